@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "kit/db/connection.h"
+
+namespace ld::bench {
+
+// How much data to generate.
+struct Volume {
+    int goods = 20000;
+    int partners = 2000;
+    int warehouses = 50;
+    int documents = 200000;
+    int linesPerDocument = 5;
+};
+
+// Fills an account set with realistic volume. Each table is filled only when
+// the account set has it, so the generator grows with the schema.
+class DataGenerator {
+public:
+    DataGenerator(db::Connection& c, Volume v, quint32 seed = 20261214);
+    void run(const std::function<void(const QString&)>& progress = {});
+    // Fills any table of the schema with n rows of plausible values for its
+    // column types; used for tables without a dedicated generator.
+    void fillGeneric(const QString& table, int rows);
+
+private:
+    bool has(const QString& table) const;
+    db::Connection& m_conn;
+    Volume m_volume;
+    quint32 m_seed;
+    QStringList m_tables;
+};
+
+}  // namespace ld::bench

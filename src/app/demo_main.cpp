@@ -1,0 +1,34 @@
+// Creates the demo account set in the data folder when there is none, so that
+// the program can be tried at once. The administrator's initial password is
+// taken from LEDGERDESK_DEMO_PASSWORD (the README gives its default).
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "database/accountset.h"
+#include "kit/settings/datafolder.h"
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    ld::database::AccountSetServer where;
+    where.server.backend = ld::db::Backend::Sqlite;
+    where.folder = ld::settings::dataPath(u"accounts"_s);
+    const QString sjkmc = u"stockwarden30618"_s;
+    try {
+        if (ld::database::accountSetExists(where, sjkmc)) {
+            out << "demo account set already present in " << where.folder << "\n";
+            return 0;
+        }
+        QString password = qEnvironmentVariable("LEDGERDESK_DEMO_PASSWORD");
+        if (password.isEmpty()) password = u"admin"_s;
+        ld::database::createAccountSet(where, sjkmc, u"演示账套"_s,
+                                       {.administratorPassword = password, .companyName = u"演示公司"_s});
+        out << "demo account set created in " << where.folder << "\n";
+    } catch (const ld::db::DbError& e) {
+        QTextStream(stderr) << "cannot create the demo account set: " << e.message() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "kit/db/connection.h"
+
+namespace ld::database {
+
+// The program's identity as the version row and the catalog record it.
+inline const QString kApplicationId = QStringLiteral("stockwarden");
+inline const QString kVersion = QStringLiteral("V3.06.18");
+inline const QString kAdministrator = QStringLiteral("00000");
+
+// What a new account set starts with besides the schema.
+struct SeedOptions {
+    QString administratorPassword;  // hashed before it is stored
+    QString companyName = QStringLiteral("本公司");
+};
+
+// Where account sets live. For SQLite `server.file` is ignored and `folder`
+// holds one file per account set plus the catalog file; for PostgreSQL the
+// server settings are used with the database names given.
+struct AccountSetServer {
+    db::ConnectionSettings server;
+    QString folder;
+    QString catalogName = QStringLiteral("ledgerdesk_catalog");
+};
+
+struct AccountSetEntry {
+    QString sjkmc;  // the database (SQLite file name without ".db", or PostgreSQL database)
+    QString ztmc;   // the account-set name shown in the chooser
+    QString xtbs;
+    QString bbh;
+};
+
+// Checks a database name built by the program or typed by the operator:
+// lower-case letters, digits and "_", starting with a letter, at most 48.
+bool isValidDatabaseName(const QString& name);
+
+db::ConnectionSettings accountSetSettings(const AccountSetServer& where, const QString& sjkmc);
+bool accountSetExists(const AccountSetServer& where, const QString& sjkmc);
+
+// Creates the tables and seed rows in an empty, open database.
+void initializeAccountSet(db::Connection& c, const SeedOptions& seed);
+// Creates a new account set (database + schema + seed) and records it in the catalog.
+std::unique_ptr<db::Connection> createAccountSet(const AccountSetServer& where, const QString& sjkmc,
+                                                 const QString& ztmc, const SeedOptions& seed);
+std::unique_ptr<db::Connection> openAccountSet(const AccountSetServer& where, const QString& sjkmc);
+
+// Opens the catalog, creating it and its table when missing.
+std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where);
+void registerAccountSet(db::Connection& catalog, const AccountSetEntry& entry);
+// The account sets of this program and version; an empty sjkmc lists them all.
+std::vector<AccountSetEntry> listAccountSets(db::Connection& catalog, const QString& sjkmc = {});
+
+// Creates an empty PostgreSQL database (no-op for SQLite, whose file is made on open).
+void createDatabase(const db::ConnectionSettings& server, const QString& name, const QString& templateName = {});
+void dropDatabase(const db::ConnectionSettings& server, const QString& name);
+
+}  // namespace ld::database

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "kit/db/connection.h"
+
+namespace ld::database {
+
+enum class NumberKind { Code = 1, Document = 2 };
+
+// One request for the next code or document number kept in `sp_lsh`.
+struct NumberRequest {
+    NumberKind kind = NumberKind::Document;
+    int digits = 4;     // serial digits (at least this many are written)
+    QString key;        // `dh`, the sequence key ("CJ", "SPBH")
+    QString prefix;     // written before the date or serial
+    QString name;       // `mc`, the sequence's name, stored when the row is created
+    QString table;      // the table whose `field` must not hold the number yet
+    QString field;
+    QDate date = {};    // documents: the server date of the save
+};
+
+// The next free number: documents are prefix + "yymmdd" + a serial that
+// restarts when the year and month change; codes are prefix + serial. The
+// sequence row is locked and advanced inside the caller's transaction, so two
+// PCs saving at once never get the same number and a failed save does not use
+// one up. Returns an empty text on any failure.
+QString nextNumber(db::Connection& c, const NumberRequest& r);
+
+// Document numbers of the families: kind 2, four digits, key = prefix.
+QString nextDocumentNumber(db::Connection& c, const QString& prefix, const QString& name, const QString& table,
+                           const QDate& date);
+
+}  // namespace ld::database

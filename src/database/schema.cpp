@@ -1,0 +1,95 @@
+#include "database/schema.h"
+
+#include "kit/db/connection.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::database {
+
+const std::vector<Table>& accountSetSchema() {
+    static const std::vector<Table> all = [] {
+        std::vector<Table> t;
+        auto append = [&t](std::vector<Table> more) {
+            for (auto& x : more) t.push_back(std::move(x));
+        };
+        append(shellTables());
+        return t;
+    }();
+    return all;
+}
+
+const std::vector<Table>& catalogSchema() {
+    // One row per account set: its database (file or server database), its
+    // name as the chooser shows it, and the program and version it belongs to.
+    static const std::vector<Table> all{
+        {.name = u"qvz_sp_ztglb"_s,
+         .columns = {id(), text("sjkmc"), text("ztmc"), text("xtbs"), text("bbh"), stamp("cjrq")},
+         .uniqueKeys = {{u"ztmc"_s}}},
+    };
+    return all;
+}
+
+const Table* findTable(const QString& name) {
+    for (const Table& t : accountSetSchema()) {
+        if (t.name == name) return &t;
+    }
+    return nullptr;
+}
+
+QString renderType(const db::SqlDialect& d, ColumnType type) {
+    switch (type) {
+    case ColumnType::Identity:
+        return d.bigintType();
+    case ColumnType::Text:
+        return d.textType();
+    case ColumnType::Integer:
+        return d.integerType();
+    case ColumnType::BigInt:
+        return d.bigintType();
+    case ColumnType::Float:
+        return d.floatType();
+    case ColumnType::DateTime:
+        return d.dateTimeType();
+    case ColumnType::Blob:
+        return d.blobType();
+    }
+    return d.textType();
+}
+
+QStringList renderTable(const db::SqlDialect& d, const Table& t) {
+    QStringList parts;
+    for (const Column& c : t.columns) {
+        if (c.type == ColumnType::Identity) {
+            parts << d.identityColumn(c.name);
+            continue;
+        }
+        QString def = c.name + u" "_s + renderType(d, c.type);
+        if (c.notNull) def += u" NOT NULL"_s;
+        if (!c.defaultValue.isEmpty()) {
+            def += u" DEFAULT "_s + (c.defaultValue == u"now"_s ? d.nowDefault() : c.defaultValue);
+        }
+        parts << def;
+    }
+    QStringList out{u"CREATE TABLE "_s + t.name + u" ("_s + parts.join(u", "_s) + u")"_s};
+    int n = 0;
+    for (const QStringList& key : t.uniqueKeys) {
+        out << u"CREATE UNIQUE INDEX ux_"_s + t.name + u"_"_s + QString::number(++n) + u" ON "_s + t.name + u" ("_s +
+                   key.join(u", "_s) + u")"_s;
+    }
+    n = 0;
+    for (const QStringList& key : t.indexes) {
+        out << u"CREATE INDEX ix_"_s + t.name + u"_"_s + QString::number(++n) + u" ON "_s + t.name + u" ("_s +
+                   key.join(u", "_s) + u")"_s;
+    }
+    return out;
+}
+
+void createTables(db::Connection& c, const std::vector<Table>& schema) {
+    db::Transaction tx(c);
+    for (const Table& t : schema) {
+        for (const QString& sql : renderTable(c.dialect(), t)) c.execute(sql);
+    }
+    tx.commit();
+}
+
+}  // namespace ld::database

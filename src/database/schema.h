@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "kit/db/sqldialect.h"
+
+namespace ld::db {
+class Connection;
+}
+
+namespace ld::database {
+
+enum class ColumnType { Identity, Text, Integer, BigInt, Float, DateTime, Blob };
+
+struct Column {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    bool notNull = false;
+    // A portable SQL literal ("'N'", "0"), or "now" for the time of insertion.
+    QString defaultValue = {};
+};
+
+struct Table {
+    QString name;
+    std::vector<Column> columns;
+    std::vector<QStringList> uniqueKeys = {};
+    std::vector<QStringList> indexes = {};
+};
+
+// The whole schema of an account set, described once and rendered for each
+// backend. Every subsystem's tables are listed here in creation order.
+const std::vector<Table>& accountSetSchema();
+// The catalog of account sets (the former "master" database).
+const std::vector<Table>& catalogSchema();
+
+// Tables of each subsystem; schema.cpp gathers them.
+std::vector<Table> shellTables();
+
+const Table* findTable(const QString& name);
+
+// The column type as the backend spells it.
+QString renderType(const db::SqlDialect& d, ColumnType type);
+// CREATE TABLE followed by its unique keys and indexes.
+QStringList renderTable(const db::SqlDialect& d, const Table& t);
+
+// Creates every table of the given schema on an empty database.
+void createTables(db::Connection& c, const std::vector<Table>& schema);
+
+// Shorthands that keep the table descriptions readable.
+inline Column id() { return {.name = QStringLiteral("id"), .type = ColumnType::Identity}; }
+inline Column text(const char* name) { return {.name = QString::fromLatin1(name), .type = ColumnType::Text}; }
+inline Column flag(const char* name) {
+    return {.name = QString::fromLatin1(name), .type = ColumnType::Text, .defaultValue = QStringLiteral("'N'")};
+}
+inline Column num(const char* name) {
+    return {.name = QString::fromLatin1(name), .type = ColumnType::Float, .defaultValue = QStringLiteral("0")};
+}
+inline Column integer(const char* name) {
+    return {.name = QString::fromLatin1(name), .type = ColumnType::Integer, .defaultValue = QStringLiteral("0")};
+}
+inline Column bigint(const char* name) { return {.name = QString::fromLatin1(name), .type = ColumnType::BigInt}; }
+inline Column date(const char* name) { return {.name = QString::fromLatin1(name), .type = ColumnType::DateTime}; }
+inline Column stamp(const char* name) {
+    return {.name = QString::fromLatin1(name), .type = ColumnType::DateTime, .defaultValue = QStringLiteral("now")};
+}
+inline Column blob(const char* name) { return {.name = QString::fromLatin1(name), .type = ColumnType::Blob}; }
+
+}  // namespace ld::database

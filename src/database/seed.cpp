@@ -1,0 +1,43 @@
+#include "database/seed.h"
+
+#include "database/password.h"
+#include "database/seed_data.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::database {
+
+void insertSeedRows(db::Connection& c, const SeedOptions& seed) {
+    c.execute(u"INSERT INTO sp_xtbb (xtbs, bbh) VALUES (?, ?)"_s, {kApplicationId, kVersion});
+
+    {
+        auto q = c.prepare(u"INSERT INTO sp_xtqxb (qxbh, sjbh, qxmc, px) VALUES (?, ?, ?, ?)"_s);
+        int order = 0;
+        for (const RightNode& n : rightsTree()) {
+            q.bind(QString::fromUtf8(n.code)).bind(QString::fromUtf8(n.parent)).bind(QString::fromUtf8(n.caption));
+            q.bind(++order).exec();
+        }
+    }
+    {
+        auto q = c.prepare(u"INSERT INTO sp_sjqkb (xmmc, bm, dh, px) VALUES (?, ?, ?, ?)"_s);
+        int order = 0;
+        for (const ClearingItem& i : clearingItems()) {
+            q.bind(QString::fromUtf8(i.caption)).bind(QString::fromUtf8(i.tables)).bind(QString::fromUtf8(i.prefix));
+            q.bind(++order).exec();
+        }
+    }
+
+    c.execute(u"INSERT INTO sp_czyb (czybh, czyxm, mm, czyqx, jsbh, sfty, bz) VALUES (?, ?, ?, ?, '', 'N', '')"_s,
+              {kAdministrator, u"系统管理员"_s, hashPassword(seed.administratorPassword), fullRightsString(c)});
+    c.execute(u"INSERT INTO sp_gsxxb (gsbh, gsmc, gsdz, lxdh, gscz, yzbm, dzyj, bz) VALUES ('01', ?, '', '', '', '', '', '')"_s,
+              {seed.companyName});
+}
+
+QString fullRightsString(db::Connection& c) {
+    QString out;
+    auto q = c.exec(u"SELECT qxbh FROM sp_xtqxb ORDER BY px"_s);
+    while (q.next()) out += q.value(0).toString() + u"_2/"_s;
+    return out;
+}
+
+}  // namespace ld::database

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "database/accountset.h"
+
+namespace ld::database {
+
+// Writes the rows a new account set comes with: the version row, the
+// administrator, a company, the rights tree and the data-clearing items.
+void insertSeedRows(db::Connection& c, const SeedOptions& seed);
+
+// The rights string granting every node of the rights tree ("code_2/...").
+QString fullRightsString(db::Connection& c);
+
+}  // namespace ld::database

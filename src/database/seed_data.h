@@ -1,0 +1,30 @@
+#pragma once
+
+// Seed rows every new account set is created with. The data lives in plain
+// tables so the schema code only has to copy it into the database.
+
+#include <QString>
+#include <vector>
+
+namespace ld::database {
+
+// One node of the rights tree (`sp_xtqxb`). Parent nodes (menu group, item,
+// function) come before their children; `parent` is the code of the node
+// above, empty for the menu groups.
+struct RightNode {
+    const char* code;     // "04a3f1k5z"; menu groups are the two digits + "z"
+    const char* parent;   // code of the node above ("" for a menu group)
+    const char* caption;  // the node's caption shown in the rights editor
+};
+
+// One item of the data clearing (`sp_sjqkb`).
+struct ClearingItem {
+    const char* caption;  // the document kind's caption, or "恢复初始设置"
+    const char* tables;   // tables the item empties, separated by ","
+    const char* prefix;   // number prefix whose `sp_lsh` row is removed ("" for none)
+};
+
+const std::vector<RightNode>& rightsTree();
+const std::vector<ClearingItem>& clearingItems();
+
+}  // namespace ld::database

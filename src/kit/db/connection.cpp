@@ -1,0 +1,287 @@
+#include "kit/db/connection.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+
+using namespace Qt::StringLiterals;
+
+namespace ld::db {
+
+namespace {
+
+QAtomicInteger<quint64> g_connectionSerial;
+
+// Dates are bound as "yyyy-MM-dd HH:mm:ss" text on both backends: SQLite keeps
+// them as that text, PostgreSQL casts it to its timestamp column. This keeps
+// the client's time zone out of the picture.
+QVariant toBindable(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? QVariant(dt.toString(u"yyyy-MM-dd HH:mm:ss"_s)) : QVariant(QMetaType(QMetaType::QString));
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return d.isValid() ? QVariant(d.toString(u"yyyy-MM-dd"_s) + u" 00:00:00"_s)
+                           : QVariant(QMetaType(QMetaType::QString));
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v;
+    }
+}
+
+QString describeOpenFailure(const ConnectionSettings& s, const QSqlError& e) {
+    if (s.backend == Backend::Sqlite) return u"无法打开数据库文件 "_s + s.file;
+    QString where = s.host.isEmpty() ? u"localhost"_s : s.host;
+    return u"无法连接数据库服务器 "_s + where + u":"_s + QString::number(s.port) + u" ("_s + s.database + u")"_s +
+           (e.driverText().isEmpty() ? QString() : u", "_s + e.driverText());
+}
+
+}  // namespace
+
+QDateTime toDateTime(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return {};
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return v.toDate().startOfDay();
+    QString t = v.toString().trimmed();
+    if (t.isEmpty()) return {};
+    t.replace(u'T', u' ');
+    const int dot = t.indexOf(u'.');
+    if (dot > 0) t.truncate(dot);
+    if (t.size() == 10) return QDate::fromString(t, u"yyyy-MM-dd"_s).startOfDay();
+    if (t.size() == 16) return QDateTime::fromString(t, u"yyyy-MM-dd HH:mm"_s);
+    return QDateTime::fromString(t.left(19), u"yyyy-MM-dd HH:mm:ss"_s);
+}
+
+Query::Query(Connection& conn, const QString& sql) : m_conn(&conn), m_sql(sql), m_query(conn.raw()) {
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql)) {
+        throw DbError(u"准备语句时出现错误"_s, sql, m_query.lastError().text());
+    }
+}
+
+Query& Query::bind(const QVariant& value) {
+    m_query.addBindValue(toBindable(value));
+    return *this;
+}
+
+Query& Query::bindAll(const QVariantList& values) {
+    for (const QVariant& v : values) bind(v);
+    return *this;
+}
+
+Query& Query::bind(const QString& name, const QVariant& value) {
+    m_query.bindValue(name, toBindable(value));
+    return *this;
+}
+
+Query& Query::exec() {
+    m_conn->beforeStatement(m_sql);
+    if (!m_query.exec()) {
+        throw DbError(u"执行语句时出现错误"_s, m_sql, m_query.lastError().text());
+    }
+    return *this;
+}
+
+bool Query::next() { return m_query.next(); }
+int Query::rowsAffected() const { return m_query.numRowsAffected(); }
+int Query::columnCount() const { return m_query.record().count(); }
+QString Query::columnName(int index) const { return m_query.record().fieldName(index); }
+QSqlRecord Query::record() const { return m_query.record(); }
+
+QVariant Query::value(const QString& field) const {
+    const int i = m_query.record().indexOf(field);
+    if (i < 0) throw DbError(u"查询结果中没有字段 "_s + field, m_sql);
+    return m_query.value(i);
+}
+
+QVariant Query::value(int index) const { return m_query.value(index); }
+QString Query::text(const QString& field) const {
+    const QVariant v = value(field);
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    return v.toString();
+}
+double Query::number(const QString& field) const { return value(field).toDouble(); }
+qint64 Query::integer(const QString& field) const { return value(field).toLongLong(); }
+QDateTime Query::dateTime(const QString& field) const { return toDateTime(value(field)); }
+QDate Query::date(const QString& field) const { return toDateTime(value(field)).date(); }
+bool Query::isNull(const QString& field) const { return value(field).isNull(); }
+
+Connection::Connection(const ConnectionSettings& settings, const QString& name)
+    : m_settings(settings), m_name(name), m_dialect(settings.backend) {}
+
+std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
+    const QString name = u"ld_"_s + QString::number(++g_connectionSerial);
+    std::unique_ptr<Connection> c(new Connection(s, name));
+    if (s.backend == Backend::Sqlite) {
+        if (s.file.isEmpty()) throw DbError(u"没有指定数据库文件"_s);
+        if (!s.createIfMissing && !QFileInfo::exists(s.file)) throw DbError(u"数据库文件不存在: "_s + s.file);
+        c->m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        c->m_db.setDatabaseName(s.file);
+        c->m_db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(s.connectTimeoutSeconds * 1000));
+    } else {
+        c->m_db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        c->m_db.setHostName(s.host);
+        c->m_db.setPort(s.port);
+        c->m_db.setDatabaseName(s.database);
+        c->m_db.setUserName(s.user);
+        c->m_db.setPassword(s.password);
+        c->m_db.setConnectOptions(u"connect_timeout="_s + QString::number(qMax(1, s.connectTimeoutSeconds)));
+    }
+    if (!c->m_db.isValid()) throw DbError(u"数据库驱动不可用"_s);
+    if (!c->m_db.open()) {
+        const QSqlError e = c->m_db.lastError();
+        throw DbError(describeOpenFailure(s, e), {}, e.databaseText());
+    }
+    if (s.backend == Backend::Sqlite) {
+        c->rawExec(u"PRAGMA journal_mode=WAL"_s);
+        c->rawExec(u"PRAGMA synchronous=NORMAL"_s);
+    } else {
+        c->rawExec(u"SET client_min_messages TO WARNING"_s);
+    }
+    return c;
+}
+
+Connection::~Connection() {
+    if (m_db.isOpen()) {
+        if (m_depth > 0) {
+            QSqlQuery q(m_db);
+            q.exec(u"ROLLBACK"_s);
+        }
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool Connection::isOpen() const { return m_db.isOpen(); }
+
+void Connection::rawExec(const QString& sql) {
+    QSqlQuery q(m_db);
+    if (!q.exec(sql)) throw DbError(u"执行语句时出现错误"_s, sql, q.lastError().text());
+}
+
+Query Connection::exec(const QString& sql, const QVariantList& values) {
+    Query q(*this, sql);
+    q.bindAll(values);
+    q.exec();
+    return q;
+}
+
+int Connection::execute(const QString& sql, const QVariantList& values) {
+    Query q = exec(sql, values);
+    return q.rowsAffected();
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& values) {
+    Query q = exec(sql, values);
+    if (!q.next()) return {};
+    return q.value(0);
+}
+
+bool Connection::exists(const QString& sql, const QVariantList& values) {
+    Query q = exec(sql, values);
+    return q.next();
+}
+
+qint64 Connection::insertId(const QString& insertSql, const QVariantList& values) {
+    Query q = exec(insertSql + u" RETURNING id"_s, values);
+    if (!q.next()) throw DbError(u"插入记录时没有返回编号"_s, insertSql);
+    return q.value(0).toLongLong();
+}
+
+QDateTime Connection::serverTime() { return toDateTime(scalar(m_dialect.serverTimeSql())); }
+
+QStringList Connection::tables() {
+    QStringList out;
+    Query q = exec(m_dialect.tableListSql());
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+QStringList Connection::columns(const QString& table) {
+    QStringList out;
+    Query q = exec(m_dialect.columnListSql(), {table});
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+void Connection::begin() {
+    if (m_depth == 0) {
+        rawExec(m_dialect.beginSql());
+    } else {
+        rawExec(u"SAVEPOINT ld_sp"_s + QString::number(m_depth));
+    }
+    ++m_depth;
+}
+
+void Connection::commit() {
+    if (m_depth <= 0) throw DbError(u"没有打开的事务"_s);
+    if (m_depth == 1) {
+        rawExec(u"COMMIT"_s);
+    } else {
+        rawExec(u"RELEASE SAVEPOINT ld_sp"_s + QString::number(m_depth - 1));
+    }
+    --m_depth;
+}
+
+void Connection::rollback() {
+    if (m_depth <= 0) return;
+    --m_depth;
+    if (m_depth == 0) {
+        rawExec(u"ROLLBACK"_s);
+    } else {
+        const QString sp = u"ld_sp"_s + QString::number(m_depth);
+        rawExec(u"ROLLBACK TO SAVEPOINT "_s + sp);
+        rawExec(u"RELEASE SAVEPOINT "_s + sp);
+    }
+}
+
+void Connection::failStatement(int n) { m_failAt = n > 0 ? m_statements + n : 0; }
+
+void Connection::beforeStatement(const QString& sql) {
+    ++m_statements;
+    if (m_failAt != 0 && m_statements == m_failAt) {
+        m_failAt = 0;
+        throw DbError(u"执行语句时出现错误"_s, sql, u"injected fault"_s);
+    }
+}
+
+Transaction::Transaction(Connection& conn) : m_conn(conn) { m_conn.begin(); }
+
+Transaction::~Transaction() {
+    if (!m_open) return;
+    try {
+        m_conn.rollback();
+    } catch (const DbError&) {
+        // A connection that broke mid-transaction has already lost the work.
+    }
+}
+
+void Transaction::commit() {
+    if (!m_open) throw DbError(u"事务已经结束"_s);
+    m_conn.commit();
+    m_open = false;
+}
+
+void Transaction::rollback() {
+    if (!m_open) return;
+    m_open = false;
+    m_conn.rollback();
+}
+
+Where& Where::add(const QString& clause, const QVariantList& values) {
+    m_clauses << u"("_s + clause + u")"_s;
+    m_values << values;
+    return *this;
+}
+
+QString Where::sql() const { return m_clauses.isEmpty() ? QString() : u" WHERE "_s + andSql(); }
+QString Where::andSql() const { return m_clauses.join(u" AND "_s); }
+
+}  // namespace ld::db

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+#include "kit/db/dberror.h"
+#include "kit/db/sqldialect.h"
+
+namespace ld::db {
+
+// Where a connection goes. SQLite takes `file`; PostgreSQL takes host (a
+// directory means a Unix socket), port, login, password and database.
+struct ConnectionSettings {
+    Backend backend = Backend::Sqlite;
+    QString file;
+    QString host;
+    int port = 5432;
+    QString user;
+    QString password;
+    QString database;
+    int connectTimeoutSeconds = 8;
+    // SQLite only: create the file when it does not exist (new account sets).
+    bool createIfMissing = false;
+};
+
+class Connection;
+
+// A statement with bound parameters. Values are always bound, never pasted
+// into the text. Dates bound here are stored the same way on both backends,
+// and the typed readers read them back the same way.
+class Query {
+public:
+    Query(Connection& conn, const QString& sql);
+
+    Query& bind(const QVariant& value);
+    Query& bindAll(const QVariantList& values);
+    Query& bind(const QString& name, const QVariant& value);
+
+    // Runs the statement; throws DbError on failure.
+    Query& exec();
+    bool next();
+    int rowsAffected() const;
+    int columnCount() const;
+    QString columnName(int index) const;
+    QSqlRecord record() const;
+
+    QVariant value(const QString& field) const;
+    QVariant value(int index) const;
+    QString text(const QString& field) const;
+    double number(const QString& field) const;
+    qint64 integer(const QString& field) const;
+    QDateTime dateTime(const QString& field) const;
+    QDate date(const QString& field) const;
+    bool isNull(const QString& field) const;
+
+    const QString& sql() const { return m_sql; }
+    QSqlQuery& raw() { return m_query; }
+
+private:
+    Connection* m_conn;
+    QString m_sql;
+    QSqlQuery m_query;
+};
+
+// One open database: an account set, or the catalog of account sets. Owned by
+// one thread. Statements go through here so that the fault-injection hook sees
+// every one of them.
+class Connection {
+public:
+    // Opens the connection; throws DbError with a clear message when the file
+    // is missing, the server cannot be reached or the login is refused.
+    static std::unique_ptr<Connection> open(const ConnectionSettings& settings);
+    ~Connection();
+
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    Backend backend() const { return m_dialect.backend(); }
+    const SqlDialect& dialect() const { return m_dialect; }
+    const ConnectionSettings& settings() const { return m_settings; }
+    QSqlDatabase& raw() { return m_db; }
+
+    Query prepare(const QString& sql) { return Query(*this, sql); }
+    // Runs one statement with its values and returns it positioned before the first row.
+    Query exec(const QString& sql, const QVariantList& values = {});
+    // Runs one statement and returns the number of rows it changed.
+    int execute(const QString& sql, const QVariantList& values = {});
+    // The first column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    bool exists(const QString& sql, const QVariantList& values = {});
+    // Runs an INSERT and returns the identity `id` of the new row.
+    qint64 insertId(const QString& insertSql, const QVariantList& values = {});
+
+    QDateTime serverTime();
+    QStringList tables();
+    QStringList columns(const QString& table);
+    bool isOpen() const;
+
+    // Transactions nest: the outer one is a real transaction (IMMEDIATE on
+    // SQLite, so two writers queue instead of failing late), inner ones are
+    // savepoints. Use the RAII Transaction rather than these directly.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Test hook: the Nth statement from now (1 = the next one) fails with a
+    // DbError as if the server had refused it. 0 switches it off.
+    void failStatement(int n);
+    // Called by Query before each statement runs.
+    void beforeStatement(const QString& sql);
+    int statementCount() const { return m_statements; }
+
+private:
+    Connection(const ConnectionSettings& settings, const QString& name);
+    void rawExec(const QString& sql);
+
+    ConnectionSettings m_settings;
+    QString m_name;
+    QSqlDatabase m_db;
+    SqlDialect m_dialect;
+    int m_depth = 0;
+    int m_failAt = 0;
+    int m_statements = 0;
+};
+
+// Rolls back on destruction unless committed. Nested transactions become
+// savepoints, so a routine may open its own without caring about its caller.
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Connection& m_conn;
+    bool m_open = true;
+};
+
+// Collects WHERE clauses with their values, so the safe way is also the short
+// way: every value is bound, in the order its clause was added.
+class Where {
+public:
+    Where& add(const QString& clause, const QVariantList& values = {});
+    Where& add(const QString& clause, const QVariant& value) { return add(clause, QVariantList{value}); }
+    bool isEmpty() const { return m_clauses.isEmpty(); }
+    // " WHERE a AND b", or "" when nothing was added.
+    QString sql() const;
+    // The clauses joined by AND without the keyword, for appending to an existing WHERE.
+    QString andSql() const;
+    const QVariantList& values() const { return m_values; }
+    void bindTo(Query& q) const { q.bindAll(m_values); }
+
+private:
+    QStringList m_clauses;
+    QVariantList m_values;
+};
+
+// Reads a date stored by either backend: QDateTime, QDate or ISO text with a
+// space or "T" between date and time.
+QDateTime toDateTime(const QVariant& v);
+
+}  // namespace ld::db

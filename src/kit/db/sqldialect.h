@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace ld::db {
+
+enum class Backend { Sqlite, Postgres };
+
+// The few places where SQLite and PostgreSQL speak differently. Everything
+// else is written once in portable SQL (LIMIT, COALESCE, ||).
+class SqlDialect {
+public:
+    explicit SqlDialect(Backend b) : m_backend(b) {}
+    Backend backend() const { return m_backend; }
+    bool isSqlite() const { return m_backend == Backend::Sqlite; }
+
+    // A SELECT returning the server's local time as one column "thetime".
+    QString serverTimeSql() const;
+    // Column definition of a growing 64-bit identity primary key.
+    QString identityColumn(const QString& name) const;
+    QString textType() const { return QStringLiteral("TEXT"); }
+    QString floatType() const;
+    QString integerType() const { return QStringLiteral("INTEGER"); }
+    QString bigintType() const { return QStringLiteral("BIGINT"); }
+    QString dateTimeType() const;
+    QString blobType() const;
+    // Default expression for "the time of insertion".
+    QString nowDefault() const;
+    // The statement listing a table's columns (one column "name", in table order).
+    QString columnListSql() const;
+    QString tableListSql() const;
+    QString addColumnSql(const QString& table, const QString& column, const QString& type) const;
+    QString dropColumnSql(const QString& table, const QString& column) const;
+    // Day, month and year of a date column as integers.
+    QString dayOf(const QString& expr) const;
+    QString monthOf(const QString& expr) const;
+    QString yearOf(const QString& expr) const;
+    // A date column truncated to its day, as text "yyyy-MM-dd".
+    QString dateTextOf(const QString& expr) const;
+    // Case-insensitive LIKE with "\" as escape: "<expr> ILIKE ? ESCAPE '\'".
+    QString likeInsensitive(const QString& expr) const;
+    // Turns operator text into a LIKE pattern that matches it literally
+    // somewhere inside ("%" and "_" typed by the operator match themselves).
+    static QString containsPattern(const QString& text);
+    static QString startsWithPattern(const QString& text);
+    static QString escapeLike(const QString& text);
+    // Quotes an identifier; callers check identifiers built from data first.
+    static QString quoteIdentifier(const QString& name);
+    // "FOR UPDATE" on PostgreSQL; SQLite locks by its IMMEDIATE transaction.
+    QString forUpdate() const;
+    QString beginSql() const;
+
+private:
+    Backend m_backend;
+};
+
+}  // namespace ld::db

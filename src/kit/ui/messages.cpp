@@ -1,0 +1,66 @@
+#include "kit/ui/messages.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtDebug>
+
+#include "kit/db/dberror.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::ui {
+
+namespace {
+Responder* g_responder = nullptr;
+}
+
+QString defaultCaption() { return u"信息框"_s; }
+
+void setResponder(Responder* r) { g_responder = r; }
+Responder* responder() { return g_responder; }
+
+void information(QWidget* parent, const QString& text, const QString& caption) {
+    if (g_responder) {
+        g_responder->information(caption, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool question(QWidget* parent, const QString& text, const QString& caption) {
+    if (g_responder) return g_responder->question(caption, text);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int choose(QWidget* parent, const QString& text, const QStringList& buttons, const QString& caption) {
+    if (g_responder) return g_responder->choose(caption, text, buttons);
+    QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> added;
+    for (const QString& b : buttons) added << box.addButton(b, QMessageBox::AcceptRole);
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
+}
+
+void logFault(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(&e)) {
+        qWarning().noquote() << "database fault:" << db->message() << "|" << db->driverMessage() << "| sql:" << db->sql();
+    } else {
+        qWarning().noquote() << "fault:" << e.what();
+    }
+}
+
+bool guarded(QWidget* parent, const QString& failureMessage, const std::function<void()>& handler) {
+    try {
+        handler();
+        return true;
+    } catch (const std::exception& e) {
+        logFault(e);
+        information(parent, failureMessage);
+    }
+    return false;
+}
+
+}  // namespace ld::ui

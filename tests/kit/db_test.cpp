@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include "kit/db/connection.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using ld::db::Connection;
+using ld::db::DbError;
+using ld::db::SqlDialect;
+using ld::db::Transaction;
+
+namespace {
+
+class DbLayer : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        conn().execute(u"CREATE TABLE t_probe (id "_s + u"INTEGER, nr TEXT, je "_s + conn().dialect().floatType() +
+                       u", rq "_s + conn().dialect().dateTimeType() + u")"_s);
+    }
+    qint64 count() { return conn().scalar(u"SELECT COUNT(*) FROM t_probe"_s).toLongLong(); }
+};
+
+TEST_F(DbLayer, TextRoundTripsUnchangedThroughEveryHelper) {
+    const QStringList samples{u"O'Brien"_s, u"a\\b\\\\c"_s, u"100% _x_"_s, u"采购进货单“引号”"_s,
+                              u"\"double\" ; DROP TABLE t_probe; --"_s, u"  spaces kept  "_s, u""_s};
+    int i = 0;
+    for (const QString& s : samples) {
+        conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (?, ?)"_s, {++i, s});
+        EXPECT_EQ(conn().scalar(u"SELECT nr FROM t_probe WHERE id = ?"_s, {i}).toString(), s);
+        EXPECT_TRUE(conn().exists(u"SELECT 1 FROM t_probe WHERE nr = ?"_s, {s})) << s.toStdString();
+        auto q = conn().exec(u"SELECT nr FROM t_probe WHERE id = ?"_s, {i});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(u"nr"_s), s);
+    }
+    EXPECT_EQ(count(), samples.size());
+}
+
+TEST_F(DbLayer, DatesReadBackTheSameOnBothBackends) {
+    const QDateTime when(QDate(2026, 3, 15), QTime(9, 8, 7));
+    conn().execute(u"INSERT INTO t_probe (id, rq) VALUES (1, ?), (2, ?)"_s, {when, QDate(2026, 3, 16)});
+    auto q = conn().exec(u"SELECT rq FROM t_probe ORDER BY id"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.dateTime(u"rq"_s), when);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.date(u"rq"_s), QDate(2026, 3, 16));
+    // Range filters with the day after as exclusive bound find the right rows.
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_probe WHERE rq >= ? AND rq < ?"_s,
+                            {QDate(2026, 3, 15), QDate(2026, 3, 16)}).toInt(), 1);
+    const SqlDialect& d = conn().dialect();
+    auto parts = conn().exec(u"SELECT "_s + d.dayOf(u"rq"_s) + u" AS d, "_s + d.monthOf(u"rq"_s) + u" AS m, "_s +
+                             d.yearOf(u"rq"_s) + u" AS y, "_s + d.dateTextOf(u"rq"_s) + u" AS t FROM t_probe WHERE id = 1"_s);
+    ASSERT_TRUE(parts.next());
+    EXPECT_EQ(parts.integer(u"d"_s), 15);
+    EXPECT_EQ(parts.integer(u"m"_s), 3);
+    EXPECT_EQ(parts.integer(u"y"_s), 2026);
+    EXPECT_EQ(parts.text(u"t"_s), u"2026-03-15"_s);
+}
+
+TEST_F(DbLayer, ServerTimeIsNow) {
+    const QDateTime server = conn().serverTime();
+    ASSERT_TRUE(server.isValid());
+    EXPECT_LT(qAbs(server.secsTo(QDateTime::currentDateTime())), 120);
+}
+
+TEST_F(DbLayer, FailedStatementInsideTransactionLeavesNothing) {
+    conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (1, 'before')"_s);
+    conn().failStatement(3);
+    EXPECT_THROW(
+        {
+            Transaction tx(conn());
+            conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (2, 'x')"_s);
+            conn().execute(u"UPDATE t_probe SET nr = 'changed' WHERE id = 1"_s);
+            conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (3, 'y')"_s);  // fails
+            tx.commit();
+        },
+        DbError);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(conn().scalar(u"SELECT nr FROM t_probe WHERE id = 1"_s).toString(), u"before"_s);
+    // The connection is usable again afterwards.
+    conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (4, 'after')"_s);
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DbLayer, NestedTransactionRollsBackOnlyItsOwnWork) {
+    Transaction outer(conn());
+    conn().execute(u"INSERT INTO t_probe (id) VALUES (1)"_s);
+    {
+        Transaction inner(conn());
+        conn().execute(u"INSERT INTO t_probe (id) VALUES (2)"_s);
+        // inner goes out of scope without commit
+    }
+    conn().execute(u"INSERT INTO t_probe (id) VALUES (3)"_s);
+    outer.commit();
+    EXPECT_EQ(conn().scalar(u"SELECT SUM(id) FROM t_probe"_s).toInt(), 4);
+}
+
+TEST_F(DbLayer, ServerErrorInsideTransactionRollsBackAndThrows) {
+    EXPECT_THROW(
+        {
+            Transaction tx(conn());
+            conn().execute(u"INSERT INTO t_probe (id) VALUES (1)"_s);
+            conn().execute(u"INSERT INTO no_such_table (id) VALUES (1)"_s);
+            tx.commit();
+        },
+        DbError);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(DbLayer, LikeMatchesTypedWildcardsLiterallyAndIgnoresCase) {
+    int i = 0;
+    for (const QString& s : {u"ABC-100%"_s, u"abc-1000"_s, u"x_y"_s, u"xzy"_s, u"商品Ab"_s}) {
+        conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (?, ?)"_s, {++i, s});
+    }
+    const auto countLike = [&](const QString& pattern) {
+        return conn().scalar(u"SELECT COUNT(*) FROM t_probe WHERE "_s + conn().dialect().likeInsensitive(u"nr"_s),
+                             {pattern}).toInt();
+    };
+    EXPECT_EQ(countLike(SqlDialect::containsPattern(u"abc"_s)), 2);
+    EXPECT_EQ(countLike(SqlDialect::containsPattern(u"100%"_s)), 1);
+    EXPECT_EQ(countLike(SqlDialect::containsPattern(u"_"_s)), 1);
+    EXPECT_EQ(countLike(SqlDialect::containsPattern(u"品ab"_s)), 1);
+    EXPECT_EQ(countLike(SqlDialect::startsWithPattern(u"X"_s)), 2);
+}
+
+TEST_F(DbLayer, ColumnsCanBeListedAddedAndDropped) {
+    EXPECT_EQ(conn().columns(u"t_probe"_s), (QStringList{u"id"_s, u"nr"_s, u"je"_s, u"rq"_s}));
+    conn().execute(conn().dialect().addColumnSql(u"t_probe"_s, u"zd001"_s, conn().dialect().floatType()));
+    EXPECT_TRUE(conn().columns(u"t_probe"_s).contains(u"zd001"_s));
+    conn().execute(conn().dialect().dropColumnSql(u"t_probe"_s, u"zd001"_s));
+    EXPECT_FALSE(conn().columns(u"t_probe"_s).contains(u"zd001"_s));
+    EXPECT_TRUE(conn().tables().contains(u"t_probe"_s));
+}
+
+TEST_F(DbLayer, WhereBindsValuesInClauseOrder) {
+    conn().execute(u"INSERT INTO t_probe (id, nr, je) VALUES (1, 'a', 5), (2, 'b', 10), (3, 'a', 20)"_s);
+    ld::db::Where w;
+    w.add(u"nr = ?"_s, u"a"_s);
+    w.add(u"je BETWEEN ? AND ?"_s, {6, 30});
+    auto q = conn().prepare(u"SELECT id FROM t_probe"_s + w.sql());
+    w.bindTo(q);
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(u"id"_s), 3);
+    EXPECT_FALSE(q.next());
+    EXPECT_EQ(ld::db::Where().sql(), QString());
+}
+
+TEST(DbConnect, BadSettingsGiveAClearErrorQuickly) {
+    QTemporaryDir dir;
+    ld::db::ConnectionSettings missing;
+    missing.file = dir.filePath(u"absent.db"_s);
+    try {
+        Connection::open(missing);
+        FAIL() << "a missing account-set file must not open";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(u"absent.db"_s));
+    }
+
+    if (ld::test::testBackend() != ld::db::Backend::Postgres) return;
+    ld::db::ConnectionSettings wrongPassword = ld::test::testServer();
+    wrongPassword.database = u"no_such_database_here"_s;
+    EXPECT_THROW(Connection::open(wrongPassword), DbError);
+
+    ld::db::ConnectionSettings wrongHost = ld::test::testServer();
+    wrongHost.host = u"127.0.0.1"_s;
+    wrongHost.port = 1;  // nothing listens there
+    wrongHost.database = u"postgres"_s;
+    wrongHost.connectTimeoutSeconds = 2;
+    QElapsedTimer t;
+    t.start();
+    EXPECT_THROW(Connection::open(wrongHost), DbError);
+    EXPECT_LT(t.elapsed(), 10000);
+}
+
+}  // namespace
