@@ -1,10 +1,226 @@
 #pragma once
 
+// The global records every form reads: the logged-in operator, the company,
+// the display formats and switches, the picker parameters and the picked-row
+// records. They live here and nowhere else. Forms read and write them; plain
+// code receives what it needs as parameters and never reads a global.
+
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
-namespace ld::shell {
+namespace ld::dataset {
+class DataSet;
+}
 
+namespace ld::shell {
 // The program's name as the window caption and the application title show it.
 QString applicationTitle();
-
 }  // namespace ld::shell
+
+// The current server connection. The password is held scrambled.
+struct Tserver {
+    QString server;
+    QString dlm;        // login name
+    QString password;   // scrambled (kit/settings/scramble.h)
+    QString port;
+    QString sjk;        // database named in the connection file
+    QString backend;    // "sqlite" or "postgres"
+};
+
+// The logged-in operator.
+struct Tsp_user {
+    QString czybh;  // "00000" is the administrator
+    QString czyxm;
+    QString czyqx;  // rights string: code + "_" + state + "/" per node
+};
+
+// Display formats and system switches, loaded from sp_szb at login.
+struct Tsp_sz {
+    int slws = 2, djws = 2, jews = 2;  // configured decimals of quantities, prices, amounts
+    QString tygs = QStringLiteral("0.######");
+    QString slgs = QStringLiteral("0.##");
+    QString djgs = QStringLiteral("0.##");
+    QString jegs = QStringLiteral("0.##");
+    QString slgs_gd = QStringLiteral("0.00");
+    int bbmc = 0;
+    int xsyj = 0;
+    int spfkcstx = 0;
+    int sptp = 1;
+    int wz = 0;
+    QString lj;
+    int spxjl = 1;
+    QString spxjl_mrxsy;
+    int spxjl_spxx = 1, spxjl_kcxx = 1, spxjl_sptxm = 1, spxjl_gqt = 1;
+    int spbh = 1;
+    QString spbh_qz;
+    int spbh_ws = 5;
+    int gzbh = 1;
+    QString gzbh_qz;
+    int gzbh_ws = 5;
+    QString spcbjsfs = QStringLiteral("商品成本价");
+};
+
+// The company chosen at login; empty when none was found.
+struct Tsp_gsxx {
+    QString gsmc;
+    QString gsdz;
+    QString lxdh;
+    QString gscz;
+};
+
+// Parameters of the goods and line pickers.
+struct Tsp_spbs {
+    int spxzms = 0;  // goods picker mode
+    int qtxzms = 0;  // mode of the other line pickers
+    int reserved = 0;
+    QString dj;      // price source "1".."8"
+    QString sl;      // default quantity
+    QString zk;      // discount rule "1".."4"
+    QString zkcs;    // discount of rule "2"
+};
+
+// Partner code and mode handed to the association pickers.
+struct Tgl_bs {
+    QString gysbh;
+    int gysms = 0;
+    QString gysbh_zj;
+    int gysms_zj = 0;
+    QString khbh;
+    int khms = 0;
+    QString khbh_zj;
+    int khms_zj = 0;
+};
+
+// The opener's warehouse names for pickers.
+struct Tlszfc {
+    QString ckmc;
+    QString ckmc2;
+};
+
+// Picked-row records: showing the picker sets xzcs to 0, a pick adds 1 and
+// closes, closing always adds 1; the caller takes the pick when xzcs is 2.
+struct Tsp {
+    QString spbh, spmc, spflbh, spflmc, spgg, sptxm, spdwmc, spcbj, spjj, spbj, spzdbj, sppfj, spsj;
+    int xzcs = 0;
+};
+struct Tsp_ck {
+    QString ckbh, ckmc, spflbh, spflmc, djlx, cz;
+    int xzcs = 0;
+};
+struct Tsp_fl {
+    QString flbh, flmc;
+    int xzcs = 0;
+};
+struct Twldw {
+    QString wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz, hsl, jzfs, bbmc, zrbh, zrxm, kfybh, kfyxm, gdybh, gdyxm,
+        ywybh, ywyxm, bmbh, bmmc, lxr, khyh, yhzh, sh, dqmc, hymc;
+    int xzcs = 0;
+};
+struct Tsp_ry {
+    QString rybh, ryxm, rybm, ryzw;
+    int xzcs = 0;
+};
+struct Tsp_bm {
+    QString bmbh, bmmc;
+    int xzcs = 0;
+};
+struct Tsp_dq {
+    QString dqbh, dqmc;
+    int xzcs = 0;
+};
+struct Tsp_hy {
+    QString hybh, hymc;
+    int xzcs = 0;
+};
+struct Tsp_jzfs {
+    QString jzfs;
+    int xzcs = 0;
+};
+struct Tsp_zffs {
+    QString zffs;
+    int xzcs = 0;
+};
+struct Tsp_zhxx {
+    QString zhmc;
+    int xzcs = 0;
+};
+struct Tsp_bbyhl {
+    QString bbmc;
+    int xzcs = 0;
+};
+struct Tsp_spdwxx {
+    QString dwmc;
+    int xzcs = 0;
+};
+struct Tsp_rklb {
+    QString rklb;
+    int xzcs = 0;
+};
+struct Tsp_cklb {
+    QString cklb;
+    int xzcs = 0;
+};
+struct Tsp_kctzyy {
+    QString kctzyy;
+    int xzcs = 0;
+};
+struct Tsp_xsdj {
+    QString xsdj;
+    int xzcs = 0;
+};
+struct Tsp_cgdj {
+    QString cgdj;
+    int xzcs = 0;
+};
+struct Tsp_wldwly {
+    QString lybh, lymc;
+    int xzcs = 0;
+};
+struct Twldw_fl {
+    QString flbh, flmc;
+    int xzcs = 0;
+};
+
+extern Tserver gServer;
+extern Tsp_user gSpUser;
+extern Tsp_sz gSpSz;
+extern Tsp_gsxx gSpGsxx;
+extern Tsp_spbs gSpSpbs;
+extern Tgl_bs gGlBs;
+extern Tlszfc gLszfc;
+extern Tsp gSp;
+extern Tsp_ck gSpCk;
+extern Tsp_fl gSpFl;
+extern Twldw gWldw;
+extern Tsp_ry gSpRy;
+extern Tsp_bm gSpBm;
+extern Tsp_dq gSpDq;
+extern Tsp_hy gSpHy;
+extern Tsp_jzfs gSpJzfs;
+extern Tsp_zffs gSpZffs;
+extern Tsp_zhxx gSpZhxx;
+extern Tsp_bbyhl gSpBbyhl;
+extern Tsp_spdwxx gSpDwxx;
+extern Tsp_rklb gSpRklb;
+extern Tsp_cklb gSpCklb;
+extern Tsp_kctzyy gSpKctzyy;
+extern Tsp_xsdj gSpXsdj;
+extern Tsp_cgdj gSpCgdj;
+extern Tsp_wldwly gWldwLy;
+extern Twldw_fl gWldwFl;
+
+// "add", "update" or "look", set by an opener right before it creates an entry form.
+extern QString gEntryMode;
+// The caller's lines dataset the line pickers append to, and its edit box.
+extern ld::dataset::DataSet* gPickTarget;
+extern QPointer<QLineEdit> gPickEdit;
+extern QString gScanBarcode;
+extern QString gPickCkbh;
+extern ld::dataset::DataSet* gGzProductTarget;
+extern ld::dataset::DataSet* gGzPartsTarget;
+extern QString gReportKey;
+extern QString gReportCaption;
+extern QString gNegStockAnswer;
+// ",hh." + code of every shown goods custom column, built at login.
+extern QString gSpColumnSelect;

@@ -60,13 +60,10 @@ QDateTime toDateTime(const QVariant& v) {
 
 Query::Query(Connection& conn, const QString& sql) : m_conn(&conn), m_sql(sql), m_query(conn.raw()) {
     m_query.setForwardOnly(true);
-    if (!m_query.prepare(sql)) {
-        throw DbError(u"准备语句时出现错误"_s, sql, m_query.lastError().text());
-    }
 }
 
 Query& Query::bind(const QVariant& value) {
-    m_query.addBindValue(toBindable(value));
+    m_values << toBindable(value);
     return *this;
 }
 
@@ -76,15 +73,34 @@ Query& Query::bindAll(const QVariantList& values) {
 }
 
 Query& Query::bind(const QString& name, const QVariant& value) {
-    m_query.bindValue(name, toBindable(value));
+    m_named << qMakePair(name, toBindable(value));
     return *this;
 }
 
+// Statements without values run directly: PostgreSQL cannot prepare DDL. The
+// values of one run are consumed by it, so a prepared Query can be bound and
+// run again in a loop.
 Query& Query::exec() {
     m_conn->beforeStatement(m_sql);
-    if (!m_query.exec()) {
-        throw DbError(u"执行语句时出现错误"_s, m_sql, m_query.lastError().text());
+    bool ok = false;
+    if (m_values.isEmpty() && m_named.isEmpty() && !m_prepared) {
+        ok = m_query.exec(m_sql);
+    } else {
+        if (!m_prepared) {
+            if (!m_query.prepare(m_sql)) {
+                m_values.clear();
+                m_named.clear();
+                throw DbError(u"准备语句时出现错误"_s, m_sql, m_query.lastError().text());
+            }
+            m_prepared = true;
+        }
+        for (int i = 0; i < m_values.size(); ++i) m_query.bindValue(i, m_values[i]);
+        for (const auto& [name, value] : m_named) m_query.bindValue(name, value);
+        m_values.clear();
+        m_named.clear();
+        ok = m_query.exec();
     }
+    if (!ok) throw DbError(u"执行语句时出现错误"_s, m_sql, m_query.lastError().text());
     return *this;
 }
 

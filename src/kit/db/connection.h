@@ -67,6 +67,9 @@ private:
     Connection* m_conn;
     QString m_sql;
     QSqlQuery m_query;
+    QVariantList m_values;
+    QList<QPair<QString, QVariant>> m_named;
+    bool m_prepared = false;
 };
 
 // One open database: an account set, or the catalog of account sets. Owned by
