@@ -13,6 +13,7 @@ const std::vector<Table>& accountSetSchema() {
             for (auto& x : more) t.push_back(std::move(x));
         };
         append(shellTables());
+        append(masterdataTables());
         return t;
     }();
     return all;

@@ -37,6 +37,7 @@ const std::vector<Table>& catalogSchema();
 
 // Tables of each subsystem; schema.cpp gathers them.
 std::vector<Table> shellTables();
+std::vector<Table> masterdataTables();
 
 const Table* findTable(const QString& name);
 

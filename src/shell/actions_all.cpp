@@ -1,0 +1,8 @@
+#include "shell/session.h"
+
+namespace ld::shell {
+
+// Each area adds its registration call here as it joins the program.
+void registerAllActions() {}
+
+}  // namespace ld::shell

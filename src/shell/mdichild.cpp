@@ -1,0 +1,26 @@
+#include "shell/mdichild.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace ld::shell {
+
+MdiChild::MdiChild(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_DeleteOnClose); }
+
+QString MdiChild::showFormText() const {
+    return windowTitle() + u"="_s + QString::fromLatin1(metaObject()->className()) + u"|"_s + objectName();
+}
+
+bool MdiChild::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Q_EMIT qvzshowform(1, showFormText());
+    return QWidget::event(e);
+}
+
+void MdiChild::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (e->isAccepted()) Q_EMIT qvzshowform(2, showFormText());
+}
+
+}  // namespace ld::shell

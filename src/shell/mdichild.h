@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+namespace ld::shell {
+
+// Base of every management, report and settings form that opens inside the
+// main window. It tells the main window when it is activated (1) and when it
+// closes (2) with caption + "=" + class name + "|" + form name, so the main
+// window keeps one tab per open form. It deletes itself when closed, which
+// empties the form's global QPointer.
+class MdiChild : public QWidget {
+    Q_OBJECT
+public:
+    explicit MdiChild(QWidget* parent = nullptr);
+    // caption + "=" + class name + "|" + form name
+    QString showFormText() const;
+
+Q_SIGNALS:
+    void qvzshowform(int param, const QString& text);
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
+
+}  // namespace ld::shell
