@@ -14,6 +14,9 @@ const std::vector<Table>& accountSetSchema() {
         };
         append(shellTables());
         append(masterdataTables());
+        append(goodsTables());
+        append(stockTables());
+        append(purchaseReceiptTables());
         return t;
     }();
     return all;

@@ -38,6 +38,9 @@ const std::vector<Table>& catalogSchema();
 // Tables of each subsystem; schema.cpp gathers them.
 std::vector<Table> shellTables();
 std::vector<Table> masterdataTables();
+std::vector<Table> goodsTables();
+std::vector<Table> stockTables();
+std::vector<Table> purchaseReceiptTables();
 
 const Table* findTable(const QString& name);
 
