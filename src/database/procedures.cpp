@@ -1,5 +1,7 @@
 #include "database/procedures.h"
 
+#include "database/stock_routines.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -40,6 +42,7 @@ bool hasProcedure(const QString& name) {
 }
 
 ProcedureResult callProcedure(db::Connection& c, const QString& name, const QVariantList& args) {
+    registerBuiltinProcedures();
     Procedure routine;
     {
         Registry& r = registry();

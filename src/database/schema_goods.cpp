@@ -58,6 +58,12 @@ std::vector<Table> stockTables() {
          .columns = {id(), date("czrq"), text("ckbh"), text("ckmc"), text("djlx"), text("djbh"), date("kdrq"), text("cz"),
                      text("spbh"), num("ykcsl"), num("rksl"), num("cksl"), num("hkcsl"), num("ykcdj"), num("hkcdj")},
          .indexes = {{u"czrq"_s}, {u"djbh"_s}, {u"spbh"_s}}},
+        // What each audit did, line by line, so that un-audit and void take
+        // back exactly that even when units, costs or sources changed since.
+        {.name = u"sp_kcczjlb"_s,
+         .columns = {id(), text("djlx"), text("djbh"), text("ckbh"), text("spbh"), num("sl"), num("dj"), num("ykcdj"),
+                     num("hkcdj"), text("lybm"), text("lylm"), bigint("lyid"), num("lysl")},
+         .indexes = {{u"djlx"_s, u"djbh"_s}}},
         {.name = u"sp_spcbjsfsb"_s,
          .columns = {id(), text("lx"), text("djh"), text("djmc"), flag("bs"), integer("px")},
          .uniqueKeys = {{u"lx"_s, u"djh"_s}}},

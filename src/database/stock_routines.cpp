@@ -1,0 +1,298 @@
+#include "database/stock_routines.h"
+
+#include <QHash>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace ld::database {
+
+namespace {
+
+const QString kMovingAverage = u"移动平均法"_s;
+const QString kLatestPrice = u"最新进价法"_s;
+
+struct StockRow {
+    double kcsl = 0;
+    double kcdj = 0;
+};
+
+// The stock row of a warehouse and goods item, created when missing and
+// locked for the rest of the transaction.
+StockRow lockStockRow(db::Connection& c, const QString& ckbh, const QString& spbh) {
+    c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES (?, ?, 0, 0, 0, 0, 0, 0) "
+              "ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
+              {ckbh, spbh});
+    auto q = c.exec(u"SELECT kcsl, kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s + c.dialect().forUpdate(),
+                    {ckbh, spbh});
+    StockRow r;
+    if (q.next()) {
+        r.kcsl = q.number(u"kcsl"_s);
+        r.kcdj = q.number(u"kcdj"_s);
+    }
+    return r;
+}
+
+// Stock units per unit of the line: sntwo ÷ snone of the goods item's
+// conversion row; 1 without a row or with a divisor that is not above 0.
+double unitFactor(db::Connection& c, const QString& spbh, const QString& unit) {
+    if (unit.isEmpty()) return 1.0;
+    auto q = c.exec(u"SELECT snone, sntwo FROM sp_sp_dwb WHERE spbh = ? AND LOWER(dwmc) = LOWER(?) ORDER BY id LIMIT 1"_s,
+                    {spbh, unit});
+    if (!q.next()) return 1.0;
+    const double snone = q.number(u"snone"_s);
+    const double sntwo = q.number(u"sntwo"_s);
+    return snone > 0 && sntwo > 0 ? sntwo / snone : 1.0;
+}
+
+QString costMethod(db::Connection& c) {
+    const QVariant v = c.scalar(u"SELECT mc FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
+    return v.isValid() ? v.toString() : u"商品成本价"_s;
+}
+
+bool kindTakesPartInCost(db::Connection& c, const QString& kindCode) {
+    return c.scalar(u"SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {kindCode}).toString() == u"Y"_s;
+}
+
+double currencyRate(db::Connection& c, const QString& bbmc) {
+    if (bbmc.isEmpty() || !c.tables().contains(u"sp_bbyhlb"_s)) return 1.0;
+    const QVariant v = c.scalar(u"SELECT hl FROM sp_bbyhlb WHERE bbmc = ?"_s, {bbmc});
+    const double hl = v.toDouble();
+    return v.isValid() && hl > 0 ? hl : 1.0;
+}
+
+QString warehouseName(db::Connection& c, const QString& ckbh, const QString& fallback) {
+    if (!c.tables().contains(u"sp_ckb"_s)) return fallback;
+    const QVariant v = c.scalar(u"SELECT ckmc FROM sp_ckb WHERE ckbh = ?"_s, {ckbh});
+    return v.isValid() ? v.toString() : fallback;
+}
+
+struct Header {
+    QString ckbh;
+    QString ckmc;
+    QString bbmc;
+    QDateTime kdrq;
+};
+
+Header readHeader(db::Connection& c, const StockKind& k, const QString& djbh) {
+    const QStringList cols = c.columns(k.headerTable);
+    QStringList want{k.warehouseColumn, u"kdrq"_s};
+    if (cols.contains(u"ckmc"_s)) want << u"ckmc"_s;
+    if (cols.contains(u"bbmc"_s)) want << u"bbmc"_s;
+    auto q = c.exec(u"SELECT "_s + want.join(u", "_s) + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh});
+    Header h;
+    if (q.next()) {
+        h.ckbh = q.text(k.warehouseColumn);
+        h.kdrq = q.dateTime(u"kdrq"_s);
+        if (want.contains(u"ckmc"_s)) h.ckmc = q.text(u"ckmc"_s);
+        if (want.contains(u"bbmc"_s)) h.bbmc = q.text(u"bbmc"_s);
+    }
+    h.ckmc = warehouseName(c, h.ckbh, h.ckmc);
+    return h;
+}
+
+void writeLedger(db::Connection& c, const QDateTime& now, const Header& h, const StockKind& k, const QString& djbh,
+                 const QString& cz, const QString& spbh, double before, double delta, double costBefore,
+                 double costAfter) {
+    c.execute(u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, hkcsl, "
+              "ykcdj, hkcdj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+              {now, h.ckbh, h.ckmc, k.ledgerType, djbh, h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant(), cz, spbh,
+               before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, before + delta, costBefore, costAfter});
+}
+
+void moveStock(db::Connection& c, const QString& ckbh, const QString& spbh, double delta, double newCost) {
+    c.execute(u"UPDATE sp_spkcb SET kcsl = kcsl + ?, kcdj = ?, rksl = rksl + ?, cksl = cksl + ? "
+              "WHERE ckbh = ? AND spbh = ?"_s,
+              {delta, newCost, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, ckbh, spbh});
+}
+
+ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh) {
+    if (c.exists(u"SELECT 1 FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh})) return {.ret = 1};
+    const Header h = readHeader(c, k, djbh);
+    if (h.ckbh.isEmpty()) return {.ret = 1};
+
+    const QString method = costMethod(c);
+    const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && kindTakesPartInCost(c, k.code);
+    const double rate = currencyRate(c, h.bbmc);
+    const QStringList lineCols = c.columns(k.lineTable);
+    const bool hasAmount = lineCols.contains(u"je"_s);
+    const bool hasSource = !k.sourceLineTable.isEmpty() && lineCols.contains(u"ydid"_s) &&
+                           c.tables().contains(k.sourceLineTable);
+    const QDateTime now = c.serverTime();
+
+    QString sql = u"SELECT id, spbh, spdwmc, sl"_s + (hasAmount ? u", je"_s : QString()) +
+                  (hasSource ? u", ydid"_s : QString()) + u" FROM "_s + k.lineTable + u" WHERE djbh = ? ORDER BY id"_s;
+    struct Line { QString spbh, unit; double sl, je; QVariant ydid; };
+    std::vector<Line> lines;
+    {
+        auto q = c.exec(sql, {djbh});
+        while (q.next()) {
+            lines.push_back({q.text(u"spbh"_s), q.text(u"spdwmc"_s), q.number(u"sl"_s),
+                             hasAmount ? q.number(u"je"_s) : 0.0, hasSource ? q.value(u"ydid"_s) : QVariant()});
+        }
+    }
+
+    for (const Line& l : lines) {
+        if (l.spbh.isEmpty()) continue;
+        const double delta = k.sign * l.sl * unitFactor(c, l.spbh, l.unit);
+        const StockRow before = lockStockRow(c, h.ckbh, l.spbh);
+        double cost = before.kcdj;
+        QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
+        if (keepsCost && delta > 0) {
+            const double incoming = (hasAmount ? l.je * rate : 0.0) / delta;
+            unitCost = incoming;
+            if (method == kLatestPrice || before.kcsl <= 0) {
+                cost = incoming;
+            } else {
+                cost = (before.kcsl * before.kcdj + delta * incoming) / (before.kcsl + delta);
+            }
+        }
+        moveStock(c, h.ckbh, l.spbh, delta, cost);
+        writeLedger(c, now, h, k, djbh, u"审核"_s, l.spbh, before.kcsl, delta, before.kcdj, cost);
+        c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', NULL, 0)"_s,
+                  {k.code, djbh, h.ckbh, l.spbh, delta, unitCost, before.kcdj, cost});
+    }
+
+    if (hasSource) {
+        for (const Line& l : lines) {
+            if (l.ydid.isNull() || l.ydid.toLongLong() == 0) continue;
+            const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + k.sourceQuantityColumn + u" = COALESCE("_s +
+                                        k.sourceQuantityColumn + u", 0) + ? WHERE id = ?"_s,
+                                    {l.sl, l.ydid});
+            if (n == 0) continue;  // the source line is gone: nothing to keep
+            c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl) "
+                      "VALUES (?, ?, '', '', 0, NULL, 0, 0, ?, ?, ?, ?)"_s,
+                      {k.code, djbh, k.sourceLineTable, k.sourceQuantityColumn, l.ydid, l.sl});
+        }
+    }
+    return {.ret = 0};
+}
+
+ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh, const QString& cz) {
+    const Header h = readHeader(c, k, djbh);
+    const QString method = costMethod(c);
+    const QDateTime now = c.serverTime();
+    struct Effect { QString ckbh, spbh, lybm, lylm; double sl, ykcdj, hkcdj, lysl; QVariant dj, lyid; };
+    std::vector<Effect> effects;
+    {
+        auto q = c.exec(u"SELECT ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl FROM sp_kcczjlb "
+                        "WHERE djlx = ? AND djbh = ? ORDER BY id DESC"_s,
+                        {k.code, djbh});
+        while (q.next()) {
+            effects.push_back({q.text(u"ckbh"_s), q.text(u"spbh"_s), q.text(u"lybm"_s), q.text(u"lylm"_s),
+                               q.number(u"sl"_s), q.number(u"ykcdj"_s), q.number(u"hkcdj"_s), q.number(u"lysl"_s),
+                               q.value(u"dj"_s), q.value(u"lyid"_s)});
+        }
+    }
+    Header ledgerHeader = h;
+    for (const Effect& e : effects) {
+        if (!e.lybm.isEmpty()) {
+            // Only names this routine wrote itself come back here.
+            if (isPlainIdentifier(e.lybm) && isPlainIdentifier(e.lylm) && c.tables().contains(e.lybm)) {
+                c.execute(u"UPDATE "_s + e.lybm + u" SET "_s + e.lylm + u" = COALESCE("_s + e.lylm + u", 0) - ? WHERE id = ?"_s,
+                          {e.lysl, e.lyid});
+            }
+            continue;
+        }
+        const StockRow now_ = lockStockRow(c, e.ckbh, e.spbh);
+        double cost = now_.kcdj;
+        if (!e.dj.isNull() && e.sl > 0) {
+            if (method == kLatestPrice) {
+                if (qFuzzyCompare(1.0 + now_.kcdj, 1.0 + e.hkcdj)) cost = e.ykcdj;
+            } else {
+                const double rest = now_.kcsl - e.sl;
+                if (rest > 0) {
+                    const double back = (now_.kcsl * now_.kcdj - e.sl * e.dj.toDouble()) / rest;
+                    if (back >= 0) cost = back;
+                }
+            }
+        }
+        // Taking back an incoming movement is an outgoing one and the reverse,
+        // so the column the audit added to is the one reduced again.
+        c.execute(u"UPDATE sp_spkcb SET kcsl = kcsl - ?, kcdj = ?, rksl = rksl - ?, cksl = cksl - ? "
+                  "WHERE ckbh = ? AND spbh = ?"_s,
+                  {e.sl, cost, e.sl > 0 ? e.sl : 0.0, e.sl < 0 ? -e.sl : 0.0, e.ckbh, e.spbh});
+        ledgerHeader.ckbh = e.ckbh;
+        ledgerHeader.ckmc = warehouseName(c, e.ckbh, h.ckmc);
+        writeLedger(c, now, ledgerHeader, k, djbh, cz, e.spbh, now_.kcsl, -e.sl, now_.kcdj, cost);
+    }
+    c.execute(u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh});
+    return {.ret = 0};
+}
+
+}  // namespace
+
+ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const QString& djbh, StockOperation op) {
+    if (!isPlainIdentifier(k.headerTable) || !isPlainIdentifier(k.lineTable) ||
+        !isPlainIdentifier(k.warehouseColumn) ||
+        (!k.sourceLineTable.isEmpty() &&
+         (!isPlainIdentifier(k.sourceLineTable) || !isPlainIdentifier(k.sourceQuantityColumn)))) {
+        throw db::DbError(u"单据类型的表名不合法: "_s + k.code);
+    }
+    const HeaderState s = lockHeader(c, k.headerTable, djbh);
+    switch (op) {
+    case StockOperation::Audit:
+        if (!mayAudit(s)) return {.ret = 1};
+        return audit(c, k, djbh);
+    case StockOperation::Unaudit:
+        if (!mayUnaudit(s)) return {.ret = 1};
+        return undo(c, k, djbh, u"反审"_s);
+    case StockOperation::Void:
+        if (!mayVoid(s)) return {.ret = 1};
+        return undo(c, k, djbh, u"作废"_s);
+    }
+    return {.ret = 1};
+}
+
+void registerStockKind(const StockKind& kind) {
+    const auto reg = [&kind](const char* suffix, StockOperation op) {
+        registerProcedure(kind.code + QString::fromLatin1(suffix), [kind, op](db::Connection& c, const QVariantList& a) {
+            return runStockOperation(c, kind, a.value(0).toString(), op);
+        });
+    };
+    reg("_sh", StockOperation::Audit);
+    reg("_fs", StockOperation::Unaudit);
+    reg("_zf", StockOperation::Void);
+}
+
+ProcedureResult getStockUnitCost(db::Connection& c, const QString& ckmc, const QString& spbh) {
+    const QString method = costMethod(c);
+    if (method == u"商品成本价"_s || method == u"商品进价"_s) {
+        const QString column = method == u"商品成本价"_s ? u"spcbj"_s : u"spjj"_s;
+        const QVariant v = c.scalar(u"SELECT "_s + column + u" FROM sp_spb WHERE spbh = ?"_s, {spbh});
+        return {.ret = 0, .outputs = {{u"result"_s, QString::number(v.toDouble(), 'g', 15)}}};
+    }
+    if (ckmc.isEmpty()) {
+        // No warehouse: the quantity-weighted cost over the warehouses that hold the item.
+        auto q = c.exec(u"SELECT SUM(kcsl * kcdj) AS amount, SUM(kcsl) AS quantity FROM sp_spkcb "
+                        "WHERE spbh = ? AND kcsl > 0"_s,
+                        {spbh});
+        double cost = 0;
+        if (q.next() && q.number(u"quantity"_s) > 0) cost = q.number(u"amount"_s) / q.number(u"quantity"_s);
+        return {.ret = 0, .outputs = {{u"result"_s, QString::number(cost, 'g', 15)}}};
+    }
+    if (!c.tables().contains(u"sp_ckb"_s)) return {.ret = 1};
+    const QVariant ckbh = c.scalar(u"SELECT ckbh FROM sp_ckb WHERE ckmc = ?"_s, {ckmc});
+    if (!ckbh.isValid()) return {.ret = 1};
+    const QVariant cost = c.scalar(u"SELECT kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s, {ckbh, spbh});
+    return {.ret = 0, .outputs = {{u"result"_s, QString::number(cost.toDouble(), 'g', 15)}}};
+}
+
+void registerBuiltinProcedures() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerStockKind({.code = u"cgjh"_s,
+                           .ledgerType = u"采购进货"_s,
+                           .headerTable = u"sp_cgjhb"_s,
+                           .lineTable = u"sp_cgjhjlb"_s,
+                           .sign = 1,
+                           .sourceLineTable = u"sp_cgddjlb"_s,
+                           .sourceQuantityColumn = u"jhsl"_s});
+        registerProcedure(u"get_kcdj"_s, [](db::Connection& c, const QVariantList& a) {
+            return getStockUnitCost(c, a.value(0).toString(), a.value(1).toString());
+        });
+    });
+}
+
+}  // namespace ld::database

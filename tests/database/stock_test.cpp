@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "database/procedures.h"
+#include "database/stock_routines.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::database;
+
+namespace {
+
+// A purchase receipt audited, un-audited and voided through the registered
+// routines, as the receipt list calls them inside its own transaction.
+class StockRoutines : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (!conn().tables().contains(u"sp_ckb"_s)) conn().execute(u"CREATE TABLE sp_ckb (ckbh TEXT, ckmc TEXT)"_s);
+        if (!conn().tables().contains(u"sp_cgddjlb"_s)) {
+            conn().execute(u"CREATE TABLE sp_cgddjlb ("_s + conn().dialect().identityColumn(u"id"_s) +
+                           u", djbh TEXT, jhsl "_s + conn().dialect().floatType() + u")"_s);
+        }
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓'), ('02', '分仓')"_s);
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spcbj, spjj) VALUES ('A', '螺丝', '个', 1.5, 2), "
+                       "('B', '螺母', '个', 0.5, 0.8)"_s);
+        conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, 12)"_s);
+    }
+
+    void receipt(const QString& djbh, const QString& ckbh, const QList<QVariantList>& lines) {
+        conn().execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, ckbh, ckmc, ze, sfsh, sfzf) VALUES (?, ?, ?, '', 0, 'N', 'N')"_s,
+                       {djbh, QDate(2026, 3, 1), ckbh});
+        for (const QVariantList& l : lines) {
+            conn().execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, je, ydid) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                           QVariantList{djbh} + l);
+        }
+    }
+
+    // Runs a routine the way the lists do: the flags are the caller's to write.
+    int call(const QString& name, const QString& djbh) {
+        ld::db::Transaction tx(conn());
+        const int ret = callProcedure(conn(), name, {djbh}).ret;
+        if (ret == 0) {
+            const QString flags = name.endsWith(u"_sh"_s) ? u"sfsh = 'Y'"_s
+                                  : name.endsWith(u"_fs"_s) ? u"sfsh = 'N'"_s
+                                                            : u"sfzf = 'Y'"_s;
+            conn().execute(u"UPDATE sp_cgjhb SET "_s + flags + u" WHERE djbh = ?"_s, {djbh});
+            tx.commit();
+        }
+        return ret;
+    }
+
+    double stock(const QString& ckbh, const QString& spbh, const char* column = "kcsl") {
+        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s,
+                             {ckbh, spbh}).toDouble();
+    }
+};
+
+TEST_F(StockRoutines, AuditMovesStockInStockUnitsAndUndoTakesBackExactly) {
+    receipt(u"CJ1"_s, u"01"_s, {{u"A"_s, u"箱"_s, 2, 10, 20, QVariant()}, {u"B"_s, u"个"_s, 5, 1, 5, QVariant()},
+                                {u"A"_s, u"个"_s, 3, 2, 6, QVariant()}});
+    ASSERT_EQ(call(u"cgjh_sh"_s, u"CJ1"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s), 27);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s, "rksl"), 27);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 5);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh = 'CJ1' AND cz = '审核' AND djlx = '采购进货'"_s)
+                  .toInt(), 3);
+    // The ledger chains before and after for a goods item on two lines.
+    auto q = conn().exec(u"SELECT ykcsl, hkcsl, ckmc FROM sp_spkclslsb WHERE spbh = 'A' ORDER BY id"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.number(u"hkcsl"_s), 24);
+    EXPECT_EQ(q.text(u"ckmc"_s), u"总仓"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.number(u"ykcsl"_s), 24);
+
+    // The conversion changes after the audit; the un-audit still takes back 27.
+    conn().execute(u"UPDATE sp_sp_dwb SET sntwo = 10"_s);
+    ASSERT_EQ(call(u"cgjh_fs"_s, u"CJ1"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s, "rksl"), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE cz = '反审'"_s).toInt(), 3);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkcb"_s).toInt(), 2) << "stock rows are kept";
+}
+
+TEST_F(StockRoutines, RefusesADocumentInTheWrongState) {
+    receipt(u"CJ1"_s, u"01"_s, {{u"B"_s, u"个"_s, 1, 1, 1, QVariant()}});
+    struct Step { const char* routine; int ret; };
+    const Step steps[] = {{"cgjh_fs", 1}, {"cgjh_zf", 1}, {"cgjh_sh", 0}, {"cgjh_sh", 1},
+                          {"cgjh_zf", 0}, {"cgjh_zf", 1}, {"cgjh_fs", 1}, {"cgjh_sh", 1}};
+    for (const Step& s : steps) EXPECT_EQ(call(QString::fromLatin1(s.routine), u"CJ1"_s), s.ret) << s.routine;
+    EXPECT_EQ(call(u"cgjh_sh"_s, u"CJ404"_s), 1) << "missing document";
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 0);
+}
+
+TEST_F(StockRoutines, FailureInsideTheAuditLeavesNothingBehind) {
+    receipt(u"CJ1"_s, u"01"_s, {{u"A"_s, u"个"_s, 4, 1, 4, QVariant()}, {u"B"_s, u"个"_s, 1, 1, 1, QVariant()}});
+    conn().failStatement(12);
+    EXPECT_THROW(call(u"cgjh_sh"_s, u"CJ1"_s), ld::db::DbError);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkcb"_s).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkclslsb"_s).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_kcczjlb"_s).toInt(), 0);
+    EXPECT_EQ(call(u"cgjh_sh"_s, u"CJ1"_s), 0) << "the document can be audited afterwards";
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s), 4);
+}
+
+TEST_F(StockRoutines, MovingAverageCostAndItsUndo) {
+    conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);
+    receipt(u"CJ1"_s, u"01"_s, {{u"B"_s, u"个"_s, 10, 1, 10, QVariant()}});
+    receipt(u"CJ2"_s, u"01"_s, {{u"B"_s, u"个"_s, 10, 2, 20, QVariant()}});
+    ASSERT_EQ(call(u"cgjh_sh"_s, u"CJ1"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s, "kcdj"), 1.0);
+    ASSERT_EQ(call(u"cgjh_sh"_s, u"CJ2"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s, "kcdj"), 1.5);
+    ASSERT_EQ(call(u"cgjh_fs"_s, u"CJ2"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s, "kcdj"), 1.0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 10);
+}
+
+TEST_F(StockRoutines, LatestPriceAndCostLookup) {
+    conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '最新进价法', 0)"_s);
+    receipt(u"CJ1"_s, u"01"_s, {{u"A"_s, u"箱"_s, 1, 24, 24, QVariant()}});
+    receipt(u"CJ2"_s, u"02"_s, {{u"A"_s, u"个"_s, 12, 4, 48, QVariant()}});
+    ASSERT_EQ(call(u"cgjh_sh"_s, u"CJ1"_s), 0);
+    ASSERT_EQ(call(u"cgjh_sh"_s, u"CJ2"_s), 0);
+    struct Case { const char* ckmc; int ret; const char* result; };
+    const Case cases[] = {{"总仓", 0, "2"}, {"分仓", 0, "4"}, {"", 0, "3"}, {"没有的仓库", 1, nullptr}};
+    for (const Case& k : cases) {
+        const ProcedureResult r = getStockUnitCost(conn(), QString::fromUtf8(k.ckmc), u"A"_s);
+        EXPECT_EQ(r.ret, k.ret) << k.ckmc;
+        if (k.result) {
+            EXPECT_EQ(r.outputs.value(u"result"_s).toString(), QString::fromLatin1(k.result)) << k.ckmc;
+        }
+    }
+    conn().execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
+    EXPECT_EQ(getStockUnitCost(conn(), u"总仓"_s, u"A"_s).outputs.value(u"result"_s).toString(), u"1.5"_s)
+        << "the goods cost price under the default method";
+}
+
+TEST_F(StockRoutines, ExecutedQuantityOfTheSourceOrderLine) {
+    const qint64 orderLine = conn().insertId(u"INSERT INTO sp_cgddjlb (djbh, jhsl) VALUES ('CD1', 0)"_s);
+    receipt(u"CJ1"_s, u"01"_s, {{u"B"_s, u"个"_s, 3, 1, 3, orderLine}, {u"B"_s, u"个"_s, 2, 1, 2, 999999}});
+    ASSERT_EQ(call(u"cgjh_sh"_s, u"CJ1"_s), 0);
+    EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT jhsl FROM sp_cgddjlb WHERE id = ?"_s, {orderLine}).toDouble(), 3);
+    ASSERT_EQ(call(u"cgjh_zf"_s, u"CJ1"_s), 0);
+    EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT jhsl FROM sp_cgddjlb WHERE id = ?"_s, {orderLine}).toDouble(), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 0);
+}
+
+}  // namespace
