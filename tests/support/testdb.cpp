@@ -92,6 +92,8 @@ TestDatabase::TestDatabase() {
     if (testBackend() == db::Backend::Sqlite) {
         m_name = QDir::tempPath() + u"/ldtest-"_s + pid + u"-"_s + QString::number(serial) + u".db"_s;
         removeSqliteFiles(m_name);
+        // Run by hand outside CTest, a test process builds the template itself.
+        if (!QFile::exists(templateFile())) buildTemplate();
         if (!QFile::copy(templateFile(), m_name)) {
             throw std::runtime_error("cannot copy the template account set; did the db_template test run?");
         }
