@@ -54,15 +54,15 @@ bool kindTakesPartInCost(db::Connection& c, const QString& kindCode) {
     return c.scalar(u"SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {kindCode}).toString() == u"Y"_s;
 }
 
-double currencyRate(db::Connection& c, const QString& bbmc) {
-    if (bbmc.isEmpty() || !c.tables().contains(u"sp_bbyhlb"_s)) return 1.0;
+double currencyRate(db::Connection& c, const QStringList& tables, const QString& bbmc) {
+    if (bbmc.isEmpty() || !tables.contains(u"sp_bbyhlb"_s)) return 1.0;
     const QVariant v = c.scalar(u"SELECT hl FROM sp_bbyhlb WHERE bbmc = ?"_s, {bbmc});
     const double hl = v.toDouble();
     return v.isValid() && hl > 0 ? hl : 1.0;
 }
 
-QString warehouseName(db::Connection& c, const QString& ckbh, const QString& fallback) {
-    if (!c.tables().contains(u"sp_ckb"_s)) return fallback;
+QString warehouseName(db::Connection& c, const QStringList& tables, const QString& ckbh, const QString& fallback) {
+    if (!tables.contains(u"sp_ckb"_s)) return fallback;
     const QVariant v = c.scalar(u"SELECT ckmc FROM sp_ckb WHERE ckbh = ?"_s, {ckbh});
     return v.isValid() ? v.toString() : fallback;
 }
@@ -74,7 +74,7 @@ struct Header {
     QDateTime kdrq;
 };
 
-Header readHeader(db::Connection& c, const StockKind& k, const QString& djbh) {
+Header readHeader(db::Connection& c, const QStringList& tables, const StockKind& k, const QString& djbh) {
     const QStringList cols = c.columns(k.headerTable);
     QStringList want{k.warehouseColumn, u"kdrq"_s};
     if (cols.contains(u"ckmc"_s)) want << u"ckmc"_s;
@@ -87,7 +87,7 @@ Header readHeader(db::Connection& c, const StockKind& k, const QString& djbh) {
         if (want.contains(u"ckmc"_s)) h.ckmc = q.text(u"ckmc"_s);
         if (want.contains(u"bbmc"_s)) h.bbmc = q.text(u"bbmc"_s);
     }
-    h.ckmc = warehouseName(c, h.ckbh, h.ckmc);
+    h.ckmc = warehouseName(c, tables, h.ckbh, h.ckmc);
     return h;
 }
 
@@ -108,16 +108,17 @@ void moveStock(db::Connection& c, const QString& ckbh, const QString& spbh, doub
 
 ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh) {
     if (c.exists(u"SELECT 1 FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh})) return {.ret = 1};
-    const Header h = readHeader(c, k, djbh);
+    const QStringList tables = c.tables();
+    const Header h = readHeader(c, tables, k, djbh);
     if (h.ckbh.isEmpty()) return {.ret = 1};
 
     const QString method = costMethod(c);
     const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && kindTakesPartInCost(c, k.code);
-    const double rate = currencyRate(c, h.bbmc);
+    const double rate = currencyRate(c, tables, h.bbmc);
     const QStringList lineCols = c.columns(k.lineTable);
     const bool hasAmount = lineCols.contains(u"je"_s);
     const bool hasSource = !k.sourceLineTable.isEmpty() && lineCols.contains(u"ydid"_s) &&
-                           c.tables().contains(k.sourceLineTable);
+                           tables.contains(k.sourceLineTable);
     const QDateTime now = c.serverTime();
 
     QString sql = u"SELECT id, spbh, spdwmc, sl"_s + (hasAmount ? u", je"_s : QString()) +
@@ -132,9 +133,12 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         }
     }
 
+    QHash<QString, double> factors;  // per goods item and unit, read once per document
     for (const Line& l : lines) {
         if (l.spbh.isEmpty()) continue;
-        const double delta = k.sign * l.sl * unitFactor(c, l.spbh, l.unit);
+        const QString unitKey = l.spbh + QChar(0) + l.unit;
+        if (!factors.contains(unitKey)) factors.insert(unitKey, unitFactor(c, l.spbh, l.unit));
+        const double delta = k.sign * l.sl * factors.value(unitKey);
         const StockRow before = lockStockRow(c, h.ckbh, l.spbh);
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
@@ -170,7 +174,8 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
 }
 
 ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh, const QString& cz) {
-    const Header h = readHeader(c, k, djbh);
+    const QStringList tables = c.tables();
+    const Header h = readHeader(c, tables, k, djbh);
     const QString method = costMethod(c);
     const QDateTime now = c.serverTime();
     struct Effect { QString ckbh, spbh, lybm, lylm; double sl, ykcdj, hkcdj, lysl; QVariant dj, lyid; };
@@ -189,7 +194,7 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
     for (const Effect& e : effects) {
         if (!e.lybm.isEmpty()) {
             // Only names this routine wrote itself come back here.
-            if (isPlainIdentifier(e.lybm) && isPlainIdentifier(e.lylm) && c.tables().contains(e.lybm)) {
+            if (isPlainIdentifier(e.lybm) && isPlainIdentifier(e.lylm) && tables.contains(e.lybm)) {
                 c.execute(u"UPDATE "_s + e.lybm + u" SET "_s + e.lylm + u" = COALESCE("_s + e.lylm + u", 0) - ? WHERE id = ?"_s,
                           {e.lysl, e.lyid});
             }
@@ -213,8 +218,10 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
         c.execute(u"UPDATE sp_spkcb SET kcsl = kcsl - ?, kcdj = ?, rksl = rksl - ?, cksl = cksl - ? "
                   "WHERE ckbh = ? AND spbh = ?"_s,
                   {e.sl, cost, e.sl > 0 ? e.sl : 0.0, e.sl < 0 ? -e.sl : 0.0, e.ckbh, e.spbh});
-        ledgerHeader.ckbh = e.ckbh;
-        ledgerHeader.ckmc = warehouseName(c, e.ckbh, h.ckmc);
+        if (e.ckbh != ledgerHeader.ckbh) {
+            ledgerHeader.ckbh = e.ckbh;
+            ledgerHeader.ckmc = warehouseName(c, tables, e.ckbh, h.ckmc);
+        }
         writeLedger(c, now, ledgerHeader, k, djbh, cz, e.spbh, now_.kcsl, -e.sl, now_.kcdj, cost);
     }
     c.execute(u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh});
