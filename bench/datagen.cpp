@@ -60,17 +60,58 @@ void DataGenerator::fillGeneric(const QString& table, int rows) {
     tx.commit();
 }
 
+void DataGenerator::fillGoods(int count) {
+    QRandomGenerator rnd(m_seed);
+    db::Transaction tx(m_conn);
+    auto q = m_conn.prepare(u"INSERT INTO sp_spb (spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, spcbj, spjj, spbj, "
+                            "spzdbj, sppfj, spsj, spty) VALUES (?, ?, ?, ?, '个', '0001', '五金', ?, ?, ?, ?, ?, ?, 'N')"_s);
+    for (int i = 1; i <= count; ++i) {
+        const double price = double(rnd.bounded(10000)) / 100.0;
+        q.bind(u"SP"_s + QString::number(i).rightJustified(5, u'0')).bind(u"商品"_s + QString::number(i));
+        q.bind(u"规格"_s + QString::number(i % 37)).bind(u"69"_s + QString::number(10000000000LL + i));
+        q.bind(price).bind(price).bind(price * 1.3).bind(price * 1.1).bind(price * 1.2).bind(price * 1.5).exec();
+    }
+    tx.commit();
+}
+
+void DataGenerator::fillReceipts(int documents, int linesPerDocument, int goods, int warehouses) {
+    QRandomGenerator rnd(m_seed + 7);
+    db::Transaction tx(m_conn);
+    auto head = m_conn.prepare(u"INSERT INTO sp_cgjhb (djbh, kdrq, czrq, wldwbh, wldwmc, ckbh, ckmc, ze, sfsh, sfzf, "
+                               "yje, sfcw, cxyje) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'Y', 'N', 0, 'N', 0)"_s);
+    auto line = m_conn.prepare(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) "
+                               "VALUES (?, ?, ?, '个', ?, ?, 1, ?)"_s);
+    const QDate first(2024, 1, 1);
+    for (int d = 0; d < documents; ++d) {
+        const QDate day = first.addDays(d * 1000 / qMax(1, documents));
+        const QString djbh = u"CJ"_s + day.toString(u"yyMMdd"_s) + QString::number(d).rightJustified(6, u'0');
+        double total = 0;
+        for (int l = 0; l < linesPerDocument; ++l) {
+            const int g = 1 + int(rnd.bounded(qMax(1, goods)));
+            const double sl = 1 + rnd.bounded(20), dj = double(rnd.bounded(10000)) / 100.0;
+            total += sl * dj;
+            line.bind(djbh).bind(u"SP"_s + QString::number(g).rightJustified(5, u'0')).bind(u"商品"_s + QString::number(g));
+            line.bind(sl).bind(dj).bind(sl * dj).exec();
+        }
+        const QString ck = QString::number(1 + rnd.bounded(qMax(1, warehouses))).rightJustified(2, u'0');
+        head.bind(djbh).bind(day).bind(QDateTime(day, QTime(9, 0))).bind(u"S"_s + QString::number(d % 2000));
+        head.bind(u"供应商"_s + QString::number(d % 2000)).bind(ck).bind(u"仓库"_s + ck).bind(total).exec();
+    }
+    tx.commit();
+}
+
 void DataGenerator::run(const std::function<void(const QString&)>& progress) {
     const auto say = [&](const QString& s) {
         if (progress) progress(s);
     };
     struct Fill { const char* table; int rows; };
+    say(u"sp_spb"_s);
+    fillGoods(m_volume.goods);
+    say(u"sp_cgjhb"_s);
+    fillReceipts(m_volume.documents, m_volume.linesPerDocument, m_volume.goods, m_volume.warehouses);
     const Fill fills[] = {
-        {"sp_spb", m_volume.goods},
         {"sp_wldwb", m_volume.partners},
         {"sp_ckb", m_volume.warehouses},
-        {"sp_cgjhb", m_volume.documents},
-        {"sp_cgjhjlb", m_volume.documents * m_volume.linesPerDocument},
         {"sp_czrzb", m_volume.documents / 10},
     };
     for (const Fill& f : fills) {

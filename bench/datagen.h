@@ -25,6 +25,10 @@ public:
     // Fills any table of the schema with n rows of plausible values for its
     // column types; used for tables without a dedicated generator.
     void fillGeneric(const QString& table, int rows);
+    // Goods "SP00001".., warehouses "01".. and audited-looking purchase
+    // receipts "CJ" + yymmdd + serial with lines over those goods.
+    void fillGoods(int count);
+    void fillReceipts(int documents, int linesPerDocument, int goods, int warehouses);
 
 private:
     bool has(const QString& table) const;

@@ -1,0 +1,129 @@
+// Save plus audit of a 20-line purchase receipt against the same writes done
+// with bare SQL in one transaction, and the receipt list's newest 100 among
+// 200,000 receipts. SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST
+// (and optionally LEDGERDESK_BENCH_PGPORT) name a server.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "database/accountset.h"
+#include "datagen.h"
+#include "family/document_ops.h"
+#include "purchase/receipt_kind.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Target {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ld::db::Connection> conn;
+};
+
+Target open(bool postgres, const QString& name) {
+    Target t;
+    ld::db::ConnectionSettings s;
+    if (postgres) {
+        s.backend = ld::db::Backend::Postgres;
+        s.host = qEnvironmentVariable("LEDGERDESK_BENCH_PGHOST");
+        s.port = qEnvironmentVariableIntValue("LEDGERDESK_BENCH_PGPORT");
+        if (s.port == 0) s.port = 5432;
+        s.user = u"postgres"_s;
+        ld::database::dropDatabase(s, name);
+        ld::database::createDatabase(s, name);
+        s.database = name;
+    } else {
+        t.dir = std::make_unique<QTemporaryDir>();
+        s.file = t.dir->filePath(name + u".db"_s);
+        s.createIfMissing = true;
+    }
+    t.conn = ld::db::Connection::open(s);
+    ld::database::initializeAccountSet(*t.conn, {.administratorPassword = u"bench"_s});
+    t.conn->execute(u"CREATE TABLE IF NOT EXISTS sp_ckb (ckbh TEXT, ckmc TEXT)"_s);
+    t.conn->execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
+    ld::bench::DataGenerator(*t.conn, {}).fillGoods(200);
+    return t;
+}
+
+ld::family::DocumentDraft receiptDraft() {
+    ld::family::DocumentDraft d;
+    d.header = {{u"kdrq"_s, QDate(2026, 1, 5)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, 0.0}};
+    for (int i = 1; i <= 20; ++i) {
+        const QString spbh = u"SP"_s + QString::number(i).rightJustified(5, u'0');
+        d.lines.push_back({0, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0}, {u"dj"_s, 3.5}, {u"je"_s, 7.0}}});
+    }
+    return d;
+}
+
+bool wantPostgres(benchmark::State& state) {
+    if (state.range(0) == 0) return false;
+    if (qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
+        state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
+        return false;
+    }
+    return true;
+}
+
+void BM_SaveAndAuditReceipt(benchmark::State& state) {
+    const bool pg = wantPostgres(state);
+    if (state.range(0) && !pg) return;
+    Target t = open(pg, u"ld_bench_family"_s);
+    const auto& kind = ld::purchase::purchaseReceiptKind();
+    const auto draft = receiptDraft();
+    for (auto _ : state) {
+        const auto saved = ld::family::saveDocument(*t.conn, kind, draft, {u"00000"_s, u"bench"_s}, 2);
+        const auto audited = ld::family::auditDocument(*t.conn, kind, saved.djbh, {u"00000"_s, u"bench"_s}, 2);
+        if (!saved.ok() || !audited.ok()) state.SkipWithError("save or audit failed");
+    }
+}
+BENCHMARK(BM_SaveAndAuditReceipt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same rows written directly: header, lines, stock upserts, ledger.
+void BM_BareWrites(benchmark::State& state) {
+    const bool pg = wantPostgres(state);
+    if (state.range(0) && !pg) return;
+    Target t = open(pg, u"ld_bench_bare"_s);
+    auto& c = *t.conn;
+    int serial = 0;
+    for (auto _ : state) {
+        ld::db::Transaction tx(c);
+        const QString djbh = u"CJ260105"_s + QString::number(++serial);
+        for (int i = 1; i <= 20; ++i) {
+            const QString spbh = u"SP"_s + QString::number(i).rightJustified(5, u'0');
+            c.execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, je) VALUES (?, ?, '个', 2, 3.5, 7)"_s,
+                      {djbh, spbh});
+            c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('01', ?, 2) ON CONFLICT (ckbh, spbh) "
+                      "DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl"_s,
+                      {spbh});
+            c.execute(u"INSERT INTO sp_spkclslsb (djbh, spbh, rksl) VALUES (?, ?, 2)"_s, {djbh, spbh});
+        }
+        c.execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, ckbh, ze, sfsh, sfzf) VALUES (?, ?, '01', 140, 'Y', 'N')"_s,
+                  {djbh, QDate(2026, 1, 5)});
+        tx.commit();
+    }
+}
+BENCHMARK(BM_BareWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_NewestHundredReceipts(benchmark::State& state) {
+    const bool pg = wantPostgres(state);
+    if (state.range(0) && !pg) return;
+    Target t = open(pg, u"ld_bench_list"_s);
+    ld::bench::DataGenerator(*t.conn, {}).fillReceipts(200000, 1, 200, 5);
+    for (auto _ : state) {
+        auto q = t.conn->exec(u"SELECT * FROM sp_cgjhb WHERE djbh LIKE 'CJ%' ORDER BY id DESC LIMIT 100"_s);
+        int rows = 0;
+        while (q.next()) ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_NewestHundredReceipts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
