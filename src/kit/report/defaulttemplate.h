@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "kit/report/reporttemplate.h"
+
+namespace ld::report {
+
+// A shown grid column as the default template prints it.
+struct ReportColumn {
+    QString field;
+    QString title;
+    int width = 80;          // grid pixels
+    QString format;          // number format, empty for text
+    bool sum = false;        // footer sum in the summary
+    bool numeric = false;    // right aligned
+};
+
+// A document header field printed above the lines: "供应商: [gysmc]"; its value
+// comes from the layout's variables.
+struct ReportHeaderField {
+    QString field;
+    QString title;
+};
+
+// What a form knows when it has no stored template: its caption, its shown
+// columns in grid order and, for documents, the header fields and the amount
+// in capitals ("YMemo88").
+struct DefaultTemplateSpec {
+    QString caption;
+    std::vector<ReportColumn> columns;
+    std::vector<ReportHeaderField> headerFields;
+    bool document = false;
+};
+
+// The template a form prints with, and designs from, before one is stored:
+// company name in "YMemo100", the caption as title, header fields for
+// documents, column titles, one master row per record, sums and the amount in
+// capitals in the summary, "第 n 页 共 m 页" in the page footer. Columns are
+// scaled to the page width; a wide grid turns the page to landscape.
+ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec);
+
+}  // namespace ld::report

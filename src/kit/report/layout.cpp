@@ -1,0 +1,373 @@
+#include "kit/report/layout.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace ld::report {
+
+int RowSource::fieldIndex(const QString& name) const {
+    const QStringList names = fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant TableRows::value(int row, int field) const {
+    if (row < 0 || row >= rowCount() || field < 0) return {};
+    const QVariantList& r = m_rows[size_t(row)];
+    return field < r.size() ? r[field] : QVariant();
+}
+
+QString formatNumber(double value, const QString& format) {
+    if (format.isEmpty()) return QString::number(value, 'g', 15);
+    const int dot = format.indexOf(u'.');
+    int minDecimals = 0, maxDecimals = 0;
+    if (dot >= 0)
+        for (int i = dot + 1; i < format.size(); ++i) {
+            if (format[i] == u'0') ++minDecimals, ++maxDecimals;
+            else if (format[i] == u'#') ++maxDecimals;
+            else break;
+        }
+    QString s = QString::number(std::abs(value), 'f', maxDecimals);
+    if (maxDecimals > minDecimals) {
+        int cut = s.size();
+        const int keep = s.indexOf(u'.') + 1 + minDecimals;
+        while (cut > keep && s[cut - 1] == u'0') --cut;
+        if (cut > 0 && s[cut - 1] == u'.') --cut;
+        s.truncate(cut);
+    }
+    if (format.contains(u',')) {
+        int intEnd = s.indexOf(u'.');
+        if (intEnd < 0) intEnd = s.size();
+        for (int i = intEnd - 3; i > 0; i -= 3) s.insert(i, u',');
+    }
+    const bool zero = s.count(u'0') + s.count(u'.') + s.count(u',') == s.size();
+    if (value < 0 && !zero) s.prepend(u'-');
+    return s;
+}
+
+namespace {
+
+const QChar kTotalPagesMark(0xE000);
+
+struct Aggregate {
+    double sum = 0;
+    int count = 0;
+    double min = std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::lowest();
+};
+
+// Running sums of one scope (a group, a page, the whole report).
+struct Scope {
+    int rows = 0;
+    QHash<int, Aggregate> fields;
+    void add(const RowSource& src, int row, const QList<int>& aggregated) {
+        ++rows;
+        for (int f : aggregated) {
+            const QVariant v = src.value(row, f);
+            if (v.isNull()) continue;
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (!ok) continue;
+            Aggregate& a = fields[f];
+            a.sum += d;
+            ++a.count;
+            a.min = std::min(a.min, d);
+            a.max = std::max(a.max, d);
+        }
+    }
+};
+
+const QRegularExpression& aggregateRe() {
+    static const QRegularExpression re(u"^(SUM|AVG|MIN|MAX|COUNT)\\(\\s*([^)]*?)\\s*\\)$"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+class Engine {
+public:
+    Engine(const ReportTemplate& t, const RowSource& rows, const Variables& vars) : m_t(t), m_rows(rows) {
+        for (auto it = vars.begin(); it != vars.end(); ++it) m_vars.insert(it.key().toUpper(), it.value());
+        collectAggregates();
+        m_out.pageWidth = t.pageWidth;
+        m_out.pageHeight = t.pageHeight;
+    }
+
+    LaidOutReport run() {
+        const Band* title = m_t.band(BandKind::ReportTitle);
+        const Band* groupHeader = m_t.band(BandKind::GroupHeader);
+        const Band* master = m_t.band(BandKind::MasterData);
+        const Band* groupFooter = m_t.band(BandKind::GroupFooter);
+        const Band* columnFooter = m_t.band(BandKind::ColumnFooter);
+        const Band* summary = m_t.band(BandKind::ReportSummary);
+        const int groupField = groupHeader ? m_rows.fieldIndex(groupHeader->groupField) : -1;
+
+        startPage(title);
+        QVariant groupValue;
+        for (int r = 0; r < m_rows.rowCount(); ++r) {
+            m_row = r;
+            if (groupField >= 0) {
+                const QVariant v = m_rows.value(r, groupField);
+                if (r == 0 || v != groupValue) {
+                    if (r > 0 && groupFooter) {
+                        m_row = r - 1;
+                        place(*groupFooter, BandKind::GroupFooter);
+                        m_row = r;
+                    }
+                    m_group = Scope{};
+                    groupValue = v;
+                    // A group header never stays alone at the foot of a page.
+                    ensureRoom(groupHeader->height + (master ? master->height : 0));
+                    place(*groupHeader, BandKind::GroupHeader);
+                }
+            }
+            m_report.add(m_rows, r, m_aggregated);
+            m_group.add(m_rows, r, m_aggregated);
+            // The master band is placed only once it is known to fit, so the
+            // page scope is counted for the page the row lands on.
+            if (master) {
+                ensureRoom(master->height);
+                m_page.add(m_rows, r, m_aggregated);
+                place(*master, BandKind::MasterData);
+            } else {
+                m_page.add(m_rows, r, m_aggregated);
+            }
+        }
+        m_row = m_rows.rowCount() - 1;
+        if (groupField >= 0 && groupFooter && m_rows.rowCount() > 0) place(*groupFooter, BandKind::GroupFooter);
+        if (columnFooter) place(*columnFooter, BandKind::ColumnFooter);
+        if (summary) place(*summary, BandKind::ReportSummary);
+        finishPage();
+
+        m_out.pageCount = m_pageIndex + 1;
+        const QString total = QString::number(m_out.pageCount);
+        for (PlacedItem& item : m_out.items)
+            if (item.text.contains(kTotalPagesMark)) item.text.replace(kTotalPagesMark, total);
+        return std::move(m_out);
+    }
+
+private:
+    double contentBottom() const {
+        const Band* footer = m_t.band(BandKind::PageFooter);
+        return m_t.pageHeight - m_t.marginBottom - (footer ? footer->height : 0);
+    }
+
+    void startPage(const Band* title) {
+        m_y = m_t.marginTop;
+        m_page = Scope{};
+        if (title) placeAt(*title, BandKind::ReportTitle);
+        if (const Band* b = m_t.band(BandKind::PageHeader)) placeAt(*b, BandKind::PageHeader);
+        if (const Band* b = m_t.band(BandKind::ColumnHeader)) placeAt(*b, BandKind::ColumnHeader);
+        m_pageHasBody = false;
+    }
+
+    void finishPage() {
+        if (const Band* footer = m_t.band(BandKind::PageFooter)) {
+            m_y = m_t.pageHeight - m_t.marginBottom - footer->height;
+            placeAt(*footer, BandKind::PageFooter);
+        }
+    }
+
+    // Starts a new page when a band of this height no longer fits. A band
+    // taller than an empty page is placed anyway, so layout always ends.
+    void ensureRoom(double height) {
+        if (m_y + height <= contentBottom() + 1e-9 || !m_pageHasBody) return;
+        finishPage();
+        ++m_pageIndex;
+        startPage(nullptr);
+    }
+
+    void place(const Band& band, BandKind kind) {
+        ensureRoom(band.height);
+        placeAt(band, kind);
+        m_pageHasBody = true;
+    }
+
+    void placeAt(const Band& band, BandKind kind) {
+        for (const ReportObject& o : band.objects) {
+            PlacedItem item;
+            item.page = m_pageIndex;
+            item.band = kind;
+            item.object = o.name;
+            item.kind = o.kind;
+            item.rect = o.rect.translated(m_t.marginLeft, m_y);
+            item.fontFamily = o.fontFamily;
+            item.fontSize = o.fontSize;
+            item.bold = o.bold;
+            item.italic = o.italic;
+            item.align = o.align;
+            item.frame = o.frame;
+            item.symbology = o.symbology;
+            item.picture = o.picture;
+            if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode) item.text = expand(o.text, o.format, kind);
+            m_out.items.push_back(std::move(item));
+        }
+        m_y += band.height;
+    }
+
+    QString expand(const QString& text, const QString& format, BandKind kind) const {
+        QString out;
+        out.reserve(text.size());
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c != u'[') {
+                out += c;
+                continue;
+            }
+            if (i + 1 < text.size() && text[i + 1] == u'[') {
+                out += u'[';
+                ++i;
+                continue;
+            }
+            const int close = text.indexOf(u']', i + 1);
+            if (close < 0) {
+                out += text.mid(i);
+                break;
+            }
+            out += evaluate(text.mid(i + 1, close - i - 1).trimmed(), format, kind);
+            i = close;
+        }
+        return out;
+    }
+
+    const Scope& scopeFor(BandKind kind) const {
+        if (kind == BandKind::GroupFooter || kind == BandKind::GroupHeader) return m_group;
+        if (kind == BandKind::PageFooter) return m_page;
+        return m_report;
+    }
+
+    QString show(const QVariant& v, const QString& format) const {
+        if (v.isNull() || !v.isValid()) return {};
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return format.isEmpty() && v.typeId() != QMetaType::Double ? v.toString()
+                                                                       : formatNumber(v.toDouble(), format);
+        case QMetaType::QDate:
+            return v.toDate().toString(u"yyyy-MM-dd"_s);
+        case QMetaType::QDateTime:
+            return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        default:
+            break;
+        }
+        if (!format.isEmpty()) {
+            bool ok = false;
+            const double d = v.toString().toDouble(&ok);
+            if (ok) return formatNumber(d, format);
+        }
+        return v.toString();
+    }
+
+    QString evaluate(const QString& expr, const QString& format, BandKind kind) const {
+        const QString upper = expr.toUpper();
+        if (upper == u"PAGE#") return QString::number(m_pageIndex + 1);
+        if (upper == u"TOTALPAGES") return QString(kTotalPagesMark);
+        if (upper == u"LINE#") return QString::number(m_row + 1);
+        const auto m = aggregateRe().match(expr);
+        if (m.hasMatch()) {
+            const QString fn = m.captured(1).toUpper();
+            const Scope& s = scopeFor(kind);
+            if (fn == u"COUNT") return QString::number(s.rows);
+            const int f = m_rows.fieldIndex(m.captured(2));
+            const Aggregate a = s.fields.value(f);
+            double v = 0;
+            if (fn == u"SUM") v = a.sum;
+            else if (a.count == 0) return {};
+            else if (fn == u"AVG") v = a.sum / a.count;
+            else if (fn == u"MIN") v = a.min;
+            else v = a.max;
+            return show(v, format);
+        }
+        const int f = m_rows.fieldIndex(expr);
+        if (f >= 0 && m_row >= 0) return show(m_rows.value(m_row, f), format);
+        const auto var = m_vars.constFind(upper);
+        if (var != m_vars.constEnd()) return show(var.value(), format);
+        if (upper == u"DATE") return QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+        if (upper == u"TIME") return QTime::currentTime().toString(u"HH:mm:ss"_s);
+        return {};
+    }
+
+    void collectAggregates() {
+        static const QRegularExpression inner(u"\\[\\s*(?:SUM|AVG|MIN|MAX)\\(\\s*([^)\\]]*?)\\s*\\)\\s*\\]"_s,
+                                              QRegularExpression::CaseInsensitiveOption);
+        for (const Band& b : m_t.bands)
+            for (const ReportObject& o : b.objects) {
+                auto it = inner.globalMatch(o.text);
+                while (it.hasNext()) {
+                    const int f = m_rows.fieldIndex(it.next().captured(1));
+                    if (f >= 0 && !m_aggregated.contains(f)) m_aggregated << f;
+                }
+            }
+    }
+
+    const ReportTemplate& m_t;
+    const RowSource& m_rows;
+    QHash<QString, QVariant> m_vars;
+    QList<int> m_aggregated;
+    LaidOutReport m_out;
+    Scope m_report, m_group, m_page;
+    int m_pageIndex = 0;
+    int m_row = -1;
+    double m_y = 0;
+    bool m_pageHasBody = false;
+};
+
+QString alignText(Align a) {
+    return a == Align::Center ? u"center"_s : a == Align::Right ? u"right"_s : u"left"_s;
+}
+
+QString kindText(ObjectKind k) {
+    switch (k) {
+    case ObjectKind::Line: return u"line"_s;
+    case ObjectKind::Picture: return u"picture"_s;
+    case ObjectKind::Barcode: return u"barcode"_s;
+    case ObjectKind::Text: break;
+    }
+    return u"text"_s;
+}
+
+QString mm(double v) { return QString::number(v, 'f', 1); }
+
+}  // namespace
+
+LaidOutReport layoutReport(const ReportTemplate& t, const RowSource& rows, const Variables& variables) {
+    return Engine(t, rows, variables).run();
+}
+
+QString LaidOutReport::dump() const {
+    QString out = u"pages %1 size %2x%3\n"_s.arg(pageCount).arg(mm(pageWidth), mm(pageHeight));
+    for (const PlacedItem& i : items) {
+        out += u"p%1 %2 %3 %4 @%5,%6 %7x%8"_s.arg(i.page + 1)
+                   .arg(bandKindName(i.band), i.object.isEmpty() ? u"-"_s : i.object, kindText(i.kind))
+                   .arg(mm(i.rect.x()), mm(i.rect.y()), mm(i.rect.width()), mm(i.rect.height()));
+        if (i.kind == ObjectKind::Text) {
+            out += u" %1%2%3 %4%5"_s.arg(QString::number(i.fontSize), i.bold ? u"b"_s : QString(),
+                                         i.italic ? u"i"_s : QString(), alignText(i.align),
+                                         i.frame ? u" frame"_s : QString());
+        }
+        if (i.kind == ObjectKind::Barcode) out += u" symbology=%1"_s.arg(i.symbology);
+        if (i.kind == ObjectKind::Picture) out += u" bytes=%1"_s.arg(i.picture.size());
+        if (i.kind == ObjectKind::Text || i.kind == ObjectKind::Barcode) out += u" |"_s + i.text + u'|';
+        out += u'\n';
+    }
+    return out;
+}
+
+QStringList LaidOutReport::pageTexts(int page) const {
+    QStringList out;
+    for (const PlacedItem& i : items)
+        if (i.page == page && i.kind == ObjectKind::Text) out << i.text;
+    return out;
+}
+
+}  // namespace ld::report

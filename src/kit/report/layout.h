@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "kit/report/reporttemplate.h"
+#include "kit/report/rowsource.h"
+
+namespace ld::report {
+
+// One object placed on one page, its expressions already evaluated.
+// Positions are millimetres from the page's top left corner.
+struct PlacedItem {
+    int page = 0;  // 0-based
+    BandKind band = BandKind::MasterData;
+    QString object;
+    ObjectKind kind = ObjectKind::Text;
+    QRectF rect;
+    QString text;
+    QString fontFamily;
+    double fontSize = 9;
+    bool bold = false;
+    bool italic = false;
+    Align align = Align::Left;
+    bool frame = false;
+    int symbology = 20;
+    QByteArray picture;
+};
+
+// A report laid out into pages: what the preview, printer and PDF paint, and
+// what tests compare as text.
+struct LaidOutReport {
+    double pageWidth = 210;
+    double pageHeight = 297;
+    int pageCount = 0;
+    std::vector<PlacedItem> items;  // in page order
+
+    // One line per item: "p1 MasterData Memo3 text @10,40 30x6 9 left |苹果|".
+    QString dump() const;
+    // The texts of one page, in placing order.
+    QStringList pageTexts(int page) const;
+};
+
+// Values the caller supplies besides the rows: document header fields, the
+// print date ("DATE"), anything a template names in brackets.
+using Variables = QHash<QString, QVariant>;
+
+// Lays the template out over the rows: title on the first page, page header and
+// column header on every page, one master band per row with group headers and
+// footers when the group field changes, column footer and summary after the
+// last row, page footer at the bottom of every page. "[PAGE#]" and
+// "[TOTALPAGES]" give page numbers; "[SUM(f)]", "[COUNT()]", "[AVG(f)]",
+// "[MIN(f)]", "[MAX(f)]" aggregate over the group (group footer), the page
+// (page footer) or all rows so far (elsewhere).
+LaidOutReport layoutReport(const ReportTemplate& t, const RowSource& rows, const Variables& variables = {});
+
+// Formats a number with a display format such as "0.00", "0.##" or "#,##0.00".
+QString formatNumber(double value, const QString& format);
+
+}  // namespace ld::report

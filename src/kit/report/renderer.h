@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "kit/report/layout.h"
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace ld::report {
+
+// Paints one laid-out page with the painter's device resolution, so the same
+// code draws the screen preview, the printer and PDF. `page` is 0-based.
+void paintPage(QPainter& painter, const LaidOutReport& report, int page);
+// One page as an image of the given resolution (dots per inch), white paper.
+QImage renderPage(const LaidOutReport& report, int page, double dpi);
+// Paints every page on a paged device (a PDF writer or a printer), one after
+// the other; the device's page size is set to the report's.
+bool paintAllPages(QPagedPaintDevice& device, const LaidOutReport& report, int fromPage = 0, int toPage = -1);
+// Writes the report as a PDF file; false (and why in *error) when it cannot.
+bool exportPdf(const LaidOutReport& report, const QString& path, QString* error = nullptr);
+
+// A barcode drawn by zint, one module per pixel; a null image (and why in
+// *error) when the data cannot be encoded in the symbology.
+QImage barcodeImage(int symbology, const QString& data, QString* error = nullptr);
+
+}  // namespace ld::report

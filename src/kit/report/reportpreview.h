@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QWidget>
+
+#include "kit/report/layout.h"
+
+class QLabel;
+class QComboBox;
+class QPrinter;
+class QScrollArea;
+
+namespace ld::report {
+
+// The preview window of a laid-out report: page by page at a chosen zoom,
+// printing through the system print dialog, export to PDF. Owns its copy of
+// the laid-out pages; lives on the UI thread and frees itself when closed.
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    ReportPreview(LaidOutReport report, const QString& caption, QWidget* parent = nullptr);
+
+    int pageCount() const { return m_report.pageCount; }
+    int page() const { return m_page; }  // 0-based
+    double zoom() const { return m_zoom; }
+    const LaidOutReport& report() const { return m_report; }
+
+    void setPage(int page);
+    void setZoom(double zoom);
+    // The page image as shown now.
+    QImage shownImage() const;
+
+    // Asks for a printer in the system print dialog and prints there.
+    void printWithDialog();
+    bool printTo(QPrinter& printer);
+    // Asks for a file name, then writes PDF; exportPdfTo writes without asking.
+    void exportPdfWithDialog();
+    bool exportPdfTo(const QString& path);
+
+private:
+    void refresh();
+
+    LaidOutReport m_report;
+    int m_page = 0;
+    double m_zoom = 1.0;
+    QLabel* m_pageLabel;
+    QLabel* m_image;
+    QComboBox* m_zoomBox;
+    QScrollArea* m_scroll;
+};
+
+}  // namespace ld::report

@@ -1,0 +1,298 @@
+// The report engine without a database: template stream round trips, layout
+// against golden files, number formats, amounts in capitals, default
+// templates and PDF output.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "kit/report/capitals.h"
+#include "kit/report/defaulttemplate.h"
+#include "kit/report/layout.h"
+#include "kit/report/renderer.h"
+#include "kit/report/templatestream.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::report;
+
+namespace {
+
+QString readText(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// Rows from a tab-separated file: field names first; numbers become doubles.
+TableRows readRows(const QString& path) {
+    const QStringList lines = readText(path).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.isEmpty()) return TableRows();
+    TableRows rows(lines.first().split(u'\t'));
+    for (int i = 1; i < lines.size(); ++i) {
+        QVariantList row;
+        for (const QString& cell : lines[i].split(u'\t')) {
+            bool ok = false;
+            const double d = cell.toDouble(&ok);
+            row << (ok ? QVariant(d) : QVariant(cell));
+        }
+        rows.addRow(row);
+    }
+    return rows;
+}
+
+Variables readVariables(const QString& path) {
+    Variables vars;
+    for (const QString& line : readText(path).split(u'\n', Qt::SkipEmptyParts)) {
+        const int tab = line.indexOf(u'\t');
+        if (tab > 0) vars.insert(line.left(tab), line.mid(tab + 1));
+    }
+    return vars;
+}
+
+TableRows documentLines(int count) {
+    TableRows rows({u"spbh"_s, u"spmc"_s, u"sl"_s, u"dj"_s, u"je"_s});
+    for (int i = 1; i <= count; ++i) {
+        const double sl = i % 7 + 1, dj = 2.5 + i % 3;
+        rows.addRow({u"SP%1"_s.arg(i, 5, 10, QChar(u'0')), u"商品%1号"_s.arg(i), sl, dj, sl * dj});
+    }
+    return rows;
+}
+
+DefaultTemplateSpec documentSpec() {
+    DefaultTemplateSpec spec;
+    spec.caption = u"采购进货单"_s;
+    spec.document = true;
+    spec.columns = {{.field = u"spbh"_s, .title = u"商品编号"_s, .width = 90},
+                    {.field = u"spmc"_s, .title = u"商品名称"_s, .width = 160},
+                    {.field = u"sl"_s, .title = u"数量"_s, .width = 70, .format = u"0.##"_s, .sum = true, .numeric = true},
+                    {.field = u"dj"_s, .title = u"单价"_s, .width = 70, .format = u"0.00"_s, .numeric = true},
+                    {.field = u"je"_s, .title = u"金额"_s, .width = 90, .format = u"0.00"_s, .sum = true, .numeric = true}};
+    spec.headerFields = {{u"djbh"_s, u"单据编号"_s}, {u"gysmc"_s, u"供应商"_s}, {u"kdrq"_s, u"开单日期"_s}};
+    return spec;
+}
+
+}  // namespace
+
+// Every folder under the golden root is one case: template.txt, rows.tsv,
+// optional variables.tsv, and expected.txt, the placed items as text.
+TEST(ReportGolden, EveryCaseMatchesItsExpectedLayout) {
+    const QDir root(QStringLiteral(LEDGERDESK_REPORT_FIXTURES));
+    const QStringList cases = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_GE(cases.size(), 3) << "golden cases missing in " << root.path().toStdString();
+    for (const QString& name : cases) {
+        SCOPED_TRACE(name.toStdString());
+        const QDir dir(root.filePath(name));
+        ASSERT_TRUE(dir.exists(u"expected.txt"_s)) << "case without expected.txt: " << name.toStdString();
+        ReportTemplate t;
+        QString error;
+        ASSERT_TRUE(readTemplate(readText(dir.filePath(u"template.txt"_s)), &t, &error)) << error.toStdString();
+        const TableRows rows = readRows(dir.filePath(u"rows.tsv"_s));
+        const LaidOutReport laid = layoutReport(t, rows, readVariables(dir.filePath(u"variables.tsv"_s)));
+        const QString actual = laid.dump();
+        if (qEnvironmentVariableIsSet("LEDGERDESK_WRITE_GOLDEN")) {
+            QFile out(dir.filePath(u"actual.txt"_s));
+            if (out.open(QIODevice::WriteOnly)) out.write(actual.toUtf8());
+        }
+        EXPECT_EQ(actual.toStdString(), readText(dir.filePath(u"expected.txt"_s)).toStdString());
+    }
+}
+
+TEST(TemplateStream, WriteReadIsIdentical) {
+    ReportTemplate t = buildDefaultTemplate(documentSpec());
+    Band& group = t.addBand(BandKind::GroupHeader, 7);
+    group.groupField = u"gys mc \"x\""_s;
+    ReportObject barcode{.kind = ObjectKind::Barcode, .name = u"Bar1"_s, .rect = {1.5, 2, 40, 12}, .text = u"[spbh]"_s};
+    barcode.symbology = 58;
+    group.objects.push_back(barcode);
+    ReportObject pic{.kind = ObjectKind::Picture, .name = u"Pic1"_s, .rect = {50, 0, 20, 20}};
+    pic.picture = QByteArray("\x89PNG\r\n\x1a\n\0\xff", 10);
+    group.objects.push_back(pic);
+    t.findObject(u"YMemo100"_s)->text = u"多行\n文本 \\ 和 \"引号\" = [[方括号"_s;
+    t.pageWidth = 241.3;
+
+    const QString stream = writeTemplate(t);
+    ReportTemplate back;
+    QString error;
+    ASSERT_TRUE(readTemplate(stream, &back, &error)) << error.toStdString();
+    EXPECT_EQ(writeTemplate(back).toStdString(), stream.toStdString());
+    EXPECT_TRUE(back == t);
+}
+
+struct BadStream {
+    const char* name;
+    const char* text;
+};
+class TemplateStreamErrors : public ::testing::TestWithParam<BadStream> {};
+TEST_P(TemplateStreamErrors, AreRefusedWithAReason) {
+    ReportTemplate t;
+    t.pageWidth = 123;
+    QString error;
+    EXPECT_FALSE(readTemplate(QString::fromUtf8(GetParam().text), &t, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(t.pageWidth, 123);  // untouched
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateStreamErrors,
+    ::testing::Values(BadStream{"empty", ""}, BadStream{"other_format", "hello 1\nend\n"},
+                      BadStream{"future_version", "ledgerdesk-report 99\nend\n"},
+                      BadStream{"no_end", "ledgerdesk-report 1\npage width=10 height=10\n"},
+                      BadStream{"unknown_band", "ledgerdesk-report 1\nband kind=Nope height=3\nend\n"},
+                      BadStream{"object_outside_band", "ledgerdesk-report 1\nobject kind=Text name=a\nend\n"},
+                      BadStream{"open_quote", "ledgerdesk-report 1\nband kind=MasterData group=\"abc\nend\n"},
+                      BadStream{"bad_number", "ledgerdesk-report 1\npage width=abc\nend\n"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct CapitalsCase {
+    const char* name;
+    double amount;
+    const char* expected;
+};
+class Capitals : public ::testing::TestWithParam<CapitalsCase> {};
+TEST_P(Capitals, Converts) {
+    EXPECT_EQ(AmountInCapitals(GetParam().amount).toStdString(), std::string(GetParam().expected));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, Capitals,
+    ::testing::Values(CapitalsCase{"zero", 0, "零元"}, CapitalsCase{"below_half_a_cent", 0.004, "零元"},
+                      CapitalsCase{"five_cents", 0.05, "伍分"}, CapitalsCase{"one_yuan", 1, "壹元"},
+                      CapitalsCase{"ten", 10, "壹拾元"}, CapitalsCase{"hundred_and_a_cent", 100.01, "壹佰元壹分"},
+                      CapitalsCase{"with_jiao", 1234.5, "壹仟贰佰叁拾肆元伍角"},
+                      CapitalsCase{"a_million_and_ten_cents", 1000000.10, "壹佰万元壹角"},
+                      CapitalsCase{"wan_and_units", 10008, "壹万捌元"},
+                      CapitalsCase{"yi", 200000000, "贰亿元"},
+                      CapitalsCase{"yi_and_wan", 300050000, "叁亿伍万元"},
+                      CapitalsCase{"negative", -56.78, "负伍拾陆元柒角捌分"},
+                      CapitalsCase{"rounded_to_cents", 2.005000001, "贰元壹分"},
+                      CapitalsCase{"too_large", 1e13, ""}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct FormatCase {
+    const char* name;
+    double value;
+    const char* format;
+    const char* expected;
+};
+class NumberFormat : public ::testing::TestWithParam<FormatCase> {};
+TEST_P(NumberFormat, Formats) {
+    EXPECT_EQ(formatNumber(GetParam().value, QString::fromUtf8(GetParam().format)).toStdString(),
+              std::string(GetParam().expected));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Formats, NumberFormat,
+    ::testing::Values(FormatCase{"fixed", 3.14159, "0.00", "3.14"}, FormatCase{"optional_dropped", 2.5, "0.##", "2.5"},
+                      FormatCase{"optional_all_zero", 2, "0.##", "2"}, FormatCase{"thousands", 1234567.891, "#,##0.00", "1,234,567.89"},
+                      FormatCase{"negative", -12.345, "0.00", "-12.35"}, FormatCase{"negative_zero", -0.001, "0.00", "0.00"},
+                      FormatCase{"no_decimals", 12.6, "0", "13"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(DefaultTemplate, PrintsADocumentWithHeaderSumsCapitalsAndPageNumbers) {
+    ReportTemplate t = buildDefaultTemplate(documentSpec());
+    ASSERT_TRUE(setMemo(t, u"YMemo100"_s, u"星辰贸易[总部]"_s));
+    ASSERT_TRUE(setMemo(t, u"YMemo88"_s, AmountInCapitals(1234.5)));
+    EXPECT_FALSE(setMemo(t, u"YMemo999"_s, u"x"_s));
+    const TableRows rows = documentLines(3);
+    const LaidOutReport r = layoutReport(
+        t, rows, {{u"djbh"_s, u"CJ2403010001"_s}, {u"gysmc"_s, u"华东供应商"_s}, {u"kdrq"_s, QDate(2024, 3, 1)}});
+    ASSERT_EQ(r.pageCount, 1);
+    const QStringList texts = r.pageTexts(0);
+    for (const char* expected : {"星辰贸易[总部]", "采购进货单", "单据编号：CJ2403010001", "供应商：华东供应商",
+                                 "开单日期：2024-03-01", "商品编号", "商品1号", "SP00003", "合计", "壹仟贰佰叁拾肆元伍角",
+                                 "第1页 共1页"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    // sums: sl = 2+3+4, je = 2*3.5 + 3*4.5 + 4*2.5
+    EXPECT_TRUE(texts.contains(u"9"_s));
+    EXPECT_TRUE(texts.contains(u"30.50"_s));
+}
+
+TEST(DefaultTemplate, WideGridsTurnThePageAndFitTheColumns) {
+    DefaultTemplateSpec spec;
+    spec.caption = u"宽报表"_s;
+    for (int i = 0; i < 12; ++i) spec.columns.push_back({.field = u"f%1"_s.arg(i), .title = u"列%1"_s.arg(i), .width = 100});
+    const ReportTemplate t = buildDefaultTemplate(spec);
+    EXPECT_GT(t.pageWidth, t.pageHeight);
+    const Band* master = t.band(BandKind::MasterData);
+    ASSERT_NE(master, nullptr);
+    EXPECT_LE(master->objects.back().rect.right(), t.contentWidth() + 1e-6);
+}
+
+TEST(Layout, GroupsAndPageBreaksKeepSumsPerScope) {
+    ReportTemplate t;
+    t.pageHeight = 60;  // 40 mm of content: page header 5, footer 5 leave room for 5 rows of 6
+    t.addBand(BandKind::PageHeader, 5).objects.push_back({.name = u"h"_s, .rect = {0, 0, 50, 5}, .text = u"页眉[PAGE#]"_s});
+    Band& gh = t.addBand(BandKind::GroupHeader, 6);
+    gh.groupField = u"fl"_s;
+    gh.objects.push_back({.name = u"g"_s, .rect = {0, 0, 50, 6}, .text = u"分类[fl]"_s});
+    t.addBand(BandKind::MasterData, 6).objects.push_back({.name = u"d"_s, .rect = {0, 0, 50, 6}, .text = u"[spmc] [je]"_s});
+    t.addBand(BandKind::GroupFooter, 6).objects.push_back(
+        {.name = u"gf"_s, .rect = {0, 0, 50, 6}, .text = u"小计[SUM(je)] [COUNT()]笔"_s});
+    t.addBand(BandKind::ReportSummary, 6).objects.push_back(
+        {.name = u"s"_s, .rect = {0, 0, 50, 6}, .text = u"总计[SUM(je)] 最大[MAX(je)]"_s});
+    t.addBand(BandKind::PageFooter, 5).objects.push_back(
+        {.name = u"pf"_s, .rect = {0, 0, 50, 5}, .text = u"本页[SUM(je)] [PAGE#]/[TOTALPAGES]"_s});
+    TableRows rows({u"fl"_s, u"spmc"_s, u"je"_s});
+    for (int i = 0; i < 7; ++i) rows.addRow({i < 4 ? u"水果"_s : u"蔬菜"_s, u"货%1"_s.arg(i), double(i + 1)});
+    const LaidOutReport r = layoutReport(t, rows);
+    ASSERT_EQ(r.pageCount, 3);
+    QStringList all;
+    for (int p = 0; p < r.pageCount; ++p) all += r.pageTexts(p);
+    EXPECT_TRUE(all.contains(u"小计10 4笔"_s));   // 1+2+3+4
+    EXPECT_TRUE(all.contains(u"小计18 3笔"_s));   // 5+6+7
+    EXPECT_TRUE(all.contains(u"总计28 最大7"_s));
+    EXPECT_TRUE(r.pageTexts(0).contains(u"本页10 1/3"_s));  // the first four rows fill page 1 with the group header
+    EXPECT_TRUE(r.pageTexts(2).last().endsWith(u" 3/3"_s));
+    for (const PlacedItem& i : r.items) {
+        EXPECT_LE(i.rect.bottom(), t.pageHeight - t.marginBottom + 1e-6) << i.text.toStdString();
+        EXPECT_GE(i.rect.top(), t.marginTop - 1e-6);
+    }
+}
+
+TEST(Layout, ABandTallerThanThePageStillEnds) {
+    ReportTemplate t;
+    t.pageHeight = 30;
+    t.addBand(BandKind::MasterData, 50).objects.push_back({.name = u"d"_s, .rect = {0, 0, 10, 50}, .text = u"[a]"_s});
+    TableRows rows({u"a"_s});
+    for (int i = 0; i < 3; ++i) rows.addRow({i});
+    EXPECT_EQ(layoutReport(t, rows).pageCount, 3);
+}
+
+TEST(Pdf, ALongDocumentHasAllItsPages) {
+    ReportTemplate t = buildDefaultTemplate(documentSpec());
+    ASSERT_TRUE(setMemo(t, u"YMemo100"_s, u"星辰贸易"_s));
+    const TableRows rows = documentLines(400);
+    const LaidOutReport r = layoutReport(t, rows, {{u"djbh"_s, u"CJ1"_s}});
+    ASSERT_GT(r.pageCount, 5);
+    EXPECT_TRUE(r.pageTexts(0).contains(u"星辰贸易"_s));
+    EXPECT_TRUE(r.pageTexts(0).contains(u"商品1号"_s));
+    EXPECT_TRUE(r.pageTexts(r.pageCount - 1).contains(u"商品400号"_s));
+    EXPECT_TRUE(r.pageTexts(r.pageCount - 1).contains(u"第%1页 共%1页"_s.arg(r.pageCount)));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"单据.pdf"_s);
+    QString error;
+    ASSERT_TRUE(exportPdf(r, path, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+                  pdf.count("/Type /Page/") + pdf.count("/Type /Page>"),
+              r.pageCount);
+}
+
+TEST(Barcode, EncodesCode128AndRefusesWhatItCannot) {
+    const QImage img = barcodeImage(20, u"SP00001"_s);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_GT(img.width(), 50);
+    // bars: both black and white pixels in the middle row
+    bool black = false, white = false;
+    for (int x = 0; x < img.width(); ++x) {
+        const QRgb p = img.pixel(x, img.height() / 3);
+        black = black || qGray(p) < 64;
+        white = white || qGray(p) > 192;
+    }
+    EXPECT_TRUE(black && white);
+    QString error;
+    EXPECT_TRUE(barcodeImage(13, u"不是数字"_s, &error).isNull());  // EAN takes digits only
+    EXPECT_FALSE(error.isEmpty());
+}

@@ -1,0 +1,265 @@
+// The report windows through their widgets: preview, designer, the
+// report-save dialog and the print, design and restore items end to end.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "kit/report/capitals.h"
+#include "kit/report/defaulttemplate.h"
+#include "kit/report/renderer.h"
+#include "kit/report/reportactions.h"
+#include "kit/report/reportdesigner.h"
+#include "kit/report/reportpreview.h"
+#include "kit/report/reportstore.h"
+#include "kit/report/sp_reportsave.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::report;
+using ld::test::findRequired;
+
+namespace {
+
+TableRows lines(int count) {
+    TableRows rows({u"spbh"_s, u"spmc"_s, u"sl"_s, u"je"_s});
+    for (int i = 1; i <= count; ++i) rows.addRow({u"SP%1"_s.arg(i, 4, 10, QChar(u'0')), u"红富士苹果%1"_s.arg(i), 2.0, 10.0 * i});
+    return rows;
+}
+
+ReportTemplate documentTemplate() {
+    DefaultTemplateSpec spec;
+    spec.caption = u"采购进货单"_s;
+    spec.document = true;
+    spec.columns = {{.field = u"spbh"_s, .title = u"商品编号"_s, .width = 90},
+                    {.field = u"spmc"_s, .title = u"商品名称"_s, .width = 200},
+                    {.field = u"sl"_s, .title = u"数量"_s, .width = 70, .format = u"0.##"_s, .sum = true, .numeric = true},
+                    {.field = u"je"_s, .title = u"金额"_s, .width = 90, .format = u"0.00"_s, .sum = true, .numeric = true}};
+    spec.headerFields = {{u"djbh"_s, u"单据编号"_s}, {u"gysmc"_s, u"供应商"_s}};
+    return buildDefaultTemplate(spec);
+}
+
+ReportContext context(ld::db::Connection& conn) {
+    return {.conn = &conn, .key = u"sp_cgjhgl_frm"_s, .caption = u"采购进货管理"_s, .czybh = u"00001"_s,
+            .czyxm = u"张三"_s, .gsmc = u"星辰贸易有限公司"_s};
+}
+
+// Clicks a button of the modal dialog that opens next.
+void clickInNextDialog(const QString& button, const std::function<void(QDialog*)>& prepare = {}) {
+    QTimer::singleShot(0, [button, prepare] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (prepare) prepare(dialog);
+        findRequired<QPushButton>(dialog, button)->click();
+    });
+}
+
+class ReportWindows : public ld::test::DbTest {
+protected:
+    ld::test::ScriptedResponder responder;
+};
+
+}  // namespace
+
+TEST_F(ReportWindows, PrintDesignSaveReloadRestore) {
+    const TableRows rows = lines(60);
+    const Variables vars{{u"djbh"_s, u"CJ2403010001"_s}, {u"gysmc"_s, u"华东供应商"_s}};
+    const ReportContext ctx = context(conn());
+    const ReportTemplate initial = documentTemplate();
+
+    // Print with the default template: no stored row yet.
+    ReportPreview* preview = printReport(nullptr, ctx, initial, rows, vars, {{u"YMemo88"_s, AmountInCapitals(18300)}});
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GE(preview->pageCount(), 2);
+    EXPECT_TRUE(preview->report().pageTexts(0).contains(u"星辰贸易有限公司"_s));
+    const QStringList lastTexts = preview->report().pageTexts(preview->pageCount() - 1);
+    EXPECT_TRUE(lastTexts.contains(u"壹万捌仟叁佰元"_s));
+    EXPECT_TRUE(lastTexts.contains(u"18300.00"_s));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"print.pdf"_s);
+    ASSERT_TRUE(preview->exportPdfTo(pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    findRequired<QPushButton>(preview, u"btnNext"_s)->click();
+    EXPECT_EQ(preview->page(), 1);
+    auto* zoom = findRequired<QComboBox>(preview, u"zoomBox"_s);
+    const int before = preview->shownImage().width();
+    zoom->setCurrentIndex(zoom->findData(2.0));
+    EXPECT_NEAR(preview->shownImage().width(), before * 2, 2);
+    preview->close();
+
+    // Design: change the caption through the widgets, then save through the dialog.
+    ReportDesigner* designer = designReport(nullptr, ctx, initial, &rows, vars);
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(designer->selectByName(u"Memo_caption"_s));
+    auto* text = findRequired<QLineEdit>(designer, u"objText"_s);
+    text->selectAll();
+    QInputMethodEvent typed;  // Chinese arrives through the input method
+    typed.setCommitString(u"采购进货单(设计)"_s);
+    QApplication::sendEvent(text, &typed);
+    EXPECT_TRUE(designer->preview().pageTexts(0).contains(u"采购进货单(设计)"_s));
+    clickInNextDialog(u"btnDatabase"_s);
+    findRequired<QPushButton>(designer, u"btnSave"_s)->click();
+    designer->close();
+
+    ReportTemplate loaded = initial;
+    ASSERT_TRUE(LoadReport(conn(), ctx.key, &loaded).loaded);
+    EXPECT_EQ(loaded.findObject(u"Memo_caption"_s)->text, u"采购进货单(设计)"_s);
+
+    // A second design becomes current; the first saved one stays initial.
+    designer = designReport(nullptr, ctx, initial, &rows, vars);
+    ASSERT_TRUE(designer->selectByName(u"Memo_caption"_s));
+    designer->deleteSelected();
+    clickInNextDialog(u"btnDatabase"_s);
+    designer->save();
+    designer->close();
+    ASSERT_TRUE(LoadReport(conn(), ctx.key, &loaded).loaded);
+    EXPECT_EQ(loaded.findObject(u"Memo_caption"_s), nullptr);
+
+    // Restore: asked, restored, reported.
+    responder.answer(true);
+    EXPECT_TRUE(restoreReport(nullptr, ctx));
+    EXPECT_TRUE(responder.saw(u"将会恢复到第一次使用系统时的报表,您设计的报表将会删除掉,真的要恢复吗?"_s));
+    EXPECT_EQ(responder.lastText(), u"恢复初始报表成功!"_s);
+    ASSERT_TRUE(LoadReport(conn(), ctx.key, &loaded).loaded);
+    EXPECT_EQ(loaded.findObject(u"Memo_caption"_s)->text, u"采购进货单(设计)"_s);
+}
+
+TEST_F(ReportWindows, RestoreWithoutAStoredRowSaysNoSuccessAndNoIsNo) {
+    ReportContext ctx = context(conn());
+    ctx.key = u"sp_never_designed_frm"_s;
+    responder.answer(false);
+    EXPECT_FALSE(restoreReport(nullptr, ctx));
+    responder.answer(true);
+    EXPECT_TRUE(restoreReport(nullptr, ctx));
+    EXPECT_FALSE(responder.saw(u"恢复初始报表成功!"_s));
+
+    conn().failStatement(1);
+    responder.answer(true);
+    EXPECT_FALSE(restoreReport(nullptr, ctx));
+    conn().failStatement(0);
+    const QStringList texts = responder.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts[texts.size() - 2], u"恢复报表时出现错误,可能是数据库连接中断引起的!"_s);
+    EXPECT_EQ(texts.last(), u"出现错误,可能是数据库连接中断引起的!"_s);
+}
+
+TEST_F(ReportWindows, PrintStopsWhenTheStoredTemplateCannotBeRead) {
+    conn().execute(u"INSERT INTO sp_reportb (bbbh, bbmc, zdybb, mrbb) VALUES (?, ?, ?, ?)"_s,
+                   {u"sp_cgjhgl_frm"_s, u"x"_s, u"garbage"_s, u"garbage"_s});
+    const TableRows rows = lines(1);
+    EXPECT_EQ(printReport(nullptr, context(conn()), documentTemplate(), rows), nullptr);
+    EXPECT_EQ(responder.texts(), QStringList({u"查询报表出现错误,可能是数据库连接中断引起的!"_s,
+                                              u"出现错误,可能是数据库连接中断引起的!"_s}));
+}
+
+TEST_F(ReportWindows, SaveDialogWritesFileAndDatabase) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"采购.frf"_s);
+    const ReportTemplate t = documentTemplate();
+    Tsp_reportsave_frm dialog({&conn(), u"sp_x_frm"_s, u"某报表"_s, u"00001"_s, u"张三"_s}, t);
+    EXPECT_EQ(dialog.windowTitle(), u"保存报表"_s);
+    dialog.setFileChooser([&] { return path; });
+    findRequired<QPushButton>(&dialog, u"btnBoth"_s)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ReportTemplate fromFile, fromDb;
+    ASSERT_TRUE(loadReportFromFile(path, &fromFile).ok);
+    ASSERT_TRUE(LoadReport(conn(), u"sp_x_frm"_s, &fromDb).loaded);
+    EXPECT_TRUE(fromFile == t);
+    EXPECT_TRUE(fromDb == t);
+
+    // Cancelling the file choice saves nothing and leaves the dialog open.
+    Tsp_reportsave_frm second({&conn(), u"sp_y_frm"_s, u"另一个"_s, u"1"_s, u"2"_s}, t);
+    second.setFileChooser([] { return QString(); });
+    findRequired<QPushButton>(&second, u"btnBoth"_s)->click();
+    EXPECT_NE(second.result(), QDialog::Accepted);
+    EXPECT_FALSE(conn().exists(u"SELECT 1 FROM sp_reportb WHERE bbbh = ?"_s, {u"sp_y_frm"_s}));
+}
+
+TEST(ReportDesignerWidget, MouseMovesAndSizesObjectsAndBandsComeAndGo) {
+    ReportTemplate t;
+    t.addBand(BandKind::MasterData, 20).objects.push_back(
+        {.name = u"a"_s, .rect = {10, 2, 30, 6}, .text = u"[spmc]"_s});
+    ReportDesigner designer(t);
+    designer.resize(1200, 800);
+    designer.show();
+    auto* canvas = findRequired<DesignCanvas>(&designer, u"designCanvas"_s);
+    const QRect r = canvas->objectRect(0, 0);
+    const double k = DesignCanvas::kPixelsPerMm;
+
+    // Drag the middle: moves by 15 mm right, 3 mm down.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, r.center());
+    QTest::mouseMove(canvas, r.center() + QPoint(int(15 * k), int(3 * k)));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, r.center() + QPoint(int(15 * k), int(3 * k)));
+    ASSERT_NE(designer.selectedObject(), nullptr);
+    EXPECT_NEAR(designer.selectedObject()->rect.x(), 25, 0.6);
+    EXPECT_NEAR(designer.selectedObject()->rect.y(), 5, 0.6);
+
+    // Drag the lower right corner: 10 mm wider.
+    const QRect moved = canvas->objectRect(0, 0);
+    const QPoint corner = moved.bottomRight() - QPoint(1, 1);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(canvas, corner + QPoint(int(10 * k), 0));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, corner + QPoint(int(10 * k), 0));
+    EXPECT_NEAR(designer.selectedObject()->rect.width(), 40, 0.6);
+    EXPECT_NEAR(designer.selectedObject()->rect.x(), 25, 0.6);
+
+    // Font and alignment through the side panel.
+    findRequired<QComboBox>(&designer, u"objAlign"_s)->setCurrentIndex(2);
+    EXPECT_EQ(designer.selectedObject()->align, Align::Right);
+
+    // Bands and objects come and go; page set-up applies.
+    findRequired<QComboBox>(&designer, u"bandKindBox"_s)->setCurrentIndex(0);
+    findRequired<QPushButton>(&designer, u"btnAddBand"_s)->click();
+    ASSERT_EQ(designer.reportTemplate().bands.size(), 2u);
+    EXPECT_EQ(designer.reportTemplate().bands[0].kind, BandKind::ReportTitle);
+    findRequired<QPushButton>(&designer, u"btnAddBarcode"_s)->click();
+    EXPECT_EQ(designer.reportTemplate().bands[0].objects.size(), 1u);
+    EXPECT_EQ(designer.selectedObject()->kind, ObjectKind::Barcode);
+    findRequired<QPushButton>(&designer, u"btnDelete"_s)->click();
+    EXPECT_TRUE(designer.reportTemplate().bands[0].objects.empty());
+    findRequired<QPushButton>(&designer, u"btnDeleteBand"_s)->click();
+    EXPECT_EQ(designer.reportTemplate().bands.size(), 1u);
+    auto* width = findRequired<QDoubleSpinBox>(&designer, u"pageWidth"_s);
+    width->setValue(148);
+    EXPECT_EQ(designer.reportTemplate().pageWidth, 148);
+    EXPECT_EQ(designer.preview().pageWidth, 148);
+}
+
+// Writes report-preview.png beside the test: Chinese text, the company name
+// and a barcode, as the preview shows them.
+TEST(ReportScreenshot, PreviewShowsChineseTextCompanyAndBarcode) {
+    ReportTemplate t = documentTemplate();
+    Band* title = t.band(BandKind::ReportTitle);
+    ReportObject bar{.kind = ObjectKind::Barcode, .name = u"Barcode1"_s, .rect = {130, 19, 60, 14}, .text = u"[djbh]"_s};
+    title->objects.push_back(bar);
+    title->height = std::max(title->height, 34.0);
+    SetReportCompanyName(t, u"星辰贸易有限公司"_s);
+    const TableRows rows = lines(8);
+    ReportPreview preview(layoutReport(t, rows, {{u"djbh"_s, u"CJ2403010001"_s}, {u"gysmc"_s, u"华东供应商"_s}}),
+                          u"采购进货单"_s);
+    preview.resize(1000, 1200);
+    preview.show();
+    const QImage shot = preview.grab().toImage();
+    ASSERT_TRUE(shot.save(QDir::current().filePath(u"report-preview.png"_s)));
+
+    const QImage page = preview.shownImage();
+    // The barcode's box holds both dark bars and white gaps.
+    const double k = 96 / 25.4;
+    const QRect box(int((t.marginLeft + 130) * k), int((t.marginTop + 19) * k), int(60 * k), int(10 * k));
+    int dark = 0, light = 0;
+    for (int x = box.left(); x < box.right(); ++x) {
+        const int g = qGray(page.pixel(x, box.center().y()));
+        (g < 80 ? dark : light) += g < 80 || g > 200;
+    }
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(light, 20);
+}
