@@ -1,11 +1,14 @@
-// Creates the demo account set in the data folder when there is none, so that
-// the program can be tried at once. The administrator's initial password is
+// Creates the demo account set in the data folder when there is none, and the
+// connection file and settings pointing at it when they are missing, so that
+// the program can be tried at once and starts straight into the login. The administrator's initial password is
 // taken from LEDGERDESK_DEMO_PASSWORD (the README gives its default).
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 
 #include "database/accountset.h"
 #include "kit/settings/datafolder.h"
+#include "shell/shell_ops.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +19,16 @@ int main(int argc, char* argv[]) {
     where.server.backend = ld::db::Backend::Sqlite;
     where.folder = ld::settings::dataPath(u"accounts"_s);
     const QString sjkmc = u"stockwarden30618"_s;
+    if (!QFile::exists(ld::shell::connectFilePath())) {
+        ld::shell::writeConnectFile(ld::shell::connectFilePath(), {.sjk = sjkmc});
+        ld::settings::IniFile ini(ld::shell::settingsIniPath());
+        ini.setText(ld::shell::keys::kShowing, u"N"_s);
+        ini.setText(ld::shell::keys::kInitialCatalog, u"演示账套"_s);
+        ini.setText(ld::shell::keys::kDataSource, where.folder);
+        ini.setText(ld::shell::keys::kDlfs, u"1"_s);
+        ini.sync();
+        out << "connection file written to " << ld::shell::connectFilePath() << "\n";
+    }
     try {
         if (ld::database::accountSetExists(where, sjkmc)) {
             out << "demo account set already present in " << where.folder << "\n";

@@ -1,11 +1,27 @@
 #include <QApplication>
+#include <QLockFile>
 
-#include "shell/sp_main.h"
+#include "database/accountset.h"
+#include "kit/settings/datafolder.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "shell/shell_ops.h"
+#include "shell/startup.h"
 
+// Start-up: at most two copies, then the program's run; a restart (re-login,
+// settings that need a fresh start) runs it again in the same process once
+// the message loop has ended.
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    sp_main_frm = new Tsp_main_frm;
-    sp_main_frm->setAttribute(Qt::WA_DeleteOnClose);
-    sp_main_frm->showMaximized();
-    return app.exec();
+    QApplication::setApplicationName(ld::database::kApplicationId);
+    QApplication::setApplicationVersion(ld::database::kVersion);
+    QApplication::setApplicationDisplayName(ld::shell::applicationTitle());
+    const auto slot = ld::shell::acquireCopySlot(ld::settings::dataFolder());
+    if (!slot) return 0;  // two copies already run
+    int rc = 0;
+    do {
+        ld::shell::clearRestartRequest();
+        rc = ld::shell::runProgram();
+    } while (ld::shell::restartRequested());
+    return rc;
 }

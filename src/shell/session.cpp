@@ -48,3 +48,58 @@ bool operatorHasRight(const QString& code) {
 }
 
 }  // namespace ld::shell
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QUrl>
+
+#include "kit/settings/datafolder.h"
+#include "kit/ui/messages.h"
+
+namespace ld::shell {
+
+namespace {
+bool g_restart = false;
+std::vector<CustomColumn> g_columns;
+std::vector<CustomCriterion> g_criteria;
+}  // namespace
+
+QString localHostName() { return QHostInfo::localHostName(); }
+
+QString localIpAddress() {
+    for (const QHostAddress& a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
+    return u"127.0.0.1"_s;
+}
+
+void logOperation(const QString& text) {
+    if (!hasBusinessDb()) return;
+    try {
+        writeLog(businessDb(), gSpUser, text, localHostName(), localIpAddress());
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+    }
+}
+
+void showHelp(QWidget* parent, const QStringList& menuPath, const QString& caption) {
+    const QString topic = helpTopicPath(settings::dataFolder(), menuPath, caption);
+    if (QFileInfo::exists(topic) && QDesktopServices::openUrl(QUrl::fromLocalFile(topic))) return;
+    ui::information(parent, u"没有找到帮助文件: "_s + topic);
+}
+
+void requestRestart() { g_restart = true; }
+bool restartRequested() { return g_restart; }
+void clearRestartRequest() { g_restart = false; }
+
+const std::vector<CustomColumn>& customColumns() { return g_columns; }
+const std::vector<CustomCriterion>& customCriteriaList() { return g_criteria; }
+void setCustomColumns(std::vector<CustomColumn> cols) {
+    g_criteria = customCriteria(cols);
+    gSpColumnSelect = customColumnSelect(cols);
+    g_columns = std::move(cols);
+}
+
+}  // namespace ld::shell

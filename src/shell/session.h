@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "kit/db/connection.h"
 
@@ -35,5 +36,34 @@ void registerAllActions();
 
 // The current operator may use `code` (the administrator "00000" always may).
 bool operatorHasRight(const QString& code);
+
+}  // namespace ld::shell
+
+namespace ld::shell {
+
+// The computer's name and first non-loopback IPv4 address, for the operation log.
+QString localHostName();
+QString localIpAddress();
+// Writes an operation-log row for the current operator on the business
+// connection; a failure is logged and otherwise ignored.
+void logOperation(const QString& text);
+
+// Opens the help topic of a form (menu path + caption) from the help folder
+// in the desktop's browser, or tells the operator that there is none.
+void showHelp(QWidget* parent, const QStringList& menuPath, const QString& caption);
+
+// Restart: set by re-login and by settings that need a fresh start; the
+// start-up loop runs again when the main window's message loop has ended.
+void requestRestart();
+bool restartRequested();
+void clearRestartRequest();
+
+// The goods custom columns loaded at login (the definitions, and those usable
+// as search criteria); gSpColumnSelect is built from the same list.
+struct CustomColumn;
+struct CustomCriterion;
+const std::vector<CustomColumn>& customColumns();
+const std::vector<CustomCriterion>& customCriteriaList();
+void setCustomColumns(std::vector<CustomColumn> cols);
 
 }  // namespace ld::shell

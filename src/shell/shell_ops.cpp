@@ -1,5 +1,19 @@
 #include "shell/shell_ops.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
+#include <QSet>
+#include <QTextStream>
+#include <algorithm>
+
+#include "database/password.h"
+#include "database/procedures.h"
+#include "kit/settings/datafolder.h"
+#include "kit/settings/scramble.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::shell {
@@ -18,6 +32,511 @@ bool hasRight(const QString& rights, const QString& code) {
         }
         from = at + 1;
     }
+}
+
+// ---- files of the data folder ----
+
+QString connectFilePath() { return settings::dataPath(u"qvz_connect.ini"_s); }
+QString settingsIniPath() { return settings::dataPath(u"stockwarden30618.ini"_s); }
+
+ConnectFile readConnectFile(const QString& path) {
+    settings::IniFile ini(path);
+    auto read = [&](const char* key) { return settings::unscramble(ini.value(u"sp"_s, QString::fromLatin1(key))); };
+    return {.ym = read("ym"), .dkh = read("dkh"), .dlm = read("dlm"), .sjk = read("sjk")};
+}
+
+void writeConnectFile(const QString& path, const ConnectFile& f) {
+    settings::IniFile ini(path);
+    ini.setValue(u"sp"_s, u"ym"_s, settings::scramble(f.ym));
+    ini.setValue(u"sp"_s, u"dkh"_s, settings::scramble(f.dkh));
+    ini.setValue(u"sp"_s, u"dlm"_s, settings::scramble(f.dlm));
+    ini.setValue(u"sp"_s, u"sjk"_s, settings::scramble(f.sjk));
+    ini.sync();
+}
+
+std::unique_ptr<QLockFile> acquireCopySlot(const QString& folder, int maxCopies) {
+    QDir().mkpath(folder);
+    for (int i = 1; i <= maxCopies; ++i) {
+        auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(u"copy-%1.lock"_s.arg(i)));
+        lock->setStaleLockTime(0);  // a crashed copy's lock is taken over through its dead process id
+        if (lock->tryLock(0)) return lock;
+    }
+    return nullptr;
+}
+
+void writeLastOperator(const QString& folder, const QString& czybh) {
+    QFile f(QDir(folder).filePath(u"user.txt"_s));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+    QTextStream(&f) << czybh << '\n';
+}
+
+QString readLastOperator(const QString& folder) {
+    QFile f(QDir(folder).filePath(u"user.txt"_s));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(f.readLine()).trimmed();
+}
+
+bool deleteInside(const QString& root, const QString& path) {
+    const QString base = QDir(root).canonicalPath();
+    const QFileInfo info(path);
+    if (base.isEmpty() || !info.exists()) return false;
+    const QString target = info.canonicalFilePath();
+    // The data folder itself and anything outside it are never deleted.
+    if (!target.startsWith(base + u"/"_s)) return false;
+    if (info.isDir() && !info.isSymLink()) return QDir(target).removeRecursively();
+    return QFile::remove(info.absoluteFilePath());
+}
+
+QString helpTopicPath(const QString& helpFolder, const QStringList& menuPath, const QString& caption) {
+    QStringList parts{helpFolder, u"help"_s};
+    parts << menuPath << caption + u".htm"_s;
+    return parts.join(u'/');
+}
+
+// ---- connection ----
+
+database::AccountSetServer accountSetServer(const ConnectFile& f, const QString& password, const QString& dataFolder) {
+    database::AccountSetServer where;
+    where.folder = QDir(dataFolder).filePath(u"accounts"_s);
+    if (f.ym.trimmed().isEmpty()) {
+        where.server.backend = db::Backend::Sqlite;
+        return where;
+    }
+    where.server.backend = db::Backend::Postgres;
+    where.server.host = f.ym.trimmed();
+    where.server.port = f.dkh.toInt() > 0 ? f.dkh.toInt() : 5432;
+    where.server.user = f.dlm;
+    where.server.password = password;
+    return where;
+}
+
+Tserver serverRecord(const ConnectFile& f, const QString& scrambledPassword) {
+    return {.server = f.ym,
+            .dlm = f.dlm,
+            .password = scrambledPassword,
+            .port = f.dkh,
+            .sjk = f.sjk,
+            .backend = f.ym.trimmed().isEmpty() ? u"sqlite"_s : u"postgres"_s};
+}
+
+Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
+                                const QString& iniPath) {
+    ConnectFile file = choice.file;
+    file.sjk = file.sjk.trimmed();
+    if (choice.way == 1) file.ym.clear();
+    else if (file.ym.trimmed().isEmpty()) return {1, u"请输入服务器名称!"_s};
+    if (!database::isValidDatabaseName(file.sjk))
+        return {1, u"数据库名称只能由小写字母、数字和下划线组成,并以字母开头!"_s};
+    const QString ztmc = choice.ztmc.trimmed().isEmpty() ? file.sjk : choice.ztmc.trimmed();
+    try {
+        const database::AccountSetServer where = accountSetServer(file, choice.password, dataFolder);
+        if (!database::accountSetExists(where, file.sjk)) {
+            if (choice.adminPassword.isEmpty()) return {1, u"新建账套时请输入系统管理员的密码!"_s};
+            database::createAccountSet(where, file.sjk, ztmc, {.administratorPassword = choice.adminPassword});
+        } else {
+            auto catalog = database::openCatalog(where);
+            if (database::listAccountSets(*catalog, file.sjk).empty())
+                database::registerAccountSet(*catalog, {file.sjk, ztmc, database::kApplicationId, database::kVersion});
+        }
+    } catch (const db::DbError& e) {
+        return {1, u"连接数据库服务器失败: "_s + e.message()};
+    }
+    writeConnectFile(connectPath, file);
+    settings::IniFile ini(iniPath);
+    ini.setText(keys::kDataSource, choice.way == 1 ? QDir(dataFolder).filePath(u"accounts"_s) : file.ym);
+    ini.setText(keys::kDlm, file.dlm);
+    ini.setText(keys::kPassword, settings::scramble(choice.password));
+    ini.setText(keys::kDkh, file.dkh);
+    ini.setText(keys::kDlfs, QString::number(choice.way));
+    ini.setText(keys::kInitialCatalog, ztmc);
+    ini.sync();
+    return {};
+}
+
+// ---- login ----
+
+Outcome checkVersion(db::Connection& c) {
+    auto q = c.exec(u"SELECT xtbs, bbh FROM sp_xtbb ORDER BY id LIMIT 2"_s);
+    int rows = 0;
+    bool match = false;
+    while (q.next()) {
+        ++rows;
+        match = q.text(u"xtbs"_s) == database::kApplicationId && q.text(u"bbh"_s) == database::kVersion;
+    }
+    if (rows != 1 || !match) return {1, kWrongVersion};
+    return {};
+}
+
+std::vector<Company> listCompanies(db::Connection& c) {
+    std::vector<Company> out;
+    auto q = c.exec(u"SELECT gsbh, gsmc, gsdz, lxdh, gscz FROM sp_gsxxb ORDER BY gsbh"_s);
+    while (q.next())
+        out.push_back({q.text(u"gsbh"_s),
+                       {q.text(u"gsmc"_s), q.text(u"gsdz"_s), q.text(u"lxdh"_s), q.text(u"gscz"_s)}});
+    return out;
+}
+
+Tsp_gsxx loadCompany(db::Connection& c, const QString& gsbh) {
+    auto q = c.exec(u"SELECT gsmc, gsdz, lxdh, gscz FROM sp_gsxxb WHERE gsbh = ?"_s, {gsbh});
+    if (!q.next()) return {};
+    return {q.text(u"gsmc"_s), q.text(u"gsdz"_s), q.text(u"lxdh"_s), q.text(u"gscz"_s)};
+}
+
+Outcome LoginGate::attempt(db::Connection& c, const QString& czybh, const QString& password, Tsp_user& user) {
+    if (exhausted()) return {3, kThreeFailures};
+    auto q = c.exec(u"SELECT czybh, czyxm, mm, czyqx, sfty FROM sp_czyb WHERE czybh = ?"_s, {czybh.trimmed()});
+    const bool found = q.next();
+    if (!found || !database::verifyPassword(password, q.text(u"mm"_s))) {
+        ++m_failures;
+        return exhausted() ? Outcome{3, kThreeFailures} : Outcome{1, kWrongPassword};
+    }
+    if (q.text(u"sfty"_s) == u"Y"_s) return {2, kOperatorStopped};
+    user = {q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"czyqx"_s)};
+    m_failures = 0;
+    return {};
+}
+
+void writeLog(db::Connection& c, const Tsp_user& user, const QString& text, const QString& host, const QString& ip) {
+    c.execute(u"INSERT INTO sp_czrzb (czybh, czyxm, nr, jsjmc, ipdz) VALUES (?, ?, ?, ?, ?)"_s,
+              {user.czybh, user.czyxm, text, host, ip});
+}
+
+// ---- system settings ----
+
+QString numberFormat(int decimals) {
+    decimals = std::clamp(decimals, 0, 9);
+    return decimals == 0 ? u"0"_s : u"0."_s + QString(decimals, u'#');
+}
+
+QString fixedFormat(int decimals) {
+    decimals = std::clamp(decimals, 0, 9);
+    return decimals == 0 ? u"0"_s : u"0."_s + QString(decimals, u'0');
+}
+
+namespace {
+
+struct SzRow {
+    QString mc;
+    int sz = 0;
+};
+
+QHash<QString, SzRow> readSzb(db::Connection& c) {
+    QHash<QString, SzRow> rows;
+    auto q = c.exec(u"SELECT gjz, mc, sz FROM sp_szb"_s);
+    while (q.next()) rows.insert(q.text(u"gjz"_s), {q.text(u"mc"_s), int(q.integer(u"sz"_s))});
+    return rows;
+}
+
+// The rows the system settings dialog owns: key, field.
+struct IntKey {
+    const char* gjz;
+    int Tsp_sz::*field;
+    const char* mc;
+};
+const IntKey kIntKeys[] = {
+    {"slws", &Tsp_sz::slws, "数量小数位数"},
+    {"djws", &Tsp_sz::djws, "单价小数位数"},
+    {"jews", &Tsp_sz::jews, "金额小数位数"},
+    {"bbmc", &Tsp_sz::bbmc, "多币种"},
+    {"xsyj", &Tsp_sz::xsyj, "销售业绩"},
+    {"spfkcstx", &Tsp_sz::spfkcstx, "负库存提醒"},
+    {"sptp", &Tsp_sz::sptp, "商品图片"},
+    {"wz", &Tsp_sz::wz, "图片存放位置"},
+    {"spxjl", &Tsp_sz::spxjl, "商品信息框"},
+    {"spxjl_spxx", &Tsp_sz::spxjl_spxx, "商品信息页"},
+    {"spxjl_kcxx", &Tsp_sz::spxjl_kcxx, "库存信息页"},
+    {"spxjl_sptxm", &Tsp_sz::spxjl_sptxm, "多条码页"},
+    {"spxjl_gqt", &Tsp_sz::spxjl_gqt, "高清图页"},
+};
+
+// Splits "SP,5" into the prefix and the one digit after the first comma.
+void readNumbering(const SzRow& row, int& on, QString& prefix, int& digits) {
+    on = row.sz;
+    const qsizetype comma = row.mc.indexOf(u',');
+    if (comma < 0) return;
+    prefix = row.mc.left(comma);
+    if (comma + 1 < row.mc.size() && row.mc.at(comma + 1).isDigit()) digits = row.mc.at(comma + 1).digitValue();
+}
+
+}  // namespace
+
+Tsp_sz loadSystemSettings(db::Connection& c, const QString& pictureFolder) {
+    Tsp_sz s;
+    s.lj = pictureFolder;
+    const auto rows = readSzb(c);
+    for (const IntKey& k : kIntKeys) {
+        const auto it = rows.find(QString::fromLatin1(k.gjz));
+        if (it != rows.end()) s.*k.field = it->sz;
+    }
+    s.slws = std::clamp(s.slws, 0, 9);
+    s.djws = std::clamp(s.djws, 0, 9);
+    s.jews = std::clamp(s.jews, 0, 9);
+    s.slgs = numberFormat(s.slws);
+    s.djgs = numberFormat(s.djws);
+    s.jegs = numberFormat(s.jews);
+    s.slgs_gd = fixedFormat(s.slws);
+    if (rows.contains(u"lj"_s) && !rows[u"lj"_s].mc.isEmpty()) s.lj = rows[u"lj"_s].mc;
+    if (rows.contains(u"spxjl_mrxsy"_s)) s.spxjl_mrxsy = rows[u"spxjl_mrxsy"_s].mc;
+    if (rows.contains(u"spbh"_s)) readNumbering(rows[u"spbh"_s], s.spbh, s.spbh_qz, s.spbh_ws);
+    if (rows.contains(u"gzbh"_s)) readNumbering(rows[u"gzbh"_s], s.gzbh, s.gzbh_qz, s.gzbh_ws);
+    if (rows.contains(u"spcbjsfs"_s)) s.spcbjsfs = rows[u"spcbjsfs"_s].mc;
+    return s;
+}
+
+bool saveSystemSettings(db::Connection& c, const Tsp_sz& before, const Tsp_sz& after) {
+    db::Transaction tx(c);
+    auto put = [&](const QString& gjz, const QString& mc, const QString& text, int sz) {
+        c.execute(u"DELETE FROM sp_szb WHERE gjz = ?"_s, {gjz});
+        c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES (?, ?, ?)"_s, {gjz, text.isNull() ? mc : text, sz});
+    };
+    for (const IntKey& k : kIntKeys) {
+        int v = after.*k.field;
+        if (k.field == &Tsp_sz::slws || k.field == &Tsp_sz::djws || k.field == &Tsp_sz::jews) v = std::clamp(v, 0, 9);
+        put(QString::fromLatin1(k.gjz), QString::fromUtf8(k.mc), {}, v);
+    }
+    put(u"lj"_s, {}, after.lj, 0);
+    put(u"spxjl_mrxsy"_s, {}, after.spxjl_mrxsy, 0);
+    tx.commit();
+    return before.bbmc != after.bbmc || before.xsyj != after.xsyj;
+}
+
+// ---- goods custom columns ----
+
+std::vector<CustomColumn> loadCustomColumns(db::Connection& c) {
+    std::vector<CustomColumn> out;
+    if (!c.tables().contains(u"sp_sp_columnb"_s)) return out;
+    const QStringList goodsColumns = c.columns(u"sp_spb"_s);
+    auto q = c.exec(u"SELECT * FROM sp_sp_columnb"_s);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        auto f = [&](const char* name) {
+            const QString n = QString::fromLatin1(name);
+            return r.contains(n) ? q.value(n).toString() : QString();
+        };
+        CustomColumn col{f("zdbh"), f("zdmc"), f("px"), f("nx"), f("zdnx"), f("zdcd"), f("xskd"),
+                         f("mrz"),  f("bxwcyz"), f("bt"), f("zdjzbxs"), f("cyz"), q.integer(u"id"_s)};
+        if (!goodsColumns.contains(col.zdbh, Qt::CaseInsensitive)) continue;
+        out.push_back(col);
+    }
+    // An empty px sorts before every numbered one; then the order of definition.
+    std::stable_sort(out.begin(), out.end(), [](const CustomColumn& a, const CustomColumn& b) {
+        const bool ae = a.px.trimmed().isEmpty(), be = b.px.trimmed().isEmpty();
+        if (ae != be) return ae;
+        if (!ae) {
+            const double pa = a.px.toDouble(), pb = b.px.toDouble();
+            if (pa != pb) return pa < pb;
+        }
+        return a.id < b.id;
+    });
+    return out;
+}
+
+std::vector<CustomCriterion> customCriteria(const std::vector<CustomColumn>& cols) {
+    std::vector<CustomCriterion> out;
+    for (const CustomColumn& c : cols) {
+        if (c.zdjzbxs == u"Y"_s) continue;
+        const bool free = c.cyz.trimmed().isEmpty() && c.nx != u"数字"_s;
+        out.push_back({c.zdbh, free ? c.zdmc + u"%"_s : c.zdmc, {}, c.bt, c.mrz, c.cyz, c.bxwcyz, c.nx});
+    }
+    return out;
+}
+
+QString customColumnSelect(const std::vector<CustomColumn>& cols) {
+    QString out;
+    for (const CustomColumn& c : cols)
+        if (c.zdjzbxs != u"Y"_s && database::isPlainIdentifier(c.zdbh)) out += u",hh."_s + c.zdbh;
+    return out;
+}
+
+// ---- data clearing ----
+
+std::vector<ClearingItem> listClearingItems(db::Connection& c) {
+    std::vector<ClearingItem> out;
+    auto q = c.exec(u"SELECT xmmc, bm, dh FROM sp_sjqkb ORDER BY px, id"_s);
+    while (q.next()) out.push_back({q.text(u"xmmc"_s), q.text(u"bm"_s), q.text(u"dh"_s)});
+    return out;
+}
+
+Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QString& dataFolder) {
+    const std::vector<ClearingItem> items = listClearingItems(c);
+    const QStringList existing = c.tables();
+    // For every table: the prefixes of all kinds sharing it and of the chosen ones.
+    QHash<QString, QStringList> allPrefixes, chosenPrefixes;
+    QStringList order;
+    for (const ClearingItem& item : items) {
+        for (const QString& raw : item.bm.split(u',', Qt::SkipEmptyParts)) {
+            const QString table = raw.trimmed();
+            if (!database::isPlainIdentifier(table)) return {1, u"数据清空项目的表名不合法: "_s + table};
+            if (!order.contains(table)) order << table;
+            allPrefixes[table] << item.dh;
+            if (chosenCaptions.contains(item.xmmc)) chosenPrefixes[table] << item.dh;
+        }
+    }
+    db::Transaction tx(c);
+    for (const QString& table : order) {
+        if (!chosenPrefixes.contains(table) || !existing.contains(table)) continue;
+        const QString quoted = db::SqlDialect::quoteIdentifier(table);
+        const QStringList& chosen = chosenPrefixes[table];
+        const bool all = std::all_of(allPrefixes[table].begin(), allPrefixes[table].end(),
+                                     [&](const QString& p) { return chosen.contains(p); });
+        if (all || chosen.contains(QString())) {
+            c.execute(u"DELETE FROM "_s + quoted);
+            continue;
+        }
+        // Only some of the kinds sharing the table: their rows by number prefix.
+        if (!c.columns(table).contains(u"djbh"_s)) continue;
+        for (const QString& prefix : chosen)
+            c.execute(u"DELETE FROM "_s + quoted + u" WHERE djbh LIKE ? ESCAPE '\\'"_s,
+                      {db::SqlDialect::startsWithPattern(prefix)});
+    }
+    // Back to the initial cost method: only the purchase receipt takes part in it.
+    if (chosenCaptions.contains(kRestoreSettings) && existing.contains(u"sp_spcbjsfsb"_s))
+        c.execute(u"UPDATE sp_spcbjsfsb SET bs = 'N' WHERE djh <> 'cgjh' AND lx = 'spcbjs'"_s);
+    for (const ClearingItem& item : items)
+        if (chosenCaptions.contains(item.xmmc) && !item.dh.isEmpty())
+            c.execute(u"DELETE FROM sp_lsh WHERE dh = ?"_s, {item.dh});
+    tx.commit();
+    QFile::remove(QDir(dataFolder).filePath(u"VurED.ini"_s));
+    return {};
+}
+
+// ---- administration ----
+
+std::vector<OperatorRow> listOperators(db::Connection& c) {
+    std::vector<OperatorRow> out;
+    auto q = c.exec(u"SELECT czybh, czyxm, czyqx, jsbh, sfty, bz FROM sp_czyb ORDER BY czybh"_s);
+    while (q.next())
+        out.push_back({q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"czyqx"_s), q.text(u"jsbh"_s),
+                       q.text(u"sfty"_s), q.text(u"bz"_s)});
+    return out;
+}
+
+Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
+    const QString code = row.czybh.trimmed();
+    if (code.isEmpty()) return {1, u"操作员编号不能为空!"_s};
+    if (row.czyxm.trimmed().isEmpty()) return {1, u"操作员姓名不能为空!"_s};
+    if (code == database::kAdministrator && row.sfty == u"Y"_s) return {1, u"系统管理员不能停用!"_s};
+    db::Transaction tx(c);
+    const bool exists = c.exists(u"SELECT 1 FROM sp_czyb WHERE czybh = ?"_s, {code});
+    if (adding && exists) return {1, u"该操作员编号已存在!"_s};
+    if (!adding && !exists) return {1, u"该操作员不存在!"_s};
+    const QString sfty = row.sfty == u"Y"_s ? u"Y"_s : u"N"_s;
+    if (adding) {
+        c.execute(u"INSERT INTO sp_czyb (czybh, czyxm, mm, czyqx, jsbh, sfty, bz) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                  {code, row.czyxm, database::hashPassword(QString()), row.czyqx, row.jsbh, sfty, row.bz});
+    } else {
+        c.execute(u"UPDATE sp_czyb SET czyxm = ?, czyqx = ?, jsbh = ?, sfty = ?, bz = ? WHERE czybh = ?"_s,
+                  {row.czyxm, row.czyqx, row.jsbh, sfty, row.bz, code});
+    }
+    tx.commit();
+    return {};
+}
+
+Outcome deleteOperator(db::Connection& c, const QString& czybh) {
+    if (czybh == database::kAdministrator) return {1, u"系统管理员不能删除!"_s};
+    if (c.execute(u"DELETE FROM sp_czyb WHERE czybh = ?"_s, {czybh}) == 0) return {1, u"该操作员不存在!"_s};
+    return {};
+}
+
+Outcome setOperatorPassword(db::Connection& c, const QString& czybh, const QString& password) {
+    if (c.execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = ?"_s, {database::hashPassword(password), czybh}) == 0)
+        return {1, u"该操作员不存在!"_s};
+    return {};
+}
+
+Outcome changeOwnPassword(db::Connection& c, const QString& czybh, const QString& oldPassword,
+                          const QString& newPassword) {
+    const QString stored = c.scalar(u"SELECT mm FROM sp_czyb WHERE czybh = ?"_s, {czybh}).toString();
+    if (!database::verifyPassword(oldPassword, stored)) return {1, u"原密码不正确!"_s};
+    return setOperatorPassword(c, czybh, newPassword);
+}
+
+std::vector<RoleRow> listRoles(db::Connection& c) {
+    std::vector<RoleRow> out;
+    auto q = c.exec(u"SELECT jsbh, jsmc, jsqx, bz FROM sp_jsqxb ORDER BY jsbh"_s);
+    while (q.next()) out.push_back({q.text(u"jsbh"_s), q.text(u"jsmc"_s), q.text(u"jsqx"_s), q.text(u"bz"_s)});
+    return out;
+}
+
+Outcome saveRole(db::Connection& c, const RoleRow& row, bool adding) {
+    const QString code = row.jsbh.trimmed();
+    if (code.isEmpty()) return {1, u"角色编号不能为空!"_s};
+    if (row.jsmc.trimmed().isEmpty()) return {1, u"角色名称不能为空!"_s};
+    db::Transaction tx(c);
+    const bool exists = c.exists(u"SELECT 1 FROM sp_jsqxb WHERE jsbh = ?"_s, {code});
+    if (adding && exists) return {1, u"该角色编号已存在!"_s};
+    if (adding)
+        c.execute(u"INSERT INTO sp_jsqxb (jsbh, jsmc, jsqx, bz) VALUES (?, ?, ?, ?)"_s, {code, row.jsmc, row.jsqx, row.bz});
+    else
+        c.execute(u"UPDATE sp_jsqxb SET jsmc = ?, jsqx = ?, bz = ? WHERE jsbh = ?"_s, {row.jsmc, row.jsqx, row.bz, code});
+    tx.commit();
+    return {};
+}
+
+Outcome deleteRole(db::Connection& c, const QString& jsbh) {
+    if (c.exists(u"SELECT 1 FROM sp_czyb WHERE jsbh = ?"_s, {jsbh})) return {1, u"该角色已有操作员使用,不能删除!"_s};
+    c.execute(u"DELETE FROM sp_jsqxb WHERE jsbh = ?"_s, {jsbh});
+    return {};
+}
+
+std::vector<RightsNode> loadRightsTree(db::Connection& c) {
+    std::vector<RightsNode> out;
+    auto q = c.exec(u"SELECT qxbh, sjbh, qxmc FROM sp_xtqxb ORDER BY px, id"_s);
+    while (q.next()) out.push_back({q.text(u"qxbh"_s), q.text(u"sjbh"_s), q.text(u"qxmc"_s)});
+    return out;
+}
+
+int rightState(const QString& rights, const QString& code) {
+    const QString needle = code + u"_"_s;
+    qsizetype from = 0;
+    while (!code.isEmpty()) {
+        const qsizetype at = rights.indexOf(needle, from);
+        if (at < 0) break;
+        if (at == 0 || rights.at(at - 1) == u'/') {
+            const qsizetype state = at + needle.size();
+            if (state < rights.size() && rights.at(state).isDigit()) return rights.at(state).digitValue();
+            break;
+        }
+        from = at + 1;
+    }
+    return 1;
+}
+
+QString buildRightsString(const std::vector<RightsNode>& tree, const QStringList& grantedLeaves) {
+    QHash<QString, QStringList> children;
+    for (const RightsNode& n : tree) children[n.sjbh] << n.qxbh;
+    QHash<QString, int> state;
+    // Children follow their parents, so walking backwards settles every child first.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        const QStringList& kids = children.value(it->qxbh);
+        if (kids.isEmpty()) {
+            state[it->qxbh] = grantedLeaves.contains(it->qxbh) ? 2 : 1;
+            continue;
+        }
+        bool allOn = true, allOff = true;
+        for (const QString& k : kids) {
+            const int s = state.value(k, 1);
+            allOn = allOn && s == 2;
+            allOff = allOff && s == 1;
+        }
+        state[it->qxbh] = allOn ? 2 : (allOff ? 1 : 3);
+    }
+    QString out;
+    for (const RightsNode& n : tree) out += n.qxbh + u"_"_s + QString::number(state.value(n.qxbh, 1)) + u"/"_s;
+    return out;
+}
+
+Outcome saveCompany(db::Connection& c, const QString& gsbh, const Tsp_gsxx& info) {
+    if (info.gsmc.trimmed().isEmpty()) return {1, u"公司名称不能为空!"_s};
+    db::Transaction tx(c);
+    if (c.exists(u"SELECT 1 FROM sp_gsxxb WHERE gsbh = ?"_s, {gsbh}))
+        c.execute(u"UPDATE sp_gsxxb SET gsmc = ?, gsdz = ?, lxdh = ?, gscz = ? WHERE gsbh = ?"_s,
+                  {info.gsmc, info.gsdz, info.lxdh, info.gscz, gsbh});
+    else
+        c.execute(u"INSERT INTO sp_gsxxb (gsbh, gsmc, gsdz, lxdh, gscz, yzbm, dzyj, bz) VALUES (?, ?, ?, ?, ?, '', '', '')"_s,
+                  {gsbh, info.gsmc, info.gsdz, info.lxdh, info.gscz});
+    tx.commit();
+    return {};
 }
 
 }  // namespace ld::shell

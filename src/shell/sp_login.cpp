@@ -1,0 +1,110 @@
+#include "shell/sp_login.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "kit/settings/datafolder.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+Tsp_login_frm::Tsp_login_frm(ld::db::Connection& conn, QWidget* parent)
+    : QDialog(parent),
+      m_conn(conn),
+      m_company(new QComboBox(this)),
+      m_code(new QLineEdit(this)),
+      m_password(new QLineEdit(this)),
+      m_ok(new QPushButton(u"确定&Y"_s, this)),
+      m_otherButton(new QPushButton(u"连接其它服务器&F"_s, this)) {
+    setObjectName(u"sp_login_frm"_s);
+    setWindowTitle(u"系统登录"_s);
+    m_company->setObjectName(u"ComboBox1"_s);
+    m_code->setObjectName(u"Edit1"_s);
+    m_password->setObjectName(u"Edit2"_s);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_ok->setObjectName(u"BitBtn1"_s);
+    m_ok->setDefault(true);
+    auto* quit = new QPushButton(u"退出&Q"_s, this);
+    quit->setObjectName(u"BitBtn2"_s);
+    m_otherButton->setObjectName(u"SpeedButton1"_s);
+    m_otherButton->setVisible(false);
+
+    auto* form = new QFormLayout(this);
+    form->addRow(u"公司:"_s, m_company);
+    form->addRow(u"操作员编号:"_s, m_code);
+    form->addRow(u"密码:"_s, m_password);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_otherButton);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(quit);
+    form->addRow(buttons);
+
+    connect(m_ok, &QPushButton::clicked, this, &Tsp_login_frm::BitBtn1Click);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_otherButton, &QPushButton::clicked, this, [this] {
+        m_otherServer = true;
+        reject();
+    });
+
+    ld::ui::guarded(this, u"读取登录信息时出现错误,可能是数据库连接中断引起的!"_s, [this] {
+        m_versionOk = ld::shell::checkVersion(m_conn).ok();
+        if (!m_versionOk) return;
+        m_companies = ld::shell::listCompanies(m_conn);
+        for (const auto& c : m_companies) m_company->addItem(c.info.gsmc, c.gsbh);
+    });
+    m_code->setText(ld::shell::readLastOperator(ld::settings::dataFolder()));
+    if (!m_code->text().isEmpty()) m_password->setFocus();
+}
+
+void Tsp_login_frm::setOtherServerVisible(bool visible) { m_otherButton->setVisible(visible); }
+
+void Tsp_login_frm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!m_versionOk && !m_versionShown) {
+        m_versionShown = true;
+        m_ok->setEnabled(false);
+        ld::ui::information(this, ld::shell::kWrongVersion);
+    }
+}
+
+void Tsp_login_frm::BitBtn1Click() {
+    if (!m_versionOk) {
+        ld::ui::information(this, ld::shell::kWrongVersion);
+        return;
+    }
+    ld::ui::guarded(this, u"登录时出现错误,可能是数据库连接中断引起的!"_s, [this] {
+        Tsp_user user;
+        const ld::shell::Outcome o = m_gate.attempt(m_conn, m_code->text(), m_password->text(), user);
+        if (!o.ok()) {
+            m_password->clear();
+            ld::ui::information(this, o.message);
+            if (m_gate.exhausted()) reject();
+            return;
+        }
+        if (completeLogin(user)) accept();
+    });
+}
+
+bool Tsp_login_frm::completeLogin(const Tsp_user& user) {
+    gSpUser = user;
+    gSpGsxx = m_company->currentIndex() >= 0 ? ld::shell::loadCompany(m_conn, m_company->currentData().toString())
+                                              : Tsp_gsxx{};
+    gSpSz = ld::shell::loadSystemSettings(m_conn, ld::settings::dataFolder() + u"/"_s);
+    try {
+        ld::shell::setCustomColumns(ld::shell::loadCustomColumns(m_conn));
+    } catch (const std::exception& e) {
+        ld::ui::logFault(e);
+        ld::ui::information(this, u"添加自定义列时错误,可能是数据库连接中断引起的!"_s);
+        reject();
+        return false;
+    }
+    ld::shell::writeLastOperator(ld::settings::dataFolder(), user.czybh);
+    ld::shell::writeLog(m_conn, user, u"登录系统"_s, ld::shell::localHostName(), ld::shell::localIpAddress());
+    return true;
+}

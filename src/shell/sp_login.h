@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+#include "kit/db/connection.h"
+#include "shell/shell_ops.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The login: checks the version row, then takes company, operator code and
+// password (three attempts). On success it fills the operator, company,
+// settings and custom-column globals, rewrites "user.txt", writes the log row
+// "登录系统" and accepts. Runs on the chosen account set's connection.
+class Tsp_login_frm : public QDialog {
+    Q_OBJECT
+public:
+    Tsp_login_frm(ld::db::Connection& conn, QWidget* parent = nullptr);
+    bool versionOk() const { return m_versionOk; }
+    // Shows "连接其它服务器&F" (hidden unless the start-up offers another server).
+    void setOtherServerVisible(bool visible);
+    bool otherServerChosen() const { return m_otherServer; }
+
+    void BitBtn1Click();  // 确定&Y
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool completeLogin(const Tsp_user& user);
+
+    ld::db::Connection& m_conn;
+    ld::shell::LoginGate m_gate;
+    std::vector<ld::shell::Company> m_companies;
+    QComboBox* m_company;
+    QLineEdit* m_code;
+    QLineEdit* m_password;
+    QPushButton* m_ok;
+    QPushButton* m_otherButton;
+    bool m_versionOk = false;
+    bool m_versionShown = false;
+    bool m_otherServer = false;
+};

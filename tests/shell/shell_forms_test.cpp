@@ -1,0 +1,189 @@
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "shell/globals.h"
+#include "shell/mdichild.h"
+#include "shell/session.h"
+#include "shell/shell_actions.h"
+#include "shell/shell_ops.h"
+#include "shell/sp_login.h"
+#include "shell/sp_main.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using ld::test::findRequired;
+
+namespace {
+
+class ShellForms : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        qputenv("LEDGERDESK_HOME", QByteArray(m_home.path().toUtf8()));
+        gSpUser = {};
+        gSpSz = {};
+    }
+    void login(const QString& code, const QString& password) {
+        auto* form = new Tsp_login_frm(conn());
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->show();
+        findRequired<QLineEdit>(form, u"Edit1"_s)->setText(code);
+        QTest::keyClicks(findRequired<QLineEdit>(form, u"Edit2"_s), password);
+        QTest::mouseClick(findRequired<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
+        m_result = form->result();
+        form->close();
+    }
+    QTemporaryDir m_home;
+    int m_result = -1;
+};
+
+TEST_F(ShellForms, LoginThroughTheWidgetsFillsTheSession) {
+    ld::test::ScriptedResponder r;
+    login(u"00000"_s, ld::test::testAdminPassword());
+    EXPECT_EQ(m_result, QDialog::Accepted) << r.texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(gSpUser.czybh, u"00000"_s);
+    EXPECT_EQ(gSpGsxx.gsmc, u"测试公司"_s);
+    EXPECT_EQ(gSpSz.jegs, u"0.##"_s);
+    EXPECT_EQ(ld::shell::readLastOperator(m_home.path()), u"00000"_s);
+    EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_czrzb WHERE nr = '登录系统' AND czybh = '00000'"_s));
+    EXPECT_FALSE(conn().exists(u"SELECT 1 FROM sp_czrzb WHERE nr LIKE ?"_s, {u"%"_s + ld::test::testAdminPassword() + u"%"_s}));
+}
+
+TEST_F(ShellForms, ThreeWrongPasswordsEndTheLogin) {
+    ld::test::ScriptedResponder r;
+    auto* form = new Tsp_login_frm(conn());
+    form->show();
+    findRequired<QLineEdit>(form, u"Edit1"_s)->setText(u"00000"_s);
+    for (int i = 0; i < 3; ++i) {
+        findRequired<QLineEdit>(form, u"Edit2"_s)->setText(u"wrong"_s);
+        QTest::mouseClick(findRequired<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
+    }
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+    EXPECT_TRUE(r.saw(ld::shell::kWrongPassword));
+    EXPECT_EQ(r.lastText(), ld::shell::kThreeFailures);
+    EXPECT_TRUE(gSpUser.czybh.isEmpty());
+    delete form;
+}
+
+TEST_F(ShellForms, WrongVersionAllowsNoLogin) {
+    conn().execute(u"UPDATE sp_xtbb SET bbh = 'V0.0'"_s);
+    ld::test::ScriptedResponder r;
+    login(u"00000"_s, ld::test::testAdminPassword());
+    EXPECT_NE(m_result, QDialog::Accepted);
+    EXPECT_TRUE(r.saw(u"数据库与此系统版本不符合,请与供应商联系!"_s));
+    EXPECT_TRUE(gSpUser.czybh.isEmpty());
+}
+
+class TestChild : public ld::shell::MdiChild {
+public:
+    TestChild() {
+        setObjectName(u"sp_cgjhgl_frm"_s);
+        setWindowTitle(u"采购进货管理"_s);
+    }
+};
+QPointer<TestChild> g_child;
+
+TEST_F(ShellForms, MainWindowFollowsRightsAndKeepsOneTabPerChild) {
+    ld::test::ScriptedResponder r;
+    gSpUser = {u"00009"_s, u"李四"_s, u"04z_3/04a3z_3/04a3f1z_2/04a3f2z_1/"_s};
+    auto* main = new Tsp_main_frm;
+    sp_main_frm = main;
+    main->setConnection(database().openAnother());
+    ld::shell::registerShellActions();
+    ld::shell::registerAction(u"cggl_cgjhgl"_s, [] {
+        if (!g_child) g_child = new TestChild;
+        ld::shell::showChild(g_child);
+    });
+    main->applyRights();
+    main->show();
+
+    QAction* granted = main->action(u"cggl_cgjhgl"_s);
+    ASSERT_NE(granted, nullptr);
+    EXPECT_TRUE(granted->isVisible());
+    EXPECT_TRUE(granted->isEnabled());
+    QAction* noForm = main->action(u"cggl_cgjhrbb"_s);
+    EXPECT_FALSE(noForm->isVisible()) << "state 1 hides it";
+    EXPECT_FALSE(main->action(u"xtsz_czygl"_s)->isVisible()) << "administration stays with 00000";
+    EXPECT_FALSE(main->runAction(u"xtsz_czygl"_s)) << "a hidden action cannot be started";
+    EXPECT_TRUE(main->action(u"fzsz_zxdl"_s)->isVisible());
+
+    // The tree holds only what the menu shows.
+    QStringList treeActions;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* i) {
+        if (!i->data(0, Qt::UserRole + 1).toString().isEmpty()) treeActions << i->data(0, Qt::UserRole + 1).toString();
+        for (int k = 0; k < i->childCount(); ++k) walk(i->child(k));
+    };
+    for (int k = 0; k < main->navigationTree()->topLevelItemCount(); ++k) walk(main->navigationTree()->topLevelItem(k));
+    EXPECT_TRUE(treeActions.contains(u"cggl_cgjhgl"_s));
+    EXPECT_FALSE(treeActions.contains(u"cggl_cgjhrbb"_s));
+    EXPECT_FALSE(treeActions.contains(u"xtsz_sjqk"_s));
+
+    QTabBar* tabs = findRequired<QTabBar>(main, u"TabSet1"_s);
+    EXPECT_EQ(tabs->count(), 0);
+    granted->trigger();
+    ASSERT_TRUE(g_child);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), u"采购进货管理"_s);
+    EXPECT_TRUE(main->runAction(u"cggl_cgjhgl"_s));
+    EXPECT_EQ(tabs->count(), 1) << "a second use brings the same window forward";
+    g_child->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(tabs->count(), 0);
+    EXPECT_FALSE(g_child);
+
+    r.answer(true);
+    main->close();
+    EXPECT_TRUE(r.saw(u"真的要退出本系统吗?"_s));
+    EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_czrzb WHERE nr = '退出系统' AND czybh = '00009'"_s));
+    delete main;
+}
+
+TEST_F(ShellForms, AdministratorSeesAdministrationAndDisabledActionsWithoutForms) {
+    gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
+    auto* main = new Tsp_main_frm;
+    main->setConnection(database().openAnother());
+    ld::shell::registerShellActions();
+    main->applyRights();
+    EXPECT_TRUE(main->action(u"xtsz_czygl"_s)->isVisible());
+    EXPECT_TRUE(main->action(u"xtsz_czygl"_s)->isEnabled());
+    EXPECT_TRUE(main->action(u"kcgl_spkclsls"_s)->isVisible());
+    EXPECT_FALSE(main->action(u"kcgl_spkclsls"_s)->isEnabled()) << "no form yet: disabled, not hidden";
+    EXPECT_FALSE(main->action(u"xsgl_ywyyjmx"_s)->isVisible()) << "sales performance is off";
+    EXPECT_TRUE(main->runAction(u"xtsz_sjqk"_s));
+    EXPECT_EQ(findRequired<QTabBar>(main, u"TabSet1"_s)->tabText(0), u"数据清空"_s);
+    main->closeWithoutAsking();
+    delete main;
+}
+
+TEST_F(ShellForms, HeartbeatOffersReconnectAndContinues) {
+    ld::test::ScriptedResponder r;
+    gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
+    auto* main = new Tsp_main_frm;
+    main->setConnection(database().openAnother());
+    main->heartbeat();
+    EXPECT_TRUE(r.messages().empty());
+    ld::shell::businessDb().failStatement(1);
+    r.answerChoice(0);  // 连接&O
+    main->heartbeat();
+    EXPECT_TRUE(r.saw(u"数据库连接因网络问题已经中断!"_s));
+    EXPECT_EQ(ld::shell::businessDb().scalar(u"SELECT 1"_s).toInt(), 1) << "the new connection works";
+    main->setRunningSeconds(259200);
+    main->heartbeat();
+    EXPECT_TRUE(r.lastText().contains(u"三天"_s));
+    delete main;
+}
+
+}  // namespace

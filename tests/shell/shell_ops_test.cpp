@@ -1,0 +1,325 @@
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "database/password.h"
+#include "kit/settings/scramble.h"
+#include "shell/menu_table.h"
+#include "shell/shell_ops.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::shell;
+
+namespace {
+
+TEST(ConnectFileTest, RoundTripKeepsEveryValueAndStoresThemScrambled) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"qvz_connect.ini"_s);
+    const ConnectFile written{u"db.example.lan"_s, u"5433"_s, u"ledger"_s, u"stockwarden30618"_s};
+    writeConnectFile(path, written);
+    EXPECT_EQ(readConnectFile(path), written);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString raw = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(raw.contains(u"[sp]"_s));
+    for (const QString& v : {written.ym, written.dlm, written.sjk}) EXPECT_FALSE(raw.contains(v)) << v.toStdString();
+}
+
+TEST(CopySlots, AtMostTwoCopies) {
+    QTemporaryDir dir;
+    auto first = acquireCopySlot(dir.path());
+    auto second = acquireCopySlot(dir.path());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(acquireCopySlot(dir.path()), nullptr);
+    first.reset();
+    EXPECT_NE(acquireCopySlot(dir.path()), nullptr) << "a slot frees when its copy ends";
+}
+
+TEST(DeleteInside, RefusesEverythingOutsideTheDataFolder) {
+    QTemporaryDir root, outside;
+    QDir(root.path()).mkpath(u"sp_picture/SP001"_s);
+    QFile(root.filePath(u"sp_picture/SP001/SP001-01.jpg"_s)).open(QIODevice::WriteOnly);
+    QFile(outside.filePath(u"keep.txt"_s)).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(deleteInside(root.path(), outside.filePath(u"keep.txt"_s)));
+    EXPECT_FALSE(deleteInside(root.path(), root.filePath(u"sp_picture/../../"_s)));
+    EXPECT_FALSE(deleteInside(root.path(), root.path()));
+    EXPECT_TRUE(QFile::exists(outside.filePath(u"keep.txt"_s)));
+    EXPECT_TRUE(deleteInside(root.path(), root.filePath(u"sp_picture/SP001"_s)));
+    EXPECT_FALSE(QDir(root.filePath(u"sp_picture/SP001"_s)).exists());
+}
+
+TEST(LastOperator, UserTxtHoldsTheCode) {
+    QTemporaryDir dir;
+    writeLastOperator(dir.path(), u"00012"_s);
+    EXPECT_EQ(readLastOperator(dir.path()), u"00012"_s);
+}
+
+TEST(Formats, DecimalsGiveFormats) {
+    EXPECT_EQ(numberFormat(2), u"0.##"_s);
+    EXPECT_EQ(numberFormat(0), u"0"_s);
+    EXPECT_EQ(numberFormat(12), u"0.#########"_s) << "clamped to nine";
+    EXPECT_EQ(fixedFormat(3), u"0.000"_s);
+}
+
+TEST(RightsString, ParentsTakeAllPartOrNone) {
+    const std::vector<RightsNode> tree = {{u"04z"_s, {}, {}},           {u"04a3z"_s, u"04z"_s, {}},
+                                          {u"04a3f1z"_s, u"04a3z"_s, {}}, {u"04a3f1k1z"_s, u"04a3f1z"_s, {}},
+                                          {u"04a3f1k2z"_s, u"04a3f1z"_s, {}}, {u"04a4z"_s, u"04z"_s, {}}};
+    EXPECT_EQ(buildRightsString(tree, {u"04a3f1k1z"_s}), u"04z_3/04a3z_3/04a3f1z_3/04a3f1k1z_2/04a3f1k2z_1/04a4z_1/"_s);
+    const QString all = buildRightsString(tree, {u"04a3f1k1z"_s, u"04a3f1k2z"_s, u"04a4z"_s});
+    EXPECT_EQ(all, u"04z_2/04a3z_2/04a3f1z_2/04a3f1k1z_2/04a3f1k2z_2/04a4z_2/"_s);
+    EXPECT_EQ(rightState(all, u"04a3z"_s), 2);
+    EXPECT_EQ(rightState(u"04a3f1z_3/"_s, u"04a3f1z"_s), 3);
+    EXPECT_EQ(rightState(all, u"09a4z"_s), 1);
+    EXPECT_TRUE(hasRight(buildRightsString(tree, {u"04a3f1k1z"_s}), u"04a3f1z"_s)) << "part grants the function";
+}
+
+TEST(MenuTableTest, EveryActionHasCaptionPathAndKnownGroup) {
+    QSet<QString> names;
+    for (const MenuEntry& e : menuTable()) {
+        EXPECT_FALSE(names.contains(e.name)) << e.name.toStdString();
+        names.insert(e.name);
+        EXPECT_FALSE(e.caption.isEmpty());
+        EXPECT_TRUE(menuGroups().contains(e.menuPath.section(u'/', 0, 0))) << e.name.toStdString();
+    }
+    ASSERT_NE(findMenuEntry(u"cggl_cgjhgl"_s), nullptr);
+    EXPECT_EQ(findMenuEntry(u"cggl_cgjhgl"_s)->right, u"04a3f1z"_s);
+    EXPECT_EQ(findMenuEntry(u"cggl_cgjhgl"_s)->menuPath, u"采购管理/采购进货"_s);
+    EXPECT_EQ(findMenuEntry(u"xtsz_spcbjsfs"_s)->right, u"09a4z"_s);
+    EXPECT_GE(names.size(), 155);
+}
+
+TEST(Help, TopicPathFollowsTheMenu) {
+    EXPECT_EQ(helpTopicPath(u"/d"_s, {u"基础信息"_s, u"人员"_s}, u"人员信息"_s), u"/d/help/基础信息/人员/人员信息.htm"_s);
+}
+
+class ShellDb : public ld::test::DbTest {};
+
+TEST_F(ShellDb, EveryActionRightIsANodeOfTheRightsTree) {
+    const auto tree = loadRightsTree(conn());
+    QSet<QString> codes;
+    for (const auto& n : tree) codes.insert(n.qxbh);
+    for (const MenuEntry& e : menuTable()) {
+        if (!e.right.isEmpty()) {
+            EXPECT_TRUE(codes.contains(e.right)) << e.name.toStdString();
+        }
+    }
+}
+
+TEST_F(ShellDb, VersionCheck) {
+    EXPECT_TRUE(checkVersion(conn()).ok());
+    conn().execute(u"UPDATE sp_xtbb SET bbh = 'V1.00.00'"_s);
+    const Outcome o = checkVersion(conn());
+    EXPECT_EQ(o.ret, 1);
+    EXPECT_EQ(o.message, u"数据库与此系统版本不符合,请与供应商联系!"_s);
+    conn().execute(u"DELETE FROM sp_xtbb"_s);
+    EXPECT_FALSE(checkVersion(conn()).ok()) << "no version row, no login";
+}
+
+TEST_F(ShellDb, LoginOutcomes) {
+    Tsp_user user;
+    LoginGate right;
+    EXPECT_TRUE(right.attempt(conn(), u"00000"_s, ld::test::testAdminPassword(), user).ok());
+    EXPECT_EQ(user.czybh, u"00000"_s);
+    EXPECT_EQ(user.czyxm, u"系统管理员"_s);
+    EXPECT_TRUE(hasRight(user.czyqx, u"04a3f1z"_s));
+
+    LoginGate wrong;
+    Tsp_user none;
+    EXPECT_EQ(wrong.attempt(conn(), u"00000"_s, u"bad"_s, none).ret, 1);
+    EXPECT_EQ(wrong.attempt(conn(), u"99999"_s, u"bad"_s, none).ret, 1) << "an unknown code reads the same";
+    const Outcome third = wrong.attempt(conn(), u"00000"_s, u"bad2"_s, none);
+    EXPECT_EQ(third.ret, 3);
+    EXPECT_EQ(third.message, kThreeFailures);
+    EXPECT_TRUE(wrong.exhausted());
+    EXPECT_EQ(wrong.attempt(conn(), u"00000"_s, ld::test::testAdminPassword(), none).ret, 3)
+        << "after three failures even the right password is refused";
+    EXPECT_TRUE(none.czybh.isEmpty());
+
+    ASSERT_TRUE(saveOperator(conn(), {u"00007"_s, u"张三"_s, u"04z_3/"_s, {}, u"N"_s, {}}, true).ok());
+    ASSERT_TRUE(setOperatorPassword(conn(), u"00007"_s, u"pw7"_s).ok());
+    EXPECT_TRUE(conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00007'"_s).toString().startsWith(u"pbkdf2"_s));
+    ASSERT_TRUE(saveOperator(conn(), {u"00007"_s, u"张三"_s, u"04z_3/"_s, {}, u"Y"_s, {}}, false).ok());
+    LoginGate stopped;
+    const Outcome s = stopped.attempt(conn(), u"00007"_s, u"pw7"_s, none);
+    EXPECT_EQ(s.ret, 2);
+    EXPECT_EQ(s.message, kOperatorStopped);
+    EXPECT_FALSE(saveOperator(conn(), {u"00000"_s, u"x"_s, {}, {}, u"Y"_s, {}}, false).ok());
+    EXPECT_FALSE(deleteOperator(conn(), u"00000"_s).ok());
+}
+
+TEST_F(ShellDb, PasswordChangeNeedsTheOldOne) {
+    EXPECT_FALSE(changeOwnPassword(conn(), u"00000"_s, u"bad"_s, u"new"_s).ok());
+    EXPECT_TRUE(changeOwnPassword(conn(), u"00000"_s, ld::test::testAdminPassword(), u"new"_s).ok());
+    Tsp_user user;
+    LoginGate gate;
+    EXPECT_TRUE(gate.attempt(conn(), u"00000"_s, u"new"_s, user).ok());
+}
+
+TEST_F(ShellDb, SettingsDefaultsHoldWithAnEmptyTable) {
+    conn().execute(u"DELETE FROM sp_szb"_s);
+    const Tsp_sz s = loadSystemSettings(conn(), u"/pictures/"_s);
+    EXPECT_EQ(s.slws, 2);
+    EXPECT_EQ(s.jegs, u"0.##"_s);
+    EXPECT_EQ(s.slgs_gd, u"0.00"_s);
+    EXPECT_EQ(s.tygs, u"0.######"_s);
+    EXPECT_EQ(s.bbmc, 0);
+    EXPECT_EQ(s.xsyj, 0);
+    EXPECT_EQ(s.sptp, 1);
+    EXPECT_EQ(s.spxjl, 1);
+    EXPECT_EQ(s.lj, u"/pictures/"_s);
+    EXPECT_EQ(s.spbh, 1);
+    EXPECT_EQ(s.spbh_ws, 5);
+    EXPECT_EQ(s.gzbh_qz, QString());
+    EXPECT_EQ(s.spcbjsfs, u"商品成本价"_s);
+}
+
+TEST_F(ShellDb, SettingsRowsAreReadAndSavedBack) {
+    conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spbh', 'SP,6', 0), ('gzbh', 'GZ,4', 1),"
+                   " ('spcbjsfs', '移动平均法', 0)"_s);
+    Tsp_sz s = loadSystemSettings(conn(), {});
+    EXPECT_EQ(s.spbh, 0);
+    EXPECT_EQ(s.spbh_qz, u"SP"_s);
+    EXPECT_EQ(s.spbh_ws, 6);
+    EXPECT_EQ(s.gzbh_qz, u"GZ"_s);
+    EXPECT_EQ(s.gzbh_ws, 4);
+    EXPECT_EQ(s.spcbjsfs, u"移动平均法"_s);
+    Tsp_sz after = s;
+    after.jews = 4;
+    after.spfkcstx = 1;
+    EXPECT_FALSE(saveSystemSettings(conn(), s, after)) << "no restart for decimals";
+    const Tsp_sz back = loadSystemSettings(conn(), {});
+    EXPECT_EQ(back.jews, 4);
+    EXPECT_EQ(back.jegs, u"0.####"_s);
+    EXPECT_EQ(back.spfkcstx, 1);
+    EXPECT_EQ(back.spbh_qz, u"SP"_s) << "rows of other dialogs are left alone";
+    after.xsyj = 1;
+    EXPECT_TRUE(saveSystemSettings(conn(), back, after)) << "sales performance changed: restart";
+}
+
+TEST_F(ShellDb, NoCustomColumnsWithoutTheirTable) {
+    if (conn().tables().contains(u"sp_sp_columnb"_s)) conn().execute(u"DROP TABLE sp_sp_columnb"_s);
+    EXPECT_TRUE(loadCustomColumns(conn()).empty());
+    EXPECT_TRUE(customColumnSelect({}).isEmpty());
+}
+
+TEST_F(ShellDb, CustomColumnsExistingInGoodsTableOnly) {
+    if (!conn().tables().contains(u"sp_spb"_s)) conn().execute(u"CREATE TABLE sp_spb (id INTEGER, spbh TEXT, ys TEXT, cz TEXT)"_s);
+    const QStringList goods = conn().columns(u"sp_spb"_s);
+    if (!goods.contains(u"ys"_s)) conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"ys"_s, u"TEXT"_s));
+    if (!goods.contains(u"cz"_s)) conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"cz"_s, u"TEXT"_s));
+    if (conn().tables().contains(u"sp_sp_columnb"_s)) conn().execute(u"DROP TABLE sp_sp_columnb"_s);
+    conn().execute(u"CREATE TABLE sp_sp_columnb (id INTEGER, zdbh TEXT, zdmc TEXT, px TEXT, nx TEXT, zdjzbxs TEXT, cyz TEXT)"_s);
+    conn().execute(u"INSERT INTO sp_sp_columnb VALUES (1, 'cz', '材质', '2', '文本', 'N', ''),"
+                   " (2, 'ys', '颜色', '', '文本', 'N', '红\n蓝'), (3, 'gone', '已删', '1', '文本', 'N', ''),"
+                   " (4, 'cz', '材质2', '3', '数字', 'Y', '')"_s);
+    const auto cols = loadCustomColumns(conn());
+    ASSERT_EQ(cols.size(), 3u);
+    EXPECT_EQ(cols[0].zdbh, u"ys"_s) << "an empty px sorts first";
+    EXPECT_EQ(cols[1].zdmc, u"材质"_s);
+    EXPECT_EQ(customColumnSelect(cols), u",hh.ys,hh.cz"_s);
+    const auto crit = customCriteria(cols);
+    ASSERT_EQ(crit.size(), 2u);
+    EXPECT_EQ(crit[0].zdmc, u"颜色"_s) << "common values: no %";
+    EXPECT_EQ(crit[1].zdmc, u"材质%"_s);
+}
+
+TEST_F(ShellDb, LogRowCarriesOperatorHostAndTime) {
+    writeLog(conn(), {u"00000"_s, u"系统管理员"_s, u"03z_2/"_s}, u"登录系统"_s, u"pc-7"_s, u"10.0.0.7"_s);
+    auto q = conn().exec(u"SELECT czybh, czyxm, nr, jsjmc, ipdz, czsj FROM sp_czrzb"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(u"nr"_s), u"登录系统"_s);
+    EXPECT_EQ(q.text(u"jsjmc"_s), u"pc-7"_s);
+    EXPECT_EQ(q.text(u"ipdz"_s), u"10.0.0.7"_s);
+    EXPECT_TRUE(q.dateTime(u"czsj"_s).isValid());
+}
+
+class Clearing : public ld::test::DbTest {
+protected:
+    void makeTable(const QString& t) {
+        if (!conn().tables().contains(t)) conn().execute(u"CREATE TABLE "_s + t + u" (id INTEGER, djbh TEXT)"_s);
+        conn().execute(u"DELETE FROM "_s + t);
+    }
+    int count(const QString& t, const QString& prefix = {}) {
+        return conn().scalar(u"SELECT COUNT(*) FROM "_s + t + u" WHERE djbh LIKE ?"_s, {prefix + u"%"_s}).toInt();
+    }
+};
+
+TEST_F(Clearing, SharedTablesLoseOnlyTheChosenKinds) {
+    for (const QString& t : {u"sp_xschb"_s, u"sp_xschjlb"_s, u"sp_cgsqb"_s, u"sp_cgsqjlb"_s}) makeTable(t);
+    for (const QString& n : {u"XC2401010001"_s, u"XT2401010001"_s, u"XH2401010001"_s})
+        for (const QString& t : {u"sp_xschb"_s, u"sp_xschjlb"_s}) conn().execute(u"INSERT INTO "_s + t + u" (djbh) VALUES (?)"_s, {n});
+    conn().execute(u"INSERT INTO sp_cgsqb (djbh) VALUES ('CS2401010001')"_s);
+    conn().execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES ('XT', 1, '销售退货', 'XT2401010001'),"
+                   " ('XC', 1, '销售出货', 'XC2401010001')"_s);
+    conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('xsyj', '', 1)"_s);
+    QTemporaryDir folder;
+    QFile(folder.filePath(u"VurED.ini"_s)).open(QIODevice::WriteOnly);
+
+    ASSERT_TRUE(clearData(conn(), {u"销售退货"_s}, folder.path()).ok());
+    EXPECT_EQ(count(u"sp_xschb"_s), 2);
+    EXPECT_EQ(count(u"sp_xschb"_s, u"XT"_s), 0);
+    EXPECT_EQ(count(u"sp_xschjlb"_s, u"XT"_s), 0);
+    EXPECT_EQ(count(u"sp_cgsqb"_s), 1) << "other kinds untouched";
+    EXPECT_FALSE(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'XT'"_s));
+    EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'XC'"_s));
+    EXPECT_FALSE(QFile::exists(folder.filePath(u"VurED.ini"_s)));
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_szb"_s).toInt(), 1);
+
+    ASSERT_TRUE(clearData(conn(), {u"销售出货"_s, u"销售换货"_s, kRestoreSettings}, folder.path()).ok());
+    EXPECT_EQ(count(u"sp_xschb"_s), 0);
+    EXPECT_EQ(count(u"sp_xschjlb"_s), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_szb"_s).toInt(), 0);
+    EXPECT_EQ(count(u"sp_cgsqb"_s), 1);
+}
+
+TEST_F(Clearing, AnItemNamingABadTableChangesNothing) {
+    makeTable(u"sp_cgsqb"_s);
+    conn().execute(u"INSERT INTO sp_cgsqb (djbh) VALUES ('CS2401010001')"_s);
+    conn().execute(u"INSERT INTO sp_sjqkb (xmmc, bm, dh, px) VALUES ('坏项目', 'sp_cgsqb;drop table x', 'ZZ', 99)"_s);
+    QTemporaryDir folder;
+    const Outcome o = clearData(conn(), {u"采购申请"_s}, folder.path());
+    EXPECT_FALSE(o.ok());
+    EXPECT_EQ(count(u"sp_cgsqb"_s), 1);
+}
+
+TEST(ConnectionSettings, AutomaticLocalSetUpCreatesTheAccountSetAndWritesTheFiles) {
+    QTemporaryDir data;
+    const QString connectPath = data.filePath(u"qvz_connect.ini"_s), iniPath = data.filePath(u"sw.ini"_s);
+    ConnectionChoice choice;
+    choice.way = 1;
+    choice.file = {u"ignored"_s, {}, {}, u"demo_set"_s};
+    choice.password = u"db-secret"_s;
+    choice.ztmc = u"演示账套"_s;
+    EXPECT_FALSE(applyConnectionSettings(choice, data.path(), connectPath, iniPath).ok()) << "new set needs an admin password";
+    choice.adminPassword = u"adm"_s;
+    choice.file.sjk = u"Bad Name"_s;
+    EXPECT_FALSE(applyConnectionSettings(choice, data.path(), connectPath, iniPath).ok());
+    choice.file.sjk = u"demo_set"_s;
+    ASSERT_TRUE(applyConnectionSettings(choice, data.path(), connectPath, iniPath).ok());
+
+    const ConnectFile f = readConnectFile(connectPath);
+    EXPECT_TRUE(f.ym.isEmpty());
+    EXPECT_EQ(f.sjk, u"demo_set"_s);
+    ld::settings::IniFile ini(iniPath);
+    EXPECT_EQ(ini.text(keys::kDlfs), u"1"_s);
+    EXPECT_EQ(ini.text(keys::kInitialCatalog), u"演示账套"_s);
+    EXPECT_NE(ini.text(keys::kPassword), u"db-secret"_s) << "never stored in clear";
+    EXPECT_EQ(ld::settings::unscramble(ini.text(keys::kPassword)), u"db-secret"_s);
+
+    const auto where = accountSetServer(f, {}, data.path());
+    auto catalog = ld::database::openCatalog(where);
+    const auto sets = ld::database::listAccountSets(*catalog, u"demo_set"_s);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].ztmc, u"演示账套"_s);
+    auto conn = ld::database::openAccountSet(where, u"demo_set"_s);
+    Tsp_user user;
+    LoginGate gate;
+    EXPECT_TRUE(gate.attempt(*conn, u"00000"_s, u"adm"_s, user).ok());
+    EXPECT_TRUE(checkVersion(*conn).ok());
+}
+
+}  // namespace
