@@ -85,11 +85,13 @@ int runProgram() {
             return 0;
         }
 
+        // Areas register their actions (and any menu entries of their own)
+        // before the main window builds its menu from the table.
+        registerShellActions();
+        registerAllActions();
         auto* main = new Tsp_main_frm;
         sp_main_frm = main;
         main->setConnection(std::move(conn));
-        registerShellActions();
-        registerAllActions();
         main->applyRights();
         main->showMaximized();
         const int rc = qApp->exec();
