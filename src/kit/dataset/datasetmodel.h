@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+
+#include "kit/dataset/dataset.h"
+
+namespace ld::dataset {
+
+// A table model over a DataSet: one model column per field, in field order,
+// titles by field name. Editing a cell opens the row, writes the value and
+// posts it, so the dataset's before-post hooks see every change. Lives on the
+// UI thread with its dataset; the dataset outlives the model.
+class DataSetModel : public QAbstractTableModel, private Listener {
+    Q_OBJECT
+public:
+    explicit DataSetModel(DataSet* data, QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    DataSet* dataSet() const { return m_data; }
+    int columnOf(const QString& field) const { return m_data->fieldIndex(field); }
+    QString fieldAt(int column) const;
+    void setTitle(const QString& field, const QString& title);
+    QString title(const QString& field) const;
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // A post refused by a before-post hook, with its message.
+    void postRefused(const QString& message);
+    // The rows or their order changed as a whole (fill, sort, empty).
+    void reloaded();
+
+private:
+    void aboutToInsert(int first, int count) override;
+    void rowsInserted(int first, int count) override;
+    void aboutToRemove(int first, int count) override;
+    void rowsRemoved(int first, int count) override;
+    void rowChanged(int row) override;
+    void aboutToRestructure() override;
+    void structureChanged() override;
+    void aboutToReorder() override;
+    void rowsReordered() override;
+
+    DataSet* m_data;
+    QHash<QString, QString> m_titles;  // lower-case field name -> title
+    bool m_readOnly = false;
+};
+
+}  // namespace ld::dataset

@@ -1,0 +1,220 @@
+#include "kit/dataset/dataset.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "kit/dataset/datasetmodel.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using ld::dataset::DataSet;
+using ld::dataset::DataSetModel;
+using ld::dataset::FieldType;
+using ld::dataset::SortKey;
+using ld::dataset::State;
+
+namespace {
+
+void makeLines(DataSet& d) {
+    d.addField(u"spbh"_s, FieldType::Text, 20);
+    d.addField(u"sl"_s, FieldType::Float);
+    d.addField(u"xh"_s, FieldType::Integer);
+    d.addField(u"rq"_s, FieldType::Date);
+    d.appendRow({u"B"_s, 2.5, 1, QDate(2026, 1, 2)});
+    d.appendRow({u"a"_s, 1.0, 2, QDate(2026, 1, 1)});
+    d.appendRow({u"C"_s, QVariant(), 3, QVariant()});
+    d.appendRow({u"a"_s, 7.25, 4, QDateTime(QDate(2026, 1, 3), QTime(8, 30))});
+}
+
+TEST(DataSetCore, TypedValuesReadBackByName) {
+    DataSet d;
+    makeLines(d);
+    EXPECT_EQ(d.rowCount(), 4);
+    EXPECT_EQ(d.fieldIndex(u"SL"_s), 1);  // names ignore letter case
+    EXPECT_EQ(d.fieldIndex(u"none"_s), -1);
+    EXPECT_THROW(d.requireField(u"none"_s), std::invalid_argument);
+    EXPECT_DOUBLE_EQ(d.value(0, u"sl"_s).toDouble(), 2.5);
+    EXPECT_EQ(d.value(1, u"xh"_s).toLongLong(), 2);
+    EXPECT_EQ(d.value(0, u"rq"_s).toDateTime().date(), QDate(2026, 1, 2));
+    EXPECT_TRUE(d.isNull(2, 1));
+    EXPECT_EQ(d.text(3, 3), u"2026-01-03 08:30:00"_s);
+    EXPECT_EQ(d.text(1, 3), u"2026-01-01"_s);
+    EXPECT_DOUBLE_EQ(d.sum(u"sl"_s), 10.75);
+    EXPECT_DOUBLE_EQ(d.sum(u"xh"_s), 10);
+    // A field added to a filled dataset starts empty on every row.
+    d.addField(u"bz"_s, FieldType::Text);
+    EXPECT_TRUE(d.isNull(3, d.fieldIndex(u"bz"_s)));
+    EXPECT_THROW(d.addField(u"BZ"_s, FieldType::Text), std::invalid_argument);
+}
+
+TEST(DataSetCore, AppendInsertEditPostCancelDelete) {
+    DataSet d;
+    makeLines(d);
+    d.moveTo(1);
+    d.insert();
+    EXPECT_EQ(d.state(), State::Insert);
+    EXPECT_EQ(d.current(), 1);
+    d.set(u"spbh"_s, u"NEW"_s);
+    ASSERT_TRUE(d.post());
+    EXPECT_EQ(d.text(1, 0), u"NEW"_s);
+    EXPECT_EQ(d.text(2, 0), u"a"_s);
+
+    d.edit();
+    d.set(u"spbh"_s, u"CHANGED"_s);
+    d.cancel();  // edit cancelled: the old value is back
+    EXPECT_EQ(d.text(1, 0), u"NEW"_s);
+
+    d.append();
+    d.set(u"sl"_s, 9);
+    d.cancel();  // append cancelled: the row is gone
+    EXPECT_EQ(d.rowCount(), 5);
+
+    d.moveTo(1);
+    d.remove();
+    EXPECT_EQ(d.rowCount(), 4);
+    EXPECT_EQ(d.current(), 1);
+    EXPECT_EQ(d.text(1, 0), u"a"_s);
+    d.last();
+    d.remove();
+    EXPECT_EQ(d.current(), 2);  // deleting the last row stands on the new last row
+}
+
+TEST(DataSetCore, BeforePostHookRefusesAndAfterPostRuns) {
+    DataSet d;
+    makeLines(d);
+    int afterPosts = 0;
+    d.addBeforePost([](DataSet& ds, QString& message) {
+        if (ds.getNumber(u"sl"_s) <= 0) {
+            message = u"数量必须大于0!"_s;
+            return false;
+        }
+        return true;
+    });
+    d.addAfterPost([&](DataSet&) { ++afterPosts; });
+    d.append();
+    d.set(u"sl"_s, 0);
+    EXPECT_FALSE(d.post());
+    EXPECT_EQ(d.lastError(), u"数量必须大于0!"_s);
+    EXPECT_EQ(d.state(), State::Insert);  // the line stays open for correction
+    d.moveTo(0);                          // moving away also posts, and is refused
+    EXPECT_EQ(d.current(), 4);
+    d.set(u"sl"_s, 3);
+    EXPECT_TRUE(d.post());
+    EXPECT_EQ(afterPosts, 1);
+    EXPECT_EQ(d.state(), State::Browse);
+}
+
+TEST(DataSetCore, SortByTwoFieldsKeepsCurrentRecord) {
+    DataSet d;
+    makeLines(d);
+    d.moveTo(0);  // "B"
+    d.sort({SortKey{u"spbh"_s}, SortKey{u"sl"_s, true}});
+    QStringList order;
+    for (int r = 0; r < d.rowCount(); ++r) order << d.text(r, 0) + u"/"_s + d.text(r, 1);
+    EXPECT_EQ(order, (QStringList{u"B/2.5"_s, u"C/"_s, u"a/7.25"_s, u"a/1"_s}));
+    EXPECT_EQ(d.getText(u"spbh"_s), u"B"_s);
+    d.sort({SortKey{u"sl"_s}});
+    EXPECT_TRUE(d.isNull(0, 1));  // empty values sort first
+    EXPECT_EQ(d.text(3, 1), u"7.25"_s);
+    d.sort({SortKey{u"rq"_s, true}});
+    EXPECT_EQ(d.text(0, 0), u"a"_s);
+    EXPECT_EQ(d.value(0, u"xh"_s).toInt(), 4);
+}
+
+TEST(DataSetCore, LocateMovesOrStays) {
+    DataSet d;
+    makeLines(d);
+    d.moveTo(2);
+    EXPECT_EQ(d.locate({u"spbh"_s, u"sl"_s}, {u"A"_s, 7.25}, true), 3);
+    EXPECT_EQ(d.current(), 3);
+    EXPECT_EQ(d.locate({u"spbh"_s}, {u"A"_s}), -1);
+    EXPECT_EQ(d.current(), 3);
+    EXPECT_EQ(d.locate({u"rq"_s}, {QDate(2026, 1, 1)}), 1);
+}
+
+TEST(DataSetModelTest, FollowsTheDataSetAndPostsEdits) {
+    DataSet d;
+    makeLines(d);
+    d.setDisplayFormat(u"sl"_s, u"0.00"_s);
+    DataSetModel m(&d);
+    m.setTitle(u"spbh"_s, u"商品|编号"_s);
+    EXPECT_EQ(m.rowCount(), 4);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), u"商品\n编号"_s);
+    EXPECT_EQ(m.data(m.index(0, 1)).toString(), u"2.50"_s);
+    EXPECT_EQ(m.data(m.index(2, 1)).toString(), QString());
+    QSignalSpy inserted(&m, &QAbstractItemModel::rowsInserted);
+    d.appendRow({u"Z"_s, 1});
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(m.rowCount(), 5);
+
+    d.addBeforePost([](DataSet& ds, QString& message) {
+        message = u"refused"_s;
+        return ds.getNumber(u"sl"_s) >= 0;
+    });
+    QSignalSpy refused(&m, &DataSetModel::postRefused);
+    EXPECT_TRUE(m.setData(m.index(1, 1), 4.5));
+    EXPECT_DOUBLE_EQ(d.number(1, 1), 4.5);
+    EXPECT_FALSE(m.setData(m.index(1, 1), -1));
+    EXPECT_EQ(refused.count(), 1);
+    d.cancel();
+    EXPECT_DOUBLE_EQ(d.number(1, 1), 4.5);
+    // Removals and resets are announced before they happen.
+    QSignalSpy aboutToRemove(&m, &QAbstractItemModel::rowsAboutToBeRemoved);
+    QSignalSpy aboutToReset(&m, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy layout(&m, &QAbstractItemModel::layoutChanged);
+    const int before = m.rowCount();
+    d.moveTo(0);
+    d.remove();
+    EXPECT_EQ(aboutToRemove.count(), 1);
+    EXPECT_EQ(m.rowCount(), before - 1);
+    d.sort({SortKey{u"spbh"_s}});
+    EXPECT_EQ(layout.count(), 1);
+    EXPECT_EQ(aboutToReset.count(), 0);  // a sort keeps the view's columns
+    d.disableControls();
+    d.appendRow({u"Q"_s});
+    d.appendRow({u"R"_s});
+    d.enableControls();
+    EXPECT_EQ(aboutToReset.count(), 1);  // one reset for the whole batch
+    EXPECT_EQ(m.rowCount(), before + 1);
+    m.setReadOnly(true);
+    EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.setData(m.index(1, 1), 5));
+}
+
+class DataSetFill : public ld::test::DbTest {};
+
+TEST_F(DataSetFill, TakesColumnsFromQueryOrKeepsOwnFields) {
+    conn().execute(u"CREATE TABLE t_fill (spbh TEXT, sl "_s + conn().dialect().floatType() +
+                   u", xh INTEGER, rq "_s + conn().dialect().dateTimeType() + u")"_s);
+    conn().execute(
+        u"INSERT INTO t_fill VALUES (?, ?, ?, ?), (?, ?, ?, ?)"_s,
+        {u"甲"_s, 1.5, 1, QDateTime(QDate(2026, 2, 1), QTime(0, 0)), u"乙"_s, QVariant(), 2, QVariant()});
+    DataSet own;
+    own.addField(u"xh"_s, FieldType::Integer);
+    own.addField(u"sl"_s, FieldType::Float);
+    own.addField(u"extra"_s, FieldType::Text);
+    auto q = conn().exec(u"SELECT spbh, sl, xh, rq FROM t_fill ORDER BY xh"_s);
+    own.fillFrom(q);
+    ASSERT_EQ(own.rowCount(), 2);
+    EXPECT_EQ(own.fieldCount(), 3);
+    EXPECT_DOUBLE_EQ(own.number(0, 1), 1.5);
+    EXPECT_TRUE(own.isNull(1, 1));
+    EXPECT_TRUE(own.isNull(0, 2));
+
+    DataSet taken;
+    auto q2 = conn().exec(u"SELECT spbh, sl, rq FROM t_fill ORDER BY xh"_s);
+    taken.fillFrom(q2);
+    EXPECT_EQ(taken.fieldNames(), (QStringList{u"spbh"_s, u"sl"_s, u"rq"_s}));
+    EXPECT_EQ(taken.text(1, 0), u"乙"_s);
+    EXPECT_DOUBLE_EQ(taken.sum(u"sl"_s), 1.5);
+    EXPECT_EQ(ld::db::toDateTime(taken.value(0, 2)).date(), QDate(2026, 2, 1));
+
+    auto empty = conn().exec(u"SELECT spbh FROM t_fill WHERE xh < 0"_s);
+    taken.clearStructure();
+    taken.fillFrom(empty);
+    EXPECT_EQ(taken.rowCount(), 0);
+    EXPECT_EQ(taken.fieldNames(), QStringList{u"spbh"_s});
+}
+
+}  // namespace

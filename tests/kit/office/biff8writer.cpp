@@ -1,0 +1,212 @@
+#include "biff8writer.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringList>
+#include <QtEndian>
+#include <cstring>
+
+namespace ld::test {
+
+namespace {
+
+void put16(QByteArray& b, quint16 v) {
+    char c[2];
+    qToLittleEndian(v, c);
+    b.append(c, 2);
+}
+void put32(QByteArray& b, quint32 v) {
+    char c[4];
+    qToLittleEndian(v, c);
+    b.append(c, 4);
+}
+void putDouble(QByteArray& b, double d) {
+    quint64 bits;
+    std::memcpy(&bits, &d, 8);
+    char c[8];
+    qToLittleEndian(bits, c);
+    b.append(c, 8);
+}
+void record(QByteArray& out, quint16 type, const QByteArray& data) {
+    put16(out, type);
+    put16(out, quint16(data.size()));
+    out.append(data);
+}
+QByteArray bof(quint16 kind) {
+    QByteArray d;
+    put16(d, 0x0600);
+    put16(d, kind);
+    put16(d, 0x0DBB);
+    put16(d, 0x07CC);
+    put32(d, 0);
+    put32(d, 0x06);
+    return d;
+}
+// A 16-bit Unicode string with a 16-bit or 8-bit character count.
+QByteArray unicode(const QString& s, bool shortCount) {
+    QByteArray d;
+    if (shortCount)
+        d.append(char(s.size()));
+    else
+        put16(d, quint16(s.size()));
+    d.append(char(1));
+    for (QChar ch : s) put16(d, ch.unicode());
+    return d;
+}
+QByteArray xf(quint16 format) {
+    QByteArray d;
+    put16(d, 0);       // font
+    put16(d, format);  // number format (14 = a built-in date format)
+    put16(d, 0x0001);  // locked cell
+    put16(d, 0x0020);
+    put16(d, 0);
+    put32(d, 0);
+    put32(d, 0);
+    put16(d, 0x20C0);
+    return d;
+}
+
+// Wraps a stream of at least 4096 bytes into a compound file: sector 0 the
+// allocation table, then the stream's sectors, then the directory.
+QByteArray compoundFile(QByteArray stream) {
+    const quint32 streamSize = quint32(stream.size());
+    stream.append(QByteArray((512 - stream.size() % 512) % 512, '\0'));
+    const quint32 streamSectors = quint32(stream.size() / 512);
+    const quint32 dirSector = 1 + streamSectors;
+    QByteArray header;
+    header.append(QByteArray::fromHex("d0cf11e0a1b11ae1"));
+    header.append(QByteArray(16, '\0'));
+    put16(header, 0x003E);
+    put16(header, 0x0003);
+    put16(header, 0xFFFE);
+    put16(header, 9);
+    put16(header, 6);
+    header.append(QByteArray(6, '\0'));
+    put32(header, 0);          // directory sectors (version 3: 0)
+    put32(header, 1);          // allocation-table sectors
+    put32(header, dirSector);  // first directory sector
+    put32(header, 0);
+    put32(header, 4096);
+    put32(header, 0xFFFFFFFE);  // no mini allocation table
+    put32(header, 0);
+    put32(header, 0xFFFFFFFE);  // no extra table sectors
+    put32(header, 0);
+    put32(header, 0);  // the table sector
+    for (int i = 1; i < 109; ++i) put32(header, 0xFFFFFFFF);
+
+    QByteArray fat;
+    put32(fat, 0xFFFFFFFD);
+    for (quint32 s = 1; s <= streamSectors; ++s) put32(fat, s == streamSectors ? 0xFFFFFFFE : s + 1);
+    put32(fat, 0xFFFFFFFE);
+    while (fat.size() < 512) put32(fat, 0xFFFFFFFF);
+
+    auto entry = [](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
+        QByteArray e;
+        for (QChar ch : name) put16(e, ch.unicode());
+        put16(e, 0);
+        e.append(QByteArray(64 - e.size(), '\0'));
+        put16(e, quint16((name.size() + 1) * 2));
+        e.append(char(type));
+        e.append(char(1));  // black
+        put32(e, 0xFFFFFFFF);
+        put32(e, 0xFFFFFFFF);
+        put32(e, child);
+        e.append(QByteArray(16 + 4 + 16, '\0'));  // class id, state bits, times
+        put32(e, start);
+        put32(e, size);
+        put32(e, 0);
+        return e;
+    };
+    QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0);
+    dir += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 1, streamSize);
+    while (dir.size() < 512) dir += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
+    return header + fat + stream + dir;
+}
+
+}  // namespace
+
+QByteArray makeXls(const std::vector<XlsSheet>& sheets) {
+    QStringList strings;
+    QHash<QString, int> index;
+    int textCells = 0;
+    for (const auto& s : sheets)
+        for (const auto& c : s.cells)
+            if (c.value.typeId() == QMetaType::QString) {
+                ++textCells;
+                if (!index.contains(c.value.toString())) {
+                    index.insert(c.value.toString(), int(strings.size()));
+                    strings << c.value.toString();
+                }
+            }
+
+    QByteArray globals;
+    record(globals, 0x0809, bof(0x0005));
+    QByteArray cp;
+    put16(cp, 1200);
+    record(globals, 0x0042, cp);
+    for (int i = 0; i < 16; ++i) record(globals, 0x00E0, xf(0));  // the style formats every book carries
+    record(globals, 0x00E0, xf(0));                               // xf 16: plain cells
+    record(globals, 0x00E0, xf(14));                              // xf 17: dates
+    std::vector<int> sheetOffsetAt;                               // where each sheet's position is patched in
+    for (const auto& s : sheets) {
+        QByteArray d;
+        put32(d, 0);
+        put16(d, 0);
+        d += unicode(s.name, true);
+        sheetOffsetAt.push_back(int(globals.size()) + 4);
+        record(globals, 0x0085, d);
+    }
+    QByteArray sst;
+    put32(sst, quint32(textCells));
+    put32(sst, quint32(strings.size()));
+    for (const QString& s : strings) sst += unicode(s, false);
+    record(globals, 0x00FC, sst);
+    record(globals, 0x000A, {});
+
+    QByteArray stream = globals;
+    for (size_t si = 0; si < sheets.size(); ++si) {
+        const quint32 at = quint32(stream.size());
+        char c[4];
+        qToLittleEndian(at, c);
+        stream.replace(sheetOffsetAt[si], 4, QByteArray(c, 4));
+        QByteArray sheet;
+        record(sheet, 0x0809, bof(0x0010));
+        int rows = 0, cols = 0;
+        for (const auto& cell : sheets[si].cells) {
+            rows = std::max(rows, cell.row + 1);
+            cols = std::max(cols, cell.column + 1);
+        }
+        QByteArray dim;
+        put32(dim, 0);
+        put32(dim, quint32(rows));
+        put16(dim, 0);
+        put16(dim, quint16(cols));
+        put16(dim, 0);
+        record(sheet, 0x0200, dim);
+        for (const auto& cell : sheets[si].cells) {
+            QByteArray d;
+            put16(d, quint16(cell.row));
+            put16(d, quint16(cell.column));
+            if (cell.value.typeId() == QMetaType::QString) {
+                put16(d, 16);
+                put32(d, quint32(index.value(cell.value.toString())));
+                record(sheet, 0x00FD, d);
+            } else if (cell.value.typeId() == QMetaType::QDate) {
+                put16(d, 17);
+                putDouble(d, double(QDate(1899, 12, 30).daysTo(cell.value.toDate())));
+                record(sheet, 0x0203, d);
+            } else {
+                put16(d, 16);
+                putDouble(d, cell.value.toDouble());
+                record(sheet, 0x0203, d);
+            }
+        }
+        record(sheet, 0x000A, {});
+        stream += sheet;
+    }
+    // Streams under 4096 bytes would belong in the mini stream; pad instead.
+    if (stream.size() < 4096) stream.append(QByteArray(4096 - stream.size(), '\0'));
+    return compoundFile(stream);
+}
+
+}  // namespace ld::test
