@@ -1,8 +1,11 @@
+#include "masterdata/actions.h"
 #include "shell/session.h"
 
 namespace ld::shell {
 
 // Each area adds its registration call here as it joins the program.
-void registerAllActions() {}
+void registerAllActions() {
+    ld::masterdata::registerActions();
+}
 
 }  // namespace ld::shell

@@ -1,0 +1,288 @@
+#include "masterdata/lists.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "kit/office/export.h"
+#include "kit/office/workbook.h"
+#include "kit/ui/messages.h"
+#include "masterdata/actions.h"
+#include "masterdata/dictforms.h"
+#include "masterdata/peopleforms.h"
+#include "masterdata/treeforms.h"
+#include "shell/menu_table.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+QPointer<Tsp_rydr_frm> sp_rydr_frm;
+QPointer<Tsp_wldwdr_frm> sp_wldwdr_frm;
+
+namespace ld::masterdata {
+
+namespace {
+
+struct ListAction {
+    const char* action;
+    const char* formName;
+    const char* caption;
+    std::function<QWidget*()> make;
+};
+
+QWidget* dictPanel(Dict d) {
+    auto* p = new DictPanel(d);
+    p->reloadAll(false);
+    return p;
+}
+QWidget* treePanel(Tree t) {
+    auto* p = new TreePanel(t);
+    p->reload();
+    return p;
+}
+QWidget* personPanel(CodeKind k) {
+    auto* p = new PersonPanel(k);
+    p->reloadFirst();
+    return p;
+}
+
+const std::vector<ListAction>& listActions() {
+    static const std::vector<ListAction> a = {
+        {"jcxx_ryxx", "sp_ry_frm", "人员信息", [] { return personPanel(CodeKind::Staff); }},
+        {"jcxx_bmxx", "sp_bm_frm", "部门信息", [] { return treePanel(Tree::Department); }},
+        {"jcxx_ckxx", "sp_ck_frm", "仓库信息", [] { return dictPanel(Dict::Warehouse); }},
+        {"jcxx_wldw", "sp_wldw_frm", "往来单位信息", [] { return personPanel(CodeKind::Partner); }},
+        {"jcxx_wldwfl", "sp_wldwfl_frm", "往来单位分类", [] { return treePanel(Tree::PartnerCategory); }},
+        {"jcxx_wldwly", "sp_wldwly_frm", "往来单位来源", [] { return treePanel(Tree::PartnerSource); }},
+        {"jcxx_dqxx", "sp_dq_frm", "地区信息", [] { return treePanel(Tree::Region); }},
+        {"jcxx_hyxx", "sp_hy_frm", "行业信息", [] { return treePanel(Tree::Industry); }},
+        {"jcxx_spfl", "sp_fl_frm", "商品分类信息", [] { return treePanel(Tree::GoodsCategory); }},
+        {"jcxx_spdw", "sp_dw_frm", "商品单位信息", [] { return dictPanel(Dict::Unit); }},
+        {"jcxx_jzfs", "sp_jzfs_frm", "结帐方式", [] { return dictPanel(Dict::Settlement); }},
+        {"jcxx_zffs", "sp_zffs_frm", "支付方式", [] { return dictPanel(Dict::Payment); }},
+        {"jcxx_zhxx", "sp_zhxx_frm", "帐户信息", [] { return dictPanel(Dict::Account); }},
+        {"jcxx_bbyhl", "sp_bbyhl_frm", "币别与汇率", [] { return dictPanel(Dict::Currency); }},
+        {"jcxx_rklb", "sp_rklb_frm", "入库类别", [] { return dictPanel(Dict::StockIn); }},
+        {"jcxx_cklb", "sp_cklb_frm", "出库类别", [] { return dictPanel(Dict::StockOut); }},
+    };
+    return a;
+}
+
+QHash<QString, QPointer<MasterListForm>>& openLists() {
+    static QHash<QString, QPointer<MasterListForm>> forms;
+    return forms;
+}
+
+}  // namespace
+
+MasterListForm::MasterListForm(const QString& formName, const QString& caption, QWidget* panel, QWidget* parent)
+    : MdiChild(parent), m_panel(panel) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    panel->setParent(this);
+    layout->addWidget(panel, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    if (qobject_cast<ListPanel*>(panel)) {
+        auto* exp = new QPushButton(u"导出&O"_s, this);
+        exp->setObjectName(u"btnExport"_s);
+        row->addWidget(exp);
+        connect(exp, &QPushButton::clicked, this, &MasterListForm::exportClicked);
+    }
+    auto* quit = new QPushButton(u"退出&Q"_s, this);
+    quit->setObjectName(u"btnQuit"_s);
+    row->addWidget(quit);
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    layout->addLayout(row);
+    resize(760, 480);
+}
+
+void MasterListForm::exportClicked() {
+    auto* p = qobject_cast<ListPanel*>(m_panel);
+    if (!p || !p->model()) return;
+    const QString path = QFileDialog::getSaveFileName(this, u"导出"_s, windowTitle() + u".xlsx"_s,
+                                                      u"Excel (*.xlsx);;CSV (*.csv);;HTML (*.html);;文本 (*.txt)"_s);
+    if (path.isEmpty()) return;
+    office::ExportTable t;
+    for (const GridColumn& c : p->model()->columns()) t.columns.push_back({c.field, c.title, c.width});
+    t.rowCount = p->rows()->rowCount();
+    RowSource* rows = p->rows();
+    const auto cols = p->model()->columns();
+    t.value = [rows, cols](int r, int c) { return QVariant(rows->text(r, cols[c].field)); };
+    t.text = [rows, cols](int r, int c) { return rows->text(r, cols[c].field); };
+    QString error;
+    if (!office::writeTable(path, office::formatForPath(path), t, &error)) ui::information(this, error);
+}
+
+MasterListForm* openList(const QString& action) {
+    for (const ListAction& a : listActions()) {
+        if (QString::fromLatin1(a.action) != action) continue;
+        QPointer<MasterListForm>& form = openLists()[action];
+        if (!form) {
+            QWidget* panel = nullptr;
+            if (!ui::guarded(nullptr, u"出现错误,可能是数据库连接中断引起的!"_s, [&] { panel = a.make(); })) {
+                delete panel;
+                return nullptr;
+            }
+            form = new MasterListForm(QString::fromLatin1(a.formName), QString::fromUtf8(a.caption), panel);
+        }
+        shell::showChild(form);
+        return form;
+    }
+    return nullptr;
+}
+
+ImportForm::ImportForm(CodeKind kind, QWidget* parent) : MdiChild(parent), m_kind(kind) {
+    setWindowTitle(kind == CodeKind::Staff ? u"导入人员信息"_s : u"导入往来单位信息"_s);
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    auto make = [&](const QString& name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        row->addWidget(b);
+        return b;
+    };
+    auto* open = make(u"btnOpen"_s, u"打开&O"_s);
+    auto* check = make(u"btnCheck"_s, u"检查&C"_s);
+    auto* import = make(u"btnImport"_s, u"导入&I"_s);
+    auto* quit = make(u"btnQuit"_s, u"退出&Q"_s);
+    row->addStretch();
+    layout->addLayout(row);
+    m_preview = new QTableWidget(this);
+    m_preview->setObjectName(u"DBGridEh1"_s);
+    m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    layout->addWidget(m_preview, 1);
+    m_status = new QLabel(this);
+    m_status->setObjectName(u"Label1"_s);
+    m_status->setText(u"工作表第一行的标题依次为:"_s +
+                      (kind == CodeKind::Staff ? staffImportLayout() : partnerImportLayout()).join(u"、"_s));
+    m_status->setWordWrap(true);
+    layout->addWidget(m_status);
+    connect(open, &QPushButton::clicked, this, &ImportForm::openClicked);
+    connect(check, &QPushButton::clicked, this, &ImportForm::checkClicked);
+    connect(import, &QPushButton::clicked, this, &ImportForm::importClicked);
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    resize(800, 500);
+}
+
+void ImportForm::setRows(const QList<QStringList>& rows) {
+    m_rows = rows;
+    int cols = 0;
+    for (const QStringList& r : rows) cols = qMax(cols, static_cast<int>(r.size()));
+    m_preview->clear();
+    m_preview->setColumnCount(cols);
+    m_preview->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c) m_preview->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+}
+
+void ImportForm::openClicked() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, u"打开"_s, {}, u"Excel (*.xls *.xlsx)"_s);
+    if (path.isEmpty()) return;
+    const office::Workbook book = office::readWorkbook(path);
+    if (!book.ok || book.sheets.empty()) {
+        ui::information(this, book.ok ? u"工作表中没有数据!"_s : book.error);
+        return;
+    }
+    const office::Sheet& sheet = book.sheets.front();
+    QList<QStringList> rows;
+    for (int r = 0; r < static_cast<int>(sheet.rows.size()); ++r) {
+        QStringList cells;
+        for (int c = 0; c < sheet.columnCount(); ++c) cells << sheet.text(r, c);
+        rows << cells;
+    }
+    setRows(rows);
+}
+
+void ImportForm::checkClicked() {
+    ui::guarded(this, u"检查数据时出现错误!"_s, [this] {
+        db::Connection& c = shell::businessDb();
+        const CodeNumbering n = readNumbering(c, m_kind);
+        const ImportResult r = m_kind == CodeKind::Staff ? checkStaffImport(c, m_rows, n) : checkPartnerImport(c, m_rows, n);
+        for (int i = 0; i < m_preview->rowCount(); ++i)
+            for (int col = 0; col < m_preview->columnCount(); ++col)
+                if (auto* item = m_preview->item(i, col)) item->setBackground(QBrush());
+        QStringList lines;
+        for (const ImportProblem& p : r.problems) {
+            lines << u"第"_s + QString::number(p.row) + u"行:"_s + p.message;
+            for (int col = 0; col < m_preview->columnCount(); ++col)
+                if (auto* item = m_preview->item(p.row - 1, col)) item->setBackground(QColor(255, 200, 200));
+        }
+        m_status->setText(lines.isEmpty() ? u"检查通过,可以导入。"_s : lines.join(u"\n"_s));
+        if (!lines.isEmpty()) ui::information(this, r.message);
+    });
+}
+
+void ImportForm::importClicked() {
+    if (m_rows.size() < 2) {
+        ui::information(this, u"没有要导入的数据!"_s);
+        return;
+    }
+    if (!ui::question(this, u"真的要导入这些数据吗?"_s)) return;
+    ui::guarded(this, u"导入数据时出现错误!"_s, [this] {
+        db::Connection& c = shell::businessDb();
+        const CodeNumbering n = readNumbering(c, m_kind);
+        const ImportResult r = m_kind == CodeKind::Staff ? importStaff(c, m_rows, n) : importPartners(c, m_rows, n);
+        if (r.ret != 0) {
+            ui::information(this, r.message);
+            return;
+        }
+        ui::information(this, u"导入成功,共导入"_s + QString::number(r.imported) + u"条数据!"_s);
+    });
+}
+
+void registerActions() {
+    // These lists have no entries of their own in the shell's action table:
+    // each gets one under 基础信息, guarded by its list's right.
+    struct Entry { const char* action; const char* menuPath; const char* right; };
+    static const Entry entries[] = {
+        {"jcxx_ryxx", "基础信息/人员", "03a1f1z"},     {"jcxx_bmxx", "基础信息/人员", "03a1f2z"},
+        {"jcxx_rydr", "基础信息/人员", "03a1f1k1z"},   {"jcxx_ckxx", "基础信息/仓库", "03a4f1z"},
+        {"jcxx_wldw", "基础信息/往来单位", "03a2f1z"}, {"jcxx_wldwfl", "基础信息/往来单位", "03a2f2z"},
+        {"jcxx_wldwly", "基础信息/往来单位", "03a2f3z"}, {"jcxx_dqxx", "基础信息/往来单位", "03a2f4z"},
+        {"jcxx_hyxx", "基础信息/往来单位", "03a2f5z"}, {"jcxx_wldwdr", "基础信息/往来单位", "03a2f1k1z"},
+        {"jcxx_spfl", "基础信息/商品", "03a3f2z"},     {"jcxx_spdw", "基础信息/商品", "03a3f3z"},
+        {"jcxx_jzfs", "基础信息/财务资料", "03a5f1z"}, {"jcxx_zffs", "基础信息/财务资料", "03a5f2z"},
+        {"jcxx_zhxx", "基础信息/财务资料", "03a5f3z"}, {"jcxx_bbyhl", "基础信息/财务资料", "03a5f4z"},
+        {"jcxx_rklb", "基础信息/库存", "06b9f4z"},     {"jcxx_cklb", "基础信息/库存", "06c1f4z"},
+    };
+    for (const Entry& e : entries) {
+        const QString name = QString::fromLatin1(e.action);
+        QString caption;
+        for (const ListAction& a : listActions()) {
+            if (QString::fromLatin1(a.action) == name) caption = QString::fromUtf8(a.caption);
+        }
+        if (name == u"jcxx_rydr"_s) caption = u"导入人员信息"_s;
+        if (name == u"jcxx_wldwdr"_s) caption = u"导入往来单位信息"_s;
+        shell::addMenuEntry({.name = name, .caption = caption, .menuPath = QString::fromUtf8(e.menuPath),
+                             .right = QString::fromLatin1(e.right)});
+    }
+    for (const ListAction& a : listActions()) {
+        const QString name = QString::fromLatin1(a.action);
+        shell::registerAction(name, [name] { openList(name); });
+    }
+    shell::registerAction(u"jcxx_rydr"_s, [] {
+        if (!sp_rydr_frm) sp_rydr_frm = new Tsp_rydr_frm;
+        shell::showChild(sp_rydr_frm);
+    });
+    shell::registerAction(u"jcxx_wldwdr"_s, [] {
+        if (!sp_wldwdr_frm) sp_wldwdr_frm = new Tsp_wldwdr_frm;
+        shell::showChild(sp_wldwdr_frm);
+    });
+}
+
+}  // namespace ld::masterdata
+
+Tsp_rydr_frm::Tsp_rydr_frm(QWidget* parent) : ImportForm(ld::masterdata::CodeKind::Staff, parent) {
+    setObjectName(u"sp_rydr_frm"_s);
+}
+Tsp_wldwdr_frm::Tsp_wldwdr_frm(QWidget* parent) : ImportForm(ld::masterdata::CodeKind::Partner, parent) {
+    setObjectName(u"sp_wldwdr_frm"_s);
+}

@@ -1,0 +1,429 @@
+#include "masterdata/peopleforms.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+using ld::masterdata::CodeKind;
+
+QPointer<Tsp_ryselect_frm> sp_ryselect_frm;
+QPointer<Tsp_wldwselect_frm> sp_wldwselect_frm;
+
+namespace ld::masterdata {
+
+namespace {
+
+struct FieldSpec {
+    const char* column;
+    const char* label;
+};
+
+const std::vector<FieldSpec>& staffFields() {
+    static const std::vector<FieldSpec> f = {{"rybh", "人员编号"}, {"ryxm", "人员姓名"}, {"bmbh", "部门编号"},
+                                             {"ryzw", "职位"},     {"xb", "性别"},       {"dh", "电话"},
+                                             {"shouji", "手机"},   {"dz", "地址"},       {"bz", "备注"}};
+    return f;
+}
+
+const std::vector<FieldSpec>& partnerFields() {
+    static const std::vector<FieldSpec> f = {
+        {"wldwbh", "往来单位编号"}, {"wldwmc", "往来单位名称"}, {"dz", "地址"},         {"yb", "邮编"},
+        {"shouji", "手机"},         {"dh", "座机"},             {"cz", "传真"},         {"zk", "折扣"},
+        {"hsl", "税率"},            {"jzfs", "结帐方式"},       {"bbmc", "交易币别"},   {"zrbh", "业务员1编号"},
+        {"kfybh", "业务员2编号"},   {"gdybh", "业务员3编号"},   {"ywybh", "业务员4编号"}, {"bmbh", "部门编号"},
+        {"dqbh", "地区编号"},       {"hybh", "行业编号"},       {"wldwflbh", "分类编号"}, {"wldwlybh", "来源编号"},
+        {"lxr", "联系人"},          {"khyh", "开户银行"},       {"yhzh", "银行帐号"},   {"sh", "税号"},
+        {"bz", "备注"}};
+    return f;
+}
+
+bool isStaff(CodeKind k) { return k == CodeKind::Staff; }
+QString table(CodeKind k) { return isStaff(k) ? u"sp_ryb"_s : u"sp_wldwb"_s; }
+QString codeField(CodeKind k) { return isStaff(k) ? u"rybh"_s : u"wldwbh"_s; }
+QString stopField(CodeKind k) { return isStaff(k) ? u"ryty"_s : u"ty"_s; }
+QString caption(CodeKind k) { return isStaff(k) ? u"人员信息"_s : u"往来单位信息"_s; }
+
+QPushButton* button(QWidget* parent, QBoxLayout* row, const QString& name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+}
+
+}  // namespace
+
+PersonEntryForm::PersonEntryForm(CodeKind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    int n = 0;
+    for (const FieldSpec& f : isStaff(kind) ? staffFields() : partnerFields()) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(u"Edit"_s + QString::number(++n));
+        e->setAccessibleName(QString::fromLatin1(f.column));
+        form->addRow(QString::fromUtf8(f.label), e);
+        m_edits.insert(QString::fromLatin1(f.column), e);
+    }
+    m_stopped = new QCheckBox(u"停用"_s, this);
+    m_stopped->setObjectName(u"CheckBox1"_s);
+    form->addRow(QString(), m_stopped);
+    layout->addLayout(form);
+    if (!isStaff(kind)) {
+        m_contacts = new QTableWidget(0, 4, this);
+        m_contacts->setObjectName(u"DBGridEh2"_s);
+        m_contacts->setHorizontalHeaderLabels({u"姓名"_s, u"部门"_s, u"电话"_s, u"手机"_s});
+        layout->addWidget(m_contacts);
+        auto* crow = new QHBoxLayout;
+        auto* addContact = button(this, crow, u"btnAddContact"_s, u"添加联系人"_s);
+        auto* delContact = button(this, crow, u"btnDeleteContact"_s, u"删除联系人"_s);
+        crow->addStretch();
+        layout->addLayout(crow);
+        connect(addContact, &QPushButton::clicked, this, [this] {
+            m_contacts->insertRow(m_contacts->rowCount());
+            m_contactIds << 0;
+        });
+        connect(delContact, &QPushButton::clicked, this, [this] {
+            const int r = m_contacts->currentRow();
+            if (r < 0) return;
+            m_contacts->removeRow(r);
+            m_contactIds.removeAt(r);
+        });
+    }
+    auto* row = new QHBoxLayout;
+    auto* ok = button(this, row, u"btnOk"_s, u"确定&Y"_s);
+    auto* quit = button(this, row, u"btnQuit"_s, u"退出&Q"_s);
+    layout->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, &PersonEntryForm::okClicked);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PersonEntryForm::setUp(const QString& mode, const QString& code) {
+    m_mode = mode;
+    m_code = mode == u"add"_s ? QString() : code;
+    const QString noun = caption(m_kind);
+    setWindowTitle((mode == u"add"_s ? u"添加"_s : mode == u"look"_s ? u"查看"_s : u"修改"_s) + noun);
+    for (QLineEdit* e : std::as_const(m_edits)) e->setReadOnly(mode == u"look"_s);
+    // Codes never change once given; a new one may be left empty for automatic numbering.
+    edit(codeField(m_kind))->setReadOnly(mode != u"add"_s);
+    ui::guarded(this, u"查询数据时出现错误!"_s, [this] { load(); });
+}
+
+void PersonEntryForm::load() {
+    db::Connection& c = shell::businessDb();
+    if (m_mode == u"add"_s) {
+        if (readNumbering(c, m_kind).automatic) edit(codeField(m_kind))->setPlaceholderText(u"自动生成"_s);
+        return;
+    }
+    auto q = c.exec(u"SELECT * FROM "_s + table(m_kind) + u" WHERE "_s + codeField(m_kind) + u" = ?"_s, {m_code});
+    if (!q.next()) return;
+    for (auto it = m_edits.begin(); it != m_edits.end(); ++it) {
+        const QVariant v = q.value(it.key());
+        it.value()->setText(v.isNull() ? QString() : v.toString());
+    }
+    m_stopped->setChecked(q.text(stopField(m_kind)) == u"Y"_s);
+    if (m_contacts) {
+        m_contacts->setRowCount(0);
+        m_contactIds.clear();
+        for (const Contact& ct : partnerContacts(c, m_code)) {
+            const int r = m_contacts->rowCount();
+            m_contacts->insertRow(r);
+            const QStringList cells{ct.xm, ct.bm, ct.lxdh, ct.shouji};
+            for (int i = 0; i < 4; ++i) m_contacts->setItem(r, i, new QTableWidgetItem(cells.at(i)));
+            m_contactIds << ct.id;
+        }
+    }
+}
+
+void PersonEntryForm::okClicked() {
+    if (m_mode == u"look"_s) {
+        accept();
+        return;
+    }
+    ui::guarded(this, u"保存数据时出现错误!"_s, [this] {
+        db::Connection& c = shell::businessDb();
+        Fields row;
+        for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) row.insert(it.key(), it.value()->text().trimmed());
+        row.insert(stopField(m_kind), m_stopped->isChecked() ? u"Y"_s : u"N"_s);
+        Outcome o;
+        if (isStaff(m_kind)) {
+            o = saveStaff(c, row, m_code, readNumbering(c, m_kind));
+        } else {
+            QList<Contact> contacts;
+            auto cell = [this](int r, int col) {
+                const QTableWidgetItem* item = m_contacts->item(r, col);
+                return item ? item->text().trimmed() : QString();
+            };
+            for (int r = 0; r < m_contacts->rowCount(); ++r)
+                contacts << Contact{m_contactIds.value(r), cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3)};
+            if (m_code.isEmpty()) row.insert(u"dr"_s, u"Y"_s);
+            o = savePartner(c, row, contacts, m_code, readNumbering(c, m_kind));
+        }
+        if (!o.ok()) {
+            ui::information(this, o.message);
+            return;
+        }
+        m_saved = o.code;
+        accept();
+    });
+}
+
+PersonFindForm::PersonFindForm(CodeKind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+    setModal(true);
+    setWindowTitle(u"查询"_s + caption(kind));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(u"Edit1"_s);
+    form->addRow(isStaff(kind) ? u"人员编号或姓名%"_s : u"往来单位编号或名称%"_s, m_text);
+    layout->addLayout(form);
+    auto* row = new QHBoxLayout;
+    auto* ok = button(this, row, u"btnOk"_s, u"确定&Y"_s);
+    auto* quit = button(this, row, u"btnQuit"_s, u"退出&Q"_s);
+    layout->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, &PersonFindForm::okClicked);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_text, &QLineEdit::returnPressed, this, &PersonFindForm::okClicked);
+}
+
+void PersonFindForm::okClicked() {
+    if (!m_target) return;
+    ui::guarded(this, u"查询数据时出现错误!"_s, [this] {
+        const db::SqlDialect& d = shell::businessDb().dialect();
+        const Statement s = isStaff(m_kind) ? staffSearch(d, m_text->text(), {}) : partnerSearch(d, m_text->text(), {});
+        m_target->setStatement(s.sql, s.values);
+        m_target->reload();
+    });
+}
+
+PersonPanel::PersonPanel(CodeKind kind, QWidget* parent) : ListPanel(parent), m_kind(kind) {
+    const QString right = isStaff(kind) ? u"03a1f1"_s : u"03a2f1"_s;
+    auto* all = addButton(u"btnAll"_s, u"全部&A"_s);
+    auto* add = addButton(u"btnAdd"_s, u"添加&N"_s);
+    auto* edit = addButton(u"btnEdit"_s, u"修改&E"_s);
+    auto* del = addButton(u"btnDelete"_s, u"删除&D"_s);
+    auto* find = addButton(u"btnFind"_s, u"查询&F"_s);
+    auto* look = addButton(u"btnLook"_s, u"查看&V"_s);
+    buttonRow()->addStretch();
+    guardButton(add, right + u"k1z"_s);
+    guardButton(edit, right + u"k2z"_s);
+    guardButton(del, right + u"k3z"_s);
+    setEnterActivates(true);
+    if (isStaff(kind)) {
+        setColumns({{u"rybh"_s, u"人员编号"_s, 90}, {u"ryxm"_s, u"人员姓名"_s, 90}, {u"rybm"_s, u"所属部门"_s, 100},
+                    {u"ryzw"_s, u"职位"_s, 80}, {u"dh"_s, u"电话"_s, 100}, {u"shouji"_s, u"手机"_s, 100}},
+                   u"ryty"_s);
+    } else {
+        setColumns({{u"wldwbh"_s, u"往来单位编号"_s, 100}, {u"wldwmc"_s, u"往来单位名称"_s, 180},
+                    {u"dz"_s, u"地址"_s, 160}, {u"dh"_s, u"座机"_s, 100}, {u"shouji"_s, u"手机"_s, 100},
+                    {u"jzfs"_s, u"结帐方式"_s, 80}, {u"wldwflmc"_s, u"分类"_s, 80}},
+                   u"ty"_s);
+    }
+    // The narrowing tree sits left of the grid; for partners the contacts below.
+    m_tree = new TreePanel(isStaff(kind) ? Tree::Department : Tree::PartnerCategory, this);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* body = qobject_cast<QVBoxLayout*>(layout());
+    body->removeWidget(grid());
+    split->addWidget(m_tree);
+    auto* right_side = new QSplitter(Qt::Vertical, split);
+    right_side->addWidget(grid());
+    if (!isStaff(kind)) {
+        m_contacts = new RowSource(this);
+        m_contacts->setConnectionGetter([]() -> db::Connection& { return shell::businessDb(); });
+        auto* view = new QTableView(right_side);
+        view->setObjectName(u"DBGridEh2"_s);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setModel(new RowsModel(m_contacts,
+                                     {{u"xm"_s, u"姓名"_s, 90}, {u"bm"_s, u"部门"_s, 90}, {u"lxdh"_s, u"电话"_s, 110},
+                                      {u"shouji"_s, u"手机"_s, 110}},
+                                     view));
+        right_side->addWidget(view);
+        connect(rows(), &RowSource::currentChanged, this, [this] {
+            ui::guarded(this, u"查询数据时出现错误!"_s, [this] {
+                m_contacts->setStatement(u"SELECT * FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY xm"_s,
+                                         {rows()->currentText(u"wldwbh"_s)});
+                m_contacts->reload();
+            });
+        });
+    }
+    split->addWidget(right_side);
+    split->setStretchFactor(1, 1);
+    body->insertWidget(1, split, 1);
+    connect(m_tree, &TreePanel::currentCodeChanged, this, [this](const QString& code) {
+        if (isVisible()) ui::guarded(this, u"查询数据时出现错误!"_s, [&] { narrow(code); });
+    });
+    connect(all, &QPushButton::clicked, this, [this] {
+        ui::guarded(this, u"查询数据时出现错误!"_s, [this] {
+            rows()->setStatement(u"SELECT * FROM "_s + table(m_kind) + u" ORDER BY id DESC"_s);
+            rows()->reload();
+        });
+    });
+    connect(add, &QPushButton::clicked, this, [this] { openEntry(u"add"_s); });
+    connect(edit, &QPushButton::clicked, this, [this] {
+        if (rows()->isEmpty()) ui::information(this, u"没有要修改的数据!"_s);
+        else openEntry(u"update"_s);
+    });
+    connect(look, &QPushButton::clicked, this, [this] {
+        if (rows()->isEmpty()) ui::information(this, u"没有要查看的数据!"_s);
+        else openEntry(u"look"_s);
+    });
+    connect(del, &QPushButton::clicked, this, &PersonPanel::deleteClicked);
+    connect(find, &QPushButton::clicked, this, [this] {
+        if (!m_find) m_find = isStaff(m_kind) ? static_cast<PersonFindForm*>(new Tsp_ryfind_frm(this))
+                                              : static_cast<PersonFindForm*>(new Tsp_wldwfind_frm(this));
+        m_find->setTarget(rows());
+        m_find->exec();
+    });
+}
+
+PersonPanel::~PersonPanel() { delete m_find.data(); }
+
+void PersonPanel::reloadFirst() {
+    rows()->setStatement(u"SELECT * FROM "_s + table(m_kind) + u" ORDER BY id DESC LIMIT 100"_s);
+    rows()->reload();
+    m_tree->reload();
+}
+
+void PersonPanel::narrow(const QString& treeCode) {
+    const db::SqlDialect& d = shell::businessDb().dialect();
+    const Statement s = isStaff(m_kind) ? staffSearch(d, {}, treeCode) : partnerSearch(d, {}, treeCode);
+    rows()->setStatement(s.sql, s.values);
+    rows()->reload();
+}
+
+void PersonPanel::openEntry(const QString& mode) {
+    PersonEntryForm* f = isStaff(m_kind) ? static_cast<PersonEntryForm*>(new Tsp_ryadd_frm(this))
+                                         : static_cast<PersonEntryForm*>(new Tsp_wldwadd_frm(this));
+    f->setUp(mode, rows()->currentText(codeField(m_kind)));
+    if (f->exec() == QDialog::Accepted && mode != u"look"_s) {
+        const QString code = f->savedCode();
+        ui::guarded(this, u"查询数据时出现错误!"_s, [&] {
+            rows()->reload();
+            if (!rows()->locate(codeField(m_kind), code) && mode == u"add"_s) {
+                // A new row outside the current narrowing: list the newest instead.
+                rows()->setStatement(u"SELECT * FROM "_s + table(m_kind) + u" ORDER BY id DESC LIMIT 100"_s);
+                rows()->reload();
+                rows()->locate(codeField(m_kind), code);
+            }
+        });
+    }
+    delete f;
+}
+
+void PersonPanel::deleteClicked() {
+    if (rows()->isEmpty() || rows()->current() < 0) {
+        ui::information(this, u"没有要删除的数据!"_s);
+        return;
+    }
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    ui::guarded(this, u"删除数据时出现错误!"_s, [this] {
+        const QString code = rows()->currentText(codeField(m_kind));
+        const Outcome o = isStaff(m_kind) ? deleteStaff(shell::businessDb(), code)
+                                          : deletePartner(shell::businessDb(), code);
+        if (!o.ok()) {
+            ui::information(this, o.message);
+            return;
+        }
+        rows()->reload();
+    });
+}
+
+PersonPicker::PersonPicker(CodeKind kind, int* counter, QWidget* parent) : PickerBase(counter, parent) {
+    m_panel = new PersonPanel(kind, this);
+    setWindowTitle(caption(kind));
+    resize(820, 520);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    addPickButtons(row);
+    layout->addLayout(row);
+    connect(m_panel, &ListPanel::activated, this, &PickerBase::pick);
+}
+
+void PersonPicker::showEvent(QShowEvent* e) {
+    PickerBase::showEvent(e);
+    ui::guarded(this, u"查询数据时出现错误!"_s, [this] { m_panel->reloadFirst(); });
+}
+
+}  // namespace ld::masterdata
+
+using ld::masterdata::PersonEntryForm;
+using ld::masterdata::PersonFindForm;
+using ld::masterdata::PersonPicker;
+
+Tsp_ryadd_frm::Tsp_ryadd_frm(QWidget* parent) : PersonEntryForm(CodeKind::Staff, parent) {
+    setObjectName(u"sp_ryadd_frm"_s);
+}
+Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget* parent) : PersonEntryForm(CodeKind::Partner, parent) {
+    setObjectName(u"sp_wldwadd_frm"_s);
+}
+Tsp_ryfind_frm::Tsp_ryfind_frm(QWidget* parent) : PersonFindForm(CodeKind::Staff, parent) {
+    setObjectName(u"sp_ryfind_frm"_s);
+}
+Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget* parent) : PersonFindForm(CodeKind::Partner, parent) {
+    setObjectName(u"sp_wldwfind_frm"_s);
+}
+
+Tsp_ryselect_frm::Tsp_ryselect_frm(QWidget* parent) : PersonPicker(CodeKind::Staff, &gSpRy.xzcs, parent) {
+    setObjectName(u"sp_ryselect_frm"_s);
+}
+
+bool Tsp_ryselect_frm::takePick() {
+    const ld::masterdata::RowSource* r = m_panel->rows();
+    if (r->isEmpty() || r->current() < 0) return false;
+    gSpRy.rybh = r->currentText(u"rybh"_s);
+    gSpRy.ryxm = r->currentText(u"ryxm"_s);
+    gSpRy.rybm = r->currentText(u"rybm"_s);
+    gSpRy.ryzw = r->currentText(u"ryzw"_s);
+    return true;
+}
+
+Tsp_wldwselect_frm::Tsp_wldwselect_frm(QWidget* parent) : PersonPicker(CodeKind::Partner, &gWldw.xzcs, parent) {
+    setObjectName(u"sp_wldwselect_frm"_s);
+}
+
+bool Tsp_wldwselect_frm::takePick() {
+    const ld::masterdata::RowSource* r = m_panel->rows();
+    if (r->isEmpty() || r->current() < 0) return false;
+    auto t = [r](const char* f) { return r->currentText(QString::fromLatin1(f)); };
+    gWldw.wldwbh = t("wldwbh");
+    gWldw.wldwmc = t("wldwmc");
+    gWldw.dz = t("dz");
+    gWldw.yb = t("yb");
+    gWldw.shouji = t("shouji");
+    gWldw.zk = t("zk");
+    gWldw.dh = t("dh");
+    gWldw.cz = t("cz");
+    gWldw.hsl = t("hsl");
+    gWldw.jzfs = t("jzfs");
+    gWldw.bbmc = t("bbmc");
+    gWldw.zrbh = t("zrbh");
+    gWldw.zrxm = t("zrxm");
+    gWldw.kfybh = t("kfybh");
+    gWldw.kfyxm = t("kfyxm");
+    gWldw.gdybh = t("gdybh");
+    gWldw.gdyxm = t("gdyxm");
+    gWldw.ywybh = t("ywybh");
+    gWldw.ywyxm = t("ywyxm");
+    gWldw.bmbh = t("bmbh");
+    gWldw.bmmc = t("bmmc");
+    gWldw.lxr = t("lxr");
+    gWldw.khyh = t("khyh");
+    gWldw.yhzh = t("yhzh");
+    gWldw.sh = t("sh");
+    gWldw.dqmc = t("dqmc");
+    gWldw.hymc = t("hymc");
+    return true;
+}
