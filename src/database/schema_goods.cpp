@@ -93,4 +93,29 @@ std::vector<Table> purchaseReceiptTables() {
     };
 }
 
+// Money documents: payments to suppliers and receipts from customers, each a
+// header and one write-off line per settled document.
+std::vector<Table> moneyTables() {
+    std::vector<Table> out;
+    for (const char* side : {"fkd", "skd"}) {
+        const QString s = QString::fromLatin1(side);
+        out.push_back({.name = u"sp_"_s + s + u"b"_s,
+                       .columns = {id(), text("djbh"), date("kdrq"), date("czrq"), text("jbrbh"), text("jbrxm"),
+                                   text("ysdh"), text("wldwbh"), text("wldwmc"), text("dz"), text("yb"), text("shouji"),
+                                   text("dh"), text("cz"), {.name = u"zk"_s, .type = ColumnType::Float}, text("lxr_bh"),
+                                   text("lxr_xm"), text("lxr_bm"), text("lxr_lxdh"), text("lxr_shouji"), text("czybh"),
+                                   text("czyxm"), flag("sfsh"), text("shrbh"), text("shrxm"), date("shrq"), flag("sfzf"),
+                                   text("zfrbh"), text("zfrxm"), date("zfrq"), text("zffs"), text("zhmc"), text("bbmc"),
+                                   text("lx"), num("ze"), text("dddh"), text("djlx"), text("yddh"), text("bz"),
+                                   num("ycje"), flag("sfone"), text("ckrbh"), text("ckrxm"), date("ckrq")},
+                       .uniqueKeys = {{u"djbh"_s}},
+                       .indexes = {{u"kdrq"_s}, {u"wldwbh"_s}}});
+        out.push_back({.name = u"sp_"_s + s + u"jlb"_s,
+                       .columns = {id(), text("djbh"), text("dh"), date("rq"), num("ze"), num("yje"), num("wje"),
+                                   num("bckje"), num("hsje"), text("bz")},
+                       .indexes = {{u"djbh"_s}, {u"dh"_s}}});
+    }
+    return out;
+}
+
 }  // namespace ld::database

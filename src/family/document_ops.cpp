@@ -1,0 +1,357 @@
+#include "family/document_ops.h"
+
+#include "database/numbering.h"
+#include "database/procedures.h"
+#include "kit/dataset/dataset.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family {
+
+namespace {
+
+using database::isPlainIdentifier;
+using dataset::roundTo;
+
+const QString kProcedureRefused = u"执行语句时出现错误,无返回值!"_s;
+
+void requirePlain(const DocumentKind& k) {
+    QStringList names{k.headerTable, k.lineTable};
+    names << k.headerColumns << k.lineColumns;
+    if (k.money) names << k.money->headerTable << k.money->lineTable;
+    for (const QString& n : names) {
+        if (!isPlainIdentifier(n)) throw db::DbError(u"单据类型的名称不合法: "_s + n);
+    }
+}
+
+QString placeholders(qsizetype n) {
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i) marks << u"?"_s;
+    return marks.join(u", "_s);
+}
+
+void insertRow(db::Connection& c, const QString& table, const QStringList& columns, const QVariantList& values) {
+    c.execute(u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s +
+                  placeholders(columns.size()) + u")"_s,
+              values);
+}
+
+QVariantList valuesOf(const QVariantMap& from, const QStringList& columns) {
+    QVariantList out;
+    for (const QString& col : columns) out << from.value(col);
+    return out;
+}
+
+struct Failure {
+    QString message;
+};
+
+double lineAmountTotal(const DocumentDraft& d, int decimals) {
+    double sum = 0;
+    for (const LineDraft& l : d.lines) sum += l.values.value(u"je"_s).toDouble();
+    return roundTo(sum, decimals);
+}
+
+void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const QString& djbh) {
+    QStringList cols{u"djbh"_s};
+    cols << k.lineColumns;
+    if (d.mode == DocumentDraft::Mode::Add) {
+        for (const LineDraft& l : d.lines) {
+            try {
+                insertRow(c, k.lineTable, cols, QVariantList{djbh} + valuesOf(l.values, k.lineColumns));
+            } catch (const db::DbError&) {
+                throw Failure{u"保存商品编号"_s + l.values.value(u"spbh"_s).toString() + u"时出现错误!"_s};
+            }
+        }
+        return;
+    }
+    try {
+        QSet<qint64> kept;
+        for (const LineDraft& l : d.lines) {
+            if (l.id > 0) kept.insert(l.id);
+        }
+        std::vector<qint64> stored;
+        {
+            auto q = c.exec(u"SELECT id FROM "_s + k.lineTable + u" WHERE djbh = ?"_s, {djbh});
+            while (q.next()) stored.push_back(q.value(0).toLongLong());
+        }
+        for (qint64 id : stored) {
+            if (!kept.contains(id)) c.execute(u"DELETE FROM "_s + k.lineTable + u" WHERE id = ?"_s, {id});
+        }
+        QStringList sets;
+        for (const QString& col : k.lineColumns) sets << col + u" = ?"_s;
+        for (const LineDraft& l : d.lines) {
+            if (l.id > 0 && std::find(stored.begin(), stored.end(), l.id) != stored.end()) {
+                c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ? AND djbh = ?"_s,
+                          valuesOf(l.values, k.lineColumns) + QVariantList{l.id, djbh});
+            } else {
+                insertRow(c, k.lineTable, cols, QVariantList{djbh} + valuesOf(l.values, k.lineColumns));
+            }
+        }
+    } catch (const db::DbError&) {
+        throw Failure{u"保存明细时出现错误!"_s};
+    }
+}
+
+// The header row as the money document needs it.
+struct HeaderRow {
+    QVariantMap values;
+    double value(const QString& col) const { return values.value(col).toDouble(); }
+    QString text(const QString& col) const { return values.value(col).toString(); }
+};
+
+HeaderRow readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    auto q = c.exec(u"SELECT * FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh});
+    HeaderRow h;
+    if (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) h.values.insert(r.fieldName(i), q.value(i));
+    }
+    return h;
+}
+
+QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const HeaderRow& h, const QString& djbh,
+                            const Operator& op, const QDateTime& now, bool audited, int decimals) {
+    const MoneyDocumentKind& m = *k.money;
+    const QString number = database::nextDocumentNumber(c, m.prefix, m.sequenceName, m.headerTable, now.date());
+    if (number.isEmpty()) throw Failure{u"生成编号时出现错误!"_s};
+    try {
+        QStringList cols{u"djbh"_s, u"kdrq"_s, u"czrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ysdh"_s};
+        QVariantList vals{number, now.date(), now, u""_s, u""_s, u""_s};
+        for (const char* copied : {"wldwbh", "wldwmc", "dz", "yb", "shouji", "zk", "dh", "cz", "lxr_bh", "lxr_xm",
+                                   "lxr_bm", "lxr_lxdh", "lxr_shouji", "zffs", "zhmc", "bbmc"}) {
+            cols << QString::fromLatin1(copied);
+            vals << h.values.value(QString::fromLatin1(copied));
+        }
+        cols << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s << u"lx"_s << u"ze"_s << u"dddh"_s << u"djlx"_s
+             << u"yddh"_s << u"bz"_s << u"ycje"_s << u"sfone"_s;
+        vals << op.code << op.name << (audited ? u"Y"_s : u"N"_s) << u"N"_s << m.lx
+             << roundTo(h.value(u"cxyje"_s), decimals) << u""_s << u"自动生成"_s << djbh << u""_s << 0.0 << u"N"_s;
+        if (audited) {
+            cols << u"shrbh"_s << u"shrxm"_s << u"shrq"_s;
+            vals << op.code << op.name << now;
+        }
+        insertRow(c, m.headerTable, cols, vals);
+
+        const double ze = roundTo(h.value(u"ze"_s), decimals);
+        const double yje = roundTo(h.value(u"yje"_s), decimals);
+        const double wje = roundTo(ze - yje, decimals);
+        const double bckje = roundTo(h.value(u"cxyje"_s), decimals);
+        insertRow(c, m.lineTable,
+                  {u"djbh"_s, u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
+                  {number, djbh, h.values.value(u"kdrq"_s), ze, yje, wje, bckje, roundTo(wje - bckje, decimals), u""_s});
+    } catch (const db::DbError&) {
+        throw Failure{u"保存到付款单中时出现错误!"_s};
+    }
+    return number;
+}
+
+// Runs the kind's procedure, or for kinds without one checks the state itself.
+void runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, const QString& djbh,
+                  bool (*allowed)(const database::HeaderState&)) {
+    if (k.hasProcedures) {
+        database::ProcedureResult r;
+        try {
+            r = database::callProcedure(c, k.procedure(suffix), {djbh});
+        } catch (const db::DbError& e) {
+            throw Failure{e.message()};
+        }
+        if (r.ret != 0) throw Failure{kProcedureRefused};
+        return;
+    }
+    if (!allowed(database::lockHeader(c, k.headerTable, djbh))) throw Failure{kProcedureRefused};
+}
+
+enum class Undo { Unaudit, Void };
+
+Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int decimals,
+                     Undo how) {
+    const QString failure = how == Undo::Unaudit ? u"反审数据时出现错误,可能是数据库连接中断引起的!"_s
+                                                 : u"作废数据时出现错误,可能是数据库连接中断引起的!"_s;
+    try {
+        requirePlain(k);
+        MoneySetting money;
+        if (k.money) money = readMoneySetting(c, k.money->settingsKey);
+        db::Transaction tx(c);
+        if (how == Undo::Unaudit) {
+            runProcedure(c, k, "_fs", djbh, &database::mayUnaudit);
+        } else {
+            runProcedure(c, k, "_zf", djbh, &database::mayVoid);
+        }
+        const QDateTime now = c.serverTime();
+        const HeaderRow h = readHeader(c, k, djbh);
+        QStringList sets;
+        QVariantList vals;
+        if (how == Undo::Unaudit) {
+            sets << u"sfsh = 'N'"_s << u"shrbh = ''"_s << u"shrxm = ''"_s << u"shrq = NULL"_s;
+        } else {
+            sets << u"sfzf = 'Y'"_s << u"zfrbh = ?"_s << u"zfrxm = ?"_s << u"zfrq = ?"_s;
+            vals << op.code << op.name << now;
+        }
+        const QString cwdh = h.text(u"cwdh"_s);
+        if (k.money && k.hasMoney && money.on && !cwdh.isEmpty()) {
+            const MoneyDocumentKind& m = *k.money;
+            try {
+                if (money.audited) {
+                    c.execute(u"DELETE FROM "_s + m.lineTable + u" WHERE djbh = ?"_s, {cwdh});
+                    c.execute(u"DELETE FROM "_s + m.headerTable + u" WHERE djbh = ?"_s, {cwdh});
+                } else {
+                    // A money document audited in the meantime stays.
+                    c.execute(u"DELETE FROM "_s + m.lineTable + u" WHERE djbh IN (SELECT djbh FROM "_s + m.headerTable +
+                                  u" WHERE sfsh = 'N' AND djbh = ?)"_s,
+                              {cwdh});
+                    c.execute(u"DELETE FROM "_s + m.headerTable + u" WHERE sfsh = 'N' AND djbh = ?"_s, {cwdh});
+                }
+            } catch (const db::DbError&) {
+                throw Failure{u"处理付款单时出现错误!"_s};
+            }
+            sets << u"cwdh = ''"_s;
+            if (money.audited) {
+                const double yje = roundTo(roundTo(h.value(u"yje"_s), decimals) - roundTo(h.value(u"cxyje"_s), decimals),
+                                           decimals);
+                sets << u"yje = ?"_s << u"sfcw = ?"_s;
+                vals << yje << settledFlag(roundTo(h.value(u"ze"_s), decimals), yje);
+            }
+        }
+        c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s,
+                  vals + QVariantList{djbh});
+        tx.commit();
+        return {};
+    } catch (const Failure& f) {
+        return {.ret = 1, .message = f.message};
+    } catch (const db::DbError&) {
+        return {.ret = 1, .message = failure};
+    }
+}
+
+}  // namespace
+
+QString settledFlag(double ze, double yje) {
+    if (ze >= 0) return yje >= ze ? u"Y"_s : u"N"_s;
+    return yje <= ze ? u"Y"_s : u"N"_s;
+}
+
+MoneySetting readMoneySetting(db::Connection& c, const QString& settingsKey) {
+    auto q = c.exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz = ?"_s, {settingsKey});
+    MoneySetting s;
+    if (!q.next() || q.text(u"gjz"_s) != settingsKey) return s;
+    if (q.text(u"bt"_s) == u"N"_s) {
+        s.on = false;
+        return s;
+    }
+    s.audited = q.text(u"sz"_s) != u"2"_s;
+    return s;
+}
+
+SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
+                        int amountDecimals) {
+    try {
+        requirePlain(k);
+        db::Transaction tx(c);
+        const QDateTime now = c.serverTime();
+        QString djbh = d.djbh;
+        if (d.mode == DocumentDraft::Mode::Add) {
+            djbh = database::nextDocumentNumber(c, k.prefix, k.sequenceName, k.headerTable, now.date());
+            if (djbh.isEmpty()) return {{.ret = 1, .message = u"生成编号时出现错误!"_s}};
+        } else {
+            const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
+            if (!s.found) return {{.ret = 1, .message = u"此单据已经删除了,不能修改!"_s}};
+            if (s.sfsh == u"Y"_s) return {{.ret = 1, .message = u"此单据已经审核了,不能修改!"_s}};
+        }
+        saveLines(c, k, d, djbh);
+
+        QStringList cols = k.headerColumns;
+        QVariantList vals = valuesOf(d.header, k.headerColumns);
+        cols << u"ze"_s << u"czrq"_s << u"czybh"_s << u"czyxm"_s;
+        vals << lineAmountTotal(d, amountDecimals) << now << op.code << op.name;
+        if (d.mode == DocumentDraft::Mode::Add) {
+            cols << u"djbh"_s << u"sfsh"_s << u"sfzf"_s;
+            vals << djbh << u"N"_s << u"N"_s;
+            if (k.hasMoney) {
+                cols << u"cwdh"_s << u"yje"_s << u"sfcw"_s;
+                vals << u""_s << 0.0 << u"N"_s;
+            }
+            insertRow(c, k.headerTable, cols, vals);
+        } else {
+            QStringList sets;
+            for (const QString& col : cols) sets << col + u" = ?"_s;
+            const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) +
+                                        u" WHERE djbh = ? AND sfsh = 'N'"_s,
+                                    vals + QVariantList{djbh});
+            if (n != 1) return {{.ret = 1, .message = u"此单据已经审核了,不能修改!"_s}};
+        }
+        tx.commit();
+        return {{}, djbh};
+    } catch (const Failure& f) {
+        return {{.ret = 1, .message = f.message}};
+    } catch (const db::DbError&) {
+        return {{.ret = 1, .message = u"保存数据时出现错误!"_s}};
+    }
+}
+
+Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                      int amountDecimals) {
+    try {
+        requirePlain(k);
+        db::Transaction tx(c);
+        const QDateTime now = c.serverTime();
+        runProcedure(c, k, "_sh", djbh, &database::mayAudit);
+
+        QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
+        QVariantList vals{op.code, op.name, now};
+        if (k.money && k.hasMoney) {
+            const HeaderRow h = readHeader(c, k, djbh);
+            const double paid = roundTo(h.value(u"cxyje"_s), amountDecimals);
+            if (paid != 0) {
+                const MoneySetting money = readMoneySetting(c, k.money->settingsKey);
+                if (money.on) {
+                    const QString number =
+                        createMoneyDocument(c, k, h, djbh, op, now, money.audited, amountDecimals);
+                    sets << u"cwdh = ?"_s;
+                    vals << number;
+                    if (money.audited) {
+                        const double yje = roundTo(roundTo(h.value(u"yje"_s), amountDecimals) + paid, amountDecimals);
+                        sets << u"yje = ?"_s << u"sfcw = ?"_s;
+                        vals << yje << settledFlag(roundTo(h.value(u"ze"_s), amountDecimals), yje);
+                    }
+                }
+            }
+        }
+        c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s,
+                  vals + QVariantList{djbh});
+        tx.commit();
+        return {};
+    } catch (const Failure& f) {
+        return {.ret = 1, .message = f.message};
+    } catch (const db::DbError&) {
+        return {.ret = 1, .message = u"审核数据时出现错误,可能是数据库连接中断引起的!"_s};
+    }
+}
+
+Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                        int amountDecimals) {
+    return undoDocument(c, k, djbh, op, amountDecimals, Undo::Unaudit);
+}
+
+Outcome voidDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                     int amountDecimals) {
+    return undoDocument(c, k, djbh, op, amountDecimals, Undo::Void);
+}
+
+Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    try {
+        requirePlain(k);
+        db::Transaction tx(c);
+        const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
+        if (!s.found) return {.ret = 1, .message = u"没有要删除的数据!"_s};
+        if (s.sfsh == u"Y"_s) return {.ret = 1, .message = u"审核过的单据不能删除!"_s};
+        c.execute(u"DELETE FROM "_s + k.lineTable + u" WHERE djbh = ?"_s, {djbh});
+        c.execute(u"DELETE FROM "_s + k.headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
+        tx.commit();
+        return {};
+    } catch (const db::DbError&) {
+        return {.ret = 1, .message = u"删除数据时出现错误!"_s};
+    }
+}
+
+}  // namespace ld::family

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+#include "family/documentkind.h"
+#include "kit/db/connection.h"
+
+namespace ld::family {
+
+// Who is working: stamped into saves, audits and voids.
+struct Operator {
+    QString code;
+    QString name;
+};
+
+// A business outcome: ret 0 is success; otherwise `message` is the system's
+// own text for the operator.
+struct Outcome {
+    int ret = 0;
+    QString message = {};
+    bool ok() const { return ret == 0; }
+};
+
+struct LineDraft {
+    qint64 id = 0;           // the saved line's id; 0 for a new line
+    QVariantMap values;      // by column name; only the kind's line columns are written
+};
+
+// What the entry form hands the save: the header values by column and the
+// lines. In update mode lines keep their ids, so later documents that point
+// at them stay valid.
+struct DocumentDraft {
+    enum class Mode { Add, Update };
+    Mode mode = Mode::Add;
+    QString djbh;            // update: the document saved
+    QVariantMap header;
+    std::vector<LineDraft> lines;
+};
+
+struct SaveResult : Outcome {
+    QString djbh = {};
+};
+
+// Writes a document in one transaction: a new number (add), the lines, then
+// the header as unaudited and not void. `ze` is the lines' amounts summed and
+// rounded to the amount decimals. An update re-reads the header inside the
+// transaction and refuses a document another PC audited or deleted meanwhile;
+// it never writes sfsh 'N' over an audited row and keeps yje and sfcw.
+SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
+                        int amountDecimals);
+
+// How the automatic money document is configured: no settings row means on
+// and audited; bt "N" switches it off; sz "2" makes it unaudited.
+struct MoneySetting {
+    bool on = true;
+    bool audited = true;
+};
+MoneySetting readMoneySetting(db::Connection& c, const QString& settingsKey);
+
+// "Y" when the document is fully settled: for ze >= 0 when yje >= ze, for a
+// negative total when yje <= ze.
+QString settledFlag(double ze, double yje);
+
+// Audit, un-audit and void: the kind's procedure first (it locks and checks
+// the header, so a document is never audited twice), then the automatic
+// money document and the header's own columns, all in one transaction.
+Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                      int amountDecimals);
+Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                        int amountDecimals);
+Outcome voidDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                     int amountDecimals);
+// Deletes an unaudited document with its lines; re-reads the header first.
+Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
+
+}  // namespace ld::family

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <QRandomGenerator>
+#include <atomic>
+#include <thread>
+
+#include "database/stock_routines.h"
+#include "family/document_ops.h"
+#include "purchase/receipt_kind.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::family;
+
+namespace {
+
+const Operator kOperator{u"00000"_s, u"系统管理员"_s};
+constexpr int kAmountDecimals = 2;
+
+QVariantMap line(const QString& spbh, double sl, double dj, const QString& unit = u"个"_s) {
+    return {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, unit}, {u"sl"_s, sl}, {u"dj"_s, dj},
+            {u"je"_s, sl * dj}, {u"zk"_s, 1.0}};
+}
+
+class Family : public ld::test::DbTest {
+protected:
+    const DocumentKind& receipt = ld::purchase::purchaseReceiptKind();
+
+    void SetUp() override {
+        DbTest::SetUp();
+        if (!conn().tables().contains(u"sp_ckb"_s)) conn().execute(u"CREATE TABLE sp_ckb (ckbh TEXT, ckmc TEXT)"_s);
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '螺丝', '个'), ('B', '螺母', '个')"_s);
+        conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, 10)"_s);
+    }
+
+    DocumentDraft draft(std::vector<QVariantMap> lines, double paid = 0) {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"供应商'甲'"_s},
+                    {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, paid}, {u"hsl"_s, 13.0},
+                    {u"zffs"_s, u"现金"_s}};
+        for (auto& l : lines) d.lines.push_back({0, l});
+        return d;
+    }
+
+    QString save(const DocumentDraft& d) {
+        const SaveResult r = saveDocument(conn(), receipt, d, kOperator, kAmountDecimals);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        return r.djbh;
+    }
+
+    QVariant header(const QString& djbh, const char* column) {
+        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM sp_cgjhb WHERE djbh = ?"_s, {djbh});
+    }
+    int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
+    double stock(const QString& spbh) {
+        return conn().scalar(u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb WHERE spbh = ?"_s, {spbh}).toDouble();
+    }
+};
+
+TEST_F(Family, SaveNumbersTheDocumentAndWritesItUnaudited) {
+    const QString first = save(draft({line(u"A"_s, 2, 1.005), line(u"B"_s, 3, 2)}));
+    const QString yymmdd = conn().serverTime().date().toString(u"yyMMdd"_s);
+    EXPECT_EQ(first, u"CJ"_s + yymmdd + u"0001"_s);
+    EXPECT_EQ(save(draft({line(u"B"_s, 1, 1)})), u"CJ"_s + yymmdd + u"0002"_s);
+    EXPECT_EQ(header(first, "sfsh").toString(), u"N"_s);
+    EXPECT_EQ(header(first, "sfzf").toString(), u"N"_s);
+    EXPECT_EQ(header(first, "sfcw").toString(), u"N"_s);
+    EXPECT_EQ(header(first, "sfone").toString(), u"N"_s);
+    EXPECT_DOUBLE_EQ(header(first, "ze").toDouble(), 8.01);
+    EXPECT_EQ(header(first, "wldwmc").toString(), u"供应商'甲'"_s);
+    EXPECT_EQ(header(first, "czyxm").toString(), u"系统管理员"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE djbh = ?"_s, {first}), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkcb"_s), 0) << "saving never moves stock";
+}
+
+TEST_F(Family, UpdateKeepsLineIdsAndRefusesAChangedDocument) {
+    const QString djbh = save(draft({line(u"A"_s, 1, 1), line(u"B"_s, 2, 2)}));
+    std::vector<qint64> ids;
+    {
+        auto q = conn().exec(u"SELECT id FROM sp_cgjhjlb WHERE djbh = ? ORDER BY id"_s, {djbh});
+        while (q.next()) ids.push_back(q.value(0).toLongLong());
+    }
+    DocumentDraft u = draft({});
+    u.mode = DocumentDraft::Mode::Update;
+    u.djbh = djbh;
+    u.lines = {{ids[0], line(u"A"_s, 5, 1)}, {0, line(u"B"_s, 1, 3)}};
+    save(u);
+    EXPECT_EQ(conn().scalar(u"SELECT sl FROM sp_cgjhjlb WHERE id = ?"_s, {ids[0]}).toDouble(), 5);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE id = ?"_s, {ids[1]}), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE djbh = ?"_s, {djbh}), 2);
+    EXPECT_DOUBLE_EQ(header(djbh, "ze").toDouble(), 8);
+
+    ASSERT_TRUE(auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
+    EXPECT_EQ(saveDocument(conn(), receipt, u, kOperator, 2).message, u"此单据已经审核了,不能修改!"_s);
+    EXPECT_EQ(header(djbh, "sfsh").toString(), u"Y"_s);
+    u.djbh = u"CJ404"_s;
+    EXPECT_EQ(saveDocument(conn(), receipt, u, kOperator, 2).message, u"此单据已经删除了,不能修改!"_s);
+}
+
+TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
+    const DocumentDraft d = draft({line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)}, 3);
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        conn().failStatement(n);
+        const SaveResult r = saveDocument(conn(), receipt, d, kOperator, kAmountDecimals);
+        conn().failStatement(0);
+        if (r.ok()) break;
+        ++failures;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb"_s), 0) << "statement " << n;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb"_s), 0) << "statement " << n;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE lsh > 0"_s), 0) << "statement " << n;
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_GT(failures, 3);
+    const QString djbh = conn().scalar(u"SELECT djbh FROM sp_cgjhb"_s).toString();
+    for (int n = 1;; ++n) {
+        conn().failStatement(n);
+        const Outcome o = auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals);
+        conn().failStatement(0);
+        if (o.ok()) break;
+        EXPECT_FALSE(o.message.isEmpty());
+        EXPECT_EQ(header(djbh, "sfsh").toString(), u"N"_s) << "statement " << n;
+        EXPECT_DOUBLE_EQ(stock(u"A"_s), 0) << "statement " << n;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 0) << "statement " << n;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s), 0) << "statement " << n;
+        ASSERT_LT(n, 200);
+    }
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 10);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 1);
+}
+
+struct PaymentCase {
+    const char* name;
+    double dj;           // one line of quantity 1
+    double paid;
+    const char* setting; // sp_kdszb row "bt/sz", "" for none
+    bool document;
+    bool documentAudited;
+    double yje;
+    const char* sfcw;
+};
+
+class Payment : public Family, public ::testing::WithParamInterface<PaymentCase> {};
+
+TEST_P(Payment, AuditCreatesTheAutomaticPaymentDocumentAndUnauditRemovesIt) {
+    const PaymentCase& p = GetParam();
+    const QString setting = QString::fromLatin1(p.setting);
+    if (!setting.isEmpty()) {
+        conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES ('cgjhgl_cw', '', ?, ?, '')"_s,
+                       {setting.section(u'/', 0, 0), setting.section(u'/', 1, 1)});
+    }
+    const QString djbh = save(draft({line(u"B"_s, 1, p.dj)}, p.paid));
+    ASSERT_TRUE(auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
+    const QString cwdh = header(djbh, "cwdh").toString();
+    EXPECT_EQ(!cwdh.isEmpty(), p.document);
+    EXPECT_DOUBLE_EQ(header(djbh, "yje").toDouble(), p.yje);
+    EXPECT_EQ(header(djbh, "sfcw").toString(), QString::fromLatin1(p.sfcw));
+    if (p.document) {
+        auto q = conn().exec(u"SELECT sfsh, lx, djlx, yddh, ze, wldwmc FROM sp_fkdb WHERE djbh = ?"_s, {cwdh});
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(u"sfsh"_s), p.documentAudited ? u"Y"_s : u"N"_s);
+        EXPECT_EQ(q.text(u"lx"_s), u"应付款"_s);
+        EXPECT_EQ(q.text(u"djlx"_s), u"自动生成"_s);
+        EXPECT_EQ(q.text(u"yddh"_s), djbh);
+        EXPECT_DOUBLE_EQ(q.number(u"ze"_s), p.paid);
+        EXPECT_TRUE(cwdh.startsWith(u"YF"_s));
+        auto l = conn().exec(u"SELECT dh, ze, yje, wje, bckje, hsje FROM sp_fkdjlb WHERE djbh = ?"_s, {cwdh});
+        ASSERT_TRUE(l.next());
+        EXPECT_EQ(l.text(u"dh"_s), djbh);
+        EXPECT_DOUBLE_EQ(l.number(u"hsje"_s), p.dj - p.paid);
+    }
+    ASSERT_TRUE(unauditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
+    EXPECT_EQ(header(djbh, "cwdh").toString(), p.document ? QString() : cwdh);
+    EXPECT_DOUBLE_EQ(header(djbh, "yje").toDouble(), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdjlb"_s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Payment,
+    ::testing::Values(PaymentCase{"paid_in_full", 100, 100, "", true, true, 100, "Y"},
+                      PaymentCase{"paid_in_part", 100, 60, "", true, true, 60, "N"},
+                      PaymentCase{"negative_total_paid_back", -50, -50, "", true, true, -50, "Y"},
+                      PaymentCase{"nothing_paid", 100, 0, "", false, false, 0, "N"},
+                      PaymentCase{"unaudited_document", 100, 100, "Y/2", true, false, 0, "N"},
+                      PaymentCase{"feature_off", 100, 100, "N/1", false, false, 0, "N"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Family, AnUnauditedPaymentAuditedMeanwhileStays) {
+    conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES ('cgjhgl_cw', '', 'Y', '2', '')"_s);
+    const QString djbh = save(draft({line(u"B"_s, 1, 100)}, 40));
+    ASSERT_TRUE(auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
+    conn().execute(u"UPDATE sp_fkdb SET sfsh = 'Y'"_s);
+    ASSERT_TRUE(voidDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 1);
+    EXPECT_EQ(header(djbh, "cwdh").toString(), QString());
+    EXPECT_EQ(header(djbh, "sfzf").toString(), u"Y"_s);
+    EXPECT_EQ(header(djbh, "zfrxm").toString(), u"系统管理员"_s);
+}
+
+TEST_F(Family, StateMachineAndDelete) {
+    const QString djbh = save(draft({line(u"A"_s, 2, 1)}));
+    const QString refused = u"执行语句时出现错误,无返回值!"_s;
+    EXPECT_EQ(unauditDocument(conn(), receipt, djbh, kOperator, 2).message, refused);
+    EXPECT_EQ(voidDocument(conn(), receipt, djbh, kOperator, 2).message, refused);
+    ASSERT_TRUE(auditDocument(conn(), receipt, djbh, kOperator, 2).ok());
+    EXPECT_EQ(auditDocument(conn(), receipt, djbh, kOperator, 2).message, refused);
+    EXPECT_EQ(deleteDocument(conn(), receipt, djbh).message, u"审核过的单据不能删除!"_s);
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 2);
+    ASSERT_TRUE(unauditDocument(conn(), receipt, djbh, kOperator, 2).ok());
+    EXPECT_EQ(header(djbh, "shrxm").toString(), QString());
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 0);
+    ASSERT_TRUE(deleteDocument(conn(), receipt, djbh).ok());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb"_s), 0);
+    EXPECT_EQ(deleteDocument(conn(), receipt, djbh).message, u"没有要删除的数据!"_s);
+}
+
+// A second kind made from a descriptor alone: goods leave stock on audit.
+TEST_F(Family, ASecondKindIsADescriptor) {
+    const auto& d = conn().dialect();
+    conn().execute(u"CREATE TABLE t_ckdb ("_s + d.identityColumn(u"id"_s) +
+                   u", djbh TEXT, kdrq TEXT, czrq TEXT, ckbh TEXT, ckmc TEXT, bz TEXT, ze "_s + d.floatType() +
+                   u", czybh TEXT, czyxm TEXT, sfsh TEXT, shrbh TEXT, shrxm TEXT, shrq TEXT, sfzf TEXT, zfrbh TEXT, "
+                   "zfrxm TEXT, zfrq TEXT)"_s);
+    conn().execute(u"CREATE TABLE t_ckdjlb ("_s + d.identityColumn(u"id"_s) +
+                   u", djbh TEXT, spbh TEXT, spdwmc TEXT, sl "_s + d.floatType() + u", je "_s + d.floatType() + u")"_s);
+    if (!d.isSqlite()) {
+        conn().execute(u"ALTER TABLE t_ckdb ALTER COLUMN kdrq TYPE TIMESTAMP USING NULL, "
+                       "ALTER COLUMN czrq TYPE TIMESTAMP USING NULL, ALTER COLUMN shrq TYPE TIMESTAMP USING NULL, "
+                       "ALTER COLUMN zfrq TYPE TIMESTAMP USING NULL"_s);
+    }
+    const DocumentKind issue{.code = u"tckd"_s, .noun = u"测试出库"_s, .prefix = u"TK"_s, .sequenceName = u"测试出库"_s,
+                             .headerTable = u"t_ckdb"_s, .lineTable = u"t_ckdjlb"_s,
+                             .headerColumns = {u"kdrq"_s, u"ckbh"_s, u"ckmc"_s, u"bz"_s},
+                             .lineColumns = {u"spbh"_s, u"spdwmc"_s, u"sl"_s, u"je"_s}, .stockSign = -1};
+    ld::database::registerStockKind({.code = issue.code, .ledgerType = u"测试出库"_s, .headerTable = u"t_ckdb"_s,
+                                     .lineTable = u"t_ckdjlb"_s, .sign = -1});
+    DocumentDraft dd;
+    dd.header = {{u"kdrq"_s, QDate(2026, 5, 2)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
+    dd.lines = {{0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"箱"_s}, {u"sl"_s, 1.0}, {u"je"_s, 0.0}}}};
+    const SaveResult r = saveDocument(conn(), issue, dd, kOperator, 2);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(r.djbh.startsWith(u"TK"_s));
+    ASSERT_TRUE(auditDocument(conn(), issue, r.djbh, kOperator, 2).ok());
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), -10);
+    EXPECT_EQ(deleteDocument(conn(), issue, r.djbh).message, u"审核过的单据不能删除!"_s);
+    ASSERT_TRUE(unauditDocument(conn(), issue, r.djbh, kOperator, 2).ok());
+    ASSERT_TRUE(deleteDocument(conn(), issue, r.djbh).ok());
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 0);
+}
+
+// Several PCs at once: saves, audits, un-audits and voids in random order.
+// Afterwards stock equals the audited, unvoided lines and nothing ran twice.
+TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
+    const bool pg = isPostgres();
+    const int workers = pg ? 8 : 3, steps = pg ? 60 : 25;
+    for (int w = 2; w <= 5; ++w) {
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s, {u"0"_s + QString::number(w), u"仓"_s + QString::number(w)});
+    }
+    for (int g = 0; g < 50; ++g) conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES (?, 'x', '个')"_s, {u"G"_s + QString::number(g)});
+    std::atomic<int> errors{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            auto c = database().openAnother();
+            QRandomGenerator rnd(quint32(1000 + w));
+            QStringList mine;
+            for (int i = 0; i < steps; ++i) {
+                const int what = mine.isEmpty() ? 0 : int(rnd.bounded(4));
+                if (what == 0) {
+                    DocumentDraft d;
+                    const QString ck = u"0"_s + QString::number(1 + rnd.bounded(5));
+                    d.header = {{u"kdrq"_s, QDate(2026, 1, 1)}, {u"ckbh"_s, ck}, {u"ckmc"_s, u""_s}, {u"cxyje"_s, 0.0}};
+                    for (int l = 0; l < 3; ++l) {
+                        d.lines.push_back({0, line(u"G"_s + QString::number(rnd.bounded(50)), 1 + rnd.bounded(5), 1)});
+                    }
+                    const SaveResult r = saveDocument(*c, ld::purchase::purchaseReceiptKind(), d, kOperator, 2);
+                    if (r.ok()) mine << r.djbh; else ++errors;
+                    continue;
+                }
+                const QString djbh = mine[int(rnd.bounded(qsizetype(mine.size())))];
+                const auto& k = ld::purchase::purchaseReceiptKind();
+                // Refusals are expected (wrong state); faults are not.
+                const Outcome o = what == 1 ? auditDocument(*c, k, djbh, kOperator, 2)
+                                  : what == 2 ? unauditDocument(*c, k, djbh, kOperator, 2)
+                                              : voidDocument(*c, k, djbh, kOperator, 2);
+                if (!o.ok() && o.message != u"执行语句时出现错误,无返回值!"_s) ++errors;
+            }
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(errors.load(), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM (SELECT spbh, ckbh FROM sp_spkcb s WHERE ABS(s.kcsl - COALESCE(("
+                    "SELECT SUM(l.sl) FROM sp_cgjhjlb l JOIN sp_cgjhb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
+                    "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0)) > 0.0001) x"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb"_s), count(u"SELECT COUNT(DISTINCT djbh) FROM sp_cgjhb"_s));
+    // Every audited, unvoided document has exactly its own record of what the audit did.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb h WHERE (h.sfsh = 'Y' AND h.sfzf = 'N') <> EXISTS ("
+                    "SELECT 1 FROM sp_kcczjlb r WHERE r.djbh = h.djbh)"_s), 0);
+}
+
+}  // namespace
