@@ -1,0 +1,210 @@
+#pragma once
+
+// The goods master's plain work: number reading and rounding, saving and
+// deleting one goods item with its companion rows and pictures, and the list
+// statements of the goods list and its search. Everything takes a connection
+// and values; nothing here talks to the operator. Where the operator must
+// answer a question, the caller hands in a `Confirm` that asks it.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "kit/db/connection.h"
+
+namespace ld::goods {
+
+// Custom column codes are made by the program: "zd" + at least four digits.
+// Every statement that names such a column checks its code with this first.
+bool isCustomColumnCode(const QString& code);
+
+// Asks the operator a yes/no question; true means yes.
+using Confirm = std::function<bool(const QString& question)>;
+
+// Reads a decimal number typed by the operator: blanks trimmed, "." as the
+// decimal point, an optional sign, no exponent, no grouping. Empty text and
+// anything else give nothing.
+std::optional<double> readDecimal(const QString& text);
+// Reads a whole number (optional sign, digits only).
+std::optional<qint64> readInteger(const QString& text);
+// Digits after the point of a display format such as "0.##" or "0.00".
+int decimalsOf(const QString& format);
+// Rounds half away from zero to `decimals` (2.456 -> 2.46, -2.455 -> -2.46).
+double roundHalfAway(double value, int decimals);
+// Writes a number in a display format: "#" digits drop trailing zeros, "0"
+// digits are kept ("0.##": 1.50 -> "1.5"; "0.00": 1.5 -> "1.50").
+QString formatNumber(double value, const QString& format);
+
+// What a save or delete needs of the system settings, copied by the form
+// from the global records.
+struct GoodsSettings {
+    int spbh = 1;              // 1: goods codes are made by the program
+    QString spbh_qz;           // prefix of made codes
+    int spbh_ws = 5;           // serial digits of made codes
+    QString slgs = QStringLiteral("0.##");      // quantities
+    QString djgs = QStringLiteral("0.##");      // prices
+    QString tygs = QStringLiteral("0.######");  // general numbers
+    int sptp = 1;              // 0: goods have no pictures
+    int wz = 0;                // picture store: 0 blobs, 1 web addresses, else folder
+    QString lj;                // picture root folder
+};
+
+struct Operator {
+    QString code;
+    QString name;
+};
+
+// One custom column value of the entry form, with what its definition says.
+struct CustomValue {
+    QString zdbh;    // column code, "zd" + digits
+    QString zdmc;    // column name
+    QString nx;      // "数字" or a text kind
+    QString bt;      // "Y": required
+    QString bxwcyz;  // "Y": must be one of the common values
+    QString cyz;     // common values, one per line
+    QString zdnr;    // the value as typed
+};
+
+// A customer or supplier link row; id 0 = not stored yet.
+struct PartnerLink {
+    qint64 id = 0;
+    QString partner;      // khbh or gysbh
+    QString partnerName;  // shown only, never written
+    double spdj = 0;
+    QString jydw;
+    QString partNumber;   // khlh or gyslh
+    QString bz;
+};
+struct ExtraBarcode {
+    qint64 id = 0;
+    QString sptxm;
+};
+struct ExtraUnit {
+    qint64 id = 0;
+    QString dwmc;
+    double snone = 1;
+    double sntwo = 1;
+};
+
+inline constexpr int kPictureSlots = 19;
+
+// The 19 picture slots of one goods item: JPEG data (empty = empty slot) and
+// web addresses; which of the two is written depends on the store.
+struct PictureSet {
+    std::array<QByteArray, kPictureSlots> jpeg;
+    std::array<QString, kPictureSlots> urls;
+};
+
+enum class SaveMode { Add, Update };
+
+// Everything the entry form holds of one goods item, as typed. The save
+// rewrites the fields its checks normalise (trimmed texts, numbers in their
+// format, "0" in empty number boxes, the default supplier's name, the code).
+struct GoodsDraft {
+    QString spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc;
+    QString spcbj, spjj, spbj, spzdbj, sppfj, spsj;  // prices as typed
+    QString spkcxx, spkcsx, sphlkcl;                 // stock limits as typed
+    QString mrgysbh, mrgysmc;
+    QString spzk;                                     // discount as typed, may be empty
+    bool spbdz = false;
+    bool spty = false;
+    QString spms, spbz;
+    std::vector<CustomValue> customValues;
+    std::vector<PartnerLink> customers;
+    std::vector<PartnerLink> suppliers;
+    std::vector<ExtraBarcode> barcodes;
+    std::vector<ExtraUnit> units;
+    PictureSet pictures;
+    // Update mode: write database and folder pictures only when they changed.
+    bool picturesChanged = false;
+    // Update mode: the stored name, for the duplicate-name test.
+    QString storedName;
+};
+
+// The result of a save: ret 0 = saved. Otherwise `message` is the system's
+// text, `focus` the objectName of the box to correct, `page` the objectName of
+// the page to bring forward and `customRow` the custom value row at fault.
+struct SaveOutcome {
+    int ret = 0;
+    QString message;
+    QString focus;
+    QString page;
+    int customRow = -1;
+    bool cancelled = false;  // the operator answered no to a question
+    QString spbh;            // the saved goods code
+};
+
+// Checks and writes one goods item (its row with custom values, its links,
+// barcodes, units and pictures) in one transaction. In add mode a made code is
+// drawn inside the transaction; in update mode the link rows are brought to
+// the draft's lists (rows without id added, missing ids deleted).
+SaveOutcome saveGoods(db::Connection& c, SaveMode mode, GoodsDraft& draft, const GoodsSettings& settings,
+                      const Operator& op, const Confirm& confirm);
+
+// Reads one goods item into a draft (header, custom values of the given
+// definitions, links with partner names, barcodes, units; pictures by store).
+GoodsDraft loadGoods(db::Connection& c, const QString& spbh, const std::vector<CustomValue>& definitions,
+                     const GoodsSettings& settings);
+
+struct Outcome {
+    int ret = 0;
+    QString message;
+};
+
+// Goods still named by stock rows or document lines are kept.
+inline const QString kGoodsInUse = QStringLiteral("这个商品已经有库存或单据在使用,不能删除!");
+
+// Deletes a goods item with its links, pictures, barcodes and units in one
+// transaction, unless a row of any other table still names its code; after
+// the commit its picture folder is removed, but only inside the picture root.
+Outcome deleteGoods(db::Connection& c, const QString& spbh, const QString& pictureRoot);
+
+// The tables other than the goods tables whose rows name a goods code.
+QStringList tablesUsingGoods(db::Connection& c);
+
+// The folder of a goods item's pictures under the picture root (the data
+// folder when `root` is empty), or empty when the code would lead outside it.
+QString pictureFolder(const QString& root, const QString& spbh);
+// The file of picture slot 1..19 of a goods item, or empty as above.
+QString pictureFile(const QString& root, const QString& spbh, int slot);
+
+// A statement with its bound values.
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+// The goods list's statements, newest goods first.
+Statement recentGoods();  // the 100 newest
+Statement allGoods();
+// The goods of a category and every category below it; "0000" or empty = all.
+Statement goodsOfCategory(const QString& flbh);
+// The quick search: code, name and barcode (own or extra) contain the texts,
+// case-insensitive, "%" and "_" matching themselves.
+Statement quickSearch(const db::SqlDialect& d, const QString& spbh, const QString& spmc, const QString& txm);
+
+// The detailed goods search. Empty fields add no condition.
+struct GoodsCriteria {
+    QString spbh, spmc;    // contains
+    QString flbh;          // category and below
+    QString spdwmc;        // equal
+    QString txm;           // own or extra barcode contains
+    QString spgg;          // contains
+    QString khbh, khmc, khlh;     // customer link: code equal, name and part number contain
+    QString gysbh, gysmc, gyslh;  // supplier link
+    std::optional<double> zkFrom, zkTo;
+    QString spbdz, spty;   // "Y" / "N"
+    QString spms, spbz;    // contains
+    QString cj_rbh, cj_rxm, xg_rbh, xg_rxm;
+    std::optional<QDate> cjFrom, cjTo, xgFrom, xgTo;  // whole days
+};
+Statement searchGoods(const db::SqlDialect& d, const GoodsCriteria& k);
+
+// The 21 captions of the goods list's fixed columns, by field.
+QString goodsCaption(const QString& field);
+
+}  // namespace ld::goods

@@ -1,0 +1,124 @@
+#include "goods/sp_spdr.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "goods/import_ops.h"
+#include "kit/grid/sp_jdt.h"
+#include "kit/office/workbook.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld;
+
+Tsp_spdr_frm::Tsp_spdr_frm(QWidget* parent) : QDialog(parent) {
+    setObjectName(u"sp_spdr_frm"_s);
+    setWindowTitle(u"导入商品信息"_s);
+    auto* root = new QVBoxLayout(this);
+    auto* pathRow = new QHBoxLayout;
+    m_path = new QLineEdit(this);
+    m_path->setObjectName(u"Edit20"_s);
+    auto* browse = new QToolButton(this);
+    browse->setObjectName(u"SpeedButton4"_s);
+    browse->setText(u"▼"_s);
+    pathRow->addWidget(m_path);
+    pathRow->addWidget(browse);
+    auto* form = new QFormLayout;
+    form->addRow(u"文件所在路径(Excel格式)"_s, pathRow);
+    root->addLayout(form);
+    auto* options = new QGroupBox(u"选项"_s, this);
+    m_ask = new QCheckBox(u"名称重复提示"_s, options);
+    m_ask->setObjectName(u"CheckBox2"_s);
+    m_ask->setChecked(true);
+    (new QVBoxLayout(options))->addWidget(m_ask);
+    root->addWidget(options);
+    auto* memo = new QPlainTextEdit(this);
+    memo->setReadOnly(true);
+    memo->setPlainText(u"1.标准的Excel格式在本系统目录的excel文件夹里面,名\n称为:商品信息.xls,请按里面格式填写相关信息。\n"
+                       "2.选择名称重复提示,本系统已经存在相同名称时将提\n示是否导入。\n"
+                       "3.部分没有导入进来的资料可以用系统的修改功能来修\n改。"_s);
+    root->addWidget(memo);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QToolButton(this);
+    ok->setObjectName(u"SpeedButton1"_s);
+    ok->setText(u"确定&Y"_s);
+    auto* quit = new QToolButton(this);
+    quit->setObjectName(u"SpeedButton2"_s);
+    quit->setText(u"退出&Q"_s);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(quit);
+    root->addLayout(buttons);
+    connect(ok, &QToolButton::clicked, this, &Tsp_spdr_frm::SpeedButton1Click);
+    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_path, &QLineEdit::returnPressed, this, &Tsp_spdr_frm::SpeedButton1Click);
+    connect(browse, &QToolButton::clicked, this, [this] {
+        const QString f = QFileDialog::getOpenFileName(this, u"打开"_s, {}, u"Microsoft Excel(*.xls)"_s);
+        if (!f.isEmpty()) m_path->setText(f);
+    });
+}
+
+void Tsp_spdr_frm::SpeedButton1Click() {
+    const QString path = m_path->text().trimmed();
+    if (path.isEmpty()) {
+        ui::information(this, u"文件所在路径不能为空!"_s);
+        m_path->setFocus();
+        return;
+    }
+    if (!QFileInfo::exists(path)) {
+        ui::information(this, u"路径所指向的文件不存在!"_s);
+        m_path->setFocus();
+        return;
+    }
+    if (!path.endsWith(u".xls"_s, Qt::CaseInsensitive)) {
+        ui::information(this, u"路径所指向的文件不是Excel表!"_s);
+        return;
+    }
+    const office::Workbook book = office::readWorkbook(path);
+    if (!book.ok || book.sheets.empty()) {
+        ui::information(this, book.error.isEmpty() ? u"导入数据时出现错误!"_s : book.error);
+        return;
+    }
+    const office::Sheet& sheet = book.sheets.front();
+    std::vector<QStringList> rows;
+    rows.reserve(sheet.rows.size());
+    for (int r = 0; r < int(sheet.rows.size()); ++r) {
+        QStringList cells;
+        for (int c = 0; c < sheet.columnCount(); ++c) cells << sheet.text(r, c);
+        rows.push_back(cells);
+    }
+    Tsp_jdt_frm progress(this);
+    progress.setRange(0, std::max(0, int(rows.size()) - 1));
+    progress.show();
+    goods::ImportOptions options;
+    options.settings = {.spbh = gSpSz.spbh, .spbh_qz = gSpSz.spbh_qz, .spbh_ws = gSpSz.spbh_ws, .slgs = gSpSz.slgs,
+                        .djgs = gSpSz.djgs, .tygs = gSpSz.tygs};
+    options.op = {gSpUser.czybh, gSpUser.czyxm};
+    options.askDuplicateNames = m_ask->isChecked();
+    options.confirm = [this](const QString& q) { return ui::question(this, q); };
+    options.progress = [&progress](int, int) {
+        progress.step();
+        return progress.Interrupted != u"Y"_s;
+    };
+    goods::ImportOutcome o;
+    ui::guarded(this, u"导入数据时出现错误!"_s,
+                [&] { o = goods::importGoods(shell::businessDb(), rows, options); });
+    progress.close();
+    if (o.ret != 0) {
+        if (!o.message.isEmpty()) ui::information(this, o.message);
+        return;
+    }
+    if (o.interrupted || o.empty) return;
+    m_imported = o.imported;
+    ui::information(this, u"数据导入成功!"_s);
+}
