@@ -1,6 +1,8 @@
 #include "goods/actions.h"
 #include "masterdata/actions.h"
+#include "purchase/reports/receipt_report_forms.h"
 #include "shell/session.h"
+#include "stock/sp_spkc.h"
 
 namespace ld::shell {
 
@@ -8,6 +10,8 @@ namespace ld::shell {
 void registerAllActions() {
     ld::masterdata::registerActions();
     ld::goods::registerActions();
+    ld::purchase::registerReportActions();
+    ld::stock::registerActions();
 }
 
 }  // namespace ld::shell

@@ -1,0 +1,244 @@
+#include "family/reports/report_query.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family::reports {
+
+namespace {
+
+const QString kSearchFailed = u"查询过程中出现错误!"_s;
+
+// The line's amount in the base currency, tax included and tax taken out.
+// A tax rate of -100 % would divide by zero; such a line's taxless amount
+// stays empty rather than stopping the report.
+const QString kBaseAmount = u"COALESCE(b.je, 0) * COALESCE(w.hl, 1)"_s;
+const QString kBaseAmountNoTax =
+    u"COALESCE(b.je, 0) * COALESCE(w.hl, 1) * 100.0 / NULLIF(100.0 + COALESCE(a.hsl, 0), 0)"_s;
+// The line's quantity in the stock unit; empty when the conversion divides by 0.
+const QString kStockQuantity = u"b.sl * COALESCE(d.sntwo, 1) / NULLIF(COALESCE(d.snone, 1), 0)"_s;
+
+QString likeClause(const QString& column) { return column + u" LIKE ? ESCAPE '\\'"_s; }
+
+// The joins every report statement shares. The conversion row is the first
+// one of the line's goods and unit (unit names compared without letter case,
+// as the stock routines do), so a duplicated row never doubles a line.
+QString joins(const ReportKind& k) {
+    return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable +
+           u" b ON b.djbh = a.djbh"
+           u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"
+           u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"
+           u" LEFT JOIN sp_sp_dwb d ON d.id = (SELECT MIN(x.id) FROM sp_sp_dwb x"
+           u" WHERE x.spbh = b.spbh AND LOWER(x.dwmc) = LOWER(b.spdwmc))"_s;
+}
+
+Condition refuse(const QString& message) { return {.ret = 1, .message = message}; }
+
+}  // namespace
+
+bool isCustomColumnCode(const QString& code) {
+    static const QRegularExpression pattern(u"^zd[0-9]+$"_s);
+    return pattern.match(code).hasMatch();
+}
+
+QString customColumnRef(const QString& alias, const QString& code) {
+    if (!isCustomColumnCode(code)) return {};
+    return alias + u'.' + db::SqlDialect::quoteIdentifier(code);
+}
+
+QString customSelectTail(const QStringList& codes, const QString& alias) {
+    QString out;
+    for (const QString& code : codes) {
+        const QString ref = customColumnRef(alias, code);
+        if (!ref.isEmpty()) out += u", "_s + ref;
+    }
+    return out;
+}
+
+Condition multiChoiceCondition(const QString& column, const QString& text, const QString& label) {
+    if (text.isEmpty()) return {};
+    QChar separator;
+    if (text.contains(u'/'))
+        separator = u'/';
+    else if (text.contains(u'\\'))
+        separator = u'\\';
+    else
+        return {.sql = column + u" = ?"_s, .values = {text}};
+    if (!text.startsWith(separator) || !text.endsWith(separator)) return refuse(label + u"不规范!"_s);
+    const bool include = separator == u'/';
+    QStringList pieces;
+    QVariantList values;
+    for (const QString& name : text.split(separator, Qt::SkipEmptyParts)) {
+        pieces << u"("_s + column + (include ? u" = ?)"_s : u" <> ?)"_s);
+        values << name;
+    }
+    if (pieces.isEmpty()) return {.sql = column + u" = ?"_s, .values = {QString()}};
+    return {.sql = u"("_s + pieces.join(include ? u" OR "_s : u" AND "_s) + u")"_s, .values = values};
+}
+
+Condition criteriaCondition(const std::vector<Criterion>& criteria, const ReportSearch& search,
+                            const QString& customAlias) {
+    db::Where w;
+    for (const Criterion& c : criteria) {
+        switch (c.match) {
+        case Match::DateFrom:
+        case Match::DateTo: {
+            const QDate day = search.dates.value(c.key);
+            if (!day.isValid()) break;
+            if (c.match == Match::DateFrom)
+                w.add(c.column + u" >= ?"_s, QDateTime(day, QTime(0, 0)));
+            else
+                w.add(c.column + u" < ?"_s, QDateTime(day.addDays(1), QTime(0, 0)));
+            break;
+        }
+        default: {
+            const QString text = search.texts.value(c.key);
+            if (text.isEmpty()) break;
+            switch (c.match) {
+            case Match::Equals: w.add(c.column + u" = ?"_s, text); break;
+            case Match::Contains: w.add(likeClause(c.column), db::SqlDialect::containsPattern(text)); break;
+            case Match::Category: w.add(likeClause(c.column), db::SqlDialect::startsWithPattern(text)); break;
+            case Match::Barcode: {
+                const QString alias = c.column.section(u'.', 0, 0);
+                const QString pattern = db::SqlDialect::containsPattern(text);
+                w.add(u"("_s + likeClause(c.column) + u" OR EXISTS (SELECT 1 FROM sp_sp_txmb t WHERE t.spbh = "_s +
+                          alias + u".spbh AND "_s + likeClause(u"t.sptxm"_s) + u"))"_s,
+                      QVariantList{pattern, pattern});
+                break;
+            }
+            case Match::WarehouseFilter: {
+                const Condition m = multiChoiceCondition(c.column, text, c.label);
+                if (!m.ok()) return m;
+                w.add(m.sql, m.values);
+                break;
+            }
+            default: break;
+            }
+        }
+        }
+    }
+    for (const CustomCriterion& cc : search.custom) {
+        if (cc.value.isEmpty()) continue;
+        const QString ref = customColumnRef(customAlias, cc.zdbh);
+        if (ref.isEmpty()) return refuse(kSearchFailed);
+        if (cc.numeric) {
+            bool ok = false;
+            const double v = cc.value.trimmed().toDouble(&ok);
+            if (!ok) return refuse(kSearchFailed);
+            w.add(ref + u" = ?"_s, v);
+        } else if (cc.commonValues) {
+            w.add(ref + u" = ?"_s, cc.value);
+        } else {
+            w.add(likeClause(ref), db::SqlDialect::containsPattern(cc.value));
+        }
+    }
+    return {.sql = w.andSql(), .values = w.values()};
+}
+
+namespace {
+
+Statement compose(const ReportKind& k, const QString& where, const QVariantList& values, const QStringList& custom) {
+    const QString tail = customSelectTail(custom);
+    QString inner;
+    QString outer;
+    if (k.shape == Shape::Lines) {
+        QStringList select;
+        for (const QString& f : k.headerFields) select << u"a."_s + f;
+        for (const QString& f : k.lineFields) select << u"b."_s + f;
+        for (const QString& f : k.lineZeroed) select << u"COALESCE(b."_s + f + u", 0) AS "_s + f;
+        select << kBaseAmount + u" AS sumwqsje"_s << kBaseAmountNoTax + u" AS sumyqsje"_s
+               << u"hh.spdwmc AS kcdwmc"_s << kStockQuantity + u" AS sumsl"_s;
+        inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k) + where;
+        outer = u"SELECT a.*,"
+                u" CASE WHEN COALESCE(a.sl, 0) = 0 THEN 0 ELSE a.sumwqsje / a.sl END AS avgwqsdj,"
+                u" CASE WHEN COALESCE(a.sl, 0) = 0 THEN 0 ELSE a.sumyqsje / a.sl END AS avgyqsdj"
+                u" FROM ("_s +
+                inner + u") a ORDER BY a.djbh, a.id"_s;
+    } else {
+        // A goods item with one unconvertible line has no stock quantity:
+        // a total without that line would look right and be wrong.
+        const QString goods = u"b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
+        inner = u"SELECT "_s + goods +
+                u", CASE WHEN MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1 THEN NULL ELSE SUM("_s +
+                kStockQuantity + u") END AS sumsl, SUM("_s + kBaseAmount + u") AS sumwqsje, SUM("_s + kBaseAmountNoTax +
+                u") AS sumyqsje"_s + tail + joins(k) + where + u" GROUP BY "_s + goods + tail;
+        outer = u"SELECT a.*,"
+                u" CASE WHEN COALESCE(a.sumsl, 0) = 0 THEN 0 ELSE a.sumwqsje / a.sumsl END AS avgwqsdj,"
+                u" CASE WHEN COALESCE(a.sumsl, 0) = 0 THEN 0 ELSE a.sumyqsje / a.sumsl END AS avgyqsdj"
+                u" FROM ("_s +
+                inner + u") a ORDER BY a.spbh"_s;
+    }
+    return {.sql = outer, .values = values};
+}
+
+}  // namespace
+
+Statement reportStatement(const ReportKind& k, const ReportSearch& search, const QStringList& customColumns) {
+    db::Where w;
+    if (!k.prefix.isEmpty()) w.add(u"a.djbh LIKE ? ESCAPE '\\'"_s, db::SqlDialect::startsWithPattern(k.prefix));
+    if (k.excludeVoid) w.add(u"a.sfzf = 'N'"_s);
+    const Condition c = criteriaCondition(k.criteria, search);
+    if (!c.ok()) return {.ret = c.ret, .message = c.message};
+    if (!c.sql.isEmpty()) w.add(c.sql, c.values);
+    return compose(k, w.sql(), w.values(), customColumns);
+}
+
+Statement emptyReportStatement(const ReportKind& k, const QStringList& customColumns) {
+    return compose(k, u" WHERE 1 = 2"_s, {}, customColumns);
+}
+
+int ReportRows::fieldIndex(const QString& name) const {
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QVariant ReportRows::value(int row, const QString& field) const {
+    const int i = fieldIndex(field);
+    if (i < 0 || row < 0 || row >= int(rows.size())) return {};
+    return rows[size_t(row)][i];
+}
+
+ReportRows runStatement(db::Connection& c, const Statement& s) {
+    ReportRows out;
+    db::Query q = c.prepare(s.sql);
+    q.bindAll(s.values);
+    q.exec();
+    for (int i = 0; i < q.columnCount(); ++i) out.fields << q.columnName(i);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(out.fields.size());
+        for (int i = 0; i < out.fields.size(); ++i) row << q.value(i);
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+QHash<QString, double> footerTotals(const ReportKind& k, const ReportRows& rows) {
+    QHash<QString, double> out;
+    const int doc = rows.fieldIndex(u"djbh"_s);
+    for (const ReportColumn& col : k.columns) {
+        if (col.footer == Footer::None) continue;
+        const int f = rows.fieldIndex(col.field);
+        double sum = 0;
+        QSet<QString> seen;
+        for (const QVariantList& r : rows.rows) {
+            if (f < 0) break;
+            if (col.footer == Footer::SumOncePerDocument && doc >= 0) {
+                const QString djbh = r[doc].toString();
+                if (seen.contains(djbh)) continue;
+                seen.insert(djbh);
+            }
+            sum += r[f].toDouble();
+        }
+        out.insert(col.field, sum);
+    }
+    return out;
+}
+
+QDate firstOfMonth(const QDate& day) { return QDate(day.year(), day.month(), 1); }
+QDate lastOfMonth(const QDate& day) { return QDate(day.year(), day.month(), day.daysInMonth()); }
+
+}  // namespace ld::family::reports

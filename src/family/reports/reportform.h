@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include "family/reports/report_query.h"
+#include "shell/mdichild.h"
+
+class QToolButton;
+class QMenu;
+class QWidget;
+class QLineEdit;
+class QComboBox;
+class QDateEdit;
+class QCheckBox;
+
+namespace ld::grid {
+class DataGrid;
+}
+
+namespace ld::family::reports {
+
+class ReportForm;
+
+// The search dialog of a report: one box per criterion of the descriptor, in
+// the descriptor's order; "确定&Y" rebuilds and reruns the report's statement
+// and stays open. Dates are ticked boxes; the first showing sets them to the
+// current month (or today for a day report).
+class ReportSearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReportSearchDialog(ReportForm* report, const ReportKind& kind);
+    ReportSearch search() const;
+    void SpeedButton1Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    ReportForm* m_report;
+    const ReportKind& m_kind;
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QComboBox*> m_combos;
+    QHash<QString, QDateEdit*> m_dates;
+    QHash<QString, QCheckBox*> m_ticks;
+    bool m_firstShow = true;
+};
+
+// A list or report window of a document family, built from its descriptor:
+// tool bar, grid with two-row titles, footers, rights, print, design,
+// restore, export and the grid-column dialog. It opens empty; its search
+// dialog runs the statements of the report layer. UI thread only.
+class ReportForm : public shell::MdiChild {
+    Q_OBJECT
+public:
+    explicit ReportForm(const ReportKind& kind, QWidget* parent = nullptr);
+    const ReportKind& kind() const { return m_kind; }
+    grid::DataGrid* grid() const { return m_grid; }
+    // Runs a search; answers false after showing the refusal or the failure.
+    bool runSearch(const ReportSearch& search);
+
+    void SpeedButton1Click();  // 查询&F
+    void N60Click();           // print
+    void N61Click();           // design
+    void N611Click();          // restore
+    void SpeedButton78Click(); // export
+    void SpeedButton_wglClick();
+
+private:
+    void applyRights();
+    void setupGrid();
+    void refreshDocumentFooters();
+    QStringList customCodes() const;
+
+    const ReportKind& m_kind;
+    grid::DataGrid* m_grid = nullptr;
+    QToolButton* m_find = nullptr;
+    QToolButton* m_print = nullptr;
+    QToolButton* m_export = nullptr;
+    QToolButton* m_columns = nullptr;
+    QMenu* m_printMenu = nullptr;
+    QAction* m_n60 = nullptr;
+    QAction* m_n61 = nullptr;
+    QAction* m_n611 = nullptr;
+    QPointer<ReportSearchDialog> m_dialog;
+};
+
+}  // namespace ld::family::reports

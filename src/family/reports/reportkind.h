@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace ld::family::reports {
+
+// How a report screen groups its rows: one row per document line joined
+// with its header, or one row per goods item over the lines.
+enum class Shape { Lines, GoodsTotals };
+
+// The display format a column takes from the system settings.
+enum class Format { Text, Quantity, Price, Amount, General, DateTime };
+
+// What a column's footer adds up. A header amount repeated on every line of
+// its document (the amount paid, say) is added once per document, never once
+// per line.
+enum class Footer { None, Sum, SumOncePerDocument };
+
+struct ReportColumn {
+    QString field;
+    QString title;            // "本位币未去税|单价": two title rows
+    int width = 80;
+    Format format = Format::Text;
+    Footer footer = Footer::None;
+};
+
+// How one search box narrows the rows. Values are always bound.
+enum class Match {
+    Equals,           // column = value
+    Contains,         // the value anywhere inside the column's text
+    Category,         // the category code and every category below it
+    Barcode,          // the goods' own barcode or an extra barcode contains it
+    WarehouseFilter,  // a name, or a multi-choice filter text /A/B/ or \A\B\ (label + "不规范!")
+    DateFrom,         // column >= the day at 00:00
+    DateTo,           // column < the day after, 00:00
+};
+
+struct Criterion {
+    QString key;     // what the search dialog fills: "spbh", "kdrq_from" ...
+    QString column;  // "b.spbh", "hh.spmc", "a.kdrq"
+    Match match = Match::Equals;
+    QString label = {};  // for messages: "入库仓库"
+};
+
+// Everything that tells one list or report screen of a document family from
+// another: the tables it reads, the shape of its statement, its criteria in
+// the order they apply, its columns by field name with their footers, its
+// report and layout key and its rights. A later family's detail or summary
+// report is one of these, not a copy of a form.
+struct ReportKind {
+    QString formName;          // "sp_cgjhmx_frm": grid layout key and report template key
+    QString caption;           // "采购进货明细表"
+    QString action;            // "cggl_cgjhmx"
+    QString rightsStem;        // "04a3f4": + "k1z" ... "k6z"
+    QString helpChapter;       // "采购管理\\采购进货\\"
+    QString exportName;        // base name of exported files, normally the caption
+
+    Shape shape = Shape::Lines;
+    QString headerTable;       // "sp_cgjhb" (alias a)
+    QString lineTable;         // "sp_cgjhjlb" (alias b)
+    QString prefix;            // "CJ": kinds sharing the tables are told apart by it
+    bool excludeVoid = false;  // day and month reports never count void documents
+
+    // Lines shape: header columns (a.x) and line columns (b.x) carried into
+    // each row; lineZeroed are line quantities read with a missing value as 0.
+    QStringList headerFields;
+    QStringList lineFields;
+    QStringList lineZeroed;
+
+    std::vector<Criterion> criteria;
+    std::vector<ReportColumn> columns;
+
+    QString right(int k) const { return rightsStem + u'k' + QString::number(k) + u'z'; }
+    const ReportColumn* column(const QString& field) const {
+        for (const auto& c : columns)
+            if (c.field == field) return &c;
+        return nullptr;
+    }
+};
+
+}  // namespace ld::family::reports

@@ -1,0 +1,118 @@
+#include "stock/stock_views_ops.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::family::reports;
+
+namespace ld::stock {
+
+namespace {
+
+const QString kGoodsColumns =
+    u"hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms, hh.spkcxx, hh.spkcsx"_s;
+const QString kStockJoins =
+    u" FROM sp_spkcb b LEFT JOIN sp_spb hh ON hh.spbh = b.spbh LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s;
+
+// The search, the category node and the warehouse as one bound condition.
+Condition filterCondition(const StockFilter& f, const std::vector<Criterion>& criteria, const QString& warehouseColumn) {
+    const Condition c = criteriaCondition(criteria, f.search);
+    if (!c.ok()) return c;
+    db::Where w;
+    if (!c.sql.isEmpty()) w.add(c.sql, c.values);
+    if (!f.categoryCode.isEmpty() && f.categoryCode != u"0000"_s)
+        w.add(u"hh.spflbh LIKE ? ESCAPE '\\'"_s, db::SqlDialect::startsWithPattern(f.categoryCode));
+    if (!f.warehouseName.isEmpty() && !warehouseColumn.isEmpty()) w.add(warehouseColumn + u" = ?"_s, f.warehouseName);
+    return {.sql = w.sql(), .values = w.values()};
+}
+
+QString limitClause(int limit) { return limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString(); }
+
+}  // namespace
+
+const std::vector<Criterion>& stockSearchCriteria() {
+    static const std::vector<Criterion> k = {
+        {u"spbh"_s, u"b.spbh"_s, Match::Equals},
+        {u"spmc"_s, u"hh.spmc"_s, Match::Contains},
+        {u"spgg"_s, u"hh.spgg"_s, Match::Contains},
+        {u"spflbh"_s, u"hh.spflbh"_s, Match::Category},
+        {u"spdwmc"_s, u"hh.spdwmc"_s, Match::Equals},
+        {u"sptxm"_s, u"hh.sptxm"_s, Match::Barcode},
+        {u"spms"_s, u"hh.spms"_s, Match::Contains},
+        {u"ckmc"_s, u"d.ckmc"_s, Match::WarehouseFilter, u"仓库名称"_s},
+    };
+    return k;
+}
+
+Statement stockStatement(StockList list, const StockFilter& f, const QStringList& customColumns) {
+    const Condition c = filterCondition(f, stockSearchCriteria(), u"d.ckmc"_s);
+    if (!c.ok()) return {.ret = c.ret, .message = c.message};
+    const QString tail = customSelectTail(customColumns);
+    QString sql;
+    switch (list) {
+    case StockList::GoodsTotals:
+        sql = u"SELECT b.spbh, "_s + kGoodsColumns + u", SUM(COALESCE(b.kcsl, 0)) AS sumkcsl"_s + tail + kStockJoins +
+              c.sql + u" GROUP BY b.spbh, "_s + kGoodsColumns + tail + u" ORDER BY b.spbh"_s;
+        break;
+    case StockList::PerWarehouse:
+        sql = u"SELECT b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s + tail + kStockJoins +
+              c.sql + u" ORDER BY d.ckmc, b.spbh"_s;
+        break;
+    case StockList::Picker:
+        sql = u"SELECT b.spbh, d.ckmc, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms,"
+              u" hh.spkcxx, hh.spkcsx, hh.spcbj, hh.spjj, hh.spbj, hh.spzdbj, hh.sppfj, hh.spsj, hh.spbdz, hh.spzk,"
+              u" COALESCE(b.kcsl, 0) AS sumkcsl"_s +
+              tail + kStockJoins + c.sql + u" ORDER BY d.ckmc, b.spbh"_s;
+        break;
+    }
+    return {.sql = sql + limitClause(f.limit), .values = c.values};
+}
+
+Statement latestPurchaseStatement(const QString& supplier, const StockFilter& f, const QStringList& customColumns) {
+    static const std::vector<Criterion> goodsCriteria = [] {
+        std::vector<Criterion> k = stockSearchCriteria();
+        k.pop_back();  // no warehouse criterion here
+        return k;
+    }();
+    const Condition c = filterCondition(f, goodsCriteria, {});
+    if (!c.ok()) return {.ret = c.ret, .message = c.message};
+    db::Where w;
+    w.add(u"a.djbh LIKE 'CJ%' AND a.sfsh = 'Y' AND a.sfzf = 'N' AND b.sl > 0 AND a.wldwbh = ?"_s, supplier);
+    if (!c.sql.isEmpty()) w.add(c.sql.mid(u" WHERE "_s.size()), c.values);
+    const QString sql =
+        u"SELECT b.spbh, b.dj AS avgwqszjdj, b.zk, a.kdrq AS zjkdrq, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc,"
+        u" hh.spdwmc, hh.sptxm, hh.spty, hh.spms"_s +
+        customSelectTail(customColumns) +
+        u" FROM (SELECT MAX(b.id) AS id FROM sp_cgjhb a INNER JOIN sp_cgjhjlb b ON b.djbh = a.djbh"
+        u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
+        w.sql() +
+        u" GROUP BY b.spbh) h INNER JOIN sp_cgjhjlb b ON b.id = h.id INNER JOIN sp_cgjhb a ON a.djbh = b.djbh"
+        u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh ORDER BY b.spbh"_s +
+        limitClause(f.limit);
+    return {.sql = sql, .values = w.values()};
+}
+
+QStringList quantityFilterItems() { return {u"  "_s, u">0"_s, u">=0"_s, u"=0"_s, u"<=0"_s, u"<0"_s}; }
+
+bool passesQuantityFilter(const QString& item, double v) {
+    if (item == u">0"_s) return v > 0;
+    if (item == u">=0"_s) return v >= 0;
+    if (item == u"=0"_s) return v == 0;
+    if (item == u"<=0"_s) return v <= 0;
+    if (item == u"<0"_s) return v < 0;
+    return true;
+}
+
+StockColour stockRowColour(const QString& sumkcsl, const QString& spkcxx, const QString& spkcsx, const QString& spty) {
+    StockColour out = StockColour::None;
+    bool haveStock = false;
+    const double stock = sumkcsl.trimmed().toDouble(&haveStock);
+    bool haveLower = false;
+    const double lower = spkcxx.trimmed().toDouble(&haveLower);
+    bool haveUpper = false;
+    const double upper = spkcsx.trimmed().toDouble(&haveUpper);
+    if (haveStock && haveLower && stock < lower) out = StockColour::Green;
+    if (haveStock && haveUpper && stock > upper && upper > 0) out = StockColour::Blue;
+    if (spty == u"Y"_s) out = StockColour::Red;
+    return out;
+}
+
+}  // namespace ld::stock

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "family/document_ops.h"
+#include "purchase/receipt_kind.h"
+#include "stock/stock_views_ops.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::family;
+using namespace ld::family::reports;
+using namespace ld::stock;
+
+namespace {
+
+const Operator kOperator{u"00000"_s, u"系统管理员"_s};
+
+class StockViews : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓'), ('02', '分仓'), ('03', '门店')"_s);
+        conn().execute(
+            u"INSERT INTO sp_spb (spbh, spmc, spgg, spdwmc, spflbh, spflmc, sptxm, spms, spkcxx, spkcsx, spty) VALUES"
+            u" ('A', '螺丝', 'M3', '个', '00010001', '五金', '690001', '不锈钢', 5, 100, 'N'),"
+            u" ('B', '螺母', 'M4', '个', '00010002', '紧固', '690002', '镀锌', NULL, NULL, 'N'),"
+            u" ('C', '垫片', 'M5', '个', '00020001', '其它', '690003', '', NULL, NULL, 'Y'),"
+            u" ('D', '弹簧', 'M6', '个', '00020002', '其它', '690004', '', NULL, NULL, 'N')"_s);
+        conn().execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('B', '777888')"_s);
+        conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, 12)"_s);
+        // Stock comes only from audited receipts, as in the running program.
+        A1 = receive(u"01"_s, u"总仓"_s, {2026, 3, 1}, {{u"A"_s, u"箱"_s, 1, 6}, {u"B"_s, u"个"_s, 4, 2}});
+        A2 = receive(u"02"_s, u"分仓"_s, {2026, 3, 9}, {{u"A"_s, u"个"_s, 3, 0.6}, {u"C"_s, u"个"_s, 2, 1}});
+    }
+
+    struct Line {
+        QString spbh, unit;
+        double sl, dj;
+    };
+    QString receive(const QString& ckbh, const QString& ckmc, QDate day, const std::vector<Line>& lines,
+                    const QString& supplier = u"S01"_s, bool audit = true) {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, day}, {u"wldwbh"_s, supplier}, {u"ckbh"_s, ckbh}, {u"ckmc"_s, ckmc}, {u"hsl"_s, 0}};
+        for (const Line& l : lines)
+            d.lines.push_back({0,
+                               {{u"spbh"_s, l.spbh}, {u"spdwmc"_s, l.unit}, {u"sl"_s, l.sl}, {u"dj"_s, l.dj},
+                                {u"zk"_s, 0.9}, {u"je"_s, l.sl * l.dj}}});
+        const SaveResult s = saveDocument(conn(), ld::purchase::purchaseReceiptKind(), d, kOperator, 2);
+        EXPECT_TRUE(s.ok()) << s.message.toStdString();
+        if (audit) {
+            EXPECT_TRUE(auditDocument(conn(), ld::purchase::purchaseReceiptKind(), s.djbh, kOperator, 2).ok());
+        }
+        return s.djbh;
+    }
+
+    ReportRows list(StockList l, const StockFilter& f) {
+        const Statement s = stockStatement(l, f, {});
+        EXPECT_TRUE(s.ok()) << s.message.toStdString();
+        return runStatement(conn(), s);
+    }
+    static QStringList column(const ReportRows& rows, const QString& field) {
+        QStringList out;
+        for (int i = 0; i < int(rows.rows.size()); ++i) out << rows.value(i, field).toString();
+        return out;
+    }
+
+    QString A1, A2;
+};
+
+TEST_F(StockViews, TotalsSumTheWarehousesAndPerWarehouseListsEachRow) {
+    const ReportRows totals = list(StockList::GoodsTotals, {});
+    EXPECT_EQ(column(totals, u"spbh"_s), (QStringList{u"A"_s, u"B"_s, u"C"_s})) << "goods without stock rows stay out";
+    EXPECT_DOUBLE_EQ(totals.value(0, u"sumkcsl"_s).toDouble(), 15) << "12 from one box and 3 pieces";
+    const ReportRows per = list(StockList::PerWarehouse, {});
+    EXPECT_EQ(column(per, u"ckmc"_s).size(), 4);
+    EXPECT_EQ(column(per, u"spbh"_s).count(u"A"_s), 2);
+
+    StockFilter top;
+    top.limit = 2;
+    EXPECT_EQ(list(StockList::PerWarehouse, top).rows.size(), 2u);
+}
+
+TEST_F(StockViews, SearchCriteriaNarrowTheRows) {
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* text;
+        StockList list;
+        QStringList spbh;
+    };
+    const std::vector<Case> cases = {
+        {"code_is_exact", "spbh", "A", StockList::GoodsTotals, {u"A"_s}},
+        {"code_never_partial", "spbh", "a", StockList::GoodsTotals, {}},
+        {"name_contains", "spmc", "母", StockList::GoodsTotals, {u"B"_s}},
+        {"extra_barcode_finds_goods", "sptxm", "7888", StockList::GoodsTotals, {u"B"_s}},
+        {"own_barcode", "sptxm", "690003", StockList::GoodsTotals, {u"C"_s}},
+        {"category_and_below", "spflbh", "0001", StockList::GoodsTotals, {u"A"_s, u"B"_s}},
+        {"description_contains", "spms", "锈", StockList::GoodsTotals, {u"A"_s}},
+        {"one_warehouse", "ckmc", "分仓", StockList::PerWarehouse, {u"A"_s, u"C"_s}},
+        {"excluded_warehouse", "ckmc", "\\分仓\\", StockList::PerWarehouse, {u"A"_s, u"B"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockFilter f;
+        f.search.texts = {{QString::fromLatin1(c.key), QString::fromUtf8(c.text)}};
+        EXPECT_EQ(column(list(c.list, f), u"spbh"_s), c.spbh);
+    }
+    StockFilter f;
+    f.search.texts = {{u"ckmc"_s, u"/分仓/"_s}};
+    const ReportRows totals = list(StockList::GoodsTotals, f);
+    EXPECT_DOUBLE_EQ(totals.value(0, u"sumkcsl"_s).toDouble(), 3) << "totals over the chosen warehouses only";
+    f.search.texts = {{u"ckmc"_s, u"分仓/"_s}};
+    EXPECT_EQ(stockStatement(StockList::GoodsTotals, f, {}).message, u"仓库名称不规范!"_s);
+}
+
+TEST_F(StockViews, TreesAndTheOpenersWarehouseNarrowThePicker) {
+    StockFilter f;
+    f.warehouseName = u"总仓"_s;
+    const ReportRows rows = list(StockList::Picker, f);
+    EXPECT_EQ(column(rows, u"spbh"_s), (QStringList{u"A"_s, u"B"_s}));
+    EXPECT_EQ(rows.fieldIndex(u"spjj"_s) >= 0, true);
+    f.categoryCode = u"00010002"_s;
+    EXPECT_EQ(column(list(StockList::Picker, f), u"spbh"_s), (QStringList{u"B"_s}));
+    f.categoryCode = u"0000"_s;
+    f.warehouseName.clear();
+    EXPECT_EQ(list(StockList::Picker, f).rows.size(), 4u) << "the roots lift both conditions";
+}
+
+TEST_F(StockViews, LatestPurchaseIsTheLineSavedLast) {
+    // Saved later with an earlier date: it still is the latest purchase.
+    receive(u"01"_s, u"总仓"_s, {2026, 2, 1}, {{u"A"_s, u"个"_s, 1, 0.7}});
+    receive(u"01"_s, u"总仓"_s, {2026, 4, 1}, {{u"A"_s, u"个"_s, 1, 0.1}}, u"S01"_s, false);  // unaudited
+    receive(u"01"_s, u"总仓"_s, {2026, 4, 1}, {{u"B"_s, u"个"_s, 0, 9}});                     // quantity 0
+    receive(u"01"_s, u"总仓"_s, {2026, 4, 1}, {{u"D"_s, u"个"_s, 1, 3}}, u"S02"_s);           // other supplier
+    const Statement s = latestPurchaseStatement(u"S01"_s, {}, {});
+    ASSERT_TRUE(s.ok());
+    const ReportRows rows = runStatement(conn(), s);
+    EXPECT_EQ(column(rows, u"spbh"_s), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+    EXPECT_DOUBLE_EQ(rows.value(0, u"avgwqszjdj"_s).toDouble(), 0.7);
+    EXPECT_DOUBLE_EQ(rows.value(1, u"avgwqszjdj"_s).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(rows.value(1, u"zk"_s).toDouble(), 0.9);
+    EXPECT_EQ(ld::db::toDateTime(rows.value(0, u"zjkdrq"_s)).date(), QDate(2026, 2, 1));
+
+    StockFilter f;
+    f.categoryCode = u"0002"_s;
+    EXPECT_EQ(column(runStatement(conn(), latestPurchaseStatement(u"S01"_s, f, {})), u"spbh"_s), QStringList{u"C"_s});
+    EXPECT_TRUE(runStatement(conn(), latestPurchaseStatement(u"S9'9"_s, {}, {})).rows.empty());
+}
+
+TEST(StockQuantityFilter, EachChoice) {
+    struct Case {
+        const char* item;
+        double value;
+        bool passes;
+    };
+    for (const Case& c : {Case{"  ", -1, true}, Case{">0", 0, false}, Case{">0", 1, true}, Case{">=0", 0, true},
+                          Case{"=0", 0, true}, Case{"=0", 2, false}, Case{"<=0", -1, true}, Case{"<0", 0, false}})
+        EXPECT_EQ(passesQuantityFilter(QString::fromLatin1(c.item), c.value), c.passes) << c.item << " " << c.value;
+    EXPECT_EQ(quantityFilterItems().size(), 6);
+}
+
+TEST(StockColours, LastRuleWins) {
+    struct Case {
+        const char* name;
+        const char *kcsl, *xx, *sx, *ty;
+        StockColour colour;
+    };
+    for (const Case& c : {Case{"below_lower", "4", "5", "", "N", StockColour::Green},
+                          Case{"equal_lower_is_fine", "5", "5", "", "N", StockColour::None},
+                          Case{"negative_below_zero_lower", "-1", "0", "", "N", StockColour::Green},
+                          Case{"above_upper", "11", "", "10", "N", StockColour::Blue},
+                          Case{"upper_zero_never_blue", "11", "", "0", "N", StockColour::None},
+                          Case{"stopped_wins", "4", "5", "", "Y", StockColour::Red},
+                          Case{"empty_limits", "4", "", "", "N", StockColour::None}})
+        EXPECT_EQ(stockRowColour(QString::fromLatin1(c.kcsl), QString::fromLatin1(c.xx), QString::fromLatin1(c.sx),
+                                 QString::fromLatin1(c.ty)),
+                  c.colour)
+            << c.name;
+}
+
+}  // namespace
