@@ -5,7 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
 
 #include "database/accountset.h"
 #include "datagen.h"
@@ -118,6 +121,66 @@ void BM_NewestHundredReceipts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NewestHundredReceipts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Eight operators for 30 seconds saving, auditing, un-auditing and voiding
+// receipts over 50 goods and 5 warehouses; reports the operations done and
+// fails when stock no longer equals the audited, unvoided lines.
+void BM_ConcurrentOperators(benchmark::State& state) {
+    const bool pg = wantPostgres(state);
+    if (state.range(0) && !pg) return;
+    Target t = open(pg, u"ld_bench_concurrent"_s);
+    for (int w = 2; w <= 5; ++w) {
+        t.conn->execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s,
+                        {u"0"_s + QString::number(w), u"仓"_s + QString::number(w)});
+    }
+    const ld::db::ConnectionSettings settings = t.conn->settings();
+    const auto& kind = ld::purchase::purchaseReceiptKind();
+    const ld::family::Operator op{u"00000"_s, u"bench"_s};
+    for (auto _ : state) {
+        std::atomic<long> done{0};
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> workers;
+        for (int w = 0; w < 8; ++w) {
+            workers.emplace_back([&, w] {
+                auto c = ld::db::Connection::open(settings);
+                QRandomGenerator rnd(quint32(77 + w));
+                QStringList mine;
+                while (!stop) {
+                    const int what = mine.isEmpty() ? 0 : int(rnd.bounded(4));
+                    if (what == 0) {
+                        ld::family::DocumentDraft d;
+                        d.header = {{u"kdrq"_s, QDate(2026, 1, 1)},
+                                    {u"ckbh"_s, u"0"_s + QString::number(1 + rnd.bounded(5))},
+                                    {u"cxyje"_s, 0.0}};
+                        for (int l = 0; l < 5; ++l) {
+                            const QString spbh = u"SP"_s + QString::number(1 + rnd.bounded(50)).rightJustified(5, u'0');
+                            d.lines.push_back({0, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
+                                                   {u"dj"_s, 1.0}, {u"je"_s, 1.0}}});
+                        }
+                        const auto r = ld::family::saveDocument(*c, kind, d, op, 2);
+                        if (r.ok()) mine << r.djbh;
+                    } else {
+                        const QString djbh = mine[int(rnd.bounded(qsizetype(mine.size())))];
+                        if (what == 1) ld::family::auditDocument(*c, kind, djbh, op, 2);
+                        if (what == 2) ld::family::unauditDocument(*c, kind, djbh, op, 2);
+                        if (what == 3) ld::family::voidDocument(*c, kind, djbh, op, 2);
+                    }
+                    ++done;
+                }
+            });
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(30));
+        stop = true;
+        for (auto& w : workers) w.join();
+        state.counters["operations"] = double(done.load());
+        const int wrong = t.conn->scalar(
+            u"SELECT COUNT(*) FROM sp_spkcb s WHERE ABS(s.kcsl - COALESCE((SELECT SUM(l.sl) FROM sp_cgjhjlb l "
+            "JOIN sp_cgjhb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N' AND h.ckbh = s.ckbh "
+            "AND l.spbh = s.spbh), 0)) > 0.0001"_s).toInt();
+        if (wrong != 0) state.SkipWithError("stock differs from the audited lines");
+    }
+}
+BENCHMARK(BM_ConcurrentOperators)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

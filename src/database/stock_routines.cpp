@@ -1,6 +1,7 @@
 #include "database/stock_routines.h"
 
 #include <QHash>
+#include <algorithm>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -17,14 +18,41 @@ struct StockRow {
     double kcdj = 0;
 };
 
-// The stock row of a warehouse and goods item, created when missing and
-// locked for the rest of the transaction.
-StockRow lockStockRow(db::Connection& c, const QString& ckbh, const QString& spbh) {
-    c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES (?, ?, 0, 0, 0, 0, 0, 0) "
-              "ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
-              {ckbh, spbh});
-    auto q = c.exec(u"SELECT kcsl, kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s + c.dialect().forUpdate(),
-                    {ckbh, spbh});
+// Creates the missing stock rows of a document and locks them all, in one
+// order (warehouse, then goods code), before any of them changes: two PCs
+// auditing documents with the same goods in another line order then wait for
+// each other instead of deadlocking.
+void lockStockRows(db::Connection& c, QList<QPair<QString, QString>> pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    if (pairs.isEmpty()) return;
+    QStringList rows;
+    QVariantList values;
+    for (const auto& [ckbh, spbh] : pairs) {
+        rows << u"(?, ?, 0, 0, 0, 0, 0, 0)"_s;
+        values << ckbh << spbh;
+    }
+    c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s + rows.join(u", "_s) +
+                  u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
+              values);
+    if (c.dialect().isSqlite()) return;  // the IMMEDIATE transaction already holds the database
+    for (qsizetype i = 0; i < pairs.size();) {
+        const QString ckbh = pairs[i].first;
+        QStringList marks;
+        QVariantList args{ckbh};
+        for (; i < pairs.size() && pairs[i].first == ckbh; ++i) {
+            marks << u"?"_s;
+            args << pairs[i].second;
+        }
+        c.exec(u"SELECT id FROM sp_spkcb WHERE ckbh = ? AND spbh IN ("_s + marks.join(u", "_s) +
+                   u") ORDER BY spbh FOR UPDATE"_s,
+               args);
+    }
+}
+
+// The current quantity and cost of a stock row already locked by lockStockRows.
+StockRow readStockRow(db::Connection& c, const QString& ckbh, const QString& spbh) {
+    auto q = c.exec(u"SELECT kcsl, kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s, {ckbh, spbh});
     StockRow r;
     if (q.next()) {
         r.kcsl = q.number(u"kcsl"_s);
@@ -133,13 +161,18 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         }
     }
 
+    QList<QPair<QString, QString>> touched;
+    for (const Line& l : lines) {
+        if (!l.spbh.isEmpty()) touched.append({h.ckbh, l.spbh});
+    }
+    lockStockRows(c, touched);
     QHash<QString, double> factors;  // per goods item and unit, read once per document
     for (const Line& l : lines) {
         if (l.spbh.isEmpty()) continue;
         const QString unitKey = l.spbh + QChar(0) + l.unit;
         if (!factors.contains(unitKey)) factors.insert(unitKey, unitFactor(c, l.spbh, l.unit));
         const double delta = k.sign * l.sl * factors.value(unitKey);
-        const StockRow before = lockStockRow(c, h.ckbh, l.spbh);
+        const StockRow before = readStockRow(c, h.ckbh, l.spbh);
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
         if (keepsCost && delta > 0) {
@@ -190,6 +223,11 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
                                q.value(u"dj"_s), q.value(u"lyid"_s)});
         }
     }
+    QList<QPair<QString, QString>> touched;
+    for (const Effect& e : effects) {
+        if (e.lybm.isEmpty()) touched.append({e.ckbh, e.spbh});
+    }
+    lockStockRows(c, touched);
     Header ledgerHeader = h;
     for (const Effect& e : effects) {
         if (!e.lybm.isEmpty()) {
@@ -200,7 +238,7 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
             }
             continue;
         }
-        const StockRow now_ = lockStockRow(c, e.ckbh, e.spbh);
+        const StockRow now_ = readStockRow(c, e.ckbh, e.spbh);
         double cost = now_.kcdj;
         if (!e.dj.isNull() && e.sl > 0) {
             if (method == kLatestPrice) {
