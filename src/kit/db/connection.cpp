@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -81,23 +82,21 @@ Query& Query::bind(const QString& name, const QVariant& value) {
 // values of one run are consumed by it, so a prepared Query can be bound and
 // run again in a loop.
 Query& Query::exec() {
+    const QVariantList values = std::exchange(m_values, {});
+    const auto named = std::exchange(m_named, {});
     m_conn->beforeStatement(m_sql);
     bool ok = false;
-    if (m_values.isEmpty() && m_named.isEmpty() && !m_prepared) {
+    if (values.isEmpty() && named.isEmpty() && !m_prepared) {
         ok = m_query.exec(m_sql);
     } else {
         if (!m_prepared) {
             if (!m_query.prepare(m_sql)) {
-                m_values.clear();
-                m_named.clear();
                 throw DbError(u"准备语句时出现错误"_s, m_sql, m_query.lastError().text());
             }
             m_prepared = true;
         }
-        for (int i = 0; i < m_values.size(); ++i) m_query.bindValue(i, m_values[i]);
-        for (const auto& [name, value] : m_named) m_query.bindValue(name, value);
-        m_values.clear();
-        m_named.clear();
+        for (int i = 0; i < values.size(); ++i) m_query.bindValue(i, values[i]);
+        for (const auto& [name, value] : named) m_query.bindValue(name, value);
         ok = m_query.exec();
     }
     if (!ok) throw DbError(u"执行语句时出现错误"_s, m_sql, m_query.lastError().text());
@@ -164,6 +163,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
 }
 
 Connection::~Connection() {
+    m_cache.clear();
     if (m_db.isOpen()) {
         if (m_depth > 0) {
             QSqlQuery q(m_db);
@@ -189,20 +189,41 @@ Query Connection::exec(const QString& sql, const QVariantList& values) {
     return q;
 }
 
+Query& Connection::cached(const QString& sql) {
+    auto it = m_cache.find(sql);
+    if (it != m_cache.end()) return **it;
+    if (m_cache.size() >= 256) m_cache.clear();
+    return *m_cache.insert(sql, std::make_shared<Query>(*this, sql)).value();
+}
+
 int Connection::execute(const QString& sql, const QVariantList& values) {
-    Query q = exec(sql, values);
-    return q.rowsAffected();
+    if (values.isEmpty()) return exec(sql).rowsAffected();
+    Query& q = cached(sql);
+    q.bindAll(values).exec();
+    const int n = q.rowsAffected();
+    q.raw().finish();
+    return n;
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& values) {
-    Query q = exec(sql, values);
-    if (!q.next()) return {};
-    return q.value(0);
+    if (values.isEmpty()) {
+        Query q = exec(sql);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    Query& q = cached(sql);
+    q.bindAll(values).exec();
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.raw().finish();
+    return v;
 }
 
 bool Connection::exists(const QString& sql, const QVariantList& values) {
-    Query q = exec(sql, values);
-    return q.next();
+    if (values.isEmpty()) return exec(sql).next();
+    Query& q = cached(sql);
+    q.bindAll(values).exec();
+    const bool found = q.next();
+    q.raw().finish();
+    return found;
 }
 
 qint64 Connection::insertId(const QString& insertSql, const QVariantList& values) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -124,11 +125,16 @@ public:
 private:
     Connection(const ConnectionSettings& settings, const QString& name);
     void rawExec(const QString& sql);
+    // A prepared statement kept for reuse by execute(), scalar() and exists():
+    // PostgreSQL then prepares each text once per connection instead of once
+    // per call, which saves two round trips a statement.
+    Query& cached(const QString& sql);
 
     ConnectionSettings m_settings;
     QString m_name;
     QSqlDatabase m_db;
     SqlDialect m_dialect;
+    QHash<QString, std::shared_ptr<Query>> m_cache;
     int m_depth = 0;
     int m_failAt = 0;
     int m_statements = 0;
