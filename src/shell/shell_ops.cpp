@@ -539,4 +539,20 @@ Outcome saveCompany(db::Connection& c, const QString& gsbh, const Tsp_gsxx& info
     return {};
 }
 
+Outcome stockUnitCost(db::Connection& c, const QString& ckmc, const QString& spbh, QString* result) {
+    try {
+        // Read-only, but get_kcdj is a routine of the database side and runs
+        // inside a transaction like every other; inside a caller's open one it
+        // becomes a nested step.
+        db::Transaction t(c);
+        const database::ProcedureResult r = database::callProcedure(c, u"get_kcdj"_s, {ckmc, spbh});
+        t.commit();
+        if (r.ret != 0) return {1, kNoReturnValue};
+        if (result) *result = r.outputs.value(u"result"_s).toString();
+        return {};
+    } catch (const db::DbError& e) {
+        return {1, e.message()};
+    }
+}
+
 }  // namespace ld::shell

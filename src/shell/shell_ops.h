@@ -208,4 +208,13 @@ QString buildRightsString(const std::vector<RightsNode>& tree, const QStringList
 
 Outcome saveCompany(db::Connection& c, const QString& gsbh, const Tsp_gsxx& info);
 
+// ---- stock unit cost ----
+
+inline const QString kNoReturnValue = QStringLiteral("执行语句时出现错误,无返回值!");
+// The stock unit cost of goods `spbh` in the warehouse named `ckmc` (empty:
+// over every warehouse), from the database routine get_kcdj run in its own
+// (or the caller's) transaction. On success `result` holds the cost as text;
+// a refusal answers kNoReturnValue, a fault the fault's own text.
+Outcome stockUnitCost(db::Connection& c, const QString& ckmc, const QString& spbh, QString* result);
+
 }  // namespace ld::shell

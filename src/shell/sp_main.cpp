@@ -24,6 +24,8 @@
 #include "shell/menu_table.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
+#include "kit/report/reportdesigner.h"
+#include "shell/sp_public.h"
 
 using namespace Qt::StringLiterals;
 
@@ -172,8 +174,13 @@ void Tsp_main_frm::buildNavigationTree() {
             }
         }
     };
-    for (QAction* top : menuBar()->actions())
-        if (top->isVisible() && top->menu()) add(top->menu(), nullptr);
+    // One root per menu group, as the menu bar shows them; the groups open
+    // one level, so the tree starts as an overview rather than a long list.
+    for (QAction* top : menuBar()->actions()) {
+        if (!top->isVisible() || !top->menu()) continue;
+        auto* group = new QTreeWidgetItem(m_tree, QStringList{top->text()});
+        add(top->menu(), group);
+    }
     m_tree->expandToDepth(0);
 }
 
@@ -300,6 +307,15 @@ bool Tsp_main_frm::reconnect() {
 }
 
 QDateTime Tsp_main_frm::GetServerTime() { return ld::shell::businessDb().serverTime(); }
+
+void Tsp_main_frm::SetReportCompanyName(ld::report::ReportTemplate& t) { ld::shell::SetReportCompanyName(t); }
+
+ld::report::ReportDesigner* Tsp_main_frm::frDesigner1() const { return ld::shell::frDesigner1(); }
+
+void Tsp_main_frm::frDesigner1SaveReport(const ld::report::ReportTemplate& designed) {
+    QWidget* owner = ld::shell::frDesigner1();
+    ld::shell::frDesigner1SaveReport(owner ? owner : this, designed);
+}
 
 bool Tsp_main_frm::DeleteFolder(const QString& path) {
     return ld::shell::deleteInside(ld::settings::dataFolder(), path);

@@ -18,6 +18,11 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace ld::report {
+struct ReportTemplate;
+class ReportDesigner;
+}  // namespace ld::report
+
 // The MDI frame every management, report and settings form opens in. It owns
 // the business connection of the chosen account set, builds the main menu and
 // the navigation tree from the one action table, keeps one tab per open child
@@ -47,6 +52,12 @@ public:
 
     // The server's current date and time on the business connection.
     QDateTime GetServerTime();
+    // Fills "YMemo100" with the company name before a preview or print.
+    void SetReportCompanyName(ld::report::ReportTemplate& t);
+    // The report designer now open (see ld::shell::designReport), or nullptr.
+    ld::report::ReportDesigner* frDesigner1() const;
+    // The designer's save: the report-save dialog while gReportKey is set.
+    void frDesigner1SaveReport(const ld::report::ReportTemplate& designed);
     // Deletes a file or folder tree inside the data folder; false otherwise.
     bool DeleteFolder(const QString& path);
 

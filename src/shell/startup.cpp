@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 #include "kit/settings/datafolder.h"
@@ -22,20 +23,41 @@ using namespace Qt::StringLiterals;
 
 namespace ld::shell {
 
+SplashWindow::SplashWindow() : m_timer(new QTimer(this)) {
+    setObjectName(u"启动界面"_s);
+    setWindowTitle(u"启动界面"_s);
+    setText(applicationTitle() + u"\n\n"_s + database::kVersion);
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setAlignment(Qt::AlignCenter);
+    setStyleSheet(u"font-size: 24px; padding: 40px; background: #f0f4fa;"_s);
+    resize(480, 260);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(duration());
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        close();
+        emit finished();
+    });
+}
+
+int SplashWindow::duration() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("LEDGERDESK_SPLASH_MS", &ok);
+    return ok && ms >= 0 ? ms : kDefaultMs;
+}
+
+void SplashWindow::start() {
+    show();
+    m_timer->start();
+}
+
 namespace {
 
 void showSplash() {
-    if (qEnvironmentVariableIsSet("LEDGERDESK_NO_SPLASH")) return;
-    QLabel splash(applicationTitle() + u"\n\n"_s + database::kVersion);
-    splash.setObjectName(u"启动界面"_s);
-    splash.setWindowTitle(u"启动界面"_s);
-    splash.setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-    splash.setAlignment(Qt::AlignCenter);
-    splash.setStyleSheet(u"font-size: 24px; padding: 40px; background: #f0f4fa;"_s);
-    splash.resize(480, 260);
-    splash.show();
+    if (qEnvironmentVariableIsSet("LEDGERDESK_NO_SPLASH") || SplashWindow::duration() <= 0) return;
+    SplashWindow splash;
     QEventLoop wait;
-    QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+    QObject::connect(&splash, &SplashWindow::finished, &wait, &QEventLoop::quit);
+    splash.start();
     wait.exec();
 }
 
@@ -93,6 +115,9 @@ int runProgram() {
         sp_main_frm = main;
         main->setConnection(std::move(conn));
         main->applyRights();
+        // Sized to the screen first: without a window manager (or with one
+        // that ignores the request) showMaximized alone leaves it small.
+        if (QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
         main->showMaximized();
         const int rc = qApp->exec();
         delete main;

@@ -1,6 +1,31 @@
 #pragma once
 
+#include <QLabel>
+
+class QTimer;
+
 namespace ld::shell {
+
+// The splash window "启动界面": shown first at start-up and closed by its own
+// timer after three seconds. LEDGERDESK_SPLASH_MS sets another duration in
+// milliseconds (tests shorten it; 0 skips the splash).
+class SplashWindow : public QLabel {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultMs = 3000;
+    SplashWindow();
+    // The duration from the environment, or three seconds.
+    static int duration();
+    // Shows the window and starts the timer that closes it.
+    void start();
+    QTimer* timer() const { return m_timer; }
+
+signals:
+    void finished();
+
+private:
+    QTimer* m_timer;
+};
 
 // One run of the program after the copy check: splash, connection file and
 // settings, account-set chooser (or the connection settings), login, main

@@ -3,9 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -17,6 +21,7 @@
 #include <cmath>
 
 #include "kit/report/renderer.h"
+#include "kit/ui/messages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +57,7 @@ const BandKind kAllKinds[] = {BandKind::ReportTitle,  BandKind::PageHeader,    B
 DesignCanvas::DesignCanvas(ReportDesigner* designer) : QWidget(designer), m_d(designer) {
     setObjectName(u"designCanvas"_s);
     setMouseTracking(false);
+    setFocusPolicy(Qt::ClickFocus);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
 }
@@ -99,6 +105,16 @@ void DesignCanvas::paintEvent(QPaintEvent*) {
             const bool sel = int(bi) == m_d->m_band && int(oi) == m_d->m_object;
             p.setPen(QPen(sel ? Qt::blue : Qt::gray, 1, sel ? Qt::SolidLine : Qt::DotLine));
             p.drawRect(r);
+            if (o.kind == ObjectKind::Picture && !o.picture.isEmpty()) {
+                QImage img;
+                if (img.loadFromData(o.picture)) {
+                    const QSize fitted = img.size().scaled(r.size() - QSize(2, 2), Qt::KeepAspectRatio);
+                    const QRect target(r.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted);
+                    p.drawImage(target, img);
+                    if (sel) p.fillRect(QRect(r.right() - 4, r.bottom() - 4, 6, 6), Qt::blue);
+                    continue;
+                }
+            }
             p.setPen(Qt::black);
             QFont f(o.fontFamily);
             f.setPixelSize(std::max(6, int(o.fontSize * 0.3528 * k)));
@@ -160,6 +176,25 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent* e) {
     m_drag = Drag::None;
 }
 
+void DesignCanvas::keyPressEvent(QKeyEvent* e) {
+    const ReportObject* o = m_d->selectedObject();
+    if (!o) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    double dx = 0, dy = 0;
+    switch (e->key()) {
+    case Qt::Key_Left: dx = -0.5; break;
+    case Qt::Key_Right: dx = 0.5; break;
+    case Qt::Key_Up: dy = -0.5; break;
+    case Qt::Key_Down: dy = 0.5; break;
+    case Qt::Key_Delete: m_d->deleteSelected(); return;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    if (e->modifiers() & Qt::ShiftModifier) m_d->resizeSelected(o->rect.width() + dx, o->rect.height() + dy);
+    else m_d->moveSelected(dx, dy);
+}
+
 // ---------------------------------------------------------------- designer
 
 ReportDesigner::ReportDesigner(ReportTemplate t, QWidget* parent)
@@ -182,6 +217,7 @@ ReportDesigner::ReportDesigner(ReportTemplate t, QWidget* parent)
     QPushButton* addText = button(u"btnAddText"_s, u"文本"_s);
     QPushButton* addLine = button(u"btnAddLine"_s, u"线条"_s);
     QPushButton* addBarcode = button(u"btnAddBarcode"_s, u"条码"_s);
+    QPushButton* addPicture = button(u"btnAddPicture"_s, u"图片"_s);
     QPushButton* del = button(u"btnDelete"_s, u"删除对象"_s);
     m_bandKind = new QComboBox(this);
     m_bandKind->setObjectName(u"bandKindBox"_s);
@@ -190,7 +226,7 @@ ReportDesigner::ReportDesigner(ReportTemplate t, QWidget* parent)
     QPushButton* delBand = button(u"btnDeleteBand"_s, u"删除栏"_s);
     QPushButton* saveButton = button(u"btnSave"_s, u"保存"_s);
     QPushButton* closeButton = button(u"btnClose"_s, u"关闭"_s);
-    for (QWidget* w : std::initializer_list<QWidget*>{addText, addLine, addBarcode, del, m_bandKind, addBand, delBand})
+    for (QWidget* w : std::initializer_list<QWidget*>{addText, addLine, addBarcode, addPicture, del, m_bandKind, addBand, delBand})
         tools->addWidget(w);
     tools->addStretch();
     tools->addWidget(saveButton);
@@ -240,6 +276,14 @@ ReportDesigner::ReportDesigner(ReportTemplate t, QWidget* parent)
     form->addRow(m_frame);
     form->addRow(u"对齐"_s, m_align);
     form->addRow(u"条码类型"_s, m_symbology);
+    m_pictureButtons = new QWidget(this);
+    auto* pictureRow = new QHBoxLayout(m_pictureButtons);
+    pictureRow->setContentsMargins(0, 0, 0, 0);
+    QPushButton* loadPictureButton = button(u"btnLoadPicture"_s, u"载入图片"_s);
+    QPushButton* clearPictureButton = button(u"btnClearPicture"_s, u"清除图片"_s);
+    pictureRow->addWidget(loadPictureButton);
+    pictureRow->addWidget(clearPictureButton);
+    form->addRow(u"图片"_s, m_pictureButtons);
 
     auto* bandBox = new QGroupBox(u"栏"_s, this);
     auto* bandForm = new QFormLayout(bandBox);
@@ -285,6 +329,14 @@ ReportDesigner::ReportDesigner(ReportTemplate t, QWidget* parent)
     connect(addText, &QPushButton::clicked, this, [this] { addObject(ObjectKind::Text); });
     connect(addLine, &QPushButton::clicked, this, [this] { addObject(ObjectKind::Line); });
     connect(addBarcode, &QPushButton::clicked, this, [this] { addObject(ObjectKind::Barcode); });
+    connect(addPicture, &QPushButton::clicked, this, [this] { addObject(ObjectKind::Picture); });
+    connect(loadPictureButton, &QPushButton::clicked, this, [this] {
+        const QString path = m_choosePicture ? m_choosePicture()
+                                             : QFileDialog::getOpenFileName(this, u"载入图片"_s, QString(),
+                                                                            u"图片 (*.jpg *.jpeg *.png *.bmp)"_s);
+        if (!path.isEmpty()) loadPicture(path);
+    });
+    connect(clearPictureButton, &QPushButton::clicked, this, &ReportDesigner::clearPicture);
     connect(del, &QPushButton::clicked, this, &ReportDesigner::deleteSelected);
     connect(addBand, &QPushButton::clicked, this,
             [this] { this->addBand(BandKind(m_bandKind->currentData().toInt())); });
@@ -379,6 +431,8 @@ void ReportDesigner::addObject(ObjectKind kind) {
     if (kind == ObjectKind::Barcode) {
         o.rect.setHeight(std::max(6.0, std::min(15.0, b.height)));
         o.text = u"123456"_s;
+    } else if (kind == ObjectKind::Picture) {
+        o.rect.setHeight(std::max(6.0, std::min(20.0, b.height)));
     } else if (kind == ObjectKind::Text) {
         o.text = u"文本"_s;
     }
@@ -417,6 +471,31 @@ void ReportDesigner::deleteBand(int band) {
     changed();
 }
 
+bool ReportDesigner::loadPicture(const QString& path) {
+    ReportObject* o = selected();
+    if (!o || o->kind != ObjectKind::Picture) return false;
+    QFile f(path);
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly)) bytes = f.readAll();
+    // Only bytes that decode go into the template: the stream keeps them as
+    // they are, and every later render must be able to read them back.
+    QImage probe;
+    if (bytes.isEmpty() || !probe.loadFromData(bytes)) {
+        ui::information(this, u"无法读取这个图片文件!"_s);
+        return false;
+    }
+    o->picture = bytes;
+    changed();
+    return true;
+}
+
+void ReportDesigner::clearPicture() {
+    ReportObject* o = selected();
+    if (!o || o->kind != ObjectKind::Picture || o->picture.isEmpty()) return;
+    o->picture.clear();
+    changed();
+}
+
 void ReportDesigner::save() {
     if (m_save) m_save(m_template);
 }
@@ -439,6 +518,7 @@ void ReportDesigner::loadProperties() {
     for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_text, m_format, m_x, m_y, m_w, m_h, m_font,
                                                       m_fontSize, m_bold, m_italic, m_frame, m_align, m_symbology})
         w->setEnabled(o != nullptr);
+    m_pictureButtons->setEnabled(o && o->kind == ObjectKind::Picture);
     if (o) {
         m_name->setText(o->name);
         m_text->setText(o->text);

@@ -32,6 +32,8 @@ public:
     // Rows for the live preview; the designer keeps the pointer, the caller the rows.
     void setSampleRows(const RowSource* rows, Variables variables = {});
     void setSaveHandler(std::function<void(const ReportTemplate&)> handler) { m_save = std::move(handler); }
+    // Where "载入图片" asks for the picture file; tests hand in their own.
+    void setPictureChooser(std::function<QString()> chooser) { m_choosePicture = std::move(chooser); }
 
     // Selection by band and object index; -1 clears it.
     void select(int band, int object);
@@ -45,6 +47,10 @@ public:
     void deleteSelected();
     void addBand(BandKind kind);
     void deleteBand(int band);
+    // Puts the picture of `path` (any format Qt reads) into the selected
+    // picture object; false with a message when it is not a readable picture.
+    bool loadPicture(const QString& path);
+    void clearPicture();
     void save();
 
     // The live preview as shown.
@@ -70,6 +76,7 @@ private:
     Variables m_vars;
     LaidOutReport m_preview;
     std::function<void(const ReportTemplate&)> m_save;
+    std::function<QString()> m_choosePicture;
 
     DesignCanvas* m_canvas;
     QLineEdit* m_name;
@@ -86,6 +93,7 @@ private:
     QCheckBox* m_frame;
     QComboBox* m_align;
     QSpinBox* m_symbology;
+    QWidget* m_pictureButtons;
     QComboBox* m_bandKind;
     QDoubleSpinBox* m_bandHeight;
     QLineEdit* m_groupField;
@@ -99,7 +107,8 @@ private:
 };
 
 // The drawing surface of the designer: bands with their captions, objects as
-// boxes; press to select, drag to move, drag the lower right corner to size.
+// boxes (pictures drawn fitted into theirs); press to select, drag to move,
+// drag the lower right corner to size, or use the keyboard.
 class DesignCanvas : public QWidget {
     Q_OBJECT
 public:
@@ -115,6 +124,9 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
+    // Arrows move the selected object by half a millimetre (with Shift they
+    // size it); Delete removes it.
+    void keyPressEvent(QKeyEvent*) override;
 
 private:
     int bandTop(int band) const;  // canvas y of the band's drawing area

@@ -1,9 +1,13 @@
 // The report windows through their widgets: preview, designer, the
 // report-save dialog and the print, design and restore items end to end.
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +24,7 @@
 #include "kit/report/reportpreview.h"
 #include "kit/report/reportstore.h"
 #include "kit/report/sp_reportsave.h"
+#include "kit/report/templatestream.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -262,4 +267,140 @@ TEST(ReportScreenshot, PreviewShowsChineseTextCompanyAndBarcode) {
     }
     EXPECT_GT(dark, 20);
     EXPECT_GT(light, 20);
+}
+
+TEST(ReportDesignerWidget, PictureObjectsTakeAPictureFileAndPrintIt) {
+    ld::test::ScriptedResponder responder;
+    QTemporaryDir dir;
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString png = dir.filePath(u"标志.png"_s);
+    ASSERT_TRUE(red.save(png));
+    const QString notPicture = dir.filePath(u"readme.txt"_s);
+    {
+        QFile f(notPicture);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+
+    ReportTemplate t;
+    t.addBand(BandKind::ReportTitle, 30);
+    ReportDesigner designer(t);
+    designer.show();
+    QString chosen;
+    designer.setPictureChooser([&] { return chosen; });
+    auto* load = findRequired<QPushButton>(&designer, u"btnLoadPicture"_s);
+    designer.select(0, -1);
+    EXPECT_FALSE(load->isEnabled()) << "no picture object chosen";
+
+    findRequired<QPushButton>(&designer, u"btnAddPicture"_s)->click();
+    ASSERT_NE(designer.selectedObject(), nullptr);
+    EXPECT_EQ(designer.selectedObject()->kind, ObjectKind::Picture);
+    EXPECT_TRUE(load->isEnabled());
+
+    // A file that is no picture is refused and changes nothing.
+    chosen = notPicture;
+    load->click();
+    EXPECT_EQ(responder.lastText(), u"无法读取这个图片文件!"_s);
+    EXPECT_TRUE(designer.selectedObject()->picture.isEmpty());
+
+    // Cancelling the file choice changes nothing either.
+    chosen.clear();
+    load->click();
+    EXPECT_TRUE(designer.selectedObject()->picture.isEmpty());
+
+    chosen = png;
+    load->click();
+    ASSERT_FALSE(designer.selectedObject()->picture.isEmpty());
+    const QString name = designer.selectedObject()->name;
+    // The live preview places the picture, and the stream keeps it.
+    bool placed = false;
+    for (const auto& item : designer.preview().items)
+        placed = placed || (item.kind == ObjectKind::Picture && !item.picture.isEmpty());
+    EXPECT_TRUE(placed);
+    ReportTemplate back;
+    ASSERT_TRUE(readTemplate(writeTemplate(designer.reportTemplate()), &back));
+    ASSERT_NE(back.findObject(name), nullptr);
+    EXPECT_EQ(back.findObject(name)->picture, designer.selectedObject()->picture);
+
+    // The canvas shows the picture itself inside the object's box.
+    auto* canvas = findRequired<DesignCanvas>(&designer, u"designCanvas"_s);
+    const QImage shot = canvas->grab().toImage();
+    const QPoint mid = canvas->objectRect(0, 0).center();
+    EXPECT_EQ(QColor(shot.pixel(mid)), QColor(Qt::red));
+
+    findRequired<QPushButton>(&designer, u"btnClearPicture"_s)->click();
+    EXPECT_TRUE(designer.selectedObject()->picture.isEmpty());
+}
+
+TEST(ReportDesignerWidget, KeyboardTextFontAndBandHeightEdit) {
+    ReportTemplate t;
+    t.addBand(BandKind::MasterData, 20).objects.push_back({.name = u"a"_s, .rect = {10, 2, 30, 6}, .text = u"[spmc]"_s});
+    t.band(BandKind::MasterData)->objects.push_back({.name = u"b"_s, .rect = {50, 2, 30, 6}, .text = u"[sl]"_s});
+    TableRows rows({u"spmc"_s, u"sl"_s});
+    rows.addRow({u"苹果"_s, 3});
+    ReportDesigner designer(t);
+    designer.setSampleRows(&rows);
+    designer.show();
+    auto* canvas = findRequired<DesignCanvas>(&designer, u"designCanvas"_s);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->objectRect(0, 0).center());
+    ASSERT_NE(designer.selectedObject(), nullptr);
+    EXPECT_EQ(designer.selectedObject()->name, u"a"_s);
+
+    // Arrows move by half a millimetre; with Shift they size.
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QTest::keyClick(canvas, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(designer.selectedObject()->rect.x(), 10.5);
+    EXPECT_DOUBLE_EQ(designer.selectedObject()->rect.y(), 2.5);
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(designer.selectedObject()->rect.width(), 30.5);
+
+    // Text, expression, format and font through the side panel reach the preview.
+    auto* text = findRequired<QLineEdit>(&designer, u"objText"_s);
+    text->clear();
+    QTest::keyClicks(text, u"Name: [spmc]"_s);
+    EXPECT_EQ(designer.selectedObject()->text, u"Name: [spmc]"_s);
+    EXPECT_TRUE(designer.preview().pageTexts(0).contains(u"Name: 苹果"_s));
+    findRequired<QDoubleSpinBox>(&designer, u"objFontSize"_s)->setValue(14);
+    findRequired<QCheckBox>(&designer, u"objBold"_s)->setChecked(true);
+    findRequired<QCheckBox>(&designer, u"objItalic"_s)->setChecked(true);
+    EXPECT_EQ(designer.selectedObject()->fontSize, 14);
+    EXPECT_TRUE(designer.selectedObject()->bold);
+    EXPECT_TRUE(designer.selectedObject()->italic);
+    findRequired<QDoubleSpinBox>(&designer, u"bandHeight"_s)->setValue(25);
+    EXPECT_EQ(designer.reportTemplate().bands[0].height, 25);
+
+    // Delete removes the selected object only.
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    ASSERT_EQ(designer.reportTemplate().bands[0].objects.size(), 1u);
+    EXPECT_EQ(designer.reportTemplate().bands[0].objects[0].name, u"b"_s);
+    EXPECT_EQ(designer.selectedObject(), nullptr);
+    QTest::keyClick(canvas, Qt::Key_Delete);  // nothing selected: nothing happens
+    EXPECT_EQ(designer.reportTemplate().bands[0].objects.size(), 1u);
+}
+
+// Writes report-designer.png beside the test: the designer on a document
+// template with a picture object, as the operator sees it.
+TEST(ReportScreenshot, DesignerShowsBandsObjectsAndPicture) {
+    ReportTemplate t = documentTemplate();
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(QColor(40, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+    t.band(BandKind::ReportTitle)->objects.push_back(
+        {.kind = ObjectKind::Picture, .name = u"Picture1"_s, .rect = {0, 0, 24, 12}, .picture = png});
+    SetReportCompanyName(t, u"星辰贸易有限公司"_s);
+    const TableRows rows = lines(5);
+    ReportDesigner designer(t);
+    designer.setSampleRows(&rows, {{u"djbh"_s, u"CJ2403010001"_s}, {u"gysmc"_s, u"华东供应商"_s}});
+    designer.resize(1280, 800);
+    designer.show();
+    ASSERT_TRUE(designer.selectByName(u"Memo_caption"_s));
+    QApplication::processEvents();
+    const QImage shot = designer.grab().toImage();
+    ASSERT_TRUE(shot.save(QDir::current().filePath(u"report-designer.png"_s)));
+    EXPECT_EQ(findRequired<QLineEdit>(&designer, u"objText"_s)->text(), u"采购进货单"_s);
+    EXPECT_TRUE(designer.preview().pageTexts(0).contains(u"星辰贸易有限公司"_s));
 }
