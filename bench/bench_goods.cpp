@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include "database/accountset.h"
@@ -31,10 +32,14 @@ std::unique_ptr<ld::db::Connection> goodsAccountSet(QTemporaryDir& dir) {
         ld::goods::addCustomColumn(*c, d, u"0.######"_s);
     }
     ld::db::Transaction tx(*c);
-    auto q = c->prepare(u"INSERT INTO sp_spb (spbh, spmc, spgg, spdwmc, spjj, spsj, spty) VALUES (?, ?, ?, '个', ?, ?, 'N')"_s);
+    auto q = c->prepare(
+        u"INSERT INTO sp_spb (spbh, spmc, spgg, spdwmc, spjj, spsj, spty, cj_rxm, cj_rq, xg_rxm, xg_rq) "
+        u"VALUES (?, ?, ?, '个', ?, ?, 'N', '管理员', ?, '管理员', ?)"_s);
+    const QDateTime start(QDate(2024, 1, 1), QTime(8, 30));
     for (int i = 0; i < 20000; ++i) {
+        const QDateTime made = start.addSecs(i * 97);
         q.bindAll({u"SP%1"_s.arg(i, 6, 10, QLatin1Char('0')), u"商品%1"_s.arg(i), u"规格%1"_s.arg(i % 50), i * 0.5,
-                   i * 0.8});
+                   i * 0.8, made, made.addDays(3)});
         q.exec();
     }
     c->execute(u"UPDATE sp_spb SET zd0001 = spmc, zd0002 = spjj"_s);

@@ -36,48 +36,6 @@ std::optional<qint64> readInteger(const QString& text) {
     return t.toLongLong();
 }
 
-int decimalsOf(const QString& format) {
-    const qsizetype dot = format.indexOf(u'.');
-    if (dot < 0) return 0;
-    int n = 0;
-    for (qsizetype i = dot + 1; i < format.size() && (format[i] == u'#' || format[i] == u'0'); ++i) ++n;
-    return n;
-}
-
-double roundHalfAway(double value, int decimals) {
-    // Rounded on the decimal text, so 2.675 (held as 2.67499999...) still
-    // becomes 2.68 as the operator expects.
-    const bool negative = value < 0;
-    QString s = QString::number(std::fabs(value), 'f', 12);
-    const qsizetype dot = s.indexOf(u'.');
-    const qsizetype cut = dot + 1 + decimals;
-    const bool up = cut < s.size() && s[cut] >= u'5';
-    QString kept = decimals > 0 ? s.left(cut) : s.left(dot);
-    double r = QLocale::c().toDouble(kept);
-    if (up) r += std::pow(10.0, -decimals);
-    r = QLocale::c().toDouble(QString::number(r, 'f', decimals));
-    return negative && r != 0 ? -r : r;
-}
-
-QString formatNumber(double value, const QString& format) {
-    const qsizetype dot = format.indexOf(u'.');
-    int fixed = 0;
-    const int decimals = decimalsOf(format);
-    if (dot >= 0) {
-        for (qsizetype i = dot + 1; i < format.size() && format[i] == u'0'; ++i) ++fixed;
-    }
-    QString s = QString::number(roundHalfAway(value, decimals), 'f', decimals);
-    if (decimals > fixed) {
-        qsizetype end = s.size();
-        const qsizetype point = s.indexOf(u'.');
-        while (end > point + 1 + fixed && s[end - 1] == u'0') --end;
-        if (end == point + 1) end = point;
-        s.truncate(end);
-    }
-    if (s == u"-0"_s) s = u"0"_s;
-    return s;
-}
-
 namespace {
 
 const QStringList kGoodsTables{u"sp_spb"_s,    u"sp_sp_khb"_s,  u"sp_sp_gysb"_s,
@@ -621,6 +579,26 @@ Statement quickSearch(const db::SqlDialect& d, const QString& spbh, const QStrin
     addContains(w, d, u"spmc"_s, spmc);
     addBarcode(w, d, txm);
     return {u"SELECT * FROM sp_spb"_s + w.sql() + kOrder, w.values()};
+}
+
+QByteArray storedPicture(db::Connection& c, int wz, const QString& lj, const QString& spbh, int slot) {
+    if (spbh.isEmpty() || !picture::isSafeGoodsCode(spbh)) return {};
+    if (wz == 0) return picture::loadPictureBlob(c, spbh, slot);
+    QString path;
+    if (wz == 1) {
+        path = picture::cacheFolder() + u'/' + picture::slotFileName(spbh, slot) + u".jpg"_s;
+    } else {
+        const picture::PictureResult p = picture::picturePath(lj, spbh, picture::slotFileName(spbh, slot));
+        if (!p.ok) return {};
+        path = p.path;
+    }
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+Statement similarNames(const db::SqlDialect& d, const QString& spmc) {
+    return {u"SELECT spbh, spmc FROM sp_spb WHERE "_s + d.likeInsensitive(u"spmc"_s) + u" ORDER BY id DESC LIMIT 5"_s,
+            {db::SqlDialect::containsPattern(spmc)}};
 }
 
 Statement searchGoods(const db::SqlDialect& d, const GoodsCriteria& k) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
 
 namespace ld::goods {
@@ -31,13 +32,10 @@ using Confirm = std::function<bool(const QString& question)>;
 std::optional<double> readDecimal(const QString& text);
 // Reads a whole number (optional sign, digits only).
 std::optional<qint64> readInteger(const QString& text);
-// Digits after the point of a display format such as "0.##" or "0.00".
-int decimalsOf(const QString& format);
-// Rounds half away from zero to `decimals` (2.456 -> 2.46, -2.455 -> -2.46).
-double roundHalfAway(double value, int decimals);
-// Writes a number in a display format: "#" digits drop trailing zeros, "0"
-// digits are kept ("0.##": 1.50 -> "1.5"; "0.00": 1.5 -> "1.50").
-QString formatNumber(double value, const QString& format);
+// Numbers are rounded half away from zero and written in the display
+// formats of the system settings by the dataset kit's routines.
+using dataset::formatNumber;
+using dataset::roundTo;
 
 // What a save or delete needs of the system settings, copied by the form
 // from the global records.
@@ -172,6 +170,11 @@ QString pictureFolder(const QString& root, const QString& spbh);
 // The file of picture slot 1..19 of a goods item, or empty as above.
 QString pictureFile(const QString& root, const QString& spbh, int slot);
 
+// The bytes of a goods item's picture slot 1..19 from the store in use
+// (blobs; the picture cache for web addresses; else the picture folder);
+// empty when there is none or the code would lead outside the folder.
+QByteArray storedPicture(db::Connection& c, int wz, const QString& lj, const QString& spbh, int slot);
+
 // A statement with its bound values.
 struct Statement {
     QString sql;
@@ -186,6 +189,10 @@ Statement goodsOfCategory(const QString& flbh);
 // The quick search: code, name and barcode (own or extra) contain the texts,
 // case-insensitive, "%" and "_" matching themselves.
 Statement quickSearch(const db::SqlDialect& d, const QString& spbh, const QString& spmc, const QString& txm);
+
+// The similar-name lookup of the entry form: at most five goods whose name
+// contains the text (case-insensitive, matched literally).
+Statement similarNames(const db::SqlDialect& d, const QString& spmc);
 
 // The detailed goods search. Empty fields add no condition.
 struct GoodsCriteria {

@@ -1,8 +1,13 @@
 #include "goods/sp_sp.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QDesktopServices>
+#include <QEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QUrl>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -14,13 +19,19 @@
 #include "goods/sp_spdr.h"
 #include "goods/sp_spsz.h"
 #include "kit/grid/datagrid.h"
+#include "kit/grid/exportgrid.h"
+#include "kit/grid/sp_xslsz.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/picture/jpeg.h"
 #include "kit/picture/pictureslot.h"
 #include "kit/picture/picturestore.h"
+#include "kit/report/defaulttemplate.h"
+#include "kit/report/reportactions.h"
+#include "kit/report/rowsource.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/sp_public.h"
 #include "shell/shell_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -66,6 +77,54 @@ const ListTab kTabs[] = {
      "ORDER BY a.gysbh"},
     {"TabSheet1", "多条码", "DBGridEh20", "SELECT * FROM sp_sp_txmb WHERE spbh = ? ORDER BY sptxm"},
     {"TabSheet23", "多单位", "DBGridEh23", "SELECT * FROM sp_sp_dwb WHERE spbh = ? ORDER BY dwmc"},
+};
+
+// The layout keys of the goods grid and the side-tab grids, with the items of
+// the grid-column menu.
+struct GridMenuItem {
+    const char* item;
+    const char* caption;
+    const char* grid;
+    const char* key;
+};
+const GridMenuItem kGridItems[] = {
+    {"N7", "商品信息", "DBGridEh1", "sp_sp_frm"},          {"N9", "库存信息", "DBGridEh9", "sp_sp_frmkcxx"},
+    {"N1", "客户--商品关联", "DBGridEh5", "sp_sp_frmkhspgl"}, {"N3", "供应商--商品关联", "DBGridEh3", "sp_sp_frmgysspgl"},
+    {"N4", "多条码", "DBGridEh20", "sp_sp_frmdtxm"},         {"N5", "多单位", "DBGridEh23", "sp_sp_frmddw"},
+};
+
+const QString kReportKey = u"sp_sp_frm"_s;
+
+// The goods grid's rows for printing, in the dataset's own field order (the
+// grid's display order may differ once a layout moved its columns).
+class GoodsRows : public report::RowSource {
+public:
+    explicit GoodsRows(const dataset::DataSet* d) : m_data(d) {}
+    QStringList fieldNames() const override { return m_data ? m_data->fieldNames() : QStringList(); }
+    int rowCount() const override { return m_data ? m_data->rowCount() : 0; }
+    QVariant value(int row, int field) const override { return m_data->value(row, field); }
+
+private:
+    const dataset::DataSet* m_data;
+};
+
+bool isWebAddress(const QString& text) {
+    const QUrl url(text.trimmed());
+    return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s);
+}
+
+// A double click on a web-address box opens a web address in the browser.
+class AddressOpener : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            if (auto* e = qobject_cast<QLineEdit*>(watched); e && isWebAddress(e->text()))
+                QDesktopServices::openUrl(QUrl(e->text().trimmed()));
+            return true;
+        }
+        return false;
+    }
 };
 
 }  // namespace
@@ -119,6 +178,7 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
         m_tabGrids.push_back(g);
         m_tabCodes.emplace_back();
     }
+    buildPictureTab();
     m_picture = new picture::PictureSlot(lower);
     m_picture->setObjectName(u"Panel11"_s);
     m_picture->setFixedSize(234, 232);
@@ -138,6 +198,7 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     on("SpeedButton4", &Tsp_sp_frm::SpeedButton4Click);
     on("SpeedButton82", &Tsp_sp_frm::SpeedButton82Click);
     on("SpeedButton20", &Tsp_sp_frm::SpeedButton20Click);
+    on("SpeedButton5", &Tsp_sp_frm::SpeedButton5Click);
     on("SpeedButton25", &Tsp_sp_frm::SpeedButton25Click);
     on("SpeedButton12", &Tsp_sp_frm::SpeedButton12Click);
     connect(findChild<QToolButton*>(u"SpeedButton7"_s), &QToolButton::clicked, this, &QWidget::close);
@@ -145,8 +206,39 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (findChild<QToolButton*>(u"SpeedButton82"_s)->isVisible()) SpeedButton82Click();
     });
-    connect(m_grid, &QAbstractItemView::clicked, this, &Tsp_sp_frm::ShowDefaultPicture);
-    connect(m_tabs, &QTabWidget::currentChanged, this, &Tsp_sp_frm::RefreshListTabs);
+    connect(m_grid, &QAbstractItemView::clicked, this, &Tsp_sp_frm::RefreshPictureTabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        RefreshListTabs();
+        RefreshPictureTabs();
+    });
+    connect(m_pictureTabs, &QTabWidget::currentChanged, this, &Tsp_sp_frm::RefreshPictureTabs);
+
+    // The print, export and grid-column menus.
+    auto* print = popup("PopupMenu1", findChild<QToolButton*>(u"SpeedButton6"_s));
+    connect(print->addAction(u"商品打印"_s), &QAction::triggered, this, &Tsp_sp_frm::N60Click);
+    connect(print->addAction(u"商品设计"_s), &QAction::triggered, this, &Tsp_sp_frm::N61Click);
+    connect(print->addAction(u"商品设计(恢复初始报表)"_s), &QAction::triggered, this, &Tsp_sp_frm::N611Click);
+    const QStringList printItems{u"N60"_s, u"N61"_s, u"N611"_s};
+    for (int i = 0; i < 3; ++i) print->actions()[i]->setObjectName(printItems[i]);
+    auto* exports = new QMenu(this);
+    exports->setObjectName(u"PopupMenu20"_s);
+    auto* n63 = exports->addAction(u"商品信息(无默认图)"_s);
+    n63->setObjectName(u"N63"_s);
+    connect(n63, &QAction::triggered, this, [this] { exportGoods(u"N"_s, u"商品信息(无默认图)"_s); });
+    auto* n64 = exports->addAction(u"商品信息(有默认图)"_s);
+    n64->setObjectName(u"N64"_s);
+    connect(n64, &QAction::triggered, this, [this] { exportGoods(u"Y"_s, u"商品信息(有默认图)"_s); });
+    auto* exportButton = findChild<QToolButton*>(u"SpeedButton78"_s);
+    connect(exportButton, &QToolButton::clicked, this, [this, exports, exportButton] {
+        if (gSpSz.sptp != 0) exports->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height())));
+        else exportGoods(u"N"_s, u"商品信息"_s);
+    });
+    auto* columns = popup("PopupMenu3", findChild<QToolButton*>(u"SpeedButton_wgl"_s));
+    for (const GridMenuItem& g : kGridItems) {
+        auto* a = columns->addAction(QString::fromUtf8(g.caption));
+        a->setObjectName(QString::fromLatin1(g.item));
+        connect(a, &QAction::triggered, this, [this, key = QString::fromLatin1(g.key)] { editGridColumns(key); });
+    }
     connect(m_picture, &picture::PictureSlot::clicked, this, [this] {
         if (m_picture->hasPicture()) picture::ShowLargePicture(m_picture, currentCode() + u"-01"_s);
     });
@@ -167,6 +259,12 @@ void Tsp_sp_frm::applyRights() {
         if (QByteArray(b.name) == "SpeedButton6") shown = shown || shell::operatorHasRight(u"03a3f1k6z"_s);
         if (QByteArray(b.name) == "SpeedButton78") shown = shown || shell::operatorHasRight(u"03a3f1k8z"_s);
         t->setVisible(shown);
+    }
+    const std::pair<const char*, const char*> items[] = {
+        {"N60", "03a3f1k5z"}, {"N61", "03a3f1k6z"}, {"N611", "03a3f1k6z"}, {"N63", "03a3f1k7z"}, {"N64", "03a3f1k8z"}};
+    for (const auto& [name, right] : items) {
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
+            a->setVisible(shell::operatorHasRight(QString::fromLatin1(right)));
     }
 }
 
@@ -197,12 +295,12 @@ void Tsp_sp_frm::runList(const goods::Statement& s) {
         grid::SetupGridSorting(m_grid, {}, u"ado"_s, true);
         grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
         connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-            m_pictureCode.clear();
-            m_picture->clearPicture();
             RefreshListTabs();
+            forgetPictures();
         });
     }
     for (QString& code : m_tabCodes) code.clear();
+    forgetPictures();
     if (m_grid->rowCount() > 0) m_grid->selectRow(0);
     RefreshListTabs();
 }
@@ -242,6 +340,10 @@ void Tsp_sp_frm::TreeView1DblClick() {
 
 void Tsp_sp_frm::SpeedButton66Click() { ui::guarded(this, kFailed, [this] { runList(goods::recentGoods()); }); }
 void Tsp_sp_frm::SpeedButton1Click() { ui::guarded(this, kFailed, [this] { runList(goods::allGoods()); }); }
+
+void Tsp_sp_frm::SpeedButton5Click() {
+    if (searchHook) searchHook(this);
+}
 
 void Tsp_sp_frm::SpeedButton20Click() {
     ui::guarded(this, u"查询过程中出现错误!"_s, [this] {
@@ -320,7 +422,32 @@ void Tsp_sp_frm::RefreshListTabs() {
     if (m_tabCodes[page] == code && m_tabGrids[page]->rowCount() >= 0 && !m_tabGrids[page]->fields().isEmpty()) return;
     // A failure on one page is not shown; the next refresh tries again.
     try {
-        m_tabGrids[page]->setQuery(shell::businessDb(), QString::fromLatin1(kTabs[page].sql), {code});
+        grid::DataGrid* g = m_tabGrids[page];
+        const bool first = g->fields().isEmpty();
+        g->setQuery(shell::businessDb(), QString::fromLatin1(kTabs[page].sql), {code});
+        if (dataset::DataSet* data = g->dataSet()) {
+            const dataset::NumberFormats formats{gSpSz.slgs, gSpSz.djgs, gSpSz.jegs, gSpSz.tygs};
+            for (const char* f : {"sumkcsl", "snone", "sntwo"})
+                if (data->fieldIndex(QString::fromLatin1(f)) >= 0)
+                    dataset::SetNumberFormat(*data, u"sl"_s, QString::fromLatin1(f), formats);
+            if (data->fieldIndex(u"spdj"_s) >= 0) dataset::SetNumberFormat(*data, u"dj"_s, u"spdj"_s, formats);
+        }
+        if (first) {
+            // The side grid knows its columns after its first query.
+            for (const QString& hidden : {u"id"_s, u"spbh"_s}) {
+                if (g->columnOf(hidden) >= 0) g->setFieldShown(hidden, false);
+            }
+            for (const GridMenuItem& item : kGridItems) {
+                if (QByteArray(item.grid) == kTabs[page].grid)
+                    grid::ApplyGridLayout(shell::businessDb(), QString::fromLatin1(item.key), g, false);
+            }
+            grid::SetupGridSorting(g, {}, u"ado"_s, true);
+            grid::SetupGridFooters(g, u"记录数"_s, {}, {}, false);
+            if (g->columnOf(u"sumkcsl"_s) >= 0) {
+                grid::Footer sum{.kind = grid::FooterKind::Sum, .format = gSpSz.slgs, .bold = true};
+                g->setFooter(u"sumkcsl"_s, 1, sum);
+            }
+        }
         m_tabCodes[page] = code;
     } catch (const std::exception& e) {
         ui::logFault(e);
@@ -349,6 +476,214 @@ void Tsp_sp_frm::ShowDefaultPicture() {
         ui::logFault(e);
         m_pictureCode.clear();
     }
+}
+
+QMenu* Tsp_sp_frm::popup(const char* name, QToolButton* under) const {
+    auto* menu = new QMenu(const_cast<Tsp_sp_frm*>(this));
+    menu->setObjectName(QString::fromLatin1(name));
+    connect(under, &QToolButton::clicked, menu,
+            [menu, under] { menu->popup(under->mapToGlobal(QPoint(0, under->height()))); });
+    return menu;
+}
+
+void Tsp_sp_frm::buildPictureTab() {
+    auto* page = new QWidget(m_tabs);
+    page->setObjectName(u"TabSheet3"_s);
+    m_pictureTabs = new QTabWidget(page);
+    m_pictureTabs->setObjectName(u"PageControl3"_s);
+    (new QVBoxLayout(page))->addWidget(m_pictureTabs);
+    const int pictureSheets[3] = {6, 9, 10};
+    for (int p = 0; p < 3; ++p) {
+        auto* w = new QWidget(m_pictureTabs);
+        w->setObjectName(u"TabSheet%1"_s.arg(pictureSheets[p]));
+        auto* grid = new QGridLayout(w);
+        for (int k = 0; k < 6; ++k) {
+            const int n = 2 + p * 6 + k;  // picture number 2..19
+            auto* slot = new picture::PictureSlot(w);
+            slot->setObjectName(u"Image%1"_s.arg(10 + n));
+            slot->setMinimumSize(100, 71);
+            grid->addWidget(slot, k / 3, k % 3);
+            connect(slot, &picture::PictureSlot::clicked, this, [this, slot, n] {
+                if (slot->hasPicture())
+                    picture::ShowLargePicture(slot, currentCode() + u"-"_s + u"%1"_s.arg(n, 2, 10, QLatin1Char('0')));
+            });
+            m_slots.push_back(slot);
+        }
+        m_pictureTabs->addTab(w, u"%1-%2张图片"_s.arg(p * 6 + 1, 2, 10, QLatin1Char('0')).arg(p * 6 + 6, 2, 10, QLatin1Char('0')));
+    }
+    auto* opener = new AddressOpener(this);
+    for (int p = 0; p < 3; ++p) {
+        auto* w = new QWidget(m_pictureTabs);
+        w->setObjectName(u"TabSheet%1"_s.arg(11 + p));
+        auto* form = new QGridLayout(w);
+        for (int k = 0; k < 6; ++k) {
+            const int n = p * 6 + k + 1;  // label number 01..18
+            auto* e = new QLineEdit(w);
+            e->setObjectName(u"Edit%1"_s.arg(60 + n));
+            e->setReadOnly(true);
+            e->installEventFilter(opener);
+            connect(e, &QLineEdit::textChanged, e,
+                    [e](const QString& t) { e->setToolTip(t.isEmpty() ? QString() : u"双击打开图片网址"_s); });
+            form->addWidget(new QLabel(u"网址%1"_s.arg(n, 2, 10, QLatin1Char('0')), w), k, 0);
+            form->addWidget(e, k, 1);
+            m_urls.push_back(e);
+        }
+        const int index = m_pictureTabs->addTab(
+            w, u"%1-%2张网址"_s.arg(p * 6 + 1, 2, 10, QLatin1Char('0')).arg(p * 6 + 6, 2, 10, QLatin1Char('0')));
+        m_pictureTabs->setTabVisible(index, gSpSz.wz == 1);
+    }
+    const int index = m_tabs->addTab(page, u"高清图"_s);
+    m_tabs->setTabVisible(index, gSpSz.sptp != 0);
+}
+
+void Tsp_sp_frm::forgetPictures() {
+    m_pictureCode.clear();
+    m_urlCode.clear();
+    for (QString& c : m_pageCodes) c.clear();
+    m_picture->nextTicket();
+    m_picture->clearPicture();
+    m_picture->setHint({});
+    for (picture::PictureSlot* slot : m_slots) {
+        slot->nextTicket();
+        slot->clearPicture();
+        slot->setHint({});
+        slot->setCaption({});
+    }
+    for (QLineEdit* e : m_urls) e->clear();
+}
+
+void Tsp_sp_frm::RefreshPictureTabs() {
+    const QString code = currentCode();
+    if (code.isEmpty() || gSpSz.sptp == 0) return;
+    ShowDefaultPicture();
+    if (m_tabs->currentWidget() != findChild<QWidget*>(u"TabSheet3"_s)) return;
+    db::Connection& c = shell::businessDb();
+    if (gSpSz.wz == 1 && m_urlCode != code) {
+        m_urlCode = code;
+        try {
+            QStringList cols;
+            for (int n = 2; n <= goods::kPictureSlots; ++n) cols << u"wz%1"_s.arg(n, 2, 10, QLatin1Char('0'));
+            auto q = c.exec(u"SELECT "_s + cols.join(u", "_s) + u" FROM sp_sp_gqtb WHERE spbh = ? LIMIT 1"_s, {code});
+            const bool found = q.next();
+            for (int i = 0; i < int(m_urls.size()); ++i) m_urls[i]->setText(found ? q.text(cols[i]) : QString());
+        } catch (const std::exception& e) {
+            ui::logFault(e);
+            m_urlCode.clear();
+            for (QLineEdit* u : m_urls) u->clear();
+        }
+    }
+    const int p = m_pictureTabs->currentIndex();
+    if (p < 0 || p > 2 || m_pageCodes[p] == code) return;
+    m_pageCodes[p] = code;
+    const auto slotsOfPage = [this, p](int k) { return m_slots[p * 6 + k]; };
+    for (int k = 0; k < 6; ++k) {
+        slotsOfPage(k)->nextTicket();
+        slotsOfPage(k)->clearPicture();
+        slotsOfPage(k)->setHint({});
+        slotsOfPage(k)->setCaption({});
+    }
+    try {
+        if (gSpSz.wz == 0) {
+            // One statement reads the page's six blobs.
+            QStringList cols;
+            for (int k = 0; k < 6; ++k) cols << u"t%1"_s.arg(2 + p * 6 + k, 2, 10, QLatin1Char('0'));
+            auto q = c.exec(u"SELECT "_s + cols.join(u", "_s) + u" FROM sp_sp_gqtb WHERE spbh = ? LIMIT 1"_s, {code});
+            if (q.next()) {
+                for (int k = 0; k < 6; ++k) {
+                    const QByteArray jpeg = q.value(cols[k]).toByteArray();
+                    if (!jpeg.isEmpty()) slotsOfPage(k)->setPicture(picture::decodeJpeg(jpeg));
+                }
+            }
+        } else if (gSpSz.wz == 1) {
+            for (int k = 0; k < 6; ++k) picture::Ttpthread::start(slotsOfPage(k), m_urls[p * 6 + k]->text());
+        } else {
+            for (int k = 0; k < 6; ++k) {
+                const QString file = goods::pictureFile(gSpSz.lj, code, 2 + p * 6 + k);
+                if (!file.isEmpty()) picture::LoadPictureFile(slotsOfPage(k), file);
+            }
+        }
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+        m_pageCodes[p].clear();
+        for (int k = 0; k < 6; ++k) slotsOfPage(k)->clearPicture();
+    }
+}
+
+namespace {
+report::ReportTemplate goodsTemplate(grid::DataGrid* g, const QString& caption) {
+    report::DefaultTemplateSpec spec{.caption = caption};
+    const QString prices = u"spcbj,spjj,spbj,spzdbj,sppfj,spsj"_s, quantities = u"spkcxx,spkcsx,sphlkcl"_s;
+    for (const QString& f : g->visibleFields()) {
+        QString format;
+        if (prices.split(u',').contains(f)) format = gSpSz.djgs;
+        else if (quantities.split(u',').contains(f)) format = gSpSz.slgs;
+        else if (f == u"spzk"_s) format = gSpSz.tygs;
+        spec.columns.push_back({.field = f, .title = g->columnTitle(f), .width = g->fieldWidth(f), .format = format,
+                                .numeric = !format.isEmpty()});
+    }
+    return report::buildDefaultTemplate(spec);
+}
+}  // namespace
+
+void Tsp_sp_frm::N60Click() {
+    // The grid keeps its rows still while the report reads them.
+    m_grid->setUpdatesEnabled(false);
+    ui::guarded(this, kFailed, [this] {
+        GoodsRows rows(m_grid->dataSet());
+        report::printReport(this, shell::reportContext(kReportKey, windowTitle()), goodsTemplate(m_grid, windowTitle()),
+                            rows, {}, {{u"YMemo18"_s, gSpUser.czyxm}});
+    });
+    m_grid->setUpdatesEnabled(true);
+}
+
+void Tsp_sp_frm::N61Click() {
+    ui::guarded(this, kFailed, [this] {
+        shell::designReport(this, kReportKey, windowTitle(), goodsTemplate(m_grid, windowTitle()));
+    });
+}
+
+void Tsp_sp_frm::N611Click() {
+    ui::guarded(this, kFailed, [this] { report::restoreReport(this, shell::reportContext(kReportKey, windowTitle())); });
+}
+
+void Tsp_sp_frm::exportGoods(const QString& withPictures, const QString& baseName) {
+    grid::SaveDialog fallback;
+    grid::RowPicture pictures;
+    if (withPictures == u"Y"_s) {
+        pictures = [this](int row) -> QByteArray {
+            const dataset::DataSet* d = m_grid->dataSet();
+            const int field = d ? d->fieldIndex(u"spbh"_s) : -1;
+            if (field < 0 || row < 0 || row >= d->rowCount()) return {};
+            try {
+                return goods::storedPicture(shell::businessDb(), gSpSz.wz, gSpSz.lj, d->text(row, field), 1);
+            } catch (const std::exception& e) {
+                ui::logFault(e);
+                return {};
+            }
+        };
+    }
+    ui::guarded(this, u"数据导出时发生错误!"_s, [&] {
+        grid::ExportGrid(withPictures, baseName, m_saveDialog ? m_saveDialog : &fallback, m_grid, pictures);
+    });
+}
+
+grid::DataGrid* Tsp_sp_frm::gridOfLayout(const QString& layoutKey) const {
+    for (const GridMenuItem& g : kGridItems)
+        if (layoutKey == QString::fromLatin1(g.key)) return findChild<grid::DataGrid*>(QString::fromLatin1(g.grid));
+    return nullptr;
+}
+
+void Tsp_sp_frm::editGridColumns(const QString& layoutKey) {
+    grid::DataGrid* g = gridOfLayout(layoutKey);
+    if (!g) return;
+    Tsp_xslsz_frm dialog(this);
+    sp_xslsz_frm = &dialog;
+    dialog.Grid = g;
+    dialog.LayoutKey = layoutKey;
+    dialog.LayoutCaption = windowTitle();
+    dialog.Conn = &shell::businessDb();
+    dialog.exec();
+    sp_xslsz_frm = nullptr;
 }
 
 namespace ld::goods {

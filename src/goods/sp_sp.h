@@ -1,17 +1,20 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 
 #include "goods/goods_ops.h"
 #include "shell/mdichild.h"
 
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 
 namespace ld::grid {
 class DataGrid;
+class SaveDialog;
 }
 namespace ld::picture {
 class PictureSlot;
@@ -39,17 +42,39 @@ public:
     void SpeedButton3Click();   // 修改&E
     void SpeedButton4Click();   // 删除&D
     void SpeedButton82Click();  // 查看&V
+    void SpeedButton5Click();   // 查询&F: the goods search, through searchHook
     void SpeedButton20Click();  // quick search 查询&Y
     void SpeedButton25Click();  // 导入&R
     void SpeedButton12Click();  // 设置&H
     void TreeView1DblClick();
     void RefreshListTabs();
     void ShowDefaultPicture();
+    // The default picture, then the "高清图" sub-page showing (loaded once per item).
+    void RefreshPictureTabs();
+
+    void N60Click();   // 商品打印
+    void N61Click();   // 商品设计
+    void N611Click();  // 商品设计(恢复初始报表)
+    // 导出&C: without pictures ("N") or with each row's default picture ("Y").
+    void exportGoods(const QString& withPictures, const QString& baseName);
+    // The grid-column dialog for one of the six grids, by its layout key.
+    void editGridColumns(const QString& layoutKey);
+    ld::grid::DataGrid* gridOfLayout(const QString& layoutKey) const;
+    // The goods search lives in the pickers area, which builds on this one;
+    // it sets this hook at start-up to open its dialog for the list (and hand
+    // its statements to runList).
+    static inline std::function<void(Tsp_sp_frm*)> searchHook;
+
+    // Replaces the save dialog of the export (tests answer a path).
+    void setSaveDialog(ld::grid::SaveDialog* dialog) { m_saveDialog = dialog; }
 
 private:
     void openEntry(const QString& mode);
     void buildTree();
     void applyRights();
+    void buildPictureTab();
+    void forgetPictures();
+    QMenu* popup(const char* name, QToolButton* under) const;
 
     ld::grid::DataGrid* m_grid = nullptr;
     QTreeWidget* m_tree = nullptr;
@@ -58,6 +83,12 @@ private:
     std::vector<QString> m_tabCodes;
     ld::picture::PictureSlot* m_picture = nullptr;
     QString m_pictureCode;
+    QTabWidget* m_pictureTabs = nullptr;                 // PageControl3
+    std::vector<ld::picture::PictureSlot*> m_slots;      // Image12..Image29
+    std::vector<QLineEdit*> m_urls;                      // Edit61..Edit78
+    QString m_urlCode;                                   // goods item of the web addresses
+    std::vector<QString> m_pageCodes{3};                 // goods item of each picture page
+    ld::grid::SaveDialog* m_saveDialog = nullptr;
     ld::goods::Statement m_list;
 };
 

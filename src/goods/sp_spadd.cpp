@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,12 +14,20 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
+
+#include "goods/links_ops.h"
 
 #include "kit/grid/gridroutines.h"
 #include "kit/picture/jpeg.h"
 #include "kit/picture/pictureslot.h"
 #include "kit/ui/messages.h"
+#include "masterdata/dictforms.h"
+#include "masterdata/peopleforms.h"
+#include "masterdata/pickerbase.h"
+#include "masterdata/treeforms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
@@ -36,6 +47,13 @@ struct HeaderBox {
     const char* label;
     bool required;
 };
+// "添加" and "删除" of each picture slot (1..19), and the inner picture pages.
+const int kSlotButtons[19][2] = {{31, 32}, {34, 35}, {37, 38}, {40, 41}, {43, 44}, {46, 47}, {49, 50},
+                                 {15, 16}, {13, 14}, {11, 12}, {5, 6},   {3, 4},   {1, 2},   {27, 28},
+                                 {25, 26}, {23, 24}, {21, 22}, {19, 20}, {17, 18}};
+const int kPicturePageSheets[3] = {6, 9, 10};
+const int kViewButtons[3] = {29, 30, 33};
+
 const HeaderBox kBoxes[] = {
     {"Edit1", "商品编号", true},      {"Edit2", "商品名称", true},    {"Edit3", "商品规格", false},
     {"Edit89", "条码", false},        {"Edit12", "分类名称", false},  {"Edit7", "成本价", false},
@@ -66,6 +84,41 @@ void setRow(QTableWidget* t, int row, const QStringList& cells) {
     for (int i = 0; i < cells.size(); ++i) t->setItem(row, i, new QTableWidgetItem(cells[i]));
 }
 
+
+// Per list page: its grid, the first of its five buttons (add, change,
+// delete, store, cancel), the words of its "not stored" refusal and its tab.
+struct PageSpec {
+    const char* grid;
+    int firstButton;
+    const char* pending;
+    const char* sheet;
+};
+const PageSpec kPages[4] = {
+    {"DBGridEh5", 20, "客户--商品关联没有保存!", "TabSheet2"},
+    {"DBGridEh3", 30, "供应商--商品关联没有保存!", "TabSheet4"},
+    {"DBGridEh20", 40, "多条码没有保存!", "TabSheet8"},
+    {"DBGridEh23", 50, "多单位没有保存!", "TabSheet23"},
+};
+// The boxes of the two partner pages: code, name, price, unit, part number, memo.
+struct PartnerBoxes {
+    const char *code, *name, *price, *unit, *part, *memo, *partnerButton, *unitButton;
+};
+const PartnerBoxes kPartnerBoxes[2] = {
+    {"Edit13", "Edit14", "Edit81", "ComboBox71", "Edit82", "Memo3", "SpeedButton25", "SpeedButton71"},
+    {"Edit10", "Edit11", "Edit91", "ComboBox81", "Edit92", "Memo2", "SpeedButton35", "SpeedButton81"},
+};
+
+QLabel* boxLabel(QWidget* parent, const QString& text, bool required) {
+    auto* l = new QLabel(text, parent);
+    if (required) l->setStyleSheet(u"color: red"_s);
+    return l;
+}
+
+bool isWebAddress(const QString& text) {
+    const QUrl url(text.trimmed());
+    return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s);
+}
+
 }  // namespace
 
 Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
@@ -82,7 +135,20 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
         e->setObjectName(QString::fromLatin1(b.name));
         label->setBuddy(e);
         header->addWidget(label, row, col * 2);
-        header->addWidget(e, row, col * 2 + 1);
+        const QByteArray n(b.name);
+        if (n == "Edit12" || n == "Edit86") {
+            // The category and the default supplier are picked with their "▼".
+            auto* h = new QHBoxLayout;
+            h->setSpacing(0);
+            h->addWidget(e, 1);
+            auto* pick = button(this, n == "Edit12" ? "SpeedButton4" : "SpeedButton6", u"▼"_s);
+            connect(pick, &QToolButton::clicked, this,
+                    n == "Edit12" ? &Tsp_spadd_frm::SpeedButton4Click : &Tsp_spadd_frm::SpeedButton6Click);
+            h->addWidget(pick);
+            header->addLayout(h, row, col * 2 + 1);
+        } else {
+            header->addWidget(e, row, col * 2 + 1);
+        }
         connect(e, &QLineEdit::returnPressed, this, &Tsp_spadd_frm::SpeedButton1Click);
         if (++col == 3) {
             col = 0;
@@ -111,8 +177,15 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     m_unit->setObjectName(u"ComboBox1"_s);
     m_unit->setEditable(true);
     m_unit->setMaxVisibleItems(20);
+    m_unit->setInsertPolicy(QComboBox::NoInsert);
     header->addWidget(unitLabel, row, col * 2);
-    header->addWidget(m_unit, row, col * 2 + 1);
+    auto* unitRow = new QHBoxLayout;
+    unitRow->setSpacing(0);
+    unitRow->addWidget(m_unit, 1);
+    auto* unitPick = button(this, "SpeedButton3", u"▼"_s);
+    connect(unitPick, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton3Click);
+    unitRow->addWidget(unitPick);
+    header->addLayout(unitRow, row, col * 2 + 1);
     ++row;
     m_noDiscount = new QCheckBox(u"不打折"_s, this);
     m_noDiscount->setObjectName(u"CheckBox2"_s);
@@ -131,6 +204,15 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     header->addWidget(m_description, row, 2, 1, 2);
     header->addWidget(m_remarks, row, 4, 1, 2);
     root->addLayout(header);
+    // The similar-name lookup under the name box: F1 fills it, F2 hides it.
+    m_similar = table(this, "DBGridEh1", {u"商品名称"_s, u"商品编号"_s});
+    m_similar->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_similar->setMaximumHeight(120);
+    m_similar->hide();
+    m_similar->installEventFilter(this);
+    connect(m_similar, &QTableWidget::cellDoubleClicked, this, &Tsp_spadd_frm::takeSimilarName);
+    root->addWidget(m_similar);
+    edit("Edit2")->installEventFilter(this);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(u"Ribsetpage"_s);
@@ -144,35 +226,50 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     m_custom = table(customPage, "DBGridEh33", {u"列名称"_s, u"列内容"_s});
     m_custom->setEditTriggers(QAbstractItemView::AllEditTriggers);
     (new QVBoxLayout(customPage))->addWidget(m_custom);
-    auto* customers = page("TabSheet2", u"客户--商品关联"_s);
-    m_customers = table(customers, "DBGridEh5",
-                        {u"客户编号"_s, u"客户名称"_s, u"单价"_s, u"交易单位"_s, u"客户料号"_s, u"备注"_s});
-    (new QVBoxLayout(customers))->addWidget(m_customers);
-    auto* suppliers = page("TabSheet4", u"供应商--商品关联"_s);
-    m_suppliers = table(suppliers, "DBGridEh3",
-                        {u"供应商编号"_s, u"供应商名称"_s, u"单价"_s, u"交易单位"_s, u"供应商料号"_s, u"备注"_s});
-    (new QVBoxLayout(suppliers))->addWidget(m_suppliers);
-    auto* barcodes = page("TabSheet8", u"多条码"_s);
-    m_barcodes = table(barcodes, "DBGridEh20", {u"条码"_s});
-    (new QVBoxLayout(barcodes))->addWidget(m_barcodes);
-    auto* units = page("TabSheet23", u"多单位"_s);
-    m_units = table(units, "DBGridEh23", {u"数量1"_s, u"单位"_s, u"数量2"_s});
-    (new QVBoxLayout(units))->addWidget(m_units);
+    buildLinkPage(Customers, page("TabSheet2", u"客户--商品关联"_s));
+    buildLinkPage(Suppliers, page("TabSheet4", u"供应商--商品关联"_s));
+    buildLinkPage(Barcodes, page("TabSheet8", u"多条码"_s));
+    buildLinkPage(Units, page("TabSheet23", u"多单位"_s));
 
-    // The picture slots: slot 1 is the default picture, 2..19 the further ones.
+    // The picture slots: slot 1 is the default picture in the header group
+    // "默认图", slots 2..19 sit six to a page on "高清图".
     auto* pictures = page("TabSheet3", u"高清图"_s);
-    auto* grid = new QGridLayout(pictures);
+    auto* picturePages = new QTabWidget(pictures);
+    picturePages->setObjectName(u"PageControl3"_s);
+    (new QVBoxLayout(pictures))->addWidget(picturePages);
+    const bool web = gSpSz.wz == 1;
+    std::array<QGridLayout*, 3> pageGrids{};
+    for (int p = 0; p < 3; ++p) {
+        auto* w = new QWidget(picturePages);
+        w->setObjectName(u"TabSheet%1"_s.arg(kPicturePageSheets[p]));
+        auto* v = new QVBoxLayout(w);
+        pageGrids[p] = new QGridLayout;
+        v->addLayout(pageGrids[p]);
+        auto* view = button(w, "", u"查看图片"_s);
+        view->setObjectName(u"Button%1"_s.arg(kViewButtons[p]));
+        view->setVisible(web);
+        connect(view, &QToolButton::clicked, this, [this, p] { showWebPictures(p); });
+        v->addWidget(view, 0, Qt::AlignRight);
+        picturePages->addTab(w, u"%1-%2张图片"_s.arg(p * 6 + 1, 2, 10, QLatin1Char('0')).arg(p * 6 + 6, 2, 10, QLatin1Char('0')));
+    }
+    m_defaultPicture = new QGroupBox(u"默认图"_s, this);
+    m_defaultPicture->setObjectName(u"GroupBox1"_s);
+    auto* defaultLayout = new QVBoxLayout(m_defaultPicture);
     for (int i = 0; i < goods::kPictureSlots; ++i) {
-        auto* slot = new picture::PictureSlot(pictures);
+        QWidget* holder = i == 0 ? static_cast<QWidget*>(m_defaultPicture) : pictures;
+        auto* slot = new picture::PictureSlot(holder);
         slot->setObjectName(u"Image%1"_s.arg(11 + i));
-        slot->setMinimumSize(100, 71);
-        auto* url = new QLineEdit(pictures);
+        slot->setMinimumSize(i == 0 ? 140 : 100, i == 0 ? 120 : 71);
+        auto* url = new QLineEdit(holder);
         url->setObjectName(u"Edit%1"_s.arg(61 + i));
         url->setPlaceholderText(i == 0 ? u"网址"_s : u"网址%1"_s.arg(i, 2, 10, QLatin1Char('0')));
-        auto* add = button(pictures, "", u"添加"_s);
-        auto* remove = button(pictures, "", u"删除"_s);
-        add->setObjectName(u"Add%1"_s.arg(i + 1));
-        remove->setObjectName(u"Remove%1"_s.arg(i + 1));
+        url->installEventFilter(this);
+        connect(url, &QLineEdit::textChanged, url,
+                [url](const QString& t) { url->setToolTip(t.isEmpty() ? QString() : u"双击打开图片网址"_s); });
+        auto* add = button(holder, "", u"添加"_s);
+        auto* remove = button(holder, "", u"删除"_s);
+        add->setObjectName(u"Button%1"_s.arg(kSlotButtons[i][0]));
+        remove->setObjectName(u"Button%1"_s.arg(kSlotButtons[i][1]));
         connect(add, &QToolButton::clicked, this, [this, slot] {
             m_picturesChanged = u"Y"_s;
             picture::ChoosePicture(slot, gSpSz.wz);
@@ -188,24 +285,35 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
             }
         });
         auto* cell = new QVBoxLayout;
-        cell->addWidget(slot);
+        cell->addWidget(slot, 1);
         auto* buttons = new QHBoxLayout;
         buttons->addWidget(add);
         buttons->addWidget(remove);
         cell->addLayout(buttons);
         cell->addWidget(url);
-        grid->addLayout(cell, i / 7, i % 7);
+        if (i == 0) {
+            defaultLayout->addLayout(cell);
+        } else {
+            const int n = i - 1;
+            pageGrids[n / 6]->addLayout(cell, (n % 6) / 3, n % 3);
+            // The slot belongs to its inner page.
+            QWidget* owner = picturePages->widget(n / 6);
+            for (QWidget* w : std::initializer_list<QWidget*>{slot, add, remove, url}) w->setParent(owner);
+        }
         m_slots.push_back(slot);
         m_urls.push_back(url);
-        const bool web = gSpSz.wz == 1;
         slot->setVisible(!web);
         add->setVisible(!web);
         remove->setVisible(!web);
         url->setVisible(web);
     }
+    header->addWidget(m_defaultPicture, 0, 6, row + 1, 1);
     root->addWidget(m_pages, 1);
 
     auto* bottom = new QHBoxLayout;
+    auto* copy = button(this, "Button7", u"复制"_s);
+    connect(copy, &QToolButton::clicked, this, &Tsp_spadd_frm::Button7Click);
+    bottom->addWidget(copy);
     m_keep = new QCheckBox(u"保存后保留数据"_s, this);
     m_keep->setObjectName(u"CheckBox33"_s);
     m_goOn = new QCheckBox(u"继续修改下一笔"_s, this);
@@ -277,6 +385,7 @@ void Tsp_spadd_frm::prepare() {
         const bool add = Mode == u"add"_s, update = Mode == u"update"_s, look = Mode == u"look"_s;
         setWindowTitle(add ? u"添加商品信息"_s : update ? u"修改商品信息"_s : u"查看商品信息"_s);
         m_keep->setVisible(add);
+        findChild<QToolButton*>(u"Button7"_s)->setVisible(add);
         m_save->setVisible(!look);
         m_goOn->setVisible(update);
         m_previous->setVisible(look);
@@ -307,11 +416,17 @@ void Tsp_spadd_frm::prepare() {
 }
 
 void Tsp_spadd_frm::fillUnits() {
-    const QString text = m_unit->currentText();
-    m_unit->clear();
+    // The stock unit list and the three unit lists of the link and unit pages.
+    QStringList names;
     auto q = shell::businessDb().exec(u"SELECT dwmc FROM sp_dwb ORDER BY dwmc"_s);
-    while (q.next()) m_unit->addItem(q.text(u"dwmc"_s));
-    m_unit->setCurrentText(text);
+    while (q.next()) names << q.text(u"dwmc"_s);
+    for (const char* n : {"ComboBox1", "ComboBox71", "ComboBox81", "ComboBox95"}) {
+        auto* box = findChild<QComboBox*>(QString::fromLatin1(n));
+        const QString text = box->currentText();
+        box->clear();
+        box->addItems(names);
+        box->setCurrentText(text);
+    }
 }
 
 void Tsp_spadd_frm::LoadGoods() {
@@ -360,21 +475,9 @@ void Tsp_spadd_frm::writeHeader(const goods::GoodsDraft& d, bool withPictures) {
 }
 
 void Tsp_spadd_frm::fillLinkPages() {
-    const auto links = [](QTableWidget* t, const std::vector<goods::PartnerLink>& rows) {
-        t->setRowCount(int(rows.size()));
-        for (int i = 0; i < int(rows.size()); ++i) {
-            const auto& r = rows[i];
-            setRow(t, i, {r.partner, r.partnerName, goods::formatNumber(r.spdj, gSpSz.djgs), r.jydw, r.partNumber, r.bz});
-        }
-    };
-    links(m_customers, m_loaded.customers);
-    links(m_suppliers, m_loaded.suppliers);
-    m_barcodes->setRowCount(int(m_loaded.barcodes.size()));
-    for (int i = 0; i < int(m_loaded.barcodes.size()); ++i) setRow(m_barcodes, i, {m_loaded.barcodes[i].sptxm});
-    m_units->setRowCount(int(m_loaded.units.size()));
-    for (int i = 0; i < int(m_loaded.units.size()); ++i) {
-        const auto& u = m_loaded.units[i];
-        setRow(m_units, i, {goods::formatNumber(u.snone, gSpSz.slgs), u.dwmc, goods::formatNumber(u.sntwo, gSpSz.slgs)});
+    for (LinkPage p : {Customers, Suppliers, Barcodes, Units}) {
+        setEditing(p, kBrowsing);
+        fillLinkPage(p);
     }
 }
 
@@ -418,6 +521,13 @@ goods::GoodsDraft Tsp_spadd_frm::readDraft() const {
 void Tsp_spadd_frm::SpeedButton1Click() {
     if (Mode == u"look"_s) return;
     const bool add = Mode == u"add"_s;
+    // A row still being added or changed on a list page stops the save.
+    for (LinkPage p : {Customers, Suppliers, Barcodes, Units}) {
+        if (!isEditing(p)) continue;
+        ui::information(this, QString::fromUtf8(kPages[p].pending));
+        m_pages->setCurrentWidget(findChild<QWidget*>(QString::fromLatin1(kPages[p].sheet)));
+        return;
+    }
     goods::GoodsDraft d = readDraft();
     goods::SaveOutcome o;
     ui::guarded(this, u"保存数据时出现错误!"_s, [&] {
@@ -488,4 +598,527 @@ void Tsp_spadd_frm::SpeedButton58Click() {
     ++Current;
     if (!ui::guarded(this, kLoadFailed, [this] { LoadGoods(); })) reject();
     updateMoveButtons();
+}
+
+
+void Tsp_spadd_frm::buildLinkPage(LinkPage page, QWidget* holder) {
+    auto* v = new QVBoxLayout(holder);
+    auto* bar = new QHBoxLayout;
+    const int first = kPages[page].firstButton;
+    const QString captions[5] = {u"添加&N"_s, u"修改&E"_s, u"删除&D"_s, u"保存&S"_s, u"取消&C"_s};
+    void (Tsp_spadd_frm::*handlers[5])(LinkPage) = {&Tsp_spadd_frm::addRow, &Tsp_spadd_frm::changeRow,
+                                                     &Tsp_spadd_frm::deleteRow, &Tsp_spadd_frm::storeRow,
+                                                     &Tsp_spadd_frm::cancelRow};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = button(holder, "", captions[i]);
+        b->setObjectName(u"SpeedButton%1"_s.arg(first + i));
+        connect(b, &QToolButton::clicked, this, [this, page, h = handlers[i]] { (this->*h)(page); });
+        bar->addWidget(b);
+    }
+    bar->addStretch();
+    v->addLayout(bar);
+
+    QTableWidget* grid = nullptr;
+    auto* boxes = new QGridLayout;
+    const auto storeOnEnter = [this, page](QLineEdit* e) {
+        connect(e, &QLineEdit::returnPressed, this, [this, page] {
+            if (isEditing(page)) storeRow(page);
+        });
+    };
+    const auto lineBox = [&](const char* name) {
+        auto* e = new QLineEdit(holder);
+        e->setObjectName(QString::fromLatin1(name));
+        storeOnEnter(e);
+        return e;
+    };
+    const auto unitBox = [&](const char* name, const char* pickerName) {
+        auto* c = new QComboBox(holder);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        storeOnEnter(c->lineEdit());
+        auto* pick = button(holder, pickerName, u"▼"_s);
+        connect(pick, &QToolButton::clicked, this, [this, c] { pickUnit(c); });
+        auto* h = new QHBoxLayout;
+        h->setSpacing(0);
+        h->addWidget(c, 1);
+        h->addWidget(pick);
+        return h;
+    };
+    if (page == Customers || page == Suppliers) {
+        const bool customer = page == Customers;
+        const PartnerBoxes& b = kPartnerBoxes[page];
+        grid = table(holder, kPages[page].grid,
+                     customer ? QStringList{u"客户编号"_s, u"客户名称"_s, u"单价"_s, u"交易单位"_s, u"客户料号"_s, u"备注"_s}
+                              : QStringList{u"供应商编号"_s, u"供应商名称"_s, u"单价"_s, u"交易单位"_s,
+                                            u"供应商料号"_s, u"备注"_s});
+        (customer ? m_customers : m_suppliers) = grid;
+        const QString who = customer ? u"客户"_s : u"供应商"_s;
+        auto* code = lineBox(b.code);
+        auto* pick = button(holder, b.partnerButton, u"▼"_s);
+        connect(pick, &QToolButton::clicked, this, [this, page] { pickPartner(page); });
+        auto* codeRow = new QHBoxLayout;
+        codeRow->setSpacing(0);
+        codeRow->addWidget(code, 1);
+        codeRow->addWidget(pick);
+        auto* name = lineBox(b.name);
+        name->setReadOnly(true);
+        name->setStyleSheet(u"background: aqua"_s);
+        boxes->addWidget(boxLabel(holder, who + u"编号"_s, true), 0, 0);
+        boxes->addLayout(codeRow, 0, 1);
+        boxes->addWidget(boxLabel(holder, who + u"名称"_s, false), 0, 2);
+        boxes->addWidget(name, 0, 3);
+        boxes->addWidget(boxLabel(holder, u"单价"_s, false), 1, 0);
+        boxes->addWidget(lineBox(b.price), 1, 1);
+        boxes->addWidget(boxLabel(holder, u"交易单位"_s, true), 1, 2);
+        boxes->addLayout(unitBox(b.unit, b.unitButton), 1, 3);
+        boxes->addWidget(boxLabel(holder, who + u"料号"_s, false), 2, 0);
+        boxes->addWidget(lineBox(b.part), 2, 1);
+        auto* memo = new QPlainTextEdit(holder);
+        memo->setObjectName(QString::fromLatin1(b.memo));
+        memo->setMaximumHeight(44);
+        boxes->addWidget(boxLabel(holder, u"備注"_s, false), 2, 2);
+        boxes->addWidget(memo, 2, 3);
+        // Leaving the code box while it is editable shows the partner's name.
+        connect(code, &QLineEdit::editingFinished, this, [this, code, name] {
+            if (code->isReadOnly()) return;
+            ui::guarded(this, kLoadFailed, [&] {
+                const QString c = code->text().trimmed();
+                name->setText(c.isEmpty() ? QString()
+                                          : shell::businessDb()
+                                                .scalar(u"SELECT wldwmc FROM sp_wldwb WHERE wldwbh = ? LIMIT 1"_s, {c})
+                                                .toString());
+            });
+        });
+    } else if (page == Barcodes) {
+        grid = m_barcodes = table(holder, kPages[page].grid, {u"条码"_s});
+        boxes->addWidget(boxLabel(holder, u"条码"_s, true), 0, 0);
+        boxes->addWidget(lineBox("Edit20"), 0, 1);
+        auto* memo = new QPlainTextEdit(holder);
+        memo->setObjectName(u"Memo20"_s);
+        memo->setVisible(false);
+        memo->setMaximumHeight(80);
+        boxes->addWidget(memo, 1, 1);
+    } else {
+        grid = m_units = table(holder, kPages[page].grid, {u"数量1"_s, u"单位"_s, u"数量2"_s});
+        boxes->addWidget(boxLabel(holder, u"数量1"_s, true), 0, 0);
+        boxes->addWidget(lineBox("Edit94"), 0, 1);
+        boxes->addWidget(boxLabel(holder, u"单位"_s, true), 0, 2);
+        boxes->addLayout(unitBox("ComboBox95", "SpeedButton95"), 0, 3);
+        boxes->addWidget(new QLabel(u"等于"_s, holder), 0, 4);
+        boxes->addWidget(boxLabel(holder, u"数量2"_s, true), 0, 5);
+        boxes->addWidget(lineBox("Edit96"), 0, 6);
+        auto* stock = new QLabel(holder);
+        stock->setObjectName(u"Label88"_s);
+        boxes->addWidget(stock, 0, 7);
+    }
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(grid, &QTableWidget::currentCellChanged, this, [this, page] { showRow(page); });
+    v->addWidget(grid, 1);
+    v->addLayout(boxes);
+    setEditing(page, kBrowsing);
+}
+
+int Tsp_spadd_frm::rowCount(LinkPage page) const {
+    switch (page) {
+        case Customers:
+            return int(m_loaded.customers.size());
+        case Suppliers:
+            return int(m_loaded.suppliers.size());
+        case Barcodes:
+            return int(m_loaded.barcodes.size());
+        case Units:
+            return int(m_loaded.units.size());
+    }
+    return 0;
+}
+
+int Tsp_spadd_frm::currentRow(LinkPage page) const {
+    const auto* grid = findChild<QTableWidget*>(QString::fromLatin1(kPages[page].grid));
+    const int r = grid ? grid->currentRow() : -1;
+    return r >= 0 && r < rowCount(page) ? r : (rowCount(page) > 0 ? 0 : -1);
+}
+
+void Tsp_spadd_frm::setEditing(LinkPage page, int editing) {
+    m_editing[page] = editing;
+    const bool on = editing != kBrowsing;
+    const int first = kPages[page].firstButton;
+    for (int i = 0; i < 5; ++i) {
+        if (auto* b = findChild<QToolButton*>(u"SpeedButton%1"_s.arg(first + i))) b->setEnabled(i < 3 ? !on : on);
+    }
+    QStringList lines, combos, pickers;
+    QString memo;
+    if (page == Customers || page == Suppliers) {
+        const PartnerBoxes& b = kPartnerBoxes[page];
+        lines = {QString::fromLatin1(b.code), QString::fromLatin1(b.price), QString::fromLatin1(b.part)};
+        combos = {QString::fromLatin1(b.unit)};
+        pickers = {QString::fromLatin1(b.partnerButton), QString::fromLatin1(b.unitButton)};
+        memo = QString::fromLatin1(b.memo);
+    } else if (page == Barcodes) {
+        lines = {u"Edit20"_s};
+        memo = u"Memo20"_s;
+    } else {
+        lines = {u"Edit94"_s, u"Edit96"_s};
+        combos = {u"ComboBox95"_s};
+        pickers = {u"SpeedButton95"_s};
+    }
+    for (const QString& n : lines)
+        if (auto* e = findChild<QLineEdit*>(n)) e->setReadOnly(!on);
+    for (const QString& n : combos)
+        if (auto* c = findChild<QComboBox*>(n)) c->setEnabled(on);
+    for (const QString& n : pickers)
+        if (auto* b = findChild<QToolButton*>(n)) b->setEnabled(on);
+    if (auto* m = memo.isEmpty() ? nullptr : findChild<QPlainTextEdit*>(memo)) m->setReadOnly(!on);
+    if (page == Barcodes) {
+        // Adding takes several barcodes in the memo; changing edits one.
+        findChild<QPlainTextEdit*>(u"Memo20"_s)->setVisible(editing == -1);
+        edit("Edit20")->setVisible(editing != -1);
+        edit("Edit20")->setReadOnly(editing < 0);
+    }
+    if (auto* grid = findChild<QTableWidget*>(QString::fromLatin1(kPages[page].grid))) grid->setEnabled(!on);
+}
+
+void Tsp_spadd_frm::showRow(LinkPage page) {
+    if (isEditing(page)) return;
+    const int r = currentRow(page);
+    if (page == Customers || page == Suppliers) {
+        const PartnerBoxes& b = kPartnerBoxes[page];
+        const auto& rows = page == Customers ? m_loaded.customers : m_loaded.suppliers;
+        const goods::PartnerLink link = r >= 0 ? rows[r] : goods::PartnerLink{};
+        edit(b.code)->setText(link.partner);
+        edit(b.name)->setText(link.partnerName);
+        edit(b.price)->setText(r >= 0 ? goods::formatNumber(link.spdj, gSpSz.djgs) : QString());
+        findChild<QComboBox*>(QString::fromLatin1(b.unit))->setCurrentText(link.jydw);
+        edit(b.part)->setText(link.partNumber);
+        findChild<QPlainTextEdit*>(QString::fromLatin1(b.memo))->setPlainText(link.bz);
+    } else if (page == Barcodes) {
+        edit("Edit20")->setText(r >= 0 ? m_loaded.barcodes[r].sptxm : QString());
+    } else {
+        const goods::ExtraUnit u = r >= 0 ? m_loaded.units[r] : goods::ExtraUnit{};
+        edit("Edit94")->setText(r >= 0 ? goods::formatNumber(u.snone, gSpSz.slgs) : QString());
+        findChild<QComboBox*>(u"ComboBox95"_s)->setCurrentText(u.dwmc);
+        edit("Edit96")->setText(r >= 0 ? goods::formatNumber(u.sntwo, gSpSz.slgs) : QString());
+    }
+}
+
+void Tsp_spadd_frm::fillLinkPage(LinkPage page) {
+    const auto links = [](QTableWidget* t, const std::vector<goods::PartnerLink>& rows) {
+        t->setRowCount(int(rows.size()));
+        for (int i = 0; i < int(rows.size()); ++i) {
+            const auto& r = rows[i];
+            setRow(t, i, {r.partner, r.partnerName, goods::formatNumber(r.spdj, gSpSz.djgs), r.jydw, r.partNumber, r.bz});
+        }
+    };
+    switch (page) {
+        case Customers:
+            links(m_customers, m_loaded.customers);
+            break;
+        case Suppliers:
+            links(m_suppliers, m_loaded.suppliers);
+            break;
+        case Barcodes:
+            m_barcodes->setRowCount(int(m_loaded.barcodes.size()));
+            for (int i = 0; i < int(m_loaded.barcodes.size()); ++i) setRow(m_barcodes, i, {m_loaded.barcodes[i].sptxm});
+            break;
+        case Units:
+            m_units->setRowCount(int(m_loaded.units.size()));
+            for (int i = 0; i < int(m_loaded.units.size()); ++i) {
+                const auto& u = m_loaded.units[i];
+                setRow(m_units, i,
+                       {goods::formatNumber(u.snone, gSpSz.slgs), u.dwmc, goods::formatNumber(u.sntwo, gSpSz.slgs)});
+            }
+            break;
+    }
+    showRow(page);
+}
+
+void Tsp_spadd_frm::addRow(LinkPage page) {
+    setEditing(page, -1);
+    if (page == Customers || page == Suppliers) {
+        const PartnerBoxes& b = kPartnerBoxes[page];
+        for (const char* n : {b.code, b.name, b.price, b.part}) edit(n)->clear();
+        findChild<QPlainTextEdit*>(QString::fromLatin1(b.memo))->clear();
+        findChild<QComboBox*>(QString::fromLatin1(b.unit))->setCurrentText(m_unit->currentText());
+        edit(b.code)->setFocus();
+    } else if (page == Barcodes) {
+        auto* memo = findChild<QPlainTextEdit*>(u"Memo20"_s);
+        memo->clear();
+        memo->setFocus();
+    } else {
+        edit("Edit94")->setText(u"1"_s);
+        edit("Edit96")->clear();
+        findChild<QComboBox*>(u"ComboBox95"_s)->setCurrentText(QString());
+        findChild<QComboBox*>(u"ComboBox95"_s)->setFocus();
+    }
+}
+
+void Tsp_spadd_frm::changeRow(LinkPage page) {
+    if (rowCount(page) == 0) {
+        ui::information(this, u"没有要修改的数据!"_s);
+        return;
+    }
+    const int r = currentRow(page);
+    showRow(page);
+    setEditing(page, r);
+    if (page == Customers || page == Suppliers) edit(kPartnerBoxes[page].code)->setFocus();
+    else edit(page == Barcodes ? "Edit20" : "Edit94")->setFocus();
+}
+
+void Tsp_spadd_frm::deleteRow(LinkPage page) {
+    if (rowCount(page) == 0) {
+        ui::information(this, u"没有要删除的数据!"_s);
+        return;
+    }
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    const int r = currentRow(page);
+    switch (page) {
+        case Customers:
+            m_loaded.customers.erase(m_loaded.customers.begin() + r);
+            break;
+        case Suppliers:
+            m_loaded.suppliers.erase(m_loaded.suppliers.begin() + r);
+            break;
+        case Barcodes:
+            m_loaded.barcodes.erase(m_loaded.barcodes.begin() + r);
+            break;
+        case Units:
+            m_loaded.units.erase(m_loaded.units.begin() + r);
+            break;
+    }
+    fillLinkPage(page);
+}
+
+void Tsp_spadd_frm::cancelRow(LinkPage page) {
+    setEditing(page, kBrowsing);
+    showRow(page);
+}
+
+QStringList Tsp_spadd_frm::unitNames() const {
+    QStringList out;
+    for (int i = 0; i < m_unit->count(); ++i) out << m_unit->itemText(i);
+    return out;
+}
+
+void Tsp_spadd_frm::storeRow(LinkPage page) {
+    const int editing = m_editing[page];
+    if (editing == kBrowsing) return;
+    const auto refuse = [this](const goods::RowOutcome& o) {
+        ui::information(this, o.message);
+        if (QWidget* w = findChild<QWidget*>(o.focus)) w->setFocus();
+    };
+    int stored = -1;
+    if (page == Customers || page == Suppliers) {
+        const PartnerBoxes& b = kPartnerBoxes[page];
+        auto& rows = page == Customers ? m_loaded.customers : m_loaded.suppliers;
+        auto* unit = findChild<QComboBox*>(QString::fromLatin1(b.unit));
+        goods::LinkEntry e{edit(b.code)->text(), edit(b.price)->text(), unit->currentText(), edit(b.part)->text(),
+                           findChild<QPlainTextEdit*>(QString::fromLatin1(b.memo))->toPlainText()};
+        goods::LinkOutcome o;
+        if (!ui::guarded(this, kLoadFailed, [&] {
+                o = goods::checkPartnerLink(shell::businessDb(),
+                                            page == Customers ? goods::LinkSide::Customer : goods::LinkSide::Supplier,
+                                            e, unitNames(), rows, editing, gSpSz.djgs);
+            }))
+            return;
+        edit(b.price)->setText(e.price);
+        if (o.ret == 0 || o.focus != QString::fromLatin1(b.code)) edit(b.name)->setText(o.row.partnerName);
+        if (o.ret != 0) return refuse(o);
+        if (!o.duplicateQuestion.isEmpty() && !ui::question(this, o.duplicateQuestion)) return;
+        if (editing >= 0) rows[editing] = o.row;
+        else rows.push_back(o.row);
+        stored = editing >= 0 ? editing : int(rows.size()) - 1;
+    } else if (page == Barcodes) {
+        if (editing >= 0) {
+            const QString text = edit("Edit20")->text();
+            const goods::RowOutcome o = goods::checkBarcode(text, m_loaded.barcodes, editing);
+            if (o.ret != 0) return refuse(o);
+            m_loaded.barcodes[editing].sptxm = text;
+            stored = editing;
+        } else {
+            auto* memo = findChild<QPlainTextEdit*>(u"Memo20"_s);
+            const goods::BarcodesOutcome o = goods::checkNewBarcodes(memo->toPlainText(), m_loaded.barcodes);
+            memo->setPlainText(o.cleaned);
+            if (o.ret != 0) return refuse(o);
+            for (const QString& m : o.skipped) ui::information(this, m);
+            for (const QString& t : o.added) m_loaded.barcodes.push_back({0, t});
+            stored = int(m_loaded.barcodes.size()) - 1;
+        }
+    } else {
+        goods::UnitEntry e{edit("Edit94")->text(), findChild<QComboBox*>(u"ComboBox95"_s)->currentText(),
+                           edit("Edit96")->text()};
+        const goods::UnitOutcome o =
+            goods::checkExtraUnit(e, unitNames(), m_unit->currentText(), m_loaded.units, editing, gSpSz.slgs);
+        edit("Edit94")->setText(e.snone);
+        edit("Edit96")->setText(e.sntwo);
+        if (o.ret != 0) return refuse(o);
+        if (editing >= 0) m_loaded.units[editing] = o.row;
+        else m_loaded.units.push_back(o.row);
+        stored = editing >= 0 ? editing : int(m_loaded.units.size()) - 1;
+    }
+    setEditing(page, kBrowsing);
+    fillLinkPage(page);
+    if (auto* grid = findChild<QTableWidget*>(QString::fromLatin1(kPages[page].grid)); grid && stored >= 0)
+        grid->setCurrentCell(stored, 0);
+    showRow(page);
+}
+
+void Tsp_spadd_frm::Button7Click() {
+    if (Mode == u"add"_s && copyHook) copyHook(this);
+}
+
+void Tsp_spadd_frm::copyFrom(const QString& spbh) {
+    ui::guarded(this, kLoadFailed, [&] {
+        goods::GoodsDraft d = goods::loadGoods(shell::businessDb(), spbh, definitions(), settings());
+        for (auto& r : d.customers) r.id = 0;
+        for (auto& r : d.suppliers) r.id = 0;
+        for (auto& r : d.barcodes) r.id = 0;
+        for (auto& r : d.units) r.id = 0;
+        d.storedName.clear();
+        QLineEdit* code = edit("Edit1");
+        if (gSpSz.spbh == 1 || code->isReadOnly() || !code->isEnabled()) d.spbh = code->text();
+        m_loaded = d;
+        writeHeader(d);
+        fillLinkPages();
+        m_picturesChanged = u"Y"_s;
+    });
+}
+
+void Tsp_spadd_frm::refillUnitLists() {
+    ui::guarded(this, u"查询数据时出现错误!"_s, [this] { fillUnits(); });
+}
+
+// Pickers are created on first use and freed when this form closes; a
+// failing picker is passed over (its value is simply not taken).
+namespace {
+template <class T>
+bool pick(QPointer<T>& global, std::vector<std::function<void()>>& frees) {
+    if (!global) frees.push_back([&global] { masterdata::freePicker(global); });
+    try {
+        return masterdata::runPicker(global);
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+        return false;
+    }
+}
+}  // namespace
+
+void Tsp_spadd_frm::SpeedButton3Click() {
+    if (pick(sp_dwselect_frm, m_pickerFrees)) m_unit->setCurrentText(gSpDwxx.dwmc);
+    refillUnitLists();
+}
+
+void Tsp_spadd_frm::pickUnit(QComboBox* box) {
+    if (pick(sp_dwselect_frm, m_pickerFrees)) box->setCurrentText(gSpDwxx.dwmc);
+    const QString kept = box->currentText();
+    refillUnitLists();
+    box->setCurrentText(kept);
+}
+
+void Tsp_spadd_frm::SpeedButton4Click() {
+    if (!pick(sp_flselect_frm, m_pickerFrees)) return;
+    CategoryCode = gSpFl.flbh;
+    edit("Edit12")->setText(gSpFl.flmc);
+}
+
+void Tsp_spadd_frm::SpeedButton6Click() {
+    if (!pick(sp_wldwselect_frm, m_pickerFrees)) return;
+    edit("Edit86")->setText(gWldw.wldwbh);
+    edit("Edit87")->setText(gWldw.wldwmc);
+}
+
+void Tsp_spadd_frm::pickPartner(LinkPage page) {
+    if (page != Customers && page != Suppliers) return;
+    if (!pick(sp_wldwselect_frm, m_pickerFrees)) return;
+    const PartnerBoxes& b = kPartnerBoxes[page];
+    edit(b.code)->setText(gWldw.wldwbh);
+    edit(b.name)->setText(gWldw.wldwmc);
+    edit(b.price)->setFocus();
+}
+
+void Tsp_spadd_frm::done(int r) {
+    for (auto& free : m_pickerFrees) free();
+    m_pickerFrees.clear();
+    QDialog::done(r);
+}
+
+void Tsp_spadd_frm::Edit2F1() {
+    const QString name = edit("Edit2")->text();
+    m_similar->setRowCount(0);
+    if (!name.isEmpty()) {
+        ui::guarded(this, kLoadFailed, [&] {
+            const goods::Statement s = goods::similarNames(shell::businessDb().dialect(), name);
+            auto q = shell::businessDb().exec(s.sql, s.values);
+            while (q.next()) {
+                const int row = m_similar->rowCount();
+                m_similar->insertRow(row);
+                setRow(m_similar, row, {q.text(u"spmc"_s), q.text(u"spbh"_s)});
+            }
+        });
+    }
+    m_similar->setVisible(m_similar->rowCount() > 0);
+    if (m_similar->rowCount() > 0) m_similar->setCurrentCell(0, 0);
+}
+
+void Tsp_spadd_frm::takeSimilarName() {
+    const int r = m_similar->currentRow();
+    if (r >= 0) edit("Edit2")->setText(m_similar->item(r, 0)->text());
+    m_similar->hide();
+    edit("Edit2")->setFocus();
+}
+
+bool Tsp_spadd_frm::eventFilter(QObject* watched, QEvent* event) {
+    auto* line = qobject_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::MouseButtonDblClick && line && m_urls.end() != std::find(m_urls.begin(), m_urls.end(), line)) {
+        // Only web addresses are handed to the desktop; other text is not opened.
+        if (isWebAddress(line->text())) QDesktopServices::openUrl(QUrl(line->text().trimmed()));
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == edit("Edit2")) {
+            if (key == Qt::Key_F1) {
+                Edit2F1();
+                return true;
+            }
+            if (key == Qt::Key_F2) {
+                m_similar->hide();
+                return true;
+            }
+            if (m_similar->isVisible() && (enter || key == Qt::Key_Up || key == Qt::Key_Down)) {
+                m_similar->setFocus();
+                return true;
+            }
+        } else if (watched == m_similar && enter) {
+            takeSimilarName();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && watched == edit("Edit2") && !m_similar->hasFocus()) m_similar->hide();
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tsp_spadd_frm::showWebPictures(int page) {
+    // The pictures of one inner page, fetched from their web addresses.
+    QDialog viewer(this);
+    viewer.setObjectName(u"sp_gqt_frm"_s);
+    viewer.setWindowTitle(edit("Edit1")->text());
+    auto* grid = new QGridLayout(&viewer);
+    for (int k = 0; k < 6; ++k) {
+        const int slotNumber = 2 + page * 6 + k;  // 1-based picture slot
+        auto* slot = new picture::PictureSlot(&viewer);
+        slot->setObjectName(u"Image%1"_s.arg(10 + slotNumber));
+        slot->setMinimumSize(160, 120);
+        grid->addWidget(slot, k / 3, k % 3);
+        const QString address = m_urls[slotNumber - 1]->text().trimmed();
+        if (isWebAddress(address)) picture::Ttpthread::start(slot, address);
+        else slot->setCaption(u"无图"_s);
+        connect(slot, &picture::PictureSlot::clicked, &viewer, [this, slot, slotNumber] {
+            if (slot->hasPicture())
+                picture::ShowLargePicture(slot, edit("Edit1")->text() + u"-"_s +
+                                                    u"%1"_s.arg(slotNumber, 2, 10, QLatin1Char('0')));
+        });
+    }
+    viewer.exec();
 }

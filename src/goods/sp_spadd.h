@@ -3,11 +3,15 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <array>
+#include <functional>
+#include <vector>
 
 #include "goods/goods_ops.h"
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,7 +48,51 @@ public:
     void SpeedButton57Click();  // 上一笔&F
     void SpeedButton58Click();  // 下一笔&N
 
+    // The four list pages: customer links, supplier links, extra barcodes
+    // and extra units. Each browses its rows or edits one (adding or
+    // changing); their rows reach the tables only with the goods save.
+    enum LinkPage { Customers = 0, Suppliers, Barcodes, Units };
+    void addRow(LinkPage page);     // 添加&N
+    void changeRow(LinkPage page);  // 修改&E
+    void deleteRow(LinkPage page);  // 删除&D
+    void storeRow(LinkPage page);   // 保存&S
+    void cancelRow(LinkPage page);  // 取消&C
+    bool isEditing(LinkPage page) const { return m_editing[page] != kBrowsing; }
+    const ld::goods::GoodsDraft& rows() const { return m_loaded; }
+
+    // 复制 (add mode): the copy picker lives in the pickers area, which sets
+    // this hook; on a pick it calls copyFrom with the chosen goods code.
+    static inline std::function<void(Tsp_spadd_frm*)> copyHook;
+    void Button7Click();
+    // Fills the form from another goods item as LoadGoods would, its links,
+    // barcodes and units as new rows; the code is taken only when codes are
+    // typed by hand. Nothing is written before the save.
+    void copyFrom(const QString& spbh);
+
+    void SpeedButton3Click();  // stock unit picker
+    void SpeedButton4Click();  // category picker
+    void SpeedButton6Click();  // default supplier picker
+    void pickPartner(LinkPage page);       // SpeedButton25, SpeedButton35
+    void pickUnit(QComboBox* box);         // SpeedButton71, SpeedButton81, SpeedButton95
+    void Edit2F1();                        // similar-name lookup
+    void takeSimilarName();                // Enter or double click in the lookup grid
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int r) override;
+
 private:
+    static constexpr int kBrowsing = -2;  // m_editing: browsing; -1 adding; else the row changed
+    void buildLinkPage(LinkPage page, QWidget* holder);
+    void showRow(LinkPage page);
+    void setEditing(LinkPage page, int editing);
+    int rowCount(LinkPage page) const;
+    int currentRow(LinkPage page) const;
+    void fillLinkPage(LinkPage page);
+    void refillUnitLists();
+    void showWebPictures(int page);
+    QStringList unitNames() const;
+
     void LoadGoods();
     ld::goods::GoodsDraft readDraft() const;
     void writeHeader(const ld::goods::GoodsDraft& d, bool withPictures = true);
@@ -61,8 +109,12 @@ private:
     QTableWidget* m_custom = nullptr;   // DBGridEh33
     QTableWidget* m_barcodes = nullptr; // DBGridEh20
     QTableWidget* m_units = nullptr;    // DBGridEh23
-    QTableWidget* m_customers = nullptr;
-    QTableWidget* m_suppliers = nullptr;
+    QTableWidget* m_customers = nullptr;  // DBGridEh5
+    QTableWidget* m_suppliers = nullptr;  // DBGridEh3
+    QTableWidget* m_similar = nullptr;    // DBGridEh1, the similar-name lookup
+    QGroupBox* m_defaultPicture = nullptr;
+    std::array<int, 4> m_editing{kBrowsing, kBrowsing, kBrowsing, kBrowsing};
+    std::vector<std::function<void()>> m_pickerFrees;  // pickers this form created
     QComboBox* m_unit = nullptr;        // ComboBox1
     QCheckBox* m_noDiscount = nullptr;  // CheckBox2
     QCheckBox* m_stopped = nullptr;     // CheckBox1

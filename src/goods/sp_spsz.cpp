@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "goods/goods_ops.h"
+#include "kit/grid/gridroutines.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -52,6 +53,8 @@ Tsp_spsz_frm::Tsp_spsz_frm(QWidget* parent) : QDialog(parent) {
     button(columns, bar, "SpeedButton4", u"添加&N"_s);
     button(columns, bar, "SpeedButton5", u"修改&E"_s);
     button(columns, bar, "SpeedButton6", u"删除&D"_s);
+    button(columns, bar, "SpeedButton7", u"查询&F"_s);
+    button(columns, bar, "SpeedButton82", u"查看&V"_s);
     button(columns, bar, "SpeedButton8", u"退出&Q"_s);
     bar->addStretch();
     cl->addLayout(bar);
@@ -93,6 +96,11 @@ Tsp_spsz_frm::Tsp_spsz_frm(QWidget* parent) : QDialog(parent) {
     on("SpeedButton4", &Tsp_spsz_frm::SpeedButton4Click);
     on("SpeedButton5", &Tsp_spsz_frm::SpeedButton5Click);
     on("SpeedButton6", &Tsp_spsz_frm::SpeedButton6Click);
+    on("SpeedButton7", &Tsp_spsz_frm::SpeedButton7Click);
+    on("SpeedButton82", &Tsp_spsz_frm::SpeedButton82Click);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (findChild<QToolButton*>(u"SpeedButton82"_s)->isVisible()) SpeedButton82Click();
+    });
     on("SpeedButton1", &Tsp_spsz_frm::SpeedButton1Click);
     for (const char* quit : {"SpeedButton8", "SpeedButton2"}) {
         connect(findChild<QToolButton*>(QString::fromLatin1(quit)), &QToolButton::clicked, this, &QDialog::reject);
@@ -173,6 +181,78 @@ void Tsp_spsz_frm::SpeedButton6Click() {
     SpeedButton3Click();
 }
 
+void Tsp_spsz_frm::SpeedButton7Click() {
+    auto* find = findChild<Tsp_spszfind_frm*>();
+    if (!find) find = new Tsp_spszfind_frm(this);
+    find->exec();
+}
+
+void Tsp_spsz_frm::runSearch(const goods::ColumnCriteria& criteria) {
+    ui::guarded(this, kFailed, [&] {
+        m_defs = goods::searchColumnDefinitions(shell::businessDb(), criteria);
+        fill();
+    });
+}
+
+void Tsp_spsz_frm::SpeedButton82Click() {
+    const int row = m_grid->currentRow();
+    if (row < 0 || row >= int(m_defs.size())) {
+        ui::information(this, u"没有要查看的数据!"_s);
+        return;
+    }
+    Tsp_spszadd_frm editor(this);
+    editor.Mode = u"look"_s;
+    editor.look(m_defs, row);
+    editor.exec();
+}
+
+Tsp_spszfind_frm::Tsp_spszfind_frm(Tsp_spsz_frm* opener) : QDialog(opener), m_opener(opener) {
+    setObjectName(u"sp_spszfind_frm"_s);
+    setWindowTitle(u"查询自定义列"_s);
+    auto* form = new QFormLayout(this);
+    const auto line = [this, form](const char* name, const QString& label) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        form->addRow(label, e);
+        connect(e, &QLineEdit::returnPressed, this, &Tsp_spszfind_frm::SpeedButton1Click);
+    };
+    const auto combo = [this, form](const char* name, const QString& label, const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->addItems(QStringList{QString()} + items);
+        form->addRow(label, c);
+    };
+    line("Edit20", u"列编号%"_s);
+    line("Edit21", u"列名称%"_s);
+    combo("ComboBox1", u"列类型"_s, goods::columnKinds());
+    line("Edit22", u"默认值%"_s);
+    combo("ComboBox2", u"必填"_s, {u"Y"_s, u"N"_s});
+    combo("ComboBox3", u"在单据中不显示"_s, {u"Y"_s, u"N"_s});
+    combo("ComboBox4", u"必须为常用值"_s, {u"Y"_s, u"N"_s});
+    line("Edit23", u"常用值%"_s);
+    auto* row = new QHBoxLayout;
+    auto* ok = button(this, row, "SpeedButton1", u"确定&Y"_s);
+    auto* quit = button(this, row, "SpeedButton2", u"退出&Q"_s);
+    form->addRow(row);
+    connect(ok, &QToolButton::clicked, this, &Tsp_spszfind_frm::SpeedButton1Click);
+    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+goods::ColumnCriteria Tsp_spszfind_frm::criteria() const {
+    const auto text = [this](const char* n) { return findChild<QLineEdit*>(QString::fromLatin1(n))->text(); };
+    const auto choice = [this](const char* n) { return findChild<QComboBox*>(QString::fromLatin1(n))->currentText(); };
+    return {.zdbh = text("Edit20"),
+            .zdmc = text("Edit21"),
+            .nx = choice("ComboBox1"),
+            .mrz = text("Edit22"),
+            .bt = choice("ComboBox2"),
+            .zdjzbxs = choice("ComboBox3"),
+            .bxwcyz = choice("ComboBox4"),
+            .cyz = text("Edit23")};
+}
+
+void Tsp_spszfind_frm::SpeedButton1Click() { m_opener->runSearch(criteria()); }
+
 void Tsp_spsz_frm::SpeedButton1Click() {
     goods::NumberingOutcome o;
     ui::guarded(this, u"保存数据时出现错误!"_s, [&] {
@@ -249,7 +329,17 @@ Tsp_spszadd_frm::Tsp_spszadd_frm(QWidget* parent) : QDialog(parent) {
     auto* quit = new QToolButton(this);
     quit->setObjectName(u"SpeedButton2"_s);
     quit->setText(u"退出&Q"_s);
+    auto* previous = new QToolButton(this);
+    previous->setObjectName(u"SpeedButton57"_s);
+    previous->setText(u"上一笔&F"_s);
+    auto* next = new QToolButton(this);
+    next->setObjectName(u"SpeedButton58"_s);
+    next->setText(u"下一笔&N"_s);
+    previous->hide();
+    next->hide();
+    row->addWidget(previous);
     row->addWidget(ok);
+    row->addWidget(next);
     row->addWidget(quit);
     form->addRow(row);
     connect(ok, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton1Click);
@@ -272,6 +362,48 @@ void Tsp_spszadd_frm::load(const goods::ColumnDefinition& d) {
     findChild<QCheckBox*>(u"CheckBox13"_s)->setChecked(d.bxwcyz);
     findChild<QPlainTextEdit*>(u"Memo1"_s)->setPlainText(d.cyz);
     findChild<QLineEdit*>(u"Edit11"_s)->setFocus();
+}
+
+void Tsp_spszadd_frm::look(const std::vector<goods::ColumnDefinition>& definitions, int current) {
+    Mode = u"look"_s;
+    m_looked = definitions;
+    m_current = current;
+    load(m_looked[m_current]);
+    setWindowTitle(u"查看自定义列"_s);
+    grid::MakeFormReadOnly(this);
+    // Read-only takes the handlers off; the moves and the exit come back.
+    auto* previous = findChild<QToolButton*>(u"SpeedButton57"_s);
+    auto* next = findChild<QToolButton*>(u"SpeedButton58"_s);
+    auto* quit = findChild<QToolButton*>(u"SpeedButton2"_s);
+    findChild<QToolButton*>(u"SpeedButton1"_s)->hide();
+    for (QToolButton* b : {previous, next, quit}) {
+        b->disconnect(this);
+        b->show();
+        b->setEnabled(true);
+    }
+    connect(previous, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton57Click);
+    connect(next, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton58Click);
+    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+    updateMoves();
+}
+
+void Tsp_spszadd_frm::updateMoves() {
+    findChild<QToolButton*>(u"SpeedButton57"_s)->setEnabled(m_current > 0);
+    findChild<QToolButton*>(u"SpeedButton58"_s)->setEnabled(m_current + 1 < int(m_looked.size()));
+}
+
+void Tsp_spszadd_frm::SpeedButton57Click() {
+    if (m_current <= 0) return;
+    load(m_looked[--m_current]);
+    setWindowTitle(u"查看自定义列"_s);
+    updateMoves();
+}
+
+void Tsp_spszadd_frm::SpeedButton58Click() {
+    if (m_current + 1 >= int(m_looked.size())) return;
+    load(m_looked[++m_current]);
+    setWindowTitle(u"查看自定义列"_s);
+    updateMoves();
 }
 
 void Tsp_spszadd_frm::SpeedButton1Click() {

@@ -29,7 +29,11 @@ public:
     void SpeedButton4Click();  // 添加&N
     void SpeedButton5Click();  // 修改&E
     void SpeedButton6Click();  // 删除&D
+    void SpeedButton7Click();  // 查询&F
+    void SpeedButton82Click(); // 查看&V
     void SpeedButton1Click();  // 确定&Y of the numbering page
+    // Shows the definitions the search dialog's criteria select.
+    void runSearch(const ld::goods::ColumnCriteria& criteria);
 
     const std::vector<ld::goods::ColumnDefinition>& definitions() const { return m_defs; }
 
@@ -45,17 +49,39 @@ private:
     std::vector<ld::goods::ColumnDefinition> m_defs;
 };
 
-// The definition editor, in mode "add" or "update".
+// The definition search "查询自定义列": created at the first search and kept
+// while the settings dialog is open; each 确定&Y reruns the opener's list
+// and the dialog stays open.
+class Tsp_spszfind_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_spszfind_frm(Tsp_spsz_frm* opener);
+    void SpeedButton1Click();  // 确定&Y
+    ld::goods::ColumnCriteria criteria() const;
+
+private:
+    Tsp_spsz_frm* m_opener;
+};
+
+// The definition editor, in mode "add", "update" or "look"; look mode walks
+// Definitions with 上一笔&F and 下一笔&N.
 class Tsp_spszadd_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tsp_spszadd_frm(QWidget* parent = nullptr);
     QString Mode = QStringLiteral("add");
     void load(const ld::goods::ColumnDefinition& d);
+    // Look mode: shows Definitions[Current] read-only with the moves.
+    void look(const std::vector<ld::goods::ColumnDefinition>& definitions, int current);
     void SpeedButton1Click();
+    void SpeedButton57Click();  // 上一笔&F
+    void SpeedButton58Click();  // 下一笔&N
     bool saved() const { return m_saved; }
 
 private:
+    void updateMoves();
     ld::goods::ColumnDefinition m_def;
+    std::vector<ld::goods::ColumnDefinition> m_looked;
+    int m_current = -1;
     bool m_saved = false;
 };

@@ -1,4 +1,5 @@
 #include "goods/actions.h"
+#include "goods/pickers/pickers_actions.h"
 #include "masterdata/actions.h"
 #include "purchase/reports/receipt_report_forms.h"
 #include "shell/session.h"
@@ -10,6 +11,7 @@ namespace ld::shell {
 void registerAllActions() {
     ld::masterdata::registerActions();
     ld::goods::registerActions();
+    ld::goods::registerPickerActions();
     ld::purchase::registerReportActions();
     ld::stock::registerActions();
 }

@@ -3,17 +3,26 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "family/reports/gridreport.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/sp_xslsz.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
+#include "shell/sp_public.h"
+#include "stock/sp_spkcfind.h"
+#include "stock/stock_forms_common.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::stock;
@@ -22,16 +31,55 @@ QPointer<Tsp_spkc_frm> sp_spkc_frm;
 
 namespace {
 
-const char* const kTitles[][2] = {{"spbh", "商品编号"}, {"ckmc", "仓库名称"},  {"spmc", "商品名称"},
-                                  {"spgg", "商品规格"}, {"spflmc", "分类名称"}, {"spdwmc", "库存单位"},
-                                  {"sumkcsl", "库存数量"}, {"spkcxx", "库存下限"}, {"spkcsx", "库存上限"},
-                                  {"sptxm", "条码"},     {"spty", "停用"},       {"spms", "商品描述"}};
+const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 
-QStringList customCodes() {
-    QStringList out;
-    for (const auto& c : ld::shell::customColumns())
-        if (c.zdjzbxs != u"Y"_s && ld::family::reports::isCustomColumnCode(c.zdbh)) out << c.zdbh;
-    return out;
+// Colours page 1 rows by the stock against the goods item's limits, from the
+// texts the row shows; stopped goods red.
+class StockColourDelegate : public QStyledItemDelegate {
+public:
+    explicit StockColourDelegate(ld::grid::DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const ld::dataset::DataSet* d = m_grid->dataSet();
+        if (!d) return;
+        const int row = index.row();
+        auto shown = [&](const QString& f) {
+            const int i = d->fieldIndex(f);
+            return i >= 0 && m_grid->isFieldShown(f) ? d->displayText(row, i) : QString();
+        };
+        const int spty = d->fieldIndex(u"spty"_s);
+        switch (stockRowColour(shown(u"sumkcsl"_s), shown(u"spkcxx"_s), shown(u"spkcsx"_s),
+                               spty >= 0 ? d->text(row, spty) : QString())) {
+        case StockColour::Green: option->palette.setColor(QPalette::Text, Qt::darkGreen); break;
+        case StockColour::Blue: option->palette.setColor(QPalette::Text, Qt::blue); break;
+        case StockColour::Red: option->palette.setColor(QPalette::Text, Qt::red); break;
+        case StockColour::None: break;
+        }
+    }
+
+private:
+    ld::grid::DataGrid* m_grid;
+};
+
+QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& text) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    bar->addWidget(b);
+    return b;
+}
+
+QAction* menuItem(QMenu* menu, const char* name, const QString& text) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QString categoryOf(const QTreeWidget* tree) {
+    const QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
 }
 
 }  // namespace
@@ -41,78 +89,226 @@ Tsp_spkc_frm::Tsp_spkc_frm(QWidget* parent) : MdiChild(parent) {
     setWindowTitle(u"商品库存信息"_s);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(u"PageControl1"_s);
-    const char* names[2][4] = {{"TabSheet1", "DBGridEh1", "ComboBox1", "SpeedButton1"},
-                               {"TabSheet2", "DBGridEh4", "ComboBox2", "SpeedButton11"}};
-    const QString captions[2] = {u"商品库存信息(全部仓库) "_s, u"商品库存信息(区分仓库) "_s};
-    for (int i = 0; i < 2; ++i) {
-        auto* sheet = new QWidget(PageControl1);
-        sheet->setObjectName(QString::fromLatin1(names[i][0]));
-        auto* bar = new QToolBar(sheet);
-        auto* all = new QToolButton(bar);
-        all->setObjectName(QString::fromLatin1(names[i][3]));
-        all->setText(u"全部&A"_s);
-        bar->addWidget(all);
-        bar->addWidget(new QLabel(u"库存数量"_s, bar));
-        auto* combo = new QComboBox(bar);
-        combo->setObjectName(QString::fromLatin1(names[i][2]));
-        combo->addItems(quantityFilterItems());
-        bar->addWidget(combo);
-        auto* g = new ld::grid::DataGrid(sheet);
-        g->setObjectName(QString::fromLatin1(names[i][1]));
-        auto* v = new QVBoxLayout(sheet);
-        v->addWidget(bar);
-        v->addWidget(g);
-        PageControl1->addTab(sheet, captions[i]);
-        (i == 0 ? DBGridEh1 : DBGridEh4) = g;
-        (i == 0 ? ComboBox1 : ComboBox2) = combo;
-        all->setVisible(gSpUser.czybh == u"00000"_s || ld::shell::operatorHasRight(u"06c2f1z"_s));
-        connect(all, &QToolButton::clicked, this, [this, i] { listPage(i, {}); });
-        connect(combo, &QComboBox::currentTextChanged, this, [this, i] { applyQuantityFilter(i); });
-    }
+    m_pages[0].key = u"sp_spkc_frm"_s;
+    m_pages[0].caption = u"商品库存信息"_s;
+    m_pages[0].title = u"商品库存信息(全部仓库)"_s;
+    m_pages[1].key = u"sp_spkc2_frm"_s;
+    m_pages[1].caption = u"商品库存信息2"_s;
+    m_pages[1].title = u"商品库存信息(区分仓库)"_s;
+    buildPage(0);
+    buildPage(1);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(PageControl1);
+    applyRights();
+    ld::ui::guarded(this, kFault, [this] {
+        fillCategoryTree(ld::shell::businessDb(), m_pages[0].categories);
+        fillCategoryTree(ld::shell::businessDb(), m_pages[1].categories);
+        QList<QPair<QString, QString>> rows;
+        ld::db::Query q = ld::shell::businessDb().exec(u"SELECT ckbh, ckmc FROM sp_ckb ORDER BY ckmc"_s);
+        while (q.next()) rows.append({QString(), q.text(u"ckmc"_s)});
+        TreeView3->clear();
+        auto* root = new QTreeWidgetItem(TreeView3, QStringList{u"仓库信息"_s});
+        for (const auto& r : rows) new QTreeWidgetItem(root, QStringList{r.second});
+        TreeView3->setCurrentItem(root);
+        TreeView3->expandAll();
+    });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
-        if (!m_opened[i]) setupPage(i);
+        if (!m_pages[i].opened) setupPage(i);
     });
     setupPage(0);
 }
 
+Tsp_spkc_frm::~Tsp_spkc_frm() {
+    delete sp_spkc1_find_frm.data();
+    delete sp_spkc2_find_frm.data();
+}
+
+void Tsp_spkc_frm::buildPage(int i) {
+    Page& p = m_pages[i];
+    const bool first = i == 0;
+    auto* sheet = new QWidget(PageControl1);
+    sheet->setObjectName(first ? u"TabSheet1"_s : u"TabSheet2"_s);
+    auto* bar = new QToolBar(sheet);
+    bar->setObjectName(first ? u"ToolBar1"_s : u"ToolBar2"_s);
+    p.all = toolButton(bar, first ? u"SpeedButton1"_s : u"SpeedButton11"_s, u"全部&A"_s);
+    p.find = toolButton(bar, first ? u"SpeedButton2"_s : u"SpeedButton12"_s, u"查询&F"_s);
+    p.print = toolButton(bar, first ? u"SpeedButton3"_s : u"SpeedButton13"_s, u"打印&P"_s);
+    p.exporter = toolButton(bar, first ? u"SpeedButton4"_s : u"SpeedButton14"_s, u"导出&C"_s);
+    p.columns = toolButton(bar, first ? u"SpeedButton_wgl"_s : u"SpeedButton_wgl2"_s, u"网格列&T"_s);
+    auto* help = toolButton(bar, first ? u"SpeedButton_help"_s : u"SpeedButton7"_s, u"帮助&K"_s);
+    auto* quit = toolButton(bar, first ? u"SpeedButton6"_s : u"SpeedButton16"_s, u"退出&Q"_s);
+    bar->addWidget(new QLabel(u"库存数量"_s, bar));
+    p.quantity = new QComboBox(bar);
+    p.quantity->setObjectName(first ? u"ComboBox1"_s : u"ComboBox2"_s);
+    p.quantity->addItems(quantityFilterItems());
+    bar->addWidget(p.quantity);
+
+    p.printMenu = new QMenu(this);
+    p.printMenu->setObjectName(first ? u"PopupMenu1"_s : u"PopupMenu11"_s);
+    QAction* printItem = menuItem(p.printMenu, first ? "N201" : "N211", p.title + u"打印"_s);
+    QAction* designItem = menuItem(p.printMenu, first ? "N202" : "N212", p.title + u"设计"_s);
+    QAction* restoreItem = menuItem(p.printMenu, first ? "N2021" : "N2121", p.title + u"设计(恢复初始报表)"_s);
+    p.print->setMenu(p.printMenu);
+    p.print->setPopupMode(QToolButton::InstantPopup);
+    p.exportMenu = new QMenu(this);
+    p.exportMenu->setObjectName(first ? u"PopupMenu20"_s : u"PopupMenu120"_s);
+    QAction* plain = menuItem(p.exportMenu, first ? "N301" : "N311", p.title + u"(无默认图)"_s);
+    QAction* pictured = menuItem(p.exportMenu, first ? "N302" : "N312", p.title + u"(有默认图)"_s);
+
+    p.grid = new ld::grid::DataGrid(sheet);
+    p.grid->setObjectName(first ? u"DBGridEh1"_s : u"DBGridEh4"_s);
+    if (first) p.grid->setItemDelegate(new StockColourDelegate(p.grid));
+    else p.grid->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
+    p.categories = new QTreeWidget(sheet);
+    p.categories->setObjectName(first ? u"TreeView1"_s : u"TreeView2"_s);
+    p.categories->setHeaderHidden(true);
+    auto* split = new QSplitter(sheet);
+    if (first) {
+        split->addWidget(p.categories);
+    } else {
+        auto* trees = new QSplitter(Qt::Vertical, split);
+        TreeView3 = new QTreeWidget(trees);
+        TreeView3->setObjectName(u"TreeView3"_s);
+        TreeView3->setHeaderHidden(true);
+        trees->addWidget(TreeView3);
+        trees->addWidget(p.categories);
+        split->addWidget(trees);
+        connect(TreeView3, &QTreeWidget::itemDoubleClicked, this, &Tsp_spkc_frm::TreeView2DblClick);
+    }
+    split->addWidget(p.grid);
+    split->setStretchFactor(1, 1);
+    auto* v = new QVBoxLayout(sheet);
+    v->addWidget(bar);
+    v->addWidget(split);
+    PageControl1->addTab(sheet, p.title + u' ');
+
+    connect(p.all, &QToolButton::clicked, this, [this, i] { listPage(i, {}); });
+    connect(p.find, &QToolButton::clicked, this, first ? &Tsp_spkc_frm::SpeedButton2Click : &Tsp_spkc_frm::SpeedButton12Click);
+    connect(p.categories, &QTreeWidget::itemDoubleClicked, this,
+            first ? &Tsp_spkc_frm::TreeView1DblClick : &Tsp_spkc_frm::TreeView2DblClick);
+    connect(p.quantity, &QComboBox::currentTextChanged, this, [this, i] { applyQuantityFilter(i); });
+    auto report = [this, i] {
+        return ld::family::reports::GridReport{
+            .key = m_pages[i].key,
+            .caption = m_pages[i].caption,
+            .format = [](const QString& f) {
+                return f == u"sumkcsl"_s || f == u"spkcxx"_s || f == u"spkcsx"_s ? gSpSz.slgs : QString();
+            },
+            .sums = [](const QString& f) { return f == u"sumkcsl"_s; }};
+    };
+    connect(printItem, &QAction::triggered, this, [this, i, report] { ld::family::reports::printGrid(this, page(i), report()); });
+    connect(designItem, &QAction::triggered, this, [this, i, report] { ld::family::reports::designGrid(this, page(i), report()); });
+    connect(restoreItem, &QAction::triggered, this, [this, report] { ld::family::reports::restoreGridReport(this, report()); });
+    connect(p.exporter, &QToolButton::clicked, this, [this, i] {
+        Page& pg = m_pages[i];
+        if (gSpSz.sptp != 0)
+            pg.exportMenu->popup(pg.exporter->mapToGlobal(QPoint(0, pg.exporter->height())));
+        else
+            exportPage(i, false);
+    });
+    connect(plain, &QAction::triggered, this, [this, i] { exportPage(i, false); });
+    connect(pictured, &QAction::triggered, this, [this, i] { exportPage(i, true); });
+    connect(p.columns, &QToolButton::clicked, this, [this, i] {
+        Tsp_xslsz_frm dlg(this);
+        dlg.Grid = page(i);
+        dlg.LayoutKey = m_pages[i].key;
+        dlg.LayoutCaption = m_pages[i].caption;
+        dlg.Conn = &ld::shell::businessDb();
+        dlg.exec();
+    });
+    connect(help, &QToolButton::clicked, this, [this] { ld::shell::showHelp(this, {u"库存管理"_s}, windowTitle()); });
+    connect(quit, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void Tsp_spkc_frm::applyRights() {
+    if (gSpUser.czybh == u"00000"_s) return;
+    auto has = [](int k) { return ld::shell::operatorHasRight(u"06c2f"_s + QString::number(k) + u'z'); };
+    for (Page& p : m_pages) {
+        p.all->setVisible(has(1));
+        p.find->setVisible(has(1));
+        p.print->setVisible(has(2) || has(3));
+        const QList<QAction*> items = p.printMenu->actions();
+        items[0]->setVisible(has(2));
+        items[1]->setVisible(has(3));
+        items[2]->setVisible(has(3));
+        p.exporter->setVisible(has(4) || has(5));
+        p.exportMenu->actions()[0]->setVisible(has(4));
+        p.exportMenu->actions()[1]->setVisible(has(5));
+        p.columns->setVisible(has(6));
+    }
+}
+
 void Tsp_spkc_frm::setupPage(int index) {
-    m_opened[index] = true;
+    m_pages[index].opened = true;
     StockFilter first;
     first.limit = 100;
     listPage(index, first);
 }
 
-bool Tsp_spkc_frm::listPage(int index, const StockFilter& filter) {
-    const ld::family::reports::Statement s = stockStatement(index == 0 ? StockList::GoodsTotals : StockList::PerWarehouse, filter,
-                                       customCodes());
+bool Tsp_spkc_frm::listPage(int index, const StockFilter& filter, const QString& faultMessage) {
+    const ld::family::reports::Statement s =
+        stockStatement(index == 0 ? StockList::GoodsTotals : StockList::PerWarehouse, filter, customCodes());
     if (!s.ok()) {
         ld::ui::information(this, s.message);
         return false;
     }
     ld::grid::DataGrid* g = page(index);
-    return ld::ui::guarded(this, u"出现错误,可能是数据库连接中断引起的!"_s, [&] {
+    return ld::ui::guarded(this, faultMessage.isEmpty() ? kFault : faultMessage, [&] {
         g->setQuery(ld::shell::businessDb(), s.sql, s.values);
-        for (const auto& t : kTitles) g->setColumnTitle(QString::fromLatin1(t[0]), QString::fromUtf8(t[1]));
-        g->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
+        applyStockFormats(g);
+        setStockTitles(g);
         ld::grid::SetupGridFooters(g, u"记录数"_s, QString(), QString(), false);
         ld::grid::SetupGridFooters(g, u"合计"_s, u"sumkcsl"_s, gSpSz.slgs, false);
-        ld::grid::ApplyGridLayout(ld::shell::businessDb(), index == 0 ? u"sp_spkc_frm"_s : u"sp_spkc2_frm"_s, g,
-                                  false);
+        ld::grid::ApplyGridLayout(ld::shell::businessDb(), m_pages[index].key, g, false);
+        ld::grid::SetupGridSorting(g, QString(), u"ado"_s, true);
         applyQuantityFilter(index);
     });
+}
+
+void Tsp_spkc_frm::SpeedButton2Click() {
+    if (!sp_spkc1_find_frm) {
+        sp_spkc1_find_frm = new Tsp_spkc1_find_frm(this);
+        sp_spkc1_find_frm->setRunner([this](const StockFilter& f) { return listPage(0, f, u"查询过程中出现错误!"_s); });
+    }
+    sp_spkc1_find_frm->exec();
+}
+
+void Tsp_spkc_frm::SpeedButton12Click() {
+    if (!sp_spkc2_find_frm) {
+        sp_spkc2_find_frm = new Tsp_spkc2_find_frm(this);
+        sp_spkc2_find_frm->setRunner([this](const StockFilter& f) { return listPage(1, f, u"查询过程中出现错误!"_s); });
+    }
+    sp_spkc2_find_frm->exec();
+}
+
+void Tsp_spkc_frm::TreeView1DblClick() {
+    StockFilter f;
+    f.categoryCode = categoryOf(m_pages[0].categories);
+    listPage(0, f);
+}
+
+// Both trees' current nodes count, whichever was double-clicked; the roots lift their conditions.
+void Tsp_spkc_frm::TreeView2DblClick() {
+    StockFilter f;
+    f.categoryCode = categoryOf(m_pages[1].categories);
+    const QTreeWidgetItem* w = TreeView3->currentItem();
+    if (w && w->parent()) f.warehouseName = w->text(0);
+    listPage(1, f);
 }
 
 // The quantity choice filters only the rows already fetched.
 void Tsp_spkc_frm::applyQuantityFilter(int index) {
     ld::grid::DataGrid* g = page(index);
-    const QString item = (index == 0 ? ComboBox1 : ComboBox2)->currentText();
+    const QString item = m_pages[index].quantity->currentText();
     if (!g->dataSet()) return;
     const int field = g->dataSet()->fieldIndex(u"sumkcsl"_s);
     for (int r = 0; r < g->dataSet()->rowCount(); ++r)
         g->setRowHidden(r, field >= 0 && !passesQuantityFilter(item, g->dataSet()->value(r, field).toDouble()));
+}
+
+void Tsp_spkc_frm::exportPage(int index, bool withPictures) {
+    ld::family::reports::exportGrid(page(index), m_pages[index].title, withPictures);
 }
 
 namespace ld::stock {

@@ -6,34 +6,57 @@
 #include "stock/stock_views_ops.h"
 
 class QComboBox;
+class QMenu;
 class QTabWidget;
+class QToolButton;
+class QTreeWidget;
 namespace ld::grid {
 class DataGrid;
 }
 
 // The stock information view: page 1 the stock of each goods item over all
-// warehouses, page 2 one row per warehouse and goods item. Each page fetches
-// its first 100 rows when first shown; "全部&A" lists every row.
+// warehouses, coloured against its limits; page 2 one row per warehouse and
+// goods item. Each page fetches its first 100 rows when first shown; "全部&A",
+// the trees and the search dialogs list every matching row. UI thread only.
 class Tsp_spkc_frm : public ld::shell::MdiChild {
     Q_OBJECT
 public:
     explicit Tsp_spkc_frm(QWidget* parent = nullptr);
-    ld::grid::DataGrid* page(int index) const { return index == 0 ? DBGridEh1 : DBGridEh4; }
+    ~Tsp_spkc_frm() override;
+    ld::grid::DataGrid* page(int index) const { return m_pages[index].grid; }
     // Lists a page's rows through the stock statements; false after a message.
-    bool listPage(int index, const ld::stock::StockFilter& filter);
+    bool listPage(int index, const ld::stock::StockFilter& filter, const QString& faultMessage = {});
     void SpeedButton1Click() { listPage(0, {}); }
     void SpeedButton11Click() { listPage(1, {}); }
+    void SpeedButton2Click();   // page 1 search
+    void SpeedButton12Click();  // page 2 search
+    void TreeView1DblClick();
+    void TreeView2DblClick();   // also the warehouse tree's double click
 
 private:
+    struct Page {
+        ld::grid::DataGrid* grid = nullptr;
+        QComboBox* quantity = nullptr;
+        QTreeWidget* categories = nullptr;
+        QToolButton* all = nullptr;
+        QToolButton* find = nullptr;
+        QToolButton* print = nullptr;
+        QToolButton* exporter = nullptr;
+        QToolButton* columns = nullptr;
+        QMenu* printMenu = nullptr;
+        QMenu* exportMenu = nullptr;
+        QString key, caption, title;
+        bool opened = false;
+    };
+    void buildPage(int index);
+    void applyRights();
     void setupPage(int index);
     void applyQuantityFilter(int index);
+    void exportPage(int index, bool withPictures);
 
     QTabWidget* PageControl1;
-    ld::grid::DataGrid* DBGridEh1;
-    ld::grid::DataGrid* DBGridEh4;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    bool m_opened[2] = {false, false};
+    QTreeWidget* TreeView3 = nullptr;  // warehouses of page 2
+    Page m_pages[2];
 };
 
 extern QPointer<Tsp_spkc_frm> sp_spkc_frm;

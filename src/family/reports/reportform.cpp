@@ -15,14 +15,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "family/reports/gridreport.h"
 #include "kit/grid/datagrid.h"
-#include "kit/grid/exportgrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/sp_xslsz.h"
-#include "kit/report/defaulttemplate.h"
-#include "kit/report/reportactions.h"
-#include "kit/report/rowsource.h"
 #include "kit/ui/messages.h"
+#include "masterdata/peopleforms.h"
+#include "masterdata/treeforms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
@@ -46,18 +45,6 @@ QString formatOf(Format f) {
     }
 }
 
-// The rows a grid shows, for printing.
-class GridRows : public report::RowSource {
-public:
-    explicit GridRows(grid::DataGrid* g) : m_grid(g) {}
-    QStringList fieldNames() const override { return m_grid->fields(); }
-    int rowCount() const override { return m_grid->dataSet() ? m_grid->dataSet()->rowCount() : 0; }
-    QVariant value(int row, int field) const override { return m_grid->dataSet()->value(row, field); }
-
-private:
-    grid::DataGrid* m_grid;
-};
-
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -74,7 +61,7 @@ struct Control {
     const char* label;
 };
 constexpr Control kControls[] = {
-    {"spbh", "Edit50", "商品编号"},      {"spmc", "Edit51", "商品名称%"},      {"spflbh", "Edit54", "分类编号"},
+    {"spbh", "Edit50", "商品编号"},      {"spmc", "Edit51", "商品名称%"},      {"spflbh", "Edit54", "分类名称"},
     {"spdwmc", "ComboBox50", "单位"},    {"spgg", "Edit1", "商品规格%"},       {"sptxm", "Edit52", "条码%"},
     {"djbh", "Edit61", "单据编号"},      {"bbmc", "ComboBox93", "交易币别"},   {"wldwbh", "Edit55", "供应商编号"},
     {"wldwmc", "Edit56", "供应商名称%"}, {"jbrbh", "Edit57", "经办人编号"},    {"jbrxm", "Edit58", "经办人姓名"},
@@ -90,6 +77,33 @@ const Control* controlOf(const QString& key) {
     return nullptr;
 }
 
+// The lists of the combo boxes, by criterion key.
+const char* listSql(const QString& key) {
+    if (key == u"spdwmc"_s) return "SELECT dwmc FROM sp_dwb ORDER BY dwmc";
+    if (key == u"bbmc"_s) return "SELECT bbmc FROM sp_bbyhlb ORDER BY bbmc";
+    if (key == u"jzfs"_s) return "SELECT jzfs FROM sp_jzfsb ORDER BY jzfs";
+    if (key == u"ckmc"_s) return "SELECT ckmc FROM sp_ckb ORDER BY ckmc";
+    return nullptr;
+}
+
+QToolButton* pickButton(QWidget* parent, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(u"▼"_s);
+    return b;
+}
+
+// A box with its picker button beside it.
+QWidget* withButton(QWidget* parent, QWidget* box, QToolButton* button) {
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(1);
+    h->addWidget(box);
+    h->addWidget(button);
+    return w;
+}
+
 }  // namespace
 
 ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kind)
@@ -99,31 +113,31 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
     auto* grid = new QGridLayout;
     int cell = 0;
     for (const Criterion& c : kind.criteria) {
+        const bool periodBound = kind.period != Period::Range && c.key.startsWith(u"kdrq"_s);
+        if (periodBound && c.key != u"kdrq_from"_s) continue;  // one box asks the whole period
         const Control* ctl = controlOf(c.key);
         const QString name = ctl ? QString::fromLatin1(ctl->name) : c.key;
-        const QString label = !c.label.isEmpty() ? c.label : ctl ? QString::fromUtf8(ctl->label) : c.key;
+        QString label = !c.label.isEmpty() ? c.label : ctl ? QString::fromUtf8(ctl->label) : c.key;
         QWidget* w = nullptr;
-        if (c.match == Match::DateFrom || c.match == Match::DateTo) {
-            auto* box = new QWidget(this);
-            auto* h = new QHBoxLayout(box);
-            h->setContentsMargins(0, 0, 0, 0);
-            auto* tick = new QCheckBox(box);
-            auto* date = new QDateEdit(box);
-            date->setObjectName(name);
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(u"yyyy年MM月dd日"_s);
-            tick->setObjectName(name + u"Tick"_s);
-            h->addWidget(tick);
-            h->addWidget(date);
-            m_dates.insert(c.key, date);
-            m_ticks.insert(c.key, tick);
-            w = box;
+        if (periodBound) {
+            m_period = new QDateEdit(this);
+            m_period->setObjectName(name);
+            if (kind.period == Period::Day) {
+                m_period->setCalendarPopup(true);
+                m_period->setDisplayFormat(u"yyyy年MM月dd日"_s);
+            } else {
+                m_period->setDisplayFormat(u"yyyy年  MM月"_s);
+                label = u"进货月份"_s;
+            }
+            w = m_period;
+        } else if (c.match == Match::DateFrom || c.match == Match::DateTo) {
+            w = dateBox(c, name);
         } else if (name.startsWith(u"ComboBox"_s)) {
             auto* combo = new QComboBox(this);
             combo->setObjectName(name);
             combo->setEditable(true);
             if (c.key == u"sfsh"_s || c.key == u"sfzf"_s) {
-                combo->addItems({u"Y"_s, u"N"_s});
+                combo->addItems({u""_s, u"Y"_s, u"N"_s});
                 combo->setCurrentText(c.key == u"sfsh"_s ? u"Y"_s : u"N"_s);
             }
             m_combos.insert(c.key, combo);
@@ -134,6 +148,21 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
             connect(edit, &QLineEdit::returnPressed, this, &ReportSearchDialog::SpeedButton1Click);
             m_edits.insert(c.key, edit);
             w = edit;
+            if (c.key == u"spflbh"_s) {
+                // The name is shown; the code chosen with it is what the search uses.
+                edit->setReadOnly(true);
+                auto* b = pickButton(this, "SpeedButton8");
+                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton8Click);
+                w = withButton(this, edit, b);
+            } else if (c.key == u"wldwbh"_s) {
+                auto* b = pickButton(this, "SpeedButton3");
+                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton3Click);
+                w = withButton(this, edit, b);
+            } else if (c.key == u"jbrbh"_s) {
+                auto* b = pickButton(this, "SpeedButton4");
+                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton4Click);
+                w = withButton(this, edit, b);
+            }
         }
         grid->addWidget(new QLabel(label, this), cell / 4 * 2, cell % 4);
         grid->addWidget(w, cell / 4 * 2 + 1, cell % 4);
@@ -152,18 +181,67 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
     auto* v = new QVBoxLayout(this);
     v->addLayout(grid);
     v->addLayout(buttons);
+    fillLists();
+}
+
+QWidget* ReportSearchDialog::dateBox(const Criterion& c, const QString& name) {
+    auto* box = new QWidget(this);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* tick = new QCheckBox(box);
+    auto* date = new QDateEdit(box);
+    date->setObjectName(name);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(u"yyyy年MM月dd日"_s);
+    tick->setObjectName(name + u"Tick"_s);
+    h->addWidget(tick);
+    h->addWidget(date);
+    m_dates.insert(c.key, date);
+    m_ticks.insert(c.key, tick);
+    return box;
+}
+
+// Each list is read once; a list that fails to load stays short.
+void ReportSearchDialog::fillLists() {
+    for (auto it = m_combos.begin(); it != m_combos.end(); ++it) {
+        const char* sql = listSql(it.key());
+        if (!sql) continue;
+        try {
+            db::Query q = shell::businessDb().exec(QString::fromLatin1(sql));
+            while (q.next()) it.value()->addItem(q.value(0).toString());
+        } catch (const std::exception& e) {
+            ui::logFault(e);
+        }
+        it.value()->setCurrentText(QString());
+    }
+}
+
+void ReportSearchDialog::SpeedButton3Click() {
+    if (!masterdata::runPicker(sp_wldwselect_frm)) return;
+    if (QLineEdit* e = m_edits.value(u"wldwbh"_s)) e->setText(gWldw.wldwbh);
+}
+
+void ReportSearchDialog::SpeedButton4Click() {
+    if (!masterdata::runPicker(sp_ryselect_frm)) return;
+    if (QLineEdit* e = m_edits.value(u"jbrbh"_s)) e->setText(gSpRy.rybh);
+}
+
+void ReportSearchDialog::SpeedButton8Click() {
+    if (!masterdata::runPicker(sp_flselect_frm)) return;
+    // The tree's root gives two empty texts: no category condition.
+    m_categoryCode = gSpFl.flbh;
+    if (QLineEdit* e = m_edits.value(u"spflbh"_s)) e->setText(gSpFl.flmc);
 }
 
 void ReportSearchDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!m_firstShow) return;
     m_firstShow = false;
-    // The day report starts at today; the others at the current month.
     const QDate today = QDate::currentDate();
-    const bool day = m_kind.excludeVoid && m_kind.formName.contains(u"rbb"_s);
+    if (m_period) m_period->setDate(today);
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it) {
         const bool from = it.key().endsWith(u"_from"_s);
-        it.value()->setDate(day ? today : from ? firstOfMonth(today) : lastOfMonth(today));
+        it.value()->setDate(from ? firstOfMonth(today) : lastOfMonth(today));
         m_ticks.value(it.key())->setChecked(it.key().startsWith(u"kdrq"_s));
     }
 }
@@ -174,6 +252,13 @@ ReportSearch ReportSearchDialog::search() const {
     for (auto it = m_combos.begin(); it != m_combos.end(); ++it) s.texts.insert(it.key(), it.value()->currentText());
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it)
         if (m_ticks.value(it.key())->isChecked()) s.dates.insert(it.key(), it.value()->date());
+    if (m_edits.contains(u"spflbh"_s)) s.texts.insert(u"spflbh"_s, m_categoryCode);
+    if (m_period) {
+        const QDate d = m_period->date();
+        const bool month = m_kind.period == Period::Month;
+        s.dates.insert(u"kdrq_from"_s, month ? firstOfMonth(d) : d);
+        s.dates.insert(u"kdrq_to"_s, month ? lastOfMonth(d) : d);
+    }
     return s;
 }
 
@@ -201,6 +286,14 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     m_n611->setObjectName(u"N611"_s);
     m_print->setMenu(m_printMenu);
     m_print->setPopupMode(QToolButton::InstantPopup);
+    m_exportMenu = new QMenu(this);
+    m_exportMenu->setObjectName(u"PopupMenu20"_s);
+    m_n301 = m_exportMenu->addAction(kind.caption + u"(无默认图)"_s);
+    m_n301->setObjectName(u"N301"_s);
+    m_n302 = m_exportMenu->addAction(kind.caption + u"(有默认图)"_s);
+    m_n302->setObjectName(u"N302"_s);
+    connect(m_n301, &QAction::triggered, this, &ReportForm::N301Click);
+    connect(m_n302, &QAction::triggered, this, &ReportForm::N302Click);
 
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
@@ -232,7 +325,11 @@ void ReportForm::applyRights() {
     m_n60->setVisible(k2);
     m_n61->setVisible(k3);
     m_n611->setVisible(k3);
-    m_export->setVisible(shell::operatorHasRight(m_kind.right(4)) || shell::operatorHasRight(m_kind.right(5)));
+    const bool k4 = shell::operatorHasRight(m_kind.right(4));
+    const bool k5 = shell::operatorHasRight(m_kind.right(5));
+    m_export->setVisible(k4 || k5);
+    m_n301->setVisible(k4);
+    m_n302->setVisible(k5);
     m_columns->setVisible(shell::operatorHasRight(m_kind.right(6)));
 }
 
@@ -264,7 +361,7 @@ void ReportForm::setupGrid() {
     }
     if (oneCurrency && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
     grid::ApplyGridLayout(c, m_kind.formName, m_grid, false);
-    m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
+    applyDiscountSetting();
     grid::SetupGridSorting(m_grid, QString(), u"ado"_s, true);
     grid::SetupGridFooters(m_grid, u"记录数"_s, QString(), QString(), false);
     for (Format f : {Format::Quantity, Format::Amount}) {
@@ -320,51 +417,40 @@ void ReportForm::SpeedButton1Click() {
     m_dialog->exec();
 }
 
-namespace {
-report::ReportContext contextOf(const ReportKind& k) {
-    return {.conn = &shell::businessDb(), .key = k.formName, .caption = k.caption, .czybh = ::gSpUser.czybh,
-            .czyxm = ::gSpUser.czyxm, .gsmc = ::gSpGsxx.gsmc, .lxdh = ::gSpGsxx.lxdh,
-            .gscz = ::gSpGsxx.gscz};
+void ReportForm::applyDiscountSetting() {
+    if (!m_kind.discountKey.isEmpty() && m_kind.column(u"zk"_s) && !discountShown(m_kind.discountKey))
+        m_grid->setFieldShown(u"zk"_s, false);
+    m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
 }
-report::ReportTemplate fallbackOf(const ReportKind& k, grid::DataGrid* g) {
-    report::DefaultTemplateSpec spec{.caption = k.caption};
-    for (const QString& f : g->visibleFields()) {
-        const ReportColumn* c = k.column(f);
-        spec.columns.push_back({.field = f, .title = g->columnTitle(f), .width = g->fieldWidth(f),
-                                .format = c ? formatOf(c->format) : QString(),
-                                .sum = c && c->footer != Footer::None,
-                                .numeric = c && c->format != Format::Text && c->format != Format::DateTime});
-    }
-    return report::buildDefaultTemplate(spec);
+
+namespace {
+GridReport gridReportOf(const ReportKind& k) {
+    return {.key = k.formName,
+            .caption = k.caption,
+            .format = [&k](const QString& f) {
+                const ReportColumn* c = k.column(f);
+                return c && c->format != Format::DateTime ? formatOf(c->format) : QString();
+            },
+            .sums = [&k](const QString& f) {
+                const ReportColumn* c = k.column(f);
+                return c && c->footer != Footer::None;
+            }};
 }
 }  // namespace
 
-void ReportForm::N60Click() {
-    ui::guarded(this, kFault, [this] {
-        GridRows rows(m_grid);
-        report::printReport(this, contextOf(m_kind), fallbackOf(m_kind, m_grid), rows, {},
-                            {{u"YMemo18"_s, ::gSpUser.czyxm}});
-    });
-}
-
-void ReportForm::N61Click() {
-    ui::guarded(this, kFault, [this] {
-        ::gReportKey = m_kind.formName;
-        ::gReportCaption = m_kind.caption;
-        report::designReport(this, contextOf(m_kind), fallbackOf(m_kind, m_grid));
-        ::gReportKey.clear();
-        ::gReportCaption.clear();
-    });
-}
-
-void ReportForm::N611Click() {
-    ui::guarded(this, kFault, [this] { report::restoreReport(this, contextOf(m_kind)); });
-}
+void ReportForm::N60Click() { printGrid(this, m_grid, gridReportOf(m_kind)); }
+void ReportForm::N61Click() { designGrid(this, m_grid, gridReportOf(m_kind)); }
+void ReportForm::N611Click() { restoreGridReport(this, gridReportOf(m_kind)); }
 
 void ReportForm::SpeedButton78Click() {
-    grid::SaveDialog dialog;
-    ui::guarded(this, u"数据导出时发生错误!"_s, [&] { grid::ExportGrid(u"N"_s, m_kind.exportName, &dialog, m_grid); });
+    if (::gSpSz.sptp != 0) {
+        m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));
+        return;
+    }
+    N301Click();
 }
+void ReportForm::N301Click() { exportGrid(m_grid, m_kind.exportName, false); }
+void ReportForm::N302Click() { exportGrid(m_grid, m_kind.exportName, true); }
 
 void ReportForm::SpeedButton_wglClick() {
     Tsp_xslsz_frm dlg(this);
@@ -374,6 +460,7 @@ void ReportForm::SpeedButton_wglClick() {
     dlg.Conn = &shell::businessDb();
     dlg.exec();
     if (::gSpSz.bbmc != 1 && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
+    applyDiscountSetting();
 }
 
 }  // namespace ld::family::reports

@@ -25,25 +25,35 @@ class ReportForm;
 
 // The search dialog of a report: one box per criterion of the descriptor, in
 // the descriptor's order; "确定&Y" rebuilds and reruns the report's statement
-// and stays open. Dates are ticked boxes; the first showing sets them to the
-// current month (or today for a day report).
+// and stays open. Partner, staff and category boxes have "▼" pickers; unit,
+// currency, settlement and warehouse lists come from their tables. Dates are
+// ticked boxes set to the current month at the first showing; a day report
+// asks one day, a month report one month.
 class ReportSearchDialog : public QDialog {
     Q_OBJECT
 public:
     ReportSearchDialog(ReportForm* report, const ReportKind& kind);
     ReportSearch search() const;
     void SpeedButton1Click();
+    void SpeedButton3Click();  // partner picker
+    void SpeedButton4Click();  // staff picker
+    void SpeedButton8Click();  // goods-category picker
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QWidget* dateBox(const Criterion& c, const QString& name);
+    void fillLists();
+
     ReportForm* m_report;
     const ReportKind& m_kind;
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
     QHash<QString, QDateEdit*> m_dates;
     QHash<QString, QCheckBox*> m_ticks;
+    QDateEdit* m_period = nullptr;  // the day or month of a period report
+    QString m_categoryCode;
     bool m_firstShow = true;
 };
 
@@ -64,13 +74,16 @@ public:
     void N60Click();           // print
     void N61Click();           // design
     void N611Click();          // restore
-    void SpeedButton78Click(); // export
+    void SpeedButton78Click(); // export: at once, or by the menu when goods have pictures
+    void N301Click();          // export without pictures
+    void N302Click();          // export with each goods item's first picture
     void SpeedButton_wglClick();
 
 private:
     void applyRights();
     void setupGrid();
     void refreshDocumentFooters();
+    void applyDiscountSetting();
     QStringList customCodes() const;
 
     const ReportKind& m_kind;
@@ -83,6 +96,9 @@ private:
     QAction* m_n60 = nullptr;
     QAction* m_n61 = nullptr;
     QAction* m_n611 = nullptr;
+    QMenu* m_exportMenu = nullptr;
+    QAction* m_n301 = nullptr;
+    QAction* m_n302 = nullptr;
     QPointer<ReportSearchDialog> m_dialog;
 };
 

@@ -10,6 +10,10 @@ namespace ld::family::reports {
 // with its header, or one row per goods item over the lines.
 enum class Shape { Lines, GoodsTotals };
 
+// How the search dialog asks for the date range of "kdrq_from"/"kdrq_to":
+// two ticked date boxes, one day, or one calendar month.
+enum class Period { Range, Day, Month };
+
 // The display format a column takes from the system settings.
 enum class Format { Text, Quantity, Price, Amount, General, DateTime };
 
@@ -62,6 +66,8 @@ struct ReportKind {
     QString lineTable;         // "sp_cgjhjlb" (alias b)
     QString prefix;            // "CJ": kinds sharing the tables are told apart by it
     bool excludeVoid = false;  // day and month reports never count void documents
+    Period period = Period::Range;
+    QString discountKey;       // "cgjhgl_zk": the entry setting that hides the zk column
 
     // Lines shape: header columns (a.x) and line columns (b.x) carried into
     // each row; lineZeroed are line quantities read with a missing value as 0.

@@ -1,6 +1,9 @@
 #include "kit/dataset/dataset.h"
 
+#include <QDate>
 #include <QSqlField>
+#include <QSqlQuery>
+#include <QTime>
 #include <QTimeZone>
 #include <algorithm>
 #include <cfloat>
@@ -539,6 +542,84 @@ double DataSet::sum(int column) const {
     return total;
 }
 
+namespace {
+
+// Reads "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd", the forms SQLite stores, as
+// the stamp toStamp(db::toDateTime(text)) would give, without the general
+// date parser; false for any other text, which then takes the general path.
+bool quickStamp(const QString& t, qint64* stamp) {
+    const qsizetype n = t.size();
+    if (n != 19 && n != 10) return false;
+    const QChar* c = t.constData();
+    auto digits = [c](int from, int count, int* out) {
+        int v = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t ch = c[i].unicode();
+            if (ch < u'0' || ch > u'9') return false;
+            v = v * 10 + (ch - u'0');
+        }
+        *out = v;
+        return true;
+    };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
+    if (c[4] != u'-' || c[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return false;
+    if (n == 19 && (c[10] != u' ' || c[13] != u':' || c[16] != u':' || !digits(11, 2, &h) ||
+                    !digits(14, 2, &mi) || !digits(17, 2, &se)))
+        return false;
+    const QDate date(y, mo, d);
+    if (!date.isValid() || !QTime::isValid(h, mi, se)) return false;
+    *stamp = (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * qint64(86400000) +
+             qint64((h * 60 + mi) * 60 + se) * 1000;
+    return true;
+}
+
+}  // namespace
+
+// Appends one query value to the end of a column as store() would keep it.
+// The common cases (a value of the column's own type, a SQLite date text)
+// take a direct path; everything else goes through store().
+bool DataSet::appendCell(Column& c, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        c.null.push_back(1);
+        switch (c.def.type) {
+            case FieldType::Float:
+                c.num.push_back(0.0);
+                break;
+            case FieldType::Integer:
+            case FieldType::Date:
+                c.ints.push_back(0);
+                break;
+            case FieldType::Text:
+                c.str.emplace_back();
+                break;
+        }
+        return true;
+    }
+    const int id = v.typeId();
+    switch (c.def.type) {
+        case FieldType::Float:
+            if (id != QMetaType::Double) return false;
+            c.num.push_back(v.toDouble());
+            break;
+        case FieldType::Integer:
+            if (id != QMetaType::LongLong && id != QMetaType::Int) return false;
+            c.ints.push_back(v.toLongLong());
+            break;
+        case FieldType::Date: {
+            qint64 stamp = 0;
+            if (id != QMetaType::QString || !quickStamp(v.toString(), &stamp)) return false;
+            c.ints.push_back(stamp);
+            break;
+        }
+        case FieldType::Text:
+            if (id != QMetaType::QString) return false;
+            c.str.push_back(v.toString());
+            break;
+    }
+    c.null.push_back(0);
+    return true;
+}
+
 void DataSet::fillFrom(db::Query& q) {
     const QSqlRecord rec = q.record();
     announceRestructure();
@@ -554,21 +635,32 @@ void DataSet::fillFrom(db::Query& q) {
         for (int i = 0; i < fieldCount(); ++i) source[i] = rec.indexOf(m_columns[i]->def.name);
     };
     if (!defineFromFirstRow) mapColumns();
-    QVariantList row;
-    while (q.next()) {
+    // Rows are appended column by column straight into the value arrays: no
+    // row list, no per-row notice (the views hear of the new structure once).
+    QSqlQuery& raw = q.raw();
+    while (raw.next()) {
         if (defineFromFirstRow) {
             for (int i = 0; i < rec.count(); ++i) {
                 // The driver's declared type when it names one, else the first value's.
                 FieldType t = typeOfValue(QVariant(rec.field(i).metaType()));
-                if (t == FieldType::Text) t = typeOfValue(q.value(i));
+                if (t == FieldType::Text) t = typeOfValue(raw.value(i));
                 m_columns.push_back(new Column{FieldDef{rec.fieldName(i), t}});
             }
             defineFromFirstRow = false;
             mapColumns();
         }
-        row.clear();
-        for (int i = 0; i < fieldCount(); ++i) row.append(source[i] >= 0 ? q.value(source[i]) : QVariant());
-        appendRow(row);
+        const int row = m_rows;
+        for (int i = 0; i < fieldCount(); ++i) {
+            Column& c = *m_columns[i];
+            const QVariant v = source[i] >= 0 ? raw.value(source[i]) : QVariant();
+            if (!appendCell(c, v)) {
+                c.resize(row + 1);
+                ++m_rows;  // store() checks the row against the count
+                store(row, i, v);
+                --m_rows;
+            }
+        }
+        ++m_rows;
     }
     if (defineFromFirstRow) {
         for (int i = 0; i < rec.count(); ++i)

@@ -170,6 +170,7 @@ private:
     void notifyCurrent();
     Column& col(int index);
     const Column& col(int index) const;
+    static bool appendCell(Column& c, const QVariant& v);
 
     std::vector<Column*> m_columns;
     int m_rows = 0;

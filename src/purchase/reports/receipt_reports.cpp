@@ -76,6 +76,7 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
     k.lineFields = {u"id"_s,    u"zk"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s,
                     u"spflmc"_s, u"sl"_s, u"dj"_s,   u"je"_s,   u"bz"_s,   u"yddh"_s};
     if (execution) k.lineZeroed = {u"thsl"_s, u"hhsl"_s};
+    k.discountKey = u"cgjhgl_zk"_s;
     k.criteria = lineCriteria(u"b"_s);
 
     std::vector<ReportColumn>& c = k.columns;
@@ -122,8 +123,9 @@ std::vector<ReportColumn> goodsTotalColumns() {
 }
 
 // One row per goods item over a period: the day and month reports.
-ReportKind periodReport(const char* form, const char* caption, const char* action, const char* stem) {
+ReportKind periodReport(const char* form, const char* caption, const char* action, const char* stem, Period period) {
     ReportKind k = receiptBase(form, caption, action, stem);
+    k.period = period;
     k.shape = Shape::GoodsTotals;
     k.excludeVoid = true;
     k.criteria = {{u"sfsh"_s, u"a.sfsh"_s, Match::Equals},
@@ -158,12 +160,12 @@ const ReportKind& receiptSummaryReport() {
 }
 
 const ReportKind& receiptDayReport() {
-    static const ReportKind k = periodReport("sp_cgjhrbb_frm", "采购进货日报表", "cggl_cgjhrbb", "04a3f2");
+    static const ReportKind k = periodReport("sp_cgjhrbb_frm", "采购进货日报表", "cggl_cgjhrbb", "04a3f2", Period::Day);
     return k;
 }
 
 const ReportKind& receiptMonthReport() {
-    static const ReportKind k = periodReport("sp_cgjhybb_frm", "采购进货月报表", "cggl_cgjhybb", "04a3f3");
+    static const ReportKind k = periodReport("sp_cgjhybb_frm", "采购进货月报表", "cggl_cgjhybb", "04a3f3", Period::Month);
     return k;
 }
 

@@ -210,6 +210,25 @@ TEST_F(DataSetFill, TakesColumnsFromQueryOrKeepsOwnFields) {
     EXPECT_DOUBLE_EQ(taken.sum(u"sl"_s), 1.5);
     EXPECT_EQ(ld::db::toDateTime(taken.value(0, 2)).date(), QDate(2026, 2, 1));
 
+    // A date field reads the stored forms of both backends; text that is no
+    // date stays empty.
+    DataSet dates;
+    dates.addField(u"rq"_s, FieldType::Date);
+    conn().execute(u"CREATE TABLE t_dates (xh INTEGER, rq TEXT)"_s);
+    conn().execute(u"INSERT INTO t_dates VALUES (1, '2024-03-05 10:20:30'), (2, '2024-03-06'), (3, '2024-02-30 10:00:00'), "
+                   u"(4, ' 2024-03-07T08:09:10.5 ')"_s);
+    auto q3 = conn().exec(u"SELECT rq FROM t_dates ORDER BY xh"_s);
+    dates.fillFrom(q3);
+    ASSERT_EQ(dates.rowCount(), 4);
+    EXPECT_EQ(dates.value(0, 0).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+    EXPECT_EQ(dates.value(1, 0).toDateTime(), QDateTime(QDate(2024, 3, 6), QTime(0, 0)));
+    EXPECT_TRUE(dates.isNull(2, 0));
+    EXPECT_EQ(dates.value(3, 0).toDateTime(), QDateTime(QDate(2024, 3, 7), QTime(8, 9, 10)));
+    auto q4 = conn().exec(u"SELECT rq FROM t_fill ORDER BY xh"_s);
+    dates.fillFrom(q4);
+    EXPECT_EQ(dates.value(0, 0).toDateTime(), QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+    EXPECT_TRUE(dates.isNull(1, 0));
+
     auto empty = conn().exec(u"SELECT spbh FROM t_fill WHERE xh < 0"_s);
     taken.clearStructure();
     taken.fillFrom(empty);

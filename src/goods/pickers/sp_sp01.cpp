@@ -1,0 +1,421 @@
+#include "goods/pickers/sp_sp01.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include "goods/goods_ops.h"
+#include "kit/dataset/routines.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/picture/jpeg.h"
+#include "kit/picture/pictureslot.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "shell/shell_ops.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld;
+
+namespace {
+
+const QString kClickHint = u"单击查看清晰图片"_s;
+
+GoodsInfoSettings settingsFromGlobals() {
+    GoodsInfoSettings s;
+    s.spxjl = gSpSz.spxjl;
+    s.spxjl_mrxsy = gSpSz.spxjl_mrxsy;
+    s.spxjl_spxx = gSpSz.spxjl_spxx;
+    s.spxjl_kcxx = gSpSz.spxjl_kcxx;
+    s.spxjl_sptxm = gSpSz.spxjl_sptxm;
+    s.spxjl_gqt = gSpSz.spxjl_gqt;
+    s.sptp = gSpSz.sptp;
+    s.wz = gSpSz.wz;
+    s.lj = gSpSz.lj;
+    s.slgs = gSpSz.slgs;
+    return s;
+}
+
+void clearSlot(picture::PictureSlot* slot) {
+    slot->nextTicket();  // a picture still on its way is dropped
+    slot->clearPicture();
+    slot->setHint(QString());
+    slot->setCaption(QString());
+}
+
+// Decodes on a pool thread and places the picture on the UI thread while the
+// slot still holds the same ticket.
+void placeDecoded(picture::PictureSlot* slot, QByteArray bytes, QString file, const QString& hint) {
+    const quint64 ticket = slot->nextTicket();
+    QPointer<picture::PictureSlot> guard(slot);
+    QThreadPool::globalInstance()->start([guard, ticket, bytes = std::move(bytes), file, hint] {
+        QImage image;
+        if (!file.isEmpty()) {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly)) image = picture::decodeJpeg(f.readAll());
+        } else {
+            image = picture::decodeJpeg(bytes);
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, ticket, image, hint, fromFile = !file.isEmpty()] {
+                picture::PictureSlot* s = guard.data();
+                if (!s || s->ticket() != ticket) return;
+                if (image.isNull()) {
+                    if (fromFile) s->setCaption(u"加载图片失败"_s);
+                    return;
+                }
+                s->setCaption(QString());
+                s->setPicture(image);
+                s->setHint(hint);
+                picture::FitPicture(s);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+}  // namespace
+
+Tsp_sp01_frm::Tsp_sp01_frm(QWidget* parent) : Tsp_sp01_frm(settingsFromGlobals(), nullptr, parent) {}
+
+Tsp_sp01_frm::Tsp_sp01_frm(const GoodsInfoSettings& settings, db::Connection* conn, QWidget* parent)
+    : QFrame(parent), m_settings(settings), m_conn(conn) {
+    setObjectName(u"sp_sp01_frm1"_s);
+    setProperty("embeddedFrame", true);
+    build();
+    // A failure in the set-up leaves the frame as far as it got.
+    try {
+        setUpPages();
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+    }
+}
+
+Tsp_sp01_frm* Tsp_sp01_frm::embed(QWidget* host) {
+    auto* panel = new QWidget(host);
+    panel->setObjectName(u"Panel99"_s);
+    panel->setFixedWidth(315);
+    auto* lay = new QVBoxLayout(panel);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new Tsp_sp01_frm(panel);
+    lay->addWidget(frame);
+    if (host->layout()) host->layout()->addWidget(panel);
+    panel->setVisible(gSpSz.spxjl != 0);
+    return frame;
+}
+
+db::Connection* Tsp_sp01_frm::conn() const {
+    if (m_conn) return m_conn;
+    return shell::hasBusinessDb() ? &shell::businessDb() : nullptr;
+}
+
+db::Query Tsp_sp01_frm::run(const QString& sql, const QVariantList& values) {
+    db::Connection* c = conn();
+    if (!c) throw std::runtime_error("no business connection");
+    ++m_queries;
+    return c->exec(sql, values);
+}
+
+void Tsp_sp01_frm::build() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(u"PageControl1"_s);
+    root->addWidget(m_pages, 1);
+
+    auto* info = new QWidget;
+    info->setObjectName(u"TabSheet1"_s);
+    auto* infoLay = new QVBoxLayout(info);
+    m_infoPages = new QTabWidget(info);
+    m_infoPages->setObjectName(u"PageControl2"_s);
+    infoLay->addWidget(m_infoPages);
+    auto* basic = new QWidget;
+    basic->setObjectName(u"TabSheet7"_s);
+    auto* form = new QGridLayout(basic);
+    const std::pair<const char*, const char*> boxes[] = {{"Edit1", "商品编号"}, {"Edit2", "商品名称"},
+                                                         {"Edit6", "商品规格"}, {"Edit4", "条码"},
+                                                         {"Edit5", "分类名称"}, {"Edit3", "单位"}};
+    int row = 0;
+    for (const auto& [name, caption] : boxes) {
+        auto* e = new QLineEdit(basic);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(true);
+        form->addWidget(new QLabel(QString::fromUtf8(caption), basic), row, 0);
+        form->addWidget(e, row++, 1);
+        if (row == 1) m_code = e;
+    }
+    m_memo = new QPlainTextEdit(basic);
+    m_memo->setObjectName(u"Memo1"_s);
+    m_memo->setReadOnly(true);
+    form->addWidget(new QLabel(u"商品描述"_s, basic), row, 0);
+    form->addWidget(m_memo, row, 1);
+    m_infoPages->addTab(basic, u"基本信息"_s);
+    m_custom = new QTableWidget(0, 2, info);
+    m_custom->setObjectName(u"DBGridEh33"_s);
+    m_custom->setHorizontalHeaderLabels({u"列名称"_s, u"列内容"_s});
+    m_custom->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_custom->setColumnWidth(0, 110);
+    m_custom->setColumnWidth(1, 150);
+    m_infoPages->addTab(m_custom, u"自定义列"_s);
+    m_pages->addTab(info, u"商品信息"_s);
+
+    m_stock = new grid::DataGrid(this);
+    m_stock->setObjectName(u"DBGridEh9"_s);
+    m_pages->addTab(m_stock, u"库存信息"_s);
+    m_barcodes = new grid::DataGrid(this);
+    m_barcodes->setObjectName(u"DBGridEh20"_s);
+    m_pages->addTab(m_barcodes, u"多条码"_s);
+
+    auto* pics = new QWidget;
+    pics->setObjectName(u"TabSheet2"_s);
+    auto* picsLay = new QVBoxLayout(pics);
+    m_picPages = new QTabWidget(pics);
+    m_picPages->setObjectName(u"PageControl3"_s);
+    picsLay->addWidget(m_picPages);
+    m_pages->addTab(pics, u"高清图"_s);
+
+    m_slots.resize(19);
+    const char* pageNames[] = {"TabSheet6", "TabSheet9", "TabSheet10"};
+    const char* pageCaptions[] = {"01-06张图片", "07-12张图片", "13-18张图片"};
+    for (int p = 0; p < 3; ++p) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::fromLatin1(pageNames[p]));
+        auto* g = new QGridLayout(page);
+        for (int k = 0; k < 6; ++k) {
+            const int number = 2 + p * 6 + k;
+            auto* slot = new picture::PictureSlot(page);
+            slot->setObjectName(u"Panel%1"_s.arg(10 + number));
+            slot->image()->setObjectName(u"Image%1"_s.arg(10 + number));
+            slot->setMinimumSize(100, 71);
+            g->addWidget(slot, k / 3, k % 3);
+            m_slots[number - 1] = slot;
+        }
+        m_picPages->addTab(page, QString::fromUtf8(pageCaptions[p]));
+    }
+    auto* first = new picture::PictureSlot(this);
+    first->setObjectName(u"Panel11"_s);
+    first->image()->setObjectName(u"Image11"_s);
+    first->setMinimumHeight(160);
+    root->addWidget(first);
+    m_slots[0] = first;
+    for (int n = 1; n <= 19; ++n) {
+        picture::PictureSlot* s = m_slots[n - 1];
+        connect(s, &picture::PictureSlot::clicked, this, [this, s, n] {
+            if (s->hasPicture()) picture::ShowLargePicture(s, m_code->text() + u"-%1"_s.arg(n, 2, 10, QChar(u'0')));
+        });
+    }
+    connect(m_code, &QLineEdit::textChanged, this, [this] {
+        m_pic01.clear();
+        m_basic.clear();
+        m_stockCode.clear();
+        m_barcodeCode.clear();
+        m_urlCode.clear();
+        for (QString& c : m_pageCodes) c.clear();
+        RefreshGoodsInfo();
+    });
+    connect(m_pages, &QTabWidget::currentChanged, this, &Tsp_sp01_frm::RefreshGoodsInfo);
+    connect(m_picPages, &QTabWidget::currentChanged, this, &Tsp_sp01_frm::RefreshGoodsInfo);
+}
+
+void Tsp_sp01_frm::setUpPages() {
+    static const QStringList pageKeys{u"spxx"_s, u"kcxx"_s, u"sptxm"_s, u"gqt"_s};
+    const int start = std::max<qsizetype>(0, pageKeys.indexOf(m_settings.spxjl_mrxsy));
+    m_pages->setTabVisible(0, m_settings.spxjl_spxx == 1);
+    m_pages->setTabVisible(1, m_settings.spxjl_kcxx == 1);
+    m_pages->setTabVisible(2, m_settings.spxjl_sptxm == 1);
+    m_pages->setTabVisible(3, m_settings.spxjl_gqt == 1 && m_settings.sptp != 0);
+    m_slots[0]->setVisible(m_settings.sptp != 0);
+    m_pages->setCurrentIndex(start);
+    if (m_settings.spxjl_spxx == 1) {
+        for (const shell::CustomColumn& c : shell::customColumns()) {
+            if (c.zdjzbxs == u"Y"_s || !goods::isCustomColumnCode(c.zdbh)) continue;
+            const int r = m_custom->rowCount();
+            m_custom->insertRow(r);
+            m_custom->setItem(r, 0, new QTableWidgetItem(c.zdmc));
+            m_custom->setItem(r, 1, new QTableWidgetItem);
+            m_customRows.push_back({c.zdbh, c.nx});
+        }
+    }
+    m_infoPages->setTabVisible(1, !m_customRows.empty());
+}
+
+picture::PictureSlot* Tsp_sp01_frm::pictureSlot(int number) const {
+    return number >= 1 && number <= 19 ? m_slots[number - 1] : nullptr;
+}
+
+void Tsp_sp01_frm::showGoods(const QString& spbh) {
+    if (m_settings.spxjl == 0) return;
+    if (m_code->text() != spbh) m_code->setText(spbh);
+}
+
+void Tsp_sp01_frm::clearAll() {
+    clearSlot(m_slots[0]);
+    if (m_pages->currentIndex() == 0) {
+        for (const char* n : {"Edit2", "Edit6", "Edit3", "Edit4", "Edit5"}) {
+            findChild<QLineEdit*>(QString::fromLatin1(n))->clear();
+        }
+        m_memo->clear();
+        for (int r = 0; r < m_custom->rowCount(); ++r) m_custom->item(r, 1)->setText(QString());
+    }
+    db::Connection* c = conn();
+    if (!c) return;
+    try {
+        if (m_pages->currentIndex() == 1 && !(m_stock->fields().size() > 0 && m_stock->rowCount() == 0)) {
+            ++m_queries;
+            m_stock->setQuery(*c, u"SELECT a.ckmc, b.kcsl AS sumkcsl FROM sp_ckb a INNER JOIN sp_spkcb b "
+                                  "ON a.ckbh = b.ckbh WHERE 1 = 2"_s);
+        }
+        if (m_pages->currentIndex() == 2 && !(m_barcodes->fields().size() > 0 && m_barcodes->rowCount() == 0)) {
+            ++m_queries;
+            m_barcodes->setQuery(*c, u"SELECT * FROM sp_sp_txmb WHERE 1 = 2"_s);
+        }
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+    }
+    if (m_pages->currentIndex() == 3) {
+        const int p = m_picPages->currentIndex();
+        for (int k = 0; k < 6; ++k) clearSlot(m_slots[1 + p * 6 + k]);
+    }
+}
+
+void Tsp_sp01_frm::RefreshGoodsInfo() {
+    if (m_settings.spxjl == 0) return;
+    const QString code = m_code->text();
+    if (code.isEmpty()) {
+        clearAll();
+        return;
+    }
+    const auto guard = [](const std::function<void()>& section) {
+        try {
+            section();
+        } catch (const std::exception& e) {
+            ui::logFault(e);
+        }
+    };
+    if (m_settings.sptp != 0 && m_pic01 != code) loadPicture01(code);
+    if (m_pages->currentIndex() == 0 && m_basic != code) guard([&] { loadBasic(code); });
+    if (m_pages->currentIndex() == 1 && m_stockCode != code) {
+        guard([&] {
+            m_stockCode = code;
+            ++m_queries;
+            m_stock->setQuery(*conn(),
+                              u"SELECT a.ckmc, b.kcsl AS sumkcsl FROM sp_ckb a INNER JOIN sp_spkcb b ON a.ckbh = b.ckbh "
+                              "WHERE b.spbh = ? ORDER BY b.kcsl DESC"_s,
+                              {code});
+            m_stock->setColumnTitle(u"ckmc"_s, u"仓库名称"_s);
+            m_stock->setColumnTitle(u"sumkcsl"_s, u"库存数量"_s);
+            if (dataset::DataSet* d = m_stock->dataSet()) d->setDisplayFormat(u"sumkcsl"_s, m_settings.slgs);
+        });
+    }
+    if (m_pages->currentIndex() == 2 && m_barcodeCode != code) {
+        guard([&] {
+            m_barcodeCode = code;
+            ++m_queries;
+            m_barcodes->setQuery(*conn(), u"SELECT * FROM sp_sp_txmb WHERE spbh = ? ORDER BY sptxm"_s, {code});
+            for (const QString& f : m_barcodes->fields()) m_barcodes->setFieldShown(f, f == u"sptxm"_s);
+            m_barcodes->setColumnTitle(u"sptxm"_s, u"条码"_s);
+        });
+    }
+    if (m_pages->currentIndex() == 3 && m_settings.sptp != 0) {
+        if (m_settings.wz == 1 && m_urlCode != code) {
+            try {
+                m_urlCode = code;
+                m_urls.fill(QString());
+                auto q = run(u"SELECT * FROM sp_sp_gqtb WHERE spbh = ? LIMIT 1"_s, {code});
+                if (q.next()) {
+                    for (int n = 1; n <= 19; ++n) m_urls[n - 1] = q.text(u"wz%1"_s.arg(n, 2, 10, QChar(u'0')));
+                }
+            } catch (const std::exception& e) {
+                ui::logFault(e);
+                m_urlCode.clear();
+                m_urls.fill(QString());
+            }
+        }
+        const int p = m_picPages->currentIndex();
+        if (p >= 0 && m_pageCodes[p] != code) loadPage(p, code);
+    }
+}
+
+void Tsp_sp01_frm::loadBasic(const QString& code) {
+    m_basic = code;
+    auto q = run(u"SELECT * FROM sp_spb WHERE spbh = ? LIMIT 1"_s, {code});
+    const bool found = q.next();
+    const auto set = [&](const char* box, const char* field) {
+        findChild<QLineEdit*>(QString::fromLatin1(box))->setText(found ? q.text(QString::fromLatin1(field)) : QString());
+    };
+    set("Edit2", "spmc");
+    set("Edit6", "spgg");
+    set("Edit3", "spdwmc");
+    set("Edit4", "sptxm");
+    set("Edit5", "spflmc");
+    m_memo->setPlainText(found ? q.text(u"spms"_s) : QString());
+    for (int r = 0; r < int(m_customRows.size()); ++r) {
+        QString value;
+        if (found) {
+            const QVariant v = q.value(m_customRows[r].zdbh);
+            if (m_customRows[r].nx == u"数字"_s) {
+                if (!v.isNull() && !v.toString().isEmpty()) value = dataset::formatNumber(v.toDouble(), m_settings.slgs);
+            } else {
+                value = v.toString();
+            }
+        }
+        m_custom->item(r, 1)->setText(value);
+    }
+}
+
+void Tsp_sp01_frm::loadSlot(picture::PictureSlot* slot, const QString& code, int number) {
+    clearSlot(slot);
+    if (m_settings.wz == 1) {
+        picture::Ttpthread::start(slot, number == 1 ? m_urls[0] : m_urls[number - 1]);
+    } else if (m_settings.wz == 0) {
+        // Blob columns are read with the slot; decoding happens off the UI thread.
+        auto q = run(u"SELECT t%1 FROM sp_sp_gqtb WHERE spbh = ? LIMIT 1"_s.arg(number, 2, 10, QChar(u'0')), {code});
+        if (q.next() && !q.value(0).isNull()) placeDecoded(slot, q.value(0).toByteArray(), {}, QString());
+    } else {
+        const QString file = goods::pictureFile(m_settings.lj, code, number);
+        if (file.isEmpty() || !QFile::exists(file)) {
+            slot->setCaption(u"无图"_s);
+            return;
+        }
+        placeDecoded(slot, {}, file, kClickHint);
+    }
+}
+
+void Tsp_sp01_frm::loadPicture01(const QString& code) {
+    m_pic01 = code;
+    try {
+        if (m_settings.wz == 1) {
+            auto q = run(u"SELECT wz01 FROM sp_sp_gqtb WHERE spbh = ? LIMIT 1"_s, {code});
+            m_urls[0] = q.next() ? q.text(u"wz01"_s) : QString();
+        }
+        loadSlot(m_slots[0], code, 1);
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+        m_pic01.clear();
+    }
+}
+
+void Tsp_sp01_frm::loadPage(int page, const QString& code) {
+    m_pageCodes[page] = code;
+    try {
+        for (int k = 0; k < 6; ++k) {
+            const int number = 2 + page * 6 + k;
+            loadSlot(m_slots[number - 1], code, number);
+        }
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+        m_pageCodes[page].clear();
+        for (int k = 0; k < 6; ++k) clearSlot(m_slots[1 + page * 6 + k]);
+    }
+}

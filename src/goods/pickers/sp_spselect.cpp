@@ -1,0 +1,428 @@
+#include "goods/pickers/sp_spselect.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "goods/pickers/pickerforms.h"
+#include "goods/pickers/pickers_ops.h"
+#include "goods/pickers/sp_spfind.h"
+#include "goods/sp_spadd.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld;
+
+QPointer<Tsp_spselect_frm> sp_spselect_frm;
+QPointer<Tsp_txmselect_frm> sp_txmselect_frm;
+
+namespace {
+
+const QString kFailed = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QString kSearchFailed = u"查询过程中出现错误!"_s;
+
+// The side tabs: page caption, grid name, statement with the goods code bound.
+struct SideTab {
+    const char* caption;
+    const char* grid;
+    const char* sql;
+};
+const SideTab kSideTabs[] = {
+    {"库存信息", "DBGridEh9",
+     "SELECT a.ckmc, b.kcsl AS sumkcsl FROM sp_ckb a INNER JOIN sp_spkcb b ON a.ckbh = b.ckbh WHERE b.spbh = ? "
+     "ORDER BY b.kcsl DESC"},
+    {"客户--商品关联", "DBGridEh5",
+     "SELECT a.khbh, b.wldwmc AS khmc, a.spdj, a.khlh, a.jydw, a.bz FROM sp_sp_khb a LEFT JOIN sp_wldwb b "
+     "ON a.khbh = b.wldwbh WHERE a.spbh = ? ORDER BY a.khbh"},
+    {"供应商--商品关联", "DBGridEh3",
+     "SELECT a.gysbh, b.wldwmc AS gysmc, a.spdj, a.gyslh, a.jydw, a.bz FROM sp_sp_gysb a LEFT JOIN sp_wldwb b "
+     "ON a.gysbh = b.wldwbh WHERE a.spbh = ? ORDER BY a.gysbh"},
+    {"多条码", "DBGridEh20", "SELECT sptxm FROM sp_sp_txmb WHERE spbh = ? ORDER BY sptxm"},
+    {"多单位", "DBGridEh23", "SELECT snone, dwmc, sntwo FROM sp_sp_dwb WHERE spbh = ? ORDER BY dwmc"},
+};
+
+}  // namespace
+
+Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent) : QDialog(parent) {
+    setObjectName(u"sp_spselect_frm"_s);
+    setWindowTitle(u"商品信息"_s);
+    auto* root = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    root->addLayout(bar);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"SpeedButton66", "最近&U"}, {"SpeedButton1", "全部&A"},  {"SpeedButton2", "添加&N"},
+        {"SpeedButton3", "修改&E"},  {"SpeedButton4", "删除&D"},  {"SpeedButton55", "选中&S"},
+        {"SpeedButton5", "查询&F"},  {"SpeedButton82", "查看&V"}, {"SpeedButton7", "退出&Q"}};
+    for (const auto& [name, caption] : buttons) goods::addToolButton(this, bar, name, QString::fromUtf8(caption));
+    bar->addStretch();
+    auto* panel9 = new QHBoxLayout;
+    root->addLayout(panel9);
+    m_continuous = new QCheckBox(u"连续选择"_s, this);
+    m_continuous->setObjectName(u"CheckBox1"_s);
+    panel9->addWidget(m_continuous);
+    for (const auto& [name, placeholder] : {std::pair{"Edit1", "商品编号%"}, {"Edit2", "商品名称%"}, {"Edit3", "条码%"}}) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setPlaceholderText(QString::fromUtf8(placeholder));
+        panel9->addWidget(e);
+        connect(e, &QLineEdit::returnPressed, this, &Tsp_spselect_frm::SpeedButton20Click);
+    }
+    goods::addToolButton(this, panel9, "SpeedButton20", u"查询&Y"_s);
+    auto* body = new QHBoxLayout;
+    root->addLayout(body, 1);
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(u"TreeView1"_s);
+    m_tree->setHeaderHidden(true);
+    m_tree->setMaximumWidth(220);
+    body->addWidget(m_tree);
+    auto* right = new QVBoxLayout;
+    body->addLayout(right, 1);
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    right->addWidget(m_grid, 3);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(u"Ribsetpage"_s);
+    for (const SideTab& t : kSideTabs) {
+        auto* g = new grid::DataGrid(m_tabs);
+        g->setObjectName(QString::fromLatin1(t.grid));
+        m_tabs->addTab(g, QString::fromUtf8(t.caption));
+        m_tabGrids.push_back(g);
+        m_tabCodes.emplace_back();
+    }
+    right->addWidget(m_tabs, 1);
+
+    const auto hook = [this](const char* name, void (Tsp_spselect_frm::*slot)()) {
+        connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, slot);
+    };
+    hook("SpeedButton66", &Tsp_spselect_frm::SpeedButton66Click);
+    hook("SpeedButton1", &Tsp_spselect_frm::SpeedButton1Click);
+    hook("SpeedButton55", &Tsp_spselect_frm::SpeedButton55Click);
+    hook("SpeedButton5", &Tsp_spselect_frm::SpeedButton5Click);
+    hook("SpeedButton82", &Tsp_spselect_frm::SpeedButton82Click);
+    hook("SpeedButton20", &Tsp_spselect_frm::SpeedButton20Click);
+    connect(findChild<QToolButton*>(u"SpeedButton7"_s), &QToolButton::clicked, this, &QDialog::close);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Tsp_spselect_frm::TreeView1DblClick);
+    connect(m_continuous, &QCheckBox::clicked, this, &Tsp_spselect_frm::CheckBox1Click);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
+        if (findChild<QToolButton*>(u"SpeedButton55"_s)->isHidden()) {
+            SpeedButton82Click();
+        } else {
+            SpeedButton55Click();
+        }
+    });
+    connect(m_tabs, &QTabWidget::currentChanged, this, &Tsp_spselect_frm::refreshTab);
+    // Maintenance of the goods is the goods list's; the picker offers browsing here.
+    for (const char* name : {"SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
+        findChild<QToolButton*>(QString::fromLatin1(name))->hide();
+    }
+    if (!ui::guarded(this, kFailed, [this] { setUp(); })) QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+}
+
+void Tsp_spselect_frm::setUp() {
+    m_custom = goods::loginCustomColumns();
+    m_continuous->setChecked(goods::continuousPick(u"sp"_s));
+    runList(goods::recentGoods());
+    goods::buildCategoryTree(m_tree, shell::businessDb());
+    if (gSpSpbs.spxzms == goods::kPickBrowse) {
+        findChild<QToolButton*>(u"SpeedButton55"_s)->hide();
+        m_continuous->hide();
+    }
+}
+
+void Tsp_spselect_frm::runList(const goods::Statement& s) {
+    const bool first = m_grid->fields().isEmpty();
+    m_grid->setQuery(shell::businessDb(), s.sql, s.values);
+    if (first) {
+        for (const QString& f : m_grid->fields()) {
+            const QString caption = goods::goodsCaption(f);
+            if (!caption.isEmpty()) m_grid->setColumnTitle(f, caption);
+        }
+        for (const char* hidden : {"id", "spflbh", "cj_rbh", "xg_rbh"}) m_grid->setFieldShown(QString::fromLatin1(hidden), false);
+        for (const dataset::CustomColumn& c : m_custom) {
+            if (m_grid->columnOf(c.zdbh) >= 0) m_grid->setColumnTitle(c.zdbh, c.zdmc);
+        }
+        if (dataset::DataSet* d = m_grid->dataSet()) {
+            const dataset::NumberFormats f = goods::formatsFromGlobals();
+            dataset::SetNumberFormat(*d, u"sl"_s, u"spkcxx,spkcsx,sphlkcl"_s, f);
+            dataset::SetNumberFormat(*d, u"dj"_s, u"spcbj,spjj,spbj,spzdbj,sppfj,spsj"_s, f);
+            dataset::SetNumberFormat(*d, u"common"_s, u"spzk"_s, f);
+        }
+        m_grid->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
+        grid::ApplyGridLayout(shell::businessDb(), u"sp_sp_frm"_s, m_grid, false);
+        grid::SetupGridSorting(m_grid, {}, u"ado"_s, true);
+        grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
+        connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tsp_spselect_frm::refreshTab);
+    }
+    for (QString& c : m_tabCodes) c.clear();
+    if (m_grid->rowCount() > 0) m_grid->selectRow(0);
+    refreshTab();
+}
+
+void Tsp_spselect_frm::refreshTab() {
+    const int page = m_tabs->currentIndex();
+    dataset::DataSet* d = m_grid->dataSet();
+    const int row = m_grid->currentIndex().row();
+    if (page < 0 || !d || row < 0 || row >= d->rowCount()) return;
+    const QString code = d->text(row, d->fieldIndex(u"spbh"_s));
+    if (m_tabCodes[page] == code) return;
+    try {
+        m_tabGrids[page]->setQuery(shell::businessDb(), QString::fromLatin1(kSideTabs[page].sql), {code});
+        m_tabCodes[page] = code;
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+        m_tabCodes[page].clear();
+    }
+}
+
+void Tsp_spselect_frm::showEvent(QShowEvent* e) {
+    if (gSpSpbs.spxzms == goods::kPickSingle || PickOnce == u"Y"_s) m_continuous->hide();
+    gSp.xzcs = 0;
+    if (QScreen* s = screen()) resize(s->size().width() - 100, s->size().height() - 100);
+    QDialog::showEvent(e);
+    if (auto* e2 = findChild<QLineEdit*>(u"Edit2"_s)) e2->setFocus();
+}
+
+void Tsp_spselect_frm::done(int r) {
+    gSp.xzcs += 1;
+    delete sp_spfind_frm.data();
+    PickOnce = u"N"_s;
+    if (gSpSpbs.spxzms != goods::kPickBrowse) m_continuous->show();
+    QDialog::done(r);
+}
+
+void Tsp_spselect_frm::SpeedButton66Click() { ui::guarded(this, kFailed, [this] { runList(goods::recentGoods()); }); }
+void Tsp_spselect_frm::SpeedButton1Click() { ui::guarded(this, kFailed, [this] { runList(goods::allGoods()); }); }
+
+void Tsp_spselect_frm::SpeedButton20Click() {
+    ui::guarded(this, kSearchFailed, [this] {
+        const auto text = [this](const char* n) { return findChild<QLineEdit*>(QString::fromLatin1(n))->text(); };
+        runList(goods::quickSearch(shell::businessDb().dialect(), text("Edit1"), text("Edit2"), text("Edit3")));
+    });
+}
+
+void Tsp_spselect_frm::TreeView1DblClick() {
+    ui::guarded(this, kSearchFailed, [this] { runList(goods::goodsOfCategory(goods::currentCategory(m_tree))); });
+}
+
+void Tsp_spselect_frm::CheckBox1Click() { goods::setContinuousPick(u"sp"_s, m_continuous->isChecked()); }
+
+void Tsp_spselect_frm::SpeedButton5Click() {
+    if (!sp_spfind_frm) sp_spfind_frm = new Tsp_spfind_frm(this);
+    sp_spfind_frm->FromPicker = u"Y"_s;
+    sp_spfind_frm->Target = [this](const goods::Statement& s) { runList(s); };
+    sp_spfind_frm->exec();
+}
+
+void Tsp_spselect_frm::SpeedButton82Click() {
+    dataset::DataSet* d = m_grid->dataSet();
+    if (!d || d->isEmpty()) {
+        ui::information(this, u"没有要查看的数据!"_s);
+        return;
+    }
+    Tsp_spadd_frm form(this);
+    sp_spadd_frm = &form;
+    form.Mode = u"look"_s;
+    form.FromDocument = u"Y"_s;
+    const int code = d->fieldIndex(u"spbh"_s);
+    for (int r = 0; r < d->rowCount(); ++r) form.Rows << d->text(r, code);
+    form.Current = std::max(0, m_grid->currentIndex().row());
+    form.prepare();
+    form.exec();
+    sp_spadd_frm = nullptr;
+}
+
+void Tsp_spselect_frm::SpeedButton55Click() {
+    dataset::DataSet* d = m_grid->dataSet();
+    if (!d || d->isEmpty()) {
+        ui::information(this, goods::kNoPick);
+        return;
+    }
+    d->moveTo(std::max(0, m_grid->currentIndex().row()));
+    const goods::GoodsPick g = goods::goodsPickFrom(*d);
+    const int mode = gSpSpbs.spxzms;
+    if (mode == goods::kPickSingle) {
+        gSp = {g.spbh, g.spmc, g.spflbh, g.spflmc, g.spgg, g.sptxm, g.spdwmc, g.spcbj, g.spjj, g.spbj, g.spzdbj,
+               g.sppfj, g.spsj, gSp.xzcs + 1};
+        close();
+        return;
+    }
+    if (!gPickTarget) return;
+    const goods::LineRules rules = goods::rulesFromGlobals();
+    goods::LineSources sources;
+    sources.customSource = d;
+    sources.customColumns = m_custom;
+    sources.cost = [this](const QString& ckmc, const QString& spbh) -> std::optional<QString> {
+        // The cost routine tells the operator why it has no cost.
+        const auto cost = goods::databaseCostLookup(shell::businessDb())(ckmc, spbh);
+        if (!cost) ui::information(this, u"执行语句时出现错误,无返回值!"_s);
+        return cost;
+    };
+    sources.stockRow = goods::databaseStockRowLookup(shell::businessDb());
+    if (mode == goods::kPickLabels) {
+        if (g.spty == u"Y"_s) {
+            ui::information(this, goods::kGoodsStopped);
+            return;
+        }
+        if (!pickBarcodes(g, rules, sources)) return;
+    } else {
+        goods::AppendOutcome o;
+        ui::guarded(this, goods::kAppendFailed, [&] { o = goods::appendGoodsLine(*gPickTarget, mode, g, rules, sources); });
+        if (!o.message.isEmpty()) ui::information(this, o.message);
+        if (!o.written()) return;
+    }
+    if (goods::closesAfterPick(!m_continuous->isHidden(), m_continuous->isChecked(), PickOnce)) close();
+}
+
+bool Tsp_spselect_frm::pickBarcodes(const goods::GoodsPick& g, const goods::LineRules& r,
+                                    const goods::LineSources& s) {
+    QStringList extra;
+    auto q = shell::businessDb().exec(u"SELECT sptxm FROM sp_sp_txmb WHERE spbh = ? ORDER BY sptxm"_s, {g.spbh});
+    while (q.next()) extra << q.text(u"sptxm"_s);
+    if (extra.isEmpty()) {
+        const goods::AppendOutcome o = goods::appendLabelLines(*gPickTarget, g, {g.sptxm}, r, s);
+        if (!o.message.isEmpty()) ui::information(this, o.message);
+        return o.written();
+    }
+    BarcodesTaken = u"N"_s;
+    if (!sp_txmselect_frm) sp_txmselect_frm = new Tsp_txmselect_frm(this);
+    sp_txmselect_frm->fill(g.sptxm, extra);
+    sp_txmselect_frm->goods = g;
+    sp_txmselect_frm->rules = r;
+    sp_txmselect_frm->sources = s;
+    sp_txmselect_frm->picker = this;
+    sp_txmselect_frm->exec();
+    delete sp_txmselect_frm.data();
+    return BarcodesTaken == u"Y"_s;
+}
+
+// ---- barcode chooser ----
+
+Tsp_txmselect_frm::Tsp_txmselect_frm(QWidget* parent) : QDialog(parent) {
+    setObjectName(u"sp_txmselect_frm"_s);
+    setWindowTitle(u"选择条码"_s);
+    auto* root = new QVBoxLayout(this);
+    auto* box = new QWidget(this);
+    box->setObjectName(u"GroupBox1"_s);
+    auto* boxLay = new QVBoxLayout(box);
+    m_list = new QTableWidget(0, 2, box);
+    m_list->setObjectName(u"DBGridEh1"_s);
+    m_list->setHorizontalHeaderLabels({u"条码"_s, QString()});
+    m_list->setColumnWidth(0, 158);
+    m_list->setColumnWidth(1, 40);
+    boxLay->addWidget(m_list);
+    auto* tools = new QHBoxLayout;
+    boxLay->addLayout(tools);
+    goods::addToolButton(this, tools, "SpeedButton3", u"全选"_s);
+    goods::addToolButton(this, tools, "SpeedButton4", u"全空"_s);
+    goods::addToolButton(this, tools, "SpeedButton5", u"反选"_s);
+    root->addWidget(box);
+    auto* buttons = new QHBoxLayout;
+    root->addLayout(buttons);
+    goods::addToolButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
+    goods::addToolButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
+    connect(findChild<QToolButton*>(u"SpeedButton1"_s), &QToolButton::clicked, this, &Tsp_txmselect_frm::SpeedButton1Click);
+    connect(findChild<QToolButton*>(u"SpeedButton2"_s), &QToolButton::clicked, this, &QDialog::close);
+    connect(findChild<QToolButton*>(u"SpeedButton3"_s), &QToolButton::clicked, this, &Tsp_txmselect_frm::SpeedButton3Click);
+    connect(findChild<QToolButton*>(u"SpeedButton4"_s), &QToolButton::clicked, this, &Tsp_txmselect_frm::SpeedButton4Click);
+    connect(findChild<QToolButton*>(u"SpeedButton5"_s), &QToolButton::clicked, this, &Tsp_txmselect_frm::SpeedButton5Click);
+}
+
+void Tsp_txmselect_frm::fill(const QString& own, const QStringList& extra) {
+    m_list->setRowCount(0);
+    const auto add = [this](const QString& txm, bool on) {
+        const int r = m_list->rowCount();
+        m_list->insertRow(r);
+        auto* text = new QTableWidgetItem(txm);
+        text->setFlags(text->flags() & ~Qt::ItemIsEditable);
+        m_list->setItem(r, 0, text);
+        auto* tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        tick->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        m_list->setItem(r, 1, tick);
+    };
+    if (!own.isEmpty()) add(own, true);
+    for (const QString& t : extra) add(t, false);
+    if (m_list->rowCount() > 0) m_list->setCurrentCell(0, 0);
+}
+
+QStringList Tsp_txmselect_frm::ticked() const {
+    QStringList out;
+    for (int r = 0; r < m_list->rowCount(); ++r) {
+        if (m_list->item(r, 1)->checkState() == Qt::Checked) out << m_list->item(r, 0)->text();
+    }
+    return out;
+}
+
+void Tsp_txmselect_frm::setTicked(int row, bool on) { m_list->item(row, 1)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }
+
+void Tsp_txmselect_frm::SpeedButton3Click() {
+    for (int r = 0; r < m_list->rowCount(); ++r) setTicked(r, true);
+}
+void Tsp_txmselect_frm::SpeedButton4Click() {
+    for (int r = 0; r < m_list->rowCount(); ++r) setTicked(r, false);
+    if (m_list->rowCount() > 0) m_list->setCurrentCell(0, 0);
+}
+void Tsp_txmselect_frm::SpeedButton5Click() {
+    for (int r = 0; r < m_list->rowCount(); ++r) setTicked(r, m_list->item(r, 1)->checkState() != Qt::Checked);
+}
+
+void Tsp_txmselect_frm::SpeedButton1Click() {
+    const QStringList chosen = ticked();
+    if (chosen.isEmpty()) {
+        ui::information(this, u"请至少选择一个条码!"_s);
+        return;
+    }
+    if (!gPickTarget) return;
+    const goods::AppendOutcome o = goods::appendLabelLines(*gPickTarget, goods, chosen, rules, sources);
+    if (!o.written()) {
+        ui::information(this, o.message);
+        return;
+    }
+    if (picker) picker->BarcodesTaken = u"Y"_s;
+    close();
+}
+
+namespace ld::goods {
+
+int pickByBarcode(QWidget* parent, const QString& barcode) {
+    const Statement s = goodsWithBarcode(barcode);
+    dataset::DataSet found;
+    auto q = shell::businessDb().prepare(s.sql);
+    q.bindAll(s.values);
+    q.exec();
+    found.fillFrom(q);
+    if (found.rowCount() == 0) return 0;
+    if (found.rowCount() == 1 && gPickTarget) {
+        found.moveTo(0);
+        LineSources src;
+        src.customSource = &found;
+        src.customColumns = loginCustomColumns();
+        src.cost = databaseCostLookup(shell::businessDb());
+        src.stockRow = databaseStockRowLookup(shell::businessDb());
+        const AppendOutcome o = appendGoodsLine(*gPickTarget, gSpSpbs.spxzms, goodsPickFrom(found), rulesFromGlobals(), src);
+        if (!o.message.isEmpty()) ui::information(parent, o.message);
+        return 1;
+    }
+    // Several goods carry the barcode: a fresh picker over just those, one pick.
+    delete sp_spselect_frm.data();
+    sp_spselect_frm = new Tsp_spselect_frm(parent);
+    sp_spselect_frm->PickOnce = u"Y"_s;
+    sp_spselect_frm->runList(s);
+    sp_spselect_frm->exec();
+    delete sp_spselect_frm.data();
+    return found.rowCount();
+}
+
+}  // namespace ld::goods

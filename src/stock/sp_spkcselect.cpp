@@ -1,0 +1,302 @@
+#include "stock/sp_spkcselect.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "goods/pickers/line_ops.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "shell/shell_ops.h"
+#include "shell/sp_public.h"
+#include "stock/sp_spkcfind.h"
+#include "stock/stock_forms_common.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::stock;
+
+QPointer<Tsp_spkcselect_frm> sp_spkcselect_frm;
+QPointer<Tsp_gysspzjjhjlselect_frm> sp_gysspzjjhjlselect_frm;
+
+namespace {
+
+const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QString kSearchFault = u"查询过程中出现错误!"_s;
+
+// The opener's rules for a pick, read at the moment of the pick.
+ld::goods::LineRules openerRules() {
+    return {.priceSource = gSpSpbs.dj,
+            .quantity = gSpSpbs.sl,
+            .discountRule = gSpSpbs.zk,
+            .discountFactor = gSpSpbs.zkcs,
+            .partnerDiscount = gPickEdit ? gPickEdit->text() : QString(),
+            .scanBarcode = {},
+            .warehouseName = gLszfc.ckmc,
+            .stocktakeWarehouse = gPickCkbh,
+            .formats = numberFormats()};
+}
+
+void showOutcome(QWidget* parent, const ld::goods::AppendOutcome& o) {
+    if (!o.message.isEmpty()) ld::ui::information(parent, o.message);
+}
+
+}  // namespace
+
+namespace ld::stock {
+
+LinePicker::LinePicker(const QString& formName, const QString& caption, const QString& gridName,
+                       const QString& keepSection, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setModal(true);
+    auto* panel = new QWidget(this);
+    panel->setObjectName(u"Panel1"_s);
+    panel->setFocusPolicy(Qt::StrongFocus);
+    auto* buttons = new QHBoxLayout(panel);
+    auto button = [&](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    auto* all = button("SpeedButton1", u"全部&A"_s);
+    auto* pick = button("SpeedButton55", u"选中&S"_s);
+    auto* find = button("SpeedButton2", u"查询&F"_s);
+    auto* quit = button("SpeedButton6", u"退出&Q"_s);
+    CheckBox1 = new QCheckBox(u"连续选择"_s, panel);
+    CheckBox1->setObjectName(u"CheckBox1"_s);
+    CheckBox1->setChecked(goods::continuousPick(keepSection));
+    buttons->addWidget(CheckBox1);
+    buttons->addStretch();
+
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(u"TreeView1"_s);
+    TreeView1->setHeaderHidden(true);
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(gridName);
+    m_grid->installEventFilter(this);
+    auto* split = new QSplitter(this);
+    split->addWidget(TreeView1);
+    split->addWidget(m_grid);
+    split->setStretchFactor(1, 1);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(panel);
+    v->addWidget(split);
+
+    connect(all, &QPushButton::clicked, this, &LinePicker::SpeedButton1Click);
+    connect(pick, &QPushButton::clicked, this, [this] { SpeedButton55Click(); });
+    connect(find, &QPushButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(quit, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { SpeedButton55Click(); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &LinePicker::TreeView1DblClick);
+    connect(CheckBox1, &QCheckBox::clicked, this, [keepSection](bool ticked) {
+        try {
+            goods::setContinuousPick(keepSection, ticked);
+        } catch (const std::exception& e) {
+            ui::logFault(e);
+        }
+    });
+    ui::guarded(this, kFault, [this] { fillCategoryTree(shell::businessDb(), TreeView1); });
+}
+
+void LinePicker::showEvent(QShowEvent* e) {
+    if (const QScreen* s = screen()) {
+        const QRect r = s->availableGeometry();
+        resize(r.width() - 100, r.height() - 100);
+        move(r.center() - rect().center());
+    }
+    QDialog::showEvent(e);
+}
+
+// Enter picks, Esc closes.
+bool LinePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SpeedButton55Click();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void LinePicker::SpeedButton1Click() { listRows({}); }
+
+void LinePicker::TreeView1DblClick() {
+    StockFilter f;
+    if (const QTreeWidgetItem* item = TreeView1->currentItem()) f.categoryCode = item->data(0, Qt::UserRole).toString();
+    listRows(f);
+}
+
+bool LinePicker::showRows(const family::reports::Statement& s, const QString& faultMessage) {
+    if (!s.ok()) {
+        ui::information(this, s.message);
+        return false;
+    }
+    return ui::guarded(this, faultMessage, [&] {
+        m_grid->setQuery(shell::businessDb(), s.sql, s.values);
+        applyStockFormats(m_grid);
+    });
+}
+
+void LinePicker::afterPick() {
+    if (goods::closesAfterPick(CheckBox1->isVisible(), CheckBox1->isChecked(), QString())) close();
+}
+
+std::vector<dataset::CustomColumn> LinePicker::sharedCustomColumns() const {
+    std::vector<dataset::CustomColumn> out;
+    for (const auto& c : documentCustomColumns())
+        if (m_grid->dataSet() && m_grid->dataSet()->hasField(c.zdbh) && gPickTarget && gPickTarget->hasField(c.zdbh))
+            out.push_back(c);
+    return out;
+}
+
+}  // namespace ld::stock
+
+Tsp_spkcselect_frm::Tsp_spkcselect_frm(QWidget* parent)
+    : LinePicker(u"sp_spkcselect_frm"_s, u"商品库存信息"_s, u"DBGridEh4"_s, u"spkc"_s, parent) {}
+
+bool Tsp_spkcselect_frm::listRows(const StockFilter& filter) {
+    StockFilter f = filter;
+    f.warehouseName = gLszfc.ckmc;
+    const bool ok = showRows(stockStatement(StockList::Picker, f, customCodes()), kFault);
+    if (ok) ld::ui::guarded(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s, [this] {
+            setStockTitles(m_grid);
+            ld::grid::ApplyGridLayout(ld::shell::businessDb(), u"sp_spkc2_frm"_s, m_grid, false);
+        });
+    return ok;
+}
+
+// Each showing starts afresh with the first 100 rows of the opener's warehouse.
+void Tsp_spkcselect_frm::showEvent(QShowEvent* e) {
+    LinePicker::showEvent(e);
+    StockFilter first;
+    first.limit = 100;
+    listRows(first);
+}
+
+void Tsp_spkcselect_frm::closeEvent(QCloseEvent* e) {
+    delete sp_spkcselect2_find_frm.data();
+    LinePicker::closeEvent(e);
+}
+
+void Tsp_spkcselect_frm::SpeedButton2Click() {
+    if (!sp_spkcselect2_find_frm) {
+        sp_spkcselect2_find_frm = new Tsp_spkcselect2_find_frm(this);
+        sp_spkcselect2_find_frm->setRunner([this](const StockFilter& f) {
+            StockFilter search = f;
+            search.warehouseName.clear();  // the dialog's warehouse box decides
+            return showRows(stockStatement(StockList::Picker, search, customCodes()), kSearchFault);
+        });
+    }
+    sp_spkcselect2_find_frm->exec();
+}
+
+void Tsp_spkcselect_frm::SpeedButton55Click() {
+    ld::dataset::DataSet* rows = m_grid->dataSet();
+    if (!rows || rows->isEmpty() || m_grid->currentIndex().row() < 0) {
+        ld::ui::information(this, ld::goods::kNoPick);
+        return;
+    }
+    rows->moveTo(m_grid->currentIndex().row());
+    const int mode = gSpSpbs.qtxzms;
+    if (mode == ld::goods::kPickPriced || mode == ld::goods::kPickStock || mode == ld::goods::kPickStocktake) {
+        if (!gPickTarget) return;
+        ld::goods::LineSources sources{.customSource = rows, .customColumns = sharedCustomColumns()};
+        sources.cost = [this](const QString& ckmc, const QString& spbh) -> std::optional<QString> {
+            const QString cost = ld::shell::GetStockUnitCost(ckmc, spbh, this);  // has said why when "N"
+            if (cost == u"N"_s) return std::nullopt;
+            return cost;
+        };
+        sources.stockRow = ld::goods::databaseStockRowLookup(ld::shell::businessDb());
+        const auto o = ld::goods::appendGoodsLine(*gPickTarget, mode, ld::goods::goodsPickFrom(*rows), openerRules(),
+                                                  sources);
+        showOutcome(this, o);
+        if (!o.written()) return;
+    }
+    afterPick();
+}
+
+Tsp_gysspzjjhjlselect_frm::Tsp_gysspzjjhjlselect_frm(QWidget* parent)
+    : LinePicker(u"sp_gysspzjjhjlselect_frm"_s, u"供应商--商品最近进货记录"_s, u"DBGridEh1"_s, u"gysspzjjhjl"_s,
+                 parent) {
+    reloadForSupplier();
+}
+
+bool Tsp_gysspzjjhjlselect_frm::listRows(const StockFilter& filter) {
+    const bool ok = showRows(latestPurchaseStatement(gGlBs.gysbh_zj, filter, customCodes()), kFault);
+    if (ok) {
+        setStockTitles(m_grid);
+        m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
+    }
+    return ok;
+}
+
+bool Tsp_gysspzjjhjlselect_frm::reloadForSupplier() {
+    StockFilter first;
+    first.limit = 100;
+    return listRows(first);
+}
+
+void Tsp_gysspzjjhjlselect_frm::hideDiscount() {
+    m_grid->setFieldShown(u"zk"_s, false);
+    m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
+}
+
+void Tsp_gysspzjjhjlselect_frm::closeEvent(QCloseEvent* e) {
+    delete sp_gysspzjjhjlselect_find_frm.data();
+    LinePicker::closeEvent(e);
+}
+
+void Tsp_gysspzjjhjlselect_frm::SpeedButton2Click() {
+    if (!sp_gysspzjjhjlselect_find_frm) {
+        sp_gysspzjjhjlselect_find_frm = new Tsp_gysspzjjhjlselect_find_frm(this);
+        sp_gysspzjjhjlselect_find_frm->setRunner([this](const StockFilter& f) {
+            return showRows(latestPurchaseStatement(gGlBs.gysbh_zj, f, customCodes()), kSearchFault);
+        });
+    }
+    sp_gysspzjjhjlselect_find_frm->exec();
+}
+
+// The latest line's price and discount go through the shared line protocol
+// as price source "1" and discount rule "2": the same rounding and the same
+// withdrawal of a failed row as every other line picker.
+void Tsp_gysspzjjhjlselect_frm::SpeedButton55Click() {
+    ld::dataset::DataSet* rows = m_grid->dataSet();
+    if (!rows || rows->isEmpty() || m_grid->currentIndex().row() < 0) {
+        ld::ui::information(this, ld::goods::kNoPick);
+        return;
+    }
+    const int row = m_grid->currentIndex().row();
+    rows->moveTo(row);
+    if (gGlBs.gysms_zj == 1 && gPickTarget) {
+        ld::goods::GoodsPick g = ld::goods::goodsPickFrom(*rows);
+        g.spcbj = rows->text(row, rows->requireField(u"avgwqszjdj"_s));
+        g.spbdz.clear();
+        ld::goods::LineRules r = openerRules();
+        r.priceSource = u"1"_s;
+        r.discountRule = u"2"_s;
+        const QString zk = rows->text(row, rows->requireField(u"zk"_s));
+        r.discountFactor = m_grid->isFieldShown(u"zk"_s) && !zk.isEmpty() ? zk : u"1"_s;
+        ld::goods::LineSources sources{.customSource = rows, .customColumns = sharedCustomColumns()};
+        const auto o = ld::goods::appendGoodsLine(*gPickTarget, ld::goods::kPickPriced, g, r, sources);
+        showOutcome(this, o);
+        if (!o.written()) return;
+    }
+    afterPick();
+}

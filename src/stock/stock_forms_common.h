@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+#include <vector>
+
+#include "kit/dataset/routines.h"
+
+class QTreeWidget;
+namespace ld::db {
+class Connection;
+}
+namespace ld::grid {
+class DataGrid;
+}
+
+namespace ld::stock {
+
+// What the stock windows share: the session's formats and custom columns as
+// the plain code takes them, the category tree, the column titles and formats.
+
+dataset::NumberFormats numberFormats();
+// The codes of the goods custom columns shown in documents.
+QStringList customCodes();
+// The same columns as dataset definitions.
+std::vector<dataset::CustomColumn> documentCustomColumns();
+// The goods categories under the root "商品分类信息" (code "0000"), root
+// selected, fully expanded; each item keeps its code as Qt::UserRole data.
+void fillCategoryTree(db::Connection& c, QTreeWidget* tree);
+// Titles of the stock lists' fields and of the custom columns.
+void setStockTitles(grid::DataGrid* grid);
+// Quantity, price and general formats of the stock lists' number fields.
+void applyStockFormats(grid::DataGrid* grid);
+
+}  // namespace ld::stock

@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include "goods/pickers/line_ops.h"
+#include "goods/pickers/pickers_ops.h"
+#include "goods/pickers/sp_sp01.h"
+#include "goods/pickers/sp_spselect.h"
+#include "kit/grid/datagrid.h"
+#include "kit/report/layout.h"
+#include "kit/report/renderer.h"
+#include "kit/report/rowsource.h"
+#include "goods/pickers/sp_txmxx.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld;
+using ld::test::findRequired;
+
+namespace {
+
+// A purchase-style lines dataset with the columns the priced modes write.
+void addLineFields(dataset::DataSet& d) {
+    for (const char* f : {"spbh", "spmc", "spdwmc", "spflmc", "spgg", "spflbh", "sptxm", "bz"}) {
+        d.addField(QString::fromLatin1(f), dataset::FieldType::Text, 100);
+    }
+    for (const char* f : {"sl", "dj", "zk", "je", "kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj", "pdsl", "sysl",
+                          "kcje", "pdje", "syje", "qcje", "rkje", "ckje"}) {
+        d.addField(QString::fromLatin1(f), dataset::FieldType::Float);
+    }
+}
+
+goods::GoodsPick apple() {
+    goods::GoodsPick g;
+    g.spbh = u"SP001"_s;
+    g.spmc = u"苹果"_s;
+    g.spdwmc = u"个"_s;
+    g.sptxm = u"690001"_s;
+    g.spcbj = u"1.1"_s;
+    g.spjj = u"2.456"_s;
+    g.spbj = u"3"_s;
+    g.spzdbj = u"4"_s;
+    g.sppfj = u"5"_s;
+    g.spsj = u"6"_s;
+    return g;
+}
+
+goods::LineRules rules(const char* source, const char* rule = "1") {
+    goods::LineRules r;
+    r.priceSource = QString::fromLatin1(source);
+    r.quantity = u"3"_s;
+    r.discountRule = QString::fromLatin1(rule);
+    r.discountFactor = u"0.7"_s;
+    r.formats = {u"0.##"_s, u"0.##"_s, u"0.##"_s, u"0.######"_s};
+    return r;
+}
+
+struct PriceCase {
+    const char* name;
+    const char* source;
+    std::optional<const char*> expected;
+};
+class PriceSources : public ::testing::TestWithParam<PriceCase> {};
+TEST_P(PriceSources, PickTheGoodsPrice) {
+    const auto& c = GetParam();
+    const auto got = goods::priceOf(QString::fromLatin1(c.source), apple());
+    ASSERT_EQ(got.has_value(), c.expected.has_value());
+    if (got) {
+        EXPECT_EQ(*got, QString::fromLatin1(*c.expected));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Rows, PriceSources,
+                         ::testing::Values(PriceCase{"cost", "1", "1.1"}, PriceCase{"purchase", "2", "2.456"},
+                                           PriceCase{"quoted", "3", "3"}, PriceCase{"lowest", "4", "4"},
+                                           PriceCase{"wholesale", "5", "5"}, PriceCase{"retail", "6", "6"},
+                                           PriceCase{"zero", "7", "0"}, PriceCase{"stock_cost_elsewhere", "8", {}},
+                                           PriceCase{"unknown", "9", {}}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+struct DiscountCase {
+    const char* name;
+    const char* rule;
+    const char* goods;    // spzk
+    const char* partner;  // gPickEdit text
+    const char* spbdz;
+    const char* expected;
+};
+class DiscountRules : public ::testing::TestWithParam<DiscountCase> {};
+TEST_P(DiscountRules, GiveTheDiscount) {
+    const auto& c = GetParam();
+    goods::GoodsPick g = apple();
+    g.spzk = QString::fromUtf8(c.goods);
+    g.spbdz = QString::fromUtf8(c.spbdz);
+    goods::LineRules r = rules("2", c.rule);
+    r.partnerDiscount = QString::fromUtf8(c.partner);
+    EXPECT_EQ(goods::discountOf(QString::fromLatin1(c.rule), g, r), QString::fromLatin1(c.expected));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DiscountRules,
+    ::testing::Values(DiscountCase{"none", "1", "0.8", "0.9", "", "1"}, DiscountCase{"uniform", "2", "0.8", "", "", "0.7"},
+                      DiscountCase{"goods_empty_takes_partner", "3", "", "0.9", "", "0.9"},
+                      DiscountCase{"goods_first", "3", "0.8", "0.9", "", "0.8"},
+                      DiscountCase{"partner_empty_takes_goods", "4", "0.8", "", "", "0.8"},
+                      DiscountCase{"both_empty", "4", "", "", "", "1"},
+                      DiscountCase{"never_discounted", "4", "0.8", "0.9", "Y", "1"},
+                      DiscountCase{"unknown_rule", "9", "0.8", "0.9", "", "1"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(LineAppend, PricedRowRoundsPriceAndQuantityBeforeTheAmount) {
+    dataset::DataSet lines;
+    addLineFields(lines);
+    goods::LineRules r = rules("2", "2");
+    r.discountFactor = u"0.9"_s;
+    r.scanBarcode = u"SCANNED"_s;
+    const auto o = goods::appendGoodsLine(lines, goods::kPickPriced, apple(), r, {});
+    ASSERT_TRUE(o.written());
+    ASSERT_EQ(lines.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"dj"_s)), 2.456);  // written unrounded
+    EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"je"_s)), 6.64);   // 2.46 x 0.9 x 3
+    EXPECT_EQ(lines.text(0, lines.fieldIndex(u"sptxm"_s)), u"SCANNED"_s);
+}
+
+TEST(LineAppend, StockModeWritesNoDiscountAndComponentModeNoPrice) {
+    dataset::DataSet lines;
+    addLineFields(lines);
+    ASSERT_TRUE(goods::appendGoodsLine(lines, goods::kPickStock, apple(), rules("6", "2"), {}).written());
+    EXPECT_TRUE(lines.isNull(0, lines.fieldIndex(u"zk"_s)));
+    EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"je"_s)), 18);
+    ASSERT_TRUE(goods::appendGoodsLine(lines, goods::kPickComponent, apple(), rules("6"), {}).written());
+    EXPECT_DOUBLE_EQ(lines.number(1, lines.fieldIndex(u"sl"_s)), 0);
+    EXPECT_TRUE(lines.isNull(1, lines.fieldIndex(u"dj"_s)));
+    EXPECT_TRUE(lines.isNull(1, lines.fieldIndex(u"spflbh"_s)));
+}
+
+TEST(LineAppend, OverModeReplacesTheCurrentRowKeepingReadOnlyFields) {
+    dataset::DataSet lines;
+    addLineFields(lines);
+    lines.appendRow({u"OLD"_s, u"旧"_s, {}, {}, {}, {}, {}, u"note"_s});
+    lines.moveTo(0);
+    goods::LineSources s;
+    s.keepFields = {u"bz"_s};
+    ASSERT_TRUE(goods::appendGoodsLine(lines, goods::kPickPricedOver, apple(), rules("3"), s).written());
+    ASSERT_EQ(lines.rowCount(), 1);
+    EXPECT_EQ(lines.text(0, lines.fieldIndex(u"spbh"_s)), u"SP001"_s);
+    EXPECT_EQ(lines.text(0, lines.fieldIndex(u"bz"_s)), u"note"_s);
+}
+
+TEST(LineAppend, RefusalsWriteNothing) {
+    dataset::DataSet lines;
+    addLineFields(lines);
+    goods::GoodsPick stopped = apple();
+    stopped.spty = u"Y"_s;
+    EXPECT_EQ(goods::appendGoodsLine(lines, goods::kPickPriced, stopped, rules("1"), {}).message, goods::kGoodsStopped);
+    EXPECT_EQ(goods::appendGoodsLine(lines, 42, apple(), rules("1"), {}).status, goods::AppendStatus::NothingDone);
+    ASSERT_TRUE(goods::appendGoodsLine(lines, goods::kPickStocktake, apple(), rules("1"), {}).written());
+    const auto dup = goods::appendGoodsLine(lines, goods::kPickStocktake, apple(), rules("1"), {});
+    EXPECT_EQ(dup.message, u"网格中已经存在商品编号SP001的信息了!"_s);
+    EXPECT_EQ(lines.rowCount(), 1);
+    // Without a stock row every stock column starts at 0.
+    EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"pdsl"_s)), 0);
+    EXPECT_FALSE(lines.isNull(0, lines.fieldIndex(u"kcje"_s)));
+}
+
+TEST(LineAppend, FailedPostCancelsTheHalfFilledLine) {
+    dataset::DataSet lines;
+    addLineFields(lines);
+    lines.addBeforePost([](dataset::DataSet&, QString& m) {
+        m = u"refused"_s;
+        return false;
+    });
+    const auto o = goods::appendGoodsLine(lines, goods::kPickPriced, apple(), rules("1"), {});
+    EXPECT_EQ(o.status, goods::AppendStatus::Failed);
+    EXPECT_EQ(o.message, u"添加商品信息时出现错误!"_s);
+    EXPECT_EQ(lines.rowCount(), 0);
+    EXPECT_EQ(lines.state(), dataset::State::Browse);
+    // A dataset lacking a written column fails the same way.
+    dataset::DataSet narrow;
+    narrow.addField(u"spbh"_s, dataset::FieldType::Text);
+    EXPECT_EQ(goods::appendGoodsLine(narrow, goods::kPickPriced, apple(), rules("1"), {}).message, goods::kAppendFailed);
+    EXPECT_EQ(narrow.rowCount(), 0);
+}
+
+TEST(LineAppend, FailedStockCostCancelsSilently) {
+    dataset::DataSet lines;
+    addLineFields(lines);
+    goods::LineSources s;
+    s.cost = [](const QString&, const QString&) { return std::optional<QString>(u"N"_s); };
+    const auto o = goods::appendGoodsLine(lines, goods::kPickPriced, apple(), rules("8"), s);
+    EXPECT_EQ(o.status, goods::AppendStatus::CostFailed);
+    EXPECT_TRUE(o.message.isEmpty());
+    EXPECT_EQ(lines.rowCount(), 0);
+}
+
+TEST(LineAppend, LinkPriceWinsAndDiscountIsOne) {
+    dataset::DataSet lines;
+    addLineFields(lines);
+    goods::GoodsPick g = apple();
+    g.linkPrice = u"12.5"_s;
+    g.spzk = u"0.8"_s;
+    goods::LineSources s;
+    s.unit = u"箱"_s;
+    ASSERT_TRUE(goods::appendGoodsLine(lines, goods::kPickPriced, g, rules("2", "3"), s).written());
+    EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"dj"_s)), 12.5);
+    EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"zk"_s)), 1);
+    EXPECT_EQ(lines.text(0, lines.fieldIndex(u"spdwmc"_s)), u"箱"_s);
+}
+
+TEST(LineAppend, CloseRule) {
+    EXPECT_TRUE(goods::closesAfterPick(true, false, u"N"_s));
+    EXPECT_FALSE(goods::closesAfterPick(true, true, u"N"_s));
+    EXPECT_TRUE(goods::closesAfterPick(false, true, u"Y"_s));
+    EXPECT_FALSE(goods::closesAfterPick(false, false, u"N"_s));
+}
+
+TEST(Criteria, CodesAreCheckedAndValuesBound) {
+    db::SqlDialect d(db::Backend::Sqlite);
+    std::vector<goods::CriterionRow> rows = goods::criterionRows(
+        {{u"zd0001"_s, u"产地"_s, u"文字(100以内)"_s, {}}, {u"zd0002"_s, u"重量"_s, u"数字"_s, {}},
+         {u"zd0003"_s, u"等级"_s, u"文字(100以内)"_s, u"一级\n 二级 \n\n"_s, true}},
+        false);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].zdmc, u"产地%"_s);
+    EXPECT_EQ(goods::criterionChoices(rows[2]), (QStringList{QString(), u"一级"_s, u"二级"_s}));
+    rows[0].zdnr = u"O'Brien"_s;
+    rows[1].zdnr = u"abc"_s;
+    EXPECT_EQ(goods::checkCriterion(rows[1]), u"重量必须为小数类型!"_s);
+    rows[1].zdnr = u"12.5"_s;
+    rows[2].zdnr = u"一级"_s;
+    db::Where w;
+    goods::addCustomCriteria(w, d, rows, u"hh."_s);
+    EXPECT_FALSE(w.andSql().contains(u"O'Brien"_s));
+    EXPECT_TRUE(w.andSql().contains(u"hh.\"zd0002\" = ?"_s));
+    EXPECT_EQ(w.values().size(), 3);
+    EXPECT_EQ(goods::criterionRows({{u"zd0003"_s, u"等级"_s, {}, {}, true}}, true).size(), 0u);
+    std::vector<goods::CriterionRow> bad{{u"spbh; DROP TABLE sp_spb"_s, u"x"_s, u"x"_s, {}, {}}};
+    db::Where w2;
+    EXPECT_THROW(goods::addCustomCriteria(w2, d, bad, {}), std::invalid_argument);
+}
+
+TEST(Labels, EachLineGivesItsNumberOfLabelsInListOrder) {
+    dataset::DataSet list, labels;
+    const dataset::NumberFormats f{u"0.##"_s, u"0.##"_s, u"0.##"_s, u"0.######"_s};
+    goods::addLabelFields(list, {}, f);
+    goods::addLabelFields(labels, {}, f);
+    list.addBeforePost([f](dataset::DataSet& d, QString& m) { return goods::checkLabelLine(d, m, f); });
+    const auto line = [&](const char* code, const char* txm, double sl) {
+        list.append();
+        list.set(u"spbh"_s, QString::fromLatin1(code));
+        list.set(u"sptxm"_s, QString::fromLatin1(txm));
+        list.set(u"sl"_s, sl);
+        return list.post();
+    };
+    ASSERT_TRUE(line("A", "111", 2.6));  // stored as 3
+    ASSERT_TRUE(line("B", "", 2));
+    EXPECT_FALSE(line("C", "", 0.4));
+    EXPECT_EQ(list.lastError(), u"必须为大于零的整数类型的打印数量!"_s);
+    list.cancel();
+    goods::expandLabels(list, labels, goods::LabelText::BarcodeOrCode);
+    ASSERT_EQ(labels.rowCount(), 5);
+    EXPECT_EQ(labels.text(2, labels.fieldIndex(u"sptxm"_s)), u"111"_s);
+    EXPECT_EQ(labels.text(3, labels.fieldIndex(u"sptxm"_s)), u"B"_s);
+    goods::expandLabels(list, labels, goods::LabelText::Barcode);
+    EXPECT_TRUE(labels.text(4, labels.fieldIndex(u"sptxm"_s)).isEmpty());
+}
+
+TEST(Labels, ThousandLabelsRenderToPdfWithTheirBarcodes) {
+    report::TableRows rows({u"spmc"_s, u"spgg"_s, u"spdwmc"_s, u"dj"_s, u"sptxm"_s});
+    for (int i = 0; i < 1000; ++i) rows.addRow({u"商品%1"_s.arg(i), u"规格"_s, u"个"_s, 1.5, u"69%1"_s.arg(i, 8, 10, QChar(u'0'))});
+    const report::LaidOutReport laid = report::layoutReport(goods::defaultLabelTemplate(), rows);
+    int barcodes = 0;
+    for (const report::PlacedItem& item : laid.items) {
+        if (item.kind == report::ObjectKind::Barcode) ++barcodes;
+    }
+    EXPECT_EQ(barcodes, 1000);
+    const report::PlacedItem* first = nullptr;
+    for (const report::PlacedItem& item : laid.items) {
+        if (item.kind == report::ObjectKind::Barcode) {
+            first = &item;
+            break;
+        }
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text, u"6900000000"_s);
+    EXPECT_FALSE(report::barcodeImage(first->symbology, first->text).isNull());
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"labels.pdf"_s);
+    ASSERT_TRUE(report::exportPdf(laid, pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 10000);
+}
+
+class PickerDb : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        shell::setBusinessDb(&conn());
+        gSpUser = {u"00000"_s, u"管理员"_s, {}};
+        gSpSz = {};
+        gSpSpbs = {};
+        gPickEdit = nullptr;
+        gScanBarcode.clear();
+        qputenv("LEDGERDESK_HOME", home.path().toUtf8());
+        addLineFields(lines);
+        gPickTarget = &lines;
+    }
+    void TearDown() override {
+        delete sp_spselect_frm.data();
+        gPickTarget = nullptr;
+        shell::setBusinessDb(nullptr);
+        DbTest::TearDown();
+    }
+    void addGoods(int count) {
+        for (int i = 0; i < count; ++i) {
+            conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, sptxm, spty) VALUES (?, ?, '个', 2, ?, 'N')"_s,
+                           {u"G%1"_s.arg(i, 4, 10, QChar(u'0')), u"商品%1"_s.arg(i), u"TX%1"_s.arg(i)});
+        }
+    }
+    QTemporaryDir home;
+    dataset::DataSet lines;
+    ld::test::ScriptedResponder responder;
+};
+
+TEST_F(PickerDb, TwoHundredPicksWithContinuousOnStayOpen) {
+    addGoods(200);
+    gSpSpbs.spxzms = goods::kPickPriced;
+    gSpSpbs.dj = u"2"_s;
+    gSpSpbs.sl = u"1"_s;
+    gSpSpbs.zk = u"1"_s;
+    sp_spselect_frm = new Tsp_spselect_frm;
+    sp_spselect_frm->SpeedButton1Click();
+    sp_spselect_frm->show();
+    EXPECT_TRUE(findRequired<QCheckBox>(sp_spselect_frm, u"CheckBox1"_s)->isChecked());
+    ld::grid::DataGrid* grid = sp_spselect_frm->grid();
+    ASSERT_EQ(grid->rowCount(), 200);
+    for (int r = 0; r < 200; ++r) {
+        grid->selectRow(r);
+        findRequired<QToolButton>(sp_spselect_frm, u"SpeedButton55"_s)->click();
+    }
+    EXPECT_EQ(lines.rowCount(), 200);
+    EXPECT_TRUE(sp_spselect_frm->isVisible());
+    EXPECT_TRUE(responder.messages().empty());
+    EXPECT_DOUBLE_EQ(lines.sum(u"je"_s), 400);
+    // Cleared, the picker closes after the next pick and remembers the choice.
+    findRequired<QCheckBox>(sp_spselect_frm, u"CheckBox1"_s)->click();
+    findRequired<QToolButton>(sp_spselect_frm, u"SpeedButton55"_s)->click();
+    EXPECT_FALSE(sp_spselect_frm->isVisible());
+    EXPECT_FALSE(goods::continuousPick(u"sp"_s));
+}
+
+TEST_F(PickerDb, ScannedBarcodeMatchingOneSeveralOrNone) {
+    addGoods(3);
+    conn().execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('G0001', 'TX0'), ('G0002', 'EXTRA')"_s);
+    gSpSpbs.spxzms = goods::kPickPriced;
+    gSpSpbs.dj = u"2"_s;
+    gSpSpbs.sl = u"1"_s;
+    gScanBarcode = u"EXTRA"_s;
+    EXPECT_EQ(goods::pickByBarcode(nullptr, u"EXTRA"_s), 1);
+    ASSERT_EQ(lines.rowCount(), 1);
+    EXPECT_EQ(lines.text(0, lines.fieldIndex(u"spbh"_s)), u"G0002"_s);
+    EXPECT_EQ(lines.text(0, lines.fieldIndex(u"sptxm"_s)), u"EXTRA"_s);
+    EXPECT_EQ(goods::pickByBarcode(nullptr, u"NOPE"_s), 0);
+    EXPECT_EQ(lines.rowCount(), 1);
+    gScanBarcode = u"TX0"_s;
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(sp_spselect_frm);
+        EXPECT_EQ(sp_spselect_frm->grid()->rowCount(), 2);
+        EXPECT_TRUE(findRequired<QCheckBox>(sp_spselect_frm, u"CheckBox1"_s)->isHidden());
+        sp_spselect_frm->grid()->selectRow(1);
+        sp_spselect_frm->SpeedButton55Click();
+    });
+    EXPECT_EQ(goods::pickByBarcode(nullptr, u"TX0"_s), 2);
+    EXPECT_FALSE(sp_spselect_frm);  // freed after the pick
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(lines.text(1, lines.fieldIndex(u"sptxm"_s)), u"TX0"_s);
+}
+
+TEST_F(PickerDb, SingleModeFillsThePickedRecordEvenForStoppedGoods) {
+    addGoods(1);
+    conn().execute(u"UPDATE sp_spb SET spty = 'Y'"_s);
+    gSpSpbs.spxzms = goods::kPickSingle;
+    sp_spselect_frm = new Tsp_spselect_frm;
+    sp_spselect_frm->show();
+    EXPECT_EQ(gSp.xzcs, 0);
+    sp_spselect_frm->SpeedButton55Click();
+    EXPECT_EQ(gSp.xzcs, 2);
+    EXPECT_EQ(gSp.spbh, u"G0000"_s);
+    EXPECT_EQ(lines.rowCount(), 0);
+}
+
+TEST_F(PickerDb, LabelModeOpensTheChooserForExtraBarcodes) {
+    addGoods(1);
+    conn().execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('G0000', 'B1'), ('G0000', 'B2')"_s);
+    dataset::DataSet labelLines;
+    goods::addLabelFields(labelLines, {}, {u"0.##"_s, u"0.##"_s, u"0.##"_s, u"0.######"_s});
+    gPickTarget = &labelLines;
+    gSpSpbs.spxzms = goods::kPickLabels;
+    gSpSpbs.dj = u"2"_s;
+    gSpSpbs.sl = u"2"_s;
+    sp_spselect_frm = new Tsp_spselect_frm;
+    sp_spselect_frm->show();
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(sp_txmselect_frm);
+        sp_txmselect_frm->SpeedButton5Click();  // invert: only the extra barcodes
+        EXPECT_EQ(sp_txmselect_frm->ticked(), (QStringList{u"B1"_s, u"B2"_s}));
+        sp_txmselect_frm->SpeedButton1Click();
+    });
+    sp_spselect_frm->SpeedButton55Click();
+    ASSERT_EQ(labelLines.rowCount(), 2);
+    EXPECT_EQ(labelLines.text(1, labelLines.fieldIndex(u"sptxm"_s)), u"B2"_s);
+    EXPECT_DOUBLE_EQ(labelLines.number(0, labelLines.fieldIndex(u"sl"_s)), 2);
+    EXPECT_EQ(sp_spselect_frm->BarcodesTaken, u"Y"_s);
+}
+
+TEST_F(PickerDb, StockAlarmAndSupplierGoodsStatements) {
+    addGoods(3);
+    conn().execute(u"UPDATE sp_spb SET spkcxx = 10 WHERE spbh IN ('G0000', 'G0001')"_s);
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('CK0001', 'G0000', 4), ('CK0002', 'G0000', 3), "
+                   "('CK0001', 'G0001', 11)"_s);
+    const goods::Statement s = goods::stockAlarmGoods(conn().dialect(), {}, true, {});
+    auto q = conn().exec(s.sql, s.values);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(u"spbh"_s), u"G0000"_s);
+    EXPECT_DOUBLE_EQ(q.number(u"sumkcsl"_s), 7);
+    EXPECT_FALSE(q.next());
+    conn().execute(u"INSERT INTO sp_sp_gysb (spbh, gysbh, spdj, gyslh, jydw) VALUES ('G0001', 'S1', 12.5, 'L-1', '箱')"_s);
+    goods::LinkFilter f;
+    f.gyslh = u"l-"_s;
+    const goods::Statement l = goods::supplierGoods(conn().dialect(), u"S1"_s, f, false, {});
+    auto q2 = conn().exec(l.sql, l.values);
+    ASSERT_TRUE(q2.next());
+    EXPECT_EQ(q2.text(u"jydw"_s), u"箱"_s);
+}
+
+TEST_F(PickerDb, LabelSettingsAreCheckedAndDefaultsDeleteTheirRows) {
+    EXPECT_EQ(goods::saveLabelSettings(conn(), u"2.5"_s, u"6"_s).message, u"您输入的不是整数类型的打印数量!"_s);
+    EXPECT_EQ(goods::saveLabelSettings(conn(), u"10001"_s, u"6"_s).message, u"输入的打印数量太大了!"_s);
+    EXPECT_EQ(goods::saveLabelSettings(conn(), u"0"_s, u"6"_s).message, u"打印数量要大于零!"_s);
+    ASSERT_EQ(goods::saveLabelSettings(conn(), u"10000"_s, u"3"_s).ret, 0);
+    EXPECT_EQ(goods::loadLabelSettings(conn()).sl, u"10000"_s);
+    EXPECT_EQ(goods::loadLabelSettings(conn()).dj, u"3"_s);
+    ASSERT_EQ(goods::saveLabelSettings(conn(), QString(), u"6"_s).ret, 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_kdszb WHERE gjz LIKE 'txmxx_%'"_s).toInt(), 0);
+}
+
+TEST_F(PickerDb, InformationFrameReadsOnlyWhenTheCodeChanges) {
+    addGoods(2);
+    GoodsInfoSettings s;
+    s.sptp = 0;
+    Tsp_sp01_frm frame(s, &conn());
+    frame.showGoods(u"G0001"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(&frame, u"Edit2"_s)->text(), u"商品1"_s);
+    const int reads = frame.queriesRun();
+    frame.showGoods(u"G0001"_s);
+    EXPECT_EQ(frame.queriesRun(), reads);
+    frame.showGoods(QString());
+    EXPECT_TRUE(findRequired<QLineEdit>(&frame, u"Edit2"_s)->text().isEmpty());
+    GoodsInfoSettings off;
+    off.spxjl = 0;
+    Tsp_sp01_frm quiet(off, &conn());
+    quiet.showGoods(u"G0001"_s);
+    EXPECT_EQ(quiet.queriesRun(), 0);
+}
+
+TEST_F(PickerDb, LabelFormTakesItsOwnDefaults) {
+    ASSERT_EQ(goods::saveLabelSettings(conn(), u"4"_s, u"1"_s).ret, 0);
+    Tsp_txmxx_frm form;
+    gSpSpbs.sl = u"99"_s;  // left by an entry form
+    EXPECT_EQ(form.defaults.sl, u"4"_s);
+    EXPECT_EQ(form.defaults.dj, u"1"_s);
+}
+
+}  // namespace
