@@ -186,6 +186,18 @@ DataGrid::~DataGrid() {
 }
 
 void DataGrid::attach(dataset::DataSet* data) {
+    if (!data) {
+        // No data: the grid shows nothing until it gets some again.
+        if (m_frozenView) m_frozenView->setModel(nullptr);
+        QItemSelectionModel* oldSelection = selectionModel();
+        setModel(nullptr);
+        delete oldSelection;
+        m_model.reset();
+        m_data = nullptr;
+        m_hiddenWidths.clear();
+        if (m_footer) m_footer->update();
+        return;
+    }
     auto model = std::make_unique<dataset::DataSetModel>(data);
     model->setReadOnly(m_readOnly || m_own != nullptr);
     for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it) model->setTitle(it.key(), it.value());

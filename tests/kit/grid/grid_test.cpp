@@ -126,6 +126,18 @@ TEST_F(GridOverDataSet, FootersCountAndSumFollowChanges) {
     EXPECT_TRUE(grid.findChild<QWidget*>(u"footer"_s)->isVisible());
 }
 
+TEST_F(GridOverDataSet, DetachingTheDataShowsNothingAndReattachingWorks) {
+    ASSERT_TRUE(SetupGridFooters(&grid, u"合计"_s, u"sl"_s, u"0.00"_s, false));
+    grid.setDataSet(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(grid.model(), nullptr);
+    EXPECT_EQ(grid.columnOf(u"sl"_s), -1);
+    grid.sortByField(u"sl"_s, false, false);
+    grid.grab();  // paints the footer without data
+    grid.setDataSet(&data);
+    EXPECT_DOUBLE_EQ(grid.footerValue(u"sl"_s, 1), 18.0);
+}
+
 TEST_F(GridOverDataSet, TitleClickSortsLocallyAndKeepsLayout) {
     ASSERT_TRUE(SetupGridSorting(&grid, u"sfsh"_s, u"cli"_s, true));
     EXPECT_FALSE(grid.isSortable(u"sfsh"_s));
