@@ -1,5 +1,7 @@
 #include "kit/report/renderer.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QPageSize>
 #include <QPainter>
@@ -12,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace ld::report {
 
-QImage barcodeImage(int symbology, const QString& data, QString* error) {
+QImage barcodeImage(int symbology, const QString& data, QString* error, bool humanReadable) {
     if (data.isEmpty()) {
         if (error) *error = u"条码内容为空"_s;
         return {};
@@ -21,7 +23,7 @@ QImage barcodeImage(int symbology, const QString& data, QString* error) {
     if (!symbol) return {};
     symbol->symbology = symbology;
     symbol->input_mode = UNICODE_MODE;
-    symbol->show_hrt = 1;
+    symbol->show_hrt = humanReadable ? 1 : 0;
     symbol->scale = 1;
     const QByteArray utf8 = data.toUtf8();
     const int rc = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
@@ -86,11 +88,22 @@ void paintPage(QPainter& painter, const LaidOutReport& report, int page) {
             break;
         }
         case ObjectKind::Barcode: {
-            const QImage img = barcodeImage(item.symbology, item.text);
+            // The bars come from the symbology encoder; the readable text is
+            // drawn as text under them, so it stays crisp at any resolution
+            // and remains text in a PDF.
+            const QImage img = barcodeImage(item.symbology, item.text, nullptr, false);
             if (!img.isNull()) {
+                const double textHeight = r.height() * 0.22;
+                const QRectF bars(r.x(), r.y(), r.width(), r.height() - textHeight);
+                const QRectF caption(r.x(), bars.bottom(), r.width(), textHeight);
                 // Modules are scaled without smoothing so bars stay sharp.
                 painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-                painter.drawImage(r, img);
+                painter.drawImage(bars, img);
+                QFont f = painter.font();
+                f.setPixelSize(std::max(1, int(textHeight * 0.8)));
+                painter.setFont(f);
+                painter.setPen(Qt::black);
+                painter.drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter, item.text);
             }
             break;
         }

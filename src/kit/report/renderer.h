@@ -23,6 +23,6 @@ bool exportPdf(const LaidOutReport& report, const QString& path, QString* error 
 
 // A barcode drawn by zint, one module per pixel; a null image (and why in
 // *error) when the data cannot be encoded in the symbology.
-QImage barcodeImage(int symbology, const QString& data, QString* error = nullptr);
+QImage barcodeImage(int symbology, const QString& data, QString* error = nullptr, bool humanReadable = true);
 
 }  // namespace ld::report

@@ -292,6 +292,12 @@ TEST(Barcode, EncodesCode128AndRefusesWhatItCannot) {
         white = white || qGray(p) > 192;
     }
     EXPECT_TRUE(black && white);
+    // Without the readable line the encoder returns the bars alone; the
+    // renderer draws the text itself so it stays sharp.
+    const QImage bars = barcodeImage(20, u"SP00001"_s, nullptr, false);
+    ASSERT_FALSE(bars.isNull());
+    EXPECT_LT(bars.height(), img.height());
+    EXPECT_EQ(bars.width(), img.width());
     QString error;
     EXPECT_TRUE(barcodeImage(13, u"不是数字"_s, &error).isNull());  // EAN takes digits only
     EXPECT_FALSE(error.isEmpty());
