@@ -3,7 +3,8 @@
 namespace ld::masterdata {
 
 // Registers every main-menu action of the master data (group jcxx) with the
-// shell: the management lists, the imports and the numbering settings.
+// shell: the management lists and the imports. The staff and partner code
+// numbering settings open from their lists.
 void registerActions();
 
 }  // namespace ld::masterdata

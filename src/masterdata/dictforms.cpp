@@ -27,17 +27,6 @@ QPointer<Tsp_cklbselect_frm> sp_cklbselect_frm;
 
 namespace ld::masterdata {
 
-namespace {
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
-
 DictEntryForm::DictEntryForm(Dict dict, QWidget* parent) : QDialog(parent), m_kind(dictKind(dict)) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
@@ -58,11 +47,10 @@ DictEntryForm::DictEntryForm(Dict dict, QWidget* parent) : QDialog(parent), m_ki
     layout->addWidget(m_keep);
     layout->addWidget(m_continue);
     auto* row = new QHBoxLayout;
-    m_ok = button(this, u"btnOk"_s, u"确定&Y"_s);
-    m_prior = button(this, u"btnPrior"_s, u"上一笔&F"_s);
-    m_next = button(this, u"btnNext"_s, u"下一笔&N"_s);
-    auto* quit = button(this, u"btnQuit"_s, u"退出&Q"_s);
-    for (QPushButton* b : {m_ok, m_prior, m_next, quit}) row->addWidget(b);
+    m_ok = addButton(this, row, u"btnOk"_s, u"确定&Y"_s);
+    m_prior = addButton(this, row, u"btnPrior"_s, u"上一笔&F"_s);
+    m_next = addButton(this, row, u"btnNext"_s, u"下一笔&N"_s);
+    auto* quit = addButton(this, row, u"btnQuit"_s, u"退出&Q"_s);
     layout->addLayout(row);
     connect(m_ok, &QPushButton::clicked, this, &DictEntryForm::okClicked);
     connect(m_prior, &QPushButton::clicked, this, &DictEntryForm::priorClicked);
@@ -174,54 +162,25 @@ void DictEntryForm::nextClicked() {
     loadCurrent();
 }
 
-DictFindForm::DictFindForm(Dict dict, QWidget* parent) : QDialog(parent), m_kind(dictKind(dict)) {
-    setModal(true);
-    setWindowTitle(m_kind.findCaption);
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(u"Edit1"_s);
-    form->addRow(m_kind.noun + u"%"_s, m_text);
-    layout->addLayout(form);
-    auto* row = new QHBoxLayout;
-    auto* ok = button(this, u"btnOk"_s, u"确定&Y"_s);
-    auto* quit = button(this, u"btnQuit"_s, u"退出&Q"_s);
-    row->addWidget(ok);
-    row->addWidget(quit);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &DictFindForm::okClicked);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_text, &QLineEdit::returnPressed, this, &DictFindForm::okClicked);
-}
-
-void DictFindForm::okClicked() {
-    if (!m_target) return;
-    ui::guarded(this, u"查询数据时出现错误!"_s, [this] {
-        const Statement s = dictSearch(shell::businessDb().dialect(), m_kind, m_text->text());
-        m_target->setStatement(s.sql, s.values);
-        m_target->reload();
-    });
-}
+DictFindForm::DictFindForm(Dict dict, QWidget* parent)
+    : LineFindForm(
+          dictKind(dict).findCaption, dictKind(dict).noun + u"%"_s,
+          [&k = dictKind(dict)](const db::SqlDialect& d, const QString& text) {
+              return dictSearch(d, k, text);
+          },
+          parent) {}
 
 DictPanel::DictPanel(Dict dict, QWidget* parent) : ListPanel(parent), m_kind(dictKind(dict)) {
-    auto* all = addButton(u"btnAll"_s, u"全部&A"_s);
-    auto* add = addButton(u"btnAdd"_s, u"添加&N"_s);
-    auto* edit = addButton(u"btnEdit"_s, u"修改&E"_s);
-    auto* del = addButton(u"btnDelete"_s, u"删除&D"_s);
-    auto* find = addButton(u"btnFind"_s, u"查询&F"_s);
-    auto* look = addButton(u"btnLook"_s, u"查看&V"_s);
-    buttonRow()->addStretch();
-    guardButton(add, m_kind.rightAdd);
-    guardButton(edit, m_kind.rightModify);
-    guardButton(del, m_kind.rightDelete);
-    connect(all, &QPushButton::clicked, this, [this] {
-        ui::guarded(this, u"查询数据时出现错误!"_s, [this] { reloadAll(false); });
-    });
-    connect(add, &QPushButton::clicked, this, &DictPanel::addClicked);
-    connect(edit, &QPushButton::clicked, this, &DictPanel::editClicked);
-    connect(del, &QPushButton::clicked, this, &DictPanel::deleteClicked);
-    connect(find, &QPushButton::clicked, this, &DictPanel::findClicked);
-    connect(look, &QPushButton::clicked, this, &DictPanel::lookClicked);
+    const MaintenanceButtons b = addMaintenanceButtons(
+        this, buttonRow(),
+        {.add = m_kind.rightAdd, .modify = m_kind.rightModify, .remove = m_kind.rightDelete}, true);
+    connect(b.all, &QPushButton::clicked, this,
+            [this] { ui::guarded(this, u"查询数据时出现错误!"_s, [this] { reloadAll(false); }); });
+    connect(b.add, &QPushButton::clicked, this, &DictPanel::addClicked);
+    connect(b.edit, &QPushButton::clicked, this, &DictPanel::editClicked);
+    connect(b.remove, &QPushButton::clicked, this, &DictPanel::deleteClicked);
+    connect(b.find, &QPushButton::clicked, this, &DictPanel::findClicked);
+    connect(b.look, &QPushButton::clicked, this, &DictPanel::lookClicked);
     std::vector<GridColumn> cols;
     if (!m_kind.codeField.isEmpty()) cols.push_back({m_kind.codeField, u"仓库编号"_s, 100});
     cols.push_back({m_kind.field, m_kind.fieldTitle, 150});
@@ -229,7 +188,9 @@ DictPanel::DictPanel(Dict dict, QWidget* parent) : ListPanel(parent), m_kind(dic
     setColumns(cols);
 }
 
-DictPanel::~DictPanel() { delete m_find.data(); }
+DictPanel::~DictPanel() {
+    delete m_find.data();
+}
 
 void DictPanel::reloadAll(bool firstHundred) {
     rows()->setStatement(dictListSql(m_kind, firstHundred));
@@ -245,7 +206,9 @@ void DictPanel::openEntry(const QString& mode) {
     delete f;
 }
 
-void DictPanel::addClicked() { openEntry(u"add"_s); }
+void DictPanel::addClicked() {
+    openEntry(u"add"_s);
+}
 
 void DictPanel::editClicked() {
     if (rows()->isEmpty()) {
@@ -264,19 +227,10 @@ void DictPanel::lookClicked() {
 }
 
 void DictPanel::deleteClicked() {
-    if (rows()->isEmpty() || rows()->current() < 0) {
-        ui::information(this, u"没有要删除的数据!"_s);
-        return;
-    }
-    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
-    ui::guarded(this, u"删除数据时出现错误!"_s, [this] {
-        const Outcome o = deleteDictEntry(shell::businessDb(), m_kind, rows()->currentText(m_kind.field));
-        if (!o.ok()) {
-            ui::information(this, o.message);
-            return;
-        }
-        rows()->reload();
-    });
+    confirmAndDelete(
+        this, rows()->current() >= 0,
+        [this] { return deleteDictEntry(shell::businessDb(), m_kind, rows()->currentText(m_kind.field)); },
+        [this] { rows()->reload(); });
 }
 
 void DictPanel::findClicked() {
@@ -291,20 +245,12 @@ void DictPanel::findClicked() {
 DictPicker::DictPicker(Dict dict, int* counter, QString* target, QWidget* parent)
     : PickerBase(counter, parent), m_target(target) {
     m_panel = new DictPanel(dict, this);
-    setWindowTitle(m_panel->kind().caption);
-    resize(532, 445);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_panel, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    addPickButtons(row);
-    layout->addLayout(row);
+    setBody(m_panel, m_panel->kind().caption, 532, 445);
     connect(m_panel, &ListPanel::activated, this, &PickerBase::pick);
 }
 
-void DictPicker::showEvent(QShowEvent* e) {
-    PickerBase::showEvent(e);
-    ui::guarded(this, u"查询数据时出现错误!"_s, [this] { m_panel->reloadAll(true); });
+void DictPicker::refresh() {
+    m_panel->reloadAll(true);
 }
 
 bool DictPicker::takePick() {
@@ -320,51 +266,34 @@ using ld::masterdata::DictEntryForm;
 using ld::masterdata::DictFindForm;
 using ld::masterdata::DictPicker;
 
-Tsp_ckadd_frm::Tsp_ckadd_frm(QWidget* parent) : DictEntryForm(Dict::Warehouse, parent) {
-    setObjectName(u"sp_ckadd_frm"_s);
-}
-Tsp_ckfind_frm::Tsp_ckfind_frm(QWidget* parent) : DictFindForm(Dict::Warehouse, parent) {
-    setObjectName(u"sp_ckfind_frm"_s);
-}
+LD_NAMED_FORM(Tsp_ckadd_frm, DictEntryForm, Dict::Warehouse)
+LD_NAMED_FORM(Tsp_ckfind_frm, DictFindForm, Dict::Warehouse)
 
-#define LD_ENTRY(Name, D)                                                                    \
-    Name::Name(QWidget* parent) : DictEntryForm(D, parent) { setObjectName(QStringLiteral(#Name).mid(1)); }
-LD_ENTRY(Tsp_rklbadd_frm, Dict::StockIn)
-LD_ENTRY(Tsp_cklbadd_frm, Dict::StockOut)
-LD_ENTRY(Tsp_dwadd_frm, Dict::Unit)
-LD_ENTRY(Tsp_jzfsadd_frm, Dict::Settlement)
-LD_ENTRY(Tsp_zffsadd_frm, Dict::Payment)
-LD_ENTRY(Tsp_zhxxadd_frm, Dict::Account)
-LD_ENTRY(Tsp_bbyhladd_frm, Dict::Currency)
-#undef LD_ENTRY
+LD_NAMED_FORM(Tsp_rklbadd_frm, DictEntryForm, Dict::StockIn)
+LD_NAMED_FORM(Tsp_cklbadd_frm, DictEntryForm, Dict::StockOut)
+LD_NAMED_FORM(Tsp_dwadd_frm, DictEntryForm, Dict::Unit)
+LD_NAMED_FORM(Tsp_jzfsadd_frm, DictEntryForm, Dict::Settlement)
+LD_NAMED_FORM(Tsp_zffsadd_frm, DictEntryForm, Dict::Payment)
+LD_NAMED_FORM(Tsp_zhxxadd_frm, DictEntryForm, Dict::Account)
+LD_NAMED_FORM(Tsp_bbyhladd_frm, DictEntryForm, Dict::Currency)
 
-#define LD_FIND(Name, D)                                                                     \
-    Name::Name(QWidget* parent) : DictFindForm(D, parent) { setObjectName(QStringLiteral(#Name).mid(1)); }
-LD_FIND(Tsp_rklbfind_frm, Dict::StockIn)
-LD_FIND(Tsp_cklbfind_frm, Dict::StockOut)
-LD_FIND(Tsp_dwfind_frm, Dict::Unit)
-LD_FIND(Tsp_jzfsfind_frm, Dict::Settlement)
-LD_FIND(Tsp_zffsfind_frm, Dict::Payment)
-LD_FIND(Tsp_zhxxfind_frm, Dict::Account)
-LD_FIND(Tsp_bbyhlfind_frm, Dict::Currency)
-#undef LD_FIND
+LD_NAMED_FORM(Tsp_rklbfind_frm, DictFindForm, Dict::StockIn)
+LD_NAMED_FORM(Tsp_cklbfind_frm, DictFindForm, Dict::StockOut)
+LD_NAMED_FORM(Tsp_dwfind_frm, DictFindForm, Dict::Unit)
+LD_NAMED_FORM(Tsp_jzfsfind_frm, DictFindForm, Dict::Settlement)
+LD_NAMED_FORM(Tsp_zffsfind_frm, DictFindForm, Dict::Payment)
+LD_NAMED_FORM(Tsp_zhxxfind_frm, DictFindForm, Dict::Account)
+LD_NAMED_FORM(Tsp_bbyhlfind_frm, DictFindForm, Dict::Currency)
 
-#define LD_PICKER(Name, D, Record, Field)                                                    \
-    Name::Name(QWidget* parent) : DictPicker(D, &Record.xzcs, &Record.Field, parent) {        \
-        setObjectName(QStringLiteral(#Name).mid(1));                                          \
-    }
-LD_PICKER(Tsp_dwselect_frm, Dict::Unit, gSpDwxx, dwmc)
-LD_PICKER(Tsp_jzfsselect_frm, Dict::Settlement, gSpJzfs, jzfs)
-LD_PICKER(Tsp_zffsselect_frm, Dict::Payment, gSpZffs, zffs)
-LD_PICKER(Tsp_zhxxselect_frm, Dict::Account, gSpZhxx, zhmc)
-LD_PICKER(Tsp_bbyhlselect_frm, Dict::Currency, gSpBbyhl, bbmc)
-LD_PICKER(Tsp_rklbselect_frm, Dict::StockIn, gSpRklb, rklb)
-LD_PICKER(Tsp_cklbselect_frm, Dict::StockOut, gSpCklb, cklb)
-#undef LD_PICKER
+LD_NAMED_FORM(Tsp_dwselect_frm, DictPicker, Dict::Unit, &gSpDwxx.xzcs, &gSpDwxx.dwmc)
+LD_NAMED_FORM(Tsp_jzfsselect_frm, DictPicker, Dict::Settlement, &gSpJzfs.xzcs, &gSpJzfs.jzfs)
+LD_NAMED_FORM(Tsp_zffsselect_frm, DictPicker, Dict::Payment, &gSpZffs.xzcs, &gSpZffs.zffs)
+LD_NAMED_FORM(Tsp_zhxxselect_frm, DictPicker, Dict::Account, &gSpZhxx.xzcs, &gSpZhxx.zhmc)
+LD_NAMED_FORM(Tsp_bbyhlselect_frm, DictPicker, Dict::Currency, &gSpBbyhl.xzcs, &gSpBbyhl.bbmc)
+LD_NAMED_FORM(Tsp_rklbselect_frm, DictPicker, Dict::StockIn, &gSpRklb.xzcs, &gSpRklb.rklb)
+LD_NAMED_FORM(Tsp_cklbselect_frm, DictPicker, Dict::StockOut, &gSpCklb.xzcs, &gSpCklb.cklb)
 
-Tsp_ckselect_frm::Tsp_ckselect_frm(QWidget* parent) : DictPicker(Dict::Warehouse, &gSpCk.xzcs, nullptr, parent) {
-    setObjectName(u"sp_ckselect_frm"_s);
-}
+LD_NAMED_FORM(Tsp_ckselect_frm, DictPicker, Dict::Warehouse, &gSpCk.xzcs, nullptr)
 
 bool Tsp_ckselect_frm::takePick() {
     ld::masterdata::RowSource* r = m_panel->rows();
@@ -376,32 +305,46 @@ bool Tsp_ckselect_frm::takePick() {
 
 namespace ld::masterdata {
 
-DictEntryForm* createDictEntryForm(Dict dict, QWidget* parent) {
-    switch (dict) {
-    case Dict::Warehouse: return new Tsp_ckadd_frm(parent);
-    case Dict::StockIn: return new Tsp_rklbadd_frm(parent);
-    case Dict::StockOut: return new Tsp_cklbadd_frm(parent);
-    case Dict::Unit: return new Tsp_dwadd_frm(parent);
-    case Dict::Settlement: return new Tsp_jzfsadd_frm(parent);
-    case Dict::Payment: return new Tsp_zffsadd_frm(parent);
-    case Dict::Account: return new Tsp_zhxxadd_frm(parent);
-    case Dict::Currency: return new Tsp_bbyhladd_frm(parent);
-    }
+namespace {
+
+template <class Base, class T>
+Base* make(QWidget* parent) {
+    return new T(parent);
+}
+
+// The named entry and search form of each dictionary.
+struct DictForms {
+    Dict dict;
+    DictEntryForm* (*entry)(QWidget*);
+    DictFindForm* (*find)(QWidget*);
+};
+constexpr DictForms kDictForms[] = {
+    {Dict::Warehouse, make<DictEntryForm, Tsp_ckadd_frm>, make<DictFindForm, Tsp_ckfind_frm>},
+    {Dict::StockIn, make<DictEntryForm, Tsp_rklbadd_frm>, make<DictFindForm, Tsp_rklbfind_frm>},
+    {Dict::StockOut, make<DictEntryForm, Tsp_cklbadd_frm>, make<DictFindForm, Tsp_cklbfind_frm>},
+    {Dict::Unit, make<DictEntryForm, Tsp_dwadd_frm>, make<DictFindForm, Tsp_dwfind_frm>},
+    {Dict::Settlement, make<DictEntryForm, Tsp_jzfsadd_frm>, make<DictFindForm, Tsp_jzfsfind_frm>},
+    {Dict::Payment, make<DictEntryForm, Tsp_zffsadd_frm>, make<DictFindForm, Tsp_zffsfind_frm>},
+    {Dict::Account, make<DictEntryForm, Tsp_zhxxadd_frm>, make<DictFindForm, Tsp_zhxxfind_frm>},
+    {Dict::Currency, make<DictEntryForm, Tsp_bbyhladd_frm>, make<DictFindForm, Tsp_bbyhlfind_frm>},
+};
+
+const DictForms* formsOf(Dict dict) {
+    for (const DictForms& f : kDictForms)
+        if (f.dict == dict) return &f;
     return nullptr;
 }
 
+}  // namespace
+
+DictEntryForm* createDictEntryForm(Dict dict, QWidget* parent) {
+    const DictForms* f = formsOf(dict);
+    return f ? f->entry(parent) : nullptr;
+}
+
 DictFindForm* createDictFindForm(Dict dict, QWidget* parent) {
-    switch (dict) {
-    case Dict::Warehouse: return new Tsp_ckfind_frm(parent);
-    case Dict::StockIn: return new Tsp_rklbfind_frm(parent);
-    case Dict::StockOut: return new Tsp_cklbfind_frm(parent);
-    case Dict::Unit: return new Tsp_dwfind_frm(parent);
-    case Dict::Settlement: return new Tsp_jzfsfind_frm(parent);
-    case Dict::Payment: return new Tsp_zffsfind_frm(parent);
-    case Dict::Account: return new Tsp_zhxxfind_frm(parent);
-    case Dict::Currency: return new Tsp_bbyhlfind_frm(parent);
-    }
-    return nullptr;
+    const DictForms* f = formsOf(dict);
+    return f ? f->find(parent) : nullptr;
 }
 
 }  // namespace ld::masterdata

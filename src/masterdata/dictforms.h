@@ -50,21 +50,11 @@ private:
     QPushButton* m_next;
 };
 
-// Searches a dictionary by part of its name and replaces the opener's rows;
-// it stays open for further searches until "退出&Q" or Esc.
-class DictFindForm : public QDialog {
+// Searches a dictionary by part of its name and replaces the opener's rows.
+class DictFindForm : public LineFindForm {
     Q_OBJECT
 public:
     DictFindForm(Dict dict, QWidget* parent = nullptr);
-    void setTarget(RowSource* rows) { m_target = rows; }
-    void okClicked();
-
-protected:
-    RowSource* m_target = nullptr;
-
-private:
-    const DictKind& m_kind;
-    QLineEdit* m_text;
 };
 
 // The button row and grid of a dictionary, with its add, modify, delete,
@@ -98,8 +88,10 @@ public:
 
 protected:
     bool takePick() override;
-    void showEvent(QShowEvent* e) override;
+    void refresh() override;
     DictPanel* m_panel;
+
+private:
     QString* m_target;
 };
 
@@ -118,12 +110,12 @@ public:
     ld::masterdata::RowSource*& Rows = m_rows;
 };
 
-#define LD_DICT_ENTRY_FORM(Name)                                \
-    class Name : public ld::masterdata::DictEntryForm {         \
-    public:                                                     \
-        explicit Name(QWidget* parent = nullptr);               \
-        QString& EntryMode = m_mode;                            \
-        ld::masterdata::RowSource*& ListQuery = m_rows;         \
+#define LD_DICT_ENTRY_FORM(Name)                        \
+    class Name : public ld::masterdata::DictEntryForm { \
+    public:                                             \
+        explicit Name(QWidget* parent = nullptr);       \
+        QString& EntryMode = m_mode;                    \
+        ld::masterdata::RowSource*& ListQuery = m_rows; \
     };
 LD_DICT_ENTRY_FORM(Tsp_rklbadd_frm)
 LD_DICT_ENTRY_FORM(Tsp_cklbadd_frm)
@@ -142,11 +134,11 @@ public:
     ld::masterdata::RowSource*& Target = m_target;
 };
 
-#define LD_DICT_FIND_FORM(Name)                                 \
-    class Name : public ld::masterdata::DictFindForm {          \
-    public:                                                     \
-        explicit Name(QWidget* parent = nullptr);               \
-        ld::masterdata::RowSource*& ListQuery = m_target;       \
+#define LD_DICT_FIND_FORM(Name)                           \
+    class Name : public ld::masterdata::DictFindForm {    \
+    public:                                               \
+        explicit Name(QWidget* parent = nullptr);         \
+        ld::masterdata::RowSource*& ListQuery = m_target; \
     };
 LD_DICT_FIND_FORM(Tsp_rklbfind_frm)
 LD_DICT_FIND_FORM(Tsp_cklbfind_frm)
@@ -170,10 +162,10 @@ protected:
 };
 
 // The dictionary pickers; each fills its record of shell/globals.h.
-#define LD_DICT_PICKER(Name)                                    \
-    class Name : public ld::masterdata::DictPicker {            \
-    public:                                                     \
-        explicit Name(QWidget* parent = nullptr);               \
+#define LD_DICT_PICKER(Name)                         \
+    class Name : public ld::masterdata::DictPicker { \
+    public:                                          \
+        explicit Name(QWidget* parent = nullptr);    \
     };
 LD_DICT_PICKER(Tsp_dwselect_frm)     // gSpDwxx.dwmc
 LD_DICT_PICKER(Tsp_jzfsselect_frm)   // gSpJzfs.jzfs

@@ -9,13 +9,21 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "kit/office/export.h"
+#include "kit/dataset/dataset.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/exportgrid.h"
+#include "kit/grid/sp_xslsz.h"
 #include "kit/office/workbook.h"
+#include "kit/report/defaulttemplate.h"
+#include "kit/report/reportactions.h"
+#include "kit/report/rowsource.h"
 #include "kit/ui/messages.h"
 #include "masterdata/actions.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
+#include "masterdata/sp_bhsz.h"
 #include "masterdata/treeforms.h"
+#include "shell/globals.h"
 #include "shell/menu_table.h"
 #include "shell/session.h"
 
@@ -41,7 +49,7 @@ QWidget* dictPanel(Dict d) {
     return p;
 }
 QWidget* treePanel(Tree t) {
-    auto* p = new TreePanel(t);
+    auto* p = new TreeListPanel(t);
     p->reload();
     return p;
 }
@@ -80,8 +88,29 @@ QHash<QString, QPointer<MasterListForm>>& openLists() {
 
 }  // namespace
 
-MasterListForm::MasterListForm(const QString& formName, const QString& caption, QWidget* panel, QWidget* parent)
-    : MdiChild(parent), m_panel(panel) {
+namespace {
+
+// The rows a list shows, for its report.
+class ListRows : public report::RowSource {
+public:
+    explicit ListRows(const masterdata::RowSource* rows) : m_rows(rows) {}
+    QStringList fieldNames() const override { return m_rows->fields(); }
+    int rowCount() const override { return m_rows->rowCount(); }
+    QVariant value(int row, int field) const override { return m_rows->data().value(row, field); }
+
+private:
+    const masterdata::RowSource* m_rows;
+};
+
+}  // namespace
+
+MasterListForm::MasterListForm(const QString& formName, const QString& caption, QWidget* panel,
+                               QWidget* parent)
+    : MdiChild(parent),
+      m_panel(panel),
+      m_list(qobject_cast<ListPanel*>(panel)),
+      m_ownDialog(std::make_unique<grid::SaveDialog>()),
+      m_saveDialog(m_ownDialog.get()) {
     setObjectName(formName);
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
@@ -89,35 +118,112 @@ MasterListForm::MasterListForm(const QString& formName, const QString& caption, 
     layout->addWidget(panel, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    if (qobject_cast<ListPanel*>(panel)) {
-        auto* exp = new QPushButton(u"导出&O"_s, this);
-        exp->setObjectName(u"btnExport"_s);
-        row->addWidget(exp);
-        connect(exp, &QPushButton::clicked, this, &MasterListForm::exportClicked);
+    if (m_list) {
+        m_list->setLayoutKey(formName);
+        connect(addButton(this, row, u"btnColumns"_s, u"网格列"_s), &QPushButton::clicked, this,
+                &MasterListForm::columnsClicked);
+        connect(addButton(this, row, u"btnPrint"_s, u"打印&P"_s), &QPushButton::clicked, this,
+                [this] { printClicked(); });
+        connect(addButton(this, row, u"btnDesign"_s, u"设计报表"_s), &QPushButton::clicked, this,
+                &MasterListForm::designClicked);
+        connect(addButton(this, row, u"btnRestore"_s, u"恢复初始报表"_s), &QPushButton::clicked, this,
+                &MasterListForm::restoreClicked);
+        connect(addButton(this, row, u"btnExport"_s, u"导出&O"_s), &QPushButton::clicked, this,
+                &MasterListForm::exportClicked);
+        if (auto* person = qobject_cast<PersonPanel*>(panel)) {
+            auto* numbering = addButton(this, row, u"btnNumbering"_s, u"编号设置"_s);
+            guardButton(numbering, person->codeKind() == CodeKind::Staff ? u"03a1f1k2z"_s : u"03a2f1k2z"_s);
+            connect(numbering, &QPushButton::clicked, this, &MasterListForm::numberingClicked);
+        }
     }
-    auto* quit = new QPushButton(u"退出&Q"_s, this);
-    quit->setObjectName(u"btnQuit"_s);
-    row->addWidget(quit);
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    connect(addButton(this, row, u"btnQuit"_s, u"退出&Q"_s), &QPushButton::clicked, this, &QWidget::close);
     layout->addLayout(row);
-    resize(760, 480);
+    resize(860, 520);
+}
+
+MasterListForm::~MasterListForm() = default;
+
+namespace {
+
+report::ReportContext contextOf(MasterListForm* form) {
+    return {.conn = &shell::businessDb(),
+            .key = form->objectName(),
+            .caption = form->windowTitle(),
+            .czybh = ::gSpUser.czybh,
+            .czyxm = ::gSpUser.czyxm,
+            .gsmc = ::gSpGsxx.gsmc,
+            .lxdh = ::gSpGsxx.lxdh,
+            .gscz = ::gSpGsxx.gscz};
+}
+
+// The list's own template before one is stored: its shown columns in grid order.
+report::ReportTemplate fallbackOf(const QString& caption, grid::DataGrid* g) {
+    report::DefaultTemplateSpec spec{.caption = caption};
+    for (const QString& f : g->visibleFields()) {
+        const int c = g->columnOf(f);
+        const bool numeric = c >= 0 && g->dataSet()->field(c).type != dataset::FieldType::Text &&
+                             g->dataSet()->field(c).type != dataset::FieldType::Date;
+        spec.columns.push_back(
+            {.field = f, .title = g->columnTitle(f), .width = g->fieldWidth(f), .numeric = numeric});
+    }
+    return report::buildDefaultTemplate(spec);
+}
+
+const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+
+}  // namespace
+
+void MasterListForm::columnsClicked() {
+    if (!m_list) return;
+    Tsp_xslsz_frm dlg(this);
+    dlg.Grid = m_list->grid();
+    dlg.LayoutKey = objectName();
+    dlg.LayoutCaption = windowTitle();
+    dlg.Conn = &shell::businessDb();
+    dlg.exec();
+}
+
+report::ReportPreview* MasterListForm::printClicked() {
+    if (!m_list) return nullptr;
+    report::ReportPreview* preview = nullptr;
+    ui::guarded(this, kFault, [&] {
+        const ListRows rows(m_list->rows());
+        preview = report::printReport(this, contextOf(this), fallbackOf(windowTitle(), m_list->grid()), rows,
+                                      {}, {{u"YMemo18"_s, ::gSpUser.czyxm}});
+    });
+    return preview;
+}
+
+void MasterListForm::designClicked() {
+    if (!m_list) return;
+    ui::guarded(this, kFault, [this] {
+        ::gReportKey = objectName();
+        ::gReportCaption = windowTitle();
+        report::designReport(this, contextOf(this), fallbackOf(windowTitle(), m_list->grid()));
+        ::gReportKey.clear();
+        ::gReportCaption.clear();
+    });
+}
+
+void MasterListForm::restoreClicked() {
+    ui::guarded(this, kFault, [this] { report::restoreReport(this, contextOf(this)); });
 }
 
 void MasterListForm::exportClicked() {
-    auto* p = qobject_cast<ListPanel*>(m_panel);
-    if (!p || !p->model()) return;
-    const QString path = QFileDialog::getSaveFileName(this, u"导出"_s, windowTitle() + u".xlsx"_s,
-                                                      u"Excel (*.xlsx);;CSV (*.csv);;HTML (*.html);;文本 (*.txt)"_s);
-    if (path.isEmpty()) return;
-    office::ExportTable t;
-    for (const GridColumn& c : p->model()->columns()) t.columns.push_back({c.field, c.title, c.width});
-    t.rowCount = p->rows()->rowCount();
-    RowSource* rows = p->rows();
-    const auto cols = p->model()->columns();
-    t.value = [rows, cols](int r, int c) { return QVariant(rows->text(r, cols[c].field)); };
-    t.text = [rows, cols](int r, int c) { return rows->text(r, cols[c].field); };
-    QString error;
-    if (!office::writeTable(path, office::formatForPath(path), t, &error)) ui::information(this, error);
+    if (!m_list) return;
+    ui::guarded(this, u"数据导出时发生错误!"_s,
+                [this] { grid::ExportGrid(u"N"_s, windowTitle(), m_saveDialog, m_list->grid()); });
+}
+
+void MasterListForm::numberingClicked() {
+    auto* person = qobject_cast<PersonPanel*>(m_panel);
+    if (!person) return;
+    std::unique_ptr<NumberingForm> f;
+    if (person->codeKind() == CodeKind::Staff)
+        f = std::make_unique<Tsp_rybhsz_frm>(this);
+    else
+        f = std::make_unique<Tsp_wldwbhsz_frm>(this);
+    if (f->prepare()) f->exec();
 }
 
 MasterListForm* openList(const QString& action) {
@@ -142,16 +248,10 @@ ImportForm::ImportForm(CodeKind kind, QWidget* parent) : MdiChild(parent), m_kin
     setWindowTitle(kind == CodeKind::Staff ? u"导入人员信息"_s : u"导入往来单位信息"_s);
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    auto make = [&](const QString& name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        row->addWidget(b);
-        return b;
-    };
-    auto* open = make(u"btnOpen"_s, u"打开&O"_s);
-    auto* check = make(u"btnCheck"_s, u"检查&C"_s);
-    auto* import = make(u"btnImport"_s, u"导入&I"_s);
-    auto* quit = make(u"btnQuit"_s, u"退出&Q"_s);
+    auto* open = addButton(this, row, u"btnOpen"_s, u"打开&O"_s);
+    auto* check = addButton(this, row, u"btnCheck"_s, u"检查&C"_s);
+    auto* import = addButton(this, row, u"btnImport"_s, u"导入&I"_s);
+    auto* quit = addButton(this, row, u"btnQuit"_s, u"退出&Q"_s);
     row->addStretch();
     layout->addLayout(row);
     m_preview = new QTableWidget(this);
@@ -179,12 +279,12 @@ void ImportForm::setRows(const QList<QStringList>& rows) {
     m_preview->setColumnCount(cols);
     m_preview->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows.at(r).size(); ++c) m_preview->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            m_preview->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
 }
 
 void ImportForm::openClicked() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, u"打开"_s, {}, u"Excel (*.xls *.xlsx)"_s);
+    const QString path = QFileDialog::getOpenFileName(this, u"打开"_s, {}, u"Excel (*.xls *.xlsx)"_s);
     if (path.isEmpty()) return;
     const office::Workbook book = office::readWorkbook(path);
     if (!book.ok || book.sheets.empty()) {
@@ -205,7 +305,8 @@ void ImportForm::checkClicked() {
     ui::guarded(this, u"检查数据时出现错误!"_s, [this] {
         db::Connection& c = shell::businessDb();
         const CodeNumbering n = readNumbering(c, m_kind);
-        const ImportResult r = m_kind == CodeKind::Staff ? checkStaffImport(c, m_rows, n) : checkPartnerImport(c, m_rows, n);
+        const ImportResult r =
+            m_kind == CodeKind::Staff ? checkStaffImport(c, m_rows, n) : checkPartnerImport(c, m_rows, n);
         for (int i = 0; i < m_preview->rowCount(); ++i)
             for (int col = 0; col < m_preview->columnCount(); ++col)
                 if (auto* item = m_preview->item(i, col)) item->setBackground(QBrush());
@@ -229,7 +330,8 @@ void ImportForm::importClicked() {
     ui::guarded(this, u"导入数据时出现错误!"_s, [this] {
         db::Connection& c = shell::businessDb();
         const CodeNumbering n = readNumbering(c, m_kind);
-        const ImportResult r = m_kind == CodeKind::Staff ? importStaff(c, m_rows, n) : importPartners(c, m_rows, n);
+        const ImportResult r =
+            m_kind == CodeKind::Staff ? importStaff(c, m_rows, n) : importPartners(c, m_rows, n);
         if (r.ret != 0) {
             ui::information(this, r.message);
             return;
@@ -241,17 +343,21 @@ void ImportForm::importClicked() {
 void registerActions() {
     // These lists have no entries of their own in the shell's action table:
     // each gets one under 基础信息, guarded by its list's right.
-    struct Entry { const char* action; const char* menuPath; const char* right; };
+    struct Entry {
+        const char* action;
+        const char* menuPath;
+        const char* right;
+    };
     static const Entry entries[] = {
-        {"jcxx_ryxx", "基础信息/人员", "03a1f1z"},     {"jcxx_bmxx", "基础信息/人员", "03a1f2z"},
-        {"jcxx_rydr", "基础信息/人员", "03a1f1k1z"},   {"jcxx_ckxx", "基础信息/仓库", "03a4f1z"},
-        {"jcxx_wldw", "基础信息/往来单位", "03a2f1z"}, {"jcxx_wldwfl", "基础信息/往来单位", "03a2f2z"},
+        {"jcxx_ryxx", "基础信息/人员", "03a1f1z"},       {"jcxx_bmxx", "基础信息/人员", "03a1f2z"},
+        {"jcxx_rydr", "基础信息/人员", "03a1f1k1z"},     {"jcxx_ckxx", "基础信息/仓库", "03a4f1z"},
+        {"jcxx_wldw", "基础信息/往来单位", "03a2f1z"},   {"jcxx_wldwfl", "基础信息/往来单位", "03a2f2z"},
         {"jcxx_wldwly", "基础信息/往来单位", "03a2f3z"}, {"jcxx_dqxx", "基础信息/往来单位", "03a2f4z"},
-        {"jcxx_hyxx", "基础信息/往来单位", "03a2f5z"}, {"jcxx_wldwdr", "基础信息/往来单位", "03a2f1k1z"},
-        {"jcxx_spfl", "基础信息/商品", "03a3f2z"},     {"jcxx_spdw", "基础信息/商品", "03a3f3z"},
-        {"jcxx_jzfs", "基础信息/财务资料", "03a5f1z"}, {"jcxx_zffs", "基础信息/财务资料", "03a5f2z"},
-        {"jcxx_zhxx", "基础信息/财务资料", "03a5f3z"}, {"jcxx_bbyhl", "基础信息/财务资料", "03a5f4z"},
-        {"jcxx_rklb", "基础信息/库存", "06b9f4z"},     {"jcxx_cklb", "基础信息/库存", "06c1f4z"},
+        {"jcxx_hyxx", "基础信息/往来单位", "03a2f5z"},   {"jcxx_wldwdr", "基础信息/往来单位", "03a2f1k1z"},
+        {"jcxx_spfl", "基础信息/商品", "03a3f2z"},       {"jcxx_spdw", "基础信息/商品", "03a3f3z"},
+        {"jcxx_jzfs", "基础信息/财务资料", "03a5f1z"},   {"jcxx_zffs", "基础信息/财务资料", "03a5f2z"},
+        {"jcxx_zhxx", "基础信息/财务资料", "03a5f3z"},   {"jcxx_bbyhl", "基础信息/财务资料", "03a5f4z"},
+        {"jcxx_rklb", "基础信息/库存", "06b9f4z"},       {"jcxx_cklb", "基础信息/库存", "06c1f4z"},
     };
     for (const Entry& e : entries) {
         const QString name = QString::fromLatin1(e.action);
@@ -261,7 +367,9 @@ void registerActions() {
         }
         if (name == u"jcxx_rydr"_s) caption = u"导入人员信息"_s;
         if (name == u"jcxx_wldwdr"_s) caption = u"导入往来单位信息"_s;
-        shell::addMenuEntry({.name = name, .caption = caption, .menuPath = QString::fromUtf8(e.menuPath),
+        shell::addMenuEntry({.name = name,
+                             .caption = caption,
+                             .menuPath = QString::fromUtf8(e.menuPath),
                              .right = QString::fromLatin1(e.right)});
     }
     for (const ListAction& a : listActions()) {
@@ -280,9 +388,5 @@ void registerActions() {
 
 }  // namespace ld::masterdata
 
-Tsp_rydr_frm::Tsp_rydr_frm(QWidget* parent) : ImportForm(ld::masterdata::CodeKind::Staff, parent) {
-    setObjectName(u"sp_rydr_frm"_s);
-}
-Tsp_wldwdr_frm::Tsp_wldwdr_frm(QWidget* parent) : ImportForm(ld::masterdata::CodeKind::Partner, parent) {
-    setObjectName(u"sp_wldwdr_frm"_s);
-}
+LD_NAMED_FORM(Tsp_rydr_frm, ld::masterdata::ImportForm, ld::masterdata::CodeKind::Staff)
+LD_NAMED_FORM(Tsp_wldwdr_frm, ld::masterdata::ImportForm, ld::masterdata::CodeKind::Partner)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 #include "masterdata/partners_ops.h"
 #include "shell/mdichild.h"
@@ -12,21 +13,44 @@
 class QTableWidget;
 class QLabel;
 
+namespace ld::grid {
+class SaveDialog;
+}
+namespace ld::report {
+class ReportPreview;
+}
+
 namespace ld::masterdata {
 
 class ListPanel;
 
-// One management list: the same panel its picker shows, plus export and close.
+// One management list: the same panel its picker shows, plus, for the
+// grid lists, the grid-column dialog, print, report design and restore,
+// export, and for staff and partners their numbering settings. The grid's
+// layout and the report template are kept under the form's name.
 class MasterListForm : public shell::MdiChild {
     Q_OBJECT
 public:
     // `panel` is one of DictPanel, TreePanel or PersonPanel; the form owns it.
-    MasterListForm(const QString& formName, const QString& caption, QWidget* panel, QWidget* parent = nullptr);
+    MasterListForm(const QString& formName, const QString& caption, QWidget* panel,
+                   QWidget* parent = nullptr);
+    ~MasterListForm() override;
     QWidget* panel() const { return m_panel; }
-    void exportClicked();
+    // Tests answer the export's file dialog; the form's own asks the operator.
+    void setSaveDialog(grid::SaveDialog* dialog) { m_saveDialog = dialog; }
+
+    void columnsClicked();                  // 网格列
+    report::ReportPreview* printClicked();  // 打印&P: the preview shown, or nullptr
+    void designClicked();                   // 设计报表
+    void restoreClicked();                  // 恢复初始报表
+    void exportClicked();                   // 导出&O
+    void numberingClicked();                // 编号设置
 
 private:
     QWidget* m_panel;
+    ListPanel* m_list = nullptr;
+    std::unique_ptr<grid::SaveDialog> m_ownDialog;
+    grid::SaveDialog* m_saveDialog = nullptr;
 };
 
 // Opens (or brings forward) the list of an action by its form name.

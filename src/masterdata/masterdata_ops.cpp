@@ -11,16 +11,18 @@ const QStringList& documentTables() {
     // Headers and lines of every document family; each later area adds its
     // tables to the account set, and the checks below find them there.
     static const QStringList tables = {
-        u"sp_cgsqb"_s,   u"sp_cgsqjlb"_s,  u"sp_cgddb"_s,    u"sp_cgddjlb"_s,   u"sp_cgjhb"_s,     u"sp_cgjhjlb"_s,
-        u"sp_cgthb"_s,   u"sp_cgthjlb"_s,  u"sp_xsbjb"_s,    u"sp_xsbjjlb"_s,   u"sp_xsddb"_s,     u"sp_xsddjlb"_s,
-        u"sp_xschb"_s,   u"sp_xschjlb"_s,  u"sp_xsthb"_s,    u"sp_xsthjlb"_s,   u"sp_skdb"_s,      u"sp_skdjlb"_s,
-        u"sp_fkdb"_s,    u"sp_fkdjlb"_s,   u"sp_jrdb"_s,     u"sp_jrdjlb"_s,    u"sp_jrghdb"_s,    u"sp_jrghdjlb"_s,
-        u"sp_jcdb"_s,    u"sp_jcdjlb"_s,   u"sp_jcghdb"_s,   u"sp_jcghdjlb"_s,  u"sp_lydb"_s,      u"sp_lydjlb"_s,
-        u"sp_lyghdb"_s,  u"sp_lyghdjlb"_s, u"sp_lldb"_s,     u"sp_lldjlb"_s,    u"sp_llghdb"_s,    u"sp_llghdjlb"_s,
-        u"sp_spdbb"_s,   u"sp_spdbjlb"_s,  u"sp_sprkb"_s,    u"sp_sprkjlb"_s,   u"sp_spckb"_s,     u"sp_spckjlb"_s,
-        u"sp_kctzb"_s,   u"sp_kctzjlb"_s,  u"sp_sppdb"_s,    u"sp_sppdjlb"_s,   u"sp_zsdb"_s,      u"sp_zsdjlb"_s,
-        u"sp_hzdb"_s,    u"sp_hzdjlb"_s,   u"sp_scrkb"_s,    u"sp_scrkjlb"_s,   u"sp_wfjgrkb"_s,   u"sp_wfjgrkjlb"_s,
-        u"sp_wfjgckb"_s, u"sp_wfjgckjlb"_s, u"sp_zzycxb"_s,  u"sp_zzycxjlb"_s,  u"sp_spgzb"_s,     u"sp_spgzjlb"_s,
+        u"sp_cgsqb"_s,     u"sp_cgsqjlb"_s,  u"sp_cgddb"_s,    u"sp_cgddjlb"_s,   u"sp_cgjhb"_s,
+        u"sp_cgjhjlb"_s,   u"sp_cgthb"_s,    u"sp_cgthjlb"_s,  u"sp_xsbjb"_s,     u"sp_xsbjjlb"_s,
+        u"sp_xsddb"_s,     u"sp_xsddjlb"_s,  u"sp_xschb"_s,    u"sp_xschjlb"_s,   u"sp_xsthb"_s,
+        u"sp_xsthjlb"_s,   u"sp_skdb"_s,     u"sp_skdjlb"_s,   u"sp_fkdb"_s,      u"sp_fkdjlb"_s,
+        u"sp_jrdb"_s,      u"sp_jrdjlb"_s,   u"sp_jrghdb"_s,   u"sp_jrghdjlb"_s,  u"sp_jcdb"_s,
+        u"sp_jcdjlb"_s,    u"sp_jcghdb"_s,   u"sp_jcghdjlb"_s, u"sp_lydb"_s,      u"sp_lydjlb"_s,
+        u"sp_lyghdb"_s,    u"sp_lyghdjlb"_s, u"sp_lldb"_s,     u"sp_lldjlb"_s,    u"sp_llghdb"_s,
+        u"sp_llghdjlb"_s,  u"sp_spdbb"_s,    u"sp_spdbjlb"_s,  u"sp_sprkb"_s,     u"sp_sprkjlb"_s,
+        u"sp_spckb"_s,     u"sp_spckjlb"_s,  u"sp_kctzb"_s,    u"sp_kctzjlb"_s,   u"sp_sppdb"_s,
+        u"sp_sppdjlb"_s,   u"sp_zsdb"_s,     u"sp_zsdjlb"_s,   u"sp_hzdb"_s,      u"sp_hzdjlb"_s,
+        u"sp_scrkb"_s,     u"sp_scrkjlb"_s,  u"sp_wfjgrkb"_s,  u"sp_wfjgrkjlb"_s, u"sp_wfjgckb"_s,
+        u"sp_wfjgckjlb"_s, u"sp_zzycxb"_s,   u"sp_zzycxjlb"_s, u"sp_spgzb"_s,     u"sp_spgzjlb"_s,
     };
     return tables;
 }
@@ -41,8 +43,10 @@ std::vector<Reference> join(std::vector<Reference> a, const std::vector<Referenc
 
 const QString kSaveError = u"保存数据时出现错误!"_s;
 
+// `right` is the stem of the list's right: "k1z", "k2z" and "k3z" after it
+// guard adding, changing and deleting.
 DictKind makeDict(Dict d, const char* table, const char* field, const char* noun, const char* caption,
-                  const char* stem, const char* title) {
+                  const char* stem, const char* title, const char* right) {
     DictKind k;
     k.dict = d;
     k.table = QString::fromLatin1(table);
@@ -58,18 +62,20 @@ DictKind makeDict(Dict d, const char* table, const char* field, const char* noun
     k.lookCaption = u"查看"_s + k.caption;
     k.findCaption = u"查询"_s + k.caption;
     k.inUseMessage = u"这个"_s + k.noun + u"已经被使用,不能删除!"_s;
+    const QString r = QString::fromLatin1(right);
+    k.rightAdd = r + u"k1z"_s;
+    k.rightModify = r + u"k2z"_s;
+    k.rightDelete = r + u"k3z"_s;
     return k;
 }
 
 std::vector<DictKind> buildDicts() {
     std::vector<DictKind> out;
 
-    DictKind ck = makeDict(Dict::Warehouse, "sp_ckb", "ckmc", "仓库名称", "仓库信息", "ck", "仓库名称");
+    DictKind ck =
+        makeDict(Dict::Warehouse, "sp_ckb", "ckmc", "仓库名称", "仓库信息", "ck", "仓库名称", "03a4f1");
     ck.codeField = u"ckbh"_s;
     ck.forbidSlashes = true;
-    ck.rightAdd = u"03a4f1k1z"_s;
-    ck.rightModify = u"03a4f1k2z"_s;
-    ck.rightDelete = u"03a4f1k3z"_s;
     ck.inUseMessage = u"这个仓库已经被单据使用,不能删除!"_s;
     // Any stock row blocks the delete, whatever its quantity.
     const QString stockMessage = u"这个仓库已经有商品库存信息了,不能删除!"_s;
@@ -78,10 +84,8 @@ std::vector<DictKind> buildDicts() {
                    inDocuments({u"ckbh"_s, u"rkckbh"_s, u"ckckbh"_s}));
     out.push_back(ck);
 
-    DictKind dw = makeDict(Dict::Unit, "sp_dwb", "dwmc", "单位名称", "商品单位信息", "dw", "单位名称");
-    dw.rightAdd = u"03a3f3k1z"_s;
-    dw.rightModify = u"03a3f3k2z"_s;
-    dw.rightDelete = u"03a3f3k3z"_s;
+    DictKind dw =
+        makeDict(Dict::Unit, "sp_dwb", "dwmc", "单位名称", "商品单位信息", "dw", "单位名称", "03a3f3");
     dw.inUseMessage = u"这个单位已经被商品或单据使用,不能删除!"_s;
     dw.uses = join({{.table = u"sp_spb"_s, .column = u"spdwmc"_s},
                     {.table = u"sp_sp_dwb"_s, .column = u"dwmc"_s},
@@ -92,50 +96,38 @@ std::vector<DictKind> buildDicts() {
                  {u"sp_sp_khb"_s, u"jydw"_s, u"jydw"_s}};
     out.push_back(dw);
 
-    DictKind jz = makeDict(Dict::Settlement, "sp_jzfsb", "jzfs", "结帐方式", "结帐方式", "jzfs", "结帐方式");
+    DictKind jz =
+        makeDict(Dict::Settlement, "sp_jzfsb", "jzfs", "结帐方式", "结帐方式", "jzfs", "结帐方式", "03a5f1");
     jz.caption = u"结帐方式"_s;
-    jz.rightAdd = u"03a5f1k1z"_s;
-    jz.rightModify = u"03a5f1k2z"_s;
-    jz.rightDelete = u"03a5f1k3z"_s;
     jz.uses = join({{.table = u"sp_wldwb"_s, .column = u"jzfs"_s}}, inDocuments({u"jzfs"_s}));
     jz.copies = {{u"sp_wldwb"_s, u"jzfs"_s, u"jzfs"_s}};
     out.push_back(jz);
 
-    DictKind zf = makeDict(Dict::Payment, "sp_zffsb", "zffs", "支付方式", "支付方式", "zffs", "支付方式");
-    zf.rightAdd = u"03a5f2k1z"_s;
-    zf.rightModify = u"03a5f2k2z"_s;
-    zf.rightDelete = u"03a5f2k3z"_s;
+    DictKind zf =
+        makeDict(Dict::Payment, "sp_zffsb", "zffs", "支付方式", "支付方式", "zffs", "支付方式", "03a5f2");
     zf.uses = inDocuments({u"zffs"_s});
     out.push_back(zf);
 
-    DictKind zh = makeDict(Dict::Account, "sp_zhxxb", "zhmc", "帐户名称", "帐户信息", "zhxx", "帐户名称");
-    zh.rightAdd = u"03a5f3k1z"_s;
-    zh.rightModify = u"03a5f3k2z"_s;
-    zh.rightDelete = u"03a5f3k3z"_s;
+    DictKind zh =
+        makeDict(Dict::Account, "sp_zhxxb", "zhmc", "帐户名称", "帐户信息", "zhxx", "帐户名称", "03a5f3");
     zh.uses = inDocuments({u"zhmc"_s});
     out.push_back(zh);
 
-    DictKind bb = makeDict(Dict::Currency, "sp_bbyhlb", "bbmc", "币别名称", "币别与汇率", "bbyhl", "币别名称");
+    DictKind bb = makeDict(Dict::Currency, "sp_bbyhlb", "bbmc", "币别名称", "币别与汇率", "bbyhl", "币别名称",
+                           "03a5f4");
     bb.extraField = u"hl"_s;
     bb.extraTitle = u"汇率"_s;
-    bb.rightAdd = u"03a5f4k1z"_s;
-    bb.rightModify = u"03a5f4k2z"_s;
-    bb.rightDelete = u"03a5f4k3z"_s;
     bb.uses = join({{.table = u"sp_wldwb"_s, .column = u"bbmc"_s}}, inDocuments({u"bbmc"_s}));
     bb.copies = {{u"sp_wldwb"_s, u"bbmc"_s, u"bbmc"_s}};
     out.push_back(bb);
 
     // Documents keep their copied category names, and no usage test applies.
-    DictKind rk = makeDict(Dict::StockIn, "sp_rklbb", "rklb", "入库类别", "入库类别", "rklb", "入库类别");
-    rk.rightAdd = u"06b9f4k1z"_s;
-    rk.rightModify = u"06b9f4k2z"_s;
-    rk.rightDelete = u"06b9f4k3z"_s;
+    DictKind rk =
+        makeDict(Dict::StockIn, "sp_rklbb", "rklb", "入库类别", "入库类别", "rklb", "入库类别", "06b9f4");
     out.push_back(rk);
 
-    DictKind ckl = makeDict(Dict::StockOut, "sp_cklbb", "cklb", "出库类别", "出库类别", "cklb", "出库类别");
-    ckl.rightAdd = u"06c1f4k1z"_s;
-    ckl.rightModify = u"06c1f4k2z"_s;
-    ckl.rightDelete = u"06c1f4k3z"_s;
+    DictKind ckl =
+        makeDict(Dict::StockOut, "sp_cklbb", "cklb", "出库类别", "出库类别", "cklb", "出库类别", "06c1f4");
     out.push_back(ckl);
     return out;
 }
@@ -168,9 +160,13 @@ std::vector<TreeKind> buildTrees() {
     out.push_back(bm);
 
     // Goods look categories up by name, so category names are unique.
-    TreeKind fl = makeTree(Tree::GoodsCategory, "sp_flb", "flbh", "flmc", "商品分类信息", "fl", "分类名称", "03a3f2");
+    TreeKind fl =
+        makeTree(Tree::GoodsCategory, "sp_flb", "flbh", "flmc", "商品分类信息", "fl", "分类名称", "03a3f2");
     fl.uniqueNames = true;
-    fl.uses = {{.table = u"sp_spb"_s, .column = u"spflbh"_s, .prefix = true, .message = u"这个分类下已经有商品信息了,不能删除!"_s}};
+    fl.uses = {{.table = u"sp_spb"_s,
+                .column = u"spflbh"_s,
+                .prefix = true,
+                .message = u"这个分类下已经有商品信息了,不能删除!"_s}};
     fl.copies = {{u"sp_spb"_s, u"spflbh"_s, u"spflmc"_s}};
     out.push_back(fl);
 
@@ -204,7 +200,9 @@ QSet<QString> existingTables(db::Connection& c) {
     return out;
 }
 
-bool containsSlash(const QString& s) { return s.contains(u'/') || s.contains(u'\\'); }
+bool containsSlash(const QString& s) {
+    return s.contains(u'/') || s.contains(u'\\');
+}
 
 }  // namespace
 
@@ -223,7 +221,8 @@ const Reference* findUse(db::Connection& c, const std::vector<Reference>& refs, 
             r.prefix ? c.exists(u"SELECT 1 FROM "_s + r.table + u" WHERE "_s + r.column +
                                     u" LIKE ? ESCAPE '\\' LIMIT 1"_s,
                                 {db::SqlDialect::startsWithPattern(value)})
-                     : c.exists(u"SELECT 1 FROM "_s + r.table + u" WHERE "_s + r.column + u" = ? LIMIT 1"_s, {value});
+                     : c.exists(u"SELECT 1 FROM "_s + r.table + u" WHERE "_s + r.column + u" = ? LIMIT 1"_s,
+                                {value});
         if (used) return &r;
     }
     return nullptr;
@@ -243,7 +242,8 @@ const std::vector<Dict>& allDicts() {
 }
 
 QString dictListSql(const DictKind& k, bool firstHundred) {
-    return u"SELECT * FROM "_s + k.table + u" ORDER BY "_s + k.field + (firstHundred ? u" LIMIT 100"_s : QString());
+    return u"SELECT * FROM "_s + k.table + u" ORDER BY "_s + k.field +
+           (firstHundred ? u" LIMIT 100"_s : QString());
 }
 
 Statement dictSearch(const db::SqlDialect& d, const DictKind& k, const QString& text) {
@@ -261,7 +261,8 @@ Outcome checkDictName(db::Connection& c, const DictKind& k, const QString& name,
     if (k.forbidSlashes && containsSlash(name)) return {1, u"仓库名称中不能存在特殊符号/与\\!"_s};
     const bool onlyCaseChanged = !oldName.isEmpty() && name.compare(oldName, Qt::CaseInsensitive) == 0;
     if (!onlyCaseChanged &&
-        c.exists(u"SELECT 1 FROM "_s + k.table + u" WHERE LOWER("_s + k.field + u") = LOWER(?) LIMIT 1"_s, {name}))
+        c.exists(u"SELECT 1 FROM "_s + k.table + u" WHERE LOWER("_s + k.field + u") = LOWER(?) LIMIT 1"_s,
+                 {name}))
         return {1, k.duplicateMessage};
     return {};
 }
@@ -302,7 +303,8 @@ Outcome addDictEntry(db::Connection& c, const DictKind& k, const QString& name, 
         values << (extra.isValid() ? extra : QVariant(1.0));
     }
     const QString marks = QStringList(QList<QString>(cols.size(), u"?"_s)).join(u", "_s);
-    c.execute(u"INSERT INTO "_s + k.table + u" ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks + u")"_s, values);
+    c.execute(u"INSERT INTO "_s + k.table + u" ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks + u")"_s,
+              values);
     tx.commit();
     return o;
 }
@@ -343,7 +345,8 @@ Outcome deleteDictEntry(db::Connection& c, const DictKind& k, const QString& nam
         auto q = c.exec(u"SELECT ckbh FROM sp_ckb WHERE ckmc = ?"_s, {name});
         if (q.next()) key = q.text(u"ckbh"_s);
     }
-    if (const Reference* r = findUse(c, k.uses, key)) return {1, r->message.isEmpty() ? k.inUseMessage : r->message};
+    if (const Reference* r = findUse(c, k.uses, key))
+        return {1, r->message.isEmpty() ? k.inUseMessage : r->message};
     c.execute(u"DELETE FROM "_s + k.table + u" WHERE "_s + k.field + u" = ?"_s, {name});
     tx.commit();
     return {};
@@ -364,11 +367,22 @@ const std::vector<Tree>& allTrees() {
     return all;
 }
 
-QString treeRootCode() { return u"0000"_s; }
+QString treeRootCode() {
+    return u"0000"_s;
+}
 
 QString treeParent(const QString& code) {
     if (code.size() <= 2 * kTreeLevelWidth) return treeRootCode();
     return code.left(code.size() - kTreeLevelWidth);
+}
+
+Statement treeSubtree(const TreeKind& k, const QString& code) {
+    db::Where w;
+    if (!code.isEmpty() && code != treeRootCode())
+        w.add(k.codeField + u" LIKE ? ESCAPE '\\'"_s, db::SqlDialect::startsWithPattern(code));
+    return {u"SELECT "_s + k.codeField + u", "_s + k.nameField + u" FROM "_s + k.table + w.sql() +
+                u" ORDER BY "_s + k.codeField,
+            w.values()};
 }
 
 QString nextTreeCode(db::Connection& c, const TreeKind& k, const QString& parent) {
@@ -397,13 +411,15 @@ Outcome addTreeNode(db::Connection& c, const TreeKind& k, const QString& parent,
         !c.exists(u"SELECT 1 FROM "_s + k.table + u" WHERE "_s + k.codeField + u" = ?"_s, {base}))
         return {1, u"上级"_s + k.noun + u"已经被别人删除了!"_s};
     if (k.uniqueNames &&
-        c.exists(u"SELECT 1 FROM "_s + k.table + u" WHERE LOWER("_s + k.nameField + u") = LOWER(?)"_s, {name}))
+        c.exists(u"SELECT 1 FROM "_s + k.table + u" WHERE LOWER("_s + k.nameField + u") = LOWER(?)"_s,
+                 {name}))
         return {1, u"已经存在这个"_s + k.noun + u",请输入另外一个!"_s};
     Outcome o;
     o.code = nextTreeCode(c, k, base);
     if (o.code.isEmpty()) return {1, u"这一级的"_s + k.noun + u"已经满了,不能再添加!"_s};
-    c.execute(u"INSERT INTO "_s + k.table + u" ("_s + k.codeField + u", "_s + k.nameField + u") VALUES (?, ?)"_s,
-              {o.code, name});
+    c.execute(
+        u"INSERT INTO "_s + k.table + u" ("_s + k.codeField + u", "_s + k.nameField + u") VALUES (?, ?)"_s,
+        {o.code, name});
     tx.commit();
     return o;
 }
@@ -417,15 +433,16 @@ Outcome renameTreeNode(db::Connection& c, const TreeKind& k, const QString& code
                                       u") = LOWER(?) AND "_s + k.codeField + u" <> ?"_s,
                                   {name, code}))
         return {1, u"已经存在这个"_s + k.noun + u",请输入另外一个!"_s};
-    if (c.execute(u"UPDATE "_s + k.table + u" SET "_s + k.nameField + u" = ? WHERE "_s + k.codeField + u" = ?"_s,
-                  {name, code}) == 0)
+    if (c.execute(
+            u"UPDATE "_s + k.table + u" SET "_s + k.nameField + u" = ? WHERE "_s + k.codeField + u" = ?"_s,
+            {name, code}) == 0)
         return {1, u"这条数据已经被别人删除了!"_s};
     // Master tables that show the name follow it; documents keep their copies.
     const QSet<QString> tables = existingTables(c);
     for (const NameCopy& copy : k.copies)
         if (tables.contains(copy.table))
-            c.execute(u"UPDATE "_s + copy.table + u" SET "_s + copy.nameColumn + u" = ? WHERE "_s + copy.keyColumn +
-                          u" = ?"_s,
+            c.execute(u"UPDATE "_s + copy.table + u" SET "_s + copy.nameColumn + u" = ? WHERE "_s +
+                          copy.keyColumn + u" = ?"_s,
                       {name, code});
     tx.commit();
     return {};

@@ -29,7 +29,7 @@ struct Outcome {
 struct Reference {
     QString table;
     QString column;
-    bool prefix = false;  // tree codes: the value's whole subtree counts
+    bool prefix = false;   // tree codes: the value's whole subtree counts
     QString message = {};  // what the operator is told; the kind's own text when empty
 };
 
@@ -53,14 +53,14 @@ enum class Dict { Warehouse, Unit, Settlement, Payment, Account, Currency, Stock
 
 struct DictKind {
     Dict dict;
-    QString table;      // "sp_ckb"
-    QString field;      // the name column, the dictionary's key ("ckmc")
-    QString codeField;  // a generated code column ("ckbh"), or empty
-    QString noun;       // the field as messages name it ("仓库名称", "入库类别")
-    QString caption;    // the picker's and list's caption
-    QString formStem;   // abbreviation in form names ("ck" → Tsp_ckadd_frm)
-    QString fieldTitle; // column title of the name
-    QString extraField; // one more numeric column ("hl" of currencies), or empty
+    QString table;       // "sp_ckb"
+    QString field;       // the name column, the dictionary's key ("ckmc")
+    QString codeField;   // a generated code column ("ckbh"), or empty
+    QString noun;        // the field as messages name it ("仓库名称", "入库类别")
+    QString caption;     // the picker's and list's caption
+    QString formStem;    // abbreviation in form names ("ck" → Tsp_ckadd_frm)
+    QString fieldTitle;  // column title of the name
+    QString extraField;  // one more numeric column ("hl" of currencies), or empty
     QString extraTitle;
     bool forbidSlashes = false;
     // Rights of the add, modify and delete buttons.
@@ -108,9 +108,9 @@ enum class Tree { Department, GoodsCategory, Region, Industry, PartnerCategory, 
 struct TreeKind {
     Tree tree;
     QString table, codeField, nameField;
-    QString caption;     // picker caption and the tree root's text
-    QString formStem;    // "bm" → Tsp_bmadd_frm
-    QString noun;        // "部门名称"
+    QString caption;   // picker caption and the tree root's text
+    QString formStem;  // "bm" → Tsp_bmadd_frm
+    QString noun;      // "部门名称"
     bool uniqueNames = false;
     QString rightAdd, rightModify, rightDelete;
     std::vector<Reference> uses;
@@ -124,6 +124,10 @@ inline constexpr int kTreeLevelWidth = 4;
 QString treeRootCode();  // "0000"
 // The code's parent ("0000" for a first-level code).
 QString treeParent(const QString& code);
+
+// The node `code` and every node below it, ordered by code; the root (or an
+// empty code) lists the whole tree.
+Statement treeSubtree(const TreeKind& k, const QString& code);
 
 // The next free child code under `parent`: the highest child + 1, four digits.
 // Callers hold the tree's lock (addTreeNode does), so two PCs never draw the same.

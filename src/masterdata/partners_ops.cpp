@@ -1,5 +1,6 @@
 #include "masterdata/partners_ops.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include "database/numbering.h"
@@ -28,17 +29,23 @@ QString updateSql(const QString& table, const QStringList& cols, const QString& 
     return u"UPDATE "_s + table + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s + keyColumn + u" = ?"_s;
 }
 
-bool isNumberColumn(const QString& col) { return col == u"zk"_s || col == u"hsl"_s; }
+bool isNumberColumn(const QString& col) {
+    return col == u"zk"_s || col == u"hsl"_s;
+}
 
 QVariantList valuesOf(const Fields& row, const QStringList& cols) {
     QVariantList out;
     for (const QString& col : cols) {
         const QString v = row.value(col);
-        if (isNumberColumn(col)) out << (v.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::Double))
-                                                                : QVariant(v.trimmed().toDouble()));
-        else if (col == u"ty"_s || col == u"ryty"_s) out << (v == u"Y"_s ? u"Y"_s : u"N"_s);
-        else if (col == u"dr"_s) out << (v == u"N"_s ? u"N"_s : u"Y"_s);
-        else out << v;
+        if (isNumberColumn(col))
+            out << (v.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::Double))
+                                          : QVariant(v.trimmed().toDouble()));
+        else if (col == u"ty"_s || col == u"ryty"_s)
+            out << (v == u"Y"_s ? u"Y"_s : u"N"_s);
+        else if (col == u"dr"_s)
+            out << (v == u"N"_s ? u"N"_s : u"Y"_s);
+        else
+            out << v;
     }
     return out;
 }
@@ -83,19 +90,19 @@ QString checkPartnerValues(db::Connection& c, Fields& row) {
         Tree tree;
         QString code, name;
     };
-    for (const TreeCopy& t : {TreeCopy{Tree::Department, u"bmbh"_s, u"bmmc"_s},
-                              TreeCopy{Tree::Region, u"dqbh"_s, u"dqmc"_s},
-                              TreeCopy{Tree::Industry, u"hybh"_s, u"hymc"_s},
-                              TreeCopy{Tree::PartnerCategory, u"wldwflbh"_s, u"wldwflmc"_s},
-                              TreeCopy{Tree::PartnerSource, u"wldwlybh"_s, u"wldwlymc"_s}}) {
+    for (const TreeCopy& t :
+         {TreeCopy{Tree::Department, u"bmbh"_s, u"bmmc"_s}, TreeCopy{Tree::Region, u"dqbh"_s, u"dqmc"_s},
+          TreeCopy{Tree::Industry, u"hybh"_s, u"hymc"_s},
+          TreeCopy{Tree::PartnerCategory, u"wldwflbh"_s, u"wldwflmc"_s},
+          TreeCopy{Tree::PartnerSource, u"wldwlybh"_s, u"wldwlymc"_s}}) {
         const TreeKind& k = treeKind(t.tree);
         const QString v = row.value(t.code);
         if (v.isEmpty()) {
             row[t.name] = QString();
             continue;
         }
-        auto q = c.exec(u"SELECT "_s + k.nameField + u" FROM "_s + k.table + u" WHERE "_s + k.codeField + u" = ?"_s,
-                        {v});
+        auto q = c.exec(
+            u"SELECT "_s + k.nameField + u" FROM "_s + k.table + u" WHERE "_s + k.codeField + u" = ?"_s, {v});
         if (!q.next()) return u"没有这个"_s + k.noun + u"!"_s;
         row[t.name] = q.value(0).toString();
     }
@@ -147,7 +154,9 @@ Outcome settleCode(db::Connection& c, const PersonKind& p, Fields& row, const QS
 
 }  // namespace
 
-QString numberingKey(CodeKind k) { return k == CodeKind::Staff ? u"rybh"_s : u"wldwbh"_s; }
+QString numberingKey(CodeKind k) {
+    return k == CodeKind::Staff ? u"rybh"_s : u"wldwbh"_s;
+}
 
 CodeNumbering readNumbering(db::Connection& c, CodeKind k) {
     CodeNumbering n;
@@ -167,9 +176,33 @@ CodeNumbering readNumbering(db::Connection& c, CodeKind k) {
 
 void saveNumbering(db::Connection& c, CodeKind k, const CodeNumbering& n) {
     const QString mc = n.prefix + u","_s + QString::number(n.digits);
-    c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES (?, ?, ?) ON CONFLICT (gjz) DO UPDATE SET mc = excluded.mc, "
-              u"sz = excluded.sz"_s,
-              {numberingKey(k), mc, n.automatic ? 1 : 0});
+    c.execute(
+        u"INSERT INTO sp_szb (gjz, mc, sz) VALUES (?, ?, ?) ON CONFLICT (gjz) DO UPDATE SET mc = "
+        u"excluded.mc, "
+        u"sz = excluded.sz"_s,
+        {numberingKey(k), mc, n.automatic ? 1 : 0});
+}
+
+NumberingOutcome saveNumberingTexts(db::Connection& c, CodeKind k, bool automatic, const QString& prefix,
+                                    const QString& digitsText) {
+    CodeNumbering n{.automatic = automatic};
+    if (automatic) {
+        static const QRegularExpression plain(u"^[A-Za-z0-9]*$"_s);
+        if (!plain.match(prefix).hasMatch()) return {1, u"编号前缀只能是英文或数字!"_s, u"Edit1"_s, {}};
+        if (prefix.size() > 9) return {1, u"编号前缀最多为九位的英文或数字!"_s, u"Edit1"_s, {}};
+        if (digitsText.trimmed().isEmpty()) return {1, u"编号流水号位数不能为空!"_s, u"Edit2"_s, {}};
+        bool ok = false;
+        const int digits = digitsText.trimmed().toInt(&ok);
+        if (!ok) return {1, u"您输入的不是整数类型的编号流水号位数!"_s, u"Edit2"_s, {}};
+        if (digits <= 0) return {1, u"编号流水号位数要大于零!"_s, u"Edit2"_s, {}};
+        if (digits >= 10) return {1, u"编号流水号位数不能大于9!"_s, u"Edit2"_s, {}};
+        n.prefix = prefix;
+        n.digits = digits;
+    }
+    db::Transaction t(c);
+    saveNumbering(c, k, n);
+    t.commit();
+    return {0, {}, {}, n};
 }
 
 QString drawCode(db::Connection& c, CodeKind k, const CodeNumbering& n) {
@@ -191,11 +224,12 @@ const QStringList& staffColumns() {
 
 const QStringList& partnerColumns() {
     static const QStringList cols = {
-        u"wldwbh"_s, u"wldwmc"_s,   u"dz"_s,       u"yb"_s,       u"shouji"_s,   u"dh"_s,   u"cz"_s,   u"zk"_s,
-        u"hsl"_s,    u"jzfs"_s,     u"bbmc"_s,     u"zrbh"_s,     u"zrxm"_s,     u"kfybh"_s, u"kfyxm"_s, u"gdybh"_s,
-        u"gdyxm"_s,  u"ywybh"_s,    u"ywyxm"_s,    u"bmbh"_s,     u"bmmc"_s,     u"dqbh"_s, u"dqmc"_s, u"hybh"_s,
-        u"hymc"_s,   u"wldwflbh"_s, u"wldwflmc"_s, u"wldwlybh"_s, u"wldwlymc"_s, u"lxr"_s,  u"khyh"_s, u"yhzh"_s,
-        u"sh"_s,     u"bz"_s,       u"ty"_s,       u"dr"_s};
+        u"wldwbh"_s, u"wldwmc"_s,   u"dz"_s,       u"yb"_s,       u"shouji"_s,   u"dh"_s,
+        u"cz"_s,     u"zk"_s,       u"hsl"_s,      u"jzfs"_s,     u"bbmc"_s,     u"zrbh"_s,
+        u"zrxm"_s,   u"kfybh"_s,    u"kfyxm"_s,    u"gdybh"_s,    u"gdyxm"_s,    u"ywybh"_s,
+        u"ywyxm"_s,  u"bmbh"_s,     u"bmmc"_s,     u"dqbh"_s,     u"dqmc"_s,     u"hybh"_s,
+        u"hymc"_s,   u"wldwflbh"_s, u"wldwflmc"_s, u"wldwlybh"_s, u"wldwlymc"_s, u"lxr"_s,
+        u"khyh"_s,   u"yhzh"_s,     u"sh"_s,       u"bz"_s,       u"ty"_s,       u"dr"_s};
     return cols;
 }
 
@@ -214,8 +248,8 @@ const std::vector<Reference>& staffUses() {
 
 const std::vector<Reference>& partnerUses() {
     static const std::vector<Reference> refs = [] {
-        std::vector<Reference> r = {{u"sp_spb"_s, u"mrgysbh"_s}, {u"sp_sp_khb"_s, u"khbh"_s},
-                                    {u"sp_sp_gysb"_s, u"gysbh"_s}};
+        std::vector<Reference> r = {
+            {u"sp_spb"_s, u"mrgysbh"_s}, {u"sp_sp_khb"_s, u"khbh"_s}, {u"sp_sp_gysb"_s, u"gysbh"_s}};
         const auto docs = documentsWith({u"wldwbh"_s});
         r.insert(r.end(), docs.begin(), docs.end());
         return r;
@@ -249,8 +283,8 @@ Outcome deleteStaff(db::Connection& c, const QString& rybh) {
     return {};
 }
 
-Outcome savePartner(db::Connection& c, Fields row, const QList<Contact>& contacts, const QString& originalCode,
-                    const CodeNumbering& n) {
+Outcome savePartner(db::Connection& c, Fields row, const QList<Contact>& contacts,
+                    const QString& originalCode, const CodeNumbering& n) {
     db::Transaction tx(c);
     lockSequence(c, u"MD_sp_wldwb"_s);
     if (QString m = checkPartnerValues(c, row); !m.isEmpty()) return {1, m};
@@ -274,8 +308,9 @@ Outcome savePartner(db::Connection& c, Fields row, const QList<Contact>& contact
         if (!kept.contains(old.id)) c.execute(u"DELETE FROM sp_wldw_lxrb WHERE id = ?"_s, {old.id});
     for (const Contact& ct : contacts) {
         if (ct.id > 0)
-            c.execute(u"UPDATE sp_wldw_lxrb SET xm = ?, bm = ?, lxdh = ?, shouji = ? WHERE id = ? AND wldwbh = ?"_s,
-                      {ct.xm, ct.bm, ct.lxdh, ct.shouji, ct.id, code});
+            c.execute(
+                u"UPDATE sp_wldw_lxrb SET xm = ?, bm = ?, lxdh = ?, shouji = ? WHERE id = ? AND wldwbh = ?"_s,
+                {ct.xm, ct.bm, ct.lxdh, ct.shouji, ct.id, code});
         else
             c.execute(u"INSERT INTO sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) VALUES (?, ?, ?, ?, ?)"_s,
                       {code, ct.xm, ct.bm, ct.lxdh, ct.shouji});
@@ -296,9 +331,11 @@ Outcome deletePartner(db::Connection& c, const QString& wldwbh) {
 
 QList<Contact> partnerContacts(db::Connection& c, const QString& wldwbh) {
     QList<Contact> out;
-    auto q = c.exec(u"SELECT id, xm, bm, lxdh, shouji FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY xm, id"_s, {wldwbh});
+    auto q = c.exec(u"SELECT id, xm, bm, lxdh, shouji FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY xm, id"_s,
+                    {wldwbh});
     while (q.next())
-        out << Contact{q.integer(u"id"_s), q.text(u"xm"_s), q.text(u"bm"_s), q.text(u"lxdh"_s), q.text(u"shouji"_s)};
+        out << Contact{q.integer(u"id"_s), q.text(u"xm"_s), q.text(u"bm"_s), q.text(u"lxdh"_s),
+                       q.text(u"shouji"_s)};
     return out;
 }
 
@@ -306,7 +343,8 @@ Statement staffSearch(const db::SqlDialect& d, const QString& text, const QStrin
     db::Where w;
     if (!text.isEmpty()) {
         const QString p = db::SqlDialect::containsPattern(text);
-        w.add(u"("_s + d.likeInsensitive(u"rybh"_s) + u" OR "_s + d.likeInsensitive(u"ryxm"_s) + u")"_s, {p, p});
+        w.add(u"("_s + d.likeInsensitive(u"rybh"_s) + u" OR "_s + d.likeInsensitive(u"ryxm"_s) + u")"_s,
+              {p, p});
     }
     if (!departmentCode.isEmpty() && departmentCode != treeRootCode())
         w.add(u"bmbh LIKE ? ESCAPE '\\'"_s, db::SqlDialect::startsWithPattern(departmentCode));
@@ -317,7 +355,8 @@ Statement partnerSearch(const db::SqlDialect& d, const QString& text, const QStr
     db::Where w;
     if (!text.isEmpty()) {
         const QString p = db::SqlDialect::containsPattern(text);
-        w.add(u"("_s + d.likeInsensitive(u"wldwbh"_s) + u" OR "_s + d.likeInsensitive(u"wldwmc"_s) + u")"_s, {p, p});
+        w.add(u"("_s + d.likeInsensitive(u"wldwbh"_s) + u" OR "_s + d.likeInsensitive(u"wldwmc"_s) + u")"_s,
+              {p, p});
     }
     if (!categoryCode.isEmpty() && categoryCode != treeRootCode())
         w.add(u"wldwflbh LIKE ? ESCAPE '\\'"_s, db::SqlDialect::startsWithPattern(categoryCode));
@@ -333,15 +372,18 @@ const QStringList& staffImportLayout() {
 }
 
 const QStringList& partnerImportLayout() {
-    static const QStringList l = {u"往来单位编号"_s, u"往来单位名称"_s, u"地址"_s,     u"邮编"_s,  u"手机"_s,
-                                  u"座机"_s,         u"传真"_s,         u"折扣"_s,     u"税率"_s,  u"结帐方式"_s,
-                                  u"交易币别"_s,     u"联系人"_s,       u"联系人电话"_s, u"备注"_s};
+    static const QStringList l = {u"往来单位编号"_s, u"往来单位名称"_s, u"地址"_s,     u"邮编"_s,
+                                  u"手机"_s,         u"座机"_s,         u"传真"_s,     u"折扣"_s,
+                                  u"税率"_s,         u"结帐方式"_s,     u"交易币别"_s, u"联系人"_s,
+                                  u"联系人电话"_s,   u"备注"_s};
     return l;
 }
 
 namespace {
 
-QString cell(const QStringList& row, int i) { return i < row.size() ? row.at(i).trimmed() : QString(); }
+QString cell(const QStringList& row, int i) {
+    return i < row.size() ? row.at(i).trimmed() : QString();
+}
 
 bool isBlank(const QStringList& row) {
     for (const QString& s : row)
@@ -349,7 +391,9 @@ bool isBlank(const QStringList& row) {
     return true;
 }
 
-QString rowText(int row, const QString& message) { return u"第"_s + QString::number(row) + u"行:"_s + message; }
+QString rowText(int row, const QString& message) {
+    return u"第"_s + QString::number(row) + u"行:"_s + message;
+}
 
 // A prepared row of either import.
 struct PreparedRow {
@@ -367,8 +411,8 @@ QSet<QString> existingCodes(db::Connection& c, const QString& table, const QStri
 
 QHash<QString, QString> treeNames(db::Connection& c, const TreeKind& k) {
     QHash<QString, QString> out;  // name → code
-    auto q = c.exec(u"SELECT "_s + k.codeField + u", "_s + k.nameField + u" FROM "_s + k.table + u" ORDER BY "_s +
-                    k.codeField);
+    auto q = c.exec(u"SELECT "_s + k.codeField + u", "_s + k.nameField + u" FROM "_s + k.table +
+                    u" ORDER BY "_s + k.codeField);
     while (q.next())
         if (!out.contains(q.value(1).toString())) out.insert(q.value(1).toString(), q.value(0).toString());
     return out;
@@ -421,20 +465,29 @@ ImportResult prepareStaff(db::Connection& c, const QList<QStringList>& rows, con
         auto problem = [&](const QString& m) { r.problems << ImportProblem{sheetRow, m}; };
         if (code.isEmpty() && !n.automatic) problem(u"人员编号不能为空!"_s);
         if (!code.isEmpty()) {
-            if (existing.contains(code.toUpper())) problem(u"人员编号"_s + code + u"已经存在!"_s);
+            if (existing.contains(code.toUpper()))
+                problem(u"人员编号"_s + code + u"已经存在!"_s);
             else if (seen.contains(code.toUpper()))
                 problem(u"人员编号"_s + code + u"与第"_s + QString::number(seen.value(code.toUpper())) +
                         u"行重复!"_s);
-            else seen.insert(code.toUpper(), sheetRow);
+            else
+                seen.insert(code.toUpper(), sheetRow);
         }
         if (cell(row, 1).isEmpty()) problem(u"人员姓名不能为空!"_s);
         const QString dept = cell(row, 2);
         if (!dept.isEmpty() && !departments.contains(dept))
             problem(u"的部门:"_s + dept + u"不存在,请先将此部门加到部门信息界面中去!"_s);
-        p.fields = {{u"rybh"_s, code},         {u"ryxm"_s, cell(row, 1)}, {u"bmbh"_s, departments.value(dept)},
-                    {u"rybm"_s, dept.isEmpty() ? QString() : dept},      {u"ryzw"_s, cell(row, 3)},
-                    {u"xb"_s, cell(row, 4)},   {u"dh"_s, cell(row, 5)},   {u"shouji"_s, cell(row, 6)},
-                    {u"dz"_s, cell(row, 7)},   {u"bz"_s, cell(row, 8)},   {u"ryty"_s, u"N"_s}};
+        p.fields = {{u"rybh"_s, code},
+                    {u"ryxm"_s, cell(row, 1)},
+                    {u"bmbh"_s, departments.value(dept)},
+                    {u"rybm"_s, dept.isEmpty() ? QString() : dept},
+                    {u"ryzw"_s, cell(row, 3)},
+                    {u"xb"_s, cell(row, 4)},
+                    {u"dh"_s, cell(row, 5)},
+                    {u"shouji"_s, cell(row, 6)},
+                    {u"dz"_s, cell(row, 7)},
+                    {u"bz"_s, cell(row, 8)},
+                    {u"ryty"_s, u"N"_s}};
         if (out) out->append(p);
     }
     finish(r);
@@ -460,11 +513,13 @@ ImportResult preparePartners(db::Connection& c, const QList<QStringList>& rows, 
         const QString code = cell(row, 0);
         if (code.isEmpty() && !n.automatic) problem(u"往来单位编号不能为空!"_s);
         if (!code.isEmpty()) {
-            if (existing.contains(code.toUpper())) problem(u"往来单位编号"_s + code + u"已经存在!"_s);
+            if (existing.contains(code.toUpper()))
+                problem(u"往来单位编号"_s + code + u"已经存在!"_s);
             else if (seen.contains(code.toUpper()))
                 problem(u"往来单位编号"_s + code + u"与第"_s + QString::number(seen.value(code.toUpper())) +
                         u"行重复!"_s);
-            else seen.insert(code.toUpper(), sheetRow);
+            else
+                seen.insert(code.toUpper(), sheetRow);
         }
         if (cell(row, 1).isEmpty()) problem(u"往来单位名称不能为空!"_s);
         if (QString m = checkNumber(cell(row, 7), u"折扣"_s, 0, 1); !m.isEmpty()) problem(m);
@@ -475,11 +530,11 @@ ImportResult preparePartners(db::Connection& c, const QList<QStringList>& rows, 
             problem(u"的交易币别:"_s + cell(row, 10) + u"不存在,请先将此币别加到币别与汇率界面中去!"_s);
         PreparedRow p;
         p.sheetRow = sheetRow;
-        p.fields = {{u"wldwbh"_s, code},          {u"wldwmc"_s, cell(row, 1)}, {u"dz"_s, cell(row, 2)},
-                    {u"yb"_s, cell(row, 3)},      {u"shouji"_s, cell(row, 4)}, {u"dh"_s, cell(row, 5)},
-                    {u"cz"_s, cell(row, 6)},      {u"zk"_s, cell(row, 7)},     {u"hsl"_s, cell(row, 8)},
-                    {u"jzfs"_s, cell(row, 9)},    {u"bbmc"_s, cell(row, 10)},  {u"lxr"_s, cell(row, 11)},
-                    {u"bz"_s, cell(row, 13)},     {u"ty"_s, u"N"_s},           {u"dr"_s, u"Y"_s}};
+        p.fields = {{u"wldwbh"_s, code},       {u"wldwmc"_s, cell(row, 1)}, {u"dz"_s, cell(row, 2)},
+                    {u"yb"_s, cell(row, 3)},   {u"shouji"_s, cell(row, 4)}, {u"dh"_s, cell(row, 5)},
+                    {u"cz"_s, cell(row, 6)},   {u"zk"_s, cell(row, 7)},     {u"hsl"_s, cell(row, 8)},
+                    {u"jzfs"_s, cell(row, 9)}, {u"bbmc"_s, cell(row, 10)},  {u"lxr"_s, cell(row, 11)},
+                    {u"bz"_s, cell(row, 13)},  {u"ty"_s, u"N"_s},           {u"dr"_s, u"Y"_s}};
         p.contactName = cell(row, 11);
         p.contactPhone = cell(row, 12);
         if (out) out->append(p);

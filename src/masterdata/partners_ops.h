@@ -24,6 +24,18 @@ struct CodeNumbering {
 QString numberingKey(CodeKind k);  // the sp_szb key
 CodeNumbering readNumbering(db::Connection& c, CodeKind k);
 void saveNumbering(db::Connection& c, CodeKind k, const CodeNumbering& n);
+// What the numbering settings form saves: the automatic switch, a prefix of
+// at most nine letters or digits and serial digits from 1 to 9, checked in
+// that order. `focus` names the box a refusal concerns ("Edit1" prefix,
+// "Edit2" digits); `saved` is what was written.
+struct NumberingOutcome {
+    int ret = 0;
+    QString message;
+    QString focus;
+    CodeNumbering saved;
+};
+NumberingOutcome saveNumberingTexts(db::Connection& c, CodeKind k, bool automatic, const QString& prefix,
+                                    const QString& digits);
 // The next automatic code, drawn inside the caller's transaction (sequence
 // "RYBH" "人员编号" / "WLDWBH" "往来单位编号" of sp_lsh); empty on failure.
 QString drawCode(db::Connection& c, CodeKind k, const CodeNumbering& n);
@@ -46,8 +58,8 @@ Outcome deleteStaff(db::Connection& c, const QString& rybh);
 
 // Adds or changes a partner with its contacts in one transaction: contacts
 // not in the list are removed, those with an id changed, the rest added.
-Outcome savePartner(db::Connection& c, Fields row, const QList<Contact>& contacts, const QString& originalCode,
-                    const CodeNumbering& n);
+Outcome savePartner(db::Connection& c, Fields row, const QList<Contact>& contacts,
+                    const QString& originalCode, const CodeNumbering& n);
 Outcome deletePartner(db::Connection& c, const QString& wldwbh);
 QList<Contact> partnerContacts(db::Connection& c, const QString& wldwbh);
 
@@ -70,8 +82,8 @@ struct ImportProblem {
 };
 
 struct ImportResult {
-    int ret = 0;          // 0 = everything imported
-    QString message;      // the first problem, naming its row
+    int ret = 0;      // 0 = everything imported
+    QString message;  // the first problem, naming its row
     int imported = 0;
     QList<ImportProblem> problems;  // every problem found by the check
 };

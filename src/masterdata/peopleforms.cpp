@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "kit/grid/datagrid.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -37,29 +37,48 @@ const std::vector<FieldSpec>& staffFields() {
 }
 
 const std::vector<FieldSpec>& partnerFields() {
-    static const std::vector<FieldSpec> f = {
-        {"wldwbh", "往来单位编号"}, {"wldwmc", "往来单位名称"}, {"dz", "地址"},         {"yb", "邮编"},
-        {"shouji", "手机"},         {"dh", "座机"},             {"cz", "传真"},         {"zk", "折扣"},
-        {"hsl", "税率"},            {"jzfs", "结帐方式"},       {"bbmc", "交易币别"},   {"zrbh", "业务员1编号"},
-        {"kfybh", "业务员2编号"},   {"gdybh", "业务员3编号"},   {"ywybh", "业务员4编号"}, {"bmbh", "部门编号"},
-        {"dqbh", "地区编号"},       {"hybh", "行业编号"},       {"wldwflbh", "分类编号"}, {"wldwlybh", "来源编号"},
-        {"lxr", "联系人"},          {"khyh", "开户银行"},       {"yhzh", "银行帐号"},   {"sh", "税号"},
-        {"bz", "备注"}};
+    static const std::vector<FieldSpec> f = {{"wldwbh", "往来单位编号"},
+                                             {"wldwmc", "往来单位名称"},
+                                             {"dz", "地址"},
+                                             {"yb", "邮编"},
+                                             {"shouji", "手机"},
+                                             {"dh", "座机"},
+                                             {"cz", "传真"},
+                                             {"zk", "折扣"},
+                                             {"hsl", "税率"},
+                                             {"jzfs", "结帐方式"},
+                                             {"bbmc", "交易币别"},
+                                             {"zrbh", "业务员1编号"},
+                                             {"kfybh", "业务员2编号"},
+                                             {"gdybh", "业务员3编号"},
+                                             {"ywybh", "业务员4编号"},
+                                             {"bmbh", "部门编号"},
+                                             {"dqbh", "地区编号"},
+                                             {"hybh", "行业编号"},
+                                             {"wldwflbh", "分类编号"},
+                                             {"wldwlybh", "来源编号"},
+                                             {"lxr", "联系人"},
+                                             {"khyh", "开户银行"},
+                                             {"yhzh", "银行帐号"},
+                                             {"sh", "税号"},
+                                             {"bz", "备注"}};
     return f;
 }
 
-bool isStaff(CodeKind k) { return k == CodeKind::Staff; }
-QString table(CodeKind k) { return isStaff(k) ? u"sp_ryb"_s : u"sp_wldwb"_s; }
-QString codeField(CodeKind k) { return isStaff(k) ? u"rybh"_s : u"wldwbh"_s; }
-QString stopField(CodeKind k) { return isStaff(k) ? u"ryty"_s : u"ty"_s; }
-QString caption(CodeKind k) { return isStaff(k) ? u"人员信息"_s : u"往来单位信息"_s; }
-
-QPushButton* button(QWidget* parent, QBoxLayout* row, const QString& name, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    row->addWidget(b);
-    return b;
+bool isStaff(CodeKind k) {
+    return k == CodeKind::Staff;
+}
+QString table(CodeKind k) {
+    return isStaff(k) ? u"sp_ryb"_s : u"sp_wldwb"_s;
+}
+QString codeField(CodeKind k) {
+    return isStaff(k) ? u"rybh"_s : u"wldwbh"_s;
+}
+QString stopField(CodeKind k) {
+    return isStaff(k) ? u"ryty"_s : u"ty"_s;
+}
+QString caption(CodeKind k) {
+    return isStaff(k) ? u"人员信息"_s : u"往来单位信息"_s;
 }
 
 }  // namespace
@@ -86,8 +105,8 @@ PersonEntryForm::PersonEntryForm(CodeKind kind, QWidget* parent) : QDialog(paren
         m_contacts->setHorizontalHeaderLabels({u"姓名"_s, u"部门"_s, u"电话"_s, u"手机"_s});
         layout->addWidget(m_contacts);
         auto* crow = new QHBoxLayout;
-        auto* addContact = button(this, crow, u"btnAddContact"_s, u"添加联系人"_s);
-        auto* delContact = button(this, crow, u"btnDeleteContact"_s, u"删除联系人"_s);
+        auto* addContact = addButton(this, crow, u"btnAddContact"_s, u"添加联系人"_s);
+        auto* delContact = addButton(this, crow, u"btnDeleteContact"_s, u"删除联系人"_s);
         crow->addStretch();
         layout->addLayout(crow);
         connect(addContact, &QPushButton::clicked, this, [this] {
@@ -101,12 +120,7 @@ PersonEntryForm::PersonEntryForm(CodeKind kind, QWidget* parent) : QDialog(paren
             m_contactIds.removeAt(r);
         });
     }
-    auto* row = new QHBoxLayout;
-    auto* ok = button(this, row, u"btnOk"_s, u"确定&Y"_s);
-    auto* quit = button(this, row, u"btnQuit"_s, u"退出&Q"_s);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &PersonEntryForm::okClicked);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(addOkQuitRow(this, layout), &QPushButton::clicked, this, &PersonEntryForm::okClicked);
 }
 
 void PersonEntryForm::setUp(const QString& mode, const QString& code) {
@@ -126,7 +140,8 @@ void PersonEntryForm::load() {
         if (readNumbering(c, m_kind).automatic) edit(codeField(m_kind))->setPlaceholderText(u"自动生成"_s);
         return;
     }
-    auto q = c.exec(u"SELECT * FROM "_s + table(m_kind) + u" WHERE "_s + codeField(m_kind) + u" = ?"_s, {m_code});
+    auto q =
+        c.exec(u"SELECT * FROM "_s + table(m_kind) + u" WHERE "_s + codeField(m_kind) + u" = ?"_s, {m_code});
     if (!q.next()) return;
     for (auto it = m_edits.begin(); it != m_edits.end(); ++it) {
         const QVariant v = q.value(it.key());
@@ -154,7 +169,8 @@ void PersonEntryForm::okClicked() {
     ui::guarded(this, u"保存数据时出现错误!"_s, [this] {
         db::Connection& c = shell::businessDb();
         Fields row;
-        for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) row.insert(it.key(), it.value()->text().trimmed());
+        for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+            row.insert(it.key(), it.value()->text().trimmed());
         row.insert(stopField(m_kind), m_stopped->isChecked() ? u"Y"_s : u"N"_s);
         Outcome o;
         if (isStaff(m_kind)) {
@@ -179,76 +195,56 @@ void PersonEntryForm::okClicked() {
     });
 }
 
-PersonFindForm::PersonFindForm(CodeKind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
-    setModal(true);
-    setWindowTitle(u"查询"_s + caption(kind));
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(u"Edit1"_s);
-    form->addRow(isStaff(kind) ? u"人员编号或姓名%"_s : u"往来单位编号或名称%"_s, m_text);
-    layout->addLayout(form);
-    auto* row = new QHBoxLayout;
-    auto* ok = button(this, row, u"btnOk"_s, u"确定&Y"_s);
-    auto* quit = button(this, row, u"btnQuit"_s, u"退出&Q"_s);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &PersonFindForm::okClicked);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_text, &QLineEdit::returnPressed, this, &PersonFindForm::okClicked);
-}
-
-void PersonFindForm::okClicked() {
-    if (!m_target) return;
-    ui::guarded(this, u"查询数据时出现错误!"_s, [this] {
-        const db::SqlDialect& d = shell::businessDb().dialect();
-        const Statement s = isStaff(m_kind) ? staffSearch(d, m_text->text(), {}) : partnerSearch(d, m_text->text(), {});
-        m_target->setStatement(s.sql, s.values);
-        m_target->reload();
-    });
-}
+PersonFindForm::PersonFindForm(CodeKind kind, QWidget* parent)
+    : LineFindForm(
+          u"查询"_s + caption(kind), isStaff(kind) ? u"人员编号或姓名%"_s : u"往来单位编号或名称%"_s,
+          [kind](const db::SqlDialect& d, const QString& text) {
+              return isStaff(kind) ? staffSearch(d, text, {}) : partnerSearch(d, text, {});
+          },
+          parent) {}
 
 PersonPanel::PersonPanel(CodeKind kind, QWidget* parent) : ListPanel(parent), m_kind(kind) {
     const QString right = isStaff(kind) ? u"03a1f1"_s : u"03a2f1"_s;
-    auto* all = addButton(u"btnAll"_s, u"全部&A"_s);
-    auto* add = addButton(u"btnAdd"_s, u"添加&N"_s);
-    auto* edit = addButton(u"btnEdit"_s, u"修改&E"_s);
-    auto* del = addButton(u"btnDelete"_s, u"删除&D"_s);
-    auto* find = addButton(u"btnFind"_s, u"查询&F"_s);
-    auto* look = addButton(u"btnLook"_s, u"查看&V"_s);
-    buttonRow()->addStretch();
-    guardButton(add, right + u"k1z"_s);
-    guardButton(edit, right + u"k2z"_s);
-    guardButton(del, right + u"k3z"_s);
+    const MaintenanceButtons b = addMaintenanceButtons(
+        this, buttonRow(), {.add = right + u"k1z"_s, .modify = right + u"k2z"_s, .remove = right + u"k3z"_s},
+        true);
     setEnterActivates(true);
     if (isStaff(kind)) {
-        setColumns({{u"rybh"_s, u"人员编号"_s, 90}, {u"ryxm"_s, u"人员姓名"_s, 90}, {u"rybm"_s, u"所属部门"_s, 100},
-                    {u"ryzw"_s, u"职位"_s, 80}, {u"dh"_s, u"电话"_s, 100}, {u"shouji"_s, u"手机"_s, 100}},
+        setColumns({{u"rybh"_s, u"人员编号"_s, 90},
+                    {u"ryxm"_s, u"人员姓名"_s, 90},
+                    {u"rybm"_s, u"所属部门"_s, 100},
+                    {u"ryzw"_s, u"职位"_s, 80},
+                    {u"dh"_s, u"电话"_s, 100},
+                    {u"shouji"_s, u"手机"_s, 100}},
                    u"ryty"_s);
     } else {
-        setColumns({{u"wldwbh"_s, u"往来单位编号"_s, 100}, {u"wldwmc"_s, u"往来单位名称"_s, 180},
-                    {u"dz"_s, u"地址"_s, 160}, {u"dh"_s, u"座机"_s, 100}, {u"shouji"_s, u"手机"_s, 100},
-                    {u"jzfs"_s, u"结帐方式"_s, 80}, {u"wldwflmc"_s, u"分类"_s, 80}},
+        setColumns({{u"wldwbh"_s, u"往来单位编号"_s, 100},
+                    {u"wldwmc"_s, u"往来单位名称"_s, 180},
+                    {u"dz"_s, u"地址"_s, 160},
+                    {u"dh"_s, u"座机"_s, 100},
+                    {u"shouji"_s, u"手机"_s, 100},
+                    {u"jzfs"_s, u"结帐方式"_s, 80},
+                    {u"wldwflmc"_s, u"分类"_s, 80}},
                    u"ty"_s);
     }
     // The narrowing tree sits left of the grid; for partners the contacts below.
     m_tree = new TreePanel(isStaff(kind) ? Tree::Department : Tree::PartnerCategory, this);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    auto* body = qobject_cast<QVBoxLayout*>(layout());
-    body->removeWidget(grid());
-    split->addWidget(m_tree);
-    auto* right_side = new QSplitter(Qt::Vertical, split);
-    right_side->addWidget(grid());
+    m_tree->setButtonsShown(false);
+    QSplitter* rightSide = placeBesideGrid(m_tree);
     if (!isStaff(kind)) {
         m_contacts = new RowSource(this);
         m_contacts->setConnectionGetter([]() -> db::Connection& { return shell::businessDb(); });
-        auto* view = new QTableView(right_side);
+        auto* view = new grid::DataGrid(rightSide);
         view->setObjectName(u"DBGridEh2"_s);
-        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        view->setModel(new RowsModel(m_contacts,
-                                     {{u"xm"_s, u"姓名"_s, 90}, {u"bm"_s, u"部门"_s, 90}, {u"lxdh"_s, u"电话"_s, 110},
-                                      {u"shouji"_s, u"手机"_s, 110}},
-                                     view));
-        right_side->addWidget(view);
+        view->setDataSet(m_contacts->dataSet());
+        view->setReadOnly(true);
+        rightSide->addWidget(view);
+        connect(m_contacts, &RowSource::reset, view, [view] {
+            showColumns(view, {{u"xm"_s, u"姓名"_s, 90},
+                               {u"bm"_s, u"部门"_s, 90},
+                               {u"lxdh"_s, u"电话"_s, 110},
+                               {u"shouji"_s, u"手机"_s, 110}});
+        });
         connect(rows(), &RowSource::currentChanged, this, [this] {
             ui::guarded(this, u"查询数据时出现错误!"_s, [this] {
                 m_contacts->setStatement(u"SELECT * FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY xm"_s,
@@ -257,37 +253,43 @@ PersonPanel::PersonPanel(CodeKind kind, QWidget* parent) : ListPanel(parent), m_
             });
         });
     }
-    split->addWidget(right_side);
-    split->setStretchFactor(1, 1);
-    body->insertWidget(1, split, 1);
+    rightSide->setStretchFactor(0, 3);
+    rightSide->setStretchFactor(1, 1);
     connect(m_tree, &TreePanel::currentCodeChanged, this, [this](const QString& code) {
         if (isVisible()) ui::guarded(this, u"查询数据时出现错误!"_s, [&] { narrow(code); });
     });
-    connect(all, &QPushButton::clicked, this, [this] {
+    connect(b.all, &QPushButton::clicked, this, [this] {
         ui::guarded(this, u"查询数据时出现错误!"_s, [this] {
             rows()->setStatement(u"SELECT * FROM "_s + table(m_kind) + u" ORDER BY id DESC"_s);
             rows()->reload();
         });
     });
-    connect(add, &QPushButton::clicked, this, [this] { openEntry(u"add"_s); });
-    connect(edit, &QPushButton::clicked, this, [this] {
-        if (rows()->isEmpty()) ui::information(this, u"没有要修改的数据!"_s);
-        else openEntry(u"update"_s);
+    connect(b.add, &QPushButton::clicked, this, [this] { openEntry(u"add"_s); });
+    connect(b.edit, &QPushButton::clicked, this, [this] {
+        if (rows()->isEmpty())
+            ui::information(this, u"没有要修改的数据!"_s);
+        else
+            openEntry(u"update"_s);
     });
-    connect(look, &QPushButton::clicked, this, [this] {
-        if (rows()->isEmpty()) ui::information(this, u"没有要查看的数据!"_s);
-        else openEntry(u"look"_s);
+    connect(b.look, &QPushButton::clicked, this, [this] {
+        if (rows()->isEmpty())
+            ui::information(this, u"没有要查看的数据!"_s);
+        else
+            openEntry(u"look"_s);
     });
-    connect(del, &QPushButton::clicked, this, &PersonPanel::deleteClicked);
-    connect(find, &QPushButton::clicked, this, [this] {
-        if (!m_find) m_find = isStaff(m_kind) ? static_cast<PersonFindForm*>(new Tsp_ryfind_frm(this))
-                                              : static_cast<PersonFindForm*>(new Tsp_wldwfind_frm(this));
+    connect(b.remove, &QPushButton::clicked, this, &PersonPanel::deleteClicked);
+    connect(b.find, &QPushButton::clicked, this, [this] {
+        if (!m_find)
+            m_find = isStaff(m_kind) ? static_cast<PersonFindForm*>(new Tsp_ryfind_frm(this))
+                                     : static_cast<PersonFindForm*>(new Tsp_wldwfind_frm(this));
         m_find->setTarget(rows());
         m_find->exec();
     });
 }
 
-PersonPanel::~PersonPanel() { delete m_find.data(); }
+PersonPanel::~PersonPanel() {
+    delete m_find.data();
+}
 
 void PersonPanel::reloadFirst() {
     rows()->setStatement(u"SELECT * FROM "_s + table(m_kind) + u" ORDER BY id DESC LIMIT 100"_s);
@@ -322,39 +324,24 @@ void PersonPanel::openEntry(const QString& mode) {
 }
 
 void PersonPanel::deleteClicked() {
-    if (rows()->isEmpty() || rows()->current() < 0) {
-        ui::information(this, u"没有要删除的数据!"_s);
-        return;
-    }
-    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
-    ui::guarded(this, u"删除数据时出现错误!"_s, [this] {
-        const QString code = rows()->currentText(codeField(m_kind));
-        const Outcome o = isStaff(m_kind) ? deleteStaff(shell::businessDb(), code)
-                                          : deletePartner(shell::businessDb(), code);
-        if (!o.ok()) {
-            ui::information(this, o.message);
-            return;
-        }
-        rows()->reload();
-    });
+    confirmAndDelete(
+        this, rows()->current() >= 0,
+        [this] {
+            const QString code = rows()->currentText(codeField(m_kind));
+            return isStaff(m_kind) ? deleteStaff(shell::businessDb(), code)
+                                   : deletePartner(shell::businessDb(), code);
+        },
+        [this] { rows()->reload(); });
 }
 
 PersonPicker::PersonPicker(CodeKind kind, int* counter, QWidget* parent) : PickerBase(counter, parent) {
     m_panel = new PersonPanel(kind, this);
-    setWindowTitle(caption(kind));
-    resize(820, 520);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_panel, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    addPickButtons(row);
-    layout->addLayout(row);
+    setBody(m_panel, caption(kind), 820, 520);
     connect(m_panel, &ListPanel::activated, this, &PickerBase::pick);
 }
 
-void PersonPicker::showEvent(QShowEvent* e) {
-    PickerBase::showEvent(e);
-    ui::guarded(this, u"查询数据时出现错误!"_s, [this] { m_panel->reloadFirst(); });
+void PersonPicker::refresh() {
+    m_panel->reloadFirst();
 }
 
 }  // namespace ld::masterdata
@@ -363,22 +350,12 @@ using ld::masterdata::PersonEntryForm;
 using ld::masterdata::PersonFindForm;
 using ld::masterdata::PersonPicker;
 
-Tsp_ryadd_frm::Tsp_ryadd_frm(QWidget* parent) : PersonEntryForm(CodeKind::Staff, parent) {
-    setObjectName(u"sp_ryadd_frm"_s);
-}
-Tsp_wldwadd_frm::Tsp_wldwadd_frm(QWidget* parent) : PersonEntryForm(CodeKind::Partner, parent) {
-    setObjectName(u"sp_wldwadd_frm"_s);
-}
-Tsp_ryfind_frm::Tsp_ryfind_frm(QWidget* parent) : PersonFindForm(CodeKind::Staff, parent) {
-    setObjectName(u"sp_ryfind_frm"_s);
-}
-Tsp_wldwfind_frm::Tsp_wldwfind_frm(QWidget* parent) : PersonFindForm(CodeKind::Partner, parent) {
-    setObjectName(u"sp_wldwfind_frm"_s);
-}
+LD_NAMED_FORM(Tsp_ryadd_frm, PersonEntryForm, CodeKind::Staff)
+LD_NAMED_FORM(Tsp_wldwadd_frm, PersonEntryForm, CodeKind::Partner)
+LD_NAMED_FORM(Tsp_ryfind_frm, PersonFindForm, CodeKind::Staff)
+LD_NAMED_FORM(Tsp_wldwfind_frm, PersonFindForm, CodeKind::Partner)
 
-Tsp_ryselect_frm::Tsp_ryselect_frm(QWidget* parent) : PersonPicker(CodeKind::Staff, &gSpRy.xzcs, parent) {
-    setObjectName(u"sp_ryselect_frm"_s);
-}
+LD_NAMED_FORM(Tsp_ryselect_frm, PersonPicker, CodeKind::Staff, &gSpRy.xzcs)
 
 bool Tsp_ryselect_frm::takePick() {
     const ld::masterdata::RowSource* r = m_panel->rows();
@@ -390,9 +367,7 @@ bool Tsp_ryselect_frm::takePick() {
     return true;
 }
 
-Tsp_wldwselect_frm::Tsp_wldwselect_frm(QWidget* parent) : PersonPicker(CodeKind::Partner, &gWldw.xzcs, parent) {
-    setObjectName(u"sp_wldwselect_frm"_s);
-}
+LD_NAMED_FORM(Tsp_wldwselect_frm, PersonPicker, CodeKind::Partner, &gWldw.xzcs)
 
 bool Tsp_wldwselect_frm::takePick() {
     const ld::masterdata::RowSource* r = m_panel->rows();

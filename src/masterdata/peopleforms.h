@@ -39,17 +39,10 @@ private:
 };
 
 // Search by part of the code or name; replaces the opener's rows.
-class PersonFindForm : public QDialog {
+class PersonFindForm : public LineFindForm {
     Q_OBJECT
 public:
     PersonFindForm(CodeKind kind, QWidget* parent = nullptr);
-    void setTarget(RowSource* rows) { m_target = rows; }
-    void okClicked();
-
-private:
-    CodeKind m_kind;
-    RowSource* m_target = nullptr;
-    QLineEdit* m_text;
 };
 
 // A tree to narrow by, a list with its maintenance buttons, and for partners
@@ -61,6 +54,7 @@ public:
     ~PersonPanel() override;
     TreePanel* treePanel() const { return m_tree; }
     RowSource* contacts() const { return m_contacts; }
+    CodeKind codeKind() const { return m_kind; }
     void reloadFirst();
     void narrow(const QString& treeCode);
 
@@ -80,7 +74,7 @@ public:
     PersonPanel* panel() const { return m_panel; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void refresh() override;
     PersonPanel* m_panel;
 };
 

@@ -1,13 +1,17 @@
 #include "masterdata/pickerbase.h"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
+#include <QSplitter>
 #include <QVBoxLayout>
 
+#include "kit/dataset/datasetmodel.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
 #include "kit/ui/messages.h"
 #include "shell/session.h"
 
@@ -15,11 +19,109 @@ using namespace Qt::StringLiterals;
 
 namespace ld::masterdata {
 
-PickerBase::PickerBase(int* counter, QWidget* parent) : QDialog(parent), m_counter(counter) { setModal(true); }
+void showColumns(grid::DataGrid* grid, const std::vector<GridColumn>& columns) {
+    for (const QString& f : grid->fields()) {
+        const bool listed = std::any_of(columns.begin(), columns.end(), [&](const GridColumn& c) {
+            return c.field.compare(f, Qt::CaseInsensitive) == 0;
+        });
+        grid->setFieldShown(f, listed);
+    }
+    int position = 0;
+    for (const GridColumn& c : columns) {
+        if (grid->columnOf(c.field) < 0) continue;
+        grid->setColumnTitle(c.field, c.title);
+        grid->setFieldWidth(c.field, c.width);
+        grid->moveField(c.field, position++);
+    }
+}
+
+QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& objectName, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+}
+
+void guardButton(QPushButton* button, const QString& right) {
+    if (!right.isEmpty()) button->setVisible(shell::operatorHasRight(right));
+}
+
+MaintenanceButtons addMaintenanceButtons(QWidget* parent, QBoxLayout* row, const MaintenanceRights& rights,
+                                         bool withFindAndLook) {
+    MaintenanceButtons b;
+    b.all = addButton(parent, row, u"btnAll"_s, u"全部&A"_s);
+    b.add = addButton(parent, row, u"btnAdd"_s, u"添加&N"_s);
+    b.edit = addButton(parent, row, u"btnEdit"_s, u"修改&E"_s);
+    b.remove = addButton(parent, row, u"btnDelete"_s, u"删除&D"_s);
+    if (withFindAndLook) {
+        b.find = addButton(parent, row, u"btnFind"_s, u"查询&F"_s);
+        b.look = addButton(parent, row, u"btnLook"_s, u"查看&V"_s);
+    }
+    row->addStretch();
+    guardButton(b.add, rights.add);
+    guardButton(b.edit, rights.modify);
+    guardButton(b.remove, rights.remove);
+    return b;
+}
+
+void confirmAndDelete(QWidget* parent, bool hasRow, const std::function<Outcome()>& remove,
+                      const std::function<void()>& refresh) {
+    if (!hasRow) {
+        ui::information(parent, u"没有要删除的数据!"_s);
+        return;
+    }
+    if (!ui::question(parent, u"真的要删除这条数据吗?"_s)) return;
+    ui::guarded(parent, u"删除数据时出现错误!"_s, [&] {
+        const Outcome o = remove();
+        if (!o.ok()) {
+            ui::information(parent, o.message);
+            return;
+        }
+        refresh();
+    });
+}
+
+QPushButton* addOkQuitRow(QDialog* dialog, QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    auto* ok = addButton(dialog, row, u"btnOk"_s, u"确定&Y"_s);
+    auto* quit = addButton(dialog, row, u"btnQuit"_s, u"退出&Q"_s);
+    QObject::connect(quit, &QPushButton::clicked, dialog, &QDialog::reject);
+    layout->addLayout(row);
+    return ok;
+}
+
+LineFindForm::LineFindForm(const QString& caption, const QString& label, Search search, QWidget* parent)
+    : QDialog(parent), m_search(std::move(search)) {
+    setModal(true);
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(u"Edit1"_s);
+    form->addRow(label, m_text);
+    layout->addLayout(form);
+    connect(addOkQuitRow(this, layout), &QPushButton::clicked, this, &LineFindForm::okClicked);
+    connect(m_text, &QLineEdit::returnPressed, this, &LineFindForm::okClicked);
+}
+
+void LineFindForm::okClicked() {
+    if (!m_target) return;
+    ui::guarded(this, u"查询数据时出现错误!"_s, [this] {
+        const Statement s = m_search(shell::businessDb().dialect(), m_text->text());
+        m_target->setStatement(s.sql, s.values);
+        m_target->reload();
+    });
+}
+
+PickerBase::PickerBase(int* counter, QWidget* parent) : QDialog(parent), m_counter(counter) {
+    setModal(true);
+}
 
 void PickerBase::showEvent(QShowEvent* e) {
     *m_counter = 0;
     QDialog::showEvent(e);
+    ui::guarded(this, u"查询数据时出现错误!"_s, [this] { refresh(); });
 }
 
 void PickerBase::done(int r) {
@@ -36,17 +138,16 @@ void PickerBase::pick() {
     accept();
 }
 
-void PickerBase::addPickButtons(QBoxLayout* row) {
-    auto* pickButton = new QPushButton(u"选中&S"_s, this);
-    pickButton->setObjectName(u"btnPick"_s);
-    pickButton->setAutoDefault(false);
-    connect(pickButton, &QPushButton::clicked, this, &PickerBase::pick);
-    auto* quit = new QPushButton(u"退出&Q"_s, this);
-    quit->setObjectName(u"btnQuit"_s);
-    quit->setAutoDefault(false);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(pickButton);
-    row->addWidget(quit);
+void PickerBase::setBody(QWidget* body, const QString& caption, int width, int height) {
+    setWindowTitle(caption);
+    resize(width, height);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(body, 1);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    connect(addButton(this, row, u"btnPick"_s, u"选中&S"_s), &QPushButton::clicked, this, &PickerBase::pick);
+    connect(addButton(this, row, u"btnQuit"_s, u"退出&Q"_s), &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(row);
 }
 
 ListPanel::ListPanel(QWidget* parent) : QWidget(parent), m_rows(new RowSource(this)) {
@@ -55,48 +156,89 @@ ListPanel::ListPanel(QWidget* parent) : QWidget(parent), m_rows(new RowSource(th
     layout->setContentsMargins(0, 0, 0, 0);
     m_buttons = new QHBoxLayout;
     layout->addLayout(m_buttons);
-    m_grid = new QTableView(this);
+    m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
+    m_grid->setDataSet(m_rows->dataSet());
+    m_grid->setReadOnly(true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->installEventFilter(this);
+    grid::SetupGridSorting(m_grid, QString(), u"cli"_s, true);
     layout->addWidget(m_grid, 1);
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(u"footer"_s);
-    layout->addWidget(m_footer);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { Q_EMIT activated(); });
-    connect(m_rows, &RowSource::reset, this,
-            [this] { m_footer->setText(u"记录数:"_s + QString::number(m_rows->rowCount())); });
+    connect(m_rows, &RowSource::reset, this, [this] {
+        if (m_rows->fields() != m_appliedFields) applyColumns();
+        keepSortOrder();
+    });
     connect(m_rows, &RowSource::currentChanged, this, &ListPanel::syncSelection);
 }
 
 QPushButton* ListPanel::addButton(const QString& objectName, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(objectName);
-    b->setAutoDefault(false);
-    m_buttons->addWidget(b);
-    return b;
+    return masterdata::addButton(this, m_buttons, objectName, text);
 }
 
 void ListPanel::setColumns(std::vector<GridColumn> columns, const QString& stoppedField) {
-    delete m_model;
-    m_model = new RowsModel(m_rows, std::move(columns), this);
-    m_model->setStoppedField(stoppedField);
-    m_grid->setModel(m_model);
-    for (int i = 0; i < static_cast<int>(m_model->columns().size()); ++i)
-        m_grid->setColumnWidth(i, m_model->columns()[i].width);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& now) {
-                if (now.isValid()) m_rows->setCurrent(now.row());
-            });
+    m_columns = std::move(columns);
+    m_grid->clearRowColourRules();
+    if (!stoppedField.isEmpty()) m_grid->addRowColourRule({stoppedField, u"Y"_s, Qt::red});
+    m_appliedFields.clear();
+    if (!m_rows->fields().isEmpty()) applyColumns();
+}
+
+void ListPanel::setLayoutKey(const QString& key) {
+    m_layoutKey = key;
+    if (!m_rows->fields().isEmpty()) applyColumns();
+}
+
+// Runs whenever the rows bring other fields: every field the panel does not
+// list is hidden, the listed ones get their titles, widths and order, then the
+// operator's saved layout (widths, order, hidden columns) goes over them.
+void ListPanel::applyColumns() {
+    m_appliedFields = m_rows->fields();
+    showColumns(m_grid, m_columns);
+    // A layout that cannot be read leaves the designed one; the list still works.
+    if (!m_layoutKey.isEmpty()) grid::ApplyGridLayout(shell::businessDb(), m_layoutKey, m_grid, false);
+    m_grid->clearFooters();
+    grid::SetupGridFooters(m_grid, u"记录数"_s, QString(), QString(), false);
+    syncSelection();
+}
+
+QSplitter* ListPanel::placeBesideGrid(QWidget* side) {
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* body = qobject_cast<QVBoxLayout*>(layout());
+    body->removeWidget(m_grid);
+    split->addWidget(side);
+    auto* column = new QSplitter(Qt::Vertical, split);
+    column->addWidget(m_grid);
+    split->addWidget(column);
+    // The guide stays narrow; the grid takes what the window gains.
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    split->setSizes({180, 640});
+    body->insertWidget(1, split, 1);
+    return column;
+}
+
+// Fresh rows come in the statement's order; the order the operator chose by
+// clicking titles is laid over them again, so the marked title never lies.
+void ListPanel::keepSortOrder() {
+    const QString sort = m_grid->sortText();
+    if (sort.isEmpty()) return;
+    bool add = false;
+    for (QString part : sort.split(u", "_s)) {
+        const bool descending = part.endsWith(u" DESC"_s);
+        if (descending) part.chop(5);
+        m_grid->sortByField(part, descending, add);
+        add = true;
+    }
 }
 
 void ListPanel::syncSelection() {
-    if (!m_model) return;
     const int row = m_rows->current();
-    if (row >= 0 && m_grid->currentIndex().row() != row) m_grid->setCurrentIndex(m_model->index(row, 0));
+    if (row < 0 || !m_grid->dataModel() || m_grid->currentIndex().row() == row) return;
+    const QStringList shown = m_grid->visibleFields();
+    const int column = shown.isEmpty() ? 0 : m_grid->columnOf(shown.front());
+    m_grid->setCurrentIndex(m_grid->dataModel()->index(row, column));
 }
 
 bool ListPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -108,10 +250,6 @@ bool ListPanel::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void ListPanel::guardButton(QPushButton* button, const QString& right) {
-    if (!right.isEmpty()) button->setVisible(shell::operatorHasRight(right));
 }
 
 }  // namespace ld::masterdata

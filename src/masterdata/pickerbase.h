@@ -1,19 +1,91 @@
 #pragma once
 
+// The building blocks of every master-data screen: button rows, the one-box
+// search dialog, the pick-counter protocol of the pickers and the list panel
+// (buttons over a data grid) that pickers and management lists share.
+
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
-#include "masterdata/rowsmodel.h"
+#include "masterdata/masterdata_ops.h"
 #include "masterdata/rowsource.h"
 
 class QBoxLayout;
 class QHBoxLayout;
-class QLabel;
+class QLineEdit;
 class QPushButton;
-class QTableView;
+class QSplitter;
+
+namespace ld::grid {
+class DataGrid;
+}
 
 namespace ld::masterdata {
+
+// A grid column addressed by field name.
+struct GridColumn {
+    QString field;
+    QString title;
+    int width = 100;
+};
+
+// Shows exactly the listed fields of a grid, with their titles and widths, in
+// the listed order; every other field is hidden.
+void showColumns(grid::DataGrid* grid, const std::vector<GridColumn>& columns);
+
+// A push button with its objectName, added to a row; Enter in a dialog never
+// presses it by default.
+QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& objectName, const QString& text);
+// Hides a button unless the operator holds its right (an empty right: always shown).
+void guardButton(QPushButton* button, const QString& right);
+
+// The rights of a panel's add, modify and delete buttons.
+struct MaintenanceRights {
+    QString add, modify, remove;
+};
+// "全部&A", "添加&N", "修改&E", "删除&D" and, when asked, "查询&F" and
+// "查看&V", then a stretch; the guarded ones hidden without their right.
+struct MaintenanceButtons {
+    QPushButton* all = nullptr;
+    QPushButton* add = nullptr;
+    QPushButton* edit = nullptr;
+    QPushButton* remove = nullptr;
+    QPushButton* find = nullptr;
+    QPushButton* look = nullptr;
+};
+MaintenanceButtons addMaintenanceButtons(QWidget* parent, QBoxLayout* row, const MaintenanceRights& rights,
+                                         bool withFindAndLook);
+
+// The delete every panel runs: "没有要删除的数据!" without a current row;
+// otherwise it asks, deletes, and shows the refusal or refreshes the list.
+void confirmAndDelete(QWidget* parent, bool hasRow, const std::function<Outcome()>& remove,
+                      const std::function<void()>& refresh);
+
+// Appends the "确定&Y" / "退出&Q" row to a dialog's layout; "退出&Q" rejects.
+// Returns the OK button for the caller to connect.
+QPushButton* addOkQuitRow(QDialog* dialog, QBoxLayout* layout);
+
+// A search dialog with one text box: OK runs the search built from the text
+// and replaces the rows of its target; it stays open for further searches
+// until "退出&Q" or Esc.
+class LineFindForm : public QDialog {
+    Q_OBJECT
+public:
+    using Search = std::function<Statement(const db::SqlDialect&, const QString& text)>;
+    LineFindForm(const QString& caption, const QString& label, Search search, QWidget* parent = nullptr);
+    void setTarget(RowSource* rows) { m_target = rows; }
+    void okClicked();
+
+protected:
+    RowSource* m_target = nullptr;
+
+private:
+    Search m_search;
+    QLineEdit* m_text;
+};
 
 // The pick-counter protocol every picker follows. Showing sets the record's
 // counter to 0; a pick fills the record, adds 1 and closes; every close adds
@@ -26,16 +98,16 @@ public:
     int counter() const { return *m_counter; }
     // "选中&S": copies the current row into the record, or says there is none.
     void pick();
+    void done(int r) override;
 
 protected:
     // Copies the current row into the picker's record; false when there is no row.
     virtual bool takePick() = 0;
-    // Adds "选中&S" and "退出&Q" to a button row.
-    void addPickButtons(QBoxLayout* row);
+    // Lists the rows afresh each time the picker shows.
+    virtual void refresh() {}
+    // Lays out the picker: its body (a panel) above "选中&S" and "退出&Q".
+    void setBody(QWidget* body, const QString& caption, int width, int height);
     void showEvent(QShowEvent* e) override;
-
-public:
-    void done(int r) override;
 
 private:
     int* m_counter;
@@ -55,22 +127,30 @@ void freePicker(QPointer<T>& global) {
     delete global.data();
 }
 
-// A button row, a grid over a RowSource and a "记录数" footer: the body that
-// pickers and management lists share.
+// A button row over a data grid of a RowSource: the body pickers and
+// management lists share. The grid shows the chosen columns by field name,
+// draws stopped rows red, counts the rows in its footer and sorts by a title
+// click; a list gives it a layout key, so the operator's saved column layout
+// applies whenever the rows come with new fields.
 class ListPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ListPanel(QWidget* parent = nullptr);
     RowSource* rows() const { return m_rows; }
-    QTableView* grid() const { return m_grid; }
-    RowsModel* model() const { return m_model; }
+    grid::DataGrid* grid() const { return m_grid; }
     QHBoxLayout* buttonRow() const { return m_buttons; }
     QPushButton* addButton(const QString& objectName, const QString& text);
+    // The shown columns in their order; rows whose `stoppedField` holds "Y" are red.
     void setColumns(std::vector<GridColumn> columns, const QString& stoppedField = {});
+    const std::vector<GridColumn>& columns() const { return m_columns; }
+    // The key the grid's saved layout is kept under (the list's form name).
+    void setLayoutKey(const QString& key);
+    const QString& layoutKey() const { return m_layoutKey; }
     // Enter in the grid activates the current row, as a double click does.
     void setEnterActivates(bool on) { m_enterActivates = on; }
-    // Hides each guarded button unless the operator holds its right.
-    static void guardButton(QPushButton* button, const QString& right);
+    // Puts a narrow guide (a tree) left of the grid; answers the column the
+    // grid now stands in, so more can go below it.
+    QSplitter* placeBesideGrid(QWidget* side);
 
 Q_SIGNALS:
     void activated();
@@ -79,14 +159,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyColumns();
+    void keepSortOrder();
     void syncSelection();
 
     RowSource* m_rows;
-    RowsModel* m_model = nullptr;
-    QTableView* m_grid;
-    QLabel* m_footer;
+    grid::DataGrid* m_grid;
     QHBoxLayout* m_buttons;
+    std::vector<GridColumn> m_columns;
+    QString m_layoutKey;
+    QStringList m_appliedFields;
     bool m_enterActivates = false;
 };
 
 }  // namespace ld::masterdata
+
+// The constructor of a named form: its base built from the arguments, and
+// its objectName the class name without the leading "T".
+#define LD_NAMED_FORM(Name, Base, ...)                        \
+    Name::Name(QWidget* parent) : Base(__VA_ARGS__, parent) { \
+        setObjectName(QStringLiteral(#Name).mid(1));          \
+    }

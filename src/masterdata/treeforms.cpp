@@ -12,6 +12,7 @@
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/sp_public.h"
 
 using namespace Qt::StringLiterals;
 using ld::masterdata::Tree;
@@ -25,25 +26,10 @@ QPointer<Tsp_wldwlyselect_frm> sp_wldwlyselect_frm;
 
 namespace ld::masterdata {
 
-void buildCodeTree(QTreeWidget* tree, const QString& rootCaption, const QList<QPair<QString, QString>>& rows) {
-    tree->clear();
-    auto* root = new QTreeWidgetItem(tree, QStringList{rootCaption});
-    root->setData(0, Qt::UserRole, treeRootCode());
-    QHash<QString, QTreeWidgetItem*> byCode{{treeRootCode(), root}};
-    for (const auto& [code, name] : rows) {
-        // A node whose parent is missing hangs under the root rather than vanish.
-        QTreeWidgetItem* parent = byCode.value(treeParent(code), root);
-        auto* item = new QTreeWidgetItem(parent, QStringList{name});
-        item->setData(0, Qt::UserRole, code);
-        byCode.insert(code, item);
-    }
-    root->setExpanded(true);
-}
-
 QList<QPair<QString, QString>> readTree(db::Connection& c, const TreeKind& k) {
     QList<QPair<QString, QString>> out;
-    auto q = c.exec(u"SELECT "_s + k.codeField + u", "_s + k.nameField + u" FROM "_s + k.table + u" ORDER BY "_s +
-                    k.codeField);
+    auto q = c.exec(u"SELECT "_s + k.codeField + u", "_s + k.nameField + u" FROM "_s + k.table +
+                    u" ORDER BY "_s + k.codeField);
     while (q.next()) out << qMakePair(q.value(0).toString(), q.value(1).toString());
     return out;
 }
@@ -56,16 +42,7 @@ TreeEntryForm::TreeEntryForm(Tree tree, QWidget* parent) : QDialog(parent), m_ki
     m_name->setObjectName(u"Edit1"_s);
     form->addRow(m_kind.noun, m_name);
     layout->addLayout(form);
-    auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(u"确定&Y"_s, this);
-    ok->setObjectName(u"btnOk"_s);
-    auto* quit = new QPushButton(u"退出&Q"_s, this);
-    quit->setObjectName(u"btnQuit"_s);
-    row->addWidget(ok);
-    row->addWidget(quit);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &TreeEntryForm::okClicked);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(addOkQuitRow(this, layout), &QPushButton::clicked, this, &TreeEntryForm::okClicked);
     connect(m_name, &QLineEdit::returnPressed, this, &TreeEntryForm::okClicked);
 }
 
@@ -93,38 +70,30 @@ void TreeEntryForm::okClicked() {
 TreePanel::TreePanel(Tree t, QWidget* parent) : QWidget(parent), m_kind(treeKind(t)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout;
-    auto make = [&](const QString& name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        row->addWidget(b);
-        return b;
-    };
-    auto* all = make(u"btnAll"_s, u"全部&A"_s);
-    auto* add = make(u"btnAdd"_s, u"添加&N"_s);
-    auto* edit = make(u"btnEdit"_s, u"修改&E"_s);
-    auto* del = make(u"btnDelete"_s, u"删除&D"_s);
-    row->addStretch();
-    ListPanel::guardButton(add, m_kind.rightAdd);
-    ListPanel::guardButton(edit, m_kind.rightModify);
-    ListPanel::guardButton(del, m_kind.rightDelete);
-    layout->addLayout(row);
+    m_buttons = new QWidget(this);
+    auto* row = new QHBoxLayout(m_buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    const MaintenanceButtons b = addMaintenanceButtons(
+        m_buttons, row, {.add = m_kind.rightAdd, .modify = m_kind.rightModify, .remove = m_kind.rightDelete},
+        false);
+    layout->addWidget(m_buttons);
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(u"TreeView1"_s);
     m_tree->setHeaderHidden(true);
     layout->addWidget(m_tree, 1);
-    connect(all, &QPushButton::clicked, this, [this] { ui::guarded(this, u"查询数据时出现错误!"_s, [this] { reload(); }); });
-    connect(add, &QPushButton::clicked, this, &TreePanel::addClicked);
-    connect(edit, &QPushButton::clicked, this, &TreePanel::editClicked);
-    connect(del, &QPushButton::clicked, this, &TreePanel::deleteClicked);
+    connect(b.all, &QPushButton::clicked, this,
+            [this] { ui::guarded(this, u"查询数据时出现错误!"_s, [this] { reload(); }); });
+    connect(b.add, &QPushButton::clicked, this, &TreePanel::addClicked);
+    connect(b.edit, &QPushButton::clicked, this, &TreePanel::editClicked);
+    connect(b.remove, &QPushButton::clicked, this, &TreePanel::deleteClicked);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT activated(); });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { Q_EMIT currentCodeChanged(currentCode()); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this] { Q_EMIT currentCodeChanged(currentCode()); });
 }
 
 void TreePanel::reload() {
     const QString keep = currentCode();
-    buildCodeTree(m_tree, m_kind.caption, readTree(shell::businessDb(), m_kind));
+    shell::BuildCodeTree(m_kind.caption, m_tree, readTree(shell::businessDb(), m_kind));
     if (!selectCode(keep)) m_tree->setCurrentItem(m_tree->topLevelItem(0));
 }
 
@@ -176,38 +145,45 @@ void TreePanel::editClicked() {
 
 void TreePanel::deleteClicked() {
     const QString code = currentCode();
-    if (code.isEmpty() || code == treeRootCode()) {
-        ui::information(this, u"没有要删除的数据!"_s);
-        return;
-    }
-    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
-    ui::guarded(this, u"删除数据时出现错误!"_s, [&] {
-        const Outcome o = deleteTreeNode(shell::businessDb(), m_kind, code);
-        if (!o.ok()) {
-            ui::information(this, o.message);
-            return;
-        }
-        reload();
+    confirmAndDelete(
+        this, !code.isEmpty() && code != treeRootCode(),
+        [&] { return deleteTreeNode(shell::businessDb(), m_kind, code); }, [this] { reload(); });
+}
+
+TreeListPanel::TreeListPanel(Tree t, QWidget* parent) : ListPanel(parent), m_tree(new TreePanel(t, this)) {
+    const TreeKind& k = m_tree->kind();
+    setColumns({{k.codeField, k.noun + u"编号"_s, 140}, {k.nameField, k.noun + u"名称"_s, 220}});
+    // The tree's buttons go in the list's row above, so the tree stays narrow.
+    buttonRow()->addWidget(m_tree->buttonBar(), 1);
+    placeBesideGrid(m_tree);
+    connect(m_tree, &TreePanel::currentCodeChanged, this, [this](const QString& code) {
+        ui::guarded(this, u"查询数据时出现错误!"_s, [&] { narrow(code); });
     });
+    // A double click in the grid finds the node in the tree.
+    connect(this, &ListPanel::activated, this,
+            [this] { m_tree->selectCode(rows()->currentText(m_tree->kind().codeField)); });
+}
+
+void TreeListPanel::reload() {
+    m_tree->reload();
+    narrow(m_tree->currentCode());
+}
+
+void TreeListPanel::narrow(const QString& code) {
+    const Statement s = treeSubtree(m_tree->kind(), code);
+    rows()->setStatement(s.sql, s.values);
+    rows()->reload();
 }
 
 TreePicker::TreePicker(Tree t, int* counter, QString* code, QString* name, QWidget* parent)
     : PickerBase(counter, parent), m_code(code), m_name(name) {
     m_panel = new TreePanel(t, this);
-    setWindowTitle(m_panel->kind().caption);
-    resize(360, 480);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_panel, 1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    addPickButtons(row);
-    layout->addLayout(row);
+    setBody(m_panel, m_panel->kind().caption, 360, 480);
     connect(m_panel, &TreePanel::activated, this, &PickerBase::pick);
 }
 
-void TreePicker::showEvent(QShowEvent* e) {
-    PickerBase::showEvent(e);
-    ui::guarded(this, u"查询数据时出现错误!"_s, [this] { m_panel->reload(); });
+void TreePicker::refresh() {
+    m_panel->reload();
 }
 
 bool TreePicker::takePick() {
@@ -222,12 +198,18 @@ bool TreePicker::takePick() {
 
 TreeEntryForm* createTreeEntryForm(Tree tree, QWidget* parent) {
     switch (tree) {
-    case Tree::Department: return new Tsp_bmadd_frm(parent);
-    case Tree::GoodsCategory: return new Tsp_fladd_frm(parent);
-    case Tree::Region: return new Tsp_dqadd_frm(parent);
-    case Tree::Industry: return new Tsp_hyadd_frm(parent);
-    case Tree::PartnerCategory: return new Tsp_wldwfladd_frm(parent);
-    case Tree::PartnerSource: return new Tsp_wldwlyadd_frm(parent);
+        case Tree::Department:
+            return new Tsp_bmadd_frm(parent);
+        case Tree::GoodsCategory:
+            return new Tsp_fladd_frm(parent);
+        case Tree::Region:
+            return new Tsp_dqadd_frm(parent);
+        case Tree::Industry:
+            return new Tsp_hyadd_frm(parent);
+        case Tree::PartnerCategory:
+            return new Tsp_wldwfladd_frm(parent);
+        case Tree::PartnerSource:
+            return new Tsp_wldwlyadd_frm(parent);
     }
     return nullptr;
 }
@@ -237,27 +219,21 @@ TreeEntryForm* createTreeEntryForm(Tree tree, QWidget* parent) {
 using ld::masterdata::TreeEntryForm;
 using ld::masterdata::TreePicker;
 
-#define LD_ENTRY(Name, T) \
-    Name::Name(QWidget* parent) : TreeEntryForm(T, parent) { setObjectName(QStringLiteral(#Name).mid(1)); }
-LD_ENTRY(Tsp_bmadd_frm, Tree::Department)
-LD_ENTRY(Tsp_fladd_frm, Tree::GoodsCategory)
-LD_ENTRY(Tsp_dqadd_frm, Tree::Region)
-LD_ENTRY(Tsp_hyadd_frm, Tree::Industry)
-LD_ENTRY(Tsp_wldwfladd_frm, Tree::PartnerCategory)
-LD_ENTRY(Tsp_wldwlyadd_frm, Tree::PartnerSource)
-#undef LD_ENTRY
+LD_NAMED_FORM(Tsp_bmadd_frm, TreeEntryForm, Tree::Department)
+LD_NAMED_FORM(Tsp_fladd_frm, TreeEntryForm, Tree::GoodsCategory)
+LD_NAMED_FORM(Tsp_dqadd_frm, TreeEntryForm, Tree::Region)
+LD_NAMED_FORM(Tsp_hyadd_frm, TreeEntryForm, Tree::Industry)
+LD_NAMED_FORM(Tsp_wldwfladd_frm, TreeEntryForm, Tree::PartnerCategory)
+LD_NAMED_FORM(Tsp_wldwlyadd_frm, TreeEntryForm, Tree::PartnerSource)
 
-#define LD_PICKER(Name, T, Record, Code, Label)                                              \
-    Name::Name(QWidget* parent) : TreePicker(T, &Record.xzcs, &Record.Code, &Record.Label, parent) { \
-        setObjectName(QStringLiteral(#Name).mid(1));                                          \
-    }
-LD_PICKER(Tsp_bmselect_frm, Tree::Department, gSpBm, bmbh, bmmc)
-LD_PICKER(Tsp_flselect_frm, Tree::GoodsCategory, gSpFl, flbh, flmc)
-LD_PICKER(Tsp_dqselect_frm, Tree::Region, gSpDq, dqbh, dqmc)
-LD_PICKER(Tsp_hyselect_frm, Tree::Industry, gSpHy, hybh, hymc)
-LD_PICKER(Tsp_wldwflselect_frm, Tree::PartnerCategory, gWldwFl, flbh, flmc)
-LD_PICKER(Tsp_wldwlyselect_frm, Tree::PartnerSource, gWldwLy, lybh, lymc)
-#undef LD_PICKER
+LD_NAMED_FORM(Tsp_bmselect_frm, TreePicker, Tree::Department, &gSpBm.xzcs, &gSpBm.bmbh, &gSpBm.bmmc)
+LD_NAMED_FORM(Tsp_flselect_frm, TreePicker, Tree::GoodsCategory, &gSpFl.xzcs, &gSpFl.flbh, &gSpFl.flmc)
+LD_NAMED_FORM(Tsp_dqselect_frm, TreePicker, Tree::Region, &gSpDq.xzcs, &gSpDq.dqbh, &gSpDq.dqmc)
+LD_NAMED_FORM(Tsp_hyselect_frm, TreePicker, Tree::Industry, &gSpHy.xzcs, &gSpHy.hybh, &gSpHy.hymc)
+LD_NAMED_FORM(Tsp_wldwflselect_frm, TreePicker, Tree::PartnerCategory, &gWldwFl.xzcs, &gWldwFl.flbh,
+              &gWldwFl.flmc)
+LD_NAMED_FORM(Tsp_wldwlyselect_frm, TreePicker, Tree::PartnerSource, &gWldwLy.xzcs, &gWldwLy.lybh,
+              &gWldwLy.lymc)
 
 void Tsp_flselect_frm::showEvent(QShowEvent* e) {
     if (const QScreen* s = screen()) resize(width(), qMax(300, s->availableGeometry().height() - 200));

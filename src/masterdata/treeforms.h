@@ -15,10 +15,7 @@ class QTreeWidgetItem;
 
 namespace ld::masterdata {
 
-// Fills a tree from rows ordered by code: the root carries `rootCaption` and
-// the code "0000", every row hangs under the node whose code begins its own.
-// Each item keeps its code as Qt::UserRole data.
-void buildCodeTree(QTreeWidget* tree, const QString& rootCaption, const QList<QPair<QString, QString>>& rows);
+// The tree's rows (code, name) by code, for shell::BuildCodeTree.
 QList<QPair<QString, QString>> readTree(db::Connection& c, const TreeKind& k);
 
 // Adds a node under `parentCode` ("add") or renames node `code` ("update").
@@ -48,6 +45,11 @@ public:
     QString currentCode() const;
     QString currentName() const;
     bool selectCode(const QString& code);
+    // A tree that only narrows a list (staff by department, partners by
+    // category) hides its maintenance buttons; its own list keeps them.
+    void setButtonsShown(bool shown) { m_buttons->setVisible(shown); }
+    // The maintenance buttons, for a list that puts them in its own button row.
+    QWidget* buttonBar() const { return m_buttons; }
     void addClicked();
     void editClicked();
     void deleteClicked();
@@ -58,7 +60,23 @@ Q_SIGNALS:
 
 private:
     const TreeKind& m_kind;
+    QWidget* m_buttons;
     QTreeWidget* m_tree;
+};
+
+// The management list of a tree dictionary: the tree with its maintenance
+// buttons on the left and, on the right, a grid of the current node and
+// every node below it, which the list prints and exports.
+class TreeListPanel : public ListPanel {
+    Q_OBJECT
+public:
+    TreeListPanel(Tree tree, QWidget* parent = nullptr);
+    TreePanel* treePanel() const { return m_tree; }
+    void reload();
+
+private:
+    void narrow(const QString& code);
+    TreePanel* m_tree;
 };
 
 // A tree picker: picking the root gives two empty texts.
@@ -70,7 +88,7 @@ public:
 
 protected:
     bool takePick() override;
-    void showEvent(QShowEvent* e) override;
+    void refresh() override;
     TreePanel* m_panel;
 
 private:

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "family/reports/gridreport.h"
+#include "goods/pickers/sp_sp01.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/sp_xslsz.h"
@@ -176,8 +177,26 @@ void Tsp_spkc_frm::buildPage(int i) {
         split->addWidget(trees);
         connect(TreeView3, &QTreeWidget::itemDoubleClicked, this, &Tsp_spkc_frm::TreeView2DblClick);
     }
-    split->addWidget(p.grid);
+    auto* body = new QWidget(split);
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    p.grid->setParent(body);
+    h->addWidget(p.grid, 1);
+    p.info = Tsp_sp01_frm::embed(body);
+    if (!first) {
+        p.info->parentWidget()->setObjectName(u"Panel2"_s);
+        p.info->setObjectName(u"sp_sp01_frm2"_s);
+    }
+    split->addWidget(body);
     split->setStretchFactor(1, 1);
+    split->setSizes({170, 1000});  // the trees take what their names need; the grid the rest
+    connect(p.grid, &QAbstractItemView::clicked, this, [this, i](const QModelIndex& index) {
+        const ld::dataset::DataSet* d = page(i)->dataSet();
+        const int field = d ? d->fieldIndex(u"spbh"_s) : -1;
+        if (field >= 0 && index.isValid() && index.row() < d->rowCount())
+            m_pages[i].info->showGoods(d->text(index.row(), field));
+    });
     auto* v = new QVBoxLayout(sheet);
     v->addWidget(bar);
     v->addWidget(split);
@@ -254,6 +273,7 @@ bool Tsp_spkc_frm::listPage(int index, const StockFilter& filter, const QString&
         return false;
     }
     ld::grid::DataGrid* g = page(index);
+    m_pages[index].info->showGoods(QString());
     return ld::ui::guarded(this, faultMessage.isEmpty() ? kFault : faultMessage, [&] {
         g->setQuery(ld::shell::businessDb(), s.sql, s.values);
         applyStockFormats(g);

@@ -10,6 +10,7 @@ class QMenu;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
+class Tsp_sp01_frm;
 namespace ld::grid {
 class DataGrid;
 }
@@ -17,13 +18,16 @@ class DataGrid;
 // The stock information view: page 1 the stock of each goods item over all
 // warehouses, coloured against its limits; page 2 one row per warehouse and
 // goods item. Each page fetches its first 100 rows when first shown; "全部&A",
-// the trees and the search dialogs list every matching row. UI thread only.
+// the trees and the search dialogs list every matching row. Beside each grid
+// the goods-information frame shows the clicked row's goods item. UI thread
+// only.
 class Tsp_spkc_frm : public ld::shell::MdiChild {
     Q_OBJECT
 public:
     explicit Tsp_spkc_frm(QWidget* parent = nullptr);
     ~Tsp_spkc_frm() override;
     ld::grid::DataGrid* page(int index) const { return m_pages[index].grid; }
+    Tsp_sp01_frm* goodsInfo(int index) const { return m_pages[index].info; }
     // Lists a page's rows through the stock statements; false after a message.
     bool listPage(int index, const ld::stock::StockFilter& filter, const QString& faultMessage = {});
     void SpeedButton1Click() { listPage(0, {}); }
@@ -36,6 +40,7 @@ public:
 private:
     struct Page {
         ld::grid::DataGrid* grid = nullptr;
+        Tsp_sp01_frm* info = nullptr;  // in Panel99 (page 1) or Panel2 (page 2)
         QComboBox* quantity = nullptr;
         QTreeWidget* categories = nullptr;
         QToolButton* all = nullptr;

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "family/reports/goodscriteria.h"
 #include "kit/ui/messages.h"
 #include "masterdata/treeforms.h"
 #include "shell/globals.h"
@@ -54,7 +55,8 @@ void fillCombo(QComboBox* box, const QString& sql) {
 
 }  // namespace
 
-StockSearchDialog::StockSearchDialog(const QString& formName, bool withWarehouse, QWidget* parent) : QDialog(parent) {
+StockSearchDialog::StockSearchDialog(const QString& formName, SearchScope scope, QWidget* parent) : QDialog(parent) {
+    const bool stockRows = scope == SearchScope::StockRows;
     setObjectName(formName);
     setWindowTitle(u"查询"_s);
     Edit21 = edit(this, "Edit21");
@@ -70,6 +72,10 @@ StockSearchDialog::StockSearchDialog(const QString& formName, bool withWarehouse
     category->setObjectName(u"SpeedButton4"_s);
     category->setText(u"▼"_s);
     connect(category, &QToolButton::clicked, this, &StockSearchDialog::SpeedButton4Click);
+    auto* goods = new QToolButton(this);
+    goods->setObjectName(u"SpeedButton6"_s);
+    goods->setText(u"▼"_s);
+    connect(goods, &QToolButton::clicked, this, &StockSearchDialog::SpeedButton6Click);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -79,14 +85,14 @@ StockSearchDialog::StockSearchDialog(const QString& formName, bool withWarehouse
         if (button) grid->addWidget(button, row, 2);
         ++row;
     };
-    addRow(u"商品编号"_s, Edit21);
+    addRow(u"商品编号"_s, Edit21, goods);
     addRow(u"商品名称%"_s, Edit22);
     addRow(u"分类名称"_s, Edit23, category);
     addRow(u"库存单位"_s, ComboBox22);
     addRow(u"商品规格%"_s, Edit1);
     addRow(u"条码%"_s, Edit32);
     addRow(u"商品描述%"_s, Edit30);
-    if (withWarehouse) {
+    if (stockRows) {
         ComboBox120 = combo(this, "ComboBox120");
         addRow(u"仓库名称"_s, ComboBox120);
     }
@@ -109,6 +115,10 @@ StockSearchDialog::StockSearchDialog(const QString& formName, bool withWarehouse
     buttons->addWidget(quit);
     auto* v = new QVBoxLayout(this);
     v->addLayout(grid);
+    if (stockRows) {
+        m_custom = new family::reports::CustomCriteriaPanel(this);
+        v->addWidget(m_custom, 1);
+    }
     v->addLayout(buttons);
     fillLists();
 }
@@ -126,6 +136,15 @@ void StockSearchDialog::showEvent(QShowEvent* e) {
     m_firstShow = false;
     m_categoryCode.clear();
     Edit23->clear();
+    if (m_custom) {
+        m_custom->load();
+        adjustSize();
+    }
+}
+
+void StockSearchDialog::closeEvent(QCloseEvent* e) {
+    family::reports::freeGoodsPicker();
+    QDialog::closeEvent(e);
 }
 
 // Enter searches (unless a combo's list is open), Esc closes.
@@ -144,8 +163,9 @@ bool StockSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-StockFilter StockSearchDialog::filter() const {
-    StockFilter f;
+bool StockSearchDialog::filter(StockFilter& f) const {
+    f = {};
+    if (m_custom && !m_custom->collect(f.search.custom)) return false;
     auto& t = f.search.texts;
     t.insert(u"spbh"_s, Edit21->text());
     t.insert(u"spmc"_s, Edit22->text());
@@ -155,11 +175,21 @@ StockFilter StockSearchDialog::filter() const {
     t.insert(u"sptxm"_s, Edit32->text());
     t.insert(u"spms"_s, Edit30->text());
     if (ComboBox120) t.insert(u"ckmc"_s, ComboBox120->currentText());
-    return f;
+    return true;
 }
 
 void StockSearchDialog::SpeedButton1Click() {
-    if (m_run) m_run(filter());
+    StockFilter f;
+    if (m_run && filter(f)) m_run(f);
+}
+
+void StockSearchDialog::SpeedButton6Click() {
+    // A failing picker leaves the box as it was, without a message.
+    try {
+        if (const std::optional<QString> spbh = family::reports::pickGoodsCode()) Edit21->setText(*spbh);
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+    }
 }
 
 void StockSearchDialog::SpeedButton4Click() {
@@ -171,12 +201,12 @@ void StockSearchDialog::SpeedButton4Click() {
 
 }  // namespace ld::stock
 
-Tsp_spkc1_find_frm::Tsp_spkc1_find_frm(QWidget* parent) : StockSearchDialog(u"sp_spkc1_find_frm"_s, true, parent) {}
-Tsp_spkc2_find_frm::Tsp_spkc2_find_frm(QWidget* parent) : StockSearchDialog(u"sp_spkc2_find_frm"_s, true, parent) {}
+Tsp_spkc1_find_frm::Tsp_spkc1_find_frm(QWidget* parent) : StockSearchDialog(u"sp_spkc1_find_frm"_s, ld::stock::SearchScope::StockRows, parent) {}
+Tsp_spkc2_find_frm::Tsp_spkc2_find_frm(QWidget* parent) : StockSearchDialog(u"sp_spkc2_find_frm"_s, ld::stock::SearchScope::StockRows, parent) {}
 Tsp_spkcselect2_find_frm::Tsp_spkcselect2_find_frm(QWidget* parent)
-    : StockSearchDialog(u"sp_spkcselect2_find_frm"_s, true, parent) {
+    : StockSearchDialog(u"sp_spkcselect2_find_frm"_s, ld::stock::SearchScope::StockRows, parent) {
     // The first search keeps to the opener's warehouse unless the operator changes it.
     warehouseBox()->setCurrentText(gLszfc.ckmc);
 }
 Tsp_gysspzjjhjlselect_find_frm::Tsp_gysspzjjhjlselect_find_frm(QWidget* parent)
-    : StockSearchDialog(u"sp_gysspzjjhjlselect_find_frm"_s, false, parent) {}
+    : StockSearchDialog(u"sp_gysspzjjhjlselect_find_frm"_s, ld::stock::SearchScope::SupplierGoods, parent) {}

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "goods/pickers/line_ops.h"
+#include "goods/pickers/sp_sp01.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/ui/messages.h"
@@ -88,8 +89,22 @@ LinePicker::LinePicker(const QString& formName, const QString& caption, const QS
     m_grid->installEventFilter(this);
     auto* split = new QSplitter(this);
     split->addWidget(TreeView1);
-    split->addWidget(m_grid);
+    auto* body = new QWidget(split);
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    m_grid->setParent(body);
+    h->addWidget(m_grid, 1);
+    m_goodsInfo = Tsp_sp01_frm::embed(body);
+    split->addWidget(body);
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const dataset::DataSet* d = m_grid->dataSet();
+        const int field = d ? d->fieldIndex(u"spbh"_s) : -1;
+        if (field >= 0 && index.isValid() && index.row() < d->rowCount())
+            m_goodsInfo->showGoods(d->text(index.row(), field));
+    });
     split->setStretchFactor(1, 1);
+    split->setSizes({170, 1000});  // the tree takes what its names need; the list the rest
     auto* v = new QVBoxLayout(this);
     v->addWidget(panel);
     v->addWidget(split);
@@ -148,6 +163,7 @@ bool LinePicker::showRows(const family::reports::Statement& s, const QString& fa
         ui::information(this, s.message);
         return false;
     }
+    m_goodsInfo->showGoods(QString());
     return ui::guarded(this, faultMessage, [&] {
         m_grid->setQuery(shell::businessDb(), s.sql, s.values);
         applyStockFormats(m_grid);

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QTreeWidget;
+class Tsp_sp01_frm;
 namespace ld::grid {
 class DataGrid;
 }
@@ -17,7 +18,7 @@ namespace ld::stock {
 // The frame the stock picker and the supplier latest-purchase picker share:
 // buttons "全部&A", "选中&S", "查询&F", "退出&Q" and "连续选择" (kept per
 // picker in the data folder's picker settings), the goods-category tree and
-// the list. A pick appends to the opener's lines dataset (gPickTarget)
+// the list with the goods-information frame beside it. A pick appends to the opener's lines dataset (gPickTarget)
 // through the goods line protocol; closing only hides the picker, its opener
 // frees it. UI thread only.
 class LinePicker : public QDialog {
@@ -26,6 +27,7 @@ public:
     LinePicker(const QString& formName, const QString& caption, const QString& gridName, const QString& keepSection,
                QWidget* parent);
     ld::grid::DataGrid* list() const { return m_grid; }
+    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     // Lists the rows of a filter; false after a message.
     virtual bool listRows(const StockFilter& filter) = 0;
 
@@ -44,6 +46,7 @@ protected:
     std::vector<dataset::CustomColumn> sharedCustomColumns() const;
 
     ld::grid::DataGrid* m_grid;
+    Tsp_sp01_frm* m_goodsInfo;
     QTreeWidget* TreeView1;
     QCheckBox* CheckBox1;
 };

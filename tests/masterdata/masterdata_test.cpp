@@ -12,9 +12,13 @@ namespace {
 class MasterData : public ld::test::DbTest {
 protected:
     // Tables of later areas, created here only as far as a check needs them.
-    void createTable(const QString& sql) { conn().execute(QString(sql).replace(u"CREATE TABLE "_s, u"CREATE TABLE IF NOT EXISTS "_s)); }
+    void createTable(const QString& sql) {
+        conn().execute(QString(sql).replace(u"CREATE TABLE "_s, u"CREATE TABLE IF NOT EXISTS "_s));
+    }
     int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
-    void addWarehouse(const QString& name) { ASSERT_TRUE(addDictEntry(conn(), dictKind(Dict::Warehouse), name).ok()); }
+    void addWarehouse(const QString& name) {
+        ASSERT_TRUE(addDictEntry(conn(), dictKind(Dict::Warehouse), name).ok());
+    }
 };
 
 // ---- warehouse entry checks ----
@@ -24,7 +28,7 @@ struct NameCase {
     const char* existing;  // a warehouse present before
     const char* oldName;   // rename from (empty = add)
     const char* typed;
-    const char* message;   // expected message, empty = accepted
+    const char* message;  // expected message, empty = accepted
 };
 
 class WarehouseName : public MasterData, public ::testing::WithParamInterface<NameCase> {};
@@ -39,14 +43,15 @@ TEST_P(WarehouseName, Checks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WarehouseName,
-    ::testing::Values(NameCase{"empty", "", "", "", "仓库名称不能为空!"},
-                      NameCase{"slash", "", "", "东/西", "仓库名称中不能存在特殊符号/与\\!"},
-                      NameCase{"backslash", "", "", "东\\西", "仓库名称中不能存在特殊符号/与\\!"},
-                      NameCase{"duplicate", "总仓", "", "总仓", "已经存在这个仓库名称,请输入另外一个!"},
-                      NameCase{"duplicate_other_case", "Main", "", "MAIN", "已经存在这个仓库名称,请输入另外一个!"},
-                      NameCase{"rename_only_case", "Main", "Main", "MAIN", ""},
-                      NameCase{"rename_onto_other", "总仓", "分仓", "总仓", "已经存在这个仓库名称,请输入另外一个!"},
-                      NameCase{"new_name", "总仓", "", "分仓", ""}),
+    ::testing::Values(
+        NameCase{"empty", "", "", "", "仓库名称不能为空!"},
+        NameCase{"slash", "", "", "东/西", "仓库名称中不能存在特殊符号/与\\!"},
+        NameCase{"backslash", "", "", "东\\西", "仓库名称中不能存在特殊符号/与\\!"},
+        NameCase{"duplicate", "总仓", "", "总仓", "已经存在这个仓库名称,请输入另外一个!"},
+        NameCase{"duplicate_other_case", "Main", "", "MAIN", "已经存在这个仓库名称,请输入另外一个!"},
+        NameCase{"rename_only_case", "Main", "Main", "MAIN", ""},
+        NameCase{"rename_onto_other", "总仓", "分仓", "总仓", "已经存在这个仓库名称,请输入另外一个!"},
+        NameCase{"new_name", "总仓", "", "分仓", ""}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MasterData, WarehouseCodesFollowTheHighest) {
@@ -85,7 +90,8 @@ TEST_F(MasterData, UnitUsedByGoodsOrDocumentsIsNotDeletedAndRenameReachesGoodsOn
     ASSERT_TRUE(updateDictEntry(conn(), k, u"个"_s, u"件"_s).ok());
     ASSERT_TRUE(updateDictEntry(conn(), k, u"箱"_s, u"盒"_s).ok());
     EXPECT_EQ(conn().scalar(u"SELECT spdwmc FROM sp_spb"_s).toString(), u"件"_s);
-    EXPECT_EQ(conn().scalar(u"SELECT spdwmc FROM sp_cgjhjlb"_s).toString(), u"箱"_s) << "documents keep theirs";
+    EXPECT_EQ(conn().scalar(u"SELECT spdwmc FROM sp_cgjhjlb"_s).toString(), u"箱"_s)
+        << "documents keep theirs";
 }
 
 // ---- searches ----
@@ -115,11 +121,13 @@ TEST_P(DictSearchText, FindsExactlyWhatWasTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DictSearchText,
-    ::testing::Values(
-        SearchCase{"empty_lists_all", "", {"采购入库", "O'Brien", "100%", "100x", "a_b", "axb", "Gift", "盘盈入库"}},
-        SearchCase{"quote", "'", {"O'Brien"}}, SearchCase{"percent", "%", {"100%"}},
-        SearchCase{"underscore", "_", {"a_b"}}, SearchCase{"chinese", "入库", {"采购入库", "盘盈入库"}},
-        SearchCase{"letter_case", "gIFT", {"Gift"}}),
+    ::testing::Values(SearchCase{"empty_lists_all",
+                                 "",
+                                 {"采购入库", "O'Brien", "100%", "100x", "a_b", "axb", "Gift", "盘盈入库"}},
+                      SearchCase{"quote", "'", {"O'Brien"}}, SearchCase{"percent", "%", {"100%"}},
+                      SearchCase{"underscore", "_", {"a_b"}},
+                      SearchCase{"chinese", "入库", {"采购入库", "盘盈入库"}},
+                      SearchCase{"letter_case", "gIFT", {"Gift"}}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(MasterData, StaffSearchNarrowsByTextAndDepartmentSubtree) {
@@ -183,8 +191,10 @@ TEST_F(MasterData, RenamingACategoryRewritesGoodsButNotDocuments) {
     const QString code = addTreeNode(conn(), k, {}, u"饮料"_s).code;
     createTable(u"CREATE TABLE sp_spb (spbh TEXT, spdwmc TEXT, spflbh TEXT, spflmc TEXT)"_s);
     createTable(u"CREATE TABLE sp_cgjhjlb (djbh TEXT, spbh TEXT, spflbh TEXT, spflmc TEXT)"_s);
-    conn().execute(u"INSERT INTO sp_spb (spbh, spflbh, spflmc) VALUES ('SP1', ?, '饮料'), ('SP2', '', '')"_s, {code});
-    conn().execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spflbh, spflmc) VALUES ('CJ1', 'SP1', ?, '饮料')"_s, {code});
+    conn().execute(u"INSERT INTO sp_spb (spbh, spflbh, spflmc) VALUES ('SP1', ?, '饮料'), ('SP2', '', '')"_s,
+                   {code});
+    conn().execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spflbh, spflmc) VALUES ('CJ1', 'SP1', ?, '饮料')"_s,
+                   {code});
 
     ASSERT_TRUE(renameTreeNode(conn(), k, code, u"酒水饮料"_s).ok());
     EXPECT_EQ(conn().scalar(u"SELECT flmc FROM sp_flb WHERE flbh = ?"_s, {code}).toString(), u"酒水饮料"_s);
@@ -223,15 +233,18 @@ TEST_F(MasterData, NumberingSettingsRoundTripAndDriveTheCodes) {
 
     EXPECT_EQ(saveStaff(conn(), {{u"ryxm"_s, u"张三"_s}}, {}, staff).code, u"RY001"_s);
     // A typed code is kept, and the automatic ones step over it.
-    EXPECT_EQ(saveStaff(conn(), {{u"rybh"_s, u"RY002"_s}, {u"ryxm"_s, u"李四"_s}}, {}, staff).code, u"RY002"_s);
+    EXPECT_EQ(saveStaff(conn(), {{u"rybh"_s, u"RY002"_s}, {u"ryxm"_s, u"李四"_s}}, {}, staff).code,
+              u"RY002"_s);
     EXPECT_EQ(saveStaff(conn(), {{u"ryxm"_s, u"王五"_s}}, {}, staff).code, u"RY003"_s);
     EXPECT_EQ(saveStaff(conn(), {{u"rybh"_s, u"ry002"_s}, {u"ryxm"_s, u"赵六"_s}}, {}, staff).message,
               u"已经存在这个人员编号,请输入另外一个!"_s);
     EXPECT_EQ(saveStaff(conn(), {{u"rybh"_s, u"X"_s}}, {}, staff).message, u"人员姓名不能为空!"_s);
 
-    EXPECT_EQ(savePartner(conn(), {{u"wldwmc"_s, u"甲公司"_s}}, {}, {}, partner).message, u"往来单位编号不能为空!"_s);
-    EXPECT_EQ(savePartner(conn(), {{u"wldwbh"_s, u"KH01"_s}, {u"wldwmc"_s, u"甲公司"_s}}, {}, {}, partner).code,
-              u"KH01"_s);
+    EXPECT_EQ(savePartner(conn(), {{u"wldwmc"_s, u"甲公司"_s}}, {}, {}, partner).message,
+              u"往来单位编号不能为空!"_s);
+    EXPECT_EQ(
+        savePartner(conn(), {{u"wldwbh"_s, u"KH01"_s}, {u"wldwmc"_s, u"甲公司"_s}}, {}, {}, partner).code,
+        u"KH01"_s);
 }
 
 TEST_F(MasterData, StaffUsedByAPartnerOrDocumentIsNotDeleted) {
@@ -240,7 +253,8 @@ TEST_F(MasterData, StaffUsedByAPartnerOrDocumentIsNotDeleted) {
     const QString b = saveStaff(conn(), {{u"ryxm"_s, u"李四"_s}}, {}, n).code;
     const QString c = saveStaff(conn(), {{u"ryxm"_s, u"王五"_s}}, {}, n).code;
     ASSERT_TRUE(savePartner(conn(), {{u"wldwmc"_s, u"甲公司"_s}, {u"zrbh"_s, a}}, {}, {}, n).ok());
-    EXPECT_EQ(conn().scalar(u"SELECT zrxm FROM sp_wldwb"_s).toString(), u"张三"_s) << "name copied from the code";
+    EXPECT_EQ(conn().scalar(u"SELECT zrxm FROM sp_wldwb"_s).toString(), u"张三"_s)
+        << "name copied from the code";
     createTable(u"CREATE TABLE sp_cgjhb (djbh TEXT, jbrbh TEXT, wldwbh TEXT)"_s);
     conn().execute(u"INSERT INTO sp_cgjhb (djbh, jbrbh) VALUES ('CJ1', ?)"_s, {b});
     EXPECT_FALSE(deleteStaff(conn(), a).ok());
@@ -253,8 +267,9 @@ TEST_F(MasterData, StaffUsedByAPartnerOrDocumentIsNotDeleted) {
 
 TEST_F(MasterData, PartnerSavesContactsAndDeleteFollowsUse) {
     const CodeNumbering n;
-    const Outcome o = savePartner(conn(), {{u"wldwmc"_s, u"甲公司"_s}, {u"zk"_s, u"0.9"_s}},
-                                  {{0, u"小王"_s, u"采购"_s, u"123"_s, u""_s}, {0, u"小李"_s, {}, {}, {}}}, {}, n);
+    const Outcome o =
+        savePartner(conn(), {{u"wldwmc"_s, u"甲公司"_s}, {u"zk"_s, u"0.9"_s}},
+                    {{0, u"小王"_s, u"采购"_s, u"123"_s, u""_s}, {0, u"小李"_s, {}, {}, {}}}, {}, n);
     ASSERT_TRUE(o.ok()) << o.message.toStdString();
     QList<Contact> contacts = partnerContacts(conn(), o.code);
     ASSERT_EQ(contacts.size(), 2);
@@ -289,8 +304,8 @@ QList<QStringList> partnerSheet(const QList<QStringList>& body) {
 TEST_F(MasterData, PartnerImportIsAllOrNothingAndNamesTheBadRow) {
     ASSERT_TRUE(addDictEntry(conn(), dictKind(Dict::Settlement), u"月结"_s).ok());
     const CodeNumbering n;
-    const QStringList good1{u"K1"_s, u"甲"_s, u"地址"_s, {}, {}, {}, {}, u"0.95"_s, u"13"_s, u"月结"_s, {}, u"小王"_s,
-                            u"1"_s};
+    const QStringList good1{u"K1"_s,   u"甲"_s, u"地址"_s, {}, {},        {},    {},
+                            u"0.95"_s, u"13"_s, u"月结"_s, {}, u"小王"_s, u"1"_s};
     const QStringList good2{u"K2"_s, u"乙"_s};
     const QStringList bad{u"K3"_s, u"丙"_s, {}, {}, {}, {}, {}, u"x"_s};
     const ImportResult r = importPartners(conn(), partnerSheet({good1, bad, good2}), n);
@@ -309,7 +324,10 @@ TEST_F(MasterData, PartnerImportIsAllOrNothingAndNamesTheBadRow) {
 TEST_F(MasterData, ImportReportsDuplicatesLayoutAndDictionaryValues) {
     const CodeNumbering n;
     saveStaff(conn(), {{u"rybh"_s, u"R1"_s}, {u"ryxm"_s, u"旧人"_s}}, {}, n);
-    QList<QStringList> rows{staffImportLayout(), {u"R2"_s, u"甲"_s}, {u"r1"_s, u"乙"_s}, {u"R2"_s, u"丙"_s},
+    QList<QStringList> rows{staffImportLayout(),
+                            {u"R2"_s, u"甲"_s},
+                            {u"r1"_s, u"乙"_s},
+                            {u"R2"_s, u"丙"_s},
                             {u"R4"_s, u"丁"_s, u"不存在的部门"_s}};
     const ImportResult r = checkStaffImport(conn(), rows, n);
     ASSERT_EQ(r.problems.size(), 3);
@@ -327,7 +345,8 @@ TEST_F(MasterData, ImportReportsDuplicatesLayoutAndDictionaryValues) {
 TEST_F(MasterData, ImportFailingWhileWritingLeavesNothing) {
     const CodeNumbering n;
     QList<QStringList> rows{staffImportLayout()};
-    for (int i = 1; i <= 5; ++i) rows << QStringList{u"R"_s + QString::number(i), u"人"_s + QString::number(i)};
+    for (int i = 1; i <= 5; ++i)
+        rows << QStringList{u"R"_s + QString::number(i), u"人"_s + QString::number(i)};
     // The third insert is refused by the server as if the connection dropped.
     const int before = conn().statementCount();
     (void)before;

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "kit/grid/datagrid.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/masterdata_ops.h"
 #include "masterdata/partners_ops.h"
@@ -156,14 +157,16 @@ TEST_F(Pickers, StockInEntryFormRefusesEmptyAndDuplicateNames) {
 TEST_F(Pickers, StaffPickerFillsTheRecordAndShowsStoppedRowsRed) {
     const CodeNumbering n;
     const QString dept = addTreeNode(conn(), treeKind(Tree::Department), {}, u"销售部"_s).code;
-    saveStaff(conn(), {{u"ryxm"_s, u"张三"_s}, {u"bmbh"_s, dept}, {u"ryzw"_s, u"经理"_s}, {u"ryty"_s, u"Y"_s}}, {}, n);
+    saveStaff(conn(),
+              {{u"ryxm"_s, u"张三"_s}, {u"bmbh"_s, dept}, {u"ryzw"_s, u"经理"_s}, {u"ryty"_s, u"Y"_s}}, {},
+              n);
     sp_ryselect_frm = new Tsp_ryselect_frm;
     Tsp_ryselect_frm* f = sp_ryselect_frm;
     f->show();
     EXPECT_EQ(f->windowTitle(), u"人员信息"_s);
-    auto* grid = findRequired<QTableView>(f, u"DBGridEh1"_s);
-    ASSERT_EQ(grid->model()->rowCount(), 1);
-    EXPECT_EQ(grid->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    auto* grid = findRequired<ld::grid::DataGrid>(f, u"DBGridEh1"_s);
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->rowColour(0), QColor(Qt::red)) << "a stopped member stays pickable, drawn red";
     selectRow(f, 0);
     QTest::keyClick(grid, Qt::Key_Return);  // Enter picks in the staff picker
     EXPECT_EQ(gSpRy.xzcs, 2);

@@ -1,7 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "goods/pickers/sp_sp01.h"
+#include "goods/pickers/sp_spfind.h"
+#include "shell/shell_ops.h"
+#include "stock/sp_spkcfind.h"
+#include "support/responder.h"
 
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
@@ -26,6 +36,7 @@ protected:
         conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('01', 'A', 5), ('02', 'A', -2), ('01', 'B', 0)"_s);
     }
     void TearDown() override {
+        ld::shell::setCustomColumns({});
         delete sp_spkc_frm;
         ld::shell::setBusinessDb(nullptr);
         DbTest::TearDown();
@@ -49,6 +60,67 @@ TEST_F(StockView, BothPagesAndTheQuantityFilter) {
     auto* per = ld::test::findRequired<ld::grid::DataGrid>(sp_spkc_frm, "DBGridEh4");
     EXPECT_EQ(per->rowCount(), 3);
     EXPECT_EQ(per->columnTitle(u"ckmc"_s), u"仓库名称"_s);
+}
+
+TEST_F(StockView, EachPageShowsTheClickedRowsGoodsBesideItsGrid) {
+    ld::stock::registerActions();
+    ld::shell::actionHandler(u"kcgl_spkc"_s)();
+    ASSERT_TRUE(sp_spkc_frm);
+    ld::test::findRequired<QWidget>(sp_spkc_frm, "Panel99");
+    auto* panel2 = ld::test::findRequired<QWidget>(sp_spkc_frm, "Panel2");
+    EXPECT_EQ(panel2->findChild<Tsp_sp01_frm*>(u"sp_sp01_frm2"_s), sp_spkc_frm->goodsInfo(1));
+
+    auto* totals = sp_spkc_frm->page(0);
+    sp_spkc_frm->resize(1200, 800);
+    sp_spkc_frm->show();
+    ASSERT_EQ(totals->rowCount(), 2);
+    const QModelIndex second = totals->model()->index(1, totals->columnOf(u"spmc"_s));
+    QTest::mouseClick(totals->viewport(), Qt::LeftButton, {}, totals->visualRect(second).center());
+    EXPECT_EQ(sp_spkc_frm->goodsInfo(0)->codeBox()->text(), u"B"_s);
+    sp_spkc_frm->SpeedButton1Click();
+    EXPECT_EQ(sp_spkc_frm->goodsInfo(0)->codeBox()->text(), QString()) << "a new list empties the panel";
+}
+
+TEST_F(StockView, SearchTakesCustomColumnCriteriaAndStopsOnARefusedNumber) {
+    conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"zd0002"_s, conn().dialect().floatType()));
+    conn().execute(u"UPDATE sp_spb SET zd0002 = 7 WHERE spbh = 'B'"_s);
+    ld::shell::setCustomColumns({{.zdbh = u"zd0002"_s, .zdmc = u"长度"_s, .nx = u"数字"_s}});
+    ld::test::ScriptedResponder responder;
+    Tsp_spkc1_find_frm dialog;
+    std::vector<ld::stock::StockFilter> runs;
+    dialog.setRunner([&](const ld::stock::StockFilter& f) {
+        runs.push_back(f);
+        return true;
+    });
+    dialog.show();
+    auto* frame = ld::test::findRequired<Tsp_sp_zdyl_find_frm>(&dialog, "sp_sp_zdyl_find_frm1");
+    EXPECT_FALSE(ld::test::findRequired<QWidget>(&dialog, "Panel_zdyl")->isHidden());
+    auto* ok = ld::test::findRequired<QPushButton>(&dialog, "SpeedButton1");
+
+    frame->setValue(0, u"7"_s);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].search.custom.size(), 1u);
+    EXPECT_TRUE(runs[0].search.custom[0].numeric);
+    const auto st = ld::stock::stockStatement(ld::stock::StockList::GoodsTotals, runs[0], {});
+    ASSERT_TRUE(st.ok());
+    ld::db::Query q = conn().exec(st.sql, st.values);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(u"spbh"_s), u"B"_s);
+    EXPECT_FALSE(q.next());
+
+    frame->setValue(0, u"七"_s);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(runs.size(), 1u) << "a refused value runs no search";
+    EXPECT_EQ(responder.messages().size(), 1u);
+}
+
+TEST_F(StockView, SupplierGoodsSearchHasTheGoodsButtonButNoCustomPanel) {
+    Tsp_gysspzjjhjlselect_find_frm dialog;
+    dialog.show();
+    ld::test::findRequired<QToolButton>(&dialog, "SpeedButton6");
+    EXPECT_EQ(dialog.findChild<QWidget*>(u"Panel_zdyl"_s), nullptr);
+    EXPECT_EQ(dialog.findChild<QComboBox*>(u"ComboBox120"_s), nullptr);
 }
 
 }  // namespace

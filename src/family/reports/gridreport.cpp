@@ -4,10 +4,10 @@
 
 #include "kit/db/connection.h"
 #include "kit/grid/datagrid.h"
+#include "kit/grid/gridrows.h"
 #include "kit/picture/picturestore.h"
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/reportactions.h"
-#include "kit/report/rowsource.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -20,18 +20,6 @@ namespace ld::family::reports {
 namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
-
-// The rows a grid shows, for printing.
-class GridRows : public report::RowSource {
-public:
-    explicit GridRows(grid::DataGrid* g) : m_grid(g) {}
-    QStringList fieldNames() const override { return m_grid->fields(); }
-    int rowCount() const override { return m_grid->dataSet() ? m_grid->dataSet()->rowCount() : 0; }
-    QVariant value(int row, int field) const override { return m_grid->dataSet()->value(row, field); }
-
-private:
-    grid::DataGrid* m_grid;
-};
 
 report::ReportContext contextOf(const GridReport& r) { return shell::reportContext(r.key, r.caption); }
 
@@ -49,7 +37,8 @@ report::ReportTemplate fallbackOf(const GridReport& r, grid::DataGrid* g) {
 
 void printGrid(QWidget* parent, grid::DataGrid* g, const GridReport& r) {
     ui::guarded(parent, kFault, [&] {
-        GridRows rows(g);
+        // Hidden fields come after the shown ones: a designed template may name them.
+        const grid::GridRows rows(g, grid::GridRows::Columns::All);
         report::printReport(parent, contextOf(r), fallbackOf(r, g), rows, {}, {{u"YMemo18"_s, ::gSpUser.czyxm}});
     });
 }

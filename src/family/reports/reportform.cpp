@@ -15,7 +15,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "family/reports/goodscriteria.h"
 #include "family/reports/gridreport.h"
+#include "goods/pickers/sp_sp01.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/sp_xslsz.h"
@@ -154,6 +156,10 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
                 auto* b = pickButton(this, "SpeedButton8");
                 connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton8Click);
                 w = withButton(this, edit, b);
+            } else if (c.key == u"spbh"_s) {
+                auto* b = pickButton(this, "SpeedButton6");
+                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton6Click);
+                w = withButton(this, edit, b);
             } else if (c.key == u"wldwbh"_s) {
                 auto* b = pickButton(this, "SpeedButton3");
                 connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton3Click);
@@ -180,6 +186,10 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
     buttons->addWidget(quit);
     auto* v = new QVBoxLayout(this);
     v->addLayout(grid);
+    if (m_edits.contains(u"spbh"_s)) {
+        m_custom = new CustomCriteriaPanel(this);
+        v->addWidget(m_custom, 1);
+    }
     v->addLayout(buttons);
     fillLists();
 }
@@ -226,6 +236,21 @@ void ReportSearchDialog::SpeedButton4Click() {
     if (QLineEdit* e = m_edits.value(u"jbrbh"_s)) e->setText(gSpRy.rybh);
 }
 
+void ReportSearchDialog::SpeedButton6Click() {
+    // A failing picker leaves the box as it was, without a message.
+    try {
+        if (const std::optional<QString> spbh = pickGoodsCode())
+            if (QLineEdit* e = m_edits.value(u"spbh"_s)) e->setText(*spbh);
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+    }
+}
+
+void ReportSearchDialog::closeEvent(QCloseEvent* e) {
+    freeGoodsPicker();
+    QDialog::closeEvent(e);
+}
+
 void ReportSearchDialog::SpeedButton8Click() {
     if (!masterdata::runPicker(sp_flselect_frm)) return;
     // The tree's root gives two empty texts: no category condition.
@@ -237,6 +262,10 @@ void ReportSearchDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!m_firstShow) return;
     m_firstShow = false;
+    if (m_custom) {
+        m_custom->load();
+        adjustSize();
+    }
     const QDate today = QDate::currentDate();
     if (m_period) m_period->setDate(today);
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it) {
@@ -246,8 +275,9 @@ void ReportSearchDialog::showEvent(QShowEvent* e) {
     }
 }
 
-ReportSearch ReportSearchDialog::search() const {
-    ReportSearch s;
+bool ReportSearchDialog::search(ReportSearch& s) const {
+    s = {};
+    if (m_custom && !m_custom->collect(s.custom)) return false;
     for (auto it = m_edits.begin(); it != m_edits.end(); ++it) s.texts.insert(it.key(), it.value()->text());
     for (auto it = m_combos.begin(); it != m_combos.end(); ++it) s.texts.insert(it.key(), it.value()->currentText());
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it)
@@ -259,10 +289,13 @@ ReportSearch ReportSearchDialog::search() const {
         s.dates.insert(u"kdrq_from"_s, month ? firstOfMonth(d) : d);
         s.dates.insert(u"kdrq_to"_s, month ? lastOfMonth(d) : d);
     }
-    return s;
+    return true;
 }
 
-void ReportSearchDialog::SpeedButton1Click() { m_report->runSearch(search()); }
+void ReportSearchDialog::SpeedButton1Click() {
+    ReportSearch s;
+    if (search(s)) m_report->runSearch(s);
+}
 
 ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChild(parent), m_kind(kind) {
     setObjectName(kind.formName);
@@ -295,12 +328,19 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     connect(m_n301, &QAction::triggered, this, &ReportForm::N301Click);
     connect(m_n302, &QAction::triggered, this, &ReportForm::N302Click);
 
-    m_grid = new grid::DataGrid(this);
+    auto* body = new QWidget(this);
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    m_grid = new grid::DataGrid(body);
     m_grid->setObjectName(u"DBGridEh1"_s);
+    h->addWidget(m_grid, 1);
+    m_goodsInfo = Tsp_sp01_frm::embed(body);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(bar);
-    v->addWidget(m_grid);
+    v->addWidget(body, 1);
+    connect(m_grid, &QAbstractItemView::clicked, this, &ReportForm::DBGridEh1CellClick);
 
     connect(m_find, &QToolButton::clicked, this, &ReportForm::SpeedButton1Click);
     connect(m_export, &QToolButton::clicked, this, &ReportForm::SpeedButton78Click);
@@ -398,14 +438,21 @@ void ReportForm::refreshDocumentFooters() {
     }
 }
 
-bool ReportForm::runSearch(const ReportSearch& search) {
-    ReportSearch s = search;
-    s.custom.clear();
+void ReportForm::DBGridEh1CellClick(const QModelIndex& index) {
+    const dataset::DataSet* d = m_grid->dataSet();
+    const int field = d ? d->fieldIndex(u"spbh"_s) : -1;
+    if (field < 0 || !index.isValid() || index.row() >= d->rowCount()) return;
+    m_goodsInfo->showGoods(d->text(index.row(), field));
+}
+
+bool ReportForm::runSearch(const ReportSearch& s) {
     const Statement st = reportStatement(m_kind, s, customCodes());
     if (!st.ok()) {
         ui::information(this, st.message);
         return false;
     }
+    // The panel follows the rows: goods from the last search never stay beside new ones.
+    m_goodsInfo->showGoods(QString());
     return ui::guarded(this, kSearchFault, [&] {
         m_grid->setQuery(shell::businessDb(), st.sql, st.values);
         refreshDocumentFooters();

@@ -14,6 +14,8 @@ class QLineEdit;
 class QComboBox;
 class QDateEdit;
 class QCheckBox;
+class QModelIndex;
+class Tsp_sp01_frm;
 
 namespace ld::grid {
 class DataGrid;
@@ -22,25 +24,33 @@ class DataGrid;
 namespace ld::family::reports {
 
 class ReportForm;
+class CustomCriteriaPanel;
 
 // The search dialog of a report: one box per criterion of the descriptor, in
 // the descriptor's order; "确定&Y" rebuilds and reruns the report's statement
 // and stays open. Partner, staff and category boxes have "▼" pickers; unit,
 // currency, settlement and warehouse lists come from their tables. Dates are
 // ticked boxes set to the current month at the first showing; a day report
-// asks one day, a month report one month.
+// asks one day, a month report one month. A dialog with goods criteria has the
+// goods "▼" and the custom-column criteria panel, shown when a custom column
+// exists.
 class ReportSearchDialog : public QDialog {
     Q_OBJECT
 public:
     ReportSearchDialog(ReportForm* report, const ReportKind& kind);
-    ReportSearch search() const;
+    // The criteria as typed; false when a custom-column value was refused
+    // (the criteria frame has said why).
+    bool search(ReportSearch& out) const;
+    CustomCriteriaPanel* customPanel() const { return m_custom; }
     void SpeedButton1Click();
+    void SpeedButton6Click();  // goods picker
     void SpeedButton3Click();  // partner picker
     void SpeedButton4Click();  // staff picker
     void SpeedButton8Click();  // goods-category picker
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QWidget* dateBox(const Criterion& c, const QString& name);
@@ -53,20 +63,24 @@ private:
     QHash<QString, QDateEdit*> m_dates;
     QHash<QString, QCheckBox*> m_ticks;
     QDateEdit* m_period = nullptr;  // the day or month of a period report
+    CustomCriteriaPanel* m_custom = nullptr;
     QString m_categoryCode;
     bool m_firstShow = true;
 };
 
 // A list or report window of a document family, built from its descriptor:
 // tool bar, grid with two-row titles, footers, rights, print, design,
-// restore, export and the grid-column dialog. It opens empty; its search
-// dialog runs the statements of the report layer. UI thread only.
+// restore, export and the grid-column dialog, and on its right the
+// goods-information panel showing the clicked row's goods item. It opens
+// empty; its search dialog runs the statements of the report layer. UI
+// thread only.
 class ReportForm : public shell::MdiChild {
     Q_OBJECT
 public:
     explicit ReportForm(const ReportKind& kind, QWidget* parent = nullptr);
     const ReportKind& kind() const { return m_kind; }
     grid::DataGrid* grid() const { return m_grid; }
+    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     // Runs a search; answers false after showing the refusal or the failure.
     bool runSearch(const ReportSearch& search);
 
@@ -78,6 +92,7 @@ public:
     void N301Click();          // export without pictures
     void N302Click();          // export with each goods item's first picture
     void SpeedButton_wglClick();
+    void DBGridEh1CellClick(const QModelIndex& index);
 
 private:
     void applyRights();
@@ -88,6 +103,7 @@ private:
 
     const ReportKind& m_kind;
     grid::DataGrid* m_grid = nullptr;
+    Tsp_sp01_frm* m_goodsInfo = nullptr;
     QToolButton* m_find = nullptr;
     QToolButton* m_print = nullptr;
     QToolButton* m_export = nullptr;

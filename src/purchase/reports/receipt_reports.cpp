@@ -80,7 +80,7 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
     k.criteria = lineCriteria(u"b"_s);
 
     std::vector<ReportColumn>& c = k.columns;
-    c = {col("djbh", "单据编号", 80), col("kdrq", "进货日期", 70, Format::DateTime), col("ckmc", "入库仓库", 80),
+    c = {col("djbh", "单据编号", 100), col("kdrq", "进货日期", 125, Format::DateTime), col("ckmc", "入库仓库", 80),
          col("spbh", "商品编号", 60), col("spmc", "商品名称", 150), col("spgg", "商品规格", 80),
          col("spflmc", "分类名称", 80), col("spdwmc", "单位", 60),
          col("sl", "数量", 60, Format::Quantity, Footer::Sum)};

@@ -7,12 +7,21 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QLineEdit>
+#include <QTableWidget>
+
 #include "family/document_ops.h"
+#include "family/reports/goodscriteria.h"
+#include "goods/pickers/sp_sp01.h"
+#include "goods/pickers/sp_spfind.h"
+#include "goods/pickers/sp_spselect.h"
 #include "kit/grid/datagrid.h"
+#include "kit/grid/gridrows.h"
 #include "purchase/receipt_kind.h"
 #include "purchase/reports/receipt_report_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/shell_ops.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -21,6 +30,63 @@ using namespace Qt::StringLiterals;
 using namespace ld::family;
 
 namespace {
+
+TEST(GridRows, FollowTheGridsDisplayOrderOfShownColumns) {
+    ld::dataset::DataSet d;
+    d.addField({.name = u"a"_s});
+    d.addField({.name = u"b"_s});
+    d.addField({.name = u"c"_s});
+    d.appendRow({u"a1"_s, u"b1"_s, u"c1"_s});
+    d.appendRow({u"a2"_s, u"b2"_s, u"c2"_s});
+    ld::grid::DataGrid g;
+    g.setDataSet(&d);
+    g.moveField(u"c"_s, 0);
+    g.setFieldShown(u"b"_s, false);
+
+    const ld::grid::GridRows shown(&g);
+    EXPECT_EQ(shown.fieldNames(), (QStringList{u"c"_s, u"a"_s}));
+    ASSERT_EQ(shown.rowCount(), 2);
+    EXPECT_EQ(shown.value(1, 0).toString(), u"c2"_s);
+    EXPECT_EQ(shown.value(1, 1).toString(), u"a2"_s);
+    EXPECT_FALSE(shown.value(2, 0).isValid()) << "a row past the end reads nothing";
+
+    const ld::grid::GridRows all(&g, ld::grid::GridRows::Columns::All);
+    EXPECT_EQ(all.fieldNames(), (QStringList{u"c"_s, u"a"_s, u"b"_s}));
+    EXPECT_EQ(all.value(0, all.fieldIndex(u"B"_s)).toString(), u"b1"_s);
+
+    const ld::grid::GridRows none(nullptr);
+    EXPECT_EQ(none.rowCount(), 0);
+    EXPECT_TRUE(none.fieldNames().isEmpty());
+}
+
+struct CriterionCase {
+    const char* name;
+    ld::goods::CriterionRow row;
+    bool kept;
+    bool numeric;
+    bool commonValues;
+};
+class CustomCriteriaOf : public ::testing::TestWithParam<CriterionCase> {};
+TEST_P(CustomCriteriaOf, MapsAFilledRow) {
+    const CriterionCase& c = GetParam();
+    const auto out = reports::customCriteriaOf({c.row});
+    ASSERT_EQ(out.size(), c.kept ? 1u : 0u);
+    if (!c.kept) return;
+    EXPECT_EQ(out[0].zdbh, c.row.zdbh);
+    EXPECT_EQ(out[0].value, c.row.zdnr);
+    EXPECT_EQ(out[0].numeric, c.numeric);
+    EXPECT_EQ(out[0].commonValues, c.commonValues);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CustomCriteriaOf,
+    ::testing::Values(
+        CriterionCase{"empty_value_gives_none", {u"zd0001"_s, u"颜色%"_s, u""_s, u"文本"_s, u""_s}, false, false, false},
+        CriterionCase{"number_column", {u"zd0002"_s, u"长度"_s, u"3"_s, u"数字"_s, u""_s}, true, true, false},
+        CriterionCase{"common_values_match_exactly", {u"zd0001"_s, u"颜色"_s, u"红"_s, u"文本"_s, u"红\n蓝"_s}, true,
+                      false, true},
+        CriterionCase{"blank_common_values_contain", {u"zd0001"_s, u"颜色%"_s, u"红"_s, u"文本"_s, u"  "_s}, true, false,
+                      false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 class ReportWindow : public ld::test::DbTest {
 protected:
@@ -43,8 +109,38 @@ protected:
     }
     void TearDown() override {
         delete sp_cgjhmx_frm;
+        delete sp_spselect_frm.data();
+        ld::shell::setCustomColumns({});
+        gSpSz.spxjl = 1;
         ld::shell::setBusinessDb(nullptr);
         DbTest::TearDown();
+    }
+
+    // A text column "颜色" (A is red) and a number column "长度" (A is 3).
+    void addCustomColumns() {
+        conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"zd0001"_s, u"TEXT"_s));
+        conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"zd0002"_s, conn().dialect().floatType()));
+        conn().execute(u"UPDATE sp_spb SET zd0001 = '红色', zd0002 = 3 WHERE spbh = 'A'"_s);
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, zd0001, zd0002) VALUES ('B', '螺母', '个', '蓝色', 4)"_s);
+        ld::shell::setCustomColumns({{.zdbh = u"zd0001"_s, .zdmc = u"颜色"_s, .nx = u"文本"_s},
+                                     {.zdbh = u"zd0002"_s, .zdmc = u"长度"_s, .nx = u"数字"_s}});
+    }
+
+    Tsp_cgjhmx_frm* openDetail() {
+        ld::purchase::registerReportActions();
+        ld::shell::actionHandler(u"cggl_cgjhmx"_s)();
+        return sp_cgjhmx_frm;
+    }
+
+    // Opens the search dialog and runs `inside` while it is showing, then closes it.
+    void withDialog(const std::function<void(QDialog*)>& inside) {
+        QTimer::singleShot(0, [inside] {
+            auto* dialog = sp_cgjhmx_frm->findChild<QDialog*>(u"sp_cgjhmxfind_frm"_s);
+            ASSERT_NE(dialog, nullptr);
+            inside(dialog);
+            dialog->close();
+        });
+        QTest::mouseClick(ld::test::findRequired<QToolButton>(sp_cgjhmx_frm, "SpeedButton1"), Qt::LeftButton);
     }
 };
 
@@ -69,6 +165,92 @@ TEST_F(ReportWindow, DetailOpensEmptyAndTheDialogsDefaultsListThisMonth) {
     EXPECT_DOUBLE_EQ(grid->footerValue(u"sumsl"_s, 1), 28);
     EXPECT_EQ(grid->footerText(u"cxyje"_s, 1), u"70.00"_s) << "paid once per receipt, not once per line";
     EXPECT_TRUE(responder.messages().empty());
+}
+
+TEST_F(ReportWindow, GoodsPanelShowsTheClickedRowsGoods) {
+    ld::test::ScriptedResponder responder;
+    ASSERT_TRUE(openDetail());
+    auto* panel = ld::test::findRequired<QWidget>(sp_cgjhmx_frm, "Panel99");
+    EXPECT_FALSE(panel->isHidden());
+    EXPECT_EQ(panel->width(), 315);
+    withDialog([](QDialog* d) { QTest::mouseClick(ld::test::findRequired<QPushButton>(d, "SpeedButton1"), Qt::LeftButton); });
+    auto* grid = sp_cgjhmx_frm->grid();
+    ASSERT_EQ(grid->rowCount(), 4);
+    const QModelIndex cell = grid->model()->index(0, grid->columnOf(u"spmc"_s));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    EXPECT_EQ(sp_cgjhmx_frm->goodsInfo()->codeBox()->text(), u"A"_s);
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+TEST_F(ReportWindow, GoodsPanelHiddenWhenSwitchedOff) {
+    gSpSz.spxjl = 0;
+    ASSERT_TRUE(openDetail());
+    EXPECT_TRUE(ld::test::findRequired<QWidget>(sp_cgjhmx_frm, "Panel99")->isHidden());
+}
+
+TEST_F(ReportWindow, CustomColumnCriteriaNarrowTheSearchAndANumberAsTextStopsIt) {
+    addCustomColumns();
+    // One receipt of B, so the custom criteria have something to tell apart.
+    DocumentDraft d;
+    d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
+    d.lines = {{0, {{u"spbh"_s, u"B"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 5}, {u"je"_s, 50}}}};
+    const SaveResult saved = saveDocument(conn(), ld::purchase::purchaseReceiptKind(), d, {u"00000"_s, {}}, 2);
+    ASSERT_TRUE(saved.ok());
+    ASSERT_TRUE(auditDocument(conn(), ld::purchase::purchaseReceiptKind(), saved.djbh, {u"00000"_s, {}}, 2).ok());
+
+    ld::test::ScriptedResponder responder;
+    ASSERT_TRUE(openDetail());
+    auto* grid = sp_cgjhmx_frm->grid();
+    withDialog([&](QDialog* dialog) {
+        auto* panel = ld::test::findRequired<QWidget>(dialog, "Panel_zdyl");
+        ASSERT_FALSE(panel->isHidden());
+        auto* frame = ld::test::findRequired<Tsp_sp_zdyl_find_frm>(panel, "sp_sp_zdyl_find_frm1");
+        ASSERT_EQ(frame->rowCount(), 2);
+        auto* ok = ld::test::findRequired<QPushButton>(dialog, "SpeedButton1");
+
+        frame->setValue(0, u"红"_s);  // contains
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(grid->rowCount(), 4) << "the two receipts of A";
+
+        frame->setValue(0, QString());
+        frame->setValue(1, u"4"_s);  // number, exact
+        QTest::mouseClick(ok, Qt::LeftButton);
+        ASSERT_EQ(grid->rowCount(), 1);
+        EXPECT_EQ(grid->dataSet()->text(0, grid->dataSet()->fieldIndex(u"spbh"_s)), u"B"_s);
+
+        frame->setValue(1, u"abc"_s);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(frame->RowValid, u"N"_s);
+        EXPECT_EQ(grid->rowCount(), 1) << "a refused value leaves the report untouched";
+    });
+    EXPECT_EQ(responder.messages().size(), 1u);
+}
+
+TEST_F(ReportWindow, CriteriaPanelHiddenWithoutCustomColumns) {
+    ASSERT_TRUE(openDetail());
+    withDialog([](QDialog* dialog) {
+        EXPECT_TRUE(ld::test::findRequired<QWidget>(dialog, "Panel_zdyl")->isHidden());
+        ld::test::findRequired<QToolButton>(dialog, "SpeedButton6");
+    });
+}
+
+TEST_F(ReportWindow, GoodsButtonPicksOneGoodsCode) {
+    ld::test::ScriptedResponder responder;
+    ASSERT_TRUE(openDetail());
+    QString picked;
+    withDialog([&](QDialog* dialog) {
+        QTimer::singleShot(0, [] {
+            ASSERT_TRUE(sp_spselect_frm);
+            ld::grid::DataGrid* list = sp_spselect_frm->grid();
+            ASSERT_GE(list->rowCount(), 1);
+            list->setCurrentIndex(list->model()->index(0, list->columnOf(u"spbh"_s)));
+            sp_spselect_frm->SpeedButton55Click();
+        });
+        QTest::mouseClick(ld::test::findRequired<QToolButton>(dialog, "SpeedButton6"), Qt::LeftButton);
+        picked = ld::test::findRequired<QLineEdit>(dialog, "Edit50")->text();
+    });
+    EXPECT_EQ(picked, u"A"_s);
+    EXPECT_FALSE(sp_spselect_frm) << "closing the dialog frees the goods picker";
 }
 
 }  // namespace
