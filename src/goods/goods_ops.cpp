@@ -398,46 +398,8 @@ SaveOutcome saveGoods(db::Connection& c, SaveMode mode, GoodsDraft& d, const Goo
     return o;
 }
 
-GoodsDraft loadGoods(db::Connection& c, const QString& spbh, const std::vector<CustomValue>& definitions,
-                     const GoodsSettings& s) {
-    GoodsDraft d;
-    auto q = c.exec(u"SELECT * FROM sp_spb WHERE spbh = ?"_s, {spbh});
-    if (!q.next()) throw db::DbError(u"goods item not found"_s);
-    const auto price = [&](const char* f) { return formatNumber(q.number(QString::fromLatin1(f)), s.djgs); };
-    const auto qty = [&](const char* f) { return formatNumber(q.number(QString::fromLatin1(f)), s.slgs); };
-    d.spbh = q.text(u"spbh"_s);
-    d.spmc = q.text(u"spmc"_s);
-    d.storedName = d.spmc;
-    d.spgg = q.text(u"spgg"_s);
-    d.sptxm = q.text(u"sptxm"_s);
-    d.spdwmc = q.text(u"spdwmc"_s);
-    d.spflbh = q.text(u"spflbh"_s);
-    d.spflmc = q.text(u"spflmc"_s);
-    d.spcbj = price("spcbj");
-    d.spjj = price("spjj");
-    d.spbj = price("spbj");
-    d.spzdbj = price("spzdbj");
-    d.sppfj = price("sppfj");
-    d.spsj = price("spsj");
-    d.spkcxx = qty("spkcxx");
-    d.spkcsx = qty("spkcsx");
-    d.sphlkcl = qty("sphlkcl");
-    d.mrgysbh = q.text(u"mrgysbh"_s);
-    d.mrgysmc = q.text(u"mrgysmc"_s);
-    d.spzk = q.isNull(u"spzk"_s) ? QString() : formatNumber(q.number(u"spzk"_s), s.tygs);
-    d.spbdz = q.text(u"spbdz"_s) == u"Y"_s;
-    d.spty = q.text(u"spty"_s) == u"Y"_s;
-    d.spms = q.text(u"spms"_s);
-    d.spbz = q.text(u"spbz"_s);
-    const QSqlRecord rec = q.record();
-    for (CustomValue v : definitions) {
-        v.zdnr.clear();
-        if (isCustomColumnCode(v.zdbh) && rec.contains(v.zdbh) && !q.isNull(v.zdbh)) {
-            v.zdnr = isNumberKind(v.nx) ? formatNumber(q.number(v.zdbh), s.tygs) : q.text(v.zdbh);
-        }
-        d.customValues.push_back(v);
-    }
-
+void loadGoodsStep(db::Connection& c, const QString& spbh, LoadStep step, const std::vector<CustomValue>& definitions,
+                   const GoodsSettings& s, GoodsDraft& d) {
     const auto links = [&](const QString& table, const QString& key, const QString& part) {
         std::vector<PartnerLink> out;
         auto l = c.exec(u"SELECT a.*, b.wldwmc AS partnername FROM "_s + table +
@@ -455,16 +417,38 @@ GoodsDraft loadGoods(db::Connection& c, const QString& spbh, const std::vector<C
         }
         return out;
     };
-    d.customers = links(u"sp_sp_khb"_s, u"khbh"_s, u"khlh"_s);
-    d.suppliers = links(u"sp_sp_gysb"_s, u"gysbh"_s, u"gyslh"_s);
-    auto b = c.exec(u"SELECT id, sptxm FROM sp_sp_txmb WHERE spbh = ? ORDER BY sptxm, id"_s, {spbh});
-    while (b.next()) d.barcodes.push_back({b.integer(u"id"_s), b.text(u"sptxm"_s)});
-    auto u = c.exec(u"SELECT id, dwmc, snone, sntwo FROM sp_sp_dwb WHERE spbh = ? ORDER BY dwmc, id"_s, {spbh});
-    while (u.next()) {
-        d.units.push_back({u.integer(u"id"_s), u.text(u"dwmc"_s), u.number(u"snone"_s), u.number(u"sntwo"_s)});
-    }
+    // The header and the custom values read the item's row; a row another PC
+    // deleted meanwhile is a failure of the step that finds it missing.
+    const auto goodsRow = [&] {
+        auto q = c.exec(u"SELECT * FROM sp_spb WHERE spbh = ?"_s, {spbh});
+        if (!q.next()) throw db::DbError(u"goods item not found"_s);
+        return q;
+    };
 
-    if (s.sptp != 0) {
+    switch (step) {
+    case LoadStep::CustomerLinks:
+        d.customers = links(u"sp_sp_khb"_s, u"khbh"_s, u"khlh"_s);
+        break;
+    case LoadStep::SupplierLinks:
+        d.suppliers = links(u"sp_sp_gysb"_s, u"gysbh"_s, u"gyslh"_s);
+        break;
+    case LoadStep::Barcodes: {
+        d.barcodes.clear();
+        auto b = c.exec(u"SELECT id, sptxm FROM sp_sp_txmb WHERE spbh = ? ORDER BY sptxm, id"_s, {spbh});
+        while (b.next()) d.barcodes.push_back({b.integer(u"id"_s), b.text(u"sptxm"_s)});
+        break;
+    }
+    case LoadStep::Units: {
+        d.units.clear();
+        auto u = c.exec(u"SELECT id, dwmc, snone, sntwo FROM sp_sp_dwb WHERE spbh = ? ORDER BY dwmc, id"_s, {spbh});
+        while (u.next()) {
+            d.units.push_back({u.integer(u"id"_s), u.text(u"dwmc"_s), u.number(u"snone"_s), u.number(u"sntwo"_s)});
+        }
+        break;
+    }
+    case LoadStep::Pictures:
+        d.pictures = {};
+        if (s.sptp == 0) break;
         if (s.wz == 0 || s.wz == 1) {
             QStringList cols;
             for (int i = 1; i <= kPictureSlots; ++i) cols << (s.wz == 1 ? u"wz"_s : u"t"_s) + two(i);
@@ -485,7 +469,57 @@ GoodsDraft loadGoods(db::Connection& c, const QString& spbh, const std::vector<C
                 if (!file.isEmpty() && f.open(QIODevice::ReadOnly)) d.pictures.jpeg[i] = f.readAll();
             }
         }
+        break;
+    case LoadStep::Header: {
+        auto q = goodsRow();
+        const auto price = [&](const char* f) { return formatNumber(q.number(QString::fromLatin1(f)), s.djgs); };
+        const auto qty = [&](const char* f) { return formatNumber(q.number(QString::fromLatin1(f)), s.slgs); };
+        d.spbh = q.text(u"spbh"_s);
+        d.spmc = q.text(u"spmc"_s);
+        d.storedName = d.spmc;
+        d.spgg = q.text(u"spgg"_s);
+        d.sptxm = q.text(u"sptxm"_s);
+        d.spdwmc = q.text(u"spdwmc"_s);
+        d.spflbh = q.text(u"spflbh"_s);
+        d.spflmc = q.text(u"spflmc"_s);
+        d.spcbj = price("spcbj");
+        d.spjj = price("spjj");
+        d.spbj = price("spbj");
+        d.spzdbj = price("spzdbj");
+        d.sppfj = price("sppfj");
+        d.spsj = price("spsj");
+        d.spkcxx = qty("spkcxx");
+        d.spkcsx = qty("spkcsx");
+        d.sphlkcl = qty("sphlkcl");
+        d.mrgysbh = q.text(u"mrgysbh"_s);
+        d.mrgysmc = q.text(u"mrgysmc"_s);
+        d.spzk = q.isNull(u"spzk"_s) ? QString() : formatNumber(q.number(u"spzk"_s), s.tygs);
+        d.spbdz = q.text(u"spbdz"_s) == u"Y"_s;
+        d.spty = q.text(u"spty"_s) == u"Y"_s;
+        d.spms = q.text(u"spms"_s);
+        d.spbz = q.text(u"spbz"_s);
+        break;
     }
+    case LoadStep::CustomValues: {
+        auto q = goodsRow();
+        const QSqlRecord rec = q.record();
+        d.customValues.clear();
+        for (CustomValue v : definitions) {
+            v.zdnr.clear();
+            if (isCustomColumnCode(v.zdbh) && rec.contains(v.zdbh) && !q.isNull(v.zdbh)) {
+                v.zdnr = isNumberKind(v.nx) ? formatNumber(q.number(v.zdbh), s.tygs) : q.text(v.zdbh);
+            }
+            d.customValues.push_back(v);
+        }
+        break;
+    }
+    }
+}
+
+GoodsDraft loadGoods(db::Connection& c, const QString& spbh, const std::vector<CustomValue>& definitions,
+                     const GoodsSettings& s) {
+    GoodsDraft d;
+    for (LoadStep step : kLoadSteps) loadGoodsStep(c, spbh, step, definitions, s, d);
     return d;
 }
 

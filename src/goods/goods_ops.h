@@ -143,6 +143,18 @@ struct SaveOutcome {
 SaveOutcome saveGoods(db::Connection& c, SaveMode mode, GoodsDraft& draft, const GoodsSettings& settings,
                       const Operator& op, const Confirm& confirm);
 
+// The steps of reading one goods item, in the order the entry form takes
+// them; the form reports a failure with the message of the step it hit.
+enum class LoadStep { CustomerLinks, SupplierLinks, Barcodes, Units, Pictures, Header, CustomValues };
+inline constexpr LoadStep kLoadSteps[] = {LoadStep::CustomerLinks, LoadStep::SupplierLinks, LoadStep::Barcodes,
+                                          LoadStep::Units,         LoadStep::Pictures,      LoadStep::Header,
+                                          LoadStep::CustomValues};
+
+// Reads one step of a goods item into the draft (pictures only while they
+// are switched on); throws db::DbError when the step fails.
+void loadGoodsStep(db::Connection& c, const QString& spbh, LoadStep step, const std::vector<CustomValue>& definitions,
+                   const GoodsSettings& settings, GoodsDraft& draft);
+
 // Reads one goods item into a draft (header, custom values of the given
 // definitions, links with partner names, barcodes, units; pictures by store).
 GoodsDraft loadGoods(db::Connection& c, const QString& spbh, const std::vector<CustomValue>& definitions,

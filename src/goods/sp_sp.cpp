@@ -20,6 +20,7 @@
 #include "goods/sp_spsz.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/exportgrid.h"
+#include "kit/grid/gridrows.h"
 #include "kit/grid/sp_xslsz.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/picture/jpeg.h"
@@ -94,19 +95,6 @@ const GridMenuItem kGridItems[] = {
 };
 
 const QString kReportKey = u"sp_sp_frm"_s;
-
-// The goods grid's rows for printing, in the dataset's own field order (the
-// grid's display order may differ once a layout moved its columns).
-class GoodsRows : public report::RowSource {
-public:
-    explicit GoodsRows(const dataset::DataSet* d) : m_data(d) {}
-    QStringList fieldNames() const override { return m_data ? m_data->fieldNames() : QStringList(); }
-    int rowCount() const override { return m_data ? m_data->rowCount() : 0; }
-    QVariant value(int row, int field) const override { return m_data->value(row, field); }
-
-private:
-    const dataset::DataSet* m_data;
-};
 
 bool isWebAddress(const QString& text) {
     const QUrl url(text.trimmed());
@@ -246,9 +234,10 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     applyRights();
     const bool ok = ui::guarded(this, kFailed, [this] {
         runList(goods::recentGoods());
-        buildTree();
+        if (!m_layoutFailed) buildTree();
     });
-    if (!ok) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    if (ok && m_layoutFailed) ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+    if (!ok || m_layoutFailed) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void Tsp_sp_frm::applyRights() {
@@ -291,7 +280,7 @@ void Tsp_sp_frm::runList(const goods::Statement& s) {
             dataset::SetNumberFormat(*data, u"common"_s, u"spzk"_s, formats);
         }
         m_grid->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
-        grid::ApplyGridLayout(c, u"sp_sp_frm"_s, m_grid, false);
+        if (!grid::ApplyGridLayout(c, u"sp_sp_frm"_s, m_grid, false)) m_layoutFailed = true;
         grid::SetupGridSorting(m_grid, {}, u"ado"_s, true);
         grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
         connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
@@ -629,7 +618,8 @@ void Tsp_sp_frm::N60Click() {
     // The grid keeps its rows still while the report reads them.
     m_grid->setUpdatesEnabled(false);
     ui::guarded(this, kFailed, [this] {
-        GoodsRows rows(m_grid->dataSet());
+        // Every field, shown ones first: a stored template may name a hidden one.
+        const grid::GridRows rows(m_grid, grid::GridRows::Columns::All);
         report::printReport(this, shell::reportContext(kReportKey, windowTitle()), goodsTemplate(m_grid, windowTitle()),
                             rows, {}, {{u"YMemo18"_s, gSpUser.czyxm}});
     });

@@ -90,6 +90,7 @@ private:
     std::vector<QString> m_pageCodes{3};                 // goods item of each picture page
     ld::grid::SaveDialog* m_saveDialog = nullptr;
     ld::goods::Statement m_list;
+    bool m_layoutFailed = false;  // the saved goods-grid layout could not be read
 };
 
 extern QPointer<Tsp_sp_frm> sp_sp_frm;

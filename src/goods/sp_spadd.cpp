@@ -136,6 +136,8 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
         label->setBuddy(e);
         header->addWidget(label, row, col * 2);
         const QByteArray n(b.name);
+        // The cost and purchase price labels are hidden with their boxes.
+        if (n == "Edit7" || n == "Edit8") label->setObjectName(u"Label"_s + QLatin1StringView(n.mid(4)));
         if (n == "Edit12" || n == "Edit86") {
             // The category and the default supplier are picked with their "▼".
             auto* h = new QHBoxLayout;
@@ -360,7 +362,10 @@ std::vector<goods::CustomValue> Tsp_spadd_frm::definitions() const {
 }
 
 void Tsp_spadd_frm::prepare() {
-    const bool ok = ui::guarded(this, kLoadFailed, [this] {
+    // Each filling step shows its own failure and closes the form, so that a
+    // half-filled form is never edited.
+    const auto fail = [this] { QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection); };
+    const bool rowsMade = ui::guarded(this, u"添加自定义列时错误,可能是数据库连接中断引起的!"_s, [this] {
         const auto defs = definitions();
         m_custom->setRowCount(int(defs.size()));
         for (int i = 0; i < int(defs.size()); ++i) {
@@ -371,16 +376,21 @@ void Tsp_spadd_frm::prepare() {
             m_custom->setItem(i, 1, new QTableWidgetItem);
         }
         m_pages->setTabVisible(0, !defs.empty());
-        if (gSpSz.sptp == 0) m_pages->setTabVisible(m_pages->indexOf(findChild<QWidget*>(u"TabSheet3"_s)), false);
-        if (Mode != u"look"_s) fillUnits();
+    });
+    if (!rowsMade) return fail();
+    if (gSpSz.sptp == 0) {
+        m_pages->setTabVisible(m_pages->indexOf(findChild<QWidget*>(u"TabSheet3"_s)), false);
+        m_defaultPicture->setVisible(false);
+    }
+    if (Mode != u"look"_s && !ui::guarded(this, u"添加单位时出现错误!"_s, [this] { fillUnits(); })) return fail();
+    if (Mode != u"add"_s && !LoadGoods()) return fail();
+    const bool ok = ui::guarded(this, kLoadFailed, [this] {
         if (Mode == u"add"_s) {
             CategoryCode.clear();
             if (gSpSz.spbh == 1) {
                 edit("Edit1")->setReadOnly(true);
                 edit("Edit1")->setStyleSheet(u"background: aqua"_s);
             }
-        } else {
-            LoadGoods();
         }
         const bool add = Mode == u"add"_s, update = Mode == u"update"_s, look = Mode == u"look"_s;
         setWindowTitle(add ? u"添加商品信息"_s : update ? u"修改商品信息"_s : u"查看商品信息"_s);
@@ -408,11 +418,12 @@ void Tsp_spadd_frm::prepare() {
             m_pages->setTabVisible(m_pages->indexOf(findChild<QWidget*>(u"TabSheet2"_s)), false);
             m_pages->setTabVisible(m_pages->indexOf(findChild<QWidget*>(u"TabSheet4"_s)), false);
             for (const char* n : {"Edit7", "Edit8"}) edit(n)->setVisible(false);
+            for (const char* n : {"Label7", "Label8"}) findChild<QLabel*>(QString::fromLatin1(n))->setVisible(false);
         }
         QLineEdit* first = edit("Edit1");
         (first->isEnabled() && !first->isReadOnly() ? first : edit("Edit2"))->setFocus();
     });
-    if (!ok) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    if (!ok) fail();
 }
 
 void Tsp_spadd_frm::fillUnits() {
@@ -429,12 +440,33 @@ void Tsp_spadd_frm::fillUnits() {
     }
 }
 
-void Tsp_spadd_frm::LoadGoods() {
-    if (Current < 0 || Current >= Rows.size()) return;
+bool Tsp_spadd_frm::LoadGoods() {
+    if (Current < 0 || Current >= Rows.size()) return true;
+    // Each step names its own failure; the form is never left half filled.
+    static const std::pair<goods::LoadStep, QString> kSteps[] = {
+        {goods::LoadStep::CustomerLinks, u"加载客户--商品关联时出现错误!"_s},
+        {goods::LoadStep::SupplierLinks, u"加载供应商--商品关联时出现错误!"_s},
+        {goods::LoadStep::Barcodes, u"加载多条码时出现错误!"_s},
+        {goods::LoadStep::Units, u"加载多单位时出现错误!"_s},
+        {goods::LoadStep::Pictures, u"加截商品图片信息时失败!"_s},
+        {goods::LoadStep::Header, u"加截商品信息时失败!"_s},
+        {goods::LoadStep::CustomValues, u"加载自定义列的值时出现错误!"_s},
+    };
     m_picturesChanged = u"N"_s;
-    m_loaded = goods::loadGoods(shell::businessDb(), Rows[Current], definitions(), settings());
+    const QString spbh = Rows[Current];
+    const auto defs = definitions();
+    const goods::GoodsSettings s = settings();
+    goods::GoodsDraft d;
+    for (const auto& [step, message] : kSteps) {
+        if (!ui::guarded(this, message,
+                         [&, step = step] { goods::loadGoodsStep(shell::businessDb(), spbh, step, defs, s, d); })) {
+            return false;
+        }
+    }
+    m_loaded = std::move(d);
     writeHeader(m_loaded);
     fillLinkPages();
+    return true;
 }
 
 void Tsp_spadd_frm::writeHeader(const goods::GoodsDraft& d, bool withPictures) {
@@ -568,7 +600,7 @@ void Tsp_spadd_frm::SpeedButton1Click() {
         return;
     }
     ++Current;
-    if (!ui::guarded(this, kLoadFailed, [this] { LoadGoods(); })) reject();
+    if (!LoadGoods()) reject();
 }
 
 void Tsp_spadd_frm::clearForNext(bool keep) {
@@ -589,14 +621,14 @@ void Tsp_spadd_frm::updateMoveButtons() {
 void Tsp_spadd_frm::SpeedButton57Click() {
     if (Current <= 0) return;
     --Current;
-    if (!ui::guarded(this, kLoadFailed, [this] { LoadGoods(); })) reject();
+    if (!LoadGoods()) reject();
     updateMoveButtons();
 }
 
 void Tsp_spadd_frm::SpeedButton58Click() {
     if (Current + 1 >= Rows.size()) return;
     ++Current;
-    if (!ui::guarded(this, kLoadFailed, [this] { LoadGoods(); })) reject();
+    if (!LoadGoods()) reject();
     updateMoveButtons();
 }
 
@@ -967,8 +999,8 @@ void Tsp_spadd_frm::Button7Click() {
     if (Mode == u"add"_s && copyHook) copyHook(this);
 }
 
-void Tsp_spadd_frm::copyFrom(const QString& spbh) {
-    ui::guarded(this, kLoadFailed, [&] {
+bool Tsp_spadd_frm::copyFrom(const QString& spbh) {
+    return ui::guarded(this, kLoadFailed, [&] {
         goods::GoodsDraft d = goods::loadGoods(shell::businessDb(), spbh, definitions(), settings());
         for (auto& r : d.customers) r.id = 0;
         for (auto& r : d.suppliers) r.id = 0;

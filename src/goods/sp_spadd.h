@@ -67,7 +67,7 @@ public:
     // Fills the form from another goods item as LoadGoods would, its links,
     // barcodes and units as new rows; the code is taken only when codes are
     // typed by hand. Nothing is written before the save.
-    void copyFrom(const QString& spbh);
+    bool copyFrom(const QString& spbh);  // false after a failure it has shown
 
     void SpeedButton3Click();  // stock unit picker
     void SpeedButton4Click();  // category picker
@@ -93,7 +93,8 @@ private:
     void showWebPictures(int page);
     QStringList unitNames() const;
 
-    void LoadGoods();
+    // Loads Rows[Current]; false after a failure, already shown.
+    bool LoadGoods();
     ld::goods::GoodsDraft readDraft() const;
     void writeHeader(const ld::goods::GoodsDraft& d, bool withPictures = true);
     void clearForNext(bool keep);

@@ -5,15 +5,18 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "goods/goods_ops.h"
+#include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/sp_xslsz.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -35,6 +38,9 @@ QToolButton* button(QWidget* parent, QBoxLayout* row, const char* name, const QS
 
 QString yn(bool on) { return on ? u"Y"_s : u"N"_s; }
 
+// The goods settings share the help topic of the goods information.
+void showGoodsHelp(QWidget* parent) { shell::showHelp(parent, {u"基础信息"_s, u"商品"_s}, u"商品信息"_s); }
+
 }  // namespace
 
 Tsp_spsz_frm::Tsp_spsz_frm(QWidget* parent) : QDialog(parent) {
@@ -55,15 +61,33 @@ Tsp_spsz_frm::Tsp_spsz_frm(QWidget* parent) : QDialog(parent) {
     button(columns, bar, "SpeedButton6", u"删除&D"_s);
     button(columns, bar, "SpeedButton7", u"查询&F"_s);
     button(columns, bar, "SpeedButton82", u"查看&V"_s);
+    button(columns, bar, "SpeedButton_wgl", u"网格列&T"_s);
+    button(columns, bar, "SpeedButton_help", u"帮助&K"_s);
     button(columns, bar, "SpeedButton8", u"退出&Q"_s);
     bar->addStretch();
     cl->addLayout(bar);
-    m_grid = new QTableWidget(0, 10, columns);
+    // Titles of the definition grid, in display order; id stays hidden.
+    static const std::pair<const char*, const char*> kColumns[] = {
+        {"px", "显示序号"}, {"zdbh", "列编号"}, {"zdmc", "列名称"}, {"nx", "列类型"}, {"xskd", "显示宽度"},
+        {"mrz", "默认值"}, {"bt", "必填"}, {"zdjzbxs", "在单据中不显示"}, {"bxwcyz", "必须为常用值"},
+        {"cyz", "常用值"}};
+    for (const auto& [field, title] : kColumns) {
+        const QString name = QString::fromLatin1(field);
+        m_data.addField(name, name == u"px"_s || name == u"xskd"_s ? dataset::FieldType::Integer
+                                                                    : dataset::FieldType::Text);
+    }
+    m_data.addField(u"id"_s, dataset::FieldType::Integer);
+    m_grid = new grid::DataGrid(columns);
     m_grid->setObjectName(u"DBGridEh1"_s);
-    m_grid->setHorizontalHeaderLabels({u"显示序号"_s, u"列编号"_s, u"列名称"_s, u"列类型"_s, u"显示宽度"_s, u"默认值"_s,
-                                       u"必填"_s, u"在单据中不显示"_s, u"必须为常用值"_s, u"常用值"_s});
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setDataSet(&m_data);
+    for (const auto& [field, title] : kColumns) {
+        m_grid->setColumnTitle(QString::fromLatin1(field), QString::fromUtf8(title));
+    }
+    m_grid->setFieldShown(u"id"_s, false);
+    m_grid->setReadOnly(true);
+    m_grid->setFrozenColumns(2);
+    grid::SetupGridSorting(m_grid, {}, u"cli"_s, true);
+    grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
     cl->addWidget(m_grid);
     pages->addTab(columns, u"自定义列设置"_s);
 
@@ -88,6 +112,7 @@ Tsp_spsz_frm::Tsp_spsz_frm(QWidget* parent) : QDialog(parent) {
         form->setRowVisible(m_digits, on);
     });
     for (QLineEdit* e : {m_prefix, m_digits}) connect(e, &QLineEdit::returnPressed, this, &Tsp_spsz_frm::SpeedButton1Click);
+    m_auto->installEventFilter(this);
 
     const auto on = [this](const char* name, void (Tsp_spsz_frm::*slot)()) {
         connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, slot);
@@ -98,7 +123,10 @@ Tsp_spsz_frm::Tsp_spsz_frm(QWidget* parent) : QDialog(parent) {
     on("SpeedButton6", &Tsp_spsz_frm::SpeedButton6Click);
     on("SpeedButton7", &Tsp_spsz_frm::SpeedButton7Click);
     on("SpeedButton82", &Tsp_spsz_frm::SpeedButton82Click);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] {
+    on("SpeedButton_wgl", &Tsp_spsz_frm::SpeedButton_wglClick);
+    connect(findChild<QToolButton*>(u"SpeedButton_help"_s), &QToolButton::clicked, this,
+            [this] { showGoodsHelp(this); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (findChild<QToolButton*>(u"SpeedButton82"_s)->isVisible()) SpeedButton82Click();
     });
     on("SpeedButton1", &Tsp_spsz_frm::SpeedButton1Click);
@@ -107,26 +135,56 @@ Tsp_spsz_frm::Tsp_spsz_frm(QWidget* parent) : QDialog(parent) {
     }
 }
 
+// The grid reads m_data, which members outlive only until this body ends.
+Tsp_spsz_frm::~Tsp_spsz_frm() { delete m_grid; }
+
 bool Tsp_spsz_frm::prepare() {
+    if (!grid::ApplyGridLayout(shell::businessDb(), u"sp_sp_frmsz"_s, m_grid, false)) {
+        ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+        return false;
+    }
     ColumnsChanged = u"N"_s;
     return ui::guarded(this, kFailed, [this] {
         const goods::CodeNumbering n = goods::readCodeNumbering(shell::businessDb());
+        // Toggled both ways so the prefix and digit rows follow the box.
         m_auto->setChecked(!n.automatic);
         m_auto->setChecked(n.automatic);
         m_prefix->setText(n.prefix);
         m_digits->setText(QString::number(n.digits));
-        SpeedButton3Click();
+        m_defs = goods::listColumnDefinitions(shell::businessDb());
+        fill();
     });
 }
 
 void Tsp_spsz_frm::fill() {
-    m_grid->setRowCount(int(m_defs.size()));
-    for (int r = 0; r < int(m_defs.size()); ++r) {
-        const auto& d = m_defs[r];
-        const QStringList cells{d.px, d.zdbh, d.zdmc, d.nx, d.xskd, d.mrz, yn(d.bt), yn(d.zdjzbxs), yn(d.bxwcyz), d.cyz};
-        for (int c = 0; c < cells.size(); ++c) m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+    m_data.emptyDataSet();
+    m_data.reserve(int(m_defs.size()));
+    for (const auto& d : m_defs) {
+        m_data.appendRow({d.px.isEmpty() ? QVariant() : QVariant(d.px.toLongLong()), d.zdbh, d.zdmc, d.nx,
+                          d.xskd.toLongLong(), d.mrz, yn(d.bt), yn(d.zdjzbxs), yn(d.bxwcyz), d.cyz, d.id});
     }
     if (!m_defs.empty()) m_grid->selectRow(0);
+}
+
+int Tsp_spsz_frm::currentDefinition() const {
+    const int row = m_grid->currentIndex().row();
+    if (row < 0 || row >= m_data.rowCount()) return -1;
+    const qint64 id = m_data.value(row, u"id"_s).toLongLong();
+    for (int i = 0; i < int(m_defs.size()); ++i) {
+        if (m_defs[i].id == id) return i;
+    }
+    return -1;
+}
+
+void Tsp_spsz_frm::SpeedButton_wglClick() {
+    Tsp_xslsz_frm dialog(this);
+    sp_xslsz_frm = &dialog;
+    dialog.Grid = m_grid;
+    dialog.LayoutKey = u"sp_sp_frmsz"_s;
+    dialog.LayoutCaption = u"商品信息设置"_s;
+    dialog.Conn = &shell::businessDb();
+    dialog.exec();
+    sp_xslsz_frm = nullptr;
 }
 
 void Tsp_spsz_frm::SpeedButton3Click() {
@@ -139,7 +197,7 @@ void Tsp_spsz_frm::SpeedButton3Click() {
 void Tsp_spsz_frm::SpeedButton4Click() {
     Tsp_spszadd_frm editor(this);
     editor.Mode = u"add"_s;
-    editor.load({});
+    editor.prepare();
     editor.exec();
     if (editor.saved()) {
         ColumnsChanged = u"Y"_s;
@@ -148,14 +206,16 @@ void Tsp_spsz_frm::SpeedButton4Click() {
 }
 
 void Tsp_spsz_frm::SpeedButton5Click() {
-    const int row = m_grid->currentRow();
-    if (row < 0 || row >= int(m_defs.size())) {
+    const int row = currentDefinition();
+    if (row < 0) {
         ui::information(this, u"没有要修改的数据!"_s);
         return;
     }
     Tsp_spszadd_frm editor(this);
     editor.Mode = u"update"_s;
-    editor.load(m_defs[row]);
+    editor.Definitions = m_defs;
+    editor.Current = row;
+    editor.prepare();
     editor.exec();
     if (editor.saved()) {
         ColumnsChanged = u"Y"_s;
@@ -164,8 +224,8 @@ void Tsp_spsz_frm::SpeedButton5Click() {
 }
 
 void Tsp_spsz_frm::SpeedButton6Click() {
-    const int row = m_grid->currentRow();
-    if (row < 0 || row >= int(m_defs.size())) {
+    const int row = currentDefinition();
+    if (row < 0) {
         ui::information(this, u"没有要删除的数据!"_s);
         return;
     }
@@ -195,14 +255,16 @@ void Tsp_spsz_frm::runSearch(const goods::ColumnCriteria& criteria) {
 }
 
 void Tsp_spsz_frm::SpeedButton82Click() {
-    const int row = m_grid->currentRow();
-    if (row < 0 || row >= int(m_defs.size())) {
+    const int row = currentDefinition();
+    if (row < 0) {
         ui::information(this, u"没有要查看的数据!"_s);
         return;
     }
     Tsp_spszadd_frm editor(this);
     editor.Mode = u"look"_s;
-    editor.look(m_defs, row);
+    editor.Definitions = m_defs;
+    editor.Current = row;
+    editor.prepare();
     editor.exec();
 }
 
@@ -273,6 +335,18 @@ void Tsp_spsz_frm::SpeedButton1Click() {
     ui::information(this, u"数据保存成功!"_s);
 }
 
+bool Tsp_spsz_frm::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in 自动生成商品编号 saves the numbering, as in its two boxes.
+    if (watched == m_auto && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SpeedButton1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void Tsp_spsz_frm::done(int r) {
     if (ColumnsChanged == u"Y"_s) {
         ColumnsChanged = u"N"_s;
@@ -297,116 +371,146 @@ Tsp_spszadd_frm::Tsp_spszadd_frm(QWidget* parent) : QDialog(parent) {
     };
     line("Edit10", u"列编号"_s)->setReadOnly(true);
     line("Edit11", u"列名称"_s);
-    auto* kind = new QComboBox(this);
-    kind->setObjectName(u"ComboBox1"_s);
-    kind->setEditable(true);
-    kind->addItems(goods::columnKinds());
-    form->addRow(u"列类型"_s, kind);
-    auto* width = new QComboBox(this);
-    width->setObjectName(u"ComboBox2"_s);
-    width->setEditable(true);
-    for (int w = 30; w <= 400; w += 10) width->addItem(QString::number(w));
-    form->addRow(u"显示宽度"_s, width);
-    auto* order = new QComboBox(this);
-    order->setObjectName(u"ComboBox3"_s);
-    order->setEditable(true);
-    for (int i = 1; i <= 20; ++i) order->addItem(QString::number(i));
-    form->addRow(u"显示序号"_s, order);
+    const auto combo = [this, form](const char* name, const QString& label, const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        c->addItems(items);
+        c->installEventFilter(this);
+        form->addRow(label, c);
+        return c;
+    };
+    combo("ComboBox1", u"列类型"_s, goods::columnKinds());
+    QStringList widths, orders;
+    for (int w = 30; w <= 400; w += 10) widths << QString::number(w);
+    for (int i = 1; i <= 20; ++i) orders << QString::number(i);
+    combo("ComboBox2", u"显示宽度"_s, widths);
+    combo("ComboBox3", u"显示序号"_s, orders);
     line("Edit12", u"默认值"_s);
-    for (const auto& [name, text] : {std::pair{"CheckBox11", "必填"}, {"CheckBox12", "在单据中不显示"},
-                                     {"CheckBox13", "必须为常用值"}}) {
+    const auto box = [this, form](const char* name, const char* text) {
         auto* c = new QCheckBox(QString::fromUtf8(text), this);
         c->setObjectName(QString::fromLatin1(name));
+        c->installEventFilter(this);
         form->addRow(c);
-    }
+        return c;
+    };
+    box("CheckBox11", "必填");
+    box("CheckBox12", "在单据中不显示");
+    box("CheckBox13", "必须为常用值");
     auto* memo = new QPlainTextEdit(this);
     memo->setObjectName(u"Memo1"_s);
     form->addRow(u"常用值"_s, memo);
+    box("CheckBox33", "保存后保留数据");
+    box("CheckBox34", "继续修改下一笔");
     auto* row = new QHBoxLayout;
-    auto* ok = new QToolButton(this);
-    ok->setObjectName(u"SpeedButton1"_s);
-    ok->setText(u"确定&Y"_s);
-    auto* quit = new QToolButton(this);
-    quit->setObjectName(u"SpeedButton2"_s);
-    quit->setText(u"退出&Q"_s);
-    auto* previous = new QToolButton(this);
-    previous->setObjectName(u"SpeedButton57"_s);
-    previous->setText(u"上一笔&F"_s);
-    auto* next = new QToolButton(this);
-    next->setObjectName(u"SpeedButton58"_s);
-    next->setText(u"下一笔&N"_s);
-    previous->hide();
-    next->hide();
-    row->addWidget(previous);
-    row->addWidget(ok);
-    row->addWidget(next);
-    row->addWidget(quit);
+    auto* help = button(this, row, "SpeedButton_help", u"帮助&K"_s);
+    auto* previous = button(this, row, "SpeedButton57", u"上一笔&F"_s);
+    auto* ok = button(this, row, "SpeedButton1", u"确定&Y"_s);
+    auto* next = button(this, row, "SpeedButton58", u"下一笔&N"_s);
+    auto* quit = button(this, row, "SpeedButton2", u"退出&Q"_s);
     form->addRow(row);
+    connect(help, &QToolButton::clicked, this, [this] { showGoodsHelp(this); });
+    connect(previous, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton57Click);
     connect(ok, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton1Click);
+    connect(next, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton58Click);
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+}
+
+bool Tsp_spszadd_frm::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in a check box or a closed combo box presses 确定.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        const bool closed = !combo || !combo->view()->isVisible();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && closed && Mode != u"look"_s) {
+            SpeedButton1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Tsp_spszadd_frm::prepare() {
+    const bool add = Mode == u"add"_s, update = Mode == u"update"_s, look = Mode == u"look"_s;
+    setWindowTitle(add ? u"添加自定义列"_s : update ? u"修改自定义列"_s : u"查看自定义列"_s);
+    auto* ok = findChild<QToolButton*>(u"SpeedButton1"_s);
+    auto* previous = findChild<QToolButton*>(u"SpeedButton57"_s);
+    auto* next = findChild<QToolButton*>(u"SpeedButton58"_s);
+    ok->setVisible(!look);
+    previous->setVisible(look);
+    next->setVisible(look);
+    findChild<QCheckBox*>(u"CheckBox33"_s)->setVisible(add);
+    findChild<QCheckBox*>(u"CheckBox34"_s)->setVisible(update);
+    findChild<QComboBox*>(u"ComboBox1"_s)->setEnabled(add);
+    if (add || Current < 0 || Current >= int(Definitions.size())) {
+        load({});
+        findChild<QComboBox*>(u"ComboBox2"_s)->setCurrentText(u"80"_s);
+    } else {
+        load(Definitions[Current]);
+    }
+    if (look) {
+        grid::MakeFormReadOnly(this);
+        // Read-only takes the handlers off; help, the moves and the exit come back.
+        auto* quit = findChild<QToolButton*>(u"SpeedButton2"_s);
+        auto* help = findChild<QToolButton*>(u"SpeedButton_help"_s);
+        for (QToolButton* b : {previous, next, quit, help}) {
+            b->disconnect(this);
+            b->setEnabled(true);
+        }
+        connect(previous, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton57Click);
+        connect(next, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton58Click);
+        connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+        connect(help, &QToolButton::clicked, this, [this] { showGoodsHelp(this); });
+        updateMoves();
+    }
+    findChild<QLineEdit*>(u"Edit11"_s)->setFocus();
 }
 
 void Tsp_spszadd_frm::load(const goods::ColumnDefinition& d) {
     m_def = d;
-    setWindowTitle(Mode == u"add"_s ? u"添加自定义列"_s : u"修改自定义列"_s);
     findChild<QLineEdit*>(u"Edit10"_s)->setText(d.zdbh);
     findChild<QLineEdit*>(u"Edit11"_s)->setText(d.zdmc);
-    auto* kind = findChild<QComboBox*>(u"ComboBox1"_s);
-    kind->setCurrentText(d.nx);
-    kind->setEnabled(Mode == u"add"_s);
-    findChild<QComboBox*>(u"ComboBox2"_s)->setCurrentText(Mode == u"add"_s ? u"80"_s : d.xskd);
+    findChild<QComboBox*>(u"ComboBox1"_s)->setCurrentText(d.nx);
+    findChild<QComboBox*>(u"ComboBox2"_s)->setCurrentText(d.xskd);
     findChild<QComboBox*>(u"ComboBox3"_s)->setCurrentText(d.px);
     findChild<QLineEdit*>(u"Edit12"_s)->setText(d.mrz);
     findChild<QCheckBox*>(u"CheckBox11"_s)->setChecked(d.bt);
     findChild<QCheckBox*>(u"CheckBox12"_s)->setChecked(d.zdjzbxs);
     findChild<QCheckBox*>(u"CheckBox13"_s)->setChecked(d.bxwcyz);
     findChild<QPlainTextEdit*>(u"Memo1"_s)->setPlainText(d.cyz);
+}
+
+void Tsp_spszadd_frm::clearForNext() {
+    if (findChild<QCheckBox*>(u"CheckBox33"_s)->isChecked()) {
+        findChild<QLineEdit*>(u"Edit10"_s)->clear();
+        m_def.id = 0;
+        m_def.zdbh.clear();
+    } else {
+        load({});
+    }
     findChild<QLineEdit*>(u"Edit11"_s)->setFocus();
 }
 
-void Tsp_spszadd_frm::look(const std::vector<goods::ColumnDefinition>& definitions, int current) {
-    Mode = u"look"_s;
-    m_looked = definitions;
-    m_current = current;
-    load(m_looked[m_current]);
-    setWindowTitle(u"查看自定义列"_s);
-    grid::MakeFormReadOnly(this);
-    // Read-only takes the handlers off; the moves and the exit come back.
-    auto* previous = findChild<QToolButton*>(u"SpeedButton57"_s);
-    auto* next = findChild<QToolButton*>(u"SpeedButton58"_s);
-    auto* quit = findChild<QToolButton*>(u"SpeedButton2"_s);
-    findChild<QToolButton*>(u"SpeedButton1"_s)->hide();
-    for (QToolButton* b : {previous, next, quit}) {
-        b->disconnect(this);
-        b->show();
-        b->setEnabled(true);
-    }
-    connect(previous, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton57Click);
-    connect(next, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton58Click);
-    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
-    updateMoves();
-}
-
 void Tsp_spszadd_frm::updateMoves() {
-    findChild<QToolButton*>(u"SpeedButton57"_s)->setEnabled(m_current > 0);
-    findChild<QToolButton*>(u"SpeedButton58"_s)->setEnabled(m_current + 1 < int(m_looked.size()));
+    findChild<QToolButton*>(u"SpeedButton57"_s)->setEnabled(Current > 0);
+    findChild<QToolButton*>(u"SpeedButton58"_s)->setEnabled(Current + 1 < int(Definitions.size()));
 }
 
 void Tsp_spszadd_frm::SpeedButton57Click() {
-    if (m_current <= 0) return;
-    load(m_looked[--m_current]);
-    setWindowTitle(u"查看自定义列"_s);
+    if (Current <= 0) return;
+    load(Definitions[--Current]);
     updateMoves();
 }
 
 void Tsp_spszadd_frm::SpeedButton58Click() {
-    if (m_current + 1 >= int(m_looked.size())) return;
-    load(m_looked[++m_current]);
-    setWindowTitle(u"查看自定义列"_s);
+    if (Current + 1 >= int(Definitions.size())) return;
+    load(Definitions[++Current]);
     updateMoves();
 }
 
 void Tsp_spszadd_frm::SpeedButton1Click() {
+    if (Mode == u"look"_s) return;
+    const bool add = Mode == u"add"_s;
     goods::ColumnDefinition d = m_def;
     d.zdmc = findChild<QLineEdit*>(u"Edit11"_s)->text();
     d.nx = findChild<QComboBox*>(u"ComboBox1"_s)->currentText();
@@ -419,9 +523,10 @@ void Tsp_spszadd_frm::SpeedButton1Click() {
     d.cyz = findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
     goods::ColumnOutcome o;
     ui::guarded(this, u"保存数据时出现错误!"_s, [&] {
-        o = Mode == u"add"_s ? goods::addCustomColumn(shell::businessDb(), d, gSpSz.tygs)
-                             : goods::updateCustomColumn(shell::businessDb(), d, m_def.zdmc, gSpSz.tygs);
+        o = add ? goods::addCustomColumn(shell::businessDb(), d, gSpSz.tygs)
+                : goods::updateCustomColumn(shell::businessDb(), d, m_def.zdmc, gSpSz.tygs);
     });
+    // The checks normalise the default and the common values; the boxes show it.
     findChild<QLineEdit*>(u"Edit12"_s)->setText(d.mrz);
     findChild<QPlainTextEdit*>(u"Memo1"_s)->setPlainText(d.cyz);
     if (o.ret != 0) {
@@ -431,9 +536,25 @@ void Tsp_spszadd_frm::SpeedButton1Click() {
     }
     m_saved = true;
     findChild<QLineEdit*>(u"Edit10"_s)->setText(o.zdbh);
-    if (Mode == u"add"_s && ui::question(this, u"还要添加数据吗?"_s)) {
-        load({});
+    if (add) {
+        if (ui::question(this, u"还要添加数据吗?"_s)) {
+            clearForNext();
+        } else {
+            accept();
+        }
         return;
     }
-    accept();
+    if (Current >= 0 && Current < int(Definitions.size())) Definitions[Current] = d;
+    if (!findChild<QCheckBox*>(u"CheckBox34"_s)->isChecked()) {
+        accept();
+        return;
+    }
+    ui::information(this, u"数据保存成功!"_s);
+    if (Current + 1 >= int(Definitions.size())) {
+        ui::information(this, u"已经是最后一笔数据了!"_s);
+        accept();
+        return;
+    }
+    load(Definitions[++Current]);
+    findChild<QLineEdit*>(u"Edit11"_s)->setFocus();
 }

@@ -4,13 +4,17 @@
 #include <QPointer>
 
 #include "goods/columns_ops.h"
+#include "kit/dataset/dataset.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
-class QTableWidget;
 class QTabWidget;
+
+namespace ld::grid {
+class DataGrid;
+}
 
 // The goods settings: the custom column definitions (added, changed and
 // deleted together with their real columns) and the goods code numbering.
@@ -20,6 +24,7 @@ class Tsp_spsz_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tsp_spsz_frm(QWidget* parent = nullptr);
+    ~Tsp_spsz_frm() override;
     // Loads the numbering and the definitions; false after a failure (shown).
     bool prepare();
 
@@ -32,6 +37,7 @@ public:
     void SpeedButton7Click();  // 查询&F
     void SpeedButton82Click(); // 查看&V
     void SpeedButton1Click();  // 确定&Y of the numbering page
+    void SpeedButton_wglClick();  // 网格列&T
     // Shows the definitions the search dialog's criteria select.
     void runSearch(const ld::goods::ColumnCriteria& criteria);
 
@@ -39,10 +45,14 @@ public:
 
 protected:
     void done(int r) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();
-    QTableWidget* m_grid = nullptr;
+    // The definition under the grid's cursor (the grid may be sorted), or -1.
+    int currentDefinition() const;
+    ld::dataset::DataSet m_data;  // the grid's rows, one per definition
+    ld::grid::DataGrid* m_grid = nullptr;
     QCheckBox* m_auto = nullptr;
     QLineEdit* m_prefix = nullptr;
     QLineEdit* m_digits = nullptr;
@@ -63,25 +73,34 @@ private:
     Tsp_spsz_frm* m_opener;
 };
 
-// The definition editor, in mode "add", "update" or "look"; look mode walks
-// Definitions with 上一笔&F and 下一笔&N.
+// The definition editor, in mode "add", "update" or "look". The opener sets
+// Mode and, for update and look, Definitions (its list) with Current on the
+// row to show, then calls prepare() and shows it modally. Update mode with
+// 继续修改下一笔 and look mode walk Definitions. UI thread only.
 class Tsp_spszadd_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tsp_spszadd_frm(QWidget* parent = nullptr);
     QString Mode = QStringLiteral("add");
-    void load(const ld::goods::ColumnDefinition& d);
-    // Look mode: shows Definitions[Current] read-only with the moves.
-    void look(const std::vector<ld::goods::ColumnDefinition>& definitions, int current);
-    void SpeedButton1Click();
+    std::vector<ld::goods::ColumnDefinition> Definitions;
+    int Current = -1;
+
+    // Sets caption and buttons for Mode and fills the boxes.
+    void prepare();
+    void SpeedButton1Click();   // 确定&Y
     void SpeedButton57Click();  // 上一笔&F
     void SpeedButton58Click();  // 下一笔&N
+    // True once a definition was saved while the editor was open.
     bool saved() const { return m_saved; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void load(const ld::goods::ColumnDefinition& d);
+    // After a saved add: only the code goes when 保存后保留数据 is ticked.
+    void clearForNext();
     void updateMoves();
     ld::goods::ColumnDefinition m_def;
-    std::vector<ld::goods::ColumnDefinition> m_looked;
-    int m_current = -1;
     bool m_saved = false;
 };

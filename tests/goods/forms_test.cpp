@@ -2,12 +2,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "goods/sp_sp.h"
 #include "goods/sp_spadd.h"
+#include "goods/columns_ops.h"
 #include "goods/sp_spsz.h"
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
@@ -35,6 +42,14 @@ protected:
         ld::shell::setBusinessDb(nullptr);
         DbTest::TearDown();
     }
+    // Two goods items A and B, and the entry form showing the first of the codes.
+    void openLook(Tsp_spadd_frm& form, const QStringList& rows) {
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '甲', '个'), ('B', '乙', '个')"_s);
+        form.Mode = u"look"_s;
+        form.Rows = rows;
+        form.Current = 0;
+        form.prepare();
+    }
     ld::test::ScriptedResponder responder;
 };
 
@@ -61,12 +76,8 @@ TEST_F(GoodsForms, EntryFormAddsThroughItsBoxesAndShowsRefusals) {
 }
 
 TEST_F(GoodsForms, LookModeWalksTheRows) {
-    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '甲', '个'), ('B', '乙', '个')"_s);
     Tsp_spadd_frm form;
-    form.Mode = u"look"_s;
-    form.Rows = {u"A"_s, u"B"_s};
-    form.Current = 0;
-    form.prepare();
+    openLook(form, {u"A"_s, u"B"_s});
     EXPECT_EQ(form.windowTitle(), u"查看商品信息"_s);
     EXPECT_EQ(findRequired<QLineEdit>(&form, u"Edit2"_s)->text(), u"甲"_s);
     EXPECT_FALSE(findRequired<QToolButton>(&form, u"SpeedButton57"_s)->isEnabled());
@@ -115,9 +126,166 @@ TEST_F(GoodsForms, SettingsSaveNumberingAndAddColumn) {
     EXPECT_EQ(gSpSz.spbh_qz, u"SP"_s);
     EXPECT_EQ(gSpSz.spbh_ws, 4);
     findRequired<QLineEdit>(&form, u"Edit30"_s)->setText(u"S-P"_s);
-    findRequired<QToolButton>(&form, u"SpeedButton1"_s)->click();
-    EXPECT_EQ(responder.lastText(), u"编号前缀只能是英文或数字!"_s);
+    QTest::keyClick(findRequired<QCheckBox>(&form, u"CheckBox1"_s), Qt::Key_Return);
+    EXPECT_EQ(responder.lastText(), u"编号前缀只能是英文或数字!"_s) << "Enter in the box saves";
     EXPECT_EQ(form.ColumnsChanged, u"N"_s);
+}
+
+TEST_F(GoodsForms, DefinitionEditorKeepsItsEntriesOnlyWhenAsked) {
+    Tsp_spszadd_frm editor;
+    editor.Mode = u"add"_s;
+    editor.prepare();
+    EXPECT_EQ(editor.windowTitle(), u"添加自定义列"_s);
+    EXPECT_TRUE(findRequired<QCheckBox>(&editor, u"CheckBox33"_s)->isVisibleTo(&editor));
+    EXPECT_FALSE(findRequired<QCheckBox>(&editor, u"CheckBox34"_s)->isVisibleTo(&editor));
+    findRequired<QLineEdit>(&editor, u"Edit11"_s)->setText(u"产地"_s);
+    findRequired<QComboBox>(&editor, u"ComboBox1"_s)->setCurrentText(u"文字(100以内)"_s);
+    findRequired<QCheckBox>(&editor, u"CheckBox11"_s)->setChecked(true);
+    findRequired<QPlainTextEdit>(&editor, u"Memo1"_s)->setPlainText(u"河北\n山东"_s);
+    findRequired<QCheckBox>(&editor, u"CheckBox33"_s)->setChecked(true);
+    responder.answer(true);  // "还要添加数据吗?"
+    QTest::keyClick(findRequired<QCheckBox>(&editor, u"CheckBox33"_s), Qt::Key_Return);  // Enter presses 确定
+    EXPECT_EQ(responder.lastText(), u"还要添加数据吗?"_s);
+    EXPECT_TRUE(editor.saved());
+    EXPECT_TRUE(findRequired<QLineEdit>(&editor, u"Edit10"_s)->text().isEmpty()) << "only the code goes";
+    EXPECT_EQ(findRequired<QLineEdit>(&editor, u"Edit11"_s)->text(), u"产地"_s);
+    EXPECT_TRUE(findRequired<QCheckBox>(&editor, u"CheckBox11"_s)->isChecked());
+    EXPECT_EQ(findRequired<QPlainTextEdit>(&editor, u"Memo1"_s)->toPlainText(), u"河北\n山东"_s);
+
+    // The kept entries make a second definition under a new code.
+    findRequired<QLineEdit>(&editor, u"Edit11"_s)->setText(u"品牌"_s);
+    findRequired<QCheckBox>(&editor, u"CheckBox33"_s)->setChecked(false);
+    responder.answer(true);
+    findRequired<QToolButton>(&editor, u"SpeedButton1"_s)->click();
+    EXPECT_EQ(conn().scalar(u"SELECT zdbh FROM sp_sp_columnb WHERE zdmc = '品牌'"_s).toString(), u"zd0002"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT bt FROM sp_sp_columnb WHERE zdmc = '品牌'"_s).toString(), u"Y"_s);
+    EXPECT_TRUE(findRequired<QLineEdit>(&editor, u"Edit11"_s)->text().isEmpty()) << "unticked clears everything";
+    EXPECT_FALSE(findRequired<QCheckBox>(&editor, u"CheckBox11"_s)->isChecked());
+    EXPECT_TRUE(findRequired<QPlainTextEdit>(&editor, u"Memo1"_s)->toPlainText().isEmpty());
+}
+
+class DefinitionEditorUpdate : public GoodsForms {
+protected:
+    void SetUp() override {
+        GoodsForms::SetUp();
+        for (const QString& name : {u"颜色"_s, u"尺寸"_s}) {
+            ld::goods::ColumnDefinition d{.zdmc = name, .nx = u"文字(100以内)"_s, .xskd = u"60"_s};
+            ASSERT_EQ(ld::goods::addCustomColumn(conn(), d, u"0.######"_s).ret, 0);
+        }
+        editor.Mode = u"update"_s;
+        editor.Definitions = ld::goods::listColumnDefinitions(conn());
+        editor.Current = 0;
+        editor.prepare();
+    }
+    void rename(const QString& name) {
+        findRequired<QLineEdit>(&editor, u"Edit11"_s)->setText(name);
+        findRequired<QToolButton>(&editor, u"SpeedButton1"_s)->click();
+    }
+    Tsp_spszadd_frm editor;
+};
+
+TEST_F(DefinitionEditorUpdate, GoesOnToTheNextRowUntilTheLast) {
+    EXPECT_EQ(editor.windowTitle(), u"修改自定义列"_s);
+    EXPECT_FALSE(findRequired<QCheckBox>(&editor, u"CheckBox33"_s)->isVisibleTo(&editor));
+    EXPECT_FALSE(findRequired<QComboBox>(&editor, u"ComboBox1"_s)->isEnabled());
+    findRequired<QCheckBox>(&editor, u"CheckBox34"_s)->setChecked(true);
+    rename(u"主色"_s);
+    EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(&editor, u"Edit11"_s)->text(), u"尺寸"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(&editor, u"Edit10"_s)->text(), u"zd0002"_s);
+    rename(u"规格"_s);
+    EXPECT_EQ(responder.texts().mid(responder.texts().size() - 2),
+              (QStringList{u"数据保存成功!"_s, u"已经是最后一笔数据了!"_s}));
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(conn().scalar(u"SELECT zdmc FROM sp_sp_columnb WHERE zdbh = 'zd0001'"_s).toString(), u"主色"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT zdmc FROM sp_sp_columnb WHERE zdbh = 'zd0002'"_s).toString(), u"规格"_s);
+}
+
+TEST_F(DefinitionEditorUpdate, UntickedClosesAfterOneSave) {
+    rename(u"主色"_s);
+    EXPECT_TRUE(responder.messages().empty());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_TRUE(editor.saved());
+}
+
+TEST_F(GoodsForms, SettingsGridHasItsTitlesFooterAndButtons) {
+    ld::goods::ColumnDefinition d{.zdmc = u"颜色"_s, .nx = u"文字(100以内)"_s, .xskd = u"60"_s};
+    ASSERT_EQ(ld::goods::addCustomColumn(conn(), d, u"0.######"_s).ret, 0);
+    Tsp_spsz_frm form;
+    ASSERT_TRUE(form.prepare());
+    auto* grid = findRequired<ld::grid::DataGrid>(&form, u"DBGridEh1"_s);
+    EXPECT_EQ(grid->visibleFields(), (QStringList{u"px"_s, u"zdbh"_s, u"zdmc"_s, u"nx"_s, u"xskd"_s, u"mrz"_s,
+                                                  u"bt"_s, u"zdjzbxs"_s, u"bxwcyz"_s, u"cyz"_s}));
+    EXPECT_EQ(grid->columnTitle(u"zdjzbxs"_s), u"在单据中不显示"_s);
+    EXPECT_EQ(grid->footerText(u"px"_s, 0), u"记录数"_s);
+    EXPECT_EQ(grid->frozenColumns(), 2);
+    EXPECT_EQ(findRequired<QToolButton>(&form, u"SpeedButton_wgl"_s)->text(), u"网格列&T"_s);
+    EXPECT_EQ(findRequired<QToolButton>(&form, u"SpeedButton_help"_s)->text(), u"帮助&K"_s);
+    // 修改&E opens the editor on the row under the cursor.
+    QTimer::singleShot(0, [] {
+        auto* editor = qobject_cast<Tsp_spszadd_frm*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(findRequired<QLineEdit>(editor, u"Edit11"_s)->text(), u"颜色"_s);
+        editor->reject();
+    });
+    findRequired<QToolButton>(&form, u"SpeedButton5"_s)->click();
+}
+
+// Each step of loading a goods item names its own failure and closes the form.
+struct LoadFailureCase {
+    const char* name;
+    const char* breakSql;
+    const char* message;
+};
+class EntryLoadFailure : public GoodsForms, public ::testing::WithParamInterface<LoadFailureCase> {};
+
+TEST_P(EntryLoadFailure, ShowsItsMessageAndCloses) {
+    gSpSz.sptp = 1;
+    gSpSz.wz = 0;
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '甲', '个')"_s);
+    conn().execute(QString::fromUtf8(GetParam().breakSql));
+    Tsp_spadd_frm form;
+    form.Mode = u"update"_s;
+    form.Rows = {u"A"_s};
+    form.Current = 0;
+    form.prepare();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(responder.texts(), QStringList{QString::fromUtf8(GetParam().message)});
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, EntryLoadFailure,
+    ::testing::Values(LoadFailureCase{"customer_links", "DROP TABLE sp_sp_khb", "加载客户--商品关联时出现错误!"},
+                      LoadFailureCase{"supplier_links", "DROP TABLE sp_sp_gysb", "加载供应商--商品关联时出现错误!"},
+                      LoadFailureCase{"barcodes", "DROP TABLE sp_sp_txmb", "加载多条码时出现错误!"},
+                      LoadFailureCase{"units", "DROP TABLE sp_sp_dwb", "加载多单位时出现错误!"},
+                      LoadFailureCase{"pictures", "DROP TABLE sp_sp_gqtb", "加截商品图片信息时失败!"},
+                      LoadFailureCase{"item_gone", "DELETE FROM sp_spb WHERE spbh = 'A'", "加截商品信息时失败!"},
+                      LoadFailureCase{"unit_list", "DROP TABLE sp_dwb", "添加单位时出现错误!"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(GoodsForms, MovingOntoAnItemAnotherPcDeletedCloses) {
+    Tsp_spadd_frm form;
+    openLook(form, {u"A"_s, u"B"_s});
+    ASSERT_TRUE(responder.messages().empty());
+    conn().execute(u"DELETE FROM sp_spb WHERE spbh = 'B'"_s);
+    findRequired<QToolButton>(&form, u"SpeedButton58"_s)->click();
+    EXPECT_EQ(responder.lastText(), u"加截商品信息时失败!"_s);
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(GoodsForms, FromDocumentHidesPricesAndPartnerPagesAndNoPicturesHidesTheirGroup) {
+    gSpSz.sptp = 0;
+    Tsp_spadd_frm form;
+    form.FromDocument = u"Y"_s;
+    openLook(form, {u"A"_s});
+    for (const char* n : {"Label7", "Edit7", "Label8", "Edit8", "GroupBox1"}) {
+        EXPECT_FALSE(findRequired<QWidget>(&form, QString::fromLatin1(n))->isVisibleTo(&form)) << n;
+    }
+    auto* pages = findRequired<QTabWidget>(&form, u"Ribsetpage"_s);
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(findRequired<QWidget>(&form, u"TabSheet2"_s))));
+    EXPECT_FALSE(pages->isTabVisible(pages->indexOf(findRequired<QWidget>(&form, u"TabSheet3"_s))));
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include "goods/goods_ops.h"
+#include "goods/pickers/pickerforms.h"
 #include "kit/dataset/routines.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
@@ -29,8 +29,6 @@ using namespace Qt::StringLiterals;
 using namespace ld;
 
 namespace {
-
-const QString kClickHint = u"单击查看清晰图片"_s;
 
 GoodsInfoSettings settingsFromGlobals() {
     GoodsInfoSettings s;
@@ -47,43 +45,7 @@ GoodsInfoSettings settingsFromGlobals() {
     return s;
 }
 
-void clearSlot(picture::PictureSlot* slot) {
-    slot->nextTicket();  // a picture still on its way is dropped
-    slot->clearPicture();
-    slot->setHint(QString());
-    slot->setCaption(QString());
-}
-
-// Decodes on a pool thread and places the picture on the UI thread while the
-// slot still holds the same ticket.
-void placeDecoded(picture::PictureSlot* slot, QByteArray bytes, QString file, const QString& hint) {
-    const quint64 ticket = slot->nextTicket();
-    QPointer<picture::PictureSlot> guard(slot);
-    QThreadPool::globalInstance()->start([guard, ticket, bytes = std::move(bytes), file, hint] {
-        QImage image;
-        if (!file.isEmpty()) {
-            QFile f(file);
-            if (f.open(QIODevice::ReadOnly)) image = picture::decodeJpeg(f.readAll());
-        } else {
-            image = picture::decodeJpeg(bytes);
-        }
-        QMetaObject::invokeMethod(
-            qApp,
-            [guard, ticket, image, hint, fromFile = !file.isEmpty()] {
-                picture::PictureSlot* s = guard.data();
-                if (!s || s->ticket() != ticket) return;
-                if (image.isNull()) {
-                    if (fromFile) s->setCaption(u"加载图片失败"_s);
-                    return;
-                }
-                s->setCaption(QString());
-                s->setPicture(image);
-                s->setHint(hint);
-                picture::FitPicture(s);
-            },
-            Qt::QueuedConnection);
-    });
-}
+void clearSlot(picture::PictureSlot* slot) { goods::clearPictureSlot(slot); }
 
 }  // namespace
 
@@ -375,21 +337,11 @@ void Tsp_sp01_frm::loadBasic(const QString& code) {
 }
 
 void Tsp_sp01_frm::loadSlot(picture::PictureSlot* slot, const QString& code, int number) {
-    clearSlot(slot);
-    if (m_settings.wz == 1) {
-        picture::Ttpthread::start(slot, number == 1 ? m_urls[0] : m_urls[number - 1]);
-    } else if (m_settings.wz == 0) {
-        // Blob columns are read with the slot; decoding happens off the UI thread.
-        auto q = run(u"SELECT t%1 FROM sp_sp_gqtb WHERE spbh = ? LIMIT 1"_s.arg(number, 2, 10, QChar(u'0')), {code});
-        if (q.next() && !q.value(0).isNull()) placeDecoded(slot, q.value(0).toByteArray(), {}, QString());
-    } else {
-        const QString file = goods::pictureFile(m_settings.lj, code, number);
-        if (file.isEmpty() || !QFile::exists(file)) {
-            slot->setCaption(u"无图"_s);
-            return;
-        }
-        placeDecoded(slot, {}, file, kClickHint);
-    }
+    db::Connection* c = conn();
+    if (!c) throw std::runtime_error("no business connection");
+    if (m_settings.wz == 0) ++m_queries;  // the blob is read with the slot
+    goods::loadGoodsPicture(slot, *c, m_settings.wz, m_settings.lj, code, number,
+                            m_settings.wz == 1 ? std::optional<QString>(m_urls[number - 1]) : std::nullopt);
 }
 
 void Tsp_sp01_frm::loadPicture01(const QString& code) {

@@ -13,6 +13,10 @@
 
 #include "goods/pickers/pickerforms.h"
 #include "kit/ui/messages.h"
+#include "masterdata/peopleforms.h"
+#include "masterdata/pickerbase.h"
+#include "masterdata/treeforms.h"
+#include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
 
@@ -89,7 +93,7 @@ struct Box {
     const char* name;
     const char* label;
 };
-const Box kBoxes[] = {{"Edit21", "商品编号%"},  {"Edit22", "商品名称%"},  {"Edit32", "条码%"},
+const Box kBoxes[] = {{"Edit21", "商品编号%"},  {"Edit22", "商品名称%"},  {"Edit23", "分类名称"},  {"Edit32", "条码%"},
                       {"Edit1", "商品规格%"},   {"Edit24", "客户编号"},   {"Edit25", "客户名称%"},
                       {"Edit26", "客户料号%"},  {"Edit27", "供应商编号"}, {"Edit28", "供应商名称%"},
                       {"Edit29", "供应商料号%"}, {"Edit95", "折扣(0到1)"}, {"Edit96", "到"},
@@ -112,6 +116,32 @@ Tsp_spfind_frm::Tsp_spfind_frm(QWidget* parent) : QDialog(parent) {
         connect(e, &QLineEdit::returnPressed, this, &Tsp_spfind_frm::SpeedButton1Click);
         ++i;
     }
+    findChild<QLineEdit*>(u"Edit23"_s)->setReadOnly(true);
+    // The "▼" beside a box opens its picker; the pickers live until the dialog closes.
+    const auto dropButton = [this, grid](const char* name, const char* box, void (Tsp_spfind_frm::*slot)()) {
+        QLineEdit* e = findChild<QLineEdit*>(QString::fromLatin1(box));
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(u"▼"_s);
+        b->setToolTip(u"选择"_s);
+        auto* cell = new QHBoxLayout;
+        cell->setContentsMargins(0, 0, 0, 0);
+        auto* holder = new QWidget(this);
+        holder->setLayout(cell);
+        QGridLayout* g = grid;
+        int row = 0, col = 0, rs = 0, cs = 0;
+        g->getItemPosition(g->indexOf(e), &row, &col, &rs, &cs);
+        g->removeWidget(e);
+        cell->addWidget(e);
+        cell->addWidget(b);
+        g->addWidget(holder, row, col);
+        connect(b, &QToolButton::clicked, this, slot);
+    };
+    dropButton("SpeedButton4", "Edit23", &Tsp_spfind_frm::SpeedButton4Click);
+    dropButton("SpeedButton3", "Edit24", &Tsp_spfind_frm::SpeedButton3Click);
+    dropButton("SpeedButton7", "Edit27", &Tsp_spfind_frm::SpeedButton7Click);
+    dropButton("SpeedButton5", "Edit40", &Tsp_spfind_frm::SpeedButton5Click);
+    dropButton("SpeedButton6", "Edit42", &Tsp_spfind_frm::SpeedButton6Click);
     const auto combo = [&](const char* name, const char* label, const QStringList& items) {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
@@ -193,6 +223,7 @@ void Tsp_spfind_frm::SpeedButton1Click() {
     }
     k.spbh = text("Edit21");
     k.spmc = text("Edit22");
+    if (!text("Edit23").isEmpty()) k.flbh = m_category;
     k.txm = text("Edit32");
     k.spgg = text("Edit1");
     k.khbh = text("Edit24");
@@ -227,4 +258,41 @@ void Tsp_spfind_frm::SpeedButton1Click() {
         const goods::Statement s = goods::searchGoods(shell::businessDb().dialect(), k, custom);
         if (Target) Target(s);
     });
+}
+
+// A failing small picker is passed over: its value is simply not taken.
+template <class T>
+static bool runSmallPicker(QPointer<T>& global) {
+    try {
+        return masterdata::runPicker(global);
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+        return false;
+    }
+}
+
+void Tsp_spfind_frm::SpeedButton4Click() {
+    if (!runSmallPicker(sp_flselect_frm)) return;
+    m_category = gSpFl.flbh;
+    findChild<QLineEdit*>(u"Edit23"_s)->setText(gSpFl.flmc);
+}
+
+void Tsp_spfind_frm::pickPartner(const char* box) {
+    if (runSmallPicker(sp_wldwselect_frm)) findChild<QLineEdit*>(QString::fromLatin1(box))->setText(gWldw.wldwbh);
+}
+
+void Tsp_spfind_frm::pickStaff(const char* box) {
+    if (runSmallPicker(sp_ryselect_frm)) findChild<QLineEdit*>(QString::fromLatin1(box))->setText(gSpRy.rybh);
+}
+
+void Tsp_spfind_frm::SpeedButton3Click() { pickPartner("Edit24"); }
+void Tsp_spfind_frm::SpeedButton7Click() { pickPartner("Edit27"); }
+void Tsp_spfind_frm::SpeedButton5Click() { pickStaff("Edit40"); }
+void Tsp_spfind_frm::SpeedButton6Click() { pickStaff("Edit42"); }
+
+void Tsp_spfind_frm::done(int r) {
+    masterdata::freePicker(sp_flselect_frm);
+    masterdata::freePicker(sp_wldwselect_frm);
+    masterdata::freePicker(sp_ryselect_frm);
+    QDialog::done(r);
 }

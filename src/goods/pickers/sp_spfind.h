@@ -46,11 +46,20 @@ public:
     QString FromPicker;
     Tsp_sp_zdyl_find_frm* criteriaFrame() const { return m_frame; }
     void SpeedButton1Click();  // 确定&Y
+    void SpeedButton4Click();  // "▼" of 分类名称: the category picker
+    void SpeedButton3Click();  // "▼" of 客户编号
+    void SpeedButton7Click();  // "▼" of 供应商编号
+    void SpeedButton5Click();  // "▼" of 创建人编号
+    void SpeedButton6Click();  // "▼" of 修改人编号
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void done(int r) override;
 
 private:
+    void pickPartner(const char* box);
+    void pickStaff(const char* box);
+    QString m_category;  // the chosen category code shown as its name in Edit23
     Tsp_sp_zdyl_find_frm* m_frame = nullptr;
     QWidget* m_panel = nullptr;
     bool m_firstShow = true;

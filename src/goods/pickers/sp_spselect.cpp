@@ -55,23 +55,36 @@ const SideTab kSideTabs[] = {
 
 }  // namespace
 
-Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent) : QDialog(parent) {
-    setObjectName(u"sp_spselect_frm"_s);
+Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent) : Tsp_spselect_frm(parent, Variant::Picker) {}
+
+Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent, Variant variant) : QDialog(parent), m_variant(variant) {
+    const bool copy = variant == Variant::Copy;
+    setObjectName(copy ? u"sp_spselect02_frm"_s : u"sp_spselect_frm"_s);
     setWindowTitle(u"商品信息"_s);
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     root->addLayout(bar);
-    const std::pair<const char*, const char*> buttons[] = {
-        {"SpeedButton66", "最近&U"}, {"SpeedButton1", "全部&A"},  {"SpeedButton2", "添加&N"},
-        {"SpeedButton3", "修改&E"},  {"SpeedButton4", "删除&D"},  {"SpeedButton55", "选中&S"},
-        {"SpeedButton5", "查询&F"},  {"SpeedButton82", "查看&V"}, {"SpeedButton7", "退出&Q"}};
-    for (const auto& [name, caption] : buttons) goods::addToolButton(this, bar, name, QString::fromUtf8(caption));
+    struct Button {
+        const char* name;
+        const char* caption;
+        bool inCopy;
+    };
+    const Button buttons[] = {{"SpeedButton66", "最近&U", true}, {"SpeedButton1", "全部&A", true},
+                              {"SpeedButton2", "添加&N", false}, {"SpeedButton3", "修改&E", false},
+                              {"SpeedButton4", "删除&D", false}, {"SpeedButton55", "选中&S", true},
+                              {"SpeedButton5", "查询&F", true},  {"SpeedButton82", "查看&V", false},
+                              {"SpeedButton7", "退出&Q", true}};
+    for (const Button& b : buttons) {
+        if (!copy || b.inCopy) goods::addToolButton(this, bar, b.name, QString::fromUtf8(b.caption));
+    }
     bar->addStretch();
     auto* panel9 = new QHBoxLayout;
     root->addLayout(panel9);
     m_continuous = new QCheckBox(u"连续选择"_s, this);
     m_continuous->setObjectName(u"CheckBox1"_s);
-    panel9->addWidget(m_continuous);
+    m_continuous->setChecked(true);
+    if (copy) m_continuous->hide();
+    else panel9->addWidget(m_continuous);
     for (const auto& [name, placeholder] : {std::pair{"Edit1", "商品编号%"}, {"Edit2", "商品名称%"}, {"Edit3", "条码%"}}) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
@@ -91,7 +104,10 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent) : QDialog(parent) {
     body->addLayout(right, 1);
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
+    m_grid->setFrozenColumns(2);
     right->addWidget(m_grid, 3);
+    auto* lower = new QHBoxLayout;
+    right->addLayout(lower, 1);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(u"Ribsetpage"_s);
     for (const SideTab& t : kSideTabs) {
@@ -101,17 +117,22 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent) : QDialog(parent) {
         m_tabGrids.push_back(g);
         m_tabCodes.emplace_back();
     }
-    right->addWidget(m_tabs, 1);
+    m_pictures = new goods::GoodsPictures(this, m_tabs);
+    lower->addWidget(m_tabs, 1);
+    lower->addWidget(m_pictures->pane());
 
     const auto hook = [this](const char* name, void (Tsp_spselect_frm::*slot)()) {
-        connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, slot);
+        if (auto* b = findChild<QToolButton*>(QString::fromLatin1(name))) connect(b, &QToolButton::clicked, this, slot);
     };
     hook("SpeedButton66", &Tsp_spselect_frm::SpeedButton66Click);
     hook("SpeedButton1", &Tsp_spselect_frm::SpeedButton1Click);
-    hook("SpeedButton55", &Tsp_spselect_frm::SpeedButton55Click);
+    hook("SpeedButton2", &Tsp_spselect_frm::SpeedButton2Click);
+    hook("SpeedButton3", &Tsp_spselect_frm::SpeedButton3Click);
+    hook("SpeedButton4", &Tsp_spselect_frm::SpeedButton4Click);
     hook("SpeedButton5", &Tsp_spselect_frm::SpeedButton5Click);
     hook("SpeedButton82", &Tsp_spselect_frm::SpeedButton82Click);
     hook("SpeedButton20", &Tsp_spselect_frm::SpeedButton20Click);
+    connect(findChild<QToolButton*>(u"SpeedButton55"_s), &QToolButton::clicked, this, [this] { SpeedButton55Click(); });
     connect(findChild<QToolButton*>(u"SpeedButton7"_s), &QToolButton::clicked, this, &QDialog::close);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Tsp_spselect_frm::TreeView1DblClick);
     connect(m_continuous, &QCheckBox::clicked, this, &Tsp_spselect_frm::CheckBox1Click);
@@ -123,26 +144,42 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent) : QDialog(parent) {
         }
     });
     connect(m_tabs, &QTabWidget::currentChanged, this, &Tsp_spselect_frm::refreshTab);
-    // Maintenance of the goods is the goods list's; the picker offers browsing here.
-    for (const char* name : {"SpeedButton2", "SpeedButton3", "SpeedButton4"}) {
-        findChild<QToolButton*>(QString::fromLatin1(name))->hide();
-    }
+    if (!copy) applyRights();
     if (!ui::guarded(this, kFailed, [this] { setUp(); })) QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+}
+
+void Tsp_spselect_frm::applyRights() {
+    // Maintenance follows the goods list's rights; without any of them the
+    // operator sees no purchase prices and no partner links.
+    const std::pair<const char*, const char*> rights[] = {
+        {"SpeedButton2", "03a3f1k1z"}, {"SpeedButton3", "03a3f1k2z"}, {"SpeedButton4", "03a3f1k3z"}};
+    bool any = false;
+    for (const auto& [name, right] : rights) {
+        const bool shown = gSpUser.czybh == u"00000"_s || shell::operatorHasRight(QString::fromLatin1(right));
+        findChild<QToolButton*>(QString::fromLatin1(name))->setVisible(shown);
+        any = any || shown;
+    }
+    if (!any) {
+        m_tabs->setTabVisible(1, false);
+        m_tabs->setTabVisible(2, false);
+    }
 }
 
 void Tsp_spselect_frm::setUp() {
     m_custom = goods::loginCustomColumns();
-    m_continuous->setChecked(goods::continuousPick(u"sp"_s));
+    if (m_variant == Variant::Picker) m_continuous->setChecked(goods::continuousPick(u"sp"_s));
     runList(goods::recentGoods());
     goods::buildCategoryTree(m_tree, shell::businessDb());
-    if (gSpSpbs.spxzms == goods::kPickBrowse) {
+    if (m_variant == Variant::Picker && gSpSpbs.spxzms == goods::kPickBrowse) {
         findChild<QToolButton*>(u"SpeedButton55"_s)->hide();
         m_continuous->hide();
     }
+    m_pictures->setEnabled(gSpSz.sptp != 0);
 }
 
 void Tsp_spselect_frm::runList(const goods::Statement& s) {
     const bool first = m_grid->fields().isEmpty();
+    m_list = s;
     m_grid->setQuery(shell::businessDb(), s.sql, s.values);
     if (first) {
         for (const QString& f : m_grid->fields()) {
@@ -164,18 +201,39 @@ void Tsp_spselect_frm::runList(const goods::Statement& s) {
         grid::SetupGridSorting(m_grid, {}, u"ado"_s, true);
         grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
         connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tsp_spselect_frm::refreshTab);
+        const bool maintains = m_variant == Variant::Copy ||
+                               !findChild<QToolButton*>(u"SpeedButton2"_s)->isHidden() ||
+                               !findChild<QToolButton*>(u"SpeedButton3"_s)->isHidden() ||
+                               !findChild<QToolButton*>(u"SpeedButton4"_s)->isHidden();
+        if (!maintains) {
+            m_grid->setFieldShown(u"spcbj"_s, false);
+            m_grid->setFieldShown(u"spjj"_s, false);
+        }
     }
     for (QString& c : m_tabCodes) c.clear();
     if (m_grid->rowCount() > 0) m_grid->selectRow(0);
     refreshTab();
 }
 
-void Tsp_spselect_frm::refreshTab() {
-    const int page = m_tabs->currentIndex();
+QString Tsp_spselect_frm::currentCode() const {
     dataset::DataSet* d = m_grid->dataSet();
     const int row = m_grid->currentIndex().row();
-    if (page < 0 || !d || row < 0 || row >= d->rowCount()) return;
-    const QString code = d->text(row, d->fieldIndex(u"spbh"_s));
+    if (!d || row < 0 || row >= d->rowCount()) return {};
+    return d->text(row, d->fieldIndex(u"spbh"_s));
+}
+
+dataset::DataSet* Tsp_spselect_frm::currentRow() const {
+    dataset::DataSet* d = m_grid->dataSet();
+    if (!d || d->isEmpty()) return nullptr;
+    d->moveTo(std::clamp(m_grid->currentIndex().row(), 0, d->rowCount() - 1));
+    return d;
+}
+
+void Tsp_spselect_frm::refreshTab() {
+    const QString code = currentCode();
+    if (isVisible()) m_pictures->show(code);
+    const int page = m_tabs->currentIndex();
+    if (page < 0 || page >= int(m_tabCodes.size()) || code.isEmpty()) return;
     if (m_tabCodes[page] == code) return;
     try {
         m_tabGrids[page]->setQuery(shell::businessDb(), QString::fromLatin1(kSideTabs[page].sql), {code});
@@ -187,18 +245,23 @@ void Tsp_spselect_frm::refreshTab() {
 }
 
 void Tsp_spselect_frm::showEvent(QShowEvent* e) {
-    if (gSpSpbs.spxzms == goods::kPickSingle || PickOnce == u"Y"_s) m_continuous->hide();
-    gSp.xzcs = 0;
+    if (m_variant == Variant::Picker) {
+        if (gSpSpbs.spxzms == goods::kPickSingle || PickOnce == u"Y"_s) m_continuous->hide();
+        gSp.xzcs = 0;
+    }
     if (QScreen* s = screen()) resize(s->size().width() - 100, s->size().height() - 100);
     QDialog::showEvent(e);
+    m_pictures->show(currentCode());
     if (auto* e2 = findChild<QLineEdit*>(u"Edit2"_s)) e2->setFocus();
 }
 
 void Tsp_spselect_frm::done(int r) {
-    gSp.xzcs += 1;
     delete sp_spfind_frm.data();
-    PickOnce = u"N"_s;
-    if (gSpSpbs.spxzms != goods::kPickBrowse) m_continuous->show();
+    if (m_variant == Variant::Picker) {
+        gSp.xzcs += 1;
+        PickOnce = u"N"_s;
+        if (gSpSpbs.spxzms != goods::kPickBrowse) m_continuous->show();
+    }
     QDialog::done(r);
 }
 
@@ -243,13 +306,66 @@ void Tsp_spselect_frm::SpeedButton82Click() {
     sp_spadd_frm = nullptr;
 }
 
+void Tsp_spselect_frm::openEntry(const QString& mode) {
+    Tsp_spadd_frm form(this);
+    sp_spadd_frm = &form;
+    form.Mode = mode;
+    if (const dataset::DataSet* d = m_grid->dataSet()) {
+        const int code = d->fieldIndex(u"spbh"_s);
+        for (int r = 0; r < d->rowCount(); ++r) form.Rows << d->text(r, code);
+    }
+    form.Current = m_grid->currentIndex().row();
+    form.prepare();
+    form.exec();
+    const QStringList saved = form.savedCodes();
+    sp_spadd_frm = nullptr;
+    if (saved.isEmpty()) return;
+    ui::guarded(this, kFailed, [&] {
+        runList(m_list);
+        // The goods item last saved becomes the current row when the list shows it.
+        if (dataset::DataSet* d = m_grid->dataSet()) {
+            const int code = d->fieldIndex(u"spbh"_s);
+            for (int r = 0; r < d->rowCount(); ++r) {
+                if (d->text(r, code) == saved.last()) m_grid->selectRow(r);
+            }
+        }
+    });
+}
+
+void Tsp_spselect_frm::SpeedButton2Click() { openEntry(u"add"_s); }
+
+void Tsp_spselect_frm::SpeedButton3Click() {
+    if (currentCode().isEmpty()) {
+        ui::information(this, u"没有要修改的数据!"_s);
+        return;
+    }
+    openEntry(u"update"_s);
+}
+
+void Tsp_spselect_frm::SpeedButton4Click() {
+    const QString code = currentCode();
+    if (code.isEmpty()) {
+        ui::information(this, u"没有要删除的数据!"_s);
+        return;
+    }
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    goods::Outcome o;
+    if (!ui::guarded(this, u"删除数据时出现错误!"_s, [&] { o = goods::deleteGoods(shell::businessDb(), code, gSpSz.lj); })) {
+        return;
+    }
+    if (o.ret != 0) {
+        ui::information(this, o.message);
+        return;
+    }
+    ui::guarded(this, kFailed, [this] { runList(m_list); });
+}
+
 void Tsp_spselect_frm::SpeedButton55Click() {
-    dataset::DataSet* d = m_grid->dataSet();
-    if (!d || d->isEmpty()) {
+    dataset::DataSet* d = currentRow();
+    if (!d) {
         ui::information(this, goods::kNoPick);
         return;
     }
-    d->moveTo(std::max(0, m_grid->currentIndex().row()));
     const goods::GoodsPick g = goods::goodsPickFrom(*d);
     const int mode = gSpSpbs.spxzms;
     if (mode == goods::kPickSingle) {

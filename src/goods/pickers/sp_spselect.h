@@ -6,6 +6,7 @@
 
 #include "goods/goods_ops.h"
 #include "goods/pickers/line_ops.h"
+#include "goods/pickers/pickerforms.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -38,7 +39,10 @@ public:
     // Replaces the list (a caller's own query of matching goods).
     void runList(const ld::goods::Statement& s);
 
-    void SpeedButton55Click();  // 选中&S
+    virtual void SpeedButton55Click();  // 选中&S
+    void SpeedButton2Click();   // 添加&N
+    void SpeedButton3Click();   // 修改&E
+    void SpeedButton4Click();   // 删除&D
     void SpeedButton66Click();  // 最近&U
     void SpeedButton1Click();   // 全部&A
     void SpeedButton20Click();  // quick filter 查询&Y
@@ -47,12 +51,23 @@ public:
     void TreeView1DblClick();
     void CheckBox1Click();
 
+    ld::goods::GoodsPictures* pictures() const { return m_pictures; }
+    // The goods code of the current list row, empty without rows.
+    QString currentCode() const;
+
 protected:
+    // The copy picker shares the list, tree, searches, side tabs and
+    // pictures, without maintenance, "连续选择", rights or modes.
+    enum class Variant { Picker, Copy };
+    Tsp_spselect_frm(QWidget* parent, Variant variant);
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
+    ld::dataset::DataSet* currentRow() const;
 
 private:
     void setUp();
+    void applyRights();
+    void openEntry(const QString& mode);
     void refreshTab();
     bool pickBarcodes(const ld::goods::GoodsPick& g, const ld::goods::LineRules& r,
                       const ld::goods::LineSources& s);
@@ -61,6 +76,9 @@ private:
     ld::grid::DataGrid* m_grid = nullptr;
     QCheckBox* m_continuous = nullptr;
     QTabWidget* m_tabs = nullptr;
+    ld::goods::GoodsPictures* m_pictures = nullptr;
+    Variant m_variant = Variant::Picker;
+    ld::goods::Statement m_list;
     std::vector<ld::grid::DataGrid*> m_tabGrids;
     std::vector<QString> m_tabCodes;
     std::vector<ld::dataset::CustomColumn> m_custom;

@@ -1,7 +1,11 @@
 #include "goods/pickers/sp_txmxx.h"
 
+#include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
@@ -13,13 +17,18 @@
 #include "goods/pickers/sp_spfind.h"
 #include "goods/sp_sp.h"
 #include "goods/pickers/sp_spselect.h"
+#include "goods/pickers/sp_spselect02.h"
+#include "goods/sp_spadd.h"
 #include "kit/grid/datagrid.h"
+#include "kit/grid/exportgrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/sp_xslsz.h"
 #include "kit/report/reportactions.h"
 #include "kit/report/rowsource.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/sp_public.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld;
@@ -32,7 +41,7 @@ const QString kFailed = u"出现错误,可能是数据库连接中断引起的!"
 const QString kKey = u"sp_txmxx_frm"_s;
 
 // The label records as the report engine reads them.
-class DataSetRows : public report::RowSource {
+class DataSetRows final : public report::RowSource {
 public:
     explicit DataSetRows(const dataset::DataSet& d) : m_d(d) {}
     QStringList fieldNames() const override { return m_d.fieldNames(); }
@@ -102,7 +111,94 @@ private:
     std::vector<QRadioButton*> m_sources;
 };
 
+// The unit column's drop-down: every unit of sp_dwb, 20 rows, typed ahead.
+class UnitDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QStringList units;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(u"spdwmcList"_s);
+        box->setEditable(true);
+        box->setMaxVisibleItems(20);
+        box->addItems(units);
+        box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+    }
+};
+
 }  // namespace
+
+void Tsp_txmxx_frm::applyRights() {
+    // The administrator gets everything; others see what their rights give.
+    const auto has = [](const char* code) {
+        return gSpUser.czybh == u"00000"_s || shell::operatorHasRight(QString::fromLatin1(code));
+    };
+    const bool print = has("03a3f8k5z"), design = has("03a3f8k6z");
+    const bool plain = has("03a3f8k7z"), pictured = has("03a3f8k8z");
+    for (const char* n : {"N601", "N602", "N603"}) findChild<QAction*>(QString::fromLatin1(n))->setVisible(print);
+    for (const char* n : {"N604", "N6041"}) findChild<QAction*>(QString::fromLatin1(n))->setVisible(design);
+    findChild<QAction*>(u"N6"_s)->setVisible(print && design);
+    findChild<QToolButton*>(u"SpeedButton6"_s)->setVisible(print || design);
+    findChild<QAction*>(u"N63"_s)->setVisible(plain);
+    findChild<QAction*>(u"N64"_s)->setVisible(pictured);
+    findChild<QToolButton*>(u"SpeedButton78"_s)->setVisible(plain || pictured);
+    findChild<QToolButton*>(u"SpeedButton12"_s)->setVisible(has("03a3f8k9z"));
+    findChild<QToolButton*>(u"SpeedButton_wgl"_s)->setVisible(has("03a3f8l1z"));
+}
+
+void Tsp_txmxx_frm::postPending() {
+    if (m_lines.state() != dataset::State::Browse) m_lines.post();
+}
+
+void Tsp_txmxx_frm::N604Click() {
+    ui::guarded(this, kFailed, [this] {
+        m_designRows = std::make_unique<DataSetRows>(m_labels);
+        shell::designReport(this, kKey, windowTitle(), goods::defaultLabelTemplate(), m_designRows.get());
+    });
+}
+
+void Tsp_txmxx_frm::N6041Click() {
+    ui::guarded(this, kFailed, [this] { report::restoreReport(this, shell::reportContext(kKey, windowTitle())); });
+}
+
+void Tsp_txmxx_frm::exportLabels(const QString& withPictures, const QString& baseName) {
+    grid::SaveDialog fallback;
+    grid::RowPicture pictures;
+    if (withPictures == u"Y"_s) {
+        pictures = [this](int row) -> QByteArray {
+            if (row < 0 || row >= m_lines.rowCount()) return {};
+            try {
+                return goods::storedPicture(shell::businessDb(), gSpSz.wz, gSpSz.lj,
+                                            m_lines.text(row, m_lines.fieldIndex(u"spbh"_s)), 1);
+            } catch (const std::exception& e) {
+                ui::logFault(e);
+                return {};
+            }
+        };
+    }
+    ui::guarded(this, u"数据导出时发生错误!"_s, [&] {
+        grid::ExportGrid(withPictures, baseName, saveDialog ? saveDialog : &fallback, m_grid, pictures);
+    });
+}
+
+void Tsp_txmxx_frm::SpeedButton_wglClick() {
+    postPending();
+    Tsp_xslsz_frm dialog(this);
+    sp_xslsz_frm = &dialog;
+    dialog.Grid = m_grid;
+    dialog.LayoutKey = kKey;
+    dialog.LayoutCaption = windowTitle();
+    dialog.Conn = &shell::businessDb();
+    dialog.exec();
+    sp_xslsz_frm = nullptr;
+}
 
 Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
     setObjectName(u"sp_txmxx_frm"_s);
@@ -116,21 +212,48 @@ Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
             &Tsp_txmxx_frm::SpeedButton4Click);
     connect(goods::addToolButton(this, bar, "SpeedButton1", u"删除全部&A"_s), &QToolButton::clicked, this,
             &Tsp_txmxx_frm::SpeedButton1Click);
-    connect(goods::addToolButton(this, bar, "N601", u"条码打印"_s), &QToolButton::clicked, this,
-            [this] { print(goods::LabelText::Barcode); });
-    connect(goods::addToolButton(this, bar, "N602", u"条码(无则打印商品编号)打印"_s), &QToolButton::clicked, this,
-            [this] { print(goods::LabelText::BarcodeOrCode); });
-    connect(goods::addToolButton(this, bar, "N603", u"商品编号打印"_s), &QToolButton::clicked, this,
-            [this] { print(goods::LabelText::Code); });
+    auto* printButton = goods::addToolButton(this, bar, "SpeedButton6", u"打印&P"_s);
+    auto* exportButton = goods::addToolButton(this, bar, "SpeedButton78", u"导出&C"_s);
     connect(goods::addToolButton(this, bar, "SpeedButton12", u"设置&H"_s), &QToolButton::clicked, this,
             &Tsp_txmxx_frm::SpeedButton12Click);
+    connect(goods::addToolButton(this, bar, "SpeedButton_wgl", u"网格列&T"_s), &QToolButton::clicked, this,
+            &Tsp_txmxx_frm::SpeedButton_wglClick);
+    connect(goods::addToolButton(this, bar, "SpeedButton_help", u"帮助&K"_s), &QToolButton::clicked, this, [this] {
+        shell::showHelp(this, {u"基础信息"_s, u"商品"_s}, windowTitle());
+    });
     connect(goods::addToolButton(this, bar, "SpeedButton7", u"退出&Q"_s), &QToolButton::clicked, this,
             &QWidget::close);
     bar->addStretch();
-    if (!shell::operatorHasRight(u"03a3f8k5z"_s)) {
-        for (const char* n : {"N601", "N602", "N603"}) findChild<QToolButton*>(QString::fromLatin1(n))->hide();
-    }
-    findChild<QToolButton*>(u"SpeedButton12"_s)->setVisible(shell::operatorHasRight(u"03a3f8k9z"_s));
+
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
+        QAction* a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    auto* printMenu = new QMenu(this);
+    printMenu->setObjectName(u"PopupMenu1"_s);
+    item(printMenu, "N601", u"条码打印"_s, [this] { print(goods::LabelText::Barcode); });
+    item(printMenu, "N602", u"条码(无则打印商品编号)打印"_s, [this] { print(goods::LabelText::BarcodeOrCode); });
+    item(printMenu, "N603", u"商品编号打印"_s, [this] { print(goods::LabelText::Code); });
+    printMenu->addSeparator()->setObjectName(u"N6"_s);
+    item(printMenu, "N604", u"条码设计"_s, [this] { N604Click(); });
+    item(printMenu, "N6041", u"条码设计(恢复初始报表)"_s, [this] { N6041Click(); });
+    connect(printButton, &QToolButton::clicked, this, [this, printMenu, printButton] {
+        postPending();
+        printMenu->popup(printButton->mapToGlobal(QPoint(0, printButton->height())));
+    });
+    auto* exportMenu = new QMenu(this);
+    exportMenu->setObjectName(u"PopupMenu20"_s);
+    item(exportMenu, "N63", u"条码信息(无默认图)"_s, [this] { exportLabels(u"N"_s, u"条码信息(无默认图)"_s); });
+    exportMenu->addSeparator();
+    item(exportMenu, "N64", u"条码信息(有默认图)"_s, [this] { exportLabels(u"Y"_s, u"条码信息(有默认图)"_s); });
+    connect(exportButton, &QToolButton::clicked, this, [this, exportMenu, exportButton] {
+        postPending();
+        if (gSpSz.sptp != 0) exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height())));
+        else exportLabels(u"N"_s, u"条码信息"_s);
+    });
+    applyRights();
     auto* body = new QHBoxLayout;
     root->addLayout(body, 1);
     m_grid = new grid::DataGrid(this);
@@ -151,6 +274,30 @@ Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
     });
     m_grid->setDataSet(&m_lines);
     m_grid->setEditableFields({u"dj"_s, u"sl"_s, u"spdwmc"_s, u"sptxm"_s});
+    m_grid->setFrozenColumns(2);
+    const std::pair<const char*, int> widths[] = {{"spbh", 80}, {"spmc", 150}, {"spgg", 80}, {"spflmc", 80},
+                                                  {"dj", 48},   {"sl", 55},    {"spdwmc", 60}, {"sptxm", 120}};
+    for (const auto& [field, width] : widths) m_grid->setFieldWidth(QString::fromLatin1(field), width);
+    const QStringList order{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spflmc"_s, u"dj"_s, u"sl"_s, u"spdwmc"_s, u"sptxm"_s};
+    for (int i = 0; i < order.size(); ++i) m_grid->moveField(order[i], i);
+    const QStringList titles{u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s,
+                             u"单价"_s,     u"打印数量"_s, u"单位"_s,     u"条码"_s};
+    for (int i = 0; i < order.size(); ++i) m_grid->setColumnTitle(order[i], titles[i]);
+    for (const dataset::CustomColumn& c : goods::loginCustomColumns()) {
+        if (m_grid->columnOf(c.zdbh) >= 0) m_grid->setColumnTitle(c.zdbh, c.zdmc);
+    }
+    // The unit column picks from every unit, and the operator may type ahead.
+    auto* units = new UnitDelegate(m_grid);
+    const bool unitsLoaded = ui::guarded(this, u"添加单位时出现错误,可能是数据库连接中断引起的!"_s, [&] {
+        auto q = shell::businessDb().exec(u"SELECT dwmc FROM sp_dwb ORDER BY dwmc"_s);
+        while (q.next()) units->units << q.text(u"dwmc"_s);
+    });
+    m_grid->setItemDelegateForColumn(m_grid->columnOf(u"spdwmc"_s), units);
+    if (!ui::guarded(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s,
+                     [this] { grid::ApplyGridLayout(shell::businessDb(), kKey, m_grid, false); }) ||
+        !unitsLoaded) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
     grid::SetupGridSorting(m_grid, {}, u"cli"_s, true);
     grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
     grid::SetupGridFooters(m_grid, u"合计"_s, u"sl"_s, gSpSz.slgs, false);
@@ -159,6 +306,9 @@ Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
     });
     ui::guarded(this, kFailed, [this] { defaults = goods::loadLabelSettings(shell::businessDb()); });
 }
+
+// The grid goes before the datasets it shows, which are members and die first otherwise.
+Tsp_txmxx_frm::~Tsp_txmxx_frm() { delete m_grid; }
 
 void Tsp_txmxx_frm::SpeedButton2Click() {
     if (m_lines.state() != dataset::State::Browse) m_lines.post();
@@ -202,17 +352,10 @@ report::ReportPreview* Tsp_txmxx_frm::print(goods::LabelText text) {
     if (!ui::guarded(this, u"打印数据时出现错误!"_s, [&] { goods::expandLabels(m_lines, m_labels, text); })) {
         return nullptr;
     }
-    static DataSetRows* rows = nullptr;
-    delete rows;
-    rows = new DataSetRows(m_labels);
-    report::ReportContext ctx;
-    ctx.conn = &shell::businessDb();
-    ctx.key = kKey;
-    ctx.caption = windowTitle();
-    ctx.czybh = gSpUser.czybh;
-    ctx.czyxm = gSpUser.czyxm;
-    ctx.gsmc = gSpGsxx.gsmc;
-    return report::printReport(this, ctx, goods::defaultLabelTemplate(), *rows);
+    // The preview reads the label records while it is open; they stay until the next print.
+    m_printRows = std::make_unique<DataSetRows>(m_labels);
+    return report::printReport(this, shell::reportContext(kKey, windowTitle()), goods::defaultLabelTemplate(),
+                               *m_printRows);
 }
 
 namespace ld::goods {
@@ -246,6 +389,13 @@ report::ReportTemplate defaultLabelTemplate() {
 }
 
 void registerPickerActions() {
+    // The entry form's 复制 opens the copy picker; as the form's child it is
+    // freed with the form.
+    Tsp_spadd_frm::copyHook = [](Tsp_spadd_frm* form) {
+        if (!sp_spselect02_frm) sp_spselect02_frm = new Tsp_spselect02_frm(form);
+        gSpSpbs.spxzms = kPickSingle;
+        sp_spselect02_frm->exec();
+    };
     // The goods list's 查询&F opens the goods search, which hands its
     // statement back to that list.
     Tsp_sp_frm::searchHook = [](Tsp_sp_frm* list) {

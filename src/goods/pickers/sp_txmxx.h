@@ -5,15 +5,18 @@
 
 #include "goods/pickers/pickers_ops.h"
 #include "kit/report/reporttemplate.h"
+#include "kit/report/rowsource.h"
 #include "shell/mdichild.h"
 
 class Tsp_sp01_frm;
 namespace ld::grid {
 class DataGrid;
+class SaveDialog;
 }
 namespace ld::report {
 class ReportPreview;
 struct LaidOutReport;
+class RowSource;
 }
 
 // The barcode label form: the operator collects goods (through the goods
@@ -26,6 +29,7 @@ class Tsp_txmxx_frm : public ld::shell::MdiChild {
     Q_OBJECT
 public:
     explicit Tsp_txmxx_frm(QWidget* parent = nullptr);
+    ~Tsp_txmxx_frm() override;
 
     ld::dataset::DataSet& lines() { return m_lines; }
     ld::dataset::DataSet& labels() { return m_labels; }
@@ -35,14 +39,24 @@ public:
     void SpeedButton4Click();  // 删行&D
     void SpeedButton1Click();  // 删除全部&A
     void SpeedButton12Click(); // 设置&H
+    void SpeedButton_wglClick();  // 网格列&T
+    void N604Click();          // 条码设计
+    void N6041Click();         // 条码设计(恢复初始报表)
+    // N63/N64 and 导出&C without pictures.
+    void exportLabels(const QString& withPictures, const QString& baseName);
+    ld::grid::SaveDialog* saveDialog = nullptr;  // tests answer a path
     // N601/N602/N603: fills the label records and opens the preview.
     ld::report::ReportPreview* print(ld::goods::LabelText text);
 
 private:
+    void applyRights();
+    void postPending();
     ld::dataset::DataSet m_lines;   // ClientDataSet1
     ld::dataset::DataSet m_labels;  // ClientDataSet2
     ld::grid::DataGrid* m_grid = nullptr;
     Tsp_sp01_frm* m_info = nullptr;
+    std::unique_ptr<ld::report::RowSource> m_printRows;   // read by the open preview
+    std::unique_ptr<ld::report::RowSource> m_designRows;  // read by the open designer
 };
 
 extern QPointer<Tsp_txmxx_frm> sp_txmxx_frm;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -14,7 +15,17 @@
 #include "kit/report/layout.h"
 #include "kit/report/renderer.h"
 #include "kit/report/rowsource.h"
+#include "goods/pickers/sp_gqt.h"
+#include "goods/pickers/sp_gys_spglselect.h"
+#include "goods/pickers/sp_kcbjselect.h"
+#include "goods/pickers/sp_spselect02.h"
 #include "goods/pickers/sp_txmxx.h"
+#include "goods/sp_spadd.h"
+#include "kit/picture/pictureslot.h"
+#include "kit/grid/exportgrid.h"
+#include "goods/pickers/pickers_actions.h"
+#include <QAction>
+#include <QTabWidget>
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "support/responder.h"
@@ -290,6 +301,8 @@ TEST(Labels, ThousandLabelsRenderToPdfWithTheirBarcodes) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->text, u"6900000000"_s);
     EXPECT_FALSE(report::barcodeImage(first->symbology, first->text).isNull());
+    if (qEnvironmentVariableIsSet("LEDGERDESK_SCREENSHOT_DIR"))
+        report::renderPage(laid, 0, 96).save(qEnvironmentVariable("LEDGERDESK_SCREENSHOT_DIR") + u"/label_sheet.png"_s);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"labels.pdf"_s);
     ASSERT_TRUE(report::exportPdf(laid, pdf));
@@ -347,6 +360,18 @@ TEST_F(PickerDb, TwoHundredPicksWithContinuousOnStayOpen) {
     EXPECT_TRUE(sp_spselect_frm->isVisible());
     EXPECT_TRUE(responder.messages().empty());
     EXPECT_DOUBLE_EQ(lines.sum(u"je"_s), 400);
+    if (qEnvironmentVariableIsSet("LEDGERDESK_SCREENSHOT_DIR")) {
+        // The picker over a document-like lines grid, as the operator sees it.
+        ld::grid::DataGrid document;
+        document.setDataSet(&lines);
+        document.resize(1300, 850);
+        QImage shot = document.grab().toImage();
+        sp_spselect_frm->resize(1100, 700);
+        QPainter p(&shot);
+        p.drawPixmap(100, 80, sp_spselect_frm->grab());
+        p.end();
+        shot.save(qEnvironmentVariable("LEDGERDESK_SCREENSHOT_DIR") + u"/goods_picker.png"_s);
+    }
     // Cleared, the picker closes after the next pick and remembers the choice.
     findRequired<QCheckBox>(sp_spselect_frm, u"CheckBox1"_s)->click();
     findRequired<QToolButton>(sp_spselect_frm, u"SpeedButton55"_s)->click();
@@ -474,6 +499,210 @@ TEST_F(PickerDb, LabelFormTakesItsOwnDefaults) {
     gSpSpbs.sl = u"99"_s;  // left by an entry form
     EXPECT_EQ(form.defaults.sl, u"4"_s);
     EXPECT_EQ(form.defaults.dj, u"1"_s);
+}
+
+TEST_F(PickerDb, CopyPickerFillsTheEntryFormAndCloses) {
+    addGoods(2);
+    conn().execute(u"UPDATE sp_spb SET spgg = '大号', spty = 'Y' WHERE spbh = 'G0001'"_s);
+    conn().execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('G0001', 'EXTRA1')"_s);
+    goods::registerPickerActions();
+    Tsp_spadd_frm form;
+    sp_spadd_frm = &form;
+    form.Mode = u"add"_s;
+    form.prepare();
+    findRequired<QLineEdit>(&form, u"Edit3"_s)->setText(u"typed before"_s);
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(sp_spselect02_frm);
+        // No maintenance, no "连续选择" in the copy picker.
+        EXPECT_FALSE(sp_spselect02_frm->findChild<QToolButton*>(u"SpeedButton2"_s));
+        EXPECT_TRUE(findRequired<QCheckBox>(sp_spselect02_frm, u"CheckBox1"_s)->isHidden());
+        sp_spselect02_frm->grid()->selectRow(0);  // newest first: the stopped G0001
+        sp_spselect02_frm->SpeedButton55Click();
+    });
+    form.Button7Click();
+    ASSERT_TRUE(sp_spselect02_frm);
+    EXPECT_FALSE(sp_spselect02_frm->isVisible());
+    EXPECT_EQ(findRequired<QLineEdit>(&form, u"Edit2"_s)->text(), u"商品1"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(&form, u"Edit3"_s)->text(), u"大号"_s);
+    EXPECT_EQ(form.rows().barcodes.size(), 1u);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_sp_txmb"_s).toInt(), 1);  // nothing written
+    sp_spadd_frm = nullptr;
+}
+
+TEST_F(PickerDb, CopyPickerOnAnEmptyListSaysSo) {
+    Tsp_spselect02_frm picker;
+    picker.SpeedButton55Click();
+    EXPECT_EQ(responder.lastText(), u"没有选中数据!"_s);
+}
+
+struct RightsCase {
+    const char* name;
+    const char* rights;
+    bool add, update, remove, costShown;
+};
+class PickerRights : public PickerDb, public ::testing::WithParamInterface<RightsCase> {};
+TEST_P(PickerRights, MaintenanceFollowsTheGoodsListRights) {
+    const RightsCase& c = GetParam();
+    addGoods(1);
+    gSpUser = {u"00001"_s, u"操作员"_s, QString::fromLatin1(c.rights)};
+    Tsp_spselect_frm picker;
+    EXPECT_EQ(!findRequired<QToolButton>(&picker, u"SpeedButton2"_s)->isHidden(), c.add);
+    EXPECT_EQ(!findRequired<QToolButton>(&picker, u"SpeedButton3"_s)->isHidden(), c.update);
+    EXPECT_EQ(!findRequired<QToolButton>(&picker, u"SpeedButton4"_s)->isHidden(), c.remove);
+    EXPECT_EQ(picker.grid()->isFieldShown(u"spjj"_s), c.costShown);
+    EXPECT_EQ(findRequired<QTabWidget>(&picker, u"Ribsetpage"_s)->isTabVisible(2), c.costShown);
+}
+INSTANTIATE_TEST_SUITE_P(Rows, PickerRights,
+                         ::testing::Values(RightsCase{"none", "", false, false, false, false},
+                                           RightsCase{"add_only", "03a3f1k1z_0", true, false, false, true},
+                                           RightsCase{"delete_only", "03a3f1k3z_0", false, false, true, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(PickerDb, PickerDeletesGoodsAfterTheQuestion) {
+    addGoods(2);
+    Tsp_spselect_frm picker;
+    picker.grid()->selectRow(0);
+    responder.answer(false);
+    picker.SpeedButton4Click();
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spb"_s).toInt(), 2);
+    responder.answer(true);
+    picker.SpeedButton4Click();
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spb WHERE spbh = 'G0001'"_s).toInt(), 0);
+    EXPECT_EQ(picker.grid()->rowCount(), 1);
+    responder.answer(true);
+    picker.SpeedButton4Click();
+    picker.SpeedButton4Click();
+    EXPECT_EQ(responder.lastText(), u"没有要删除的数据!"_s);
+    picker.SpeedButton3Click();
+    EXPECT_EQ(responder.lastText(), u"没有要修改的数据!"_s);
+}
+
+TEST_F(PickerDb, SupplierGoodsTakeTheLinkPriceAndUnitAndReloadForAnotherSupplier) {
+    addGoods(3);
+    conn().execute(u"UPDATE sp_spb SET spzk = 0.8"_s);
+    conn().execute(u"INSERT INTO sp_sp_gysb (spbh, gysbh, spdj, gyslh, jydw) VALUES ('G0000', 'S1', 12.5, 'L-1', '箱'), "
+                   "('G0001', 'S1', 0, 'L-2', ''), ('G0002', 'S2', 0, 'L-3', '包')"_s);
+    gGlBs.gysbh = u"S1"_s;
+    gGlBs.gysms = 1;
+    gSpSpbs.dj = u"2"_s;
+    gSpSpbs.sl = u"2"_s;
+    gSpSpbs.zk = u"3"_s;
+    Tsp_gys_spglselect_frm picker;
+    picker.show();
+    ASSERT_EQ(picker.grid()->rowCount(), 2);
+    picker.grid()->selectRow(0);
+    picker.SpeedButton55Click();
+    picker.grid()->selectRow(1);
+    picker.SpeedButton55Click();
+    ASSERT_EQ(lines.rowCount(), 2);
+    const auto at = [&](int r, const char* f) { return lines.text(r, lines.fieldIndex(QString::fromLatin1(f))); };
+    EXPECT_EQ(at(0, "dj"), u"12.5"_s);
+    EXPECT_EQ(at(0, "zk"), u"1"_s);
+    EXPECT_EQ(at(0, "spdwmc"), u"箱"_s);
+    EXPECT_EQ(at(1, "dj"), u"2"_s);    // the goods price of source "2"
+    EXPECT_EQ(at(1, "zk"), u"0.8"_s);  // the goods discount of rule "3"
+    EXPECT_TRUE(at(1, "spdwmc").isEmpty());
+    picker.hide();
+    gGlBs.gysbh = u"S2"_s;
+    picker.show();
+    ASSERT_EQ(picker.grid()->rowCount(), 1);
+    // Cleared "连续选择": the picker closes after a pick and remembers it.
+    findRequired<QCheckBox>(&picker, u"CheckBox1"_s)->click();
+    picker.SpeedButton55Click();
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_FALSE(goods::continuousPick(u"gys_spgl"_s));
+}
+
+TEST_F(PickerDb, StockAlarmPickerAppendsTheDefaultQuantityAndSearches) {
+    addGoods(3);
+    conn().execute(u"UPDATE sp_spb SET spkcxx = 10"_s);
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('CK0001', 'G0000', 11)"_s);
+    gSpSpbs.qtxzms = 1;
+    gSpSpbs.dj = u"2"_s;
+    gSpSpbs.sl = u"5"_s;
+    gSpSpbs.zk = u"1"_s;
+    Tsp_kcbjselect_frm picker;
+    picker.show();
+    ASSERT_EQ(picker.grid()->rowCount(), 2);
+    EXPECT_EQ(picker.grid()->footerText(u"sumkcsl"_s, 1), u"0"_s);
+    picker.SpeedButton55Click();
+    ASSERT_EQ(lines.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"sl"_s)), 5);
+    EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"je"_s)), 10);
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(sp_kcbjselect_find_frm);
+        // No custom column: the criteria panel is hidden.
+        EXPECT_TRUE(findRequired<QWidget>(sp_kcbjselect_find_frm, u"Panel_zdyl"_s)->isHidden());
+        findRequired<QLineEdit>(sp_kcbjselect_find_frm, u"Edit21"_s)->setText(u"G0002"_s);
+        sp_kcbjselect_find_frm->SpeedButton1Click();
+        sp_kcbjselect_find_frm->close();
+    });
+    picker.SpeedButton2Click();
+    ASSERT_EQ(picker.grid()->rowCount(), 1);
+    gSpSpbs.qtxzms = 0;  // another mode appends nothing
+    picker.SpeedButton55Click();
+    EXPECT_EQ(lines.rowCount(), 1);
+}
+
+TEST_F(PickerDb, PictureViewerLoadsEachPageOncePerGoodsCode) {
+    QStringList urls(18);
+    urls[0] = u"not a web address"_s;
+    urls[6] = u"ftp://example.invalid/x.jpg"_s;
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(sp_gqt_frm);
+        EXPECT_EQ(sp_gqt_frm->pages()->currentIndex(), 1);
+        EXPECT_EQ(sp_gqt_frm->PageLoadedCode[0], QString());  // only the page shown loads
+        EXPECT_EQ(sp_gqt_frm->PageLoadedCode[1], u"G1"_s);
+        EXPECT_EQ(sp_gqt_frm->thumbnail(7)->caption(), u"加载图片失败"_s);
+        EXPECT_EQ(sp_gqt_frm->thumbnail(8)->caption(), u"无图"_s);
+        sp_gqt_frm->ImageMouseMove(8);  // an empty slot changes nothing
+        EXPECT_TRUE(sp_gqt_frm->viewName().isEmpty());
+        sp_gqt_frm->pages()->setCurrentIndex(0);
+        EXPECT_EQ(sp_gqt_frm->thumbnail(1)->caption(), u"加载图片失败"_s);
+        // Back on a loaded page nothing starts again.
+        sp_gqt_frm->thumbnail(7)->setCaption(u"kept"_s);
+        sp_gqt_frm->pages()->setCurrentIndex(1);
+        EXPECT_EQ(sp_gqt_frm->thumbnail(7)->caption(), u"kept"_s);
+        sp_gqt_frm->thumbnail(7)->setPicture(QImage(400, 300, QImage::Format_RGB32));
+        sp_gqt_frm->ImageMouseMove(7);
+        EXPECT_EQ(sp_gqt_frm->viewName(), u"G1-08"_s);
+        EXPECT_EQ(sp_gqt_frm->view()->size(), QSize(400, 300));
+        sp_gqt_frm->close();
+    });
+    Tsp_gqt_frm::open(nullptr, u"G1"_s, urls, 1);
+    delete sp_gqt_frm.data();
+}
+
+TEST_F(PickerDb, LabelRightsShowOnlyWhatTheOperatorMayUse) {
+    gSpUser = {u"00001"_s, u"操作员"_s, u"03a3f8k6z_0"_s};
+    Tsp_txmxx_frm form;
+    EXPECT_FALSE(findRequired<QToolButton>(&form, u"SpeedButton6"_s)->isHidden());
+    EXPECT_FALSE(findRequired<QAction>(&form, u"N601"_s)->isVisible());
+    EXPECT_TRUE(findRequired<QAction>(&form, u"N604"_s)->isVisible());
+    EXPECT_TRUE(findRequired<QToolButton>(&form, u"SpeedButton78"_s)->isHidden());
+    EXPECT_TRUE(findRequired<QToolButton>(&form, u"SpeedButton12"_s)->isHidden());
+    EXPECT_TRUE(findRequired<QToolButton>(&form, u"SpeedButton_wgl"_s)->isHidden());
+    EXPECT_FALSE(findRequired<QToolButton>(&form, u"SpeedButton_help"_s)->isHidden());
+}
+
+TEST_F(PickerDb, LabelsExportWithoutPicturesUnderTheirName) {
+    struct Answer : grid::SaveDialog {
+        QString path, proposed;
+        QString getSaveFileName(QWidget*, const QString&, const QString& name, const QStringList& filters,
+                                QString* selected) override {
+            proposed = name;
+            if (selected) *selected = filters.value(0);
+            return path;
+        }
+    } answer;
+    answer.path = home.filePath(u"labels.xlsx"_s);
+    gSpSz.sptp = 0;
+    Tsp_txmxx_frm form;
+    form.saveDialog = &answer;
+    form.lines().appendRow({u"G1"_s, u"苹果"_s, {}, u"690"_s, u"个"_s, {}, 1.5, 2});
+    findRequired<QToolButton>(&form, u"SpeedButton78"_s)->click();
+    EXPECT_TRUE(answer.proposed.startsWith(u"条码信息"_s));
+    EXPECT_TRUE(QFileInfo::exists(answer.path));
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+#include "goods/pickers/sp_kcbjselect.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld;
+
+QPointer<Tsp_kcbjselect_frm> sp_kcbjselect_frm;
+QPointer<Tsp_kcbjselect_find_frm> sp_kcbjselect_find_frm;
+
+Tsp_kcbjselect_frm::Tsp_kcbjselect_frm(QWidget* parent)
+    : LinePicker(parent, u"kcbj"_s,
+                 {{"SpeedButton1", "全部&A"}, {"SpeedButton55", "选中&S"}, {"SpeedButton2", "查询&F"}, {"SpeedButton6", "退出&Q"}},
+                 u"     库存数量小于库存下限     "_s) {
+    setObjectName(u"sp_kcbjselect_frm"_s);
+    setWindowTitle(u"库存报警信息"_s);
+    topRow()->addStretch();
+    connect(button("SpeedButton1"), &QToolButton::clicked, this, &Tsp_kcbjselect_frm::SpeedButton1Click);
+    connect(button("SpeedButton55"), &QToolButton::clicked, this, &Tsp_kcbjselect_frm::SpeedButton55Click);
+    connect(button("SpeedButton2"), &QToolButton::clicked, this, &Tsp_kcbjselect_frm::SpeedButton2Click);
+    connect(button("SpeedButton6"), &QToolButton::clicked, this, &QDialog::close);
+    connect(grid(), &QAbstractItemView::doubleClicked, this, &Tsp_kcbjselect_frm::SpeedButton55Click);
+    connect(tree(), &QTreeWidget::itemDoubleClicked, this, &Tsp_kcbjselect_frm::TreeView1DblClick);
+    const bool ok = ui::guarded(this, u"出现错误,可能是数据库连接中断引起的!"_s,
+                                [this] { goods::buildCategoryTree(tree(), shell::businessDb()); });
+    if (ok) list({}, true);
+    else QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+}
+
+void Tsp_kcbjselect_frm::list(const goods::AlarmFilter& f, bool first100) {
+    const bool first = grid()->fields().isEmpty();
+    if (!runList(goods::stockAlarmGoods(shell::businessDb().dialect(), f, first100, m_custom), u"查询过程中出现错误!"_s)) {
+        return;
+    }
+    if (first) {
+        // The layout is shared with the stock alarm report's grid of goods below their lower limit.
+        ui::guarded(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s,
+                    [this] { grid::ApplyGridLayout(shell::businessDb(), u"sp_kcbj2_frm"_s, grid(), false); });
+        grid()->setColumnTitle(u"sumkcsl"_s, u"库存数量"_s);
+        grid::SetupGridFooters(grid(), u"合计"_s, u"sumkcsl"_s, gSpSz.slgs, false);
+    }
+}
+
+void Tsp_kcbjselect_frm::SpeedButton1Click() { list({}, false); }
+
+void Tsp_kcbjselect_frm::TreeView1DblClick() {
+    goods::AlarmFilter f;
+    f.flbh = goods::currentCategory(tree());
+    list(f, false);
+}
+
+void Tsp_kcbjselect_frm::search(const goods::LineCriteria& k) {
+    goods::AlarmFilter f;
+    f.exactSpbh = k.exactSpbh;
+    f.spmc = k.spmc;
+    f.spgg = k.spgg;
+    f.flbh = k.flbh;
+    f.spdwmc = k.unit;
+    f.txm = k.txm;
+    f.spms = k.spms;
+    f.custom = k.custom;
+    list(f, false);
+}
+
+void Tsp_kcbjselect_frm::SpeedButton2Click() {
+    if (!sp_kcbjselect_find_frm) sp_kcbjselect_find_frm = new Tsp_kcbjselect_find_frm(this);
+    sp_kcbjselect_find_frm->Search = [this](const goods::LineCriteria& k) { search(k); };
+    sp_kcbjselect_find_frm->exec();
+}
+
+void Tsp_kcbjselect_frm::SpeedButton55Click() {
+    pickCurrent(gSpSpbs.qtxzms == 1 ? goods::kPickPriced : goods::kPickBrowse, false);
+}
+
+void Tsp_kcbjselect_frm::done(int r) {
+    delete sp_kcbjselect_find_frm.data();
+    LinePicker::done(r);
+}
+
+Tsp_kcbjselect_find_frm::Tsp_kcbjselect_find_frm(QWidget* parent) : LineFindDialog(parent, u"库存单位"_s, false, true) {
+    setObjectName(u"sp_kcbjselect_find_frm"_s);
+}
