@@ -1,5 +1,6 @@
 #include "database/numbering.h"
 
+#include <QRegularExpression>
 #include <QtDebug>
 
 #include "database/procedures.h"
@@ -76,6 +77,66 @@ QString nextDocumentNumber(db::Connection& c, const QString& prefix, const QStri
                           .table = table,
                           .field = u"djbh"_s,
                           .date = date});
+}
+
+}  // namespace ld::database
+
+namespace ld::database {
+
+CodeNumbering parseCodeNumbering(const QString& mc, int sz) {
+    CodeNumbering n;
+    n.automatic = sz == 1;
+    const qsizetype comma = mc.indexOf(u',');
+    if (comma >= 0) {
+        n.prefix = mc.left(comma);
+        if (comma + 1 < mc.size() && mc.at(comma + 1).isDigit() && mc.at(comma + 1).digitValue() > 0) {
+            n.digits = mc.at(comma + 1).digitValue();
+        }
+    }
+    if (!n.automatic) n.prefix.clear();
+    return n;
+}
+
+CodeNumbering readCodeNumbering(db::Connection& c, const QString& gjz) {
+    auto q = c.exec(u"SELECT mc, sz FROM sp_szb WHERE gjz = ? LIMIT 1"_s, {gjz});
+    if (!q.next()) return {};
+    return parseCodeNumbering(q.text(u"mc"_s), int(q.integer(u"sz"_s)));
+}
+
+NumberingCheck checkCodeNumbering(bool automatic, const QString& prefix, const QString& digitsText) {
+    NumberingCheck r;
+    r.numbering.automatic = automatic;
+    if (!automatic) return r;
+    static const QRegularExpression plain(u"^[A-Za-z0-9]*$"_s);
+    static const QRegularExpression integer(u"^[+-]?[0-9]+$"_s);
+    const auto refuse = [&r](const QString& message, bool onPrefix) {
+        r.ret = 1;
+        r.message = message;
+        r.onPrefix = onPrefix;
+        return r;
+    };
+    if (!plain.match(prefix).hasMatch()) return refuse(u"编号前缀只能是英文或数字!"_s, true);
+    if (prefix.size() > 9) return refuse(u"编号前缀最多为九位的英文或数字!"_s, true);
+    const QString digits = digitsText.trimmed();
+    if (digits.isEmpty()) return refuse(u"编号流水号位数不能为空!"_s, false);
+    if (!integer.match(digits).hasMatch()) return refuse(u"您输入的不是整数类型的编号流水号位数!"_s, false);
+    const qlonglong value = digits.toLongLong();
+    if (value <= 0) return refuse(u"编号流水号位数要大于零!"_s, false);
+    if (value >= 10) return refuse(u"编号流水号位数不能大于9!"_s, false);
+    r.numbering.prefix = prefix;
+    r.numbering.digits = int(value);
+    return r;
+}
+
+void writeCodeNumbering(db::Connection& c, const QString& gjz, const CodeNumbering& n) {
+    if (n.automatic && n.prefix.isEmpty() && n.digits == 5) {
+        c.execute(u"DELETE FROM sp_szb WHERE gjz = ?"_s, {gjz});
+        return;
+    }
+    const QString mc = (n.automatic ? n.prefix : QString()) + u","_s + QString::number(n.automatic ? n.digits : 5);
+    c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES (?, ?, ?) ON CONFLICT (gjz) DO UPDATE SET mc = excluded.mc, "
+              "sz = excluded.sz"_s,
+              {gjz, mc, n.automatic ? 1 : 0});
 }
 
 }  // namespace ld::database

@@ -33,3 +33,36 @@ QString nextDocumentNumber(db::Connection& c, const QString& prefix, const QStri
                            const QDate& date);
 
 }  // namespace ld::database
+
+namespace ld::database {
+
+// How codes of one kind (goods "spbh", staff "rybh", partners "wldwbh",
+// goods structures "gzbh") are numbered: a row of sp_szb whose `sz` is 1 for
+// automatic codes and whose `mc` is prefix + "," + digits. No row means
+// automatic, no prefix, 5 digits.
+struct CodeNumbering {
+    bool automatic = true;
+    QString prefix;
+    int digits = 5;
+};
+
+// Reads `mc` and `sz` of such a row: the prefix is the text before the first
+// comma, the digit count the one character after it.
+CodeNumbering parseCodeNumbering(const QString& mc, int sz);
+CodeNumbering readCodeNumbering(db::Connection& c, const QString& gjz);
+
+// Checks what the operator typed in a numbering dialog. On a refusal `message`
+// is the system's text and `onPrefix` tells which box it is about.
+struct NumberingCheck {
+    int ret = 0;
+    QString message = {};
+    bool onPrefix = false;
+    CodeNumbering numbering = {};
+};
+NumberingCheck checkCodeNumbering(bool automatic, const QString& prefix, const QString& digitsText);
+
+// Stores the numbering inside the caller's transaction; the default state is
+// stored by deleting the row.
+void writeCodeNumbering(db::Connection& c, const QString& gjz, const CodeNumbering& n);
+
+}  // namespace ld::database

@@ -217,49 +217,16 @@ std::vector<ColumnDefinition> searchColumnDefinitions(db::Connection& c, const C
     return listColumnDefinitions(c, w.sql(), w.values());
 }
 
-CodeNumbering readCodeNumbering(db::Connection& c) {
-    CodeNumbering n;
-    auto q = c.exec(u"SELECT mc, sz FROM sp_szb WHERE gjz = 'spbh' LIMIT 1"_s);
-    if (!q.next()) return n;
-    n.automatic = q.integer(u"sz"_s) == 1;
-    const QString mc = q.text(u"mc"_s);
-    const qsizetype comma = mc.indexOf(u',');
-    if (n.automatic && comma >= 0) {
-        n.prefix = mc.left(comma);
-        // Only the one character after the comma is the digit count.
-        const int digits = mc.mid(comma + 1, 1).toInt();
-        n.digits = digits > 0 ? digits : 5;
-    }
-    if (!n.automatic) n.prefix.clear();
-    return n;
-}
+CodeNumbering readCodeNumbering(db::Connection& c) { return database::readCodeNumbering(c, u"spbh"_s); }
 
 NumberingOutcome saveCodeNumbering(db::Connection& c, bool automatic, const QString& prefixText,
                                    const QString& digitsText) {
-    CodeNumbering n{.automatic = automatic};
-    if (automatic) {
-        static const QRegularExpression plain(u"^[A-Za-z0-9]*$"_s);
-        if (!plain.match(prefixText).hasMatch()) return {1, u"编号前缀只能是英文或数字!"_s, u"Edit30"_s, {}};
-        if (prefixText.size() > 9) return {1, u"编号前缀最多为九位的英文或数字!"_s, u"Edit30"_s, {}};
-        if (digitsText.trimmed().isEmpty()) return {1, u"编号流水号位数不能为空!"_s, u"Edit31"_s, {}};
-        const auto digits = readInteger(digitsText);
-        if (!digits) return {1, u"您输入的不是整数类型的编号流水号位数!"_s, u"Edit31"_s, {}};
-        if (*digits <= 0) return {1, u"编号流水号位数要大于零!"_s, u"Edit31"_s, {}};
-        if (*digits >= 10) return {1, u"编号流水号位数不能大于9!"_s, u"Edit31"_s, {}};
-        n.prefix = prefixText;
-        n.digits = int(*digits);
-    }
+    const database::NumberingCheck check = database::checkCodeNumbering(automatic, prefixText, digitsText);
+    if (check.ret != 0) return {1, check.message, check.onPrefix ? u"Edit30"_s : u"Edit31"_s, {}};
+    const CodeNumbering n = check.numbering;
     try {
         db::Transaction tx(c);
-        if (n.automatic && n.prefix.isEmpty() && n.digits == 5) {
-            c.execute(u"DELETE FROM sp_szb WHERE gjz = 'spbh'"_s);
-        } else {
-            const QString mc = n.prefix + u","_s + QString::number(n.digits);
-            const int sz = n.automatic ? 1 : 0;
-            if (c.execute(u"UPDATE sp_szb SET mc = ?, sz = ? WHERE gjz = 'spbh'"_s, {mc, sz}) == 0) {
-                c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spbh', ?, ?)"_s, {mc, sz});
-            }
-        }
+        database::writeCodeNumbering(c, u"spbh"_s, n);
         tx.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "numbering save failed:" << e.what();

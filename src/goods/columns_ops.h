@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/numbering.h"
+
 // Goods custom columns and the goods code numbering. A custom column is a
 // definition row of sp_sp_columnb and, at the same time, a real column of
 // sp_spb named by its code; both change together in one transaction.
@@ -64,11 +66,7 @@ struct ColumnCriteria {
 std::vector<ColumnDefinition> searchColumnDefinitions(db::Connection& c, const ColumnCriteria& k);
 
 // The goods code numbering of the settings row "spbh" of sp_szb.
-struct CodeNumbering {
-    bool automatic = true;
-    QString prefix;
-    int digits = 5;
-};
+using CodeNumbering = database::CodeNumbering;
 CodeNumbering readCodeNumbering(db::Connection& c);
 
 struct NumberingOutcome {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "kit/dataset/dataset.h"
+#include "kit/grid/gridrows.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/exportgrid.h"
 #include "kit/grid/sp_xslsz.h"
@@ -88,21 +89,6 @@ QHash<QString, QPointer<MasterListForm>>& openLists() {
 
 }  // namespace
 
-namespace {
-
-// The rows a list shows, for its report.
-class ListRows : public report::RowSource {
-public:
-    explicit ListRows(const masterdata::RowSource* rows) : m_rows(rows) {}
-    QStringList fieldNames() const override { return m_rows->fields(); }
-    int rowCount() const override { return m_rows->rowCount(); }
-    QVariant value(int row, int field) const override { return m_rows->data().value(row, field); }
-
-private:
-    const masterdata::RowSource* m_rows;
-};
-
-}  // namespace
 
 MasterListForm::MasterListForm(const QString& formName, const QString& caption, QWidget* panel,
                                QWidget* parent)
@@ -187,7 +173,7 @@ report::ReportPreview* MasterListForm::printClicked() {
     if (!m_list) return nullptr;
     report::ReportPreview* preview = nullptr;
     ui::guarded(this, kFault, [&] {
-        const ListRows rows(m_list->rows());
+        const grid::GridRows rows(m_list->grid(), grid::GridRows::Columns::All);
         preview = report::printReport(this, contextOf(this), fallbackOf(windowTitle(), m_list->grid()), rows,
                                       {}, {{u"YMemo18"_s, ::gSpUser.czyxm}});
     });

@@ -158,51 +158,20 @@ QString numberingKey(CodeKind k) {
     return k == CodeKind::Staff ? u"rybh"_s : u"wldwbh"_s;
 }
 
-CodeNumbering readNumbering(db::Connection& c, CodeKind k) {
-    CodeNumbering n;
-    auto q = c.exec(u"SELECT mc, sz FROM sp_szb WHERE gjz = ?"_s, {numberingKey(k)});
-    if (!q.next()) return n;
-    n.automatic = q.integer(u"sz"_s) == 1;
-    const QString mc = q.text(u"mc"_s);
-    const qsizetype comma = mc.indexOf(u',');
-    if (comma >= 0) {
-        n.prefix = mc.left(comma);
-        bool ok = false;
-        const int digits = mc.mid(comma + 1).trimmed().toInt(&ok);
-        if (ok && digits > 0 && digits <= 12) n.digits = digits;
-    }
-    return n;
-}
+CodeNumbering readNumbering(db::Connection& c, CodeKind k) { return database::readCodeNumbering(c, numberingKey(k)); }
 
 void saveNumbering(db::Connection& c, CodeKind k, const CodeNumbering& n) {
-    const QString mc = n.prefix + u","_s + QString::number(n.digits);
-    c.execute(
-        u"INSERT INTO sp_szb (gjz, mc, sz) VALUES (?, ?, ?) ON CONFLICT (gjz) DO UPDATE SET mc = "
-        u"excluded.mc, "
-        u"sz = excluded.sz"_s,
-        {numberingKey(k), mc, n.automatic ? 1 : 0});
+    database::writeCodeNumbering(c, numberingKey(k), n);
 }
 
 NumberingOutcome saveNumberingTexts(db::Connection& c, CodeKind k, bool automatic, const QString& prefix,
                                     const QString& digitsText) {
-    CodeNumbering n{.automatic = automatic};
-    if (automatic) {
-        static const QRegularExpression plain(u"^[A-Za-z0-9]*$"_s);
-        if (!plain.match(prefix).hasMatch()) return {1, u"编号前缀只能是英文或数字!"_s, u"Edit1"_s, {}};
-        if (prefix.size() > 9) return {1, u"编号前缀最多为九位的英文或数字!"_s, u"Edit1"_s, {}};
-        if (digitsText.trimmed().isEmpty()) return {1, u"编号流水号位数不能为空!"_s, u"Edit2"_s, {}};
-        bool ok = false;
-        const int digits = digitsText.trimmed().toInt(&ok);
-        if (!ok) return {1, u"您输入的不是整数类型的编号流水号位数!"_s, u"Edit2"_s, {}};
-        if (digits <= 0) return {1, u"编号流水号位数要大于零!"_s, u"Edit2"_s, {}};
-        if (digits >= 10) return {1, u"编号流水号位数不能大于9!"_s, u"Edit2"_s, {}};
-        n.prefix = prefix;
-        n.digits = digits;
-    }
+    const database::NumberingCheck check = database::checkCodeNumbering(automatic, prefix, digitsText);
+    if (check.ret != 0) return {1, check.message, check.onPrefix ? u"Edit1"_s : u"Edit2"_s, {}};
     db::Transaction t(c);
-    saveNumbering(c, k, n);
+    saveNumbering(c, k, check.numbering);
     t.commit();
-    return {0, {}, {}, n};
+    return {0, {}, {}, check.numbering};
 }
 
 QString drawCode(db::Connection& c, CodeKind k, const CodeNumbering& n) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/numbering.h"
+
 // Staff and trading partners: their code numbering, saves, deletes with the
 // usage rule, searches, and the imports from workbook rows.
 
@@ -16,11 +18,7 @@ namespace ld::masterdata {
 // "rybh" / "wldwbh", sz 1 = automatic codes (0 = typed), mc = prefix + "," +
 // serial digits. Without a row codes are automatic, no prefix, five digits.
 enum class CodeKind { Staff, Partner };
-struct CodeNumbering {
-    bool automatic = true;
-    QString prefix;
-    int digits = 5;
-};
+using CodeNumbering = database::CodeNumbering;
 QString numberingKey(CodeKind k);  // the sp_szb key
 CodeNumbering readNumbering(db::Connection& c, CodeKind k);
 void saveNumbering(db::Connection& c, CodeKind k, const CodeNumbering& n);

@@ -1,5 +1,7 @@
 #include "shell/shell_ops.h"
 
+#include "database/numbering.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -249,13 +251,12 @@ const IntKey kIntKeys[] = {
     {"spxjl_gqt", &Tsp_sz::spxjl_gqt, "高清图页"},
 };
 
-// Splits "SP,5" into the prefix and the one digit after the first comma.
+// The numbering rows hold the switch in `sz` and prefix + "," + digits in `mc`.
 void readNumbering(const SzRow& row, int& on, QString& prefix, int& digits) {
+    const database::CodeNumbering n = database::parseCodeNumbering(row.mc, 1);
     on = row.sz;
-    const qsizetype comma = row.mc.indexOf(u',');
-    if (comma < 0) return;
-    prefix = row.mc.left(comma);
-    if (comma + 1 < row.mc.size() && row.mc.at(comma + 1).isDigit()) digits = row.mc.at(comma + 1).digitValue();
+    prefix = n.prefix;
+    digits = n.digits;
 }
 
 }  // namespace
