@@ -1132,25 +1132,8 @@ bool Tsp_spadd_frm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tsp_spadd_frm::showWebPictures(int page) {
-    // The pictures of one inner page, fetched from their web addresses.
-    QDialog viewer(this);
-    viewer.setObjectName(u"sp_gqt_frm"_s);
-    viewer.setWindowTitle(edit("Edit1")->text());
-    auto* grid = new QGridLayout(&viewer);
-    for (int k = 0; k < 6; ++k) {
-        const int slotNumber = 2 + page * 6 + k;  // 1-based picture slot
-        auto* slot = new picture::PictureSlot(&viewer);
-        slot->setObjectName(u"Image%1"_s.arg(10 + slotNumber));
-        slot->setMinimumSize(160, 120);
-        grid->addWidget(slot, k / 3, k % 3);
-        const QString address = m_urls[slotNumber - 1]->text().trimmed();
-        if (isWebAddress(address)) picture::Ttpthread::start(slot, address);
-        else slot->setCaption(u"无图"_s);
-        connect(slot, &picture::PictureSlot::clicked, &viewer, [this, slot, slotNumber] {
-            if (slot->hasPicture())
-                picture::ShowLargePicture(slot, edit("Edit1")->text() + u"-"_s +
-                                                    u"%1"_s.arg(slotNumber, 2, 10, QLatin1Char('0')));
-        });
-    }
-    viewer.exec();
+    if (!pictureViewerHook) return;
+    QStringList urls;
+    for (int slotNumber = 2; slotNumber <= 19; ++slotNumber) urls << m_urls[slotNumber - 1]->text().trimmed();
+    pictureViewerHook(this, edit("Edit1")->text(), urls, page);
 }

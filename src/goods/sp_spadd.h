@@ -63,6 +63,10 @@ public:
     // 复制 (add mode): the copy picker lives in the pickers area, which sets
     // this hook; on a pick it calls copyFrom with the chosen goods code.
     static inline std::function<void(Tsp_spadd_frm*)> copyHook;
+    // Opens the picture viewer on the addresses of pictures 02..19 turned to
+    // `page`; set by the goods pickers at start-up.
+    static inline std::function<void(Tsp_spadd_frm*, const QString& code, const QStringList& urls, int page)>
+        pictureViewerHook;
     void Button7Click();
     // Fills the form from another goods item as LoadGoods would, its links,
     // barcodes and units as new rows; the code is taken only when codes are

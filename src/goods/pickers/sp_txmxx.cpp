@@ -14,6 +14,7 @@
 #include "goods/pickers/pickerforms.h"
 #include "goods/pickers/pickers_actions.h"
 #include "goods/pickers/sp_sp01.h"
+#include "goods/pickers/sp_gqt.h"
 #include "goods/pickers/sp_spfind.h"
 #include "goods/sp_sp.h"
 #include "goods/pickers/sp_spselect.h"
@@ -406,6 +407,8 @@ void registerPickerActions() {
         };
         sp_spfind_frm->exec();
     };
+    Tsp_spadd_frm::pictureViewerHook = [](Tsp_spadd_frm* form, const QString& code, const QStringList& urls,
+                                          int page) { Tsp_gqt_frm::open(form, code, urls, page); };
     shell::registerAction(u"jcxx_txmxx"_s, [] {
         if (!sp_txmxx_frm) sp_txmxx_frm = new Tsp_txmxx_frm;
         shell::showChild(sp_txmxx_frm);

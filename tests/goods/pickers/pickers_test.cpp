@@ -529,6 +529,24 @@ TEST_F(PickerDb, CopyPickerFillsTheEntryFormAndCloses) {
     sp_spadd_frm = nullptr;
 }
 
+TEST_F(PickerDb, EntryFormViewButtonsOpenThePictureViewerOnTheirPage) {
+    goods::registerPickerActions();
+    Tsp_spadd_frm form;
+    form.Mode = u"add"_s;
+    form.prepare();
+    findRequired<QLineEdit>(&form, u"Edit1"_s)->setText(u"G7"_s);
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(sp_gqt_frm);
+        EXPECT_EQ(sp_gqt_frm->GoodsCode, u"G7"_s);
+        EXPECT_EQ(sp_gqt_frm->PictureUrls.size(), 18);
+        EXPECT_EQ(sp_gqt_frm->pages()->currentIndex(), 1);
+        sp_gqt_frm->close();
+    });
+    findRequired<QToolButton>(&form, u"Button30"_s)->click();
+    ASSERT_TRUE(sp_gqt_frm);
+    delete sp_gqt_frm;
+}
+
 TEST_F(PickerDb, CopyPickerOnAnEmptyListSaysSo) {
     Tsp_spselect02_frm picker;
     picker.SpeedButton55Click();
