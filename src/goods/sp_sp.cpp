@@ -376,20 +376,7 @@ void Tsp_sp_frm::SpeedButton82Click() {
 }
 
 void Tsp_sp_frm::SpeedButton4Click() {
-    const QString code = currentCode();
-    if (code.isEmpty()) {
-        ui::information(this, u"没有要删除的数据!"_s);
-        return;
-    }
-    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
-    goods::Outcome o;
-    ui::guarded(this, u"删除数据时出现错误!"_s,
-                [&] { o = goods::deleteGoods(shell::businessDb(), code, gSpSz.lj); });
-    if (o.ret != 0) {
-        ui::information(this, o.message);
-        return;
-    }
-    ui::guarded(this, kFailed, [this] { reload(); });
+    if (ld::goods::deleteGoodsAfterAsking(this, currentCode())) ui::guarded(this, kFailed, [this] { reload(); });
 }
 
 void Tsp_sp_frm::SpeedButton25Click() {
@@ -683,6 +670,28 @@ void registerActions() {
         if (!sp_sp_frm) sp_sp_frm = new Tsp_sp_frm;
         shell::showChild(sp_sp_frm);
     });
+}
+
+}  // namespace ld::goods
+
+namespace ld::goods {
+
+bool deleteGoodsAfterAsking(QWidget* parent, const QString& spbh) {
+    if (spbh.isEmpty()) {
+        ui::information(parent, u"没有要删除的数据!"_s);
+        return false;
+    }
+    if (!ui::question(parent, u"真的要删除这条数据吗?"_s)) return false;
+    Outcome o;
+    if (!ui::guarded(parent, u"删除数据时出现错误!"_s,
+                     [&] { o = deleteGoods(shell::businessDb(), spbh, gSpSz.lj); })) {
+        return false;
+    }
+    if (o.ret != 0) {
+        ui::information(parent, o.message);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace ld::goods

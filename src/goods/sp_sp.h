@@ -94,3 +94,10 @@ private:
 };
 
 extern QPointer<Tsp_sp_frm> sp_sp_frm;
+
+namespace ld::goods {
+// Deletes a goods item after asking, as the goods list and the goods picker
+// both do: says so when none is chosen, shows the refusal's own text, and
+// answers whether the item was deleted.
+bool deleteGoodsAfterAsking(QWidget* parent, const QString& spbh);
+}  // namespace ld::goods

@@ -1,5 +1,7 @@
 #include "goods/pickers/sp_spselect.h"
 
+#include "goods/sp_sp.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -343,21 +345,7 @@ void Tsp_spselect_frm::SpeedButton3Click() {
 }
 
 void Tsp_spselect_frm::SpeedButton4Click() {
-    const QString code = currentCode();
-    if (code.isEmpty()) {
-        ui::information(this, u"没有要删除的数据!"_s);
-        return;
-    }
-    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
-    goods::Outcome o;
-    if (!ui::guarded(this, u"删除数据时出现错误!"_s, [&] { o = goods::deleteGoods(shell::businessDb(), code, gSpSz.lj); })) {
-        return;
-    }
-    if (o.ret != 0) {
-        ui::information(this, o.message);
-        return;
-    }
-    ui::guarded(this, kFailed, [this] { runList(m_list); });
+    if (goods::deleteGoodsAfterAsking(this, currentCode())) ui::guarded(this, kFailed, [this] { runList(m_list); });
 }
 
 void Tsp_spselect_frm::SpeedButton55Click() {
