@@ -3,8 +3,40 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace ld::family {
+
+// How a grid column of a document form shows its numbers: in one of the
+// system's display formats, or as text.
+enum class ColumnFormat { Text, Quantity, Price, Amount, General };
+
+// One designed column of a document grid, addressed by field name.
+struct FormColumn {
+    QString field;
+    QString title;
+    int width = 80;
+    ColumnFormat format = ColumnFormat::Text;
+};
+
+// The form-level data of a kind: the names, captions, labels, designed
+// columns and messages its list, entry, settings, search and copy forms
+// show. Captions built from the noun ("添加" + noun, noun + "打印") are not
+// repeated here.
+struct DocumentForms {
+    QString entryForm;          // "sp_cgjhgladd_frm"
+    QString settingsForm;       // "sp_cgjhglsz_frm"
+    QString findForm;           // "sp_cgjhglfind_frm"
+    QString copyPickerForm;     // "sp_cgjhglselect_cgjh_frm"
+    QString copySection;        // "cgjhgl": VurED.ini section of the copy picker
+    QString dateLabel;          // "进货日期"
+    QString warehouseLabel;     // "入库仓库"
+    QString partnerRole;        // "供应商": "供应商编号", "供应商名称", its messages
+    QString defaultPriceSource; // "2"
+    std::vector<FormColumn> headerColumns;  // the list's upper grid
+    std::vector<FormColumn> lineColumns;    // the list's lower grid and the copy picker
+    std::vector<FormColumn> entryColumns;   // the entry form's lines grid
+};
 
 // The automatic money document a kind's audit may create for the money paid
 // or received with the document (a payment for purchase documents, a receipt
@@ -58,6 +90,8 @@ struct DocumentKind {
     QString settingsPrefix;    // "cgjhgl_"
     QString rightsStem;        // "04a3f1": + "k1z" ...
     QString helpChapter;       // "采购管理\\采购进货\\"
+
+    DocumentForms forms = {};
 
     QString procedure(const char* suffix) const { return code + QString::fromLatin1(suffix); }
     QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }

@@ -4,6 +4,63 @@ using namespace Qt::StringLiterals;
 
 namespace ld::purchase {
 
+namespace {
+
+using family::ColumnFormat;
+using family::FormColumn;
+
+family::DocumentForms receiptForms() {
+    return {
+        .entryForm = u"sp_cgjhgladd_frm"_s,
+        .settingsForm = u"sp_cgjhglsz_frm"_s,
+        .findForm = u"sp_cgjhglfind_frm"_s,
+        .copyPickerForm = u"sp_cgjhglselect_cgjh_frm"_s,
+        .copySection = u"cgjhgl"_s,
+        .dateLabel = u"进货日期"_s,
+        .warehouseLabel = u"入库仓库"_s,
+        .partnerRole = u"供应商"_s,
+        .defaultPriceSource = u"2"_s,
+        .headerColumns =
+            {{u"djbh"_s, u"单据编号"_s, 88},        {u"kdrq"_s, u"进货日期"_s, 70},
+             {u"ckmc"_s, u"入库仓库"_s, 80},        {u"wldwbh"_s, u"供应商编号"_s, 85},
+             {u"wldwmc"_s, u"供应商名称"_s, 120},   {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount},
+             {u"bbmc"_s, u"交易币别"_s, 60},        {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General},
+             {u"jzfs"_s, u"结帐方式"_s, 60},        {u"fkqx"_s, u"付款期限"_s, 70},
+             {u"zffs"_s, u"支付方式"_s, 60},        {u"zhmc"_s, u"帐户名称"_s, 60},
+             {u"cxyje"_s, u"付款金额"_s, 70, ColumnFormat::Amount},
+             {u"cwdh"_s, u"付款单号"_s, 88},        {u"wldwdh"_s, u"供应商单号"_s, 88},
+             {u"dz"_s, u"地址"_s, 120},             {u"yb"_s, u"邮编"_s, 40},
+             {u"dh"_s, u"座机"_s, 100},             {u"shouji"_s, u"手机"_s, 100},
+             {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General},
+             {u"cz"_s, u"传真"_s, 100},             {u"lxr_xm"_s, u"联系人"_s, 60},
+             {u"lxr_bm"_s, u"部门"_s, 60},          {u"lxr_lxdh"_s, u"座机"_s, 100},
+             {u"lxr_shouji"_s, u"手机"_s, 100},     {u"sfsh"_s, u"审核"_s, 40},
+             {u"shrxm"_s, u"审核人"_s, 50},         {u"sfzf"_s, u"作废"_s, 40},
+             {u"zfrxm"_s, u"作废人"_s, 50},         {u"jbrxm"_s, u"经办人"_s, 50},
+             {u"czyxm"_s, u"操作员"_s, 50},         {u"czrq"_s, u"操作日期"_s, 110},
+             {u"shrq"_s, u"审核日期"_s, 110},       {u"zfrq"_s, u"作废日期"_s, 110},
+             {u"bz"_s, u"备注"_s, 150}},
+        .lineColumns = {{u"spbh"_s, u"商品编号"_s, 60},  {u"spmc"_s, u"商品名称"_s, 150},
+                        {u"spgg"_s, u"商品规格"_s, 80},  {u"spflmc"_s, u"分类名称"_s, 80},
+                        {u"spdwmc"_s, u"单位"_s, 40},    {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+                        {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+                        {u"zk"_s, u"折扣"_s, 60, ColumnFormat::General},
+                        {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
+                        {u"sptxm"_s, u"条码"_s, 90},     {u"yddh"_s, u"源单单号"_s, 88},
+                        {u"bz"_s, u"备注"_s, 150}},
+        .entryColumns = {{u"spbh"_s, u"商品编号"_s, 80},  {u"spmc"_s, u"商品名称"_s, 150},
+                         {u"spgg"_s, u"商品规格"_s, 80},  {u"spflmc"_s, u"分类名称"_s, 80},
+                         {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+                         {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+                         {u"zk"_s, u"折扣"_s, 60, ColumnFormat::General},
+                         {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
+                         {u"spdwmc"_s, u"单位"_s, 60},    {u"bz"_s, u"备注"_s, 90},
+                         {u"sptxm"_s, u"条码"_s, 120},    {u"yddh"_s, u"源单单号"_s, 88}},
+    };
+}
+
+}  // namespace
+
 const family::DocumentKind& purchaseReceiptKind() {
     static const family::DocumentKind kind{
         .code = u"cgjh"_s,
@@ -41,6 +98,7 @@ const family::DocumentKind& purchaseReceiptKind() {
         .settingsPrefix = u"cgjhgl_"_s,
         .rightsStem = u"04a3f1"_s,
         .helpChapter = u"采购管理\\采购进货\\"_s,
+        .forms = receiptForms(),
     };
     return kind;
 }

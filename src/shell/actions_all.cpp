@@ -1,6 +1,7 @@
 #include "goods/actions.h"
 #include "goods/pickers/pickers_actions.h"
 #include "masterdata/actions.h"
+#include "purchase/receipt_forms.h"
 #include "purchase/reports/receipt_report_forms.h"
 #include "shell/session.h"
 #include "stock/sp_spkc.h"
@@ -12,6 +13,7 @@ void registerAllActions() {
     ld::masterdata::registerActions();
     ld::goods::registerActions();
     ld::goods::registerPickerActions();
+    ld::purchase::registerReceiptActions();
     ld::purchase::registerReportActions();
     ld::stock::registerActions();
 }

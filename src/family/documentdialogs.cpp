@@ -1,0 +1,710 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <tuple>
+#include <QVBoxLayout>
+
+#include "family/documentforms.h"
+#include "family/formsupport.h"
+#include "family/reports/report_query.h"
+#include "kit/dataset/dataset.h"
+#include "kit/grid/datagrid.h"
+#include "kit/settings/datafolder.h"
+#include "kit/ui/messages.h"
+#include "masterdata/peopleforms.h"
+#include "masterdata/pickerbase.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+QPointer<Tsp_find_ck_select_frm> sp_find_ck_select_frm;
+
+namespace ld::family {
+
+namespace {
+
+const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+
+QPushButton* pushButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    row->addWidget(b);
+    return b;
+}
+
+template <class W>
+W* named(QWidget* parent, const char* name) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+bool readNumber(const QString& text, double* out) {
+    bool ok = false;
+    *out = text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+// ---- entry settings ----
+
+DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+    setObjectName(kind.forms.settingsForm);
+    setWindowTitle(u"设置"_s);
+    auto* v = new QVBoxLayout(this);
+    const auto tick = [&](QWidget* p, QLayout* l, const char* name, const QString& text) {
+        auto* c = new QCheckBox(text, p);
+        c->setObjectName(QString::fromLatin1(name));
+        l->addWidget(c);
+        m_ticks.insert(c->objectName(), c);
+        return c;
+    };
+    const auto radio = [&](QWidget* p, QLayout* l, const char* name, const QString& text) {
+        auto* r = new QRadioButton(text, p);
+        r->setObjectName(QString::fromLatin1(name));
+        l->addWidget(r);
+        m_radios.insert(r->objectName(), r);
+        return r;
+    };
+    const QString role = kind.forms.partnerRole;
+    auto* required = new QGroupBox(u"必填项"_s, this);
+    auto* rl = new QHBoxLayout(required);
+    tick(required, rl, "CheckBox1", u"经办人"_s);
+    tick(required, rl, "CheckBox3", role);
+    tick(required, rl, "CheckBox4", u"联系人"_s);
+    tick(required, rl, "CheckBox5", u"税率(%)"_s);
+    tick(required, rl, "CheckBox6", u"结帐方式"_s);
+    tick(required, rl, "CheckBox7", u"交易币别"_s);
+    v->addWidget(required);
+
+    auto* defaults = new QGroupBox(u"默认项"_s, this);
+    auto* g = new QGridLayout(defaults);
+    const auto edit = [&](const char* name, int r, int c, const QString& label, bool readOnly) {
+        g->addWidget(new QLabel(label, defaults), r, c);
+        auto* e = named<QLineEdit>(defaults, name);
+        e->setReadOnly(readOnly);
+        g->addWidget(e, r, c + 1);
+        m_edits.insert(e->objectName(), e);
+        return e;
+    };
+    const auto combo = [&](const char* name, int r, int c, const QString& label) {
+        auto* l = new QLabel(label, defaults);
+        l->setObjectName(u"Label"_s + QString::fromLatin1(name).mid(8));
+        g->addWidget(l, r, c);
+        auto* b = named<QComboBox>(defaults, name);
+        b->setEditable(true);
+        g->addWidget(b, r, c + 1);
+        m_combos.insert(b->objectName(), b);
+        return b;
+    };
+    QLineEdit* e1 = edit("Edit1", 0, 0, u"经办人编号"_s, false);
+    auto* b5 = named<QPushButton>(defaults, "SpeedButton5");
+    b5->setText(u"▼"_s);
+    g->addWidget(b5, 0, 2);
+    edit("Edit2", 0, 3, u"经办人姓名"_s, true);
+    if (kind.hasWarehouse) combo("ComboBox120", 1, 0, kind.forms.warehouseLabel);
+    QLineEdit* e3 = edit("Edit3", 2, 0, role + u"编号"_s, false);
+    auto* b6 = named<QPushButton>(defaults, "SpeedButton6");
+    b6->setText(u"▼"_s);
+    g->addWidget(b6, 2, 2);
+    edit("Edit4", 2, 3, role + u"名称"_s, true);
+    edit("Edit92", 3, 0, u"数量"_s, false);
+    edit("Edit91", 3, 3, u"税率%"_s, false);
+    combo("ComboBox2", 4, 0, u"结帐方式"_s);
+    combo("ComboBox93", 4, 3, u"交易币别"_s);
+    v->addWidget(defaults);
+    connect(e1, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, kFault, [this] { lookupStaff(false); }); });
+    connect(e3, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, kFault, [this] { lookupPartner(false); }); });
+    connect(b5, &QPushButton::clicked, this, [this] {
+        if (masterdata::runPicker(::sp_ryselect_frm)) {
+            m_edits.value(u"Edit1"_s)->setText(::gSpRy.rybh);
+            m_edits.value(u"Edit2"_s)->setText(::gSpRy.ryxm);
+        }
+    });
+    connect(b6, &QPushButton::clicked, this, [this] {
+        if (masterdata::runPicker(::sp_wldwselect_frm)) {
+            m_edits.value(u"Edit3"_s)->setText(::gWldw.wldwbh);
+            m_edits.value(u"Edit4"_s)->setText(::gWldw.wldwmc);
+        }
+    });
+
+    auto* price = new QGroupBox(u"单价"_s, this);
+    auto* pl = new QGridLayout(price);
+    const char* priceNames[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
+                                "RadioButton5", "RadioButton6", "RadioButton7", "RadioButton20"};
+    const QStringList priceTexts{u"商品成本价"_s, u"商品进价"_s,   u"商品报价"_s, u"商品最低报价"_s,
+                                 u"商品批发价"_s, u"商品零售价"_s, u"0"_s,        u"库存成本价"_s};
+    for (int i = 0; i < 8; ++i) {
+        auto* r = named<QRadioButton>(price, priceNames[i]);
+        r->setText(priceTexts.at(i));
+        pl->addWidget(r, i / 4, i % 4);
+        m_radios.insert(r->objectName(), r);
+    }
+    v->addWidget(price);
+
+    auto* discount = new QGroupBox(u"折扣"_s, this);
+    auto* dl = new QVBoxLayout(discount);
+    QCheckBox* hide = tick(discount, dl, "CheckBox33", u"不显示折扣"_s);
+    m_discountGroup = named<QGroupBox>(discount, "GroupBox33");
+    m_discountGroup->setTitle(u"折扣规则"_s);
+    auto* dr = new QHBoxLayout(m_discountGroup);
+    radio(m_discountGroup, dr, "RadioButton21", u"不打折"_s);
+    QRadioButton* uniform = radio(m_discountGroup, dr, "RadioButton22", u"统一折扣为"_s);
+    auto* e22 = named<QLineEdit>(m_discountGroup, "Edit22");
+    dr->addWidget(e22);
+    m_edits.insert(e22->objectName(), e22);
+    radio(m_discountGroup, dr, "RadioButton23", u"优先使用商品折扣"_s);
+    radio(m_discountGroup, dr, "RadioButton24", u"优先使用"_s + role + u"折扣"_s);
+    dl->addWidget(m_discountGroup);
+    v->addWidget(discount);
+    connect(hide, &QCheckBox::toggled, this, &DocumentSettingsForm::refreshGroups);
+    connect(uniform, &QRadioButton::toggled, this, &DocumentSettingsForm::refreshGroups);
+
+    if (kind.money) {
+        auto* money = new QGroupBox(kind.money->noun.left(2) + u"管理"_s, this);
+        auto* ml = new QVBoxLayout(money);
+        QCheckBox* off = tick(money, ml, "CheckBox53", u"关闭"_s + kind.money->noun.left(2) + u"管理"_s);
+        m_moneyGroup = named<QGroupBox>(money, "GroupBox53");
+        m_moneyGroup->setTitle(kind.money->noun.left(2) + u"规则"_s);
+        auto* mr = new QVBoxLayout(m_moneyGroup);
+        radio(m_moneyGroup, mr, "RadioButton53", u"审核"_s + kind.noun + u"时,自动生成已审核的"_s + kind.money->noun);
+        radio(m_moneyGroup, mr, "RadioButton54", u"审核"_s + kind.noun + u"时,自动生成未审核的"_s + kind.money->noun);
+        ml->addWidget(m_moneyGroup);
+        v->addWidget(money);
+        connect(off, &QCheckBox::toggled, this, &DocumentSettingsForm::refreshGroups);
+    }
+    auto* cursor = new QGroupBox(u"光标位置"_s, this);
+    auto* cl = new QHBoxLayout(cursor);
+    radio(cursor, cl, "RadioButton8", u"商品编号框"_s);
+    radio(cursor, cl, "RadioButton9", u"条码框"_s);
+    v->addWidget(cursor);
+    auto* after = new QGroupBox(u"保存完单据后"_s, this);
+    auto* al = new QHBoxLayout(after);
+    radio(after, al, "RadioButton10", u"开新单"_s);
+    radio(after, al, "RadioButton11", u"打印"_s);
+    radio(after, al, "RadioButton12", u"无操作"_s);
+    v->addWidget(after);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* help = pushButton(this, buttons, "SpeedButton_help", u"帮助&K"_s);
+    QPushButton* ok = pushButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
+    QPushButton* quit = pushButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
+    v->addLayout(buttons);
+    connect(help, &QPushButton::clicked, this, [this] {
+        shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
+    });
+    connect(ok, &QPushButton::clicked, this, &DocumentSettingsForm::SpeedButton1Click);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void DocumentSettingsForm::refreshGroups() {
+    const bool hidden = m_ticks.value(u"CheckBox33"_s)->isChecked();
+    for (QRadioButton* r : m_discountGroup->findChildren<QRadioButton*>()) r->setEnabled(!hidden);
+    m_edits.value(u"Edit22"_s)->setEnabled(!hidden && m_radios.value(u"RadioButton22"_s)->isChecked());
+    if (m_moneyGroup) {
+        const bool off = m_ticks.value(u"CheckBox53"_s)->isChecked();
+        for (QRadioButton* r : m_moneyGroup->findChildren<QRadioButton*>()) r->setEnabled(!off);
+    }
+}
+
+bool DocumentSettingsForm::lookupStaff(bool check) {
+    QLineEdit* e = m_edits.value(u"Edit1"_s);
+    const QString code = e->text().trimmed();
+    const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_ryb"_s, u"rybh"_s, code);
+    m_edits.value(u"Edit2"_s)->setText(r.value(u"ryxm"_s).toString());
+    if (!check || code.isEmpty()) return true;
+    if (r.isEmpty()) return ui::information(this, u"人员信息中没有这个人员编号!"_s), e->setFocus(), false;
+    if (r.value(u"ryty"_s).toString() == u"Y"_s)
+        return ui::information(this, u"这个人员信息已经被停用,不能再用!"_s), e->setFocus(), false;
+    return true;
+}
+
+bool DocumentSettingsForm::lookupPartner(bool check) {
+    QLineEdit* e = m_edits.value(u"Edit3"_s);
+    const QString code = e->text().trimmed();
+    const QString role = m_kind.forms.partnerRole;
+    const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
+    m_edits.value(u"Edit4"_s)->setText(r.value(u"wldwmc"_s).toString());
+    if (!check || code.isEmpty()) return true;
+    if (r.isEmpty()) return ui::information(this, role + u"信息中没有这个"_s + role + u"编号!"_s), e->setFocus(), false;
+    if (r.value(u"ty"_s).toString() == u"Y"_s)
+        return ui::information(this, u"这个"_s + role + u"编号已经被停用,不能再用!"_s), e->setFocus(), false;
+    return true;
+}
+
+void DocumentSettingsForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_loaded) return;
+    m_loaded = true;
+    FormShow();
+}
+
+void DocumentSettingsForm::FormShow() {
+    if (!ui::guarded(this, kFault, [this] {
+            db::Connection& c = shell::businessDb();
+            const bool currencies = ::gSpSz.bbmc == 1;
+            for (const char* n : {"Label93", "ComboBox93", "CheckBox7"})
+                if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(currencies);
+            m_combos.value(u"ComboBox2"_s)->clear();
+            m_combos.value(u"ComboBox2"_s)->addItems(namesOf(c, u"sp_jzfsb"_s, u"jzfs"_s));
+            m_combos.value(u"ComboBox93"_s)->clear();
+            m_combos.value(u"ComboBox93"_s)->addItems(namesOf(c, u"sp_bbyhlb"_s, u"bbmc"_s));
+            if (QComboBox* ck = m_combos.value(u"ComboBox120"_s)) {
+                ck->clear();
+                ck->addItems(namesOf(c, u"sp_ckb"_s, u"ckmc"_s));
+            }
+            for (QComboBox* b : m_combos) b->setCurrentIndex(-1);
+            const EntryConfig e = entryConfig(loadEntrySettings(c, m_kind.settingsPrefix), m_kind.forms.defaultPriceSource);
+            m_ticks.value(u"CheckBox1"_s)->setChecked(e.handlerRequired);
+            m_ticks.value(u"CheckBox3"_s)->setChecked(e.partnerRequired);
+            m_ticks.value(u"CheckBox4"_s)->setChecked(e.contactRequired);
+            m_ticks.value(u"CheckBox5"_s)->setChecked(e.taxRequired);
+            m_ticks.value(u"CheckBox6"_s)->setChecked(e.settlementRequired);
+            m_ticks.value(u"CheckBox7"_s)->setChecked(e.currencyRequired);
+            m_edits.value(u"Edit1"_s)->setText(e.handler);
+            lookupStaff(false);
+            if (QComboBox* ck = m_combos.value(u"ComboBox120"_s)) ck->setEditText(e.warehouse);
+            m_edits.value(u"Edit3"_s)->setText(e.partner);
+            lookupPartner(false);
+            m_edits.value(u"Edit92"_s)->setText(e.quantity);
+            m_edits.value(u"Edit91"_s)->setText(e.tax);
+            m_combos.value(u"ComboBox2"_s)->setEditText(e.settlement);
+            m_combos.value(u"ComboBox93"_s)->setEditText(e.currency);
+            const QStringList prices{u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s, u"RadioButton4"_s,
+                                     u"RadioButton5"_s, u"RadioButton6"_s, u"RadioButton7"_s, u"RadioButton20"_s};
+            const int p = e.priceSource.toInt();
+            m_radios.value(p >= 1 && p <= 8 ? prices.at(p - 1) : prices.at(1))->setChecked(true);
+            m_ticks.value(u"CheckBox33"_s)->setChecked(!e.discountShown);
+            m_radios.value(u"RadioButton2"_s + QString::number(e.discountRule.toInt()))->setChecked(true);
+            if (e.discountRule == u"2"_s) m_edits.value(u"Edit22"_s)->setText(e.discountFactor);
+            if (QCheckBox* off = m_ticks.value(u"CheckBox53"_s)) {
+                off->setChecked(!e.moneyOn);
+                m_radios.value(e.moneyAudited ? u"RadioButton53"_s : u"RadioButton54"_s)->setChecked(true);
+            }
+            m_radios.value(e.cursorOnBarcode ? u"RadioButton9"_s : u"RadioButton8"_s)->setChecked(true);
+            m_radios.value(u"RadioButton1"_s + QString::number(e.afterSave.toInt() - 1))->setChecked(true);
+            refreshGroups();
+        }))
+        reject();
+}
+
+void DocumentSettingsForm::SpeedButton1Click() {
+    QString failure = u"保存数据时出现错误!"_s;
+    ui::guarded(this, failure, [this] {
+        if (!lookupStaff(true)) return;
+        const auto inList = [this](const char* name, const QString& message) {
+            QComboBox* b = m_combos.value(QString::fromLatin1(name));
+            if (!b || b->currentText().isEmpty() || b->findText(b->currentText()) >= 0) return true;
+            ui::information(this, message);
+            b->setFocus();
+            return false;
+        };
+        if (!inList("ComboBox120", u"没有这个"_s + m_kind.forms.warehouseLabel + u",请从下拉框中选择!"_s)) return;
+        if (!lookupPartner(true)) return;
+        QLineEdit* tax = m_edits.value(u"Edit91"_s);
+        double hsl = 0;
+        if (!tax->text().trimmed().isEmpty()) {
+            if (!readNumber(tax->text(), &hsl)) return ui::information(this, u"您输入的不是小数类型的税率(%)!"_s);
+            if (hsl < 0) return ui::information(this, u"税率(%)不能小于零!"_s);
+            if (hsl > 1000) return ui::information(this, u"税率(%)不能大于1000!"_s);
+        }
+        if (!inList("ComboBox2", u"没有这个结帐方式,请从下拉框中选择!"_s)) return;
+        if (::gSpSz.bbmc != 1) m_combos.value(u"ComboBox93"_s)->setEditText({});
+        if (!inList("ComboBox93", u"没有这个交易币别,请从下拉框中选择!"_s)) return;
+        QLineEdit* qty = m_edits.value(u"Edit92"_s);
+        double sl = 0;
+        if (qty->text().trimmed().isEmpty()) {
+            qty->setText(u"0"_s);
+        } else {
+            if (!readNumber(qty->text(), &sl)) return ui::information(this, u"您输入的不是小数类型的数量!"_s);
+            if (sl < -1000000) return ui::information(this, u"输入的数量太小了!"_s);
+            if (sl > 1000000) return ui::information(this, u"输入的数量太大了!"_s);
+            if (sl < 0 && !ui::question(this, u"输入的数量为负数,代表商品出库,是否真的要保存?"_s)) return;
+            qty->setText(dataset::formatNumber(sl, ::gSpSz.slgs));
+        }
+        const bool hidden = m_ticks.value(u"CheckBox33"_s)->isChecked();
+        QString rule = u"1"_s, factor = u"1"_s;
+        if (!hidden) {
+            rule.clear();
+            for (int i = 1; i <= 4; ++i)
+                if (m_radios.value(u"RadioButton2"_s + QString::number(i))->isChecked()) rule = QString::number(i);
+            if (rule.isEmpty()) return ui::information(this, u"请选择一种折扣规则!"_s);
+            if (rule == u"2"_s) {
+                factor = m_edits.value(u"Edit22"_s)->text().trimmed();
+                double zk = 0;
+                if (factor.isEmpty()) return ui::information(this, u"折扣不能为空!"_s);
+                if (!readNumber(factor, &zk)) return ui::information(this, u"折扣应在0到1之间,您输入的不是小数类型的折扣!"_s);
+                if (zk < 0) return ui::information(this, u"折扣应在0到1之间,不能小于零!"_s);
+                if (zk > 1) return ui::information(this, u"折扣应在0到1之间,不能大于1!"_s);
+            }
+        }
+        QCheckBox* moneyOff = m_ticks.value(u"CheckBox53"_s);
+        if (moneyOff && !moneyOff->isChecked() && !m_radios.value(u"RadioButton53"_s)->isChecked() &&
+            !m_radios.value(u"RadioButton54"_s)->isChecked())
+            return ui::information(this, u"请选择一种付款规则!"_s);
+
+        const auto yn = [](bool b) { return b ? u"Y"_s : u"N"_s; };
+        const auto ticked = [this](const char* n) { return m_ticks.value(QString::fromLatin1(n))->isChecked(); };
+        const auto text = [this](const char* n) { return m_edits.value(QString::fromLatin1(n))->text().trimmed(); };
+        const auto combo = [this](const char* n) {
+            QComboBox* b = m_combos.value(QString::fromLatin1(n));
+            return b ? b->currentText() : QString();
+        };
+        QString price = u"2"_s;
+        const QStringList prices{u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s, u"RadioButton4"_s,
+                                 u"RadioButton5"_s, u"RadioButton6"_s, u"RadioButton7"_s, u"RadioButton20"_s};
+        for (int i = 0; i < prices.size(); ++i)
+            if (m_radios.value(prices.at(i))->isChecked()) price = QString::number(i + 1);
+        const QString after = m_radios.value(u"RadioButton10"_s)->isChecked()   ? u"1"_s
+                              : m_radios.value(u"RadioButton11"_s)->isChecked() ? u"2"_s
+                                                                                : u"3"_s;
+        const QString role = m_kind.forms.partnerRole;
+        std::vector<SettingWrite> items{
+            {u"jbr"_s, u"经办人"_s, {yn(ticked("CheckBox1")), text("Edit1"), {}}, !ticked("CheckBox1") && text("Edit1").isEmpty()},
+            {u"ckmc"_s, m_kind.forms.warehouseLabel, {u"N"_s, combo("ComboBox120"), {}}, combo("ComboBox120").isEmpty()},
+            {u"wldw"_s, role, {yn(ticked("CheckBox3")), text("Edit3"), {}}, !ticked("CheckBox3") && text("Edit3").isEmpty()},
+            {u"lxr"_s, u"联系人"_s, {u"Y"_s, {}, {}}, !ticked("CheckBox4")},
+            {u"hsl"_s, u"税率(%)"_s, {yn(ticked("CheckBox5")), text("Edit91"), {}}, !ticked("CheckBox5") && text("Edit91").isEmpty()},
+            {u"jzfs"_s, u"结帐方式"_s, {yn(ticked("CheckBox6")), combo("ComboBox2"), {}}, !ticked("CheckBox6") && combo("ComboBox2").isEmpty()},
+            {u"bbmc"_s, u"交易币别"_s, {yn(ticked("CheckBox7")), combo("ComboBox93"), {}}, !ticked("CheckBox7") && combo("ComboBox93").isEmpty()},
+            {u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s},
+            {u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource},
+            {u"zk"_s, u"折扣"_s, {yn(!hidden), rule, factor}, !hidden && rule == u"1"_s},
+        };
+        if (moneyOff) {
+            const bool off = moneyOff->isChecked();
+            const QString sz = m_radios.value(u"RadioButton54"_s)->isChecked() ? u"2"_s : u"1"_s;
+            items.push_back({u"cw"_s, m_kind.money->noun.left(2), {yn(!off), sz, {}}, !off && sz == u"1"_s});
+        }
+        const QString gbwz = m_radios.value(u"RadioButton9"_s)->isChecked() ? u"2"_s : u"1"_s;
+        items.push_back({u"gbwz"_s, u"光标位置"_s, {u"N"_s, gbwz, {}}, gbwz == u"1"_s});
+        items.push_back({u"bcwdjh"_s, u"保存完单据后"_s, {u"N"_s, after, {}}, after == u"3"_s});
+        const Outcome o = saveEntrySettings(shell::businessDb(), m_kind.settingsPrefix, items);
+        if (!o.ok()) return ui::information(this, o.message);
+        if (List) List->applyDiscountColumns();
+        ui::information(this, u"数据保存成功!"_s);
+        accept();
+    });
+}
+
+// ---- list search ----
+
+namespace {
+// The header criteria of the list search, by box.
+struct FindBox {
+    const char* name;
+    const char* column;
+    reports::Match match;
+    const char* label;
+};
+}  // namespace
+
+DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+    setObjectName(kind.forms.findForm);
+    setWindowTitle(u"查询"_s);
+    auto* v = new QVBoxLayout(this);
+    auto* g = new QGridLayout;
+    v->addLayout(g);
+    const QString role = kind.forms.partnerRole;
+    int row = 0;
+    const auto edit = [&](const char* name, const QString& label) {
+        g->addWidget(new QLabel(label, this), row, 0);
+        auto* e = named<QLineEdit>(this, name);
+        g->addWidget(e, row++, 1);
+        m_edits.insert(e->objectName(), e);
+    };
+    const auto combo = [&](const char* name, const QString& label, const QStringList& items) {
+        g->addWidget(new QLabel(label, this), row, 0);
+        auto* b = named<QComboBox>(this, name);
+        b->setEditable(true);
+        b->addItems(items);
+        b->setCurrentIndex(-1);
+        g->addWidget(b, row++, 1);
+        m_combos.insert(b->objectName(), b);
+    };
+    const auto dates = [&](const char* tick, const char* from, const char* to, const QString& label) {
+        auto* t = named<QCheckBox>(this, tick);
+        t->setText(label);
+        m_ticks.insert(t->objectName(), t);
+        g->addWidget(t, row, 0);
+        auto* h = new QHBoxLayout;
+        for (const char* n : {from, to}) {
+            auto* d = named<QDateEdit>(this, n);
+            d->setCalendarPopup(true);
+            d->setDisplayFormat(u"yyyy-MM-dd"_s);
+            m_dates.insert(d->objectName(), d);
+            h->addWidget(d);
+        }
+        g->addLayout(h, row++, 1);
+    };
+    edit("Edit1", u"单据编号"_s);
+    edit("Edit2", u"备注%"_s);
+    edit("Edit3", role + u"编号"_s);
+    edit("Edit4", role + u"名称%"_s);
+    edit("Edit5", u"经办人编号"_s);
+    edit("Edit6", u"经办人姓名"_s);
+    combo("ComboBox1", u"结帐方式"_s, {});
+    combo("ComboBox2", u"交易币别"_s, {});
+    if (kind.hasWarehouse) {
+        edit("Edit7", kind.forms.warehouseLabel);
+        auto* multi = named<QPushButton>(this, "SpeedButton3");
+        multi->setText(u"多仓库"_s);
+        g->addWidget(multi, row - 1, 2);
+        connect(multi, &QPushButton::clicked, this, [this] {
+            if (!::sp_find_ck_select_frm) ::sp_find_ck_select_frm = new Tsp_find_ck_select_frm(this);
+            ::sp_find_ck_select_frm->exec();
+            if (::gSpCk.xzcs == 2) m_edits.value(u"Edit7"_s)->setText(::gSpCk.ckmc);
+        });
+    }
+    edit("Edit8", role + u"单号%"_s);
+    combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
+    combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
+    dates("CheckBox1", "DateTimePicker1", "DateTimePicker2", kind.forms.dateLabel);
+    dates("CheckBox2", "DateTimePicker3", "DateTimePicker4", u"付款期限"_s);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* ok = pushButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
+    QPushButton* quit = pushButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &DocumentFindForm::SpeedButton1Click);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void DocumentFindForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    ui::guarded(this, kFault, [this] {
+        db::Connection& c = shell::businessDb();
+        for (const auto& [name, table, column] :
+             {std::tuple{"ComboBox1", "sp_jzfsb", "jzfs"}, std::tuple{"ComboBox2", "sp_bbyhlb", "bbmc"}}) {
+            QComboBox* b = m_combos.value(QString::fromLatin1(name));
+            const QString text = b->currentText();
+            b->clear();
+            b->addItems(namesOf(c, QString::fromLatin1(table), QString::fromLatin1(column)));
+            b->setEditText(text);
+        }
+    });
+    if (!m_firstShow) return;
+    m_firstShow = false;
+    const QDate today = QDate::currentDate();
+    for (QDateEdit* d : m_dates) d->setDate(today);
+    m_dates.value(u"DateTimePicker1"_s)->setDate(reports::firstOfMonth(today));
+}
+
+bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
+    using reports::Match;
+    std::vector<reports::Criterion> criteria{
+        {u"djbh"_s, u"djbh"_s, Match::Equals},       {u"bz"_s, u"bz"_s, Match::Contains},
+        {u"wldwbh"_s, u"wldwbh"_s, Match::Equals},   {u"wldwmc"_s, u"wldwmc"_s, Match::Contains},
+        {u"jbrbh"_s, u"jbrbh"_s, Match::Equals},     {u"jbrxm"_s, u"jbrxm"_s, Match::Equals},
+        {u"jzfs"_s, u"jzfs"_s, Match::Equals},       {u"bbmc"_s, u"bbmc"_s, Match::Equals},
+        {u"ckmc"_s, u"ckmc"_s, Match::WarehouseFilter, m_kind.forms.warehouseLabel},
+        {u"wldwdh"_s, u"wldwdh"_s, Match::Contains}, {u"sfsh"_s, u"sfsh"_s, Match::Equals},
+        {u"sfzf"_s, u"sfzf"_s, Match::Equals},       {u"A"_s, u"kdrq"_s, Match::DateFrom},
+        {u"B"_s, u"kdrq"_s, Match::DateTo},          {u"G"_s, u"fkqx"_s, Match::DateFrom},
+        {u"H"_s, u"fkqx"_s, Match::DateTo}};
+    reports::ReportSearch s;
+    const auto text = [&](const char* key, const char* box) {
+        if (QLineEdit* e = m_edits.value(QString::fromLatin1(box))) s.texts.insert(QString::fromLatin1(key), e->text().trimmed());
+        if (QComboBox* b = m_combos.value(QString::fromLatin1(box))) s.texts.insert(QString::fromLatin1(key), b->currentText());
+    };
+    text("djbh", "Edit1");
+    text("bz", "Edit2");
+    text("wldwbh", "Edit3");
+    text("wldwmc", "Edit4");
+    text("jbrbh", "Edit5");
+    text("jbrxm", "Edit6");
+    text("jzfs", "ComboBox1");
+    text("bbmc", "ComboBox2");
+    text("ckmc", "Edit7");
+    text("wldwdh", "Edit8");
+    text("sfsh", "ComboBox3");
+    text("sfzf", "ComboBox4");
+    if (m_ticks.value(u"CheckBox1"_s)->isChecked()) {
+        s.dates.insert(u"A"_s, m_dates.value(u"DateTimePicker1"_s)->date());
+        s.dates.insert(u"B"_s, m_dates.value(u"DateTimePicker2"_s)->date());
+    }
+    if (m_ticks.value(u"CheckBox2"_s)->isChecked()) {
+        s.dates.insert(u"G"_s, m_dates.value(u"DateTimePicker3"_s)->date());
+        s.dates.insert(u"H"_s, m_dates.value(u"DateTimePicker4"_s)->date());
+    }
+    const reports::Condition c = reports::criteriaCondition(criteria, s);
+    if (!c.ok()) {
+        ui::information(this, c.message);
+        return false;
+    }
+    *sql = c.sql.isEmpty() ? QString() : u" AND "_s + c.sql;
+    *values = c.values;
+    return true;
+}
+
+void DocumentFindForm::SpeedButton1Click() {
+    QString sql;
+    QVariantList values;
+    if (!condition(&sql, &values)) return;
+    ui::guarded(this, u"查询过程中出现错误!"_s, [&] {
+        if (Target) Target->showSearch(sql, values);
+    });
+}
+
+// ---- copy picker ----
+
+DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_target(target) {
+    setObjectName(kind.forms.copyPickerForm);
+    setWindowTitle(kind.listCaption);
+    auto* v = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* one = pushButton(this, buttons, "SpeedButton1", u"选中&S"_s);
+    QPushButton* all = pushButton(this, buttons, "SpeedButton2", u"选中全部&C"_s);
+    QPushButton* quit = pushButton(this, buttons, "SpeedButton3", u"退出&Q"_s);
+    auto* again = named<QCheckBox>(this, "CheckBox1");
+    again->setText(u"连续选择"_s);
+    buttons->addWidget(again);
+    v->addLayout(buttons);
+    m_headers = named<grid::DataGrid>(this, "DBGridEh1");
+    m_lines = named<grid::DataGrid>(this, "DBGridEh2");
+    v->addWidget(m_headers, 1);
+    v->addWidget(m_lines, 1);
+    connect(one, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton1Click);
+    connect(all, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton2Click);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    QSettings ini(settings::dataPath(u"VurED.ini"_s), QSettings::IniFormat);
+    again->setChecked(ini.value(kind.forms.copySection + u"/bs"_s).toString() == u"Y"_s);
+    connect(again, &QCheckBox::toggled, this, [this](bool on) {
+        QSettings s(settings::dataPath(u"VurED.ini"_s), QSettings::IniFormat);
+        s.setValue(m_kind.forms.copySection + u"/bs"_s, on ? u"Y"_s : u"N"_s);
+    });
+    ui::guarded(this, kFault, [this] {
+        m_headers->setQuery(shell::businessDb(), headerListSql(m_kind, 100));
+        forms::designColumns(m_headers, m_kind.forms.headerColumns);
+        m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, QString()), {QString()});
+        forms::designColumns(m_lines, m_kind.forms.lineColumns);
+        connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
+        if (m_headers->rowCount() > 0) m_headers->selectRow(0);
+        loadLines();
+    });
+}
+
+void DocumentCopyPicker::loadLines() {
+    const int row = m_headers->currentIndex().row();
+    QString djbh;
+    if (row >= 0 && m_headers->dataSet()) djbh = m_headers->dataSet()->text(row, m_headers->dataSet()->fieldIndex(u"djbh"_s));
+    m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, QString()), {djbh});
+}
+
+bool DocumentCopyPicker::copy(const std::vector<Row>& rows) {
+    if (m_target->partnerCode().isEmpty()) {
+        const int row = m_headers->currentIndex().row();
+        if (row >= 0) m_target->setPartner(m_headers->dataSet()->text(row, m_headers->dataSet()->fieldIndex(u"wldwbh"_s)));
+    }
+    for (Row r : rows) {
+        // A copy starts a new line: no link back to any source document.
+        r.remove(u"id"_s);
+        r.insert(u"yddh"_s, QString());
+        r.insert(u"ydid"_s, QVariant());
+        if (!m_target->appendLine(r)) return false;
+    }
+    return true;
+}
+
+void DocumentCopyPicker::SpeedButton1Click() {
+    ui::guarded(this, u"添加商品信息时出现错误!"_s, [this] {
+        dataset::DataSet* d = m_lines->dataSet();
+        const int row = m_lines->currentIndex().row();
+        if (!d || row < 0 || row >= d->rowCount()) return ui::information(this, u"没有选中商品信息!"_s);
+        Row r;
+        for (int c = 0; c < d->fieldCount(); ++c) r.insert(d->field(c).name.toLower(), d->value(row, c));
+        if (copy({r}) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
+    });
+}
+
+void DocumentCopyPicker::SpeedButton2Click() {
+    ui::guarded(this, u"添加商品信息时出现错误!"_s, [this] {
+        dataset::DataSet* d = m_lines->dataSet();
+        if (!d || d->rowCount() == 0) return ui::information(this, u"没有选中数据!"_s);
+        std::vector<Row> rows;
+        for (int row = 0; row < d->rowCount(); ++row) {
+            Row r;
+            for (int c = 0; c < d->fieldCount(); ++c) r.insert(d->field(c).name.toLower(), d->value(row, c));
+            rows.push_back(r);
+        }
+        if (copy(rows) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
+    });
+}
+
+}  // namespace ld::family
+
+// ---- warehouse multi-choice picker ----
+
+Tsp_find_ck_select_frm::Tsp_find_ck_select_frm(QWidget* parent) : QDialog(parent) {
+    setObjectName(u"sp_find_ck_select_frm"_s);
+    setWindowTitle(u"选择仓库"_s);
+    auto* v = new QVBoxLayout(this);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"DBGridEh1"_s);
+    v->addWidget(m_list, 1);
+    auto* group = new QGroupBox(this);
+    group->setObjectName(u"RadioGroup1"_s);
+    auto* gl = new QHBoxLayout(group);
+    m_include = new QRadioButton(u"包含"_s, group);
+    m_include->setObjectName(u"RadioButton1"_s);
+    m_exclude = new QRadioButton(u"不包含"_s, group);
+    m_exclude->setObjectName(u"RadioButton2"_s);
+    m_include->setChecked(true);
+    gl->addWidget(m_include);
+    gl->addWidget(m_exclude);
+    v->addWidget(group);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(u"选中&S"_s, this);
+    ok->setObjectName(u"SpeedButton1"_s);
+    auto* quit = new QPushButton(u"退出&Q"_s, this);
+    quit->setObjectName(u"SpeedButton2"_s);
+    buttons->addWidget(ok);
+    buttons->addWidget(quit);
+    v->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &Tsp_find_ck_select_frm::SpeedButton1Click);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tsp_find_ck_select_frm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void Tsp_find_ck_select_frm::FormShow() {
+    ::gSpCk.xzcs = 0;
+    if (m_list->count() > 0) return;
+    ld::ui::guarded(this, u"添加数据时发生错误!"_s, [this] {
+        for (const QString& name : ld::family::namesOf(ld::shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s)) {
+            auto* item = new QListWidgetItem(name, m_list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    });
+}
+
+QString Tsp_find_ck_select_frm::filterText(const QStringList& names, bool include) {
+    if (names.isEmpty()) return {};
+    const QString sep = include ? u"/"_s : u"\\"_s;
+    return sep + names.join(sep) + sep;
+}
+
+void Tsp_find_ck_select_frm::SpeedButton1Click() {
+    QStringList names;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->checkState() == Qt::Checked) names << m_list->item(i)->text();
+    ::gSpCk.ckmc = filterText(names, m_include->isChecked());
+    ::gSpCk.xzcs = 2;
+    accept();
+}

@@ -1,0 +1,823 @@
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "family/documentforms.h"
+#include "family/formsupport.h"
+#include "kit/dataset/datasetmodel.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/ui/messages.h"
+#include "masterdata/dictforms.h"
+#include "masterdata/peopleforms.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family {
+
+namespace {
+
+const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+GoodsPicker gPicker;
+
+// Reads a decimal as typed: blanks around it allowed, nothing else.
+bool readNumber(const QString& text, double* out) {
+    bool ok = false;
+    *out = text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+}  // namespace
+
+void setGoodsPicker(GoodsPicker picker) { gPicker = std::move(picker); }
+
+DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()),
+      m_data(std::make_unique<dataset::DataSet>()) {
+    setObjectName(kind.forms.entryForm);
+    auto* layout = new QVBoxLayout(this);
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(u"ToolBar22"_s);
+    layout->addWidget(m_toolbar);
+    m_new = forms::toolButton(m_toolbar, "SpeedButton1", u"开新单&N"_s);
+    m_save = forms::toolButton(m_toolbar, "SpeedButton2", u"保存&S"_s);
+    m_audit = forms::toolButton(m_toolbar, "SpeedButton60", u"审核&W"_s);
+    m_print = forms::toolButton(m_toolbar, "SpeedButton9", u"打印&P"_s);
+    QToolButton* help = forms::toolButton(m_toolbar, "SpeedButton_help", u"帮助&K"_s);
+    QToolButton* exit = forms::toolButton(m_toolbar, "SpeedButton4", u"退出&Q"_s);
+    connect(m_new, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton1Click);
+    connect(m_save, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton2Click);
+    connect(m_audit, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton60Click);
+    connect(m_print, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton9Click);
+    connect(help, &QToolButton::clicked, this, [this] {
+        shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
+    });
+    connect(exit, &QToolButton::clicked, this, &QDialog::close);
+    m_lookBar = new QWidget(this);
+    m_lookBar->setObjectName(u"Panel23"_s);
+    auto* look = new QHBoxLayout(m_lookBar);
+    const auto lookButton = [&](const char* name, const QString& text) {
+        return forms::panelButton(m_lookBar, look, name, text);
+    };
+    connect(lookButton("SpeedButton57", u"上一笔&F"_s), &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton57Click);
+    connect(lookButton("SpeedButton58", u"下一笔&N"_s), &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton58Click);
+    connect(lookButton("SpeedButton59", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
+    layout->addWidget(m_lookBar);
+    m_lookBar->hide();
+    // Look mode makes the form read-only but keeps its own moving buttons.
+    m_lookBar->setProperty("embeddedFrame", true);
+
+    auto* header = new QWidget(this);
+    header->setObjectName(u"Panel1"_s);
+    buildHeader(new QGridLayout(header));
+    layout->addWidget(header);
+    auto* lines = new QWidget(this);
+    buildLines(lines);
+    layout->addWidget(lines, 1);
+}
+
+// The grid goes first: it reads the lines dataset until it is gone.
+DocumentEntryForm::~DocumentEntryForm() {
+    delete m_grid;
+    // The pickers this form may have opened live until the form goes.
+    masterdata::freePicker(::sp_ryselect_frm);
+    masterdata::freePicker(::sp_wldwselect_frm);
+    masterdata::freePicker(::sp_ckselect_frm);
+    masterdata::freePicker(::sp_jzfsselect_frm);
+    masterdata::freePicker(::sp_bbyhlselect_frm);
+    masterdata::freePicker(::sp_zffsselect_frm);
+    masterdata::freePicker(::sp_zhxxselect_frm);
+}
+
+QComboBox* DocumentEntryForm::listCombo(const QString& name, const QString& table, const QString& column) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(name);
+    box->setEditable(true);
+    m_combos.insert(name, box);
+    m_comboSources.insert(box, {table, column});
+    return box;
+}
+
+void DocumentEntryForm::refillCombo(QComboBox* box) {
+    const auto src = m_comboSources.value(box);
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(namesOf(shell::businessDb(), src.first, src.second));
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+void DocumentEntryForm::addPickerButton(QWidget* box, const QString& name, const std::function<void()>& pick) {
+    auto* b = new QToolButton(box->parentWidget());
+    b->setObjectName(name);
+    b->setText(u"▼"_s);
+    b->setToolTip(u"选择"_s);
+    connect(b, &QToolButton::clicked, this, [this, pick] { ui::guarded(this, kFault, pick); });
+    if (auto* g = qobject_cast<QGridLayout*>(box->parentWidget()->layout())) {
+        int r, c, rs, cs;
+        g->getItemPosition(g->indexOf(box), &r, &c, &rs, &cs);
+        g->addWidget(b, r, c + 1);
+    }
+}
+
+void DocumentEntryForm::addListPicker(QComboBox* box, const QString& name, const std::function<QString()>& pick) {
+    // A picker may add entries: the list is read again before the pick is shown.
+    addPickerButton(box, name, [this, box, pick] {
+        const QString picked = pick();
+        if (picked.isNull()) return;
+        refillCombo(box);
+        box->setEditText(picked);
+    });
+}
+
+void DocumentEntryForm::buildHeader(QGridLayout* g) {
+    const QString role = m_kind.forms.partnerRole;
+    int row = 0;
+    const auto label = [&](int r, int c, const QString& text) { g->addWidget(new QLabel(text, this), r, c); };
+    const auto edit = [&](const char* name, int r, int c, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        m_edits.insert(e->objectName(), e);
+        g->addWidget(e, r, c);
+        return e;
+    };
+    label(row, 0, m_kind.forms.dateLabel);
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(u"DateTimePicker1"_s);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    g->addWidget(m_date, row, 1);
+    label(row, 3, u"单据编号"_s);
+    edit("Edit6", row, 4, true);
+    ++row;
+    label(row, 0, u"经办人编号"_s);
+    QLineEdit* e1 = edit("Edit1", row, 1, false);
+    connect(e1, &QLineEdit::editingFinished, this, &DocumentEntryForm::Edit1Exit);
+    addPickerButton(e1, u"SpeedButton5"_s, [this] {
+        if (masterdata::runPicker(::sp_ryselect_frm)) {
+            m_edits.value(u"Edit1"_s)->setText(::gSpRy.rybh);
+            m_edits.value(u"Edit2"_s)->setText(::gSpRy.ryxm);
+        }
+    });
+    label(row, 3, u"经办人姓名"_s);
+    edit("Edit2", row, 4, true);
+    ++row;
+    if (m_kind.hasWarehouse) {
+        label(row, 0, m_kind.forms.warehouseLabel);
+        QComboBox* ck = listCombo(u"ComboBox120"_s, u"sp_ckb"_s, u"ckmc"_s);
+        g->addWidget(ck, row, 1);
+        addListPicker(ck, u"SpeedButton120"_s,
+                      [] { return masterdata::runPicker(::sp_ckselect_frm) ? ::gSpCk.ckmc : QString(); });
+        ++row;
+    }
+    label(row, 0, role + u"编号"_s);
+    QLineEdit* e3 = edit("Edit3", row, 1, false);
+    connect(e3, &QLineEdit::editingFinished, this, &DocumentEntryForm::Edit3Exit);
+    addPickerButton(e3, u"SpeedButton6"_s, [this] {
+        if (masterdata::runPicker(::sp_wldwselect_frm)) setPartner(::gWldw.wldwbh);
+    });
+    label(row, 3, role + u"名称"_s);
+    edit("Edit4", row, 4, true);
+    ++row;
+    const struct {
+        const char* name;
+        const char* label;
+    } partnerBoxes[] = {{"Edit50", "地址"}, {"Edit31", "邮编"}, {"Edit51", "座机"},
+                        {"Edit32", "手机"}, {"Edit52", "传真"}, {"Edit35", "折扣"}};
+    int col = 0;
+    for (const auto& p : partnerBoxes) {
+        label(row, col, QString::fromUtf8(p.label));
+        edit(p.name, row, col + 1, true);
+        col += 3;
+        if (col > 3) {
+            col = 0;
+            ++row;
+        }
+    }
+    if (col != 0) ++row;
+    label(row, 0, u"联系人"_s);
+    auto* contact = new QComboBox(this);
+    contact->setObjectName(u"ComboBox51"_s);
+    m_combos.insert(contact->objectName(), contact);
+    g->addWidget(contact, row, 1);
+    connect(contact, &QComboBox::currentIndexChanged, this, &DocumentEntryForm::ComboBox51Change);
+    label(row, 3, u"部门"_s);
+    edit("Edit56", row, 4, true);
+    ++row;
+    label(row, 0, u"座机"_s);
+    edit("Edit58", row, 1, true);
+    label(row, 3, u"手机"_s);
+    edit("Edit36", row, 4, true);
+    ++row;
+    label(row, 0, u"税率(%)"_s);
+    edit("Edit91", row, 1, false);
+    label(row, 3, u"结帐方式"_s);
+    QComboBox* jz = listCombo(u"ComboBox92"_s, u"sp_jzfsb"_s, u"jzfs"_s);
+    g->addWidget(jz, row, 4);
+    addListPicker(jz, u"SpeedButton92"_s,
+                  [] { return masterdata::runPicker(::sp_jzfsselect_frm) ? ::gSpJzfs.jzfs : QString(); });
+    ++row;
+    auto* currencyLabel = new QLabel(u"交易币别"_s, this);
+    currencyLabel->setObjectName(u"Label93"_s);
+    g->addWidget(currencyLabel, row, 0);
+    QComboBox* bb = listCombo(u"ComboBox93"_s, u"sp_bbyhlb"_s, u"bbmc"_s);
+    g->addWidget(bb, row, 1);
+    addListPicker(bb, u"SpeedButton93"_s,
+                  [] { return masterdata::runPicker(::sp_bbyhlselect_frm) ? ::gSpBbyhl.bbmc : QString(); });
+    if (::gSpSz.bbmc != 1) {
+        currencyLabel->hide();
+        bb->hide();
+    }
+    label(row, 3, u"备注"_s);
+    edit("Edit10", row, 4, false);
+    ++row;
+    m_hooks->buildHeader(*this, g, row);
+}
+
+void DocumentEntryForm::buildLines(QWidget* host) {
+    auto* v = new QVBoxLayout(host);
+    auto* panel = new QWidget(host);
+    panel->setObjectName(u"Panel3"_s);
+    auto* h = new QHBoxLayout(panel);
+    const auto box = [&](const char* name, const QString& text) {
+        h->addWidget(new QLabel(text, panel));
+        auto* e = new QLineEdit(panel);
+        e->setObjectName(QString::fromLatin1(name));
+        m_edits.insert(e->objectName(), e);
+        h->addWidget(e);
+        connect(e, &QLineEdit::returnPressed, this, &DocumentEntryForm::SpeedButton7Click);
+        return e;
+    };
+    box("Edit5", u"商品编号"_s);
+    box("Edit7", u"条码"_s);
+    const auto button = [&](const char* name, const QString& text) { return forms::panelButton(panel, h, name, text); };
+    connect(button("SpeedButton7", u"增行&Y"_s), &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton7Click);
+    connect(button("SpeedButton10", u"删行&D"_s), &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton10Click);
+    connect(button("SpeedButton_delall", u"删除全部&C"_s), &QToolButton::clicked, this,
+            &DocumentEntryForm::SpeedButton_delallClick);
+    QToolButton* goods = button("SpeedButton8", u"商品信息&A"_s);
+    goods->setVisible(bool(gPicker));
+    connect(goods, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton8Click);
+    QToolButton* other = button("SpeedButton111", u"其它信息&B"_s);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(u"PopupMenu4"_s);
+    other->setMenu(menu);
+    other->setPopupMode(QToolButton::InstantPopup);
+    m_hooks->fillOtherMenu(*this, menu);
+    other->setVisible(!menu->actions().isEmpty());
+    v->addWidget(panel);
+
+    using dataset::FieldType;
+    m_data->addField(u"id"_s, FieldType::Integer);
+    m_data->addField(u"djbh"_s, FieldType::Text, 100);
+    for (const QString& f : m_kind.lineColumns) {
+        const bool number = f == u"sl"_s || f == u"dj"_s || f == u"zk"_s || f == u"je"_s;
+        m_data->addField(f, number ? FieldType::Float : (f == u"ydid"_s ? FieldType::Integer : FieldType::Text), 250);
+    }
+    m_data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
+    m_grid = new grid::DataGrid(host);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    m_grid->setDataSet(m_data.get());
+    forms::designColumns(m_grid, m_kind.forms.entryColumns);
+    m_grid->setReadOnly(false);
+    m_grid->setEditableFields({u"spbh"_s, u"sl"_s, u"dj"_s, u"zk"_s, u"spdwmc"_s, u"bz"_s});
+    grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
+    grid::SetupGridFooters(m_grid, u"合计"_s, forms::presentFields(m_grid, {u"sl"_s}), ::gSpSz.slgs, false);
+    grid::SetupGridFooters(m_grid, u"合计"_s, forms::presentFields(m_grid, {u"je"_s}), ::gSpSz.jegs, false);
+    connect(m_grid->dataModel(), &dataset::DataSetModel::postRefused, this, &DocumentEntryForm::postRefused);
+    connect(m_grid->dataModel(), &QAbstractItemModel::dataChanged, this, [this] {
+        m_dirty = true;
+        updateSaveEnabled();
+    });
+    v->addWidget(m_grid, 1);
+}
+
+// Completes a line from its goods item and checks it; refusing leaves the
+// caller to cancel the row, so no half-made line stays behind.
+bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
+    const QString spbh = d.getText(u"spbh"_s).trimmed();
+    const Row goods = lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, spbh);
+    if (goods.isEmpty()) {
+        message = u"没有这个商品编号的商品信息!"_s;
+        return false;
+    }
+    if (goods.value(u"spty"_s).toString() == u"Y"_s) {
+        message = u"此商品信息已停用!"_s;
+        return false;
+    }
+    if (d.getText(u"spmc"_s).isEmpty() || d.getText(u"spbh"_s) != goods.value(u"spbh"_s).toString()) {
+        for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"}) {
+            const QString name = QString::fromLatin1(f);
+            if (d.hasField(name) && (name != u"sptxm"_s || d.getText(name).isEmpty()))
+                d.set(name, goods.value(name));
+        }
+    }
+    if (d.hasField(u"dj"_s) && d.getNumber(u"dj"_s) < 0) {
+        message = u"必须为不能小于零的小数类型的单价!"_s;
+        return false;
+    }
+    if (d.hasField(u"zk"_s)) {
+        if (d.get(u"zk"_s).isNull() || d.getText(u"zk"_s).isEmpty()) d.set(u"zk"_s, 1.0);
+        if (d.getNumber(u"zk"_s) < 0) {
+            message = u"必须为不能小于零的小数类型的折扣!"_s;
+            return false;
+        }
+        if (d.getNumber(u"zk"_s) > 1) {
+            message = u"必须为不能大于1的小数类型的折扣!"_s;
+            return false;
+        }
+    }
+    if (d.hasField(u"je"_s)) {
+        const double zk = d.hasField(u"zk"_s) ? d.getNumber(u"zk"_s) : 1.0;
+        d.set(u"je"_s, dataset::roundTo(d.getNumber(u"sl"_s) * d.getNumber(u"dj"_s) * zk, ::gSpSz.jews));
+    }
+    return true;
+}
+
+void DocumentEntryForm::postRefused(const QString& message) {
+    m_data->cancel();
+    ui::information(this, message);
+    updateSaveEnabled();
+}
+
+bool DocumentEntryForm::appendLine(const QVariantMap& values) {
+    m_data->append();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        if (m_data->hasField(it.key())) m_data->set(it.key(), it.value());
+    if (!m_data->post()) {
+        const QString message = m_data->lastError();
+        postRefused(message);
+        return false;
+    }
+    m_dirty = true;
+    updateSaveEnabled();
+    return true;
+}
+
+bool DocumentEntryForm::appendGoods(const Row& goods) {
+    QVariantMap v;
+    for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
+        v.insert(QString::fromLatin1(f), goods.value(QString::fromLatin1(f)));
+    double sl = 0;
+    readNumber(m_config.quantity, &sl);
+    v.insert(u"sl"_s, sl);
+    v.insert(u"dj"_s, dataset::roundTo(priceFor(shell::businessDb(), goods, m_config.priceSource, warehouseCode()),
+                                        ::gSpSz.djws));
+    v.insert(u"zk"_s, m_config.discountShown
+                          ? discountFor(m_config.discountRule, m_config.discountFactor, goods, partnerDiscount())
+                          : 1.0);
+    return appendLine(v);
+}
+
+void DocumentEntryForm::SpeedButton7Click() {
+    ui::guarded(this, kFault, [this] {
+        QLineEdit* code = m_edits.value(u"Edit5"_s);
+        QLineEdit* barcode = m_edits.value(u"Edit7"_s);
+        db::Connection& c = shell::businessDb();
+        if (!code->text().trimmed().isEmpty()) {
+            const QString typed = code->text().trimmed();
+            std::vector<Row> found = goodsByCode(c, typed);
+            if (found.empty()) return ui::information(this, u"没有这个商品编号!"_s);
+            Row pick = found.front();
+            if (found.size() > 1) {
+                if (gPicker) {
+                    openGoodsPicker(typed, true);
+                    code->clear();
+                    return;
+                }
+                pick = lookupRow(c, u"sp_spb"_s, u"spbh"_s, typed);
+                if (pick.isEmpty()) return ui::information(this, u"没有这个商品编号!"_s);
+            }
+            if (pick.value(u"spty"_s).toString() == u"Y"_s) return ui::information(this, u"此商品信息已停用!"_s);
+            if (appendGoods(pick)) code->clear();
+            return;
+        }
+        if (!barcode->text().trimmed().isEmpty()) {
+            const std::vector<Row> found = goodsByBarcode(c, barcode->text().trimmed());
+            if (found.empty()) return ui::information(this, u"没有这个条码的商品信息!"_s);
+            if (found.front().value(u"spty"_s).toString() == u"Y"_s)
+                return ui::information(this, u"此条码的商品信息已停用!"_s);
+            Row goods = found.front();
+            goods.insert(u"sptxm"_s, barcode->text().trimmed());
+            if (appendGoods(goods)) barcode->clear();
+            return;
+        }
+        ui::information(this, u"请输入商品编号或条码!"_s);
+    });
+}
+
+void DocumentEntryForm::openGoodsPicker(const QString& code, bool once) {
+    if (!gPicker) return;
+    if (m_data->state() != dataset::State::Browse && !m_data->post()) return postRefused(m_data->lastError());
+    QComboBox* ck = m_combos.value(u"ComboBox120"_s);
+    gPicker(this, {.lines = m_data.get(), .mode = 1, .code = code, .warehouseName = ck ? ck->currentText() : QString(),
+                   .discountBox = m_edits.value(u"Edit35"_s), .config = &m_config, .once = once});
+    m_dirty = true;
+    updateSaveEnabled();
+}
+
+void DocumentEntryForm::SpeedButton8Click() { ui::guarded(this, kFault, [this] { openGoodsPicker({}, false); }); }
+
+void DocumentEntryForm::SpeedButton10Click() {
+    if (m_data->state() != dataset::State::Browse && !m_data->post()) return postRefused(m_data->lastError());
+    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    m_data->remove();
+    m_dirty = true;
+    updateSaveEnabled();
+}
+
+void DocumentEntryForm::SpeedButton_delallClick() {
+    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (!ui::question(this, u"真的要删除全部数据吗?"_s)) return;
+    m_data->emptyDataSet();
+    m_dirty = true;
+    updateSaveEnabled();
+}
+
+void DocumentEntryForm::updateSaveEnabled() {
+    if (Mode == u"look"_s || m_saved) return;
+    m_save->setEnabled(m_data->rowCount() > 0);
+}
+
+QString DocumentEntryForm::number() const { return m_edits.value(u"Edit6"_s)->text(); }
+QString DocumentEntryForm::partnerCode() const { return m_edits.value(u"Edit3"_s)->text().trimmed(); }
+QString DocumentEntryForm::partnerDiscount() const { return m_edits.value(u"Edit35"_s)->text(); }
+
+QString DocumentEntryForm::warehouseCode() const {
+    if (!m_kind.hasWarehouse) return {};
+    const Row r = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, m_combos.value(u"ComboBox120"_s)->currentText());
+    return r.value(u"ckbh"_s).toString();
+}
+
+void DocumentEntryForm::Edit1Exit() {
+    ui::guarded(this, kFault, [this] {
+        const QString code = m_edits.value(u"Edit1"_s)->text().trimmed();
+        const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_ryb"_s, u"rybh"_s, code);
+        m_edits.value(u"Edit2"_s)->setText(r.value(u"ryxm"_s).toString());
+    });
+}
+
+void DocumentEntryForm::setPartner(const QString& wldwbh) {
+    m_edits.value(u"Edit3"_s)->setText(wldwbh);
+    Edit3Exit();
+}
+
+void DocumentEntryForm::Edit3Exit() {
+    ui::guarded(this, kFault, [this] {
+        const QString code = partnerCode();
+        const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
+        const struct {
+            const char* box;
+            const char* column;
+        } map[] = {{"Edit4", "wldwmc"}, {"Edit50", "dz"}, {"Edit31", "yb"}, {"Edit51", "dh"},
+                   {"Edit32", "shouji"}, {"Edit52", "cz"}, {"Edit35", "zk"}};
+        for (const auto& m : map)
+            m_edits.value(QString::fromLatin1(m.box))->setText(r.value(QString::fromLatin1(m.column)).toString());
+        QComboBox* contact = m_combos.value(u"ComboBox51"_s);
+        contact->clear();
+        if (!r.isEmpty()) {
+            for (const Contact& k : contactsOf(shell::businessDb(), code)) contact->addItem(k.itemText(), k.id);
+            // The partner's own terms win over the settings' defaults.
+            const auto take = [&](const char* column, const QString& fallback, auto set) {
+                const QString v = r.value(QString::fromLatin1(column)).toString();
+                set(v.isEmpty() ? fallback : v);
+            };
+            take("hsl", m_config.tax, [this](const QString& v) { m_edits.value(u"Edit91"_s)->setText(v); });
+            take("jzfs", m_config.settlement,
+                 [this](const QString& v) { m_combos.value(u"ComboBox92"_s)->setEditText(v); });
+            take("bbmc", m_config.currency,
+                 [this](const QString& v) { m_combos.value(u"ComboBox93"_s)->setEditText(v); });
+        }
+        contact->setCurrentIndex(-1);
+        ComboBox51Change();
+    });
+}
+
+void DocumentEntryForm::ComboBox51Change() {
+    QComboBox* box = m_combos.value(u"ComboBox51"_s);
+    Contact k;
+    if (box->currentIndex() >= 0)
+        k = contactById(shell::businessDb(), box->currentData().toLongLong(), partnerCode());
+    m_edits.value(u"Edit56"_s)->setText(k.bm);
+    m_edits.value(u"Edit58"_s)->setText(k.lxdh);
+    m_edits.value(u"Edit36"_s)->setText(k.shouji);
+}
+
+void DocumentEntryForm::ApplyEntrySettings() {
+    m_config = entryConfig(loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix),
+                           m_kind.forms.defaultPriceSource);
+    for (QComboBox* box : m_comboSources.keys()) refillCombo(box);
+    m_edits.value(u"Edit1"_s)->setText(m_config.handler);
+    Edit1Exit();
+    if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(m_config.warehouse);
+    m_edits.value(u"Edit91"_s)->setText(m_config.tax);
+    m_combos.value(u"ComboBox92"_s)->setEditText(m_config.settlement);
+    m_combos.value(u"ComboBox93"_s)->setEditText(::gSpSz.bbmc == 1 ? m_config.currency : QString());
+    if (!m_config.partner.isEmpty()) setPartner(m_config.partner);
+    m_grid->setFieldShown(u"zk"_s, m_config.discountShown);
+    m_hooks->applySettings(*this, m_config);
+    (m_config.cursorOnBarcode ? m_edits.value(u"Edit7"_s) : m_edits.value(u"Edit5"_s))->setFocus();
+}
+
+void DocumentEntryForm::ClearEntryForm() {
+    for (QLineEdit* e : m_edits) e->clear();
+    for (QComboBox* c : m_combos) c->setEditText({});
+    m_combos.value(u"ComboBox51"_s)->clear();
+    m_date->setDate(QDate::currentDate());
+    m_data->emptyDataSet();
+    m_hooks->clearHeader(*this);
+    m_djbh.clear();
+    m_saved = false;
+    m_dirty = false;
+    m_grid->setReadOnly(false);
+    setState();
+}
+
+void DocumentEntryForm::LoadDocument(const QString& djbh) {
+    db::Connection& c = shell::businessDb();
+    const Row h = readHeader(c, m_kind, djbh);
+    if (h.isEmpty()) {
+        ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
+        return;
+    }
+    m_djbh = djbh;
+    m_date->setDate(db::toDateTime(h.value(u"kdrq"_s)).date());
+    const struct {
+        const char* box;
+        const char* column;
+    } boxes[] = {{"Edit6", "djbh"},   {"Edit1", "jbrbh"}, {"Edit2", "jbrxm"},  {"Edit3", "wldwbh"}, {"Edit4", "wldwmc"},
+                 {"Edit50", "dz"},    {"Edit31", "yb"},   {"Edit51", "dh"},    {"Edit32", "shouji"}, {"Edit52", "cz"},
+                 {"Edit35", "zk"},    {"Edit56", "lxr_bm"}, {"Edit58", "lxr_lxdh"}, {"Edit36", "lxr_shouji"},
+                 {"Edit91", "hsl"},   {"Edit10", "bz"}};
+    for (const auto& b : boxes)
+        m_edits.value(QString::fromLatin1(b.box))->setText(h.value(QString::fromLatin1(b.column)).toString());
+    if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(h.value(u"ckmc"_s).toString());
+    m_combos.value(u"ComboBox92"_s)->setEditText(h.value(u"jzfs"_s).toString());
+    m_combos.value(u"ComboBox93"_s)->setEditText(h.value(u"bbmc"_s).toString());
+    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
+    {
+        const QSignalBlocker block(contact);
+        contact->clear();
+        for (const Contact& k : contactsOf(c, h.value(u"wldwbh"_s).toString())) contact->addItem(k.itemText(), k.id);
+        contact->setCurrentIndex(contact->findData(h.value(u"lxr_bh"_s).toLongLong()));
+    }
+    m_hooks->loadHeader(*this, h);
+    m_data->disableControls();
+    m_data->emptyDataSet();
+    for (const Row& r : readLines(c, m_kind, djbh)) {
+        QVariantList values;
+        for (const QString& f : m_data->fieldNames()) values << r.value(f.toLower());
+        m_data->appendRow(values);
+    }
+    m_data->enableControls();
+    m_dirty = false;
+}
+
+void DocumentEntryForm::setState() {
+    const bool look = Mode == u"look"_s;
+    m_toolbar->setVisible(!look);
+    m_lookBar->setVisible(look);
+    if (Mode == u"add"_s) {
+        setWindowTitle(u"添加"_s + m_kind.noun);
+        m_new->setEnabled(false);
+        m_save->setEnabled(false);
+        m_audit->setEnabled(false);
+        m_print->setEnabled(false);
+    } else if (Mode == u"update"_s) {
+        setWindowTitle(u"修改"_s + m_kind.noun);
+        m_new->setVisible(false);
+        m_save->setEnabled(true);
+        m_audit->setEnabled(false);
+        m_print->setEnabled(false);
+    } else {
+        setWindowTitle(u"查看"_s + m_kind.noun);
+    }
+    m_audit->setVisible(shell::operatorHasRight(m_kind.right("k5")));
+    m_print->setVisible(shell::operatorHasRight(m_kind.right("k8")));
+}
+
+void DocumentEntryForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    ui::guarded(this, kFault, [this] {
+        ClearEntryForm();
+        ApplyEntrySettings();
+        if (Mode != u"add"_s && HeaderQuery) LoadDocument(HeaderQuery->currentNumber());
+        if (Mode == u"look"_s) {
+            grid::MakeFormReadOnly(this);
+            for (QToolButton* b : m_lookBar->findChildren<QToolButton*>()) b->setEnabled(true);
+        }
+        setState();
+    });
+}
+
+// Checks the boxes and lines in the order the operator meets them and builds
+// the draft; false after the message (the first failing check wins).
+bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
+    db::Connection& c = shell::businessDb();
+    const auto refuse = [this](const QString& message, QWidget* focus) {
+        ui::information(this, message);
+        if (focus) focus->setFocus();
+        return false;
+    };
+    QLineEdit* jbr = m_edits.value(u"Edit1"_s);
+    QLineEdit* wldw = m_edits.value(u"Edit3"_s);
+    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
+    QLineEdit* tax = m_edits.value(u"Edit91"_s);
+    QComboBox* jzfs = m_combos.value(u"ComboBox92"_s);
+    QComboBox* bbmc = m_combos.value(u"ComboBox93"_s);
+    const QString role = m_kind.forms.partnerRole;
+    if (m_config.handlerRequired && jbr->text().trimmed().isEmpty()) return refuse(u"经办人编号不能为空!"_s, jbr);
+    if (m_config.partnerRequired && wldw->text().trimmed().isEmpty())
+        return refuse(role + u"编号不能为空!"_s, wldw);
+    if (m_config.contactRequired && contact->currentText().isEmpty()) return refuse(u"联系人不能为空!"_s, contact);
+    if (m_config.taxRequired && tax->text().trimmed().isEmpty()) return refuse(u"税率(%)不能为空!"_s, tax);
+    if (m_config.settlementRequired && jzfs->currentText().isEmpty()) return refuse(u"结帐方式不能为空!"_s, jzfs);
+    if (::gSpSz.bbmc == 1 && m_config.currencyRequired && bbmc->currentText().isEmpty())
+        return refuse(u"交易币别不能为空!"_s, bbmc);
+    QVariantMap& h = draft.header;
+    h.insert(u"kdrq"_s, QDateTime(m_date->date(), QTime(0, 0)));
+    if (!jbr->text().trimmed().isEmpty()) {
+        const Row r = lookupRow(c, u"sp_ryb"_s, u"rybh"_s, jbr->text().trimmed());
+        if (r.isEmpty()) return refuse(u"人员信息中没有这个人员编号!"_s, jbr);
+        if (r.value(u"ryty"_s).toString() == u"Y"_s) return refuse(u"这个人员信息已经被停用,不能再用!"_s, jbr);
+        m_edits.value(u"Edit2"_s)->setText(r.value(u"ryxm"_s).toString());
+    } else {
+        m_edits.value(u"Edit2"_s)->clear();
+    }
+    h.insert(u"jbrbh"_s, jbr->text().trimmed());
+    h.insert(u"jbrxm"_s, m_edits.value(u"Edit2"_s)->text());
+    if (m_kind.hasWarehouse) {
+        QComboBox* ck = m_combos.value(u"ComboBox120"_s);
+        if (ck->currentText().isEmpty()) return refuse(m_kind.forms.warehouseLabel + u"不能为空!"_s, ck);
+        const Row r = lookupRow(c, u"sp_ckb"_s, u"ckmc"_s, ck->currentText());
+        if (r.isEmpty()) return refuse(m_kind.forms.warehouseLabel + u"不存在!"_s, ck);
+        h.insert(u"ckbh"_s, r.value(u"ckbh"_s));
+        h.insert(u"ckmc"_s, r.value(u"ckmc"_s));
+    }
+    Row partner;
+    if (!wldw->text().trimmed().isEmpty()) {
+        partner = lookupRow(c, u"sp_wldwb"_s, u"wldwbh"_s, wldw->text().trimmed());
+        if (partner.isEmpty()) return refuse(role + u"信息中没有这个"_s + role + u"编号!"_s, wldw);
+        if (partner.value(u"ty"_s).toString() == u"Y"_s)
+            return refuse(u"这个"_s + role + u"编号已经被停用,不能再用!"_s, wldw);
+    }
+    for (const char* f : {"wldwbh", "wldwmc", "dz", "yb", "dh", "cz", "shouji"})
+        h.insert(QString::fromLatin1(f), partner.value(QString::fromLatin1(f)).toString());
+    h.insert(u"wldwbh"_s, wldw->text().trimmed());
+    h.insert(u"zk"_s, partner.value(u"zk"_s));
+    // The contact is the item's data, bound as an integer: its name is never parsed.
+    Contact k;
+    if (!contact->currentText().isEmpty()) {
+        if (contact->currentIndex() < 0 || contact->itemText(contact->currentIndex()) != contact->currentText())
+            return refuse(u"没有这个联系人,请从下拉框中选择!"_s, contact);
+        bool ok = false;
+        const qint64 id = contact->currentData().toLongLong(&ok);
+        if (!ok) return refuse(u"分解联系人编号时出现错误!"_s, contact);
+        k = contactById(c, id, partnerCode());
+        if (k.id == 0) return refuse(u"没有这个联系人,请从下拉框中选择!"_s, contact);
+    }
+    h.insert(u"lxr_bh"_s, k.id == 0 ? QString() : QString::number(k.id));
+    h.insert(u"lxr_xm"_s, k.xm);
+    h.insert(u"lxr_bm"_s, k.bm);
+    h.insert(u"lxr_lxdh"_s, k.lxdh);
+    h.insert(u"lxr_shouji"_s, k.shouji);
+    double hsl = 0;
+    if (!tax->text().trimmed().isEmpty()) {
+        if (!readNumber(tax->text(), &hsl)) return refuse(u"您输入的不是小数类型的税率(%)!"_s, tax);
+        if (hsl < 0) return refuse(u"税率(%)不能小于零!"_s, tax);
+        if (hsl > 1000) return refuse(u"税率(%)不能大于1000!"_s, tax);
+        h.insert(u"hsl"_s, hsl);
+    } else {
+        h.insert(u"hsl"_s, QVariant());
+    }
+    const auto inList = [](QComboBox* box) { return box->currentText().isEmpty() || box->findText(box->currentText()) >= 0; };
+    if (!inList(jzfs)) return refuse(u"没有这个结帐方式,请从下拉框中选择!"_s, jzfs);
+    if (::gSpSz.bbmc != 1) bbmc->setEditText({});
+    if (!inList(bbmc)) return refuse(u"没有这个交易币别,请从下拉框中选择!"_s, bbmc);
+    h.insert(u"jzfs"_s, jzfs->currentText());
+    h.insert(u"bbmc"_s, bbmc->currentText());
+    h.insert(u"bz"_s, m_edits.value(u"Edit10"_s)->text());
+
+    double total = 0;
+    bool zero = false, negative = false, negativeAmount = false;
+    for (int r = 0; r < m_data->rowCount(); ++r) {
+        const QString spbh = m_data->text(r, m_data->fieldIndex(u"spbh"_s)).trimmed();
+        if (spbh.isEmpty()) return refuse(u"网格中的商品编号不能为空!"_s, m_grid);
+        if (m_data->text(r, m_data->fieldIndex(u"spdwmc"_s)).isEmpty())
+            return refuse(u"商品编号"_s + spbh + u"的单位不能为空!"_s, m_grid);
+        const double sl = m_data->number(r, m_data->fieldIndex(u"sl"_s));
+        const double je = m_data->number(r, m_data->fieldIndex(u"je"_s));
+        zero = zero || sl == 0;
+        negative = negative || sl < 0;
+        negativeAmount = negativeAmount || je < 0;
+        total += je;
+        LineDraft line{.id = m_data->value(r, u"id"_s).toLongLong()};
+        for (const QString& f : m_kind.lineColumns) line.values.insert(f, m_data->value(r, f));
+        draft.lines.push_back(line);
+    }
+    total = dataset::roundTo(total, ::gSpSz.jews);
+    QWidget* focus = nullptr;
+    QString message;
+    if (!m_hooks->readHeader(*this, h, total, message, focus)) return refuse(message, focus);
+    if (zero && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
+    if (negative && !ui::question(this, u"存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?"_s))
+        return false;
+    if (negativeAmount && !ui::question(this, u"存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?"_s))
+        return false;
+    return true;
+}
+
+void DocumentEntryForm::SpeedButton2Click() {
+    ui::guarded(this, u"保存数据时出现错误!"_s, [this] {
+        if (m_data->state() != dataset::State::Browse && !m_data->post()) return postRefused(m_data->lastError());
+        DocumentDraft draft;
+        draft.mode = m_djbh.isEmpty() ? DocumentDraft::Mode::Add : DocumentDraft::Mode::Update;
+        draft.djbh = m_djbh;
+        if (!checkAndBuild(draft)) return;
+        const SaveResult r =
+            saveDocument(shell::businessDb(), m_kind, draft, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
+        if (!r.ok()) return ui::information(this, r.message);
+        m_djbh = r.djbh;
+        m_edits.value(u"Edit6"_s)->setText(r.djbh);
+        m_saved = true;
+        m_dirty = false;
+        LoadDocument(r.djbh);  // the lines get their ids, so a second save updates them
+        m_save->setEnabled(false);
+        m_new->setEnabled(Mode == u"add"_s);
+        m_audit->setEnabled(true);
+        m_print->setEnabled(true);
+        m_grid->setReadOnly(true);
+        if (HeaderQuery) HeaderQuery->reload(r.djbh);
+        if (m_config.afterSave == u"1"_s && Mode == u"add"_s) {
+            SpeedButton1Click();
+        } else if (m_config.afterSave == u"2"_s && shell::operatorHasRight(m_kind.right("k8"))) {
+            // Printing after a save needs the print right like the print button does.
+            SpeedButton9Click();
+        }
+    });
+}
+
+void DocumentEntryForm::SpeedButton1Click() {
+    ui::guarded(this, kFault, [this] {
+        ClearEntryForm();
+        ApplyEntrySettings();
+    });
+}
+
+void DocumentEntryForm::SpeedButton60Click() {
+    if (!HeaderQuery || m_djbh.isEmpty()) return;
+    HeaderQuery->locate(m_djbh);
+    HeaderQuery->SpeedButton60Click();
+    if (readHeader(shell::businessDb(), m_kind, m_djbh).value(u"sfsh"_s).toString() == u"Y"_s)
+        m_audit->setEnabled(false);
+}
+
+void DocumentEntryForm::SpeedButton9Click() {
+    if (!HeaderQuery || m_djbh.isEmpty()) return;
+    HeaderQuery->locate(m_djbh);
+    HeaderQuery->N60Click();
+}
+
+void DocumentEntryForm::neighbour(int step) {
+    if (!HeaderQuery) return;
+    grid::DataGrid* g = HeaderQuery->headerGrid();
+    const int row = g->currentIndex().row() + step;
+    const QString message = (step < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + m_kind.documentNoun + u"!"_s;
+    if (row < 0 || row >= g->rowCount()) return ui::information(this, message);
+    const QString djbh = g->dataSet()->text(row, g->dataSet()->fieldIndex(u"djbh"_s));
+    if (!djbh.startsWith(m_kind.prefix)) {
+        ui::information(this, message);
+        return (void)close();
+    }
+    HeaderQuery->locate(djbh);
+    ui::guarded(this, kFault, [&] { LoadDocument(djbh); });
+}
+
+void DocumentEntryForm::SpeedButton57Click() { neighbour(-1); }
+void DocumentEntryForm::SpeedButton58Click() { neighbour(1); }
+
+void DocumentEntryForm::closeEvent(QCloseEvent* e) {
+    if (Mode != u"look"_s && m_dirty && !m_saved && m_data->rowCount() > 0 &&
+        !ui::question(this, u"数据没有保存,真的要退出吗?"_s)) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+}  // namespace ld::family

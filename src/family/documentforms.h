@@ -1,0 +1,356 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+#include "family/document_ops.h"
+#include "family/entry_ops.h"
+#include "family/entry_settings.h"
+#include "kit/report/reportpreview.h"
+#include "shell/mdichild.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace ld::dataset {
+class DataSet;
+}
+namespace ld::grid {
+class DataGrid;
+}
+
+namespace ld::family {
+
+class DocumentEntryForm;
+class DocumentListForm;
+struct UndoSteps;
+
+// What a kind adds to the shared entry form beyond its descriptor: its own
+// header boxes (a purchase receipt's supplier number, payment due date and
+// money section), its checks and values at saving, and the items of the
+// "其它信息" menu. The default adds nothing, so a kind described by data
+// alone needs no hooks. Called on the UI thread by the entry form.
+class DocumentHooks {
+public:
+    virtual ~DocumentHooks() = default;
+    // Adds boxes to the header layout from `row` on; advances `row`.
+    virtual void buildHeader(DocumentEntryForm&, QGridLayout*, int& /*row*/) {}
+    virtual void applySettings(DocumentEntryForm&, const EntryConfig&) {}
+    virtual void clearHeader(DocumentEntryForm&) {}
+    virtual void loadHeader(DocumentEntryForm&, const Row&) {}
+    // Checks the kind's boxes and writes their values into the header;
+    // false with the system's message (and the box to focus) stops the save.
+    virtual bool readHeader(DocumentEntryForm&, QVariantMap& /*header*/, double /*total*/, QString& /*message*/,
+                            QWidget*& /*focus*/) {
+        return true;
+    }
+    virtual void fillOtherMenu(DocumentEntryForm&, QMenu*) {}
+};
+
+// What the entry form hands the goods picker: the lines it appends to (by
+// the line protocol, so the form's before-post completes them), the pick
+// mode, the typed code whose several matches it lists (empty: the picker's
+// own list), the warehouse name and the partner-discount box.
+struct GoodsPickRequest {
+    dataset::DataSet* lines = nullptr;
+    int mode = 1;
+    QString code;
+    QString warehouseName;
+    QLineEdit* discountBox = nullptr;
+    const EntryConfig* config = nullptr;
+    bool once = false;
+};
+// The goods area installs its picker once for every kind; without one the
+// goods button is hidden and a typed code with several matches takes the
+// exact one.
+using GoodsPicker = std::function<void(QWidget* parent, const GoodsPickRequest& request)>;
+void setGoodsPicker(GoodsPicker picker);
+
+// The management list of one document kind: the newest documents of the
+// kind above, the lines of the current one below, and every operation on
+// documents (add, modify, look, delete, search, audit, un-audit, void,
+// print, design, restore, export, settings, grid columns, help). Built from
+// the kind's descriptor; UI thread only.
+class DocumentListForm : public shell::MdiChild {
+    Q_OBJECT
+public:
+    DocumentListForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent = nullptr);
+    ~DocumentListForm() override;
+
+    const DocumentKind& kind() const { return m_kind; }
+    const std::shared_ptr<DocumentHooks>& hooks() const { return m_hooks; }
+    grid::DataGrid* headerGrid() const { return m_headers; }
+    grid::DataGrid* lineGrid() const { return m_lines; }
+    // The current document's number, empty when the list is empty.
+    QString currentNumber() const;
+    // Moves onto the document with this number when the list shows it.
+    bool locate(const QString& djbh);
+    // Reruns the header statement, staying on `djbh` when given.
+    void reload(const QString& djbh = {});
+    // Shows the rows of a search: the list's statement with its condition.
+    void showSearch(const QString& condition, const QVariantList& values);
+    // Loads the current document's lines unless they are loaded already.
+    void LoadDetailLines();
+    // Creates the entry form in a mode, set up as the buttons open it; the
+    // caller shows it. Nullptr when a check refused (with its message shown).
+    DocumentEntryForm* createEntry(const QString& mode);
+    // Re-reads the discount setting and hides or shows the discount columns.
+    void applyDiscountColumns();
+    report::ReportPreview* lastPreview() const { return m_preview; }
+
+    void SpeedButton66Click();  // 最近
+    void SpeedButton1Click();   // 全部
+    void SpeedButton2Click();   // 添加
+    void SpeedButton3Click();   // 修改
+    void SpeedButton4Click();   // 删除
+    void SpeedButton5Click();   // 查询
+    void SpeedButton82Click();  // 查看
+    void SpeedButton60Click();  // 审核
+    void SpeedButton7Click();   // 反审
+    void SpeedButton8Click();   // 作废
+    void N60Click();            // print
+    void N61Click();            // design
+    void N611Click();           // restore
+    void N62Click();            // export the headers
+    void N63Click();            // export the lines
+    void N64Click();            // export the lines with pictures
+    void SpeedButton12Click();  // settings
+    void N7Click();             // header grid columns
+    void N9Click();             // line grid columns
+
+    // What the settings, search and entry forms create; a kind's class may
+    // return its own named forms.
+    virtual QDialog* createSettingsForm();
+    virtual QDialog* createFindForm();
+    virtual DocumentEntryForm* newEntryForm();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void applyRights();
+    void setupGrids();
+    void openEntry(const QString& mode);
+    bool currentState(QString* sfsh, QString* sfzf, const QString& emptyMessage);
+    bool negativeStockOk(const QString& djbh, const QString& sign);
+    void finishOperation(const Outcome& o, const QString& djbh);
+    void undo(const UndoSteps& steps);
+    void gridColumns(grid::DataGrid* grid, const QString& key, bool header);
+
+    const DocumentKind& m_kind;
+    std::shared_ptr<DocumentHooks> m_hooks;
+    grid::DataGrid* m_headers = nullptr;
+    grid::DataGrid* m_lines = nullptr;
+    QString m_sql;
+    QVariantList m_values;
+    QString m_loadedNumber;
+    bool m_linesLoaded = false;
+    QHash<QString, QToolButton*> m_buttons;
+    QHash<QString, QAction*> m_items;
+    QPointer<QDialog> m_find;
+    QPointer<report::ReportPreview> m_preview;
+};
+
+// The entry form of one document kind in the modes "add", "update" and
+// "look": header boxes with look-ups and pickers, the lines grid with entry
+// by code and barcode, save, audit and print through the list, previous and
+// next in look mode. The opener sets Mode, HeaderQuery (its list) and, in
+// look mode, LinesQuery before showing it.
+class DocumentEntryForm : public QDialog {
+    Q_OBJECT
+public:
+    DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent = nullptr);
+    ~DocumentEntryForm() override;
+
+    QString Mode = QStringLiteral("add");
+    DocumentListForm* HeaderQuery = nullptr;
+    grid::DataGrid* LinesQuery = nullptr;
+
+    const DocumentKind& kind() const { return m_kind; }
+    const EntryConfig& config() const { return m_config; }
+    dataset::DataSet* lines() const { return m_data.get(); }
+    grid::DataGrid* lineGrid() const { return m_grid; }
+    QString number() const;
+    QString partnerCode() const;
+    QString partnerDiscount() const;
+    QString warehouseCode() const;
+    // Fills the partner boxes from the partner table (the copy picker uses it
+    // for a form that has none yet).
+    void setPartner(const QString& wldwbh);
+    // Appends one line for a goods row with the price, discount and quantity
+    // of the settings; false when the before-post refused (the row is gone).
+    bool appendGoods(const Row& goods);
+    // Appends a line carrying the given values as they are.
+    bool appendLine(const QVariantMap& values);
+    bool saved() const { return m_saved; }
+
+    void ApplyEntrySettings();
+    void ClearEntryForm();
+    void LoadDocument(const QString& djbh);
+    void SpeedButton1Click();   // 开新单
+    void SpeedButton2Click();   // 保存
+    void SpeedButton60Click();  // 审核
+    void SpeedButton9Click();   // 打印
+    void SpeedButton57Click();  // 上一笔
+    void SpeedButton58Click();  // 下一笔
+    void SpeedButton7Click();   // 增行
+    void SpeedButton8Click();   // 商品信息: the goods picker
+    void SpeedButton10Click();  // 删行
+    void SpeedButton_delallClick();
+    void Edit1Exit();
+    void Edit3Exit();
+    void ComboBox51Change();
+
+    // Box helpers the hooks use.
+    QComboBox* listCombo(const QString& name, const QString& table, const QString& column);
+    void addPickerButton(QWidget* box, const QString& name, const std::function<void()>& pick);
+    // A "▼" picker for a list combo: `pick` answers the picked text, null when none.
+    void addListPicker(QComboBox* box, const QString& name, const std::function<QString()>& pick);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildHeader(QGridLayout* g);
+    void buildLines(QWidget* host);
+    void setState();
+    void updateSaveEnabled();
+    bool linePost(dataset::DataSet& d, QString& message);
+    void postRefused(const QString& message);
+    bool checkAndBuild(DocumentDraft& draft);
+    void refillCombo(QComboBox* box);
+    void neighbour(int step);
+    void openGoodsPicker(const QString& code, bool once);
+
+    const DocumentKind& m_kind;
+    std::shared_ptr<DocumentHooks> m_hooks;
+    EntryConfig m_config;
+    std::unique_ptr<dataset::DataSet> m_data;
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QComboBox*> m_combos;
+    QHash<QComboBox*, QPair<QString, QString>> m_comboSources;
+    QDateEdit* m_date = nullptr;
+    grid::DataGrid* m_grid = nullptr;
+    QToolBar* m_toolbar = nullptr;
+    QWidget* m_lookBar = nullptr;
+    QToolButton* m_new = nullptr;
+    QToolButton* m_save = nullptr;
+    QToolButton* m_audit = nullptr;
+    QToolButton* m_print = nullptr;
+    QString m_djbh;
+    bool m_saved = false;
+    bool m_dirty = false;
+    bool m_shown = false;
+};
+
+// The entry settings of a kind: required header boxes, defaults, the price
+// source, the default quantity, the discount rule, the automatic money
+// document, the cursor and what follows a save. A row of sp_kdszb exists
+// only while its item differs from the built-in default.
+class DocumentSettingsForm : public QDialog {
+    Q_OBJECT
+public:
+    DocumentSettingsForm(const DocumentKind& kind, QWidget* parent = nullptr);
+    void FormShow();
+    void SpeedButton1Click();  // 确定
+    DocumentListForm* List = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void refreshGroups();
+    bool lookupStaff(bool check);
+    bool lookupPartner(bool check);
+    const DocumentKind& m_kind;
+    QHash<QString, QCheckBox*> m_ticks;
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QComboBox*> m_combos;
+    QHash<QString, QRadioButton*> m_radios;
+    QGroupBox* m_discountGroup = nullptr;
+    QGroupBox* m_moneyGroup = nullptr;
+    bool m_loaded = false;
+};
+
+// The list search: header criteria of the kind, always within its prefix;
+// "确定&Y" reruns the list and the dialog stays for the next search.
+class DocumentFindForm : public QDialog {
+    Q_OBJECT
+public:
+    DocumentFindForm(const DocumentKind& kind, QWidget* parent = nullptr);
+    DocumentListForm* Target = nullptr;
+    void SpeedButton1Click();
+    // The condition (" AND ...") and its values for the boxes as filled.
+    bool condition(QString* sql, QVariantList* values);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    const DocumentKind& m_kind;
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QComboBox*> m_combos;
+    QHash<QString, QDateEdit*> m_dates;
+    QHash<QString, QCheckBox*> m_ticks;
+    bool m_firstShow = true;
+};
+
+// Copies lines of earlier documents of the kind into an entry form: the
+// documents above, the current one's lines below; "选中&S" copies the
+// current line, "选中全部&C" every line, without the source link. A form
+// without a partner takes the copied document's.
+class DocumentCopyPicker : public QDialog {
+    Q_OBJECT
+public:
+    DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent = nullptr);
+    grid::DataGrid* headerGrid() const { return m_headers; }
+    grid::DataGrid* lineGrid() const { return m_lines; }
+    void loadLines();
+    void SpeedButton1Click();  // 选中
+    void SpeedButton2Click();  // 选中全部
+
+private:
+    bool copy(const std::vector<Row>& rows);
+    const DocumentKind& m_kind;
+    DocumentEntryForm* m_target;
+    grid::DataGrid* m_headers;
+    grid::DataGrid* m_lines;
+};
+
+}  // namespace ld::family
+
+// The warehouse multi-choice picker: ticked warehouses, "包含" or "不包含";
+// a pick leaves "/A/B/" (包含) or "\A\B\" (不包含) in gSpCk.ckmc.
+class Tsp_find_ck_select_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_find_ck_select_frm(QWidget* parent = nullptr);
+    void FormShow();
+    void SpeedButton1Click();  // 选中
+    // The filter text of the ticked names.
+    static QString filterText(const QStringList& names, bool include);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    class QListWidget* m_list;
+    QRadioButton* m_include;
+    QRadioButton* m_exclude;
+};
+extern QPointer<Tsp_find_ck_select_frm> sp_find_ck_select_frm;

@@ -1,0 +1,484 @@
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "family/documentforms.h"
+#include "family/formsupport.h"
+#include "kit/dataset/datasetmodel.h"
+#include "kit/grid/datagrid.h"
+#include "family/reports/gridreport.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/grid/sp_spfkcstx.h"
+#include "kit/grid/sp_xslsz.h"
+#include "kit/report/capitals.h"
+#include "kit/report/defaulttemplate.h"
+#include "kit/report/reportactions.h"
+#include "kit/report/reportpreview.h"
+#include "kit/report/rowsource.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family {
+
+namespace {
+
+const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+
+// The rows a grid shows, for printing.
+class GridRows : public report::RowSource {
+public:
+    explicit GridRows(grid::DataGrid* g) : m_grid(g) {}
+    QStringList fieldNames() const override { return m_grid->fields(); }
+    int rowCount() const override { return m_grid->dataSet() ? m_grid->dataSet()->rowCount() : 0; }
+    QVariant value(int row, int field) const override { return m_grid->dataSet()->value(row, field); }
+
+private:
+    grid::DataGrid* m_grid;
+};
+
+report::ReportContext contextOf(const DocumentKind& k) {
+    return {.conn = &shell::businessDb(), .key = k.listForm, .caption = k.listCaption, .czybh = ::gSpUser.czybh,
+            .czyxm = ::gSpUser.czyxm, .gsmc = ::gSpGsxx.gsmc, .lxdh = ::gSpGsxx.lxdh, .gscz = ::gSpGsxx.gscz};
+}
+
+}  // namespace
+
+DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
+    : shell::MdiChild(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()) {
+    setObjectName(kind.listForm);
+    setWindowTitle(kind.listCaption);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
+    layout->addWidget(bar);
+    const auto button = [&](const char* name, const QString& text, void (DocumentListForm::*handler)()) {
+        QToolButton* b = forms::toolButton(bar, name, text);
+        if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        m_buttons.insert(QString::fromLatin1(name), b);
+        return b;
+    };
+    button("SpeedButton66", u"最近&U"_s, &DocumentListForm::SpeedButton66Click);
+    button("SpeedButton1", u"全部&A"_s, &DocumentListForm::SpeedButton1Click);
+    button("SpeedButton2", u"添加&N"_s, &DocumentListForm::SpeedButton2Click);
+    button("SpeedButton3", u"修改&E"_s, &DocumentListForm::SpeedButton3Click);
+    button("SpeedButton4", u"删除&D"_s, &DocumentListForm::SpeedButton4Click);
+    button("SpeedButton5", u"查询&F"_s, &DocumentListForm::SpeedButton5Click);
+    button("SpeedButton82", u"查看&V"_s, &DocumentListForm::SpeedButton82Click);
+    button("SpeedButton60", u"审核&W"_s, &DocumentListForm::SpeedButton60Click);
+    button("SpeedButton7", u"反审&X"_s, &DocumentListForm::SpeedButton7Click);
+    button("SpeedButton8", u"作废&R"_s, &DocumentListForm::SpeedButton8Click);
+    QToolButton* print = button("SpeedButton9", u"打印&P"_s, nullptr);
+    QToolButton* exportButton = button("SpeedButton78", u"导出&C"_s, nullptr);
+    button("SpeedButton12", u"设置&H"_s, &DocumentListForm::SpeedButton12Click);
+    QToolButton* columns = button("SpeedButton_wgl", u"网格列&T"_s, nullptr);
+    QToolButton* help = button("SpeedButton_help", u"帮助&K"_s, nullptr);
+    QToolButton* exit = button("SpeedButton13", u"退出&Q"_s, nullptr);
+    connect(help, &QToolButton::clicked, this, [this] {
+        shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
+    });
+    connect(exit, &QToolButton::clicked, this, &QWidget::close);
+
+    const auto menu = [&](QToolButton* b, const char* name) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(name));
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::InstantPopup);
+        return m;
+    };
+    const auto item = [&](QMenu* m, const char* name, const QString& text, void (DocumentListForm::*handler)()) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        m_items.insert(QString::fromLatin1(name), a);
+    };
+    QMenu* m1 = menu(print, "PopupMenu1");
+    item(m1, "N60", kind.noun + u"打印"_s, &DocumentListForm::N60Click);
+    m1->addSeparator();
+    item(m1, "N61", kind.noun + u"设计"_s, &DocumentListForm::N61Click);
+    item(m1, "N611", kind.noun + u"设计(恢复初始报表)"_s, &DocumentListForm::N611Click);
+    QMenu* m2 = menu(exportButton, "PopupMenu2");
+    item(m2, "N62", kind.noun + u"列表"_s, &DocumentListForm::N62Click);
+    m2->addSeparator();
+    item(m2, "N63", kind.noun + u"商品信息(无默认图)"_s, &DocumentListForm::N63Click);
+    item(m2, "N64", kind.noun + u"商品信息(有默认图)"_s, &DocumentListForm::N64Click);
+    if (::gSpSz.sptp == 0) {
+        m_items.value(u"N63"_s)->setText(kind.noun + u"商品信息"_s);
+        m_items.value(u"N64"_s)->setVisible(false);
+    }
+    QMenu* m3 = menu(columns, "PopupMenu3");
+    item(m3, "N7", u"上面网格"_s, &DocumentListForm::N7Click);
+    m3->addSeparator();
+    item(m3, "N9", u"下面网格"_s, &DocumentListForm::N9Click);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(u"Panel2"_s);
+    m_headers = new grid::DataGrid(split);
+    m_headers->setObjectName(u"DBGridEh1"_s);
+    m_lines = new grid::DataGrid(split);
+    m_lines->setObjectName(u"DBGridEh2"_s);
+    layout->addWidget(split, 1);
+    m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+
+    applyRights();
+    if (!ui::guarded(this, kFault, [this] { setupGrids(); })) return;
+    connect(m_headers, &QAbstractItemView::doubleClicked, this, [this] {
+        if (m_buttons.value(u"SpeedButton82"_s)->isVisibleTo(this)) SpeedButton82Click();
+    });
+}
+
+DocumentListForm::~DocumentListForm() { delete m_find.data(); }
+
+void DocumentListForm::applyRights() {
+    const auto right = [this](const char* b) { return shell::operatorHasRight(m_kind.right(b)); };
+    const struct {
+        const char* name;
+        const char* a;
+        const char* b;
+    } table[] = {{"SpeedButton66", "k4", nullptr}, {"SpeedButton1", "k4", nullptr}, {"SpeedButton2", "k1", nullptr},
+                 {"SpeedButton3", "k2", nullptr},  {"SpeedButton4", "k3", nullptr}, {"SpeedButton5", "k4", nullptr},
+                 {"SpeedButton82", "k4", nullptr}, {"SpeedButton60", "k5", nullptr}, {"SpeedButton7", "k6", nullptr},
+                 {"SpeedButton8", "k7", nullptr},  {"SpeedButton9", "k8", "k9"},     {"N60", "k8", nullptr},
+                 {"N61", "k9", nullptr},           {"N611", "k9", nullptr},          {"SpeedButton78", "l1", "l2"},
+                 {"N62", "l1", nullptr},           {"N63", "l1", nullptr},           {"N64", "l2", nullptr},
+                 {"SpeedButton12", "l3", nullptr}, {"SpeedButton_wgl", "l4", nullptr}};
+    for (const auto& t : table) {
+        const bool on = right(t.a) || (t.b && right(t.b));
+        const QString name = QString::fromLatin1(t.name);
+        if (QToolButton* b = m_buttons.value(name)) b->setVisible(on);
+        if (QAction* a = m_items.value(name)) a->setVisible(on && (name != u"N64"_s || ::gSpSz.sptp != 0));
+    }
+}
+
+void DocumentListForm::setupGrids() {
+    db::Connection& c = shell::businessDb();
+    m_sql = headerListSql(m_kind, 100);
+    m_values.clear();
+    m_headers->setQuery(c, m_sql);
+    forms::designColumns(m_headers, m_kind.forms.headerColumns);
+    m_lines->setQuery(c, lineListSql(m_kind, ::gSpColumnSelect), {QString()});
+    forms::designColumns(m_lines, m_kind.forms.lineColumns);
+    if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
+        !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false)) {
+        ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+        return;
+    }
+    applyDiscountColumns();
+    if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+    grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
+    grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
+    grid::SetupGridFooters(m_headers, u"合计"_s, forms::presentFields(m_headers, {u"ze"_s, u"cxyje"_s}), ::gSpSz.jegs,
+                           false);
+    grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
+    grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
+    grid::SetupGridFooters(m_lines, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
+    grid::SetupGridFooters(m_lines, u"合计"_s, u"je"_s, ::gSpSz.jegs, false);
+    connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ui::guarded(this, kFault, [this] { LoadDetailLines(); }); });
+    if (m_headers->rowCount() > 0) m_headers->selectRow(0);
+    LoadDetailLines();
+}
+
+void DocumentListForm::applyDiscountColumns() {
+    const EntrySettings s = loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix);
+    const bool shown = !(s.contains(u"zk"_s) && s.value(u"zk"_s).bt == u"N"_s);
+    for (grid::DataGrid* g : {m_headers, m_lines}) {
+        g->setFrozenColumns(0);
+        if (g->columnOf(u"zk"_s) >= 0) g->setFieldShown(u"zk"_s, shown);
+        if (g->visibleColumnCount() > 3) g->setFrozenColumns(2);
+    }
+}
+
+QString DocumentListForm::currentNumber() const {
+    const int row = m_headers->currentIndex().row();
+    if (!m_headers->dataSet() || row < 0 || row >= m_headers->rowCount()) return {};
+    return m_headers->dataSet()->text(row, m_headers->dataSet()->fieldIndex(u"djbh"_s));
+}
+
+bool DocumentListForm::locate(const QString& djbh) {
+    dataset::DataSet* d = m_headers->dataSet();
+    if (!d) return false;
+    const int col = d->fieldIndex(u"djbh"_s);
+    for (int r = 0; r < d->rowCount(); ++r) {
+        if (d->text(r, col) == djbh) {
+            m_headers->selectRow(r);
+            m_headers->setCurrentIndex(m_headers->model()->index(r, m_headers->currentIndex().column() < 0
+                                                                        ? 0
+                                                                        : m_headers->currentIndex().column()));
+            LoadDetailLines();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DocumentListForm::reload(const QString& djbh) {
+    m_headers->setQuery(shell::businessDb(), m_sql, m_values);
+    m_loadedNumber.clear();
+    m_linesLoaded = false;
+    if (!djbh.isEmpty() && locate(djbh)) return;
+    if (m_headers->rowCount() > 0) m_headers->selectRow(0);
+    LoadDetailLines();
+}
+
+void DocumentListForm::showSearch(const QString& condition, const QVariantList& values) {
+    m_sql = u"SELECT * FROM "_s + m_kind.headerTable + u" WHERE djbh LIKE '"_s + m_kind.prefix + u"%'"_s + condition +
+            u" ORDER BY id DESC"_s;
+    m_values = values;
+    reload();
+}
+
+void DocumentListForm::LoadDetailLines() {
+    const QString djbh = currentNumber();
+    if (m_linesLoaded && m_loadedNumber == djbh) return;
+    m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, ::gSpColumnSelect), {djbh});
+    m_loadedNumber = djbh;
+    m_linesLoaded = true;
+}
+
+void DocumentListForm::SpeedButton66Click() {
+    ui::guarded(this, kFault, [this] {
+        m_sql = headerListSql(m_kind, 100);
+        m_values.clear();
+        reload();
+    });
+}
+
+void DocumentListForm::SpeedButton1Click() {
+    ui::guarded(this, kFault, [this] {
+        m_sql = headerListSql(m_kind, 0);
+        m_values.clear();
+        reload();
+    });
+}
+
+DocumentEntryForm* DocumentListForm::newEntryForm() { return new DocumentEntryForm(m_kind, m_hooks); }
+
+DocumentEntryForm* DocumentListForm::createEntry(const QString& mode) {
+    if (mode != u"add"_s) {
+        const QString djbh = currentNumber();
+        if (djbh.isEmpty()) {
+            ui::information(this, mode == u"look"_s ? u"没有要查看的数据!"_s : u"没有要修改的数据!"_s);
+            return nullptr;
+        }
+        if (mode == u"update"_s) {
+            const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+            if (h.isEmpty()) {
+                ui::information(this, u"没有要修改的数据!"_s);
+                return nullptr;
+            }
+            if (h.value(u"sfsh"_s).toString() == u"Y"_s) {
+                ui::information(this, u"审核过的单据不能修改!"_s);
+                return nullptr;
+            }
+        }
+    }
+    ::gEntryMode = mode;
+    DocumentEntryForm* f = newEntryForm();
+    f->Mode = mode;
+    f->HeaderQuery = this;
+    if (mode == u"look"_s) f->LinesQuery = m_lines;
+    return f;
+}
+
+void DocumentListForm::openEntry(const QString& mode) {
+    DocumentEntryForm* f = nullptr;
+    ui::guarded(this, kFault, [&] { f = createEntry(mode); });
+    if (!f) return;
+    f->exec();
+    delete f;
+}
+
+void DocumentListForm::SpeedButton2Click() { openEntry(u"add"_s); }
+void DocumentListForm::SpeedButton3Click() { openEntry(u"update"_s); }
+void DocumentListForm::SpeedButton82Click() { openEntry(u"look"_s); }
+
+bool DocumentListForm::negativeStockOk(const QString& djbh, const QString& sign) {
+    if (m_kind.stockSign == 0 || !m_kind.hasWarehouse) return true;
+    grid::NegativeStockRequest r{.headerTable = m_kind.headerTable, .lineTable = m_kind.lineTable, .djbh = djbh,
+                                 .warehouseCodeField = u"ckbh"_s, .warehouseNameField = u"ckmc"_s,
+                                 .quantityField = u"sl"_s, .sign = sign};
+    return grid::CheckNegativeStock(this, shell::businessDb(), r, ::gSpSz.spfkcstx, ::gSpSz.slgs, &::gNegStockAnswer);
+}
+
+void DocumentListForm::finishOperation(const Outcome& o, const QString& djbh) {
+    if (!o.ok()) ui::information(this, o.message);
+    reload(djbh);
+}
+
+namespace {
+Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
+}  // namespace
+
+void DocumentListForm::SpeedButton60Click() {
+    ui::guarded(this, kFault, [this] {
+        const QString djbh = currentNumber();
+        if (djbh.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
+        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+        if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
+        LoadDetailLines();
+        if (grid::QueryHasValueBelow(m_lines, u"sl"_s, u"0"_s) &&
+            !ui::question(this, u"存在着一些商品的数量为负数,代表商品出库的意思,是否真的要审核?"_s))
+            return;
+        if (grid::QueryHasValueBelow(m_lines, u"je"_s, u"0"_s) &&
+            !ui::question(this, u"存在着一些商品的金额为负数,代表收款的意思,是否真的要审核?"_s))
+            return;
+        if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"-"_s : u"+"_s)) return;
+        if (!m_kind.confirmAudit.isEmpty() && !ui::question(this, m_kind.confirmAudit)) return;
+        finishOperation(auditDocument(shell::businessDb(), m_kind, djbh, currentOperator(), ::gSpSz.jews), djbh);
+    });
+}
+
+bool DocumentListForm::currentState(QString* sfsh, QString* sfzf, const QString& emptyMessage) {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) {
+        ui::information(this, emptyMessage);
+        return false;
+    }
+    const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+    *sfsh = h.value(u"sfsh"_s).toString();
+    *sfzf = h.value(u"sfzf"_s).toString();
+    return true;
+}
+
+// What tells un-audit from void in the list: the texts and the operation.
+struct UndoSteps {
+    QString empty, isVoid, notAudited;
+    QString DocumentKind::*confirm;
+    Outcome (*run)(db::Connection&, const DocumentKind&, const QString&, const Operator&, int);
+};
+
+namespace {
+const UndoSteps kUnaudit{u"没有要反审的数据!"_s, u"此单据已经作废,不能进行反审操作!"_s,
+                         u"此单据还没有审核,不能进行反审操作!"_s, &DocumentKind::confirmUnaudit, &unauditDocument};
+const UndoSteps kVoid{u"没有要作废的数据!"_s, u"此单据已经作废过了,不能再作废了!"_s,
+                      u"此单据还没有审核,不能作废,如不需要请直接删除!"_s, &DocumentKind::confirmVoid, &voidDocument};
+}  // namespace
+
+void DocumentListForm::undo(const UndoSteps& steps) {
+    ui::guarded(this, kFault, [&] {
+        QString sfsh, sfzf;
+        if (!currentState(&sfsh, &sfzf, steps.empty)) return;
+        if (sfzf == u"Y"_s) return ui::information(this, steps.isVoid);
+        if (sfsh != u"Y"_s) return ui::information(this, steps.notAudited);
+        const QString djbh = currentNumber();
+        if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"+"_s : u"-"_s)) return;
+        const QString& confirm = m_kind.*steps.confirm;
+        if (!confirm.isEmpty() && !ui::question(this, confirm)) return;
+        finishOperation(steps.run(shell::businessDb(), m_kind, djbh, currentOperator(), ::gSpSz.jews), djbh);
+    });
+}
+
+void DocumentListForm::SpeedButton7Click() { undo(kUnaudit); }
+void DocumentListForm::SpeedButton8Click() { undo(kVoid); }
+
+void DocumentListForm::SpeedButton4Click() {
+    ui::guarded(this, u"删除数据时出现错误!"_s, [this] {
+        QString sfsh, sfzf;
+        if (!currentState(&sfsh, &sfzf, u"没有要删除的数据!"_s)) return;
+        if (sfsh == u"Y"_s) return ui::information(this, u"审核过的单据不能删除!"_s);
+        if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+        finishOperation(deleteDocument(shell::businessDb(), m_kind, currentNumber()), {});
+    });
+}
+
+QDialog* DocumentListForm::createFindForm() { return new DocumentFindForm(m_kind); }
+
+void DocumentListForm::SpeedButton5Click() {
+    if (!m_find) {
+        m_find = createFindForm();
+        if (auto* f = qobject_cast<DocumentFindForm*>(m_find.data())) f->Target = this;
+    }
+    m_find->exec();
+}
+
+QDialog* DocumentListForm::createSettingsForm() { return new DocumentSettingsForm(m_kind); }
+
+void DocumentListForm::SpeedButton12Click() {
+    std::unique_ptr<QDialog> f(createSettingsForm());
+    if (auto* s = qobject_cast<DocumentSettingsForm*>(f.get())) s->List = this;
+    f->exec();
+}
+
+void DocumentListForm::N60Click() {
+    ui::guarded(this, kFault, [this] {
+        const QString djbh = currentNumber();
+        LoadDetailLines();
+        report::DefaultTemplateSpec spec{.caption = m_kind.documentNoun, .document = true};
+        for (const QString& f : m_lines->visibleFields())
+            spec.columns.push_back(forms::reportColumn(m_kind.forms.lineColumns, f, m_lines));
+        report::Variables vars;
+        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+        for (const FormColumn& c : m_kind.forms.headerColumns) {
+            vars.insert(c.field, h.value(c.field));
+            if (c.field == u"djbh"_s || c.field == u"kdrq"_s || c.field == u"wldwmc"_s || c.field == u"ckmc"_s)
+                spec.headerFields.push_back({c.field, c.title});
+        }
+        const double total = dataset::roundTo(m_lines->footerValue(u"je"_s, 1), ::gSpSz.jews);
+        GridRows rows(m_lines);
+        m_preview = report::printReport(this, contextOf(m_kind), report::buildDefaultTemplate(spec), rows, vars,
+                                        {{u"YMemo88"_s, report::AmountInCapitals(total)},
+                                         {u"YMemo18"_s, ::gSpUser.czyxm}});
+    });
+}
+
+void DocumentListForm::N61Click() {
+    ui::guarded(this, kFault, [this] {
+        LoadDetailLines();
+        ::gReportKey = m_kind.listForm;
+        ::gReportCaption = m_kind.listCaption;
+        report::DefaultTemplateSpec spec{.caption = m_kind.documentNoun, .document = true};
+        for (const QString& f : m_lines->visibleFields())
+            spec.columns.push_back(forms::reportColumn(m_kind.forms.lineColumns, f, m_lines));
+        report::designReport(this, contextOf(m_kind), report::buildDefaultTemplate(spec));
+        ::gReportKey.clear();
+        ::gReportCaption.clear();
+    });
+}
+
+void DocumentListForm::N611Click() {
+    reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption});
+}
+
+void DocumentListForm::N62Click() { reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); }
+
+// The lines exports show their failures, where a swallowed one would look like success.
+void DocumentListForm::N63Click() {
+    if (ui::guarded(this, kFault, [this] { LoadDetailLines(); }))
+        reports::exportGrid(m_lines, m_items.value(u"N63"_s)->text(), false);
+}
+
+void DocumentListForm::N64Click() {
+    if (ui::guarded(this, kFault, [this] { LoadDetailLines(); }))
+        reports::exportGrid(m_lines, m_items.value(u"N64"_s)->text(), true);
+}
+
+void DocumentListForm::gridColumns(grid::DataGrid* g, const QString& key, bool header) {
+    ui::guarded(this, kFault, [&] {
+        Tsp_xslsz_frm dlg(this);
+        dlg.Grid = g;
+        dlg.LayoutKey = key;
+        dlg.LayoutCaption = m_kind.listCaption;
+        dlg.Conn = &shell::businessDb();
+        dlg.exec();
+        applyDiscountColumns();
+        if (header && ::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+    });
+}
+
+void DocumentListForm::N7Click() { gridColumns(m_headers, m_kind.listForm, true); }
+void DocumentListForm::N9Click() { gridColumns(m_lines, m_kind.listForm + u"mx"_s, false); }
+
+void DocumentListForm::closeEvent(QCloseEvent* e) {
+    delete m_find.data();
+    shell::MdiChild::closeEvent(e);
+}
+
+}  // namespace ld::family

@@ -1,0 +1,123 @@
+#include "family/entry_ops.h"
+
+#include <QSqlRecord>
+
+#include "database/procedures.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family {
+
+namespace {
+
+Row rowOf(db::Query& q) {
+    Row r;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) r.insert(rec.fieldName(i).toLower(), q.value(i));
+    return r;
+}
+
+std::vector<Row> rowsOf(db::Query&& q) {
+    std::vector<Row> out;
+    while (q.next()) out.push_back(rowOf(q));
+    return out;
+}
+
+QString likeEscaped(const QString& text) {
+    QString out = text;
+    out.replace(u"\\"_s, u"\\\\"_s).replace(u"%"_s, u"\\%"_s).replace(u"_"_s, u"\\_"_s);
+    return out;
+}
+
+}  // namespace
+
+Row lookupRow(db::Connection& c, const QString& table, const QString& column, const QVariant& value) {
+    auto q = c.exec(u"SELECT * FROM "_s + table + u" WHERE "_s + column + u" = ? LIMIT 1"_s, {value});
+    return q.next() ? rowOf(q) : Row{};
+}
+
+QStringList namesOf(db::Connection& c, const QString& table, const QString& column) {
+    QStringList out;
+    auto q = c.exec(u"SELECT "_s + column + u" FROM "_s + table + u" ORDER BY "_s + column);
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+QString Contact::itemText() const { return xm + u"【"_s + QString::number(id) + u"】"_s; }
+
+namespace {
+Contact contactOf(const Row& r) {
+    return {.id = r.value(u"id"_s).toLongLong(), .xm = r.value(u"xm"_s).toString(), .bm = r.value(u"bm"_s).toString(),
+            .lxdh = r.value(u"lxdh"_s).toString(), .shouji = r.value(u"shouji"_s).toString()};
+}
+}  // namespace
+
+std::vector<Contact> contactsOf(db::Connection& c, const QString& wldwbh) {
+    std::vector<Contact> out;
+    for (const Row& r : rowsOf(c.exec(u"SELECT * FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY id"_s, {wldwbh})))
+        out.push_back(contactOf(r));
+    return out;
+}
+
+Contact contactById(db::Connection& c, qint64 id, const QString& wldwbh) {
+    auto q = c.exec(u"SELECT * FROM sp_wldw_lxrb WHERE id = ? AND wldwbh = ? LIMIT 1"_s, {id, wldwbh});
+    return q.next() ? contactOf(rowOf(q)) : Contact{};
+}
+
+std::vector<Row> goodsByCode(db::Connection& c, const QString& code) {
+    return rowsOf(c.exec(u"SELECT * FROM sp_spb WHERE spbh LIKE ? ESCAPE '\\' ORDER BY spbh LIMIT 2"_s,
+                         {u"%"_s + likeEscaped(code) + u"%"_s}));
+}
+
+std::vector<Row> goodsByBarcode(db::Connection& c, const QString& barcode) {
+    return rowsOf(c.exec(u"SELECT * FROM sp_spb WHERE sptxm = ? OR spbh IN (SELECT spbh FROM sp_sp_txmb WHERE "
+                         u"sptxm = ?) ORDER BY spbh LIMIT 2"_s,
+                         {barcode, barcode}));
+}
+
+double priceFor(db::Connection& c, const Row& goods, const QString& source, const QString& ckbh) {
+    static const QStringList columns{u"spcbj"_s, u"spjj"_s, u"spbj"_s, u"spzdbj"_s, u"sppfj"_s, u"spsj"_s};
+    const int n = source.toInt();
+    if (n >= 1 && n <= 6) return goods.value(columns.at(n - 1)).toDouble();
+    if (n == 8) {
+        const auto r = database::callProcedure(c, u"get_kcdj"_s, {ckbh, goods.value(u"spbh"_s)});
+        return r.ret == 0 ? r.outputs.value(u"result"_s).toDouble() : 0.0;
+    }
+    return 0.0;
+}
+
+double discountFor(const QString& rule, const QString& factor, const Row& goods, const QString& partnerZk) {
+    const auto usable = [](const QVariant& v, double* out) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok || d < 0 || d > 1) return false;
+        *out = d;
+        return true;
+    };
+    double d = 1.0;
+    if (rule == u"2"_s) return usable(factor, &d) ? d : 1.0;
+    if (rule == u"4"_s && usable(partnerZk, &d) && d > 0) return d;
+    if ((rule == u"3"_s || rule == u"4"_s) && usable(goods.value(u"spzk"_s), &d) && d > 0) return d;
+    return 1.0;
+}
+
+QString headerListSql(const DocumentKind& k, int limit) {
+    QString sql = u"SELECT * FROM "_s + k.headerTable + u" WHERE djbh LIKE '"_s + k.prefix + u"%' ORDER BY id DESC"_s;
+    if (limit > 0) sql += u" LIMIT "_s + QString::number(limit);
+    return sql;
+}
+
+QString lineListSql(const DocumentKind& k, const QString& customSelect) {
+    return u"SELECT a.*"_s + customSelect + u" FROM "_s + k.lineTable +
+           u" a LEFT JOIN sp_spb hh ON a.spbh = hh.spbh WHERE a.djbh = ? ORDER BY a.id"_s;
+}
+
+Row readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    return lookupRow(c, k.headerTable, u"djbh"_s, djbh);
+}
+
+std::vector<Row> readLines(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    return rowsOf(c.exec(u"SELECT * FROM "_s + k.lineTable + u" WHERE djbh = ? ORDER BY id"_s, {djbh}));
+}
+
+}  // namespace ld::family

@@ -1,0 +1,78 @@
+#include "family/formsupport.h"
+
+#include <QBoxLayout>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "kit/dataset/dataset.h"
+#include "kit/grid/datagrid.h"
+#include "shell/globals.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family::forms {
+
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    return b;
+}
+
+QToolButton* panelButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    row->addWidget(b);
+    return b;
+}
+
+QString formatOf(ColumnFormat f) {
+    switch (f) {
+    case ColumnFormat::Quantity: return ::gSpSz.slgs;
+    case ColumnFormat::Price: return ::gSpSz.djgs;
+    case ColumnFormat::Amount: return ::gSpSz.jegs;
+    case ColumnFormat::General: return ::gSpSz.tygs;
+    case ColumnFormat::Text: break;
+    }
+    return {};
+}
+
+void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns) {
+    QStringList designed;
+    int position = 0;
+    for (const FormColumn& c : columns) {
+        if (g->columnOf(c.field) < 0) continue;
+        designed << c.field.toLower();
+        g->setColumnTitle(c.field, c.title);
+        g->setFieldWidth(c.field, c.width);
+        g->setFieldShown(c.field, true);
+        g->moveField(c.field, position++);
+        if (c.format != ColumnFormat::Text && g->dataSet()) g->dataSet()->setDisplayFormat(c.field, formatOf(c.format));
+    }
+    // Goods custom columns (zd...) stay shown behind the designed ones.
+    for (const QString& f : g->fields())
+        if (!designed.contains(f.toLower()) && !f.startsWith(u"zd"_s, Qt::CaseInsensitive)) g->setFieldShown(f, false);
+}
+
+QString presentFields(grid::DataGrid* g, const QStringList& fields) {
+    QStringList out;
+    for (const QString& f : fields)
+        if (g->columnOf(f) >= 0) out << f;
+    return out.join(u',');
+}
+
+report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const QString& field, grid::DataGrid* g) {
+    report::ReportColumn rc{.field = field, .title = g->columnTitle(field), .width = g->fieldWidth(field)};
+    for (const FormColumn& c : columns) {
+        if (c.field.compare(field, Qt::CaseInsensitive) != 0) continue;
+        rc.format = formatOf(c.format);
+        rc.numeric = c.format != ColumnFormat::Text;
+        rc.sum = c.format == ColumnFormat::Quantity || c.format == ColumnFormat::Amount;
+    }
+    return rc;
+}
+
+}  // namespace ld::family::forms

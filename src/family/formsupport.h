@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "family/documentkind.h"
+#include "kit/report/defaulttemplate.h"
+
+class QBoxLayout;
+class QToolBar;
+class QWidget;
+class QToolButton;
+
+namespace ld::grid {
+class DataGrid;
+}
+
+// Small pieces the document forms share: tool buttons, designed columns and
+// the number formats of the system settings.
+namespace ld::family::forms {
+
+QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text);
+// A button named `name` in a row of buttons.
+QToolButton* panelButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text);
+// The display format of a column's kind, from the system settings.
+QString formatOf(ColumnFormat f);
+// Titles, widths, number formats and design order of the listed columns;
+// every other column of the grid is hidden.
+void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns);
+// The listed fields the grid has, comma-separated.
+QString presentFields(grid::DataGrid* g, const QStringList& fields);
+// A shown grid column as the default template prints it.
+report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const QString& field, grid::DataGrid* g);
+
+}  // namespace ld::family::forms

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+
+#include "family/documentforms.h"
+
+// The purchase receipt's forms: each is the generic document form of its
+// role, configured by the receipt's descriptor and hooks.
+class Tsp_cgjhgl_frm : public ld::family::DocumentListForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgjhgl_frm(QWidget* parent = nullptr);
+    QDialog* createSettingsForm() override;
+    QDialog* createFindForm() override;
+    ld::family::DocumentEntryForm* newEntryForm() override;
+};
+
+class Tsp_cgjhgladd_frm : public ld::family::DocumentEntryForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgjhgladd_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_cgjhglsz_frm : public ld::family::DocumentSettingsForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgjhglsz_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_cgjhglfind_frm : public ld::family::DocumentFindForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgjhglfind_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_cgjhglselect_cgjh_frm : public ld::family::DocumentCopyPicker {
+    Q_OBJECT
+public:
+    explicit Tsp_cgjhglselect_cgjh_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+};
+
+extern QPointer<Tsp_cgjhgl_frm> sp_cgjhgl_frm;
+extern QPointer<Tsp_cgjhgladd_frm> sp_cgjhgladd_frm;
+extern QPointer<Tsp_cgjhglsz_frm> sp_cgjhglsz_frm;
+extern QPointer<Tsp_cgjhglfind_frm> sp_cgjhglfind_frm;
+extern QPointer<Tsp_cgjhglselect_cgjh_frm> sp_cgjhglselect_cgjh_frm;
+
+namespace ld::purchase {
+// What the receipt adds to the shared entry form: the supplier's number, the
+// payment due date, the money section and the "其它信息" menu.
+std::shared_ptr<family::DocumentHooks> receiptHooks();
+// Installs the goods picker as the one every document entry form opens.
+void installGoodsPicker();
+// Registers cggl_cgjhgl (and installs the goods picker).
+void registerReceiptActions();
+}  // namespace ld::purchase

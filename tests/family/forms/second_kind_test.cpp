@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "database/schema.h"
+#include "family/documentforms.h"
+#include "kit/dataset/datasetmodel.h"
+#include "kit/grid/datagrid.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using ld::test::findRequired;
+namespace fam = ld::family;
+
+namespace {
+
+// A kind that exists only here: its own tables, no warehouse, no money, no
+// procedures. It is a descriptor and nothing else, opened in the generic forms.
+const fam::DocumentKind& sampleKind() {
+    using fam::ColumnFormat;
+    static const fam::DocumentKind kind{
+        .code = u"ypdj"_s,
+        .noun = u"样品登记"_s,
+        .documentNoun = u"样品登记单"_s,
+        .prefix = u"YP"_s,
+        .sequenceName = u"样品登记"_s,
+        .headerTable = u"t_ypdjb"_s,
+        .lineTable = u"t_ypdjjlb"_s,
+        .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"wldwbh"_s, u"wldwmc"_s, u"bz"_s},
+        .lineColumns = {u"spbh"_s, u"spmc"_s, u"spdwmc"_s, u"sl"_s, u"dj"_s, u"je"_s},
+        .hasWarehouse = false,
+        .hasMoney = false,
+        .hasProcedures = false,
+        .stockSign = 0,
+        .listForm = u"t_ypdjgl_frm"_s,
+        .listCaption = u"样品登记管理"_s,
+        .action = u"test_ypdj"_s,
+        .settingsPrefix = u"ypdjgl_"_s,
+        .rightsStem = u"99z9f1"_s,
+        .helpChapter = u"测试\\样品登记\\"_s,
+        .forms = {.entryForm = u"t_ypdjgladd_frm"_s,
+                  .settingsForm = u"t_ypdjglsz_frm"_s,
+                  .findForm = u"t_ypdjglfind_frm"_s,
+                  .copyPickerForm = u"t_ypdjglselect_frm"_s,
+                  .copySection = u"ypdjgl"_s,
+                  .dateLabel = u"登记日期"_s,
+                  .warehouseLabel = {},
+                  .partnerRole = u"客户"_s,
+                  .defaultPriceSource = u"6"_s,
+                  .headerColumns = {{u"djbh"_s, u"单据编号"_s, 88}, {u"kdrq"_s, u"登记日期"_s, 70},
+                                    {u"wldwmc"_s, u"客户名称"_s, 120}, {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount},
+                                    {u"sfsh"_s, u"审核"_s, 40}},
+                  .lineColumns = {{u"spbh"_s, u"商品编号"_s, 60}, {u"spmc"_s, u"商品名称"_s, 150},
+                                  {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+                                  {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+                                  {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount}},
+                  .entryColumns = {{u"spbh"_s, u"商品编号"_s, 80}, {u"spmc"_s, u"商品名称"_s, 150},
+                                   {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+                                   {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+                                   {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
+                                   {u"spdwmc"_s, u"单位"_s, 60}}},
+    };
+    return kind;
+}
+
+std::vector<ld::database::Table> sampleTables() {
+    using namespace ld::database;
+    return {{.name = u"t_ypdjb"_s,
+             .columns = {id(), text("djbh"), date("kdrq"), date("czrq"), text("jbrbh"), text("jbrxm"), text("wldwbh"),
+                         text("wldwmc"), text("bz"), num("ze"), text("czybh"), text("czyxm"), flag("sfsh"),
+                         text("shrbh"), text("shrxm"), date("shrq"), flag("sfzf"), text("zfrbh"), text("zfrxm"),
+                         date("zfrq")},
+             .uniqueKeys = {{u"djbh"_s}}},
+            {.name = u"t_ypdjjlb"_s,
+             .columns = {id(), text("djbh"), text("spbh"), text("spmc"), text("spdwmc"), num("sl"), num("dj"),
+                         num("je")}}};
+}
+
+class SecondKind : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ld::database::createTables(conn(), sampleTables());
+        ld::shell::setBusinessDb(&conn());
+        gSpUser = {u"00000"_s, u"管理员"_s, {}};
+        gSpSz = Tsp_sz{};
+        conn().execute(u"INSERT INTO sp_ryb (rybh, ryxm, ryty) VALUES ('R01', '李四', 'N')"_s);
+        conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('K01', '东方商行', 'N')"_s);
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spsj, spty) VALUES ('A1', '样品甲', '件', 3, 8, 'N')"_s);
+        list = new fam::DocumentListForm(sampleKind(), nullptr);
+        list->show();
+    }
+    void TearDown() override {
+        delete list.data();
+        ld::shell::setBusinessDb(nullptr);
+        DbTest::TearDown();
+    }
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) {
+        auto q = conn().exec(sql, values);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    QPointer<fam::DocumentListForm> list;
+};
+
+TEST_F(SecondKind, ADescriptorAloneRunsListEntrySaveAuditAndDelete) {
+    ld::test::ScriptedResponder responder;
+    EXPECT_EQ(list->objectName(), u"t_ypdjgl_frm"_s);
+    EXPECT_EQ(list->windowTitle(), u"样品登记管理"_s);
+    EXPECT_EQ(list->headerGrid()->columnTitle(u"wldwmc"_s), u"客户名称"_s);
+    EXPECT_FALSE(list->headerGrid()->isFieldShown(u"czybh"_s));
+    EXPECT_EQ(list->findChild<QAction*>(u"N60"_s)->text(), u"样品登记打印"_s);
+
+    fam::DocumentEntryForm* f = list->createEntry(u"add"_s);
+    ASSERT_TRUE(f);
+    f->show();
+    EXPECT_EQ(f->objectName(), u"t_ypdjgladd_frm"_s);
+    EXPECT_EQ(f->windowTitle(), u"添加样品登记"_s);
+    EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox120"_s), nullptr);  // no warehouse in this kind
+    EXPECT_FALSE(findRequired<QToolButton>(f, u"SpeedButton111"_s)->isVisibleTo(f));  // no hooks, no menu
+    findRequired<QLineEdit>(f, u"Edit1"_s)->setText(u"R01"_s);
+    findRequired<QLineEdit>(f, u"Edit3"_s)->setText(u"K01"_s);
+    f->Edit3Exit();
+    QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), u"A1"_s);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+    ASSERT_EQ(f->lines()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(f->lines()->value(0, u"dj"_s).toDouble(), 8.0);  // the kind's own price source: retail
+    auto* m = f->lineGrid()->dataModel();
+    m->setData(m->index(0, m->columnOf(u"sl"_s)), 2);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    EXPECT_EQ(djbh, u"YP"_s + QDate::currentDate().toString(u"yyMMdd"_s) + u"0001"_s)
+        << responder.texts().join(u'|').toStdString();
+    delete f;
+    EXPECT_EQ(scalar(u"SELECT jbrxm FROM t_ypdjb WHERE djbh = ?"_s, {djbh}).toString(), u"李四"_s);
+    EXPECT_EQ(scalar(u"SELECT wldwmc FROM t_ypdjb WHERE djbh = ?"_s, {djbh}).toString(), u"东方商行"_s);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT ze FROM t_ypdjb WHERE djbh = ?"_s, {djbh}).toDouble(), 16.0);
+    ASSERT_EQ(list->currentNumber(), djbh);
+    ASSERT_EQ(list->lineGrid()->rowCount(), 1);
+
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton60"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM t_ypdjb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton4"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"审核过的单据不能删除!"_s);
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM t_ypdjb WHERE djbh = ?"_s, {djbh}).toString(), u"N"_s);
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton4"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_ypdjb"_s).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_ypdjjlb"_s).toInt(), 0);
+    EXPECT_EQ(list->headerGrid()->rowCount(), 0);
+}
+
+TEST_F(SecondKind, RightsHideWhatTheOperatorMayNotUse) {
+    delete list.data();
+    gSpUser = {u"00007"_s, u"王五"_s, u"99z9f1k4z_0/99z9f1k9z_0/"_s};
+    list = new fam::DocumentListForm(sampleKind(), nullptr);
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    for (const Case& c : {Case{"SpeedButton66", true}, Case{"SpeedButton82", true}, Case{"SpeedButton2", false},
+                          Case{"SpeedButton60", false}, Case{"SpeedButton9", true}, Case{"SpeedButton78", false}})
+        EXPECT_EQ(findRequired<QToolButton>(list, QString::fromLatin1(c.name))->isVisibleTo(list), c.shown) << c.name;
+    EXPECT_FALSE(list->findChild<QAction*>(u"N60"_s)->isVisible());
+    EXPECT_TRUE(list->findChild<QAction*>(u"N61"_s)->isVisible());
+}
+
+}  // namespace

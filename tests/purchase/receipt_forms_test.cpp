@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "database/stock_routines.h"
+#include "family/document_ops.h"
+#include "kit/dataset/datasetmodel.h"
+#include "kit/grid/datagrid.h"
+#include "kit/report/capitals.h"
+#include "purchase/receipt_forms.h"
+#include "purchase/receipt_kind.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using ld::test::findRequired;
+
+namespace {
+
+class ReceiptForms : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ld::database::registerBuiltinProcedures();
+        ld::shell::setBusinessDb(&conn());
+        gSpUser = {u"00000"_s, u"管理员"_s, {}};
+        gSpSz = Tsp_sz{};
+        auto& c = conn();
+        c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
+        c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓')"_s);
+        c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, dz, zk, ty) VALUES ('G001', '华南五金', '广州', 0.9, 'N')"_s);
+        c.execute(u"INSERT INTO sp_wldw_lxrb (wldwbh, xm, bm, lxdh) VALUES ('G001', '张【99】三', '采购部', '020-1')"_s);
+        c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spbj, sptxm, spty) "
+                  u"VALUES ('A001', '螺丝', '个', 10, 12, '6901', 'N')"_s);
+        c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spbj, spty) VALUES ('B002', '螺母', '个', 2.5, 3, 'N')"_s);
+        c.execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('B002', '6902')"_s);
+        c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('C003', '停用件', '个', 1, 'Y')"_s);
+        list = new Tsp_cgjhgl_frm();
+        list->show();
+    }
+    void TearDown() override {
+        delete list.data();
+        ld::family::setGoodsPicker({});  // the real picker would wait for an operator
+        ld::shell::setBusinessDb(nullptr);
+        DbTest::TearDown();
+    }
+
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) {
+        auto q = conn().exec(sql, values);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    // Opens the entry form as the list's add button does and fills a receipt.
+    Tsp_cgjhgladd_frm* newReceipt(const QString& paid) {
+        auto* f = qobject_cast<Tsp_cgjhgladd_frm*>(list->createEntry(u"add"_s));
+        EXPECT_TRUE(f);
+        f->show();
+        auto* supplier = findRequired<QLineEdit>(f, u"Edit3"_s);
+        supplier->setText(u"G001"_s);
+        f->Edit3Exit();
+        findRequired<QComboBox>(f, u"ComboBox51"_s)->setCurrentIndex(0);
+        findRequired<QComboBox>(f, u"ComboBox120"_s)->setEditText(u"总仓"_s);
+        QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), u"A001"_s);
+        QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+        QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit7"_s), u"6902"_s);
+        QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+        f->findChild<QLineEdit*>(u"Edit70"_s)->setText(paid);
+        return f;
+    }
+
+    // Types a quantity into a line through the grid's model, as editing a cell does.
+    static void setCell(Tsp_cgjhgladd_frm* f, int row, const QString& field, const QVariant& v) {
+        auto* m = f->lineGrid()->dataModel();
+        m->setData(m->index(row, m->columnOf(field)), v);
+    }
+
+    QString saveNew(const QString& paid = u"0"_s) {
+        Tsp_cgjhgladd_frm* f = newReceipt(paid);
+        setCell(f, 0, u"sl"_s, 3);
+        setCell(f, 1, u"sl"_s, 4);
+        QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+        const QString djbh = f->number();
+        delete f;
+        return djbh;
+    }
+
+    QPointer<Tsp_cgjhgl_frm> list;
+};
+
+TEST_F(ReceiptForms, TheRoadOfOneReceiptThroughTheWidgets) {
+    ld::test::ScriptedResponder responder;
+    EXPECT_EQ(list->objectName(), u"sp_cgjhgl_frm"_s);
+    EXPECT_EQ(list->windowTitle(), u"采购进货管理"_s);
+
+    Tsp_cgjhgladd_frm* f = newReceipt(u"30"_s);
+    EXPECT_EQ(f->windowTitle(), u"添加采购进货"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(f, u"Edit4"_s)->text(), u"华南五金"_s);
+    // The contact's name holds brackets; the id still comes from the item's data.
+    EXPECT_EQ(findRequired<QLineEdit>(f, u"Edit56"_s)->text(), u"采购部"_s);
+    ld::dataset::DataSet* lines = f->lines();
+    ASSERT_EQ(lines->rowCount(), 2) << responder.texts().join(u'|').toStdString();
+    EXPECT_EQ(lines->value(0, u"spbh"_s).toString(), u"A001"_s);
+    EXPECT_EQ(lines->value(1, u"spbh"_s).toString(), u"B002"_s);
+    EXPECT_EQ(lines->value(1, u"sptxm"_s).toString(), u"6902"_s);
+    EXPECT_DOUBLE_EQ(lines->value(0, u"dj"_s).toDouble(), 10.0);  // the purchase price by default
+    EXPECT_DOUBLE_EQ(lines->value(1, u"dj"_s).toDouble(), 2.5);
+    setCell(f, 0, u"sl"_s, 3);
+    setCell(f, 1, u"sl"_s, 4);
+    EXPECT_DOUBLE_EQ(lines->value(0, u"je"_s).toDouble(), 30.0);
+
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    EXPECT_EQ(djbh, u"CJ"_s + QDate::currentDate().toString(u"yyMMdd"_s) + u"0001"_s)
+        << responder.texts().join(u'|').toStdString();
+    EXPECT_FALSE(findRequired<QToolButton>(f, u"SpeedButton2"_s)->isEnabled());
+    EXPECT_TRUE(findRequired<QToolButton>(f, u"SpeedButton60"_s)->isEnabled());
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT ze FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toDouble(), 40.0);
+    EXPECT_EQ(scalar(u"SELECT lxr_xm FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString(), u"张【99】三"_s);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT cxyje FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toDouble(), 30.0);
+    delete f;
+    EXPECT_EQ(list->currentNumber(), djbh);
+
+    // Audit: stock rises and an audited payment document appears.
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton60"_s), Qt::LeftButton);
+    EXPECT_TRUE(responder.saw(ld::purchase::purchaseReceiptKind().confirmAudit));
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '01' AND spbh = 'A001'"_s).toDouble(), 3.0);
+    const QString cwdh = scalar(u"SELECT cwdh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString();
+    EXPECT_TRUE(cwdh.startsWith(u"YF"_s));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_fkdb WHERE djbh = ?"_s, {cwdh}).toInt(), 1);
+
+    // Print preview: the laid-out document carries its lines and the total in capitals.
+    list->N60Click();
+    ASSERT_TRUE(list->lastPreview());
+    const QString dump = list->lastPreview()->report().dump();
+    EXPECT_TRUE(dump.contains(ld::report::AmountInCapitals(40.0))) << dump.toStdString();
+    EXPECT_TRUE(dump.contains(u"螺丝"_s));
+    EXPECT_TRUE(dump.contains(u"采购进货单"_s));
+    delete list->lastPreview();
+
+    // An audited receipt is neither changed nor deleted.
+    responder.clear();
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton4"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"审核过的单据不能删除!"_s);
+    EXPECT_EQ(list->createEntry(u"update"_s), nullptr);
+    EXPECT_EQ(responder.lastText(), u"审核过的单据不能修改!"_s);
+
+    // Un-audit takes back the stock and the payment document.
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString(), u"N"_s);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '01' AND spbh = 'A001'"_s).toDouble(), 0.0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_fkdb"_s).toInt(), 0);
+
+    // Void needs an audited receipt; afterwards it can be neither un-audited nor deleted.
+    responder.clear();
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton8"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"此单据还没有审核,不能作废,如不需要请直接删除!"_s);
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton60"_s), Qt::LeftButton);
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton8"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT sfzf FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '01' AND spbh = 'A001'"_s).toDouble(), 0.0);
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"此单据已经作废,不能进行反审操作!"_s);
+    EXPECT_EQ(list->headerGrid()->rowColour(0), QColor(Qt::red));
+
+    // A second, unaudited receipt is deleted with its lines.
+    const QString second = saveNew();
+    EXPECT_TRUE(second.endsWith(u"0002"_s));
+    ASSERT_TRUE(list->locate(second));
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton4"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_cgjhb WHERE djbh = ?"_s, {second}).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE djbh = ?"_s, {second}).toInt(), 0);
+}
+
+TEST_F(ReceiptForms, LinesRefuseUnknownStoppedAndBadValuesWithoutLeavingARow) {
+    ld::test::ScriptedResponder responder;
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    ld::dataset::DataSet* lines = f->lines();
+    ASSERT_EQ(lines->rowCount(), 2);
+    struct Case {
+        const char* field;
+        QVariant value;
+        const char* message;
+    };
+    const Case cases[] = {{"spbh", u"NOPE"_s, "没有这个商品编号的商品信息!"},
+                          {"spbh", u"C003"_s, "此商品信息已停用!"},
+                          {"dj", -1, "必须为不能小于零的小数类型的单价!"},
+                          {"zk", 1.5, "必须为不能大于1的小数类型的折扣!"}};
+    for (const Case& c : cases) {
+        setCell(f, 0, QString::fromLatin1(c.field), c.value);
+        EXPECT_EQ(responder.lastText(), QString::fromUtf8(c.message)) << c.field;
+        EXPECT_EQ(lines->state(), ld::dataset::State::Browse);
+        EXPECT_EQ(lines->value(0, u"spbh"_s).toString(), u"A001"_s);
+        EXPECT_EQ(lines->rowCount(), 2);
+    }
+    QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), u"ZZZ"_s);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"没有这个商品编号!"_s);
+    findRequired<QLineEdit>(f, u"Edit5"_s)->clear();
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"请输入商品编号或条码!"_s);
+    EXPECT_EQ(lines->rowCount(), 2);
+    // The paid amount may not exceed the total.
+    f->findChild<QLineEdit*>(u"Edit70"_s)->setText(u"9999"_s);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"付款金额不正常,付款金额应为不大于单据总额的正数或零!"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_cgjhb"_s).toInt(), 0);
+    responder.defaultAnswer = true;
+    delete f;
+}
+
+TEST_F(ReceiptForms, AnUpdateSaveRefusesAReceiptAnotherPcAuditedMeanwhile) {
+    ld::test::ScriptedResponder responder;
+    const QString djbh = saveNew();
+    ASSERT_FALSE(djbh.isEmpty());
+    list->reload(djbh);
+    auto* f = qobject_cast<Tsp_cgjhgladd_frm*>(list->createEntry(u"update"_s));
+    ASSERT_TRUE(f);
+    f->show();
+    EXPECT_EQ(f->windowTitle(), u"修改采购进货"_s);
+    ASSERT_EQ(f->lines()->rowCount(), 2);
+    auto other = database().openAnother();
+    ASSERT_TRUE(ld::family::auditDocument(*other, ld::purchase::purchaseReceiptKind(), djbh, {u"00001"_s, {}}, 2).ok());
+    setCell(f, 0, u"sl"_s, 7);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"此单据已经审核了,不能修改!"_s);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT SUM(sl) FROM sp_cgjhjlb WHERE djbh = ?"_s, {djbh}).toDouble(), 3.0 + 4.0);
+    delete f;
+}
+
+TEST_F(ReceiptForms, SettingsRoundTripAndTheEntryFollowsThem) {
+    ld::test::ScriptedResponder responder;
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_kdszb WHERE gjz LIKE 'cgjhgl_%'"_s).toInt(), 0);
+
+    auto* s = qobject_cast<Tsp_cgjhglsz_frm*>(list->createSettingsForm());
+    ASSERT_TRUE(s);
+    s->show();
+    EXPECT_EQ(s->windowTitle(), u"设置"_s);
+    EXPECT_TRUE(findRequired<QRadioButton>(s, u"RadioButton2"_s)->isChecked());
+    findRequired<QCheckBox>(s, u"CheckBox1"_s)->setChecked(true);
+    findRequired<QLineEdit>(s, u"Edit92"_s)->setText(u"5"_s);
+    findRequired<QRadioButton>(s, u"RadioButton3"_s)->setChecked(true);
+    findRequired<QRadioButton>(s, u"RadioButton22"_s)->setChecked(true);
+    findRequired<QLineEdit>(s, u"Edit22"_s)->setText(u"0.8"_s);
+    findRequired<QRadioButton>(s, u"RadioButton54"_s)->setChecked(true);
+    findRequired<QComboBox>(s, u"ComboBox120"_s)->setEditText(u"分仓"_s);
+    QTest::mouseClick(findRequired<QPushButton>(s, u"SpeedButton1"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s);
+    delete s;
+    EXPECT_EQ(scalar(u"SELECT bt FROM sp_kdszb WHERE gjz = 'cgjhgl_jbr'"_s).toString(), u"Y"_s);
+    EXPECT_EQ(scalar(u"SELECT sz FROM sp_kdszb WHERE gjz = 'cgjhgl_cw'"_s).toString(), u"2"_s);
+    EXPECT_EQ(scalar(u"SELECT cs FROM sp_kdszb WHERE gjz = 'cgjhgl_zk'"_s).toString(), u"0.8"_s);
+
+    auto* again = new Tsp_cgjhglsz_frm();
+    again->show();
+    EXPECT_TRUE(findRequired<QCheckBox>(again, u"CheckBox1"_s)->isChecked());
+    EXPECT_EQ(findRequired<QLineEdit>(again, u"Edit92"_s)->text(), u"5"_s);
+    EXPECT_TRUE(findRequired<QRadioButton>(again, u"RadioButton3"_s)->isChecked());
+    EXPECT_TRUE(findRequired<QRadioButton>(again, u"RadioButton22"_s)->isChecked());
+    EXPECT_TRUE(findRequired<QRadioButton>(again, u"RadioButton54"_s)->isChecked());
+    EXPECT_EQ(findRequired<QComboBox>(again, u"ComboBox120"_s)->currentText(), u"分仓"_s);
+    delete again;
+
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    EXPECT_EQ(f->lines()->value(0, u"sl"_s).toDouble(), 5.0);
+    EXPECT_EQ(f->lines()->value(0, u"dj"_s).toDouble(), 12.0);  // 商品报价
+    EXPECT_EQ(f->lines()->value(0, u"zk"_s).toDouble(), 0.8);
+    EXPECT_TRUE(f->findChild<QLabel*>(u"Label53"_s)->text().contains(u"未审核的付款单"_s));
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"经办人编号不能为空!"_s);
+    delete f;
+}
+
+TEST_F(ReceiptForms, ListSearchNarrowsByPartnerWarehouseAndState) {
+    ld::test::ScriptedResponder responder;
+    const QString first = saveNew();
+    const QString second = saveNew();
+    ASSERT_TRUE(ld::family::auditDocument(conn(), ld::purchase::purchaseReceiptKind(), second, {u"00000"_s, {}}, 2).ok());
+    list->reload();
+    ASSERT_EQ(list->headerGrid()->rowCount(), 2);
+    auto* find = qobject_cast<Tsp_cgjhglfind_frm*>(list->createFindForm());
+    ASSERT_TRUE(find);
+    find->Target = list;
+    find->show();
+    findRequired<QComboBox>(find, u"ComboBox3"_s)->setEditText(u"Y"_s);
+    find->SpeedButton1Click();
+    ASSERT_EQ(list->headerGrid()->rowCount(), 1);
+    EXPECT_EQ(list->currentNumber(), second);
+    findRequired<QComboBox>(find, u"ComboBox3"_s)->setEditText({});
+    findRequired<QLineEdit>(find, u"Edit7"_s)->setText(u"/分仓/总仓/"_s);
+    find->SpeedButton1Click();
+    EXPECT_EQ(list->headerGrid()->rowCount(), 2);
+    findRequired<QLineEdit>(find, u"Edit7"_s)->setText(u"\\总仓\\"_s);
+    find->SpeedButton1Click();
+    EXPECT_EQ(list->headerGrid()->rowCount(), 0);
+    findRequired<QLineEdit>(find, u"Edit7"_s)->setText(u"/总仓"_s);
+    find->SpeedButton1Click();
+    EXPECT_EQ(responder.lastText(), u"入库仓库不规范!"_s);
+    EXPECT_EQ(Tsp_find_ck_select_frm::filterText({u"总仓"_s, u"分仓"_s}, false), u"\\总仓\\分仓\\"_s);
+    delete find;
+    (void)first;
+}
+
+TEST_F(ReceiptForms, CopyPickerCopiesLinesWithoutTheirLinkAndTheSupplier) {
+    ld::test::ScriptedResponder responder;
+    const QString djbh = saveNew();
+    conn().execute(u"UPDATE sp_cgjhjlb SET yddh = 'CD0001', ydid = 5 WHERE djbh = ?"_s, {djbh});
+    auto* f = qobject_cast<Tsp_cgjhgladd_frm*>(list->createEntry(u"add"_s));
+    f->show();
+    Tsp_cgjhglselect_cgjh_frm picker(f);
+    EXPECT_EQ(picker.objectName(), u"sp_cgjhglselect_cgjh_frm"_s);
+    ASSERT_EQ(picker.lineGrid()->rowCount(), 2);
+    picker.SpeedButton2Click();
+    ASSERT_EQ(f->lines()->rowCount(), 2);
+    EXPECT_EQ(f->partnerCode(), u"G001"_s);
+    EXPECT_TRUE(f->lines()->value(0, u"yddh"_s).toString().isEmpty());
+    EXPECT_DOUBLE_EQ(f->lines()->value(1, u"sl"_s).toDouble(), 4.0);
+    delete f;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReceiptForms, LookModeIsReadOnlyAndStopsAtANeighbourOfAnotherKind) {
+    ld::test::ScriptedResponder responder;
+    const QString first = saveNew();
+    const QString second = saveNew();
+    // A neighbour sharing the tables under another prefix.
+    conn().execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, sfsh, sfzf) VALUES ('CT0001', ?, 'N', 'N')"_s,
+                   {QDateTime::currentDateTime()});
+    list->SpeedButton1Click();
+    ASSERT_TRUE(list->locate(second));
+    auto* f = qobject_cast<Tsp_cgjhgladd_frm*>(list->createEntry(u"look"_s));
+    ASSERT_TRUE(f);
+    f->show();
+    EXPECT_EQ(f->windowTitle(), u"查看采购进货"_s);
+    EXPECT_TRUE(findRequired<QLineEdit>(f, u"Edit3"_s)->isReadOnly());
+    EXPECT_FALSE(findRequired<QToolButton>(f, u"SpeedButton7"_s)->isEnabled());
+    EXPECT_EQ(f->number(), second);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton58"_s), Qt::LeftButton);
+    EXPECT_EQ(f->number(), first);
+    // The list holds receipts only, newest first: before the newest there is no receipt.
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton57"_s), Qt::LeftButton);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton57"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"上一笔不是采购进货单!"_s);
+    delete f;
+}
+
+TEST_F(ReceiptForms, PrintAfterSaveNeedsThePrintRight) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES ('cgjhgl_bcwdjh', '保存完单据后', 'N', '2', '')"_s);
+    gSpUser = {u"00009"_s, u"赵六"_s, u"04a3f1k1z_0/04a3f1k4z_0/"_s};
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_FALSE(f->number().isEmpty());
+    EXPECT_EQ(list->lastPreview(), nullptr);
+    delete f;
+    gSpUser.czyqx += u"04a3f1k8z_0/"_s;
+    f = newReceipt(u""_s);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    ASSERT_NE(list->lastPreview(), nullptr);
+    EXPECT_TRUE(list->lastPreview()->report().dump().contains(f->number()) ||
+                list->lastPreview()->report().dump().contains(u"螺丝"_s));
+    delete list->lastPreview();
+    delete f;
+}
+
+TEST_F(ReceiptForms, TheActionOpensOneList) {
+    ld::purchase::registerReceiptActions();
+    ld::family::setGoodsPicker({});
+    delete list.data();
+    ld::shell::actionHandler(u"cggl_cgjhgl"_s)();
+    ASSERT_TRUE(sp_cgjhgl_frm);
+    Tsp_cgjhgl_frm* opened = sp_cgjhgl_frm;
+    ld::shell::actionHandler(u"cggl_cgjhgl"_s)();
+    EXPECT_EQ(sp_cgjhgl_frm.data(), opened);
+    list = sp_cgjhgl_frm.data();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReceiptForms, SeveralMatchesOfATypedCodeGoToTheGoodsPicker) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('A0012', '长螺丝', '个', 20, 'N')"_s);
+    // Without a picker the exact code wins.
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    EXPECT_FALSE(findRequired<QToolButton>(f, u"SpeedButton8"_s)->isVisibleTo(f));
+    ASSERT_EQ(f->lines()->rowCount(), 2);
+    EXPECT_EQ(f->lines()->value(0, u"spbh"_s).toString(), u"A001"_s);
+    delete f;
+
+    std::vector<ld::family::GoodsPickRequest> asked;
+    ld::family::setGoodsPicker([&asked](QWidget*, const ld::family::GoodsPickRequest& r) {
+        asked.push_back(r);
+        r.lines->append();
+        r.lines->set(u"spbh"_s, u"A0012"_s);
+        r.lines->set(u"sl"_s, 2);
+        r.lines->set(u"dj"_s, 20);
+        r.lines->post();
+    });
+    f = newReceipt(u""_s);
+    EXPECT_TRUE(findRequired<QToolButton>(f, u"SpeedButton8"_s)->isVisibleTo(f));
+    QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), u"A00"_s);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 2u);  // the receipt's typed "A001" matched two as well
+    EXPECT_EQ(asked.back().code, u"A00"_s);
+    EXPECT_EQ(asked.back().mode, 1);
+    EXPECT_TRUE(asked.back().once);
+    EXPECT_EQ(asked.back().warehouseName, u"总仓"_s);
+    EXPECT_EQ(asked.back().discountBox, f->findChild<QLineEdit*>(u"Edit35"_s));
+    ASSERT_EQ(f->lines()->rowCount(), 3);
+    EXPECT_EQ(f->lines()->value(2, u"spmc"_s).toString(), u"长螺丝"_s);  // completed by the before-post
+    EXPECT_DOUBLE_EQ(f->lines()->value(2, u"je"_s).toDouble(), 40.0);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton8"_s), Qt::LeftButton);
+    EXPECT_FALSE(asked.back().once);
+    EXPECT_TRUE(asked.back().code.isEmpty());
+    ld::family::setGoodsPicker({});
+    delete f;
+}
+
+}  // namespace
