@@ -65,6 +65,11 @@ Target open(bool postgres) {
         s.database = name;
     } else {
         t.dir = std::make_unique<QTemporaryDir>();
+        // LEDGERDESK_BENCH_KEEP keeps the SQLite file for a look at its plans.
+        if (qEnvironmentVariableIsSet("LEDGERDESK_BENCH_KEEP")) {
+            t.dir->setAutoRemove(false);
+            qInfo("SQLite file kept in %s", qPrintable(t.dir->path()));
+        }
         s.file = t.dir->filePath(name + u".db"_s);
         s.createIfMissing = true;
     }
@@ -81,8 +86,12 @@ Target open(bool postgres) {
     return t;
 }
 
+// One account set per backend, filled on first use and closed before the
+// application object goes away.
+Target g_targets[2];
+
 ld::db::Connection* target(benchmark::State& state) {
-    static Target targets[2];
+    Target* targets = g_targets;
     const int backend = int(state.range(0));
     if (backend == 1 && qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
         state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
@@ -114,74 +123,113 @@ void runReport(benchmark::State& state, const ReportKind& kind, const ReportSear
     ld::db::Connection* c = target(state);
     if (!c) return;
     int rows = 0;
+    int columns = 0;
     for (auto _ : state) {
         const Statement st = reportStatement(kind, search, {});
         if (!st.ok()) state.SkipWithError("statement refused");
         ld::db::Query q = c->exec(st.sql, st.values);
         rows = readAll(q);
+        columns = q.columnCount();
     }
     state.counters["rows"] = rows;
+    state.counters["columns"] = columns;
 }
 
 void runBare(benchmark::State& state, const QString& sql, const QVariantList& values) {
     ld::db::Connection* c = target(state);
     if (!c) return;
     int rows = 0;
+    int columns = 0;
     for (auto _ : state) {
         ld::db::Query q = c->exec(sql, values);
         rows = readAll(q);
+        columns = q.columnCount();
     }
     state.counters["rows"] = rows;
+    state.counters["columns"] = columns;
 }
 
 const QVariantList kMonth{QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 4, 1), QTime(0, 0))};
 const QVariantList kYear{QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 1, 1), QTime(0, 0))};
 
-// The detail report's rows of one month written by hand.
-const QString kBareDetail =
-    u"SELECT a.djbh, a.kdrq, a.ckmc, b.id, b.spbh, b.spmc, b.spdwmc, b.sl, b.dj, b.je,"
-    u" COALESCE(b.je, 0) * COALESCE(w.hl, 1) AS sumwqsje,"
-    u" COALESCE(b.je, 0) * COALESCE(w.hl, 1) * 100 / (100 + COALESCE(a.hsl, 0)) AS sumyqsje,"
-    u" b.sl * COALESCE(d.sntwo, 1) / COALESCE(d.snone, 1) AS sumsl"
-    u" FROM sp_cgjhb a LEFT JOIN sp_cgjhjlb b ON b.djbh = a.djbh LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"
-    u" LEFT JOIN sp_sp_dwb d ON d.spbh = b.spbh AND d.dwmc = b.spdwmc"
-    u" WHERE a.djbh LIKE 'CJ%' AND a.kdrq >= ? AND a.kdrq < ? ORDER BY a.djbh, b.id"_s;
+// The hand-written equivalents read exactly the columns the reports show, so
+// the comparison measures the statements, not the width of their rows. Their
+// joins are the plain ones a person would write: the conversion row matched
+// on goods and unit as typed, the averages computed in place.
+QString prefixed(const QString& alias, const QStringList& fields) {
+    QStringList out;
+    for (const QString& f : fields) out << alias + u'.' + f;
+    return out.join(u", "_s);
+}
 
-// The per-goods totals of a period written by hand (summary and month report).
-const QString kBareTotals =
-    u"SELECT b.spbh, hh.spmc, SUM(b.sl * COALESCE(d.sntwo, 1) / COALESCE(d.snone, 1)) AS sumsl,"
-    u" SUM(COALESCE(b.je, 0) * COALESCE(w.hl, 1)) AS sumwqsje,"
-    u" SUM(COALESCE(b.je, 0) * COALESCE(w.hl, 1) * 100 / (100 + COALESCE(a.hsl, 0))) AS sumyqsje"
+const QString kBareJoins =
     u" FROM sp_cgjhb a LEFT JOIN sp_cgjhjlb b ON b.djbh = a.djbh LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"
-    u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh LEFT JOIN sp_sp_dwb d ON d.spbh = b.spbh AND d.dwmc = b.spdwmc"
-    u" WHERE a.djbh LIKE 'CJ%' AND a.kdrq >= ? AND a.kdrq < ? GROUP BY b.spbh, hh.spmc ORDER BY b.spbh"_s;
+    u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh LEFT JOIN sp_sp_dwb d ON d.spbh = b.spbh AND d.dwmc = b.spdwmc"_s;
+const QString kBareBase = u"COALESCE(b.je, 0) * COALESCE(w.hl, 1)"_s;
+const QString kBareNoTax = u"COALESCE(b.je, 0) * COALESCE(w.hl, 1) * 100.0 / (100.0 + COALESCE(a.hsl, 0))"_s;
+const QString kBareStock = u"b.sl * COALESCE(d.sntwo, 1) / COALESCE(d.snone, 1)"_s;
+
+// The detail report's rows of one month.
+QString bareDetail() {
+    const ReportKind& k = ld::purchase::receiptDetailReport();
+    return u"SELECT "_s + prefixed(u"a"_s, k.headerFields) + u", "_s + prefixed(u"b"_s, k.lineFields) + u", "_s +
+           kBareBase + u" AS sumwqsje, "_s + kBareNoTax + u" AS sumyqsje, hh.spdwmc AS kcdwmc, "_s + kBareStock +
+           u" AS sumsl, CASE WHEN COALESCE(b.sl, 0) = 0 THEN 0 ELSE "_s + kBareBase +
+           u" / b.sl END AS avgwqsdj, CASE WHEN COALESCE(b.sl, 0) = 0 THEN 0 ELSE "_s + kBareNoTax +
+           u" / b.sl END AS avgyqsdj"_s + kBareJoins +
+           u" WHERE a.djbh LIKE 'CJ%' AND a.kdrq >= ? AND a.kdrq < ? ORDER BY a.djbh, b.id"_s;
+}
+
+// The per-goods totals of a period (summary; the month report leaves void
+// receipts out).
+QString bareTotals(bool excludeVoid) {
+    const QString goods = u"b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
+    const QString sl = u"SUM("_s + kBareStock + u")"_s;
+    const QString base = u"SUM("_s + kBareBase + u")"_s;
+    const QString noTax = u"SUM("_s + kBareNoTax + u")"_s;
+    return u"SELECT "_s + goods + u", "_s + sl + u" AS sumsl, "_s + base + u" AS sumwqsje, "_s + noTax +
+           u" AS sumyqsje, CASE WHEN COALESCE("_s + sl + u", 0) = 0 THEN 0 ELSE "_s + base + u" / "_s + sl +
+           u" END AS avgwqsdj, CASE WHEN COALESCE("_s + sl + u", 0) = 0 THEN 0 ELSE "_s + noTax + u" / "_s + sl +
+           u" END AS avgyqsdj"_s + kBareJoins + u" WHERE a.djbh LIKE 'CJ%'"_s +
+           (excludeVoid ? u" AND a.sfzf = 'N'"_s : QString()) + u" AND a.kdrq >= ? AND a.kdrq < ? GROUP BY "_s +
+           goods + u" ORDER BY b.spbh"_s;
+}
 
 void BM_DetailReportMonth(benchmark::State& state) {
     runReport(state, ld::purchase::receiptDetailReport(), period({2025, 3, 1}, {2025, 3, 31}));
 }
-void BM_BareDetailMonth(benchmark::State& state) { runBare(state, kBareDetail, kMonth); }
+void BM_BareDetailMonth(benchmark::State& state) { runBare(state, bareDetail(), kMonth); }
 void BM_SummaryReportYear(benchmark::State& state) {
     runReport(state, ld::purchase::receiptSummaryReport(), period({2025, 1, 1}, {2025, 12, 31}));
 }
-void BM_BareTotalsYear(benchmark::State& state) { runBare(state, kBareTotals, kYear); }
+void BM_BareTotalsYear(benchmark::State& state) { runBare(state, bareTotals(false), kYear); }
 void BM_MonthReport(benchmark::State& state) {
     runReport(state, ld::purchase::receiptMonthReport(), period({2025, 3, 1}, {2025, 3, 31}));
 }
-void BM_BareTotalsMonth(benchmark::State& state) { runBare(state, kBareTotals, kMonth); }
+void BM_BareTotalsMonth(benchmark::State& state) { runBare(state, bareTotals(true), kMonth); }
 
-// The first page the stock view shows: the first 100 goods totals.
-void BM_StockViewFirstPage(benchmark::State& state) {
+// Reads one stock list with the given top limit (0: the whole list).
+void runStock(benchmark::State& state, ld::stock::StockList list, int limit) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    ld::stock::StockFilter first;
-    first.limit = 100;
+    ld::stock::StockFilter filter;
+    filter.limit = limit;
     int rows = 0;
     for (auto _ : state) {
-        const Statement st = ld::stock::stockStatement(ld::stock::StockList::GoodsTotals, first, {});
+        const Statement st = ld::stock::stockStatement(list, filter, {});
         ld::db::Query q = c->exec(st.sql, st.values);
         rows = readAll(q);
     }
     state.counters["rows"] = rows;
+}
+
+// The first page the stock view shows: the first 100 goods totals; beside it
+// the whole totals list, which the first page must not have to compute, and
+// the first page of the per-warehouse tab.
+void BM_StockViewFirstPage(benchmark::State& state) { runStock(state, ld::stock::StockList::GoodsTotals, 100); }
+void BM_StockViewAllTotals(benchmark::State& state) { runStock(state, ld::stock::StockList::GoodsTotals, 0); }
+void BM_StockPerWarehouseFirstPage(benchmark::State& state) {
+    runStock(state, ld::stock::StockList::PerWarehouse, 100);
 }
 
 BENCHMARK(BM_DetailReportMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -191,6 +239,8 @@ BENCHMARK(BM_BareTotalsYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTotalsMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockViewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockViewAllTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockPerWarehouseFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -198,5 +248,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    for (Target& t : g_targets) {
+        t.conn.reset();
+        t.dir.reset();
+    }
     return 0;
 }

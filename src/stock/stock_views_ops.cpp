@@ -26,6 +26,24 @@ Condition filterCondition(const StockFilter& f, const std::vector<Criterion>& cr
 
 QString limitClause(int limit) { return limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString(); }
 
+// The first `limit` goods totals. Totalling every stock row and then keeping
+// the first page reads the whole stock table; instead the page's goods are
+// picked first, walking the stock rows in goods order along the spbh index
+// and stopping after `limit` goods, and only their rows are totalled. The
+// condition applies in both steps: in the first so that the page holds the
+// same goods as the full list's first rows, in the second so that only the
+// warehouses that pass are added up.
+Statement goodsTotalsPage(const Condition& c, const QString& tail, int limit) {
+    const QString page = u"SELECT b.spbh"_s + kStockJoins + c.sql + u" GROUP BY b.spbh ORDER BY b.spbh"_s +
+                         limitClause(limit);
+    const QString sql = u"SELECT b.spbh, "_s + kGoodsColumns + u", SUM(COALESCE(b.kcsl, 0)) AS sumkcsl"_s + tail +
+                        u" FROM ("_s + page +
+                        u") p INNER JOIN sp_spkcb b ON b.spbh = p.spbh"
+                        u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s +
+                        c.sql + u" GROUP BY b.spbh, "_s + kGoodsColumns + tail + u" ORDER BY b.spbh"_s;
+    return {.sql = sql, .values = c.values + c.values};
+}
+
 }  // namespace
 
 const std::vector<Criterion>& stockSearchCriteria() {
@@ -49,6 +67,7 @@ Statement stockStatement(StockList list, const StockFilter& f, const QStringList
     QString sql;
     switch (list) {
     case StockList::GoodsTotals:
+        if (f.limit > 0) return goodsTotalsPage(c, tail, f.limit);
         sql = u"SELECT b.spbh, "_s + kGoodsColumns + u", SUM(COALESCE(b.kcsl, 0)) AS sumkcsl"_s + tail + kStockJoins +
               c.sql + u" GROUP BY b.spbh, "_s + kGoodsColumns + tail + u" ORDER BY b.spbh"_s;
         break;

@@ -146,6 +146,60 @@ TEST_F(StockViews, LatestPurchaseIsTheLineSavedLast) {
     EXPECT_TRUE(runStatement(conn(), latestPurchaseStatement(u"S9'9"_s, {}, {})).rows.empty());
 }
 
+// The first page is picked before it is totalled; it must hold exactly the
+// full list's first rows, whatever narrows the list.
+TEST_F(StockViews, FirstPageEqualsTheFullListsFirstRows) {
+    // 130 more goods with stock spread over the warehouses, one with no goods
+    // master row and some with empty quantities; the fixture's own receipts
+    // stay in the lists too.
+    for (int i = 1; i <= 130; ++i) {
+        const QString spbh = u"P"_s + QString::number(i).rightJustified(3, u'0');
+        if (i != 7)
+            conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spflbh, spty) VALUES (?, ?, ?, 'N')"_s,
+                           {spbh, u"零件"_s + QString::number(i), i % 3 == 0 ? u"00010003"_s : u"00020003"_s});
+        for (const char* ck : {"01", "02", "03"}) {
+            if ((i + ck[1]) % 4 == 0) continue;  // not every goods item in every warehouse
+            const QVariant kcsl = i % 11 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(double(i % 9 - 2));
+            conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES (?, ?, ?)"_s,
+                           {QString::fromLatin1(ck), spbh, kcsl});
+        }
+    }
+    struct Case {
+        const char* name;
+        int limit;
+        const char* key;
+        const char* text;
+        const char* category;
+        const char* warehouse;
+    };
+    const std::vector<Case> cases = {
+        {"first_hundred", 100, "", "", "", ""},
+        {"page_longer_than_list", 500, "", "", "", ""},
+        {"one_warehouse_of_the_tree", 100, "", "", "", "分仓"},
+        {"warehouses_left_out", 50, "ckmc", "\\总仓\\", "", ""},
+        {"category_node", 20, "", "", "0001", ""},
+        {"name_search", 10, "spmc", "零件1", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockFilter full;
+        if (*c.key) full.search.texts = {{QString::fromLatin1(c.key), QString::fromUtf8(c.text)}};
+        full.categoryCode = QString::fromLatin1(c.category);
+        full.warehouseName = QString::fromUtf8(c.warehouse);
+        StockFilter page = full;
+        page.limit = c.limit;
+        const ReportRows all = list(StockList::GoodsTotals, full);
+        const ReportRows first = list(StockList::GoodsTotals, page);
+        ASSERT_GT(all.rows.size(), 3u);
+        EXPECT_EQ(first.fields, all.fields);
+        ASSERT_EQ(first.rows.size(), std::min(all.rows.size(), size_t(c.limit)));
+        for (size_t r = 0; r < first.rows.size(); ++r)
+            for (int f = 0; f < all.fields.size(); ++f)
+                EXPECT_EQ(first.rows[r][f].toString(), all.rows[r][f].toString())
+                    << "row " << r << " " << all.fields[f].toStdString();
+    }
+}
+
 TEST(StockQuantityFilter, EachChoice) {
     struct Case {
         const char* item;

@@ -24,14 +24,17 @@ QString likeClause(const QString& column) { return column + u" LIKE ? ESCAPE '\\
 
 // The joins every report statement shares. The conversion row is the first
 // one of the line's goods and unit (unit names compared without letter case,
-// as the stock routines do), so a duplicated row never doubles a line.
+// as the stock routines do), so a duplicated row never doubles a line. Those
+// first rows are picked once as a table of their own rather than looked up
+// line by line, so the server can join them to the lines in one pass.
 QString joins(const ReportKind& k) {
     return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable +
            u" b ON b.djbh = a.djbh"
            u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"
            u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"
-           u" LEFT JOIN sp_sp_dwb d ON d.id = (SELECT MIN(x.id) FROM sp_sp_dwb x"
-           u" WHERE x.spbh = b.spbh AND LOWER(x.dwmc) = LOWER(b.spdwmc))"_s;
+           u" LEFT JOIN (SELECT y.spbh, LOWER(y.dwmc) AS dwmc, y.snone, y.sntwo FROM sp_sp_dwb y"
+           u" WHERE y.id IN (SELECT MIN(x.id) FROM sp_sp_dwb x GROUP BY x.spbh, LOWER(x.dwmc))) d"
+           u" ON d.spbh = b.spbh AND d.dwmc = LOWER(b.spdwmc)"_s;
 }
 
 Condition refuse(const QString& message) { return {.ret = 1, .message = message}; }
@@ -157,18 +160,22 @@ Statement compose(const ReportKind& k, const QString& where, const QVariantList&
                 u" FROM ("_s +
                 inner + u") a ORDER BY a.djbh, a.id"_s;
     } else {
-        // A goods item with one unconvertible line has no stock quantity:
-        // a total without that line would look right and be wrong.
-        const QString goods = u"b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
-        inner = u"SELECT "_s + goods +
-                u", CASE WHEN MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1 THEN NULL ELSE SUM("_s +
+        // The lines are totalled by goods code alone and the goods master's
+        // columns joined to the totals afterwards: the code is unique in the
+        // master, so the rows are the same as grouping by every shown column,
+        // while the server groups narrow rows, once per line, instead of
+        // sorting wide ones. A goods item with one unconvertible line has no
+        // stock quantity: a total without that line would look right and be
+        // wrong.
+        inner = u"SELECT b.spbh, CASE WHEN MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1 THEN NULL ELSE SUM("_s +
                 kStockQuantity + u") END AS sumsl, SUM("_s + kBaseAmount + u") AS sumwqsje, SUM("_s + kBaseAmountNoTax +
-                u") AS sumyqsje"_s + tail + joins(k) + where + u" GROUP BY "_s + goods + tail;
-        outer = u"SELECT a.*,"
-                u" CASE WHEN COALESCE(a.sumsl, 0) = 0 THEN 0 ELSE a.sumwqsje / a.sumsl END AS avgwqsdj,"
-                u" CASE WHEN COALESCE(a.sumsl, 0) = 0 THEN 0 ELSE a.sumyqsje / a.sumsl END AS avgyqsdj"
+                u") AS sumyqsje"_s + joins(k) + where + u" GROUP BY b.spbh"_s;
+        outer = u"SELECT t.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc, t.sumsl, t.sumwqsje, t.sumyqsje"_s +
+                tail +
+                u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE t.sumwqsje / t.sumsl END AS avgwqsdj,"
+                u" CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE t.sumyqsje / t.sumsl END AS avgyqsdj"
                 u" FROM ("_s +
-                inner + u") a ORDER BY a.spbh"_s;
+                inner + u") t LEFT JOIN sp_spb hh ON hh.spbh = t.spbh ORDER BY t.spbh"_s;
     }
     return {.sql = outer, .values = values};
 }
