@@ -18,6 +18,8 @@
 #include "family/reports/report_query.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "goods/pickers/sp_sp01.h"
 #include "kit/settings/datafolder.h"
 #include "kit/ui/messages.h"
 #include "masterdata/peopleforms.h"
@@ -552,7 +554,8 @@ void DocumentFindForm::SpeedButton1Click() {
     QVariantList values;
     if (!condition(&sql, &values)) return;
     ui::guarded(this, u"查询过程中出现错误!"_s, [&] {
-        if (Target) Target->showSearch(sql, values);
+        if (PickerTarget) PickerTarget->showSearch(sql, values);
+        else if (Target) Target->showSearch(sql, values);
     });
 }
 
@@ -564,31 +567,74 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     setWindowTitle(kind.listCaption);
     auto* v = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    QPushButton* one = pushButton(this, buttons, "SpeedButton1", u"选中&S"_s);
+    buttons->setObjectName(u"ToolBar1"_s);
+    QPushButton* recent = pushButton(this, buttons, "SpeedButton66", u"最近&U"_s);
+    QPushButton* every = pushButton(this, buttons, "SpeedButton1", u"全部&A"_s);
+    QPushButton* one = pushButton(this, buttons, "SpeedButton55", u"选中&S"_s);
     QPushButton* all = pushButton(this, buttons, "SpeedButton2", u"选中全部&C"_s);
-    QPushButton* quit = pushButton(this, buttons, "SpeedButton3", u"退出&Q"_s);
+    QPushButton* search = pushButton(this, buttons, "SpeedButton5", u"查询&F"_s);
+    QPushButton* quit = pushButton(this, buttons, "SpeedButton13", u"退出&Q"_s);
     auto* again = named<QCheckBox>(this, "CheckBox1");
     again->setText(u"连续选择"_s);
     buttons->addWidget(again);
+    buttons->addStretch(1);
     v->addLayout(buttons);
-    m_headers = named<grid::DataGrid>(this, "DBGridEh1");
-    m_lines = named<grid::DataGrid>(this, "DBGridEh2");
-    v->addWidget(m_headers, 1);
-    v->addWidget(m_lines, 1);
-    connect(one, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton1Click);
+    auto* body = new QWidget(this);
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* grids = new QVBoxLayout;
+    m_headers = named<grid::DataGrid>(body, "DBGridEh1");
+    m_lines = named<grid::DataGrid>(body, "DBGridEh2");
+    grids->addWidget(m_headers, 1);
+    grids->addWidget(m_lines, 1);
+    h->addLayout(grids, 1);
+    m_goodsInfo = Tsp_sp01_frm::embed(body);
+    v->addWidget(body, 1);
+    m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+    connect(recent, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton66Click);
+    connect(every, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton1Click);
+    connect(one, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton55Click);
     connect(all, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton2Click);
+    connect(search, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton5Click);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    QSettings ini(settings::dataPath(u"VurED.ini"_s), QSettings::IniFormat);
-    again->setChecked(ini.value(kind.forms.copySection + u"/bs"_s).toString() == u"Y"_s);
-    connect(again, &QCheckBox::toggled, this, [this](bool on) {
-        QSettings s(settings::dataPath(u"VurED.ini"_s), QSettings::IniFormat);
-        s.setValue(m_kind.forms.copySection + u"/bs"_s, on ? u"Y"_s : u"N"_s);
+    connect(m_lines, &QAbstractItemView::doubleClicked, this, &DocumentCopyPicker::SpeedButton55Click);
+    connect(m_lines, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        const dataset::DataSet* d = m_lines->dataSet();
+        if (d && index.isValid() && index.row() < d->rowCount())
+            m_goodsInfo->showGoods(d->text(index.row(), d->fieldIndex(u"spbh"_s)));
     });
+    // A missing file or key keeps the box ticked; writing it may fail quietly.
+    again->setChecked(continuousPick(kind.forms.copySection));
+    connect(again, &QCheckBox::toggled, this, [this](bool on) { setContinuousPick(m_kind.forms.copySection, on); });
     ui::guarded(this, kFault, [this] {
-        m_headers->setQuery(shell::businessDb(), headerListSql(m_kind, 100));
+        db::Connection& c = shell::businessDb();
+        const std::vector<dataset::CustomColumn> custom = documentCustomColumns();
+        QStringList codes;
+        for (const auto& col : custom) codes << col.zdbh;
+        m_headers->setQuery(c, headerListSql(m_kind, 100));
         forms::designColumns(m_headers, m_kind.forms.headerColumns);
-        m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, QString()), {QString()});
+        m_lines->setQuery(c, lineListSql(m_kind, reports::customSelectTail(codes)), {QString()});
         forms::designColumns(m_lines, m_kind.forms.lineColumns);
+        grid::AddCustomColumns(nullptr, m_lines, u"N"_s, u"N"_s, u"N"_s, nullptr, custom, ::gSpSz.tygs);
+        grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false);
+        grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false);
+        const EntrySettings s = loadEntrySettings(c, m_kind.settingsPrefix);
+        const bool discountShown = !(s.contains(u"zk"_s) && s.value(u"zk"_s).bt == u"N"_s);
+        for (grid::DataGrid* g : {m_headers, m_lines}) {
+            g->setFrozenColumns(0);
+            if (g->columnOf(u"zk"_s) >= 0) g->setFieldShown(u"zk"_s, discountShown);
+            if (g == m_headers && ::gSpSz.bbmc != 1) g->setFieldShown(u"bbmc"_s, false);
+            if (g->visibleColumnCount() > 3) g->setFrozenColumns(2);
+        }
+        grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
+        grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
+        grid::SetupGridFooters(m_headers, u"合计"_s, forms::presentFields(m_headers, {u"ze"_s, u"cxyje"_s}),
+                               ::gSpSz.jegs, false);
+        grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
+        grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
+        grid::SetupGridFooters(m_lines, u"合计"_s, forms::presentFields(m_lines, {u"sl"_s}), ::gSpSz.slgs, false);
+        grid::SetupGridFooters(m_lines, u"合计"_s, forms::presentFields(m_lines, {u"je"_s}), ::gSpSz.jegs, false);
         connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
         if (m_headers->rowCount() > 0) m_headers->selectRow(0);
@@ -596,49 +642,103 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     });
 }
 
-void DocumentCopyPicker::loadLines() {
-    const int row = m_headers->currentIndex().row();
-    QString djbh;
-    if (row >= 0 && m_headers->dataSet()) djbh = m_headers->dataSet()->text(row, m_headers->dataSet()->fieldIndex(u"djbh"_s));
-    m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, QString()), {djbh});
+DocumentCopyPicker::~DocumentCopyPicker() { delete m_find.data(); }
+
+void DocumentCopyPicker::showHeaders(const QString& sql, const QVariantList& values) {
+    m_headers->setQuery(shell::businessDb(), sql, values);
+    m_linesLoaded = false;
+    if (m_headers->rowCount() > 0) m_headers->selectRow(0);
+    loadLines();
 }
 
-bool DocumentCopyPicker::copy(const std::vector<Row>& rows) {
-    if (m_target->partnerCode().isEmpty()) {
-        const int row = m_headers->currentIndex().row();
-        if (row >= 0) m_target->setPartner(m_headers->dataSet()->text(row, m_headers->dataSet()->fieldIndex(u"wldwbh"_s)));
+void DocumentCopyPicker::showSearch(const QString& condition, const QVariantList& values) {
+    showHeaders(u"SELECT * FROM "_s + m_kind.headerTable + u" WHERE djbh LIKE '"_s + m_kind.prefix + u"%'"_s +
+                    condition + u" ORDER BY id DESC"_s,
+                values);
+}
+
+void DocumentCopyPicker::SpeedButton66Click() {
+    ui::guarded(this, kFault, [this] { showHeaders(headerListSql(m_kind, 100), {}); });
+}
+
+void DocumentCopyPicker::SpeedButton1Click() {
+    ui::guarded(this, kFault, [this] { showHeaders(headerListSql(m_kind, 0), {}); });
+}
+
+DocumentFindForm* DocumentCopyPicker::createFindForm() {
+    auto* f = new DocumentFindForm(m_kind, this);
+    if (!m_kind.forms.copyFindForm.isEmpty()) f->setObjectName(m_kind.forms.copyFindForm);
+    return f;
+}
+
+void DocumentCopyPicker::SpeedButton5Click() {
+    if (!m_find) {
+        m_find = createFindForm();
+        m_find->PickerTarget = this;
     }
-    for (Row r : rows) {
+    m_find->exec();
+}
+
+// The search dialog lives while the picker is shown.
+void DocumentCopyPicker::done(int r) {
+    delete m_find.data();
+    QDialog::done(r);
+}
+
+// Moving within the same document reloads nothing.
+void DocumentCopyPicker::loadLines() {
+    const int row = m_headers->dataSet() ? m_headers->dataSet()->current() : -1;
+    QString djbh;
+    if (row >= 0 && m_headers->dataSet()) djbh = m_headers->dataSet()->text(row, m_headers->dataSet()->fieldIndex(u"djbh"_s));
+    if (m_linesLoaded && m_loadedNumber == djbh) return;
+    QStringList codes;
+    for (const auto& col : documentCustomColumns()) codes << col.zdbh;
+    m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, reports::customSelectTail(codes)), {djbh});
+    m_loadedNumber = djbh;
+    m_linesLoaded = true;
+}
+
+bool DocumentCopyPicker::copy(const std::vector<int>& rows) {
+    dataset::DataSet* d = m_lines->dataSet();
+    const int headerRow = m_headers->dataSet() ? m_headers->dataSet()->current() : -1;
+    if (m_target->partnerCode().isEmpty() && headerRow >= 0) {
+        // A form without a partner takes the copied document's, with its contact and terms.
+        const dataset::DataSet* h = m_headers->dataSet();
+        const auto text = [&](const char* f) { return h->text(headerRow, h->fieldIndex(QString::fromLatin1(f))); };
+        m_target->setPartner(text("wldwbh"));
+        m_target->takeHeaderTerms(text("lxr_bh").toLongLong(), text("hsl"), text("jzfs"), text("bbmc"));
+    }
+    for (int row : rows) {
+        Row r;
+        for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "dj", "zk", "sl", "je", "bz"})
+            if (d->fieldIndex(QString::fromLatin1(f)) >= 0) r.insert(QString::fromLatin1(f), d->value(row, QString::fromLatin1(f)));
         // A copy starts a new line: no link back to any source document.
-        r.remove(u"id"_s);
         r.insert(u"yddh"_s, QString());
         r.insert(u"ydid"_s, QVariant());
-        if (!m_target->appendLine(r)) return false;
+        d->moveTo(row);
+        if (!m_target->appendLine(r, d)) return false;
     }
     return true;
 }
 
-void DocumentCopyPicker::SpeedButton1Click() {
+void DocumentCopyPicker::SpeedButton55Click() {
     ui::guarded(this, u"添加商品信息时出现错误!"_s, [this] {
         dataset::DataSet* d = m_lines->dataSet();
-        const int row = m_lines->currentIndex().row();
-        if (!d || row < 0 || row >= d->rowCount()) return ui::information(this, u"没有选中商品信息!"_s);
-        Row r;
-        for (int c = 0; c < d->fieldCount(); ++c) r.insert(d->field(c).name.toLower(), d->value(row, c));
-        if (copy({r}) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
+        if (!d) return ui::information(this, u"没有选中商品信息!"_s);
+        const int row = d->current();
+        if (m_headers->rowCount() == 0 || d->rowCount() == 0 || row < 0 || row >= d->rowCount())
+            return ui::information(this, u"没有选中数据!"_s);
+        if (copy({row}) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
     });
 }
 
 void DocumentCopyPicker::SpeedButton2Click() {
     ui::guarded(this, u"添加商品信息时出现错误!"_s, [this] {
         dataset::DataSet* d = m_lines->dataSet();
-        if (!d || d->rowCount() == 0) return ui::information(this, u"没有选中数据!"_s);
-        std::vector<Row> rows;
-        for (int row = 0; row < d->rowCount(); ++row) {
-            Row r;
-            for (int c = 0; c < d->fieldCount(); ++c) r.insert(d->field(c).name.toLower(), d->value(row, c));
-            rows.push_back(r);
-        }
+        if (!d) return ui::information(this, u"没有选中商品信息!"_s);
+        if (m_headers->rowCount() == 0 || d->rowCount() == 0) return ui::information(this, u"没有选中数据!"_s);
+        std::vector<int> rows;
+        for (int row = 0; row < d->rowCount(); ++row) rows.push_back(row);
         if (copy(rows) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
     });
 }

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -7,12 +8,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "family/documentforms.h"
 #include "family/formsupport.h"
+#include "family/reports/report_query.h"
+#include "goods/pickers/sp_sp01.h"
+#include "kit/dataset/routines.h"
+#include "shell/shell_ops.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
@@ -38,12 +46,63 @@ bool readNumber(const QString& text, double* out) {
     return ok;
 }
 
+// The goods-code cell of the lines grid with its button "…" drawn at the
+// right edge: a click on the button asks for the goods picker instead of
+// starting to edit the cell.
+class GoodsCodeDelegate : public QStyledItemDelegate {
+public:
+    GoodsCodeDelegate(QObject* parent, std::function<void(const QModelIndex&)> pressed)
+        : QStyledItemDelegate(parent), m_pressed(std::move(pressed)) {}
+
+    static QRect buttonRect(const QRect& cell) {
+        const int w = qMin(18, cell.width() / 2);
+        return {cell.right() - w + 1, cell.top(), w, cell.height()};
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(p, option, index);
+        QStyleOptionButton b;
+        b.rect = buttonRect(option.rect);
+        b.text = u"…"_s;
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        const QWidget* w = option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, p, w);
+    }
+
+    bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+            e->type() == QEvent::MouseButtonDblClick) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            if (buttonRect(option.rect).contains(m->position().toPoint())) {
+                if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) m_pressed(index);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(e, model, option, index);
+    }
+
+private:
+    std::function<void(const QModelIndex&)> m_pressed;
+};
+
 }  // namespace
 
 void setGoodsPicker(GoodsPicker picker) { gPicker = std::move(picker); }
 
+std::vector<dataset::CustomColumn> documentCustomColumns() {
+    std::vector<dataset::CustomColumn> out;
+    for (const auto& c : shell::customColumns()) {
+        if (c.zdjzbxs == u"Y"_s || !reports::isCustomColumnCode(c.zdbh)) continue;
+        out.push_back({.zdbh = c.zdbh, .zdmc = c.zdmc, .zdnx = c.zdnx, .zdcd = c.zdcd.toInt(),
+                       .xskd = c.xskd.toInt() > 0 ? c.xskd.toInt() : 80, .zdjzbxs = c.zdjzbxs});
+    }
+    return out;
+}
+
 DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()),
+      m_custom(std::make_unique<std::vector<dataset::CustomColumn>>(documentCustomColumns())),
       m_data(std::make_unique<dataset::DataSet>()) {
     setObjectName(kind.forms.entryForm);
     auto* layout = new QVBoxLayout(this);
@@ -78,13 +137,23 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     // Look mode makes the form read-only but keeps its own moving buttons.
     m_lookBar->setProperty("embeddedFrame", true);
 
-    auto* header = new QWidget(this);
+    // Header and lines on the left, the goods-information frame on the right.
+    auto* body = new QWidget(this);
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    h->addLayout(left, 1);
+    auto* header = new QWidget(body);
     header->setObjectName(u"Panel1"_s);
     buildHeader(new QGridLayout(header));
-    layout->addWidget(header);
-    auto* lines = new QWidget(this);
+    left->addWidget(header);
+    auto* lines = new QWidget(body);
     buildLines(lines);
-    layout->addWidget(lines, 1);
+    left->addWidget(lines, 1);
+    m_goodsInfo = Tsp_sp01_frm::embed(body);
+    // Look mode leaves the frame usable: it only shows.
+    m_goodsInfo->parentWidget()->setProperty("embeddedFrame", true);
+    layout->addWidget(body, 1);
 }
 
 // The grid goes first: it reads the lines dataset until it is gone.
@@ -239,6 +308,7 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     if (::gSpSz.bbmc != 1) {
         currencyLabel->hide();
         bb->hide();
+        if (auto* pick = findChild<QToolButton*>(u"SpeedButton93"_s)) pick->hide();
     }
     label(row, 3, u"备注"_s);
     edit("Edit10", row, 4, false);
@@ -286,11 +356,23 @@ void DocumentEntryForm::buildLines(QWidget* host) {
         const bool number = f == u"sl"_s || f == u"dj"_s || f == u"zk"_s || f == u"je"_s;
         m_data->addField(f, number ? FieldType::Float : (f == u"ydid"_s ? FieldType::Integer : FieldType::Text), 250);
     }
+    dataset::AddCustomFields(*m_data, *m_custom, u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
     m_data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
     m_grid = new grid::DataGrid(host);
     m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setDataSet(m_data.get());
     forms::designColumns(m_grid, m_kind.forms.entryColumns);
+    grid::AddCustomColumns(nullptr, m_grid, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
+    if (gPicker) {
+        m_grid->setItemDelegateForColumn(
+            m_grid->columnOf(u"spbh"_s), new GoodsCodeDelegate(m_grid, [this](const QModelIndex& index) {
+                m_grid->setCurrentIndex(index);
+                DBGridEh1Columns0EditButtonClick();
+            }));
+    }
+    connect(m_grid, &QAbstractItemView::clicked, this, &DocumentEntryForm::showLineGoods);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &DocumentEntryForm::showLineGoods);
     m_grid->setReadOnly(false);
     m_grid->setEditableFields({u"spbh"_s, u"sl"_s, u"dj"_s, u"zk"_s, u"spdwmc"_s, u"bz"_s});
     grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
@@ -323,6 +405,7 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
             if (d.hasField(name) && (name != u"sptxm"_s || d.getText(name).isEmpty()))
                 d.set(name, goods.value(name));
         }
+        for (const dataset::CustomColumn& col : *m_custom) d.set(col.zdbh, goods.value(col.zdbh.toLower()));
     }
     if (d.hasField(u"dj"_s) && d.getNumber(u"dj"_s) < 0) {
         message = u"必须为不能小于零的小数类型的单价!"_s;
@@ -352,10 +435,17 @@ void DocumentEntryForm::postRefused(const QString& message) {
     updateSaveEnabled();
 }
 
-bool DocumentEntryForm::appendLine(const QVariantMap& values) {
+bool DocumentEntryForm::appendLine(const QVariantMap& values, const dataset::DataSet* customSource) {
     m_data->append();
     for (auto it = values.begin(); it != values.end(); ++it)
         if (m_data->hasField(it.key())) m_data->set(it.key(), it.value());
+    if (customSource) {
+        // Only the columns the source carries: a source without them copies none.
+        std::vector<dataset::CustomColumn> present;
+        for (const dataset::CustomColumn& col : *m_custom)
+            if (customSource->hasField(col.zdbh)) present.push_back(col);
+        dataset::CopyCustomColumnValues(*customSource, *m_data, u"N"_s, present);
+    }
     if (!m_data->post()) {
         const QString message = m_data->lastError();
         postRefused(message);
@@ -373,8 +463,10 @@ bool DocumentEntryForm::appendGoods(const Row& goods) {
     double sl = 0;
     readNumber(m_config.quantity, &sl);
     v.insert(u"sl"_s, sl);
-    v.insert(u"dj"_s, dataset::roundTo(priceFor(shell::businessDb(), goods, m_config.priceSource, warehouseCode()),
-                                        ::gSpSz.djws));
+    const std::optional<double> price = priceFor(shell::businessDb(), goods, m_config.priceSource, warehouseName());
+    if (!price) return false;  // no stock unit cost: the line is not added, as with a cancelled line
+    v.insert(u"dj"_s, dataset::roundTo(*price, ::gSpSz.djws));
+    for (const dataset::CustomColumn& col : *m_custom) v.insert(col.zdbh, goods.value(col.zdbh.toLower()));
     v.insert(u"zk"_s, m_config.discountShown
                           ? discountFor(m_config.discountRule, m_config.discountFactor, goods, partnerDiscount())
                           : 1.0);
@@ -418,17 +510,46 @@ void DocumentEntryForm::SpeedButton7Click() {
     });
 }
 
-void DocumentEntryForm::openGoodsPicker(const QString& code, bool once) {
-    if (!gPicker) return;
-    if (m_data->state() != dataset::State::Browse && !m_data->post()) return postRefused(m_data->lastError());
+bool DocumentEntryForm::postPendingLine() {
+    if (m_data->state() == dataset::State::Browse || m_data->post()) return true;
+    postRefused(m_data->lastError());
+    return false;
+}
+
+QString DocumentEntryForm::warehouseName() const {
     QComboBox* ck = m_combos.value(u"ComboBox120"_s);
-    gPicker(this, {.lines = m_data.get(), .mode = 1, .code = code, .warehouseName = ck ? ck->currentText() : QString(),
+    return ck ? ck->currentText() : QString();
+}
+
+void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode) {
+    if (!gPicker) return;
+    if (!postPendingLine()) return;
+    gPicker(this, {.lines = m_data.get(), .mode = mode, .code = code, .warehouseName = warehouseName(),
                    .discountBox = m_edits.value(u"Edit35"_s), .config = &m_config, .once = once});
     m_dirty = true;
     updateSaveEnabled();
 }
 
 void DocumentEntryForm::SpeedButton8Click() { ui::guarded(this, kFault, [this] { openGoodsPicker({}, false); }); }
+
+// Mode 100 writes the picked goods over the current line; a read-only grid
+// (saved or looked-at documents) opens nothing.
+void DocumentEntryForm::DBGridEh1Columns0EditButtonClick() {
+    if (m_grid->isReadOnly()) return;
+    ui::guarded(this, kFault, [this] {
+        if (m_data->isEmpty()) {
+            // An empty grid has no line to replace: the pick starts one.
+            return openGoodsPicker({}, true);
+        }
+        openGoodsPicker({}, true, 100);
+    });
+}
+
+void DocumentEntryForm::showLineGoods() {
+    const int row = m_grid->currentIndex().row();
+    const int field = m_data->fieldIndex(u"spbh"_s);
+    m_goodsInfo->showGoods(row >= 0 && row < m_data->rowCount() ? m_data->text(row, field) : QString());
+}
 
 void DocumentEntryForm::SpeedButton10Click() {
     if (m_data->state() != dataset::State::Browse && !m_data->post()) return postRefused(m_data->lastError());
@@ -473,6 +594,16 @@ void DocumentEntryForm::Edit1Exit() {
 void DocumentEntryForm::setPartner(const QString& wldwbh) {
     m_edits.value(u"Edit3"_s)->setText(wldwbh);
     Edit3Exit();
+}
+
+void DocumentEntryForm::takeHeaderTerms(qint64 contactId, const QString& hsl, const QString& jzfs,
+                                        const QString& bbmc) {
+    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
+    const int item = contactId > 0 ? contact->findData(contactId) : -1;
+    if (item >= 0) contact->setCurrentIndex(item);
+    m_edits.value(u"Edit91"_s)->setText(hsl);
+    m_combos.value(u"ComboBox92"_s)->setEditText(jzfs);
+    m_combos.value(u"ComboBox93"_s)->setEditText(bbmc);
 }
 
 void DocumentEntryForm::Edit3Exit() {
@@ -538,6 +669,7 @@ void DocumentEntryForm::ClearEntryForm() {
     m_combos.value(u"ComboBox51"_s)->clear();
     m_date->setDate(QDate::currentDate());
     m_data->emptyDataSet();
+    m_goodsInfo->showGoods(QString());
     m_hooks->clearHeader(*this);
     m_djbh.clear();
     m_saved = false;
@@ -577,7 +709,9 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
     m_hooks->loadHeader(*this, h);
     m_data->disableControls();
     m_data->emptyDataSet();
-    for (const Row& r : readLines(c, m_kind, djbh)) {
+    QStringList codes;
+    for (const dataset::CustomColumn& col : *m_custom) codes << col.zdbh;
+    for (const Row& r : readLines(c, m_kind, djbh, reports::customSelectTail(codes))) {
         QVariantList values;
         for (const QString& f : m_data->fieldNames()) values << r.value(f.toLower());
         m_data->appendRow(values);

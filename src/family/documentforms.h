@@ -25,9 +25,11 @@ class QRadioButton;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class Tsp_sp01_frm;
 
 namespace ld::dataset {
 class DataSet;
+struct CustomColumn;
 }
 namespace ld::grid {
 class DataGrid;
@@ -35,6 +37,7 @@ class DataGrid;
 
 namespace ld::family {
 
+class DocumentCopyPicker;
 class DocumentEntryForm;
 class DocumentListForm;
 struct UndoSteps;
@@ -95,6 +98,8 @@ public:
     const std::shared_ptr<DocumentHooks>& hooks() const { return m_hooks; }
     grid::DataGrid* headerGrid() const { return m_headers; }
     grid::DataGrid* lineGrid() const { return m_lines; }
+    // The goods-information frame beside the grids; it follows the clicked line.
+    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     // The current document's number, empty when the list is empty.
     QString currentNumber() const;
     // Moves onto the document with this number when the list shows it.
@@ -131,6 +136,7 @@ public:
     void SpeedButton12Click();  // settings
     void N7Click();             // header grid columns
     void N9Click();             // line grid columns
+    void DBGridEh2CellClick();  // the goods frame shows the clicked line's goods
 
     // What the settings, search and entry forms create; a kind's class may
     // return its own named forms.
@@ -163,7 +169,12 @@ private:
     QHash<QString, QAction*> m_items;
     QPointer<QDialog> m_find;
     QPointer<report::ReportPreview> m_preview;
+    Tsp_sp01_frm* m_goodsInfo = nullptr;
 };
+
+// The goods custom columns documents show (definitions marked for pickers
+// only are left out, and so is any code the program did not make).
+std::vector<dataset::CustomColumn> documentCustomColumns();
 
 // The entry form of one document kind in the modes "add", "update" and
 // "look": header boxes with look-ups and pickers, the lines grid with entry
@@ -191,11 +202,21 @@ public:
     // Fills the partner boxes from the partner table (the copy picker uses it
     // for a form that has none yet).
     void setPartner(const QString& wldwbh);
+    // Takes a copied document's contact (by id, when the partner has it), tax
+    // rate, settlement method and currency.
+    void takeHeaderTerms(qint64 contactId, const QString& hsl, const QString& jzfs, const QString& bbmc);
     // Appends one line for a goods row with the price, discount and quantity
     // of the settings; false when the before-post refused (the row is gone).
     bool appendGoods(const Row& goods);
-    // Appends a line carrying the given values as they are.
-    bool appendLine(const QVariantMap& values);
+    // Appends a line carrying the given values as they are; the goods custom
+    // values come from `customSource`'s current row when given.
+    bool appendLine(const QVariantMap& values, const dataset::DataSet* customSource = nullptr);
+    // Posts a line being edited before a picker opens; false after the message.
+    bool postPendingLine();
+    // The warehouse name of the header box (pickers list its stock).
+    QString warehouseName() const;
+    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
+    const std::vector<dataset::CustomColumn>& customColumns() const { return *m_custom; }
     bool saved() const { return m_saved; }
 
     void ApplyEntrySettings();
@@ -211,6 +232,8 @@ public:
     void SpeedButton8Click();   // 商品信息: the goods picker
     void SpeedButton10Click();  // 删行
     void SpeedButton_delallClick();
+    // The goods-code cell's button: the goods picker replaces the current line.
+    void DBGridEh1Columns0EditButtonClick();
     void Edit1Exit();
     void Edit3Exit();
     void ComboBox51Change();
@@ -235,11 +258,14 @@ private:
     bool checkAndBuild(DocumentDraft& draft);
     void refillCombo(QComboBox* box);
     void neighbour(int step);
-    void openGoodsPicker(const QString& code, bool once);
+    void openGoodsPicker(const QString& code, bool once, int mode = 1);
+    void showLineGoods();
 
     const DocumentKind& m_kind;
     std::shared_ptr<DocumentHooks> m_hooks;
     EntryConfig m_config;
+    std::unique_ptr<std::vector<dataset::CustomColumn>> m_custom;
+    Tsp_sp01_frm* m_goodsInfo = nullptr;
     std::unique_ptr<dataset::DataSet> m_data;
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
@@ -294,6 +320,8 @@ class DocumentFindForm : public QDialog {
 public:
     DocumentFindForm(const DocumentKind& kind, QWidget* parent = nullptr);
     DocumentListForm* Target = nullptr;
+    // Set instead of Target when the dialog searches for a copy picker.
+    DocumentCopyPicker* PickerTarget = nullptr;
     void SpeedButton1Click();
     // The condition (" AND ...") and its values for the boxes as filled.
     bool condition(QString* sql, QVariantList* values);
@@ -318,18 +346,36 @@ class DocumentCopyPicker : public QDialog {
     Q_OBJECT
 public:
     DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent = nullptr);
+    ~DocumentCopyPicker() override;
     grid::DataGrid* headerGrid() const { return m_headers; }
     grid::DataGrid* lineGrid() const { return m_lines; }
+    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     void loadLines();
-    void SpeedButton1Click();  // 选中
-    void SpeedButton2Click();  // 选中全部
+    // Shows the documents of a search: the kind's statement with its condition.
+    void showSearch(const QString& condition, const QVariantList& values);
+    void SpeedButton66Click();  // 最近
+    void SpeedButton1Click();   // 全部
+    void SpeedButton55Click();  // 选中
+    void SpeedButton2Click();   // 选中全部
+    void SpeedButton5Click();   // 查询
+    // The picker's own search dialog; a kind's class may return its named one.
+    virtual DocumentFindForm* createFindForm();
+    DocumentFindForm* findForm() const { return m_find; }
+
+protected:
+    void done(int r) override;
 
 private:
-    bool copy(const std::vector<Row>& rows);
+    bool copy(const std::vector<int>& rows);
+    void showHeaders(const QString& sql, const QVariantList& values);
     const DocumentKind& m_kind;
     DocumentEntryForm* m_target;
     grid::DataGrid* m_headers;
     grid::DataGrid* m_lines;
+    Tsp_sp01_frm* m_goodsInfo = nullptr;
+    QPointer<DocumentFindForm> m_find;
+    QString m_loadedNumber;
+    bool m_linesLoaded = false;
 };
 
 }  // namespace ld::family

@@ -28,6 +28,7 @@ struct DocumentForms {
     QString settingsForm;       // "sp_cgjhglsz_frm"
     QString findForm;           // "sp_cgjhglfind_frm"
     QString copyPickerForm;     // "sp_cgjhglselect_cgjh_frm"
+    QString copyFindForm;       // "sp_cgjhglselect_cgjhfind_frm": the copy picker's search
     QString copySection;        // "cgjhgl": VurED.ini section of the copy picker
     QString dateLabel;          // "进货日期"
     QString warehouseLabel;     // "入库仓库"

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
@@ -11,6 +12,9 @@
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "family/reports/gridreport.h"
+#include "family/reports/report_query.h"
+#include "goods/pickers/sp_sp01.h"
+#include "kit/dataset/routines.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/sp_spfkcstx.h"
 #include "kit/grid/sp_xslsz.h"
@@ -42,6 +46,13 @@ public:
 private:
     grid::DataGrid* m_grid;
 };
+
+// The goods columns the lines statement reads: those documents show.
+QString customSelect() {
+    QStringList codes;
+    for (const dataset::CustomColumn& c : documentCustomColumns()) codes << c.zdbh;
+    return reports::customSelectTail(codes);
+}
 
 report::ReportContext contextOf(const DocumentKind& k) {
     return {.conn = &shell::businessDb(), .key = k.listForm, .caption = k.listCaption, .czybh = ::gSpUser.czybh,
@@ -117,13 +128,19 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     m3->addSeparator();
     item(m3, "N9", u"下面网格"_s, &DocumentListForm::N9Click);
 
-    auto* split = new QSplitter(Qt::Vertical, this);
+    auto* body = new QWidget(this);
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Vertical, body);
     split->setObjectName(u"Panel2"_s);
     m_headers = new grid::DataGrid(split);
     m_headers->setObjectName(u"DBGridEh1"_s);
     m_lines = new grid::DataGrid(split);
     m_lines->setObjectName(u"DBGridEh2"_s);
-    layout->addWidget(split, 1);
+    h->addWidget(split, 1);
+    m_goodsInfo = Tsp_sp01_frm::embed(body);
+    layout->addWidget(body, 1);
+    connect(m_lines, &QAbstractItemView::clicked, this, &DocumentListForm::DBGridEh2CellClick);
     m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
 
@@ -163,8 +180,9 @@ void DocumentListForm::setupGrids() {
     m_values.clear();
     m_headers->setQuery(c, m_sql);
     forms::designColumns(m_headers, m_kind.forms.headerColumns);
-    m_lines->setQuery(c, lineListSql(m_kind, ::gSpColumnSelect), {QString()});
+    m_lines->setQuery(c, lineListSql(m_kind, customSelect()), {QString()});
     forms::designColumns(m_lines, m_kind.forms.lineColumns);
+    grid::AddCustomColumns(nullptr, m_lines, u"N"_s, u"N"_s, u"N"_s, nullptr, documentCustomColumns(), ::gSpSz.tygs);
     if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
         !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false)) {
         ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
@@ -238,9 +256,18 @@ void DocumentListForm::showSearch(const QString& condition, const QVariantList& 
 void DocumentListForm::LoadDetailLines() {
     const QString djbh = currentNumber();
     if (m_linesLoaded && m_loadedNumber == djbh) return;
-    m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, ::gSpColumnSelect), {djbh});
+    m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, customSelect()), {djbh});
     m_loadedNumber = djbh;
     m_linesLoaded = true;
+    DBGridEh2CellClick();
+}
+
+// The frame follows the lines grid's current line, and empties with the lines.
+void DocumentListForm::DBGridEh2CellClick() {
+    const dataset::DataSet* d = m_lines->dataSet();
+    const int row = d ? d->current() : -1;
+    const bool on = d && row >= 0 && row < d->rowCount();
+    m_goodsInfo->showGoods(on ? d->text(row, d->fieldIndex(u"spbh"_s)) : QString());
 }
 
 void DocumentListForm::SpeedButton66Click() {

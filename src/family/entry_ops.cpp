@@ -2,7 +2,11 @@
 
 #include <QSqlRecord>
 
+#include <QFile>
+
 #include "database/procedures.h"
+#include "kit/settings/datafolder.h"
+#include "kit/settings/settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,30 +79,65 @@ std::vector<Row> goodsByBarcode(db::Connection& c, const QString& barcode) {
                          {barcode, barcode}));
 }
 
-double priceFor(db::Connection& c, const Row& goods, const QString& source, const QString& ckbh) {
-    static const QStringList columns{u"spcbj"_s, u"spjj"_s, u"spbj"_s, u"spzdbj"_s, u"sppfj"_s, u"spsj"_s};
-    const int n = source.toInt();
-    if (n >= 1 && n <= 6) return goods.value(columns.at(n - 1)).toDouble();
-    if (n == 8) {
-        const auto r = database::callProcedure(c, u"get_kcdj"_s, {ckbh, goods.value(u"spbh"_s)});
-        return r.ret == 0 ? r.outputs.value(u"result"_s).toDouble() : 0.0;
+GoodsPrices goodsPrices(const Row& goods) {
+    const auto text = [&](const char* f) { return goods.value(QString::fromLatin1(f)).toString(); };
+    return {text("spcbj"), text("spjj"), text("spbj"), text("spzdbj"), text("sppfj"), text("spsj")};
+}
+
+std::optional<QString> sourcePrice(const QString& source, const GoodsPrices& g) {
+    if (source == u"1"_s) return g.spcbj;
+    if (source == u"2"_s) return g.spjj;
+    if (source == u"3"_s) return g.spbj;
+    if (source == u"4"_s) return g.spzdbj;
+    if (source == u"5"_s) return g.sppfj;
+    if (source == u"6"_s) return g.spsj;
+    if (source == u"7"_s) return u"0"_s;
+    return std::nullopt;
+}
+
+QString ruleDiscount(const QString& rule, const QString& factor, const QString& goodsZk, const QString& partnerZk,
+                     const QString& spbdz) {
+    if (spbdz == u"Y"_s) return u"1"_s;
+    const QString goods = goodsZk.trimmed();
+    const QString partner = partnerZk.trimmed();
+    if (rule == u"2"_s) return factor;
+    if (rule == u"3"_s) return !goods.isEmpty() ? goods : !partner.isEmpty() ? partner : u"1"_s;
+    if (rule == u"4"_s) return !partner.isEmpty() ? partner : !goods.isEmpty() ? goods : u"1"_s;
+    return u"1"_s;
+}
+
+std::optional<double> priceFor(db::Connection& c, const Row& goods, const QString& source, const QString& ckmc) {
+    if (source == u"8"_s) {
+        const auto r = database::callProcedure(c, u"get_kcdj"_s, {ckmc, goods.value(u"spbh"_s)});
+        if (r.ret != 0) return std::nullopt;
+        bool ok = false;
+        const double cost = r.outputs.value(u"result"_s).toString().trimmed().toDouble(&ok);
+        return ok ? std::optional<double>(cost) : std::nullopt;
     }
-    return 0.0;
+    return sourcePrice(source, goodsPrices(goods)).value_or(QString()).trimmed().toDouble();
 }
 
 double discountFor(const QString& rule, const QString& factor, const Row& goods, const QString& partnerZk) {
-    const auto usable = [](const QVariant& v, double* out) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (!ok || d < 0 || d > 1) return false;
-        *out = d;
-        return true;
-    };
-    double d = 1.0;
-    if (rule == u"2"_s) return usable(factor, &d) ? d : 1.0;
-    if (rule == u"4"_s && usable(partnerZk, &d) && d > 0) return d;
-    if ((rule == u"3"_s || rule == u"4"_s) && usable(goods.value(u"spzk"_s), &d) && d > 0) return d;
-    return 1.0;
+    const QString zk = ruleDiscount(rule, factor, goods.value(u"spzk"_s).toString(), partnerZk,
+                                    goods.value(u"spbdz"_s).toString());
+    bool ok = false;
+    const double d = zk.trimmed().toDouble(&ok);
+    return ok ? d : 1.0;
+}
+
+namespace {
+QString pickerIni() { return settings::dataPath(u"VurED.ini"_s); }
+}  // namespace
+
+bool continuousPick(const QString& section) {
+    if (!QFile::exists(pickerIni())) return true;
+    const settings::IniFile ini(pickerIni());
+    return ini.value(section, u"bs"_s, u"1"_s) == u"1"_s;
+}
+
+void setContinuousPick(const QString& section, bool ticked) {
+    settings::IniFile ini(pickerIni());
+    ini.setValue(section, u"bs"_s, ticked ? u"1"_s : u"0"_s);
 }
 
 QString headerListSql(const DocumentKind& k, int limit) {
@@ -116,8 +155,8 @@ Row readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh) {
     return lookupRow(c, k.headerTable, u"djbh"_s, djbh);
 }
 
-std::vector<Row> readLines(db::Connection& c, const DocumentKind& k, const QString& djbh) {
-    return rowsOf(c.exec(u"SELECT * FROM "_s + k.lineTable + u" WHERE djbh = ? ORDER BY id"_s, {djbh}));
+std::vector<Row> readLines(db::Connection& c, const DocumentKind& k, const QString& djbh, const QString& customSelect) {
+    return rowsOf(c.exec(lineListSql(k, customSelect), {djbh}));
 }
 
 }  // namespace ld::family

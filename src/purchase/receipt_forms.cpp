@@ -12,12 +12,15 @@
 
 #include "kit/db/connection.h"
 #include "kit/ui/messages.h"
+#include "goods/pickers/sp_gys_spglselect.h"
+#include "goods/pickers/sp_kcbjselect.h"
 #include "goods/pickers/sp_spselect.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/pickerbase.h"
 #include "purchase/receipt_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "stock/sp_spkcselect.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,12 +29,45 @@ QPointer<Tsp_cgjhgladd_frm> sp_cgjhgladd_frm;
 QPointer<Tsp_cgjhglsz_frm> sp_cgjhglsz_frm;
 QPointer<Tsp_cgjhglfind_frm> sp_cgjhglfind_frm;
 QPointer<Tsp_cgjhglselect_cgjh_frm> sp_cgjhglselect_cgjh_frm;
+QPointer<Tsp_cgjhglselect_cgjhfind_frm> sp_cgjhglselect_cgjhfind_frm;
 
 namespace ld::purchase {
 
 namespace {
 
 using family::DocumentEntryForm;
+
+// The picker parameters every line picker of the entry form reads: the
+// form's price, quantity and discount settings, its warehouse, its lines
+// and its partner-discount box.
+void setLinePickParameters(const family::EntryConfig* config, const QString& warehouseName,
+                           dataset::DataSet* lines, QLineEdit* discountBox) {
+    ::gLszfc.ckmc = warehouseName;
+    if (config) {
+        ::gSpSpbs.dj = config->priceSource;
+        ::gSpSpbs.sl = config->quantity;
+        ::gSpSpbs.zk = config->discountShown ? config->discountRule : u"1"_s;
+        ::gSpSpbs.zkcs = config->discountFactor;
+    }
+    ::gPickTarget = lines;
+    ::gPickEdit = discountBox;
+    ::gScanBarcode.clear();
+}
+
+// Shows a line picker of the entry form modally; the picker stays (hidden)
+// until the entry form, its parent, goes.
+template <class Picker>
+void runLinePicker(DocumentEntryForm& f, QPointer<Picker>& picker, const std::function<void(Picker*, bool)>& prepare) {
+    ui::guarded(&f, u"出现错误,可能是数据库连接中断引起的!"_s, [&] {
+        if (!f.postPendingLine()) return;
+        setLinePickParameters(&f.config(), f.warehouseName(), f.lines(), f.findChild<QLineEdit*>(u"Edit35"_s));
+        const bool created = !picker;
+        if (created) picker = new Picker(&f);
+        if (prepare) prepare(picker, created);
+        picker->exec();
+        ::gPickTarget = nullptr;
+    });
+}
 
 // The receipt's own header boxes live on the entry form; the hooks find them
 // by name, so one hooks object serves every form of the kind.
@@ -138,13 +174,45 @@ public:
         return true;
     }
 
+    // The order-source and purchase-plan items come with purchase orders.
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
-        QAction* copy = menu->addAction(u"采购进货"_s);
-        copy->setObjectName(u"N6"_s);
-        QObject::connect(copy, &QAction::triggered, &f, [&f] {
-            ::sp_cgjhglselect_cgjh_frm = new Tsp_cgjhglselect_cgjh_frm(&f, &f);
+        const auto item = [&](const char* name, const QString& text, auto handler) {
+            QAction* a = menu->addAction(text);
+            a->setObjectName(QString::fromLatin1(name));
+            QObject::connect(a, &QAction::triggered, &f, [&f, handler] { handler(f); });
+        };
+        item("N6", u"采购进货"_s, [](DocumentEntryForm& form) {
+            if (!form.postPendingLine()) return;
+            ::gSpSpbs.qtxzms = 1;
+            // Every showing starts from the newest receipts.
+            if (!::sp_cgjhglselect_cgjh_frm) ::sp_cgjhglselect_cgjh_frm = new Tsp_cgjhglselect_cgjh_frm(&form, &form);
+            else ::sp_cgjhglselect_cgjh_frm->SpeedButton66Click();
             ::sp_cgjhglselect_cgjh_frm->exec();
-            delete ::sp_cgjhglselect_cgjh_frm.data();
+        });
+        item("MenuItem2", u"供应商--商品关联"_s, [](DocumentEntryForm& form) {
+            if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
+            ::gGlBs.gysbh = form.partnerCode();
+            ::gGlBs.gysms = 1;
+            runLinePicker<Tsp_gys_spglselect_frm>(form, ::sp_gys_spglselect_frm, {});
+        });
+        item("N4", u"供应商--商品最近进货记录"_s, [](DocumentEntryForm& form) {
+            if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
+            const bool otherSupplier = ::gGlBs.gysbh_zj != form.partnerCode();
+            ::gGlBs.gysbh_zj = form.partnerCode();
+            ::gGlBs.gysms_zj = 1;
+            runLinePicker<Tsp_gysspzjjhjlselect_frm>(
+                form, ::sp_gysspzjjhjlselect_frm, [&form, otherSupplier](Tsp_gysspzjjhjlselect_frm* p, bool created) {
+                    if (!created && otherSupplier) p->reloadForSupplier();
+                    if (!form.config().discountShown) p->hideDiscount();
+                });
+        });
+        item("N1", u"库存报警信息"_s, [](DocumentEntryForm& form) {
+            ::gSpSpbs.qtxzms = 1;
+            runLinePicker<Tsp_kcbjselect_frm>(form, ::sp_kcbjselect_frm, {});
+        });
+        item("N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
+            ::gSpSpbs.qtxzms = 1;
+            runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
         });
     }
 };
@@ -158,17 +226,8 @@ std::shared_ptr<family::DocumentHooks> receiptHooks() {
 
 void installGoodsPicker() {
     family::setGoodsPicker([](QWidget* parent, const family::GoodsPickRequest& r) {
-        ::gLszfc.ckmc = r.warehouseName;
+        setLinePickParameters(r.config, r.warehouseName, r.lines, r.discountBox);
         ::gSpSpbs.spxzms = r.mode;
-        if (r.config) {
-            ::gSpSpbs.dj = r.config->priceSource;
-            ::gSpSpbs.sl = r.config->quantity;
-            ::gSpSpbs.zk = r.config->discountShown ? r.config->discountRule : u"1"_s;
-            ::gSpSpbs.zkcs = r.config->discountFactor;
-        }
-        ::gPickTarget = r.lines;
-        ::gPickEdit = r.discountBox;
-        ::gScanBarcode.clear();
         if (!r.code.isEmpty()) {
             // A typed code with several matches: a picker of its own for this call, listing them.
             Tsp_spselect_frm picker(parent);
@@ -224,3 +283,13 @@ Tsp_cgjhglfind_frm::Tsp_cgjhglfind_frm(QWidget* parent) : DocumentFindForm(purch
 
 Tsp_cgjhglselect_cgjh_frm::Tsp_cgjhglselect_cgjh_frm(ld::family::DocumentEntryForm* target, QWidget* parent)
     : DocumentCopyPicker(purchaseReceiptKind(), target, parent) {}
+
+ld::family::DocumentFindForm* Tsp_cgjhglselect_cgjh_frm::createFindForm() {
+    ::sp_cgjhglselect_cgjhfind_frm = new Tsp_cgjhglselect_cgjhfind_frm(this);
+    return ::sp_cgjhglselect_cgjhfind_frm;
+}
+
+Tsp_cgjhglselect_cgjhfind_frm::Tsp_cgjhglselect_cgjhfind_frm(QWidget* parent)
+    : DocumentFindForm(purchaseReceiptKind(), parent) {
+    setObjectName(purchaseReceiptKind().forms.copyFindForm);
+}

@@ -37,6 +37,14 @@ class Tsp_cgjhglselect_cgjh_frm : public ld::family::DocumentCopyPicker {
     Q_OBJECT
 public:
     explicit Tsp_cgjhglselect_cgjh_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+    ld::family::DocumentFindForm* createFindForm() override;
+};
+
+// The copy picker's search: the list search's criteria, rerunning the picker's list.
+class Tsp_cgjhglselect_cgjhfind_frm : public ld::family::DocumentFindForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgjhglselect_cgjhfind_frm(QWidget* parent = nullptr);
 };
 
 extern QPointer<Tsp_cgjhgl_frm> sp_cgjhgl_frm;
@@ -44,6 +52,7 @@ extern QPointer<Tsp_cgjhgladd_frm> sp_cgjhgladd_frm;
 extern QPointer<Tsp_cgjhglsz_frm> sp_cgjhglsz_frm;
 extern QPointer<Tsp_cgjhglfind_frm> sp_cgjhglfind_frm;
 extern QPointer<Tsp_cgjhglselect_cgjh_frm> sp_cgjhglselect_cgjh_frm;
+extern QPointer<Tsp_cgjhglselect_cgjhfind_frm> sp_cgjhglselect_cgjhfind_frm;
 
 namespace ld::purchase {
 // What the receipt adds to the shared entry form: the supplier's number, the

@@ -15,6 +15,7 @@ family::DocumentForms receiptForms() {
         .settingsForm = u"sp_cgjhglsz_frm"_s,
         .findForm = u"sp_cgjhglfind_frm"_s,
         .copyPickerForm = u"sp_cgjhglselect_cgjh_frm"_s,
+        .copyFindForm = u"sp_cgjhglselect_cgjhfind_frm"_s,
         .copySection = u"cgjhgl"_s,
         .dateLabel = u"进货日期"_s,
         .warehouseLabel = u"入库仓库"_s,

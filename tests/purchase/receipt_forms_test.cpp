@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +17,10 @@
 
 #include "database/stock_routines.h"
 #include "family/document_ops.h"
+#include "goods/pickers/sp_gys_spglselect.h"
+#include "goods/pickers/sp_sp01.h"
+#include "kit/grid/sp_xslsz.h"
+#include "kit/office/workbook.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "kit/report/capitals.h"
@@ -18,6 +28,7 @@
 #include "purchase/receipt_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/shell_ops.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -51,6 +62,7 @@ protected:
     void TearDown() override {
         delete list.data();
         ld::family::setGoodsPicker({});  // the real picker would wait for an operator
+        ld::shell::setCustomColumns({});
         ld::shell::setBusinessDb(nullptr);
         DbTest::TearDown();
     }
@@ -430,6 +442,249 @@ TEST_F(ReceiptForms, SeveralMatchesOfATypedCodeGoToTheGoodsPicker) {
     EXPECT_TRUE(asked.back().code.isEmpty());
     ld::family::setGoodsPicker({});
     delete f;
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the next modal dialog once the event loop runs: `act` gets it and
+// closes it (or leaves it open for a nested answer).
+template <class Act>
+void answerModal(Act act) {
+    QTimer::singleShot(0, [act] {
+        if (QWidget* w = QApplication::activeModalWidget()) act(w);
+    });
+}
+
+TEST_F(ReceiptForms, OtherInformationItemsOpenTheirPickersWithTheFormsParameters) {
+    ld::test::ScriptedResponder responder;
+    ld::purchase::installGoodsPicker();
+    conn().execute(u"INSERT INTO sp_sp_gysb (spbh, gysbh, spdj, jydw) VALUES ('A001', 'G001', 8, '盒')"_s);
+    auto* f = qobject_cast<Tsp_cgjhgladd_frm*>(list->createEntry(u"add"_s));
+    ASSERT_TRUE(f);
+    f->show();
+    auto* menu = findRequired<QMenu>(f, u"PopupMenu4"_s);
+    const auto action = [&](const char* name) {
+        for (QAction* a : menu->actions())
+            if (a->objectName() == QString::fromLatin1(name)) return a;
+        ADD_FAILURE() << name;
+        return static_cast<QAction*>(nullptr);
+    };
+    EXPECT_EQ(action("MenuItem2")->text(), u"供应商--商品关联"_s);
+    EXPECT_EQ(action("N4")->text(), u"供应商--商品最近进货记录"_s);
+    EXPECT_EQ(action("N1")->text(), u"库存报警信息"_s);
+    EXPECT_EQ(action("N3")->text(), u"商品库存信息"_s);
+
+    // Both supplier items need a supplier.
+    action("MenuItem2")->trigger();
+    EXPECT_EQ(responder.lastText(), u"供应商编号不能为空!"_s);
+    responder.clear();
+    action("N4")->trigger();
+    EXPECT_EQ(responder.lastText(), u"供应商编号不能为空!"_s);
+
+    findRequired<QLineEdit>(f, u"Edit3"_s)->setText(u"G001"_s);
+    f->Edit3Exit();
+    findRequired<QComboBox>(f, u"ComboBox120"_s)->setEditText(u"总仓"_s);
+    // The supplier-goods pick appends at the link's price, in the link's unit.
+    answerModal([](QWidget* w) {
+        auto* picker = qobject_cast<Tsp_gys_spglselect_frm*>(w);
+        ASSERT_TRUE(picker);
+        picker->SpeedButton55Click();
+        if (picker->isVisible()) picker->close();
+    });
+    action("MenuItem2")->trigger();
+    EXPECT_EQ(gGlBs.gysbh, u"G001"_s);
+    EXPECT_EQ(gGlBs.gysms, 1);
+    EXPECT_EQ(gPickEdit.data(), f->findChild<QLineEdit*>(u"Edit35"_s));
+    EXPECT_EQ(gPickTarget, nullptr);  // cleared once the picker is back
+    ASSERT_EQ(f->lines()->rowCount(), 1) << responder.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(f->lines()->value(0, u"dj"_s).toDouble(), 8.0);
+    EXPECT_EQ(f->lines()->value(0, u"spdwmc"_s).toString(), u"盒"_s);
+    QPointer<Tsp_gys_spglselect_frm> kept = sp_gys_spglselect_frm;
+    EXPECT_TRUE(kept);  // kept, hidden, until the entry form goes
+
+    struct Item {
+        const char* name;
+        const char* className;
+    };
+    for (const Item& item : {Item{"N4", "Tsp_gysspzjjhjlselect_frm"}, Item{"N1", "Tsp_kcbjselect_frm"},
+                             Item{"N3", "Tsp_spkcselect_frm"}}) {
+        QString opened;
+        answerModal([&opened](QWidget* w) {
+            opened = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+        action(item.name)->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(item.className)) << item.name;
+    }
+    EXPECT_EQ(gGlBs.gysbh_zj, u"G001"_s);
+    EXPECT_EQ(gGlBs.gysms_zj, 1);
+    EXPECT_EQ(gSpSpbs.qtxzms, 1);
+    EXPECT_EQ(gLszfc.ckmc, u"总仓"_s);  // the stock picker lists the form's warehouse
+    responder.defaultAnswer = true;
+    delete f;
+    EXPECT_FALSE(kept);
+}
+
+TEST_F(ReceiptForms, TheGoodsCodeButtonReplacesTheCurrentLineOnlyWhileEditable) {
+    ld::test::ScriptedResponder responder;
+    Tsp_cgjhgladd_frm* f = nullptr;
+    std::vector<ld::family::GoodsPickRequest> asked;
+    ld::family::setGoodsPicker([&asked](QWidget*, const ld::family::GoodsPickRequest& r) { asked.push_back(r); });
+    f = newReceipt(u""_s);
+    f->lineGrid()->setCurrentIndex(f->lineGrid()->model()->index(1, f->lineGrid()->columnOf(u"spbh"_s)));
+    f->DBGridEh1Columns0EditButtonClick();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.back().mode, 100);
+    EXPECT_TRUE(asked.back().once);
+    EXPECT_EQ(asked.back().lines, f->lines());
+    EXPECT_EQ(f->lines()->current(), 1);
+    f->lineGrid()->setReadOnly(true);
+    f->DBGridEh1Columns0EditButtonClick();
+    EXPECT_EQ(asked.size(), 1u);
+    responder.defaultAnswer = true;
+    delete f;
+}
+
+TEST_F(ReceiptForms, CustomColumnsTravelWithLinesAndTheGoodsFrameFollowsTheLine) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"zd0001"_s, conn().dialect().textType()));
+    conn().execute(u"UPDATE sp_spb SET zd0001 = '不锈钢' WHERE spbh = 'A001'"_s);
+    ld::shell::setCustomColumns({{.zdbh = u"zd0001"_s, .zdmc = u"材质"_s, .nx = u"文本"_s, .zdnx = u"nvarchar"_s,
+                                  .zdcd = u"50"_s, .xskd = u"90"_s}});
+    delete list.data();
+    list = new Tsp_cgjhgl_frm();
+    list->show();
+
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    ASSERT_TRUE(f->lines()->hasField(u"zd0001"_s));
+    EXPECT_EQ(f->lineGrid()->columnTitle(u"zd0001"_s), u"材质"_s);
+    EXPECT_EQ(f->lines()->value(0, u"zd0001"_s).toString(), u"不锈钢"_s);
+    // The frame beside the lines shows the current line's goods.
+    ASSERT_TRUE(f->goodsInfo());
+    f->lineGrid()->setCurrentIndex(f->lineGrid()->model()->index(1, 0));
+    EXPECT_EQ(f->goodsInfo()->codeBox()->text(), u"B002"_s);
+    f->lineGrid()->setCurrentIndex(f->lineGrid()->model()->index(0, 0));
+    EXPECT_EQ(f->goodsInfo()->codeBox()->text(), u"A001"_s);
+    setCell(f, 0, u"sl"_s, 3);
+    setCell(f, 1, u"sl"_s, 4);
+    if (qEnvironmentVariableIsSet("LEDGERDESK_SCREENSHOT_DIR")) {
+        f->resize(1400, 760);
+        f->grab().save(qEnvironmentVariable("LEDGERDESK_SCREENSHOT_DIR") + u"/receipt_entry.png"_s);
+    }
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    ASSERT_FALSE(djbh.isEmpty()) << responder.texts().join(u'|').toStdString();
+    // A saved document loads its lines with the goods' current custom values.
+    EXPECT_EQ(f->lines()->value(0, u"zd0001"_s).toString(), u"不锈钢"_s);
+    delete f;
+
+    // The list shows the custom column behind the designed ones, and the frame the line's goods.
+    ASSERT_TRUE(list->locate(djbh));
+    EXPECT_EQ(list->lineGrid()->columnTitle(u"zd0001"_s), u"材质"_s);
+    EXPECT_TRUE(list->lineGrid()->visibleFields().contains(u"zd0001"_s));
+    EXPECT_EQ(list->goodsInfo()->codeBox()->text(), u"A001"_s);
+    list->lineGrid()->setCurrentIndex(list->lineGrid()->model()->index(1, 0));
+    list->DBGridEh2CellClick();
+    EXPECT_EQ(list->goodsInfo()->codeBox()->text(), u"B002"_s);
+
+    // The copy picker copies them too, with the copied document's contact and terms.
+    conn().execute(u"UPDATE sp_cgjhb SET hsl = 13, jzfs = '月结' WHERE djbh = ?"_s, {djbh});
+    f = qobject_cast<Tsp_cgjhgladd_frm*>(list->createEntry(u"add"_s));
+    f->show();
+    Tsp_cgjhglselect_cgjh_frm picker(f);
+    picker.SpeedButton55Click();
+    ASSERT_EQ(f->lines()->rowCount(), 1);
+    EXPECT_EQ(f->lines()->value(0, u"zd0001"_s).toString(), u"不锈钢"_s);
+    EXPECT_EQ(f->partnerCode(), u"G001"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(f, u"Edit91"_s)->text(), u"13"_s);
+    EXPECT_EQ(findRequired<QComboBox>(f, u"ComboBox92"_s)->currentText(), u"月结"_s);
+    EXPECT_EQ(findRequired<QComboBox>(f, u"ComboBox51"_s)->currentText(), u"张【99】三【1】"_s);
+    responder.defaultAnswer = true;
+    delete f;
+}
+
+TEST_F(ReceiptForms, TheCopyPickersOwnSearchRerunsThePickerList) {
+    ld::test::ScriptedResponder responder;
+    const QString first = saveNew();
+    const QString second = saveNew();
+    ASSERT_TRUE(ld::family::auditDocument(conn(), ld::purchase::purchaseReceiptKind(), second, {u"00000"_s, {}}, 2).ok());
+    auto* f = qobject_cast<Tsp_cgjhgladd_frm*>(list->createEntry(u"add"_s));
+    f->show();
+    Tsp_cgjhglselect_cgjh_frm picker(f);
+    ASSERT_EQ(picker.headerGrid()->rowCount(), 2);
+    answerModal([](QWidget* w) {
+        auto* find = qobject_cast<Tsp_cgjhglselect_cgjhfind_frm*>(w);
+        ASSERT_TRUE(find);
+        EXPECT_EQ(find->objectName(), u"sp_cgjhglselect_cgjhfind_frm"_s);
+        EXPECT_EQ(find->windowTitle(), u"查询"_s);
+        findRequired<QComboBox>(find, u"ComboBox3"_s)->setEditText(u"Y"_s);
+        find->SpeedButton1Click();
+        find->close();
+    });
+    QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton5"_s), Qt::LeftButton);
+    ASSERT_EQ(picker.headerGrid()->rowCount(), 1);
+    EXPECT_EQ(picker.headerGrid()->dataSet()->text(0, picker.headerGrid()->dataSet()->fieldIndex(u"djbh"_s)), second);
+    EXPECT_EQ(sp_cgjhglselect_cgjhfind_frm.data(), picker.findForm());
+    // The list the management list shows is untouched.
+    EXPECT_EQ(list->headerGrid()->rowCount(), 2);
+    QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton66"_s), Qt::LeftButton);
+    EXPECT_EQ(picker.headerGrid()->rowCount(), 2);
+    // Closing the picker frees its search dialog.
+    picker.reject();
+    EXPECT_FALSE(sp_cgjhglselect_cgjhfind_frm);
+    (void)first;
+    responder.defaultAnswer = true;
+    delete f;
+}
+
+TEST_F(ReceiptForms, TheListExportsToAWorkbookAndItsColumnsDialogKeepsTheLayout) {
+    ld::test::ScriptedResponder responder;
+    responder.defaultAnswer = true;
+    const QString djbh = saveNew();
+    list->reload(djbh);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"receipts.xlsx"_s);
+    answerModal([path](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(dialog);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    list->N62Click();
+    EXPECT_EQ(responder.lastText(), u"数据导出成功!"_s);
+    const ld::office::Workbook book = ld::office::readWorkbook(path);
+    ASSERT_TRUE(book.ok) << book.error.toStdString();
+    const ld::office::Sheet& sheet = book.sheets.front();
+    ASSERT_GE(sheet.rows.size(), 2u);
+    EXPECT_EQ(sheet.text(0, 0), u"单据编号"_s);
+    EXPECT_EQ(sheet.text(1, 0), djbh);
+    int total = -1;
+    for (int c = 0; c < sheet.columnCount(); ++c)
+        if (sheet.text(0, c) == u"总额"_s) total = c;
+    ASSERT_GE(total, 0);
+    EXPECT_DOUBLE_EQ(sheet.cell(1, total).toDouble(), 40.0);
+
+    // The lines grid's column dialog: a hidden column stays hidden in the saved layout.
+    answerModal([](QWidget* w) {
+        auto* dialog = qobject_cast<Tsp_xslsz_frm*>(w);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->LayoutKey, u"sp_cgjhgl_frmmx"_s);
+        auto* tree = w->findChild<QTreeWidget*>();
+        ASSERT_TRUE(tree);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == u"备注"_s) tree->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+        findRequired<QPushButton>(dialog, u"BitBtn1"_s)->click();
+    });
+    list->N9Click();
+    EXPECT_FALSE(list->lineGrid()->visibleFields().contains(u"bz"_s));
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_jmwgxslb WHERE jmbh = 'sp_cgjhgl_frmmx'"_s).toInt(), 1);
+    delete list.data();
+    list = new Tsp_cgjhgl_frm();
+    list->show();
+    EXPECT_FALSE(list->lineGrid()->visibleFields().contains(u"bz"_s));
+    EXPECT_TRUE(list->lineGrid()->visibleFields().contains(u"spmc"_s));
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "goods/pickers/line_ops.h"
 
-#include <QFile>
 #include <stdexcept>
 
 #include "database/procedures.h"
 #include "database/stock_routines.h"
+#include "family/entry_ops.h"
 #include "goods/goods_ops.h"
 #include "kit/db/connection.h"
-#include "kit/settings/datafolder.h"
-#include "kit/settings/settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,24 +62,11 @@ GoodsPick goodsPickFrom(const dataset::DataSet& list) {
 }
 
 std::optional<QString> priceOf(const QString& source, const GoodsPick& g) {
-    if (source == u"1"_s) return g.spcbj;
-    if (source == u"2"_s) return g.spjj;
-    if (source == u"3"_s) return g.spbj;
-    if (source == u"4"_s) return g.spzdbj;
-    if (source == u"5"_s) return g.sppfj;
-    if (source == u"6"_s) return g.spsj;
-    if (source == u"7"_s) return u"0"_s;
-    return std::nullopt;
+    return family::sourcePrice(source, {g.spcbj, g.spjj, g.spbj, g.spzdbj, g.sppfj, g.spsj});
 }
 
 QString discountOf(const QString& rule, const GoodsPick& g, const LineRules& r) {
-    if (g.spbdz == u"Y"_s) return u"1"_s;
-    const QString goods = g.spzk.trimmed();
-    const QString partner = r.partnerDiscount.trimmed();
-    if (rule == u"2"_s) return r.discountFactor;
-    if (rule == u"3"_s) return !goods.isEmpty() ? goods : !partner.isEmpty() ? partner : u"1"_s;
-    if (rule == u"4"_s) return !partner.isEmpty() ? partner : !goods.isEmpty() ? goods : u"1"_s;
-    return u"1"_s;
+    return family::ruleDiscount(rule, r.discountFactor, g.spzk, r.partnerDiscount, g.spbdz);
 }
 
 namespace {
@@ -277,19 +262,8 @@ bool closesAfterPick(bool continuousVisible, bool continuousTicked, const QStrin
     return pickOnce == u"Y"_s;
 }
 
-namespace {
-QString pickerIni() { return settings::dataPath(u"VurED.ini"_s); }
-}  // namespace
+bool continuousPick(const QString& section) { return family::continuousPick(section); }
 
-bool continuousPick(const QString& section) {
-    if (!QFile::exists(pickerIni())) return true;
-    const settings::IniFile ini(pickerIni());
-    return ini.value(section, u"bs"_s, u"1"_s) == u"1"_s;
-}
-
-void setContinuousPick(const QString& section, bool ticked) {
-    settings::IniFile ini(pickerIni());
-    ini.setValue(section, u"bs"_s, ticked ? u"1"_s : u"0"_s);
-}
+void setContinuousPick(const QString& section, bool ticked) { family::setContinuousPick(section, ticked); }
 
 }  // namespace ld::goods

@@ -73,10 +73,12 @@ struct GoodsPick {
 GoodsPick goodsPickFrom(const dataset::DataSet& list);
 
 // The price a source gives ("1" spcbj ... "6" spsj, "7" "0"); nothing for "8"
-// (looked up separately) and for unknown sources.
+// (looked up separately) and for unknown sources. The document entry forms'
+// rule (family::sourcePrice) applied to the picked row.
 std::optional<QString> priceOf(const QString& source, const GoodsPick& g);
 
 // The discount a rule gives, as text; goods that are never discounted give "1".
+// The document entry forms' rule (family::ruleDiscount) applied to the picked row.
 QString discountOf(const QString& rule, const GoodsPick& g, const LineRules& r);
 
 // Q(x), P(x), A(x): a number formatted with the quantity, price or amount
