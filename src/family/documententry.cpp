@@ -360,6 +360,8 @@ void DocumentEntryForm::buildLines(QWidget* host) {
     m_data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
     m_grid = new grid::DataGrid(host);
     m_grid->setObjectName(u"DBGridEh1"_s);
+    // Room for a dozen lines even when the dialog opens at its smallest.
+    m_grid->setMinimumHeight(260);
     m_grid->setDataSet(m_data.get());
     forms::designColumns(m_grid, m_kind.forms.entryColumns);
     grid::AddCustomColumns(nullptr, m_grid, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
