@@ -29,7 +29,6 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<Tsp_find_ck_select_frm> sp_find_ck_select_frm;
 
 namespace ld::family {
 
@@ -464,9 +463,8 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : 
         multi->setText(u"多仓库"_s);
         g->addWidget(multi, row - 1, 2);
         connect(multi, &QPushButton::clicked, this, [this] {
-            if (!::sp_find_ck_select_frm) ::sp_find_ck_select_frm = new Tsp_find_ck_select_frm(this);
-            ::sp_find_ck_select_frm->exec();
-            if (::gSpCk.xzcs == 2) m_edits.value(u"Edit7"_s)->setText(::gSpCk.ckmc);
+            QString filter;
+            if (Tsp_find_ck_select_frm::pick(this, &filter)) m_edits.value(u"Edit7"_s)->setText(filter);
         });
     }
     edit("Edit8", role + u"单号%"_s);
@@ -745,66 +743,3 @@ void DocumentCopyPicker::SpeedButton2Click() {
 
 }  // namespace ld::family
 
-// ---- warehouse multi-choice picker ----
-
-Tsp_find_ck_select_frm::Tsp_find_ck_select_frm(QWidget* parent) : QDialog(parent) {
-    setObjectName(u"sp_find_ck_select_frm"_s);
-    setWindowTitle(u"选择仓库"_s);
-    auto* v = new QVBoxLayout(this);
-    m_list = new QListWidget(this);
-    m_list->setObjectName(u"DBGridEh1"_s);
-    v->addWidget(m_list, 1);
-    auto* group = new QGroupBox(this);
-    group->setObjectName(u"RadioGroup1"_s);
-    auto* gl = new QHBoxLayout(group);
-    m_include = new QRadioButton(u"包含"_s, group);
-    m_include->setObjectName(u"RadioButton1"_s);
-    m_exclude = new QRadioButton(u"不包含"_s, group);
-    m_exclude->setObjectName(u"RadioButton2"_s);
-    m_include->setChecked(true);
-    gl->addWidget(m_include);
-    gl->addWidget(m_exclude);
-    v->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(u"选中&S"_s, this);
-    ok->setObjectName(u"SpeedButton1"_s);
-    auto* quit = new QPushButton(u"退出&Q"_s, this);
-    quit->setObjectName(u"SpeedButton2"_s);
-    buttons->addWidget(ok);
-    buttons->addWidget(quit);
-    v->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tsp_find_ck_select_frm::SpeedButton1Click);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void Tsp_find_ck_select_frm::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    FormShow();
-}
-
-void Tsp_find_ck_select_frm::FormShow() {
-    ::gSpCk.xzcs = 0;
-    if (m_list->count() > 0) return;
-    ld::ui::guarded(this, u"添加数据时发生错误!"_s, [this] {
-        for (const QString& name : ld::family::namesOf(ld::shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s)) {
-            auto* item = new QListWidgetItem(name, m_list);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
-    });
-}
-
-QString Tsp_find_ck_select_frm::filterText(const QStringList& names, bool include) {
-    if (names.isEmpty()) return {};
-    const QString sep = include ? u"/"_s : u"\\"_s;
-    return sep + names.join(sep) + sep;
-}
-
-void Tsp_find_ck_select_frm::SpeedButton1Click() {
-    QStringList names;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->checkState() == Qt::Checked) names << m_list->item(i)->text();
-    ::gSpCk.ckmc = filterText(names, m_include->isChecked());
-    ::gSpCk.xzcs = 2;
-    accept();
-}

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "family/reports/sp_find_ck_select.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
 #include "family/entry_settings.h"
@@ -380,23 +381,3 @@ private:
 
 }  // namespace ld::family
 
-// The warehouse multi-choice picker: ticked warehouses, "包含" or "不包含";
-// a pick leaves "/A/B/" (包含) or "\A\B\" (不包含) in gSpCk.ckmc.
-class Tsp_find_ck_select_frm : public QDialog {
-    Q_OBJECT
-public:
-    explicit Tsp_find_ck_select_frm(QWidget* parent = nullptr);
-    void FormShow();
-    void SpeedButton1Click();  // 选中
-    // The filter text of the ticked names.
-    static QString filterText(const QStringList& names, bool include);
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    class QListWidget* m_list;
-    QRadioButton* m_include;
-    QRadioButton* m_exclude;
-};
-extern QPointer<Tsp_find_ck_select_frm> sp_find_ck_select_frm;

@@ -1,3 +1,4 @@
+#include "family/reports/sp_find_ck_select.h"
 #include "stock/sp_spkcfind.h"
 
 #include <QComboBox>
@@ -94,7 +95,11 @@ StockSearchDialog::StockSearchDialog(const QString& formName, SearchScope scope,
     addRow(u"商品描述%"_s, Edit30);
     if (stockRows) {
         ComboBox120 = combo(this, "ComboBox120");
-        addRow(u"仓库名称"_s, ComboBox120);
+        auto* several = new QToolButton(this);
+        several->setObjectName(u"SpeedButton81"_s);
+        several->setText(u"多仓库"_s);
+        connect(several, &QToolButton::clicked, this, &StockSearchDialog::SpeedButton81Click);
+        addRow(u"仓库名称"_s, ComboBox120, several);
     }
     for (QWidget* w : {static_cast<QWidget*>(Edit21), static_cast<QWidget*>(Edit22), static_cast<QWidget*>(Edit23),
                        static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Edit32), static_cast<QWidget*>(Edit30),
@@ -197,6 +202,11 @@ void StockSearchDialog::SpeedButton4Click() {
     // The tree's root gives two empty texts: no category condition.
     m_categoryCode = gSpFl.flbh;
     Edit23->setText(gSpFl.flmc);
+}
+
+void StockSearchDialog::SpeedButton81Click() {
+    QString filter;
+    if (ComboBox120 && Tsp_find_ck_select_frm::pick(this, &filter)) ComboBox120->setCurrentText(filter);
 }
 
 }  // namespace ld::stock

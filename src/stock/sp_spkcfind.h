@@ -45,6 +45,7 @@ public:
     void SpeedButton1Click();  // 确定&Y
     void SpeedButton4Click();  // the goods-category picker
     void SpeedButton6Click();  // the goods picker
+    void SpeedButton81Click(); // 多仓库: the warehouse multi-choice picker
 
 protected:
     void showEvent(QShowEvent* e) override;

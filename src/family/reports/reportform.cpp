@@ -1,5 +1,7 @@
 #include "family/reports/reportform.h"
 
+#include "family/reports/sp_find_ck_select.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -144,6 +146,13 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
             }
             m_combos.insert(c.key, combo);
             w = combo;
+            if (c.key == u"ckmc"_s) {
+                auto* b = new QToolButton(this);
+                b->setObjectName(u"SpeedButton81"_s);
+                b->setText(u"多仓库"_s);
+                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton81Click);
+                w = withButton(this, combo, b);
+            }
         } else {
             auto* edit = new QLineEdit(this);
             edit->setObjectName(name);
@@ -249,6 +258,12 @@ void ReportSearchDialog::SpeedButton6Click() {
 void ReportSearchDialog::closeEvent(QCloseEvent* e) {
     freeGoodsPicker();
     QDialog::closeEvent(e);
+}
+
+void ReportSearchDialog::SpeedButton81Click() {
+    QString filter;
+    QComboBox* box = m_combos.value(u"ckmc"_s);
+    if (box && Tsp_find_ck_select_frm::pick(this, &filter)) box->setCurrentText(filter);
 }
 
 void ReportSearchDialog::SpeedButton8Click() {

@@ -47,6 +47,7 @@ public:
     void SpeedButton3Click();  // partner picker
     void SpeedButton4Click();  // staff picker
     void SpeedButton8Click();  // goods-category picker
+    void SpeedButton81Click(); // 多仓库: the warehouse multi-choice picker
 
 protected:
     void showEvent(QShowEvent* e) override;

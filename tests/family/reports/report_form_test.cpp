@@ -1,3 +1,6 @@
+#include "family/reports/sp_find_ck_select.h"
+#include <QRadioButton>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -251,6 +254,31 @@ TEST_F(ReportWindow, GoodsButtonPicksOneGoodsCode) {
     });
     EXPECT_EQ(picked, u"A"_s);
     EXPECT_FALSE(sp_spselect_frm) << "closing the dialog frees the goods picker";
+}
+
+TEST_F(ReportWindow, SeveralWarehousesBecomeTheFilterText) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓'), ('03', '门店')"_s);
+    ASSERT_TRUE(openDetail());
+    QString chosen;
+    withDialog([&](QDialog* dialog) {
+        QTimer::singleShot(0, [] {
+            ASSERT_TRUE(sp_find_ck_select_frm);
+            auto* list = ld::test::findRequired<QListWidget>(sp_find_ck_select_frm, "DBGridEh1");
+            for (int i = 0; i < list->count(); ++i) {
+                if (list->item(i)->text() != u"门店"_s) list->item(i)->setCheckState(Qt::Checked);
+            }
+            ld::test::findRequired<QRadioButton>(sp_find_ck_select_frm, "RadioButton2")->setChecked(true);
+            sp_find_ck_select_frm->SpeedButton1Click();
+        });
+        QTest::mouseClick(ld::test::findRequired<QToolButton>(dialog, "SpeedButton81"), Qt::LeftButton);
+        chosen = ld::test::findRequired<QComboBox>(dialog, "ComboBox120")->currentText();
+        QTest::mouseClick(ld::test::findRequired<QPushButton>(dialog, "SpeedButton1"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(chosen == u"\\总仓\\分仓\\"_s || chosen == u"\\分仓\\总仓\\"_s) << chosen.toStdString();
+    // Every receipt is in 总仓, which the filter leaves out.
+    EXPECT_EQ(ld::test::findRequired<ld::grid::DataGrid>(sp_cgjhmx_frm, "DBGridEh1")->rowCount(), 0);
+    delete sp_find_ck_select_frm.data();
 }
 
 }  // namespace

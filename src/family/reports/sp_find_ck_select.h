@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+class QListWidget;
+class QRadioButton;
+
+// The warehouse multi-choice picker: the ticked warehouses become a filter
+// text, "/A/B/" for any of them or "\\A\\B\\" for none of them, left in
+// gSpCk.ckmc with the pick counter at 2.
+class Tsp_find_ck_select_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_find_ck_select_frm(QWidget* parent = nullptr);
+    void FormShow();
+    void SpeedButton1Click();  // 选中
+    // The filter text of the ticked names.
+    static QString filterText(const QStringList& names, bool include);
+    // Shows the picker (created on first use with `opener` as parent) and
+    // answers the chosen filter text, or nothing when none was chosen.
+    static bool pick(QWidget* opener, QString* filter);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QListWidget* m_list;
+    QRadioButton* m_include;
+    QRadioButton* m_exclude;
+};
+extern QPointer<Tsp_find_ck_select_frm> sp_find_ck_select_frm;
