@@ -82,16 +82,20 @@ void BM_SaveAndAuditReceipt(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAndAuditReceipt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The same rows written directly: header, lines, stock upserts, ledger.
+// The same rows written directly in one transaction: the sequence row, the
+// header and its lines, the stock upserts, the ledger and the audit record,
+// and the audit flags.
 void BM_BareWrites(benchmark::State& state) {
     const bool pg = wantPostgres(state);
     if (state.range(0) && !pg) return;
     Target t = open(pg, u"ld_bench_bare"_s);
     auto& c = *t.conn;
+    c.execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES ('CJ', 0, '采购进货', '')"_s);
     int serial = 0;
     for (auto _ : state) {
         ld::db::Transaction tx(c);
         const QString djbh = u"CJ260105"_s + QString::number(++serial);
+        c.execute(u"UPDATE sp_lsh SET lsh = lsh + 1, zhdh = ? WHERE dh = 'CJ'"_s, {djbh});
         for (int i = 1; i <= 20; ++i) {
             const QString spbh = u"SP"_s + QString::number(i).rightJustified(5, u'0');
             c.execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, je) VALUES (?, ?, '个', 2, 3.5, 7)"_s,
@@ -100,9 +104,12 @@ void BM_BareWrites(benchmark::State& state) {
                       "DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl"_s,
                       {spbh});
             c.execute(u"INSERT INTO sp_spkclslsb (djbh, spbh, rksl) VALUES (?, ?, 2)"_s, {djbh, spbh});
+            c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl) VALUES ('cgjh', ?, '01', ?, 2)"_s,
+                      {djbh, spbh});
         }
-        c.execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, ckbh, ze, sfsh, sfzf) VALUES (?, ?, '01', 140, 'Y', 'N')"_s,
+        c.execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, ckbh, ze, sfsh, sfzf) VALUES (?, ?, '01', 140, 'N', 'N')"_s,
                   {djbh, QDate(2026, 1, 5)});
+        c.execute(u"UPDATE sp_cgjhb SET sfsh = 'Y', shrbh = '00000' WHERE djbh = ?"_s, {djbh});
         tx.commit();
     }
 }

@@ -18,59 +18,149 @@ struct StockRow {
     double kcdj = 0;
 };
 
-// Creates the missing stock rows of a document and locks them all, in one
-// order (warehouse, then goods code), before any of them changes: two PCs
-// auditing documents with the same goods in another line order then wait for
-// each other instead of deadlocking.
-void lockStockRows(db::Connection& c, QList<QPair<QString, QString>> pairs) {
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    if (pairs.isEmpty()) return;
-    QStringList rows;
-    QVariantList values;
-    for (const auto& [ckbh, spbh] : pairs) {
-        rows << u"(?, ?, 0, 0, 0, 0, 0, 0)"_s;
-        values << ckbh << spbh;
-    }
-    c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s + rows.join(u", "_s) +
-                  u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
-              values);
-    if (c.dialect().isSqlite()) return;  // the IMMEDIATE transaction already holds the database
-    for (qsizetype i = 0; i < pairs.size();) {
-        const QString ckbh = pairs[i].first;
-        QStringList marks;
-        QVariantList args{ckbh};
-        for (; i < pairs.size() && pairs[i].first == ckbh; ++i) {
-            marks << u"?"_s;
-            args << pairs[i].second;
+using StockKey = QPair<QString, QString>;  // warehouse code, goods code
+
+// The stock rows one document touches. They are created when missing and
+// locked together in one order (warehouse, then goods code) before any of
+// them changes, so two PCs auditing documents with the same goods in another
+// line order wait for each other instead of deadlocking. Changes are kept in
+// memory and written back with one relative update per row.
+class StockBook {
+public:
+    void lock(db::Connection& c, QList<StockKey> keys) {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        if (keys.isEmpty()) return;
+        QStringList rows;
+        QVariantList values;
+        for (const auto& [ckbh, spbh] : keys) {
+            rows << u"(?, ?, 0, 0, 0, 0, 0, 0)"_s;
+            values << ckbh << spbh;
         }
-        c.exec(u"SELECT id FROM sp_spkcb WHERE ckbh = ? AND spbh IN ("_s + marks.join(u", "_s) +
-                   u") ORDER BY spbh FOR UPDATE"_s,
-               args);
+        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
+                      rows.join(u", "_s) + u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
+                  values);
+        // On SQLite the IMMEDIATE transaction already holds the database.
+        const QString lockClause = c.dialect().isSqlite() ? QString() : u" FOR UPDATE"_s;
+        for (qsizetype i = 0; i < keys.size();) {
+            const QString ckbh = keys[i].first;
+            QStringList marks;
+            QVariantList args{ckbh};
+            for (; i < keys.size() && keys[i].first == ckbh; ++i) {
+                marks << u"?"_s;
+                args << keys[i].second;
+            }
+            auto q = c.exec(u"SELECT spbh, kcsl, kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh IN ("_s +
+                                marks.join(u", "_s) + u") ORDER BY spbh"_s + lockClause,
+                            args);
+            while (q.next()) m_rows.insert({ckbh, q.text(u"spbh"_s)}, {q.number(u"kcsl"_s), q.number(u"kcdj"_s)});
+        }
     }
+    StockRow row(const StockKey& key) const { return m_rows.value(key).now; }
+    // Changes a row by the quantity moved, sets its cost, and counts the
+    // quantity into the received or issued column.
+    void move(const StockKey& key, double quantity, double cost, double received, double issued) {
+        Entry& e = m_rows[key];
+        e.now.kcsl += quantity;
+        e.now.kcdj = cost;
+        e.quantity += quantity;
+        e.received += received;
+        e.issued += issued;
+        e.changed = true;
+    }
+    void write(db::Connection& c) const {
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+            if (!it->changed) continue;
+            c.execute(u"UPDATE sp_spkcb SET kcsl = kcsl + ?, kcdj = ?, rksl = rksl + ?, cksl = cksl + ? "
+                      "WHERE ckbh = ? AND spbh = ?"_s,
+                      {it->quantity, it->now.kcdj, it->received, it->issued, it.key().first, it.key().second});
+        }
+    }
+
+private:
+    struct Entry {
+        Entry() = default;
+        Entry(double kcsl, double kcdj) : now{kcsl, kcdj} {}
+        StockRow now;
+        double quantity = 0, received = 0, issued = 0;
+        bool changed = false;
+    };
+    QMap<StockKey, Entry> m_rows;  // ordered, so rows are written in the order they were locked
+};
+
+// Stock units per unit for the goods of a document, read in one statement:
+// sntwo ÷ snone of the first conversion row of each goods item and unit (unit
+// names compared without letter case); a unit without a usable row counts 1.
+class UnitFactors {
+public:
+    UnitFactors(db::Connection& c, const QStringList& goods) {
+        QStringList codes = goods;
+        codes.removeAll(QString());
+        codes.removeDuplicates();
+        if (codes.isEmpty()) return;
+        QStringList marks;
+        QVariantList args;
+        for (const QString& g : codes) {
+            marks << u"?"_s;
+            args << g;
+        }
+        auto q = c.exec(u"SELECT spbh, dwmc, snone, sntwo FROM sp_sp_dwb WHERE spbh IN ("_s + marks.join(u", "_s) +
+                            u") ORDER BY id"_s,
+                        args);
+        while (q.next()) {
+            const QString key = q.text(u"spbh"_s) + QChar(0) + q.text(u"dwmc"_s).toLower();
+            if (m_factors.contains(key)) continue;
+            const double snone = q.number(u"snone"_s), sntwo = q.number(u"sntwo"_s);
+            m_factors.insert(key, snone > 0 && sntwo > 0 ? sntwo / snone : 1.0);
+        }
+    }
+    double of(const QString& spbh, const QString& unit) const {
+        return m_factors.value(spbh + QChar(0) + unit.toLower(), 1.0);
+    }
+
+private:
+    QHash<QString, double> m_factors;
+};
+
+// Rows written in one statement per batch: the ledger and the audit record.
+class RowBatch {
+public:
+    RowBatch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
+    void add(const QVariantList& values) { m_rows.push_back(values); }
+    void write(db::Connection& c) const {
+        constexpr size_t kRowsPerStatement = 200;
+        QStringList marks;
+        for (qsizetype i = 0; i < m_columns.size(); ++i) marks << u"?"_s;
+        const QString row = u"("_s + marks.join(u", "_s) + u")"_s;
+        for (size_t from = 0; from < m_rows.size(); from += kRowsPerStatement) {
+            const size_t to = std::min(m_rows.size(), from + kRowsPerStatement);
+            QStringList rows;
+            QVariantList values;
+            for (size_t i = from; i < to; ++i) {
+                rows << row;
+                values << m_rows[i];
+            }
+            c.execute(u"INSERT INTO "_s + m_table + u" ("_s + m_columns.join(u", "_s) + u") VALUES "_s +
+                          rows.join(u", "_s),
+                      values);
+        }
+    }
+
+private:
+    QString m_table;
+    QStringList m_columns;
+    std::vector<QVariantList> m_rows;
+};
+
+RowBatch ledgerBatch() {
+    return RowBatch(u"sp_spkclslsb"_s, {u"czrq"_s, u"ckbh"_s, u"ckmc"_s, u"djlx"_s, u"djbh"_s, u"kdrq"_s, u"cz"_s,
+                                        u"spbh"_s, u"ykcsl"_s, u"rksl"_s, u"cksl"_s, u"hkcsl"_s, u"ykcdj"_s,
+                                        u"hkcdj"_s});
 }
 
-// The current quantity and cost of a stock row already locked by lockStockRows.
-StockRow readStockRow(db::Connection& c, const QString& ckbh, const QString& spbh) {
-    auto q = c.exec(u"SELECT kcsl, kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s, {ckbh, spbh});
-    StockRow r;
-    if (q.next()) {
-        r.kcsl = q.number(u"kcsl"_s);
-        r.kcdj = q.number(u"kcdj"_s);
-    }
-    return r;
-}
-
-// Stock units per unit of the line: sntwo ÷ snone of the goods item's
-// conversion row; 1 without a row or with a divisor that is not above 0.
-double unitFactor(db::Connection& c, const QString& spbh, const QString& unit) {
-    if (unit.isEmpty()) return 1.0;
-    auto q = c.exec(u"SELECT snone, sntwo FROM sp_sp_dwb WHERE spbh = ? AND LOWER(dwmc) = LOWER(?) ORDER BY id LIMIT 1"_s,
-                    {spbh, unit});
-    if (!q.next()) return 1.0;
-    const double snone = q.number(u"snone"_s);
-    const double sntwo = q.number(u"sntwo"_s);
-    return snone > 0 && sntwo > 0 ? sntwo / snone : 1.0;
+RowBatch recordBatch() {
+    return RowBatch(u"sp_kcczjlb"_s, {u"djlx"_s, u"djbh"_s, u"ckbh"_s, u"spbh"_s, u"sl"_s, u"dj"_s, u"ykcdj"_s,
+                                      u"hkcdj"_s, u"lybm"_s, u"lylm"_s, u"lyid"_s, u"lysl"_s});
 }
 
 QString costMethod(db::Connection& c) {
@@ -119,19 +209,13 @@ Header readHeader(db::Connection& c, const QStringList& tables, const StockKind&
     return h;
 }
 
-void writeLedger(db::Connection& c, const QDateTime& now, const Header& h, const StockKind& k, const QString& djbh,
-                 const QString& cz, const QString& spbh, double before, double delta, double costBefore,
-                 double costAfter) {
-    c.execute(u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, hkcsl, "
-              "ykcdj, hkcdj) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-              {now, h.ckbh, h.ckmc, k.ledgerType, djbh, h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant(), cz, spbh,
-               before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, before + delta, costBefore, costAfter});
-}
-
-void moveStock(db::Connection& c, const QString& ckbh, const QString& spbh, double delta, double newCost) {
-    c.execute(u"UPDATE sp_spkcb SET kcsl = kcsl + ?, kcdj = ?, rksl = rksl + ?, cksl = cksl + ? "
-              "WHERE ckbh = ? AND spbh = ?"_s,
-              {delta, newCost, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, ckbh, spbh});
+// One ledger row: the quantity before, the movement in or out, and the cost
+// before and after.
+QVariantList ledgerRow(const QDateTime& now, const Header& h, const StockKind& k, const QString& djbh,
+                       const QString& cz, const QString& spbh, double before, double delta, double costBefore,
+                       double costAfter) {
+    return {now, h.ckbh, h.ckmc, k.ledgerType, djbh, h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant(), cz, spbh,
+            before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, before + delta, costBefore, costAfter};
 }
 
 ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh) {
@@ -161,18 +245,23 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         }
     }
 
-    QList<QPair<QString, QString>> touched;
-    for (const Line& l : lines) {
-        if (!l.spbh.isEmpty()) touched.append({h.ckbh, l.spbh});
-    }
-    lockStockRows(c, touched);
-    QHash<QString, double> factors;  // per goods item and unit, read once per document
+    QList<StockKey> touched;
+    QStringList goods;
     for (const Line& l : lines) {
         if (l.spbh.isEmpty()) continue;
-        const QString unitKey = l.spbh + QChar(0) + l.unit;
-        if (!factors.contains(unitKey)) factors.insert(unitKey, unitFactor(c, l.spbh, l.unit));
-        const double delta = k.sign * l.sl * factors.value(unitKey);
-        const StockRow before = readStockRow(c, h.ckbh, l.spbh);
+        touched.append({h.ckbh, l.spbh});
+        goods << l.spbh;
+    }
+    StockBook book;
+    book.lock(c, touched);
+    const UnitFactors factors(c, goods);
+    RowBatch ledger = ledgerBatch();
+    RowBatch record = recordBatch();
+    for (const Line& l : lines) {
+        if (l.spbh.isEmpty()) continue;
+        const StockKey key{h.ckbh, l.spbh};
+        const double delta = k.sign * l.sl * factors.of(l.spbh, l.unit);
+        const StockRow before = book.row(key);
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
         if (keepsCost && delta > 0) {
@@ -184,12 +273,12 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
                 cost = (before.kcsl * before.kcdj + delta * incoming) / (before.kcsl + delta);
             }
         }
-        moveStock(c, h.ckbh, l.spbh, delta, cost);
-        writeLedger(c, now, h, k, djbh, u"审核"_s, l.spbh, before.kcsl, delta, before.kcdj, cost);
-        c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', NULL, 0)"_s,
-                  {k.code, djbh, h.ckbh, l.spbh, delta, unitCost, before.kcdj, cost});
+        book.move(key, delta, cost, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0);
+        ledger.add(ledgerRow(now, h, k, djbh, u"审核"_s, l.spbh, before.kcsl, delta, before.kcdj, cost));
+        record.add({k.code, djbh, h.ckbh, l.spbh, delta, unitCost, before.kcdj, cost, u""_s, u""_s, QVariant(), 0.0});
     }
+    book.write(c);
+    ledger.write(c);
 
     if (hasSource) {
         for (const Line& l : lines) {
@@ -198,11 +287,11 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
                                         k.sourceQuantityColumn + u", 0) + ? WHERE id = ?"_s,
                                     {l.sl, l.ydid});
             if (n == 0) continue;  // the source line is gone: nothing to keep
-            c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl) "
-                      "VALUES (?, ?, '', '', 0, NULL, 0, 0, ?, ?, ?, ?)"_s,
-                      {k.code, djbh, k.sourceLineTable, k.sourceQuantityColumn, l.ydid, l.sl});
+            record.add({k.code, djbh, u""_s, u""_s, 0.0, QVariant(), 0.0, 0.0, k.sourceLineTable,
+                        k.sourceQuantityColumn, l.ydid, l.sl});
         }
     }
+    record.write(c);
     return {.ret = 0};
 }
 
@@ -223,11 +312,13 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
                                q.value(u"dj"_s), q.value(u"lyid"_s)});
         }
     }
-    QList<QPair<QString, QString>> touched;
+    QList<StockKey> touched;
     for (const Effect& e : effects) {
         if (e.lybm.isEmpty()) touched.append({e.ckbh, e.spbh});
     }
-    lockStockRows(c, touched);
+    StockBook book;
+    book.lock(c, touched);
+    RowBatch ledger = ledgerBatch();
     Header ledgerHeader = h;
     for (const Effect& e : effects) {
         if (!e.lybm.isEmpty()) {
@@ -238,7 +329,8 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
             }
             continue;
         }
-        const StockRow now_ = readStockRow(c, e.ckbh, e.spbh);
+        const StockKey key{e.ckbh, e.spbh};
+        const StockRow now_ = book.row(key);
         double cost = now_.kcdj;
         if (!e.dj.isNull() && e.sl > 0) {
             if (method == kLatestPrice) {
@@ -253,15 +345,15 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
         }
         // Taking back an incoming movement is an outgoing one and the reverse,
         // so the column the audit added to is the one reduced again.
-        c.execute(u"UPDATE sp_spkcb SET kcsl = kcsl - ?, kcdj = ?, rksl = rksl - ?, cksl = cksl - ? "
-                  "WHERE ckbh = ? AND spbh = ?"_s,
-                  {e.sl, cost, e.sl > 0 ? e.sl : 0.0, e.sl < 0 ? -e.sl : 0.0, e.ckbh, e.spbh});
+        book.move(key, -e.sl, cost, e.sl > 0 ? -e.sl : 0.0, e.sl < 0 ? e.sl : 0.0);
         if (e.ckbh != ledgerHeader.ckbh) {
             ledgerHeader.ckbh = e.ckbh;
             ledgerHeader.ckmc = warehouseName(c, tables, e.ckbh, h.ckmc);
         }
-        writeLedger(c, now, ledgerHeader, k, djbh, cz, e.spbh, now_.kcsl, -e.sl, now_.kcdj, cost);
+        ledger.add(ledgerRow(now, ledgerHeader, k, djbh, cz, e.spbh, now_.kcsl, -e.sl, now_.kcdj, cost));
     }
+    book.write(c);
+    ledger.write(c);
     c.execute(u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh});
     return {.ret = 0};
 }
