@@ -14,6 +14,8 @@ class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
+class QLayout;
+class QPushButton;
 class QTableWidget;
 class QTreeWidget;
 
@@ -76,6 +78,13 @@ public:
 private:
     QTableWidget* m_grid;
 };
+
+// A push button named and captioned as the administration forms name them.
+QPushButton* adminButton(QWidget* parent, QLayout* layout, const char* name, const char* caption);
+// The layout the operator and role editors share: the list, its boxes and
+// buttons on the left, the rights tree on the right.
+void layOutRightsEditor(QWidget* form, QTableWidget* list, const QStringList& titles, QTreeWidget* tree,
+                        QLayout* fields, QLayout* buttons);
 
 class Tsp_czygl_frm : public ld::shell::MdiChild {
     Q_OBJECT

@@ -49,26 +49,35 @@ QString RightsTree::rightsString() const {
     return ld::shell::buildRightsString(nodes, granted);
 }
 
-namespace {
-QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
+QPushButton* adminButton(QWidget* parent, QLayout* layout, const char* name, const char* caption) {
     auto* b = new QPushButton(QString::fromUtf8(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     layout->addWidget(b);
     return b;
 }
-}  // namespace
+
+void layOutRightsEditor(QWidget* form, QTableWidget* list, const QStringList& titles, QTreeWidget* tree,
+                        QLayout* fields, QLayout* buttons) {
+    list->setObjectName(u"DBGridEh1"_s);
+    list->setColumnCount(int(titles.size()));
+    list->setHorizontalHeaderLabels(titles);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setObjectName(u"TreeView1"_s);
+    tree->setHeaderLabel(u"权限"_s);
+    auto* left = new QVBoxLayout;
+    left->addWidget(list);
+    left->addLayout(fields);
+    left->addLayout(buttons);
+    auto* layout = new QHBoxLayout(form);
+    layout->addLayout(left, 1);
+    layout->addWidget(tree, 1);
+}
 
 Tsp_czygl_frm::Tsp_czygl_frm(QWidget* parent)
     : MdiChild(parent), m_grid(new QTableWidget(this)), m_tree(new QTreeWidget(this)), m_rights(m_tree) {
     setObjectName(u"sp_czygl_frm"_s);
     setWindowTitle(u"操作员管理"_s);
-    m_grid->setObjectName(u"DBGridEh1"_s);
-    m_grid->setColumnCount(4);
-    m_grid->setHorizontalHeaderLabels({u"操作员编号"_s, u"操作员姓名"_s, u"角色"_s, u"停用"_s});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->setObjectName(u"TreeView1"_s);
-    m_tree->setHeaderLabel(u"权限"_s);
     m_code = new QLineEdit(this);
     m_code->setObjectName(u"Edit1"_s);
     m_name = new QLineEdit(this);
@@ -88,18 +97,12 @@ Tsp_czygl_frm::Tsp_czygl_frm(QWidget* parent)
     form->addRow(u"角色:"_s, m_role);
     form->addRow(m_stopped);
     auto* buttons = new QHBoxLayout;
-    auto* add = button(this, buttons, "SpeedButton1", "添加&N");
-    auto* edit = button(this, buttons, "SpeedButton2", "修改&E");
-    auto* del = button(this, buttons, "SpeedButton3", "删除&D");
-    auto* pw = button(this, buttons, "SpeedButton4", "设置密码&M");
-    auto* quit = button(this, buttons, "SpeedButton5", "退出&Q");
-    auto* left = new QVBoxLayout;
-    left->addWidget(m_grid);
-    left->addLayout(form);
-    left->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addWidget(m_tree, 1);
+    auto* add = adminButton(this, buttons, "SpeedButton1", "添加&N");
+    auto* edit = adminButton(this, buttons, "SpeedButton2", "修改&E");
+    auto* del = adminButton(this, buttons, "SpeedButton3", "删除&D");
+    auto* pw = adminButton(this, buttons, "SpeedButton4", "设置密码&M");
+    auto* quit = adminButton(this, buttons, "SpeedButton5", "退出&Q");
+    layOutRightsEditor(this, m_grid, {u"操作员编号"_s, u"操作员姓名"_s, u"角色"_s, u"停用"_s}, m_tree, form, buttons);
 
     connect(m_grid, &QTableWidget::itemSelectionChanged, this, &Tsp_czygl_frm::rowChosen);
     connect(add, &QPushButton::clicked, this, [this] { save(true); });

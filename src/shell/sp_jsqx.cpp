@@ -18,13 +18,6 @@ Tsp_jsqx_frm::Tsp_jsqx_frm(QWidget* parent)
     : MdiChild(parent), m_grid(new QTableWidget(this)), m_tree(new QTreeWidget(this)), m_rights(m_tree) {
     setObjectName(u"sp_jsqx_frm"_s);
     setWindowTitle(u"角色与权限"_s);
-    m_grid->setObjectName(u"DBGridEh1"_s);
-    m_grid->setColumnCount(2);
-    m_grid->setHorizontalHeaderLabels({u"角色编号"_s, u"角色名称"_s});
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->setObjectName(u"TreeView1"_s);
-    m_tree->setHeaderLabel(u"权限"_s);
     m_code = new QLineEdit(this);
     m_code->setObjectName(u"Edit1"_s);
     m_name = new QLineEdit(this);
@@ -33,23 +26,11 @@ Tsp_jsqx_frm::Tsp_jsqx_frm(QWidget* parent)
     form->addRow(u"角色编号:"_s, m_code);
     form->addRow(u"角色名称:"_s, m_name);
     auto* buttons = new QHBoxLayout;
-    auto make = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(b);
-        return b;
-    };
-    auto* add = make("SpeedButton1", "添加&N");
-    auto* edit = make("SpeedButton2", "修改&E");
-    auto* del = make("SpeedButton3", "删除&D");
-    auto* quit = make("SpeedButton5", "退出&Q");
-    auto* left = new QVBoxLayout;
-    left->addWidget(m_grid);
-    left->addLayout(form);
-    left->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addWidget(m_tree, 1);
+    auto* add = adminButton(this, buttons, "SpeedButton1", "添加&N");
+    auto* edit = adminButton(this, buttons, "SpeedButton2", "修改&E");
+    auto* del = adminButton(this, buttons, "SpeedButton3", "删除&D");
+    auto* quit = adminButton(this, buttons, "SpeedButton5", "退出&Q");
+    layOutRightsEditor(this, m_grid, {u"角色编号"_s, u"角色名称"_s}, m_tree, form, buttons);
     connect(m_grid, &QTableWidget::itemSelectionChanged, this, &Tsp_jsqx_frm::rowChosen);
     connect(add, &QPushButton::clicked, this, [this] { save(true); });
     connect(edit, &QPushButton::clicked, this, [this] { save(false); });

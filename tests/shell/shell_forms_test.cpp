@@ -6,10 +6,12 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "shell/sp_admin.h"
 #include "shell/globals.h"
 #include "shell/mdichild.h"
 #include "shell/session.h"
@@ -184,6 +186,27 @@ TEST_F(ShellForms, HeartbeatOffersReconnectAndContinues) {
     main->heartbeat();
     EXPECT_TRUE(r.lastText().contains(u"三天"_s));
     delete main;
+}
+
+TEST_F(ShellForms, OperatorAndRoleEditorsListRowsAndSaveThroughTheirWidgets) {
+    ld::test::ScriptedResponder r;
+    ld::shell::setBusinessDb(&conn());
+    {
+        Tsp_czygl_frm operators;
+        auto* list = findRequired<QTableWidget>(&operators, u"DBGridEh1"_s);
+        EXPECT_EQ(list->columnCount(), 4);
+        EXPECT_GE(list->rowCount(), 1);
+        EXPECT_GT(findRequired<QTreeWidget>(&operators, u"TreeView1"_s)->topLevelItemCount(), 0);
+        findRequired<QPushButton>(&operators, u"SpeedButton4"_s);
+    }
+    Tsp_jsqx_frm roles;
+    findRequired<QLineEdit>(&roles, u"Edit1"_s)->setText(u"R01"_s);
+    findRequired<QLineEdit>(&roles, u"Edit2"_s)->setText(u"仓管"_s);
+    QTest::mouseClick(findRequired<QPushButton>(&roles, u"SpeedButton1"_s), Qt::LeftButton);
+    EXPECT_TRUE(r.saw(u"保存成功!"_s)) << r.texts().join(u"|"_s).toStdString();
+    EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_jsqxb WHERE jsbh = 'R01' AND jsmc = '仓管'"_s));
+    EXPECT_EQ(findRequired<QTableWidget>(&roles, u"DBGridEh1"_s)->rowCount(), 1);
+    ld::shell::setBusinessDb(nullptr);
 }
 
 }  // namespace
