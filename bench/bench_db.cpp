@@ -12,12 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 std::unique_ptr<ld::db::Connection> freshAccountSet(QTemporaryDir& dir) {
-    ld::db::ConnectionSettings s;
-    s.file = dir.filePath(u"bench.db"_s);
-    s.createIfMissing = true;
-    auto c = ld::db::Connection::open(s);
-    ld::database::initializeAccountSet(*c, {.administratorPassword = u"bench"_s});
-    return c;
+    return ld::bench::newSqliteAccountSet(dir.filePath(u"bench.db"_s));
 }
 
 void BM_NextDocumentNumber(benchmark::State& state) {

@@ -19,31 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Target {
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ld::db::Connection> conn;
-};
+using Target = ld::bench::BenchAccountSet;
 
+// An account set with one warehouse "01" and 200 goods.
 Target open(bool postgres, const QString& name) {
-    Target t;
-    ld::db::ConnectionSettings s;
-    if (postgres) {
-        s.backend = ld::db::Backend::Postgres;
-        s.host = qEnvironmentVariable("LEDGERDESK_BENCH_PGHOST");
-        s.port = qEnvironmentVariableIntValue("LEDGERDESK_BENCH_PGPORT");
-        if (s.port == 0) s.port = 5432;
-        s.user = u"postgres"_s;
-        ld::database::dropDatabase(s, name);
-        ld::database::createDatabase(s, name);
-        s.database = name;
-    } else {
-        t.dir = std::make_unique<QTemporaryDir>();
-        s.file = t.dir->filePath(name + u".db"_s);
-        s.createIfMissing = true;
-    }
-    t.conn = ld::db::Connection::open(s);
-    ld::database::initializeAccountSet(*t.conn, {.administratorPassword = u"bench"_s});
-    t.conn->execute(u"CREATE TABLE IF NOT EXISTS sp_ckb (ckbh TEXT, ckmc TEXT)"_s);
+    Target t = ld::bench::openBenchAccountSet(postgres, name);
     t.conn->execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
     ld::bench::DataGenerator(*t.conn, {}).fillGoods(200);
     return t;

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "database/accountset.h"
+#include "datagen.h"
 #include "goods/columns_ops.h"
 #include "goods/goods_ops.h"
 #include "goods/import_ops.h"
@@ -15,12 +16,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 std::unique_ptr<ld::db::Connection> freshAccountSet(QTemporaryDir& dir) {
-    ld::db::ConnectionSettings s;
-    s.file = dir.filePath(u"bench.db"_s);
-    s.createIfMissing = true;
-    auto c = ld::db::Connection::open(s);
-    ld::database::initializeAccountSet(*c, {.administratorPassword = u"bench"_s});
-    return c;
+    return ld::bench::newSqliteAccountSet(dir.filePath(u"bench.db"_s));
 }
 
 // 20,000 goods with 20 custom columns, half numbers, half texts.

@@ -25,10 +25,7 @@ using namespace ld::family::reports;
 
 namespace {
 
-struct Target {
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ld::db::Connection> conn;
-};
+using Target = ld::bench::BenchAccountSet;
 
 constexpr int kGoods = 20000;
 constexpr int kWarehouses = 50;
@@ -51,30 +48,7 @@ void fillStock(ld::db::Connection& c) {
 }
 
 Target open(bool postgres) {
-    Target t;
-    const QString name = u"ld_bench_reports"_s;
-    ld::db::ConnectionSettings s;
-    if (postgres) {
-        s.backend = ld::db::Backend::Postgres;
-        s.host = qEnvironmentVariable("LEDGERDESK_BENCH_PGHOST");
-        s.port = qEnvironmentVariableIntValue("LEDGERDESK_BENCH_PGPORT");
-        if (s.port == 0) s.port = 5432;
-        s.user = u"postgres"_s;
-        ld::database::dropDatabase(s, name);
-        ld::database::createDatabase(s, name);
-        s.database = name;
-    } else {
-        t.dir = std::make_unique<QTemporaryDir>();
-        // LEDGERDESK_BENCH_KEEP keeps the SQLite file for a look at its plans.
-        if (qEnvironmentVariableIsSet("LEDGERDESK_BENCH_KEEP")) {
-            t.dir->setAutoRemove(false);
-            qInfo("SQLite file kept in %s", qPrintable(t.dir->path()));
-        }
-        s.file = t.dir->filePath(name + u".db"_s);
-        s.createIfMissing = true;
-    }
-    t.conn = ld::db::Connection::open(s);
-    ld::database::initializeAccountSet(*t.conn, {.administratorPassword = u"bench"_s});
+    Target t = ld::bench::openBenchAccountSet(postgres, u"ld_bench_reports"_s);
     ld::bench::DataGenerator gen(*t.conn, {});
     gen.fillGoods(kGoods);
     gen.fillReceipts(200000, 5, kGoods, kWarehouses);

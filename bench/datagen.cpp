@@ -2,11 +2,46 @@
 
 #include <QRandomGenerator>
 
+#include "database/accountset.h"
 #include "database/schema.h"
 
 using namespace Qt::StringLiterals;
 
 namespace ld::bench {
+
+std::unique_ptr<db::Connection> newSqliteAccountSet(const QString& file) {
+    db::ConnectionSettings s;
+    s.file = file;
+    s.createIfMissing = true;
+    auto c = db::Connection::open(s);
+    database::initializeAccountSet(*c, {.administratorPassword = u"bench"_s});
+    return c;
+}
+
+BenchAccountSet openBenchAccountSet(bool postgres, const QString& name) {
+    BenchAccountSet t;
+    if (!postgres) {
+        t.dir = std::make_unique<QTemporaryDir>();
+        if (qEnvironmentVariableIsSet("LEDGERDESK_BENCH_KEEP")) {
+            t.dir->setAutoRemove(false);
+            qInfo("SQLite file kept in %s", qPrintable(t.dir->path()));
+        }
+        t.conn = newSqliteAccountSet(t.dir->filePath(name + u".db"_s));
+        return t;
+    }
+    db::ConnectionSettings s;
+    s.backend = db::Backend::Postgres;
+    s.host = qEnvironmentVariable("LEDGERDESK_BENCH_PGHOST");
+    s.port = qEnvironmentVariableIntValue("LEDGERDESK_BENCH_PGPORT");
+    if (s.port == 0) s.port = 5432;
+    s.user = u"postgres"_s;
+    database::dropDatabase(s, name);
+    database::createDatabase(s, name);
+    s.database = name;
+    t.conn = db::Connection::open(s);
+    database::initializeAccountSet(*t.conn, {.administratorPassword = u"bench"_s});
+    return t;
+}
 
 DataGenerator::DataGenerator(db::Connection& c, Volume v, quint32 seed)
     : m_conn(c), m_volume(v), m_seed(seed), m_tables(c.tables()) {}

@@ -1,11 +1,26 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 #include <functional>
 
 #include "kit/db/connection.h"
 
 namespace ld::bench {
+
+// A new, seeded account set in a SQLite file.
+std::unique_ptr<db::Connection> newSqliteAccountSet(const QString& file);
+
+// A new, seeded account set for a benchmark: a SQLite file in a temporary
+// folder (kept when LEDGERDESK_BENCH_KEEP is set, to look at query plans), or
+// the PostgreSQL database `name` on the server LEDGERDESK_BENCH_PGHOST /
+// LEDGERDESK_BENCH_PGPORT names, dropped first when it exists.
+struct BenchAccountSet {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<db::Connection> conn;
+};
+BenchAccountSet openBenchAccountSet(bool postgres, const QString& name);
 
 // How much data to generate.
 struct Volume {

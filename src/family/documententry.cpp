@@ -90,16 +90,6 @@ private:
 
 void setGoodsPicker(GoodsPicker picker) { gPicker = std::move(picker); }
 
-std::vector<dataset::CustomColumn> documentCustomColumns() {
-    std::vector<dataset::CustomColumn> out;
-    for (const auto& c : shell::customColumns()) {
-        if (c.zdjzbxs == u"Y"_s || !reports::isCustomColumnCode(c.zdbh)) continue;
-        out.push_back({.zdbh = c.zdbh, .zdmc = c.zdmc, .zdnx = c.zdnx, .zdcd = c.zdcd.toInt(),
-                       .xskd = c.xskd.toInt() > 0 ? c.xskd.toInt() : 80, .zdjzbxs = c.zdjzbxs});
-    }
-    return out;
-}
-
 DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()),
       m_custom(std::make_unique<std::vector<dataset::CustomColumn>>(documentCustomColumns())),

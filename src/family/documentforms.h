@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "family/reports/goodscriteria.h"
 #include "family/reports/sp_find_ck_select.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
@@ -173,9 +174,6 @@ private:
     Tsp_sp01_frm* m_goodsInfo = nullptr;
 };
 
-// The goods custom columns documents show (definitions marked for pickers
-// only are left out, and so is any code the program did not make).
-std::vector<dataset::CustomColumn> documentCustomColumns();
 
 // The entry form of one document kind in the modes "add", "update" and
 // "look": header boxes with look-ups and pickers, the lines grid with entry

@@ -1,3 +1,4 @@
+#include "family/reports/goodscriteria.h"
 #include "stock/sp_spkcselect.h"
 
 #include <QApplication>
@@ -176,7 +177,7 @@ void LinePicker::afterPick() {
 
 std::vector<dataset::CustomColumn> LinePicker::sharedCustomColumns() const {
     std::vector<dataset::CustomColumn> out;
-    for (const auto& c : documentCustomColumns())
+    for (const auto& c : family::documentCustomColumns())
         if (m_grid->dataSet() && m_grid->dataSet()->hasField(c.zdbh) && gPickTarget && gPickTarget->hasField(c.zdbh))
             out.push_back(c);
     return out;

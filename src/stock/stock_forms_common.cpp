@@ -1,3 +1,4 @@
+#include "family/reports/goodscriteria.h"
 #include "stock/stock_forms_common.h"
 
 #include <QTreeWidget>
@@ -18,19 +19,9 @@ dataset::NumberFormats numberFormats() {
     return {.slgs = gSpSz.slgs, .djgs = gSpSz.djgs, .jegs = gSpSz.jegs, .tygs = gSpSz.tygs};
 }
 
-std::vector<dataset::CustomColumn> documentCustomColumns() {
-    std::vector<dataset::CustomColumn> out;
-    for (const auto& c : shell::customColumns()) {
-        if (c.zdjzbxs == u"Y"_s || !family::reports::isCustomColumnCode(c.zdbh)) continue;
-        out.push_back({.zdbh = c.zdbh, .zdmc = c.zdmc, .zdnx = c.zdnx, .zdcd = c.zdcd.toInt(),
-                       .xskd = c.xskd.toInt() > 0 ? c.xskd.toInt() : 80, .zdjzbxs = c.zdjzbxs});
-    }
-    return out;
-}
-
 QStringList customCodes() {
     QStringList out;
-    for (const auto& c : documentCustomColumns()) out << c.zdbh;
+    for (const auto& c : family::documentCustomColumns()) out << c.zdbh;
     return out;
 }
 
@@ -52,7 +43,7 @@ void setStockTitles(grid::DataGrid* g) {
         {"spzdbj", "最低报价"}, {"sppfj", "批发价"},     {"spsj", "零售价"},          {"spbdz", "不打折"},
         {"spzk", "折扣"},       {"avgwqszjdj", "最近单价"}, {"zk", "最近折扣"},     {"zjkdrq", "最近进货日期"}};
     for (const auto& t : kTitles) g->setColumnTitle(QString::fromLatin1(t[0]), QString::fromUtf8(t[1]));
-    for (const auto& c : documentCustomColumns()) g->setColumnTitle(c.zdbh, c.zdmc);
+    for (const auto& c : family::documentCustomColumns()) g->setColumnTitle(c.zdbh, c.zdmc);
 }
 
 void applyStockFormats(grid::DataGrid* g) {

@@ -21,8 +21,6 @@ namespace ld::stock {
 dataset::NumberFormats numberFormats();
 // The codes of the goods custom columns shown in documents.
 QStringList customCodes();
-// The same columns as dataset definitions.
-std::vector<dataset::CustomColumn> documentCustomColumns();
 // The goods categories under the root "商品分类信息" (code "0000"), root
 // selected, fully expanded; each item keeps its code as Qt::UserRole data.
 void fillCategoryTree(db::Connection& c, QTreeWidget* tree);

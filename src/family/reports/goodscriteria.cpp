@@ -1,3 +1,5 @@
+#include "shell/session.h"
+#include "shell/shell_ops.h"
 #include "family/reports/goodscriteria.h"
 
 #include <QVBoxLayout>
@@ -61,3 +63,17 @@ bool CustomCriteriaPanel::collect(std::vector<CustomCriterion>& out) {
 }
 
 }  // namespace ld::family::reports
+
+namespace ld::family {
+
+std::vector<dataset::CustomColumn> documentCustomColumns() {
+    std::vector<dataset::CustomColumn> out;
+    for (const auto& c : shell::customColumns()) {
+        if (c.zdjzbxs == u"Y"_s || !reports::isCustomColumnCode(c.zdbh)) continue;
+        out.push_back({.zdbh = c.zdbh, .zdmc = c.zdmc, .zdnx = c.zdnx, .zdcd = c.zdcd.toInt(),
+                       .xskd = c.xskd.toInt() > 0 ? c.xskd.toInt() : 80, .zdjzbxs = c.zdjzbxs});
+    }
+    return out;
+}
+
+}  // namespace ld::family

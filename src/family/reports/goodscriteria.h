@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "family/reports/report_query.h"
+#include "kit/dataset/routines.h"
 #include "goods/pickers/pickers_ops.h"
 
 class Tsp_sp_zdyl_find_frm;
@@ -43,3 +44,9 @@ private:
 };
 
 }  // namespace ld::family::reports
+
+namespace ld::family {
+// The goods custom columns documents show (definitions marked for pickers
+// only are left out, and so is any code the program did not make).
+std::vector<dataset::CustomColumn> documentCustomColumns();
+}  // namespace ld::family
