@@ -141,7 +141,7 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
                   {u"djbh"_s, u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
                   {number, djbh, h.values.value(u"kdrq"_s), ze, yje, wje, bckje, roundTo(wje - bckje, decimals), u""_s});
     } catch (const db::DbError&) {
-        throw Failure{u"保存到付款单中时出现错误!"_s};
+        throw Failure{m.saveFailure};
     }
     return number;
 }
@@ -203,7 +203,7 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
                     c.execute(u"DELETE FROM "_s + m.headerTable + u" WHERE sfsh = 'N' AND djbh = ?"_s, {cwdh});
                 }
             } catch (const db::DbError&) {
-                throw Failure{u"处理付款单时出现错误!"_s};
+                throw Failure{m.removeFailure};
             }
             sets << u"cwdh = ''"_s;
             if (money.audited) {

@@ -353,7 +353,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
         QCheckBox* moneyOff = m_ticks.value(u"CheckBox53"_s);
         if (moneyOff && !moneyOff->isChecked() && !m_radios.value(u"RadioButton53"_s)->isChecked() &&
             !m_radios.value(u"RadioButton54"_s)->isChecked())
-            return ui::information(this, u"请选择一种付款规则!"_s);
+            return ui::information(this, u"请选择一种"_s + m_kind.money->noun.left(2) + u"规则!"_s);
 
         const auto yn = [](bool b) { return b ? u"Y"_s : u"N"_s; };
         const auto ticked = [this](const char* n) { return m_ticks.value(QString::fromLatin1(n))->isChecked(); };
@@ -471,7 +471,9 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : 
     combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
     combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
     dates("CheckBox1", "DateTimePicker1", "DateTimePicker2", kind.forms.dateLabel);
-    dates("CheckBox2", "DateTimePicker3", "DateTimePicker4", u"付款期限"_s);
+    if (!kind.forms.dueDateLabel.isEmpty()) {
+        dates("CheckBox2", "DateTimePicker3", "DateTimePicker4", kind.forms.dueDateLabel);
+    }
     auto* buttons = new QHBoxLayout;
     QPushButton* ok = pushButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
     QPushButton* quit = pushButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
@@ -510,8 +512,11 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
         {u"ckmc"_s, u"ckmc"_s, Match::WarehouseFilter, m_kind.forms.warehouseLabel},
         {u"wldwdh"_s, u"wldwdh"_s, Match::Contains}, {u"sfsh"_s, u"sfsh"_s, Match::Equals},
         {u"sfzf"_s, u"sfzf"_s, Match::Equals},       {u"A"_s, u"kdrq"_s, Match::DateFrom},
-        {u"B"_s, u"kdrq"_s, Match::DateTo},          {u"G"_s, u"fkqx"_s, Match::DateFrom},
-        {u"H"_s, u"fkqx"_s, Match::DateTo}};
+        {u"B"_s, u"kdrq"_s, Match::DateTo}};
+    if (!m_kind.forms.dueDateLabel.isEmpty()) {
+        criteria.push_back({u"G"_s, u"fkqx"_s, Match::DateFrom});
+        criteria.push_back({u"H"_s, u"fkqx"_s, Match::DateTo});
+    }
     reports::ReportSearch s;
     const auto text = [&](const char* key, const char* box) {
         if (QLineEdit* e = m_edits.value(QString::fromLatin1(box))) s.texts.insert(QString::fromLatin1(key), e->text().trimmed());
@@ -533,7 +538,7 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
         s.dates.insert(u"A"_s, m_dates.value(u"DateTimePicker1"_s)->date());
         s.dates.insert(u"B"_s, m_dates.value(u"DateTimePicker2"_s)->date());
     }
-    if (m_ticks.value(u"CheckBox2"_s)->isChecked()) {
+    if (QCheckBox* due = m_ticks.value(u"CheckBox2"_s); due && due->isChecked()) {
         s.dates.insert(u"G"_s, m_dates.value(u"DateTimePicker3"_s)->date());
         s.dates.insert(u"H"_s, m_dates.value(u"DateTimePicker4"_s)->date());
     }

@@ -32,6 +32,7 @@ struct DocumentForms {
     QString copySection;        // "cgjhgl": VurED.ini section of the copy picker
     QString dateLabel;          // "进货日期"
     QString warehouseLabel;     // "入库仓库"
+    QString dueDateLabel;       // "付款期限": the header's due date `fkqx`, empty when the kind has none
     QString partnerRole;        // "供应商": "供应商编号", "供应商名称", its messages
     QString defaultPriceSource; // "2"
     std::vector<FormColumn> headerColumns;  // the list's upper grid
@@ -53,6 +54,9 @@ struct MoneyDocumentKind {
     // Texts of the questions asked before un-audit and void remove the document.
     QString headAudited;      // "由于此单据自动生成了已审核的付款单"
     QString headUnaudited;    // "由于此单据自动生成了未审核的付款单"
+    // Failure texts of writing and of removing the money document.
+    QString saveFailure;      // "保存到付款单中时出现错误!"
+    QString removeFailure;    // "处理付款单时出现错误!"
 };
 
 // Everything that tells one document kind from another. The management list,

@@ -19,6 +19,7 @@ family::DocumentForms receiptForms() {
         .copySection = u"cgjhgl"_s,
         .dateLabel = u"进货日期"_s,
         .warehouseLabel = u"入库仓库"_s,
+        .dueDateLabel = u"付款期限"_s,
         .partnerRole = u"供应商"_s,
         .defaultPriceSource = u"2"_s,
         .headerColumns =
@@ -92,7 +93,9 @@ const family::DocumentKind& purchaseReceiptKind() {
                                            .lx = u"应付款"_s,
                                            .noun = u"付款单"_s,
                                            .headAudited = u"由于此单据自动生成了已审核的付款单"_s,
-                                           .headUnaudited = u"由于此单据自动生成了未审核的付款单"_s},
+                                           .headUnaudited = u"由于此单据自动生成了未审核的付款单"_s,
+                                           .saveFailure = u"保存到付款单中时出现错误!"_s,
+                                           .removeFailure = u"处理付款单时出现错误!"_s},
         .listForm = u"sp_cgjhgl_frm"_s,
         .listCaption = u"采购进货管理"_s,
         .action = u"cggl_cgjhgl"_s,
