@@ -467,7 +467,7 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : 
             if (Tsp_find_ck_select_frm::pick(this, &filter)) m_edits.value(u"Edit7"_s)->setText(filter);
         });
     }
-    edit("Edit8", role + u"单号%"_s);
+    if (kind.headerColumns.contains(u"wldwdh"_s)) edit("Edit8", role + u"单号%"_s);
     combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
     combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
     dates("CheckBox1", "DateTimePicker1", "DateTimePicker2", kind.forms.dateLabel);
