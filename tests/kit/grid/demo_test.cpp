@@ -33,8 +33,8 @@ protected:
         d.reserve(100000);
         const QDate start(2026, 1, 1);
         for (int i = 0; i < 100000; ++i) {
-            const double sl = (i * 7919) % 100 + 1;
-            const double dj = ((i * 104729) % 1000) / 10.0;
+            const double sl = (qint64(i) * 7919) % 100 + 1;
+            const double dj = ((qint64(i) * 104729) % 1000) / 10.0;
             d.appendRow({u"CJ26%1"_s.arg(i / 10, 6, 10, QChar(u'0')),
                          u"SP%1"_s.arg(i % 5000, 5, 10, QChar(u'0')), sl, dj,
                          ld::dataset::roundTo(sl * dj, 2), start.addDays(i % 365), i % 3 ? u"Y"_s : u"N"_s});
