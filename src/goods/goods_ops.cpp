@@ -1,5 +1,7 @@
 #include "goods/goods_ops.h"
 
+#include <QHash>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +38,33 @@ std::optional<qint64> readInteger(const QString& text) {
     return t.toLongLong();
 }
 
+QStringList commonValues(const QString& cyz) {
+    QStringList out;
+    for (const QString& line : cyz.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty()) out << t;
+    }
+    return out;
+}
+
+QString checkCustomValue(CustomValue& v) {
+    if (v.zdnr.size() > 100) v.zdnr.truncate(100);
+    if (v.bxwcyz == u"Y"_s) {
+        v.zdnr = v.zdnr.trimmed();
+        if (!v.zdnr.isEmpty() && !commonValues(v.cyz).contains(v.zdnr)) {
+            return u"没有这个"_s + v.zdmc + u",请从下拉框中选择!"_s;
+        }
+    }
+    if (v.nx == u"数字"_s && !v.zdnr.trimmed().isEmpty() && !readDecimal(v.zdnr)) {
+        return u"您输入的不是小数类型的"_s + v.zdmc + u"!"_s;
+    }
+    return {};
+}
+
+
 namespace {
+
+bool isNumberKind(const QString& nx) { return nx == u"数字"_s; }
 
 const QStringList kGoodsTables{u"sp_spb"_s,    u"sp_sp_khb"_s,  u"sp_sp_gysb"_s,
                                u"sp_sp_gqtb"_s, u"sp_sp_txmb"_s, u"sp_sp_dwb"_s};
@@ -66,32 +94,6 @@ const NumberBox kNumberBoxes[] = {
     {&GoodsDraft::spkcxx, "Edit6", "库存下限", false}, {&GoodsDraft::spkcsx, "Edit5", "库存上限", false},
     {&GoodsDraft::sphlkcl, "Edit85", "合理库存量", false},
 };
-
-QStringList commonValues(const QString& cyz) {
-    QStringList out;
-    for (const QString& line : cyz.split(u'\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty()) out << t;
-    }
-    return out;
-}
-
-bool isNumberKind(const QString& nx) { return nx == u"数字"_s; }
-
-// The checks a custom value passes when it is posted in the entry form.
-QString checkCustomValue(CustomValue& v) {
-    if (v.zdnr.size() > 100) v.zdnr.truncate(100);
-    if (v.bxwcyz == u"Y"_s) {
-        v.zdnr = v.zdnr.trimmed();
-        if (!v.zdnr.isEmpty() && !commonValues(v.cyz).contains(v.zdnr)) {
-            return u"没有这个"_s + v.zdmc + u",请从下拉框中选择!"_s;
-        }
-    }
-    if (isNumberKind(v.nx) && !v.zdnr.trimmed().isEmpty() && !readDecimal(v.zdnr)) {
-        return u"您输入的不是小数类型的"_s + v.zdmc + u"!"_s;
-    }
-    return {};
-}
 
 // Brings one link table to the draft's rows: stored ids missing from the
 // draft are deleted, rows with an id are rewritten, rows without are added.
@@ -342,9 +344,12 @@ SaveOutcome saveGoods(db::Connection& c, SaveMode mode, GoodsDraft& d, const Goo
             }
             const QString col = db::SqlDialect::quoteIdentifier(v.zdbh);
             if (isNumberKind(v.nx)) {
-                // An empty number cell writes nothing: a new item stays NULL,
-                // a changed item keeps its stored value.
-                if (v.zdnr.trimmed().isEmpty()) continue;
+                // An empty number cell is written as NULL: the operator who
+                // cleared it must not get the old number back.
+                if (v.zdnr.trimmed().isEmpty()) {
+                    custom << qMakePair(col, QVariant(QMetaType(QMetaType::Double)));
+                    continue;
+                }
                 custom << qMakePair(col, QVariant(readDecimal(formatNumber(*readDecimal(v.zdnr), s.tygs)).value_or(0)));
             } else {
                 custom << qMakePair(col, QVariant(v.zdnr));
@@ -383,6 +388,14 @@ SaveOutcome saveGoods(db::Connection& c, SaveMode mode, GoodsDraft& d, const Goo
                 if (s.wz == 0) {
                     writeDatabasePictures(c, d.spbh, d.pictures, false);
                 } else {
+                    // A code that cannot name a folder (a path separator, "..")
+                    // refuses the save rather than dropping the pictures unsaid.
+                    const bool anyPicture = std::any_of(std::begin(d.pictures.jpeg), std::end(d.pictures.jpeg),
+                                                        [](const QByteArray& b) { return !b.isEmpty(); });
+                    if (anyPicture && pictureFolder(s.lj, d.spbh).isEmpty()) {
+                        failure = u"商品编号不能用作图片文件夹的名称,图片无法保存,请修改商品编号!"_s;
+                        throw db::DbError(u"goods code cannot name a picture folder"_s, {}, d.spbh);
+                    }
                     writeFolderPictures(s, d.spbh, d.pictures);
                 }
             }
@@ -688,6 +701,18 @@ QString goodsCaption(const QString& field) {
         if (f == field) return c;
     }
     return {};
+}
+
+int goodsColumnWidth(const QString& field) {
+    static const QHash<QString, int> widths{
+        {u"spbh"_s, 60},    {u"spmc"_s, 150},    {u"spgg"_s, 80},   {u"spflmc"_s, 80},  {u"spdwmc"_s, 60},
+        {u"spcbj"_s, 70},   {u"spjj"_s, 70},     {u"spbj"_s, 70},   {u"spzdbj"_s, 70},  {u"sppfj"_s, 70},
+        {u"spsj"_s, 70},    {u"spkcxx"_s, 70},   {u"spkcsx"_s, 70}, {u"sphlkcl"_s, 70}, {u"mrgysbh"_s, 85},
+        {u"mrgysmc"_s, 120}, {u"spzk"_s, 60},    {u"spbdz"_s, 40},  {u"spty"_s, 40},    {u"sptxm"_s, 100},
+        {u"spms"_s, 250},   {u"spbz"_s, 150},    {u"cj_rxm"_s, 50}, {u"cj_rq"_s, 110},  {u"xg_rxm"_s, 50},
+        {u"xg_rq"_s, 110},
+    };
+    return widths.value(field, 0);
 }
 
 }  // namespace ld::goods

@@ -67,6 +67,13 @@ struct CustomValue {
     QString zdnr;    // the value as typed
 };
 
+// The non-blank lines of a column's common values, trimmed.
+QStringList commonValues(const QString& cyz);
+// The checks a custom value passes when it is posted: its text when refused,
+// empty when it passes. The value is normalised (cut to 100, trimmed when it
+// must be a common value).
+QString checkCustomValue(CustomValue& v);
+
 // A customer or supplier link row; id 0 = not stored yet.
 struct PartnerLink {
     qint64 id = 0;
@@ -225,5 +232,7 @@ Statement searchGoods(const db::SqlDialect& d, const GoodsCriteria& k);
 
 // The 21 captions of the goods list's fixed columns, by field.
 QString goodsCaption(const QString& field);
+// The goods grid's designed width of a goods field; 0 for any other field.
+int goodsColumnWidth(const QString& field);
 
 }  // namespace ld::goods

@@ -55,6 +55,14 @@ private:
 
 }  // namespace
 
+std::vector<QStringList> importRows(const office::Sheet& sheet) {
+    if (sheet.rows.size() <= 1 || sheet.columnCount() <= 1) return {};
+    const int captionWidth = sheet.rows.front().empty() ? 0 : sheet.rows.front().back().column + 1;
+    // At least two columns, so that a sheet without captions is refused for
+    // its missing captions rather than passed over as empty.
+    return sheet.texts(std::max(captionWidth, 2));
+}
+
 ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& rows, const ImportOptions& o) {
     ImportOutcome out;
     int width = 0;
@@ -86,6 +94,10 @@ ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& row
 
     // Every row is checked first; nothing is written before all have passed.
     for (int r = 1; r < int(rows.size()); ++r) {
+        if (o.checking && r > 1 && !o.checking(r - 1)) {
+            out.interrupted = true;
+            return out;
+        }
         const QStringList& cells = rows[r];
         const int sheetRow = r + 1;
         const auto cell = [&](const QString& caption) {
@@ -229,6 +241,10 @@ ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& row
         sheetRows.push_back(sheetRow);
     }
 
+    if (o.checking && !o.checking(int(rows.size()) - 1)) {
+        out.interrupted = true;
+        return out;
+    }
     if (checked.empty()) return out;
 
     try {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "goods/goods_ops.h"
+#include "kit/office/workbook.h"
 
 namespace ld::goods {
 
@@ -21,6 +22,9 @@ struct ImportOptions {
     Operator op;
     bool askDuplicateNames = true;  // "名称重复提示"
     Confirm confirm;                // asks whether to skip a row whose name exists
+    // Called after each checked row with the rows checked so far; false
+    // interrupts before anything is written.
+    std::function<bool(int checked)> checking;
     // Called after each written row with (done, total); false interrupts,
     // which rolls everything back.
     std::function<bool(int done, int total)> progress;
@@ -35,6 +39,12 @@ struct ImportOutcome {
     bool interrupted = false;
     bool empty = false;  // at most one row or one column: nothing done, nothing said
 };
+
+// The rows of cell texts the import reads from a worksheet: every row with a
+// value, each cut right of the caption row's last caption (nothing there is
+// ever read), so the texts stay as small as the cells used. Empty when the
+// sheet has at most one row or one column: nothing to import, nothing said.
+std::vector<QStringList> importRows(const office::Sheet& sheet);
 
 // `rows` are the worksheet's rows of cell texts, the caption row first.
 ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& rows, const ImportOptions& options);

@@ -16,6 +16,9 @@
 
 #include "goods/actions.h"
 #include "goods/sp_spadd.h"
+#include "goods/goodsgrids.h"
+
+#include <QShortcut>
 #include "goods/sp_spdr.h"
 #include "goods/sp_spsz.h"
 #include "kit/grid/datagrid.h"
@@ -57,27 +60,6 @@ const ToolButton kButtons[] = {
     {"SpeedButton6", "打印&P", "03a3f1k5z"},  {"SpeedButton78", "导出&C", "03a3f1k7z"},
     {"SpeedButton12", "设置&H", "03a3f1k9z"}, {"SpeedButton_wgl", "网格列&T", "03a3f1l1z"},
     {"SpeedButton_help", "帮助&K", ""},       {"SpeedButton7", "退出&Q", ""},
-};
-
-// The side tabs that list rows: page, grid, statement with the goods code bound.
-struct ListTab {
-    const char* page;
-    const char* caption;
-    const char* grid;
-    const char* sql;
-};
-const ListTab kTabs[] = {
-    {"TabSheet5", "库存信息", "DBGridEh9",
-     "SELECT a.ckmc, b.kcsl AS sumkcsl FROM sp_ckb a INNER JOIN sp_spkcb b ON a.ckbh = b.ckbh WHERE b.spbh = ? "
-     "ORDER BY b.kcsl DESC"},
-    {"TabSheet2", "客户--商品关联", "DBGridEh5",
-     "SELECT a.*, b.wldwmc AS khmc FROM sp_sp_khb a LEFT JOIN sp_wldwb b ON a.khbh = b.wldwbh WHERE a.spbh = ? "
-     "ORDER BY a.khbh"},
-    {"TabSheet4", "供应商--商品关联", "DBGridEh3",
-     "SELECT a.*, b.wldwmc AS gysmc FROM sp_sp_gysb a LEFT JOIN sp_wldwb b ON a.gysbh = b.wldwbh WHERE a.spbh = ? "
-     "ORDER BY a.gysbh"},
-    {"TabSheet1", "多条码", "DBGridEh20", "SELECT * FROM sp_sp_txmb WHERE spbh = ? ORDER BY sptxm"},
-    {"TabSheet23", "多单位", "DBGridEh23", "SELECT * FROM sp_sp_dwb WHERE spbh = ? ORDER BY dwmc"},
 };
 
 // The layout keys of the goods grid and the side-tab grids, with the items of
@@ -155,14 +137,12 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     auto* lowerLayout = new QHBoxLayout(lower);
     m_tabs = new QTabWidget(lower);
     m_tabs->setObjectName(u"Ribsetpage"_s);
-    for (const ListTab& t : kTabs) {
+    for (const goods::SideTab& t : goods::goodsSideTabs()) {
         auto* page = new QWidget(m_tabs);
-        page->setObjectName(QString::fromLatin1(t.page));
-        auto* g = new grid::DataGrid(page);
-        g->setObjectName(QString::fromLatin1(t.grid));
-        g->setReadOnly(true);
+        page->setObjectName(t.page);
+        auto* g = goods::makeSideGrid(page, t);
         (new QVBoxLayout(page))->addWidget(g);
-        m_tabs->addTab(page, QString::fromUtf8(t.caption));
+        m_tabs->addTab(page, t.caption);
         m_tabGrids.push_back(g);
         m_tabCodes.emplace_back();
     }
@@ -190,6 +170,11 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     on("SpeedButton25", &Tsp_sp_frm::SpeedButton25Click);
     on("SpeedButton12", &Tsp_sp_frm::SpeedButton12Click);
     connect(findChild<QToolButton*>(u"SpeedButton7"_s), &QToolButton::clicked, this, &QWidget::close);
+    connect(findChild<QToolButton*>(u"SpeedButton_help"_s), &QToolButton::clicked, this,
+            [this] { shell::showHelp(this, {u"基础信息"_s, u"商品"_s}, windowTitle()); });
+    // Escape closes the list from the search boxes, the tree and the grids.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Tsp_sp_frm::TreeView1DblClick);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
         if (findChild<QToolButton*>(u"SpeedButton82"_s)->isVisible()) SpeedButton82Click();
@@ -240,6 +225,14 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     if (!ok || m_layoutFailed) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+bool Tsp_sp_frm::event(QEvent* e) {
+    // Each activation puts the operator in 商品名称%, ready to search.
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
+        if (auto* name = findChild<QLineEdit*>(u"Edit2"_s)) name->setFocus();
+    }
+    return MdiChild::event(e);
+}
+
 void Tsp_sp_frm::applyRights() {
     for (const ToolButton& b : kButtons) {
         if (*b.right == 0) continue;
@@ -263,26 +256,10 @@ void Tsp_sp_frm::runList(const goods::Statement& s) {
     m_list = s;
     m_grid->setQuery(c, s.sql, s.values);
     if (first) {
-        for (const QString& f : m_grid->fields()) {
-            const QString caption = goods::goodsCaption(f);
-            if (!caption.isEmpty()) m_grid->setColumnTitle(f, caption);
-        }
-        for (const char* hidden : {"id", "spflbh", "cj_rbh", "xg_rbh"}) m_grid->setFieldShown(QString::fromLatin1(hidden), false);
-        for (const shell::CustomColumn& col : shell::customColumns()) {
-            if (!goods::isCustomColumnCode(col.zdbh) || m_grid->columnOf(col.zdbh) < 0) continue;
-            m_grid->setColumnTitle(col.zdbh, col.zdmc);
-            m_grid->setFieldWidth(col.zdbh, col.xskd.toInt());
-        }
-        if (dataset::DataSet* data = m_grid->dataSet()) {
-            const dataset::NumberFormats formats{gSpSz.slgs, gSpSz.djgs, gSpSz.jegs, gSpSz.tygs};
-            dataset::SetNumberFormat(*data, u"sl"_s, u"spkcxx,spkcsx,sphlkcl"_s, formats);
-            dataset::SetNumberFormat(*data, u"dj"_s, u"spcbj,spjj,spbj,spzdbj,sppfj,spsj"_s, formats);
-            dataset::SetNumberFormat(*data, u"common"_s, u"spzk"_s, formats);
-        }
-        m_grid->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
+        const std::vector<dataset::CustomColumn> custom = goods::goodsCustomColumns();
+        goods::setUpGoodsGrid(m_grid, custom, false);
         if (!grid::ApplyGridLayout(c, u"sp_sp_frm"_s, m_grid, false)) m_layoutFailed = true;
-        grid::SetupGridSorting(m_grid, {}, u"ado"_s, true);
-        grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
+        goods::addGoodsFooters(m_grid, custom);
         connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
             RefreshListTabs();
             forgetPictures();
@@ -398,32 +375,7 @@ void Tsp_sp_frm::RefreshListTabs() {
     if (m_tabCodes[page] == code && m_tabGrids[page]->rowCount() >= 0 && !m_tabGrids[page]->fields().isEmpty()) return;
     // A failure on one page is not shown; the next refresh tries again.
     try {
-        grid::DataGrid* g = m_tabGrids[page];
-        const bool first = g->fields().isEmpty();
-        g->setQuery(shell::businessDb(), QString::fromLatin1(kTabs[page].sql), {code});
-        if (dataset::DataSet* data = g->dataSet()) {
-            const dataset::NumberFormats formats{gSpSz.slgs, gSpSz.djgs, gSpSz.jegs, gSpSz.tygs};
-            for (const char* f : {"sumkcsl", "snone", "sntwo"})
-                if (data->fieldIndex(QString::fromLatin1(f)) >= 0)
-                    dataset::SetNumberFormat(*data, u"sl"_s, QString::fromLatin1(f), formats);
-            if (data->fieldIndex(u"spdj"_s) >= 0) dataset::SetNumberFormat(*data, u"dj"_s, u"spdj"_s, formats);
-        }
-        if (first) {
-            // The side grid knows its columns after its first query.
-            for (const QString& hidden : {u"id"_s, u"spbh"_s}) {
-                if (g->columnOf(hidden) >= 0) g->setFieldShown(hidden, false);
-            }
-            for (const GridMenuItem& item : kGridItems) {
-                if (QByteArray(item.grid) == kTabs[page].grid)
-                    grid::ApplyGridLayout(shell::businessDb(), QString::fromLatin1(item.key), g, false);
-            }
-            grid::SetupGridSorting(g, {}, u"ado"_s, true);
-            grid::SetupGridFooters(g, u"记录数"_s, {}, {}, false);
-            if (g->columnOf(u"sumkcsl"_s) >= 0) {
-                grid::Footer sum{.kind = grid::FooterKind::Sum, .format = gSpSz.slgs, .bold = true};
-                g->setFooter(u"sumkcsl"_s, 1, sum);
-            }
-        }
+        goods::loadSideGrid(m_tabGrids[page], goods::goodsSideTabs()[page], code);
         m_tabCodes[page] = code;
     } catch (const std::exception& e) {
         ui::logFault(e);

@@ -68,6 +68,9 @@ public:
     // Replaces the save dialog of the export (tests answer a path).
     void setSaveDialog(ld::grid::SaveDialog* dialog) { m_saveDialog = dialog; }
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
     void openEntry(const QString& mode);
     void buildTree();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -40,6 +41,59 @@ QPointer<Tsp_spadd_frm> sp_spadd_frm;
 namespace {
 
 const QString kLoadFailed = u"出现错误,可能是数据库连接中断引起的!"_s;
+
+// The value cell of a custom column. A column with common values edits in a
+// drop-down of an empty entry and those values (typing stays possible); the
+// value is posted, and checked, when the cursor leaves the cell. A refused
+// value is kept, its text shown, and the cell edited again.
+class CustomValueDelegate : public QStyledItemDelegate {
+public:
+    CustomValueDelegate(QTableWidget* grid, std::function<goods::CustomValue(int row)> definition)
+        : QStyledItemDelegate(grid), m_grid(grid), m_definition(std::move(definition)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QStringList values = goods::commonValues(m_definition(index.row()).cyz);
+        if (values.isEmpty()) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        box->setObjectName(u"cyz"_s);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->addItem(QString());
+        box->addItems(values);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            box->setCurrentText(index.data().toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor))
+            model->setData(index, box->currentText());
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+        goods::CustomValue v = m_definition(index.row());
+        v.zdnr = index.data().toString();
+        const QString refusal = goods::checkCustomValue(v);
+        if (v.zdnr != index.data().toString()) model->setData(index, v.zdnr);
+        if (refusal.isEmpty()) return;
+        // The editor is closing while this runs: the message and the new edit
+        // wait until it is gone.
+        QMetaObject::invokeMethod(
+            m_grid,
+            [grid = m_grid, row = index.row(), refusal] {
+                ui::information(grid, refusal);
+                grid->setCurrentCell(row, 1);
+                grid->editItem(grid->item(row, 1));
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QTableWidget* m_grid;
+    std::function<goods::CustomValue(int row)> m_definition;
+};
 
 // The header boxes: objectName, label, required (red label).
 struct HeaderBox {
@@ -227,6 +281,10 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     auto* customPage = page("TabSheet1", u"自定义列"_s);
     m_custom = table(customPage, "DBGridEh33", {u"列名称"_s, u"列内容"_s});
     m_custom->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_custom->setItemDelegateForColumn(1, new CustomValueDelegate(m_custom, [this](int row) {
+        const std::vector<goods::CustomValue> defs = definitions();
+        return row >= 0 && row < int(defs.size()) ? defs[row] : goods::CustomValue{};
+    }));
     (new QVBoxLayout(customPage))->addWidget(m_custom);
     buildLinkPage(Customers, page("TabSheet2", u"客户--商品关联"_s));
     buildLinkPage(Suppliers, page("TabSheet4", u"供应商--商品关联"_s));
@@ -313,6 +371,10 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     root->addWidget(m_pages, 1);
 
     auto* bottom = new QHBoxLayout;
+    auto* help = button(this, "SpeedButton_help", u"帮助&K"_s);
+    connect(help, &QToolButton::clicked, this,
+            [this] { shell::showHelp(this, {u"基础信息"_s, u"商品"_s}, u"商品信息"_s); });
+    bottom->addWidget(help);
     auto* copy = button(this, "Button7", u"复制"_s);
     connect(copy, &QToolButton::clicked, this, &Tsp_spadd_frm::Button7Click);
     bottom->addWidget(copy);
@@ -333,6 +395,11 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     connect(m_previous, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton57Click);
     connect(m_next, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton58Click);
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+    // Enter saves from the stock-unit box and the two check boxes as from the
+    // other header boxes (a choice in the unit's open list only closes the list).
+    connect(m_unit->lineEdit(), &QLineEdit::returnPressed, this, &Tsp_spadd_frm::SpeedButton1Click);
+    m_noDiscount->installEventFilter(this);
+    m_stopped->installEventFilter(this);
     connect(m_unit, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (auto* l = findChild<QLabel*>(u"Label88"_s)) l->setText(t);
     });
@@ -442,30 +509,30 @@ void Tsp_spadd_frm::fillUnits() {
 
 bool Tsp_spadd_frm::LoadGoods() {
     if (Current < 0 || Current >= Rows.size()) return true;
-    // Each step names its own failure; the form is never left half filled.
-    static const std::pair<goods::LoadStep, QString> kSteps[] = {
-        {goods::LoadStep::CustomerLinks, u"加载客户--商品关联时出现错误!"_s},
-        {goods::LoadStep::SupplierLinks, u"加载供应商--商品关联时出现错误!"_s},
-        {goods::LoadStep::Barcodes, u"加载多条码时出现错误!"_s},
-        {goods::LoadStep::Units, u"加载多单位时出现错误!"_s},
-        {goods::LoadStep::Pictures, u"加截商品图片信息时失败!"_s},
-        {goods::LoadStep::Header, u"加截商品信息时失败!"_s},
-        {goods::LoadStep::CustomValues, u"加载自定义列的值时出现错误!"_s},
-    };
+    static const LoadMessages kMessages = {u"加载客户--商品关联时出现错误!"_s, u"加载供应商--商品关联时出现错误!"_s,
+                                           u"加载多条码时出现错误!"_s,         u"加载多单位时出现错误!"_s,
+                                           u"加截商品图片信息时失败!"_s,       u"加截商品信息时失败!"_s,
+                                           u"加载自定义列的值时出现错误!"_s};
     m_picturesChanged = u"N"_s;
-    const QString spbh = Rows[Current];
-    const auto defs = definitions();
-    const goods::GoodsSettings s = settings();
     goods::GoodsDraft d;
-    for (const auto& [step, message] : kSteps) {
-        if (!ui::guarded(this, message,
-                         [&, step = step] { goods::loadGoodsStep(shell::businessDb(), spbh, step, defs, s, d); })) {
-            return false;
-        }
-    }
+    if (!readGoods(Rows[Current], kMessages, d)) return false;
     m_loaded = std::move(d);
     writeHeader(m_loaded);
     fillLinkPages();
+    return true;
+}
+
+// Each step names its own failure; the form is never left half filled.
+bool Tsp_spadd_frm::readGoods(const QString& spbh, const LoadMessages& messages, goods::GoodsDraft& d) {
+    const auto defs = definitions();
+    const goods::GoodsSettings s = settings();
+    for (size_t i = 0; i < std::size(goods::kLoadSteps); ++i) {
+        const goods::LoadStep step = goods::kLoadSteps[i];
+        if (!ui::guarded(this, messages[i],
+                         [&] { goods::loadGoodsStep(shell::businessDb(), spbh, step, defs, s, d); })) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -1000,8 +1067,13 @@ void Tsp_spadd_frm::Button7Click() {
 }
 
 bool Tsp_spadd_frm::copyFrom(const QString& spbh) {
+    static const LoadMessages kMessages = {u"加载客户--商品关联时出现错误!"_s, u"加载供应商-商品关联时出现错误!"_s,
+                                           u"加载多条码时出现错误!"_s,         u"加载多单位时出现错误!"_s,
+                                           u"加截商品图片信息时失败!"_s,       u"加截商品信息时失败!"_s,
+                                           u"加载自定义列的值时出现错误!"_s};
+    goods::GoodsDraft d;
+    if (!readGoods(spbh, kMessages, d)) return false;
     return ui::guarded(this, kLoadFailed, [&] {
-        goods::GoodsDraft d = goods::loadGoods(shell::businessDb(), spbh, definitions(), settings());
         for (auto& r : d.customers) r.id = 0;
         for (auto& r : d.suppliers) r.id = 0;
         for (auto& r : d.barcodes) r.id = 0;
@@ -1124,6 +1196,9 @@ bool Tsp_spadd_frm::eventFilter(QObject* watched, QEvent* event) {
             }
         } else if (watched == m_similar && enter) {
             takeSimilarName();
+            return true;
+        } else if (enter && (watched == m_noDiscount || watched == m_stopped)) {
+            SpeedButton1Click();
             return true;
         }
     }

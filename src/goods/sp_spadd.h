@@ -99,6 +99,9 @@ private:
 
     // Loads Rows[Current]; false after a failure, already shown.
     bool LoadGoods();
+    // The failure text of each reading step, in the order of goods::kLoadSteps.
+    using LoadMessages = std::array<QString, std::size(ld::goods::kLoadSteps)>;
+    bool readGoods(const QString& spbh, const LoadMessages& messages, ld::goods::GoodsDraft& d);
     ld::goods::GoodsDraft readDraft() const;
     void writeHeader(const ld::goods::GoodsDraft& d, bool withPictures = true);
     void clearForNext(bool keep);

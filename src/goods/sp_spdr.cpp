@@ -89,16 +89,15 @@ void Tsp_spdr_frm::SpeedButton1Click() {
         ui::information(this, book.error.isEmpty() ? u"导入数据时出现错误!"_s : book.error);
         return;
     }
-    const office::Sheet& sheet = book.sheets.front();
-    std::vector<QStringList> rows;
-    rows.reserve(sheet.rows.size());
-    for (int r = 0; r < int(sheet.rows.size()); ++r) {
-        QStringList cells;
-        for (int c = 0; c < sheet.columnCount(); ++c) cells << sheet.text(r, c);
-        rows.push_back(cells);
-    }
+    const std::vector<QStringList> rows = goods::importRows(book.sheets.front());
+    if (rows.empty()) return;
     Tsp_jdt_frm progress(this);
-    progress.setRange(0, std::max(0, int(rows.size()) - 1));
+    // One step per row checked and one per row written.
+    const int dataRows = std::max(0, int(rows.size()) - 1);
+    progress.setRange(0, 2 * dataRows);
+    // The import's transaction runs on the shared connection: no other window
+    // may work on it until the import has committed or rolled back.
+    progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
     goods::ImportOptions options;
     options.settings = {.spbh = gSpSz.spbh, .spbh_qz = gSpSz.spbh_qz, .spbh_ws = gSpSz.spbh_ws, .slgs = gSpSz.slgs,
@@ -106,9 +105,19 @@ void Tsp_spdr_frm::SpeedButton1Click() {
     options.op = {gSpUser.czybh, gSpUser.czyxm};
     options.askDuplicateNames = m_ask->isChecked();
     options.confirm = [this](const QString& q) { return ui::question(this, q); };
-    options.progress = [&progress](int, int) {
-        progress.step();
+    // The bar moves (and the interrupt button is looked at) every few hundred
+    // rows: drawing it for every row would cost more than the import itself.
+    int shown = 0;
+    const auto advance = [&progress, &shown](int position, bool last) {
+        if (last || position - shown >= 256) {
+            progress.step(position - shown);
+            shown = position;
+        }
         return progress.Interrupted != u"Y"_s;
+    };
+    options.checking = [&advance, dataRows](int done) { return advance(done, done == dataRows); };
+    options.progress = [&advance, dataRows](int done, int total) {
+        return advance(dataRows + done, done == total);
     };
     goods::ImportOutcome o;
     ui::guarded(this, u"导入数据时出现错误!"_s,

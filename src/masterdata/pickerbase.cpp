@@ -35,6 +35,32 @@ void showColumns(grid::DataGrid* grid, const std::vector<GridColumn>& columns) {
     }
 }
 
+namespace {
+
+class EnterPicks : public QObject {
+public:
+    EnterPicks(QWidget* list, std::function<void()> pick, std::function<bool()> enabled)
+        : QObject(list), m_pick(std::move(pick)), m_enabled(std::move(enabled)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if (m_enabled && !m_enabled()) return false;
+        m_pick();
+        return true;
+    }
+
+private:
+    std::function<void()> m_pick;
+    std::function<bool()> m_enabled;
+};
+
+}  // namespace
+
+void pickOnEnter(QWidget* list, std::function<void()> pick, std::function<bool()> enabled) {
+    list->installEventFilter(new EnterPicks(list, std::move(pick), std::move(enabled)));
+}
+
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& objectName, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(objectName);
@@ -162,7 +188,7 @@ ListPanel::ListPanel(QWidget* parent) : QWidget(parent), m_rows(new RowSource(th
     m_grid->setReadOnly(true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->installEventFilter(this);
+    pickOnEnter(m_grid, [this] { Q_EMIT activated(); }, [this] { return m_enterActivates; });
     grid::SetupGridSorting(m_grid, QString(), u"cli"_s, true);
     layout->addWidget(m_grid, 1);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { Q_EMIT activated(); });
@@ -239,17 +265,6 @@ void ListPanel::syncSelection() {
     const QStringList shown = m_grid->visibleFields();
     const int column = shown.isEmpty() ? 0 : m_grid->columnOf(shown.front());
     m_grid->setCurrentIndex(m_grid->dataModel()->index(row, column));
-}
-
-bool ListPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_grid && event->type() == QEvent::KeyPress && m_enterActivates) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Q_EMIT activated();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace ld::masterdata

@@ -36,6 +36,11 @@ struct GridColumn {
 // the listed order; every other field is hidden.
 void showColumns(grid::DataGrid* grid, const std::vector<GridColumn>& columns);
 
+// Enter (either Return or the keypad's Enter) in a picker's list runs `pick`
+// while `enabled` says so (always when not given), and is consumed, so no
+// dialog button sees it. Every picker's list takes its keys from here.
+void pickOnEnter(QWidget* list, std::function<void()> pick, std::function<bool()> enabled = {});
+
 // A push button with its objectName, added to a row; Enter in a dialog never
 // presses it by default.
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& objectName, const QString& text);
@@ -154,9 +159,6 @@ public:
 
 Q_SIGNALS:
     void activated();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColumns();

@@ -277,12 +277,12 @@ TEST_F(GoodsSave, UpdateSyncsLinksAndKeepsClearedNumberCustomValue) {
     u.barcodes.erase(u.barcodes.begin());                 // delete 111
     u.barcodes[0].sptxm = u"333"_s;                       // change 222
     u.barcodes.push_back({0, u"444"_s});                  // add
-    u.customValues[0].zdnr.clear();                       // cleared number keeps its value
+    u.customValues[0].zdnr.clear();                       // cleared number is written NULL
     u.customValues[1].zdnr.clear();                       // cleared text is written empty
     u.spmc = u"梨"_s;
     const SaveOutcome o = saveGoods(conn(), SaveMode::Update, u, settings, op, {});
     ASSERT_EQ(o.ret, 0) << o.message.toStdString();
-    EXPECT_DOUBLE_EQ(goods(u"U1"_s, weight.zdbh).toDouble(), 2.5);
+    EXPECT_TRUE(goods(u"U1"_s, weight.zdbh).isNull()) << "a cleared number must not come back";
     EXPECT_EQ(goods(u"U1"_s, origin.zdbh).toString(), QString());
     auto q = conn().exec(u"SELECT sptxm FROM sp_sp_txmb WHERE spbh = 'U1' ORDER BY sptxm"_s);
     QStringList codes;

@@ -167,4 +167,34 @@ TEST_F(GoodsImport, InterruptRollsEverythingBack) {
     EXPECT_EQ(goodsCount(), 0);
 }
 
+// The checks report every row, so a long sheet shows its progress before the
+// first write; stopping there writes nothing.
+TEST_F(GoodsImport, CheckingReportsEachRowAndCanBeInterrupted) {
+    const auto rows = sheet({item(u"A"_s, u"甲"_s), item(u"B"_s, u"乙"_s), item(u"C"_s, u"丙"_s)});
+    QList<int> checked;
+    options.checking = [&](int n) {
+        checked << n;
+        return true;
+    };
+    EXPECT_EQ(importGoods(conn(), rows, options).imported, 3);
+    EXPECT_EQ(checked, (QList<int>{1, 2, 3}));
+    conn().execute(u"DELETE FROM sp_spb"_s);
+    options.checking = [](int n) { return n < 2; };
+    const ImportOutcome o = importGoods(conn(), rows, options);
+    EXPECT_TRUE(o.interrupted);
+    EXPECT_EQ(goodsCount(), 0);
+}
+
+// A number typed with many decimals arrives from the reader as plain digits
+// and passes the decimal check.
+TEST_F(GoodsImport, SmallNumbersPassTheDecimalCheck) {
+    auto row = item(u"A"_s, u"甲"_s);
+    row.insert(u"折扣(0到1)"_s, u"0.00005"_s);
+    row.insert(u"条码"_s, u"1234567890123456789"_s);
+    const ImportOutcome o = importGoods(conn(), sheet({row}), options);
+    ASSERT_EQ(o.ret, 0) << o.message.toStdString();
+    EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT spzk FROM sp_spb"_s).toDouble(), 0.00005);
+    EXPECT_EQ(conn().scalar(u"SELECT sptxm FROM sp_spb"_s).toString(), u"1234567890123456789"_s);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "goods/pickers/pickerforms.h"
 
+#include "goods/goodsgrids.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,19 +39,7 @@ using namespace Qt::StringLiterals;
 
 namespace ld::goods {
 
-std::vector<dataset::CustomColumn> loginCustomColumns() {
-    std::vector<dataset::CustomColumn> out;
-    for (const shell::CustomColumn& c : shell::customColumns()) {
-        if (!isCustomColumnCode(c.zdbh)) continue;
-        out.push_back({.zdbh = c.zdbh,
-                       .zdmc = c.zdmc,
-                       .zdnx = c.zdnx,
-                       .zdcd = c.zdcd.toInt(),
-                       .xskd = c.xskd.isEmpty() ? 80 : c.xskd.toInt(),
-                       .zdjzbxs = c.zdjzbxs});
-    }
-    return out;
-}
+std::vector<dataset::CustomColumn> loginCustomColumns() { return goodsCustomColumns(); }
 
 dataset::NumberFormats formatsFromGlobals() { return {gSpSz.slgs, gSpSz.djgs, gSpSz.jegs, gSpSz.tygs}; }
 
@@ -298,6 +288,11 @@ bool LinePicker::runList(const Statement& s, const QString& failure) {
             if (!caption.isEmpty()) m_grid->setColumnTitle(f, caption);
         }
         for (const dataset::CustomColumn& c : m_custom) m_grid->setColumnTitle(c.zdbh, c.zdmc);
+        if (!m_designed.empty()) {
+            std::vector<masterdata::GridColumn> shown = m_designed;
+            for (const dataset::CustomColumn& c : m_custom) shown.push_back({c.zdbh, c.zdmc, 100});
+            masterdata::showColumns(m_grid, shown);
+        }
         if (dataset::DataSet* d = m_grid->dataSet()) {
             const dataset::NumberFormats f = formatsFromGlobals();
             dataset::SetNumberFormat(*d, u"sl"_s, u"spkcxx,spkcsx,sumkcsl"_s, f);

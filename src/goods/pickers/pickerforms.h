@@ -15,6 +15,7 @@
 #include "goods/goods_ops.h"
 #include "goods/pickers/line_ops.h"
 #include "goods/pickers/pickers_ops.h"
+#include "masterdata/pickerbase.h"
 
 class QCheckBox;
 class QComboBox;
@@ -113,6 +114,9 @@ protected:
                const QString& pageCaption = {});
     // Reopens the list with a statement; failures show `failure`.
     bool runList(const Statement& s, const QString& failure);
+    // The list's designed columns in order; the custom columns follow them.
+    // Every other field of the statement stays hidden.
+    void setDesignedColumns(std::vector<masterdata::GridColumn> columns) { m_designed = std::move(columns); }
     void showEvent(QShowEvent* e) override;
     QToolButton* button(const char* name) const;
     QHBoxLayout* topRow() const { return m_top; }
@@ -121,6 +125,7 @@ protected:
 
 private:
     QString m_section;
+    std::vector<masterdata::GridColumn> m_designed;
     QHBoxLayout* m_top = nullptr;
     QTreeWidget* m_tree = nullptr;
     grid::DataGrid* m_grid = nullptr;

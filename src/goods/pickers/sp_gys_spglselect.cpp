@@ -8,6 +8,7 @@
 
 #include "goods/pickers/sp_spselect.h"
 #include "kit/grid/datagrid.h"
+#include "masterdata/pickerbase.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -31,6 +32,17 @@ Tsp_gys_spglselect_frm::Tsp_gys_spglselect_frm(QWidget* parent)
                   {"SpeedButton6", "退出&Q"}}) {
     setObjectName(u"sp_gys_spglselect_frm"_s);
     setWindowTitle(u"供应商--商品关联"_s);
+    setDesignedColumns({{u"spbh"_s, u"商品编号"_s, 60},
+                        {u"spmc"_s, u"商品名称"_s, 150},
+                        {u"spgg"_s, u"商品规格"_s, 80},
+                        {u"spflmc"_s, u"分类名称"_s, 80},
+                        {u"jydw"_s, u"交易单位"_s, 60},
+                        {u"spdj"_s, u"单价"_s, 50},
+                        {u"gyslh"_s, u"供应商料号"_s, 100},
+                        {u"sptxm"_s, u"条码"_s, 120},
+                        {u"spty"_s, u"停用"_s, 40},
+                        {u"spms"_s, u"商品描述"_s, 150},
+                        {u"bz"_s, u"备注"_s, 150}});
     for (const auto& [name, placeholder] :
          {std::pair{"Edit1", "商品编号%"}, {"Edit2", "商品名称%"}, {"Edit3", "条码%"}, {"Edit4", "供应商料号%"}}) {
         auto* e = new QLineEdit(this);
@@ -48,6 +60,7 @@ Tsp_gys_spglselect_frm::Tsp_gys_spglselect_frm(QWidget* parent)
     connect(button("SpeedButton2"), &QToolButton::clicked, this, &Tsp_gys_spglselect_frm::SpeedButton2Click);
     connect(button("SpeedButton6"), &QToolButton::clicked, this, &QDialog::close);
     connect(grid(), &QAbstractItemView::doubleClicked, this, &Tsp_gys_spglselect_frm::SpeedButton55Click);
+    masterdata::pickOnEnter(grid(), [this] { SpeedButton55Click(); });
     connect(tree(), &QTreeWidget::itemDoubleClicked, this, &Tsp_gys_spglselect_frm::TreeView1DblClick);
     const bool ok = ui::guarded(this, u"出现错误,可能是数据库连接中断引起的!"_s,
                                 [this] { goods::buildCategoryTree(tree(), shell::businessDb()); });

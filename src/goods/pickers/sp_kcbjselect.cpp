@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "kit/grid/datagrid.h"
+#include "masterdata/pickerbase.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
@@ -22,12 +23,24 @@ Tsp_kcbjselect_frm::Tsp_kcbjselect_frm(QWidget* parent)
                  u"     库存数量小于库存下限     "_s) {
     setObjectName(u"sp_kcbjselect_frm"_s);
     setWindowTitle(u"库存报警信息"_s);
+    setDesignedColumns({{u"spbh"_s, u"商品编号"_s, 60},
+                        {u"spmc"_s, u"商品名称"_s, 150},
+                        {u"spgg"_s, u"商品规格"_s, 80},
+                        {u"spflmc"_s, u"分类名称"_s, 80},
+                        {u"spdwmc"_s, u"库存单位"_s, 60},
+                        {u"spkcsx"_s, u"库存上限"_s, 70},
+                        {u"spkcxx"_s, u"库存下限"_s, 70},
+                        {u"sumkcsl"_s, u"库存数量"_s, 70},
+                        {u"sptxm"_s, u"条码"_s, 96},
+                        {u"spty"_s, u"停用"_s, 40},
+                        {u"spms"_s, u"商品描述"_s, 150}});
     topRow()->addStretch();
     connect(button("SpeedButton1"), &QToolButton::clicked, this, &Tsp_kcbjselect_frm::SpeedButton1Click);
     connect(button("SpeedButton55"), &QToolButton::clicked, this, &Tsp_kcbjselect_frm::SpeedButton55Click);
     connect(button("SpeedButton2"), &QToolButton::clicked, this, &Tsp_kcbjselect_frm::SpeedButton2Click);
     connect(button("SpeedButton6"), &QToolButton::clicked, this, &QDialog::close);
     connect(grid(), &QAbstractItemView::doubleClicked, this, &Tsp_kcbjselect_frm::SpeedButton55Click);
+    masterdata::pickOnEnter(grid(), [this] { SpeedButton55Click(); });
     connect(tree(), &QTreeWidget::itemDoubleClicked, this, &Tsp_kcbjselect_frm::TreeView1DblClick);
     const bool ok = ui::guarded(this, u"出现错误,可能是数据库连接中断引起的!"_s,
                                 [this] { goods::buildCategoryTree(tree(), shell::businessDb()); });
@@ -41,10 +54,14 @@ void Tsp_kcbjselect_frm::list(const goods::AlarmFilter& f, bool first100) {
         return;
     }
     if (first) {
-        // The layout is shared with the stock alarm report's grid of goods below their lower limit.
-        ui::guarded(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s,
-                    [this] { grid::ApplyGridLayout(shell::businessDb(), u"sp_kcbj2_frm"_s, grid(), false); });
-        grid()->setColumnTitle(u"sumkcsl"_s, u"库存数量"_s);
+        // The layout is shared with the stock alarm report's grid of goods below
+        // their lower limit. One that cannot be read means the connection is
+        // gone: the picker says so and closes.
+        if (!grid::ApplyGridLayout(shell::businessDb(), u"sp_kcbj2_frm"_s, grid(), false)) {
+            ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+            QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+            return;
+        }
         grid::SetupGridFooters(grid(), u"合计"_s, u"sumkcsl"_s, gSpSz.slgs, false);
     }
 }

@@ -17,6 +17,7 @@
 #include "goods/pickers/pickerforms.h"
 #include "goods/pickers/pickers_ops.h"
 #include "goods/pickers/sp_spfind.h"
+#include "goods/goodsgrids.h"
 #include "goods/sp_spadd.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
@@ -35,25 +36,7 @@ namespace {
 const QString kFailed = u"出现错误,可能是数据库连接中断引起的!"_s;
 const QString kSearchFailed = u"查询过程中出现错误!"_s;
 
-// The side tabs: page caption, grid name, statement with the goods code bound.
-struct SideTab {
-    const char* caption;
-    const char* grid;
-    const char* sql;
-};
-const SideTab kSideTabs[] = {
-    {"库存信息", "DBGridEh9",
-     "SELECT a.ckmc, b.kcsl AS sumkcsl FROM sp_ckb a INNER JOIN sp_spkcb b ON a.ckbh = b.ckbh WHERE b.spbh = ? "
-     "ORDER BY b.kcsl DESC"},
-    {"客户--商品关联", "DBGridEh5",
-     "SELECT a.khbh, b.wldwmc AS khmc, a.spdj, a.khlh, a.jydw, a.bz FROM sp_sp_khb a LEFT JOIN sp_wldwb b "
-     "ON a.khbh = b.wldwbh WHERE a.spbh = ? ORDER BY a.khbh"},
-    {"供应商--商品关联", "DBGridEh3",
-     "SELECT a.gysbh, b.wldwmc AS gysmc, a.spdj, a.gyslh, a.jydw, a.bz FROM sp_sp_gysb a LEFT JOIN sp_wldwb b "
-     "ON a.gysbh = b.wldwbh WHERE a.spbh = ? ORDER BY a.gysbh"},
-    {"多条码", "DBGridEh20", "SELECT sptxm FROM sp_sp_txmb WHERE spbh = ? ORDER BY sptxm"},
-    {"多单位", "DBGridEh23", "SELECT snone, dwmc, sntwo FROM sp_sp_dwb WHERE spbh = ? ORDER BY dwmc"},
-};
+const QString kLayoutFailed = u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s;
 
 }  // namespace
 
@@ -112,10 +95,9 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent, Variant variant) : QDialog(p
     right->addLayout(lower, 1);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(u"Ribsetpage"_s);
-    for (const SideTab& t : kSideTabs) {
-        auto* g = new grid::DataGrid(m_tabs);
-        g->setObjectName(QString::fromLatin1(t.grid));
-        m_tabs->addTab(g, QString::fromUtf8(t.caption));
+    for (const goods::SideTab& t : goods::goodsSideTabs()) {
+        auto* g = goods::makeSideGrid(m_tabs, t);
+        m_tabs->addTab(g, t.caption);
         m_tabGrids.push_back(g);
         m_tabCodes.emplace_back();
     }
@@ -145,7 +127,19 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent, Variant variant) : QDialog(p
             SpeedButton55Click();
         }
     });
-    connect(m_tabs, &QTabWidget::currentChanged, this, &Tsp_spselect_frm::refreshTab);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        refreshTab();
+        if (isVisible()) m_pictures->show(currentCode());
+    });
+    // Pictures are read when the operator clicks a row (or opens a picture
+    // page), not while the cursor runs down the list.
+    connect(m_grid, &QAbstractItemView::clicked, this, [this] {
+        if (isVisible()) m_pictures->show(currentCode());
+    });
+    // Enter picks while "选中&S" is offered; in browse mode it does nothing.
+    masterdata::pickOnEnter(
+        m_grid, [this] { SpeedButton55Click(); },
+        [this] { return !findChild<QToolButton*>(u"SpeedButton55"_s)->isHidden(); });
     if (!copy) applyRights();
     if (!ui::guarded(this, kFailed, [this] { setUp(); })) QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
 }
@@ -184,25 +178,13 @@ void Tsp_spselect_frm::runList(const goods::Statement& s) {
     m_list = s;
     m_grid->setQuery(shell::businessDb(), s.sql, s.values);
     if (first) {
-        for (const QString& f : m_grid->fields()) {
-            const QString caption = goods::goodsCaption(f);
-            if (!caption.isEmpty()) m_grid->setColumnTitle(f, caption);
-        }
-        for (const char* hidden : {"id", "spflbh", "cj_rbh", "xg_rbh"}) m_grid->setFieldShown(QString::fromLatin1(hidden), false);
-        for (const dataset::CustomColumn& c : m_custom) {
-            if (m_grid->columnOf(c.zdbh) >= 0) m_grid->setColumnTitle(c.zdbh, c.zdmc);
-        }
-        if (dataset::DataSet* d = m_grid->dataSet()) {
-            const dataset::NumberFormats f = goods::formatsFromGlobals();
-            dataset::SetNumberFormat(*d, u"sl"_s, u"spkcxx,spkcsx,sphlkcl"_s, f);
-            dataset::SetNumberFormat(*d, u"dj"_s, u"spcbj,spjj,spbj,spzdbj,sppfj,spsj"_s, f);
-            dataset::SetNumberFormat(*d, u"common"_s, u"spzk"_s, f);
-        }
-        m_grid->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
-        grid::ApplyGridLayout(shell::businessDb(), u"sp_sp_frm"_s, m_grid, false);
-        grid::SetupGridSorting(m_grid, {}, u"ado"_s, true);
-        grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
-        connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tsp_spselect_frm::refreshTab);
+        goods::setUpGoodsGrid(m_grid, m_custom, true);
+        if (!grid::ApplyGridLayout(shell::businessDb(), u"sp_sp_frm"_s, m_grid, false)) layoutFailed();
+        goods::addGoodsFooters(m_grid, m_custom);
+        connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+            m_pictures->show(QString());
+            refreshTab();
+        });
         const bool maintains = m_variant == Variant::Copy ||
                                !findChild<QToolButton*>(u"SpeedButton2"_s)->isHidden() ||
                                !findChild<QToolButton*>(u"SpeedButton3"_s)->isHidden() ||
@@ -233,17 +215,25 @@ dataset::DataSet* Tsp_spselect_frm::currentRow() const {
 
 void Tsp_spselect_frm::refreshTab() {
     const QString code = currentCode();
-    if (isVisible()) m_pictures->show(code);
     const int page = m_tabs->currentIndex();
     if (page < 0 || page >= int(m_tabCodes.size()) || code.isEmpty()) return;
     if (m_tabCodes[page] == code) return;
     try {
-        m_tabGrids[page]->setQuery(shell::businessDb(), QString::fromLatin1(kSideTabs[page].sql), {code});
+        if (!goods::loadSideGrid(m_tabGrids[page], goods::goodsSideTabs()[page], code)) layoutFailed();
         m_tabCodes[page] = code;
     } catch (const std::exception& e) {
         ui::logFault(e);
         m_tabCodes[page].clear();
     }
+}
+
+// A saved column layout that cannot be read means the connection is gone:
+// the picker says so and closes instead of showing a half-laid-out list.
+void Tsp_spselect_frm::layoutFailed() {
+    if (m_closing) return;
+    m_closing = true;
+    ui::information(this, kLayoutFailed);
+    QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
 }
 
 void Tsp_spselect_frm::showEvent(QShowEvent* e) {
@@ -422,7 +412,7 @@ Tsp_txmselect_frm::Tsp_txmselect_frm(QWidget* parent) : QDialog(parent) {
     auto* boxLay = new QVBoxLayout(box);
     m_list = new QTableWidget(0, 2, box);
     m_list->setObjectName(u"DBGridEh1"_s);
-    m_list->setHorizontalHeaderLabels({u"条码"_s, QString()});
+    m_list->setHorizontalHeaderLabels({u"条码"_s, u"选择"_s});
     m_list->setColumnWidth(0, 158);
     m_list->setColumnWidth(1, 40);
     boxLay->addWidget(m_list);
@@ -441,6 +431,7 @@ Tsp_txmselect_frm::Tsp_txmselect_frm(QWidget* parent) : QDialog(parent) {
     connect(findChild<QToolButton*>(u"SpeedButton3"_s), &QToolButton::clicked, this, &Tsp_txmselect_frm::SpeedButton3Click);
     connect(findChild<QToolButton*>(u"SpeedButton4"_s), &QToolButton::clicked, this, &Tsp_txmselect_frm::SpeedButton4Click);
     connect(findChild<QToolButton*>(u"SpeedButton5"_s), &QToolButton::clicked, this, &Tsp_txmselect_frm::SpeedButton5Click);
+    masterdata::pickOnEnter(m_list, [this] { SpeedButton1Click(); });
 }
 
 void Tsp_txmselect_frm::fill(const QString& own, const QStringList& extra) {

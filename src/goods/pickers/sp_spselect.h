@@ -69,6 +69,8 @@ private:
     void applyRights();
     void openEntry(const QString& mode);
     void refreshTab();
+    void layoutFailed();
+    bool m_closing = false;
     bool pickBarcodes(const ld::goods::GoodsPick& g, const ld::goods::LineRules& r,
                       const ld::goods::LineSources& s);
 

@@ -4,6 +4,10 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QLineEdit>
@@ -60,16 +64,26 @@ public:
         setObjectName(u"sp_txmxxsz_frm"_s);
         setWindowTitle(u"设置"_s);
         auto* root = new QVBoxLayout(this);
-        m_count = new QLineEdit(this);
+        auto* defaults = new QGroupBox(u"默认项"_s, this);
+        auto* defaultsRow = new QHBoxLayout(defaults);
+        auto* countLabel = new QLabel(u"打印数量"_s, defaults);
+        m_count = new QLineEdit(defaults);
         m_count->setObjectName(u"Edit92"_s);
-        root->addWidget(m_count);
+        countLabel->setBuddy(m_count);
+        defaultsRow->addWidget(countLabel);
+        defaultsRow->addWidget(m_count);
+        root->addWidget(defaults);
+        auto* prices = new QGroupBox(u"单价"_s, this);
+        auto* priceGrid = new QGridLayout(prices);
         const char* captions[] = {"商品成本价", "商品进价", "商品报价", "商品最低报价", "商品批发价", "商品零售价", "0"};
         for (int i = 0; i < 7; ++i) {
-            auto* r = new QRadioButton(QString::fromUtf8(captions[i]), this);
+            auto* r = new QRadioButton(QString::fromUtf8(captions[i]), prices);
             r->setObjectName(u"RadioButton%1"_s.arg(i + 1));
-            root->addWidget(r);
+            priceGrid->addWidget(r, i / 4, i % 4);
+            r->installEventFilter(this);
             m_sources.push_back(r);
         }
+        root->addWidget(prices);
         auto* row = new QHBoxLayout;
         root->addLayout(row);
         connect(goods::addToolButton(this, row, "SpeedButton1", u"确定&Y"_s), &QToolButton::clicked, this,
@@ -86,6 +100,19 @@ public:
     }
 
     goods::LabelOutcome saved;
+
+protected:
+    // Enter on a price button saves, as in the quantity box.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched)) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                save();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
 
 private:
     void save() {
@@ -294,11 +321,10 @@ Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
         while (q.next()) units->units << q.text(u"dwmc"_s);
     });
     m_grid->setItemDelegateForColumn(m_grid->columnOf(u"spdwmc"_s), units);
-    if (!ui::guarded(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s,
-                     [this] { grid::ApplyGridLayout(shell::businessDb(), kKey, m_grid, false); }) ||
-        !unitsLoaded) {
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-    }
+    // A layout that cannot be read means the connection is gone: say so and close.
+    const bool layoutRead = grid::ApplyGridLayout(shell::businessDb(), kKey, m_grid, false);
+    if (!layoutRead) ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+    if (!layoutRead || !unitsLoaded) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     grid::SetupGridSorting(m_grid, {}, u"cli"_s, true);
     grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
     grid::SetupGridFooters(m_grid, u"合计"_s, u"sl"_s, gSpSz.slgs, false);

@@ -6,32 +6,112 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
 
 namespace ld::office {
 
-int Sheet::columnCount() const {
-    size_t n = 0;
-    for (const auto& r : rows) n = std::max(n, r.size());
-    return int(n);
+namespace {
+
+const Cell* findCell(const std::vector<Cell>& row, int column) {
+    const auto it = std::lower_bound(row.begin(), row.end(), column,
+                                     [](const Cell& c, int col) { return c.column < col; });
+    return it != row.end() && it->column == column ? &*it : nullptr;
 }
 
-QVariant Sheet::cell(int row, int column) const {
-    if (row < 0 || row >= int(rows.size()) || column < 0 || column >= int(rows[row].size())) return {};
-    return rows[row][column];
-}
-
-QString Sheet::text(int row, int column) const {
-    const QVariant v = cell(row, column);
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
+QString textOf(const Cell& c) {
+    if (!c.typed.isEmpty()) return c.typed;
+    const QVariant& v = c.value;
+    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(u"yyyy-MM-dd"_s);
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
     return v.toString();
 }
 
+bool isPlainDecimal(QStringView s) {
+    qsizetype i = s.startsWith(u'-') ? 1 : 0;
+    bool digits = false, point = false;
+    for (; i < s.size(); ++i) {
+        if (s[i].isDigit())
+            digits = true;
+        else if (s[i] == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+}  // namespace
+
+QString typedNumber(QStringView written, double value) {
+    // A file that holds the digits plainly keeps every one of them (a long
+    // barcode); otherwise the shortest digits that give the same number back,
+    // written without an exponent, which is what the sheet showed.
+    if (isPlainDecimal(written)) {
+        QString s = written.toString();
+        if (s.contains(u'.')) {
+            while (s.endsWith(u'0')) s.chop(1);
+            if (s.endsWith(u'.')) s.chop(1);
+        }
+        if (s == u"-0"_s) s = u"0"_s;
+        return s;
+    }
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QVariant Sheet::cell(int row, int column) const {
+    if (row < 0 || row >= int(rows.size())) return {};
+    const Cell* c = findCell(rows[row], column);
+    return c ? c->value : QVariant();
+}
+
+QString Sheet::text(int row, int column) const {
+    if (row < 0 || row >= int(rows.size())) return {};
+    const Cell* c = findCell(rows[row], column);
+    return c ? textOf(*c) : QString();
+}
+
+std::vector<QStringList> Sheet::texts(int maxColumns) const {
+    std::vector<QStringList> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (const Cell& c : row) {
+            if (c.column >= maxColumns) break;
+            while (cells.size() < c.column) cells.append(QString());
+            cells.append(textOf(c));
+        }
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
 namespace {
+
+// Keeps a cell that holds a value; rows are added only up to it.
+void put(Sheet& sheet, int row, int column, QVariant value, QString typed = {}) {
+    if (!value.isValid()) return;
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) return;
+    if (int(sheet.rows.size()) <= row) sheet.rows.resize(row + 1);
+    auto& cells = sheet.rows[row];
+    Cell c{.column = column, .value = std::move(value), .typed = std::move(typed)};
+    if (cells.empty() || cells.back().column < column) {
+        cells.push_back(std::move(c));
+    } else {
+        // Cells come in column order in every file written by a spreadsheet;
+        // a file that repeats or reorders them keeps the last one written.
+        const auto it = std::lower_bound(cells.begin(), cells.end(), column,
+                                         [](const Cell& x, int col) { return x.column < col; });
+        if (it != cells.end() && it->column == column)
+            *it = std::move(c);
+        else
+            cells.insert(it, std::move(c));
+    }
+    sheet.columns = std::max(sheet.columns, column + 1);
+}
 
 const QString kUnreadable = u"无法读取该文件,它不是有效的Excel工作簿或已经损坏!"_s;
 
@@ -73,34 +153,33 @@ Workbook readXls(const QString& path) {
         unsigned int rows = 0;
         unsigned short cols = 0;
         if (freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) return failed(kUnreadable);
-        sheet.rows.resize(rows);
         for (unsigned int r = 0; r < rows; ++r) {
-            auto& out = sheet.rows[r];
-            out.resize(cols);
             for (unsigned short c = 0; c < cols; ++c) {
                 FreeXL_CellValue v{};
                 if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) continue;
                 switch (v.type) {
                     case FREEXL_CELL_INT:
-                        out[c] = double(v.value.int_value);
+                        put(sheet, int(r), c, double(v.value.int_value), QString::number(v.value.int_value));
                         break;
                     case FREEXL_CELL_DOUBLE:
-                        out[c] = v.value.double_value;
+                        put(sheet, int(r), c, v.value.double_value,
+                            typedNumber(QStringView(), v.value.double_value));
                         break;
                     case FREEXL_CELL_TEXT:
                     case FREEXL_CELL_SST_TEXT:
                     case FREEXL_CELL_TIME:
-                        if (v.value.text_value) out[c] = QString::fromUtf8(v.value.text_value);
+                        if (v.value.text_value) put(sheet, int(r), c, QString::fromUtf8(v.value.text_value));
                         break;
                     case FREEXL_CELL_DATE:
                         if (v.value.text_value)
-                            out[c] =
-                                QDate::fromString(QString::fromUtf8(v.value.text_value), u"yyyy-MM-dd"_s);
+                            put(sheet, int(r), c,
+                                QDate::fromString(QString::fromUtf8(v.value.text_value), u"yyyy-MM-dd"_s));
                         break;
                     case FREEXL_CELL_DATETIME:
                         if (v.value.text_value)
-                            out[c] = QDateTime::fromString(QString::fromUtf8(v.value.text_value),
-                                                           u"yyyy-MM-dd HH:mm:ss"_s);
+                            put(sheet, int(r), c,
+                                QDateTime::fromString(QString::fromUtf8(v.value.text_value),
+                                                      u"yyyy-MM-dd HH:mm:ss"_s));
                         break;
                     default:
                         break;
@@ -268,17 +347,23 @@ Workbook readXlsx(const QString& path) {
         if (!zip.read(targets.value(rid), &sheetXml)) return failed(kUnreadable);
         QXmlStreamReader x(sheetXml);
         int rowIndex = -1;
+        int lastColumn = -1;
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement() && x.name() == u"row"_s) {
                 bool ok = false;
                 const int r = x.attributes().value(u"r"_s).toInt(&ok);
                 rowIndex = ok && r > 0 ? r - 1 : rowIndex + 1;
-                if (rowIndex > 1048576) return failed(kUnreadable);
-                if (int(sheet.rows.size()) <= rowIndex) sheet.rows.resize(rowIndex + 1);
+                lastColumn = -1;
+                if (rowIndex >= 1048576) return failed(kUnreadable);
             } else if (x.isStartElement() && x.name() == u"c"_s && rowIndex >= 0) {
-                const QString type = x.attributes().value(u"t"_s).toString();
-                const int col = columnOfReference(x.attributes().value(u"r"_s));
+                const QXmlStreamAttributes attributes = x.attributes();
+                const QString type = attributes.value(u"t"_s).toString();
+                // A cell without a reference follows the one before it.
+                const QStringView ref = attributes.value(u"r"_s);
+                int col = ref.isEmpty() ? lastColumn + 1 : columnOfReference(ref);
+                if (col >= 16384) col = -1;
+                if (col >= 0) lastColumn = col;
                 QString v;
                 QString inlineText;
                 while (!x.atEnd()) {
@@ -291,17 +376,16 @@ Workbook readXlsx(const QString& path) {
                         break;
                 }
                 if (col < 0) continue;
-                auto& row = sheet.rows[rowIndex];
-                if (int(row.size()) <= col) row.resize(col + 1);
                 if (type == u"s"_s) {
                     const int i = v.toInt();
-                    if (i >= 0 && i < shared.size()) row[col] = shared[i];
+                    if (i >= 0 && i < shared.size()) put(sheet, rowIndex, col, shared[i]);
                 } else if (type == u"inlineStr"_s) {
-                    row[col] = inlineText;
+                    put(sheet, rowIndex, col, inlineText);
                 } else if (type == u"str"_s) {
-                    row[col] = v;
+                    put(sheet, rowIndex, col, v);
                 } else if (!v.isEmpty()) {
-                    row[col] = v.toDouble();
+                    const double d = v.toDouble();
+                    put(sheet, rowIndex, col, d, typedNumber(v.trimmed(), d));
                 }
             }
         }

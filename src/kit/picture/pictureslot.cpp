@@ -23,6 +23,7 @@ namespace {
 const QString kClickHint = u"单击查看清晰图片"_s;
 std::function<QString(QWidget*)> g_chooser;
 int g_timeout = 16000;
+constexpr qint64 kMaxDownloadBytes = 20 * 1024 * 1024;
 }  // namespace
 
 PictureSlot::PictureSlot(QWidget* parent) : QFrame(parent) {
@@ -187,6 +188,11 @@ void Ttpthread::start(PictureSlot* slot, const QString& address) {
     request.setTransferTimeout(g_timeout);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = manager->get(request);
+    // A picture larger than any goods photo is not a picture: the download
+    // stops there instead of filling memory.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxDownloadBytes) reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish] {
         reply->deleteLater();
         const bool ok = reply->error() == QNetworkReply::NoError;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QTableView>
+#include <QTest>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include "goods/pickers/sp_kcbjselect.h"
 #include "goods/pickers/sp_spselect02.h"
 #include "goods/pickers/sp_txmxx.h"
+#include "goods/sp_sp.h"
 #include "goods/sp_spadd.h"
 #include "kit/picture/pictureslot.h"
 #include "kit/grid/exportgrid.h"
@@ -724,3 +727,190 @@ TEST_F(PickerDb, LabelsExportWithoutPicturesUnderTheirName) {
 }
 
 }  // namespace
+
+namespace {
+
+bool hasChinese(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff; });
+}
+
+// Every shown column of every grid in `form` is titled in Chinese: a title
+// that is a field code ("ckmc", "spdj") or empty is what the operator must
+// never see. Tab pages are visited one by one, so the grids they load on
+// showing are checked with their rows.
+void expectChineseTitles(QWidget* form, const char* where) {
+    const auto check = [&] {
+        for (QTableView* view : form->findChildren<QTableView*>()) {
+            const QAbstractItemModel* model = view->model();
+            if (!model || !view->isVisibleTo(form)) continue;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (view->isColumnHidden(c)) continue;
+                const QString title = model->headerData(c, Qt::Horizontal).toString();
+                EXPECT_TRUE(hasChinese(title)) << where << ": " << view->objectName().toStdString() << " column "
+                                               << c << " is titled \"" << title.toStdString() << "\"";
+            }
+        }
+    };
+    check();
+    for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            check();
+        }
+        tabs->setCurrentIndex(0);
+    }
+}
+
+}  // namespace
+
+class GoodsScreens : public PickerDb {
+protected:
+    void SetUp() override {
+        PickerDb::SetUp();
+        addGoods(2);
+        conn().execute(u"UPDATE sp_spb SET spkcxx = 10"_s);
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('CK0001', '总仓')"_s);
+        conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('CK0001', 'G0001', 3)"_s);
+        conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc) VALUES ('S1', '甲供应商'), ('K1', '乙客户')"_s);
+        conn().execute(u"INSERT INTO sp_sp_gysb (spbh, gysbh, spdj, gyslh, jydw, bz) VALUES "
+                       "('G0001', 'S1', 12.5, 'L-1', '箱', '常买'), ('G0000', 'S1', 2, 'L-2', '个', '')"_s);
+        conn().execute(u"INSERT INTO sp_sp_khb (spbh, khbh, spdj, khlh, jydw, bz) VALUES "
+                       "('G0001', 'K1', 15, 'C-1', '箱', '')"_s);
+        conn().execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('G0001', 'EXTRA1')"_s);
+        conn().execute(u"INSERT INTO sp_sp_dwb (spbh, snone, dwmc, sntwo) VALUES ('G0001', 1, '箱', 12)"_s);
+        gGlBs.gysbh = u"S1"_s;
+        gGlBs.gysms = 1;
+        gSpSpbs.spxzms = goods::kPickPriced;
+        gSpSpbs.qtxzms = 1;
+        gSpSpbs.dj = u"2"_s;
+        gSpSpbs.sl = u"1"_s;
+        gSpSpbs.zk = u"1"_s;
+    }
+};
+
+TEST_F(GoodsScreens, EveryGridColumnHasAChineseTitle) {
+    {
+        Tsp_sp_frm list;
+        list.resize(1200, 760);
+        list.show();
+        expectChineseTitles(&list, "goods list");
+    }
+    {
+        Tsp_spadd_frm form;
+        form.Mode = u"update"_s;
+        form.Rows = {u"G0001"_s};
+        form.Current = 0;
+        form.prepare();
+        form.show();
+        expectChineseTitles(&form, "goods entry form");
+    }
+    sp_spselect_frm = new Tsp_spselect_frm;
+    sp_spselect_frm->show();
+    sp_spselect_frm->SpeedButton1Click();
+    expectChineseTitles(sp_spselect_frm, "goods picker");
+    {
+        Tsp_spselect02_frm copy;
+        copy.show();
+        copy.SpeedButton1Click();
+        expectChineseTitles(&copy, "copy picker");
+    }
+    {
+        Tsp_gys_spglselect_frm suppliers;
+        suppliers.show();
+        ASSERT_EQ(suppliers.grid()->rowCount(), 2);
+        expectChineseTitles(&suppliers, "supplier-goods picker");
+        // The designed columns, in their order, and nothing else.
+        EXPECT_EQ(suppliers.grid()->visibleFields(),
+                  (QStringList{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spflmc"_s, u"jydw"_s, u"spdj"_s, u"gyslh"_s,
+                               u"sptxm"_s, u"spty"_s, u"spms"_s, u"bz"_s}));
+    }
+    {
+        Tsp_kcbjselect_frm alarm;
+        alarm.show();
+        expectChineseTitles(&alarm, "stock-alarm picker");
+        EXPECT_EQ(alarm.grid()->visibleFields(),
+                  (QStringList{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spflmc"_s, u"spdwmc"_s, u"spkcsx"_s, u"spkcxx"_s,
+                               u"sumkcsl"_s, u"sptxm"_s, u"spty"_s, u"spms"_s}));
+    }
+    {
+        Tsp_txmselect_frm chooser;
+        chooser.fill(u"TX1"_s, {u"EXTRA1"_s});
+        chooser.show();
+        expectChineseTitles(&chooser, "barcode chooser");
+    }
+    {
+        Tsp_txmxx_frm labels;
+        labels.show();
+        expectChineseTitles(&labels, "label form");
+    }
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+TEST_F(GoodsScreens, SideTabsShowTheirColumnsInOrderWithTheStockSum) {
+    Tsp_sp_frm list;
+    list.show();
+    auto* grid = findRequired<ld::grid::DataGrid>(&list, u"DBGridEh1"_s);
+    grid->selectRow(0);  // newest first: G0001
+    auto* stock = findRequired<ld::grid::DataGrid>(&list, u"DBGridEh9"_s);
+    EXPECT_EQ(stock->visibleFields(), (QStringList{u"ckmc"_s, u"sumkcsl"_s}));
+    EXPECT_EQ(stock->footerText(u"sumkcsl"_s, 1), u"3"_s);
+    findRequired<QTabWidget>(&list, u"Ribsetpage"_s)->setCurrentWidget(findRequired<QWidget>(&list, u"TabSheet4"_s));
+    auto* suppliers = findRequired<ld::grid::DataGrid>(&list, u"DBGridEh3"_s);
+    EXPECT_EQ(suppliers->visibleFields(),
+              (QStringList{u"gysbh"_s, u"gysmc"_s, u"spdj"_s, u"jydw"_s, u"gyslh"_s, u"bz"_s}));
+    ASSERT_EQ(suppliers->rowCount(), 1);
+    EXPECT_EQ(suppliers->dataSet()->text(0, suppliers->dataSet()->fieldIndex(u"gysmc"_s)), u"甲供应商"_s);
+}
+
+// Enter in the list picks in every picker that offers "选中&S", and confirms
+// in the barcode chooser; in the browse mode of the goods picker it picks nothing.
+TEST_F(GoodsScreens, EnterPicksInEveryPicker) {
+    const auto enterOn = [](ld::grid::DataGrid* grid) {
+        grid->setFocus();
+        grid->selectRow(0);
+        QTest::keyClick(grid, Qt::Key_Return);
+    };
+    sp_spselect_frm = new Tsp_spselect_frm;
+    sp_spselect_frm->show();
+    sp_spselect_frm->SpeedButton1Click();
+    enterOn(sp_spselect_frm->grid());
+    ASSERT_EQ(lines.rowCount(), 1) << "goods picker";
+    EXPECT_EQ(lines.text(0, lines.fieldIndex(u"spbh"_s)), u"G0001"_s);
+    {
+        Tsp_gys_spglselect_frm suppliers;
+        suppliers.show();
+        enterOn(suppliers.grid());
+        EXPECT_EQ(lines.rowCount(), 2) << "supplier-goods picker";
+    }
+    {
+        Tsp_kcbjselect_frm alarm;
+        alarm.show();
+        enterOn(alarm.grid());
+        EXPECT_EQ(lines.rowCount(), 3) << "stock-alarm picker";
+    }
+    delete sp_spselect_frm.data();
+    gSpSpbs.spxzms = goods::kPickBrowse;
+    sp_spselect_frm = new Tsp_spselect_frm;
+    sp_spselect_frm->show();
+    enterOn(sp_spselect_frm->grid());
+    EXPECT_EQ(lines.rowCount(), 3) << "browse mode picks nothing";
+
+    dataset::DataSet labelLines;
+    goods::addLabelFields(labelLines, {}, {u"0.##"_s, u"0.##"_s, u"0.##"_s, u"0.######"_s});
+    gPickTarget = &labelLines;
+    delete sp_spselect_frm.data();
+    gSpSpbs.spxzms = goods::kPickLabels;
+    sp_spselect_frm = new Tsp_spselect_frm;
+    sp_spselect_frm->show();
+    sp_spselect_frm->SpeedButton1Click();
+    sp_spselect_frm->grid()->selectRow(0);  // G0001, own barcode and one extra
+    QTimer::singleShot(0, [] {
+        ASSERT_TRUE(sp_txmselect_frm);
+        auto* list = findRequired<QTableView>(sp_txmselect_frm, u"DBGridEh1"_s);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    QTest::keyClick(sp_spselect_frm->grid(), Qt::Key_Return);
+    ASSERT_EQ(labelLines.rowCount(), 1) << "the chooser confirms the ticked own barcode";
+    EXPECT_EQ(labelLines.text(0, labelLines.fieldIndex(u"sptxm"_s)), u"TX1"_s);
+}

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "biff8writer.h"
+#include "xlsxfile.h"
 #include "kit/office/export.h"
 #include "kit/office/workbook.h"
 
@@ -61,6 +62,71 @@ TEST(WorkbookImport, ReadsXlsRowsByColumn) {
     EXPECT_FALSE(s.cell(2, 3).isValid());
     EXPECT_FALSE(s.cell(9, 9).isValid());
     EXPECT_EQ(wb.sheets[1].text(0, 0), u"x"_s);
+}
+
+// A number cell reads back as the operator typed it: never an exponent, never
+// fewer digits than the file holds.
+struct TypedNumberCase {
+    const char* name;
+    const char* written;  // the cell's <v> as a spreadsheet stores it
+    const char* text;
+};
+class TypedNumbers : public ::testing::TestWithParam<TypedNumberCase> {};
+TEST_P(TypedNumbers, XlsxCellReadsAsTyped) {
+    const auto& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"n.xlsx"_s);
+    writeFile(path, ld::test::makeXlsx(QByteArray("<row r=\"1\"><c r=\"B1\"><v>") + c.written + "</v></c></row>"));
+    const Workbook wb = readWorkbook(path);
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    EXPECT_EQ(wb.sheets[0].text(0, 1), QString::fromLatin1(c.text));
+    EXPECT_EQ(wb.sheets[0].cell(0, 1).typeId(), QMetaType::Double);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cells, TypedNumbers,
+    ::testing::Values(TypedNumberCase{"small_fraction_with_noise", "5.0000000000000002E-5", "0.00005"},
+                      TypedNumberCase{"long_barcode_digits", "1234567890123456789", "1234567890123456789"},
+                      TypedNumberCase{"fifteen_digits_as_exponent", "1.23456789012345E+18", "1234567890123450000"},
+                      TypedNumberCase{"trailing_zero", "3500.50", "3500.5"},
+                      TypedNumberCase{"whole", "42", "42"},
+                      TypedNumberCase{"negative", "-0.1", "-0.1"},
+                      TypedNumberCase{"tiny", "1E-10", "0.0000000001"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(WorkbookImport, XlsNumbersReadAsTyped) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"n.xls"_s);
+    writeFile(path, ld::test::makeXls({{u"S"_s, {{0, 0, 0.00005}, {0, 1, 1234567890123450000.0}, {0, 2, 2.5}}}}));
+    const Workbook wb = readWorkbook(path);
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    EXPECT_EQ(wb.sheets[0].text(0, 0), u"0.00005"_s);
+    EXPECT_EQ(wb.sheets[0].text(0, 1), u"1234567890123450000"_s);
+    EXPECT_EQ(wb.sheets[0].text(0, 2), u"2.5"_s);
+}
+
+// Styled cells without a value stretch the used range to the last column and
+// row; they must take no room and add no row or column.
+TEST(WorkbookImport, StyledEmptyCellsTakeNoRoom) {
+    QByteArray rows = ld::test::xlsxRow(1, {u"编号"_s, u"名称"_s}) + ld::test::xlsxRow(2, {u"A1"_s, u"甲"_s}) +
+                      ld::test::xlsxRow(3, {u"A2"_s, QString(), u"乙"_s});
+    for (int r = 4; r < 2004; ++r)
+        rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\" s=\"1\"/></row>";
+    rows += "<row r=\"1048576\"><c r=\"A1048576\" s=\"1\"/></row>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"styled.xlsx"_s);
+    writeFile(path, ld::test::makeXlsx(rows));
+    const Workbook wb = readWorkbook(path);
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const Sheet& s = wb.sheets[0];
+    EXPECT_EQ(s.rows.size(), 3u);
+    EXPECT_EQ(s.columnCount(), 3);
+    EXPECT_EQ(s.text(2, 2), u"乙"_s);
+    EXPECT_FALSE(s.cell(2, 1).isValid());
+    // The texts keep each row to its own cells, cut at the asked width.
+    const std::vector<QStringList> texts = s.texts(2);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], (QStringList{u"编号"_s, u"名称"_s}));
+    EXPECT_EQ(texts[2], (QStringList{u"A2"_s}));
 }
 
 struct BadFileCase {
