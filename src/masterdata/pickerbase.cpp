@@ -199,6 +199,10 @@ ListPanel::ListPanel(QWidget* parent) : QWidget(parent), m_rows(new RowSource(th
     connect(m_rows, &RowSource::currentChanged, this, &ListPanel::syncSelection);
 }
 
+// The rows were created first and would go first; the grid lets go of them
+// before either is freed.
+ListPanel::~ListPanel() { m_grid->setDataSet(nullptr); }
+
 QPushButton* ListPanel::addButton(const QString& objectName, const QString& text) {
     return masterdata::addButton(this, m_buttons, objectName, text);
 }

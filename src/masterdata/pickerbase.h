@@ -141,6 +141,7 @@ class ListPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ListPanel(QWidget* parent = nullptr);
+    ~ListPanel() override;
     RowSource* rows() const { return m_rows; }
     grid::DataGrid* grid() const { return m_grid; }
     QHBoxLayout* buttonRow() const { return m_buttons; }

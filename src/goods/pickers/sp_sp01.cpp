@@ -17,6 +17,7 @@
 #include "goods/pickers/pickerforms.h"
 #include "kit/dataset/routines.h"
 #include "kit/grid/datagrid.h"
+#include "masterdata/pickerbase.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/picture/jpeg.h"
 #include "kit/picture/pictureslot.h"
@@ -46,6 +47,27 @@ GoodsInfoSettings settingsFromGlobals() {
 }
 
 void clearSlot(picture::PictureSlot* slot) { goods::clearPictureSlot(slot); }
+
+}  // namespace
+
+namespace {
+
+// The frame's two list pages show their designed columns, titled, with the
+// count (and the stock sum) below; set again after every query, which may
+// bring the table's other fields.
+void layOutStock(grid::DataGrid* g, const QString& quantityFormat) {
+    masterdata::showColumns(g, {{u"ckmc"_s, u"仓库名称"_s, 150}, {u"sumkcsl"_s, u"库存数量"_s, 100}});
+    if (dataset::DataSet* d = g->dataSet()) d->setDisplayFormat(u"sumkcsl"_s, quantityFormat);
+    grid::SetupGridSorting(g, {}, u"ado"_s, true);
+    grid::SetupGridFooters(g, u"记录数"_s, {}, {}, false);
+    g->setFooter(u"sumkcsl"_s, 1, {.kind = grid::FooterKind::Sum, .format = quantityFormat, .bold = true});
+}
+
+void layOutBarcodes(grid::DataGrid* g) {
+    masterdata::showColumns(g, {{u"sptxm"_s, u"条码"_s, 200}});
+    grid::SetupGridSorting(g, {}, u"ado"_s, true);
+    grid::SetupGridFooters(g, u"记录数"_s, {}, {}, false);
+}
 
 }  // namespace
 
@@ -237,10 +259,12 @@ void Tsp_sp01_frm::clearAll() {
             ++m_queries;
             m_stock->setQuery(*c, u"SELECT a.ckmc, b.kcsl AS sumkcsl FROM sp_ckb a INNER JOIN sp_spkcb b "
                                   "ON a.ckbh = b.ckbh WHERE 1 = 2"_s);
+            layOutStock(m_stock, m_settings.slgs);
         }
         if (m_pages->currentIndex() == 2 && !(m_barcodes->fields().size() > 0 && m_barcodes->rowCount() == 0)) {
             ++m_queries;
             m_barcodes->setQuery(*c, u"SELECT * FROM sp_sp_txmb WHERE 1 = 2"_s);
+            layOutBarcodes(m_barcodes);
         }
     } catch (const std::exception& e) {
         ui::logFault(e);
@@ -275,9 +299,7 @@ void Tsp_sp01_frm::RefreshGoodsInfo() {
                               u"SELECT a.ckmc, b.kcsl AS sumkcsl FROM sp_ckb a INNER JOIN sp_spkcb b ON a.ckbh = b.ckbh "
                               "WHERE b.spbh = ? ORDER BY b.kcsl DESC"_s,
                               {code});
-            m_stock->setColumnTitle(u"ckmc"_s, u"仓库名称"_s);
-            m_stock->setColumnTitle(u"sumkcsl"_s, u"库存数量"_s);
-            if (dataset::DataSet* d = m_stock->dataSet()) d->setDisplayFormat(u"sumkcsl"_s, m_settings.slgs);
+            layOutStock(m_stock, m_settings.slgs);
         });
     }
     if (m_pages->currentIndex() == 2 && m_barcodeCode != code) {
@@ -285,8 +307,7 @@ void Tsp_sp01_frm::RefreshGoodsInfo() {
             m_barcodeCode = code;
             ++m_queries;
             m_barcodes->setQuery(*conn(), u"SELECT * FROM sp_sp_txmb WHERE spbh = ? ORDER BY sptxm"_s, {code});
-            for (const QString& f : m_barcodes->fields()) m_barcodes->setFieldShown(f, f == u"sptxm"_s);
-            m_barcodes->setColumnTitle(u"sptxm"_s, u"条码"_s);
+            layOutBarcodes(m_barcodes);
         });
     }
     if (m_pages->currentIndex() == 3 && m_settings.sptp != 0) {
