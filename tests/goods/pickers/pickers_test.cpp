@@ -219,7 +219,8 @@ TEST(LineAppend, LinkPriceWinsAndDiscountIsOne) {
     goods::GoodsPick g = apple();
     g.linkPrice = u"12.5"_s;
     g.spzk = u"0.8"_s;
-    const goods::LineSources s{.unit = u"箱"_s};
+    goods::LineSources s;
+    s.unit = u"箱"_s;
     ASSERT_TRUE(goods::appendGoodsLine(lines, goods::kPickPriced, g, rules("2", "3"), s).written());
     EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"dj"_s)), 12.5);
     EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"zk"_s)), 1);
