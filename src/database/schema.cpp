@@ -17,6 +17,7 @@ const std::vector<Table>& accountSetSchema() {
         append(goodsTables());
         append(stockTables());
         append(purchaseReceiptTables());
+        append(salesDeliveryTables());
         append(moneyTables());
         return t;
     }();

@@ -41,6 +41,7 @@ std::vector<Table> masterdataTables();
 std::vector<Table> goodsTables();
 std::vector<Table> stockTables();
 std::vector<Table> purchaseReceiptTables();
+std::vector<Table> salesDeliveryTables();
 std::vector<Table> moneyTables();
 
 const Table* findTable(const QString& name);

@@ -185,6 +185,39 @@ QString warehouseName(db::Connection& c, const QStringList& tables, const QStrin
     return v.isValid() ? v.toString() : fallback;
 }
 
+// The cost of one stock unit of each goods item before a movement, valued as
+// the cost method values stock: the goods' cost or purchase price for the two
+// fixed methods, the stock row's own unit cost otherwise. Base currency.
+class LineCosts {
+public:
+    LineCosts(db::Connection& c, const QString& method, const QStringList& goods) {
+        if (method == u"商品成本价"_s) m_column = u"spcbj"_s;
+        else if (method == u"商品进价"_s) m_column = u"spjj"_s;
+        if (m_column.isEmpty()) return;
+        QStringList codes = goods;
+        codes.removeAll(QString());
+        codes.removeDuplicates();
+        if (codes.isEmpty()) return;
+        QStringList marks;
+        QVariantList args;
+        for (const QString& g : codes) {
+            marks << u"?"_s;
+            args << g;
+        }
+        auto q = c.exec(u"SELECT spbh, "_s + m_column + u" AS price FROM sp_spb WHERE spbh IN ("_s +
+                            marks.join(u", "_s) + u")"_s,
+                        args);
+        while (q.next()) m_prices.insert(q.text(u"spbh"_s), q.number(u"price"_s));
+    }
+    double of(const QString& spbh, const StockRow& before) const {
+        return m_column.isEmpty() ? before.kcdj : m_prices.value(spbh, 0.0);
+    }
+
+private:
+    QString m_column;
+    QHash<QString, double> m_prices;
+};
+
 struct Header {
     QString ckbh;
     QString ckmc;
@@ -233,14 +266,15 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
                            tables.contains(k.sourceLineTable);
     const QDateTime now = c.serverTime();
 
+    const bool writesCost = !k.lineCostColumn.isEmpty();
     QString sql = u"SELECT id, spbh, spdwmc, sl"_s + (hasAmount ? u", je"_s : QString()) +
                   (hasSource ? u", ydid"_s : QString()) + u" FROM "_s + k.lineTable + u" WHERE djbh = ? ORDER BY id"_s;
-    struct Line { QString spbh, unit; double sl, je; QVariant ydid; };
+    struct Line { qint64 id; QString spbh, unit; double sl, je; QVariant ydid; };
     std::vector<Line> lines;
     {
         auto q = c.exec(sql, {djbh});
         while (q.next()) {
-            lines.push_back({q.text(u"spbh"_s), q.text(u"spdwmc"_s), q.number(u"sl"_s),
+            lines.push_back({q.value(u"id"_s).toLongLong(), q.text(u"spbh"_s), q.text(u"spdwmc"_s), q.number(u"sl"_s),
                              hasAmount ? q.number(u"je"_s) : 0.0, hasSource ? q.value(u"ydid"_s) : QVariant()});
         }
     }
@@ -255,6 +289,8 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     StockBook book;
     book.lock(c, touched);
     const UnitFactors factors(c, goods);
+    const LineCosts costs = writesCost ? LineCosts(c, method, goods) : LineCosts(c, QString(), {});
+    QMap<double, QVariantList> linesByCost;  // one update per distinct cost
     RowBatch ledger = ledgerBatch();
     RowBatch record = recordBatch();
     for (const Line& l : lines) {
@@ -262,6 +298,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         const StockKey key{h.ckbh, l.spbh};
         const double delta = k.sign * l.sl * factors.of(l.spbh, l.unit);
         const StockRow before = book.row(key);
+        if (writesCost) linesByCost[costs.of(l.spbh, before)] << l.id;
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
         if (keepsCost && delta > 0) {
@@ -279,6 +316,13 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     }
     book.write(c);
     ledger.write(c);
+    for (auto it = linesByCost.cbegin(); it != linesByCost.cend(); ++it) {
+        QStringList marks;
+        for (qsizetype i = 0; i < it.value().size(); ++i) marks << u"?"_s;
+        c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = ? WHERE id IN ("_s +
+                      marks.join(u", "_s) + u")"_s,
+                  QVariantList{it.key()} + it.value());
+    }
 
     if (hasSource) {
         for (const Line& l : lines) {
@@ -354,6 +398,8 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
     }
     book.write(c);
     ledger.write(c);
+    if (!k.lineCostColumn.isEmpty())
+        c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh});
     c.execute(u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh});
     return {.ret = 0};
 }
@@ -364,7 +410,8 @@ ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const Q
     if (!isPlainIdentifier(k.headerTable) || !isPlainIdentifier(k.lineTable) ||
         !isPlainIdentifier(k.warehouseColumn) ||
         (!k.sourceLineTable.isEmpty() &&
-         (!isPlainIdentifier(k.sourceLineTable) || !isPlainIdentifier(k.sourceQuantityColumn)))) {
+         (!isPlainIdentifier(k.sourceLineTable) || !isPlainIdentifier(k.sourceQuantityColumn))) ||
+        (!k.lineCostColumn.isEmpty() && !isPlainIdentifier(k.lineCostColumn))) {
         throw db::DbError(u"单据类型的表名不合法: "_s + k.code);
     }
     const HeaderState s = lockHeader(c, k.headerTable, djbh);
@@ -419,13 +466,6 @@ ProcedureResult getStockUnitCost(db::Connection& c, const QString& ckmc, const Q
 void registerBuiltinProcedures() {
     static std::once_flag once;
     std::call_once(once, [] {
-        registerStockKind({.code = u"cgjh"_s,
-                           .ledgerType = u"采购进货"_s,
-                           .headerTable = u"sp_cgjhb"_s,
-                           .lineTable = u"sp_cgjhjlb"_s,
-                           .sign = 1,
-                           .sourceLineTable = u"sp_cgddjlb"_s,
-                           .sourceQuantityColumn = u"jhsl"_s});
         registerProcedure(u"get_kcdj"_s, [](db::Connection& c, const QVariantList& a) {
             return getStockUnitCost(c, a.value(0).toString(), a.value(1).toString());
         });

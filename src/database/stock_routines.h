@@ -19,6 +19,9 @@ struct StockKind {
     // `ydid` (empty: none), and the column raised by the line's own quantity.
     QString sourceLineTable = {};
     QString sourceQuantityColumn = {};
+    // The line column the audit writes each line's stock unit cost into
+    // (empty: none); un-audit and void empty it again.
+    QString lineCostColumn = {};
 };
 
 enum class StockOperation { Audit, Unaudit, Void };
@@ -29,7 +32,8 @@ enum class StockOperation { Audit, Unaudit, Void };
 // cost by the configured method, writes the ledger and the executed quantities.
 ProcedureResult runStockOperation(db::Connection& c, const StockKind& kind, const QString& djbh, StockOperation op);
 
-// Registers "<code>_sh", "<code>_fs" and "<code>_zf" for the kind.
+// Registers "<code>_sh", "<code>_fs" and "<code>_zf" for the kind. Document
+// kinds register theirs from their own descriptor before their first use.
 void registerStockKind(const StockKind& kind);
 
 // The stock unit cost of a goods item in a warehouse (by name), as text.

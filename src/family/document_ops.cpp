@@ -150,6 +150,7 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
 void runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, const QString& djbh,
                   bool (*allowed)(const database::HeaderState&)) {
     if (k.hasProcedures) {
+        if (k.stockSign != 0 && !database::hasProcedure(k.procedure(suffix))) registerStockRoutines(k);
         database::ProcedureResult r;
         try {
             r = database::callProcedure(c, k.procedure(suffix), {djbh});
@@ -225,6 +226,22 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
 }
 
 }  // namespace
+
+database::StockKind stockKindOf(const DocumentKind& k) {
+    return {.code = k.code,
+            .ledgerType = k.noun,
+            .headerTable = k.headerTable,
+            .lineTable = k.lineTable,
+            .sign = k.stockSign,
+            .sourceLineTable = k.sourceLineTable,
+            .sourceQuantityColumn = k.sourceQuantityColumn,
+            .lineCostColumn = k.lineCostColumn};
+}
+
+void registerStockRoutines(const DocumentKind& k) {
+    if (k.stockSign == 0 || !k.hasProcedures) return;
+    database::registerStockKind(stockKindOf(k));
+}
 
 QString settledFlag(double ze, double yje) {
     if (ze >= 0) return yje >= ze ? u"Y"_s : u"N"_s;

@@ -4,6 +4,7 @@
 #include <QVariantMap>
 #include <vector>
 
+#include "database/stock_routines.h"
 #include "family/documentkind.h"
 #include "kit/db/connection.h"
 
@@ -72,6 +73,12 @@ Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString&
                         int amountDecimals);
 Outcome voidDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                      int amountDecimals);
+// The stock routine of a stock-moving kind as its descriptor describes it,
+// and its registration under the kind's procedure names. The audit, un-audit
+// and void register the routine on first use, so no list of kinds is kept.
+database::StockKind stockKindOf(const DocumentKind& k);
+void registerStockRoutines(const DocumentKind& k);
+
 // Deletes an unaudited document with its lines; re-reads the header first.
 Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
 

@@ -331,7 +331,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
             if (!readNumber(qty->text(), &sl)) return ui::information(this, u"您输入的不是小数类型的数量!"_s);
             if (sl < -1000000) return ui::information(this, u"输入的数量太小了!"_s);
             if (sl > 1000000) return ui::information(this, u"输入的数量太大了!"_s);
-            if (sl < 0 && !ui::question(this, u"输入的数量为负数,代表商品出库,是否真的要保存?"_s)) return;
+            if (sl < 0 && !ui::question(this, u"输入的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u",是否真的要保存?"_s)) return;
             qty->setText(dataset::formatNumber(sl, ::gSpSz.slgs));
         }
         const bool hidden = m_ticks.value(u"CheckBox33"_s)->isChecked();

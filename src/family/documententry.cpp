@@ -90,6 +90,15 @@ private:
 
 void setGoodsPicker(GoodsPicker picker) { gPicker = std::move(picker); }
 
+const std::vector<SalesPerson>& salesPeople() {
+    static const std::vector<SalesPerson> people{{"Edit311", "业务员1", "zrbh", "zrxm"},
+                                                 {"Edit312", "业务员2", "kfybh", "kfyxm"},
+                                                 {"Edit313", "业务员3", "gdybh", "gdyxm"},
+                                                 {"Edit314", "业务员4", "ywybh", "ywyxm"},
+                                                 {"Edit315", "所属部门", "bmbh", "bmmc"}};
+    return people;
+}
+
 DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()),
       m_custom(std::make_unique<std::vector<dataset::CustomColumn>>(documentCustomColumns())),
@@ -280,6 +289,25 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     label(row, 3, u"手机"_s);
     edit("Edit36", row, 4, true);
     ++row;
+    if (m_kind.salespersons) {
+        // The salespersons' and department's codes stay hidden beside their names.
+        const bool shown = ::gSpSz.xsyj == 1;
+        int at = 0;
+        for (const SalesPerson& p : salesPeople()) {
+            auto* caption = new QLabel(QString::fromUtf8(p.label), this);
+            caption->setObjectName(u"Label"_s + QString::fromLatin1(p.box).mid(4));
+            g->addWidget(caption, row, at);
+            QLineEdit* box = edit(p.box, row, at + 1, true);
+            caption->setVisible(shown);
+            box->setVisible(shown);
+            at += 3;
+            if (at > 3) {
+                at = 0;
+                ++row;
+            }
+        }
+        if (at != 0) ++row;
+    }
     label(row, 0, u"税率(%)"_s);
     edit("Edit91", row, 1, false);
     label(row, 3, u"结帐方式"_s);
@@ -583,6 +611,16 @@ void DocumentEntryForm::Edit1Exit() {
     });
 }
 
+void DocumentEntryForm::takeSalesPeople(const Row& from) {
+    if (!m_kind.salespersons) return;
+    for (const SalesPerson& p : salesPeople()) {
+        m_salesCodes.insert(QString::fromLatin1(p.code), from.value(QString::fromLatin1(p.code)).toString());
+        m_edits.value(QString::fromLatin1(p.box))->setText(from.value(QString::fromLatin1(p.name)).toString());
+    }
+}
+
+QString DocumentEntryForm::salesCode(const QString& column) const { return m_salesCodes.value(column); }
+
 void DocumentEntryForm::setPartner(const QString& wldwbh) {
     m_edits.value(u"Edit3"_s)->setText(wldwbh);
     Edit3Exit();
@@ -609,6 +647,7 @@ void DocumentEntryForm::Edit3Exit() {
                    {"Edit32", "shouji"}, {"Edit52", "cz"}, {"Edit35", "zk"}};
         for (const auto& m : map)
             m_edits.value(QString::fromLatin1(m.box))->setText(r.value(QString::fromLatin1(m.column)).toString());
+        takeSalesPeople(r);
         QComboBox* contact = m_combos.value(u"ComboBox51"_s);
         contact->clear();
         if (!r.isEmpty()) {
@@ -657,6 +696,7 @@ void DocumentEntryForm::ApplyEntrySettings() {
 
 void DocumentEntryForm::ClearEntryForm() {
     for (QLineEdit* e : m_edits) e->clear();
+    m_salesCodes.clear();
     for (QComboBox* c : m_combos) c->setEditText({});
     m_combos.value(u"ComboBox51"_s)->clear();
     m_date->setDate(QDate::currentDate());
@@ -688,6 +728,7 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
                  {"Edit91", "hsl"},   {"Edit10", "bz"}};
     for (const auto& b : boxes)
         m_edits.value(QString::fromLatin1(b.box))->setText(h.value(QString::fromLatin1(b.column)).toString());
+    takeSalesPeople(h);
     if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(h.value(u"ckmc"_s).toString());
     m_combos.value(u"ComboBox92"_s)->setEditText(h.value(u"jzfs"_s).toString());
     m_combos.value(u"ComboBox93"_s)->setEditText(h.value(u"bbmc"_s).toString());
@@ -806,6 +847,14 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
         h.insert(QString::fromLatin1(f), partner.value(QString::fromLatin1(f)).toString());
     h.insert(u"wldwbh"_s, wldw->text().trimmed());
     h.insert(u"zk"_s, partner.value(u"zk"_s));
+    if (m_kind.salespersons) {
+        // The save takes the customer's salespersons as the customer record holds them now.
+        takeSalesPeople(partner);
+        for (const SalesPerson& p : salesPeople()) {
+            h.insert(QString::fromLatin1(p.code), m_salesCodes.value(QString::fromLatin1(p.code)));
+            h.insert(QString::fromLatin1(p.name), m_edits.value(QString::fromLatin1(p.box))->text());
+        }
+    }
     // The contact is the item's data, bound as an integer: its name is never parsed.
     Contact k;
     if (!contact->currentText().isEmpty()) {
@@ -861,9 +910,11 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     QString message;
     if (!m_hooks->readHeader(*this, h, total, message, focus)) return refuse(message, focus);
     if (zero && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
-    if (negative && !ui::question(this, u"存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?"_s))
+    if (negative && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
+                                            u"的意思,是否真的要保存?"_s))
         return false;
-    if (negativeAmount && !ui::question(this, u"存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?"_s))
+    if (negativeAmount && !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtSave +
+                                                  u"的意思,是否真的要保存?"_s))
         return false;
     return true;
 }

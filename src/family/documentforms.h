@@ -66,6 +66,16 @@ public:
     virtual void fillOtherMenu(DocumentEntryForm&, QMenu*) {}
 };
 
+// One salesperson (or the department) of the customer block: the box that
+// shows the name, its caption, and the header columns of code and name.
+struct SalesPerson {
+    const char* box;
+    const char* label;
+    const char* code;
+    const char* name;
+};
+const std::vector<SalesPerson>& salesPeople();
+
 // What the entry form hands the goods picker: the lines it appends to (by
 // the line protocol, so the form's before-post completes them), the pick
 // mode, the typed code whose several matches it lists (empty: the picker's
@@ -217,6 +227,8 @@ public:
     Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     const std::vector<dataset::CustomColumn>& customColumns() const { return *m_custom; }
     bool saved() const { return m_saved; }
+    // The hidden code of a salesperson or the department ("zrbh", ..., "bmbh").
+    QString salesCode(const QString& column) const;
 
     void ApplyEntrySettings();
     void ClearEntryForm();
@@ -259,6 +271,7 @@ private:
     void neighbour(int step);
     void openGoodsPicker(const QString& code, bool once, int mode = 1);
     void showLineGoods();
+    void takeSalesPeople(const Row& from);
 
     const DocumentKind& m_kind;
     std::shared_ptr<DocumentHooks> m_hooks;
@@ -269,6 +282,7 @@ private:
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
     QHash<QComboBox*, QPair<QString, QString>> m_comboSources;
+    QHash<QString, QString> m_salesCodes;
     QDateEdit* m_date = nullptr;
     grid::DataGrid* m_grid = nullptr;
     QToolBar* m_toolbar = nullptr;

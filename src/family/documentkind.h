@@ -34,6 +34,7 @@ struct DocumentForms {
     QString warehouseLabel;     // "入库仓库"
     QString dueDateLabel;       // "付款期限": the header's due date `fkqx`, empty when the kind has none
     QString partnerRole;        // "供应商": "供应商编号", "供应商名称", its messages
+    QString partnerNumberBox;   // "Edit77": the partner's own number `wldwdh`, empty when the kind keeps none
     QString defaultPriceSource; // "2"
     std::vector<FormColumn> headerColumns;  // the list's upper grid
     std::vector<FormColumn> lineColumns;    // the list's lower grid and the copy picker
@@ -57,6 +58,18 @@ struct MoneyDocumentKind {
     // Failure texts of writing and of removing the money document.
     QString saveFailure;      // "保存到付款单中时出现错误!"
     QString removeFailure;    // "处理付款单时出现错误!"
+
+    // The entry form's money section: its caption, the amount's label, the
+    // hints for audited and unaudited money documents, and the check texts.
+    QString sectionCaption;   // "付款管理"
+    QString amountLabel;      // "付款金额"
+    QString hintAudited;      // "提示:审核采购进货时,将会自动在付款单管理中生成一笔对应已审核的付款单!"
+    QString hintUnaudited;
+    QString unknownMethod;    // "没有这个支付方式,请从下拉框中选择!"
+    QString notNumber;        // "您输入的不是小数类型的付款金额!"
+    QString aboveTotal;       // "付款金额不正常,付款金额应为不大于单据总额的正数或零!"
+    QString belowTotal;       // "付款金额不正常,付款金额应为不小于单据总额的负数或零!"
+    QString belowZero = {};   // set when the amount may never be negative, even for a negative total
 };
 
 // Everything that tells one document kind from another. The management list,
@@ -79,12 +92,26 @@ struct DocumentKind {
     bool hasWarehouse = true;  // header has ckbh/ckmc
     bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh, yje, sfcw
 
-    // Stock and procedures.
+    // Stock and procedures. The sign is the one place that says which way a
+    // kind moves stock: the stock routine registered for the kind, the
+    // negative-stock checks and the questions about negative lines follow it.
     bool hasProcedures = true; // requisitions and quotations only set flags
     int stockSign = 1;         // +1 stock rises on audit, -1 it falls, 0 no stock
+    QString sourceLineTable = {};       // lines whose executed quantity follows `ydid` ("sp_cgddjlb")
+    QString sourceQuantityColumn = {};  // that executed quantity ("jhsl")
+    QString lineCostColumn = {};        // the audit writes each line's stock unit cost here ("cbj")
     QString confirmAudit;
     QString confirmUnaudit;
     QString confirmVoid;
+    // What a negative line amount means in the save's and the audit's
+    // questions: "收款" or "付款".
+    QString negativeAmountAtSave = QStringLiteral("收款");
+    QString negativeAmountAtAudit = QStringLiteral("收款");
+
+    // The customer block of sales kinds: four salespersons and the
+    // department, copied from the customer; their boxes are hidden and the
+    // list columns dropped while sales performance is off.
+    bool salespersons = false;
 
     std::optional<MoneyDocumentKind> money;
 
@@ -99,6 +126,11 @@ struct DocumentKind {
     DocumentForms forms = {};
 
     QString procedure(const char* suffix) const { return code + QString::fromLatin1(suffix); }
+    // What a negative quantity means: goods leave for a kind whose stock
+    // rises on audit and come in for one whose stock falls.
+    QString negativeQuantityMeaning() const {
+        return stockSign < 0 ? QStringLiteral("商品入库") : QStringLiteral("商品出库");
+    }
     QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
 };
 

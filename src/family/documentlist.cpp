@@ -190,6 +190,7 @@ void DocumentListForm::setupGrids() {
     }
     applyDiscountColumns();
     if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+    if (m_kind.salespersons) grid::HideSalesPerformanceColumns(m_headers, ::gSpSz.xsyj);
     grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
     grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
     grid::SetupGridFooters(m_headers, u"合计"_s, forms::presentFields(m_headers, {u"ze"_s, u"cxyje"_s}), ::gSpSz.jegs,
@@ -352,10 +353,12 @@ void DocumentListForm::SpeedButton60Click() {
         if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
         LoadDetailLines();
         if (grid::QueryHasValueBelow(m_lines, u"sl"_s, u"0"_s) &&
-            !ui::question(this, u"存在着一些商品的数量为负数,代表商品出库的意思,是否真的要审核?"_s))
+            !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
+                                    u"的意思,是否真的要审核?"_s))
             return;
         if (grid::QueryHasValueBelow(m_lines, u"je"_s, u"0"_s) &&
-            !ui::question(this, u"存在着一些商品的金额为负数,代表收款的意思,是否真的要审核?"_s))
+            !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit +
+                                    u"的意思,是否真的要审核?"_s))
             return;
         if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"-"_s : u"+"_s)) return;
         if (!m_kind.confirmAudit.isEmpty() && !ui::question(this, m_kind.confirmAudit)) return;

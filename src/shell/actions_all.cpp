@@ -3,6 +3,7 @@
 #include "masterdata/actions.h"
 #include "purchase/receipt_forms.h"
 #include "purchase/reports/receipt_report_forms.h"
+#include "sales/delivery_forms.h"
 #include "shell/session.h"
 #include "stock/sp_spkc.h"
 
@@ -15,6 +16,7 @@ void registerAllActions() {
     ld::goods::registerPickerActions();
     ld::purchase::registerReceiptActions();
     ld::purchase::registerReportActions();
+    ld::sales::registerDeliveryActions();
     ld::stock::registerActions();
 }
 

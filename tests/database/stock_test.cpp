@@ -15,6 +15,15 @@ class StockRoutines : public ld::test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        // The receipt kind registers its routines from its descriptor; here the
+        // routine itself is under test, described as the receipt describes it.
+        registerStockKind({.code = u"cgjh"_s,
+                           .ledgerType = u"采购进货"_s,
+                           .headerTable = u"sp_cgjhb"_s,
+                           .lineTable = u"sp_cgjhjlb"_s,
+                           .sign = 1,
+                           .sourceLineTable = u"sp_cgddjlb"_s,
+                           .sourceQuantityColumn = u"jhsl"_s});
         if (!conn().tables().contains(u"sp_ckb"_s)) conn().execute(u"CREATE TABLE sp_ckb (ckbh TEXT, ckmc TEXT)"_s);
         if (!conn().tables().contains(u"sp_cgddjlb"_s)) {
             conn().execute(u"CREATE TABLE sp_cgddjlb ("_s + conn().dialect().identityColumn(u"id"_s) +

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <thread>
 
+#include "database/procedures.h"
 #include "database/stock_routines.h"
 #include "family/document_ops.h"
 #include "purchase/receipt_kind.h"
+#include "sales/delivery_kind.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -234,8 +236,8 @@ TEST_F(Family, ASecondKindIsADescriptor) {
                              .headerTable = u"t_ckdb"_s, .lineTable = u"t_ckdjlb"_s,
                              .headerColumns = {u"kdrq"_s, u"ckbh"_s, u"ckmc"_s, u"bz"_s},
                              .lineColumns = {u"spbh"_s, u"spdwmc"_s, u"sl"_s, u"je"_s}, .stockSign = -1};
-    ld::database::registerStockKind({.code = issue.code, .ledgerType = u"测试出库"_s, .headerTable = u"t_ckdb"_s,
-                                     .lineTable = u"t_ckdjlb"_s, .sign = -1});
+    // Its stock routine is registered from the descriptor on first use.
+    EXPECT_FALSE(ld::database::hasProcedure(u"tckd_sh"_s));
     DocumentDraft dd;
     dd.header = {{u"kdrq"_s, QDate(2026, 5, 2)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
     dd.lines = {{0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"箱"_s}, {u"sl"_s, 1.0}, {u"je"_s, 0.0}}}};
@@ -250,8 +252,11 @@ TEST_F(Family, ASecondKindIsADescriptor) {
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 0);
 }
 
-// Several PCs at once: saves, audits, un-audits and voids in random order.
-// Afterwards stock equals the audited, unvoided lines and nothing ran twice.
+// Several PCs at once: saves, audits, un-audits and voids of receipts and
+// deliveries in random order over the same goods and warehouses. Afterwards
+// stock equals the audited, unvoided receipts in less the deliveries out,
+// nothing ran twice, and exactly the audited, unvoided delivery lines carry
+// their cost.
 TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
     const bool pg = isPostgres();
     const int workers = pg ? 8 : 3, steps = pg ? 60 : 25;
@@ -265,22 +270,24 @@ TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
         threads.emplace_back([&, w] {
             auto c = database().openAnother();
             QRandomGenerator rnd(quint32(1000 + w));
+            const DocumentKind* kinds[] = {&ld::purchase::purchaseReceiptKind(), &ld::sales::salesDeliveryKind()};
             QStringList mine;
             for (int i = 0; i < steps; ++i) {
                 const int what = mine.isEmpty() ? 0 : int(rnd.bounded(4));
                 if (what == 0) {
+                    const DocumentKind& kind = *kinds[rnd.bounded(2)];
                     DocumentDraft d;
                     const QString ck = u"0"_s + QString::number(1 + rnd.bounded(5));
                     d.header = {{u"kdrq"_s, QDate(2026, 1, 1)}, {u"ckbh"_s, ck}, {u"ckmc"_s, u""_s}, {u"cxyje"_s, 0.0}};
                     for (int l = 0; l < 3; ++l) {
                         d.lines.push_back({0, line(u"G"_s + QString::number(rnd.bounded(50)), 1 + rnd.bounded(5), 1)});
                     }
-                    const SaveResult r = saveDocument(*c, ld::purchase::purchaseReceiptKind(), d, kOperator, 2);
+                    const SaveResult r = saveDocument(*c, kind, d, kOperator, 2);
                     if (r.ok()) mine << r.djbh; else ++errors;
                     continue;
                 }
                 const QString djbh = mine[int(rnd.bounded(qsizetype(mine.size())))];
-                const auto& k = ld::purchase::purchaseReceiptKind();
+                const auto& k = *kinds[djbh.startsWith(u"XC"_s) ? 1 : 0];
                 // Refusals are expected (wrong state); faults are not.
                 const Outcome o = what == 1 ? auditDocument(*c, k, djbh, kOperator, 2)
                                   : what == 2 ? unauditDocument(*c, k, djbh, kOperator, 2)
@@ -291,13 +298,22 @@ TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
     }
     for (auto& t : threads) t.join();
     EXPECT_EQ(errors.load(), 0);
+    EXPECT_GT(count(u"SELECT COUNT(*) FROM sp_xschb WHERE sfsh = 'Y'"_s), 0);
+    EXPECT_GT(count(u"SELECT COUNT(*) FROM sp_cgjhb WHERE sfsh = 'Y'"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM (SELECT spbh, ckbh FROM sp_spkcb s WHERE ABS(s.kcsl - COALESCE(("
                     "SELECT SUM(l.sl) FROM sp_cgjhjlb l JOIN sp_cgjhb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
+                    "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0) + COALESCE(("
+                    "SELECT SUM(l.sl) FROM sp_xschjlb l JOIN sp_xschb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
                     "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0)) > 0.0001) x"_s), 0);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb"_s), count(u"SELECT COUNT(DISTINCT djbh) FROM sp_cgjhb"_s));
-    // Every audited, unvoided document has exactly its own record of what the audit did.
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb h WHERE (h.sfsh = 'Y' AND h.sfzf = 'N') <> EXISTS ("
-                    "SELECT 1 FROM sp_kcczjlb r WHERE r.djbh = h.djbh)"_s), 0);
+    for (const char* table : {"sp_cgjhb", "sp_xschb"}) {
+        const QString t = QString::fromLatin1(table);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t), count(u"SELECT COUNT(DISTINCT djbh) FROM "_s + t));
+        // Every audited, unvoided document has exactly its own record of what the audit did.
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t + u" h WHERE (h.sfsh = 'Y' AND h.sfzf = 'N') <> EXISTS ("
+                        "SELECT 1 FROM sp_kcczjlb r WHERE r.djbh = h.djbh)"_s), 0) << table;
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_xschjlb l JOIN sp_xschb h ON h.djbh = l.djbh WHERE "
+                    "(h.sfsh = 'Y' AND h.sfzf = 'N') <> (l.cbj IS NOT NULL)"_s), 0);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <functional>
+
+#include "family/documentforms.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+
+namespace ld::family {
+
+// What the entry forms of trading kinds (purchase receipts, sales
+// deliveries, ...) add to the shared header from their descriptor: the
+// partner's own number, the due date and the money section whose amount an
+// audit turns into the automatic money document. A kind derives from it only
+// for its "其它信息" menu. Hooks find their boxes on the form by name, so one
+// object serves every form of the kind.
+class TradeDocumentHooks : public DocumentHooks {
+public:
+    explicit TradeDocumentHooks(const DocumentKind& kind) : m_kind(kind) {}
+    void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override;
+    void applySettings(DocumentEntryForm& f, const EntryConfig& c) override;
+    void clearHeader(DocumentEntryForm& f) override;
+    void loadHeader(DocumentEntryForm& f, const Row& h) override;
+    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) override;
+
+protected:
+    const DocumentKind& m_kind;
+};
+
+// Sets the picker parameters every line picker of an entry form reads: the
+// form's price, quantity and discount settings, its warehouse, its lines and
+// its partner-discount box.
+void setLinePickParameters(const EntryConfig* config, const QString& warehouseName, dataset::DataSet* lines,
+                           QLineEdit* discountBox);
+
+// Installs the goods picker as the one every document entry form opens.
+void installGoodsPicker();
+
+// Adds an item of the "其它信息" menu whose handler gets the entry form.
+void addMenuItem(DocumentEntryForm& f, QMenu* menu, const char* name, const QString& text,
+                 const std::function<void(DocumentEntryForm&)>& handler);
+
+// Shows a line picker of the entry form modally; the picker stays (hidden)
+// until the entry form, its parent, goes.
+template <class Picker>
+void runLinePicker(DocumentEntryForm& f, QPointer<Picker>& picker, const std::function<void(Picker*, bool)>& prepare) {
+    ui::guarded(&f, QStringLiteral("出现错误,可能是数据库连接中断引起的!"), [&] {
+        if (!f.postPendingLine()) return;
+        setLinePickParameters(&f.config(), f.warehouseName(), f.lines(), f.findChild<QLineEdit*>(QStringLiteral("Edit35")));
+        const bool created = !picker;
+        if (created) picker = new Picker(&f);
+        if (prepare) prepare(picker, created);
+        picker->exec();
+        ::gPickTarget = nullptr;
+    });
+}
+
+}  // namespace ld::family

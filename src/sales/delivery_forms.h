@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPointer>
+
+#include "family/documentforms.h"
+
+// The sales delivery's forms: each is the generic document form of its
+// role, configured by the delivery's descriptor and hooks.
+class Tsp_xschgl_frm : public ld::family::DocumentListForm {
+    Q_OBJECT
+public:
+    explicit Tsp_xschgl_frm(QWidget* parent = nullptr);
+    QDialog* createSettingsForm() override;
+    QDialog* createFindForm() override;
+    ld::family::DocumentEntryForm* newEntryForm() override;
+};
+
+class Tsp_xschgladd_frm : public ld::family::DocumentEntryForm {
+    Q_OBJECT
+public:
+    explicit Tsp_xschgladd_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_xschglsz_frm : public ld::family::DocumentSettingsForm {
+    Q_OBJECT
+public:
+    explicit Tsp_xschglsz_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_xschglfind_frm : public ld::family::DocumentFindForm {
+    Q_OBJECT
+public:
+    explicit Tsp_xschglfind_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_xschglselect_xsch_frm : public ld::family::DocumentCopyPicker {
+    Q_OBJECT
+public:
+    explicit Tsp_xschglselect_xsch_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+    ld::family::DocumentFindForm* createFindForm() override;
+};
+
+// The copy picker's search: the list search's criteria, rerunning the picker's list.
+class Tsp_xschglselect_xschfind_frm : public ld::family::DocumentFindForm {
+    Q_OBJECT
+public:
+    explicit Tsp_xschglselect_xschfind_frm(QWidget* parent = nullptr);
+};
+
+extern QPointer<Tsp_xschgl_frm> sp_xschgl_frm;
+extern QPointer<Tsp_xschgladd_frm> sp_xschgladd_frm;
+extern QPointer<Tsp_xschglsz_frm> sp_xschglsz_frm;
+extern QPointer<Tsp_xschglfind_frm> sp_xschglfind_frm;
+extern QPointer<Tsp_xschglselect_xsch_frm> sp_xschglselect_xsch_frm;
+extern QPointer<Tsp_xschglselect_xschfind_frm> sp_xschglselect_xschfind_frm;
+
+namespace ld::sales {
+// What the delivery adds to the shared trading entry form: its "其它信息" menu.
+std::shared_ptr<family::DocumentHooks> deliveryHooks();
+// Registers xsgl_xschgl.
+void registerDeliveryActions();
+}  // namespace ld::sales
