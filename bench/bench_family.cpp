@@ -1,6 +1,6 @@
-// Save plus audit of a 20-line purchase receipt against the same writes done
-// with bare SQL in one transaction, and the receipt list's newest 100 among
-// 200,000 receipts. SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST
+// Save plus audit of a 20-line purchase receipt and of a 20-line sales
+// delivery, each against the same writes done with bare SQL in one
+// transaction, and the receipt list's newest 100 among 200,000 receipts. SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST
 // (and optionally LEDGERDESK_BENCH_PGPORT) name a server.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,7 @@
 #include "datagen.h"
 #include "family/document_ops.h"
 #include "purchase/receipt_kind.h"
+#include "sales/delivery_kind.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,11 +49,10 @@ bool wantPostgres(benchmark::State& state) {
     return true;
 }
 
-void BM_SaveAndAuditReceipt(benchmark::State& state) {
+void saveAndAudit(benchmark::State& state, const ld::family::DocumentKind& kind, const QString& name) {
     const bool pg = wantPostgres(state);
     if (state.range(0) && !pg) return;
-    Target t = open(pg, u"ld_bench_family"_s);
-    const auto& kind = ld::purchase::purchaseReceiptKind();
+    Target t = open(pg, name);
     const auto draft = receiptDraft();
     for (auto _ : state) {
         const auto saved = ld::family::saveDocument(*t.conn, kind, draft, {u"00000"_s, u"bench"_s}, 2);
@@ -60,40 +60,66 @@ void BM_SaveAndAuditReceipt(benchmark::State& state) {
         if (!saved.ok() || !audited.ok()) state.SkipWithError("save or audit failed");
     }
 }
+
+void BM_SaveAndAuditReceipt(benchmark::State& state) {
+    saveAndAudit(state, ld::purchase::purchaseReceiptKind(), u"ld_bench_family"_s);
+}
 BENCHMARK(BM_SaveAndAuditReceipt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A delivery takes the goods out and writes each line's stock unit cost.
+void BM_SaveAndAuditDelivery(benchmark::State& state) {
+    saveAndAudit(state, ld::sales::salesDeliveryKind(), u"ld_bench_delivery"_s);
+}
+BENCHMARK(BM_SaveAndAuditDelivery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same rows written directly in one transaction: the sequence row, the
 // header and its lines, the stock upserts, the ledger and the audit record,
-// and the audit flags.
-void BM_BareWrites(benchmark::State& state) {
+// the line costs of a kind that keeps them, and the audit flags.
+void bareWrites(benchmark::State& state, const ld::family::DocumentKind& kind, const QString& name) {
     const bool pg = wantPostgres(state);
     if (state.range(0) && !pg) return;
-    Target t = open(pg, u"ld_bench_bare"_s);
+    Target t = open(pg, name);
     auto& c = *t.conn;
-    c.execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES ('CJ', 0, '采购进货', '')"_s);
+    c.execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '')"_s, {kind.prefix, kind.sequenceName});
+    const double moved = 2.0 * kind.stockSign;
     int serial = 0;
     for (auto _ : state) {
         ld::db::Transaction tx(c);
-        const QString djbh = u"CJ260105"_s + QString::number(++serial);
-        c.execute(u"UPDATE sp_lsh SET lsh = lsh + 1, zhdh = ? WHERE dh = 'CJ'"_s, {djbh});
+        const QString djbh = kind.prefix + u"260105"_s + QString::number(++serial);
+        c.execute(u"UPDATE sp_lsh SET lsh = lsh + 1, zhdh = ? WHERE dh = ?"_s, {djbh, kind.prefix});
         for (int i = 1; i <= 20; ++i) {
             const QString spbh = u"SP"_s + QString::number(i).rightJustified(5, u'0');
-            c.execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spdwmc, sl, dj, je) VALUES (?, ?, '个', 2, 3.5, 7)"_s,
+            c.execute(u"INSERT INTO "_s + kind.lineTable +
+                          u" (djbh, spbh, spdwmc, sl, dj, je) VALUES (?, ?, '个', 2, 3.5, 7)"_s,
                       {djbh, spbh});
-            c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('01', ?, 2) ON CONFLICT (ckbh, spbh) "
+            c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('01', ?, ?) ON CONFLICT (ckbh, spbh) "
                       "DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl"_s,
-                      {spbh});
+                      {spbh, moved});
             c.execute(u"INSERT INTO sp_spkclslsb (djbh, spbh, rksl) VALUES (?, ?, 2)"_s, {djbh, spbh});
-            c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl) VALUES ('cgjh', ?, '01', ?, 2)"_s,
-                      {djbh, spbh});
+            c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl) VALUES (?, ?, '01', ?, ?)"_s,
+                      {kind.code, djbh, spbh, moved});
         }
-        c.execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, ckbh, ze, sfsh, sfzf) VALUES (?, ?, '01', 140, 'N', 'N')"_s,
+        if (!kind.lineCostColumn.isEmpty()) {
+            c.execute(u"UPDATE "_s + kind.lineTable + u" SET "_s + kind.lineCostColumn + u" = 1.5 WHERE djbh = ?"_s,
+                      {djbh});
+        }
+        c.execute(u"INSERT INTO "_s + kind.headerTable +
+                      u" (djbh, kdrq, ckbh, ze, sfsh, sfzf) VALUES (?, ?, '01', 140, 'N', 'N')"_s,
                   {djbh, QDate(2026, 1, 5)});
-        c.execute(u"UPDATE sp_cgjhb SET sfsh = 'Y', shrbh = '00000' WHERE djbh = ?"_s, {djbh});
+        c.execute(u"UPDATE "_s + kind.headerTable + u" SET sfsh = 'Y', shrbh = '00000' WHERE djbh = ?"_s, {djbh});
         tx.commit();
     }
 }
+
+void BM_BareWrites(benchmark::State& state) {
+    bareWrites(state, ld::purchase::purchaseReceiptKind(), u"ld_bench_bare"_s);
+}
 BENCHMARK(BM_BareWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_BareDeliveryWrites(benchmark::State& state) {
+    bareWrites(state, ld::sales::salesDeliveryKind(), u"ld_bench_bare_delivery"_s);
+}
+BENCHMARK(BM_BareDeliveryWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_NewestHundredReceipts(benchmark::State& state) {
     const bool pg = wantPostgres(state);

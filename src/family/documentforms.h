@@ -64,6 +64,11 @@ public:
         return true;
     }
     virtual void fillOtherMenu(DocumentEntryForm&, QMenu*) {}
+    // Adjusts the texts of report objects the list's print fills for the
+    // document `header`; false (after the kind's own message) prints nothing.
+    virtual bool printMemos(DocumentListForm&, const Row& /*header*/, QHash<QString, QString>& /*memos*/) {
+        return true;
+    }
 };
 
 // One salesperson (or the department) of the customer block: the box that

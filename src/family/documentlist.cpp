@@ -452,10 +452,11 @@ void DocumentListForm::N60Click() {
                 spec.headerFields.push_back({c.field, c.title});
         }
         const double total = dataset::roundTo(m_lines->footerValue(u"je"_s, 1), ::gSpSz.jews);
+        QHash<QString, QString> memos{{u"YMemo88"_s, report::AmountInCapitals(total)},
+                                      {u"YMemo18"_s, ::gSpUser.czyxm}};
+        if (!m_hooks->printMemos(*this, h, memos)) return;
         GridRows rows(m_lines);
-        m_preview = report::printReport(this, contextOf(m_kind), report::buildDefaultTemplate(spec), rows, vars,
-                                        {{u"YMemo88"_s, report::AmountInCapitals(total)},
-                                         {u"YMemo18"_s, ::gSpUser.czyxm}});
+        m_preview = report::printReport(this, contextOf(m_kind), report::buildDefaultTemplate(spec), rows, vars, memos);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "family/tradehooks.h"
+#include "kit/ui/messages.h"
 #include "sales/delivery_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -10,6 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
+QPointer<Tsp_khspzjjhjlselect_frm> sp_khspzjjhjlselect_frm;
 QPointer<Tsp_xschgl_frm> sp_xschgl_frm;
 QPointer<Tsp_xschgladd_frm> sp_xschgladd_frm;
 QPointer<Tsp_xschglsz_frm> sp_xschglsz_frm;
@@ -27,6 +29,20 @@ class DeliveryHooks : public family::TradeDocumentHooks {
 public:
     DeliveryHooks() : TradeDocumentHooks(salesDeliveryKind()) {}
 
+    // A customer whose delivery notes show no prices ("dr" 'N') gets the
+    // price and amount objects of the template emptied.
+    bool printMemos(family::DocumentListForm& list, const family::Row& h, QHash<QString, QString>& memos) override {
+        const QString wldwbh = h.value(u"wldwbh"_s).toString();
+        if (wldwbh.isEmpty()) return true;
+        return ui::guarded(&list, u"打印时出现错误,可能是数据库连接中断引起的!"_s, [&] {
+            const QVariant dr = shell::businessDb().scalar(u"SELECT dr FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
+            if (dr.toString() == u"N"_s) {
+                for (const char* memo : {"YMemo30", "YMemo31", "YMemo41", "YMemo88"})
+                    memos.insert(QString::fromLatin1(memo), QString());
+            }
+        });
+    }
+
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         family::addMenuItem(f, menu, "N4", u"销售出货"_s, [](DocumentEntryForm& form) {
             if (!form.postPendingLine()) return;
@@ -35,6 +51,17 @@ public:
             if (!::sp_xschglselect_xsch_frm) ::sp_xschglselect_xsch_frm = new Tsp_xschglselect_xsch_frm(&form, &form);
             else ::sp_xschglselect_xsch_frm->SpeedButton66Click();
             ::sp_xschglselect_xsch_frm->exec();
+        });
+        family::addMenuItem(f, menu, "N2", u"客户--商品最近出货记录"_s, [](DocumentEntryForm& form) {
+            if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);
+            const bool otherCustomer = ::gGlBs.khbh_zj != form.partnerCode();
+            ::gGlBs.khbh_zj = form.partnerCode();
+            ::gGlBs.khms_zj = 1;
+            family::runLinePicker<Tsp_khspzjjhjlselect_frm>(
+                form, ::sp_khspzjjhjlselect_frm, [&form, otherCustomer](Tsp_khspzjjhjlselect_frm* p, bool created) {
+                    if (!created && otherCustomer) p->reloadForPartner();
+                    if (!form.config().discountShown) p->hideDiscount();
+                });
         });
         family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
             ::gSpSpbs.qtxzms = 1;
@@ -99,3 +126,26 @@ Tsp_xschglselect_xschfind_frm::Tsp_xschglselect_xschfind_frm(QWidget* parent)
     : DocumentFindForm(salesDeliveryKind(), parent) {
     setObjectName(salesDeliveryKind().forms.copyFindForm);
 }
+
+namespace {
+const ld::stock::LatestLineKind& customerLatestLines() {
+    static const ld::stock::LatestLineKind k{.formName = u"sp_khspzjjhjlselect_frm"_s,
+                                             .caption = u"客户--商品最近出货记录"_s,
+                                             .section = u"khspzjjhjl"_s,
+                                             .source = ld::stock::salesDeliveryLines(),
+                                             .partner = &Tgl_bs::khbh_zj,
+                                             .mode = &Tgl_bs::khms_zj,
+                                             .refusesStoppedGoods = true};
+    return k;
+}
+}  // namespace
+
+Tsp_khspzjjhjlselect_frm::Tsp_khspzjjhjlselect_frm(QWidget* parent)
+    : LatestLinePicker(customerLatestLines(), parent) {}
+
+ld::stock::StockSearchDialog* Tsp_khspzjjhjlselect_frm::createFindForm() {
+    return new Tsp_khspzjjhjlselect_find_frm(this);
+}
+
+Tsp_khspzjjhjlselect_find_frm::Tsp_khspzjjhjlselect_find_frm(QWidget* parent)
+    : StockSearchDialog(u"sp_khspzjjhjlselect_find_frm"_s, ld::stock::SearchScope::SupplierGoods, parent) {}

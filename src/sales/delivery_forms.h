@@ -3,6 +3,8 @@
 #include <QPointer>
 
 #include "family/documentforms.h"
+#include "stock/sp_spkcfind.h"
+#include "stock/sp_spkcselect.h"
 
 // The sales delivery's forms: each is the generic document form of its
 // role, configured by the delivery's descriptor and hooks.
@@ -47,6 +49,24 @@ public:
     explicit Tsp_xschglselect_xschfind_frm(QWidget* parent = nullptr);
 };
 
+// The customer latest-price picker "客户--商品最近出货记录": per goods item the
+// latest delivery line of customer gGlBs.khbh_zj, picked at that price.
+class Tsp_khspzjjhjlselect_frm : public ld::stock::LatestLinePicker {
+    Q_OBJECT
+public:
+    explicit Tsp_khspzjjhjlselect_frm(QWidget* parent = nullptr);
+
+protected:
+    ld::stock::StockSearchDialog* createFindForm() override;
+};
+
+class Tsp_khspzjjhjlselect_find_frm : public ld::stock::StockSearchDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_khspzjjhjlselect_find_frm(QWidget* parent = nullptr);
+};
+
+extern QPointer<Tsp_khspzjjhjlselect_frm> sp_khspzjjhjlselect_frm;
 extern QPointer<Tsp_xschgl_frm> sp_xschgl_frm;
 extern QPointer<Tsp_xschgladd_frm> sp_xschgladd_frm;
 extern QPointer<Tsp_xschglsz_frm> sp_xschglsz_frm;

@@ -249,14 +249,15 @@ void Tsp_spkcselect_frm::SpeedButton55Click() {
     afterPick();
 }
 
-Tsp_gysspzjjhjlselect_frm::Tsp_gysspzjjhjlselect_frm(QWidget* parent)
-    : LinePicker(u"sp_gysspzjjhjlselect_frm"_s, u"供应商--商品最近进货记录"_s, u"DBGridEh1"_s, u"gysspzjjhjl"_s,
-                 parent) {
-    reloadForSupplier();
+namespace ld::stock {
+
+LatestLinePicker::LatestLinePicker(const LatestLineKind& kind, QWidget* parent)
+    : LinePicker(kind.formName, kind.caption, u"DBGridEh1"_s, kind.section, parent), m_kind(kind) {
+    reloadForPartner();
 }
 
-bool Tsp_gysspzjjhjlselect_frm::listRows(const StockFilter& filter) {
-    const bool ok = showRows(latestPurchaseStatement(gGlBs.gysbh_zj, filter, customCodes()), kFault);
+bool LatestLinePicker::listRows(const StockFilter& filter) {
+    const bool ok = showRows(latestLineStatement(m_kind.source, gGlBs.*m_kind.partner, filter, customCodes()), kFault);
     if (ok) {
         setStockTitles(m_grid);
         m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
@@ -264,36 +265,36 @@ bool Tsp_gysspzjjhjlselect_frm::listRows(const StockFilter& filter) {
     return ok;
 }
 
-bool Tsp_gysspzjjhjlselect_frm::reloadForSupplier() {
+bool LatestLinePicker::reloadForPartner() {
     StockFilter first;
     first.limit = 100;
     return listRows(first);
 }
 
-void Tsp_gysspzjjhjlselect_frm::hideDiscount() {
+void LatestLinePicker::hideDiscount() {
     m_grid->setFieldShown(u"zk"_s, false);
     m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
 }
 
-void Tsp_gysspzjjhjlselect_frm::closeEvent(QCloseEvent* e) {
-    delete sp_gysspzjjhjlselect_find_frm.data();
+void LatestLinePicker::closeEvent(QCloseEvent* e) {
+    delete m_find.data();
     LinePicker::closeEvent(e);
 }
 
-void Tsp_gysspzjjhjlselect_frm::SpeedButton2Click() {
-    if (!sp_gysspzjjhjlselect_find_frm) {
-        sp_gysspzjjhjlselect_find_frm = new Tsp_gysspzjjhjlselect_find_frm(this);
-        sp_gysspzjjhjlselect_find_frm->setRunner([this](const StockFilter& f) {
-            return showRows(latestPurchaseStatement(gGlBs.gysbh_zj, f, customCodes()), kSearchFault);
+void LatestLinePicker::SpeedButton2Click() {
+    if (!m_find) {
+        m_find = createFindForm();
+        m_find->setRunner([this](const StockFilter& f) {
+            return showRows(latestLineStatement(m_kind.source, gGlBs.*m_kind.partner, f, customCodes()), kSearchFault);
         });
     }
-    sp_gysspzjjhjlselect_find_frm->exec();
+    m_find->exec();
 }
 
 // The latest line's price and discount go through the shared line protocol
 // as price source "1" and discount rule "2": the same rounding and the same
 // withdrawal of a failed row as every other line picker.
-void Tsp_gysspzjjhjlselect_frm::SpeedButton55Click() {
+void LatestLinePicker::SpeedButton55Click() {
     ld::dataset::DataSet* rows = m_grid->dataSet();
     if (!rows || rows->isEmpty() || m_grid->currentIndex().row() < 0) {
         ld::ui::information(this, ld::goods::kNoPick);
@@ -301,7 +302,11 @@ void Tsp_gysspzjjhjlselect_frm::SpeedButton55Click() {
     }
     const int row = m_grid->currentIndex().row();
     rows->moveTo(row);
-    if (gGlBs.gysms_zj == 1 && gPickTarget) {
+    if (m_kind.refusesStoppedGoods && rows->text(row, rows->requireField(u"spty"_s)) == u"Y"_s) {
+        ld::ui::information(this, u"此商品信息已停用!"_s);
+        return;
+    }
+    if (gGlBs.*m_kind.mode == 1 && gPickTarget) {
         ld::goods::GoodsPick g = ld::goods::goodsPickFrom(*rows);
         g.spcbj = rows->text(row, rows->requireField(u"avgwqszjdj"_s));
         g.spbdz.clear();
@@ -316,4 +321,26 @@ void Tsp_gysspzjjhjlselect_frm::SpeedButton55Click() {
         if (!o.written()) return;
     }
     afterPick();
+}
+
+}  // namespace ld::stock
+
+namespace {
+const ld::stock::LatestLineKind& supplierLatestLines() {
+    static const ld::stock::LatestLineKind k{.formName = u"sp_gysspzjjhjlselect_frm"_s,
+                                             .caption = u"供应商--商品最近进货记录"_s,
+                                             .section = u"gysspzjjhjl"_s,
+                                             .source = ld::stock::purchaseReceiptLines(),
+                                             .partner = &Tgl_bs::gysbh_zj,
+                                             .mode = &Tgl_bs::gysms_zj};
+    return k;
+}
+}  // namespace
+
+Tsp_gysspzjjhjlselect_frm::Tsp_gysspzjjhjlselect_frm(QWidget* parent)
+    : LatestLinePicker(supplierLatestLines(), parent) {}
+
+ld::stock::StockSearchDialog* Tsp_gysspzjjhjlselect_frm::createFindForm() {
+    sp_gysspzjjhjlselect_find_frm = new Tsp_gysspzjjhjlselect_find_frm(this);
+    return sp_gysspzjjhjlselect_find_frm;
 }

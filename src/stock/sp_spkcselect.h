@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "kit/dataset/routines.h"
+#include "shell/globals.h"
 #include "stock/stock_views_ops.h"
 
 class QCheckBox;
@@ -70,24 +71,60 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 };
 
-// The supplier latest-purchase picker, caption "供应商--商品最近进货记录":
-// per goods item the latest receipt line of supplier gGlBs.gysbh_zj; a pick
-// appends at that line's price and discount. The list is fetched at creation
-// and again by reloadForSupplier when the opener's supplier changed.
-class Tsp_gysspzjjhjlselect_frm : public ld::stock::LinePicker {
+namespace ld::stock {
+
+class StockSearchDialog;
+
+// What tells one latest-price picker from another: its names, the documents
+// it reads, and the partner code and mode its opener sets in gGlBs.
+struct LatestLineKind {
+    QString formName;      // "sp_gysspzjjhjlselect_frm"
+    QString caption;       // "供应商--商品最近进货记录"
+    QString section;       // "gysspzjjhjl": picker state section
+    LatestLineSource source;
+    QString Tgl_bs::*partner;
+    int Tgl_bs::*mode;
+    bool refusesStoppedGoods = false;  // "此商品信息已停用!" on picking a stopped item
+};
+
+// A latest-price picker: per goods item the latest line traded with the
+// opener's partner; a pick appends at that line's price and discount. The
+// list is fetched at creation and again by reloadForPartner when the opener's
+// partner changed. Its search dialog lives until the picker closes.
+class LatestLinePicker : public LinePicker {
     Q_OBJECT
 public:
-    explicit Tsp_gysspzjjhjlselect_frm(QWidget* parent = nullptr);
-    bool listRows(const ld::stock::StockFilter& filter) override;
-    // The start list for the supplier now in gGlBs.gysbh_zj.
-    bool reloadForSupplier();
+    LatestLinePicker(const LatestLineKind& kind, QWidget* parent);
+    bool listRows(const StockFilter& filter) override;
+    // The start list for the partner now in gGlBs.
+    bool reloadForPartner();
     // The opener hides its discount column: so does the picker, and picks get discount 1.
     void hideDiscount();
     void SpeedButton2Click() override;
     void SpeedButton55Click() override;
+    StockSearchDialog* findForm() const { return m_find; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    virtual StockSearchDialog* createFindForm() = 0;
+
+private:
+    const LatestLineKind& m_kind;
+    QPointer<StockSearchDialog> m_find;
+};
+
+}  // namespace ld::stock
+
+// The supplier latest-purchase picker, caption "供应商--商品最近进货记录":
+// the latest receipt lines of supplier gGlBs.gysbh_zj.
+class Tsp_gysspzjjhjlselect_frm : public ld::stock::LatestLinePicker {
+    Q_OBJECT
+public:
+    explicit Tsp_gysspzjjhjlselect_frm(QWidget* parent = nullptr);
+    bool reloadForSupplier() { return reloadForPartner(); }
+
+protected:
+    ld::stock::StockSearchDialog* createFindForm() override;
 };
 
 extern QPointer<Tsp_spkcselect_frm> sp_spkcselect_frm;

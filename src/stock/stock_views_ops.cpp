@@ -85,7 +85,22 @@ Statement stockStatement(StockList list, const StockFilter& f, const QStringList
     return {.sql = sql + limitClause(f.limit), .values = c.values};
 }
 
+const LatestLineSource& purchaseReceiptLines() {
+    static const LatestLineSource s{u"sp_cgjhb"_s, u"sp_cgjhjlb"_s, u"CJ"_s};
+    return s;
+}
+
+const LatestLineSource& salesDeliveryLines() {
+    static const LatestLineSource s{u"sp_xschb"_s, u"sp_xschjlb"_s, u"XC"_s};
+    return s;
+}
+
 Statement latestPurchaseStatement(const QString& supplier, const StockFilter& f, const QStringList& customColumns) {
+    return latestLineStatement(purchaseReceiptLines(), supplier, f, customColumns);
+}
+
+Statement latestLineStatement(const LatestLineSource& source, const QString& supplier, const StockFilter& f,
+                              const QStringList& customColumns) {
     static const std::vector<Criterion> goodsCriteria = [] {
         std::vector<Criterion> k = stockSearchCriteria();
         k.pop_back();  // no warehouse criterion here
@@ -94,17 +109,17 @@ Statement latestPurchaseStatement(const QString& supplier, const StockFilter& f,
     const Condition c = filterCondition(f, goodsCriteria, {});
     if (!c.ok()) return {.ret = c.ret, .message = c.message};
     db::Where w;
-    w.add(u"a.djbh LIKE 'CJ%' AND a.sfsh = 'Y' AND a.sfzf = 'N' AND b.sl > 0 AND a.wldwbh = ?"_s, supplier);
+    w.add(u"a.djbh LIKE ? AND a.sfsh = 'Y' AND a.sfzf = 'N' AND b.sl > 0 AND a.wldwbh = ?"_s,
+          QVariantList{source.prefix + u"%"_s, supplier});
     if (!c.sql.isEmpty()) w.add(c.sql.mid(u" WHERE "_s.size()), c.values);
     const QString sql =
         u"SELECT b.spbh, b.dj AS avgwqszjdj, b.zk, a.kdrq AS zjkdrq, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc,"
         u" hh.spdwmc, hh.sptxm, hh.spty, hh.spms"_s +
         customSelectTail(customColumns) +
-        u" FROM (SELECT MAX(b.id) AS id FROM sp_cgjhb a INNER JOIN sp_cgjhjlb b ON b.djbh = a.djbh"
-        u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
-        w.sql() +
-        u" GROUP BY b.spbh) h INNER JOIN sp_cgjhjlb b ON b.id = h.id INNER JOIN sp_cgjhb a ON a.djbh = b.djbh"
-        u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh ORDER BY b.spbh"_s +
+        u" FROM (SELECT MAX(b.id) AS id FROM "_s + source.headerTable + u" a INNER JOIN "_s + source.lineTable +
+        u" b ON b.djbh = a.djbh LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s + w.sql() + u" GROUP BY b.spbh) h INNER JOIN "_s +
+        source.lineTable + u" b ON b.id = h.id INNER JOIN "_s + source.headerTable +
+        u" a ON a.djbh = b.djbh LEFT JOIN sp_spb hh ON hh.spbh = b.spbh ORDER BY b.spbh"_s +
         limitClause(f.limit);
     return {.sql = sql, .values = w.values()};
 }

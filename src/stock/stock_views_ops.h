@@ -38,10 +38,22 @@ enum class StockList {
 // filter or a refused custom-column criterion.
 family::reports::Statement stockStatement(StockList list, const StockFilter& filter, const QStringList& customColumns);
 
-// The latest purchase of each goods item from one supplier: the audited, not
-// void receipt line with quantity above 0 saved last (greatest line id), its
-// price as avgwqszjdj, its discount and its receipt's date as zjkdrq. The
-// filter's search and category choose which goods are listed.
+// The documents whose lines tell the latest price a partner traded at.
+struct LatestLineSource {
+    QString headerTable;  // "sp_cgjhb"
+    QString lineTable;    // "sp_cgjhjlb"
+    QString prefix;       // "CJ": returns and exchanges sharing the tables never count
+};
+const LatestLineSource& purchaseReceiptLines();
+const LatestLineSource& salesDeliveryLines();
+
+// The latest line of each goods item traded with one partner: the audited,
+// not void document line with quantity above 0 saved last (greatest line
+// id), its price as avgwqszjdj, its discount and its document's date as
+// zjkdrq. The filter's search and category choose which goods are listed.
+family::reports::Statement latestLineStatement(const LatestLineSource& source, const QString& partner,
+                                               const StockFilter& filter, const QStringList& customColumns);
+// The latest purchase of each goods item from one supplier.
 family::reports::Statement latestPurchaseStatement(const QString& supplier, const StockFilter& filter,
                                                    const QStringList& customColumns);
 

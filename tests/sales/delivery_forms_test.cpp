@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/sp_spfkcstx.h"
+#include "kit/report/capitals.h"
 #include "sales/delivery_forms.h"
 #include "sales/delivery_kind.h"
 #include "shell/globals.h"
@@ -91,6 +93,11 @@ TEST_F(DeliveryForms, TheEntryFormCarriesTheCustomerBlockAndTheReceiptSection) {
     EXPECT_EQ(findRequired<QGroupBox>(f, u"GroupBox53"_s)->title(), u"收款管理"_s);
     EXPECT_EQ(findRequired<QLabel>(f, u"Label53"_s)->text(),
               u"提示:审核销售出货时,将会自动在收款单管理中生成一笔对应已审核的收款单!"_s);
+    // The customer pickers need a customer first.
+    QAction* latest = f->findChild<QAction*>(u"N2"_s);
+    ASSERT_TRUE(latest);
+    latest->trigger();
+    EXPECT_EQ(responder.lastText(), u"客户编号不能为空!"_s);
     findRequired<QLineEdit>(f, u"Edit67"_s)->setText(u"KH-7"_s);
     findRequired<QLineEdit>(f, u"Edit3"_s)->setText(u"C01"_s);
     f->Edit3Exit();
@@ -206,6 +213,27 @@ TEST_F(DeliveryForms, AuditUnauditAndVoidThroughTheList) {
     EXPECT_EQ(scalar(u"SELECT sfzf FROM sp_xschb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
     EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE spbh = 'A001'"_s).toDouble(), 2);
     EXPECT_EQ(list->headerGrid()->rowColour(0), QColor(Qt::red));
+}
+
+TEST_F(DeliveryForms, PrintLeavesOutTheAmountInCapitalsForCustomersWithoutPrices) {
+    ld::test::ScriptedResponder responder;
+    const QString djbh = saveNew(2, u"0"_s);
+    ASSERT_TRUE(list->locate(djbh));
+    const QString capitals = ld::report::AmountInCapitals(30.0);
+    const struct {
+        const char* dr;
+        bool shown;
+    } cases[] = {{"Y", true}, {"N", false}};
+    for (const auto& c : cases) {
+        conn().execute(u"UPDATE sp_wldwb SET dr = ? WHERE wldwbh = 'C01'"_s, {QString::fromLatin1(c.dr)});
+        list->N60Click();
+        ASSERT_TRUE(list->lastPreview()) << responder.texts().join(u'|').toStdString();
+        const QString dump = list->lastPreview()->report().dump();
+        EXPECT_EQ(dump.contains(capitals), c.shown) << c.dr;
+        EXPECT_TRUE(dump.contains(u"销售出货单"_s)) << c.dr;
+        EXPECT_TRUE(dump.contains(u"螺丝"_s)) << c.dr;
+        delete list->lastPreview();
+    }
 }
 
 }  // namespace

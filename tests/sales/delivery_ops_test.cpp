@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QSqlRecord>
+
 #include "family/document_ops.h"
 #include "sales/delivery_kind.h"
+#include "stock/stock_views_ops.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -61,6 +64,17 @@ protected:
     int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
     double stock(const QString& spbh) {
         return conn().scalar(u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb WHERE spbh = ?"_s, {spbh}).toDouble();
+    }
+    std::vector<QVariantMap> rowsOf(const QString& sql, const QVariantList& values) {
+        std::vector<QVariantMap> out;
+        auto q = conn().exec(sql, values);
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            QVariantMap m;
+            for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), q.value(i));
+            out.push_back(m);
+        }
+        return out;
     }
     std::vector<QVariant> costs(const QString& djbh) {
         std::vector<QVariant> out;
@@ -211,6 +225,39 @@ TEST_F(Delivery, AFailureAtAnyStatementLeavesNothingBehind) {
     exercise("void", [&] { return voidDocument(conn(), kind, djbh, kOperator, kAmountDecimals); });
     EXPECT_EQ(header(djbh, "sfzf").toString(), u"Y"_s);
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 10);
+}
+
+// The latest price a customer paid: the audited, unvoided delivery line of
+// the customer entered last, whatever the documents' dates.
+TEST_F(Delivery, TheLatestPriceIsTheLineEnteredLast) {
+    const auto deliver = [&](const char* number, QDate day, const char* customer, double sl, double dj,
+                             const char* sfsh, const char* sfzf) {
+        conn().execute(u"INSERT INTO sp_xschb (djbh, kdrq, wldwbh, ckbh, sfsh, sfzf) VALUES (?, ?, ?, '01', ?, ?)"_s,
+                       {QString::fromLatin1(number), day, QString::fromLatin1(customer), QString::fromLatin1(sfsh),
+                        QString::fromLatin1(sfzf)});
+        conn().execute(u"INSERT INTO sp_xschjlb (djbh, spbh, spdwmc, sl, dj, zk, je) VALUES (?, 'A', '个', ?, ?, 0.9, 0)"_s,
+                       {QString::fromLatin1(number), sl, dj});
+    };
+    deliver("XC1", QDate(2026, 3, 9), "C01", 1, 11, "Y", "N");
+    deliver("XC2", QDate(2026, 3, 1), "C01", 1, 12, "Y", "N");  // entered last, dated earlier: it wins
+    deliver("XC3", QDate(2026, 3, 2), "C01", 1, 13, "N", "N");  // unaudited
+    deliver("XC4", QDate(2026, 3, 3), "C01", 1, 14, "Y", "Y");  // void
+    deliver("XT5", QDate(2026, 3, 4), "C01", 1, 15, "Y", "N");  // a return
+    deliver("XC6", QDate(2026, 3, 5), "C01", 0, 16, "Y", "N");  // quantity 0
+    deliver("XC7", QDate(2026, 3, 6), "C02", 1, 17, "Y", "N");  // another customer
+    const auto latest = [&](const QString& customer) {
+        const auto s = ld::stock::latestLineStatement(ld::stock::salesDeliveryLines(), customer, {}, {});
+        EXPECT_TRUE(s.ok()) << s.message.toStdString();
+        return rowsOf(s.sql, s.values);
+    };
+    const auto rows = latest(u"C01"_s);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value(u"spbh"_s).toString(), u"A"_s);
+    EXPECT_DOUBLE_EQ(rows[0].value(u"avgwqszjdj"_s).toDouble(), 12);
+    EXPECT_DOUBLE_EQ(rows[0].value(u"zk"_s).toDouble(), 0.9);
+    EXPECT_EQ(ld::db::toDateTime(rows[0].value(u"zjkdrq"_s)).date(), QDate(2026, 3, 1));
+    EXPECT_EQ(rows[0].value(u"spmc"_s).toString(), u"螺丝"_s);
+    EXPECT_TRUE(latest(u"C09"_s).empty()) << "a customer without deliveries lists nothing";
 }
 
 }  // namespace
