@@ -88,23 +88,30 @@ private:
     QMap<StockKey, Entry> m_rows;  // ordered, so rows are written in the order they were locked
 };
 
+// The placeholders of an IN list of the document's distinct goods codes, the
+// codes appended to `args`; empty when there are none.
+QString goodsMarks(const QStringList& goods, QVariantList* args) {
+    QStringList codes = goods;
+    codes.removeAll(QString());
+    codes.removeDuplicates();
+    QStringList marks;
+    for (const QString& g : codes) {
+        marks << u"?"_s;
+        *args << g;
+    }
+    return marks.join(u", "_s);
+}
+
 // Stock units per unit for the goods of a document, read in one statement:
 // sntwo ÷ snone of the first conversion row of each goods item and unit (unit
 // names compared without letter case); a unit without a usable row counts 1.
 class UnitFactors {
 public:
     UnitFactors(db::Connection& c, const QStringList& goods) {
-        QStringList codes = goods;
-        codes.removeAll(QString());
-        codes.removeDuplicates();
-        if (codes.isEmpty()) return;
-        QStringList marks;
         QVariantList args;
-        for (const QString& g : codes) {
-            marks << u"?"_s;
-            args << g;
-        }
-        auto q = c.exec(u"SELECT spbh, dwmc, snone, sntwo FROM sp_sp_dwb WHERE spbh IN ("_s + marks.join(u", "_s) +
+        const QString marks = goodsMarks(goods, &args);
+        if (marks.isEmpty()) return;
+        auto q = c.exec(u"SELECT spbh, dwmc, snone, sntwo FROM sp_sp_dwb WHERE spbh IN ("_s + marks +
                             u") ORDER BY id"_s,
                         args);
         while (q.next()) {
@@ -194,18 +201,10 @@ public:
         if (method == u"商品成本价"_s) m_column = u"spcbj"_s;
         else if (method == u"商品进价"_s) m_column = u"spjj"_s;
         if (m_column.isEmpty()) return;
-        QStringList codes = goods;
-        codes.removeAll(QString());
-        codes.removeDuplicates();
-        if (codes.isEmpty()) return;
-        QStringList marks;
         QVariantList args;
-        for (const QString& g : codes) {
-            marks << u"?"_s;
-            args << g;
-        }
-        auto q = c.exec(u"SELECT spbh, "_s + m_column + u" AS price FROM sp_spb WHERE spbh IN ("_s +
-                            marks.join(u", "_s) + u")"_s,
+        const QString marks = goodsMarks(goods, &args);
+        if (marks.isEmpty()) return;
+        auto q = c.exec(u"SELECT spbh, "_s + m_column + u" AS price FROM sp_spb WHERE spbh IN ("_s + marks + u")"_s,
                         args);
         while (q.next()) m_prices.insert(q.text(u"spbh"_s), q.number(u"price"_s));
     }

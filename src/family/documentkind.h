@@ -134,4 +134,11 @@ struct DocumentKind {
     QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
 };
 
+// The goods lines of the kinds that trade goods (receipts, deliveries, their
+// returns and exchanges): the columns a save writes, and the designed columns
+// of the list's lower grid and of the entry form's lines grid.
+QStringList goodsLineColumns();
+std::vector<FormColumn> goodsListLineColumns();
+std::vector<FormColumn> goodsEntryLineColumns();
+
 }  // namespace ld::family

@@ -45,17 +45,16 @@ void TradeDocumentHooks::buildHeader(DocumentEntryForm& f, QGridLayout* g, int& 
     const auto pickedCombo = [&](int column, const QString& label, const char* name, const char* table,
                                  const char* field, const char* button, auto pick) {
         grid->addWidget(new QLabel(label, money), 0, column);
-        QComboBox* box = f.listCombo(QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(field));
+        QComboBox* box =
+            f.listCombo(QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(field));
         box->setParent(money);
         grid->addWidget(box, 0, column + 1);
         f.addListPicker(box, QString::fromLatin1(button), pick);
     };
-    pickedCombo(0, u"支付方式"_s, "ComboBox67", "sp_zffsb", "zffs", "SpeedButton67", [] {
-        return masterdata::runPicker(::sp_zffsselect_frm) ? ::gSpZffs.zffs : QString();
-    });
-    pickedCombo(3, u"帐户名称"_s, "ComboBox68", "sp_zhxxb", "zhmc", "SpeedButton68", [] {
-        return masterdata::runPicker(::sp_zhxxselect_frm) ? ::gSpZhxx.zhmc : QString();
-    });
+    pickedCombo(0, u"支付方式"_s, "ComboBox67", "sp_zffsb", "zffs", "SpeedButton67",
+                [] { return masterdata::runPicker(::sp_zffsselect_frm) ? ::gSpZffs.zffs : QString(); });
+    pickedCombo(3, u"帐户名称"_s, "ComboBox68", "sp_zhxxb", "zhmc", "SpeedButton68",
+                [] { return masterdata::runPicker(::sp_zhxxselect_frm) ? ::gSpZhxx.zhmc : QString(); });
     grid->addWidget(new QLabel(m.amountLabel, money), 0, 6);
     auto* paid = new QLineEdit(money);
     paid->setObjectName(u"Edit70"_s);
@@ -70,7 +69,8 @@ void TradeDocumentHooks::applySettings(DocumentEntryForm& f, const EntryConfig& 
     auto* section = f.findChild<QGroupBox*>(u"GroupBox53"_s);
     if (!section) return;
     section->setVisible(c.moneyOn);
-    f.findChild<QLabel*>(u"Label53"_s)->setText(c.moneyAudited ? m_kind.money->hintAudited : m_kind.money->hintUnaudited);
+    f.findChild<QLabel*>(u"Label53"_s)
+        ->setText(c.moneyAudited ? m_kind.money->hintAudited : m_kind.money->hintUnaudited);
 }
 
 void TradeDocumentHooks::clearHeader(DocumentEntryForm& f) {
@@ -90,7 +90,8 @@ void TradeDocumentHooks::loadHeader(DocumentEntryForm& f, const Row& h) {
     if (auto* tick = f.findChild<QCheckBox*>(u"CheckBox3"_s)) {
         const QDateTime due = db::toDateTime(h.value(u"fkqx"_s));
         tick->setChecked(due.isValid());
-        f.findChild<QDateEdit*>(u"DateTimePicker3"_s)->setDate(due.isValid() ? due.date() : QDate::currentDate());
+        f.findChild<QDateEdit*>(u"DateTimePicker3"_s)
+            ->setDate(due.isValid() ? due.date() : QDate::currentDate());
     }
     if (auto* paid = f.findChild<QLineEdit*>(u"Edit70"_s)) {
         f.findChild<QComboBox*>(u"ComboBox67"_s)->setEditText(h.value(u"zffs"_s).toString());
@@ -101,11 +102,13 @@ void TradeDocumentHooks::loadHeader(DocumentEntryForm& f, const Row& h) {
 
 bool TradeDocumentHooks::readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message,
                                     QWidget*& focus) {
-    if (auto* number = f.findChild<QLineEdit*>(m_kind.forms.partnerNumberBox)) h.insert(u"wldwdh"_s, number->text());
+    if (auto* number = f.findChild<QLineEdit*>(m_kind.forms.partnerNumberBox))
+        h.insert(u"wldwdh"_s, number->text());
     if (auto* tick = f.findChild<QCheckBox*>(u"CheckBox3"_s)) {
-        h.insert(u"fkqx"_s, tick->isChecked()
-                                ? QVariant(QDateTime(f.findChild<QDateEdit*>(u"DateTimePicker3"_s)->date(), QTime(0, 0)))
-                                : QVariant());
+        h.insert(u"fkqx"_s,
+                 tick->isChecked()
+                     ? QVariant(QDateTime(f.findChild<QDateEdit*>(u"DateTimePicker3"_s)->date(), QTime(0, 0)))
+                     : QVariant());
     }
     auto* section = f.findChild<QGroupBox*>(u"GroupBox53"_s);
     if (!section) return true;
@@ -125,7 +128,8 @@ bool TradeDocumentHooks::readHeader(DocumentEntryForm& f, QVariantMap& h, double
         focus = w;
         return false;
     };
-    if (!zffs->currentText().isEmpty() && zffs->findText(zffs->currentText()) < 0) return refuse(m.unknownMethod, zffs);
+    if (!zffs->currentText().isEmpty() && zffs->findText(zffs->currentText()) < 0)
+        return refuse(m.unknownMethod, zffs);
     if (!zhmc->currentText().isEmpty() && zhmc->findText(zhmc->currentText()) < 0)
         return refuse(u"没有这个帐户名称,请从下拉框中选择!"_s, zhmc);
     double amount = 0;
@@ -166,7 +170,8 @@ void installGoodsPicker() {
             // A typed code with several matches: a picker of its own for this call, listing them.
             Tsp_spselect_frm picker(parent);
             picker.PickOnce = u"Y"_s;
-            picker.runList({u"SELECT * FROM sp_spb WHERE spbh LIKE ? ORDER BY spbh"_s, {u"%"_s + r.code + u"%"_s}});
+            picker.runList(
+                {u"SELECT * FROM sp_spb WHERE spbh LIKE ? ORDER BY spbh"_s, {u"%"_s + r.code + u"%"_s}});
             picker.exec();
         } else {
             if (!::sp_spselect_frm) ::sp_spselect_frm = new Tsp_spselect_frm();

@@ -23,7 +23,8 @@ public:
     void applySettings(DocumentEntryForm& f, const EntryConfig& c) override;
     void clearHeader(DocumentEntryForm& f) override;
     void loadHeader(DocumentEntryForm& f, const Row& h) override;
-    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) override;
+    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message,
+                    QWidget*& focus) override;
 
 protected:
     const DocumentKind& m_kind;
@@ -45,10 +46,12 @@ void addMenuItem(DocumentEntryForm& f, QMenu* menu, const char* name, const QStr
 // Shows a line picker of the entry form modally; the picker stays (hidden)
 // until the entry form, its parent, goes.
 template <class Picker>
-void runLinePicker(DocumentEntryForm& f, QPointer<Picker>& picker, const std::function<void(Picker*, bool)>& prepare) {
+void runLinePicker(DocumentEntryForm& f, QPointer<Picker>& picker,
+                   const std::function<void(Picker*, bool)>& prepare) {
     ui::guarded(&f, QStringLiteral("出现错误,可能是数据库连接中断引起的!"), [&] {
         if (!f.postPendingLine()) return;
-        setLinePickParameters(&f.config(), f.warehouseName(), f.lines(), f.findChild<QLineEdit*>(QStringLiteral("Edit35")));
+        setLinePickParameters(&f.config(), f.warehouseName(), f.lines(),
+                              f.findChild<QLineEdit*>(QStringLiteral("Edit35")));
         const bool created = !picker;
         if (created) picker = new Picker(&f);
         if (prepare) prepare(picker, created);

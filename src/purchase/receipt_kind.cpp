@@ -7,7 +7,6 @@ namespace ld::purchase {
 namespace {
 
 using family::ColumnFormat;
-using family::FormColumn;
 
 family::DocumentForms receiptForms() {
     return {
@@ -43,22 +42,8 @@ family::DocumentForms receiptForms() {
              {u"czyxm"_s, u"操作员"_s, 50},         {u"czrq"_s, u"操作日期"_s, 110},
              {u"shrq"_s, u"审核日期"_s, 110},       {u"zfrq"_s, u"作废日期"_s, 110},
              {u"bz"_s, u"备注"_s, 150}},
-        .lineColumns = {{u"spbh"_s, u"商品编号"_s, 60},  {u"spmc"_s, u"商品名称"_s, 150},
-                        {u"spgg"_s, u"商品规格"_s, 80},  {u"spflmc"_s, u"分类名称"_s, 80},
-                        {u"spdwmc"_s, u"单位"_s, 40},    {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
-                        {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
-                        {u"zk"_s, u"折扣"_s, 60, ColumnFormat::General},
-                        {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
-                        {u"sptxm"_s, u"条码"_s, 90},     {u"yddh"_s, u"源单单号"_s, 88},
-                        {u"bz"_s, u"备注"_s, 150}},
-        .entryColumns = {{u"spbh"_s, u"商品编号"_s, 80},  {u"spmc"_s, u"商品名称"_s, 150},
-                         {u"spgg"_s, u"商品规格"_s, 80},  {u"spflmc"_s, u"分类名称"_s, 80},
-                         {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
-                         {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
-                         {u"zk"_s, u"折扣"_s, 60, ColumnFormat::General},
-                         {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
-                         {u"spdwmc"_s, u"单位"_s, 60},    {u"bz"_s, u"备注"_s, 90},
-                         {u"sptxm"_s, u"条码"_s, 120},    {u"yddh"_s, u"源单单号"_s, 88}},
+        .lineColumns = family::goodsListLineColumns(),
+        .entryColumns = family::goodsEntryLineColumns(),
     };
 }
 
@@ -77,8 +62,7 @@ const family::DocumentKind& purchaseReceiptKind() {
                           u"cz"_s, u"shouji"_s, u"zk"_s, u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
                           u"lxr_shouji"_s, u"hsl"_s, u"jzfs"_s, u"bbmc"_s, u"fkqx"_s, u"ckbh"_s, u"ckmc"_s,
                           u"wldwdh"_s, u"bz"_s, u"zffs"_s, u"zhmc"_s, u"cxyje"_s},
-        .lineColumns = {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s, u"sl"_s,
-                        u"dj"_s, u"zk"_s, u"je"_s, u"bz"_s, u"yddh"_s, u"ydid"_s},
+        .lineColumns = family::goodsLineColumns(),
         .hasWarehouse = true,
         .hasMoney = true,
         .hasProcedures = true,

@@ -31,11 +31,13 @@ public:
 
     // A customer whose delivery notes show no prices ("dr" 'N') gets the
     // price and amount objects of the template emptied.
-    bool printMemos(family::DocumentListForm& list, const family::Row& h, QHash<QString, QString>& memos) override {
+    bool printMemos(family::DocumentListForm& list, const family::Row& h,
+                    QHash<QString, QString>& memos) override {
         const QString wldwbh = h.value(u"wldwbh"_s).toString();
         if (wldwbh.isEmpty()) return true;
         return ui::guarded(&list, u"打印时出现错误,可能是数据库连接中断引起的!"_s, [&] {
-            const QVariant dr = shell::businessDb().scalar(u"SELECT dr FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
+            const QVariant dr =
+                shell::businessDb().scalar(u"SELECT dr FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
             if (dr.toString() == u"N"_s) {
                 for (const char* memo : {"YMemo30", "YMemo31", "YMemo41", "YMemo88"})
                     memos.insert(QString::fromLatin1(memo), QString());
@@ -48,8 +50,10 @@ public:
             if (!form.postPendingLine()) return;
             ::gSpSpbs.qtxzms = 1;
             // Every showing starts from the newest deliveries.
-            if (!::sp_xschglselect_xsch_frm) ::sp_xschglselect_xsch_frm = new Tsp_xschglselect_xsch_frm(&form, &form);
-            else ::sp_xschglselect_xsch_frm->SpeedButton66Click();
+            if (!::sp_xschglselect_xsch_frm)
+                ::sp_xschglselect_xsch_frm = new Tsp_xschglselect_xsch_frm(&form, &form);
+            else
+                ::sp_xschglselect_xsch_frm->SpeedButton66Click();
             ::sp_xschglselect_xsch_frm->exec();
         });
         family::addMenuItem(f, menu, "N2", u"客户--商品最近出货记录"_s, [](DocumentEntryForm& form) {
@@ -58,7 +62,8 @@ public:
             ::gGlBs.khbh_zj = form.partnerCode();
             ::gGlBs.khms_zj = 1;
             family::runLinePicker<Tsp_khspzjjhjlselect_frm>(
-                form, ::sp_khspzjjhjlselect_frm, [&form, otherCustomer](Tsp_khspzjjhjlselect_frm* p, bool created) {
+                form, ::sp_khspzjjhjlselect_frm,
+                [&form, otherCustomer](Tsp_khspzjjhjlselect_frm* p, bool created) {
                     if (!created && otherCustomer) p->reloadForPartner();
                     if (!form.config().discountShown) p->hideDiscount();
                 });
@@ -90,7 +95,8 @@ void registerDeliveryActions() {
 using ld::sales::deliveryHooks;
 using ld::sales::salesDeliveryKind;
 
-Tsp_xschgl_frm::Tsp_xschgl_frm(QWidget* parent) : DocumentListForm(salesDeliveryKind(), deliveryHooks(), parent) {}
+Tsp_xschgl_frm::Tsp_xschgl_frm(QWidget* parent)
+    : DocumentListForm(salesDeliveryKind(), deliveryHooks(), parent) {}
 
 QDialog* Tsp_xschgl_frm::createSettingsForm() {
     ::sp_xschglsz_frm = new Tsp_xschglsz_frm();

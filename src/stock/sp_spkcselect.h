@@ -5,6 +5,7 @@
 
 #include "kit/dataset/routines.h"
 #include "shell/globals.h"
+#include "stock/sp_spkcfind.h"
 #include "stock/stock_views_ops.h"
 
 class QCheckBox;
@@ -72,8 +73,6 @@ protected:
 };
 
 namespace ld::stock {
-
-class StockSearchDialog;
 
 // What tells one latest-price picker from another: its names, the documents
 // it reads, and the partner code and mode its opener sets in gGlBs.

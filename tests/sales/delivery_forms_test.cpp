@@ -1,7 +1,9 @@
+#include "sales/delivery_forms.h"
+
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +18,6 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/sp_spfkcstx.h"
 #include "kit/report/capitals.h"
-#include "sales/delivery_forms.h"
 #include "sales/delivery_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -41,13 +42,17 @@ protected:
         gSpSz = Tsp_sz{};
         auto& c = conn();
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
-        c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, dz, zk, ty, zrbh, zrxm, kfybh, kfyxm, gdybh, gdyxm, "
-                  "ywybh, ywyxm, bmbh, bmmc) VALUES ('C01', '华北商贸', '北京', 0.9, 'N', 'R1', '张一', 'R2', '李二', "
-                  "'R3', '王三', 'R4', '赵四', 'D1', '销售部')"_s);
-        c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spsj, spcbj, spty) "
-                  u"VALUES ('A001', '螺丝', '个', 10, 15, 8, 'N')"_s);
-        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
-                  "VALUES ('01', 'A001', 2, 8, 0, 0, 0, 0)"_s);
+        c.execute(
+            u"INSERT INTO sp_wldwb (wldwbh, wldwmc, dz, zk, ty, zrbh, zrxm, kfybh, kfyxm, gdybh, gdyxm, "
+            "ywybh, ywyxm, bmbh, bmmc) VALUES ('C01', '华北商贸', '北京', 0.9, 'N', 'R1', '张一', 'R2', "
+            "'李二', "
+            "'R3', '王三', 'R4', '赵四', 'D1', '销售部')"_s);
+        c.execute(
+            u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spsj, spcbj, spty) "
+            u"VALUES ('A001', '螺丝', '个', 10, 15, 8, 'N')"_s);
+        c.execute(
+            u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+            "VALUES ('01', 'A001', 2, 8, 0, 0, 0, 0)"_s);
         list = new Tsp_xschgl_frm();
         list->show();
     }
@@ -106,8 +111,11 @@ TEST_F(DeliveryForms, TheEntryFormCarriesTheCustomerBlockAndTheReceiptSection) {
         const char* name;
         const char* codeColumn;
         const char* code;
-    } people[] = {{"Edit311", "张一", "zrbh", "R1"}, {"Edit312", "李二", "kfybh", "R2"}, {"Edit313", "王三", "gdybh", "R3"},
-                  {"Edit314", "赵四", "ywybh", "R4"}, {"Edit315", "销售部", "bmbh", "D1"}};
+    } people[] = {{"Edit311", "张一", "zrbh", "R1"},
+                  {"Edit312", "李二", "kfybh", "R2"},
+                  {"Edit313", "王三", "gdybh", "R3"},
+                  {"Edit314", "赵四", "ywybh", "R4"},
+                  {"Edit315", "销售部", "bmbh", "D1"}};
     for (const auto& p : people) {
         auto* box = findRequired<QLineEdit>(f, QString::fromLatin1(p.box));
         EXPECT_EQ(box->text(), QString::fromUtf8(p.name)) << p.box;
@@ -146,14 +154,16 @@ TEST_F(DeliveryForms, TheEntryFormCarriesTheCustomerBlockAndTheReceiptSection) {
     const struct {
         const char* column;
         QVariant expected;
-    } saved[] = {{"wldwdh", u"KH-7"_s}, {"zrbh", u"R9"_s},  {"zrxm", u"张新"_s},     {"kfyxm", u"李二"_s},
-                 {"ywybh", u"R4"_s},    {"bmmc", u"销售部"_s}, {"cxyje", 20.0},         {"ze", 30.0},
-                 {"ckbh", u"01"_s}};
+    } saved[] = {{"wldwdh", u"KH-7"_s}, {"zrbh", u"R9"_s},  {"zrxm", u"张新"_s},
+                 {"kfyxm", u"李二"_s},  {"ywybh", u"R4"_s}, {"bmmc", u"销售部"_s},
+                 {"cxyje", 20.0},       {"ze", 30.0},       {"ckbh", u"01"_s}};
     for (const auto& s : saved)
-        EXPECT_EQ(scalar(u"SELECT "_s + QString::fromLatin1(s.column) + u" FROM sp_xschb WHERE djbh = ?"_s, {djbh}),
-                  s.expected)
+        EXPECT_EQ(
+            scalar(u"SELECT "_s + QString::fromLatin1(s.column) + u" FROM sp_xschb WHERE djbh = ?"_s, {djbh}),
+            s.expected)
             << s.column;
-    EXPECT_TRUE(scalar(u"SELECT fkqx FROM sp_xschb WHERE djbh = ?"_s, {djbh}).isNull()) << "收款期限 left unticked";
+    EXPECT_TRUE(scalar(u"SELECT fkqx FROM sp_xschb WHERE djbh = ?"_s, {djbh}).isNull())
+        << "收款期限 left unticked";
     // With sales performance off the list drops the salesperson columns.
     delete list.data();
     list = new Tsp_xschgl_frm();
@@ -182,7 +192,8 @@ TEST_F(DeliveryForms, AuditWarnsOfNegativeStockAndStoppingWritesNothing) {
     });
     QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton60"_s), Qt::LeftButton);
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(responder.saw(ld::sales::salesDeliveryKind().confirmAudit)) << "stopped before the last question";
+    EXPECT_FALSE(responder.saw(ld::sales::salesDeliveryKind().confirmAudit))
+        << "stopped before the last question";
     EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_xschb WHERE djbh = ?"_s, {djbh}).toString(), u"N"_s);
     EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE spbh = 'A001'"_s).toDouble(), 2);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_spkclslsb"_s).toInt(), 0);

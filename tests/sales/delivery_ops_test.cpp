@@ -16,8 +16,10 @@ const Operator kOperator{u"00000"_s, u"系统管理员"_s};
 constexpr int kAmountDecimals = 2;
 
 QVariantMap line(const QString& spbh, double sl, double dj, const QString& unit = u"个"_s) {
-    return {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, unit}, {u"sl"_s, sl}, {u"dj"_s, dj},
-            {u"je"_s, sl * dj}, {u"zk"_s, 1.0}};
+    return {{u"spbh"_s, spbh},   {u"spmc"_s, u"商品"_s + spbh},
+            {u"spdwmc"_s, unit}, {u"sl"_s, sl},
+            {u"dj"_s, dj},       {u"je"_s, sl * dj},
+            {u"zk"_s, 1.0}};
 }
 
 // Deliveries of goods A (stock 10 at unit cost 3 in warehouse 01; a box is
@@ -29,22 +31,26 @@ protected:
 
     void SetUp() override {
         DbTest::SetUp();
-        if (!conn().tables().contains(u"sp_ckb"_s)) conn().execute(u"CREATE TABLE sp_ckb (ckbh TEXT, ckmc TEXT)"_s);
+        if (!conn().tables().contains(u"sp_ckb"_s))
+            conn().execute(u"CREATE TABLE sp_ckb (ckbh TEXT, ckmc TEXT)"_s);
         conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
-        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spcbj, spjj) VALUES ('A', '螺丝', '个', 2.5, 2.8), "
-                       "('B', '螺母', '个', 0.5, 0.6)"_s);
+        conn().execute(
+            u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spcbj, spjj) VALUES ('A', '螺丝', '个', 2.5, 2.8), "
+            "('B', '螺母', '个', 0.5, 0.6)"_s);
         conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, 12)"_s);
-        conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
-                       "VALUES ('01', 'A', 10, 3, 0, 0, 0, 0)"_s);
+        conn().execute(
+            u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+            "VALUES ('01', 'A', 10, 3, 0, 0, 0, 0)"_s);
     }
 
     DocumentDraft draft(std::vector<QVariantMap> lines, double received = 0) {
         DocumentDraft d;
-        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"C01"_s}, {u"wldwmc"_s, u"客户甲"_s},
-                    {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, received}, {u"zffs"_s, u"现金"_s},
-                    {u"zhmc"_s, u"基本户"_s}, {u"zrbh"_s, u"R1"_s}, {u"zrxm"_s, u"张一"_s}, {u"kfybh"_s, u"R2"_s},
-                    {u"kfyxm"_s, u"李二"_s}, {u"gdybh"_s, u"R3"_s}, {u"gdyxm"_s, u"王三"_s}, {u"ywybh"_s, u"R4"_s},
-                    {u"ywyxm"_s, u"赵四"_s}, {u"bmbh"_s, u"D1"_s}, {u"bmmc"_s, u"销售部"_s}};
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"C01"_s},  {u"wldwmc"_s, u"客户甲"_s},
+                    {u"ckbh"_s, u"01"_s},           {u"ckmc"_s, u"总仓"_s},   {u"cxyje"_s, received},
+                    {u"zffs"_s, u"现金"_s},         {u"zhmc"_s, u"基本户"_s}, {u"zrbh"_s, u"R1"_s},
+                    {u"zrxm"_s, u"张一"_s},         {u"kfybh"_s, u"R2"_s},    {u"kfyxm"_s, u"李二"_s},
+                    {u"gdybh"_s, u"R3"_s},          {u"gdyxm"_s, u"王三"_s},  {u"ywybh"_s, u"R4"_s},
+                    {u"ywyxm"_s, u"赵四"_s},        {u"bmbh"_s, u"D1"_s},     {u"bmmc"_s, u"销售部"_s}};
         for (auto& l : lines) d.lines.push_back({0, l});
         return d;
     }
@@ -54,16 +60,19 @@ protected:
         return r.djbh;
     }
     QVariant header(const QString& djbh, const char* column) {
-        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM sp_xschb WHERE djbh = ?"_s, {djbh});
+        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM sp_xschb WHERE djbh = ?"_s,
+                             {djbh});
     }
     QVariant receipt(const QString& ys, const char* column, const char* table = "sp_skdb") {
-        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + QString::fromLatin1(table) +
-                                 u" WHERE djbh = ?"_s,
+        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s +
+                                 QString::fromLatin1(table) + u" WHERE djbh = ?"_s,
                              {ys});
     }
     int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
     double stock(const QString& spbh) {
-        return conn().scalar(u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb WHERE spbh = ?"_s, {spbh}).toDouble();
+        return conn()
+            .scalar(u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb WHERE spbh = ?"_s, {spbh})
+            .toDouble();
     }
     std::vector<QVariantMap> rowsOf(const QString& sql, const QVariantList& values) {
         std::vector<QVariantMap> out;
@@ -90,9 +99,10 @@ TEST_F(Delivery, SaveNumbersWithItsOwnPrefixAndKeepsTheSalespersons) {
     const struct {
         const char* column;
         QVariant expected;
-    } cases[] = {{"sfsh", u"N"_s},  {"sfzf", u"N"_s},    {"sfcw", u"N"_s},     {"sfone", u"N"_s}, {"sftwo", u"N"_s},
-                 {"cwdh", u""_s},   {"yje", 0.0},        {"ze", 60.0},         {"cxyje", 30.0},   {"zrxm", u"张一"_s},
-                 {"kfybh", u"R2"_s}, {"gdyxm", u"王三"_s}, {"ywybh", u"R4"_s}, {"bmbh", u"D1"_s}, {"bmmc", u"销售部"_s}};
+    } cases[] = {{"sfsh", u"N"_s},   {"sfzf", u"N"_s},    {"sfcw", u"N"_s},     {"sfone", u"N"_s},
+                 {"sftwo", u"N"_s},  {"cwdh", u""_s},     {"yje", 0.0},         {"ze", 60.0},
+                 {"cxyje", 30.0},    {"zrxm", u"张一"_s}, {"kfybh", u"R2"_s},   {"gdyxm", u"王三"_s},
+                 {"ywybh", u"R4"_s}, {"bmbh", u"D1"_s},   {"bmmc", u"销售部"_s}};
     for (const auto& c : cases) EXPECT_EQ(header(djbh, c.column), c.expected) << c.column;
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 10) << "saving never moves stock";
     for (const QVariant& cbj : costs(djbh)) EXPECT_TRUE(cbj.isNull());
@@ -117,13 +127,14 @@ TEST_F(Delivery, AuditTakesStockOutWritesCostsAndTheReceipt) {
         const char* column;
         QVariant expected;
     } head[] = {{"lx", u"应收款"_s}, {"djlx", u"自动生成"_s}, {"yddh", djbh},      {"sfsh", u"Y"_s},
-                {"ze", 30.0},        {"wldwbh", u"C01"_s},   {"zffs", u"现金"_s}, {"zhmc", u"基本户"_s}};
+                {"ze", 30.0},        {"wldwbh", u"C01"_s},    {"zffs", u"现金"_s}, {"zhmc", u"基本户"_s}};
     for (const auto& c : head) EXPECT_EQ(receipt(ys, c.column), c.expected) << c.column;
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_skdjlb WHERE djbh = ?"_s, {ys}), 1);
     const struct {
         const char* column;
         QVariant expected;
-    } lineCases[] = {{"dh", djbh}, {"ze", 50.0}, {"yje", 0.0}, {"wje", 50.0}, {"bckje", 30.0}, {"hsje", 20.0}};
+    } lineCases[] = {{"dh", djbh},  {"ze", 50.0},    {"yje", 0.0},
+                     {"wje", 50.0}, {"bckje", 30.0}, {"hsje", 20.0}};
     for (const auto& c : lineCases) EXPECT_EQ(receipt(ys, c.column, "sp_skdjlb"), c.expected) << c.column;
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 0) << "a delivery never writes a payment";
 
@@ -157,7 +168,8 @@ TEST_P(DeliveryCost, LineCostFollowsTheCostMethod) {
     const CostCase& c = GetParam();
     if (c.method) {
         conn().execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
-        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', ?, 0)"_s, {QString::fromUtf8(c.method)});
+        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', ?, 0)"_s,
+                       {QString::fromUtf8(c.method)});
     }
     // One box is 12 pieces: the cost is per stock unit, whatever the line's unit.
     const QString djbh = save(draft({line(u"A"_s, 1, 60, u"箱"_s)}));
@@ -189,12 +201,13 @@ TEST_F(Delivery, UnauditedReceiptModeLeavesTheSettledAmount) {
 TEST_F(Delivery, AFailureAtAnyStatementLeavesNothingBehind) {
     const auto snapshot = [this] {
         QStringList out;
-        for (const char* sql : {"SELECT COUNT(*) FROM sp_xschb", "SELECT COUNT(*) FROM sp_xschjlb",
-                                "SELECT COALESCE(SUM(lsh), 0) FROM sp_lsh", "SELECT COUNT(*) FROM sp_skdb",
-                                "SELECT COUNT(*) FROM sp_skdjlb", "SELECT COUNT(*) FROM sp_spkclslsb",
-                                "SELECT COUNT(*) FROM sp_kcczjlb", "SELECT COUNT(*) FROM sp_xschjlb WHERE cbj IS NULL",
-                                "SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb", "SELECT COUNT(*) FROM sp_spkcb",
-                                "SELECT sfsh || sfzf || COALESCE(cwdh, '') || CAST(yje AS TEXT) FROM sp_xschb"})
+        for (const char* sql :
+             {"SELECT COUNT(*) FROM sp_xschb", "SELECT COUNT(*) FROM sp_xschjlb",
+              "SELECT COALESCE(SUM(lsh), 0) FROM sp_lsh", "SELECT COUNT(*) FROM sp_skdb",
+              "SELECT COUNT(*) FROM sp_skdjlb", "SELECT COUNT(*) FROM sp_spkclslsb",
+              "SELECT COUNT(*) FROM sp_kcczjlb", "SELECT COUNT(*) FROM sp_xschjlb WHERE cbj IS NULL",
+              "SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb", "SELECT COUNT(*) FROM sp_spkcb",
+              "SELECT sfsh || sfzf || COALESCE(cwdh, '') || CAST(yje AS TEXT) FROM sp_xschb"})
             out << conn().scalar(QString::fromLatin1(sql)).toString();
         return out;
     };
@@ -232,11 +245,13 @@ TEST_F(Delivery, AFailureAtAnyStatementLeavesNothingBehind) {
 TEST_F(Delivery, TheLatestPriceIsTheLineEnteredLast) {
     const auto deliver = [&](const char* number, QDate day, const char* customer, double sl, double dj,
                              const char* sfsh, const char* sfzf) {
-        conn().execute(u"INSERT INTO sp_xschb (djbh, kdrq, wldwbh, ckbh, sfsh, sfzf) VALUES (?, ?, ?, '01', ?, ?)"_s,
-                       {QString::fromLatin1(number), day, QString::fromLatin1(customer), QString::fromLatin1(sfsh),
-                        QString::fromLatin1(sfzf)});
-        conn().execute(u"INSERT INTO sp_xschjlb (djbh, spbh, spdwmc, sl, dj, zk, je) VALUES (?, 'A', '个', ?, ?, 0.9, 0)"_s,
-                       {QString::fromLatin1(number), sl, dj});
+        conn().execute(
+            u"INSERT INTO sp_xschb (djbh, kdrq, wldwbh, ckbh, sfsh, sfzf) VALUES (?, ?, ?, '01', ?, ?)"_s,
+            {QString::fromLatin1(number), day, QString::fromLatin1(customer), QString::fromLatin1(sfsh),
+             QString::fromLatin1(sfzf)});
+        conn().execute(
+            u"INSERT INTO sp_xschjlb (djbh, spbh, spdwmc, sl, dj, zk, je) VALUES (?, 'A', '个', ?, ?, 0.9, 0)"_s,
+            {QString::fromLatin1(number), sl, dj});
     };
     deliver("XC1", QDate(2026, 3, 9), "C01", 1, 11, "Y", "N");
     deliver("XC2", QDate(2026, 3, 1), "C01", 1, 12, "Y", "N");  // entered last, dated earlier: it wins

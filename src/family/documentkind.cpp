@@ -1,0 +1,42 @@
+#include "family/documentkind.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family {
+
+QStringList goodsLineColumns() {
+    return {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s,
+            u"sl"_s,   u"dj"_s,   u"zk"_s,   u"je"_s,    u"bz"_s,     u"yddh"_s,   u"ydid"_s};
+}
+
+std::vector<FormColumn> goodsListLineColumns() {
+    return {{u"spbh"_s, u"商品编号"_s, 60},
+            {u"spmc"_s, u"商品名称"_s, 150},
+            {u"spgg"_s, u"商品规格"_s, 80},
+            {u"spflmc"_s, u"分类名称"_s, 80},
+            {u"spdwmc"_s, u"单位"_s, 40},
+            {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+            {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+            {u"zk"_s, u"折扣"_s, 60, ColumnFormat::General},
+            {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
+            {u"sptxm"_s, u"条码"_s, 90},
+            {u"yddh"_s, u"源单单号"_s, 88},
+            {u"bz"_s, u"备注"_s, 150}};
+}
+
+std::vector<FormColumn> goodsEntryLineColumns() {
+    return {{u"spbh"_s, u"商品编号"_s, 80},
+            {u"spmc"_s, u"商品名称"_s, 150},
+            {u"spgg"_s, u"商品规格"_s, 80},
+            {u"spflmc"_s, u"分类名称"_s, 80},
+            {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+            {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+            {u"zk"_s, u"折扣"_s, 60, ColumnFormat::General},
+            {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
+            {u"spdwmc"_s, u"单位"_s, 60},
+            {u"bz"_s, u"备注"_s, 90},
+            {u"sptxm"_s, u"条码"_s, 120},
+            {u"yddh"_s, u"源单单号"_s, 88}};
+}
+
+}  // namespace ld::family
