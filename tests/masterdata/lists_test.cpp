@@ -350,6 +350,7 @@ TEST_F(Lists, PersonEntryFormsFitALaptopScreen) {
             const QRect inForm(button->mapTo(form.get(), QPoint(0, 0)), button->size());
             EXPECT_TRUE(form->rect().contains(inForm)) << name;
         }
+        keepShot(form.get(), kind == CodeKind::Staff ? u"staff-entry"_s : u"partner-entry"_s);
         // A short window still reaches the last field by scrolling.
         form->resize(form->width(), 300);
         QApplication::processEvents();
@@ -360,7 +361,6 @@ TEST_F(Lists, PersonEntryFormsFitALaptopScreen) {
             QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
         EXPECT_TRUE(form->rect().contains(
             QRect(findRequired<QPushButton>(form.get(), u"btnOk"_s)->mapTo(form.get(), QPoint(0, 0)), QSize(1, 1))));
-        keepShot(form.get(), kind == CodeKind::Staff ? u"staff-entry"_s : u"partner-entry"_s);
     }
 }
 
