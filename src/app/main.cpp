@@ -16,6 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(ld::database::kApplicationId);
     QApplication::setApplicationVersion(ld::database::kVersion);
     QApplication::setApplicationDisplayName(ld::shell::applicationTitle());
+    ld::shell::installQtTranslator();
     const auto slot = ld::shell::acquireCopySlot(ld::settings::dataFolder());
     if (!slot) return 0;  // two copies already run
     int rc = 0;

@@ -347,16 +347,25 @@ void registerActions() {
     };
     for (const Entry& e : entries) {
         const QString name = QString::fromLatin1(e.action);
-        QString caption;
+        QString caption, formClass;
         for (const ListAction& a : listActions()) {
-            if (QString::fromLatin1(a.action) == name) caption = QString::fromUtf8(a.caption);
+            if (QString::fromLatin1(a.action) != name) continue;
+            caption = QString::fromUtf8(a.caption);
+            formClass = u"T"_s + QString::fromLatin1(a.formName);
         }
-        if (name == u"jcxx_rydr"_s) caption = u"导入人员信息"_s;
-        if (name == u"jcxx_wldwdr"_s) caption = u"导入往来单位信息"_s;
+        if (name == u"jcxx_rydr"_s) {
+            caption = u"导入人员信息"_s;
+            formClass = u"Tsp_rydr_frm"_s;
+        }
+        if (name == u"jcxx_wldwdr"_s) {
+            caption = u"导入往来单位信息"_s;
+            formClass = u"Tsp_wldwdr_frm"_s;
+        }
         shell::addMenuEntry({.name = name,
                              .caption = caption,
                              .menuPath = QString::fromUtf8(e.menuPath),
-                             .right = QString::fromLatin1(e.right)});
+                             .right = QString::fromLatin1(e.right),
+                             .formClass = formClass});
     }
     for (const ListAction& a : listActions()) {
         const QString name = QString::fromLatin1(a.action);

@@ -5,9 +5,11 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "kit/grid/datagrid.h"
 #include "kit/ui/messages.h"
@@ -86,7 +88,10 @@ QString caption(CodeKind k) {
 PersonEntryForm::PersonEntryForm(CodeKind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
+    // The fields scroll when the window is lower than they are, so 确定 and
+    // 退出 stay on a 1366×768 screen.
+    auto* fields = new QWidget;
+    auto* form = new QFormLayout(fields);
     int n = 0;
     for (const FieldSpec& f : isStaff(kind) ? staffFields() : partnerFields()) {
         auto* e = new QLineEdit(this);
@@ -98,12 +103,17 @@ PersonEntryForm::PersonEntryForm(CodeKind kind, QWidget* parent) : QDialog(paren
     m_stopped = new QCheckBox(u"停用"_s, this);
     m_stopped->setObjectName(u"CheckBox1"_s);
     form->addRow(QString(), m_stopped);
-    layout->addLayout(form);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(u"ScrollBox1"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(fields);
+    layout->addWidget(scroll, 2);
     if (!isStaff(kind)) {
         m_contacts = new QTableWidget(0, 4, this);
         m_contacts->setObjectName(u"DBGridEh2"_s);
         m_contacts->setHorizontalHeaderLabels({u"姓名"_s, u"部门"_s, u"电话"_s, u"手机"_s});
-        layout->addWidget(m_contacts);
+        layout->addWidget(m_contacts, 1);
         auto* crow = new QHBoxLayout;
         auto* addContact = addButton(this, crow, u"btnAddContact"_s, u"添加联系人"_s);
         auto* delContact = addButton(this, crow, u"btnDeleteContact"_s, u"删除联系人"_s);
@@ -121,6 +131,12 @@ PersonEntryForm::PersonEntryForm(CodeKind kind, QWidget* parent) : QDialog(paren
         });
     }
     connect(addOkQuitRow(this, layout), &QPushButton::clicked, this, &PersonEntryForm::okClicked);
+    // Wide enough for the fields without a sideways scroll bar; no higher than
+    // the fields need, and never higher than a laptop screen leaves free.
+    const int fieldsHeight = fields->sizeHint().height() + 2 * layout->contentsMargins().top();
+    const int others = m_contacts ? 200 : 0;
+    resize(std::max(520, fields->sizeHint().width() + 40),
+           std::min(kMaxHeight, fieldsHeight + others + 60));
 }
 
 void PersonEntryForm::setUp(const QString& mode, const QString& code) {

@@ -22,6 +22,8 @@ namespace ld::masterdata {
 class PersonEntryForm : public QDialog {
     Q_OBJECT
 public:
+    // The tallest the window opens: a 1366×768 screen less its panel and the title bar.
+    static constexpr int kMaxHeight = 640;
     PersonEntryForm(CodeKind kind, QWidget* parent = nullptr);
     void setUp(const QString& mode, const QString& code);
     QLineEdit* edit(const QString& column) const { return m_edits.value(column); }

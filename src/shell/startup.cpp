@@ -4,8 +4,11 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include "kit/settings/datafolder.h"
 #include "kit/settings/scramble.h"
@@ -22,6 +25,20 @@
 using namespace Qt::StringLiterals;
 
 namespace ld::shell {
+
+bool installQtTranslator() {
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), u"qtbase"_s, u"_"_s,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    installed = translator;
+    return true;
+}
 
 SplashWindow::SplashWindow() : m_timer(new QTimer(this)) {
     setObjectName(u"启动界面"_s);

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <memory>
 
 #include "kit/grid/datagrid.h"
 #include "kit/grid/exportgrid.h"
@@ -304,6 +306,62 @@ TEST_F(Lists, PartnerPickerListsTheCurrentPartnersContacts) {
     EXPECT_EQ(contacts->dataSet()->text(0, contacts->columnOf(u"xm"_s)), u"王五"_s);
     keepShot(sp_wldwselect_frm, u"partner-picker"_s);
     freePicker(sp_wldwselect_frm);
+}
+
+// The partner and staff lists hold their rows beside a grid with frozen
+// columns; 退出Q frees the form, rows, grids and all, without touching freed rows.
+TEST_F(Lists, PartnerAndStaffListsCloseWithTheirQuitButton) {
+    const CodeNumbering n;
+    savePartner(conn(), {{u"wldwmc"_s, u"甲公司"_s}}, {Contact{0, u"王五"_s, u"采购"_s, u"123"_s, u"139"_s}},
+                {}, n);
+    ASSERT_TRUE(saveStaff(conn(), {{u"ryxm"_s, u"张三"_s}}, {}, readNumbering(conn(), CodeKind::Staff)).ok());
+    for (const QString& action : {u"jcxx_wldw"_s, u"jcxx_ryxx"_s}) {
+        SCOPED_TRACE(action.toStdString());
+        QPointer<MasterListForm> form = openList(action);
+        ASSERT_TRUE(form);
+        auto* panel = qobject_cast<PersonPanel*>(form->panel());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_GE(panel->rows()->rowCount(), 1);
+        EXPECT_EQ(panel->grid()->frozenColumns(), 2);
+        click(form, "btnQuit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull());
+    }
+}
+
+// The staff and partner entry windows fit a 1366×768 screen: the fields
+// scroll inside the window and 确定/退出 stay inside it.
+TEST_F(Lists, PersonEntryFormsFitALaptopScreen) {
+    for (const CodeKind kind : {CodeKind::Staff, CodeKind::Partner}) {
+        SCOPED_TRACE(kind == CodeKind::Staff ? "staff" : "partner");
+        std::unique_ptr<PersonEntryForm> form(kind == CodeKind::Staff
+                                                  ? static_cast<PersonEntryForm*>(new Tsp_ryadd_frm)
+                                                  : static_cast<PersonEntryForm*>(new Tsp_wldwadd_frm));
+        form->setUp(u"add"_s, {});
+        form->show();
+        QApplication::processEvents();
+        EXPECT_LE(form->height(), PersonEntryForm::kMaxHeight);
+        EXPECT_LE(form->width(), 1366);
+        auto* scroll = findRequired<QScrollArea>(form.get(), u"ScrollBox1"_s);
+        EXPECT_TRUE(scroll->isAncestorOf(form->edit(kind == CodeKind::Staff ? u"bz"_s : u"sh"_s)));
+        for (const char* name : {"btnOk", "btnQuit"}) {
+            auto* button = findRequired<QPushButton>(form.get(), QString::fromLatin1(name));
+            EXPECT_TRUE(button->isVisible()) << name;
+            const QRect inForm(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+            EXPECT_TRUE(form->rect().contains(inForm)) << name;
+        }
+        keepShot(form.get(), kind == CodeKind::Staff ? u"staff-entry"_s : u"partner-entry"_s);
+        // A short window still reaches the last field by scrolling.
+        form->resize(form->width(), 300);
+        QApplication::processEvents();
+        QLineEdit* last = form->edit(u"bz"_s);
+        scroll->ensureWidgetVisible(last);
+        QApplication::processEvents();
+        EXPECT_TRUE(scroll->viewport()->rect().contains(
+            QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
+        EXPECT_TRUE(form->rect().contains(
+            QRect(findRequired<QPushButton>(form.get(), u"btnOk"_s)->mapTo(form.get(), QPoint(0, 0)), QSize(1, 1))));
+    }
 }
 
 }  // namespace

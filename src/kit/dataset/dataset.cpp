@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 #include "kit/db/connection.h"
 
@@ -142,6 +143,10 @@ FieldType typeOfValue(const QVariant& v) {
 DataSet::DataSet() = default;
 
 DataSet::~DataSet() {
+    // A view may outlive the rows it shows (its owner frees them first); it is
+    // told while the rows are still readable, and may unregister while told.
+    const std::vector<Listener*> listeners = std::exchange(m_listeners, {});
+    for (Listener* l : listeners) l->dataSetDestroyed();
     for (Column* c : m_columns) delete c;
 }
 

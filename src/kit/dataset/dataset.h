@@ -52,6 +52,9 @@ public:
     virtual void aboutToReorder() {}
     virtual void rowsReordered() = 0;
     virtual void currentChanged(int) {}
+    // The dataset is being destroyed: a listener that may outlive it drops
+    // every reference to it here.
+    virtual void dataSetDestroyed() {}
 };
 
 // The in-memory table forms keep their lines in and reports their rows:

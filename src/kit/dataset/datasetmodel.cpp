@@ -112,4 +112,11 @@ void DataSetModel::rowsReordered() {
     emit reloaded();
 }
 
+void DataSetModel::dataSetDestroyed() {
+    emit dataSetGone();
+    beginResetModel();
+    m_data = &m_none;
+    endResetModel();
+}
+
 }  // namespace ld::dataset

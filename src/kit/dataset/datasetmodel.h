@@ -10,7 +10,8 @@ namespace ld::dataset {
 // A table model over a DataSet: one model column per field, in field order,
 // titles by field name. Editing a cell opens the row, writes the value and
 // posts it, so the dataset's before-post hooks see every change. Lives on the
-// UI thread with its dataset; the dataset outlives the model.
+// UI thread with its dataset. When the dataset goes first, the model turns
+// empty (it never reads freed rows) and says so with dataSetGone().
 class DataSetModel : public QAbstractTableModel, private Listener {
     Q_OBJECT
 public:
@@ -37,6 +38,9 @@ signals:
     void postRefused(const QString& message);
     // The rows or their order changed as a whole (fill, sort, empty).
     void reloaded();
+    // The dataset is being destroyed; sent before the model turns empty, while
+    // the old rows are still readable.
+    void dataSetGone();
 
 private:
     void aboutToInsert(int first, int count) override;
@@ -48,8 +52,10 @@ private:
     void structureChanged() override;
     void aboutToReorder() override;
     void rowsReordered() override;
+    void dataSetDestroyed() override;
 
     DataSet* m_data;
+    DataSet m_none;  // stands in once the dataset is gone
     QHash<QString, QString> m_titles;  // lower-case field name -> title
     bool m_readOnly = false;
 };

@@ -180,8 +180,11 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
 }
 
 DataGrid::~DataGrid() {
+    // The frozen columns go first, so letting go of the model below does not
+    // lay them out again for a grid that is half gone.
+    delete m_frozenView;
+    m_frozenView = nullptr;
     // The view must let go of the model before the model goes.
-    if (m_frozenView) m_frozenView->setModel(nullptr);
     setModel(nullptr);
 }
 
@@ -208,6 +211,13 @@ void DataGrid::attach(dataset::DataSet* data) {
     m_hiddenWidths.clear();
     m_model = std::move(model);
     m_data = data;
+    // A caller's dataset may die before the grid (a form's members and child
+    // widgets go in whatever order it declared them); from then on the grid
+    // shows nothing and never reads the freed rows.
+    connect(m_model.get(), &dataset::DataSetModel::dataSetGone, this, [this] {
+        m_data = nullptr;
+        m_hiddenWidths.clear();
+    });
     connect(m_model.get(), &QAbstractItemModel::modelAboutToBeReset, this, &DataGrid::rememberLayout);
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, &DataGrid::restoreLayout);
     auto refreshFooter = [this] {
@@ -379,7 +389,7 @@ void DataGrid::applyColumnLayout(const std::vector<ColumnLayout>& layout, bool i
 }
 
 void DataGrid::rememberLayout() {
-    if (!m_restoring && model() && model()->columnCount() > 0) m_remembered = columnLayout();
+    if (!m_restoring && m_data && model() && model()->columnCount() > 0) m_remembered = columnLayout();
 }
 
 void DataGrid::restoreLayout() {

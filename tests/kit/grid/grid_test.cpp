@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
@@ -215,6 +216,37 @@ TEST_F(GridOverDataSet, FrozenColumnsAndSalesPerformance) {
     EXPECT_EQ(grid.frozenColumns(), 2);
     grid.setFrozenColumns(0);
     EXPECT_FALSE(frozen->isVisible());
+}
+
+// A form frees its rows before its grid when it declared them first; the
+// grid (frozen columns, footers and all) then shows nothing and is destroyed
+// without reading the freed rows.
+TEST(GridLifetime, RowsFreedBeforeTheGridLeaveItEmptyAndSafeToDestroy) {
+    auto data = std::make_unique<DataSet>();
+    makeDocuments(*data, 6);
+    auto grid = std::make_unique<DataGrid>();
+    grid->resize(700, 300);
+    grid->setDataSet(data.get());
+    ASSERT_TRUE(SetupGridFooters(grid.get(), u"合计"_s, u"sl"_s, u"0.00"_s, false));
+    grid->setFrozenColumns(2);
+    grid->show();
+    QApplication::processEvents();
+    data.reset();
+    EXPECT_EQ(grid->dataSet(), nullptr);
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_EQ(grid->model()->columnCount(), 0);
+    EXPECT_EQ(grid->columnOf(u"sl"_s), -1);
+    EXPECT_DOUBLE_EQ(grid->footerValue(u"sl"_s, 1), 0.0);
+    grid->sortByField(u"sl"_s, false, false);
+    grid->grab();
+    // A fresh dataset shows again.
+    DataSet again;
+    makeDocuments(again, 2);
+    grid->setDataSet(&again);
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(grid->footerValue(u"sl"_s, 1), 2.0);
+    grid.reset();
 }
 
 TEST(GridRoutines, CustomColumnsAndReadOnlyForm) {

@@ -1,0 +1,215 @@
+// Opens every form of the main menu through the main window, as an operator
+// with every right would, closes it again, and finally closes the main window
+// with many forms open. The actions come from the menu table itself, so a
+// form joins this test by being in the table. Run under the sanitizers, a
+// form that frees something twice, reads freed memory or leaks fails here.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "kit/settings/datafolder.h"
+#include "shell/globals.h"
+#include "shell/menu_table.h"
+#include "shell/session.h"
+#include "shell/shell_actions.h"
+#include "shell/shell_ops.h"
+#include "shell/sp_main.h"
+#include "shell/startup.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Faults a handler swallowed and logged ("fault: ...", "database fault: ...").
+QStringList g_faults;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordFaults(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(u"fault:"_s) || text.startsWith(u"database fault:"_s)) g_faults << text;
+    if (g_previousHandler) g_previousHandler(type, context, text);
+}
+
+// The leaves of the rights tree: the codes an operator is granted.
+QStringList allRightLeaves(const std::vector<ld::shell::RightsNode>& tree) {
+    std::set<QString> parents;
+    for (const auto& n : tree) parents.insert(n.sjbh);
+    QStringList leaves;
+    for (const auto& n : tree)
+        if (!parents.count(n.qxbh)) leaves << n.qxbh;
+    return leaves;
+}
+
+// Modal dialogs a form opens by itself (exec) are noted and closed, so no
+// action can block the test.
+class ModalCloser : public QObject {
+public:
+    ModalCloser() {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            closed << (modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
+                                                     : modal->objectName());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        m_timer.start();
+    }
+    QStringList closed;
+
+private:
+    QTimer m_timer;
+};
+
+class EveryAction : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        qputenv("LEDGERDESK_HOME", QByteArray(m_home.path().toUtf8()));
+        g_faults.clear();
+        g_previousHandler = qInstallMessageHandler(recordFaults);
+        gSpSz = ld::shell::loadSystemSettings(conn(), ld::settings::dataFolder() + u"/"_s);
+        gSpSz.xsyj = 1;  // the sales-performance actions show too
+        const auto companies = ld::shell::listCompanies(conn());
+        if (!companies.empty()) gSpGsxx = ld::shell::loadCompany(conn(), companies.front().gsbh);
+        ld::shell::setCustomColumns(ld::shell::loadCustomColumns(conn()));
+        ld::shell::registerShellActions();
+        ld::shell::registerAllActions();
+    }
+    void TearDown() override {
+        delete m_main.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qInstallMessageHandler(g_previousHandler);
+        gSpUser = {};
+        gSpSz = {};
+        gSpGsxx = {};
+        DbTest::TearDown();
+    }
+
+    // Logs in as an operator holding every right of the rights tree (or as
+    // the administrator) and builds the main window as the start-up does.
+    Tsp_main_frm* openMainWindow(bool administrator) {
+        if (administrator) {
+            gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
+        } else {
+            const auto tree = ld::shell::loadRightsTree(conn());
+            gSpUser = {u"00009"_s, u"全权"_s, ld::shell::buildRightsString(tree, allRightLeaves(tree))};
+        }
+        m_main = new Tsp_main_frm;
+        sp_main_frm = m_main;
+        m_main->setConnection(database().openAnother());
+        m_main->applyRights();
+        m_main->resize(1366, 768);
+        m_main->show();
+        return m_main;
+    }
+
+    // The actions that open a form and have one registered; the others
+    // (re-login, calculator, text editor) end the session or start programs.
+    static QStringList formActions(bool adminOnly) {
+        QStringList names;
+        for (const ld::shell::MenuEntry& e : ld::shell::menuTable())
+            if (e.adminOnly == adminOnly && !e.formClass.isEmpty() && ld::shell::actionHandler(e.name))
+                names << e.name;
+        return names;
+    }
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // Runs each action, checks that a window opened, closes it and checks
+    // that it is gone.
+    void openAndCloseEach(const QStringList& actions) {
+        ModalCloser closer;
+        for (const QString& name : actions) {
+            SCOPED_TRACE(name.toStdString());
+            const QStringList faultsBefore = g_faults;
+            const int modalsBefore = int(closer.closed.size());
+            const QList<QWidget*> topsBefore = QApplication::topLevelWidgets();
+            ASSERT_TRUE(m_main->runAction(name)) << "hidden or disabled for an operator with every right";
+            settle();
+            QList<QPointer<QWidget>> opened;
+            for (QMdiSubWindow* w : m_main->mdiArea()->subWindowList()) opened << w;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !topsBefore.contains(w) && w != m_main) opened << w;
+            EXPECT_TRUE(!opened.isEmpty() || int(closer.closed.size()) > modalsBefore) << "nothing opened";
+            EXPECT_EQ(g_faults, faultsBefore) << "a fault while opening";
+            for (const QPointer<QWidget>& w : opened)
+                if (w) w->close();
+            settle();
+            EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty()) << "the form did not close";
+        }
+    }
+
+    QTemporaryDir m_home;
+    QPointer<Tsp_main_frm> m_main;
+};
+
+TEST_F(EveryAction, OperatorWithEveryRightOpensAndClosesEachFormThenClosesTheMainWindowWithFormsOpen) {
+    ld::test::ScriptedResponder responder;  // answers yes to every question
+    openMainWindow(false);
+    const QStringList actions = formActions(false);
+    ASSERT_GT(actions.size(), 20) << "the menu table lists the program's forms";
+    for (const QString& name : actions) EXPECT_TRUE(m_main->action(name)->isVisible()) << name.toStdString();
+    // The partner and staff lists first: their grids once outlived their rows.
+    openAndCloseEach({u"jcxx_wldw"_s, u"jcxx_ryxx"_s});
+    openAndCloseEach(actions);
+
+    // Everything open at once, then the main window closes with it all.
+    ModalCloser closer;
+    for (const QString& name : actions) m_main->runAction(name);
+    settle();
+    EXPECT_GT(m_main->mdiArea()->subWindowList().size(), 10);
+    QList<QPointer<QWidget>> forms;
+    for (QMdiSubWindow* w : m_main->mdiArea()->subWindowList()) forms << w->widget();
+    m_main->close();
+    EXPECT_TRUE(responder.saw(u"真的要退出本系统吗?"_s));
+    EXPECT_FALSE(m_main->isVisible());
+    delete m_main.data();
+    settle();
+    for (const QPointer<QWidget>& f : forms) EXPECT_TRUE(f.isNull()) << "a form outlived the main window";
+    EXPECT_TRUE(g_faults.isEmpty()) << g_faults.join(u"\n"_s).toStdString();
+}
+
+TEST_F(EveryAction, AdministratorOpensAndClosesTheAdministrationForms) {
+    ld::test::ScriptedResponder responder;
+    openMainWindow(true);
+    const QStringList actions = formActions(true);
+    ASSERT_FALSE(actions.isEmpty());
+    openAndCloseEach(actions);
+    m_main->closeWithoutAsking();
+    EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
+}
+
+// Qt's own buttons speak Chinese once the start-up routine loaded the translator.
+TEST(QtTexts, StandardButtonsAreChineseAfterStartUp) {
+    ASSERT_TRUE(ld::shell::installQtTranslator()) << "the Qt translations package is missing";
+    EXPECT_TRUE(ld::shell::installQtTranslator()) << "a second call keeps the one translator";
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
+                         QDialogButtonBox::No);
+    EXPECT_EQ(box.button(QDialogButtonBox::Ok)->text(), u"确定"_s);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), u"取消"_s);
+    EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), u"是(&Y)"_s);
+    EXPECT_EQ(box.button(QDialogButtonBox::No)->text(), u"否(&N)"_s);
+}
+
+}  // namespace
