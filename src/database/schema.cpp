@@ -18,6 +18,8 @@ const std::vector<Table>& accountSetSchema() {
         append(stockTables());
         append(purchaseReceiptTables());
         append(moneyTables());
+        append(purchaseOrderTables());
+        append(advanceOffsetTables());
         return t;
     }();
     return all;

@@ -57,6 +57,14 @@ struct MoneyDocumentKind {
     // Failure texts of writing and of removing the money document.
     QString saveFailure;      // "保存到付款单中时出现错误!"
     QString removeFailure;    // "处理付款单时出现错误!"
+    // A deposit (an order's advance): the money document is a header only,
+    // of `lx` "预付款", naming the document in `dddh` and `yddh`; the document
+    // keeps the deposit paid in `cwyje` instead of a settled amount `yje`/`sfcw`.
+    bool deposit = false;
+    // Lines offsetting the advance against open documents ("sp_fkdjl02b"):
+    // while the advance has any, un-audit and void are refused with `offsetRefusal`.
+    QString offsetTable = {};
+    QString offsetRefusal = {};
 };
 
 // Everything that tells one document kind from another. The management list,
@@ -77,7 +85,7 @@ struct DocumentKind {
     QStringList headerColumns; // written by every save besides the number, stamps and flags
     QStringList lineColumns;   // written for every line besides djbh
     bool hasWarehouse = true;  // header has ckbh/ckmc
-    bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh, yje, sfcw
+    bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh and yje, sfcw (a deposit: cwyje)
 
     // Stock and procedures.
     bool hasProcedures = true; // requisitions and quotations only set flags
@@ -87,6 +95,12 @@ struct DocumentKind {
     QString confirmVoid;
 
     std::optional<MoneyDocumentKind> money;
+
+    // The column of this kind's lines that documents drawn from them raise on
+    // audit ("ddsl" of requisition lines, "jhsl" of order lines); the source
+    // pickers list `sl` minus it as the outstanding quantity.
+    QString executedColumn = {};
+    QString executedTitle = {};  // "已订数量"
 
     // Forms, captions and keys.
     QString listForm;          // "sp_cgjhgl_frm": layout key and report key

@@ -11,12 +11,14 @@
 #include <QMenu>
 
 #include "kit/db/connection.h"
+#include "family/headerboxes.h"
 #include "kit/ui/messages.h"
 #include "goods/pickers/sp_gys_spglselect.h"
 #include "goods/pickers/sp_kcbjselect.h"
 #include "goods/pickers/sp_spselect.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/pickerbase.h"
+#include "purchase/order_forms.h"
 #include "purchase/receipt_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -78,109 +80,40 @@ public:
         auto* number = new QLineEdit(&f);
         number->setObjectName(u"Edit77"_s);
         g->addWidget(number, row, 1);
-        auto* dueTick = new QCheckBox(u"付款期限"_s, &f);
-        dueTick->setObjectName(u"CheckBox3"_s);
-        g->addWidget(dueTick, row, 3);
-        auto* due = new QDateEdit(&f);
-        due->setObjectName(u"DateTimePicker3"_s);
-        due->setCalendarPopup(true);
-        due->setDisplayFormat(u"yyyy-MM-dd"_s);
-        g->addWidget(due, row, 4);
-        QObject::connect(dueTick, &QCheckBox::toggled, due, &QWidget::setEnabled);
+        family::addOptionalDate(f, g, row, 3, u"付款期限"_s, u"CheckBox3"_s, u"DateTimePicker3"_s);
         ++row;
-        auto* money = new QGroupBox(u"付款管理"_s, &f);
-        money->setObjectName(u"GroupBox53"_s);
-        auto* m = new QGridLayout(money);
-        const auto pickedCombo = [&](int column, const QString& label, const char* name, const char* table,
-                                     const char* field, const char* button, auto pick) {
-            m->addWidget(new QLabel(label, money), 0, column);
-            QComboBox* box = f.listCombo(QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(field));
-            box->setParent(money);
-            m->addWidget(box, 0, column + 1);
-            f.addListPicker(box, QString::fromLatin1(button), pick);
-        };
-        pickedCombo(0, u"支付方式"_s, "ComboBox67", "sp_zffsb", "zffs", "SpeedButton67", [] {
-            return masterdata::runPicker(::sp_zffsselect_frm) ? ::gSpZffs.zffs : QString();
-        });
-        pickedCombo(3, u"帐户名称"_s, "ComboBox68", "sp_zhxxb", "zhmc", "SpeedButton68", [] {
-            return masterdata::runPicker(::sp_zhxxselect_frm) ? ::gSpZhxx.zhmc : QString();
-        });
-        m->addWidget(new QLabel(u"付款金额"_s, money), 0, 6);
-        auto* paid = new QLineEdit(money);
-        paid->setObjectName(u"Edit70"_s);
-        m->addWidget(paid, 0, 7);
-        auto* hint = new QLabel(money);
-        hint->setObjectName(u"Label53"_s);
-        m->addWidget(hint, 1, 0, 1, 8);
-        g->addWidget(money, row++, 0, 1, 6);
+        family::buildMoneySection(f, g, row);
     }
 
     void applySettings(DocumentEntryForm& f, const family::EntryConfig& c) override {
-        f.findChild<QGroupBox*>(u"GroupBox53"_s)->setVisible(c.moneyOn);
-        f.findChild<QLabel*>(u"Label53"_s)
-            ->setText(c.moneyAudited ? u"提示:审核采购进货时,将会自动在付款单管理中生成一笔对应已审核的付款单!"_s
-                                     : u"提示:审核采购进货时,将会自动在付款单管理中生成一笔对应未审核的付款单!"_s);
+        family::applyMoneySection(f, c);
     }
 
     void clearHeader(DocumentEntryForm& f) override {
         f.findChild<QLineEdit*>(u"Edit77"_s)->clear();
-        f.findChild<QCheckBox*>(u"CheckBox3"_s)->setChecked(false);
-        f.findChild<QDateEdit*>(u"DateTimePicker3"_s)->setDate(QDate::currentDate());
-        f.findChild<QDateEdit*>(u"DateTimePicker3"_s)->setEnabled(false);
-        f.findChild<QLineEdit*>(u"Edit70"_s)->clear();
+        family::clearOptionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s);
+        family::clearMoneySection(f);
     }
 
     void loadHeader(DocumentEntryForm& f, const family::Row& h) override {
         f.findChild<QLineEdit*>(u"Edit77"_s)->setText(h.value(u"wldwdh"_s).toString());
-        const QDateTime due = db::toDateTime(h.value(u"fkqx"_s));
-        f.findChild<QCheckBox*>(u"CheckBox3"_s)->setChecked(due.isValid());
-        if (due.isValid()) f.findChild<QDateEdit*>(u"DateTimePicker3"_s)->setDate(due.date());
-        f.findChild<QComboBox*>(u"ComboBox67"_s)->setEditText(h.value(u"zffs"_s).toString());
-        f.findChild<QComboBox*>(u"ComboBox68"_s)->setEditText(h.value(u"zhmc"_s).toString());
-        f.findChild<QLineEdit*>(u"Edit70"_s)->setText(h.value(u"cxyje"_s).toString());
+        family::loadOptionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s, h.value(u"fkqx"_s));
+        family::loadMoneySection(f, h);
     }
 
     bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) override {
         h.insert(u"wldwdh"_s, f.findChild<QLineEdit*>(u"Edit77"_s)->text());
-        const bool due = f.findChild<QCheckBox*>(u"CheckBox3"_s)->isChecked();
-        h.insert(u"fkqx"_s, due ? QVariant(QDateTime(f.findChild<QDateEdit*>(u"DateTimePicker3"_s)->date(), QTime(0, 0)))
-                                : QVariant());
-        QComboBox* zffs = f.findChild<QComboBox*>(u"ComboBox67"_s);
-        QComboBox* zhmc = f.findChild<QComboBox*>(u"ComboBox68"_s);
-        QLineEdit* paid = f.findChild<QLineEdit*>(u"Edit70"_s);
-        const auto refuse = [&](const QString& text, QWidget* w) {
-            message = text;
-            focus = w;
-            return false;
-        };
-        if (!zffs->currentText().isEmpty() && zffs->findText(zffs->currentText()) < 0)
-            return refuse(u"没有这个支付方式,请从下拉框中选择!"_s, zffs);
-        if (!zhmc->currentText().isEmpty() && zhmc->findText(zhmc->currentText()) < 0)
-            return refuse(u"没有这个帐户名称,请从下拉框中选择!"_s, zhmc);
-        double amount = 0;
-        if (!paid->text().trimmed().isEmpty()) {
-            bool ok = false;
-            amount = paid->text().trimmed().toDouble(&ok);
-            if (!ok) return refuse(u"您输入的不是小数类型的付款金额!"_s, paid);
-        }
-        amount = dataset::roundTo(amount, ::gSpSz.jews);
-        if (total >= 0 && (amount < 0 || amount > total))
-            return refuse(u"付款金额不正常,付款金额应为不大于单据总额的正数或零!"_s, paid);
-        if (total < 0 && (amount > 0 || amount < total))
-            return refuse(u"付款金额不正常,付款金额应为不小于单据总额的负数或零!"_s, paid);
-        h.insert(u"zffs"_s, zffs->currentText());
-        h.insert(u"zhmc"_s, zhmc->currentText());
-        h.insert(u"cxyje"_s, amount);
-        return true;
+        h.insert(u"fkqx"_s, family::optionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s));
+        return family::readMoneySection(f, h, total, message, focus);
     }
 
-    // The order-source and purchase-plan items come with purchase orders.
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         const auto item = [&](const char* name, const QString& text, auto handler) {
             QAction* a = menu->addAction(text);
             a->setObjectName(QString::fromLatin1(name));
             QObject::connect(a, &QAction::triggered, &f, [&f, handler] { handler(f); });
         };
+        item("N2", u"采购订单"_s, [](DocumentEntryForm& form) { drawOrdersInto(form); });
         item("N6", u"采购进货"_s, [](DocumentEntryForm& form) {
             if (!form.postPendingLine()) return;
             ::gSpSpbs.qtxzms = 1;
