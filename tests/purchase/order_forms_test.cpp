@@ -15,6 +15,7 @@
 #include "purchase/order_forms.h"
 #include "purchase/order_kind.h"
 #include "purchase/receipt_forms.h"
+#include "purchase/receipt_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "support/responder.h"
@@ -38,6 +39,7 @@ protected:
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
         c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, dz, ty, hsl, jzfs) VALUES ('G001', '华南五金', '广州', 'N', 13, '月结')"_s);
         c.execute(u"INSERT INTO sp_bmb (bmbh, bmmc) VALUES ('01', '采购部')"_s);
+        c.execute(u"INSERT INTO sp_jzfsb (jzfs) VALUES ('月结')"_s);
         c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('A001', '螺丝', '个', 10, 'N')"_s);
         c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('B002', '螺母', '个', 2.5, 'N')"_s);
     }
@@ -112,13 +114,13 @@ TEST_F(OrderForms, RequisitionOrderReceiptThroughTheWidgets) {
     EXPECT_DOUBLE_EQ(lines->value(0, u"je"_s).toDouble(), 60);
     EXPECT_EQ(lines->value(0, u"yddh"_s).toString(), cs);
     EXPECT_EQ(findRequired<QLineEdit>(o, u"Edit3"_s)->text(), u"G001"_s) << "the first take fills the supplier";
-    findRequired<QLineEdit>(o, u"Edit77"_s)->setText(u"80"_s);
+    findRequired<QLineEdit>(o, u"Edit77"_s)->setText(u"50"_s);
     findRequired<QLineEdit>(o, u"Edit70"_s)->setText(u"30"_s);
     QTest::mouseClick(findRequired<QToolButton>(o, u"SpeedButton2"_s), Qt::LeftButton);
     const QString cd = o->number();
     ASSERT_TRUE(cd.startsWith(u"CD"_s)) << responder.texts().join(u'|').toStdString();
     delete o;
-    EXPECT_DOUBLE_EQ(scalar(u"SELECT sxdj FROM sp_cgddb WHERE djbh = ?"_s, {cd}).toDouble(), 80);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT sxdj FROM sp_cgddb WHERE djbh = ?"_s, {cd}).toDouble(), 50);
     QTest::mouseClick(findRequired<QToolButton>(orders, u"SpeedButton60"_s), Qt::LeftButton);
     EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_cgddb WHERE djbh = ?"_s, {cd}).toString(), u"Y"_s);
     EXPECT_DOUBLE_EQ(scalar(u"SELECT cwyje FROM sp_cgddb WHERE djbh = ?"_s, {cd}).toDouble(), 30);

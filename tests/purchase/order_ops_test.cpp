@@ -329,6 +329,7 @@ TEST_F(Orders, AFailureAtAnyStatementLeavesNothingBehind) {
 // opposite orders: the received quantities stay exact and no deadlock
 // reaches the operator.
 TEST_F(Orders, ReceiptsDrawingTheSameOrderLinesAtOnce) {
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓')"_s);
     for (const char* g : {"C", "D"}) {
         conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES (?, 'x', '个')"_s, {QString::fromLatin1(g)});
     }
@@ -347,7 +348,8 @@ TEST_F(Orders, ReceiptsDrawingTheSameOrderLinesAtOnce) {
             if (reversed) std::reverse(mine.begin(), mine.end());
             for (auto& l : mine) l.insert(u"sl"_s, 1.0 + r % 3);
             DocumentDraft d;
-            d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
+            // Each PC receives into its own warehouse: the order lines are the only rows both touch.
+            d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, reversed ? u"02"_s : u"01"_s}, {u"ckmc"_s, u""_s}};
             for (auto& l : mine) d.lines.push_back({0, l});
             const SaveResult s = saveDocument(*c, receipt, d, kOperator, 2);
             const auto check = [&](const Outcome& o) {
