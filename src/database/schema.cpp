@@ -19,6 +19,8 @@ const std::vector<Table>& accountSetSchema() {
         append(purchaseReceiptTables());
         append(salesDeliveryTables());
         append(moneyTables());
+        append(purchaseOrderTables());
+        append(advanceOffsetTables());
         return t;
     }();
     return all;

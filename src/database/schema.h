@@ -43,6 +43,8 @@ std::vector<Table> stockTables();
 std::vector<Table> purchaseReceiptTables();
 std::vector<Table> salesDeliveryTables();
 std::vector<Table> moneyTables();
+std::vector<Table> purchaseOrderTables();
+std::vector<Table> advanceOffsetTables();
 
 const Table* findTable(const QString& name);
 

@@ -253,8 +253,9 @@ QVariantList ledgerRow(const QDateTime& now, const Header& h, const StockKind& k
 ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh) {
     if (c.exists(u"SELECT 1 FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh})) return {.ret = 1};
     const QStringList tables = c.tables();
-    const Header h = readHeader(c, tables, k, djbh);
-    if (h.ckbh.isEmpty()) return {.ret = 1};
+    const bool movesStock = k.sign != 0;
+    const Header h = movesStock ? readHeader(c, tables, k, djbh) : Header{};
+    if (movesStock && h.ckbh.isEmpty()) return {.ret = 1};
 
     const QString method = costMethod(c);
     const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && kindTakesPartInCost(c, k.code);
@@ -281,7 +282,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     QList<StockKey> touched;
     QStringList goods;
     for (const Line& l : lines) {
-        if (l.spbh.isEmpty()) continue;
+        if (l.spbh.isEmpty() || !movesStock) continue;
         touched.append({h.ckbh, l.spbh});
         goods << l.spbh;
     }
@@ -293,7 +294,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     RowBatch ledger = ledgerBatch();
     RowBatch record = recordBatch();
     for (const Line& l : lines) {
-        if (l.spbh.isEmpty()) continue;
+        if (l.spbh.isEmpty() || !movesStock) continue;
         const StockKey key{h.ckbh, l.spbh};
         const double delta = k.sign * l.sl * factors.of(l.spbh, l.unit);
         const StockRow before = book.row(key);
@@ -324,8 +325,16 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     }
 
     if (hasSource) {
+        // Source lines are raised in the order of their ids, so two documents
+        // drawing the same lines in another order wait instead of deadlocking.
+        std::vector<const Line*> drawn;
         for (const Line& l : lines) {
-            if (l.ydid.isNull() || l.ydid.toLongLong() == 0) continue;
+            if (!l.ydid.isNull() && l.ydid.toLongLong() != 0) drawn.push_back(&l);
+        }
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const Line* a, const Line* b) { return a->ydid.toLongLong() < b->ydid.toLongLong(); });
+        for (const Line* line : drawn) {
+            const Line& l = *line;
             const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + k.sourceQuantityColumn + u" = COALESCE("_s +
                                         k.sourceQuantityColumn + u", 0) + ? WHERE id = ?"_s,
                                     {l.sl, l.ydid});
@@ -340,7 +349,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
 
 ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh, const QString& cz) {
     const QStringList tables = c.tables();
-    const Header h = readHeader(c, tables, k, djbh);
+    const Header h = k.sign != 0 ? readHeader(c, tables, k, djbh) : Header{};
     const QString method = costMethod(c);
     const QDateTime now = c.serverTime();
     struct Effect { QString ckbh, spbh, lybm, lylm; double sl, ykcdj, hkcdj, lysl; QVariant dj, lyid; };
@@ -359,6 +368,11 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
     for (const Effect& e : effects) {
         if (e.lybm.isEmpty()) touched.append({e.ckbh, e.spbh});
     }
+    // Source lines are taken back in the order of their ids, as the audit raised them.
+    std::stable_sort(effects.begin(), effects.end(), [](const Effect& a, const Effect& b) {
+        if (a.lybm.isEmpty() != b.lybm.isEmpty()) return a.lybm.isEmpty();
+        return !a.lybm.isEmpty() && a.lyid.toLongLong() < b.lyid.toLongLong();
+    });
     StockBook book;
     book.lock(c, touched);
     RowBatch ledger = ledgerBatch();

@@ -13,7 +13,7 @@ struct StockKind {
     QString ledgerType;     // `djlx` written to the stock ledger, "采购进货"
     QString headerTable;    // "sp_cgjhb"
     QString lineTable;      // "sp_cgjhjlb"
-    int sign = 1;           // +1 stock rises on audit, -1 it falls
+    int sign = 1;           // +1 stock rises on audit, -1 it falls, 0 no stock (no warehouse either)
     QString warehouseColumn = QStringLiteral("ckbh");
     // Source lines whose executed quantity follows this kind's lines through
     // `ydid` (empty: none), and the column raised by the line's own quantity.

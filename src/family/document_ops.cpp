@@ -19,6 +19,8 @@ void requirePlain(const DocumentKind& k) {
     QStringList names{k.headerTable, k.lineTable};
     names << k.headerColumns << k.lineColumns;
     if (k.money) names << k.money->headerTable << k.money->lineTable;
+    if (k.money && !k.money->offsetTable.isEmpty()) names << k.money->offsetTable;
+    if (!k.executedColumn.isEmpty()) names << k.executedColumn;
     for (const QString& n : names) {
         if (!isPlainIdentifier(n)) throw db::DbError(u"单据类型的名称不合法: "_s + n);
     }
@@ -126,12 +128,14 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
         cols << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s << u"lx"_s << u"ze"_s << u"dddh"_s << u"djlx"_s
              << u"yddh"_s << u"bz"_s << u"ycje"_s << u"sfone"_s;
         vals << op.code << op.name << (audited ? u"Y"_s : u"N"_s) << u"N"_s << m.lx
-             << roundTo(h.value(u"cxyje"_s), decimals) << u""_s << u"自动生成"_s << djbh << u""_s << 0.0 << u"N"_s;
+             << roundTo(h.value(u"cxyje"_s), decimals) << (m.deposit ? djbh : u""_s) << u"自动生成"_s << djbh << u""_s
+             << 0.0 << u"N"_s;
         if (audited) {
             cols << u"shrbh"_s << u"shrxm"_s << u"shrq"_s;
             vals << op.code << op.name << now;
         }
         insertRow(c, m.headerTable, cols, vals);
+        if (m.deposit) return number;  // an advance settles nothing yet: no line
 
         const double ze = roundTo(h.value(u"ze"_s), decimals);
         const double yje = roundTo(h.value(u"yje"_s), decimals);
@@ -146,11 +150,39 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
     return number;
 }
 
+enum class Step { Audit, Unaudit, Void };
+
+// Why a kind without procedures refuses a step in the header's current state;
+// empty when the step is allowed.
+QString stateRefusal(const database::HeaderState& s, Step step) {
+    switch (step) {
+    case Step::Audit:
+        if (!s.found) return u"没有要审核的数据!"_s;
+        if (s.sfsh == u"Y"_s) return u"此单据已经审核过了,不能再审核了!"_s;
+        return {};
+    case Step::Unaudit:
+        if (!s.found) return u"没有要反审的数据!"_s;
+        if (s.sfsh != u"Y"_s) return u"此单据还没有审核,不能进行反审操作!"_s;
+        if (s.sfzf == u"Y"_s) return u"此单据已经作废,不能进行反审操作!"_s;
+        return {};
+    case Step::Void:
+        if (!s.found) return u"没有要作废的数据!"_s;
+        if (s.sfsh != u"Y"_s) return u"此单据还没有审核,不能作废,如不需要请直接删除!"_s;
+        if (s.sfzf == u"Y"_s) return u"此单据已经作废过了,不能再作废了!"_s;
+        return {};
+    }
+    return {};
+}
+
+// The state a step leaves from, as a condition on the header row.
+QString stateCondition(Step step) {
+    return step == Step::Audit ? u" AND sfsh = 'N' AND sfzf = 'N'"_s : u" AND sfsh = 'Y' AND sfzf = 'N'"_s;
+}
+
 // Runs the kind's procedure, or for kinds without one checks the state itself.
-void runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, const QString& djbh,
-                  bool (*allowed)(const database::HeaderState&)) {
+void runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, const QString& djbh, Step step) {
     if (k.hasProcedures) {
-        if (k.stockSign != 0 && !database::hasProcedure(k.procedure(suffix))) registerStockRoutines(k);
+        if (!database::hasProcedure(k.procedure(suffix))) registerStockRoutines(k);
         database::ProcedureResult r;
         try {
             r = database::callProcedure(c, k.procedure(suffix), {djbh});
@@ -160,7 +192,18 @@ void runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, 
         if (r.ret != 0) throw Failure{kProcedureRefused};
         return;
     }
-    if (!allowed(database::lockHeader(c, k.headerTable, djbh))) throw Failure{kProcedureRefused};
+    const QString refusal = stateRefusal(database::lockHeader(c, k.headerTable, djbh), step);
+    if (!refusal.isEmpty()) throw Failure{refusal};
+}
+
+// Writes the step's header columns only while the header is still in the
+// state the step leaves from; anything else is a failure of the whole step.
+void updateHeader(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step, const QStringList& sets,
+                  const QVariantList& vals) {
+    const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s +
+                                stateCondition(step),
+                            vals + QVariantList{djbh});
+    if (n != 1) throw db::DbError(u"单据状态已经改变: "_s + djbh);
 }
 
 enum class Undo { Unaudit, Void };
@@ -174,11 +217,8 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
         MoneySetting money;
         if (k.money) money = readMoneySetting(c, k.money->settingsKey);
         db::Transaction tx(c);
-        if (how == Undo::Unaudit) {
-            runProcedure(c, k, "_fs", djbh, &database::mayUnaudit);
-        } else {
-            runProcedure(c, k, "_zf", djbh, &database::mayVoid);
-        }
+        const Step step = how == Undo::Unaudit ? Step::Unaudit : Step::Void;
+        runProcedure(c, k, how == Undo::Unaudit ? "_fs" : "_zf", djbh, step);
         const QDateTime now = c.serverTime();
         const HeaderRow h = readHeader(c, k, djbh);
         QStringList sets;
@@ -192,6 +232,11 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
         const QString cwdh = h.text(u"cwdh"_s);
         if (k.money && k.hasMoney && money.on && !cwdh.isEmpty()) {
             const MoneyDocumentKind& m = *k.money;
+            // Offsets against payables would point at nothing once the advance is gone.
+            if (money.audited && !m.offsetTable.isEmpty() &&
+                c.exists(u"SELECT 1 FROM "_s + m.offsetTable + u" WHERE djbh = ?"_s, {cwdh})) {
+                throw Failure{m.offsetRefusal};
+            }
             try {
                 if (money.audited) {
                     c.execute(u"DELETE FROM "_s + m.lineTable + u" WHERE djbh = ?"_s, {cwdh});
@@ -207,15 +252,17 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
                 throw Failure{m.removeFailure};
             }
             sets << u"cwdh = ''"_s;
-            if (money.audited) {
+            if (money.audited && m.deposit) {
+                sets << u"cwyje = ?"_s;
+                vals << roundTo(roundTo(h.value(u"cwyje"_s), decimals) - roundTo(h.value(u"cxyje"_s), decimals), decimals);
+            } else if (money.audited) {
                 const double yje = roundTo(roundTo(h.value(u"yje"_s), decimals) - roundTo(h.value(u"cxyje"_s), decimals),
                                            decimals);
                 sets << u"yje = ?"_s << u"sfcw = ?"_s;
                 vals << yje << settledFlag(roundTo(h.value(u"ze"_s), decimals), yje);
             }
         }
-        c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s,
-                  vals + QVariantList{djbh});
+        updateHeader(c, k, djbh, step, sets, vals);
         tx.commit();
         return {};
     } catch (const Failure& f) {
@@ -239,7 +286,9 @@ database::StockKind stockKindOf(const DocumentKind& k) {
 }
 
 void registerStockRoutines(const DocumentKind& k) {
-    if (k.stockSign == 0 || !k.hasProcedures) return;
+    // A kind without stock still has routines when it raises its source lines'
+    // executed quantity (an order keeps its requisition lines' ordered quantity).
+    if (!k.hasProcedures || (k.stockSign == 0 && k.sourceLineTable.isEmpty())) return;
     database::registerStockKind(stockKindOf(k));
 }
 
@@ -284,7 +333,10 @@ SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const Document
         if (d.mode == DocumentDraft::Mode::Add) {
             cols << u"djbh"_s << u"sfsh"_s << u"sfzf"_s;
             vals << djbh << u"N"_s << u"N"_s;
-            if (k.hasMoney) {
+            if (k.hasMoney && k.money && k.money->deposit) {
+                cols << u"cwdh"_s << u"cwyje"_s;
+                vals << u""_s << 0.0;
+            } else if (k.hasMoney) {
                 cols << u"cwdh"_s << u"yje"_s << u"sfcw"_s;
                 vals << u""_s << 0.0 << u"N"_s;
             }
@@ -312,7 +364,7 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
         requirePlain(k);
         db::Transaction tx(c);
         const QDateTime now = c.serverTime();
-        runProcedure(c, k, "_sh", djbh, &database::mayAudit);
+        runProcedure(c, k, "_sh", djbh, Step::Audit);
 
         QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
         QVariantList vals{op.code, op.name, now};
@@ -326,7 +378,10 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
                         createMoneyDocument(c, k, h, djbh, op, now, money.audited, amountDecimals);
                     sets << u"cwdh = ?"_s;
                     vals << number;
-                    if (money.audited) {
+                    if (money.audited && k.money->deposit) {
+                        sets << u"cwyje = ?"_s;
+                        vals << roundTo(roundTo(h.value(u"cwyje"_s), amountDecimals) + paid, amountDecimals);
+                    } else if (money.audited) {
                         const double yje = roundTo(roundTo(h.value(u"yje"_s), amountDecimals) + paid, amountDecimals);
                         sets << u"yje = ?"_s << u"sfcw = ?"_s;
                         vals << yje << settledFlag(roundTo(h.value(u"ze"_s), amountDecimals), yje);
@@ -334,8 +389,7 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
                 }
             }
         }
-        c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s,
-                  vals + QVariantList{djbh});
+        updateHeader(c, k, djbh, Step::Audit, sets, vals);
         tx.commit();
         return {};
     } catch (const Failure& f) {
@@ -368,6 +422,25 @@ Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& 
         return {};
     } catch (const db::DbError&) {
         return {.ret = 1, .message = u"删除数据时出现错误!"_s};
+    }
+}
+
+Outcome finishDocument(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    try {
+        requirePlain(k);
+        db::Transaction tx(c);
+        const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
+        if (!s.found) return {.ret = 1, .message = u"没有选中数据!"_s};
+        if (s.sfsh != u"Y"_s) return {.ret = 1, .message = u"此单据还没有审核!"_s};
+        if (s.sfzf == u"Y"_s) return {.ret = 1, .message = u"此单据已经被作废!"_s};
+        const int n = c.execute(u"UPDATE "_s + k.headerTable +
+                                    u" SET sfone = 'Y' WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N' AND sfone = 'N'"_s,
+                                {djbh});
+        if (n != 1) return {.ret = 1, .message = u"此单据已经处于完成状态了!"_s};
+        tx.commit();
+        return {};
+    } catch (const db::DbError&) {
+        return {.ret = 1, .message = u"处理数据时出现错误!"_s};
     }
 }
 

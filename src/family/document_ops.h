@@ -66,7 +66,10 @@ QString settledFlag(double ze, double yje);
 
 // Audit, un-audit and void: the kind's procedure first (it locks and checks
 // the header, so a document is never audited twice), then the automatic
-// money document and the header's own columns, all in one transaction.
+// money document and the header's own columns, all in one transaction. A
+// kind without procedures locks and checks the header itself and refuses the
+// wrong state with the system's message for it. The flags are written by a
+// conditional update, so a step never lands on a header in another state.
 Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                       int amountDecimals);
 Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
@@ -81,5 +84,9 @@ void registerStockRoutines(const DocumentKind& k);
 
 // Deletes an unaudited document with its lines; re-reads the header first.
 Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
+
+// 完成: marks an audited, unvoided document finished (`sfone` 'Y'), so the
+// source pickers stop offering it. The header is re-read and locked first.
+Outcome finishDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
 
 }  // namespace ld::family

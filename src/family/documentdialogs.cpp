@@ -12,9 +12,11 @@
 #include <QSettings>
 #include <tuple>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "family/documentforms.h"
 #include "family/formsupport.h"
+#include "family/source_ops.h"
 #include "family/reports/report_query.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
@@ -564,22 +566,44 @@ void DocumentFindForm::SpeedButton1Click() {
 
 // ---- copy picker ----
 
-DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_target(target) {
-    setObjectName(kind.forms.copyPickerForm);
+DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent, Role role)
+    : QDialog(parent), m_kind(kind), m_role(role), m_target(target) {
+    const bool draws = role == Role::Draw;
+    if (!draws) setObjectName(kind.forms.copyPickerForm);
     setWindowTitle(kind.listCaption);
     auto* v = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(u"ToolBar1"_s);
     QPushButton* recent = pushButton(this, buttons, "SpeedButton66", u"最近&U"_s);
     QPushButton* every = pushButton(this, buttons, "SpeedButton1", u"全部&A"_s);
+    if (draws) {
+        connect(pushButton(this, buttons, "SpeedButton10", u"未完成&B"_s), &QPushButton::clicked, this,
+                &DocumentCopyPicker::SpeedButton10Click);
+    }
     QPushButton* one = pushButton(this, buttons, "SpeedButton55", u"选中&S"_s);
     QPushButton* all = pushButton(this, buttons, "SpeedButton2", u"选中全部&C"_s);
     QPushButton* search = pushButton(this, buttons, "SpeedButton5", u"查询&F"_s);
+    if (draws) {
+        // 审核 and 完成 of the listed kind both ask for its audit right.
+        const bool mayAudit = shell::operatorHasRight(kind.right("k5"));
+        QPushButton* audit = pushButton(this, buttons, "SpeedButton60", u"审核&W"_s);
+        QPushButton* finish = pushButton(this, buttons, "SpeedButton12", u"完成&H"_s);
+        audit->setVisible(mayAudit);
+        finish->setVisible(mayAudit);
+        connect(audit, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton60Click);
+        connect(finish, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton12Click);
+    }
     QPushButton* quit = pushButton(this, buttons, "SpeedButton13", u"退出&Q"_s);
     auto* again = named<QCheckBox>(this, "CheckBox1");
     again->setText(u"连续选择"_s);
     buttons->addWidget(again);
+    if (draws) {
+        auto* omit = named<QCheckBox>(this, "CheckBox2");
+        omit->setText(u"省略已完成"_s);
+        buttons->addWidget(omit);
+        omit->setChecked(omitCompleted(kind.forms.copySection));
+        connect(omit, &QCheckBox::toggled, this, [this](bool on) { setOmitCompleted(m_kind.forms.copySection, on); });
+    }
     buttons->addStretch(1);
     v->addLayout(buttons);
     auto* body = new QWidget(this);
@@ -594,6 +618,13 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     m_goodsInfo = Tsp_sp01_frm::embed(body);
     v->addWidget(body, 1);
     m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    if (draws) {
+        m_headers->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::darkGreen});
+        const int decimals = ::gSpSz.slws;
+        m_lines->addRowColourRule({.field = u"hssl"_s, .colour = Qt::darkGreen, .matches = [decimals](const QVariant& v) {
+                                       return lineCompleted({{u"hssl"_s, v}}, decimals);
+                                   }});
+    }
     m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
     connect(recent, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton66Click);
     connect(every, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton1Click);
@@ -615,10 +646,24 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
         const std::vector<dataset::CustomColumn> custom = documentCustomColumns();
         QStringList codes;
         for (const auto& col : custom) codes << col.zdbh;
-        m_headers->setQuery(c, headerListSql(m_kind, 100));
-        forms::designColumns(m_headers, m_kind.forms.headerColumns);
-        m_lines->setQuery(c, lineListSql(m_kind, reports::customSelectTail(codes)), {QString()});
-        forms::designColumns(m_lines, m_kind.forms.lineColumns);
+        m_headerSql = m_role == Role::Draw ? sourceHeaderSql(m_kind, true, 100) : headerListSql(m_kind, 100);
+        m_headers->setQuery(c, m_headerSql);
+        std::vector<FormColumn> headerColumns = m_kind.forms.headerColumns;
+        std::vector<FormColumn> lineColumns = m_kind.forms.lineColumns;
+        if (m_role == Role::Draw) {
+            // The finished flag after the currency; executed and outstanding after the quantity.
+            const auto after = [](std::vector<FormColumn>& cols, const QString& field, std::vector<FormColumn> more) {
+                auto it = std::find_if(cols.begin(), cols.end(), [&](const FormColumn& c) { return c.field == field; });
+                cols.insert(it == cols.end() ? it : it + 1, more.begin(), more.end());
+            };
+            after(headerColumns, u"bbmc"_s, {{u"sfone"_s, u"已完成"_s, 40}});
+            after(lineColumns, u"sl"_s,
+                  {{m_kind.executedColumn, m_kind.executedTitle, 70, ColumnFormat::Quantity},
+                   {u"hssl"_s, u"还剩数量"_s, 70, ColumnFormat::Quantity}});
+        }
+        m_lines->setQuery(c, linesSql(), {QString()});
+        forms::designColumns(m_headers, headerColumns);
+        forms::designColumns(m_lines, lineColumns);
         grid::AddCustomColumns(nullptr, m_lines, u"N"_s, u"N"_s, u"N"_s, nullptr, custom, ::gSpSz.tygs);
         grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false);
         grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false);
@@ -636,7 +681,8 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
                                ::gSpSz.jegs, false);
         grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
         grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
-        grid::SetupGridFooters(m_lines, u"合计"_s, forms::presentFields(m_lines, {u"sl"_s}), ::gSpSz.slgs, false);
+        grid::SetupGridFooters(m_lines, u"合计"_s, forms::presentFields(m_lines, {u"sl"_s, m_kind.executedColumn, u"hssl"_s}),
+                               ::gSpSz.slgs, false);
         grid::SetupGridFooters(m_lines, u"合计"_s, forms::presentFields(m_lines, {u"je"_s}), ::gSpSz.jegs, false);
         connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
@@ -648,6 +694,8 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
 DocumentCopyPicker::~DocumentCopyPicker() { delete m_find.data(); }
 
 void DocumentCopyPicker::showHeaders(const QString& sql, const QVariantList& values) {
+    m_headerSql = sql;
+    m_headerValues = values;
     m_headers->setQuery(shell::businessDb(), sql, values);
     m_linesLoaded = false;
     if (m_headers->rowCount() > 0) m_headers->selectRow(0);
@@ -662,6 +710,64 @@ void DocumentCopyPicker::showSearch(const QString& condition, const QVariantList
 
 void DocumentCopyPicker::SpeedButton66Click() {
     ui::guarded(this, kFault, [this] { showHeaders(headerListSql(m_kind, 100), {}); });
+}
+
+void DocumentCopyPicker::SpeedButton10Click() {
+    ui::guarded(this, kFault, [this] { showHeaders(sourceHeaderSql(m_kind, true, 0), {}); });
+}
+
+QString DocumentCopyPicker::currentHeaderText(const char* field) const {
+    const dataset::DataSet* h = m_headers->dataSet();
+    const int row = h ? h->current() : -1;
+    if (row < 0 || row >= h->rowCount()) return {};
+    return h->text(row, h->fieldIndex(QString::fromLatin1(field)));
+}
+
+QString DocumentCopyPicker::linesSql() const {
+    QStringList codes;
+    for (const auto& col : documentCustomColumns()) codes << col.zdbh;
+    const QString custom = reports::customSelectTail(codes);
+    return m_role == Role::Draw ? sourceLineSql(m_kind, custom) : lineListSql(m_kind, custom);
+}
+
+// 审核 of the listed kind, as its own list audits: the same operation, the
+// same refusals; the row shows the new state after the reload.
+void DocumentCopyPicker::SpeedButton60Click() {
+    ui::guarded(this, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [this] {
+        const QString djbh = currentHeaderText("djbh");
+        if (djbh.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
+        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+        if (h.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
+        if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
+        if (!ui::question(this, u"审核过后,单据将不能修改与删除,真的要审核吗?"_s)) return;
+        const Outcome o = auditDocument(shell::businessDb(), m_kind, djbh, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
+        if (!o.ok()) ui::information(this, o.message);
+        showHeaders(m_headerSql, m_headerValues);
+        const dataset::DataSet* d = m_headers->dataSet();
+        for (int row = 0; d && row < d->rowCount(); ++row) {
+            if (d->text(row, d->fieldIndex(u"djbh"_s)) == djbh) m_headers->selectRow(row);
+        }
+        loadLines();
+    });
+}
+
+// 完成: the document leaves the open list; no further lines are drawn from it.
+void DocumentCopyPicker::SpeedButton12Click() {
+    ui::guarded(this, u"处理完成时出现错误,可能是数据库连接中断引起的!"_s, [this] {
+        const QString djbh = currentHeaderText("djbh");
+        if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
+        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+        if (h.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
+        if (h.value(u"sfsh"_s).toString() != u"Y"_s) return ui::information(this, u"此单据还没有审核!"_s);
+        if (h.value(u"sfzf"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经被作废!"_s);
+        if (h.value(u"sfone"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经处于完成状态了!"_s);
+        if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
+        const Outcome o = finishDocument(shell::businessDb(), m_kind, djbh);
+        if (!o.ok()) return ui::information(this, o.message);
+        dataset::DataSet* d = m_headers->dataSet();
+        d->setValue(d->current(), d->fieldIndex(u"sfone"_s), u"Y"_s);
+        m_headers->viewport()->update();
+    });
 }
 
 void DocumentCopyPicker::SpeedButton1Click() {
@@ -694,16 +800,39 @@ void DocumentCopyPicker::loadLines() {
     QString djbh;
     if (row >= 0 && m_headers->dataSet()) djbh = m_headers->dataSet()->text(row, m_headers->dataSet()->fieldIndex(u"djbh"_s));
     if (m_linesLoaded && m_loadedNumber == djbh) return;
-    QStringList codes;
-    for (const auto& col : documentCustomColumns()) codes << col.zdbh;
-    m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, reports::customSelectTail(codes)), {djbh});
+    m_lines->setQuery(shell::businessDb(), linesSql(), {djbh});
     m_loadedNumber = djbh;
     m_linesLoaded = true;
 }
 
-bool DocumentCopyPicker::copy(const std::vector<int>& rows) {
+bool DocumentCopyPicker::copy(const std::vector<int>& rows, bool single) {
     dataset::DataSet* d = m_lines->dataSet();
     const int headerRow = m_headers->dataSet() ? m_headers->dataSet()->current() : -1;
+    const bool draws = m_role == Role::Draw;
+    const QString number = currentHeaderText("djbh");
+    if (draws) {
+        // Only the lines of an audited, unvoided document are drawn.
+        const Row h = readHeader(shell::businessDb(), m_kind, number);
+        if (h.value(u"sfsh"_s).toString() != u"Y"_s) {
+            ui::information(this, u"此单据还没有审核!"_s);
+            return false;
+        }
+        if (h.value(u"sfzf"_s).toString() == u"Y"_s) {
+            ui::information(this, u"此单据已经被作废!"_s);
+            return false;
+        }
+    }
+    const bool omit = draws && findChild<QCheckBox*>(u"CheckBox2"_s)->isChecked();
+    const auto lineRow = [d](int row) {
+        Row r;
+        for (const QString& f : d->fieldNames()) r.insert(f, d->value(row, f));
+        return r;
+    };
+    if (single && omit && lineCompleted(lineRow(rows.front()), ::gSpSz.slws)) {
+        ui::information(this, u"选中的商品编号为"_s + d->text(rows.front(), d->fieldIndex(u"spbh"_s)) +
+                                  u"的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s);
+        return false;
+    }
     if (m_target->partnerCode().isEmpty() && headerRow >= 0) {
         // A form without a partner takes the copied document's, with its contact and terms.
         const dataset::DataSet* h = m_headers->dataSet();
@@ -713,11 +842,16 @@ bool DocumentCopyPicker::copy(const std::vector<int>& rows) {
     }
     for (int row : rows) {
         Row r;
-        for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "dj", "zk", "sl", "je", "bz"})
-            if (d->fieldIndex(QString::fromLatin1(f)) >= 0) r.insert(QString::fromLatin1(f), d->value(row, QString::fromLatin1(f)));
-        // A copy starts a new line: no link back to any source document.
-        r.insert(u"yddh"_s, QString());
-        r.insert(u"ydid"_s, QVariant());
+        if (draws) {
+            if (omit && lineCompleted(lineRow(row), ::gSpSz.slws)) continue;
+            r = drawnLine(lineRow(row), number, {.quantity = ::gSpSz.slws, .price = ::gSpSz.djws, .amount = ::gSpSz.jews});
+        } else {
+            for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc", "dj", "zk", "sl", "je", "bz"})
+                if (d->fieldIndex(QString::fromLatin1(f)) >= 0) r.insert(QString::fromLatin1(f), d->value(row, QString::fromLatin1(f)));
+            // A copy starts a new line: no link back to any source document.
+            r.insert(u"yddh"_s, QString());
+            r.insert(u"ydid"_s, QVariant());
+        }
         d->moveTo(row);
         if (!m_target->appendLine(r, d)) return false;
     }
@@ -731,7 +865,7 @@ void DocumentCopyPicker::SpeedButton55Click() {
         const int row = d->current();
         if (m_headers->rowCount() == 0 || d->rowCount() == 0 || row < 0 || row >= d->rowCount())
             return ui::information(this, u"没有选中数据!"_s);
-        if (copy({row}) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
+        if (copy({row}, true) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
     });
 }
 
@@ -742,7 +876,7 @@ void DocumentCopyPicker::SpeedButton2Click() {
         if (m_headers->rowCount() == 0 || d->rowCount() == 0) return ui::information(this, u"没有选中数据!"_s);
         std::vector<int> rows;
         for (int row = 0; row < d->rowCount(); ++row) rows.push_back(row);
-        if (copy(rows) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
+        if (copy(rows, false) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
     });
 }
 

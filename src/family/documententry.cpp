@@ -446,6 +446,15 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
         const double zk = d.hasField(u"zk"_s) ? d.getNumber(u"zk"_s) : 1.0;
         d.set(u"je"_s, dataset::roundTo(d.getNumber(u"sl"_s) * d.getNumber(u"dj"_s) * zk, ::gSpSz.jews));
     }
+    // Without stock a negative line would mean nothing: no goods go out of a requisition or an order.
+    if (m_kind.stockSign == 0 && d.getNumber(u"sl"_s) < 0) {
+        message = u"必须为不能小于零的小数类型的数量!"_s;
+        return false;
+    }
+    if (m_kind.stockSign == 0 && d.hasField(u"je"_s) && d.getNumber(u"je"_s) < 0) {
+        message = u"必须为不能小于零的小数类型的金额!"_s;
+        return false;
+    }
     return true;
 }
 

@@ -356,14 +356,21 @@ private:
     bool m_firstShow = true;
 };
 
-// Copies lines of earlier documents of the kind into an entry form: the
-// documents above, the current one's lines below; "选中&S" copies the
-// current line, "选中全部&C" every line, without the source link. A form
-// without a partner takes the copied document's.
+// Takes lines of earlier documents of a kind into an entry form: the
+// documents above, the current one's lines below; "选中&S" takes the current
+// line, "选中全部&C" every line. A form without a partner takes the listed
+// document's. As a copy picker the lines come without a source link. As a
+// source picker (Draw) it lists the audited, unvoided, unfinished documents,
+// each line with its executed and outstanding (`hssl`) quantity, draws the
+// outstanding quantity with the link `yddh`/`ydid`, skips or refuses
+// completed lines while "省略已完成" is ticked, and offers 未完成, 审核 and
+// 完成 of the listed kind (both under its audit right).
 class DocumentCopyPicker : public QDialog {
     Q_OBJECT
 public:
-    DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent = nullptr);
+    enum class Role { Copy, Draw };
+    DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent = nullptr,
+                       Role role = Role::Copy);
     ~DocumentCopyPicker() override;
     grid::DataGrid* headerGrid() const { return m_headers; }
     grid::DataGrid* lineGrid() const { return m_lines; }
@@ -376,6 +383,9 @@ public:
     void SpeedButton55Click();  // 选中
     void SpeedButton2Click();   // 选中全部
     void SpeedButton5Click();   // 查询
+    void SpeedButton10Click();  // 未完成 (source picker)
+    void SpeedButton60Click();  // 审核 (source picker)
+    void SpeedButton12Click();  // 完成 (source picker)
     // The picker's own search dialog; a kind's class may return its named one.
     virtual DocumentFindForm* createFindForm();
     DocumentFindForm* findForm() const { return m_find; }
@@ -384,9 +394,14 @@ protected:
     void done(int r) override;
 
 private:
-    bool copy(const std::vector<int>& rows);
+    bool copy(const std::vector<int>& rows, bool single);
     void showHeaders(const QString& sql, const QVariantList& values);
+    QString currentHeaderText(const char* field) const;
+    QString linesSql() const;
     const DocumentKind& m_kind;
+    Role m_role;
+    QString m_headerSql;
+    QVariantList m_headerValues;
     DocumentEntryForm* m_target;
     grid::DataGrid* m_headers;
     grid::DataGrid* m_lines;

@@ -70,6 +70,14 @@ struct MoneyDocumentKind {
     QString aboveTotal;       // "付款金额不正常,付款金额应为不大于单据总额的正数或零!"
     QString belowTotal;       // "付款金额不正常,付款金额应为不小于单据总额的负数或零!"
     QString belowZero = {};   // set when the amount may never be negative, even for a negative total
+    // A deposit (an order's advance): the money document is a header only,
+    // of `lx` "预付款", naming the document in `dddh` and `yddh`; the document
+    // keeps the deposit paid in `cwyje` instead of a settled amount `yje`/`sfcw`.
+    bool deposit = false;
+    // Lines offsetting the advance against open documents ("sp_fkdjl02b"):
+    // while the advance has any, un-audit and void are refused with `offsetRefusal`.
+    QString offsetTable = {};
+    QString offsetRefusal = {};
 };
 
 // Everything that tells one document kind from another. The management list,
@@ -90,7 +98,7 @@ struct DocumentKind {
     QStringList headerColumns; // written by every save besides the number, stamps and flags
     QStringList lineColumns;   // written for every line besides djbh
     bool hasWarehouse = true;  // header has ckbh/ckmc
-    bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh, yje, sfcw
+    bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh and yje, sfcw (a deposit: cwyje)
 
     // Stock and procedures. The sign is the one place that says which way a
     // kind moves stock: the stock routine registered for the kind, the
@@ -114,6 +122,12 @@ struct DocumentKind {
     bool salespersons = false;
 
     std::optional<MoneyDocumentKind> money;
+
+    // The column of this kind's lines that documents drawn from them raise on
+    // audit ("ddsl" of requisition lines, "jhsl" of order lines); the source
+    // pickers list `sl` minus it as the outstanding quantity.
+    QString executedColumn = {};
+    QString executedTitle = {};  // "已订数量"
 
     // Forms, captions and keys.
     QString listForm;          // "sp_cgjhgl_frm": layout key and report key

@@ -352,11 +352,13 @@ void DocumentListForm::SpeedButton60Click() {
         const Row h = readHeader(shell::businessDb(), m_kind, djbh);
         if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
         LoadDetailLines();
-        if (grid::QueryHasValueBelow(m_lines, u"sl"_s, u"0"_s) &&
+        // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
+        const bool movesStock = m_kind.stockSign != 0;
+        if (movesStock && grid::QueryHasValueBelow(m_lines, u"sl"_s, u"0"_s) &&
             !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
                                     u"的意思,是否真的要审核?"_s))
             return;
-        if (grid::QueryHasValueBelow(m_lines, u"je"_s, u"0"_s) &&
+        if (movesStock && grid::QueryHasValueBelow(m_lines, u"je"_s, u"0"_s) &&
             !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit +
                                     u"的意思,是否真的要审核?"_s))
             return;

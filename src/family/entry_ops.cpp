@@ -129,16 +129,25 @@ namespace {
 QString pickerIni() { return settings::dataPath(u"VurED.ini"_s); }
 }  // namespace
 
-bool continuousPick(const QString& section) {
+namespace {
+
+bool pickerFlag(const QString& section, const QString& key) {
     if (!QFile::exists(pickerIni())) return true;
     const settings::IniFile ini(pickerIni());
-    return ini.value(section, u"bs"_s, u"1"_s) == u"1"_s;
+    return ini.value(section, key, u"1"_s) == u"1"_s;
 }
 
-void setContinuousPick(const QString& section, bool ticked) {
+void setPickerFlag(const QString& section, const QString& key, bool ticked) {
     settings::IniFile ini(pickerIni());
-    ini.setValue(section, u"bs"_s, ticked ? u"1"_s : u"0"_s);
+    ini.setValue(section, key, ticked ? u"1"_s : u"0"_s);
 }
+
+}  // namespace
+
+bool continuousPick(const QString& section) { return pickerFlag(section, u"bs"_s); }
+void setContinuousPick(const QString& section, bool ticked) { setPickerFlag(section, u"bs"_s, ticked); }
+bool omitCompleted(const QString& section) { return pickerFlag(section, u"slywc"_s); }
+void setOmitCompleted(const QString& section, bool ticked) { setPickerFlag(section, u"slywc"_s, ticked); }
 
 QString headerListSql(const DocumentKind& k, int limit) {
     QString sql = u"SELECT * FROM "_s + k.headerTable + u" WHERE djbh LIKE '"_s + k.prefix + u"%' ORDER BY id DESC"_s;

@@ -79,6 +79,9 @@ double discountFor(const QString& rule, const QString& factor, const Row& goods,
 // counts as ticked. Writing fails quietly.
 bool continuousPick(const QString& section);
 void setContinuousPick(const QString& section, bool ticked);
+// The "省略已完成" state of a document picker: key "slywc", kept the same way.
+bool omitCompleted(const QString& section);
+void setOmitCompleted(const QString& section, bool ticked);
 
 // The list's header statements: the newest `limit` documents of the kind
 // (0: all), newest first. Kinds sharing tables are told apart by the prefix.

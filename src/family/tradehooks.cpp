@@ -1,5 +1,7 @@
 #include "family/tradehooks.h"
 
+#include "family/headerboxes.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -17,6 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace ld::family {
 
+namespace {
+const QString kDueTick = QStringLiteral("CheckBox3");
+const QString kDueDate = QStringLiteral("DateTimePicker3");
+}  // namespace
+
 void TradeDocumentHooks::buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) {
     const DocumentForms& forms = m_kind.forms;
     if (!forms.partnerNumberBox.isEmpty()) {
@@ -25,127 +32,32 @@ void TradeDocumentHooks::buildHeader(DocumentEntryForm& f, QGridLayout* g, int& 
         number->setObjectName(forms.partnerNumberBox);
         g->addWidget(number, row, 1);
     }
-    if (!forms.dueDateLabel.isEmpty()) {
-        auto* dueTick = new QCheckBox(forms.dueDateLabel, &f);
-        dueTick->setObjectName(u"CheckBox3"_s);
-        g->addWidget(dueTick, row, 3);
-        auto* due = new QDateEdit(&f);
-        due->setObjectName(u"DateTimePicker3"_s);
-        due->setCalendarPopup(true);
-        due->setDisplayFormat(u"yyyy-MM-dd"_s);
-        g->addWidget(due, row, 4);
-        QObject::connect(dueTick, &QCheckBox::toggled, due, &QWidget::setEnabled);
-    }
+    if (!forms.dueDateLabel.isEmpty()) addOptionalDate(f, g, row, 3, forms.dueDateLabel, kDueTick, kDueDate);
     ++row;
-    if (!m_kind.money || !m_kind.hasMoney) return;
-    const MoneyDocumentKind& m = *m_kind.money;
-    auto* money = new QGroupBox(m.sectionCaption, &f);
-    money->setObjectName(u"GroupBox53"_s);
-    auto* grid = new QGridLayout(money);
-    const auto pickedCombo = [&](int column, const QString& label, const char* name, const char* table,
-                                 const char* field, const char* button, auto pick) {
-        grid->addWidget(new QLabel(label, money), 0, column);
-        QComboBox* box =
-            f.listCombo(QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(field));
-        box->setParent(money);
-        grid->addWidget(box, 0, column + 1);
-        f.addListPicker(box, QString::fromLatin1(button), pick);
-    };
-    pickedCombo(0, u"支付方式"_s, "ComboBox67", "sp_zffsb", "zffs", "SpeedButton67",
-                [] { return masterdata::runPicker(::sp_zffsselect_frm) ? ::gSpZffs.zffs : QString(); });
-    pickedCombo(3, u"帐户名称"_s, "ComboBox68", "sp_zhxxb", "zhmc", "SpeedButton68",
-                [] { return masterdata::runPicker(::sp_zhxxselect_frm) ? ::gSpZhxx.zhmc : QString(); });
-    grid->addWidget(new QLabel(m.amountLabel, money), 0, 6);
-    auto* paid = new QLineEdit(money);
-    paid->setObjectName(u"Edit70"_s);
-    grid->addWidget(paid, 0, 7);
-    auto* hint = new QLabel(money);
-    hint->setObjectName(u"Label53"_s);
-    grid->addWidget(hint, 1, 0, 1, 8);
-    g->addWidget(money, row++, 0, 1, 6);
+    if (m_kind.money && m_kind.hasMoney) buildMoneySection(f, g, row);
 }
 
-void TradeDocumentHooks::applySettings(DocumentEntryForm& f, const EntryConfig& c) {
-    auto* section = f.findChild<QGroupBox*>(u"GroupBox53"_s);
-    if (!section) return;
-    section->setVisible(c.moneyOn);
-    f.findChild<QLabel*>(u"Label53"_s)
-        ->setText(c.moneyAudited ? m_kind.money->hintAudited : m_kind.money->hintUnaudited);
-}
+void TradeDocumentHooks::applySettings(DocumentEntryForm& f, const EntryConfig& c) { applyMoneySection(f, c); }
 
 void TradeDocumentHooks::clearHeader(DocumentEntryForm& f) {
     if (auto* number = f.findChild<QLineEdit*>(m_kind.forms.partnerNumberBox)) number->clear();
-    if (auto* tick = f.findChild<QCheckBox*>(u"CheckBox3"_s)) {
-        tick->setChecked(false);
-        auto* due = f.findChild<QDateEdit*>(u"DateTimePicker3"_s);
-        due->setDate(QDate::currentDate());
-        due->setEnabled(false);
-    }
-    if (auto* paid = f.findChild<QLineEdit*>(u"Edit70"_s)) paid->clear();
+    if (!m_kind.forms.dueDateLabel.isEmpty()) clearOptionalDate(f, kDueTick, kDueDate);
+    clearMoneySection(f);
 }
 
 void TradeDocumentHooks::loadHeader(DocumentEntryForm& f, const Row& h) {
     if (auto* number = f.findChild<QLineEdit*>(m_kind.forms.partnerNumberBox))
         number->setText(h.value(u"wldwdh"_s).toString());
-    if (auto* tick = f.findChild<QCheckBox*>(u"CheckBox3"_s)) {
-        const QDateTime due = db::toDateTime(h.value(u"fkqx"_s));
-        tick->setChecked(due.isValid());
-        f.findChild<QDateEdit*>(u"DateTimePicker3"_s)
-            ->setDate(due.isValid() ? due.date() : QDate::currentDate());
-    }
-    if (auto* paid = f.findChild<QLineEdit*>(u"Edit70"_s)) {
-        f.findChild<QComboBox*>(u"ComboBox67"_s)->setEditText(h.value(u"zffs"_s).toString());
-        f.findChild<QComboBox*>(u"ComboBox68"_s)->setEditText(h.value(u"zhmc"_s).toString());
-        paid->setText(h.value(u"cxyje"_s).toString());
-    }
+    if (!m_kind.forms.dueDateLabel.isEmpty()) loadOptionalDate(f, kDueTick, kDueDate, h.value(u"fkqx"_s));
+    loadMoneySection(f, h);
 }
 
 bool TradeDocumentHooks::readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message,
                                     QWidget*& focus) {
     if (auto* number = f.findChild<QLineEdit*>(m_kind.forms.partnerNumberBox))
         h.insert(u"wldwdh"_s, number->text());
-    if (auto* tick = f.findChild<QCheckBox*>(u"CheckBox3"_s)) {
-        h.insert(u"fkqx"_s,
-                 tick->isChecked()
-                     ? QVariant(QDateTime(f.findChild<QDateEdit*>(u"DateTimePicker3"_s)->date(), QTime(0, 0)))
-                     : QVariant());
-    }
-    auto* section = f.findChild<QGroupBox*>(u"GroupBox53"_s);
-    if (!section) return true;
-    const MoneyDocumentKind& m = *m_kind.money;
-    QComboBox* zffs = f.findChild<QComboBox*>(u"ComboBox67"_s);
-    QComboBox* zhmc = f.findChild<QComboBox*>(u"ComboBox68"_s);
-    QLineEdit* paid = f.findChild<QLineEdit*>(u"Edit70"_s);
-    if (section->isHidden()) {
-        // A document saved with the section switched off carries no money.
-        h.insert(u"zffs"_s, QString());
-        h.insert(u"zhmc"_s, QString());
-        h.insert(u"cxyje"_s, 0.0);
-        return true;
-    }
-    const auto refuse = [&](const QString& text, QWidget* w) {
-        message = text;
-        focus = w;
-        return false;
-    };
-    if (!zffs->currentText().isEmpty() && zffs->findText(zffs->currentText()) < 0)
-        return refuse(m.unknownMethod, zffs);
-    if (!zhmc->currentText().isEmpty() && zhmc->findText(zhmc->currentText()) < 0)
-        return refuse(u"没有这个帐户名称,请从下拉框中选择!"_s, zhmc);
-    double amount = 0;
-    if (!paid->text().trimmed().isEmpty()) {
-        bool ok = false;
-        amount = paid->text().trimmed().toDouble(&ok);
-        if (!ok) return refuse(m.notNumber, paid);
-    }
-    amount = dataset::roundTo(amount, ::gSpSz.jews);
-    if (!m.belowZero.isEmpty() && amount < 0) return refuse(m.belowZero, paid);
-    if (total >= 0 && (amount < 0 || amount > total)) return refuse(m.aboveTotal, paid);
-    if (total < 0 && (amount > 0 || amount < total)) return refuse(m.belowTotal, paid);
-    h.insert(u"zffs"_s, zffs->currentText());
-    h.insert(u"zhmc"_s, zhmc->currentText());
-    h.insert(u"cxyje"_s, amount);
-    return true;
+    if (!m_kind.forms.dueDateLabel.isEmpty()) h.insert(u"fkqx"_s, optionalDate(f, kDueTick, kDueDate));
+    return readMoneySection(f, h, total, message, focus);
 }
 
 void setLinePickParameters(const EntryConfig* config, const QString& warehouseName, dataset::DataSet* lines,

@@ -11,6 +11,7 @@
 #include <QMenu>
 
 #include "kit/db/connection.h"
+#include "family/headerboxes.h"
 #include "kit/ui/messages.h"
 #include "goods/pickers/sp_gys_spglselect.h"
 #include "goods/pickers/sp_kcbjselect.h"
@@ -18,6 +19,7 @@
 #include "masterdata/dictforms.h"
 #include "masterdata/pickerbase.h"
 #include "family/tradehooks.h"
+#include "purchase/order_forms.h"
 #include "purchase/receipt_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -44,11 +46,11 @@ class ReceiptHooks : public family::TradeDocumentHooks {
 public:
     ReceiptHooks() : TradeDocumentHooks(purchaseReceiptKind()) {}
 
-    // The order-source and purchase-plan items come with purchase orders.
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         const auto item = [&](const char* name, const QString& text, auto handler) {
             family::addMenuItem(f, menu, name, text, handler);
         };
+        item("N2", u"采购订单"_s, [](DocumentEntryForm& form) { drawOrdersInto(form); });
         item("N6", u"采购进货"_s, [](DocumentEntryForm& form) {
             if (!form.postPendingLine()) return;
             ::gSpSpbs.qtxzms = 1;

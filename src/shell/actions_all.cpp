@@ -1,6 +1,7 @@
 #include "goods/actions.h"
 #include "goods/pickers/pickers_actions.h"
 #include "masterdata/actions.h"
+#include "purchase/order_forms.h"
 #include "purchase/receipt_forms.h"
 #include "purchase/reports/receipt_report_forms.h"
 #include "sales/delivery_forms.h"
@@ -15,6 +16,7 @@ void registerAllActions() {
     ld::goods::registerActions();
     ld::goods::registerPickerActions();
     ld::purchase::registerReceiptActions();
+    ld::purchase::registerOrderActions();
     ld::purchase::registerReportActions();
     ld::sales::registerDeliveryActions();
     ld::stock::registerActions();

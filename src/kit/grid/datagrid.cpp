@@ -611,7 +611,8 @@ QColor DataGrid::rowColour(int row) const {
     if (!m_data) return {};
     for (const RowColourRule& r : m_colourRules) {
         const int c = m_data->fieldIndex(r.field);
-        if (c >= 0 && m_data->text(row, c) == r.value) return r.colour;
+        if (c < 0) continue;
+        if (r.matches ? r.matches(m_data->value(row, r.field)) : m_data->text(row, c) == r.value) return r.colour;
     }
     return {};
 }

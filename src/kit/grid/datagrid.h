@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QHash>
 #include <QPointer>
@@ -40,6 +42,8 @@ struct RowColourRule {
     QString field;
     QString value;
     QColor colour;
+    // When set, decides instead of equality with `value` (a number not above 0...).
+    std::function<bool(const QVariant&)> matches = {};
 };
 
 // The data grid of every list, report and entry form: a table view over

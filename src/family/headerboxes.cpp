@@ -1,0 +1,143 @@
+#include "family/headerboxes.h"
+
+#include <cmath>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "family/documentforms.h"
+#include "family/documentkind.h"
+#include "kit/dataset/dataset.h"
+#include "kit/db/connection.h"
+#include "masterdata/dictforms.h"
+#include "masterdata/pickerbase.h"
+#include "shell/globals.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family {
+
+void buildMoneySection(DocumentEntryForm& f, QGridLayout* g, int& row) {
+    const MoneyDocumentKind& m = *f.kind().money;
+    auto* money = new QGroupBox(m.sectionCaption, &f);
+    money->setObjectName(u"GroupBox53"_s);
+    auto* grid = new QGridLayout(money);
+    const auto pickedCombo = [&](int column, const QString& label, const char* name, const char* table,
+                                 const char* field, const char* button, auto pick) {
+        grid->addWidget(new QLabel(label, money), 0, column);
+        QComboBox* box = f.listCombo(QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(field));
+        box->setParent(money);
+        grid->addWidget(box, 0, column + 1);
+        f.addListPicker(box, QString::fromLatin1(button), pick);
+    };
+    pickedCombo(0, u"支付方式"_s, "ComboBox67", "sp_zffsb", "zffs", "SpeedButton67", [] {
+        return masterdata::runPicker(::sp_zffsselect_frm) ? ::gSpZffs.zffs : QString();
+    });
+    pickedCombo(3, u"帐户名称"_s, "ComboBox68", "sp_zhxxb", "zhmc", "SpeedButton68", [] {
+        return masterdata::runPicker(::sp_zhxxselect_frm) ? ::gSpZhxx.zhmc : QString();
+    });
+    grid->addWidget(new QLabel(m.amountLabel, money), 0, 6);
+    auto* paid = new QLineEdit(money);
+    paid->setObjectName(u"Edit70"_s);
+    grid->addWidget(paid, 0, 7);
+    auto* hint = new QLabel(money);
+    hint->setObjectName(u"Label53"_s);
+    grid->addWidget(hint, 1, 0, 1, 8);
+    g->addWidget(money, row++, 0, 1, 6);
+}
+
+void applyMoneySection(DocumentEntryForm& f, const EntryConfig& c) {
+    auto* section = f.findChild<QGroupBox*>(u"GroupBox53"_s);
+    if (!section || !f.kind().money) return;
+    section->setVisible(c.moneyOn);
+    f.findChild<QLabel*>(u"Label53"_s)
+        ->setText(c.moneyAudited ? f.kind().money->hintAudited : f.kind().money->hintUnaudited);
+}
+
+void clearMoneySection(DocumentEntryForm& f) {
+    if (auto* paid = f.findChild<QLineEdit*>(u"Edit70"_s)) paid->clear();
+}
+
+void loadMoneySection(DocumentEntryForm& f, const QVariantMap& h) {
+    auto* paid = f.findChild<QLineEdit*>(u"Edit70"_s);
+    if (!paid) return;
+    f.findChild<QComboBox*>(u"ComboBox67"_s)->setEditText(h.value(u"zffs"_s).toString());
+    f.findChild<QComboBox*>(u"ComboBox68"_s)->setEditText(h.value(u"zhmc"_s).toString());
+    paid->setText(h.value(u"cxyje"_s).toString());
+}
+
+bool readMoneySection(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) {
+    auto* section = f.findChild<QGroupBox*>(u"GroupBox53"_s);
+    if (!section || !f.kind().money) return true;
+    const MoneyDocumentKind& m = *f.kind().money;
+    QComboBox* zffs = f.findChild<QComboBox*>(u"ComboBox67"_s);
+    QComboBox* zhmc = f.findChild<QComboBox*>(u"ComboBox68"_s);
+    QLineEdit* paid = f.findChild<QLineEdit*>(u"Edit70"_s);
+    if (section->isHidden()) {
+        // A document saved with the section switched off carries no money.
+        h.insert(u"zffs"_s, QString());
+        h.insert(u"zhmc"_s, QString());
+        h.insert(u"cxyje"_s, 0.0);
+        return true;
+    }
+    const auto refuse = [&](const QString& text, QWidget* w) {
+        message = text;
+        focus = w;
+        return false;
+    };
+    if (!zffs->currentText().isEmpty() && zffs->findText(zffs->currentText()) < 0)
+        return refuse(m.unknownMethod, zffs);
+    if (!zhmc->currentText().isEmpty() && zhmc->findText(zhmc->currentText()) < 0)
+        return refuse(u"没有这个帐户名称,请从下拉框中选择!"_s, zhmc);
+    double amount = 0;
+    if (!paid->text().trimmed().isEmpty()) {
+        bool ok = false;
+        amount = paid->text().trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(amount)) return refuse(m.notNumber, paid);
+    }
+    amount = dataset::roundTo(amount, ::gSpSz.jews);
+    if (!m.belowZero.isEmpty() && amount < 0) return refuse(m.belowZero, paid);
+    if (total >= 0 && (amount < 0 || amount > total)) return refuse(m.aboveTotal, paid);
+    if (total < 0 && (amount > 0 || amount < total)) return refuse(m.belowTotal, paid);
+    h.insert(u"zffs"_s, zffs->currentText());
+    h.insert(u"zhmc"_s, zhmc->currentText());
+    h.insert(u"cxyje"_s, amount);
+    return true;
+}
+
+void addOptionalDate(DocumentEntryForm& f, QGridLayout* g, int row, int column, const QString& caption,
+                     const QString& tickName, const QString& dateName) {
+    auto* tick = new QCheckBox(caption, &f);
+    tick->setObjectName(tickName);
+    g->addWidget(tick, row, column);
+    auto* date = new QDateEdit(&f);
+    date->setObjectName(dateName);
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    g->addWidget(date, row, column + 1);
+    QObject::connect(tick, &QCheckBox::toggled, date, &QWidget::setEnabled);
+}
+
+void clearOptionalDate(DocumentEntryForm& f, const QString& tickName, const QString& dateName) {
+    f.findChild<QCheckBox*>(tickName)->setChecked(false);
+    f.findChild<QDateEdit*>(dateName)->setDate(QDate::currentDate());
+    f.findChild<QDateEdit*>(dateName)->setEnabled(false);
+}
+
+void loadOptionalDate(DocumentEntryForm& f, const QString& tickName, const QString& dateName, const QVariant& value) {
+    const QDateTime d = db::toDateTime(value);
+    f.findChild<QCheckBox*>(tickName)->setChecked(d.isValid());
+    f.findChild<QDateEdit*>(dateName)->setDate(d.isValid() ? d.date() : QDate::currentDate());
+}
+
+QVariant optionalDate(DocumentEntryForm& f, const QString& tickName, const QString& dateName) {
+    if (!f.findChild<QCheckBox*>(tickName)->isChecked()) return {};
+    return QDateTime(f.findChild<QDateEdit*>(dateName)->date(), QTime(0, 0));
+}
+
+}  // namespace ld::family

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+class QGridLayout;
+class QWidget;
+class QDate;
+
+namespace ld::family {
+
+class DocumentEntryForm;
+struct EntryConfig;
+
+// The money section of an entry form ("付款管理" of purchase documents): the
+// payment method, the account and the amount paid with the document, which
+// the audit turns into the kind's automatic money document. One section
+// serves every kind with money; its texts come from the kind's descriptor.
+// Boxes: `ComboBox67` method, `ComboBox68` account, `Edit70` amount, hint `Label53`.
+void buildMoneySection(DocumentEntryForm& f, QGridLayout* g, int& row);
+void applyMoneySection(DocumentEntryForm& f, const EntryConfig& c);
+void clearMoneySection(DocumentEntryForm& f);
+void loadMoneySection(DocumentEntryForm& f, const QVariantMap& header);
+// Checks the boxes against the total and writes `zffs`, `zhmc` and `cxyje`;
+// false with the message and the box to focus.
+bool readMoneySection(DocumentEntryForm& f, QVariantMap& header, double total, QString& message, QWidget*& focus);
+
+// A date the header may leave empty (a payment deadline, a planned delivery
+// date): a tick box named `tickName` with the caption and a date box named
+// `dateName`, at (row, column) and the column after. Unticked stores NULL.
+void addOptionalDate(DocumentEntryForm& f, QGridLayout* g, int row, int column, const QString& caption,
+                     const QString& tickName, const QString& dateName);
+void clearOptionalDate(DocumentEntryForm& f, const QString& tickName, const QString& dateName);
+void loadOptionalDate(DocumentEntryForm& f, const QString& tickName, const QString& dateName, const QVariant& value);
+// The date at midnight, or NULL when unticked.
+QVariant optionalDate(DocumentEntryForm& f, const QString& tickName, const QString& dateName);
+
+}  // namespace ld::family

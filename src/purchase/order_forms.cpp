@@ -1,0 +1,244 @@
+#include "purchase/order_forms.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "family/entry_settings.h"
+#include "family/headerboxes.h"
+#include "kit/dataset/dataset.h"
+#include "kit/ui/messages.h"
+#include "masterdata/pickerbase.h"
+#include "masterdata/treeforms.h"
+#include "purchase/order_kind.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+QPointer<Tsp_cgsqgl_frm> sp_cgsqgl_frm;
+QPointer<Tsp_cgsqgladd_frm> sp_cgsqgladd_frm;
+QPointer<Tsp_cgsqglsz_frm> sp_cgsqglsz_frm;
+QPointer<Tsp_cgsqglfind_frm> sp_cgsqglfind_frm;
+QPointer<Tsp_cgsqglselect_frm> sp_cgsqglselect_frm;
+QPointer<Tsp_cgddgl_frm> sp_cgddgl_frm;
+QPointer<Tsp_cgddgladd_frm> sp_cgddgladd_frm;
+QPointer<Tsp_cgddglsz_frm> sp_cgddglsz_frm;
+QPointer<Tsp_cgddglfind_frm> sp_cgddglfind_frm;
+QPointer<Tsp_cgddglselect_frm> sp_cgddglselect_frm;
+QPointer<Tsp_cgddglselect_cgdd_frm> sp_cgddglselect_cgdd_frm;
+
+namespace ld::purchase {
+
+namespace {
+
+using family::DocumentEntryForm;
+
+const QString kPlannedTick = u"CheckBox61"_s;
+const QString kPlannedDate = u"DateTimePicker61"_s;
+
+// Shows a picker of an entry form; each showing starts from the open documents.
+template <class Picker>
+void showPicker(DocumentEntryForm& f, QPointer<Picker>& picker) {
+    if (!f.postPendingLine()) return;
+    ::gSpSpbs.qtxzms = 1;
+    if (!picker) picker = new Picker(&f, &f);
+    else picker->SpeedButton10Click();
+    picker->exec();
+}
+
+template <class Picker>
+void addMenuItem(DocumentEntryForm& f, QMenu* menu, const char* name, const QString& text, QPointer<Picker>& picker) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    QObject::connect(a, &QAction::triggered, &f, [&f, &picker] { showPicker(f, picker); });
+}
+
+// The requesting department (held code in the box's property) and the
+// planned delivery date.
+class RequisitionHooks : public family::DocumentHooks {
+public:
+    void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override {
+        auto* label = new QLabel(u"申请部门"_s, &f);
+        label->setObjectName(u"Label25"_s);
+        g->addWidget(label, row, 0);
+        auto* dept = new QLineEdit(&f);
+        dept->setObjectName(u"Edit25"_s);
+        dept->setReadOnly(true);
+        g->addWidget(dept, row, 1);
+        f.addPickerButton(dept, u"SpeedButton11"_s, [dept] {
+            if (!masterdata::runPicker(::sp_bmselect_frm)) return;
+            dept->setProperty("bmbh", ::gSpBm.bmbh);
+            dept->setText(::gSpBm.bmmc);
+        });
+        family::addOptionalDate(f, g, row, 3, u"计划到货日期"_s, kPlannedTick, kPlannedDate);
+        ++row;
+    }
+    void applySettings(DocumentEntryForm& f, const family::EntryConfig&) override {
+        // The department of the settings, when it still exists.
+        db::Connection& c = shell::businessDb();
+        const family::SettingRow s = family::loadEntrySettings(c, f.kind().settingsPrefix).value(u"sqbm"_s);
+        const family::Row r = s.sz.isEmpty() ? family::Row{} : family::lookupRow(c, u"sp_bmb"_s, u"bmbh"_s, s.sz);
+        m_defaultCode = r.value(u"bmbh"_s).toString();
+        m_defaultName = r.value(u"bmmc"_s).toString();
+        m_required = s.bt == u"Y"_s;
+        f.findChild<QLabel*>(u"Label25"_s)->setStyleSheet(m_required ? u"color: red"_s : QString());
+    }
+    void clearHeader(DocumentEntryForm& f) override {
+        auto* dept = f.findChild<QLineEdit*>(u"Edit25"_s);
+        dept->setProperty("bmbh", m_defaultCode);
+        dept->setText(m_defaultName);
+        family::clearOptionalDate(f, kPlannedTick, kPlannedDate);
+    }
+    void loadHeader(DocumentEntryForm& f, const family::Row& h) override {
+        auto* dept = f.findChild<QLineEdit*>(u"Edit25"_s);
+        dept->setProperty("bmbh", h.value(u"bmbh"_s).toString());
+        dept->setText(h.value(u"bmmc"_s).toString());
+        family::loadOptionalDate(f, kPlannedTick, kPlannedDate, h.value(u"jhdhrq"_s));
+    }
+    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double, QString& message, QWidget*& focus) override {
+        auto* dept = f.findChild<QLineEdit*>(u"Edit25"_s);
+        if (m_required && dept->text().isEmpty()) {
+            message = u"申请部门不能为空!"_s;
+            focus = dept;
+            return false;
+        }
+        h.insert(u"bmbh"_s, dept->text().isEmpty() ? QString() : dept->property("bmbh").toString());
+        h.insert(u"bmmc"_s, dept->text());
+        h.insert(u"jhdhrq"_s, family::optionalDate(f, kPlannedTick, kPlannedDate));
+        return true;
+    }
+
+private:
+    QString m_defaultCode, m_defaultName;
+    bool m_required = false;
+};
+
+// The deposit asked for, the payment deadline, the planned delivery date and
+// the money section; its "其它信息" draws requisitions and copies orders.
+class OrderHooks : public family::DocumentHooks {
+public:
+    void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override {
+        g->addWidget(new QLabel(u"所需订金"_s, &f), row, 0);
+        auto* deposit = new QLineEdit(&f);
+        deposit->setObjectName(u"Edit77"_s);
+        g->addWidget(deposit, row, 1);
+        family::addOptionalDate(f, g, row, 2, u"付款期限"_s, u"CheckBox3"_s, u"DateTimePicker3"_s);
+        family::addOptionalDate(f, g, row, 4, u"计划到货日期"_s, kPlannedTick, kPlannedDate);
+        ++row;
+        family::buildMoneySection(f, g, row);
+    }
+    void applySettings(DocumentEntryForm& f, const family::EntryConfig& c) override { family::applyMoneySection(f, c); }
+    void clearHeader(DocumentEntryForm& f) override {
+        f.findChild<QLineEdit*>(u"Edit77"_s)->clear();
+        family::clearOptionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s);
+        family::clearOptionalDate(f, kPlannedTick, kPlannedDate);
+        family::clearMoneySection(f);
+    }
+    void loadHeader(DocumentEntryForm& f, const family::Row& h) override {
+        f.findChild<QLineEdit*>(u"Edit77"_s)->setText(h.value(u"sxdj"_s).toString());
+        family::loadOptionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s, h.value(u"fkqx"_s));
+        family::loadOptionalDate(f, kPlannedTick, kPlannedDate, h.value(u"jhdhrq"_s));
+        family::loadMoneySection(f, h);
+    }
+    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) override {
+        QLineEdit* deposit = f.findChild<QLineEdit*>(u"Edit77"_s);
+        double sxdj = 0;
+        if (!deposit->text().trimmed().isEmpty()) {
+            bool ok = false;
+            sxdj = deposit->text().trimmed().toDouble(&ok);
+            if (!ok) {
+                message = u"您输入的不是小数类型的所需订金!"_s;
+                focus = deposit;
+                return false;
+            }
+        }
+        sxdj = dataset::roundTo(sxdj, ::gSpSz.jews);
+        if (sxdj < 0 || sxdj > total) {
+            message = u"所需订金不正常,所需订金应为不大于单据总额的正数或零!"_s;
+            focus = deposit;
+            return false;
+        }
+        h.insert(u"sxdj"_s, sxdj);
+        h.insert(u"fkqx"_s, family::optionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s));
+        h.insert(u"jhdhrq"_s, family::optionalDate(f, kPlannedTick, kPlannedDate));
+        return family::readMoneySection(f, h, total, message, focus);
+    }
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+        addMenuItem(f, menu, "N2", u"采购申请"_s, ::sp_cgsqglselect_frm);
+        QAction* copy = menu->addAction(u"采购订单"_s);
+        copy->setObjectName(u"N6"_s);
+        QObject::connect(copy, &QAction::triggered, &f, [&f] {
+            if (!f.postPendingLine()) return;
+            ::gSpSpbs.qtxzms = 1;
+            if (!::sp_cgddglselect_cgdd_frm) ::sp_cgddglselect_cgdd_frm = new Tsp_cgddglselect_cgdd_frm(&f, &f);
+            else ::sp_cgddglselect_cgdd_frm->SpeedButton66Click();
+            ::sp_cgddglselect_cgdd_frm->exec();
+        });
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<family::DocumentHooks> requisitionHooks() {
+    static const std::shared_ptr<family::DocumentHooks> hooks = std::make_shared<RequisitionHooks>();
+    return hooks;
+}
+
+std::shared_ptr<family::DocumentHooks> orderHooks() {
+    static const std::shared_ptr<family::DocumentHooks> hooks = std::make_shared<OrderHooks>();
+    return hooks;
+}
+
+void drawOrdersInto(family::DocumentEntryForm& receipt) { showPicker(receipt, ::sp_cgddglselect_frm); }
+
+void registerOrderActions() {
+    shell::registerAction(purchaseRequisitionKind().action, [] {
+        if (!::sp_cgsqgl_frm) ::sp_cgsqgl_frm = new Tsp_cgsqgl_frm();
+        shell::showChild(::sp_cgsqgl_frm);
+    });
+    shell::registerAction(purchaseOrderKind().action, [] {
+        if (!::sp_cgddgl_frm) ::sp_cgddgl_frm = new Tsp_cgddgl_frm();
+        shell::showChild(::sp_cgddgl_frm);
+    });
+}
+
+}  // namespace ld::purchase
+
+using ld::family::DocumentCopyPicker;
+using ld::purchase::orderHooks;
+using ld::purchase::purchaseOrderKind;
+using ld::purchase::purchaseRequisitionKind;
+using ld::purchase::requisitionHooks;
+
+Tsp_cgsqgl_frm::Tsp_cgsqgl_frm(QWidget* parent) : DocumentListForm(purchaseRequisitionKind(), requisitionHooks(), parent) {}
+
+QDialog* Tsp_cgsqgl_frm::createSettingsForm() { return ::sp_cgsqglsz_frm = new Tsp_cgsqglsz_frm(); }
+QDialog* Tsp_cgsqgl_frm::createFindForm() { return ::sp_cgsqglfind_frm = new Tsp_cgsqglfind_frm(); }
+ld::family::DocumentEntryForm* Tsp_cgsqgl_frm::newEntryForm() { return ::sp_cgsqgladd_frm = new Tsp_cgsqgladd_frm(); }
+
+Tsp_cgsqgladd_frm::Tsp_cgsqgladd_frm(QWidget* parent)
+    : DocumentEntryForm(purchaseRequisitionKind(), requisitionHooks(), parent) {}
+Tsp_cgsqglsz_frm::Tsp_cgsqglsz_frm(QWidget* parent) : DocumentSettingsForm(purchaseRequisitionKind(), parent) {}
+Tsp_cgsqglfind_frm::Tsp_cgsqglfind_frm(QWidget* parent) : DocumentFindForm(purchaseRequisitionKind(), parent) {}
+Tsp_cgsqglselect_frm::Tsp_cgsqglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent)
+    : DocumentCopyPicker(purchaseRequisitionKind(), target, parent, DocumentCopyPicker::Role::Draw) {
+    setObjectName(u"sp_cgsqglselect_frm"_s);
+}
+
+Tsp_cgddgl_frm::Tsp_cgddgl_frm(QWidget* parent) : DocumentListForm(purchaseOrderKind(), orderHooks(), parent) {}
+
+QDialog* Tsp_cgddgl_frm::createSettingsForm() { return ::sp_cgddglsz_frm = new Tsp_cgddglsz_frm(); }
+QDialog* Tsp_cgddgl_frm::createFindForm() { return ::sp_cgddglfind_frm = new Tsp_cgddglfind_frm(); }
+ld::family::DocumentEntryForm* Tsp_cgddgl_frm::newEntryForm() { return ::sp_cgddgladd_frm = new Tsp_cgddgladd_frm(); }
+
+Tsp_cgddgladd_frm::Tsp_cgddgladd_frm(QWidget* parent) : DocumentEntryForm(purchaseOrderKind(), orderHooks(), parent) {}
+Tsp_cgddglsz_frm::Tsp_cgddglsz_frm(QWidget* parent) : DocumentSettingsForm(purchaseOrderKind(), parent) {}
+Tsp_cgddglfind_frm::Tsp_cgddglfind_frm(QWidget* parent) : DocumentFindForm(purchaseOrderKind(), parent) {}
+Tsp_cgddglselect_frm::Tsp_cgddglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent)
+    : DocumentCopyPicker(purchaseOrderKind(), target, parent, DocumentCopyPicker::Role::Draw) {
+    setObjectName(u"sp_cgddglselect_frm"_s);
+}
+Tsp_cgddglselect_cgdd_frm::Tsp_cgddglselect_cgdd_frm(ld::family::DocumentEntryForm* target, QWidget* parent)
+    : DocumentCopyPicker(purchaseOrderKind(), target, parent) {}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QPointer>
+
+#include "family/documentforms.h"
+
+// The purchase requisition's and the purchase order's forms: each is the
+// generic document form of its role, configured by the kind's descriptor and
+// hooks. The source pickers are the framework's drawing picker over the
+// listed kind: requisitions into orders, orders into receipts.
+class Tsp_cgsqgl_frm : public ld::family::DocumentListForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgsqgl_frm(QWidget* parent = nullptr);
+    QDialog* createSettingsForm() override;
+    QDialog* createFindForm() override;
+    ld::family::DocumentEntryForm* newEntryForm() override;
+};
+
+class Tsp_cgsqgladd_frm : public ld::family::DocumentEntryForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgsqgladd_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_cgsqglsz_frm : public ld::family::DocumentSettingsForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgsqglsz_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_cgsqglfind_frm : public ld::family::DocumentFindForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgsqglfind_frm(QWidget* parent = nullptr);
+};
+
+// The requisition picker of the order entry form.
+class Tsp_cgsqglselect_frm : public ld::family::DocumentCopyPicker {
+    Q_OBJECT
+public:
+    explicit Tsp_cgsqglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+};
+
+class Tsp_cgddgl_frm : public ld::family::DocumentListForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgddgl_frm(QWidget* parent = nullptr);
+    QDialog* createSettingsForm() override;
+    QDialog* createFindForm() override;
+    ld::family::DocumentEntryForm* newEntryForm() override;
+};
+
+class Tsp_cgddgladd_frm : public ld::family::DocumentEntryForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgddgladd_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_cgddglsz_frm : public ld::family::DocumentSettingsForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgddglsz_frm(QWidget* parent = nullptr);
+};
+
+class Tsp_cgddglfind_frm : public ld::family::DocumentFindForm {
+    Q_OBJECT
+public:
+    explicit Tsp_cgddglfind_frm(QWidget* parent = nullptr);
+};
+
+// The order source picker of the receipt entry form.
+class Tsp_cgddglselect_frm : public ld::family::DocumentCopyPicker {
+    Q_OBJECT
+public:
+    explicit Tsp_cgddglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+};
+
+// The order copy picker of the order entry form.
+class Tsp_cgddglselect_cgdd_frm : public ld::family::DocumentCopyPicker {
+    Q_OBJECT
+public:
+    explicit Tsp_cgddglselect_cgdd_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+};
+
+extern QPointer<Tsp_cgsqgl_frm> sp_cgsqgl_frm;
+extern QPointer<Tsp_cgsqgladd_frm> sp_cgsqgladd_frm;
+extern QPointer<Tsp_cgsqglsz_frm> sp_cgsqglsz_frm;
+extern QPointer<Tsp_cgsqglfind_frm> sp_cgsqglfind_frm;
+extern QPointer<Tsp_cgsqglselect_frm> sp_cgsqglselect_frm;
+extern QPointer<Tsp_cgddgl_frm> sp_cgddgl_frm;
+extern QPointer<Tsp_cgddgladd_frm> sp_cgddgladd_frm;
+extern QPointer<Tsp_cgddglsz_frm> sp_cgddglsz_frm;
+extern QPointer<Tsp_cgddglfind_frm> sp_cgddglfind_frm;
+extern QPointer<Tsp_cgddglselect_frm> sp_cgddglselect_frm;
+extern QPointer<Tsp_cgddglselect_cgdd_frm> sp_cgddglselect_cgdd_frm;
+
+namespace ld::purchase {
+std::shared_ptr<family::DocumentHooks> requisitionHooks();
+std::shared_ptr<family::DocumentHooks> orderHooks();
+// Shows the order source picker over a receipt entry form (its "采购订单" item).
+void drawOrdersInto(family::DocumentEntryForm& receipt);
+// Registers cggl_cgsqgl and cggl_cgddgl.
+void registerOrderActions();
+}  // namespace ld::purchase

@@ -1,0 +1,183 @@
+#include "purchase/order_kind.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::purchase {
+
+namespace {
+
+using family::ColumnFormat;
+using family::FormColumn;
+
+const QStringList kLineColumns{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s,
+                               u"spflmc"_s, u"sl"_s, u"dj"_s, u"zk"_s, u"je"_s, u"bz"_s};
+
+// The header columns both kinds share: the handler, the supplier block and the terms.
+QStringList sharedHeaderColumns() {
+    return {u"kdrq"_s,   u"jhdhrq"_s, u"jbrbh"_s,  u"jbrxm"_s,    u"wldwbh"_s,   u"wldwmc"_s,   u"dz"_s,
+            u"yb"_s,     u"dh"_s,     u"cz"_s,     u"shouji"_s,   u"zk"_s,       u"lxr_bh"_s,   u"lxr_xm"_s,
+            u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"hsl"_s, u"jzfs"_s,   u"bbmc"_s,     u"bz"_s};
+}
+
+std::vector<FormColumn> headerGrid(const QString& dateTitle, std::vector<FormColumn> middle) {
+    std::vector<FormColumn> out{{u"djbh"_s, u"单据编号"_s, 88},      {u"kdrq"_s, dateTitle, 70},
+                                {u"wldwbh"_s, u"供应商编号"_s, 85},  {u"wldwmc"_s, u"供应商名称"_s, 120},
+                                {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount}, {u"bbmc"_s, u"交易币别"_s, 60},
+                                {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General}, {u"jzfs"_s, u"结帐方式"_s, 60}};
+    out.insert(out.end(), middle.begin(), middle.end());
+    const std::vector<FormColumn> tail{
+        {u"dz"_s, u"地址"_s, 120},      {u"yb"_s, u"邮编"_s, 40},         {u"dh"_s, u"座机"_s, 100},
+        {u"shouji"_s, u"手机"_s, 100},  {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General},
+        {u"cz"_s, u"传真"_s, 100},      {u"lxr_xm"_s, u"联系人"_s, 60},   {u"lxr_bm"_s, u"部门"_s, 60},
+        {u"lxr_lxdh"_s, u"座机"_s, 100}, {u"lxr_shouji"_s, u"手机"_s, 100}, {u"sfsh"_s, u"审核"_s, 40},
+        {u"shrxm"_s, u"审核人"_s, 50},  {u"sfzf"_s, u"作废"_s, 40},       {u"zfrxm"_s, u"作废人"_s, 50},
+        {u"jbrxm"_s, u"经办人"_s, 50},  {u"czyxm"_s, u"操作员"_s, 50},    {u"czrq"_s, u"操作日期"_s, 110},
+        {u"shrq"_s, u"审核日期"_s, 110}, {u"zfrq"_s, u"作废日期"_s, 110}, {u"bz"_s, u"备注"_s, 150}};
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+std::vector<FormColumn> lineGrid(bool withSource) {
+    std::vector<FormColumn> out{{u"spbh"_s, u"商品编号"_s, 60}, {u"spmc"_s, u"商品名称"_s, 150},
+                                {u"spgg"_s, u"商品规格"_s, 80}, {u"spflmc"_s, u"分类名称"_s, 80},
+                                {u"spdwmc"_s, u"单位"_s, 40},   {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+                                {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+                                {u"zk"_s, u"折扣"_s, 60, ColumnFormat::General},
+                                {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount}, {u"sptxm"_s, u"条码"_s, 90}};
+    if (withSource) out.push_back({u"yddh"_s, u"源单单号"_s, 88});
+    out.push_back({u"bz"_s, u"备注"_s, 150});
+    return out;
+}
+
+std::vector<FormColumn> entryGrid(bool withSource) {
+    std::vector<FormColumn> out{{u"spbh"_s, u"商品编号"_s, 80}, {u"spmc"_s, u"商品名称"_s, 150},
+                                {u"spgg"_s, u"商品规格"_s, 80}, {u"spflmc"_s, u"分类名称"_s, 80},
+                                {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+                                {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+                                {u"zk"_s, u"折扣"_s, 60, ColumnFormat::General},
+                                {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount}, {u"spdwmc"_s, u"单位"_s, 60},
+                                {u"bz"_s, u"备注"_s, 90},       {u"sptxm"_s, u"条码"_s, 120}};
+    if (withSource) out.push_back({u"yddh"_s, u"源单单号"_s, 88});
+    return out;
+}
+
+}  // namespace
+
+const family::DocumentKind& purchaseRequisitionKind() {
+    static const family::DocumentKind kind{
+        .code = u"cgsq"_s,
+        .noun = u"采购申请"_s,
+        .documentNoun = u"采购申请单"_s,
+        .prefix = u"CS"_s,
+        .sequenceName = u"采购申请"_s,
+        .headerTable = u"sp_cgsqb"_s,
+        .lineTable = u"sp_cgsqjlb"_s,
+        .headerColumns = sharedHeaderColumns() + QStringList{u"bmbh"_s, u"bmmc"_s},
+        .lineColumns = kLineColumns,
+        .hasWarehouse = false,
+        .hasMoney = false,
+        .hasProcedures = false,
+        .stockSign = 0,
+        .confirmAudit = u"审核过后,单据将不能修改与删除,真的要审核吗?"_s,
+        .confirmUnaudit = u"反审过后,单据将可以修改与删除,真的要反审吗?"_s,
+        .confirmVoid = u"作废过后,单据将不能反审与删除,真的要作废吗?"_s,
+        .executedColumn = u"ddsl"_s,
+        .executedTitle = u"已订数量"_s,
+        .listForm = u"sp_cgsqgl_frm"_s,
+        .listCaption = u"采购申请管理"_s,
+        .action = u"cggl_cgsqgl"_s,
+        .settingsPrefix = u"cgsqgl_"_s,
+        .rightsStem = u"04a1f1"_s,
+        .helpChapter = u"采购管理\\采购申请\\"_s,
+        .forms = {.entryForm = u"sp_cgsqgladd_frm"_s,
+                  .settingsForm = u"sp_cgsqglsz_frm"_s,
+                  .findForm = u"sp_cgsqglfind_frm"_s,
+                  .copySection = u"cgsqgl"_s,
+                  .dateLabel = u"申请日期"_s,
+                  .partnerRole = u"供应商"_s,
+                  .defaultPriceSource = u"2"_s,
+                  .headerColumns = headerGrid(u"申请日期"_s, {{u"bmmc"_s, u"申请部门"_s, 60},
+                                                              {u"jhdhrq"_s, u"计划到货日期"_s, 80}}),
+                  .lineColumns = lineGrid(false),
+                  .entryColumns = entryGrid(false)},
+    };
+    return kind;
+}
+
+const family::DocumentKind& purchaseOrderKind() {
+    static const family::DocumentKind kind{
+        .code = u"cgdd"_s,
+        .noun = u"采购订单"_s,
+        .documentNoun = u"采购订单"_s,
+        .prefix = u"CD"_s,
+        .sequenceName = u"采购订单"_s,
+        .headerTable = u"sp_cgddb"_s,
+        .lineTable = u"sp_cgddjlb"_s,
+        .headerColumns = sharedHeaderColumns() + QStringList{u"fkqx"_s, u"sxdj"_s, u"zffs"_s, u"zhmc"_s, u"cxyje"_s},
+        .lineColumns = kLineColumns + QStringList{u"yddh"_s, u"ydid"_s},
+        .hasWarehouse = false,
+        .hasMoney = true,
+        .hasProcedures = true,
+        .stockSign = 0,
+        // Orders move no stock: their routines only keep the requisition lines' ordered quantity.
+        .sourceLineTable = u"sp_cgsqjlb"_s,
+        .sourceQuantityColumn = u"ddsl"_s,
+        .confirmAudit = u"审核过后,单据将不能修改与删除,真的要审核吗?"_s,
+        .confirmUnaudit = u"反审过后,单据将可以修改与删除,真的要反审吗?"_s,
+        .confirmVoid = u"作废过后,单据将不能反审与删除,真的要作废吗?"_s,
+        .money = family::MoneyDocumentKind{.settingsKey = u"cgddgl_cw"_s,
+                                           .headerTable = u"sp_fkdb"_s,
+                                           .lineTable = u"sp_fkdjlb"_s,
+                                           .prefix = u"YF"_s,
+                                           .sequenceName = u"付款单"_s,
+                                           .lx = u"预付款"_s,
+                                           .noun = u"付款单"_s,
+                                           .headAudited = u"由于此单据自动生成了已审核的付款单"_s,
+                                           .headUnaudited = u"由于此单据自动生成了未审核的付款单"_s,
+                                           .saveFailure = u"保存到付款单中时出现错误!"_s,
+                                           .removeFailure = u"处理付款单时出现错误!"_s,
+                                           .sectionCaption = u"付款管理"_s,
+                                           .amountLabel = u"付款金额"_s,
+                                           .hintAudited = u"提示:审核采购订单时,将会自动在付款单管理中生成一笔对应已审核的付款单!"_s,
+                                           .hintUnaudited = u"提示:审核采购订单时,将会自动在付款单管理中生成一笔对应未审核的付款单!"_s,
+                                           .unknownMethod = u"没有这个支付方式,请从下拉框中选择!"_s,
+                                           .notNumber = u"您输入的不是小数类型的付款金额!"_s,
+                                           .aboveTotal = u"付款金额不正常,付款金额应为不大于单据总额的正数或零!"_s,
+                                           .belowTotal = u"付款金额不正常,付款金额应为不小于单据总额的负数或零!"_s,
+                                           .deposit = true,
+                                           .offsetTable = u"sp_fkdjl02b"_s,
+                                           .offsetRefusal =
+                                               u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s},
+        .executedColumn = u"jhsl"_s,
+        .executedTitle = u"已进数量"_s,
+        .listForm = u"sp_cgddgl_frm"_s,
+        .listCaption = u"采购订单管理"_s,
+        .action = u"cggl_cgddgl"_s,
+        .settingsPrefix = u"cgddgl_"_s,
+        .rightsStem = u"04a2f1"_s,
+        .helpChapter = u"采购管理\\采购订单\\"_s,
+        .forms = {.entryForm = u"sp_cgddgladd_frm"_s,
+                  .settingsForm = u"sp_cgddglsz_frm"_s,
+                  .findForm = u"sp_cgddglfind_frm"_s,
+                  .copyPickerForm = u"sp_cgddglselect_cgdd_frm"_s,
+                  .copyFindForm = u"sp_cgddglselect_cgddfind_frm"_s,
+                  .copySection = u"cgddgl"_s,
+                  .dateLabel = u"订单日期"_s,
+                  .dueDateLabel = u"付款期限"_s,
+                  .partnerRole = u"供应商"_s,
+                  .defaultPriceSource = u"2"_s,
+                  .headerColumns = headerGrid(u"订单日期"_s,
+                                              {{u"jhdhrq"_s, u"计划到货日期"_s, 80},
+                                               {u"fkqx"_s, u"付款期限"_s, 70},
+                                               {u"sxdj"_s, u"所需订金"_s, 70, ColumnFormat::Amount},
+                                               {u"zffs"_s, u"支付方式"_s, 60},
+                                               {u"zhmc"_s, u"帐户名称"_s, 60},
+                                               {u"cxyje"_s, u"付款金额"_s, 70, ColumnFormat::Amount},
+                                               {u"cwdh"_s, u"付款单号"_s, 88}}),
+                  .lineColumns = lineGrid(true),
+                  .entryColumns = entryGrid(true)},
+    };
+    return kind;
+}
+
+}  // namespace ld::purchase

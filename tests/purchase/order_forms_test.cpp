@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "database/stock_routines.h"
+#include "family/document_ops.h"
+#include "kit/dataset/datasetmodel.h"
+#include "kit/grid/datagrid.h"
+#include "purchase/order_forms.h"
+#include "purchase/order_kind.h"
+#include "purchase/receipt_forms.h"
+#include "purchase/receipt_kind.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using ld::test::findRequired;
+
+namespace {
+
+class OrderForms : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ld::database::registerBuiltinProcedures();
+        ld::shell::setBusinessDb(&conn());
+        gSpUser = {u"00000"_s, u"管理员"_s, {}};
+        gSpSz = Tsp_sz{};
+        auto& c = conn();
+        c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
+        c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, dz, ty, hsl, jzfs) VALUES ('G001', '华南五金', '广州', 'N', 13, '月结')"_s);
+        c.execute(u"INSERT INTO sp_bmb (bmbh, bmmc) VALUES ('01', '采购部')"_s);
+        c.execute(u"INSERT INTO sp_jzfsb (jzfs) VALUES ('月结')"_s);
+        c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('A001', '螺丝', '个', 10, 'N')"_s);
+        c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('B002', '螺母', '个', 2.5, 'N')"_s);
+    }
+    void TearDown() override {
+        ld::shell::setBusinessDb(nullptr);
+        DbTest::TearDown();
+    }
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return conn().scalar(sql, values); }
+    static void setCell(ld::family::DocumentEntryForm* f, int row, const QString& field, const QVariant& v) {
+        auto* m = f->lineGrid()->dataModel();
+        m->setData(m->index(row, m->columnOf(field)), v);
+    }
+    // Types goods codes into a new document of a list and saves it.
+    template <class Entry>
+    Entry* newDocument(ld::family::DocumentListForm* list, const QStringList& goods) {
+        auto* f = qobject_cast<Entry*>(list->createEntry(u"add"_s));
+        EXPECT_TRUE(f);
+        f->show();
+        findRequired<QLineEdit>(f, u"Edit3"_s)->setText(u"G001"_s);
+        f->Edit3Exit();
+        for (const QString& g : goods) {
+            QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), g);
+            QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+        }
+        return f;
+    }
+};
+
+TEST_F(OrderForms, RequisitionOrderReceiptThroughTheWidgets) {
+    ld::test::ScriptedResponder responder;
+    responder.defaultAnswer = true;
+
+    // A requisition with a department, audited from its list.
+    auto* requisitions = new Tsp_cgsqgl_frm();
+    requisitions->show();
+    EXPECT_EQ(requisitions->objectName(), u"sp_cgsqgl_frm"_s);
+    EXPECT_EQ(requisitions->windowTitle(), u"采购申请管理"_s);
+    auto* r = newDocument<Tsp_cgsqgladd_frm>(requisitions, {u"A001"_s, u"B002"_s});
+    auto* dept = findRequired<QLineEdit>(r, u"Edit25"_s);
+    dept->setProperty("bmbh", u"01"_s);
+    dept->setText(u"采购部"_s);
+    setCell(r, 0, u"sl"_s, 10);
+    setCell(r, 1, u"sl"_s, -1);
+    EXPECT_EQ(responder.lastText(), u"必须为不能小于零的小数类型的数量!"_s);
+    setCell(r, 1, u"sl"_s, 5);
+    QTest::mouseClick(findRequired<QToolButton>(r, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString cs = r->number();
+    ASSERT_TRUE(cs.startsWith(u"CS"_s)) << responder.texts().join(u'|').toStdString();
+    delete r;
+    EXPECT_EQ(scalar(u"SELECT bmbh FROM sp_cgsqb WHERE djbh = ?"_s, {cs}).toString(), u"01"_s);
+    EXPECT_TRUE(scalar(u"SELECT jhdhrq FROM sp_cgsqb WHERE djbh = ?"_s, {cs}).isNull());
+    QTest::mouseClick(findRequired<QToolButton>(requisitions, u"SpeedButton60"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_cgsqb WHERE djbh = ?"_s, {cs}).toString(), u"Y"_s);
+    conn().execute(u"UPDATE sp_cgsqjlb SET ddsl = 4 WHERE djbh = ? AND spbh = 'A001'"_s, {cs});
+
+    // The order draws the outstanding quantities through the requisition picker.
+    auto* orders = new Tsp_cgddgl_frm();
+    orders->show();
+    auto* o = qobject_cast<Tsp_cgddgladd_frm*>(orders->createEntry(u"add"_s));
+    ASSERT_TRUE(o);
+    o->show();
+    {
+        Tsp_cgsqglselect_frm picker(o);
+        EXPECT_EQ(picker.headerGrid()->rowCount(), 1);
+        picker.findChild<QCheckBox*>(u"CheckBox1"_s)->setChecked(true);
+        QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton2"_s), Qt::LeftButton);
+        EXPECT_EQ(picker.lineGrid()->rowColour(0), QColor()) << "6 still outstanding";
+    }
+    ld::dataset::DataSet* lines = o->lines();
+    ASSERT_EQ(lines->rowCount(), 2) << responder.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(lines->value(0, u"sl"_s).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(lines->value(0, u"je"_s).toDouble(), 60);
+    EXPECT_EQ(lines->value(0, u"yddh"_s).toString(), cs);
+    EXPECT_EQ(findRequired<QLineEdit>(o, u"Edit3"_s)->text(), u"G001"_s) << "the first take fills the supplier";
+    findRequired<QLineEdit>(o, u"Edit77"_s)->setText(u"50"_s);
+    findRequired<QLineEdit>(o, u"Edit70"_s)->setText(u"30"_s);
+    QTest::mouseClick(findRequired<QToolButton>(o, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString cd = o->number();
+    ASSERT_TRUE(cd.startsWith(u"CD"_s)) << responder.texts().join(u'|').toStdString();
+    delete o;
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT sxdj FROM sp_cgddb WHERE djbh = ?"_s, {cd}).toDouble(), 50);
+    QTest::mouseClick(findRequired<QToolButton>(orders, u"SpeedButton60"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_cgddb WHERE djbh = ?"_s, {cd}).toString(), u"Y"_s);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT cwyje FROM sp_cgddb WHERE djbh = ?"_s, {cd}).toDouble(), 30);
+    EXPECT_EQ(scalar(u"SELECT lx FROM sp_fkdb"_s).toString(), u"预付款"_s);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT ddsl FROM sp_cgsqjlb WHERE djbh = ? AND spbh = 'A001'"_s, {cs}).toDouble(), 10);
+
+    // A fully ordered line is refused while 省略已完成 is ticked.
+    {
+        auto* again = qobject_cast<Tsp_cgddgladd_frm*>(orders->createEntry(u"add"_s));
+        again->show();
+        Tsp_cgsqglselect_frm picker(again);
+        picker.findChild<QCheckBox*>(u"CheckBox2"_s)->setChecked(true);
+        EXPECT_EQ(picker.lineGrid()->rowColour(0), QColor(Qt::darkGreen));
+        QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton55"_s), Qt::LeftButton);
+        EXPECT_EQ(responder.lastText(),
+                  u"选中的商品编号为A001的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s);
+        EXPECT_EQ(again->lines()->rowCount(), 0);
+        QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton12"_s), Qt::LeftButton);
+        EXPECT_EQ(scalar(u"SELECT sfone FROM sp_cgsqb WHERE djbh = ?"_s, {cs}).toString(), u"Y"_s);
+        delete again;
+    }
+
+    // The receipt draws the order through its "采购订单" item's picker.
+    auto* receipts = new Tsp_cgjhgl_frm();
+    auto* j = qobject_cast<Tsp_cgjhgladd_frm*>(receipts->createEntry(u"add"_s));
+    j->show();
+    {
+        Tsp_cgddglselect_frm picker(j);
+        EXPECT_EQ(picker.headerGrid()->rowCount(), 1);
+        QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton2"_s), Qt::LeftButton);
+    }
+    ASSERT_EQ(j->lines()->rowCount(), 2);
+    findRequired<QComboBox>(j, u"ComboBox120"_s)->setEditText(u"总仓"_s);
+    QTest::mouseClick(findRequired<QToolButton>(j, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString cj = j->number();
+    ASSERT_TRUE(cj.startsWith(u"CJ"_s)) << responder.texts().join(u'|').toStdString();
+    delete j;
+    ASSERT_TRUE(ld::family::auditDocument(conn(), ld::purchase::purchaseReceiptKind(), cj, {u"00000"_s, {}}, 2).ok());
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT jhsl FROM sp_cgddjlb WHERE djbh = ? AND spbh = 'A001'"_s, {cd}).toDouble(), 6);
+    {
+        auto* k = qobject_cast<Tsp_cgjhgladd_frm*>(receipts->createEntry(u"add"_s));
+        k->show();
+        Tsp_cgddglselect_frm picker(k);
+        EXPECT_EQ(picker.lineGrid()->rowColour(0), QColor(Qt::darkGreen)) << "received in full";
+        QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton12"_s), Qt::LeftButton);
+        EXPECT_EQ(scalar(u"SELECT sfone FROM sp_cgddb WHERE djbh = ?"_s, {cd}).toString(), u"Y"_s);
+        delete k;
+    }
+    delete receipts;
+    delete orders;
+    delete requisitions;
+}
+
+}  // namespace
