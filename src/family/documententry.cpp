@@ -480,9 +480,9 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
     }
     // The code remembered when the line's edit began; a line being inserted
     // remembers none, so a new line typed with the code of the line above is
-    // filled as well. A code retyped by itself (the name left as it was)
+    // completed as well. A code retyped by itself (the name left as it was)
     // brings a new goods item: the whole line is cleared and filled from it.
-    // Pickers that write the name with the code have filled the line already.
+    // A line without a name takes from the goods what its appender left empty.
     const QString remembered = inserting ? QString() : d.original(u"spbh"_s).toString().trimmed();
     if (d.getText(u"spbh"_s) != goods.value(u"spbh"_s).toString()) d.set(u"spbh"_s, goods.value(u"spbh"_s));
     const bool retyped = !inserting && spbh != remembered && d.getText(u"spmc"_s) == d.original(u"spmc"_s).toString();
@@ -495,9 +495,9 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
         }
         for (const QString& f : d.fieldNames()) {
             if (f.compare(u"id"_s, Qt::CaseInsensitive) == 0 || f.compare(u"djbh"_s, Qt::CaseInsensitive) == 0) continue;
-            d.set(f, filled->value(f));
+            if (retyped || d.get(f).isNull() || d.getText(f).isEmpty()) d.set(f, filled->value(f));
         }
-        computeAmount = true;
+        computeAmount = computeAmount || retyped;
     }
     // A changed quantity, price or discount of a stored line computes the amount again;
     // otherwise a typed amount stands.
