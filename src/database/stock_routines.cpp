@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "kit/dataset/numbers.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::database {
@@ -159,6 +161,27 @@ private:
     std::vector<QVariantList> m_rows;
 };
 
+// A quantity a document draws from (or gives back to) one source line.
+struct SourceDraw {
+    qint64 id = 0;
+    double quantity = 0;
+};
+
+// The draws of one document merged per source line and sorted by line id:
+// every audit, un-audit and void locks source lines in this one order.
+std::vector<SourceDraw> inIdOrder(std::vector<SourceDraw> draws) {
+    std::stable_sort(draws.begin(), draws.end(), [](const SourceDraw& a, const SourceDraw& b) { return a.id < b.id; });
+    std::vector<SourceDraw> merged;
+    for (const SourceDraw& d : draws) {
+        if (!merged.empty() && merged.back().id == d.id) {
+            merged.back().quantity += d.quantity;
+        } else {
+            merged.push_back(d);
+        }
+    }
+    return merged;
+}
+
 RowBatch ledgerBatch() {
     return RowBatch(u"sp_spkclslsb"_s, {u"czrq"_s, u"ckbh"_s, u"ckmc"_s, u"djlx"_s, u"djbh"_s, u"kdrq"_s, u"cz"_s,
                                         u"spbh"_s, u"ykcsl"_s, u"rksl"_s, u"cksl"_s, u"hkcsl"_s, u"ykcdj"_s,
@@ -279,6 +302,13 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         }
     }
 
+    // A quantity or amount that is not a storable number would damage stock
+    // for good (NaN never leaves a sum; 1e300 swallows the stock beside it).
+    for (const Line& l : lines) {
+        if (!dataset::isStorable(l.sl)) throw db::DbError(u"商品编号"_s + l.spbh + u"的数量不是有效的数值,不能审核!"_s);
+        if (!dataset::isStorable(l.je)) throw db::DbError(u"商品编号"_s + l.spbh + u"的金额不是有效的数值,不能审核!"_s);
+    }
+
     QList<StockKey> touched;
     QStringList goods;
     for (const Line& l : lines) {
@@ -327,20 +357,18 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     if (hasSource) {
         // Source lines are raised in the order of their ids, so two documents
         // drawing the same lines in another order wait instead of deadlocking.
-        std::vector<const Line*> drawn;
+        std::vector<SourceDraw> draws;
         for (const Line& l : lines) {
-            if (!l.ydid.isNull() && l.ydid.toLongLong() != 0) drawn.push_back(&l);
+            if (l.ydid.isNull() || l.ydid.toLongLong() == 0) continue;
+            draws.push_back({l.ydid.toLongLong(), l.sl});
         }
-        std::stable_sort(drawn.begin(), drawn.end(),
-                         [](const Line* a, const Line* b) { return a->ydid.toLongLong() < b->ydid.toLongLong(); });
-        for (const Line* line : drawn) {
-            const Line& l = *line;
+        for (const SourceDraw& d : inIdOrder(std::move(draws))) {
             const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + k.sourceQuantityColumn + u" = COALESCE("_s +
                                         k.sourceQuantityColumn + u", 0) + ? WHERE id = ?"_s,
-                                    {l.sl, l.ydid});
+                                    {d.quantity, d.id});
             if (n == 0) continue;  // the source line is gone: nothing to keep
             record.add({k.code, djbh, u""_s, u""_s, 0.0, QVariant(), 0.0, 0.0, k.sourceLineTable,
-                        k.sourceQuantityColumn, l.ydid, l.sl});
+                        k.sourceQuantityColumn, d.id, d.quantity});
         }
     }
     record.write(c);
@@ -377,13 +405,15 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
     book.lock(c, touched);
     RowBatch ledger = ledgerBatch();
     Header ledgerHeader = h;
+    // Source lines are given back per table in ascending id order, the order
+    // the audit took them in, so two documents drawing the same lines wait
+    // for each other instead of deadlocking.
+    QMap<QPair<QString, QString>, std::vector<SourceDraw>> given;
     for (const Effect& e : effects) {
         if (!e.lybm.isEmpty()) {
             // Only names this routine wrote itself come back here.
-            if (isPlainIdentifier(e.lybm) && isPlainIdentifier(e.lylm) && tables.contains(e.lybm)) {
-                c.execute(u"UPDATE "_s + e.lybm + u" SET "_s + e.lylm + u" = COALESCE("_s + e.lylm + u", 0) - ? WHERE id = ?"_s,
-                          {e.lysl, e.lyid});
-            }
+            if (isPlainIdentifier(e.lybm) && isPlainIdentifier(e.lylm) && tables.contains(e.lybm))
+                given[{e.lybm, e.lylm}].push_back({e.lyid.toLongLong(), e.lysl});
             continue;
         }
         const StockKey key{e.ckbh, e.spbh};
@@ -413,6 +443,13 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
     ledger.write(c);
     if (!k.lineCostColumn.isEmpty())
         c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh});
+    for (auto it = given.begin(); it != given.end(); ++it) {
+        const auto& [table, column] = it.key();
+        for (const SourceDraw& d : inIdOrder(std::move(it.value()))) {
+            c.execute(u"UPDATE "_s + table + u" SET "_s + column + u" = COALESCE("_s + column + u", 0) - ? WHERE id = ?"_s,
+                      {d.quantity, d.id});
+        }
+    }
     c.execute(u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh});
     return {.ret = 0};
 }

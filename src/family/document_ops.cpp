@@ -3,6 +3,7 @@
 #include "database/numbering.h"
 #include "database/procedures.h"
 #include "kit/dataset/dataset.h"
+#include "kit/dataset/numbers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,114 @@ struct Failure {
     QString message;
 };
 
+// Turns a database fault into the operation's own message, except a deadlock
+// or serialization failure, which goes on to the retry around the operation.
+[[noreturn]] void failWith(const db::DbError& e, const QString& message) {
+    if (e.isRetryable()) throw;
+    throw Failure{message};
+}
+
+template <class Result>
+Result refused(const QString& message) {
+    Result r;
+    r.ret = 1;
+    r.message = message;
+    return r;
+}
+
+// Runs one operation in its own transaction. When the server undid it for a
+// deadlock or a serialization failure, the whole operation runs once more
+// (only when no caller's transaction is open around it, since only then the
+// work so far is gone and nothing holds its locks); the operator sees a
+// message only when the second run fails too.
+template <class Result, class Body>
+Result runOperation(db::Connection& c, const QString& failure, Body body) {
+    const bool outermost = c.transactionDepth() == 0;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return body();
+        } catch (const Failure& f) {
+            return refused<Result>(f.message);
+        } catch (const db::DbError& e) {
+            if (outermost && attempt == 0 && e.isRetryable()) continue;
+            return refused<Result>(failure);
+        }
+    }
+}
+
+// The number columns a save checks, with the names the operator knows them by.
+struct NumberColumn {
+    const char* column;
+    const char* title;
+    dataset::NumberRule rule;
+    bool amount = false;  // rounded to the amount decimals
+};
+
+constexpr double kLargest = dataset::NumberRule::kLargest;
+const NumberColumn kLineNumbers[] = {
+    {"sl", "数量", {.min = -kLargest, .max = kLargest, .decimals = -1}},
+    {"dj", "单价", {.min = -kLargest, .max = kLargest, .decimals = -1}},
+    {"zk", "折扣", {.min = 0, .max = 1, .decimals = -1}},
+    {"je", "金额", {}, true},
+};
+const NumberColumn kHeaderNumbers[] = {
+    {"zk", "折扣", {.min = 0, .max = kLargest, .decimals = -1}},
+    {"hsl", "税率(%)", {.min = 0, .max = 1000, .decimals = -1}},
+    {"cxyje", "", {}, true},
+};
+
+// Checks one number of a draft and gives it back rounded (an amount to the
+// amount decimals, −0 as 0); an empty value stays empty. A value that is not
+// a finite number within its column's range stops the save with a message
+// naming the line (`owner`) and the column.
+QVariant checkedNumber(const QVariant& v, const NumberColumn& n, int amountDecimals, const QString& name) {
+    if (!v.isValid() || v.isNull()) return v;
+    const QString notNumber = name + u"不是有效的数值,不能保存!"_s;
+    double value = 0;
+    if (v.typeId() == QMetaType::QString) {
+        if (v.toString().trimmed().isEmpty()) return QVariant();
+        const std::optional<double> read = dataset::readDecimal(v.toString());
+        if (!read) throw Failure{notNumber};
+        value = *read;
+    } else {
+        bool ok = false;
+        value = v.toDouble(&ok);
+        if (!ok) throw Failure{notNumber};
+    }
+    dataset::NumberRule rule = n.rule;
+    if (n.amount) rule.decimals = amountDecimals;
+    const dataset::CheckedNumber c = dataset::checkNumber(value, rule);
+    if (c.fault == dataset::NumberFault::NotNumber) throw Failure{notNumber};
+    if (!c.ok()) throw Failure{name + u"超出了允许的范围,不能保存!"_s};
+    return c.value;
+}
+
+template <size_t N, class TitleOf>
+void checkNumbers(QVariantMap& values, const NumberColumn (&columns)[N], const QStringList& written,
+                  int amountDecimals, TitleOf titleOf) {
+    for (const NumberColumn& n : columns) {
+        const QString col = QString::fromLatin1(n.column);
+        if (written.contains(col) && values.contains(col))
+            values.insert(col, checkedNumber(values.value(col), n, amountDecimals, titleOf(n)));
+    }
+}
+
+// The draft as it may be stored: every number checked and rounded.
+DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int amountDecimals) {
+    DocumentDraft out = d;
+    // The amount paid or received with the document is named after its money document.
+    const QString paid = k.money && k.money->noun.endsWith(u"单"_s) ? k.money->noun.chopped(1) + u"金额"_s : u"金额"_s;
+    checkNumbers(out.header, kHeaderNumbers, k.headerColumns, amountDecimals, [&](const NumberColumn& n) {
+        return qstrcmp(n.column, "cxyje") == 0 ? paid : QString::fromUtf8(n.title);
+    });
+    for (LineDraft& l : out.lines) {
+        const QString owner = u"商品编号"_s + l.values.value(u"spbh"_s).toString() + u"的"_s;
+        checkNumbers(l.values, kLineNumbers, k.lineColumns, amountDecimals,
+                     [&](const NumberColumn& n) { return owner + QString::fromUtf8(n.title); });
+    }
+    return out;
+}
+
 double lineAmountTotal(const DocumentDraft& d, int decimals) {
     double sum = 0;
     for (const LineDraft& l : d.lines) sum += l.values.value(u"je"_s).toDouble();
@@ -61,8 +170,8 @@ void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d,
         for (const LineDraft& l : d.lines) {
             try {
                 insertRow(c, k.lineTable, cols, QVariantList{djbh} + valuesOf(l.values, k.lineColumns));
-            } catch (const db::DbError&) {
-                throw Failure{u"保存商品编号"_s + l.values.value(u"spbh"_s).toString() + u"时出现错误!"_s};
+            } catch (const db::DbError& e) {
+                failWith(e, u"保存商品编号"_s + l.values.value(u"spbh"_s).toString() + u"时出现错误!"_s);
             }
         }
         return;
@@ -90,8 +199,8 @@ void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d,
                 insertRow(c, k.lineTable, cols, QVariantList{djbh} + valuesOf(l.values, k.lineColumns));
             }
         }
-    } catch (const db::DbError&) {
-        throw Failure{u"保存明细时出现错误!"_s};
+    } catch (const db::DbError& e) {
+        failWith(e, u"保存明细时出现错误!"_s);
     }
 }
 
@@ -144,8 +253,8 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
         insertRow(c, m.lineTable,
                   {u"djbh"_s, u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
                   {number, djbh, h.values.value(u"kdrq"_s), ze, yje, wje, bckje, roundTo(wje - bckje, decimals), u""_s});
-    } catch (const db::DbError&) {
-        throw Failure{m.saveFailure};
+    } catch (const db::DbError& e) {
+        failWith(e, m.saveFailure);
     }
     return number;
 }
@@ -187,7 +296,7 @@ void runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, 
         try {
             r = database::callProcedure(c, k.procedure(suffix), {djbh});
         } catch (const db::DbError& e) {
-            throw Failure{e.message()};
+            failWith(e, e.message());
         }
         if (r.ret != 0) throw Failure{kProcedureRefused};
         return;
@@ -208,14 +317,31 @@ void updateHeader(db::Connection& c, const DocumentKind& k, const QString& djbh,
 
 enum class Undo { Unaudit, Void };
 
+// The automatic money document of a document header as stored, read on the
+// caller's connection (inside the operation's transaction when one is open).
+StoredMoneyDocument readStoredMoneyDocument(db::Connection& c, const DocumentKind& k, const HeaderRow& h) {
+    StoredMoneyDocument m;
+    m.number = h.text(u"cwdh"_s);
+    if (!k.money || !k.hasMoney || m.number.isEmpty()) return m;
+    auto q = c.exec(u"SELECT sfsh, sfzf, shrq FROM "_s + k.money->headerTable + u" WHERE djbh = ?"_s, {m.number});
+    if (!q.next()) return m;
+    m.exists = true;
+    const bool audited = q.text(u"sfsh"_s) == u"Y"_s;
+    // The audit that created an audited document stamped both with one time;
+    // a document audited later in the money module carries its own.
+    const QVariant shrq = q.value(u"shrq"_s);
+    m.createdAudited = audited && q.text(u"sfzf"_s) != u"Y"_s && !shrq.isNull() &&
+                       db::toDateTime(shrq) == db::toDateTime(h.values.value(u"shrq"_s));
+    m.unaudited = !audited;
+    return m;
+}
+
 Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int decimals,
                      Undo how) {
     const QString failure = how == Undo::Unaudit ? u"反审数据时出现错误,可能是数据库连接中断引起的!"_s
                                                  : u"作废数据时出现错误,可能是数据库连接中断引起的!"_s;
-    try {
+    return runOperation<Outcome>(c, failure, [&]() -> Outcome {
         requirePlain(k);
-        MoneySetting money;
-        if (k.money) money = readMoneySetting(c, k.money->settingsKey);
         db::Transaction tx(c);
         const Step step = how == Undo::Unaudit ? Step::Unaudit : Step::Void;
         runProcedure(c, k, how == Undo::Unaudit ? "_fs" : "_zf", djbh, step);
@@ -229,33 +355,35 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
             sets << u"sfzf = 'Y'"_s << u"zfrbh = ?"_s << u"zfrxm = ?"_s << u"zfrq = ?"_s;
             vals << op.code << op.name << now;
         }
-        const QString cwdh = h.text(u"cwdh"_s);
-        if (k.money && k.hasMoney && money.on && !cwdh.isEmpty()) {
+        // What happens to the money document follows the document as stored,
+        // not the setting as it reads today: only what the audit added is
+        // taken back, and a document audited meanwhile in the money module stays.
+        const StoredMoneyDocument money = readStoredMoneyDocument(c, k, h);
+        if (!money.number.isEmpty() && k.money && k.hasMoney) {
             const MoneyDocumentKind& m = *k.money;
             // Offsets against payables would point at nothing once the advance is gone.
-            if (money.audited && !m.offsetTable.isEmpty() &&
-                c.exists(u"SELECT 1 FROM "_s + m.offsetTable + u" WHERE djbh = ?"_s, {cwdh})) {
+            if (!m.offsetTable.isEmpty() &&
+                c.exists(u"SELECT 1 FROM "_s + m.offsetTable + u" WHERE djbh = ?"_s, {money.number})) {
                 throw Failure{m.offsetRefusal};
             }
+            bool removed = false;
             try {
-                if (money.audited) {
-                    c.execute(u"DELETE FROM "_s + m.lineTable + u" WHERE djbh = ?"_s, {cwdh});
-                    c.execute(u"DELETE FROM "_s + m.headerTable + u" WHERE djbh = ?"_s, {cwdh});
-                } else {
-                    // A money document audited in the meantime stays.
+                if (money.createdAudited || money.unaudited) {
+                    const QString state = money.createdAudited ? u"Y"_s : u"N"_s;
                     c.execute(u"DELETE FROM "_s + m.lineTable + u" WHERE djbh IN (SELECT djbh FROM "_s + m.headerTable +
-                                  u" WHERE sfsh = 'N' AND djbh = ?)"_s,
-                              {cwdh});
-                    c.execute(u"DELETE FROM "_s + m.headerTable + u" WHERE sfsh = 'N' AND djbh = ?"_s, {cwdh});
+                                  u" WHERE sfsh = ? AND djbh = ?)"_s,
+                              {state, money.number});
+                    removed = c.execute(u"DELETE FROM "_s + m.headerTable + u" WHERE sfsh = ? AND djbh = ?"_s,
+                                        {state, money.number}) > 0;
                 }
-            } catch (const db::DbError&) {
-                throw Failure{m.removeFailure};
+            } catch (const db::DbError& e) {
+                failWith(e, m.removeFailure);
             }
             sets << u"cwdh = ''"_s;
-            if (money.audited && m.deposit) {
+            if (removed && money.createdAudited && m.deposit) {
                 sets << u"cwyje = ?"_s;
                 vals << roundTo(roundTo(h.value(u"cwyje"_s), decimals) - roundTo(h.value(u"cxyje"_s), decimals), decimals);
-            } else if (money.audited) {
+            } else if (removed && money.createdAudited) {
                 const double yje = roundTo(roundTo(h.value(u"yje"_s), decimals) - roundTo(h.value(u"cxyje"_s), decimals),
                                            decimals);
                 sets << u"yje = ?"_s << u"sfcw = ?"_s;
@@ -265,11 +393,7 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
         updateHeader(c, k, djbh, step, sets, vals);
         tx.commit();
         return {};
-    } catch (const Failure& f) {
-        return {.ret = 1, .message = f.message};
-    } catch (const db::DbError&) {
-        return {.ret = 1, .message = failure};
-    }
+    });
 }
 
 }  // namespace
@@ -309,20 +433,36 @@ MoneySetting readMoneySetting(db::Connection& c, const QString& settingsKey) {
     return s;
 }
 
-SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
+StoredMoneyDocument storedMoneyDocument(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    if (!k.money || !k.hasMoney) return {};
+    requirePlain(k);
+    return readStoredMoneyDocument(c, k, readHeader(c, k, djbh));
+}
+
+QString moneyDocumentQuestion(const DocumentKind& k, const StoredMoneyDocument& m, bool voiding) {
+    if (!k.money || !m.exists) return {};
+    const MoneyDocumentKind& money = *k.money;
+    const QString operation = voiding ? u"作废"_s : u"反审"_s;
+    const QString removes = operation + u"将会自动删除掉此"_s + money.noun + u",真的要"_s + operation + u"吗"_s;
+    if (m.createdAudited) return money.headAudited + m.number + u","_s + removes + u"?"_s;
+    return money.headUnaudited + m.number + u",如果此"_s + money.noun + u"未审核,"_s + removes + u"?"_s;
+}
+
+SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& draft, const Operator& op,
                         int amountDecimals) {
-    try {
+    return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
         requirePlain(k);
+        const DocumentDraft d = checkedDraft(k, draft, amountDecimals);
         db::Transaction tx(c);
         const QDateTime now = c.serverTime();
         QString djbh = d.djbh;
         if (d.mode == DocumentDraft::Mode::Add) {
             djbh = database::nextDocumentNumber(c, k.prefix, k.sequenceName, k.headerTable, now.date());
-            if (djbh.isEmpty()) return {{.ret = 1, .message = u"生成编号时出现错误!"_s}};
+            if (djbh.isEmpty()) return refused<SaveResult>(u"生成编号时出现错误!"_s);
         } else {
             const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
-            if (!s.found) return {{.ret = 1, .message = u"此单据已经删除了,不能修改!"_s}};
-            if (s.sfsh == u"Y"_s) return {{.ret = 1, .message = u"此单据已经审核了,不能修改!"_s}};
+            if (!s.found) return refused<SaveResult>(u"此单据已经删除了,不能修改!"_s);
+            if (s.sfsh == u"Y"_s) return refused<SaveResult>(u"此单据已经审核了,不能修改!"_s);
         }
         saveLines(c, k, d, djbh);
 
@@ -347,20 +487,18 @@ SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const Document
             const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) +
                                         u" WHERE djbh = ? AND sfsh = 'N'"_s,
                                     vals + QVariantList{djbh});
-            if (n != 1) return {{.ret = 1, .message = u"此单据已经审核了,不能修改!"_s}};
+            if (n != 1) return refused<SaveResult>(u"此单据已经审核了,不能修改!"_s);
         }
         tx.commit();
-        return {{}, djbh};
-    } catch (const Failure& f) {
-        return {{.ret = 1, .message = f.message}};
-    } catch (const db::DbError&) {
-        return {{.ret = 1, .message = u"保存数据时出现错误!"_s}};
-    }
+        SaveResult r;
+        r.djbh = djbh;
+        return r;
+    });
 }
 
 Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                       int amountDecimals) {
-    try {
+    return runOperation<Outcome>(c, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&]() -> Outcome {
         requirePlain(k);
         db::Transaction tx(c);
         const QDateTime now = c.serverTime();
@@ -371,6 +509,7 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
         if (k.money && k.hasMoney) {
             const HeaderRow h = readHeader(c, k, djbh);
             const double paid = roundTo(h.value(u"cxyje"_s), amountDecimals);
+            if (!dataset::isStorable(paid)) throw Failure{k.money->saveFailure};
             if (paid != 0) {
                 const MoneySetting money = readMoneySetting(c, k.money->settingsKey);
                 if (money.on) {
@@ -392,11 +531,7 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
         updateHeader(c, k, djbh, Step::Audit, sets, vals);
         tx.commit();
         return {};
-    } catch (const Failure& f) {
-        return {.ret = 1, .message = f.message};
-    } catch (const db::DbError&) {
-        return {.ret = 1, .message = u"审核数据时出现错误,可能是数据库连接中断引起的!"_s};
-    }
+    });
 }
 
 Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
@@ -410,7 +545,7 @@ Outcome voidDocument(db::Connection& c, const DocumentKind& k, const QString& dj
 }
 
 Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& djbh) {
-    try {
+    return runOperation<Outcome>(c, u"删除数据时出现错误!"_s, [&]() -> Outcome {
         requirePlain(k);
         db::Transaction tx(c);
         const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
@@ -420,9 +555,7 @@ Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& 
         c.execute(u"DELETE FROM "_s + k.headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
         tx.commit();
         return {};
-    } catch (const db::DbError&) {
-        return {.ret = 1, .message = u"删除数据时出现错误!"_s};
-    }
+    });
 }
 
 Outcome finishDocument(db::Connection& c, const DocumentKind& k, const QString& djbh) {

@@ -46,7 +46,10 @@ struct SaveResult : Outcome {
 
 // Writes a document in one transaction: a new number (add), the lines, then
 // the header as unaudited and not void. `ze` is the lines' amounts summed and
-// rounded to the amount decimals. An update re-reads the header inside the
+// rounded to the amount decimals. Every number of the draft must be finite
+// and within its column's range (else a message and nothing written); amounts
+// are rounded to the amount decimals. A deadlock or serialization failure is
+// retried once, here and in the operations below. An update re-reads the header inside the
 // transaction and refuses a document another PC audited or deleted meanwhile;
 // it never writes sfsh 'N' over an audited row and keeps yje and sfcw.
 SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
@@ -60,6 +63,19 @@ struct MoneySetting {
 };
 MoneySetting readMoneySetting(db::Connection& c, const QString& settingsKey);
 
+// The automatic money document a header points at (`cwdh`), as stored.
+struct StoredMoneyDocument {
+    QString number;               // `cwdh`; empty when the audit made none
+    bool exists = false;          // the document is still there
+    bool createdAudited = false;  // the audit made it audited (and added to `yje`)
+    bool unaudited = false;       // still unaudited: un-audit and void remove it
+};
+StoredMoneyDocument storedMoneyDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
+// The question asked before un-audit (or void) removes that document: the
+// head for an audited or unaudited document, its number and the operation's
+// tail. Empty when there is no document to ask about.
+QString moneyDocumentQuestion(const DocumentKind& k, const StoredMoneyDocument& m, bool voiding);
+
 // "Y" when the document is fully settled: for ze >= 0 when yje >= ze, for a
 // negative total when yje <= ze.
 QString settledFlag(double ze, double yje);
@@ -70,6 +86,10 @@ QString settledFlag(double ze, double yje);
 // kind without procedures locks and checks the header itself and refuses the
 // wrong state with the system's message for it. The flags are written by a
 // conditional update, so a step never lands on a header in another state.
+// Un-audit and void decide about the money document from the document as
+// stored: they remove one the audit made audited and take its amount back
+// from `yje`, remove one still unaudited without touching `yje`, and leave
+// one audited later in the money module where it is.
 Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                       int amountDecimals);
 Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,

@@ -52,10 +52,11 @@ W* named(QWidget* parent, const char* name) {
     return w;
 }
 
+// Reads a decimal as typed by the kit's routine: finite, no exponent, no grouping.
 bool readNumber(const QString& text, double* out) {
-    bool ok = false;
-    *out = text.trimmed().toDouble(&ok);
-    return ok;
+    const std::optional<double> v = dataset::readDecimal(text);
+    *out = v.value_or(0.0);
+    return v.has_value();
 }
 
 }  // namespace
@@ -316,26 +317,15 @@ void DocumentSettingsForm::SpeedButton1Click() {
         if (!inList("ComboBox120", u"没有这个"_s + m_kind.forms.warehouseLabel + u",请从下拉框中选择!"_s)) return;
         if (!lookupPartner(true)) return;
         QLineEdit* tax = m_edits.value(u"Edit91"_s);
-        double hsl = 0;
-        if (!tax->text().trimmed().isEmpty()) {
-            if (!readNumber(tax->text(), &hsl)) return ui::information(this, u"您输入的不是小数类型的税率(%)!"_s);
-            if (hsl < 0) return ui::information(this, u"税率(%)不能小于零!"_s);
-            if (hsl > 1000) return ui::information(this, u"税率(%)不能大于1000!"_s);
-        }
+        if (const BoxNumber hsl = readTaxRate(tax->text()); !hsl.ok()) return ui::information(this, hsl.message);
         if (!inList("ComboBox2", u"没有这个结帐方式,请从下拉框中选择!"_s)) return;
         if (::gSpSz.bbmc != 1) m_combos.value(u"ComboBox93"_s)->setEditText({});
         if (!inList("ComboBox93", u"没有这个交易币别,请从下拉框中选择!"_s)) return;
         QLineEdit* qty = m_edits.value(u"Edit92"_s);
-        double sl = 0;
-        if (qty->text().trimmed().isEmpty()) {
-            qty->setText(u"0"_s);
-        } else {
-            if (!readNumber(qty->text(), &sl)) return ui::information(this, u"您输入的不是小数类型的数量!"_s);
-            if (sl < -1000000) return ui::information(this, u"输入的数量太小了!"_s);
-            if (sl > 1000000) return ui::information(this, u"输入的数量太大了!"_s);
-            if (sl < 0 && !ui::question(this, u"输入的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u",是否真的要保存?"_s)) return;
-            qty->setText(dataset::formatNumber(sl, ::gSpSz.slgs));
-        }
+        const BoxNumber sl = readDefaultQuantity(qty->text(), dataset::formatDecimals(::gSpSz.slgs));
+        if (!sl.ok()) return ui::information(this, sl.message);
+        if (*sl.value < 0 && !ui::question(this, u"输入的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u",是否真的要保存?"_s)) return;
+        qty->setText(dataset::formatNumber(*sl.value, ::gSpSz.slgs));
         const bool hidden = m_ticks.value(u"CheckBox33"_s)->isChecked();
         QString rule = u"1"_s, factor = u"1"_s;
         if (!hidden) {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/picklist.h"
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
@@ -39,12 +41,6 @@ namespace {
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 GoodsPicker gPicker;
 
-// Reads a decimal as typed: blanks around it allowed, nothing else.
-bool readNumber(const QString& text, double* out) {
-    bool ok = false;
-    *out = text.trimmed().toDouble(&ok);
-    return ok;
-}
 
 // The goods-code cell of the lines grid with its button "…" drawn at the
 // right edge: a click on the button asks for the goods picker instead of
@@ -142,10 +138,18 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     h->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     h->addLayout(left, 1);
-    auto* header = new QWidget(body);
-    header->setObjectName(u"Panel1"_s);
-    buildHeader(new QGridLayout(header));
-    left->addWidget(header);
+    // The header scrolls when the screen is too low for it, so the lines and
+    // their totals stay in view on a laptop screen.
+    m_headerPanel = new QWidget;
+    m_headerPanel->setObjectName(u"Panel1"_s);
+    buildHeader(new QGridLayout(m_headerPanel));
+    auto* headerScroll = new QScrollArea(body);
+    headerScroll->setObjectName(u"ScrollBox1"_s);
+    headerScroll->setFrameShape(QFrame::NoFrame);
+    headerScroll->setWidgetResizable(true);
+    headerScroll->setWidget(m_headerPanel);
+    headerScroll->setMinimumHeight(120);
+    left->addWidget(headerScroll);
     auto* lines = new QWidget(body);
     buildLines(lines);
     left->addWidget(lines, 1);
@@ -153,6 +157,7 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     // Look mode leaves the frame usable: it only shows.
     m_goodsInfo->parentWidget()->setProperty("embeddedFrame", true);
     layout->addWidget(body, 1);
+    resize(900, 650);
 }
 
 // The grid goes first: it reads the lines dataset until it is gone.
@@ -338,6 +343,7 @@ void DocumentEntryForm::buildLines(QWidget* host) {
     auto* v = new QVBoxLayout(host);
     auto* panel = new QWidget(host);
     panel->setObjectName(u"Panel3"_s);
+    m_lineTools = panel;
     auto* h = new QHBoxLayout(panel);
     const auto box = [&](const char* name, const QString& text) {
         h->addWidget(new QLabel(text, panel));
@@ -352,9 +358,10 @@ void DocumentEntryForm::buildLines(QWidget* host) {
     box("Edit7", u"条码"_s);
     const auto button = [&](const char* name, const QString& text) { return forms::panelButton(panel, h, name, text); };
     connect(button("SpeedButton7", u"增行&Y"_s), &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton7Click);
-    connect(button("SpeedButton10", u"删行&D"_s), &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton10Click);
-    connect(button("SpeedButton_delall", u"删除全部&C"_s), &QToolButton::clicked, this,
-            &DocumentEntryForm::SpeedButton_delallClick);
+    m_deleteLine = button("SpeedButton10", u"删行&D"_s);
+    connect(m_deleteLine, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton10Click);
+    m_deleteAll = button("SpeedButton_delall", u"删除全部&C"_s);
+    connect(m_deleteAll, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton_delallClick);
     QToolButton* goods = button("SpeedButton8", u"商品信息&A"_s);
     goods->setVisible(bool(gPicker));
     connect(goods, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton8Click);
@@ -379,7 +386,7 @@ void DocumentEntryForm::buildLines(QWidget* host) {
     m_grid = new grid::DataGrid(host);
     m_grid->setObjectName(u"DBGridEh1"_s);
     // Room for a dozen lines even when the dialog opens at its smallest.
-    m_grid->setMinimumHeight(260);
+    m_grid->setMinimumHeight(140);
     m_grid->setDataSet(m_data.get());
     forms::designColumns(m_grid, m_kind.forms.entryColumns);
     grid::AddCustomColumns(nullptr, m_grid, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
@@ -395,6 +402,12 @@ void DocumentEntryForm::buildLines(QWidget* host) {
             &DocumentEntryForm::showLineGoods);
     m_grid->setReadOnly(false);
     m_grid->setEditableFields({u"spbh"_s, u"sl"_s, u"dj"_s, u"zk"_s, u"spdwmc"_s, u"bz"_s});
+    // The unit is picked from the units of sp_dwb, never typed: a free text
+    // without a conversion row would count one to one in stock.
+    if (m_grid->columnOf(u"spdwmc"_s) >= 0) {
+        m_units = new grid::PickListDelegate(m_grid, u"spdwmcList"_s, false);
+        m_grid->setItemDelegateForColumn(m_grid->columnOf(u"spdwmc"_s), m_units);
+    }
     grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
     grid::SetupGridFooters(m_grid, u"合计"_s, forms::presentFields(m_grid, {u"sl"_s}), ::gSpSz.slgs, false);
     grid::SetupGridFooters(m_grid, u"合计"_s, forms::presentFields(m_grid, {u"je"_s}), ::gSpSz.jegs, false);
@@ -403,12 +416,58 @@ void DocumentEntryForm::buildLines(QWidget* host) {
         m_dirty = true;
         updateSaveEnabled();
     });
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_grid->dataModel(), signal, this, &DocumentEntryForm::updateSaveEnabled);
+    connect(m_grid->dataModel(), &QAbstractItemModel::modelReset, this, &DocumentEntryForm::updateSaveEnabled);
     v->addWidget(m_grid, 1);
 }
 
-// Completes a line from its goods item and checks it; refusing leaves the
-// caller to cancel the row, so no half-made line stays behind.
+namespace {
+
+// The checks of one number of a line: its rule and the messages for a text
+// that is no number, a value below and above the range.
+struct LineNumber {
+    const char* field;
+    dataset::NumberRule rule;
+    QString notNumber, below, above;
+};
+
+// Rounds and checks a line's number in place; false with the message.
+bool settleNumber(dataset::DataSet& d, const LineNumber& n, QString& message) {
+    if (!d.hasField(QString::fromLatin1(n.field))) return true;
+    const QString f = QString::fromLatin1(n.field);
+    const dataset::CheckedNumber c =
+        dataset::checkNumber(d.get(f).isNull() ? 0.0 : d.getNumber(f), n.rule);
+    switch (c.fault) {
+    case dataset::NumberFault::None:
+    case dataset::NumberFault::Empty:
+        d.set(f, c.value);
+        return true;
+    case dataset::NumberFault::NotNumber:
+        message = n.notNumber;
+        return false;
+    case dataset::NumberFault::BelowMin:
+        message = n.below;
+        return false;
+    case dataset::NumberFault::AboveMax:
+        message = n.above;
+        return false;
+    }
+    return false;
+}
+
+bool sameNumber(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    return a.toDouble() == b.toDouble();
+}
+
+}  // namespace
+
+// Completes a line from its goods item, rounds its numbers to their formats
+// and checks it; refusing leaves the caller to cancel the row, so no
+// half-made line stays behind. An empty message cancels without one.
 bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
+    const bool inserting = d.state() == dataset::State::Insert;
     const QString spbh = d.getText(u"spbh"_s).trimmed();
     const Row goods = lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, spbh);
     if (goods.isEmpty()) {
@@ -419,32 +478,55 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
         message = u"此商品信息已停用!"_s;
         return false;
     }
-    if (d.getText(u"spmc"_s).isEmpty() || d.getText(u"spbh"_s) != goods.value(u"spbh"_s).toString()) {
-        for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"}) {
+    // The code remembered when the line's edit began; a line being inserted
+    // remembers none, so a new line typed with the code of the line above is
+    // completed as well. A code retyped by itself (the name left as it was)
+    // brings a new goods item: the whole line is cleared and filled from it.
+    // A line without a name takes from the goods what its appender left empty.
+    const QString remembered = inserting ? QString() : d.original(u"spbh"_s).toString().trimmed();
+    if (d.getText(u"spbh"_s) != goods.value(u"spbh"_s).toString()) d.set(u"spbh"_s, goods.value(u"spbh"_s));
+    const bool retyped = !inserting && spbh != remembered && d.getText(u"spmc"_s) == d.original(u"spmc"_s).toString();
+    bool computeAmount = inserting && d.get(u"je"_s).isNull();
+    if (d.getText(u"spmc"_s).isEmpty() || retyped) {
+        const std::optional<QVariantMap> filled = goodsLineValues(goods);
+        if (!filled) {
+            message.clear();  // no stock unit cost: the line is cancelled without a message
+            return false;
+        }
+        for (const QString& f : d.fieldNames()) {
+            if (f.compare(u"id"_s, Qt::CaseInsensitive) == 0 || f.compare(u"djbh"_s, Qt::CaseInsensitive) == 0) continue;
+            if (retyped || d.get(f).isNull() || d.getText(f).isEmpty()) d.set(f, filled->value(f));
+        }
+        computeAmount = computeAmount || retyped;
+    }
+    // A changed quantity, price or discount of a stored line computes the amount again;
+    // otherwise a typed amount stands.
+    if (!inserting) {
+        for (const char* f : {"sl", "dj", "zk"}) {
             const QString name = QString::fromLatin1(f);
-            if (d.hasField(name) && (name != u"sptxm"_s || d.getText(name).isEmpty()))
-                d.set(name, goods.value(name));
+            if (d.hasField(name) && !sameNumber(d.get(name), d.original(name))) computeAmount = true;
         }
-        for (const dataset::CustomColumn& col : *m_custom) d.set(col.zdbh, goods.value(col.zdbh.toLower()));
     }
-    if (d.hasField(u"dj"_s) && d.getNumber(u"dj"_s) < 0) {
-        message = u"必须为不能小于零的小数类型的单价!"_s;
-        return false;
-    }
-    if (d.hasField(u"zk"_s)) {
-        if (d.get(u"zk"_s).isNull() || d.getText(u"zk"_s).isEmpty()) d.set(u"zk"_s, 1.0);
-        if (d.getNumber(u"zk"_s) < 0) {
-            message = u"必须为不能小于零的小数类型的折扣!"_s;
-            return false;
-        }
-        if (d.getNumber(u"zk"_s) > 1) {
-            message = u"必须为不能大于1的小数类型的折扣!"_s;
-            return false;
-        }
+    constexpr double kLargest = dataset::NumberRule::kLargest;
+    const LineNumber quantity{"sl", {.min = -kLargest, .max = kLargest, .decimals = dataset::formatDecimals(::gSpSz.slgs)},
+                              u"您输入的不是小数类型的数量!"_s, u"输入的数量太小了!"_s, u"输入的数量太大了!"_s};
+    const LineNumber price{"dj", {.min = 0, .max = kLargest, .decimals = dataset::formatDecimals(::gSpSz.djgs)},
+                           u"您输入的不是小数类型的单价!"_s, u"必须为不能小于零的小数类型的单价!"_s,
+                           u"输入的单价太大了!"_s};
+    const LineNumber discount{"zk", {.min = 0, .max = 1, .decimals = -1}, u"您输入的不是小数类型的折扣!"_s,
+                              u"必须为不能小于零的小数类型的折扣!"_s, u"必须为不能大于1的小数类型的折扣!"_s};
+    const LineNumber amount{"je", {.min = -kLargest, .max = kLargest, .decimals = dataset::formatDecimals(::gSpSz.jegs)},
+                            u"您输入的不是小数类型的金额!"_s, u"输入的金额太小了!"_s, u"输入的金额太大了!"_s};
+    if (d.hasField(u"zk"_s) && (d.get(u"zk"_s).isNull() || d.getText(u"zk"_s).isEmpty())) d.set(u"zk"_s, 1.0);
+    for (const LineNumber* n : {&quantity, &price, &discount}) {
+        if (!settleNumber(d, *n, message)) return false;
     }
     if (d.hasField(u"je"_s)) {
-        const double zk = d.hasField(u"zk"_s) ? d.getNumber(u"zk"_s) : 1.0;
-        d.set(u"je"_s, dataset::roundTo(d.getNumber(u"sl"_s) * d.getNumber(u"dj"_s) * zk, ::gSpSz.jews));
+        if (computeAmount) {
+            const double zk = d.hasField(u"zk"_s) ? d.getNumber(u"zk"_s) : 1.0;
+            d.set(u"je"_s, d.getNumber(u"sl"_s) * d.getNumber(u"dj"_s) * zk);
+        }
+        if (!settleNumber(d, amount, message)) return false;
     }
     // Without stock a negative line would mean nothing: no goods go out of a requisition or an order.
     if (m_kind.stockSign == 0 && d.getNumber(u"sl"_s) < 0) {
@@ -460,7 +542,7 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
 
 void DocumentEntryForm::postRefused(const QString& message) {
     m_data->cancel();
-    ui::information(this, message);
+    if (!message.isEmpty()) ui::information(this, message);
     updateSaveEnabled();
 }
 
@@ -485,24 +567,31 @@ bool DocumentEntryForm::appendLine(const QVariantMap& values, const dataset::Dat
     return true;
 }
 
-bool DocumentEntryForm::appendGoods(const Row& goods) {
+std::optional<QVariantMap> DocumentEntryForm::goodsLineValues(const Row& goods) const {
     QVariantMap v;
     for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
         v.insert(QString::fromLatin1(f), goods.value(QString::fromLatin1(f)));
-    double sl = 0;
-    readNumber(m_config.quantity, &sl);
-    v.insert(u"sl"_s, sl);
+    // A default quantity that is no usable number counts as none.
+    const dataset::CheckedNumber sl = dataset::parseNumber(m_config.quantity, kDefaultQuantity);
+    v.insert(u"sl"_s, sl.ok() ? sl.value : 0.0);
     const std::optional<double> price = priceFor(shell::businessDb(), goods, m_config.priceSource, warehouseName());
-    if (!price) return false;  // no stock unit cost: the line is not added, as with a cancelled line
-    v.insert(u"dj"_s, dataset::roundTo(*price, ::gSpSz.djws));
+    if (!price) return std::nullopt;
+    v.insert(u"dj"_s, dataset::roundTo(*price, dataset::formatDecimals(::gSpSz.djgs)));
     for (const dataset::CustomColumn& col : *m_custom) v.insert(col.zdbh, goods.value(col.zdbh.toLower()));
     v.insert(u"zk"_s, m_config.discountShown
                           ? discountFor(m_config.discountRule, m_config.discountFactor, goods, partnerDiscount())
                           : 1.0);
-    return appendLine(v);
+    return v;
+}
+
+bool DocumentEntryForm::appendGoods(const Row& goods) {
+    const std::optional<QVariantMap> v = goodsLineValues(goods);
+    if (!v) return false;  // no stock unit cost: the line is not added, as with a cancelled line
+    return appendLine(*v);
 }
 
 void DocumentEntryForm::SpeedButton7Click() {
+    if (m_saved) return;  // a saved document takes no lines until 开新单
     ui::guarded(this, kFault, [this] {
         QLineEdit* code = m_edits.value(u"Edit5"_s);
         QLineEdit* barcode = m_edits.value(u"Edit7"_s);
@@ -559,7 +648,10 @@ void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode
     updateSaveEnabled();
 }
 
-void DocumentEntryForm::SpeedButton8Click() { ui::guarded(this, kFault, [this] { openGoodsPicker({}, false); }); }
+void DocumentEntryForm::SpeedButton8Click() {
+    if (m_saved) return;
+    ui::guarded(this, kFault, [this] { openGoodsPicker({}, false); });
+}
 
 // Mode 100 writes the picked goods over the current line; a read-only grid
 // (saved or looked-at documents) opens nothing.
@@ -581,6 +673,7 @@ void DocumentEntryForm::showLineGoods() {
 }
 
 void DocumentEntryForm::SpeedButton10Click() {
+    if (m_saved) return;
     if (m_data->state() != dataset::State::Browse && !m_data->post()) return postRefused(m_data->lastError());
     if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
@@ -590,6 +683,7 @@ void DocumentEntryForm::SpeedButton10Click() {
 }
 
 void DocumentEntryForm::SpeedButton_delallClick() {
+    if (m_saved) return;
     if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (!ui::question(this, u"真的要删除全部数据吗?"_s)) return;
     m_data->emptyDataSet();
@@ -598,8 +692,20 @@ void DocumentEntryForm::SpeedButton_delallClick() {
 }
 
 void DocumentEntryForm::updateSaveEnabled() {
-    if (Mode == u"look"_s || m_saved) return;
-    m_save->setEnabled(m_data->rowCount() > 0);
+    if (Mode == u"look"_s) return;
+    const bool any = m_data->rowCount() > 0;
+    m_deleteLine->setEnabled(any);
+    m_deleteAll->setEnabled(any);
+    if (!m_saved) m_save->setEnabled(any);
+}
+
+// After a save the header, the money section, the code and barcode boxes and
+// the line buttons wait for the next new document: a saved document cannot
+// grow lines on screen that the database never gets.
+void DocumentEntryForm::setInputsEnabled(bool enabled) {
+    m_headerPanel->setEnabled(enabled);
+    m_lineTools->setEnabled(enabled);
+    m_grid->setReadOnly(!enabled);
 }
 
 QString DocumentEntryForm::number() const { return m_edits.value(u"Edit6"_s)->text(); }
@@ -691,6 +797,7 @@ void DocumentEntryForm::ApplyEntrySettings() {
     m_config = entryConfig(loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix),
                            m_kind.forms.defaultPriceSource);
     for (QComboBox* box : m_comboSources.keys()) refillCombo(box);
+    if (m_units) m_units->items = namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
     Edit1Exit();
     if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(m_config.warehouse);
@@ -715,7 +822,8 @@ void DocumentEntryForm::ClearEntryForm() {
     m_djbh.clear();
     m_saved = false;
     m_dirty = false;
-    m_grid->setReadOnly(false);
+    setInputsEnabled(true);
+    updateSaveEnabled();
     setState();
 }
 
@@ -880,15 +988,9 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     h.insert(u"lxr_bm"_s, k.bm);
     h.insert(u"lxr_lxdh"_s, k.lxdh);
     h.insert(u"lxr_shouji"_s, k.shouji);
-    double hsl = 0;
-    if (!tax->text().trimmed().isEmpty()) {
-        if (!readNumber(tax->text(), &hsl)) return refuse(u"您输入的不是小数类型的税率(%)!"_s, tax);
-        if (hsl < 0) return refuse(u"税率(%)不能小于零!"_s, tax);
-        if (hsl > 1000) return refuse(u"税率(%)不能大于1000!"_s, tax);
-        h.insert(u"hsl"_s, hsl);
-    } else {
-        h.insert(u"hsl"_s, QVariant());
-    }
+    const BoxNumber hsl = readTaxRate(tax->text());
+    if (!hsl.ok()) return refuse(hsl.message, tax);
+    h.insert(u"hsl"_s, hsl.value ? QVariant(*hsl.value) : QVariant());
     const auto inList = [](QComboBox* box) { return box->currentText().isEmpty() || box->findText(box->currentText()) >= 0; };
     if (!inList(jzfs)) return refuse(u"没有这个结帐方式,请从下拉框中选择!"_s, jzfs);
     if (::gSpSz.bbmc != 1) bbmc->setEditText({});
@@ -947,7 +1049,7 @@ void DocumentEntryForm::SpeedButton2Click() {
         m_new->setEnabled(Mode == u"add"_s);
         m_audit->setEnabled(true);
         m_print->setEnabled(true);
-        m_grid->setReadOnly(true);
+        setInputsEnabled(false);
         if (HeaderQuery) HeaderQuery->reload(r.djbh);
         if (m_config.afterSave == u"1"_s && Mode == u"add"_s) {
             SpeedButton1Click();

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "family/reports/goodscriteria.h"
 #include "family/reports/sp_find_ck_select.h"
@@ -35,6 +36,7 @@ struct CustomColumn;
 }
 namespace ld::grid {
 class DataGrid;
+class PickListDelegate;
 }
 
 namespace ld::family {
@@ -269,7 +271,12 @@ private:
     void buildLines(QWidget* host);
     void setState();
     void updateSaveEnabled();
+    void setInputsEnabled(bool enabled);
     bool linePost(dataset::DataSet& d, QString& message);
+    // The values a line takes from a goods row: its columns, the default
+    // quantity, the price of the price source, the discount of the rule and
+    // the custom columns; nothing when the price source finds no price.
+    std::optional<QVariantMap> goodsLineValues(const Row& goods) const;
     void postRefused(const QString& message);
     bool checkAndBuild(DocumentDraft& draft);
     void refillCombo(QComboBox* box);
@@ -290,6 +297,11 @@ private:
     QHash<QString, QString> m_salesCodes;
     QDateEdit* m_date = nullptr;
     grid::DataGrid* m_grid = nullptr;
+    grid::PickListDelegate* m_units = nullptr;
+    QWidget* m_headerPanel = nullptr;
+    QWidget* m_lineTools = nullptr;
+    QToolButton* m_deleteLine = nullptr;
+    QToolButton* m_deleteAll = nullptr;
     QToolBar* m_toolbar = nullptr;
     QWidget* m_lookBar = nullptr;
     QToolButton* m_new = nullptr;

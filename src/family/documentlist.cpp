@@ -385,13 +385,14 @@ struct UndoSteps {
     QString empty, isVoid, notAudited;
     QString DocumentKind::*confirm;
     Outcome (*run)(db::Connection&, const DocumentKind&, const QString&, const Operator&, int);
+    bool voiding;
 };
 
 namespace {
 const UndoSteps kUnaudit{u"没有要反审的数据!"_s, u"此单据已经作废,不能进行反审操作!"_s,
-                         u"此单据还没有审核,不能进行反审操作!"_s, &DocumentKind::confirmUnaudit, &unauditDocument};
+                         u"此单据还没有审核,不能进行反审操作!"_s, &DocumentKind::confirmUnaudit, &unauditDocument, false};
 const UndoSteps kVoid{u"没有要作废的数据!"_s, u"此单据已经作废过了,不能再作废了!"_s,
-                      u"此单据还没有审核,不能作废,如不需要请直接删除!"_s, &DocumentKind::confirmVoid, &voidDocument};
+                      u"此单据还没有审核,不能作废,如不需要请直接删除!"_s, &DocumentKind::confirmVoid, &voidDocument, true};
 }  // namespace
 
 void DocumentListForm::undo(const UndoSteps& steps) {
@@ -404,6 +405,10 @@ void DocumentListForm::undo(const UndoSteps& steps) {
         if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"+"_s : u"-"_s)) return;
         const QString& confirm = m_kind.*steps.confirm;
         if (!confirm.isEmpty() && !ui::question(this, confirm)) return;
+        // The automatic money document the operation removes is named and asked about first.
+        const QString money = moneyDocumentQuestion(
+            m_kind, storedMoneyDocument(shell::businessDb(), m_kind, djbh), steps.voiding);
+        if (!money.isEmpty() && !ui::question(this, money)) return;
         finishOperation(steps.run(shell::businessDb(), m_kind, djbh, currentOperator(), ::gSpSz.jews), djbh);
     });
 }

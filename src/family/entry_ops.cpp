@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "database/procedures.h"
+#include "kit/dataset/numbers.h"
 #include "kit/settings/datafolder.h"
 #include "kit/settings/settings.h"
 
@@ -112,17 +113,16 @@ std::optional<double> priceFor(db::Connection& c, const Row& goods, const QStrin
         if (r.ret != 0) return std::nullopt;
         bool ok = false;
         const double cost = r.outputs.value(u"result"_s).toString().trimmed().toDouble(&ok);
-        return ok ? std::optional<double>(cost) : std::nullopt;
+        return ok && dataset::isStorable(cost) ? std::optional<double>(cost) : std::nullopt;
     }
-    return sourcePrice(source, goodsPrices(goods)).value_or(QString()).trimmed().toDouble();
+    // A goods price that is no usable number gives an empty price, as a missing one does.
+    return dataset::readDecimal(sourcePrice(source, goodsPrices(goods)).value_or(QString())).value_or(0.0);
 }
 
 double discountFor(const QString& rule, const QString& factor, const Row& goods, const QString& partnerZk) {
     const QString zk = ruleDiscount(rule, factor, goods.value(u"spzk"_s).toString(), partnerZk,
                                     goods.value(u"spbdz"_s).toString());
-    bool ok = false;
-    const double d = zk.trimmed().toDouble(&ok);
-    return ok ? d : 1.0;
+    return dataset::readDecimal(zk).value_or(1.0);
 }
 
 namespace {

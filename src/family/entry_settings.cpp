@@ -34,6 +34,32 @@ Outcome saveEntrySettings(db::Connection& c, const QString& prefix, const std::v
     }
 }
 
+BoxNumber readTaxRate(const QString& text) {
+    const dataset::CheckedNumber n = dataset::parseNumber(text, {.min = 0, .max = 1000, .decimals = -1});
+    switch (n.fault) {
+    case dataset::NumberFault::None: return {.value = n.value};
+    case dataset::NumberFault::Empty: return {};
+    case dataset::NumberFault::NotNumber: return {.message = u"您输入的不是小数类型的税率(%)!"_s};
+    case dataset::NumberFault::BelowMin: return {.message = u"税率(%)不能小于零!"_s};
+    case dataset::NumberFault::AboveMax: return {.message = u"税率(%)不能大于1000!"_s};
+    }
+    return {};
+}
+
+BoxNumber readDefaultQuantity(const QString& text, int decimals) {
+    dataset::NumberRule rule = kDefaultQuantity;
+    rule.decimals = decimals;
+    const dataset::CheckedNumber n = dataset::parseNumber(text, rule);
+    switch (n.fault) {
+    case dataset::NumberFault::None: return {.value = n.value};
+    case dataset::NumberFault::Empty: return {.value = 0.0};
+    case dataset::NumberFault::NotNumber: return {.message = u"您输入的不是小数类型的数量!"_s};
+    case dataset::NumberFault::BelowMin: return {.message = u"输入的数量太小了!"_s};
+    case dataset::NumberFault::AboveMax: return {.message = u"输入的数量太大了!"_s};
+    }
+    return {};
+}
+
 EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSource) {
     EntryConfig e;
     e.priceSource = defaultPriceSource;

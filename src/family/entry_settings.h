@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "family/document_ops.h"
+#include "kit/dataset/numbers.h"
 
 namespace ld::family {
 
@@ -33,6 +34,20 @@ struct SettingWrite {
 
 // Writes or deletes every item in one transaction; "保存数据时出现错误!" on failure.
 Outcome saveEntrySettings(db::Connection& c, const QString& prefix, const std::vector<SettingWrite>& items);
+
+// The default quantity of a new line lies within ±1000000.
+inline constexpr dataset::NumberRule kDefaultQuantity{.min = -1000000, .max = 1000000, .decimals = -1};
+
+// A number read from a box: the value, or the system's message for the box.
+struct BoxNumber {
+    std::optional<double> value;  // empty for an empty box
+    QString message;              // set when the text is refused
+    bool ok() const { return message.isEmpty(); }
+};
+// The tax rate in percent, 0 to 1000; an empty box gives no value.
+BoxNumber readTaxRate(const QString& text);
+// The default quantity, rounded to `decimals`; an empty box gives 0.
+BoxNumber readDefaultQuantity(const QString& text, int decimals);
 
 // What the entry form makes of the rows.
 struct EntryConfig {

@@ -1,7 +1,5 @@
 #include "family/headerboxes.h"
 
-#include <cmath>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,6 +11,7 @@
 #include "family/documentforms.h"
 #include "family/documentkind.h"
 #include "kit/dataset/dataset.h"
+#include "kit/dataset/numbers.h"
 #include "kit/db/connection.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/pickerbase.h"
@@ -96,9 +95,9 @@ bool readMoneySection(DocumentEntryForm& f, QVariantMap& h, double total, QStrin
         return refuse(u"没有这个帐户名称,请从下拉框中选择!"_s, zhmc);
     double amount = 0;
     if (!paid->text().trimmed().isEmpty()) {
-        bool ok = false;
-        amount = paid->text().trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(amount)) return refuse(m.notNumber, paid);
+        const std::optional<double> typed = dataset::readDecimal(paid->text());
+        if (!typed || !dataset::isStorable(*typed)) return refuse(m.notNumber, paid);
+        amount = *typed;
     }
     amount = dataset::roundTo(amount, ::gSpSz.jews);
     if (!m.belowZero.isEmpty() && amount < 0) return refuse(m.belowZero, paid);

@@ -21,16 +21,6 @@ bool isCustomColumnCode(const QString& code) {
     return pattern.match(code).hasMatch();
 }
 
-std::optional<double> readDecimal(const QString& text) {
-    static const QRegularExpression pattern(u"^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"_s);
-    const QString t = text.trimmed();
-    if (!pattern.match(t).hasMatch()) return std::nullopt;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 std::optional<qint64> readInteger(const QString& text) {
     static const QRegularExpression pattern(u"^[+-]?[0-9]{1,15}$"_s);
     const QString t = text.trimmed();

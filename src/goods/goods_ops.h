@@ -26,10 +26,8 @@ bool isCustomColumnCode(const QString& code);
 // Asks the operator a yes/no question; true means yes.
 using Confirm = std::function<bool(const QString& question)>;
 
-// Reads a decimal number typed by the operator: blanks trimmed, "." as the
-// decimal point, an optional sign, no exponent, no grouping. Empty text and
-// anything else give nothing.
-std::optional<double> readDecimal(const QString& text);
+// Decimal numbers typed by the operator are read by the dataset kit's routine.
+using dataset::readDecimal;
 // Reads a whole number (optional sign, digits only).
 std::optional<qint64> readInteger(const QString& text);
 // Numbers are rounded half away from zero and written in the display

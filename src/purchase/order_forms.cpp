@@ -1,5 +1,7 @@
 #include "purchase/order_forms.h"
 
+#include "kit/dataset/numbers.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,9 +148,9 @@ public:
         QLineEdit* deposit = f.findChild<QLineEdit*>(u"Edit77"_s);
         double sxdj = 0;
         if (!deposit->text().trimmed().isEmpty()) {
-            bool ok = false;
-            sxdj = deposit->text().trimmed().toDouble(&ok);
-            if (!ok) {
+            const std::optional<double> typed = dataset::readDecimal(deposit->text());
+            if (typed && dataset::isStorable(*typed)) sxdj = *typed;
+            else {
                 message = u"您输入的不是小数类型的所需订金!"_s;
                 focus = deposit;
                 return false;

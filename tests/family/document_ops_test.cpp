@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "database/procedures.h"
@@ -314,6 +316,211 @@ TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
     }
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_xschjlb l JOIN sp_xschb h ON h.djbh = l.djbh WHERE "
                     "(h.sfsh = 'Y' AND h.sfzf = 'N') <> (l.cbj IS NOT NULL)"_s), 0);
+}
+
+// Bad numbers never reach the tables: each is refused with a message naming
+// the line and the column, or stored cleanly; audit and un-audit of what was
+// stored leave the stock where it stood.
+struct BadNumberCase {
+    const char* name;
+    const char* column;  // a line column, or "h:" + a header column
+    QVariant value;
+    const char* message;  // empty: stored cleanly
+};
+
+class BadNumbers : public Family, public ::testing::WithParamInterface<BadNumberCase> {};
+
+TEST_P(BadNumbers, AreRefusedBySaveOrStoredCleanly) {
+    const BadNumberCase& b = GetParam();
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+                   "VALUES ('01', 'A', 5, 2, 0, 0, 0, 0)"_s);
+    DocumentDraft d = draft({line(u"A"_s, 2, 3)});
+    const QString column = QString::fromLatin1(b.column);
+    if (column.startsWith(u"h:"_s)) {
+        d.header.insert(column.mid(2), b.value);
+    } else {
+        d.lines[0].values.insert(column, b.value);
+    }
+    const SaveResult r = saveDocument(conn(), receipt, d, kOperator, kAmountDecimals);
+    if (*b.message) {
+        EXPECT_EQ(r.message, QString::fromUtf8(b.message));
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb"_s), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb"_s), 0);
+        return;
+    }
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    ASSERT_TRUE(auditDocument(conn(), receipt, r.djbh, kOperator, kAmountDecimals).ok());
+    ASSERT_TRUE(unauditDocument(conn(), receipt, r.djbh, kOperator, kAmountDecimals).ok());
+    const QVariant kcsl = conn().scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '01' AND spbh = 'A'"_s);
+    ASSERT_FALSE(kcsl.isNull());
+    EXPECT_EQ(kcsl.toDouble(), 5.0);
+    EXPECT_TRUE(std::isfinite(conn().scalar(u"SELECT kcdj FROM sp_spkcb WHERE spbh = 'A'"_s).toDouble()));
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BadNumbers,
+    ::testing::Values(
+        BadNumberCase{"quantity_nan", "sl", kNaN, "商品编号A的数量不是有效的数值,不能保存!"},
+        BadNumberCase{"quantity_infinity", "sl", kInf, "商品编号A的数量不是有效的数值,不能保存!"},
+        BadNumberCase{"quantity_minus_infinity", "sl", -kInf, "商品编号A的数量不是有效的数值,不能保存!"},
+        BadNumberCase{"quantity_huge", "sl", 1e300, "商品编号A的数量超出了允许的范围,不能保存!"},
+        BadNumberCase{"quantity_minus_zero", "sl", -0.0, ""},
+        BadNumberCase{"quantity_exponent_text", "sl", u"1e5"_s, "商品编号A的数量不是有效的数值,不能保存!"},
+        BadNumberCase{"quantity_comma_text", "sl", u"1,5"_s, "商品编号A的数量不是有效的数值,不能保存!"},
+        BadNumberCase{"quantity_empty_text", "sl", u""_s, ""},
+        BadNumberCase{"price_nan", "dj", kNaN, "商品编号A的单价不是有效的数值,不能保存!"},
+        BadNumberCase{"amount_infinity", "je", kInf, "商品编号A的金额不是有效的数值,不能保存!"},
+        BadNumberCase{"amount_huge", "je", 1e300, "商品编号A的金额超出了允许的范围,不能保存!"},
+        BadNumberCase{"amount_minus_zero", "je", -0.0, ""},
+        BadNumberCase{"discount_above_one", "zk", 1.5, "商品编号A的折扣超出了允许的范围,不能保存!"},
+        BadNumberCase{"paid_nan", "h:cxyje", kNaN, "付款金额不是有效的数值,不能保存!"},
+        BadNumberCase{"paid_huge", "h:cxyje", -1e300, "付款金额超出了允许的范围,不能保存!"},
+        BadNumberCase{"tax_infinity", "h:hsl", kInf, "税率(%)不是有效的数值,不能保存!"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Family, SaveRoundsAmountsAndNeverStoresMinusZero) {
+    QVariantMap l = line(u"A"_s, -0.0, 3);
+    l.insert(u"je"_s, 12.345);
+    const QString djbh = save(draft({l}, 0.004));
+    auto q = conn().exec(u"SELECT sl, je FROM sp_cgjhjlb WHERE djbh = ?"_s, {djbh});
+    ASSERT_TRUE(q.next());
+    EXPECT_FALSE(std::signbit(q.number(u"sl"_s)));
+    EXPECT_DOUBLE_EQ(q.number(u"je"_s), 12.35);
+    EXPECT_DOUBLE_EQ(header(djbh, "ze").toDouble(), 12.35);
+    EXPECT_DOUBLE_EQ(header(djbh, "cxyje").toDouble(), 0);
+}
+
+// The stock routines refuse what no save would write, whoever wrote it.
+TEST_F(Family, TheAuditRefusesAStoredQuantityThatWouldDamageStock) {
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+                   "VALUES ('01', 'A', 5, 2, 0, 0, 0, 0)"_s);
+    const QString djbh = save(draft({line(u"A"_s, 2, 3)}));
+    conn().execute(u"UPDATE sp_cgjhjlb SET sl = 1e300 WHERE djbh = ?"_s, {djbh});
+    const Outcome o = auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals);
+    EXPECT_EQ(o.message, u"商品编号A的数量不是有效的数值,不能审核!"_s);
+    EXPECT_EQ(header(djbh, "sfsh").toString(), u"N"_s);
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 5);
+}
+
+// Un-audit and void follow the money document as stored, whatever the
+// setting says by then, and take back only what the audit added.
+TEST_F(Family, UnauditFollowsTheStoredMoneyDocumentNotTodaysSetting) {
+    const auto setMoney = [this](const QString& bt, const QString& sz) {
+        conn().execute(u"DELETE FROM sp_kdszb WHERE gjz = 'cgjhgl_cw'"_s);
+        if (!bt.isEmpty())
+            conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES ('cgjhgl_cw', '', ?, ?, '')"_s, {bt, sz});
+    };
+    // Made unaudited, un-audited under the default: yje was never raised, so it stays.
+    setMoney(u"Y"_s, u"2"_s);
+    const QString first = save(draft({line(u"B"_s, 1, 100)}, 50));
+    ASSERT_TRUE(auditDocument(conn(), receipt, first, kOperator, kAmountDecimals).ok());
+    const StoredMoneyDocument unaudited = storedMoneyDocument(conn(), receipt, first);
+    EXPECT_TRUE(unaudited.exists);
+    EXPECT_TRUE(unaudited.unaudited);
+    EXPECT_FALSE(unaudited.createdAudited);
+    setMoney({}, {});
+    ASSERT_TRUE(unauditDocument(conn(), receipt, first, kOperator, kAmountDecimals).ok());
+    EXPECT_DOUBLE_EQ(header(first, "yje").toDouble(), 0);
+    EXPECT_EQ(header(first, "cwdh").toString(), QString());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 0);
+
+    // Made audited, voided while the feature is off: the document goes and yje comes back.
+    const QString second = save(draft({line(u"B"_s, 1, 100)}, 50));
+    ASSERT_TRUE(auditDocument(conn(), receipt, second, kOperator, kAmountDecimals).ok());
+    EXPECT_DOUBLE_EQ(header(second, "yje").toDouble(), 50);
+    const StoredMoneyDocument audited = storedMoneyDocument(conn(), receipt, second);
+    EXPECT_TRUE(audited.createdAudited);
+    setMoney(u"N"_s, u""_s);
+    ASSERT_TRUE(voidDocument(conn(), receipt, second, kOperator, kAmountDecimals).ok());
+    EXPECT_DOUBLE_EQ(header(second, "yje").toDouble(), 0);
+    EXPECT_EQ(header(second, "sfcw").toString(), u"N"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdjlb"_s), 0);
+}
+
+TEST_F(Family, TheMoneyQuestionNamesTheStoredDocumentAndTheOperation) {
+    StoredMoneyDocument m{.number = u"YF2603010001"_s, .exists = true, .createdAudited = true};
+    EXPECT_EQ(moneyDocumentQuestion(receipt, m, false),
+              u"由于此单据自动生成了已审核的付款单YF2603010001,反审将会自动删除掉此付款单,真的要反审吗?"_s);
+    EXPECT_EQ(moneyDocumentQuestion(receipt, m, true),
+              u"由于此单据自动生成了已审核的付款单YF2603010001,作废将会自动删除掉此付款单,真的要作废吗?"_s);
+    m.createdAudited = false;
+    m.unaudited = true;
+    EXPECT_EQ(moneyDocumentQuestion(receipt, m, false),
+              u"由于此单据自动生成了未审核的付款单YF2603010001,如果此付款单未审核,反审将会自动删除掉此付款单,真的要反审吗?"_s);
+    m.exists = false;
+    EXPECT_EQ(moneyDocumentQuestion(receipt, m, false), QString());
+}
+
+// Two PCs audit and un-audit receipts drawing the same order lines in
+// opposite line orders. Source lines are locked in one order, and a deadlock
+// the server still reports is retried inside the operation, so no operator
+// sees a failure and the executed quantities come out exact.
+TEST_F(Family, ReceiptsDrawingTheSameOrderLinesNeverDeadlock) {
+    const auto& d = conn().dialect();
+    if (!conn().tables().contains(u"sp_cgddjlb"_s)) {
+        conn().execute(u"CREATE TABLE sp_cgddjlb ("_s + d.identityColumn(u"id"_s) + u", djbh TEXT, spbh TEXT, sl "_s +
+                       d.floatType() + u", jhsl "_s + d.floatType() + u")"_s);
+    }
+    constexpr int kLines = 12;
+    std::vector<qint64> ids;
+    for (int i = 0; i < kLines; ++i) {
+        conn().execute(u"INSERT INTO sp_cgddjlb (djbh, spbh, sl, jhsl) VALUES ('CD1', ?, 100, 0)"_s,
+                       {i % 2 ? u"A"_s : u"B"_s});
+    }
+    {
+        auto q = conn().exec(u"SELECT id FROM sp_cgddjlb ORDER BY id"_s);
+        while (q.next()) ids.push_back(q.value(0).toLongLong());
+    }
+    // Each receipt goes to its own warehouse, so only the order lines are shared.
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓')"_s);
+    const auto drawing = [&](bool reversed, double quantity) {
+        std::vector<QVariantMap> lines;
+        for (int i = 0; i < kLines; ++i) {
+            const int at = reversed ? kLines - 1 - i : i;
+            QVariantMap l = line(at % 2 ? u"A"_s : u"B"_s, quantity, 1);
+            l.insert(u"ydid"_s, ids[size_t(at)]);
+            l.insert(u"yddh"_s, u"CD1"_s);
+            lines.push_back(l);
+        }
+        DocumentDraft d = draft(lines);
+        if (reversed) {
+            d.header.insert(u"ckbh"_s, u"02"_s);
+            d.header.insert(u"ckmc"_s, u"分仓"_s);
+        }
+        return save(d);
+    };
+    const QString forward = drawing(false, 1), backward = drawing(true, 2);
+    std::atomic<int> failures{0};
+    std::vector<QString> messages(2);
+    std::vector<std::thread> pcs;
+    for (int pc = 0; pc < 2; ++pc) {
+        pcs.emplace_back([&, pc] {
+            auto c = database().openAnother();
+            const QString djbh = pc == 0 ? forward : backward;
+            for (int round = 0; round < 50; ++round) {
+                for (const bool auditing : {true, false}) {
+                    const Outcome o = auditing ? auditDocument(*c, receipt, djbh, kOperator, kAmountDecimals)
+                                               : unauditDocument(*c, receipt, djbh, kOperator, kAmountDecimals);
+                    if (!o.ok()) {
+                        ++failures;
+                        messages[size_t(pc)] = o.message;
+                    }
+                }
+            }
+        });
+    }
+    for (auto& t : pcs) t.join();
+    EXPECT_EQ(failures.load(), 0) << messages[0].toStdString() << " | " << messages[1].toStdString();
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgddjlb WHERE jhsl <> 0"_s), 0);
+    ASSERT_TRUE(auditDocument(conn(), receipt, forward, kOperator, kAmountDecimals).ok());
+    ASSERT_TRUE(auditDocument(conn(), receipt, backward, kOperator, kAmountDecimals).ok());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgddjlb WHERE jhsl <> 3"_s), 0);
+    ASSERT_TRUE(voidDocument(conn(), receipt, backward, kOperator, kAmountDecimals).ok());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgddjlb WHERE jhsl <> 1"_s), 0);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
+#include <cmath>
+#include <limits>
 #include <QToolButton>
 
 #include "database/stock_routines.h"
@@ -685,6 +688,249 @@ TEST_F(ReceiptForms, TheListExportsToAWorkbookAndItsColumnsDialogKeepsTheLayout)
     list->show();
     EXPECT_FALSE(list->lineGrid()->visibleFields().contains(u"bz"_s));
     EXPECT_TRUE(list->lineGrid()->visibleFields().contains(u"spmc"_s));
+}
+
+TEST_F(ReceiptForms, ARetypedCodeRefillsItsLineAndANewLineIsAlwaysFilled) {
+    ld::test::ScriptedResponder responder;
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    ld::dataset::DataSet* lines = f->lines();
+    setCell(f, 0, u"sl"_s, 3);
+    setCell(f, 0, u"bz"_s, u"旧备注"_s);
+    setCell(f, 0, u"spbh"_s, u"B002"_s);
+    EXPECT_EQ(lines->value(0, u"spmc"_s).toString(), u"螺母"_s);
+    EXPECT_EQ(lines->value(0, u"sptxm"_s).toString(), QString());
+    EXPECT_DOUBLE_EQ(lines->value(0, u"dj"_s).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(lines->value(0, u"sl"_s).toDouble(), 0);  // the default quantity, not the typed 3
+    EXPECT_EQ(lines->value(0, u"bz"_s).toString(), QString());
+    EXPECT_DOUBLE_EQ(lines->value(0, u"je"_s).toDouble(), 0);
+    // Retyping the code a line already has changes nothing.
+    setCell(f, 1, u"sl"_s, 4);
+    setCell(f, 1, u"spbh"_s, u" B002 "_s);
+    EXPECT_DOUBLE_EQ(lines->value(1, u"sl"_s).toDouble(), 4);
+    EXPECT_EQ(lines->value(1, u"sptxm"_s).toString(), u"6902"_s);
+    // A new line typed with the code of the line above is filled all the same.
+    ASSERT_TRUE(f->appendLine({{u"spbh"_s, u"B002"_s}}));
+    EXPECT_EQ(lines->value(2, u"spmc"_s).toString(), u"螺母"_s);
+    EXPECT_EQ(lines->value(2, u"spdwmc"_s).toString(), u"个"_s);
+    setCell(f, 0, u"sl"_s, 2);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    ASSERT_FALSE(djbh.isEmpty()) << responder.texts().join(u'|').toStdString();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE djbh = ? AND spbh = 'B002' AND spmc = '螺母'"_s, {djbh})
+                  .toInt(),
+              3);
+    responder.defaultAnswer = true;
+    delete f;
+}
+
+TEST_F(ReceiptForms, TypedQuantityAndPriceAreRoundedBeforeTheAmountAndTheStock) {
+    ld::test::ScriptedResponder responder;
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    // Typed as the cell editor hands them over: text.
+    setCell(f, 0, u"sl"_s, u"1.2345"_s);
+    setCell(f, 0, u"dj"_s, u"10.555"_s);
+    setCell(f, 1, u"sl"_s, u"1"_s);
+    ld::dataset::DataSet* lines = f->lines();
+    EXPECT_DOUBLE_EQ(lines->value(0, u"sl"_s).toDouble(), 1.23);
+    EXPECT_DOUBLE_EQ(lines->value(0, u"dj"_s).toDouble(), 10.56);
+    EXPECT_DOUBLE_EQ(lines->value(0, u"je"_s).toDouble(), 12.99);
+    // A typed amount stands until quantity, price or discount change again.
+    setCell(f, 0, u"je"_s, u"13.004"_s);
+    EXPECT_DOUBLE_EQ(lines->value(0, u"je"_s).toDouble(), 13.0);
+    setCell(f, 0, u"bz"_s, u"备注"_s);
+    EXPECT_DOUBLE_EQ(lines->value(0, u"je"_s).toDouble(), 13.0);
+    setCell(f, 0, u"sl"_s, u"1.234"_s);
+    EXPECT_DOUBLE_EQ(lines->value(0, u"je"_s).toDouble(), 12.99);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    ASSERT_FALSE(djbh.isEmpty()) << responder.texts().join(u'|').toStdString();
+    delete f;
+    auto q = conn().exec(u"SELECT sl, dj, je FROM sp_cgjhjlb WHERE djbh = ? AND spbh = 'A001'"_s, {djbh});
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.number(u"sl"_s), 1.23);
+    EXPECT_DOUBLE_EQ(q.number(u"dj"_s), 10.56);
+    EXPECT_DOUBLE_EQ(q.number(u"je"_s), 12.99);
+    ASSERT_TRUE(list->locate(djbh));
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton60"_s), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '01' AND spbh = 'A001'"_s).toDouble(), 1.23);
+}
+
+TEST_F(ReceiptForms, TheLineUnitIsPickedFromTheUnitList) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"DELETE FROM sp_dwb"_s);
+    conn().execute(u"INSERT INTO sp_dwb (dwmc) VALUES ('箱'), ('个'), ('盒')"_s);
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    ld::grid::DataGrid* grid = f->lineGrid();
+    const QModelIndex unit = grid->model()->index(0, grid->columnOf(u"spdwmc"_s));
+    grid->setCurrentIndex(unit);
+    grid->edit(unit);
+    auto* box = grid->findChild<QComboBox*>(u"spdwmcList"_s);
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->isEditable()) << "no free text";
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    EXPECT_EQ(items, (QStringList{u"个"_s, u"盒"_s, u"箱"_s}));
+    EXPECT_EQ(box->currentText(), u"个"_s);
+    box->setCurrentIndex(box->findText(u"箱"_s));
+    grid->itemDelegateForColumn(unit.column())->setModelData(box, grid->model(), unit);
+    EXPECT_EQ(f->lines()->value(0, u"spdwmc"_s).toString(), u"箱"_s);
+    grid->closePersistentEditor(unit);
+    responder.defaultAnswer = true;
+    delete f;
+}
+
+TEST_F(ReceiptForms, ASavedDocumentCannotGrowLinesUntilTheNextNewOne) {
+    ld::test::ScriptedResponder responder;
+    Tsp_cgjhgladd_frm* f = newReceipt(u"10"_s);
+    setCell(f, 0, u"sl"_s, 3);
+    setCell(f, 1, u"sl"_s, 4);
+    const QStringList inputs{u"DateTimePicker1"_s, u"Edit1"_s,        u"SpeedButton5"_s,  u"ComboBox120"_s,
+                             u"SpeedButton120"_s,  u"Edit77"_s,       u"Edit3"_s,         u"SpeedButton6"_s,
+                             u"ComboBox51"_s,      u"Edit91"_s,       u"ComboBox92"_s,    u"SpeedButton92"_s,
+                             u"Edit10"_s,          u"ComboBox67"_s,   u"SpeedButton67"_s, u"ComboBox68"_s,
+                             u"Edit70"_s,          u"Edit5"_s,        u"Edit7"_s,         u"SpeedButton7"_s,
+                             u"SpeedButton10"_s,   u"SpeedButton_delall"_s};
+    for (const QString& name : inputs) EXPECT_TRUE(findRequired<QWidget>(f, name)->isEnabled()) << name.toStdString();
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    ASSERT_FALSE(djbh.isEmpty()) << responder.texts().join(u'|').toStdString();
+    for (const QString& name : inputs) EXPECT_FALSE(findRequired<QWidget>(f, name)->isEnabled()) << name.toStdString();
+    EXPECT_TRUE(f->lineGrid()->isReadOnly());
+    // Even a call around the disabled button adds nothing.
+    findRequired<QLineEdit>(f, u"Edit5"_s)->setText(u"A001"_s);
+    f->SpeedButton7Click();
+    EXPECT_EQ(f->lines()->rowCount(), 2);
+    // 开新单 opens the inputs again for the next document.
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton1"_s), Qt::LeftButton);
+    for (const QString& name : {u"Edit3"_s, u"Edit70"_s, u"Edit5"_s, u"SpeedButton7"_s})
+        EXPECT_TRUE(findRequired<QWidget>(f, name)->isEnabled()) << name.toStdString();
+    EXPECT_FALSE(findRequired<QWidget>(f, u"SpeedButton10"_s)->isEnabled()) << "no lines to delete";
+    EXPECT_FALSE(f->lineGrid()->isReadOnly());
+    delete f;
+}
+
+TEST_F(ReceiptForms, UnauditAsksBeforeRemovingTheAutomaticPayment) {
+    ld::test::ScriptedResponder responder;
+    const QString djbh = saveNew(u"10"_s);
+    ASSERT_TRUE(list->locate(djbh));
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton60"_s), Qt::LeftButton);
+    const QString cwdh = scalar(u"SELECT cwdh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString();
+    ASSERT_FALSE(cwdh.isEmpty());
+    const QString question =
+        u"由于此单据自动生成了已审核的付款单"_s + cwdh + u",反审将会自动删除掉此付款单,真的要反审吗?"_s;
+    responder.clear();
+    responder.answer(true);   // the confirmation
+    responder.answer(false);  // the payment question
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), question);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_fkdb WHERE djbh = ?"_s, {cwdh}).toInt(), 1);
+    QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_TRUE(responder.saw(question));
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString(), u"N"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_fkdb"_s).toInt(), 0);
+}
+
+// Bad numbers typed into the screens: refused with the screen's message, or
+// taken cleanly; nothing non-finite reaches a line or a settings row.
+TEST_F(ReceiptForms, BadNumbersInTheSettingsAndTheLinesAreRefusedOrTakenCleanly) {
+    ld::test::ScriptedResponder responder;
+    struct SettingCase {
+        const char* typed;
+        const char* message;  // empty: saved, the box then shows `shown`
+        const char* shown;
+    };
+    const SettingCase settings[] = {{"nan", "您输入的不是小数类型的数量!", ""},
+                                    {"inf", "您输入的不是小数类型的数量!", ""},
+                                    {"-inf", "您输入的不是小数类型的数量!", ""},
+                                    {"1e300", "您输入的不是小数类型的数量!", ""},
+                                    {"1e5", "您输入的不是小数类型的数量!", ""},
+                                    {"1,5", "您输入的不是小数类型的数量!", ""},
+                                    {"10000000", "输入的数量太大了!", ""},
+                                    {"-0", "", "0"},
+                                    {"", "", "0"},
+                                    {"2.345", "", "2.35"}};
+    for (const SettingCase& c : settings) {
+        auto* s = qobject_cast<Tsp_cgjhglsz_frm*>(list->createSettingsForm());
+        ASSERT_TRUE(s);
+        s->show();
+        QLineEdit* qty = findRequired<QLineEdit>(s, u"Edit92"_s);
+        qty->setText(QString::fromUtf8(c.typed));
+        responder.clear();
+        QTest::mouseClick(findRequired<QPushButton>(s, u"SpeedButton1"_s), Qt::LeftButton);
+        const QVariant stored = scalar(u"SELECT sz FROM sp_kdszb WHERE gjz = 'cgjhgl_sl'"_s);
+        if (*c.message) {
+            EXPECT_EQ(responder.lastText(), QString::fromUtf8(c.message)) << c.typed;
+        } else {
+            EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s) << c.typed;
+            EXPECT_EQ(qty->text(), QString::fromUtf8(c.shown)) << c.typed;
+            EXPECT_EQ(stored.isValid() ? stored.toString() : u"0"_s, QString::fromUtf8(c.shown)) << c.typed;
+        }
+        delete s;
+    }
+    // A row written before these checks existed gives new lines no quantity, never NaN.
+    conn().execute(u"DELETE FROM sp_kdszb WHERE gjz = 'cgjhgl_sl'"_s);
+    conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES ('cgjhgl_sl', '数量', 'N', 'nan', '')"_s);
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    ld::dataset::DataSet* lines = f->lines();
+    ASSERT_EQ(lines->rowCount(), 2) << responder.texts().join(u'|').toStdString();
+    EXPECT_EQ(lines->value(0, u"sl"_s).toDouble(), 0.0);
+
+    struct LineCase {
+        const char* name;
+        const char* field;
+        QVariant typed;
+        const char* message;  // empty: taken, the cell then holds `held`
+        double held;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const LineCase cells[] = {{"text_nan", "sl", u"nan"_s, "您输入的不是小数类型的数量!", 0},
+                              {"text_exponent", "sl", u"1e5"_s, "您输入的不是小数类型的数量!", 0},
+                              {"text_comma", "dj", u"1,5"_s, "您输入的不是小数类型的单价!", 0},
+                              {"value_nan", "sl", nan, "您输入的不是小数类型的数量!", 0},
+                              {"value_infinity", "dj", inf, "您输入的不是小数类型的单价!", 0},
+                              {"value_minus_infinity", "sl", -inf, "您输入的不是小数类型的数量!", 0},
+                              {"value_huge", "sl", 1e300, "输入的数量太大了!", 0},
+                              {"value_huge_amount", "je", 1e300, "输入的金额太大了!", 0},
+                              {"value_minus_zero", "sl", -0.0, "", 0},
+                              {"text_empty", "dj", u""_s, "", 0},
+                              {"text_plain", "sl", u"2"_s, "", 2}};
+    for (const LineCase& c : cells) {
+        responder.clear();
+        setCell(f, 0, QString::fromLatin1(c.field), c.typed);
+        const QVariant held = lines->value(0, QString::fromLatin1(c.field));
+        if (*c.message) {
+            EXPECT_EQ(responder.lastText(), QString::fromUtf8(c.message)) << c.name;
+        } else {
+            EXPECT_TRUE(responder.texts().isEmpty()) << c.name << responder.texts().join(u'|').toStdString();
+            EXPECT_EQ(held.toDouble(), c.held) << c.name;
+            EXPECT_FALSE(std::signbit(held.toDouble())) << c.name;
+        }
+        EXPECT_EQ(lines->state(), ld::dataset::State::Browse) << c.name;
+        for (const char* field : {"sl", "dj", "je"})
+            EXPECT_TRUE(std::isfinite(lines->value(0, QString::fromLatin1(field)).toDouble())) << c.name << field;
+    }
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    ASSERT_FALSE(djbh.isEmpty()) << responder.texts().join(u'|').toStdString();
+    delete f;
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT SUM(sl) FROM sp_cgjhjlb WHERE djbh = ?"_s, {djbh}).toDouble(), 2.0);
+}
+
+TEST_F(ReceiptForms, TheEntryFormFitsALaptopScreen) {
+    ld::test::ScriptedResponder responder;
+    Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+    EXPECT_EQ(f->size(), QSize(900, 650));
+    const QSize least = f->minimumSizeHint().expandedTo(f->minimumSize());
+    EXPECT_LE(least.height(), 650);
+    EXPECT_LE(least.width(), 900);
+    // The header scrolls instead of pushing the lines off the screen.
+    auto* scroll = findRequired<QScrollArea>(f, u"ScrollBox1"_s);
+    EXPECT_EQ(scroll->widget()->objectName(), u"Panel1"_s);
+    EXPECT_GE(f->lineGrid()->height(), 140);
+    responder.defaultAnswer = true;
+    delete f;
 }
 
 }  // namespace

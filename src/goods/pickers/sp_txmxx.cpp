@@ -27,6 +27,7 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/exportgrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/picklist.h"
 #include "kit/grid/sp_xslsz.h"
 #include "kit/report/reportactions.h"
 #include "kit/report/rowsource.h"
@@ -137,28 +138,6 @@ private:
 
     QLineEdit* m_count;
     std::vector<QRadioButton*> m_sources;
-};
-
-// The unit column's drop-down: every unit of sp_dwb, 20 rows, typed ahead.
-class UnitDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QStringList units;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* box = new QComboBox(parent);
-        box->setObjectName(u"spdwmcList"_s);
-        box->setEditable(true);
-        box->setMaxVisibleItems(20);
-        box->addItems(units);
-        box->completer()->setCompletionMode(QCompleter::PopupCompletion);
-        return box;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
-    }
 };
 
 }  // namespace
@@ -315,10 +294,10 @@ Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
         if (m_grid->columnOf(c.zdbh) >= 0) m_grid->setColumnTitle(c.zdbh, c.zdmc);
     }
     // The unit column picks from every unit, and the operator may type ahead.
-    auto* units = new UnitDelegate(m_grid);
+    auto* units = new grid::PickListDelegate(m_grid, u"spdwmcList"_s, true);
     const bool unitsLoaded = ui::guarded(this, u"添加单位时出现错误,可能是数据库连接中断引起的!"_s, [&] {
         auto q = shell::businessDb().exec(u"SELECT dwmc FROM sp_dwb ORDER BY dwmc"_s);
-        while (q.next()) units->units << q.text(u"dwmc"_s);
+        while (q.next()) units->items << q.text(u"dwmc"_s);
     });
     m_grid->setItemDelegateForColumn(m_grid->columnOf(u"spdwmc"_s), units);
     // A layout that cannot be read means the connection is gone: say so and close.

@@ -421,6 +421,11 @@ double DataSet::getNumber(const QString& f) const {
     return number(m_current, requireField(f));
 }
 
+QVariant DataSet::original(const QString& f) const {
+    const int i = requireField(f);
+    return m_state == State::Edit && i < m_backup.size() ? m_backup[i] : QVariant();
+}
+
 bool DataSet::post() {
     if (m_state == State::Browse) return true;
     m_lastError.clear();
@@ -753,16 +758,6 @@ void DataSet::notifyReordered() {
 void DataSet::notifyCurrent() {
     if (m_controlsDisabled) return;
     for (Listener* l : m_listeners) l->currentChanged(m_current);
-}
-
-double roundTo(double value, int decimals) {
-    decimals = std::clamp(decimals, 0, 15);
-    const double p = std::pow(10.0, decimals);
-    double s = value * p;
-    // A decimal like 1.005 is stored a hair below itself; nudging by a few
-    // units of the last place rounds it the way the operator reads it.
-    s += std::copysign(std::abs(s) * 4 * DBL_EPSILON, s);
-    return std::round(s) / p;  // std::round rounds halves away from zero
 }
 
 QString decimalsFormat(int decimals) {

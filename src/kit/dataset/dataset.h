@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "kit/dataset/numbers.h"
+
 namespace ld::db {
 class Query;
 }
@@ -127,6 +129,9 @@ public:
     QVariant get(const QString& field) const;
     QString getText(const QString& field) const;
     double getNumber(const QString& field) const;
+    // The field's value when the current edit began; empty for an appended or
+    // inserted row, which had none.
+    QVariant original(const QString& field) const;
     bool post();
     void cancel();
     // Deletes the current row (cancelling a pending append or insert first).
@@ -189,8 +194,6 @@ private:
     bool m_missedChange = false;
 };
 
-// Rounding the system uses everywhere: half away from zero to `decimals`.
-double roundTo(double value, int decimals);
 // "0." followed by one "#" per decimal (so 0 decimals give "0.").
 QString decimalsFormat(int decimals);
 // Formats a number with a format text such as "0.##", "0.00", "0.######" or

@@ -1,5 +1,7 @@
 #include "kit/dataset/datasetmodel.h"
 
+using namespace Qt::StringLiterals;
+
 namespace ld::dataset {
 
 DataSetModel::DataSetModel(DataSet* data, QObject* parent) : QAbstractTableModel(parent), m_data(data) {
@@ -65,10 +67,22 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
 
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (m_readOnly || role != Qt::EditRole || !index.isValid()) return false;
+    QVariant stored = value;
+    if (m_data->field(index.column()).type == FieldType::Float && value.typeId() == QMetaType::QString) {
+        // Typed numbers pass the kit's routine: "1,5", "1e5" or "nan" are refused, blank is empty.
+        if (value.toString().trimmed().isEmpty()) {
+            stored = QVariant();
+        } else if (const std::optional<double> v = readDecimal(value.toString())) {
+            stored = *v;
+        } else {
+            emit postRefused(u"您输入的不是小数类型的"_s + title(fieldAt(index.column())) + u"!"_s);
+            return false;
+        }
+    }
     m_data->moveTo(index.row());
     if (m_data->current() != index.row()) return false;  // the previous row refused to post
     m_data->edit();
-    m_data->setValue(index.row(), index.column(), value);
+    m_data->setValue(index.row(), index.column(), stored);
     if (!m_data->post()) {
         emit postRefused(m_data->lastError());
         return false;

@@ -99,7 +99,10 @@ Query& Query::exec() {
         for (const auto& [name, value] : named) m_query.bindValue(name, value);
         ok = m_query.exec();
     }
-    if (!ok) throw DbError(u"执行语句时出现错误"_s, m_sql, m_query.lastError().text());
+    if (!ok) {
+        const QSqlError e = m_query.lastError();
+        throw DbError(u"执行语句时出现错误"_s, m_sql, e.text(), e.nativeErrorCode());
+    }
     return *this;
 }
 
@@ -179,7 +182,7 @@ bool Connection::isOpen() const { return m_db.isOpen(); }
 
 void Connection::rawExec(const QString& sql) {
     QSqlQuery q(m_db);
-    if (!q.exec(sql)) throw DbError(u"执行语句时出现错误"_s, sql, q.lastError().text());
+    if (!q.exec(sql)) throw DbError(u"执行语句时出现错误"_s, sql, q.lastError().text(), q.lastError().nativeErrorCode());
 }
 
 Query Connection::exec(const QString& sql, const QVariantList& values) {

@@ -10,16 +10,24 @@ namespace ld::db {
 // values, so a password bound to a statement cannot leak through it.
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& message, const QString& sql = {}, const QString& driverMessage = {});
+    DbError(const QString& message, const QString& sql = {}, const QString& driverMessage = {},
+            const QString& code = {});
 
     const QString& message() const { return m_message; }
     const QString& sql() const { return m_sql; }
     const QString& driverMessage() const { return m_driverMessage; }
+    // The server's own error code (SQLSTATE on PostgreSQL), empty when none.
+    const QString& code() const { return m_code; }
+    // A deadlock or a serialization failure: the server undid the statement
+    // only because another transaction stood in the way, so running the whole
+    // transaction again may succeed.
+    bool isRetryable() const;
 
 private:
     QString m_message;
     QString m_sql;
     QString m_driverMessage;
+    QString m_code;
 };
 
 }  // namespace ld::db

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <map>
@@ -22,10 +23,34 @@ namespace ld::grid {
 
 namespace {
 
-// Paints a row in the colour of the first matching rule.
+// Paints a row in the colour of the first matching rule. Number cells are
+// edited as typed text, which the model reads with the kit's number routine,
+// so no spin box cuts decimals and no loose conversion lets "nan" through.
 class RowColourDelegate : public QStyledItemDelegate {
 public:
     explicit RowColourDelegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (!isNumber(index)) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* e = new QLineEdit(parent);
+        e->setFrame(false);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (!e || !isNumber(index)) return QStyledItemDelegate::setEditorData(editor, index);
+        const QVariant v = index.data(Qt::EditRole);
+        e->setText(v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        if (!e || !isNumber(index)) return QStyledItemDelegate::setModelData(editor, model, index);
+        const QVariant v = index.data(Qt::EditRole);
+        const QString before = v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15);
+        if (e->text().trimmed() != before) model->setData(index, e->text(), Qt::EditRole);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -35,6 +60,11 @@ protected:
     }
 
 private:
+    bool isNumber(const QModelIndex& index) const {
+        const dataset::DataSet* d = m_grid->dataSet();
+        return d && index.column() >= 0 && index.column() < d->fieldCount() &&
+               d->field(index.column()).type == dataset::FieldType::Float;
+    }
     DataGrid* m_grid;
 };
 
