@@ -615,6 +615,8 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
         const std::vector<dataset::CustomColumn> custom = documentCustomColumns();
         QStringList codes;
         for (const auto& col : custom) codes << col.zdbh;
+        m_headers->setDeclaredFields(forms::declaredFields(m_kind.forms.headerColumns));
+        m_lines->setDeclaredFields(forms::declaredFields(m_kind.forms.lineColumns));
         m_headers->setQuery(c, headerListSql(m_kind, 100));
         forms::designColumns(m_headers, m_kind.forms.headerColumns);
         m_lines->setQuery(c, lineListSql(m_kind, reports::customSelectTail(codes)), {QString()});
