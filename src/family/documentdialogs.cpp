@@ -636,8 +636,6 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
         const std::vector<dataset::CustomColumn> custom = documentCustomColumns();
         QStringList codes;
         for (const auto& col : custom) codes << col.zdbh;
-        m_headerSql = m_role == Role::Draw ? sourceHeaderSql(m_kind, true, 100) : headerListSql(m_kind, 100);
-        m_headers->setQuery(c, m_headerSql);
         std::vector<FormColumn> headerColumns = m_kind.forms.headerColumns;
         std::vector<FormColumn> lineColumns = m_kind.forms.lineColumns;
         if (m_role == Role::Draw) {
@@ -651,6 +649,10 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
                   {{m_kind.executedColumn, m_kind.executedTitle, 70, ColumnFormat::Quantity},
                    {u"hssl"_s, u"还剩数量"_s, 70, ColumnFormat::Quantity}});
         }
+        m_headerSql = m_role == Role::Draw ? sourceHeaderSql(m_kind, true, 100) : headerListSql(m_kind, 100);
+        m_headers->setDeclaredFields(forms::declaredFields(headerColumns));
+        m_lines->setDeclaredFields(forms::declaredFields(lineColumns));
+        m_headers->setQuery(c, m_headerSql);
         m_lines->setQuery(c, linesSql(), {QString()});
         forms::designColumns(m_headers, headerColumns);
         forms::designColumns(m_lines, lineColumns);

@@ -37,6 +37,7 @@ struct CustomColumn;
 namespace ld::grid {
 class DataGrid;
 class PickListDelegate;
+class GridRows;
 }
 
 namespace ld::family {
@@ -175,6 +176,8 @@ private:
     void finishOperation(const Outcome& o, const QString& djbh);
     void undo(const UndoSteps& steps);
     void gridColumns(grid::DataGrid* grid, const QString& key, bool header);
+    report::ReportTemplate documentTemplate() const;
+    report::Variables documentVariables(const QString& djbh) const;
 
     const DocumentKind& m_kind;
     std::shared_ptr<DocumentHooks> m_hooks;
@@ -188,6 +191,7 @@ private:
     QHash<QString, QAction*> m_items;
     QPointer<QDialog> m_find;
     QPointer<report::ReportPreview> m_preview;
+    std::unique_ptr<grid::GridRows> m_designRows;  // the open designer's sample rows
     Tsp_sp01_frm* m_goodsInfo = nullptr;
 };
 

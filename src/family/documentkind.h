@@ -7,9 +7,10 @@
 
 namespace ld::family {
 
-// How a grid column of a document form shows its numbers: in one of the
-// system's display formats, or as text.
-enum class ColumnFormat { Text, Quantity, Price, Amount, General };
+// How a grid column of a document form shows its values: numbers in one of
+// the system's display formats, a date, a date with its time, or text. The
+// format is also the column's declared type, whatever the rows hold.
+enum class ColumnFormat { Text, Quantity, Price, Amount, General, Date, DateTime };
 
 // One designed column of a document grid, addressed by field name.
 struct FormColumn {

@@ -15,7 +15,9 @@
 #include "family/reports/report_query.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/dataset/routines.h"
+#include "kit/db/connection.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/gridrows.h"
 #include "kit/grid/sp_spfkcstx.h"
 #include "kit/grid/sp_xslsz.h"
 #include "kit/report/capitals.h"
@@ -26,6 +28,7 @@
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/sp_public.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,18 +37,6 @@ namespace ld::family {
 namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
-
-// The rows a grid shows, for printing.
-class GridRows : public report::RowSource {
-public:
-    explicit GridRows(grid::DataGrid* g) : m_grid(g) {}
-    QStringList fieldNames() const override { return m_grid->fields(); }
-    int rowCount() const override { return m_grid->dataSet() ? m_grid->dataSet()->rowCount() : 0; }
-    QVariant value(int row, int field) const override { return m_grid->dataSet()->value(row, field); }
-
-private:
-    grid::DataGrid* m_grid;
-};
 
 // The goods columns the lines statement reads: those documents show.
 QString customSelect() {
@@ -178,6 +169,8 @@ void DocumentListForm::setupGrids() {
     db::Connection& c = shell::businessDb();
     m_sql = headerListSql(m_kind, 100);
     m_values.clear();
+    m_headers->setDeclaredFields(forms::declaredFields(m_kind.forms.headerColumns));
+    m_lines->setDeclaredFields(forms::declaredFields(m_kind.forms.lineColumns));
     m_headers->setQuery(c, m_sql);
     forms::designColumns(m_headers, m_kind.forms.headerColumns);
     m_lines->setQuery(c, lineListSql(m_kind, customSelect()), {QString()});
@@ -444,40 +437,55 @@ void DocumentListForm::SpeedButton12Click() {
     f->exec();
 }
 
+// The built-in document template: the kind's header fields above the lines
+// grid's shown columns. Print and design both start from it, so the first
+// template the designer stores keeps the header.
+report::ReportTemplate DocumentListForm::documentTemplate() const {
+    report::DefaultTemplateSpec spec{.caption = m_kind.documentNoun, .document = true};
+    for (const QString& f : m_lines->visibleFields())
+        spec.columns.push_back(forms::reportColumn(m_kind.forms.lineColumns, f, m_lines));
+    for (const FormColumn& c : m_kind.forms.headerColumns)
+        if (c.field == u"djbh"_s || c.field == u"kdrq"_s || c.field == u"wldwmc"_s || c.field == u"ckmc"_s)
+            spec.headerFields.push_back({c.field, c.title});
+    return report::buildDefaultTemplate(spec);
+}
+
+// The current document's header values by field name, dates without their
+// time of day when the kind shows them as dates.
+report::Variables DocumentListForm::documentVariables(const QString& djbh) const {
+    report::Variables vars;
+    const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+    for (const FormColumn& c : m_kind.forms.headerColumns) {
+        QVariant v = h.value(c.field);
+        if (c.format == ColumnFormat::Date && !v.isNull()) v = db::toDateTime(v).date();
+        else if (c.format == ColumnFormat::DateTime && !v.isNull()) v = db::toDateTime(v);
+        vars.insert(c.field, v);
+    }
+    return vars;
+}
+
 void DocumentListForm::N60Click() {
     ui::guarded(this, kFault, [this] {
         const QString djbh = currentNumber();
         LoadDetailLines();
-        report::DefaultTemplateSpec spec{.caption = m_kind.documentNoun, .document = true};
-        for (const QString& f : m_lines->visibleFields())
-            spec.columns.push_back(forms::reportColumn(m_kind.forms.lineColumns, f, m_lines));
-        report::Variables vars;
-        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
-        for (const FormColumn& c : m_kind.forms.headerColumns) {
-            vars.insert(c.field, h.value(c.field));
-            if (c.field == u"djbh"_s || c.field == u"kdrq"_s || c.field == u"wldwmc"_s || c.field == u"ckmc"_s)
-                spec.headerFields.push_back({c.field, c.title});
-        }
         const double total = dataset::roundTo(m_lines->footerValue(u"je"_s, 1), ::gSpSz.jews);
+        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
         QHash<QString, QString> memos{{u"YMemo88"_s, report::AmountInCapitals(total)},
                                       {u"YMemo18"_s, ::gSpUser.czyxm}};
         if (!m_hooks->printMemos(*this, h, memos)) return;
-        GridRows rows(m_lines);
-        m_preview = report::printReport(this, contextOf(m_kind), report::buildDefaultTemplate(spec), rows, vars, memos);
+        // Hidden fields follow the shown ones: a designed template may name them.
+        const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
+        m_preview = report::printReport(this, contextOf(m_kind), documentTemplate(), rows, documentVariables(djbh),
+                                        memos);
     });
 }
 
 void DocumentListForm::N61Click() {
     ui::guarded(this, kFault, [this] {
         LoadDetailLines();
-        ::gReportKey = m_kind.listForm;
-        ::gReportCaption = m_kind.listCaption;
-        report::DefaultTemplateSpec spec{.caption = m_kind.documentNoun, .document = true};
-        for (const QString& f : m_lines->visibleFields())
-            spec.columns.push_back(forms::reportColumn(m_kind.forms.lineColumns, f, m_lines));
-        report::designReport(this, contextOf(m_kind), report::buildDefaultTemplate(spec));
-        ::gReportKey.clear();
-        ::gReportCaption.clear();
+        m_designRows = std::make_unique<grid::GridRows>(m_lines, grid::GridRows::Columns::All);
+        shell::designReport(this, m_kind.listForm, m_kind.listCaption, documentTemplate(),
+                            m_designRows.get(), documentVariables(currentNumber()));
     });
 }
 

@@ -35,9 +35,28 @@ QString formatOf(ColumnFormat f) {
     case ColumnFormat::Price: return ::gSpSz.djgs;
     case ColumnFormat::Amount: return ::gSpSz.jegs;
     case ColumnFormat::General: return ::gSpSz.tygs;
-    case ColumnFormat::Text: break;
+    case ColumnFormat::Text:
+    case ColumnFormat::Date:
+    case ColumnFormat::DateTime: break;
     }
     return {};
+}
+
+bool isNumber(ColumnFormat f) {
+    return f == ColumnFormat::Quantity || f == ColumnFormat::Price || f == ColumnFormat::Amount ||
+           f == ColumnFormat::General;
+}
+
+dataset::DeclaredFields declaredFields(const std::vector<FormColumn>& columns) {
+    dataset::DeclaredFields out;
+    for (const FormColumn& c : columns) {
+        if (isNumber(c.format))
+            out.insert(c.field.toLower(), {.type = dataset::FieldType::Float, .displayFormat = formatOf(c.format)});
+        else if (c.format != ColumnFormat::Text)
+            out.insert(c.field.toLower(),
+                       {.type = dataset::FieldType::Date, .dateOnly = c.format == ColumnFormat::Date});
+    }
+    return out;
 }
 
 void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns) {
@@ -50,7 +69,7 @@ void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns) {
         g->setFieldWidth(c.field, c.width);
         g->setFieldShown(c.field, true);
         g->moveField(c.field, position++);
-        if (c.format != ColumnFormat::Text && g->dataSet()) g->dataSet()->setDisplayFormat(c.field, formatOf(c.format));
+        if (isNumber(c.format) && g->dataSet()) g->dataSet()->setDisplayFormat(c.field, formatOf(c.format));
     }
     // Goods custom columns (zd...) stay shown behind the designed ones.
     for (const QString& f : g->fields())
@@ -69,7 +88,7 @@ report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const 
     for (const FormColumn& c : columns) {
         if (c.field.compare(field, Qt::CaseInsensitive) != 0) continue;
         rc.format = formatOf(c.format);
-        rc.numeric = c.format != ColumnFormat::Text;
+        rc.numeric = isNumber(c.format);
         rc.sum = c.format == ColumnFormat::Quantity || c.format == ColumnFormat::Amount;
     }
     return rc;

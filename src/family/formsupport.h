@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "family/documentkind.h"
+#include "kit/dataset/dataset.h"
 #include "kit/report/defaulttemplate.h"
 
 class QBoxLayout;
@@ -25,6 +26,11 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text);
 QToolButton* panelButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text);
 // The display format of a column's kind, from the system settings.
 QString formatOf(ColumnFormat f);
+// Whether the column holds numbers.
+bool isNumber(ColumnFormat f);
+// The columns' declared types for a grid's statement: numbers with their
+// display formats, dates and date-times.
+dataset::DeclaredFields declaredFields(const std::vector<FormColumn>& columns);
 // Titles, widths, number formats and design order of the listed columns;
 // every other column of the grid is hidden.
 void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns);

@@ -275,6 +275,7 @@ bool Tsp_spkc_frm::listPage(int index, const StockFilter& filter, const QString&
     ld::grid::DataGrid* g = page(index);
     m_pages[index].info->showGoods(QString());
     return ld::ui::guarded(this, faultMessage.isEmpty() ? kFault : faultMessage, [&] {
+        g->setDeclaredFields(stockDeclaredFields());
         g->setQuery(ld::shell::businessDb(), s.sql, s.values);
         applyStockFormats(g);
         setStockTitles(g);

@@ -166,6 +166,7 @@ bool LinePicker::showRows(const family::reports::Statement& s, const QString& fa
     }
     m_goodsInfo->showGoods(QString());
     return ui::guarded(this, faultMessage, [&] {
+        m_grid->setDeclaredFields(stockDeclaredFields());
         m_grid->setQuery(shell::businessDb(), s.sql, s.values);
         applyStockFormats(m_grid);
     });

@@ -58,4 +58,13 @@ void applyStockFormats(grid::DataGrid* g) {
         if (d->hasField(field)) d->setDisplayFormat(field, f.tygs);
 }
 
+dataset::DeclaredFields stockDeclaredFields() {
+    dataset::DeclaredFields out;
+    for (const QString& field : {u"spkcxx"_s, u"spkcsx"_s, u"sumkcsl"_s, u"spcbj"_s, u"spjj"_s, u"spbj"_s, u"spzdbj"_s,
+                                 u"sppfj"_s, u"spsj"_s, u"avgwqszjdj"_s, u"spzk"_s, u"zk"_s})
+        out.insert(field, {.type = dataset::FieldType::Float});
+    out.insert(u"zjkdrq"_s, {.type = dataset::FieldType::Date, .dateOnly = true});
+    return out;
+}
+
 }  // namespace ld::stock

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "kit/dataset/dataset.h"
 #include "kit/dataset/routines.h"
 
 class QTreeWidget;
@@ -28,5 +29,7 @@ void fillCategoryTree(db::Connection& c, QTreeWidget* tree);
 void setStockTitles(grid::DataGrid* grid);
 // Quantity, price and general formats of the stock lists' number fields.
 void applyStockFormats(grid::DataGrid* grid);
+// The stock lists' number and date fields, whatever their first rows hold.
+dataset::DeclaredFields stockDeclaredFields();
 
 }  // namespace ld::stock

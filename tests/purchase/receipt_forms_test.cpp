@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -27,6 +28,9 @@
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "kit/report/capitals.h"
+#include "kit/report/layout.h"
+#include "kit/report/reportdesigner.h"
+#include "shell/sp_public.h"
 #include "purchase/receipt_forms.h"
 #include "purchase/receipt_kind.h"
 #include "shell/globals.h"
@@ -195,6 +199,107 @@ TEST_F(ReceiptForms, TheRoadOfOneReceiptThroughTheWidgets) {
     QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton4"_s), Qt::LeftButton);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_cgjhb WHERE djbh = ?"_s, {second}).toInt(), 0);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE djbh = ?"_s, {second}).toInt(), 0);
+}
+
+namespace {
+
+// The placed texts of one object, in placing order.
+QStringList placed(const ld::report::LaidOutReport& r, const QString& object) {
+    QStringList out;
+    for (const auto& i : r.items)
+        if (i.object == object) out << i.text;
+    return out;
+}
+
+const ld::report::PlacedItem* firstPlaced(const ld::report::LaidOutReport& r, const QString& object) {
+    for (const auto& i : r.items)
+        if (i.object == object) return &i;
+    return nullptr;
+}
+
+}  // namespace
+
+// A three-line receipt printed from the list: under each title the value of
+// its own field, as the lines grid shows it, and the database's totals.
+TEST_F(ReceiptForms, ThePrintShowsEachLineValueUnderItsTitleAndTheTotals) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, sptxm, spty) "
+                   u"VALUES ('D004', '垫片', '片', 12.5, '6904', 'N')"_s);
+    Tsp_cgjhgladd_frm* f = newReceipt(u"0"_s);
+    QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), u"D004"_s);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+    ASSERT_EQ(f->lines()->rowCount(), 3);
+    const double quantities[] = {10, 20, 5};
+    for (int row = 0; row < 3; ++row) setCell(f, row, u"sl"_s, quantities[row]);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    delete f;
+    ASSERT_TRUE(list->locate(djbh));
+
+    list->N60Click();
+    ASSERT_TRUE(list->lastPreview());
+    const ld::report::LaidOutReport& r = list->lastPreview()->report();
+    ld::grid::DataGrid* g = list->lineGrid();
+    const ld::dataset::DataSet* d = g->dataSet();
+    ASSERT_EQ(d->rowCount(), 3);
+    const QStringList shown = g->visibleFields();
+    for (const char* must : {"spbh", "spmc", "sl", "dj", "je", "sptxm", "spdwmc"}) ASSERT_TRUE(shown.contains(QLatin1String(must)));
+    for (const QString& field : shown) {
+        SCOPED_TRACE(field.toStdString());
+        QStringList expected;
+        for (int row = 0; row < 3; ++row) expected << d->displayText(row, d->fieldIndex(field));
+        EXPECT_EQ(placed(r, u"Memo_d_"_s + field), expected);
+        const auto* title = firstPlaced(r, u"Memo_t_"_s + field);
+        const auto* cell = firstPlaced(r, u"Memo_d_"_s + field);
+        ASSERT_TRUE(title && cell);
+        EXPECT_EQ(title->text, g->columnTitle(field));
+        EXPECT_DOUBLE_EQ(title->rect.left(), cell->rect.left());  // the value stands under its title
+    }
+    const double sl = scalar(u"SELECT SUM(sl) FROM sp_cgjhjlb WHERE djbh = ?"_s, {djbh}).toDouble();
+    const double je = scalar(u"SELECT SUM(je) FROM sp_cgjhjlb WHERE djbh = ?"_s, {djbh}).toDouble();
+    EXPECT_DOUBLE_EQ(sl, 35.0);
+    EXPECT_EQ(placed(r, u"Memo_s_sl"_s), QStringList{ld::report::formatNumber(sl, gSpSz.slgs)});
+    EXPECT_EQ(placed(r, u"Memo_s_je"_s), QStringList{ld::report::formatNumber(je, gSpSz.jegs)});
+    EXPECT_EQ(placed(r, u"YMemo88"_s), QStringList{ld::report::AmountInCapitals(je)});
+    EXPECT_EQ(placed(r, u"Memo_h_djbh"_s), QStringList{u"单据编号："_s + djbh});
+    EXPECT_EQ(placed(r, u"Memo_h_kdrq"_s), QStringList{u"进货日期："_s + QDate::currentDate().toString(u"yyyy-MM-dd"_s)});
+    delete list->lastPreview();
+}
+
+// The designer starts from the template the print uses; what it saves keeps
+// the document header and prints with the change.
+TEST_F(ReceiptForms, TheDesignerStartsFromThePrintedTemplateAndItsSaveKeepsTheHeader) {
+    ld::test::ScriptedResponder responder;
+    const QString djbh = saveNew();
+    ASSERT_TRUE(list->locate(djbh));
+    list->N61Click();
+    ld::report::ReportDesigner* designer = ld::shell::frDesigner1();
+    ASSERT_NE(designer, nullptr);
+    for (const char* header : {"Memo_h_djbh", "Memo_h_kdrq", "Memo_h_ckmc", "Memo_h_wldwmc"})
+        EXPECT_NE(designer->reportTemplate().findObject(QString::fromLatin1(header)), nullptr) << header;
+    ASSERT_TRUE(designer->selectByName(u"Memo_caption"_s));
+    auto* text = findRequired<QLineEdit>(designer, u"objText"_s);
+    text->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(u"进货单(本公司)"_s);
+    QApplication::sendEvent(text, &typed);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        findRequired<QPushButton>(dialog, u"btnDatabase"_s)->click();
+    });
+    findRequired<QPushButton>(designer, u"btnSave"_s)->click();
+    designer->close();
+    delete designer;
+
+    list->N60Click();
+    ASSERT_TRUE(list->lastPreview());
+    const ld::report::LaidOutReport& r = list->lastPreview()->report();
+    EXPECT_EQ(placed(r, u"Memo_caption"_s), QStringList{u"进货单(本公司)"_s});
+    EXPECT_EQ(placed(r, u"Memo_h_djbh"_s), QStringList{u"单据编号："_s + djbh});
+    EXPECT_EQ(placed(r, u"Memo_h_ckmc"_s), QStringList{u"入库仓库：总仓"_s});
+    EXPECT_EQ(placed(r, u"Memo_h_wldwmc"_s), QStringList{u"供应商名称：华南五金"_s});
+    delete list->lastPreview();
 }
 
 TEST_F(ReceiptForms, LinesRefuseUnknownStoppedAndBadValuesWithoutLeavingARow) {

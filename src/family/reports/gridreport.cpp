@@ -23,12 +23,24 @@ const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_
 
 report::ReportContext contextOf(const GridReport& r) { return shell::reportContext(r.key, r.caption); }
 
+QString footerVariable(const QString& field) { return u"FOOTER_"_s + field; }
+
 report::ReportTemplate fallbackOf(const GridReport& r, grid::DataGrid* g) {
     report::DefaultTemplateSpec spec{.caption = r.caption};
+    const dataset::DataSet* d = g->dataSet();
     for (const QString& f : g->visibleFields()) {
-        const QString format = r.format ? r.format(f) : QString();
-        spec.columns.push_back({.field = f, .title = g->columnTitle(f), .width = g->fieldWidth(f), .format = format,
-                                .sum = r.sums && r.sums(f), .numeric = !format.isEmpty()});
+        QString format = r.format ? r.format(f) : QString();
+        // A number prints as the grid shows it: in its display format, right aligned.
+        const int i = d ? d->fieldIndex(f) : -1;
+        const bool number = i >= 0 && (d->field(i).type == dataset::FieldType::Float ||
+                                       d->field(i).type == dataset::FieldType::Integer);
+        if (format.isEmpty() && number) format = d->field(i).displayFormat;
+        const bool footer = r.footerTotals && r.footerTotals(f);
+        // Two-row titles ("本位币未去税|单价") print on one line.
+        spec.columns.push_back({.field = f, .title = g->columnTitle(f).replace(u'|', u' '), .width = g->fieldWidth(f),
+                                .format = format, .sum = !footer && r.sums && r.sums(f),
+                                .numeric = number || !format.isEmpty(),
+                                .totalVariable = footer ? footerVariable(f) : QString()});
     }
     return report::buildDefaultTemplate(spec);
 }
@@ -39,7 +51,11 @@ void printGrid(QWidget* parent, grid::DataGrid* g, const GridReport& r) {
     ui::guarded(parent, kFault, [&] {
         // Hidden fields come after the shown ones: a designed template may name them.
         const grid::GridRows rows(g, grid::GridRows::Columns::All);
-        report::printReport(parent, contextOf(r), fallbackOf(r, g), rows, {}, {{u"YMemo18"_s, ::gSpUser.czyxm}});
+        report::Variables totals;
+        if (r.footerTotals)
+            for (const QString& f : g->fields())
+                if (r.footerTotals(f)) totals.insert(footerVariable(f), g->footerText(f, 1));
+        report::printReport(parent, contextOf(r), fallbackOf(r, g), rows, totals, {{u"YMemo18"_s, ::gSpUser.czyxm}});
     });
 }
 

@@ -22,6 +22,9 @@ struct GridReport {
     QString caption;  // "采购进货明细表"
     std::function<QString(const QString& field)> format = {};  // empty: text
     std::function<bool(const QString& field)> sums = {};
+    // Fields whose printed total is the grid's own footer (a sum that counts
+    // each document once), not a sum over the printed rows.
+    std::function<bool(const QString& field)> footerTotals = {};
 };
 
 void printGrid(QWidget* parent, grid::DataGrid* g, const GridReport& r);

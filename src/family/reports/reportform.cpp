@@ -49,6 +49,23 @@ QString formatOf(Format f) {
     }
 }
 
+bool isNumber(Format f) {
+    return f == Format::Quantity || f == Format::Price || f == Format::Amount || f == Format::General;
+}
+
+// The report's columns as its statement declares them, so the first (empty)
+// result never decides a column's type.
+dataset::DeclaredFields declaredFields(const ReportKind& k) {
+    dataset::DeclaredFields out;
+    for (const ReportColumn& c : k.columns) {
+        if (isNumber(c.format))
+            out.insert(c.field.toLower(), {.type = dataset::FieldType::Float, .displayFormat = formatOf(c.format)});
+        else if (c.format == Format::Date || c.format == Format::DateTime)
+            out.insert(c.field.toLower(), {.type = dataset::FieldType::Date, .dateOnly = c.format == Format::Date});
+    }
+    return out;
+}
+
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -398,6 +415,7 @@ QStringList ReportForm::customCodes() const {
 void ReportForm::setupGrid() {
     db::Connection& c = shell::businessDb();
     const Statement s = emptyReportStatement(m_kind, customCodes());
+    m_grid->setDeclaredFields(declaredFields(m_kind));
     m_grid->setQuery(c, s.sql, s.values);
     const bool oneCurrency = ::gSpSz.bbmc != 1;
     for (const QString& f : m_grid->fields()) m_grid->setFieldShown(f, m_kind.column(f) != nullptr);
@@ -491,11 +509,15 @@ GridReport gridReportOf(const ReportKind& k) {
             .caption = k.caption,
             .format = [&k](const QString& f) {
                 const ReportColumn* c = k.column(f);
-                return c && c->format != Format::DateTime ? formatOf(c->format) : QString();
+                return c && isNumber(c->format) ? formatOf(c->format) : QString();
             },
             .sums = [&k](const QString& f) {
                 const ReportColumn* c = k.column(f);
-                return c && c->footer != Footer::None;
+                return c && c->footer == Footer::Sum;
+            },
+            .footerTotals = [&k](const QString& f) {
+                const ReportColumn* c = k.column(f);
+                return c && c->footer == Footer::SumOncePerDocument;
             }};
 }
 }  // namespace

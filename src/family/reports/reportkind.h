@@ -14,8 +14,9 @@ enum class Shape { Lines, GoodsTotals };
 // two ticked date boxes, one day, or one calendar month.
 enum class Period { Range, Day, Month };
 
-// The display format a column takes from the system settings.
-enum class Format { Text, Quantity, Price, Amount, General, DateTime };
+// The display format a column takes from the system settings; also its
+// declared type: numbers, a date, a date with its time, or text.
+enum class Format { Text, Quantity, Price, Amount, General, Date, DateTime };
 
 // What a column's footer adds up. A header amount repeated on every line of
 // its document (the amount paid, say) is added once per document, never once

@@ -30,8 +30,10 @@
 #include "kit/grid/picklist.h"
 #include "kit/grid/sp_xslsz.h"
 #include "kit/report/reportactions.h"
+#include "kit/report/reportpreview.h"
 #include "kit/report/rowsource.h"
 #include "kit/ui/messages.h"
+#include "kit/report/renderer.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/sp_public.h"
@@ -57,6 +59,25 @@ public:
 private:
     const dataset::DataSet& m_d;
 };
+
+// Names the goods whose barcode text the symbology cannot encode: code,
+// name and the text, one per line.
+QString unencodedMessage(const dataset::DataSet& labels, const QStringList& bad) {
+    QStringList lines;
+    const int spbh = labels.fieldIndex(u"spbh"_s), spmc = labels.fieldIndex(u"spmc"_s);
+    for (const QString& code : bad) {
+        QString goods;
+        for (int r = 0; r < labels.rowCount() && goods.isEmpty(); ++r)
+            for (int f = 0; f < labels.fieldCount(); ++f)
+                if (labels.text(r, f) == code) {
+                    goods = (spbh >= 0 ? labels.text(r, spbh) : QString()) + u' ' +
+                            (spmc >= 0 ? labels.text(r, spmc) : QString());
+                    break;
+                }
+        lines << goods.trimmed() + u"  ("_s + code + u')';
+    }
+    return u"以下商品的条码不能按所选的条码类型编码,没有打印条码:\n"_s + lines.join(u'\n');
+}
 
 // The settings dialog of the two label defaults.
 class Tsp_txmxxsz_frm : public QDialog {
@@ -360,8 +381,14 @@ report::ReportPreview* Tsp_txmxx_frm::print(goods::LabelText text) {
     }
     // The preview reads the label records while it is open; they stay until the next print.
     m_printRows = std::make_unique<DataSetRows>(m_labels);
-    return report::printReport(this, shell::reportContext(kKey, windowTitle()), goods::defaultLabelTemplate(),
-                               *m_printRows);
+    report::ReportPreview* preview = report::printReport(this, shell::reportContext(kKey, windowTitle()),
+                                                         goods::defaultLabelTemplate(), *m_printRows);
+    if (preview) {
+        // The other labels print; the operator hears which goods have none.
+        const QStringList bad = report::unencodableBarcodes(preview->report());
+        if (!bad.isEmpty()) ui::information(this, unencodedMessage(m_labels, bad));
+    }
+    return preview;
 }
 
 namespace ld::goods {

@@ -22,6 +22,7 @@ namespace ld::dataset {
 // fields hold QStrings. `null` marks empty cells of every type.
 struct DataSet::Column {
     FieldDef def;
+    bool guessed = false;      // typed from an empty result: the next rows decide
     std::vector<double> num;   // Float
     std::vector<qint64> ints;  // Integer; Date as milliseconds of a UTC clock
     std::vector<QString> str;  // Text
@@ -263,7 +264,7 @@ QString DataSet::text(int row, int column) const {
             return QString::number(c.ints[row]);
         case FieldType::Date: {
             const QDateTime dt = fromStamp(c.ints[row]);
-            return dt.time() == QTime(0, 0) ? dt.date().toString(u"yyyy-MM-dd"_s)
+            return c.def.dateOnly || dt.time() == QTime(0, 0) ? dt.date().toString(u"yyyy-MM-dd"_s)
                                             : dt.toString(u"yyyy-MM-dd HH:mm:ss"_s);
         }
         case FieldType::Text:
@@ -630,7 +631,7 @@ bool DataSet::appendCell(Column& c, const QVariant& v) {
     return true;
 }
 
-void DataSet::fillFrom(db::Query& q) {
+void DataSet::fillFrom(db::Query& q, const DeclaredFields& declared) {
     const QSqlRecord rec = q.record();
     announceRestructure();
     ++m_controlsDisabled;
@@ -638,7 +639,20 @@ void DataSet::fillFrom(db::Query& q) {
     m_rows = 0;
     m_current = -1;
     m_state = State::Browse;
+    // A declared type holds for every fill; the values were just cleared, so
+    // a column can change its type here.
+    const auto declare = [&declared](FieldDef& def) {
+        const auto it = declared.constFind(def.name.toLower());
+        if (it == declared.constEnd()) return false;
+        def.type = it->type;
+        def.dateOnly = it->dateOnly;
+        if (!it->displayFormat.isEmpty()) def.displayFormat = it->displayFormat;
+        return true;
+    };
+    for (Column* c : m_columns)
+        if (declare(c->def)) c->guessed = false;
     bool defineFromFirstRow = m_columns.empty();
+    bool retypeGuessed = std::any_of(m_columns.begin(), m_columns.end(), [](const Column* c) { return c->guessed; });
     std::vector<int> source;  // query column of each field, -1 when absent
     auto mapColumns = [&] {
         source.assign(fieldCount(), -1);
@@ -651,13 +665,24 @@ void DataSet::fillFrom(db::Query& q) {
     while (raw.next()) {
         if (defineFromFirstRow) {
             for (int i = 0; i < rec.count(); ++i) {
-                // The driver's declared type when it names one, else the first value's.
-                FieldType t = typeOfValue(QVariant(rec.field(i).metaType()));
-                if (t == FieldType::Text) t = typeOfValue(raw.value(i));
-                m_columns.push_back(new Column{FieldDef{rec.fieldName(i), t}});
+                FieldDef def{rec.fieldName(i)};
+                if (!declare(def)) {
+                    // The driver's declared type when it names one, else the first value's.
+                    def.type = typeOfValue(QVariant(rec.field(i).metaType()));
+                    if (def.type == FieldType::Text) def.type = typeOfValue(raw.value(i));
+                }
+                m_columns.push_back(new Column{def});
             }
             defineFromFirstRow = false;
             mapColumns();
+        } else if (retypeGuessed) {
+            for (int i = 0; i < fieldCount(); ++i) {
+                Column& c = *m_columns[i];
+                if (!c.guessed || source[i] < 0) continue;
+                c.def.type = typeOfValue(raw.value(source[i]));
+                c.guessed = false;
+            }
+            retypeGuessed = false;
         }
         const int row = m_rows;
         for (int i = 0; i < fieldCount(); ++i) {
@@ -673,9 +698,15 @@ void DataSet::fillFrom(db::Query& q) {
         ++m_rows;
     }
     if (defineFromFirstRow) {
-        for (int i = 0; i < rec.count(); ++i)
-            m_columns.push_back(
-                new Column{FieldDef{rec.fieldName(i), typeOfValue(QVariant(rec.field(i).metaType()))}});
+        for (int i = 0; i < rec.count(); ++i) {
+            FieldDef def{rec.fieldName(i)};
+            bool guessed = false;
+            if (!declare(def)) {
+                def.type = typeOfValue(QVariant(rec.field(i).metaType()));
+                guessed = def.type == FieldType::Text;
+            }
+            m_columns.push_back(new Column{def, guessed});
+        }
     }
     m_current = m_rows > 0 ? 0 : -1;
     m_sortKeys.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,7 +27,18 @@ struct FieldDef {
     int size = 0;
     bool inUpdate = true;
     QString displayFormat;  // number format ("0.##") applied to displayText
+    bool dateOnly = false;  // a date whose time of day is never shown, printed or exported
 };
+
+// What a statement declares about one of its columns. Declared columns keep
+// their type whatever the rows look like (none, or text dates from SQLite).
+struct DeclaredField {
+    FieldType type = FieldType::Text;
+    bool dateOnly = false;
+    QString displayFormat;
+};
+// By field name in lower case.
+using DeclaredFields = QHash<QString, DeclaredField>;
 
 enum class State { Browse, Edit, Insert };
 
@@ -151,9 +163,12 @@ public:
     double sum(int column) const;
 
     // Replaces the rows with the query's result. Without fields the dataset
-    // takes the query's columns (types from the first row's values); with
-    // fields it keeps them and reads the columns of the same names.
-    void fillFrom(db::Query& query);
+    // takes the query's columns; with fields it keeps them and reads the
+    // columns of the same names. A declared column takes its declared type;
+    // any other the driver's type or else the first row's value. A column
+    // typed from an empty result is typed again from the next result that
+    // has rows.
+    void fillFrom(db::Query& query, const DeclaredFields& declared = {});
 
     // Batch changes (a walk over all rows) tell the listeners once at the end.
     void disableControls();

@@ -285,12 +285,12 @@ void DataGrid::setQuery(db::Connection& conn, const QString& sql, const QVariant
     m_sortKeys.clear();
     if (sameShape) {
         // New criteria, same columns: the grid keeps its layout.
-        m_own->fillFrom(q);
+        m_own->fillFrom(q, m_declared);
         horizontalHeader()->setSortIndicatorShown(false);
         return;
     }
     auto rows = std::make_unique<dataset::DataSet>();
-    rows->fillFrom(q);
+    rows->fillFrom(q, m_declared);
     std::unique_ptr<dataset::DataSet> old = std::move(m_own);
     m_own = std::move(rows);
     attach(m_own.get());
@@ -308,7 +308,7 @@ void DataGrid::requery() {
         sql = u"SELECT * FROM ("_s + m_sql + u") ld_sorted ORDER BY "_s + order.join(u", "_s);
     }
     auto q = m_conn->exec(sql, m_values);
-    m_own->fillFrom(q);
+    m_own->fillFrom(q, m_declared);
 }
 
 int DataGrid::rowCount() const {

@@ -64,6 +64,9 @@ public:
     // Runs the statement with its bound values and shows its rows read-only.
     // Throws db::DbError when the statement fails.
     void setQuery(db::Connection& conn, const QString& sql, const QVariantList& values = {});
+    // The types the statements of setQuery declare for their columns; they
+    // hold for every later setQuery and requery.
+    void setDeclaredFields(dataset::DeclaredFields declared) { m_declared = std::move(declared); }
     // Runs the query again (keeping the sort order).
     void requery();
     bool isQueryResult() const { return m_conn != nullptr; }
@@ -157,6 +160,7 @@ private:
     db::Connection* m_conn = nullptr;
     QString m_sql;
     QVariantList m_values;
+    dataset::DeclaredFields m_declared;
 
     QHash<QString, QString> m_titles;  // lower-case field -> title
     std::vector<ColumnLayout> m_remembered;

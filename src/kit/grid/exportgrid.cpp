@@ -40,7 +40,8 @@ office::ExportTable exportTableOf(DataGrid* grid) {
                 kind = office::ExportColumn::Kind::Number;
                 break;
             case dataset::FieldType::Date:
-                kind = office::ExportColumn::Kind::Date;
+                kind = data->field(c).dateOnly ? office::ExportColumn::Kind::DateOnly
+                                               : office::ExportColumn::Kind::Date;
                 break;
             case dataset::FieldType::Text:
                 break;
@@ -104,13 +105,18 @@ bool ExportGrid(const QString& withPictures, const QString& baseName, SaveDialog
     office::ExportTable table = exportTableOf(grid);
     if (pictures && picture) table.picture = picture;
     bool ok = false;
+    int cut = 0;
     try {
-        ok = office::writeTable(path, office::formatForPath(path), table);
+        ok = office::writeTable(path, office::formatForPath(path), table, nullptr, &cut);
     } catch (const std::exception& e) {
         ui::logFault(e);
         ok = false;
     }
-    ui::information(parent, ok ? u"数据导出成功!"_s : u"数据导出时发生错误!"_s);
+    if (ok && cut > 0)
+        ui::information(parent, u"数据已导出,但有"_s + QString::number(cut) +
+                                    u"个单元格的内容超过了表格单元格能容纳的32767个字符,已截断!"_s);
+    else
+        ui::information(parent, ok ? u"数据导出成功!"_s : u"数据导出时发生错误!"_s);
     return ok;
 }
 

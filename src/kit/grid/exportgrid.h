@@ -34,8 +34,9 @@ office::ExportTable exportTableOf(DataGrid* grid);
 // RTF), proposing `baseName` + today as "yyyymmdd". With `withPictures` "Y"
 // it first asks about the row count, offers the workbook only and puts each
 // row's picture beside it. An existing file is replaced only after the
-// operator agrees. Shows "数据导出成功!" or "数据导出时发生错误!"; answers
-// true when a file was written.
+// operator agrees. Shows "数据导出成功!" or "数据导出时发生错误!", or says how
+// many cells were cut to what a workbook cell holds; answers true when a file
+// was written.
 bool ExportGrid(const QString& withPictures, const QString& baseName, SaveDialog* dialog, DataGrid* grid,
                 const RowPicture& picture = {});
 

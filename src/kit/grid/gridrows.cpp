@@ -28,7 +28,11 @@ int GridRows::rowCount() const {
 QVariant GridRows::value(int row, int field) const {
     const dataset::DataSet* d = m_grid ? m_grid->dataSet() : nullptr;
     if (!d || field < 0 || field >= int(m_dataIndex.size()) || row < 0 || row >= d->rowCount()) return {};
-    return d->value(row, m_dataIndex[size_t(field)]);
+    const int column = m_dataIndex[size_t(field)];
+    const QVariant v = d->value(row, column);
+    // A date column prints as a date; a date-time column keeps its time.
+    if (d->field(column).dateOnly && v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+    return v;
 }
 
 }  // namespace ld::grid

@@ -9,8 +9,9 @@ namespace ld::grid {
 class DataGrid;
 
 // The rows a grid shows, as the report engine reads them: fields in the
-// grid's display order (a layout may have moved columns), values from the
-// grid's dataset in its row order. With `Columns::All` the hidden fields
+// grid's display order (a layout may have moved columns), each value read
+// from the dataset by its field's name, in the grid's row order. Every print
+// of a grid reads through this one source. Date-only fields give dates. With `Columns::All` the hidden fields
 // follow the shown ones, so a stored template naming a field the operator
 // hid still prints it. The grid must outlive the adapter; the field list is
 // taken when the adapter is made. UI thread.

@@ -43,7 +43,29 @@ QString cellText(const ExportTable& t, int r, int c) {
     return t.text ? t.text(r, c) : t.value(r, c).toString();
 }
 
-bool writeXlsx(const QString& path, const ExportTable& t, QString* error) {
+// A workbook cell holds at most 32,767 characters. A longer text is written
+// cut to what the cell holds and counted, so the caller can say so instead
+// of reporting a silent loss as success.
+constexpr int kCellCharacters = 32767;
+
+lxw_error writeString(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QString& text, lxw_format* format,
+                      int* cut) {
+    lxw_error rc = worksheet_write_string(ws, row, col, text.toUtf8().constData(), format);
+    if (rc != LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) return rc;
+    ++*cut;
+    QString part = text.left(kCellCharacters);
+    if (part.size() > 0 && part.back().isHighSurrogate()) part.chop(1);
+    QByteArray utf8 = part.toUtf8();
+    rc = worksheet_write_string(ws, row, col, utf8.constData(), format);
+    if (rc != LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED) return rc;
+    // A writer that counts bytes: cut at a character boundary below the limit.
+    int end = kCellCharacters;
+    while (end > 0 && (uchar(utf8[end]) & 0xC0) == 0x80) --end;
+    utf8.truncate(end);
+    return worksheet_write_string(ws, row, col, utf8.constData(), format);
+}
+
+bool writeXlsx(const QString& path, const ExportTable& t, QString* error, int* cut) {
     const QByteArray file = QFile::encodeName(path);
     // Rows go out in order, so the constant-memory mode keeps a 100,000-row
     // export small; pictures need the normal mode.
@@ -71,7 +93,7 @@ bool writeXlsx(const QString& path, const ExportTable& t, QString* error) {
     const int pictureColumn = t.picture ? nc : -1;
     if (pictureColumn >= 0) worksheet_set_column(ws, lxw_col_t(nc), lxw_col_t(nc), 16, nullptr);
     for (int c = 0; c < nc; ++c)
-        worksheet_write_string(ws, 0, lxw_col_t(c), t.columns[c].title.toUtf8().constData(), bold);
+        writeString(ws, 0, lxw_col_t(c), t.columns[c].title, bold, cut);
 
     std::vector<QByteArray> keepAlive;  // picture buffers live until the workbook is closed
     for (int r = 0; r < t.rowCount; ++r) {
@@ -87,13 +109,15 @@ bool writeXlsx(const QString& path, const ExportTable& t, QString* error) {
                     if (ok)
                         worksheet_write_number(ws, row, col, d, nullptr);
                     else
-                        worksheet_write_string(ws, row, col, v.toString().toUtf8().constData(), nullptr);
+                        writeString(ws, row, col, v.toString(), nullptr, cut);
                     break;
                 }
-                case ExportColumn::Kind::Date: {
-                    const QDateTime dt =
-                        v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                case ExportColumn::Kind::Date:
+                case ExportColumn::Kind::DateOnly: {
+                    const bool dateOnly = t.columns[c].kind == ExportColumn::Kind::DateOnly;
+                    QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
                     if (!dt.isValid()) break;
+                    if (dateOnly) dt.setTime(QTime(0, 0));
                     lxw_datetime when{dt.date().year(), dt.date().month(),  dt.date().day(),
                                       dt.time().hour(), dt.time().minute(), double(dt.time().second())};
                     worksheet_write_datetime(ws, row, col, &when,
@@ -101,7 +125,7 @@ bool writeXlsx(const QString& path, const ExportTable& t, QString* error) {
                     break;
                 }
                 case ExportColumn::Kind::Text:
-                    worksheet_write_string(ws, row, col, cellText(t, r, c).toUtf8().constData(), nullptr);
+                    writeString(ws, row, col, cellText(t, r, c), nullptr, cut);
                     break;
             }
         }
@@ -237,7 +261,9 @@ bool writeTextual(const QString& path, ExportFormat format, const ExportTable& t
 
 }  // namespace
 
-bool writeTable(const QString& path, ExportFormat format, const ExportTable& table, QString* error) {
+bool writeTable(const QString& path, ExportFormat format, const ExportTable& table, QString* error, int* cutCells) {
+    int cut = 0;
+    if (cutCells) *cutCells = 0;
     if (!table.value && !table.text) {
         if (error) *error = u"table without cells"_s;
         return false;
@@ -246,8 +272,9 @@ bool writeTable(const QString& path, ExportFormat format, const ExportTable& tab
     if (!t.value) t.value = [&table](int r, int c) { return QVariant(table.text(r, c)); };
     bool ok = false;
     if (format == ExportFormat::Xlsx) {
-        ok = writeXlsx(path, t, error);
+        ok = writeXlsx(path, t, error, &cut);
         if (!ok) QFile::remove(path);
+        if (ok && cutCells) *cutCells = cut;
     } else {
         ok = writeTextual(path, format, t, error);
     }

@@ -14,7 +14,9 @@ enum class ExportFormat { Xlsx, Text, Html, Csv, Rtf };
 // a way to read each cell. Numbers and dates come as QVariant values so a
 // workbook keeps them as numbers and dates; `text` is what the grid shows.
 struct ExportColumn {
-    enum class Kind { Text, Number, Date };
+    // A Date cell keeps its time of day when it has one; a DateOnly cell is
+    // always written as a plain date.
+    enum class Kind { Text, Number, Date, DateOnly };
     QString field;
     QString title;
     int width = 80;  // pixels on screen
@@ -38,7 +40,10 @@ ExportFormat formatForPath(const QString& path);
 QString defaultSuffix(ExportFormat format);
 
 // Writes the table; false with a reason in `error` on failure (the file is
-// then removed, so a half-written file never looks like a result).
-bool writeTable(const QString& path, ExportFormat format, const ExportTable& table, QString* error = nullptr);
+// then removed, so a half-written file never looks like a result). A
+// workbook cell longer than a cell holds (32,767 characters) is written cut
+// to the limit; `cutCells` receives how many were.
+bool writeTable(const QString& path, ExportFormat format, const ExportTable& table, QString* error = nullptr,
+                int* cutCells = nullptr);
 
 }  // namespace ld::office

@@ -1,6 +1,7 @@
 #include "kit/report/defaulttemplate.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,62 @@ ReportObject text(const QString& name, QRectF rect, const QString& value, double
     o.frame = frame;
     return o;
 }
+// A number column is never narrower than an amount such as "-1,234,567.89"
+// needs at the cell font, so its digits are never cut.
+constexpr double kNumberWidth = 22.0;
+// A list shrinks onto one page down to this share of its screen widths;
+// a wider one keeps its widths and continues on a following set of pages.
+constexpr double kWideFloor = 0.75;
+
+// Column widths in millimetres. A document squeezes its lines onto the page
+// width, the text columns giving way to the numbers; a wide list shrinks to
+// a floor and continues sideways.
+std::vector<double> columnWidths(const DefaultTemplateSpec& spec, double pageWidth) {
+    std::vector<double> natural;
+    double total = 0, numbers = 0, texts = 0;
+    for (const ReportColumn& c : spec.columns) {
+        natural.push_back(std::max(c.width, 10) * kMmPerPixel);
+        total += natural.back();
+    }
+    if (total <= pageWidth) return natural;
+    std::vector<double> out(natural.size());
+    if (!spec.document) {
+        // Slightly too wide: shrunk onto one page. Far too wide: the grid's
+        // own widths, continued on following pages, so nothing gets cramped.
+        const double scale = pageWidth / total >= kWideFloor ? pageWidth / total : 1.0;
+        for (size_t i = 0; i < natural.size(); ++i)
+            out[i] = spec.columns[i].numeric ? std::max(natural[i] * scale, std::min(natural[i], kNumberWidth))
+                                             : natural[i] * scale;
+        return out;
+    }
+    for (size_t i = 0; i < natural.size(); ++i) {
+        if (spec.columns[i].numeric) {
+            out[i] = std::min(natural[i], kNumberWidth);
+            numbers += out[i];
+        } else {
+            texts += natural[i];
+        }
+    }
+    const double left = pageWidth - numbers;
+    if (left <= 0 || texts <= 0) {
+        // Numbers alone overflow the page: all columns shrink alike, and the
+        // layout shrinks the digits' font until they fit their cells.
+        for (size_t i = 0; i < natural.size(); ++i) out[i] = natural[i] * pageWidth / total;
+        return out;
+    }
+    const double scale = std::min(1.0, left / texts);
+    for (size_t i = 0; i < natural.size(); ++i)
+        if (!spec.columns[i].numeric) out[i] = natural[i] * scale;
+    // Numbers take back the room text columns did not need.
+    double used = 0;
+    for (double w : out) used += w;
+    const double spare = pageWidth - used;
+    if (spare > 0 && numbers > 0)
+        for (size_t i = 0; i < natural.size(); ++i)
+            if (spec.columns[i].numeric) out[i] = std::min(natural[i], out[i] + spare * out[i] / numbers);
+    return out;
+}
+
 }  // namespace
 
 ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec) {
@@ -31,8 +88,7 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec) {
     for (const ReportColumn& c : spec.columns) total += std::max(c.width, 10) * kMmPerPixel;
     if (total > t.contentWidth()) std::swap(t.pageWidth, t.pageHeight);  // landscape
     const double width = t.contentWidth();
-    const double scale = total > width ? width / total : 1.0;
-
+    const std::vector<double> widths = columnWidths(spec, width);
     // Bands are built apart and added at the end: adding to the template moves them.
     Band title{.kind = BandKind::ReportTitle};
     double y = 0;
@@ -59,7 +115,8 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec) {
     double x = 0;
     bool anySum = false;
     for (const ReportColumn& c : spec.columns) {
-        const double w = std::max(c.width, 10) * kMmPerPixel * scale;
+        const double w = widths[size_t(&c - spec.columns.data())];
+        anySum = anySum || !c.totalVariable.isEmpty();
         const Align align = c.numeric ? Align::Right : Align::Left;
         head.objects.push_back(text(u"Memo_t_"_s + c.field, {x, 0, w, kRow}, escapeText(c.title), 9, Align::Center,
                                     true, true));
@@ -78,8 +135,11 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec) {
         x = 0;
         bool labelled = false;
         for (const ReportColumn& c : spec.columns) {
-            const double w = std::max(c.width, 10) * kMmPerPixel * scale;
-            if (c.sum) {
+            const double w = widths[size_t(&c - spec.columns.data())];
+            if (!c.totalVariable.isEmpty()) {
+                summary.objects.push_back(text(u"Memo_s_"_s + c.field, {x, 0, w, kRow}, u'[' + c.totalVariable + u']',
+                                               9, Align::Right, false, true));
+            } else if (c.sum) {
                 ReportObject s = text(u"Memo_s_"_s + c.field, {x, 0, w, kRow}, u"[SUM("_s + c.field + u")]"_s, 9,
                                       Align::Right, false, true);
                 s.format = c.format;

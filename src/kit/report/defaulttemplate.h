@@ -15,6 +15,9 @@ struct ReportColumn {
     QString format;          // number format, empty for text
     bool sum = false;        // footer sum in the summary
     bool numeric = false;    // right aligned
+    // A total the caller computes (a sum that counts each document once): the
+    // summary prints this variable as it is given, instead of a sum.
+    QString totalVariable = {};
 };
 
 // A document header field printed above the lines: "供应商: [gysmc]"; its value
@@ -37,8 +40,11 @@ struct DefaultTemplateSpec {
 // The template a form prints with, and designs from, before one is stored:
 // company name in "YMemo100", the caption as title, header fields for
 // documents, column titles, one master row per record, sums and the amount in
-// capitals in the summary, "第 n 页 共 m 页" in the page footer. Columns are
-// scaled to the page width; a wide grid turns the page to landscape.
+// capitals in the summary, "第 n 页 共 m 页" in the page footer. A wide grid
+// turns the page to landscape. A document's lines fit the page width: text
+// columns give way, number columns keep their room. A wide list shrinks only
+// to a floor and its further columns continue on following pages, as the
+// layout does for any band wider than the page.
 ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec);
 
 }  // namespace ld::report

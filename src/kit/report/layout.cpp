@@ -1,5 +1,7 @@
 #include "kit/report/layout.h"
 
+#include "kit/dataset/dataset.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -24,32 +26,17 @@ QVariant TableRows::value(int row, int field) const {
     return field < r.size() ? r[field] : QVariant();
 }
 
+// The grid's own formatting, so paper shows the digits the screen shows,
+// rounded half away from zero as everywhere in the system.
 QString formatNumber(double value, const QString& format) {
     if (format.isEmpty()) return QString::number(value, 'g', 15);
-    const int dot = format.indexOf(u'.');
-    int minDecimals = 0, maxDecimals = 0;
-    if (dot >= 0)
-        for (int i = dot + 1; i < format.size(); ++i) {
-            if (format[i] == u'0') ++minDecimals, ++maxDecimals;
-            else if (format[i] == u'#') ++maxDecimals;
-            else break;
-        }
-    QString s = QString::number(std::abs(value), 'f', maxDecimals);
-    if (maxDecimals > minDecimals) {
-        int cut = s.size();
-        const int keep = s.indexOf(u'.') + 1 + minDecimals;
-        while (cut > keep && s[cut - 1] == u'0') --cut;
-        if (cut > 0 && s[cut - 1] == u'.') --cut;
-        s.truncate(cut);
-    }
-    if (format.contains(u',')) {
-        int intEnd = s.indexOf(u'.');
-        if (intEnd < 0) intEnd = s.size();
-        for (int i = intEnd - 3; i > 0; i -= 3) s.insert(i, u',');
-    }
-    const bool zero = s.count(u'0') + s.count(u'.') + s.count(u',') == s.size();
-    if (value < 0 && !zero) s.prepend(u'-');
-    return s;
+    return dataset::formatNumber(value, format);
+}
+
+double textWidthEstimate(const QString& text, double fontSize) {
+    // Digits and signs of the report fonts are at most 0.6 em wide.
+    constexpr double kMmPerPoint = 25.4 / 72.0;
+    return text.size() * 0.6 * fontSize * kMmPerPoint;
 }
 
 namespace {
@@ -90,11 +77,30 @@ const QRegularExpression& aggregateRe() {
     return re;
 }
 
+const QRegularExpression& numberRe() {
+    static const QRegularExpression re(u"^[-+]?[0-9][0-9,]*(\\.[0-9]+)?%?$|^[-+]?\\.[0-9]+$"_s);
+    return re;
+}
+
+// The font size at which a number fits its cell: a number is never cut, so a
+// long one gets a smaller font, down to a floor where any cell of a template
+// holds it.
+double fittingFontSize(const PlacedItem& item) {
+    const QString text = item.text.trimmed();
+    if (text.isEmpty() || !numberRe().match(text).hasMatch()) return item.fontSize;
+    const double room = item.rect.width() - 2 * kCellPadding;
+    const double needed = textWidthEstimate(text, item.fontSize);
+    if (needed <= room) return item.fontSize;
+    const double size = std::floor(item.fontSize * room / needed * 10) / 10;
+    return std::max(kMinimumFontSize, size);
+}
+
 class Engine {
 public:
     Engine(const ReportTemplate& t, const RowSource& rows, const Variables& vars) : m_t(t), m_rows(rows) {
         for (auto it = vars.begin(); it != vars.end(); ++it) m_vars.insert(it.key().toUpper(), it.value());
         collectAggregates();
+        planSlices();
         m_out.pageWidth = t.pageWidth;
         m_out.pageHeight = t.pageHeight;
     }
@@ -145,10 +151,12 @@ public:
         if (summary) place(*summary, BandKind::ReportSummary);
         finishPage();
 
-        m_out.pageCount = m_pageIndex + 1;
+        m_out.pageCount = (m_pageIndex + 1) * sliceCount();
         const QString total = QString::number(m_out.pageCount);
         for (PlacedItem& item : m_out.items)
             if (item.text.contains(kTotalPagesMark)) item.text.replace(kTotalPagesMark, total);
+        std::stable_sort(m_out.items.begin(), m_out.items.end(),
+                         [](const PlacedItem& a, const PlacedItem& b) { return a.page < b.page; });
         return std::move(m_out);
     }
 
@@ -189,24 +197,71 @@ private:
         m_pageHasBody = true;
     }
 
+    int sliceCount() const { return int(m_slices.size()); }
+
+    // A template wider than the page prints its columns on sets of pages: each
+    // page of rows becomes one page per slice of the width, cut at the left
+    // edges of the master band's objects so no cell is split.
+    void planSlices() {
+        const double page = m_t.contentWidth();
+        double right = 0;
+        QList<double> edges;
+        for (const Band& b : m_t.bands)
+            for (const ReportObject& o : b.objects) {
+                right = std::max(right, o.rect.right());
+                if (b.kind == BandKind::MasterData || b.kind == BandKind::ColumnHeader) edges << o.rect.left();
+            }
+        m_slices = {0.0};
+        if (right <= page + 0.01) return;
+        std::sort(edges.begin(), edges.end());
+        double start = 0;
+        while (right - start > page + 0.01) {
+            double cut = start + page;
+            for (auto it = edges.crbegin(); it != edges.crend(); ++it)
+                if (*it > start + 0.01 && *it <= start + page + 0.01) {
+                    cut = *it;
+                    break;
+                }
+            m_slices.push_back(cut);
+            start = cut;
+        }
+    }
+
+    // The slice an object starts in.
+    int sliceOf(const ReportObject& o) const {
+        int s = 0;
+        while (s + 1 < sliceCount() && o.rect.left() >= m_slices[size_t(s + 1)] - 0.01) ++s;
+        return s;
+    }
+
     void placeAt(const Band& band, BandKind kind) {
+        // Page headers and footers of the first slice repeat on every page of
+        // the set, so each sheet carries its page number.
+        const bool repeated = kind == BandKind::PageHeader || kind == BandKind::PageFooter;
         for (const ReportObject& o : band.objects) {
-            PlacedItem item;
-            item.page = m_pageIndex;
-            item.band = kind;
-            item.object = o.name;
-            item.kind = o.kind;
-            item.rect = o.rect.translated(m_t.marginLeft, m_y);
-            item.fontFamily = o.fontFamily;
-            item.fontSize = o.fontSize;
-            item.bold = o.bold;
-            item.italic = o.italic;
-            item.align = o.align;
-            item.frame = o.frame;
-            item.symbology = o.symbology;
-            item.picture = o.picture;
-            if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode) item.text = expand(o.text, o.format, kind);
-            m_out.items.push_back(std::move(item));
+            const int first = sliceOf(o);
+            const int last = repeated && first == 0 ? sliceCount() - 1 : first;
+            for (int slice = first; slice <= last; ++slice) {
+                m_physicalPage = m_pageIndex * sliceCount() + slice;
+                PlacedItem item;
+                item.page = m_physicalPage;
+                item.band = kind;
+                item.object = o.name;
+                item.kind = o.kind;
+                item.rect = o.rect.translated(m_t.marginLeft - m_slices[size_t(first)], m_y);
+                item.fontFamily = o.fontFamily;
+                item.fontSize = o.fontSize;
+                item.bold = o.bold;
+                item.italic = o.italic;
+                item.align = o.align;
+                item.frame = o.frame;
+                item.symbology = o.symbology;
+                item.picture = o.picture;
+                if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode)
+                    item.text = expand(o.text, o.format, kind);
+                if (o.kind == ObjectKind::Text) item.fontSize = fittingFontSize(item);
+                m_out.items.push_back(std::move(item));
+            }
         }
         m_y += band.height;
     }
@@ -270,7 +325,7 @@ private:
 
     QString evaluate(const QString& expr, const QString& format, BandKind kind) const {
         const QString upper = expr.toUpper();
-        if (upper == u"PAGE#") return QString::number(m_pageIndex + 1);
+        if (upper == u"PAGE#") return QString::number(m_physicalPage + 1);
         if (upper == u"TOTALPAGES") return QString(kTotalPagesMark);
         if (upper == u"LINE#") return QString::number(m_row + 1);
         const auto m = aggregateRe().match(expr);
@@ -316,7 +371,9 @@ private:
     QList<int> m_aggregated;
     LaidOutReport m_out;
     Scope m_report, m_group, m_page;
-    int m_pageIndex = 0;
+    int m_pageIndex = 0;       // the page of rows
+    int m_physicalPage = 0;    // the sheet: page of rows times slices, plus the slice
+    std::vector<double> m_slices;  // left edge of each slice of a wide template
     int m_row = -1;
     double m_y = 0;
     bool m_pageHasBody = false;

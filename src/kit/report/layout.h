@@ -50,13 +50,23 @@ struct LaidOutReport {
 using Variables = QHash<QString, QVariant>;
 
 // Lays the template out over the rows: title on the first page, page header and
-// column header on every page, one master band per row with group headers and
+// column header on every page, a template wider than the page continued on
+// a set of pages per page of rows (page header and footer on each), numbers
+// in a smaller font where their cells are too narrow, one master band per row with group headers and
 // footers when the group field changes, column footer and summary after the
 // last row, page footer at the bottom of every page. "[PAGE#]" and
 // "[TOTALPAGES]" give page numbers; "[SUM(f)]", "[COUNT()]", "[AVG(f)]",
 // "[MIN(f)]", "[MAX(f)]" aggregate over the group (group footer), the page
 // (page footer) or all rows so far (elsewhere).
 LaidOutReport layoutReport(const ReportTemplate& t, const RowSource& rows, const Variables& variables = {});
+
+// The inner margin the renderer leaves at each side of a text cell, and the
+// smallest font a number is shrunk to so that it fits its cell.
+inline constexpr double kCellPadding = 0.5;  // millimetres
+inline constexpr double kMinimumFontSize = 4.0;
+// A width in millimetres no narrower than the text of digits and signs
+// printed at the font size: what the layout reserves for a number.
+double textWidthEstimate(const QString& text, double fontSize);
 
 // Formats a number with a display format such as "0.00", "0.##" or "#,##0.00".
 QString formatNumber(double value, const QString& format);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -42,6 +43,15 @@ QImage barcodeImage(int symbology, const QString& data, QString* error, bool hum
     return img;
 }
 
+QStringList unencodableBarcodes(const LaidOutReport& report) {
+    QStringList out;
+    for (const PlacedItem& item : report.items) {
+        if (item.kind != ObjectKind::Barcode || item.text.isEmpty() || out.contains(item.text)) continue;
+        if (barcodeImage(item.symbology, item.text, nullptr, false).isNull()) out << item.text;
+    }
+    return out;
+}
+
 namespace {
 
 Qt::Alignment qtAlign(Align a) {
@@ -69,8 +79,19 @@ void paintPage(QPainter& painter, const LaidOutReport& report, int page) {
             font.setItalic(item.italic);
             painter.setFont(font);
             painter.setPen(Qt::black);
-            const double pad = 0.5 * k;
-            painter.drawText(r.adjusted(pad, 0, -pad, 0), int(qtAlign(item.align)) | Qt::TextWordWrap, item.text);
+            const QRectF inner = r.adjusted(kCellPadding * k, 0, -kCellPadding * k, 0);
+            const QFontMetricsF metrics(font, painter.device());
+            // A one-line cell never wraps into a second line it has no room
+            // for: a text too long for it ends in "…". Numbers always fit,
+            // the layout has sized their font.
+            if (inner.height() < 2 * metrics.height() && !item.text.contains(u'\n')) {
+                const QString shown = metrics.horizontalAdvance(item.text) <= inner.width()
+                                          ? item.text
+                                          : metrics.elidedText(item.text, Qt::ElideRight, inner.width());
+                painter.drawText(inner, int(qtAlign(item.align)) | Qt::TextSingleLine, shown);
+            } else {
+                painter.drawText(inner, int(qtAlign(item.align)) | Qt::TextWordWrap, item.text);
+            }
             break;
         }
         case ObjectKind::Line:
@@ -104,6 +125,10 @@ void paintPage(QPainter& painter, const LaidOutReport& report, int page) {
                 painter.setFont(f);
                 painter.setPen(Qt::black);
                 painter.drawText(caption, Qt::AlignHCenter | Qt::AlignVCenter, item.text);
+            } else if (!item.text.isEmpty()) {
+                // Data the symbology cannot encode prints as text, never as a blank.
+                painter.setPen(Qt::black);
+                painter.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, item.text);
             }
             break;
         }

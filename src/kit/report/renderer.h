@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include "kit/report/layout.h"
 
@@ -24,5 +25,9 @@ bool exportPdf(const LaidOutReport& report, const QString& path, QString* error 
 // A barcode drawn by zint, one module per pixel; a null image (and why in
 // *error) when the data cannot be encoded in the symbology.
 QImage barcodeImage(int symbology, const QString& data, QString* error = nullptr, bool humanReadable = true);
+
+// The data of every barcode of the report its symbology cannot encode, each
+// once, in page order. Such a barcode prints as its text alone.
+QStringList unencodableBarcodes(const LaidOutReport& report);
 
 }  // namespace ld::report

@@ -80,7 +80,7 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
     k.criteria = lineCriteria(u"b"_s);
 
     std::vector<ReportColumn>& c = k.columns;
-    c = {col("djbh", "单据编号", 100), col("kdrq", "进货日期", 125, Format::DateTime), col("ckmc", "入库仓库", 80),
+    c = {col("djbh", "单据编号", 100), col("kdrq", "进货日期", 125, Format::Date), col("ckmc", "入库仓库", 80),
          col("spbh", "商品编号", 60), col("spmc", "商品名称", 150), col("spgg", "商品规格", 80),
          col("spflmc", "分类名称", 80), col("spdwmc", "单位", 60),
          col("sl", "数量", 60, Format::Quantity, Footer::Sum)};
@@ -96,7 +96,7 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
     for (auto x : {col("kcdwmc", "库存单位", 60), col("sumsl", "转为库存数量", 80, Format::Quantity, Footer::Sum),
                    col("jzfs", "结帐方式", 60), col("sptxm", "条码", 100), col("wldwbh", "供应商编号", 80),
                    col("wldwmc", "供应商名称", 100), col("ze", "总额", 70, Format::Amount),
-                   col("fkqx", "付款期限", 70, Format::DateTime), col("zffs", "支付方式", 60),
+                   col("fkqx", "付款期限", 70, Format::Date), col("zffs", "支付方式", 60),
                    col("zhmc", "帐户名称", 60),
                    // A header amount: added once per receipt, not once per line.
                    col("cxyje", "付款金额", 70, Format::Amount, Footer::SumOncePerDocument),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -19,18 +20,23 @@
 #include "goods/pickers/sp_spfind.h"
 #include "goods/pickers/sp_spselect.h"
 #include "kit/grid/datagrid.h"
+#include "kit/grid/exportgrid.h"
 #include "kit/grid/gridrows.h"
+#include "kit/office/workbook.h"
+#include "kit/report/reportpreview.h"
 #include "purchase/receipt_kind.h"
 #include "purchase/reports/receipt_report_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
+#include "support/printcheck.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family;
+using ld::family::reports::Format;
 
 namespace {
 
@@ -168,6 +174,99 @@ TEST_F(ReportWindow, DetailOpensEmptyAndTheDialogsDefaultsListThisMonth) {
     EXPECT_DOUBLE_EQ(grid->footerValue(u"sumsl"_s, 1), 28);
     EXPECT_EQ(grid->footerText(u"cxyje"_s, 1), u"70.00"_s) << "paid once per receipt, not once per line";
     EXPECT_TRUE(responder.messages().empty());
+}
+
+// Computed columns typed from the declaration, not from the empty result the
+// report opens on: rounded on screen, printed cell by cell under their
+// fields, exported as numbers and dates a spreadsheet can add up.
+TEST_F(ReportWindow, DetailColumnsAreTypedByTheDescriptorOnScreenOnPaperAndInTheWorkbook) {
+    ld::test::ScriptedResponder responder;
+    DocumentDraft d;
+    d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"hsl"_s, 13}};
+    d.lines = {{0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 3}, {u"je"_s, 10}}}};
+    const SaveResult saved = saveDocument(conn(), ld::purchase::purchaseReceiptKind(), d, {u"00000"_s, {}}, 2);
+    ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
+    ASSERT_TRUE(auditDocument(conn(), ld::purchase::purchaseReceiptKind(), saved.djbh, {u"00000"_s, {}}, 2).ok());
+
+    Tsp_cgjhmx_frm* form = openDetail();
+    ASSERT_TRUE(form);
+    withDialog([](QDialog* dialog) {
+        QTest::mouseClick(ld::test::findRequired<QPushButton>(dialog, "SpeedButton1"), Qt::LeftButton);
+    });
+    auto* grid = ld::test::findRequired<ld::grid::DataGrid>(form, "DBGridEh1");
+    ld::dataset::DataSet* data = grid->dataSet();
+    ASSERT_EQ(grid->rowCount(), 5);
+
+    // Types: every descriptor column as declared.
+    for (const auto& c : form->kind().columns) {
+        SCOPED_TRACE(c.field.toStdString());
+        const ld::dataset::FieldDef& f = data->field(data->fieldIndex(c.field));
+        const bool number = c.format == Format::Quantity || c.format == Format::Price || c.format == Format::Amount ||
+                            c.format == Format::General;
+        const bool date = c.format == Format::Date || c.format == Format::DateTime;
+        EXPECT_EQ(f.type, number ? ld::dataset::FieldType::Float
+                          : date ? ld::dataset::FieldType::Date
+                                 : ld::dataset::FieldType::Text);
+        EXPECT_EQ(f.dateOnly, c.format == Format::Date);
+    }
+    const int row = data->locate({u"djbh"_s}, {saved.djbh});
+    ASSERT_GE(row, 0);
+    const double avgyqsdj = 10.0 * 100 / 113 / 3;
+    EXPECT_NEAR(data->number(row, data->fieldIndex(u"avgyqsdj"_s)), avgyqsdj, 1e-9);
+    EXPECT_EQ(data->displayText(row, data->fieldIndex(u"avgyqsdj"_s)), ld::dataset::formatNumber(avgyqsdj, gSpSz.djgs));
+    EXPECT_EQ(data->displayText(row, data->fieldIndex(u"kdrq"_s)), QDate::currentDate().toString(u"yyyy-MM-dd"_s));
+
+    // Paper: each placed cell is its own field's value as the grid shows it;
+    // the sums are the grid's; no number is wider than its cell.
+    form->N60Click();
+    auto* preview = form->findChild<ld::report::ReportPreview*>();
+    ASSERT_NE(preview, nullptr);
+    const ld::report::LaidOutReport& r = preview->report();
+    QHash<QString, QStringList> cells;
+    for (const auto& i : r.items) {
+        if (i.band == ld::report::BandKind::MasterData) cells[i.object] << i.text;
+        if (i.kind == ld::report::ObjectKind::Text && i.object.startsWith(u"Memo_d_"_s) &&
+            data->field(data->fieldIndex(i.object.mid(7))).type == ld::dataset::FieldType::Float) {
+            EXPECT_LE(ld::test::printedWidthMm(i), i.rect.width() - 2 * ld::report::kCellPadding + 1e-6)
+                << i.text.toStdString();
+        }
+    }
+    for (const QString& field : grid->visibleFields()) {
+        SCOPED_TRACE(field.toStdString());
+        QStringList expected;
+        for (int i = 0; i < data->rowCount(); ++i) expected << data->displayText(i, data->fieldIndex(field));
+        EXPECT_EQ(cells.value(u"Memo_d_"_s + field), expected);
+    }
+    QHash<QString, QString> sums;
+    for (const auto& i : r.items)
+        if (i.object.startsWith(u"Memo_s_"_s)) sums.insert(i.object.mid(7), i.text);
+    EXPECT_EQ(sums.value(u"sl"_s), ld::report::formatNumber(data->sum(u"sl"_s), gSpSz.slgs));
+    EXPECT_EQ(sums.value(u"sumyqsje"_s), ld::report::formatNumber(data->sum(u"sumyqsje"_s), gSpSz.jegs));
+    EXPECT_EQ(sums.value(u"je"_s), ld::report::formatNumber(230, gSpSz.jegs));  // 2 x (100 + 10) + 10
+    // The amount paid counts once per receipt on paper as on screen.
+    EXPECT_EQ(sums.value(u"cxyje"_s), u"70.00"_s);
+    EXPECT_EQ(grid->footerText(u"cxyje"_s, 1), u"70.00"_s);
+    delete preview;
+
+    // Workbook: numbers are number cells, dates date cells.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"detail.xlsx"_s);
+    const ld::office::ExportTable table = ld::grid::exportTableOf(grid);
+    ASSERT_TRUE(ld::office::writeTable(path, ld::office::ExportFormat::Xlsx, table));
+    const ld::office::Workbook wb = ld::office::readWorkbook(path);
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const ld::office::Sheet& sheet = wb.sheets.at(0);
+    const QStringList shown = grid->visibleFields();
+    const auto column = [&shown](const QString& f) { return int(shown.indexOf(f)); };
+    ASSERT_GE(column(u"avgyqsdj"_s), 0);
+    const QVariant price = sheet.cell(row + 1, column(u"avgyqsdj"_s));
+    EXPECT_EQ(price.typeId(), QMetaType::Double);
+    EXPECT_NEAR(price.toDouble(), avgyqsdj, 1e-9);
+    EXPECT_EQ(sheet.cell(row + 1, column(u"sumsl"_s)).typeId(), QMetaType::Double);
+    const QVariant day = sheet.cell(row + 1, column(u"kdrq"_s));
+    EXPECT_EQ(day.typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(day.toDouble(), double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+    EXPECT_EQ(sheet.cell(row + 1, column(u"spbh"_s)).toString(), u"A"_s);
 }
 
 TEST_F(ReportWindow, GoodsPanelShowsTheClickedRowsGoods) {

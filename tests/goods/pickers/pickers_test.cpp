@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "kit/report/reportpreview.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -724,6 +725,20 @@ TEST_F(PickerDb, LabelsExportWithoutPicturesUnderTheirName) {
     findRequired<QToolButton>(&form, u"SpeedButton78"_s)->click();
     EXPECT_TRUE(answer.proposed.startsWith(u"条码信息"_s));
     EXPECT_TRUE(QFileInfo::exists(answer.path));
+}
+
+TEST_F(PickerDb, LabelsPrintTheRestAndNameTheGoodsWhoseBarcodeCannotBeEncoded) {
+    Tsp_txmxx_frm form;
+    form.lines().appendRow({u"G1"_s, u"苹果"_s, {}, u"6901234"_s, u"个"_s, {}, 1.5, 2});
+    form.lines().appendRow({u"G2"_s, u"茶杯"_s, {}, u"条码中文"_s, u"个"_s, {}, 3, 1});
+    ld::report::ReportPreview* preview = form.print(goods::LabelText::Barcode);
+    ASSERT_NE(preview, nullptr);
+    QStringList barcodes;
+    for (const auto& i : preview->report().items)
+        if (i.kind == ld::report::ObjectKind::Barcode) barcodes << i.text;
+    EXPECT_EQ(barcodes, (QStringList{u"6901234"_s, u"6901234"_s, u"条码中文"_s}));
+    EXPECT_EQ(responder.lastText(), u"以下商品的条码不能按所选的条码类型编码,没有打印条码:\nG2 茶杯  (条码中文)"_s);
+    delete preview;
 }
 
 }  // namespace

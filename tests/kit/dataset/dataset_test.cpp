@@ -8,6 +8,7 @@
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
+using ld::dataset::DeclaredFields;
 using ld::dataset::DataSet;
 using ld::dataset::DataSetModel;
 using ld::dataset::FieldType;
@@ -234,6 +235,53 @@ TEST_F(DataSetFill, TakesColumnsFromQueryOrKeepsOwnFields) {
     taken.fillFrom(empty);
     EXPECT_EQ(taken.rowCount(), 0);
     EXPECT_EQ(taken.fieldNames(), QStringList{u"spbh"_s});
+}
+
+// A statement computing numbers and reading text dates: on SQLite its
+// columns say nothing of their types, and the first result may be empty.
+TEST_F(DataSetFill, DeclaredColumnsKeepTheirTypesAndAnEmptyFirstResultDecidesNothing) {
+    conn().execute(u"CREATE TABLE t_typed (spbh TEXT, je "_s + conn().dialect().floatType() + u", sl "_s +
+                   conn().dialect().floatType() + u", kdrq "_s + conn().dialect().dateTimeType() + u", czrq "_s +
+                   conn().dialect().dateTimeType() + u")"_s);
+    conn().execute(u"INSERT INTO t_typed VALUES (?, ?, ?, ?, ?)"_s,
+                   {u"A001"_s, 102.5, 11.3, QDateTime(QDate(2026, 12, 14), QTime(9, 30)),
+                    QDateTime(QDate(2026, 12, 14), QTime(9, 31, 5))});
+    const QString sql = u"SELECT spbh, je / sl AS dj, kdrq, czrq, sl * 2 AS sumsl FROM t_typed WHERE spbh LIKE ?"_s;
+    const DeclaredFields declared{{u"dj"_s, {.type = FieldType::Float, .displayFormat = u"0.00"_s}},
+                                  {u"kdrq"_s, {.type = FieldType::Date, .dateOnly = true}},
+                                  {u"czrq"_s, {.type = FieldType::Date}}};
+    struct Expected {
+        const char* field;
+        FieldType type;
+        const char* shown;
+    };
+    const Expected expected[] = {{"spbh", FieldType::Text, "A001"},
+                                 {"dj", FieldType::Float, "9.07"},  // 102.5 / 11.3 = 9.0707...
+                                 {"kdrq", FieldType::Date, "2026-12-14"},
+                                 {"czrq", FieldType::Date, "2026-12-14 09:31:05"},
+                                 {"sumsl", FieldType::Float, "22.6"}};
+    for (bool declare : {true, false}) {
+        SCOPED_TRACE(declare ? "declared" : "undeclared");
+        DataSet d;
+        auto none = conn().exec(sql, {u"none"_s});
+        d.fillFrom(none, declare ? declared : DeclaredFields{});
+        EXPECT_EQ(d.rowCount(), 0);
+        auto rows = conn().exec(sql, {u"A%"_s});
+        d.fillFrom(rows, declare ? declared : DeclaredFields{});
+        ASSERT_EQ(d.rowCount(), 1);
+        for (const Expected& e : expected) {
+            const int f = d.fieldIndex(QString::fromLatin1(e.field));
+            SCOPED_TRACE(e.field);
+            // Without a declaration only the number columns can be told from
+            // their values; dates stay text on SQLite.
+            if (!declare && e.type == FieldType::Date) continue;
+            EXPECT_EQ(d.field(f).type, e.type);
+            if (declare) {
+                EXPECT_EQ(d.displayText(0, f), QString::fromUtf8(e.shown));
+            }
+        }
+        EXPECT_NEAR(d.number(0, d.fieldIndex(u"dj"_s)), 102.5 / 11.3, 1e-9);
+    }
 }
 
 }  // namespace

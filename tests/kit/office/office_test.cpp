@@ -257,6 +257,32 @@ TEST(Export, WorkbookKeepsNumbersDatesTitlesAndWidths) {
     EXPECT_TRUE(styles.contains("<b/>"));
 }
 
+TEST(Export, ACellLongerThanAWorkbookCellIsCutToTheLimitAndCounted) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"long.xlsx"_s);
+    ExportTable t;
+    t.columns = {{u"bz"_s, u"备注"_s, 140, ExportColumn::Kind::Text},
+                 {u"rq"_s, u"日期"_s, 100, ExportColumn::Kind::DateOnly}};
+    t.rowCount = 2;
+    const QString longText = QString(40000, QChar(u'长'));
+    t.value = [&](int r, int c) -> QVariant {
+        if (c == 1) return QDateTime(QDate(2026, 12, 14), QTime(9, 30));
+        return r == 0 ? longText : u"短"_s;
+    };
+    int cut = -1;
+    QString error;
+    ASSERT_TRUE(writeTable(path, ExportFormat::Xlsx, t, &error, &cut)) << error.toStdString();
+    EXPECT_EQ(cut, 1);
+    const Workbook wb = readWorkbook(path);
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const Sheet& s = wb.sheets.at(0);
+    EXPECT_TRUE(longText.startsWith(s.text(1, 0)));
+    EXPECT_GE(s.text(1, 0).size(), 10000);  // cut, not dropped
+    EXPECT_EQ(s.text(2, 0), u"短"_s);
+    // A date-only column drops the time of day.
+    EXPECT_DOUBLE_EQ(s.cell(1, 1).toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 14))));
+}
+
 TEST(Export, TextFormatsReadBack) {
     QTemporaryDir dir;
     const ExportTable t = sampleTable();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "kit/report/capitals.h"
@@ -12,6 +13,7 @@
 #include "kit/report/layout.h"
 #include "kit/report/renderer.h"
 #include "kit/report/templatestream.h"
+#include "support/printcheck.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::report;
@@ -301,4 +303,167 @@ TEST(Barcode, EncodesCode128AndRefusesWhatItCannot) {
     QString error;
     EXPECT_TRUE(barcodeImage(13, u"不是数字"_s, &error).isNull());  // EAN takes digits only
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+
+bool looksNumeric(const QString& text) {
+    static const QRegularExpression re(u"^-?[0-9][0-9,]*(\\.[0-9]+)?$"_s);
+    return re.match(text).hasMatch();
+}
+
+// Every placed number, its width at its font against its cell less the padding.
+void expectNumbersWhole(const LaidOutReport& r) {
+    int numbers = 0;
+    for (const PlacedItem& i : r.items) {
+        if (i.kind != ObjectKind::Text || !looksNumeric(i.text)) continue;
+        ++numbers;
+        EXPECT_LE(ld::test::printedWidthMm(i), i.rect.width() - 2 * kCellPadding + 1e-6)
+            << i.object.toStdString() << " |" << i.text.toStdString() << "| at " << i.fontSize << "pt in "
+            << i.rect.width() << "mm";
+    }
+    EXPECT_GT(numbers, 0);
+}
+
+// A list of `count` columns, every third a wide amount, as a report grid has.
+struct WideList {
+    DefaultTemplateSpec spec;
+    TableRows rows;
+};
+WideList wideList(int count, bool document) {
+    WideList w;
+    w.spec.caption = u"明细表"_s;
+    w.spec.document = document;
+    QStringList fields;
+    for (int i = 0; i < count; ++i) {
+        const bool number = i % 3 == 2;
+        w.spec.columns.push_back({.field = u"f%1"_s.arg(i), .title = u"列%1"_s.arg(i), .width = number ? 60 : 80,
+                                  .format = number ? u"#,##0.00"_s : QString(), .sum = number, .numeric = number});
+        fields << u"f%1"_s.arg(i);
+    }
+    w.rows = TableRows(fields);
+    for (int r = 0; r < 3; ++r) {
+        QVariantList row;
+        for (int i = 0; i < count; ++i)
+            row << (i % 3 == 2 ? QVariant(1162.5 * (i + 1) * (r + 1) + 0.45) : QVariant(u"文字%1行%2"_s.arg(i).arg(r)));
+        w.rows.addRow(row);
+    }
+    return w;
+}
+
+}  // namespace
+
+TEST(Layout, AWideTemplateContinuesItsColumnsOnASetOfPages) {
+    ReportTemplate t;  // A4 portrait: 190 mm of content
+    t.addBand(BandKind::ColumnHeader, 6);
+    t.addBand(BandKind::MasterData, 6);
+    t.addBand(BandKind::PageFooter, 5).objects.push_back(
+        {.name = u"pf"_s, .rect = {0, 0, 60, 5}, .text = u"[PAGE#]/[TOTALPAGES]"_s});
+    for (int i = 0; i < 3; ++i) {
+        const QRectF cell(i * 120.0, 0, 120, 6);
+        t.band(BandKind::ColumnHeader)->objects.push_back({.name = u"t%1"_s.arg(i), .rect = cell, .text = u"列%1"_s.arg(i)});
+        t.band(BandKind::MasterData)->objects.push_back({.name = u"d%1"_s.arg(i), .rect = cell, .text = u"[f%1]"_s.arg(i)});
+    }
+    TableRows rows({u"f0"_s, u"f1"_s, u"f2"_s});
+    rows.addRow({u"a0"_s, u"b0"_s, u"c0"_s});
+    rows.addRow({u"a1"_s, u"b1"_s, u"c1"_s});
+    const LaidOutReport r = layoutReport(t, rows);
+    ASSERT_EQ(r.pageCount, 3);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        QStringList cells, titles, footers;
+        for (const PlacedItem& i : r.items) {
+            if (i.page != page) continue;
+            EXPECT_GE(i.rect.left(), t.marginLeft - 1e-6);
+            EXPECT_LE(i.rect.right(), t.pageWidth - t.marginRight + 1e-6);
+            if (i.band == BandKind::MasterData) cells << i.object + u'=' + i.text;
+            if (i.band == BandKind::ColumnHeader) titles << i.text;
+            if (i.band == BandKind::PageFooter) footers << i.text;
+        }
+        const QString d = u"d%1="_s.arg(page);
+        const QChar letter(u'a' + page);
+        EXPECT_EQ(cells, QStringList({d + letter + u'0', d + letter + u'1'}));
+        EXPECT_EQ(titles, QStringList{u"列%1"_s.arg(page)});
+        EXPECT_EQ(footers, QStringList{u"%1/3"_s.arg(page + 1)});
+    }
+}
+
+struct WideCase {
+    const char* name;
+    int columns;
+    bool document;
+};
+class BuiltInTemplate : public ::testing::TestWithParam<WideCase> {};
+TEST_P(BuiltInTemplate, NeverCutsANumberAndPrintsEachValueUnderItsField) {
+    const WideList w = wideList(GetParam().columns, GetParam().document);
+    const ReportTemplate t = buildDefaultTemplate(w.spec);
+    const LaidOutReport r = layoutReport(t, w.rows);
+    expectNumbersWhole(r);
+    // Field by field: each master cell shows its own row's value.
+    QHash<QString, QStringList> byField;
+    for (const PlacedItem& i : r.items)
+        if (i.band == BandKind::MasterData) byField[i.object.mid(7)] << i.text;
+    for (int c = 0; c < GetParam().columns; ++c) {
+        const QString f = u"f%1"_s.arg(c);
+        QStringList expected;
+        for (int row = 0; row < w.rows.rowCount(); ++row) {
+            const QVariant v = w.rows.value(row, c);
+            expected << (v.typeId() == QMetaType::Double ? formatNumber(v.toDouble(), u"#,##0.00"_s) : v.toString());
+        }
+        EXPECT_EQ(byField.value(f), expected) << f.toStdString();
+    }
+    if (GetParam().document) {
+        EXPECT_EQ(r.pageCount, 1);  // a document fits its lines to the page width
+        for (const PlacedItem& i : r.items) EXPECT_LE(i.rect.right(), t.pageWidth - t.marginRight + 1e-6);
+    } else {
+        EXPECT_GT(r.pageCount, 1);  // a wide list continues on a set of pages
+        for (int p = 0; p < r.pageCount; ++p) {
+            int titles = 0;
+            for (const PlacedItem& i : r.items) titles += i.page == p && i.band == BandKind::ColumnHeader;
+            EXPECT_GT(titles, 0) << "page " << p + 1 << " without column titles";
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Grids, BuiltInTemplate,
+                         ::testing::Values(WideCase{"document_of_twelve_columns", 12, true},
+                                           WideCase{"document_of_thirty_columns", 30, true},
+                                           WideCase{"list_of_forty_five_columns", 45, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Layout, ANumberTooWideForItsCellGetsASmallerFont) {
+    ReportTemplate t;
+    Band& master = t.addBand(BandKind::MasterData, 6);
+    master.objects.push_back({.name = u"n"_s, .rect = {0, 0, 12, 6}, .text = u"[je]"_s, .format = u"#,##0.00"_s});
+    master.objects.push_back({.name = u"s"_s, .rect = {12, 0, 12, 6}, .text = u"[mc]"_s});
+    TableRows rows({u"je"_s, u"mc"_s});
+    rows.addRow({1162.5, u"很长很长的商品名称文字"_s});
+    rows.addRow({3.5, u"短"_s});
+    const LaidOutReport r = layoutReport(t, rows);
+    ASSERT_EQ(r.items.size(), 4u);
+    EXPECT_EQ(r.items[0].text, u"1,162.50"_s);
+    EXPECT_LT(r.items[0].fontSize, 9.0);
+    EXPECT_GE(r.items[0].fontSize, kMinimumFontSize);
+    EXPECT_EQ(r.items[1].fontSize, 9.0);  // text keeps its font; the renderer ends it with "…"
+    EXPECT_EQ(r.items[2].fontSize, 9.0);  // a short number keeps its font
+    expectNumbersWhole(r);
+}
+
+TEST(Barcode, DataTheSymbologyCannotEncodeIsNamedOnce) {
+    ReportTemplate t;
+    ReportObject bar{.kind = ObjectKind::Barcode, .name = u"b"_s, .rect = {0, 0, 50, 15}, .text = u"[sptxm]"_s};
+    t.addBand(BandKind::MasterData, 16).objects.push_back(bar);
+    TableRows rows({u"sptxm"_s});
+    for (const QString& code : {u"6901234"_s, u"条码中文"_s, u"6905"_s, u"条码中文"_s}) rows.addRow({code});
+    const LaidOutReport r = layoutReport(t, rows);
+    EXPECT_EQ(unencodableBarcodes(r), QStringList{u"条码中文"_s});
+    // The label that cannot be encoded still prints its text, not a blank.
+    const QImage page = renderPage(r, 0, 100);
+    const auto inked = [&page](double topMm) {
+        int dark = 0;
+        const int y0 = qRound((10 + topMm) / 25.4 * 100), y1 = qRound((10 + topMm + 15) / 25.4 * 100);
+        for (int y = y0; y < y1; ++y)
+            for (int x = qRound(10 / 25.4 * 100); x < qRound(60 / 25.4 * 100); ++x) dark += qGray(page.pixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(inked(16), 20);
 }
