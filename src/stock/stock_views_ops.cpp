@@ -65,13 +65,15 @@ Statement stockStatement(StockList list, const StockFilter& f, const QStringList
     case StockList::GoodsTotals:
         return goodsTotals(c, tail, f.limit);
     case StockList::PerWarehouse:
-        // Warehouses are walked in name order (their names are unique) and each
-        // one's stock rows along the (ckbh, spbh) key, so a page reads only its
-        // own rows. A stock row always names an existing warehouse: one that
-        // holds stock rows cannot be deleted.
+        // Warehouses are walked in name order and each one's stock rows along
+        // the (ckbh, spbh) key, so a page reads only its own rows. Names are
+        // unique, so d.id never reorders rows; it only tells SQLite that each
+        // step of the walk is one warehouse, which spares it sorting. A stock
+        // row always names an existing warehouse: one that holds stock rows
+        // cannot be deleted.
         sql = u"SELECT b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s + tail +
               u" FROM sp_ckb d INNER JOIN sp_spkcb b ON b.ckbh = d.ckbh LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
-              c.sql + u" ORDER BY d.ckmc, b.spbh"_s;
+              c.sql + u" ORDER BY d.ckmc, d.id, b.spbh"_s;
         break;
     case StockList::Picker:
         sql = u"SELECT b.spbh, d.ckmc, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms,"
