@@ -23,24 +23,6 @@ using Target = ld::bench::BenchAccountSet;
 constexpr int kGoods = 20000;
 constexpr int kWarehouses = 50;
 
-void fillStock(ld::db::Connection& c) {
-    ld::db::Transaction tx(c);
-    auto q = c.prepare(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES (?, ?, ?)"_s);
-    for (int w = 1; w <= kWarehouses; ++w) {
-        const QString ck = QString::number(w).rightJustified(2, u'0');
-        for (int g = 1; g <= kGoods; ++g) {
-            if ((g + w) % 8 < 3) continue;  // not every goods item in every warehouse
-            q.bind(ck).bind(u"SP"_s + QString::number(g).rightJustified(5, u'0')).bind(double((g * 7 + w) % 40)).exec();
-        }
-    }
-    auto ck = c.prepare(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s);
-    for (int w = 1; w <= kWarehouses; ++w) {
-        const QString code = QString::number(w).rightJustified(2, u'0');
-        ck.bind(code).bind(u"仓库"_s + code).exec();
-    }
-    tx.commit();
-}
-
 Target g_targets[2];
 
 ld::db::Connection* target(benchmark::State& state) {
@@ -54,7 +36,7 @@ ld::db::Connection* target(benchmark::State& state) {
         t = ld::bench::openBenchAccountSet(backend == 1, u"ld_bench_stock"_s);
         ld::bench::DataGenerator gen(*t.conn, {});
         gen.fillGoods(kGoods);
-        fillStock(*t.conn);
+        gen.fillStock(kGoods, kWarehouses, 3);
         ld::database::analyseTables(*t.conn);
     }
     return t.conn.get();
