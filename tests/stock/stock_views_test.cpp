@@ -164,7 +164,7 @@ TEST_F(StockViews, LatestPurchaseIsTheLineSavedLast) {
     EXPECT_TRUE(runStatement(conn(), latestPurchaseStatement(u"S9'9"_s, {}, {})).rows.empty());
 }
 
-// The first page is picked before it is totalled; it must hold exactly the
+// The first page stops after its goods; it must hold exactly the
 // full list's first rows, whatever narrows the list.
 TEST_F(StockViews, FirstPageEqualsTheFullListsFirstRows) {
     spreadStock();
