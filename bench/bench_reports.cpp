@@ -30,23 +30,6 @@ using Target = ld::bench::BenchAccountSet;
 constexpr int kGoods = 20000;
 constexpr int kWarehouses = 50;
 
-// Every goods item in every warehouse, in one transaction.
-void fillStock(ld::db::Connection& c) {
-    ld::db::Transaction tx(c);
-    auto q = c.prepare(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES (?, ?, ?)"_s);
-    for (int w = 1; w <= kWarehouses; ++w) {
-        const QString ck = QString::number(w).rightJustified(2, u'0');
-        for (int g = 1; g <= kGoods; ++g)
-            q.bind(ck).bind(u"SP"_s + QString::number(g).rightJustified(5, u'0')).bind(double((g * 7 + w) % 40)).exec();
-    }
-    auto ck = c.prepare(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s);
-    for (int w = 1; w <= kWarehouses; ++w) {
-        const QString code = QString::number(w).rightJustified(2, u'0');
-        ck.bind(code).bind(u"仓库"_s + code).exec();
-    }
-    tx.commit();
-}
-
 Target open(bool postgres) {
     Target t = ld::bench::openBenchAccountSet(postgres, u"ld_bench_reports"_s);
     ld::bench::DataGenerator gen(*t.conn, {});
@@ -55,7 +38,7 @@ Target open(bool postgres) {
     // A box of 12 for every tenth goods item, so the conversion join finds rows.
     t.conn->execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '箱', 1, 12 FROM sp_spb"
                     u" WHERE spbh LIKE '%0'"_s);
-    fillStock(*t.conn);
+    gen.fillStock(kGoods, kWarehouses);
     if (postgres) t.conn->execute(u"ANALYZE"_s);
     return t;
 }

@@ -109,6 +109,24 @@ void DataGenerator::fillGoods(int count) {
     tx.commit();
 }
 
+void DataGenerator::fillStock(int goods, int warehouses, int skip) {
+    db::Transaction tx(m_conn);
+    auto q = m_conn.prepare(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES (?, ?, ?)"_s);
+    for (int w = 1; w <= warehouses; ++w) {
+        const QString ck = QString::number(w).rightJustified(2, u'0');
+        for (int g = 1; g <= goods; ++g) {
+            if ((g + w) % 8 < skip) continue;
+            q.bind(ck).bind(u"SP"_s + QString::number(g).rightJustified(5, u'0')).bind(double((g * 7 + w) % 40)).exec();
+        }
+    }
+    auto ck = m_conn.prepare(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s);
+    for (int w = 1; w <= warehouses; ++w) {
+        const QString code = QString::number(w).rightJustified(2, u'0');
+        ck.bind(code).bind(u"仓库"_s + code).exec();
+    }
+    tx.commit();
+}
+
 void DataGenerator::fillReceipts(int documents, int linesPerDocument, int goods, int warehouses) {
     QRandomGenerator rnd(m_seed + 7);
     db::Transaction tx(m_conn);

@@ -44,6 +44,9 @@ public:
     // receipts "CJ" + yymmdd + serial with lines over those goods.
     void fillGoods(int count);
     void fillReceipts(int documents, int linesPerDocument, int goods, int warehouses);
+    // Warehouses "01".. named "仓库01".. and a stock row for each of `goods`
+    // goods items in each of them, leaving out `skip` pairs in every 8.
+    void fillStock(int goods, int warehouses, int skip = 0);
 
 private:
     bool has(const QString& table) const;

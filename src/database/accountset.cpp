@@ -7,6 +7,7 @@
 #include "database/password.h"
 #include "database/schema.h"
 #include "database/seed.h"
+#include "database/statistics.h"
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +72,8 @@ void initializeAccountSet(db::Connection& c, const SeedOptions& seed) {
     db::Transaction tx(c);
     insertSeedRows(c, seed);
     tx.commit();
+    // Statistics from the start: the login's growth check compares with them.
+    analyseTables(c);
 }
 
 std::unique_ptr<db::Connection> createAccountSet(const AccountSetServer& where, const QString& sjkmc,

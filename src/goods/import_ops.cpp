@@ -5,6 +5,7 @@
 #include <QtDebug>
 
 #include "database/numbering.h"
+#include "database/statistics.h"
 
 using namespace Qt::StringLiterals;
 
@@ -284,6 +285,7 @@ ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& row
         }
         tx.commit();
         out.imported = total;
+        if (total >= database::kLargeImport) database::analyseTablesAfterWrite(c, {u"sp_spb"_s});
     } catch (const std::exception& e) {
         qWarning().noquote() << "goods import failed:" << e.what();
         return {.ret = 1, .message = u"导入数据时出现错误!"_s};

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "database/numbering.h"
+#include "database/statistics.h"
 
 using namespace Qt::StringLiterals;
 
@@ -544,6 +545,11 @@ ImportResult writeRows(db::Connection& c, const PersonKind& kind, const QStringL
         ++r.imported;
     }
     tx.commit();
+    if (r.imported >= database::kLargeImport) {
+        QStringList filled{kind.table};
+        if (&kind == &kPartner) filled << u"sp_wldw_lxrb"_s;
+        database::analyseTablesAfterWrite(c, filled);
+    }
     return r;
 }
 

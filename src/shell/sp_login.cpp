@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "database/statistics.h"
 #include "kit/settings/datafolder.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
@@ -103,6 +104,13 @@ bool Tsp_login_frm::completeLogin(const Tsp_user& user) {
         ld::ui::information(this, u"添加自定义列时错误,可能是数据库连接中断引起的!"_s);
         reject();
         return false;
+    }
+    try {
+        // Statistics catch up with what the account set has grown by; a
+        // failure here costs speed only, never the login.
+        ld::database::refreshStatistics(m_conn);
+    } catch (const std::exception& e) {
+        ld::ui::logFault(e);
     }
     ld::shell::writeLastOperator(ld::settings::dataFolder(), user.czybh);
     ld::shell::writeLog(m_conn, user, u"登录系统"_s, ld::shell::localHostName(), ld::shell::localIpAddress());

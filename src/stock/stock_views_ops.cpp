@@ -26,22 +26,18 @@ Condition filterCondition(const StockFilter& f, const std::vector<Criterion>& cr
 
 QString limitClause(int limit) { return limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString(); }
 
-// The first `limit` goods totals. Totalling every stock row and then keeping
-// the first page reads the whole stock table; instead the page's goods are
-// picked first, walking the stock rows in goods order along the spbh index
-// and stopping after `limit` goods, and only their rows are totalled. The
-// condition applies in both steps: in the first so that the page holds the
-// same goods as the full list's first rows, in the second so that only the
-// warehouses that pass are added up.
-Statement goodsTotalsPage(const Condition& c, const QString& tail, int limit) {
-    const QString page = u"SELECT b.spbh"_s + kStockJoins + c.sql + u" GROUP BY b.spbh ORDER BY b.spbh"_s +
-                         limitClause(limit);
-    const QString sql = u"SELECT b.spbh, "_s + kGoodsColumns + u", SUM(COALESCE(b.kcsl, 0)) AS sumkcsl"_s + tail +
-                        u" FROM ("_s + page +
-                        u") p INNER JOIN sp_spkcb b ON b.spbh = p.spbh"
-                        u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s +
-                        c.sql + u" GROUP BY b.spbh, "_s + kGoodsColumns + tail + u" ORDER BY b.spbh"_s;
-    return {.sql = sql, .values = c.values + c.values};
+// Goods totals: the stock rows are summed per goods code first, walking them in
+// code order so that a page stops after its `limit` goods, and the goods
+// columns are joined to the totals after, one lookup per listed item. The
+// goods and warehouse tables are joined to the stock rows only when the
+// condition needs them.
+Statement goodsTotals(const Condition& c, const QString& tail, int limit) {
+    const QString totals = u"SELECT b.spbh, SUM(COALESCE(b.kcsl, 0)) AS sumkcsl"_s +
+                           (c.sql.isEmpty() ? u" FROM sp_spkcb b"_s : kStockJoins) + c.sql +
+                           u" GROUP BY b.spbh ORDER BY b.spbh"_s + limitClause(limit);
+    const QString sql = u"SELECT s.spbh, "_s + kGoodsColumns + u", s.sumkcsl"_s + tail + u" FROM ("_s + totals +
+                        u") s LEFT JOIN sp_spb hh ON hh.spbh = s.spbh ORDER BY s.spbh"_s;
+    return {.sql = sql, .values = c.values};
 }
 
 }  // namespace
@@ -67,13 +63,17 @@ Statement stockStatement(StockList list, const StockFilter& f, const QStringList
     QString sql;
     switch (list) {
     case StockList::GoodsTotals:
-        if (f.limit > 0) return goodsTotalsPage(c, tail, f.limit);
-        sql = u"SELECT b.spbh, "_s + kGoodsColumns + u", SUM(COALESCE(b.kcsl, 0)) AS sumkcsl"_s + tail + kStockJoins +
-              c.sql + u" GROUP BY b.spbh, "_s + kGoodsColumns + tail + u" ORDER BY b.spbh"_s;
-        break;
+        return goodsTotals(c, tail, f.limit);
     case StockList::PerWarehouse:
-        sql = u"SELECT b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s + tail + kStockJoins +
-              c.sql + u" ORDER BY d.ckmc, b.spbh"_s;
+        // Warehouses are walked in name order and each one's stock rows along
+        // the (ckbh, spbh) key, so a page reads only its own rows. Names are
+        // unique, so d.id never reorders rows; it only tells SQLite that each
+        // step of the walk is one warehouse, which spares it sorting. A stock
+        // row always names an existing warehouse: one that holds stock rows
+        // cannot be deleted.
+        sql = u"SELECT b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s + tail +
+              u" FROM sp_ckb d INNER JOIN sp_spkcb b ON b.ckbh = d.ckbh LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
+              c.sql + u" ORDER BY d.ckmc, d.id, b.spbh"_s;
         break;
     case StockList::Picker:
         sql = u"SELECT b.spbh, d.ckmc, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms,"

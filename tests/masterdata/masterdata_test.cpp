@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "database/statistics.h"
 #include "masterdata/masterdata_ops.h"
 #include "masterdata/partners_ops.h"
 #include "support/testdb.h"
@@ -340,6 +341,23 @@ TEST_F(MasterData, ImportReportsDuplicatesLayoutAndDictionaryValues) {
 
     QList<QStringList> wrong{{u"编号"_s, u"姓名"_s}};
     EXPECT_EQ(importStaff(conn(), wrong, n).message, u"第1行:第1列的标题应为\"人员编号\"!"_s);
+}
+
+// A large import leaves the planner's row count of its table up to date.
+TEST_F(MasterData, LargeImportAnalysesItsTable) {
+    const CodeNumbering n;
+    QList<QStringList> rows{staffImportLayout()};
+    for (int i = 1; i <= ld::database::kLargeImport; ++i)
+        rows << QStringList{u"R"_s + QString::number(i), u"人"_s + QString::number(i)};
+    ASSERT_EQ(importStaff(conn(), rows, n).imported, ld::database::kLargeImport);
+    const qint64 planned =
+        isPostgres()
+            ? conn().scalar(u"SELECT reltuples FROM pg_class WHERE oid = to_regclass('sp_ryb')"_s).toLongLong()
+            : conn().scalar(u"SELECT stat FROM sqlite_stat1 WHERE tbl = 'sp_ryb' LIMIT 1"_s)
+                  .toString()
+                  .section(u' ', 0, 0)
+                  .toLongLong();
+    EXPECT_EQ(planned, ld::database::kLargeImport);
 }
 
 TEST_F(MasterData, ImportFailingWhileWritingLeavesNothing) {

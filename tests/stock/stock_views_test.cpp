@@ -63,6 +63,24 @@ protected:
         return out;
     }
 
+    // 130 more goods with stock spread over the warehouses, one with no goods
+    // master row and some with empty quantities; the fixture's own receipts
+    // stay in the lists too.
+    void spreadStock() {
+        for (int i = 1; i <= 130; ++i) {
+            const QString spbh = u"P"_s + QString::number(i).rightJustified(3, u'0');
+            if (i != 7)
+                conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spflbh, spty) VALUES (?, ?, ?, 'N')"_s,
+                               {spbh, u"零件"_s + QString::number(i), i % 3 == 0 ? u"00010003"_s : u"00020003"_s});
+            for (const char* ck : {"01", "02", "03"}) {
+                if ((i + ck[1]) % 4 == 0) continue;  // not every goods item in every warehouse
+                const QVariant kcsl = i % 11 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(double(i % 9 - 2));
+                conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES (?, ?, ?)"_s,
+                               {QString::fromLatin1(ck), spbh, kcsl});
+            }
+        }
+    }
+
     QString A1, A2;
 };
 
@@ -146,24 +164,10 @@ TEST_F(StockViews, LatestPurchaseIsTheLineSavedLast) {
     EXPECT_TRUE(runStatement(conn(), latestPurchaseStatement(u"S9'9"_s, {}, {})).rows.empty());
 }
 
-// The first page is picked before it is totalled; it must hold exactly the
+// The first page stops after its goods; it must hold exactly the
 // full list's first rows, whatever narrows the list.
 TEST_F(StockViews, FirstPageEqualsTheFullListsFirstRows) {
-    // 130 more goods with stock spread over the warehouses, one with no goods
-    // master row and some with empty quantities; the fixture's own receipts
-    // stay in the lists too.
-    for (int i = 1; i <= 130; ++i) {
-        const QString spbh = u"P"_s + QString::number(i).rightJustified(3, u'0');
-        if (i != 7)
-            conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spflbh, spty) VALUES (?, ?, ?, 'N')"_s,
-                           {spbh, u"零件"_s + QString::number(i), i % 3 == 0 ? u"00010003"_s : u"00020003"_s});
-        for (const char* ck : {"01", "02", "03"}) {
-            if ((i + ck[1]) % 4 == 0) continue;  // not every goods item in every warehouse
-            const QVariant kcsl = i % 11 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(double(i % 9 - 2));
-            conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES (?, ?, ?)"_s,
-                           {QString::fromLatin1(ck), spbh, kcsl});
-        }
-    }
+    spreadStock();
     struct Case {
         const char* name;
         int limit;
@@ -197,6 +201,59 @@ TEST_F(StockViews, FirstPageEqualsTheFullListsFirstRows) {
             for (int f = 0; f < all.fields.size(); ++f)
                 EXPECT_EQ(first.rows[r][f].toString(), all.rows[r][f].toString())
                     << "row " << r << " " << all.fields[f].toStdString();
+    }
+}
+
+// The lists total and join in their own order; their rows must be exactly those
+// of the plain statements that join every stock row to its goods and warehouse
+// first and then total or sort.
+TEST_F(StockViews, ListsEqualThePlainJoinedStatements) {
+    spreadStock();
+    const QString goods = u"hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms, hh.spkcxx, hh.spkcsx"_s;
+    const QString joins =
+        u" FROM sp_spkcb b LEFT JOIN sp_spb hh ON hh.spbh = b.spbh LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s;
+    struct Case {
+        const char* name;
+        StockList list;
+        int limit;
+        const char* category;
+        const char* warehouse;
+        const char* where;  // the same condition written out
+        QVariantList values;
+    };
+    const std::vector<Case> cases = {
+        {"totals_all", StockList::GoodsTotals, 0, "", "", "", {}},
+        {"totals_first_page", StockList::GoodsTotals, 100, "", "", "", {}},
+        {"totals_one_warehouse", StockList::GoodsTotals, 0, "", "分仓", " WHERE d.ckmc = ?", {u"分仓"_s}},
+        {"totals_category", StockList::GoodsTotals, 30, "0001", "", " WHERE hh.spflbh LIKE ?", {u"0001%"_s}},
+        {"per_warehouse_all", StockList::PerWarehouse, 0, "", "", "", {}},
+        {"per_warehouse_first_page", StockList::PerWarehouse, 100, "", "", "", {}},
+        {"per_warehouse_one", StockList::PerWarehouse, 40, "", "门店", " WHERE d.ckmc = ?", {u"门店"_s}},
+        {"per_warehouse_category", StockList::PerWarehouse, 0, "0002", "", " WHERE hh.spflbh LIKE ?", {u"0002%"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StockFilter f;
+        f.limit = c.limit;
+        f.categoryCode = QString::fromLatin1(c.category);
+        f.warehouseName = QString::fromUtf8(c.warehouse);
+        const QString where = QString::fromLatin1(c.where);
+        const QString limit = c.limit > 0 ? u" LIMIT "_s + QString::number(c.limit) : QString();
+        const QString plain =
+            c.list == StockList::GoodsTotals
+                ? u"SELECT b.spbh, "_s + goods + u", SUM(COALESCE(b.kcsl, 0)) AS sumkcsl"_s + joins + where +
+                      u" GROUP BY b.spbh, "_s + goods + u" ORDER BY b.spbh"_s + limit
+                : u"SELECT b.spbh, d.ckmc, "_s + goods + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s + joins + where +
+                      u" ORDER BY d.ckmc, b.spbh"_s + limit;
+        const ReportRows want = runStatement(conn(), {.sql = plain, .values = c.values});
+        const ReportRows got = list(c.list, f);
+        ASSERT_GT(want.rows.size(), 3u);
+        EXPECT_EQ(got.fields, want.fields);
+        ASSERT_EQ(got.rows.size(), want.rows.size());
+        for (size_t r = 0; r < want.rows.size(); ++r)
+            for (int i = 0; i < want.fields.size(); ++i)
+                EXPECT_EQ(got.rows[r][i].toString(), want.rows[r][i].toString())
+                    << "row " << r << " " << want.fields[i].toStdString();
     }
 }
 

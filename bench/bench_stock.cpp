@@ -1,0 +1,125 @@
+// The stock view's pages against the hand-written statements a careful
+// programmer would write for the same rows, on 20,000 goods in 50 warehouses
+// with about 625,000 stock rows, after the account set has statistics. Each
+// side builds its statement, runs it and reads every row, as the view's grid
+// does. The goal: the program within 1.5× of the hand-written side.
+// SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST (and optionally
+// LEDGERDESK_BENCH_PGPORT) name a server. Arg 0 = SQLite, 1 = PostgreSQL.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "database/statistics.h"
+#include "datagen.h"
+#include "stock/stock_views_ops.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::family::reports;
+
+namespace {
+
+using Target = ld::bench::BenchAccountSet;
+
+constexpr int kGoods = 20000;
+constexpr int kWarehouses = 50;
+
+Target g_targets[2];
+
+ld::db::Connection* target(benchmark::State& state) {
+    const int backend = int(state.range(0));
+    if (backend == 1 && qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
+        state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
+        return nullptr;
+    }
+    Target& t = g_targets[backend];
+    if (!t.conn) {
+        t = ld::bench::openBenchAccountSet(backend == 1, u"ld_bench_stock"_s);
+        ld::bench::DataGenerator gen(*t.conn, {});
+        gen.fillGoods(kGoods);
+        gen.fillStock(kGoods, kWarehouses, 3);
+        ld::database::analyseTables(*t.conn);
+    }
+    return t.conn.get();
+}
+
+// Reads every value of every row, as the view filling its grid does.
+int readAll(ld::db::Query& q) {
+    int rows = 0;
+    const int fields = q.columnCount();
+    while (q.next()) {
+        for (int i = 0; i < fields; ++i) benchmark::DoNotOptimize(q.value(i));
+        ++rows;
+    }
+    return rows;
+}
+
+// The program's own statement for the page, as the stock view asks for it.
+void runProgram(benchmark::State& state, ld::stock::StockList list, int limit) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    int rows = 0;
+    for (auto _ : state) {
+        ld::stock::StockFilter filter;
+        filter.limit = limit;
+        const Statement st = ld::stock::stockStatement(list, filter, {});
+        ld::db::Query q = c->exec(st.sql, st.values);
+        rows = readAll(q);
+    }
+    state.counters["rows"] = rows;
+}
+
+void runHand(benchmark::State& state, const QString& sql) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    int rows = 0;
+    for (auto _ : state) {
+        ld::db::Query q = c->exec(sql);
+        rows = readAll(q);
+    }
+    state.counters["rows"] = rows;
+}
+
+const QString kGoodsColumns =
+    u"g.spmc, g.spgg, g.spflmc, g.spdwmc, g.sptxm, g.spty, g.spms, g.spkcxx, g.spkcsx"_s;
+
+QString handTotals(const QString& limit) {
+    return u"SELECT t.spbh, "_s + kGoodsColumns +
+           u", t.sumkcsl FROM (SELECT spbh, SUM(COALESCE(kcsl, 0)) AS sumkcsl FROM sp_spkcb GROUP BY spbh"
+           u" ORDER BY spbh"_s +
+           limit + u") t LEFT JOIN sp_spb g ON g.spbh = t.spbh ORDER BY t.spbh"_s;
+}
+
+void BM_TotalsFirstPage(benchmark::State& state) { runProgram(state, ld::stock::StockList::GoodsTotals, 100); }
+void BM_TotalsFirstPageHand(benchmark::State& state) { runHand(state, handTotals(u" LIMIT 100"_s)); }
+void BM_TotalsAll(benchmark::State& state) { runProgram(state, ld::stock::StockList::GoodsTotals, 0); }
+void BM_TotalsAllHand(benchmark::State& state) { runHand(state, handTotals({})); }
+void BM_PerWarehouseFirstPage(benchmark::State& state) {
+    runProgram(state, ld::stock::StockList::PerWarehouse, 100);
+}
+void BM_PerWarehouseFirstPageHand(benchmark::State& state) {
+    runHand(state, u"SELECT s.spbh, w.ckmc, "_s + kGoodsColumns +
+                       u", COALESCE(s.kcsl, 0) FROM sp_ckb w JOIN sp_spkcb s ON s.ckbh = w.ckbh"
+                       u" LEFT JOIN sp_spb g ON g.spbh = s.spbh ORDER BY w.ckmc, s.spbh LIMIT 100"_s);
+}
+
+// One run each: the ratio is read from program and hand-written side in turn.
+#define STOCK_BENCH(fn) BENCHMARK(fn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+STOCK_BENCH(BM_TotalsFirstPage);
+STOCK_BENCH(BM_TotalsFirstPageHand);
+STOCK_BENCH(BM_TotalsAll);
+STOCK_BENCH(BM_TotalsAllHand);
+STOCK_BENCH(BM_PerWarehouseFirstPage);
+STOCK_BENCH(BM_PerWarehouseFirstPageHand);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (Target& t : g_targets) {
+        t.conn.reset();
+        t.dir.reset();
+    }
+    return 0;
+}
