@@ -3,6 +3,7 @@
 #include <QMenu>
 
 #include "family/tradehooks.h"
+#include "goods/pickers/sp_kh_spglselect.h"
 #include "kit/ui/messages.h"
 #include "sales/delivery_kind.h"
 #include "shell/globals.h"
@@ -55,6 +56,12 @@ public:
             else
                 ::sp_xschglselect_xsch_frm->SpeedButton66Click();
             ::sp_xschglselect_xsch_frm->exec();
+        });
+        family::addMenuItem(f, menu, "MenuItem2", u"客户--商品关联"_s, [](DocumentEntryForm& form) {
+            if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);
+            ::gGlBs.khbh = form.partnerCode();
+            ::gGlBs.khms = 1;
+            family::runLinePicker<Tsp_kh_spglselect_frm>(form, ::sp_kh_spglselect_frm, {});
         });
         family::addMenuItem(f, menu, "N2", u"客户--商品最近出货记录"_s, [](DocumentEntryForm& form) {
             if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "database/procedures.h"
+#include "goods/pickers/sp_kh_spglselect.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/sp_spfkcstx.h"
@@ -171,6 +172,43 @@ TEST_F(DeliveryForms, TheEntryFormCarriesTheCustomerBlockAndTheReceiptSection) {
     for (const char* f : {"zrxm", "kfyxm", "gdyxm", "ywyxm", "bmmc"})
         EXPECT_FALSE(list->headerGrid()->isFieldShown(QString::fromLatin1(f))) << f;
     EXPECT_TRUE(list->headerGrid()->isFieldShown(u"wldwmc"_s));
+}
+
+// 其它信息 → 客户--商品关联 lists the customer's links and appends the pick
+// at the agreed price, undiscounted, in the link's trading unit.
+TEST_F(DeliveryForms, TheCustomerGoodsItemAppendsAtTheAgreedPrice) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_sp_khb (spbh, khbh, spdj, khlh, jydw) VALUES ('A001', 'C01', 12.5, 'C-1', '盒')"_s);
+    auto* f = qobject_cast<Tsp_xschgladd_frm*>(list->createEntry(u"add"_s));
+    ASSERT_TRUE(f);
+    f->show();
+    QAction* item = f->findChild<QAction*>(u"MenuItem2"_s);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), u"客户--商品关联"_s);
+    item->trigger();
+    EXPECT_EQ(responder.lastText(), u"客户编号不能为空!"_s);
+    EXPECT_FALSE(sp_kh_spglselect_frm);
+    findRequired<QLineEdit>(f, u"Edit3"_s)->setText(u"C01"_s);
+    f->Edit3Exit();
+    int listed = -1;
+    QTimer::singleShot(0, [&] {
+        Tsp_kh_spglselect_frm* p = sp_kh_spglselect_frm.data();
+        if (!p) return;
+        listed = p->grid()->rowCount();
+        p->SpeedButton55Click();
+        p->close();
+    });
+    item->trigger();
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(gGlBs.khbh, u"C01"_s);
+    EXPECT_EQ(gGlBs.khms, 1);
+    ASSERT_EQ(f->lines()->rowCount(), 1) << responder.texts().join(u'|').toStdString();
+    EXPECT_EQ(f->lines()->value(0, u"spbh"_s).toString(), u"A001"_s);
+    EXPECT_DOUBLE_EQ(f->lines()->value(0, u"dj"_s).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(f->lines()->value(0, u"zk"_s).toDouble(), 1);
+    EXPECT_EQ(f->lines()->value(0, u"spdwmc"_s).toString(), u"盒"_s);
+    delete f;
+    EXPECT_FALSE(sp_kh_spglselect_frm) << "the entry form frees its picker";
 }
 
 TEST_F(DeliveryForms, AuditWarnsOfNegativeStockAndStoppingWritesNothing) {

@@ -344,7 +344,8 @@ void LinePicker::pickCurrent(int mode, bool linked) {
     if (closesAfterPick(!m_continuous->isHidden(), m_continuous->isChecked(), u"N"_s)) close();
 }
 
-LineFindDialog::LineFindDialog(QWidget* parent, const QString& unitLabel, bool partNumber, bool criteria)
+LineFindDialog::LineFindDialog(QWidget* parent, const QString& unitLabel, const QString& partNumberLabel,
+                               bool criteria)
     : QDialog(parent) {
     setWindowTitle(u"查询"_s);
     auto* root = new QVBoxLayout(this);
@@ -357,7 +358,7 @@ LineFindDialog::LineFindDialog(QWidget* parent, const QString& unitLabel, bool p
         if (drop) grid->addWidget(drop, i / 2, (i % 2) * 3 + 2);
         ++i;
     };
-    const auto edit = [&](const char* name, const char* label, const char* dropName = nullptr) {
+    const auto edit = [&](const char* name, const QString& label, const char* dropName = nullptr) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         connect(e, &QLineEdit::returnPressed, this, &LineFindDialog::SpeedButton1Click);
@@ -368,12 +369,12 @@ LineFindDialog::LineFindDialog(QWidget* parent, const QString& unitLabel, bool p
             drop->setText(u"▼"_s);
             drop->setToolTip(u"选择"_s);
         }
-        place(QString::fromUtf8(label), e, drop);
+        place(label, e, drop);
         return drop;
     };
-    connect(edit("Edit21", "商品编号", "SpeedButton6"), &QToolButton::clicked, this, &LineFindDialog::SpeedButton6Click);
-    edit("Edit22", "商品名称%");
-    connect(edit("Edit23", "分类名称", "SpeedButton4"), &QToolButton::clicked, this, &LineFindDialog::SpeedButton4Click);
+    connect(edit("Edit21", u"商品编号"_s, "SpeedButton6"), &QToolButton::clicked, this, &LineFindDialog::SpeedButton6Click);
+    edit("Edit22", u"商品名称%"_s);
+    connect(edit("Edit23", u"分类名称"_s, "SpeedButton4"), &QToolButton::clicked, this, &LineFindDialog::SpeedButton4Click);
     box("Edit23")->setReadOnly(true);
     auto* units = new QComboBox(this);
     units->setObjectName(u"ComboBox22"_s);
@@ -387,10 +388,10 @@ LineFindDialog::LineFindDialog(QWidget* parent, const QString& unitLabel, bool p
         ui::logFault(e);  // the unit list stays empty
     }
     place(unitLabel, units);
-    edit("Edit1", "商品规格%");
-    edit("Edit32", "条码%");
-    if (partNumber) edit("Edit29", "供应商料号%");
-    edit("Edit30", "商品描述%");
+    edit("Edit1", u"商品规格%"_s);
+    edit("Edit32", u"条码%"_s);
+    if (!partNumberLabel.isEmpty()) edit("Edit29", partNumberLabel);
+    edit("Edit30", u"商品描述%"_s);
     if (criteria) {
         m_panel = new QWidget(this);
         m_panel->setObjectName(u"Panel_zdyl"_s);
@@ -463,7 +464,7 @@ void LineFindDialog::SpeedButton1Click() {
     k.unit = findChild<QComboBox*>(u"ComboBox22"_s)->currentText().trimmed();
     k.spgg = text("Edit1");
     k.txm = text("Edit32");
-    k.gyslh = text("Edit29");
+    k.lh = text("Edit29");
     k.spms = text("Edit30");
     if (m_panel && !m_panel->isHidden()) {
         if (!m_frame->postRows()) return;

@@ -135,7 +135,7 @@ private:
 
 // What the search dialogs of the line pickers collect.
 struct LineCriteria {
-    QString exactSpbh, spmc, flbh, unit, spgg, txm, gyslh, spms;
+    QString exactSpbh, spmc, flbh, unit, spgg, txm, lh, spms;  // lh: the partner's part number
     std::vector<CriterionRow> custom;
 };
 
@@ -152,9 +152,9 @@ public:
     void SpeedButton6Click();  // "▼" of 商品编号
 
 protected:
-    // `unitLabel` names the unit box; `partNumber` adds "供应商料号%";
+    // `unitLabel` names the unit box; a `partNumberLabel` adds the part-number box;
     // `criteria` adds the custom-column criteria frame.
-    LineFindDialog(QWidget* parent, const QString& unitLabel, bool partNumber, bool criteria);
+    LineFindDialog(QWidget* parent, const QString& unitLabel, const QString& partNumberLabel, bool criteria);
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
 

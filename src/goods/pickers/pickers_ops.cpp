@@ -101,14 +101,26 @@ QString customSelectList(const std::vector<dataset::CustomColumn>& columns) {
     return list;
 }
 
-Statement supplierGoods(const db::SqlDialect& d, const QString& gysbh, const LinkFilter& f, bool first100,
-                        const std::vector<dataset::CustomColumn>& columns) {
+const LinkTable& supplierLinks() {
+    static const LinkTable t{u"sp_sp_gysb"_s, u"gysbh"_s, u"gyslh"_s};
+    return t;
+}
+
+const LinkTable& customerLinks() {
+    static const LinkTable t{u"sp_sp_khb"_s, u"khbh"_s, u"khlh"_s};
+    return t;
+}
+
+Statement partnerGoods(const db::SqlDialect& d, const LinkTable& t, const QString& partner, const LinkFilter& f,
+                       bool first100, const std::vector<dataset::CustomColumn>& columns) {
+    // The table and column names come from the two descriptions above, never from input.
+    const QString lh = u"b."_s + t.partNumber;
     db::Where w;
-    w.add(u"b.gysbh = ?"_s, gysbh);
+    w.add(u"b."_s + t.partner + u" = ?"_s, partner);
     addContains(w, d, u"hh.spbh"_s, f.spbh);
     addContains(w, d, u"hh.spmc"_s, f.spmc);
     addBarcode(w, d, u"hh."_s, f.txm);
-    addContains(w, d, u"b.gyslh"_s, f.gyslh);
+    addContains(w, d, lh, f.lh);
     addCategory(w, u"hh.spflbh"_s, f.flbh);
     if (!f.exactSpbh.isEmpty()) w.add(u"hh.spbh = ?"_s, f.exactSpbh);
     if (!f.jydw.isEmpty()) w.add(u"b.jydw = ?"_s, f.jydw);
@@ -117,9 +129,9 @@ Statement supplierGoods(const db::SqlDialect& d, const QString& gysbh, const Lin
     QString sql =
         u"SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms, "
         "hh.spcbj, hh.spjj, hh.spbj, hh.spzdbj, hh.sppfj, hh.spsj, hh.spbdz, hh.spzk, "
-        "b.spdj, b.gyslh, b.jydw, b.bz"_s +
-        customSelectList(columns) + u" FROM sp_sp_gysb b INNER JOIN sp_spb hh ON hh.spbh = b.spbh"_s + w.sql() +
-        u" ORDER BY hh.spbh, b.gyslh, b.id"_s;
+        "b.spdj, "_s +
+        lh + u", b.jydw, b.bz"_s + customSelectList(columns) + u" FROM "_s + t.table +
+        u" b INNER JOIN sp_spb hh ON hh.spbh = b.spbh"_s + w.sql() + u" ORDER BY hh.spbh, "_s + lh + u", b.id"_s;
     if (first100) sql += u" LIMIT 100"_s;
     return {sql, w.values()};
 }

@@ -50,15 +50,27 @@ Statement searchGoods(const db::SqlDialect& d, const GoodsCriteria& k, const std
 // ",hh." + code of every custom column shown in documents (codes checked).
 QString customSelectList(const std::vector<dataset::CustomColumn>& columns);
 
-// The supplier-goods picker's list: the links of one supplier with their goods.
+// The goods linked to one trading partner: the supplier links of sp_sp_gysb
+// or the customer links of sp_sp_khb, both with an agreed price `spdj`, the
+// partner's own part number and a trading unit `jydw`.
+struct LinkTable {
+    QString table;         // sp_sp_gysb, sp_sp_khb
+    QString partner;       // gysbh, khbh
+    QString partNumber;    // gyslh, khlh
+};
+const LinkTable& supplierLinks();
+const LinkTable& customerLinks();
+
+// The link pickers' list filter.
 struct LinkFilter {
-    QString spbh, spmc, txm, gyslh;  // quick search: contains
-    QString flbh;                    // category and below ("0000" or empty: all)
+    QString spbh, spmc, txm, lh;  // quick search: contains (lh: the part number)
+    QString flbh;                 // category and below ("0000" or empty: all)
     // The search dialog's fields.
     QString exactSpbh, jydw, spgg, spms;
 };
-Statement supplierGoods(const db::SqlDialect& d, const QString& gysbh, const LinkFilter& f, bool first100,
-                        const std::vector<dataset::CustomColumn>& columns);
+// The links of `partner` with their goods; the part number comes as its own column name.
+Statement partnerGoods(const db::SqlDialect& d, const LinkTable& t, const QString& partner, const LinkFilter& f,
+                       bool first100, const std::vector<dataset::CustomColumn>& columns);
 
 // The stock-alarm picker's list: goods whose stock over all warehouses is
 // below their lower limit (goods without stock rows count 0; no limit, never).

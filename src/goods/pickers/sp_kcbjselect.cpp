@@ -102,6 +102,6 @@ void Tsp_kcbjselect_frm::done(int r) {
     LinePicker::done(r);
 }
 
-Tsp_kcbjselect_find_frm::Tsp_kcbjselect_find_frm(QWidget* parent) : LineFindDialog(parent, u"库存单位"_s, false, true) {
+Tsp_kcbjselect_find_frm::Tsp_kcbjselect_find_frm(QWidget* parent) : LineFindDialog(parent, u"库存单位"_s, QString(), true) {
     setObjectName(u"sp_kcbjselect_find_frm"_s);
 }

@@ -19,6 +19,7 @@
 #include "kit/report/rowsource.h"
 #include "goods/pickers/sp_gqt.h"
 #include "goods/pickers/sp_gys_spglselect.h"
+#include "goods/pickers/sp_kh_spglselect.h"
 #include "goods/pickers/sp_kcbjselect.h"
 #include "goods/pickers/sp_spselect02.h"
 #include "goods/pickers/sp_txmxx.h"
@@ -460,8 +461,8 @@ TEST_F(PickerDb, StockAlarmAndSupplierGoodsStatements) {
     EXPECT_FALSE(q.next());
     conn().execute(u"INSERT INTO sp_sp_gysb (spbh, gysbh, spdj, gyslh, jydw) VALUES ('G0001', 'S1', 12.5, 'L-1', '箱')"_s);
     goods::LinkFilter f;
-    f.gyslh = u"l-"_s;
-    const goods::Statement l = goods::supplierGoods(conn().dialect(), u"S1"_s, f, false, {});
+    f.lh = u"l-"_s;
+    const goods::Statement l = goods::partnerGoods(conn().dialect(), goods::supplierLinks(), u"S1"_s, f, false, {});
     auto q2 = conn().exec(l.sql, l.values);
     ASSERT_TRUE(q2.next());
     EXPECT_EQ(q2.text(u"jydw"_s), u"箱"_s);
@@ -633,6 +634,81 @@ TEST_F(PickerDb, SupplierGoodsTakeTheLinkPriceAndUnitAndReloadForAnotherSupplier
     picker.SpeedButton55Click();
     EXPECT_FALSE(picker.isVisible());
     EXPECT_FALSE(goods::continuousPick(u"gys_spgl"_s));
+}
+
+// The customer side lists sp_sp_khb only: the supplier link of the same goods
+// stays out, and the part-number box searches the customer's part number.
+TEST_F(PickerDb, CustomerGoodsListTheCustomersLinksAndPriceByMode) {
+    addGoods(4);
+    conn().execute(u"UPDATE sp_spb SET spzk = 0.8"_s);
+    conn().execute(u"UPDATE sp_spb SET spty = 'Y' WHERE spbh = 'G0003'"_s);
+    conn().execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('G0001', 'EXTRA-9')"_s);
+    conn().execute(u"INSERT INTO sp_sp_khb (spbh, khbh, spdj, khlh, jydw) VALUES ('G0000', 'K1', 12.5, 'C-1', '箱'), "
+                   "('G0001', 'K1', 0, 'C-2', ''), ('G0003', 'K1', 9, 'C-3', '个'), ('G0002', 'K2', 0, 'C-4', '包')"_s);
+    conn().execute(u"INSERT INTO sp_sp_gysb (spbh, gysbh, spdj, gyslh, jydw) VALUES ('G0002', 'K1', 1, 'S-1', '包')"_s);
+    gGlBs.khbh = u"K1"_s;
+    gGlBs.khms = 1;
+    gSpSpbs.dj = u"2"_s;
+    gSpSpbs.sl = u"2"_s;
+    gSpSpbs.zk = u"3"_s;
+    Tsp_kh_spglselect_frm picker;
+    picker.show();
+    EXPECT_EQ(picker.objectName(), u"sp_kh_spglselect_frm"_s);
+    EXPECT_EQ(picker.windowTitle(), u"客户--商品关联"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(&picker, u"Edit4"_s)->placeholderText(), u"客户料号%"_s);
+    EXPECT_EQ(picker.grid()->visibleFields(),
+              (QStringList{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spflmc"_s, u"jydw"_s, u"spdj"_s, u"khlh"_s, u"sptxm"_s,
+                           u"spty"_s, u"spms"_s, u"bz"_s}));
+    ASSERT_EQ(picker.grid()->rowCount(), 3);
+    const auto at = [&](int r, const char* f) { return lines.text(r, lines.fieldIndex(QString::fromLatin1(f))); };
+    // Mode 1: the agreed price is never discounted; without one the price
+    // source and the discount rule apply; a stopped goods item is refused.
+    picker.grid()->selectRow(0);
+    picker.SpeedButton55Click();
+    picker.grid()->selectRow(1);
+    picker.SpeedButton55Click();
+    picker.grid()->selectRow(2);
+    picker.SpeedButton55Click();
+    EXPECT_EQ(responder.lastText(), u"此商品信息已停用!"_s);
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(at(0, "dj"), u"12.5"_s);
+    EXPECT_EQ(at(0, "zk"), u"1"_s);
+    EXPECT_EQ(at(0, "je"), u"25"_s);
+    EXPECT_EQ(at(0, "spdwmc"), u"箱"_s);
+    EXPECT_EQ(at(1, "dj"), u"2"_s);
+    EXPECT_EQ(at(1, "zk"), u"0.8"_s);
+    EXPECT_EQ(at(1, "je"), u"3.2"_s);
+    EXPECT_TRUE(at(1, "spdwmc").isEmpty());
+    // Mode 2 leaves the discount alone and prices without it.
+    gGlBs.khms = 2;
+    picker.grid()->selectRow(1);
+    picker.SpeedButton55Click();
+    ASSERT_EQ(lines.rowCount(), 3);
+    EXPECT_TRUE(at(2, "zk").isEmpty());
+    EXPECT_EQ(at(2, "je"), u"4"_s);
+    // The quick search finds goods by an extra barcode and by the customer's part number.
+    const struct {
+        const char* box;
+        QString text;
+        const char* found;
+    } searches[] = {{"Edit3", u"extra-9"_s, "G0001"}, {"Edit4", u"c-3"_s, "G0003"}};
+    for (const auto& k : searches) {
+        for (const char* b : {"Edit1", "Edit2", "Edit3", "Edit4"}) findRequired<QLineEdit>(&picker, QString::fromLatin1(b))->clear();
+        findRequired<QLineEdit>(&picker, QString::fromLatin1(k.box))->setText(k.text);
+        picker.SpeedButton20Click();
+        ASSERT_EQ(picker.grid()->rowCount(), 1) << k.box;
+        EXPECT_EQ(picker.grid()->dataSet()->text(0, picker.grid()->dataSet()->fieldIndex(u"spbh"_s)),
+                  QString::fromLatin1(k.found));
+    }
+    // Shown for another customer, the picker lists that customer's links.
+    picker.hide();
+    gGlBs.khbh = u"K2"_s;
+    picker.show();
+    ASSERT_EQ(picker.grid()->rowCount(), 1);
+    EXPECT_EQ(picker.grid()->dataSet()->text(0, picker.grid()->dataSet()->fieldIndex(u"khlh"_s)), u"C-4"_s);
+    findRequired<QCheckBox>(&picker, u"CheckBox1"_s)->click();
+    EXPECT_FALSE(goods::continuousPick(u"kh_spgl"_s));
+    EXPECT_TRUE(goods::continuousPick(u"gys_spgl"_s));
 }
 
 TEST_F(PickerDb, StockAlarmPickerAppendsTheDefaultQuantityAndSearches) {
