@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "database/schema.h"
 #include "kit/dataset/numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -202,14 +203,42 @@ bool kindTakesPartInCost(db::Connection& c, const QString& kindCode) {
     return c.scalar(u"SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {kindCode}).toString() == u"Y"_s;
 }
 
-double currencyRate(db::Connection& c, const QStringList& tables, const QString& bbmc) {
+// Which tables and columns an account set has, from its schema description,
+// so the routines ask the database's catalogue nothing on every audit. Only a
+// table the description does not know (a test's own) is looked up there.
+class Catalogue {
+public:
+    explicit Catalogue(db::Connection& c) : m_c(c) {}
+    bool contains(const QString& table) const {
+        if (findTable(table)) return true;
+        if (!m_listed) {
+            m_tables = m_c.tables();
+            m_listed = true;
+        }
+        return m_tables.contains(table);
+    }
+    QStringList columns(const QString& table) const {
+        const Table* t = findTable(table);
+        if (!t) return m_c.columns(table);
+        QStringList names;
+        for (const Column& col : t->columns) names << col.name;
+        return names;
+    }
+
+private:
+    db::Connection& m_c;
+    mutable QStringList m_tables;
+    mutable bool m_listed = false;
+};
+
+double currencyRate(db::Connection& c, const Catalogue& tables, const QString& bbmc) {
     if (bbmc.isEmpty() || !tables.contains(u"sp_bbyhlb"_s)) return 1.0;
     const QVariant v = c.scalar(u"SELECT hl FROM sp_bbyhlb WHERE bbmc = ?"_s, {bbmc});
     const double hl = v.toDouble();
     return v.isValid() && hl > 0 ? hl : 1.0;
 }
 
-QString warehouseName(db::Connection& c, const QStringList& tables, const QString& ckbh, const QString& fallback) {
+QString warehouseName(db::Connection& c, const Catalogue& tables, const QString& ckbh, const QString& fallback) {
     if (!tables.contains(u"sp_ckb"_s)) return fallback;
     const QVariant v = c.scalar(u"SELECT ckmc FROM sp_ckb WHERE ckbh = ?"_s, {ckbh});
     return v.isValid() ? v.toString() : fallback;
@@ -247,8 +276,8 @@ struct Header {
     QDateTime kdrq;
 };
 
-Header readHeader(db::Connection& c, const QStringList& tables, const StockKind& k, const QString& djbh) {
-    const QStringList cols = c.columns(k.headerTable);
+Header readHeader(db::Connection& c, const Catalogue& tables, const StockKind& k, const QString& djbh) {
+    const QStringList cols = tables.columns(k.headerTable);
     QStringList want{k.warehouseColumn, u"kdrq"_s};
     if (cols.contains(u"ckmc"_s)) want << u"ckmc"_s;
     if (cols.contains(u"bbmc"_s)) want << u"bbmc"_s;
@@ -275,7 +304,7 @@ QVariantList ledgerRow(const QDateTime& now, const Header& h, const StockKind& k
 
 ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh) {
     if (c.exists(u"SELECT 1 FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh})) return {.ret = 1};
-    const QStringList tables = c.tables();
+    const Catalogue tables(c);
     const bool movesStock = k.sign != 0;
     const Header h = movesStock ? readHeader(c, tables, k, djbh) : Header{};
     if (movesStock && h.ckbh.isEmpty()) return {.ret = 1};
@@ -283,7 +312,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     const QString method = costMethod(c);
     const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && kindTakesPartInCost(c, k.code);
     const double rate = currencyRate(c, tables, h.bbmc);
-    const QStringList lineCols = c.columns(k.lineTable);
+    const QStringList lineCols = tables.columns(k.lineTable);
     const bool hasAmount = lineCols.contains(u"je"_s);
     const bool hasSource = !k.sourceLineTable.isEmpty() && lineCols.contains(u"ydid"_s) &&
                            tables.contains(k.sourceLineTable);
@@ -376,7 +405,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
 }
 
 ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh, const QString& cz) {
-    const QStringList tables = c.tables();
+    const Catalogue tables(c);
     const Header h = k.sign != 0 ? readHeader(c, tables, k, djbh) : Header{};
     const QString method = costMethod(c);
     const QDateTime now = c.serverTime();
@@ -506,7 +535,7 @@ ProcedureResult getStockUnitCost(db::Connection& c, const QString& ckmc, const Q
         if (q.next() && q.number(u"quantity"_s) > 0) cost = q.number(u"amount"_s) / q.number(u"quantity"_s);
         return {.ret = 0, .outputs = {{u"result"_s, QString::number(cost, 'g', 15)}}};
     }
-    if (!c.tables().contains(u"sp_ckb"_s)) return {.ret = 1};
+    if (!Catalogue(c).contains(u"sp_ckb"_s)) return {.ret = 1};
     const QVariant ckbh = c.scalar(u"SELECT ckbh FROM sp_ckb WHERE ckmc = ?"_s, {ckmc});
     if (!ckbh.isValid()) return {.ret = 1};
     const QVariant cost = c.scalar(u"SELECT kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s, {ckbh, spbh});
