@@ -20,7 +20,7 @@ QStringList sharedHeaderColumns() {
 }
 
 std::vector<FormColumn> headerGrid(const QString& dateTitle, std::vector<FormColumn> middle) {
-    std::vector<FormColumn> out{{u"djbh"_s, u"单据编号"_s, 88},      {u"kdrq"_s, dateTitle, 70},
+    std::vector<FormColumn> out{{u"djbh"_s, u"单据编号"_s, 88},      {u"kdrq"_s, dateTitle, 70, ColumnFormat::Date},
                                 {u"wldwbh"_s, u"供应商编号"_s, 85},  {u"wldwmc"_s, u"供应商名称"_s, 120},
                                 {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount}, {u"bbmc"_s, u"交易币别"_s, 60},
                                 {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General}, {u"jzfs"_s, u"结帐方式"_s, 60}};
@@ -31,8 +31,8 @@ std::vector<FormColumn> headerGrid(const QString& dateTitle, std::vector<FormCol
         {u"cz"_s, u"传真"_s, 100},      {u"lxr_xm"_s, u"联系人"_s, 60},   {u"lxr_bm"_s, u"部门"_s, 60},
         {u"lxr_lxdh"_s, u"座机"_s, 100}, {u"lxr_shouji"_s, u"手机"_s, 100}, {u"sfsh"_s, u"审核"_s, 40},
         {u"shrxm"_s, u"审核人"_s, 50},  {u"sfzf"_s, u"作废"_s, 40},       {u"zfrxm"_s, u"作废人"_s, 50},
-        {u"jbrxm"_s, u"经办人"_s, 50},  {u"czyxm"_s, u"操作员"_s, 50},    {u"czrq"_s, u"操作日期"_s, 110},
-        {u"shrq"_s, u"审核日期"_s, 110}, {u"zfrq"_s, u"作废日期"_s, 110}, {u"bz"_s, u"备注"_s, 150}};
+        {u"jbrxm"_s, u"经办人"_s, 50},  {u"czyxm"_s, u"操作员"_s, 50},    {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
+        {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime}, {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime}, {u"bz"_s, u"备注"_s, 150}};
     out.insert(out.end(), tail.begin(), tail.end());
     return out;
 }
@@ -97,7 +97,7 @@ const family::DocumentKind& purchaseRequisitionKind() {
                   .partnerRole = u"供应商"_s,
                   .defaultPriceSource = u"2"_s,
                   .headerColumns = headerGrid(u"申请日期"_s, {{u"bmmc"_s, u"申请部门"_s, 60},
-                                                              {u"jhdhrq"_s, u"计划到货日期"_s, 80}}),
+                                                              {u"jhdhrq"_s, u"计划到货日期"_s, 80, ColumnFormat::Date}}),
                   .lineColumns = lineGrid(false),
                   .entryColumns = entryGrid(false)},
     };
@@ -167,8 +167,8 @@ const family::DocumentKind& purchaseOrderKind() {
                   .partnerRole = u"供应商"_s,
                   .defaultPriceSource = u"2"_s,
                   .headerColumns = headerGrid(u"订单日期"_s,
-                                              {{u"jhdhrq"_s, u"计划到货日期"_s, 80},
-                                               {u"fkqx"_s, u"付款期限"_s, 70},
+                                              {{u"jhdhrq"_s, u"计划到货日期"_s, 80, ColumnFormat::Date},
+                                               {u"fkqx"_s, u"付款期限"_s, 70, ColumnFormat::Date},
                                                {u"sxdj"_s, u"所需订金"_s, 70, ColumnFormat::Amount},
                                                {u"zffs"_s, u"支付方式"_s, 60},
                                                {u"zhmc"_s, u"帐户名称"_s, 60},
