@@ -1,5 +1,7 @@
 #include "purchase/order_kind.h"
 
+#include "purchase/payment_document.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::purchase {
@@ -125,29 +127,13 @@ const family::DocumentKind& purchaseOrderKind() {
         .confirmAudit = u"审核过后,单据将不能修改与删除,真的要审核吗?"_s,
         .confirmUnaudit = u"反审过后,单据将可以修改与删除,真的要反审吗?"_s,
         .confirmVoid = u"作废过后,单据将不能反审与删除,真的要作废吗?"_s,
-        .money = family::MoneyDocumentKind{.settingsKey = u"cgddgl_cw"_s,
-                                           .headerTable = u"sp_fkdb"_s,
-                                           .lineTable = u"sp_fkdjlb"_s,
-                                           .prefix = u"YF"_s,
-                                           .sequenceName = u"付款单"_s,
-                                           .lx = u"预付款"_s,
-                                           .noun = u"付款单"_s,
-                                           .headAudited = u"由于此单据自动生成了已审核的付款单"_s,
-                                           .headUnaudited = u"由于此单据自动生成了未审核的付款单"_s,
-                                           .saveFailure = u"保存到付款单中时出现错误!"_s,
-                                           .removeFailure = u"处理付款单时出现错误!"_s,
-                                           .sectionCaption = u"付款管理"_s,
-                                           .amountLabel = u"付款金额"_s,
-                                           .hintAudited = u"提示:审核采购订单时,将会自动在付款单管理中生成一笔对应已审核的付款单!"_s,
-                                           .hintUnaudited = u"提示:审核采购订单时,将会自动在付款单管理中生成一笔对应未审核的付款单!"_s,
-                                           .unknownMethod = u"没有这个支付方式,请从下拉框中选择!"_s,
-                                           .notNumber = u"您输入的不是小数类型的付款金额!"_s,
-                                           .aboveTotal = u"付款金额不正常,付款金额应为不大于单据总额的正数或零!"_s,
-                                           .belowTotal = u"付款金额不正常,付款金额应为不小于单据总额的负数或零!"_s,
-                                           .deposit = true,
-                                           .offsetTable = u"sp_fkdjl02b"_s,
-                                           .offsetRefusal =
-                                               u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s},
+        .money = [] {
+            family::MoneyDocumentKind m = paymentDocument(u"cgddgl_cw"_s, u"预付款"_s, u"采购订单"_s);
+            m.deposit = true;
+            m.offsetTable = u"sp_fkdjl02b"_s;
+            m.offsetRefusal = u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s;
+            return m;
+        }(),
         .executedColumn = u"jhsl"_s,
         .executedTitle = u"已进数量"_s,
         .listForm = u"sp_cgddgl_frm"_s,
