@@ -21,6 +21,7 @@ const std::vector<Table>& accountSetSchema() {
         append(moneyTables());
         append(purchaseOrderTables());
         append(advanceOffsetTables());
+        append(salesOrderTables());
         return t;
     }();
     return all;

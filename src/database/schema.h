@@ -45,6 +45,7 @@ std::vector<Table> salesDeliveryTables();
 std::vector<Table> moneyTables();
 std::vector<Table> purchaseOrderTables();
 std::vector<Table> advanceOffsetTables();
+std::vector<Table> salesOrderTables();
 
 const Table* findTable(const QString& name);
 
