@@ -155,6 +155,8 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
         pl->addWidget(r, i / 4, i % 4);
         m_radios.insert(r->objectName(), r);
     }
+    // The stock cost price is the header warehouse's: kinds without one cannot offer it.
+    if (!kind.hasWarehouse) m_radios.value(u"RadioButton20"_s)->hide();
     v->addWidget(price);
 
     auto* discount = new QGroupBox(u"折扣"_s, this);
@@ -324,6 +326,8 @@ void DocumentSettingsForm::SpeedButton1Click() {
         QLineEdit* qty = m_edits.value(u"Edit92"_s);
         const BoxNumber sl = readDefaultQuantity(qty->text(), dataset::formatDecimals(::gSpSz.slgs));
         if (!sl.ok()) return ui::information(this, sl.message);
+        // Kinds without stock have no meaning for a negative quantity.
+        if (*sl.value < 0 && m_kind.stockSign == 0) return ui::information(this, u"数量不能小于零!"_s);
         if (*sl.value < 0 && !ui::question(this, u"输入的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u",是否真的要保存?"_s)) return;
         qty->setText(dataset::formatNumber(*sl.value, ::gSpSz.slgs));
         const bool hidden = m_ticks.value(u"CheckBox33"_s)->isChecked();
@@ -702,6 +706,11 @@ void DocumentCopyPicker::showSearch(const QString& condition, const QVariantList
 
 void DocumentCopyPicker::SpeedButton66Click() {
     ui::guarded(this, kFault, [this] { showHeaders(headerListSql(m_kind, 100), {}); });
+}
+
+void DocumentCopyPicker::showAgain() {
+    if (m_role == Role::Draw) SpeedButton10Click();
+    else SpeedButton66Click();
 }
 
 void DocumentCopyPicker::SpeedButton10Click() {

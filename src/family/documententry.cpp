@@ -882,15 +882,15 @@ void DocumentEntryForm::setState() {
         m_print->setEnabled(false);
     } else if (Mode == u"update"_s) {
         setWindowTitle(u"修改"_s + m_kind.noun);
-        m_new->setVisible(false);
+        forms::setToolVisible(m_new, false);
         m_save->setEnabled(true);
         m_audit->setEnabled(false);
         m_print->setEnabled(false);
     } else {
         setWindowTitle(u"查看"_s + m_kind.noun);
     }
-    m_audit->setVisible(shell::operatorHasRight(m_kind.right("k5")));
-    m_print->setVisible(shell::operatorHasRight(m_kind.right("k8")));
+    forms::setToolVisible(m_audit, shell::operatorHasRight(m_kind.right("k5")));
+    forms::setToolVisible(m_print, shell::operatorHasRight(m_kind.right("k8")));
 }
 
 void DocumentEntryForm::showEvent(QShowEvent* e) {

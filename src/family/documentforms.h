@@ -402,6 +402,9 @@ public:
     void SpeedButton10Click();  // 未完成 (source picker)
     void SpeedButton60Click();  // 审核 (source picker)
     void SpeedButton12Click();  // 完成 (source picker)
+    // Each showing after the first starts again from the documents the
+    // picker opens with: the newest (copy) or the open ones (source).
+    void showAgain();
     // The picker's own search dialog; a kind's class may return its named one.
     virtual DocumentFindForm* createFindForm();
     DocumentFindForm* findForm() const { return m_find; }

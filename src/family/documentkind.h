@@ -37,6 +37,11 @@ struct DocumentForms {
     QString partnerRole;        // "供应商": "供应商编号", "供应商名称", its messages
     QString partnerNumberBox;   // "Edit77": the partner's own number `wldwdh`, empty when the kind keeps none
     QString defaultPriceSource; // "2"
+    // The deposit asked with the document (`sxdj`, an order's 所需订金): its
+    // box, empty when the kind asks none, and the message for a negative one
+    // (empty: the above-total message covers it).
+    QString depositBox = {};         // "Edit77"
+    QString depositBelowZero = {};   // "所需订金不能小于零!"
     std::vector<FormColumn> headerColumns;  // the list's upper grid
     std::vector<FormColumn> lineColumns;    // the list's lower grid and the copy picker
     std::vector<FormColumn> entryColumns;   // the entry form's lines grid

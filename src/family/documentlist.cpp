@@ -160,7 +160,7 @@ void DocumentListForm::applyRights() {
     for (const auto& t : table) {
         const bool on = right(t.a) || (t.b && right(t.b));
         const QString name = QString::fromLatin1(t.name);
-        if (QToolButton* b = m_buttons.value(name)) b->setVisible(on);
+        if (QToolButton* b = m_buttons.value(name)) forms::setToolVisible(b, on);
         if (QAction* a = m_items.value(name)) a->setVisible(on && (name != u"N64"_s || ::gSpSz.sptp != 0));
     }
 }

@@ -1,5 +1,6 @@
 #include "family/formsupport.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QToolBar>
 #include <QToolButton>
@@ -19,6 +20,15 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(b);
     return b;
+}
+
+void setToolVisible(QWidget* button, bool shown) {
+    if (auto* bar = qobject_cast<QToolBar*>(button->parentWidget())) {
+        for (QAction* a : bar->actions()) {
+            if (bar->widgetForAction(a) == button) a->setVisible(shown);
+        }
+    }
+    button->setVisible(shown);
 }
 
 QToolButton* panelButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text) {

@@ -22,6 +22,9 @@ class DataGrid;
 namespace ld::family::forms {
 
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text);
+// Shows or hides a button; one on a tool bar through the bar's action for it,
+// since the bar's layout shows its widgets again as their actions say.
+void setToolVisible(QWidget* button, bool shown);
 // A button named `name` in a row of buttons.
 QToolButton* panelButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text);
 // The display format of a column's kind, from the system settings.

@@ -109,6 +109,51 @@ bool readMoneySection(DocumentEntryForm& f, QVariantMap& h, double total, QStrin
     return true;
 }
 
+void addDepositBox(DocumentEntryForm& f, QGridLayout* g, int row, int column) {
+    g->addWidget(new QLabel(u"所需订金"_s, &f), row, column);
+    auto* deposit = new QLineEdit(&f);
+    deposit->setObjectName(f.kind().forms.depositBox);
+    g->addWidget(deposit, row, column + 1);
+}
+
+namespace {
+// The deposit box; none for a kind without one (an empty name would match any box).
+QLineEdit* depositBox(DocumentEntryForm& f) {
+    const QString& name = f.kind().forms.depositBox;
+    return name.isEmpty() ? nullptr : f.findChild<QLineEdit*>(name);
+}
+}  // namespace
+
+void clearDeposit(DocumentEntryForm& f) {
+    if (QLineEdit* deposit = depositBox(f)) deposit->clear();
+}
+
+void loadDeposit(DocumentEntryForm& f, const QVariantMap& h) {
+    if (QLineEdit* deposit = depositBox(f)) deposit->setText(h.value(u"sxdj"_s).toString());
+}
+
+bool readDeposit(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) {
+    const DocumentForms& forms = f.kind().forms;
+    QLineEdit* deposit = depositBox(f);
+    if (!deposit) return true;
+    const auto refuse = [&](const QString& text) {
+        message = text;
+        focus = deposit;
+        return false;
+    };
+    double sxdj = 0;
+    if (!deposit->text().trimmed().isEmpty()) {
+        const std::optional<double> typed = dataset::readDecimal(deposit->text());
+        if (!typed || !dataset::isStorable(*typed)) return refuse(u"您输入的不是小数类型的所需订金!"_s);
+        sxdj = *typed;
+    }
+    sxdj = dataset::roundTo(sxdj, ::gSpSz.jews);
+    if (sxdj < 0 && !forms.depositBelowZero.isEmpty()) return refuse(forms.depositBelowZero);
+    if (sxdj < 0 || sxdj > total) return refuse(u"所需订金不正常,所需订金应为不大于单据总额的正数或零!"_s);
+    h.insert(u"sxdj"_s, sxdj);
+    return true;
+}
+
 void addOptionalDate(DocumentEntryForm& f, QGridLayout* g, int row, int column, const QString& caption,
                      const QString& tickName, const QString& dateName) {
     auto* tick = new QCheckBox(caption, &f);

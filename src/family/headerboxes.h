@@ -25,6 +25,15 @@ void loadMoneySection(DocumentEntryForm& f, const QVariantMap& header);
 // false with the message and the box to focus.
 bool readMoneySection(DocumentEntryForm& f, QVariantMap& header, double total, QString& message, QWidget*& focus);
 
+// The deposit asked with the document (所需订金, `sxdj`): a box named by the
+// kind's `depositBox` at (row, column) and the column after. Reading checks
+// it is a number, not below zero and not above the total, and writes it
+// rounded to the amount decimals (0 when empty).
+void addDepositBox(DocumentEntryForm& f, QGridLayout* g, int row, int column);
+void clearDeposit(DocumentEntryForm& f);
+void loadDeposit(DocumentEntryForm& f, const QVariantMap& header);
+bool readDeposit(DocumentEntryForm& f, QVariantMap& header, double total, QString& message, QWidget*& focus);
+
 // A date the header may leave empty (a payment deadline, a planned delivery
 // date): a tick box named `tickName` with the caption and a date box named
 // `dateName`, at (row, column) and the column after. Unticked stores NULL.

@@ -22,6 +22,12 @@ namespace ld::family {
 namespace {
 const QString kDueTick = QStringLiteral("CheckBox3");
 const QString kDueDate = QStringLiteral("DateTimePicker3");
+
+// The kind's box of that name; none for an empty name, which Qt would match
+// with any box of the form.
+QLineEdit* namedBox(DocumentEntryForm& f, const QString& name) {
+    return name.isEmpty() ? nullptr : f.findChild<QLineEdit*>(name);
+}
 }  // namespace
 
 void TradeDocumentHooks::buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) {
@@ -32,7 +38,9 @@ void TradeDocumentHooks::buildHeader(DocumentEntryForm& f, QGridLayout* g, int& 
         number->setObjectName(forms.partnerNumberBox);
         g->addWidget(number, row, 1);
     }
-    if (!forms.dueDateLabel.isEmpty()) addOptionalDate(f, g, row, 3, forms.dueDateLabel, kDueTick, kDueDate);
+    if (!forms.depositBox.isEmpty()) addDepositBox(f, g, row, 3);
+    if (!forms.dueDateLabel.isEmpty())
+        addOptionalDate(f, g, row, forms.depositBox.isEmpty() ? 3 : 5, forms.dueDateLabel, kDueTick, kDueDate);
     ++row;
     if (m_kind.money && m_kind.hasMoney) buildMoneySection(f, g, row);
 }
@@ -40,23 +48,26 @@ void TradeDocumentHooks::buildHeader(DocumentEntryForm& f, QGridLayout* g, int& 
 void TradeDocumentHooks::applySettings(DocumentEntryForm& f, const EntryConfig& c) { applyMoneySection(f, c); }
 
 void TradeDocumentHooks::clearHeader(DocumentEntryForm& f) {
-    if (auto* number = f.findChild<QLineEdit*>(m_kind.forms.partnerNumberBox)) number->clear();
+    if (auto* number = namedBox(f, m_kind.forms.partnerNumberBox)) number->clear();
+    clearDeposit(f);
     if (!m_kind.forms.dueDateLabel.isEmpty()) clearOptionalDate(f, kDueTick, kDueDate);
     clearMoneySection(f);
 }
 
 void TradeDocumentHooks::loadHeader(DocumentEntryForm& f, const Row& h) {
-    if (auto* number = f.findChild<QLineEdit*>(m_kind.forms.partnerNumberBox))
+    if (auto* number = namedBox(f, m_kind.forms.partnerNumberBox))
         number->setText(h.value(u"wldwdh"_s).toString());
+    loadDeposit(f, h);
     if (!m_kind.forms.dueDateLabel.isEmpty()) loadOptionalDate(f, kDueTick, kDueDate, h.value(u"fkqx"_s));
     loadMoneySection(f, h);
 }
 
 bool TradeDocumentHooks::readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message,
                                     QWidget*& focus) {
-    if (auto* number = f.findChild<QLineEdit*>(m_kind.forms.partnerNumberBox))
+    if (auto* number = namedBox(f, m_kind.forms.partnerNumberBox))
         h.insert(u"wldwdh"_s, number->text());
     if (!m_kind.forms.dueDateLabel.isEmpty()) h.insert(u"fkqx"_s, optionalDate(f, kDueTick, kDueDate));
+    if (!readDeposit(f, h, total, message, focus)) return false;
     return readMoneySection(f, h, total, message, focus);
 }
 

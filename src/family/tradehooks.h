@@ -43,6 +43,18 @@ void installGoodsPicker();
 void addMenuItem(DocumentEntryForm& f, QMenu* menu, const char* name, const QString& text,
                  const std::function<void(DocumentEntryForm&)>& handler);
 
+// Shows a copy or source picker of the entry form modally (its "其它信息"
+// items); the picker is made on first use as the entry form's child and
+// starts from its opening list on every later showing.
+template <class Picker>
+void runDocumentPicker(DocumentEntryForm& f, QPointer<Picker>& picker) {
+    if (!f.postPendingLine()) return;
+    ::gSpSpbs.qtxzms = 1;
+    if (!picker) picker = new Picker(&f, &f);
+    else picker->showAgain();
+    picker->exec();
+}
+
 // Shows a line picker of the entry form modally; the picker stays (hidden)
 // until the entry form, its parent, goes.
 template <class Picker>

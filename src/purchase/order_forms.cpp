@@ -9,6 +9,7 @@
 
 #include "family/entry_settings.h"
 #include "family/headerboxes.h"
+#include "family/tradehooks.h"
 #include "kit/dataset/dataset.h"
 #include "kit/ui/messages.h"
 #include "masterdata/pickerbase.h"
@@ -39,23 +40,6 @@ using family::DocumentEntryForm;
 
 const QString kPlannedTick = u"CheckBox61"_s;
 const QString kPlannedDate = u"DateTimePicker61"_s;
-
-// Shows a picker of an entry form; each showing starts from the open documents.
-template <class Picker>
-void showPicker(DocumentEntryForm& f, QPointer<Picker>& picker) {
-    if (!f.postPendingLine()) return;
-    ::gSpSpbs.qtxzms = 1;
-    if (!picker) picker = new Picker(&f, &f);
-    else picker->SpeedButton10Click();
-    picker->exec();
-}
-
-template <class Picker>
-void addMenuItem(DocumentEntryForm& f, QMenu* menu, const char* name, const QString& text, QPointer<Picker>& picker) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(QString::fromLatin1(name));
-    QObject::connect(a, &QAction::triggered, &f, [&f, &picker] { showPicker(f, picker); });
-}
 
 // The requesting department (held code in the box's property) and the
 // planned delivery date.
@@ -122,10 +106,7 @@ private:
 class OrderHooks : public family::DocumentHooks {
 public:
     void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override {
-        g->addWidget(new QLabel(u"所需订金"_s, &f), row, 0);
-        auto* deposit = new QLineEdit(&f);
-        deposit->setObjectName(u"Edit77"_s);
-        g->addWidget(deposit, row, 1);
+        family::addDepositBox(f, g, row, 0);
         family::addOptionalDate(f, g, row, 2, u"付款期限"_s, u"CheckBox3"_s, u"DateTimePicker3"_s);
         family::addOptionalDate(f, g, row, 4, u"计划到货日期"_s, kPlannedTick, kPlannedDate);
         ++row;
@@ -133,50 +114,29 @@ public:
     }
     void applySettings(DocumentEntryForm& f, const family::EntryConfig& c) override { family::applyMoneySection(f, c); }
     void clearHeader(DocumentEntryForm& f) override {
-        f.findChild<QLineEdit*>(u"Edit77"_s)->clear();
+        family::clearDeposit(f);
         family::clearOptionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s);
         family::clearOptionalDate(f, kPlannedTick, kPlannedDate);
         family::clearMoneySection(f);
     }
     void loadHeader(DocumentEntryForm& f, const family::Row& h) override {
-        f.findChild<QLineEdit*>(u"Edit77"_s)->setText(h.value(u"sxdj"_s).toString());
+        family::loadDeposit(f, h);
         family::loadOptionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s, h.value(u"fkqx"_s));
         family::loadOptionalDate(f, kPlannedTick, kPlannedDate, h.value(u"jhdhrq"_s));
         family::loadMoneySection(f, h);
     }
     bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) override {
-        QLineEdit* deposit = f.findChild<QLineEdit*>(u"Edit77"_s);
-        double sxdj = 0;
-        if (!deposit->text().trimmed().isEmpty()) {
-            const std::optional<double> typed = dataset::readDecimal(deposit->text());
-            if (typed && dataset::isStorable(*typed)) sxdj = *typed;
-            else {
-                message = u"您输入的不是小数类型的所需订金!"_s;
-                focus = deposit;
-                return false;
-            }
-        }
-        sxdj = dataset::roundTo(sxdj, ::gSpSz.jews);
-        if (sxdj < 0 || sxdj > total) {
-            message = u"所需订金不正常,所需订金应为不大于单据总额的正数或零!"_s;
-            focus = deposit;
-            return false;
-        }
-        h.insert(u"sxdj"_s, sxdj);
+        if (!family::readDeposit(f, h, total, message, focus)) return false;
         h.insert(u"fkqx"_s, family::optionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s));
         h.insert(u"jhdhrq"_s, family::optionalDate(f, kPlannedTick, kPlannedDate));
         return family::readMoneySection(f, h, total, message, focus);
     }
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
-        addMenuItem(f, menu, "N2", u"采购申请"_s, ::sp_cgsqglselect_frm);
-        QAction* copy = menu->addAction(u"采购订单"_s);
-        copy->setObjectName(u"N6"_s);
-        QObject::connect(copy, &QAction::triggered, &f, [&f] {
-            if (!f.postPendingLine()) return;
-            ::gSpSpbs.qtxzms = 1;
-            if (!::sp_cgddglselect_cgdd_frm) ::sp_cgddglselect_cgdd_frm = new Tsp_cgddglselect_cgdd_frm(&f, &f);
-            else ::sp_cgddglselect_cgdd_frm->SpeedButton66Click();
-            ::sp_cgddglselect_cgdd_frm->exec();
+        family::addMenuItem(f, menu, "N2", u"采购申请"_s, [](DocumentEntryForm& form) {
+            family::runDocumentPicker(form, ::sp_cgsqglselect_frm);
+        });
+        family::addMenuItem(f, menu, "N6", u"采购订单"_s, [](DocumentEntryForm& form) {
+            family::runDocumentPicker(form, ::sp_cgddglselect_cgdd_frm);
         });
     }
 };
@@ -193,7 +153,7 @@ std::shared_ptr<family::DocumentHooks> orderHooks() {
     return hooks;
 }
 
-void drawOrdersInto(family::DocumentEntryForm& receipt) { showPicker(receipt, ::sp_cgddglselect_frm); }
+void drawOrdersInto(family::DocumentEntryForm& receipt) { family::runDocumentPicker(receipt, ::sp_cgddglselect_frm); }
 
 void registerOrderActions() {
     shell::registerAction(purchaseRequisitionKind().action, [] {

@@ -152,6 +152,7 @@ const family::DocumentKind& purchaseOrderKind() {
                   .dueDateLabel = u"付款期限"_s,
                   .partnerRole = u"供应商"_s,
                   .defaultPriceSource = u"2"_s,
+                  .depositBox = u"Edit77"_s,
                   .headerColumns = headerGrid(u"订单日期"_s,
                                               {{u"jhdhrq"_s, u"计划到货日期"_s, 80, ColumnFormat::Date},
                                                {u"fkqx"_s, u"付款期限"_s, 70, ColumnFormat::Date},

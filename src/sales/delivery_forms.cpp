@@ -3,9 +3,9 @@
 #include <QMenu>
 
 #include "family/tradehooks.h"
-#include "goods/pickers/sp_kh_spglselect.h"
 #include "kit/ui/messages.h"
 #include "sales/delivery_kind.h"
+#include "sales/order_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "stock/sp_spkcselect.h"
@@ -47,22 +47,11 @@ public:
     }
 
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+        addOrderSourceItem(f, menu);
         family::addMenuItem(f, menu, "N4", u"销售出货"_s, [](DocumentEntryForm& form) {
-            if (!form.postPendingLine()) return;
-            ::gSpSpbs.qtxzms = 1;
-            // Every showing starts from the newest deliveries.
-            if (!::sp_xschglselect_xsch_frm)
-                ::sp_xschglselect_xsch_frm = new Tsp_xschglselect_xsch_frm(&form, &form);
-            else
-                ::sp_xschglselect_xsch_frm->SpeedButton66Click();
-            ::sp_xschglselect_xsch_frm->exec();
+            family::runDocumentPicker(form, ::sp_xschglselect_xsch_frm);
         });
-        family::addMenuItem(f, menu, "MenuItem2", u"客户--商品关联"_s, [](DocumentEntryForm& form) {
-            if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);
-            ::gGlBs.khbh = form.partnerCode();
-            ::gGlBs.khms = 1;
-            family::runLinePicker<Tsp_kh_spglselect_frm>(form, ::sp_kh_spglselect_frm, {});
-        });
+        addCustomerGoodsItem(f, menu);
         family::addMenuItem(f, menu, "N2", u"客户--商品最近出货记录"_s, [](DocumentEntryForm& form) {
             if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);
             const bool otherCustomer = ::gGlBs.khbh_zj != form.partnerCode();

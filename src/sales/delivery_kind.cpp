@@ -1,5 +1,7 @@
 #include "sales/delivery_kind.h"
 
+#include "sales/receipt_document.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::sales {
@@ -80,28 +82,7 @@ const family::DocumentKind& salesDeliveryKind() {
         .negativeAmountAtSave = u"收款"_s,
         .negativeAmountAtAudit = u"付款"_s,
         .salespersons = true,
-        .money =
-            family::MoneyDocumentKind{
-                .settingsKey = u"xschgl_cw"_s,
-                .headerTable = u"sp_skdb"_s,
-                .lineTable = u"sp_skdjlb"_s,
-                .prefix = u"YS"_s,
-                .sequenceName = u"收款单"_s,
-                .lx = u"应收款"_s,
-                .noun = u"收款单"_s,
-                .headAudited = u"由于此单据自动生成了已审核的收款单"_s,
-                .headUnaudited = u"由于此单据自动生成了未审核的收款单"_s,
-                .saveFailure = u"保存到收款单中时出现错误!"_s,
-                .removeFailure = u"处理收款单时出现错误!"_s,
-                .sectionCaption = u"收款管理"_s,
-                .amountLabel = u"收款金额"_s,
-                .hintAudited = u"提示:审核销售出货时,将会自动在收款单管理中生成一笔对应已审核的收款单!"_s,
-                .hintUnaudited = u"提示:审核销售出货时,将会自动在收款单管理中生成一笔对应未审核的收款单!"_s,
-                .unknownMethod = u"没有这个支收方式,请从下拉框中选择!"_s,
-                .notNumber = u"您输入的不是小数类型的收款金额!"_s,
-                .aboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s,
-                .belowTotal = u"收款金额不正常,收款金额应为不小于单据总额的负数或零!"_s,
-                .belowZero = u"收款金额不能小于零!"_s},
+        .money = receiptDocument(u"xschgl_cw"_s, u"应收款"_s, u"销售出货"_s),
         .listForm = u"sp_xschgl_frm"_s,
         .listCaption = u"销售出货管理"_s,
         .action = u"xsgl_xschgl"_s,

@@ -5,6 +5,7 @@
 #include "purchase/receipt_forms.h"
 #include "purchase/reports/receipt_report_forms.h"
 #include "sales/delivery_forms.h"
+#include "sales/order_forms.h"
 #include "shell/session.h"
 #include "stock/sp_spkc.h"
 
@@ -19,6 +20,7 @@ void registerAllActions() {
     ld::purchase::registerOrderActions();
     ld::purchase::registerReportActions();
     ld::sales::registerDeliveryActions();
+    ld::sales::registerOrderActions();
     ld::stock::registerActions();
 }
 
