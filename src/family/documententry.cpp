@@ -331,7 +331,8 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     if (::gSpSz.bbmc != 1) {
         currencyLabel->hide();
         bb->hide();
-        if (auto* pick = findChild<QToolButton*>(u"SpeedButton93"_s)) pick->hide();
+        // The header panel joins the form later: its own children are searched.
+        if (auto* pick = g->parentWidget()->findChild<QToolButton*>(u"SpeedButton93"_s)) pick->hide();
     }
     label(row, 3, u"备注"_s);
     edit("Edit10", row, 4, false);

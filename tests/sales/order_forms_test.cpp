@@ -102,6 +102,7 @@ TEST_F(SalesOrderForms, QuotationOrderDeliveryThroughTheWidgets) {
     EXPECT_EQ(otherItems(q), QStringList{u"MenuItem2:客户--商品关联"_s});
     EXPECT_EQ(findRequired<QLineEdit>(q, u"Edit311"_s)->text(), u"张一"_s);
     EXPECT_TRUE(findRequired<QComboBox>(q, u"ComboBox93"_s)->isHidden()) << "one currency";
+    EXPECT_TRUE(findRequired<QToolButton>(q, u"SpeedButton93"_s)->isHidden());
     EXPECT_DOUBLE_EQ(q->lines()->value(0, u"dj"_s).toDouble(), 12);
     setCell(q, 0, u"sl"_s, 10);
     click(q, u"SpeedButton2"_s);

@@ -226,9 +226,9 @@ TEST_F(SalesOrders, QuotationStepsAreFlagsRefusedInTheWrongState) {
     EXPECT_EQ(unaudit(quotation, xb).message, u"此单据已经作废,不能进行反审操作!"_s);
 }
 
-// The advance follows the money setting when the order is audited, and the
-// un-audit follows the advance as it was made.
-TEST_F(SalesOrders, AnUnauditedAdvanceIsRemovedWithoutTouchingTheDeposit) {
+// The advance follows the money setting when the order is audited, the
+// un-audit follows the advance as it was made, and a save keeps cwyje.
+TEST_F(SalesOrders, AnUnauditedAdvanceGoesAndAnUpdateKeepsTheDeposit) {
     conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES ('xsddgl_cw', '收款', 'Y', '2', '')"_s);
     const QString xd = save(order, {goodsLine(u"A"_s, 10, 10)}, {{u"cxyje"_s, 40.0}});
     ASSERT_TRUE(audit(order, xd).ok());
@@ -240,6 +240,17 @@ TEST_F(SalesOrders, AnUnauditedAdvanceIsRemovedWithoutTouchingTheDeposit) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_skdb"_s), 0);
     EXPECT_DOUBLE_EQ(value(order, xd, "cwyje").toDouble(), 0);
     EXPECT_EQ(value(order, xd, "cwdh").toString(), QString());
+
+    // Saving an update keeps the deposit received so far.
+    conn().execute(u"UPDATE sp_xsddb SET cwyje = 25 WHERE djbh = ?"_s, {xd});
+    DocumentDraft u;
+    u.mode = DocumentDraft::Mode::Update;
+    u.djbh = xd;
+    u.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"cxyje"_s, 0.0}};
+    u.lines = {{0, goodsLine(u"B"_s, 1, 1)}};
+    ASSERT_TRUE(saveDocument(conn(), order, u, kOperator, 2).ok());
+    EXPECT_DOUBLE_EQ(value(order, xd, "cwyje").toDouble(), 25);
+    EXPECT_DOUBLE_EQ(value(order, xd, "ze").toDouble(), 1);
 }
 
 // Every statement of every operation on quotations and orders may fail:
