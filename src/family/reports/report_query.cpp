@@ -142,8 +142,11 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
 
 namespace {
 
-Statement compose(const ReportKind& k, const QString& where, const QVariantList& values, const QStringList& custom) {
+Statement compose(const ReportKind& k, const db::Where& w, const QStringList& custom, int limit = 0) {
     const QString tail = customSelectTail(custom);
+    if (k.compose) return {.sql = k.compose(w.andSql(), tail, limit), .values = w.values()};
+    const QString where = w.sql();
+    const QVariantList& values = w.values();
     QString inner;
     QString outer;
     if (k.shape == Shape::Lines) {
@@ -151,6 +154,9 @@ Statement compose(const ReportKind& k, const QString& where, const QVariantList&
         for (const QString& f : k.headerFields) select << u"a."_s + f;
         for (const QString& f : k.lineFields) select << u"b."_s + f;
         for (const QString& f : k.lineZeroed) select << u"COALESCE(b."_s + f + u", 0) AS "_s + f;
+        if (!k.executedField.isEmpty())
+            select << u"COALESCE(b."_s + k.executedField + u", 0) AS "_s + k.executedField
+                   << u"b.sl - COALESCE(b."_s + k.executedField + u", 0) AS hssl"_s;
         select << kBaseAmount + u" AS sumwqsje"_s << kBaseAmountNoTax + u" AS sumyqsje"_s
                << u"hh.spdwmc AS kcdwmc"_s << kStockQuantity + u" AS sumsl"_s;
         inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k) + where;
@@ -189,11 +195,18 @@ Statement reportStatement(const ReportKind& k, const ReportSearch& search, const
     const Condition c = criteriaCondition(k.criteria, search);
     if (!c.ok()) return {.ret = c.ret, .message = c.message};
     if (!c.sql.isEmpty()) w.add(c.sql, c.values);
-    return compose(k, w.sql(), w.values(), customColumns);
+    return compose(k, w, customColumns);
 }
 
 Statement emptyReportStatement(const ReportKind& k, const QStringList& customColumns) {
-    return compose(k, u" WHERE 1 = 2"_s, {}, customColumns);
+    db::Where w;
+    w.add(u"1 = 2"_s);
+    return compose(k, w, customColumns);
+}
+
+Statement openingStatement(const ReportKind& k, const QStringList& customColumns) {
+    if (k.openingLimit <= 0 || !k.compose) return emptyReportStatement(k, customColumns);
+    return compose(k, db::Where{}, customColumns, k.openingLimit);
 }
 
 int ReportRows::fieldIndex(const QString& name) const {

@@ -78,6 +78,9 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
 Statement reportStatement(const ReportKind& kind, const ReportSearch& search, const QStringList& customColumns);
 // The statement a report opens with: the same shape, no rows.
 Statement emptyReportStatement(const ReportKind& kind, const QStringList& customColumns);
+// What a report shows when it opens: its first `openingLimit` rows without
+// criteria where it has such a limit, else the empty statement.
+Statement openingStatement(const ReportKind& kind, const QStringList& customColumns);
 
 // Rows of a statement held in memory: for footers, printing and tests.
 struct ReportRows {

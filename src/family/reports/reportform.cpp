@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,6 +67,18 @@ dataset::DeclaredFields declaredFields(const ReportKind& k) {
     return out;
 }
 
+// A tool bar shows or hides its widgets by their actions; hiding the widget
+// itself is undone by the bar's next layout.
+void showButton(QToolButton* b, bool shown) {
+    if (auto* bar = qobject_cast<QToolBar*>(b->parentWidget()))
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == b) {
+                a->setVisible(shown);
+                return;
+            }
+    b->setVisible(shown);
+}
+
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -90,6 +103,8 @@ constexpr Control kControls[] = {
     {"wldwdh", "Edit77", "供应商单号%"}, {"sfsh", "ComboBox51", "审核"},       {"sfzf", "ComboBox52", "作废"},
     {"kdrq_from", "DateTimePicker1", "进货日期"}, {"kdrq_to", "DateTimePicker2", "到"},
     {"fkqx_from", "DateTimePicker3", "付款期限"}, {"fkqx_to", "DateTimePicker4", "到"},
+    {"jhdhrq_from", "DateTimePicker5", "计划到货日期"}, {"jhdhrq_to", "DateTimePicker6", "到"},
+    {"bmbh", "Edit25", "申请部门"},      {"sfone", "RadioButton1", "执行情况"},
 };
 
 const Control* controlOf(const QString& key) {
@@ -137,7 +152,7 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
         const bool periodBound = kind.period != Period::Range && c.key.startsWith(u"kdrq"_s);
         if (periodBound && c.key != u"kdrq_from"_s) continue;  // one box asks the whole period
         const Control* ctl = controlOf(c.key);
-        const QString name = ctl ? QString::fromLatin1(ctl->name) : c.key;
+        const QString name = !c.control.isEmpty() ? c.control : ctl ? QString::fromLatin1(ctl->name) : c.key;
         QString label = !c.label.isEmpty() ? c.label : ctl ? QString::fromUtf8(ctl->label) : c.key;
         QWidget* w = nullptr;
         if (periodBound) {
@@ -148,11 +163,13 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
                 m_period->setDisplayFormat(u"yyyy年MM月dd日"_s);
             } else {
                 m_period->setDisplayFormat(u"yyyy年  MM月"_s);
-                label = u"进货月份"_s;
+                if (!kind.periodLabel.isEmpty()) label = kind.periodLabel;
             }
             w = m_period;
         } else if (c.match == Match::DateFrom || c.match == Match::DateTo) {
             w = dateBox(c, name);
+        } else if (c.key == u"sfone"_s) {
+            w = finishedBox();
         } else if (name.startsWith(u"ComboBox"_s)) {
             auto* combo = new QComboBox(this);
             combo->setObjectName(name);
@@ -181,6 +198,11 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
                 edit->setReadOnly(true);
                 auto* b = pickButton(this, "SpeedButton8");
                 connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton8Click);
+                w = withButton(this, edit, b);
+            } else if (c.key == u"bmbh"_s) {
+                edit->setReadOnly(true);
+                auto* b = pickButton(this, "SpeedButton7");
+                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton7Click);
                 w = withButton(this, edit, b);
             } else if (c.key == u"spbh"_s) {
                 auto* b = pickButton(this, "SpeedButton6");
@@ -283,6 +305,30 @@ void ReportSearchDialog::SpeedButton81Click() {
     if (box && Tsp_find_ck_select_frm::pick(this, &filter)) box->setCurrentText(filter);
 }
 
+// 执行情况: 全部 adds no condition, 已完成 and 未完成 test the document's finished flag.
+QWidget* ReportSearchDialog::finishedBox() {
+    auto* box = new QWidget(this);
+    auto* h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    const char* names[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
+    const QString captions[] = {u"全部"_s, u"已完成"_s, u"未完成"_s};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(captions[i], box);
+        r->setObjectName(QString::fromLatin1(names[i]));
+        h->addWidget(r);
+        m_finished[i] = r;
+    }
+    m_finished[0]->setChecked(true);
+    return box;
+}
+
+void ReportSearchDialog::SpeedButton7Click() {
+    if (!masterdata::runPicker(sp_bmselect_frm)) return;
+    // The tree's root gives two empty texts: no department condition.
+    m_departmentCode = gSpBm.bmbh;
+    if (QLineEdit* e = m_edits.value(u"bmbh"_s)) e->setText(gSpBm.bmmc);
+}
+
 void ReportSearchDialog::SpeedButton8Click() {
     if (!masterdata::runPicker(sp_flselect_frm)) return;
     // The tree's root gives two empty texts: no category condition.
@@ -315,6 +361,10 @@ bool ReportSearchDialog::search(ReportSearch& s) const {
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it)
         if (m_ticks.value(it.key())->isChecked()) s.dates.insert(it.key(), it.value()->date());
     if (m_edits.contains(u"spflbh"_s)) s.texts.insert(u"spflbh"_s, m_categoryCode);
+    if (m_edits.contains(u"bmbh"_s)) s.texts.insert(u"bmbh"_s, m_departmentCode);
+    if (m_finished[0]) s.texts.insert(u"sfone"_s, m_finished[1]->isChecked()   ? u"Y"_s
+                                                  : m_finished[2]->isChecked() ? u"N"_s
+                                                                               : QString());
     if (m_period) {
         const QDate d = m_period->date();
         const bool month = m_kind.period == Period::Month;
@@ -334,6 +384,10 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     setWindowTitle(kind.caption);
     auto* bar = new QToolBar(this);
     bar->setObjectName(u"ToolBar1"_s);
+    if (kind.showAllButton) {
+        m_all = toolButton(bar, "SpeedButton11", u"全部&A"_s);
+        connect(m_all, &QToolButton::clicked, this, &ReportForm::SpeedButton11Click);
+    }
     m_find = toolButton(bar, "SpeedButton1", u"查询&F"_s);
     m_print = toolButton(bar, "SpeedButton2", u"打印&P"_s);
     m_export = toolButton(bar, "SpeedButton78", u"导出&C"_s);
@@ -392,17 +446,18 @@ void ReportForm::applyRights() {
     if (::gSpUser.czybh == u"00000"_s) return;
     const bool k2 = shell::operatorHasRight(m_kind.right(2));
     const bool k3 = shell::operatorHasRight(m_kind.right(3));
-    m_find->setVisible(shell::operatorHasRight(m_kind.right(1)));
-    m_print->setVisible(k2 || k3);
+    showButton(m_find, shell::operatorHasRight(m_kind.right(1)));
+    if (m_all) showButton(m_all, shell::operatorHasRight(m_kind.right(1)));
+    showButton(m_print, k2 || k3);
     m_n60->setVisible(k2);
     m_n61->setVisible(k3);
     m_n611->setVisible(k3);
     const bool k4 = shell::operatorHasRight(m_kind.right(4));
     const bool k5 = shell::operatorHasRight(m_kind.right(5));
-    m_export->setVisible(k4 || k5);
+    showButton(m_export, k4 || k5);
     m_n301->setVisible(k4);
     m_n302->setVisible(k5);
-    m_columns->setVisible(shell::operatorHasRight(m_kind.right(6)));
+    showButton(m_columns, shell::operatorHasRight(m_kind.right(6)));
 }
 
 QStringList ReportForm::customCodes() const {
@@ -414,7 +469,7 @@ QStringList ReportForm::customCodes() const {
 
 void ReportForm::setupGrid() {
     db::Connection& c = shell::businessDb();
-    const Statement s = emptyReportStatement(m_kind, customCodes());
+    const Statement s = openingStatement(m_kind, customCodes());
     m_grid->setDeclaredFields(declaredFields(m_kind));
     m_grid->setQuery(c, s.sql, s.values);
     const bool oneCurrency = ::gSpSz.bbmc != 1;
@@ -435,6 +490,7 @@ void ReportForm::setupGrid() {
     if (oneCurrency && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
     grid::ApplyGridLayout(c, m_kind.formName, m_grid, false);
     applyDiscountSetting();
+    if (m_kind.salesPerformance) grid::HideSalesPerformanceColumns(m_grid, ::gSpSz.xsyj);
     grid::SetupGridSorting(m_grid, QString(), u"ado"_s, true);
     grid::SetupGridFooters(m_grid, u"记录数"_s, QString(), QString(), false);
     for (Format f : {Format::Quantity, Format::Amount}) {
@@ -443,6 +499,10 @@ void ReportForm::setupGrid() {
             if (col.footer == Footer::Sum && col.format == f) fields << col.field;
         if (!fields.isEmpty()) grid::SetupGridFooters(m_grid, u"合计"_s, fields.join(u','), formatOf(f), false);
     }
+    // The first rule that matches colours the row: finished documents are
+    // green before void red and audited blue; stopped goods are red.
+    if (m_kind.column(u"sfone"_s)) m_grid->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::darkGreen});
+    if (m_kind.column(u"spty"_s)) m_grid->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
     if (m_kind.column(u"sfsh"_s)) {
         m_grid->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
         m_grid->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
@@ -491,6 +551,8 @@ bool ReportForm::runSearch(const ReportSearch& s) {
         refreshDocumentFooters();
     });
 }
+
+void ReportForm::SpeedButton11Click() { runSearch(ReportSearch{}); }
 
 void ReportForm::SpeedButton1Click() {
     if (!m_dialog) m_dialog = new ReportSearchDialog(this, m_kind);
@@ -545,6 +607,7 @@ void ReportForm::SpeedButton_wglClick() {
     dlg.exec();
     if (::gSpSz.bbmc != 1 && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
     applyDiscountSetting();
+    if (m_kind.salesPerformance) grid::HideSalesPerformanceColumns(m_grid, ::gSpSz.xsyj);
 }
 
 }  // namespace ld::family::reports

@@ -6,6 +6,7 @@
 
 #include "family/reports/report_query.h"
 #include "shell/mdichild.h"
+#include "shell/session.h"
 
 class QToolButton;
 class QMenu;
@@ -14,6 +15,7 @@ class QLineEdit;
 class QComboBox;
 class QDateEdit;
 class QCheckBox;
+class QRadioButton;
 class QModelIndex;
 class Tsp_sp01_frm;
 
@@ -46,6 +48,7 @@ public:
     void SpeedButton6Click();  // goods picker
     void SpeedButton3Click();  // partner picker
     void SpeedButton4Click();  // staff picker
+    void SpeedButton7Click();  // department picker
     void SpeedButton8Click();  // goods-category picker
     void SpeedButton81Click(); // 多仓库: the warehouse multi-choice picker
 
@@ -55,6 +58,7 @@ protected:
 
 private:
     QWidget* dateBox(const Criterion& c, const QString& name);
+    QWidget* finishedBox();
     void fillLists();
 
     ReportForm* m_report;
@@ -66,6 +70,8 @@ private:
     QDateEdit* m_period = nullptr;  // the day or month of a period report
     CustomCriteriaPanel* m_custom = nullptr;
     QString m_categoryCode;
+    QString m_departmentCode;
+    QRadioButton* m_finished[3] = {};
     bool m_firstShow = true;
 };
 
@@ -85,6 +91,7 @@ public:
     // Runs a search; answers false after showing the refusal or the failure.
     bool runSearch(const ReportSearch& search);
 
+    void SpeedButton11Click(); // 全部&A: every row, no criteria
     void SpeedButton1Click();  // 查询&F
     void N60Click();           // print
     void N61Click();           // design
@@ -105,6 +112,7 @@ private:
     const ReportKind& m_kind;
     grid::DataGrid* m_grid = nullptr;
     Tsp_sp01_frm* m_goodsInfo = nullptr;
+    QToolButton* m_all = nullptr;
     QToolButton* m_find = nullptr;
     QToolButton* m_print = nullptr;
     QToolButton* m_export = nullptr;
@@ -119,4 +127,21 @@ private:
     QPointer<ReportSearchDialog> m_dialog;
 };
 
+// Opens a report window from its menu action: created on first use, then
+// only shown again. Its global empties itself when the window closes.
+template <class Form>
+void openReport(QPointer<Form>& global) {
+    if (!global) global = new Form;
+    shell::showChild(global);
+}
+
 }  // namespace ld::family::reports
+
+// A report window that is the generic one configured by its descriptor.
+// `Global` is its one instance.
+#define LD_REPORT_FORM(Name, Global)                             \
+    class Name : public ld::family::reports::ReportForm {        \
+    public:                                                      \
+        explicit Name(QWidget* parent = nullptr);                \
+    };                                                           \
+    extern QPointer<Name> Global;

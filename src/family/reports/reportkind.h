@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace ld::family::reports {
@@ -46,8 +47,15 @@ struct Criterion {
     QString key;     // what the search dialog fills: "spbh", "kdrq_from" ...
     QString column;  // "b.spbh", "hh.spmc", "a.kdrq"
     Match match = Match::Equals;
-    QString label = {};  // for messages: "入库仓库"
+    QString label = {};    // the dialog's label and the name in messages: "入库仓库"
+    QString control = {};  // the box's object name where it is not the usual one
 };
+
+// A statement of another shape than document lines or goods totals: given
+// the search's conditions joined by AND (empty for none), the custom-column
+// select tail and a row limit (0: none), the whole statement. Its values are
+// those of the conditions, in order.
+using ComposeStatement = std::function<QString(const QString& conditions, const QString& customTail, int limit)>;
 
 // Everything that tells one list or report screen of a document family from
 // another: the tables it reads, the shape of its statement, its criteria in
@@ -79,7 +87,29 @@ struct ReportKind {
     std::vector<Criterion> criteria;
     std::vector<ReportColumn> columns;
 
-    QString right(int k) const { return rightsStem + u'k' + QString::number(k) + u'z'; }
+    // The executed quantity of an execution report ("ddsl"): read as 0 when
+    // missing, and the line's outstanding quantity `hssl` = `sl` − it, left
+    // negative when more was executed than the line asked.
+    QString executedField;
+    // Header columns shown for sales performance (the salespersons and the
+    // department) are hidden while sales performance is switched off.
+    bool salesPerformance = false;
+    // The month report's label of its month box ("出货月份").
+    QString periodLabel;
+
+    // Another statement shape (see ComposeStatement); empty for Lines and
+    // GoodsTotals.
+    ComposeStatement compose;
+    // A report that opens with its first rows rather than empty: at most this
+    // many, its statement without criteria. 0: opens empty.
+    int openingLimit = 0;
+    // A "全部&A" button lists every row, without criteria and without limit.
+    bool showAllButton = false;
+    // The letter between the stem and the button number of a right code:
+    // "04a3f4" + 'k' + "1z", or "04a7" + 'f' + "1z".
+    QChar rightsLetter = u'k';
+
+    QString right(int k) const { return rightsStem + rightsLetter + QString::number(k) + u'z'; }
     const ReportColumn* column(const QString& field) const {
         for (const auto& c : columns)
             if (c.field == field) return &c;

@@ -1,0 +1,122 @@
+#include "family/reports/report_parts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family::reports {
+
+ReportColumn col(const char* field, const char* title, int width, Format format, Footer footer) {
+    return {QString::fromLatin1(field), QString::fromUtf8(title), width, format, footer};
+}
+
+std::vector<ReportColumn> baseCurrencyColumns() {
+    return {col("avgwqsdj", "本位币未去税|单价", 80, Format::Price),
+            col("sumwqsje", "本位币未去税|金额", 80, Format::Amount, Footer::Sum),
+            col("avgyqsdj", "本位币已去税|单价", 80, Format::Price),
+            col("sumyqsje", "本位币已去税|金额", 80, Format::Amount, Footer::Sum)};
+}
+
+std::vector<ReportColumn> linePriceColumns() {
+    return {col("dj", "单价", 60, Format::Price), col("zk", "折扣", 40, Format::General),
+            col("je", "金额", 70, Format::Amount, Footer::Sum), col("bbmc", "交易币别", 60),
+            col("hsl", "税率(%)", 60, Format::General)};
+}
+
+std::vector<ReportColumn> partnerAddressColumns() {
+    return {col("dz", "地址", 120), col("yb", "邮编", 60), col("dh", "座机", 100), col("shouji", "手机", 100),
+            col("cz", "传真", 100)};
+}
+
+std::vector<ReportColumn> contactAndStampColumns() {
+    return {col("lxr_xm", "联系人", 60),    col("lxr_bm", "部门", 60),  col("lxr_lxdh", "座机", 100),
+            col("lxr_shouji", "手机", 100), col("jbrxm", "经办人", 60), col("sfsh", "审核", 40),
+            col("shrxm", "审核人", 50),     col("sfzf", "作废", 40),    col("zfrxm", "作废人", 50)};
+}
+
+std::vector<ReportColumn> goodsTotalColumns() {
+    std::vector<ReportColumn> c = {
+        col("spbh", "商品编号", 60),   col("spmc", "商品名称", 150),
+        col("spgg", "商品规格", 80),   col("spflmc", "分类名称", 80),
+        col("spdwmc", "库存单位", 60), col("sumsl", "转为库存数量", 80, Format::Quantity, Footer::Sum)};
+    for (auto& x : baseCurrencyColumns()) c.push_back(x);
+    c.push_back(col("sptxm", "条码", 100));
+    return c;
+}
+
+std::vector<Criterion> documentCriteria(const CriteriaSpec& s, const QString& goods) {
+    std::vector<Criterion> c = {
+        {u"spbh"_s, u"b.spbh"_s, Match::Equals},
+        {u"spmc"_s, goods + u".spmc"_s, Match::Contains},
+        {u"spgg"_s, goods + u".spgg"_s, Match::Contains},
+        {u"sptxm"_s, goods + u".sptxm"_s, Match::Contains},
+        {u"spflbh"_s, goods + u".spflbh"_s, Match::Category},
+        {u"spdwmc"_s, goods + u".spdwmc"_s, Match::Equals},
+        {u"djbh"_s, u"a.djbh"_s, Match::Equals},
+        {u"wldwbh"_s, u"a.wldwbh"_s, Match::Equals, s.partner + u"编号"_s},
+        {u"wldwmc"_s, u"a.wldwmc"_s, Match::Contains, s.partner + u"名称%"_s},
+        {u"jbrbh"_s, u"a.jbrbh"_s, Match::Equals},
+        {u"jbrxm"_s, u"a.jbrxm"_s, Match::Equals},
+    };
+    if (s.source) c.push_back({u"yddh"_s, u"b.yddh"_s, Match::Contains});
+    c.push_back({u"jzfs"_s, u"a.jzfs"_s, Match::Equals});
+    c.push_back({u"bbmc"_s, u"a.bbmc"_s, Match::Equals});
+    c.push_back({u"sfsh"_s, u"a.sfsh"_s, Match::Equals});
+    c.push_back({u"sfzf"_s, u"a.sfzf"_s, Match::Equals});
+    if (!s.partnerNumber.isEmpty())
+        c.push_back({u"wldwdh"_s, u"a.wldwdh"_s, Match::Contains, s.partnerNumber, s.partnerNumberControl});
+    if (s.department) c.push_back({u"bmbh"_s, u"a.bmbh"_s, Match::Category});
+    if (s.finished) c.push_back({u"sfone"_s, u"a.sfone"_s, Match::Equals});
+    if (!s.warehouse.isEmpty()) c.push_back({u"ckmc"_s, u"a.ckmc"_s, Match::WarehouseFilter, s.warehouse});
+    c.push_back({u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, s.dateLabel});
+    c.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
+    if (s.plannedArrival) {
+        c.push_back({u"jhdhrq_from"_s, u"a.jhdhrq"_s, Match::DateFrom});
+        c.push_back({u"jhdhrq_to"_s, u"a.jhdhrq"_s, Match::DateTo});
+    }
+    if (!s.deadline.isEmpty()) {
+        c.push_back({u"fkqx_from"_s, u"a.fkqx"_s, Match::DateFrom, s.deadline});
+        c.push_back({u"fkqx_to"_s, u"a.fkqx"_s, Match::DateTo});
+    }
+    return c;
+}
+
+ReportKind familyReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
+                        const char* stem) {
+    ReportKind k;
+    k.formName = QString::fromLatin1(form);
+    k.caption = QString::fromUtf8(caption);
+    k.exportName = k.caption;
+    k.action = QString::fromLatin1(action);
+    k.rightsStem = QString::fromLatin1(stem);
+    k.helpChapter = f.helpChapter;
+    k.headerTable = f.headerTable;
+    k.lineTable = f.lineTable;
+    k.prefix = f.prefix;
+    k.periodLabel = f.periodLabel;
+    return k;
+}
+
+ReportKind summaryReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
+                         const char* stem) {
+    ReportKind k = familyReport(f, form, caption, action, stem);
+    k.shape = Shape::GoodsTotals;
+    k.criteria = documentCriteria(f.criteria, u"hh"_s);
+    k.columns = goodsTotalColumns();
+    return k;
+}
+
+ReportKind periodReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
+                        const char* stem, Period period) {
+    ReportKind k = familyReport(f, form, caption, action, stem);
+    k.period = period;
+    k.shape = Shape::GoodsTotals;
+    k.excludeVoid = true;
+    k.criteria = {{u"sfsh"_s, u"a.sfsh"_s, Match::Equals}};
+    if (!f.criteria.warehouse.isEmpty())
+        k.criteria.push_back({u"ckmc"_s, u"a.ckmc"_s, Match::WarehouseFilter, f.criteria.warehouse});
+    k.criteria.push_back({u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, f.criteria.dateLabel});
+    k.criteria.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
+    k.columns = goodsTotalColumns();
+    return k;
+}
+
+}  // namespace ld::family::reports

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "family/reports/reportkind.h"
+
+namespace ld::family::reports {
+
+// The pieces the report descriptors of every document family are made of,
+// so a family's reports state only what is their own: its tables, its words
+// and its column lists.
+
+ReportColumn col(const char* field, const char* title, int width = 80, Format format = Format::Text,
+                 Footer footer = Footer::None);
+
+// The four base-currency columns: unit price and amount, tax included and
+// tax taken out.
+std::vector<ReportColumn> baseCurrencyColumns();
+// A line's price, discount, amount, currency and tax rate.
+std::vector<ReportColumn> linePriceColumns();
+// The partner's address and phones repeated on each line report row:
+// 地址, 邮编, 座机, 手机, 传真.
+std::vector<ReportColumn> partnerAddressColumns();
+// The contact, handler and audit and void columns that close a line report
+// row: 联系人 ... 作废人.
+std::vector<ReportColumn> contactAndStampColumns();
+// The columns of a report totalling lines per goods item.
+std::vector<ReportColumn> goodsTotalColumns();
+
+// The search boxes a family's document dialogs offer besides the goods and
+// the document's own: the partner's words, the date boxes and the optional
+// criteria.
+struct CriteriaSpec {
+    QString partner;                    // "供应商", "客户": 供应商编号, 供应商名称%
+    QString dateLabel;                  // "进货日期"
+    bool source = true;                 // 源单单号% on the line's source number
+    QString partnerNumber = {};         // "客户单号%"; empty: no such box
+    QString partnerNumberControl = {};  // its box: "Edit67"
+    bool department = false;            // 申请部门: the department and those below it
+    bool finished = false;              // 执行情况: all, finished or unfinished documents
+    QString warehouse = {};             // "出库仓库"; empty: no warehouse box
+    bool plannedArrival = false;        // 计划到货日期 range
+    QString deadline = {};              // "付款期限"; empty: no deadline range
+};
+
+// The criteria of a family's line reports, in the order their conditions
+// apply. `goods` is where the goods criteria other than the code look: the
+// line's own copies ("b") or the goods master ("hh").
+std::vector<Criterion> documentCriteria(const CriteriaSpec& spec, const QString& goods);
+
+// What every report of one document family shares.
+struct ReportFamily {
+    QString headerTable;  // "sp_xschb"
+    QString lineTable;    // "sp_xschjlb"
+    QString prefix;       // "XC"; empty for a family with tables of its own
+    QString helpChapter;  // "销售管理\\销售出货\\"
+    QString discountKey;  // "xschgl_zk"
+    QString periodLabel;  // the month report's month box: "出货月份"
+    CriteriaSpec criteria;
+};
+
+// A report of the family with its names, tables and rights; the caller adds
+// the shape, criteria and columns.
+ReportKind familyReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
+                        const char* stem);
+// The family's lines totalled per goods item, with the criteria of its
+// detail report looking at the goods master.
+ReportKind summaryReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
+                         const char* stem);
+// The family's lines of one day or one month totalled per goods item; void
+// documents never count.
+ReportKind periodReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
+                        const char* stem, Period period);
+
+}  // namespace ld::family::reports
