@@ -69,7 +69,7 @@ ReportKind lineReport(Family fam, const char* form, const char* caption, const c
     k.criteria = documentCriteria(spec, u"b"_s);
 
     std::vector<ReportColumn>& c = k.columns;
-    c = {col("djbh", "单据编号", 100), col("kdrq", order ? "订单日期" : "申请日期", 90, Format::Date),
+    c = {col("djbh", "单据编号", 110), col("kdrq", order ? "订单日期" : "申请日期", 90, Format::Date),
          col("spbh", "商品编号", 60),  col("spmc", "商品名称", 150),
          col("spgg", "商品规格", 80),  col("spflmc", "分类名称", 80),
          col("spdwmc", "单位", 60),    col("sl", "数量", 60, Format::Quantity, Footer::Sum)};

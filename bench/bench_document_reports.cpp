@@ -1,0 +1,204 @@
+// The reports of deliveries and purchase orders and the purchase plan
+// analysis against the bare statements that yield the same rows, on
+// 1,000,000 lines of each kind (200,000 documents of 5 lines over 20,000
+// goods, about 1,000 days from 2024-01-01) and 20,000 goods × 50 warehouses
+// of stock. Each row set is read whole, as the report window does. The goal:
+// each report within 1.5× of its bare statement; the day report of one day
+// reads that day's rows through the date index.
+// SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST (and optionally
+// LEDGERDESK_BENCH_PGPORT) name a server.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include "datagen.h"
+#include "family/reports/report_query.h"
+#include "purchase/reports/order_reports.h"
+#include "sales/reports/delivery_reports.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::family::reports;
+
+namespace {
+
+using Target = ld::bench::BenchAccountSet;
+
+constexpr int kGoods = 20000;
+constexpr int kWarehouses = 50;
+
+// The generated receipts become deliveries ("XC") and purchase orders ("CD")
+// with the same lines; a third of the orders are finished and their lines
+// partly received.
+Target open(bool postgres) {
+    Target t = ld::bench::openBenchAccountSet(postgres, u"ld_bench_document_reports"_s);
+    ld::db::Connection& c = *t.conn;
+    ld::bench::DataGenerator gen(c, {});
+    gen.fillGoods(kGoods);
+    gen.fillReceipts(200000, 5, kGoods, kWarehouses);
+    c.execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '箱', 1, 12 FROM sp_spb"
+              u" WHERE spbh LIKE '%0'"_s);
+    c.execute(u"INSERT INTO sp_xschb (djbh, kdrq, wldwbh, wldwmc, ckbh, ckmc, ze, sfsh, sfzf, cxyje)"
+              u" SELECT 'XC' || SUBSTR(djbh, 3), kdrq, wldwbh, wldwmc, ckbh, ckmc, ze, sfsh, sfzf, 10 FROM sp_cgjhb"_s);
+    c.execute(u"INSERT INTO sp_xschjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je)"
+              u" SELECT 'XC' || SUBSTR(djbh, 3), spbh, spmc, spdwmc, sl, dj, zk, je FROM sp_cgjhjlb"_s);
+    c.execute(u"INSERT INTO sp_cgddb (djbh, kdrq, wldwbh, wldwmc, ze, sfsh, sfzf, sfone, cxyje, sxdj)"
+              u" SELECT 'CD' || SUBSTR(djbh, 3), kdrq, wldwbh, wldwmc, ze, sfsh, sfzf,"
+              u" CASE WHEN id % 3 = 0 THEN 'Y' ELSE 'N' END, 10, 20 FROM sp_cgjhb"_s);
+    c.execute(u"INSERT INTO sp_cgddjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, jhsl)"
+              u" SELECT 'CD' || SUBSTR(djbh, 3), spbh, spmc, spdwmc, sl, dj, zk, je, sl - id % 3 FROM sp_cgjhjlb"_s);
+    c.execute(u"UPDATE sp_spb SET sphlkcl = 600, mrgysbh = 'S1', mrgysmc = '供应商1'"_s);
+    gen.fillStock(kGoods, kWarehouses);
+    if (postgres) c.execute(u"ANALYZE"_s);
+    return t;
+}
+
+Target g_targets[2];
+
+ld::db::Connection* target(benchmark::State& state) {
+    const int backend = int(state.range(0));
+    if (backend == 1 && qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
+        state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
+        return nullptr;
+    }
+    if (!g_targets[backend].conn) g_targets[backend] = open(backend == 1);
+    return g_targets[backend].conn.get();
+}
+
+// Runs a statement and reads every value of every row.
+void runStatement(benchmark::State& state, const QString& sql, const QVariantList& values) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    int rows = 0;
+    for (auto _ : state) {
+        ld::db::Query q = c->exec(sql, values);
+        rows = 0;
+        const int fields = q.columnCount();
+        while (q.next()) {
+            for (int f = 0; f < fields; ++f) benchmark::DoNotOptimize(q.value(f));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+
+void runReport(benchmark::State& state, const ReportKind& kind, QDate from, QDate to) {
+    ReportSearch s;
+    s.dates = {{u"kdrq_from"_s, from}, {u"kdrq_to"_s, to}};
+    const Statement st = reportStatement(kind, s, {});
+    if (!st.ok()) {
+        state.SkipWithError("statement refused");
+        return;
+    }
+    runStatement(state, st.sql, st.values);
+}
+
+QVariantList range(QDate from, QDate to) {
+    return {QDateTime(from, QTime(0, 0)), QDateTime(to.addDays(1), QTime(0, 0))};
+}
+
+QString prefixed(const QString& alias, const QStringList& fields) {
+    QStringList out;
+    for (const QString& f : fields) out << alias + u'.' + f;
+    return out.join(u", "_s);
+}
+
+// What a person would write for the same rows: plain joins, the conversion
+// row matched on goods and unit as typed, the averages in place.
+QString bareJoins(const ReportKind& k) {
+    return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable +
+           u" b ON b.djbh = a.djbh LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"
+           u" LEFT JOIN sp_sp_dwb d ON d.spbh = b.spbh AND d.dwmc = b.spdwmc"_s;
+}
+const QString kBase = u"COALESCE(b.je, 0) * COALESCE(w.hl, 1)"_s;
+const QString kNoTax = u"COALESCE(b.je, 0) * COALESCE(w.hl, 1) * 100.0 / (100.0 + COALESCE(a.hsl, 0))"_s;
+const QString kStock = u"b.sl * COALESCE(d.sntwo, 1) / COALESCE(d.snone, 1)"_s;
+
+QString bareLines(const ReportKind& k) {
+    QString executed;
+    if (!k.executedField.isEmpty())
+        executed = u", COALESCE(b."_s + k.executedField + u", 0) AS done, b.sl - COALESCE(b."_s + k.executedField +
+                   u", 0) AS hssl"_s;
+    const QString prefix = k.prefix.isEmpty() ? QString() : u"a.djbh LIKE '"_s + k.prefix + u"%' AND "_s;
+    return u"SELECT "_s + prefixed(u"a"_s, k.headerFields) + u", "_s + prefixed(u"b"_s, k.lineFields) + executed +
+           u", "_s + kBase + u" AS sumwqsje, "_s + kNoTax + u" AS sumyqsje, hh.spdwmc AS kcdwmc, "_s + kStock +
+           u" AS sumsl, CASE WHEN COALESCE(b.sl, 0) = 0 THEN 0 ELSE "_s + kBase +
+           u" / b.sl END AS avgwqsdj, CASE WHEN COALESCE(b.sl, 0) = 0 THEN 0 ELSE "_s + kNoTax +
+           u" / b.sl END AS avgyqsdj"_s + bareJoins(k) + u" WHERE "_s + prefix +
+           u"a.kdrq >= ? AND a.kdrq < ? ORDER BY a.djbh, b.id"_s;
+}
+
+QString bareTotals(const ReportKind& k) {
+    const QString goods = u"b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
+    const QString sl = u"SUM("_s + kStock + u")"_s;
+    const QString base = u"SUM("_s + kBase + u")"_s;
+    const QString noTax = u"SUM("_s + kNoTax + u")"_s;
+    const QString prefix = k.prefix.isEmpty() ? QString() : u"a.djbh LIKE '"_s + k.prefix + u"%' AND "_s;
+    return u"SELECT "_s + goods + u", "_s + sl + u" AS sumsl, "_s + base + u" AS sumwqsje, "_s + noTax +
+           u" AS sumyqsje, CASE WHEN COALESCE("_s + sl + u", 0) = 0 THEN 0 ELSE "_s + base + u" / "_s + sl +
+           u" END AS avgwqsdj, CASE WHEN COALESCE("_s + sl + u", 0) = 0 THEN 0 ELSE "_s + noTax + u" / "_s + sl +
+           u" END AS avgyqsdj"_s + bareJoins(k) + u" WHERE "_s + prefix +
+           u"a.sfzf = 'N' AND a.kdrq >= ? AND a.kdrq < ? GROUP BY "_s + goods + u" ORDER BY b.spbh"_s;
+}
+
+const QDate kMarch1{2025, 3, 1};
+const QDate kMarch31{2025, 3, 31};
+const QDate kDay{2025, 3, 12};
+
+void BM_DeliveryDetailMonth(benchmark::State& state) {
+    runReport(state, ld::sales::deliveryDetailReport(), kMarch1, kMarch31);
+}
+void BM_BareDeliveryDetailMonth(benchmark::State& state) {
+    runStatement(state, bareLines(ld::sales::deliveryDetailReport()), range(kMarch1, kMarch31));
+}
+void BM_DeliveryMonthReport(benchmark::State& state) {
+    runReport(state, ld::sales::deliveryMonthReport(), kMarch1, kMarch31);
+}
+void BM_BareDeliveryMonthTotals(benchmark::State& state) {
+    runStatement(state, bareTotals(ld::sales::deliveryMonthReport()), range(kMarch1, kMarch31));
+}
+void BM_OrderExecutionMonth(benchmark::State& state) {
+    runReport(state, ld::purchase::orderExecutionReport(), kMarch1, kMarch31);
+}
+void BM_BareOrderExecutionMonth(benchmark::State& state) {
+    runStatement(state, bareLines(ld::purchase::orderExecutionReport()), range(kMarch1, kMarch31));
+}
+void BM_OrderDayReport(benchmark::State& state) { runReport(state, ld::purchase::orderDayReport(), kDay, kDay); }
+void BM_BareOrderDayTotals(benchmark::State& state) {
+    runStatement(state, bareTotals(ld::purchase::orderDayReport()), range(kDay, kDay));
+}
+void BM_PlanAnalysisAll(benchmark::State& state) {
+    const Statement st = reportStatement(ld::purchase::purchasePlanAnalysisReport(), ReportSearch{}, {});
+    runStatement(state, st.sql, st.values);
+}
+void BM_BarePlanAnalysis(benchmark::State& state) {
+    runStatement(state,
+                 u"SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl, hh.mrgysbh,"
+                 u" hh.mrgysmc, s.sumkcsl, hh.sphlkcl - s.sumkcsl AS cysl FROM sp_spb hh JOIN (SELECT spbh,"
+                 u" SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = hh.spbh"
+                 u" WHERE s.sumkcsl < hh.sphlkcl ORDER BY hh.spbh"_s,
+                 {});
+}
+
+BENCHMARK(BM_DeliveryDetailMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDeliveryDetailMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeliveryMonthReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDeliveryMonthTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderExecutionMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOrderExecutionMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderDayReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOrderDayTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanAnalysisAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePlanAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (Target& t : g_targets) {
+        t.conn.reset();
+        t.dir.reset();
+    }
+    return 0;
+}
