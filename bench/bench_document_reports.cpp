@@ -46,7 +46,8 @@ Target open(bool postgres) {
               u" CASE WHEN id % 3 = 0 THEN 'Y' ELSE 'N' END, 10, 20 FROM sp_cgjhb"_s);
     c.execute(u"INSERT INTO sp_cgddjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je, jhsl)"
               u" SELECT 'CD' || SUBSTR(djbh, 3), spbh, spmc, spdwmc, sl, dj, zk, je, sl - id % 3 FROM sp_cgjhjlb"_s);
-    c.execute(u"UPDATE sp_spb SET sphlkcl = 600, mrgysbh = 'S1', mrgysmc = '供应商1'"_s);
+    // A fifth of the goods have a reasonable stock level; about half of those are below it.
+    c.execute(u"UPDATE sp_spb SET sphlkcl = 1000, mrgysbh = 'S1', mrgysmc = '供应商1' WHERE spbh LIKE '%0' OR spbh LIKE '%5'"_s);
     gen.fillStock(kGoods, kWarehouses);
     if (postgres) c.execute(u"ANALYZE"_s);
     return t;

@@ -105,18 +105,16 @@ ReportKind lineReport(Family fam, const char* form, const char* caption, const c
     return k;
 }
 
-// Stock is summed once per goods item in a grouped subquery, so the whole
-// analysis is one statement.
+// Stock is summed only for the goods that have a reasonable stock level,
+// through the stock table's goods index, so goods without a level cost
+// nothing; the whole analysis is one statement.
 QString planStatement(const QString& conditions, const QString& customTail, int limit) {
-    QString sql =
-        u"SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl,"
-        u" hh.mrgysbh, hh.mrgysmc, COALESCE(b.sumkcsl, 0) AS sumkcsl,"
-        u" hh.sphlkcl - COALESCE(b.sumkcsl, 0) AS cysl"_s +
-        customTail +
-        u" FROM sp_spb hh LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) b"
-        u" ON b.spbh = hh.spbh WHERE COALESCE(b.sumkcsl, 0) < hh.sphlkcl AND hh.sphlkcl > 0"_s;
+    QString sql = u"SELECT t.*, t.sphlkcl - t.sumkcsl AS cysl FROM (SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflmc,"
+                  u" hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl, hh.mrgysbh, hh.mrgysmc,"
+                  u" COALESCE((SELECT SUM(k.kcsl) FROM sp_spkcb k WHERE k.spbh = hh.spbh), 0) AS sumkcsl"_s +
+                  customTail + u" FROM sp_spb hh WHERE hh.sphlkcl > 0"_s;
     if (!conditions.isEmpty()) sql += u" AND "_s + conditions;
-    sql += u" ORDER BY hh.spbh"_s;
+    sql += u") t WHERE t.sumkcsl < t.sphlkcl ORDER BY t.spbh"_s;
     if (limit > 0) sql += u" LIMIT "_s + QString::number(limit);
     return sql;
 }
