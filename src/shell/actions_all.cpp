@@ -8,6 +8,7 @@
 #include "sales/delivery_forms.h"
 #include "sales/order_forms.h"
 #include "sales/reports/delivery_report_forms.h"
+#include "sales/reports/order_report_forms.h"
 #include "shell/session.h"
 #include "stock/sp_spkc.h"
 
@@ -26,6 +27,7 @@ void registerAllActions() {
     ld::stock::registerActions();
     ld::purchase::registerOrderReportActions();
     ld::sales::registerDeliveryReportActions();
+    ld::sales::registerOrderReportActions();
 }
 
 }  // namespace ld::shell

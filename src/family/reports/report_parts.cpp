@@ -26,6 +26,11 @@ std::vector<ReportColumn> partnerAddressColumns() {
             col("cz", "传真", 100)};
 }
 
+std::vector<ReportColumn> salesPerformanceColumns() {
+    return {col("zrxm", "业务员1", 60), col("kfyxm", "业务员2", 60), col("gdyxm", "业务员3", 60),
+            col("ywyxm", "业务员4", 60), col("bmmc", "所属部门", 60)};
+}
+
 std::vector<ReportColumn> contactAndStampColumns() {
     return {col("lxr_xm", "联系人", 60),    col("lxr_bm", "部门", 60),  col("lxr_lxdh", "座机", 100),
             col("lxr_shouji", "手机", 100), col("jbrxm", "经办人", 60), col("sfsh", "审核", 40),

@@ -19,6 +19,9 @@ std::vector<ReportColumn> linePriceColumns();
 // The partner's address and phones repeated on each line report row:
 // 地址, 邮编, 座机, 手机, 传真.
 std::vector<ReportColumn> partnerAddressColumns();
+// The customer's four salespersons and the sales department, shown while
+// sales performance is switched on.
+std::vector<ReportColumn> salesPerformanceColumns();
 // The contact, handler and audit and void columns that close a line report
 // row: 联系人 ... 作废人.
 std::vector<ReportColumn> contactAndStampColumns();

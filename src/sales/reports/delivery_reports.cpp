@@ -71,9 +71,7 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
           col("cwdh", "收款单号", 88)})
         c.push_back(x);
     for (auto& x : partnerAddressColumns()) c.push_back(x);
-    for (auto x : {col("zrxm", "业务员1", 60), col("kfyxm", "业务员2", 60), col("gdyxm", "业务员3", 60),
-                   col("ywyxm", "业务员4", 60), col("bmmc", "所属部门", 60)})
-        c.push_back(x);
+    for (auto& x : salesPerformanceColumns()) c.push_back(x);
     for (auto& x : contactAndStampColumns()) c.push_back(x);
     c.push_back(col("yddh", "源单单号", 88));
     c.push_back(col("bz", "备注", 150));

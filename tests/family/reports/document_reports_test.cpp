@@ -11,6 +11,7 @@
 #include "family/reports/report_query.h"
 #include "purchase/reports/order_reports.h"
 #include "sales/reports/delivery_reports.h"
+#include "sales/reports/order_reports.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -157,6 +158,12 @@ std::vector<Family> families() {
          &ld::purchase::orderExecutionReport(),
          &ld::purchase::orderDayReport(),
          &ld::purchase::orderMonthReport()},
+        {"sales_orders", u"sp_xsddb"_s, u"sp_xsddjlb"_s, u"XD"_s, u"chsl"_s, {u"cxyje"_s, u"sxdj"_s},
+         {u"cxyje"_s, u"sxdj"_s, u"fkqx"_s}, &ld::sales::salesOrderDetailReport(),
+         &ld::sales::salesOrderSummaryReport(), &ld::sales::salesOrderExecutionReport(),
+         &ld::sales::salesOrderDayReport(), &ld::sales::salesOrderMonthReport()},
+        {"quotations", u"sp_xsbjb"_s, u"sp_xsbjjlb"_s, u"XB"_s, u"ddsl"_s, {}, {},
+         &ld::sales::quotationDetailReport(), &ld::sales::quotationSummaryReport(), nullptr, nullptr, nullptr},
     };
 }
 
@@ -297,6 +304,7 @@ TEST_P(DocumentReports, DetailTotalsCountEachDocumentAmountOnce) {
           Case{"every_state_every_date", ReportSearch{}, chosen(false, true, {}, {})}}) {
         SCOPED_TRACE(c.name);
         for (const ReportKind* k : {f.detail, f.execution}) {
+            if (!k) continue;
             SCOPED_TRACE(k->formName.toStdString());
             const ReportRows rows = run(*k, c.search);
             const Totals t = expected(c.expected);
@@ -325,6 +333,7 @@ TEST_P(DocumentReports, DetailTotalsCountEachDocumentAmountOnce) {
 
 TEST_P(DocumentReports, ExecutionShowsExecutedAndOutstandingQuantities) {
     const Family& f = GetParam();
+    if (!f.execution) GTEST_SKIP() << "quotations have no execution report";
     const ReportKind& k = *f.execution;
     const ReportRows rows = run(k, ReportSearch{});
     const Totals t = expected(chosen(false, true, {}, {}));
@@ -395,7 +404,7 @@ TEST_P(DocumentReports, SummaryTotalsPerGoodsItemInStockUnits) {
 
 TEST_P(DocumentReports, DayAndMonthNeverCountVoidDocuments) {
     const Family& f = GetParam();
-    if (!f.day) GTEST_SKIP() << "requisitions have no day or month report";
+    if (!f.day) GTEST_SKIP() << "requisitions and quotations have no day or month report";
     struct Case {
         const char* name;
         const ReportKind* kind;
