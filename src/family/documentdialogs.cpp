@@ -9,10 +9,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <tuple>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "family/documentforms.h"
 #include "family/formsupport.h"
@@ -26,6 +28,7 @@
 #include "kit/ui/messages.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
+#include "masterdata/treeforms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -85,6 +88,7 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     auto* required = new QGroupBox(u"必填项"_s, this);
     auto* rl = new QHBoxLayout(required);
     tick(required, rl, "CheckBox1", u"经办人"_s);
+    if (!kind.forms.departmentItem.isEmpty()) tick(required, rl, "CheckBox2", kind.forms.departmentLabel);
     tick(required, rl, "CheckBox3", role);
     tick(required, rl, "CheckBox4", u"联系人"_s);
     tick(required, rl, "CheckBox5", u"税率(%)"_s);
@@ -118,6 +122,18 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     g->addWidget(b5, 0, 2);
     edit("Edit2", 0, 3, u"经办人姓名"_s, true);
     if (kind.hasWarehouse) combo("ComboBox120", 1, 0, kind.forms.warehouseLabel);
+    if (!kind.forms.departmentItem.isEmpty()) {
+        // Only picked from the department tree; the code is held with the name.
+        QLineEdit* dept = edit("Edit25", 1, 3, kind.forms.departmentLabel, true);
+        auto* pick = named<QPushButton>(defaults, "SpeedButton11");
+        pick->setText(u"▼"_s);
+        g->addWidget(pick, 1, 5);
+        connect(pick, &QPushButton::clicked, this, [dept] {
+            if (!masterdata::runPicker(::sp_bmselect_frm)) return;
+            dept->setProperty("bmbh", ::gSpBm.bmbh);
+            dept->setText(::gSpBm.bmmc);
+        });
+    }
     QLineEdit* e3 = edit("Edit3", 2, 0, role + u"编号"_s, false);
     auto* b6 = named<QPushButton>(defaults, "SpeedButton6");
     b6->setText(u"▼"_s);
@@ -149,7 +165,8 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
                                 "RadioButton5", "RadioButton6", "RadioButton7", "RadioButton20"};
     const QStringList priceTexts{u"商品成本价"_s, u"商品进价"_s,   u"商品报价"_s, u"商品最低报价"_s,
                                  u"商品批发价"_s, u"商品零售价"_s, u"0"_s,        u"库存成本价"_s};
-    for (int i = 0; i < 8; ++i) {
+    // Kinds without a warehouse have no stock cost to take.
+    for (int i = 0; i < (kind.hasWarehouse ? 8 : 7); ++i) {
         auto* r = named<QRadioButton>(price, priceNames[i]);
         r->setText(priceTexts.at(i));
         pl->addWidget(r, i / 4, i % 4);
@@ -280,6 +297,14 @@ void DocumentSettingsForm::FormShow() {
             m_ticks.value(u"CheckBox7"_s)->setChecked(e.currencyRequired);
             m_edits.value(u"Edit1"_s)->setText(e.handler);
             lookupStaff(false);
+            if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
+                // A department no longer in the table is dropped.
+                const SettingRow r = loadEntrySettings(c, m_kind.settingsPrefix).value(m_kind.forms.departmentItem);
+                const Row b = r.sz.isEmpty() ? Row{} : lookupRow(c, u"sp_bmb"_s, u"bmbh"_s, r.sz);
+                m_ticks.value(u"CheckBox2"_s)->setChecked(r.bt == u"Y"_s);
+                dept->setProperty("bmbh", b.value(u"bmbh"_s));
+                dept->setText(b.value(u"bmmc"_s).toString());
+            }
             if (QComboBox* ck = m_combos.value(u"ComboBox120"_s)) ck->setEditText(e.warehouse);
             m_edits.value(u"Edit3"_s)->setText(e.partner);
             lookupPartner(false);
@@ -290,7 +315,8 @@ void DocumentSettingsForm::FormShow() {
             const QStringList prices{u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s, u"RadioButton4"_s,
                                      u"RadioButton5"_s, u"RadioButton6"_s, u"RadioButton7"_s, u"RadioButton20"_s};
             const int p = e.priceSource.toInt();
-            m_radios.value(p >= 1 && p <= 8 ? prices.at(p - 1) : prices.at(1))->setChecked(true);
+            const int sources = m_kind.hasWarehouse ? 8 : 7;
+            m_radios.value(p >= 1 && p <= sources ? prices.at(p - 1) : prices.at(1))->setChecked(true);
             m_ticks.value(u"CheckBox33"_s)->setChecked(!e.discountShown);
             m_radios.value(u"RadioButton2"_s + QString::number(e.discountRule.toInt()))->setChecked(true);
             if (e.discountRule == u"2"_s) m_edits.value(u"Edit22"_s)->setText(e.discountFactor);
@@ -362,7 +388,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
         const QStringList prices{u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s, u"RadioButton4"_s,
                                  u"RadioButton5"_s, u"RadioButton6"_s, u"RadioButton7"_s, u"RadioButton20"_s};
         for (int i = 0; i < prices.size(); ++i)
-            if (m_radios.value(prices.at(i))->isChecked()) price = QString::number(i + 1);
+            if (QRadioButton* r = m_radios.value(prices.at(i)); r && r->isChecked()) price = QString::number(i + 1);
         const QString after = m_radios.value(u"RadioButton10"_s)->isChecked()   ? u"1"_s
                               : m_radios.value(u"RadioButton11"_s)->isChecked() ? u"2"_s
                                                                                 : u"3"_s;
@@ -379,6 +405,12 @@ void DocumentSettingsForm::SpeedButton1Click() {
             {u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource},
             {u"zk"_s, u"折扣"_s, {yn(!hidden), rule, factor}, !hidden && rule == u"1"_s},
         };
+        if (!m_kind.forms.departmentItem.isEmpty()) {
+            const bool required = ticked("CheckBox2");
+            const QString code = text("Edit25").isEmpty() ? QString() : m_edits.value(u"Edit25"_s)->property("bmbh").toString();
+            items.insert(items.begin() + 1, SettingWrite{m_kind.forms.departmentItem, m_kind.forms.departmentLabel,
+                                                         {yn(required), code, {}}, !required && code.isEmpty()});
+        }
         if (moneyOff) {
             const bool off = moneyOff->isChecked();
             const QString sz = m_radios.value(u"RadioButton54"_s)->isChecked() ? u"2"_s : u"1"_s;
@@ -467,6 +499,24 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : 
     combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
     combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
     dates("CheckBox1", "DateTimePicker1", "DateTimePicker2", kind.forms.dateLabel);
+    if (!kind.forms.departmentLabel.isEmpty()) {
+        // The department is only picked from its tree; its code is held here,
+        // and the departments below it are found too.
+        edit("Edit25", kind.forms.departmentLabel);
+        QLineEdit* dept = m_edits.value(u"Edit25"_s);
+        dept->setReadOnly(true);
+        auto* pick = named<QPushButton>(this, "SpeedButton7");
+        pick->setText(u"▼"_s);
+        g->addWidget(pick, row - 1, 2);
+        connect(pick, &QPushButton::clicked, this, [dept] {
+            if (!masterdata::runPicker(::sp_bmselect_frm)) return;
+            dept->setProperty("bmbh", ::gSpBm.bmbh);
+            dept->setText(::gSpBm.bmmc);
+        });
+    }
+    if (!kind.forms.plannedDateLabel.isEmpty()) {
+        dates("CheckBox3", "DateTimePicker5", "DateTimePicker6", kind.forms.plannedDateLabel);
+    }
     if (!kind.forms.dueDateLabel.isEmpty()) {
         dates("CheckBox2", "DateTimePicker3", "DateTimePicker4", kind.forms.dueDateLabel);
     }
@@ -496,6 +546,14 @@ void DocumentFindForm::showEvent(QShowEvent* e) {
     const QDate today = QDate::currentDate();
     for (QDateEdit* d : m_dates) d->setDate(today);
     m_dates.value(u"DateTimePicker1"_s)->setDate(reports::firstOfMonth(today));
+    if (QDateEdit* from = m_dates.value(u"DateTimePicker5"_s)) {
+        from->setDate(reports::firstOfMonth(today));
+        m_dates.value(u"DateTimePicker6"_s)->setDate(reports::lastOfMonth(today));
+    }
+    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
+        dept->setProperty("bmbh", QString());
+        dept->clear();
+    }
 }
 
 bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
@@ -509,6 +567,11 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
         {u"wldwdh"_s, u"wldwdh"_s, Match::Contains}, {u"sfsh"_s, u"sfsh"_s, Match::Equals},
         {u"sfzf"_s, u"sfzf"_s, Match::Equals},       {u"A"_s, u"kdrq"_s, Match::DateFrom},
         {u"B"_s, u"kdrq"_s, Match::DateTo}};
+    if (!m_kind.forms.departmentLabel.isEmpty()) criteria.push_back({u"bmbh"_s, u"bmbh"_s, Match::Category});
+    if (!m_kind.forms.plannedDateLabel.isEmpty()) {
+        criteria.push_back({u"E"_s, u"jhdhrq"_s, Match::DateFrom});
+        criteria.push_back({u"F"_s, u"jhdhrq"_s, Match::DateTo});
+    }
     if (!m_kind.forms.dueDateLabel.isEmpty()) {
         criteria.push_back({u"G"_s, u"fkqx"_s, Match::DateFrom});
         criteria.push_back({u"H"_s, u"fkqx"_s, Match::DateTo});
@@ -533,6 +596,13 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     if (m_ticks.value(u"CheckBox1"_s)->isChecked()) {
         s.dates.insert(u"A"_s, m_dates.value(u"DateTimePicker1"_s)->date());
         s.dates.insert(u"B"_s, m_dates.value(u"DateTimePicker2"_s)->date());
+    }
+    // The department counts while its name shows; the root of the tree clears both.
+    if (QLineEdit* dept = m_edits.value(u"Edit25"_s); dept && !dept->text().isEmpty())
+        s.texts.insert(u"bmbh"_s, dept->property("bmbh").toString());
+    if (QCheckBox* planned = m_ticks.value(u"CheckBox3"_s); planned && planned->isChecked()) {
+        s.dates.insert(u"E"_s, m_dates.value(u"DateTimePicker5"_s)->date());
+        s.dates.insert(u"F"_s, m_dates.value(u"DateTimePicker6"_s)->date());
     }
     if (QCheckBox* due = m_ticks.value(u"CheckBox2"_s); due && due->isChecked()) {
         s.dates.insert(u"G"_s, m_dates.value(u"DateTimePicker3"_s)->date());
@@ -586,6 +656,8 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
         finish->setVisible(mayAudit);
         connect(audit, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton60Click);
         connect(finish, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton12Click);
+        connect(pushButton(this, buttons, "SpeedButton82", u"查看&V"_s), &QPushButton::clicked, this,
+                &DocumentCopyPicker::SpeedButton82Click);
     }
     QPushButton* quit = pushButton(this, buttons, "SpeedButton13", u"退出&Q"_s);
     auto* again = named<QCheckBox>(this, "CheckBox1");
@@ -769,6 +841,19 @@ void DocumentCopyPicker::SpeedButton12Click() {
         d->setValue(d->current(), d->fieldIndex(u"sfone"_s), u"Y"_s);
         m_headers->viewport()->update();
     });
+}
+
+// 查看: the current document in the listed kind's entry form, read-only;
+// 上一笔/下一笔 walk the documents listed here.
+void DocumentCopyPicker::SpeedButton82Click() {
+    if (currentHeaderText("djbh").isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
+    ::gEntryMode = u"look"_s;
+    std::unique_ptr<DocumentEntryForm> f(newLookForm());
+    if (!f) return;
+    f->Mode = u"look"_s;
+    f->LookHeaders = m_headers;
+    if (QScreen* s = screen()) f->resize(s->size().width() - 100, s->size().height() - 50);
+    f->exec();
 }
 
 void DocumentCopyPicker::SpeedButton1Click() {

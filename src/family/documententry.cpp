@@ -41,6 +41,14 @@ namespace {
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 GoodsPicker gPicker;
 
+// The document number of a grid's current row; empty when it has none.
+QString currentNumberOf(const grid::DataGrid* g) {
+    const dataset::DataSet* d = g->dataSet();
+    const int row = g->currentIndex().row();
+    if (!d || row < 0 || row >= d->rowCount()) return {};
+    return d->text(row, d->fieldIndex(u"djbh"_s));
+}
+
 
 // The goods-code cell of the lines grid with its button "…" drawn at the
 // right edge: a click on the button asks for the goods picker instead of
@@ -488,6 +496,11 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
     if (d.getText(u"spbh"_s) != goods.value(u"spbh"_s).toString()) d.set(u"spbh"_s, goods.value(u"spbh"_s));
     const bool retyped = !inserting && spbh != remembered && d.getText(u"spmc"_s) == d.original(u"spmc"_s).toString();
     bool computeAmount = inserting && d.get(u"je"_s).isNull();
+    // A drawn line given other goods no longer executes its source line.
+    if (!inserting && spbh != remembered && d.hasField(u"yddh"_s)) {
+        d.set(u"yddh"_s, QVariant());
+        if (d.hasField(u"ydid"_s)) d.set(u"ydid"_s, QVariant());
+    }
     if (d.getText(u"spmc"_s).isEmpty() || retyped) {
         const std::optional<QVariantMap> filled = goodsLineValues(goods);
         if (!filled) {
@@ -902,6 +915,7 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
         ClearEntryForm();
         ApplyEntrySettings();
         if (Mode != u"add"_s && HeaderQuery) LoadDocument(HeaderQuery->currentNumber());
+        else if (Mode == u"look"_s && LookHeaders) LoadDocument(currentNumberOf(LookHeaders));
         if (Mode == u"look"_s) {
             grid::MakeFormReadOnly(this);
             for (QToolButton* b : m_lookBar->findChildren<QToolButton*>()) b->setEnabled(true);
@@ -1083,8 +1097,8 @@ void DocumentEntryForm::SpeedButton9Click() {
 }
 
 void DocumentEntryForm::neighbour(int step) {
-    if (!HeaderQuery) return;
-    grid::DataGrid* g = HeaderQuery->headerGrid();
+    grid::DataGrid* g = HeaderQuery ? HeaderQuery->headerGrid() : LookHeaders;
+    if (!g) return;
     const int row = g->currentIndex().row() + step;
     const QString message = (step < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + m_kind.documentNoun + u"!"_s;
     if (row < 0 || row >= g->rowCount()) return ui::information(this, message);
@@ -1093,7 +1107,8 @@ void DocumentEntryForm::neighbour(int step) {
         ui::information(this, message);
         return (void)close();
     }
-    HeaderQuery->locate(djbh);
+    if (HeaderQuery) HeaderQuery->locate(djbh);
+    else g->selectRow(row);
     ui::guarded(this, kFault, [&] { LoadDocument(djbh); });
 }
 

@@ -210,6 +210,9 @@ public:
     QString Mode = QStringLiteral("add");
     DocumentListForm* HeaderQuery = nullptr;
     grid::DataGrid* LinesQuery = nullptr;
+    // Look mode opened from a picker rather than a list: the picker's grid of
+    // documents, whose current row is shown and which 上一笔/下一笔 walk.
+    grid::DataGrid* LookHeaders = nullptr;
 
     const DocumentKind& kind() const { return m_kind; }
     const EntryConfig& config() const { return m_config; }
@@ -405,9 +408,12 @@ public:
     // Each showing after the first starts again from the documents the
     // picker opens with: the newest (copy) or the open ones (source).
     void showAgain();
+    void SpeedButton82Click();  // 查看 (source picker)
     // The picker's own search dialog; a kind's class may return its named one.
     virtual DocumentFindForm* createFindForm();
     DocumentFindForm* findForm() const { return m_find; }
+    // The listed kind's entry form that 查看 opens in look mode; none by default.
+    virtual DocumentEntryForm* newLookForm() { return nullptr; }
 
 protected:
     void done(int r) override;

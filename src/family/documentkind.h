@@ -34,6 +34,11 @@ struct DocumentForms {
     QString dateLabel;          // "进货日期"
     QString warehouseLabel;     // "入库仓库"
     QString dueDateLabel;       // "付款期限": the header's due date `fkqx`, empty when the kind has none
+    QString plannedDateLabel = {};  // "计划到货日期": the header's planned date `jhdhrq`, a search criterion
+    // The requesting department `bmbh`/`bmmc` of the header: its settings
+    // item ("sqbm": required and default department) and search criterion.
+    QString departmentItem = {};
+    QString departmentLabel = {};   // "申请部门"
     QString partnerRole;        // "供应商": "供应商编号", "供应商名称", its messages
     QString partnerNumberBox;   // "Edit77": the partner's own number `wldwdh`, empty when the kind keeps none
     QString defaultPriceSource; // "2"

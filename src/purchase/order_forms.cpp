@@ -10,11 +10,14 @@
 #include "family/entry_settings.h"
 #include "family/headerboxes.h"
 #include "family/tradehooks.h"
+#include "goods/pickers/sp_gys_spglselect.h"
+#include "goods/pickers/sp_kcbjselect.h"
 #include "kit/dataset/dataset.h"
 #include "kit/ui/messages.h"
 #include "masterdata/pickerbase.h"
 #include "masterdata/treeforms.h"
 #include "purchase/order_kind.h"
+#include "purchase/sp_cgjhfxbselect.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -70,6 +73,11 @@ public:
         m_defaultName = r.value(u"bmmc"_s).toString();
         m_required = s.bt == u"Y"_s;
         f.findChild<QLabel*>(u"Label25"_s)->setStyleSheet(m_required ? u"color: red"_s : QString());
+    }
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+        addSupplierGoodsItem(f, menu, "MenuItem2");
+        addStockAlarmItem(f, menu, "N1");
+        addPurchasePlanItem(f, menu, "N2");
     }
     void clearHeader(DocumentEntryForm& f) override {
         auto* dept = f.findChild<QLineEdit*>(u"Edit25"_s);
@@ -138,6 +146,9 @@ public:
         family::addMenuItem(f, menu, "N6", u"采购订单"_s, [](DocumentEntryForm& form) {
             family::runDocumentPicker(form, ::sp_cgddglselect_cgdd_frm);
         });
+        addSupplierGoodsItem(f, menu, "MenuItem2");
+        addStockAlarmItem(f, menu, "N1");
+        addPurchasePlanItem(f, menu, "N3");
     }
 };
 
@@ -154,6 +165,35 @@ std::shared_ptr<family::DocumentHooks> orderHooks() {
 }
 
 void drawOrdersInto(family::DocumentEntryForm& receipt) { family::runDocumentPicker(receipt, ::sp_cgddglselect_frm); }
+
+void addSupplierGoodsItem(DocumentEntryForm& f, QMenu* menu, const char* name) {
+    family::addMenuItem(f, menu, name, u"供应商--商品关联"_s, [](DocumentEntryForm& form) {
+        if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
+        ::gGlBs.gysbh = form.partnerCode();
+        ::gGlBs.gysms = 1;
+        family::runLinePicker<Tsp_gys_spglselect_frm>(form, ::sp_gys_spglselect_frm, {});
+    });
+}
+
+void addStockAlarmItem(DocumentEntryForm& f, QMenu* menu, const char* name) {
+    family::addMenuItem(f, menu, name, u"库存报警信息"_s, [](DocumentEntryForm& form) {
+        ::gSpSpbs.qtxzms = 1;
+        family::runLinePicker<Tsp_kcbjselect_frm>(form, ::sp_kcbjselect_frm, {});
+    });
+}
+
+void addPurchasePlanItem(DocumentEntryForm& f, QMenu* menu, const char* name) {
+    family::addMenuItem(f, menu, name, u"采购计划分析表"_s, [](DocumentEntryForm& form) {
+        // The supplier may be empty: the plan's first hundred goods then.
+        const QString supplier = form.partnerCode();
+        ::gGlBs.gysbh = supplier;
+        ::gGlBs.gysms = 1;
+        family::runLinePicker<Tsp_cgjhfxbselect_frm>(
+            form, ::sp_cgjhfxbselect_frm, [supplier](Tsp_cgjhfxbselect_frm* p, bool created) {
+                if (!created && p->listedSupplier() != supplier) p->reloadForSupplier();
+            });
+    });
+}
 
 void registerOrderActions() {
     shell::registerAction(purchaseRequisitionKind().action, [] {
@@ -189,6 +229,8 @@ Tsp_cgsqglselect_frm::Tsp_cgsqglselect_frm(ld::family::DocumentEntryForm* target
     setObjectName(u"sp_cgsqglselect_frm"_s);
 }
 
+ld::family::DocumentEntryForm* Tsp_cgsqglselect_frm::newLookForm() { return new Tsp_cgsqgladd_frm(this); }
+
 Tsp_cgddgl_frm::Tsp_cgddgl_frm(QWidget* parent) : DocumentListForm(purchaseOrderKind(), orderHooks(), parent) {}
 
 QDialog* Tsp_cgddgl_frm::createSettingsForm() { return ::sp_cgddglsz_frm = new Tsp_cgddglsz_frm(); }
@@ -204,3 +246,4 @@ Tsp_cgddglselect_frm::Tsp_cgddglselect_frm(ld::family::DocumentEntryForm* target
 }
 Tsp_cgddglselect_cgdd_frm::Tsp_cgddglselect_cgdd_frm(ld::family::DocumentEntryForm* target, QWidget* parent)
     : DocumentCopyPicker(purchaseOrderKind(), target, parent) {}
+ld::family::DocumentEntryForm* Tsp_cgddglselect_frm::newLookForm() { return new Tsp_cgddgladd_frm(this); }

@@ -40,6 +40,7 @@ class Tsp_cgsqglselect_frm : public ld::family::DocumentCopyPicker {
     Q_OBJECT
 public:
     explicit Tsp_cgsqglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+    ld::family::DocumentEntryForm* newLookForm() override;
 };
 
 class Tsp_cgddgl_frm : public ld::family::DocumentListForm {
@@ -74,6 +75,7 @@ class Tsp_cgddglselect_frm : public ld::family::DocumentCopyPicker {
     Q_OBJECT
 public:
     explicit Tsp_cgddglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+    ld::family::DocumentEntryForm* newLookForm() override;
 };
 
 // The order copy picker of the order entry form.
@@ -100,6 +102,12 @@ std::shared_ptr<family::DocumentHooks> requisitionHooks();
 std::shared_ptr<family::DocumentHooks> orderHooks();
 // Shows the order source picker over a receipt entry form (its "采购订单" item).
 void drawOrdersInto(family::DocumentEntryForm& receipt);
+// The "其它信息" items every purchase entry form offers, under the names its
+// form gives them: the supplier-goods picker (refused without a supplier),
+// the stock-alarm picker and the purchase-plan picker for the form's supplier.
+void addSupplierGoodsItem(family::DocumentEntryForm& f, QMenu* menu, const char* name);
+void addStockAlarmItem(family::DocumentEntryForm& f, QMenu* menu, const char* name);
+void addPurchasePlanItem(family::DocumentEntryForm& f, QMenu* menu, const char* name);
 // Registers cggl_cgsqgl and cggl_cgddgl.
 void registerOrderActions();
 }  // namespace ld::purchase

@@ -13,8 +13,6 @@
 #include "kit/db/connection.h"
 #include "family/headerboxes.h"
 #include "kit/ui/messages.h"
-#include "goods/pickers/sp_gys_spglselect.h"
-#include "goods/pickers/sp_kcbjselect.h"
 #include "goods/pickers/sp_spselect.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/pickerbase.h"
@@ -59,12 +57,7 @@ public:
             else ::sp_cgjhglselect_cgjh_frm->SpeedButton66Click();
             ::sp_cgjhglselect_cgjh_frm->exec();
         });
-        item("MenuItem2", u"供应商--商品关联"_s, [](DocumentEntryForm& form) {
-            if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
-            ::gGlBs.gysbh = form.partnerCode();
-            ::gGlBs.gysms = 1;
-            runLinePicker<Tsp_gys_spglselect_frm>(form, ::sp_gys_spglselect_frm, {});
-        });
+        addSupplierGoodsItem(f, menu, "MenuItem2");
         item("N4", u"供应商--商品最近进货记录"_s, [](DocumentEntryForm& form) {
             if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
             const bool otherSupplier = ::gGlBs.gysbh_zj != form.partnerCode();
@@ -76,10 +69,8 @@ public:
                     if (!form.config().discountShown) p->hideDiscount();
                 });
         });
-        item("N1", u"库存报警信息"_s, [](DocumentEntryForm& form) {
-            ::gSpSpbs.qtxzms = 1;
-            runLinePicker<Tsp_kcbjselect_frm>(form, ::sp_kcbjselect_frm, {});
-        });
+        addStockAlarmItem(f, menu, "N1");
+        addPurchasePlanItem(f, menu, "N5");
         item("N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
             ::gSpSpbs.qtxzms = 1;
             runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});

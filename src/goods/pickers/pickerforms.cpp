@@ -23,6 +23,7 @@
 #include "goods/pickers/sp_sp01.h"
 #include "goods/pickers/sp_spfind.h"
 #include "goods/pickers/sp_spselect.h"
+#include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
 #include "masterdata/treeforms.h"
 #include "kit/grid/datagrid.h"
@@ -295,7 +296,7 @@ bool LinePicker::runList(const Statement& s, const QString& failure) {
         }
         if (dataset::DataSet* d = m_grid->dataSet()) {
             const dataset::NumberFormats f = formatsFromGlobals();
-            dataset::SetNumberFormat(*d, u"sl"_s, u"spkcxx,spkcsx,sumkcsl"_s, f);
+            dataset::SetNumberFormat(*d, u"sl"_s, u"spkcxx,spkcsx,sumkcsl,sphlkcl,cysl"_s, f);
             dataset::SetNumberFormat(*d, u"dj"_s, u"spcbj,spjj,spbj,spzdbj,sppfj,spsj,spdj"_s, f);
             dataset::SetNumberFormat(*d, u"common"_s, u"spzk"_s, f);
         }
@@ -310,42 +311,70 @@ void LinePicker::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
-void LinePicker::pickCurrent(int mode, bool linked) {
+AppendOutcome LinePicker::appendRow(int mode, bool linked, const QString& quantityField) {
+    dataset::DataSet* d = m_grid->dataSet();
+    GoodsPick g = goodsPickFrom(*d);
+    LineSources src;
+    src.customSource = d;
+    src.customColumns = m_custom;
+    src.cost = databaseCostLookup(shell::businessDb());
+    LineRules rules = rulesFromGlobals();
+    if (!quantityField.isEmpty()) rules.quantity = d->text(d->current(), d->requireField(quantityField));
+    if (linked) {
+        g.linkPrice = d->text(d->current(), d->requireField(u"spdj"_s));
+        src.unit = d->text(d->current(), d->requireField(u"jydw"_s));
+    }
+    try {
+        return appendGoodsLine(*gPickTarget, mode, g, rules, src);
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+        return {AppendStatus::Failed, kAppendFailed};
+    }
+}
+
+void LinePicker::pickCurrent(int mode, bool linked, const QString& quantityField) {
     dataset::DataSet* d = m_grid->dataSet();
     if (!d || d->isEmpty()) {
         ui::information(this, kNoPick);
         return;
     }
     d->moveTo(std::clamp(m_grid->currentIndex().row(), 0, d->rowCount() - 1));
-    GoodsPick g = goodsPickFrom(*d);
-    if (g.spty == u"Y"_s) {
+    if (goodsPickFrom(*d).spty == u"Y"_s) {
         ui::information(this, kGoodsStopped);
         return;
     }
     if ((mode == kPickPriced || mode == kPickStock) && gPickTarget) {
-        LineSources src;
-        src.customSource = d;
-        src.customColumns = m_custom;
-        src.cost = databaseCostLookup(shell::businessDb());
-        if (linked) {
-            g.linkPrice = d->text(d->current(), d->requireField(u"spdj"_s));
-            src.unit = d->text(d->current(), d->requireField(u"jydw"_s));
-        }
-        AppendOutcome o;
-        try {
-            o = appendGoodsLine(*gPickTarget, mode, g, rulesFromGlobals(), src);
-        } catch (const std::exception& e) {
-            ui::logFault(e);
-            o = {AppendStatus::Failed, kAppendFailed};
-        }
+        const AppendOutcome o = appendRow(mode, linked, quantityField);
         if (!o.message.isEmpty()) ui::information(this, o.message);
         if (!o.written()) return;
     }
     if (closesAfterPick(!m_continuous->isHidden(), m_continuous->isChecked(), u"N"_s)) close();
 }
 
+void LinePicker::pickAll(int mode, const QString& quantityField) {
+    dataset::DataSet* d = m_grid->dataSet();
+    if (!d || d->isEmpty()) {
+        ui::information(this, kNoPick);
+        return;
+    }
+    if ((mode == kPickPriced || mode == kPickStock) && gPickTarget) {
+        const int spbh = d->fieldIndex(u"spbh"_s);
+        for (int row = 0; row < d->rowCount(); ++row) {
+            d->moveTo(row);
+            if (goodsPickFrom(*d).spty == u"Y"_s) continue;
+            const AppendOutcome o = appendRow(mode, false, quantityField);
+            if (o.status == AppendStatus::CostFailed) return;
+            if (o.status == AppendStatus::Failed) {
+                ui::information(this, u"添加商品编号"_s + d->text(row, spbh) + u"时出现错误!"_s);
+                return;
+            }
+        }
+    }
+    if (closesAfterPick(!m_continuous->isHidden(), m_continuous->isChecked(), u"N"_s)) close();
+}
+
 LineFindDialog::LineFindDialog(QWidget* parent, const QString& unitLabel, const QString& partNumberLabel,
-                               bool criteria)
+                               bool criteria, bool defaultSupplier)
     : QDialog(parent) {
     setWindowTitle(u"查询"_s);
     auto* root = new QVBoxLayout(this);
@@ -392,6 +421,13 @@ LineFindDialog::LineFindDialog(QWidget* parent, const QString& unitLabel, const 
     edit("Edit32", u"条码%"_s);
     if (!partNumberLabel.isEmpty()) edit("Edit29", partNumberLabel);
     edit("Edit30", u"商品描述%"_s);
+    if (defaultSupplier) {
+        connect(edit("Edit33", u"默认供应商编号"_s, "SpeedButton7"), &QToolButton::clicked, this,
+                &LineFindDialog::SpeedButton7Click);
+        edit("Edit34", u"默认供应商名称%"_s);
+        // It starts with the caller's supplier.
+        box("Edit33")->setText(gGlBs.gysbh);
+    }
     if (criteria) {
         m_panel = new QWidget(this);
         m_panel->setObjectName(u"Panel_zdyl"_s);
@@ -452,6 +488,16 @@ void LineFindDialog::SpeedButton6Click() {
     if (gSp.xzcs == 2) box("Edit21")->setText(gSp.spbh);
 }
 
+void LineFindDialog::SpeedButton7Click() {
+    bool picked = false;
+    try {
+        picked = masterdata::runPicker(sp_wldwselect_frm);
+    } catch (const std::exception& e) {
+        ui::logFault(e);
+    }
+    if (picked) box("Edit33")->setText(gWldw.wldwbh);
+}
+
 void LineFindDialog::SpeedButton1Click() {
     LineCriteria k;
     const auto text = [this](const char* n) {
@@ -466,6 +512,8 @@ void LineFindDialog::SpeedButton1Click() {
     k.txm = text("Edit32");
     k.lh = text("Edit29");
     k.spms = text("Edit30");
+    k.mrgysbh = text("Edit33");
+    k.mrgysmc = text("Edit34");
     if (m_panel && !m_panel->isHidden()) {
         if (!m_frame->postRows()) return;
         k.custom = m_frame->rows();

@@ -105,8 +105,13 @@ public:
     grid::DataGrid* grid() const { return m_grid; }
     Tsp_sp01_frm* info() const { return m_info; }
     // Appends the current row as `mode` (kPickPriced or kPickStock; any other
-    // mode appends nothing), with the link's price and trading unit when given.
-    void pickCurrent(int mode, bool linked);
+    // mode appends nothing), with the link's price and trading unit when given
+    // and, when `quantityField` is given, the row's own quantity from it.
+    void pickCurrent(int mode, bool linked, const QString& quantityField = {});
+    // Appends every row from the first as `pickCurrent` does, skipping stopped
+    // goods; stops at the first failure with "添加商品编号" + code + "时出现错误!",
+    // keeping the lines appended before it.
+    void pickAll(int mode, const QString& quantityField = {});
 
 protected:
     // With a `pageCaption` the picker sits on the one page "TabSheet1" of "PageControl1".
@@ -124,6 +129,8 @@ protected:
     std::vector<dataset::CustomColumn> m_custom;  // shown in documents
 
 private:
+    // Appends the data set's current row; the caller has checked it.
+    AppendOutcome appendRow(int mode, bool linked, const QString& quantityField);
     QString m_section;
     std::vector<masterdata::GridColumn> m_designed;
     QHBoxLayout* m_top = nullptr;
@@ -136,6 +143,7 @@ private:
 // What the search dialogs of the line pickers collect.
 struct LineCriteria {
     QString exactSpbh, spmc, flbh, unit, spgg, txm, lh, spms;  // lh: the partner's part number
+    QString mrgysbh, mrgysmc;  // the goods' default supplier: code, name contained
     std::vector<CriterionRow> custom;
 };
 
@@ -150,11 +158,15 @@ public:
     void SpeedButton1Click();  // 确定&Y
     void SpeedButton4Click();  // "▼" of 分类名称
     void SpeedButton6Click();  // "▼" of 商品编号
+    void SpeedButton7Click();  // "▼" of 默认供应商编号
 
 protected:
     // `unitLabel` names the unit box; a `partNumberLabel` adds the part-number box;
-    // `criteria` adds the custom-column criteria frame.
-    LineFindDialog(QWidget* parent, const QString& unitLabel, const QString& partNumberLabel, bool criteria);
+    // `criteria` adds the custom-column criteria frame; `defaultSupplier` adds
+    // the boxes of the goods' default supplier, code (with the partner
+    // picker's "▼") and name.
+    LineFindDialog(QWidget* parent, const QString& unitLabel, const QString& partNumberLabel, bool criteria,
+                   bool defaultSupplier = false);
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
 

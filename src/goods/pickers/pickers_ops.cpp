@@ -136,10 +136,9 @@ Statement partnerGoods(const db::SqlDialect& d, const LinkTable& t, const QStrin
     return {sql, w.values()};
 }
 
-Statement stockAlarmGoods(const db::SqlDialect& d, const AlarmFilter& f, bool first100,
-                          const std::vector<dataset::CustomColumn>& columns) {
-    db::Where w;
-    w.add(u"COALESCE(b.sumkcsl, 0) < hh.spkcxx"_s);
+namespace {
+// The goods criteria the stock-alarm and the purchase-plan lists share.
+void addGoodsCriteria(db::Where& w, const db::SqlDialect& d, const AlarmFilter& f) {
     if (!f.exactSpbh.isEmpty()) w.add(u"hh.spbh = ?"_s, f.exactSpbh);
     addContains(w, d, u"hh.spmc"_s, f.spmc);
     addContains(w, d, u"hh.spgg"_s, f.spgg);
@@ -147,15 +146,39 @@ Statement stockAlarmGoods(const db::SqlDialect& d, const AlarmFilter& f, bool fi
     if (!f.spdwmc.isEmpty()) w.add(u"hh.spdwmc = ?"_s, f.spdwmc);
     addBarcode(w, d, u"hh."_s, f.txm);
     addContains(w, d, u"hh.spms"_s, f.spms);
+}
+const QString kStockTotals =
+    u" FROM sp_spb hh LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) b ON hh.spbh = b.spbh"_s;
+}  // namespace
+
+Statement stockAlarmGoods(const db::SqlDialect& d, const AlarmFilter& f, bool first100,
+                          const std::vector<dataset::CustomColumn>& columns) {
+    db::Where w;
+    w.add(u"COALESCE(b.sumkcsl, 0) < hh.spkcxx"_s);
+    addGoodsCriteria(w, d, f);
     addCustomCriteria(w, d, f.custom, u"hh."_s);
     QString sql =
         u"SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflbh, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms, "
         "hh.spkcxx, hh.spkcsx, hh.spcbj, hh.spjj, hh.spbj, hh.spzdbj, hh.sppfj, hh.spsj, hh.spbdz, hh.spzk, "
         "COALESCE(b.sumkcsl, 0) AS sumkcsl"_s +
-        customSelectList(columns) +
-        u" FROM sp_spb hh LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) b "
-        "ON hh.spbh = b.spbh"_s +
-        w.sql() + u" ORDER BY hh.spbh"_s;
+        customSelectList(columns) + kStockTotals + w.sql() + u" ORDER BY hh.spbh"_s;
+    if (first100) sql += u" LIMIT 100"_s;
+    return {sql, w.values()};
+}
+
+Statement purchasePlanGoods(const db::SqlDialect& d, const PlanFilter& f, bool first100,
+                            const std::vector<dataset::CustomColumn>& columns) {
+    db::Where w;
+    w.add(u"COALESCE(b.sumkcsl, 0) < hh.sphlkcl AND hh.sphlkcl > 0"_s);
+    addGoodsCriteria(w, d, f);
+    if (!f.mrgysbh.isEmpty()) w.add(u"hh.mrgysbh = ?"_s, f.mrgysbh);
+    addContains(w, d, u"hh.mrgysmc"_s, f.mrgysmc);
+    addCustomCriteria(w, d, f.custom, u"hh."_s);
+    QString sql =
+        u"SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl, hh.mrgysbh, "
+        "hh.mrgysmc, hh.spflbh, hh.spcbj, hh.spjj, hh.spbj, hh.spzdbj, hh.sppfj, hh.spsj, hh.spbdz, hh.spzk, "
+        "COALESCE(b.sumkcsl, 0) AS sumkcsl, hh.sphlkcl - COALESCE(b.sumkcsl, 0) AS cysl"_s +
+        customSelectList(columns) + kStockTotals + w.sql() + u" ORDER BY hh.mrgysbh, hh.spbh"_s;
     if (first100) sql += u" LIMIT 100"_s;
     return {sql, w.values()};
 }

@@ -81,6 +81,16 @@ struct AlarmFilter {
 Statement stockAlarmGoods(const db::SqlDialect& d, const AlarmFilter& f, bool first100,
                           const std::vector<dataset::CustomColumn>& columns);
 
+// The purchase-plan list: goods whose stock over all warehouses is below
+// their reasonable level `sphlkcl` (above 0), with the quantity to buy `cysl`
+// = `sphlkcl` - that stock, ordered by default supplier and code. `mrgysbh`
+// narrows to one default supplier, `mrgysmc` matches its name anywhere.
+struct PlanFilter : AlarmFilter {
+    QString mrgysbh, mrgysmc;
+};
+Statement purchasePlanGoods(const db::SqlDialect& d, const PlanFilter& f, bool first100,
+                            const std::vector<dataset::CustomColumn>& columns);
+
 // The goods whose own barcode or one of whose extra barcodes is exactly `txm`.
 Statement goodsWithBarcode(const QString& txm);
 
