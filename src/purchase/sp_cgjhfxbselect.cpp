@@ -45,17 +45,11 @@ Tsp_cgjhfxbselect_frm::Tsp_cgjhfxbselect_frm(QWidget* parent)
                         {u"mrgysbh"_s, u"默认供应商编号"_s, 85},
                         {u"mrgysmc"_s, u"默认供应商名称"_s, 120}});
     topRow()->addStretch();
-    connect(button("SpeedButton1"), &QToolButton::clicked, this, &Tsp_cgjhfxbselect_frm::SpeedButton1Click);
-    connect(button("SpeedButton55"), &QToolButton::clicked, this, &Tsp_cgjhfxbselect_frm::SpeedButton55Click);
     connect(button("SpeedButton3"), &QToolButton::clicked, this, &Tsp_cgjhfxbselect_frm::SpeedButton3Click);
-    connect(button("SpeedButton2"), &QToolButton::clicked, this, &Tsp_cgjhfxbselect_frm::SpeedButton2Click);
-    connect(button("SpeedButton6"), &QToolButton::clicked, this, &QDialog::close);
-    connect(grid(), &QAbstractItemView::doubleClicked, this, &Tsp_cgjhfxbselect_frm::SpeedButton55Click);
-    masterdata::pickOnEnter(grid(), [this] { SpeedButton55Click(); });
-    connect(tree(), &QTreeWidget::itemDoubleClicked, this, &Tsp_cgjhfxbselect_frm::TreeView1DblClick);
-    const bool ok = ui::guarded(this, u"出现错误,可能是数据库连接中断引起的!"_s,
-                                [this] { goods::buildCategoryTree(tree(), shell::businessDb()); });
-    if (!ok || !reloadForSupplier()) QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+    if (wireList([this] { SpeedButton1Click(); }, [this] { SpeedButton55Click(); }, [this] { SpeedButton2Click(); },
+                 [this] { TreeView1DblClick(); }) &&
+        !reloadForSupplier())
+        QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
 }
 
 bool Tsp_cgjhfxbselect_frm::list(const goods::PlanFilter& f, bool first100) {

@@ -55,18 +55,10 @@ PartnerGoodsPicker::PartnerGoodsPicker(const PartnerGoodsSide& side, QWidget* pa
     connect(addToolButton(this, topRow(), "SpeedButton20", u"查询&Y"_s), &QToolButton::clicked, this,
             &PartnerGoodsPicker::SpeedButton20Click);
     topRow()->addStretch();
-    connect(button("SpeedButton1"), &QToolButton::clicked, this, &PartnerGoodsPicker::SpeedButton1Click);
-    connect(button("SpeedButton55"), &QToolButton::clicked, this, &PartnerGoodsPicker::SpeedButton55Click);
     connect(button("SpeedButton4"), &QToolButton::clicked, this, &PartnerGoodsPicker::SpeedButton4Click);
-    connect(button("SpeedButton2"), &QToolButton::clicked, this, &PartnerGoodsPicker::SpeedButton2Click);
-    connect(button("SpeedButton6"), &QToolButton::clicked, this, &QDialog::close);
-    connect(grid(), &QAbstractItemView::doubleClicked, this, &PartnerGoodsPicker::SpeedButton55Click);
-    masterdata::pickOnEnter(grid(), [this] { SpeedButton55Click(); });
-    connect(tree(), &QTreeWidget::itemDoubleClicked, this, &PartnerGoodsPicker::TreeView1DblClick);
-    const bool ok = ui::guarded(this, u"出现错误,可能是数据库连接中断引起的!"_s,
-                                [this] { buildCategoryTree(tree(), shell::businessDb()); });
-    if (ok) list({}, true);
-    else QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+    if (wireList([this] { SpeedButton1Click(); }, [this] { SpeedButton55Click(); }, [this] { SpeedButton2Click(); },
+                 [this] { TreeView1DblClick(); }))
+        list({}, true);
 }
 
 void PartnerGoodsPicker::list(const LinkFilter& f, bool first100) {

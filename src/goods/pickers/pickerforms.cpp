@@ -277,6 +277,21 @@ LinePicker::LinePicker(QWidget* parent, const QString& section, std::initializer
     }
 }
 
+bool LinePicker::wireList(std::function<void()> all, std::function<void()> pick, std::function<void()> search,
+                          std::function<void()> category) {
+    connect(button("SpeedButton1"), &QToolButton::clicked, this, all);
+    connect(button("SpeedButton55"), &QToolButton::clicked, this, pick);
+    connect(button("SpeedButton2"), &QToolButton::clicked, this, search);
+    connect(button("SpeedButton6"), &QToolButton::clicked, this, &QDialog::close);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, pick);
+    masterdata::pickOnEnter(m_grid, pick);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, category);
+    const bool ok = ui::guarded(this, u"出现错误,可能是数据库连接中断引起的!"_s,
+                                [this] { buildCategoryTree(m_tree, shell::businessDb()); });
+    if (!ok) QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+    return ok;
+}
+
 QToolButton* LinePicker::button(const char* name) const { return findChild<QToolButton*>(QString::fromLatin1(name)); }
 
 bool LinePicker::runList(const Statement& s, const QString& failure) {

@@ -119,6 +119,13 @@ protected:
                const QString& pageCaption = {});
     // Reopens the list with a statement; failures show `failure`.
     bool runList(const Statement& s, const QString& failure);
+    // The keys and buttons every line picker has: 全部 "SpeedButton1", 选中
+    // "SpeedButton55" (also a double click and Enter in the list), 查询
+    // "SpeedButton2", 退出 "SpeedButton6", a double click in the category
+    // tree; then the tree is read. False after "出现错误,..." when it cannot
+    // be read: the picker closes itself.
+    bool wireList(std::function<void()> all, std::function<void()> pick, std::function<void()> search,
+                  std::function<void()> category);
     // The list's designed columns in order; the custom columns follow them.
     // Every other field of the statement stays hidden.
     void setDesignedColumns(std::vector<masterdata::GridColumn> columns) { m_designed = std::move(columns); }

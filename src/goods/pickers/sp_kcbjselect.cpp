@@ -35,17 +35,9 @@ Tsp_kcbjselect_frm::Tsp_kcbjselect_frm(QWidget* parent)
                         {u"spty"_s, u"停用"_s, 40},
                         {u"spms"_s, u"商品描述"_s, 150}});
     topRow()->addStretch();
-    connect(button("SpeedButton1"), &QToolButton::clicked, this, &Tsp_kcbjselect_frm::SpeedButton1Click);
-    connect(button("SpeedButton55"), &QToolButton::clicked, this, &Tsp_kcbjselect_frm::SpeedButton55Click);
-    connect(button("SpeedButton2"), &QToolButton::clicked, this, &Tsp_kcbjselect_frm::SpeedButton2Click);
-    connect(button("SpeedButton6"), &QToolButton::clicked, this, &QDialog::close);
-    connect(grid(), &QAbstractItemView::doubleClicked, this, &Tsp_kcbjselect_frm::SpeedButton55Click);
-    masterdata::pickOnEnter(grid(), [this] { SpeedButton55Click(); });
-    connect(tree(), &QTreeWidget::itemDoubleClicked, this, &Tsp_kcbjselect_frm::TreeView1DblClick);
-    const bool ok = ui::guarded(this, u"出现错误,可能是数据库连接中断引起的!"_s,
-                                [this] { goods::buildCategoryTree(tree(), shell::businessDb()); });
-    if (ok) list({}, true);
-    else QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+    if (wireList([this] { SpeedButton1Click(); }, [this] { SpeedButton55Click(); }, [this] { SpeedButton2Click(); },
+                 [this] { TreeView1DblClick(); }))
+        list({}, true);
 }
 
 void Tsp_kcbjselect_frm::list(const goods::AlarmFilter& f, bool first100) {
