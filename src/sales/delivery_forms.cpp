@@ -137,7 +137,8 @@ const ld::stock::LatestLineKind& customerLatestLines() {
                                              .source = ld::stock::salesDeliveryLines(),
                                              .partner = &Tgl_bs::khbh_zj,
                                              .mode = &Tgl_bs::khms_zj,
-                                             .refusesStoppedGoods = true};
+                                             .refusesStoppedGoods = true,
+                                             .dateTitle = u"最近出货日期"_s};
     return k;
 }
 }  // namespace

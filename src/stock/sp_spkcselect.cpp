@@ -259,11 +259,34 @@ LatestLinePicker::LatestLinePicker(const LatestLineKind& kind, QWidget* parent)
 
 bool LatestLinePicker::listRows(const StockFilter& filter) {
     const bool ok = showRows(latestLineStatement(m_kind.source, gGlBs.*m_kind.partner, filter, customCodes()), kFault);
-    if (ok) {
-        setStockTitles(m_grid);
-        m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
-    }
+    if (ok) designColumns();
     return ok;
+}
+
+// The latest line's price, discount and date beside the goods, in the
+// designed order and widths; the category code and every other selected
+// column stay hidden, the goods custom columns follow.
+void LatestLinePicker::designColumns() {
+    setStockTitles(m_grid);
+    m_grid->setColumnTitle(u"zjkdrq"_s, m_kind.dateTitle);
+    static const std::pair<const char*, int> kColumns[] = {
+        {"spbh", 60},       {"spmc", 150}, {"spgg", 80},   {"spflmc", 80}, {"avgwqszjdj", 60}, {"zk", 50},
+        {"zjkdrq", 80},     {"spdwmc", 60}, {"sptxm", 96}, {"spty", 40},   {"spms", 150}};
+    QStringList designed;
+    int position = 0;
+    for (const auto& [name, width] : kColumns) {
+        const QString field = QString::fromLatin1(name);
+        if (m_grid->columnOf(field) < 0) continue;
+        designed << field;
+        m_grid->setFieldWidth(field, width);
+        m_grid->setFieldShown(field, true);
+        m_grid->moveField(field, position++);
+    }
+    for (const QString& f : m_grid->fields())
+        if (!designed.contains(f, Qt::CaseInsensitive) && !f.startsWith(u"zd"_s, Qt::CaseInsensitive))
+            m_grid->setFieldShown(f, false);
+    if (m_discountHidden) m_grid->setFieldShown(u"zk"_s, false);
+    m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
 }
 
 bool LatestLinePicker::reloadForPartner() {
@@ -273,6 +296,7 @@ bool LatestLinePicker::reloadForPartner() {
 }
 
 void LatestLinePicker::hideDiscount() {
+    m_discountHidden = true;
     m_grid->setFieldShown(u"zk"_s, false);
     m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
 }

@@ -84,6 +84,7 @@ struct LatestLineKind {
     QString Tgl_bs::*partner;
     int Tgl_bs::*mode;
     bool refusesStoppedGoods = false;  // "此商品信息已停用!" on picking a stopped item
+    QString dateTitle = QStringLiteral("最近进货日期");  // title of the latest line's date `zjkdrq`
 };
 
 // A latest-price picker: per goods item the latest line traded with the
@@ -108,8 +109,10 @@ protected:
     virtual StockSearchDialog* createFindForm() = 0;
 
 private:
+    void designColumns();
     const LatestLineKind& m_kind;
     QPointer<StockSearchDialog> m_find;
+    bool m_discountHidden = false;
 };
 
 }  // namespace ld::stock

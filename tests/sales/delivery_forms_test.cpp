@@ -211,6 +211,16 @@ TEST_F(DeliveryForms, TheCustomerGoodsItemAppendsAtTheAgreedPrice) {
     EXPECT_FALSE(sp_kh_spglselect_frm) << "the entry form frees its picker";
 }
 
+// The customer latest-price picker names its date after deliveries.
+TEST_F(DeliveryForms, TheLatestPricePickerShowsTheDeliveryDate) {
+    gGlBs.khbh_zj = u"C01"_s;
+    Tsp_khspzjjhjlselect_frm picker;
+    auto* g = findRequired<ld::grid::DataGrid>(&picker, u"DBGridEh1"_s);
+    EXPECT_EQ(picker.windowTitle(), u"客户--商品最近出货记录"_s);
+    EXPECT_EQ(g->columnTitle(u"zjkdrq"_s), u"最近出货日期"_s);
+    EXPECT_EQ(g->visibleFields().mid(4, 3), (QStringList{u"avgwqszjdj"_s, u"zk"_s, u"zjkdrq"_s}));
+}
+
 TEST_F(DeliveryForms, AuditWarnsOfNegativeStockAndStoppingWritesNothing) {
     ld::test::ScriptedResponder responder;
     const QString djbh = saveNew(4, u"0"_s);

@@ -143,9 +143,20 @@ TEST_F(StockPickers, LatestPurchasePickerTakesTheLineSavedLast) {
     auto* g = ld::test::findRequired<ld::grid::DataGrid>(sp_gysspzjjhjlselect_frm, "DBGridEh1");
     ASSERT_EQ(g->rowCount(), 1);
     EXPECT_DOUBLE_EQ(g->dataSet()->value(0, u"avgwqszjdj"_s).toDouble(), 4) << "saved last, though dated earlier";
+    const QStringList designed{u"spbh"_s,  u"spmc"_s,   u"spgg"_s,  u"spflmc"_s, u"avgwqszjdj"_s, u"zk"_s,
+                               u"zjkdrq"_s, u"spdwmc"_s, u"sptxm"_s, u"spty"_s,   u"spms"_s};
+    EXPECT_EQ(g->visibleFields(), designed);
+    QStringList titles;
+    for (const QString& f : designed) titles << g->columnTitle(f);
+    EXPECT_EQ(titles, (QStringList{u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s, u"最近单价"_s,
+                                   u"最近折扣"_s, u"最近进货日期"_s, u"库存单位"_s, u"条码"_s, u"停用"_s,
+                                   u"商品描述"_s}));
     g->setCurrentIndex(g->model()->index(0, 0));
     sp_gysspzjjhjlselect_frm->SpeedButton55Click();
     sp_gysspzjjhjlselect_frm->hideDiscount();
+    sp_gysspzjjhjlselect_frm->listRows({});
+    EXPECT_FALSE(g->visibleFields().contains(u"zk"_s)) << "a new list keeps the discount hidden";
+    g->setCurrentIndex(g->model()->index(0, 0));
     sp_gysspzjjhjlselect_frm->SpeedButton55Click();
     ASSERT_EQ(lines.rowCount(), 2);
     EXPECT_DOUBLE_EQ(lines.number(0, lines.fieldIndex(u"zk"_s)), 0.8);
