@@ -149,6 +149,25 @@ void loadGoodsPicture(picture::PictureSlot* slot, db::Connection& c, int wz, con
     }
 }
 
+void showGoodsPictureBlob(picture::PictureSlot* slot, const QByteArray& blob) {
+    clearPictureSlot(slot);
+    if (!blob.isEmpty()) placeDecoded(slot, blob, {});
+}
+
+void loadGoodsPicturePage(const std::vector<picture::PictureSlot*>& places, db::Connection& c, int wz,
+                          const QString& lj, const QString& code, int first,
+                          const std::function<std::optional<QString>(int number)>& address) {
+    if (wz == 0) {
+        const std::vector<QByteArray> blobs = picture::loadPictureBlobs(c, code, first, int(places.size()));
+        for (size_t k = 0; k < places.size(); ++k) showGoodsPictureBlob(places[k], blobs[k]);
+        return;
+    }
+    for (size_t k = 0; k < places.size(); ++k) {
+        const int number = first + int(k);
+        loadGoodsPicture(places[k], c, wz, lj, code, number, address ? address(number) : std::nullopt);
+    }
+}
+
 GoodsPictures::GoodsPictures(QWidget* owner, QTabWidget* sideTabs) : QObject(owner), m_sideTabs(sideTabs) {
     const auto makeSlot = [this](QWidget* parent, int number) {
         auto* slot = new picture::PictureSlot(parent);
@@ -213,10 +232,9 @@ void GoodsPictures::show(const QString& code) {
         const int p = m_pages->currentIndex();
         if (p < 0 || m_pageCodes[p] == code) return;
         m_pageCodes[p] = code;
-        for (int k = 0; k < 6; ++k) {
-            const int n = 2 + p * 6 + k;
-            loadGoodsPicture(m_slots[n - 1], *c, gSpSz.wz, gSpSz.lj, code, n);
-        }
+        const int first = 2 + p * 6;
+        loadGoodsPicturePage({m_slots.begin() + first - 1, m_slots.begin() + first + 5}, *c, gSpSz.wz, gSpSz.lj,
+                             code, first);
     } catch (const std::exception& e) {
         ui::logFault(e);
         m_paneCode.clear();

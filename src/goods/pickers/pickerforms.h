@@ -57,6 +57,13 @@ QToolButton* addToolButton(QWidget* owner, QHBoxLayout* row, const char* name, c
 // UI thread and lands only while the slot still holds its ticket.
 void loadGoodsPicture(picture::PictureSlot* slot, db::Connection& c, int wz, const QString& lj, const QString& code,
                       int number, const std::optional<QString>& address = std::nullopt);
+// Shows picture bytes already read from the database store (wz 0).
+void showGoodsPictureBlob(picture::PictureSlot* slot, const QByteArray& blob);
+// Loads pictures first..first+5 of a goods item into six slots: from the
+// database store with one statement, otherwise one by one as loadGoodsPicture.
+void loadGoodsPicturePage(const std::vector<picture::PictureSlot*>& places, db::Connection& c, int wz,
+                          const QString& lj, const QString& code, int first,
+                          const std::function<std::optional<QString>(int number)>& address = {});
 // Empties a slot; a picture still on its way is dropped.
 void clearPictureSlot(picture::PictureSlot* slot);
 

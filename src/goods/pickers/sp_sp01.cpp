@@ -1,5 +1,7 @@
 #include "goods/pickers/sp_sp01.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
 #include <QGridLayout>
@@ -145,12 +147,16 @@ void Tsp_sp01_frm::build() {
     form->addWidget(new QLabel(u"商品描述"_s, basic), row, 0);
     form->addWidget(m_memo, row, 1);
     m_infoPages->addTab(basic, u"基本信息"_s);
-    m_custom = new QTableWidget(0, 2, info);
+    m_customData = std::make_unique<dataset::DataSet>();
+    for (const char* f : {"zdbh", "zdmc", "zdnr"}) m_customData->addField(QString::fromLatin1(f), dataset::FieldType::Text, 250);
+    m_custom = new grid::DataGrid(info);
     m_custom->setObjectName(u"DBGridEh33"_s);
-    m_custom->setHorizontalHeaderLabels({u"列名称"_s, u"列内容"_s});
-    m_custom->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_custom->setColumnWidth(0, 110);
-    m_custom->setColumnWidth(1, 150);
+    m_custom->setDataSet(m_customData.get());
+    m_custom->setReadOnly(true);
+    masterdata::showColumns(m_custom, {{u"zdmc"_s, u"列名称"_s, 110}, {u"zdnr"_s, u"列内容"_s, 150}});
+    // Sorted in memory; the count under the names.
+    grid::SetupGridSorting(m_custom, {}, u"cli"_s, true);
+    grid::SetupGridFooters(m_custom, u"记录数"_s, {}, {}, false);
     m_infoPages->addTab(m_custom, u"自定义列"_s);
     m_pages->addTab(info, u"商品信息"_s);
 
@@ -224,10 +230,7 @@ void Tsp_sp01_frm::setUpPages() {
     if (m_settings.spxjl_spxx == 1) {
         for (const shell::CustomColumn& c : shell::customColumns()) {
             if (c.zdjzbxs == u"Y"_s || !goods::isCustomColumnCode(c.zdbh)) continue;
-            const int r = m_custom->rowCount();
-            m_custom->insertRow(r);
-            m_custom->setItem(r, 0, new QTableWidgetItem(c.zdmc));
-            m_custom->setItem(r, 1, new QTableWidgetItem);
+            m_customData->appendRow({c.zdbh, c.zdmc, QString()});
             m_customRows.push_back({c.zdbh, c.nx});
         }
     }
@@ -250,7 +253,8 @@ void Tsp_sp01_frm::clearAll() {
             findChild<QLineEdit*>(QString::fromLatin1(n))->clear();
         }
         m_memo->clear();
-        for (int r = 0; r < m_custom->rowCount(); ++r) m_custom->item(r, 1)->setText(QString());
+        const int zdnr = m_customData->fieldIndex(u"zdnr"_s);
+        for (int r = 0; r < m_customData->rowCount(); ++r) m_customData->setValue(r, zdnr, QString());
     }
     db::Connection* c = conn();
     if (!c) return;
@@ -343,17 +347,22 @@ void Tsp_sp01_frm::loadBasic(const QString& code) {
     set("Edit4", "sptxm");
     set("Edit5", "spflmc");
     m_memo->setPlainText(found ? q.text(u"spms"_s) : QString());
-    for (int r = 0; r < int(m_customRows.size()); ++r) {
+    // Rows are found by their column code: the operator may have sorted them.
+    const int zdbh = m_customData->fieldIndex(u"zdbh"_s), zdnr = m_customData->fieldIndex(u"zdnr"_s);
+    for (int r = 0; r < m_customData->rowCount(); ++r) {
         QString value;
-        if (found) {
-            const QVariant v = q.value(m_customRows[r].zdbh);
-            if (m_customRows[r].nx == u"数字"_s) {
+        const QString code = m_customData->text(r, zdbh);
+        const auto row = std::find_if(m_customRows.begin(), m_customRows.end(),
+                                      [&](const CustomRow& c) { return c.zdbh == code; });
+        if (found && row != m_customRows.end()) {
+            const QVariant v = q.value(row->zdbh);
+            if (row->nx == u"数字"_s) {
                 if (!v.isNull() && !v.toString().isEmpty()) value = dataset::formatNumber(v.toDouble(), m_settings.slgs);
             } else {
                 value = v.toString();
             }
         }
-        m_custom->item(r, 1)->setText(value);
+        m_customData->setValue(r, zdnr, value);
     }
 }
 
@@ -382,10 +391,13 @@ void Tsp_sp01_frm::loadPicture01(const QString& code) {
 void Tsp_sp01_frm::loadPage(int page, const QString& code) {
     m_pageCodes[page] = code;
     try {
-        for (int k = 0; k < 6; ++k) {
-            const int number = 2 + page * 6 + k;
-            loadSlot(m_slots[number - 1], code, number);
-        }
+        db::Connection* c = conn();
+        if (!c) throw std::runtime_error("no business connection");
+        const int first = 2 + page * 6;
+        if (m_settings.wz == 0) ++m_queries;  // the page's six blobs come in one row
+        goods::loadGoodsPicturePage({m_slots.begin() + first - 1, m_slots.begin() + first + 5}, *c, m_settings.wz,
+                                    m_settings.lj, code, first,
+                                    [this](int number) { return std::optional<QString>(m_urls[number - 1]); });
     } catch (const std::exception& e) {
         ui::logFault(e);
         m_pageCodes[page].clear();

@@ -2,9 +2,11 @@
 
 #include <QFrame>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "kit/db/connection.h"
+#include "kit/dataset/dataset.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -75,7 +77,8 @@ private:
     QTabWidget* m_pages = nullptr;      // PageControl1
     QTabWidget* m_infoPages = nullptr;  // PageControl2
     QTabWidget* m_picPages = nullptr;   // PageControl3
-    QTableWidget* m_custom = nullptr;   // DBGridEh33
+    ld::grid::DataGrid* m_custom = nullptr;  // DBGridEh33: zdbh (hidden), zdmc, zdnr
+    std::unique_ptr<ld::dataset::DataSet> m_customData;
     ld::grid::DataGrid* m_stock = nullptr;     // DBGridEh9
     ld::grid::DataGrid* m_barcodes = nullptr;  // DBGridEh20
     QPlainTextEdit* m_memo = nullptr;

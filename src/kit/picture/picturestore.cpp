@@ -1,5 +1,6 @@
 #include "kit/picture/picturestore.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +110,19 @@ QByteArray loadPictureBlob(db::Connection& conn, const QString& spbh, int slot) 
     const QString column = blobColumn(slot);  // from a checked number, never from outside text
     db::Query q = conn.exec(u"SELECT %1 FROM sp_sp_gqtb WHERE spbh = ? LIMIT 1"_s.arg(column), {spbh});
     return q.next() ? q.value(column).toByteArray() : QByteArray();
+}
+
+std::vector<QByteArray> loadPictureBlobs(db::Connection& conn, const QString& spbh, int first, int count) {
+    std::vector<QByteArray> out(std::max(count, 0));
+    QStringList columns;
+    for (int slot = first; slot < first + count; ++slot)
+        if (validSlot(slot)) columns << blobColumn(slot);  // from checked numbers, never from outside text
+    if (columns.isEmpty()) return out;
+    db::Query q = conn.exec(u"SELECT %1 FROM sp_sp_gqtb WHERE spbh = ? LIMIT 1"_s.arg(columns.join(u", "_s)), {spbh});
+    if (!q.next()) return out;
+    for (int slot = first; slot < first + count; ++slot)
+        if (validSlot(slot)) out[slot - first] = q.value(blobColumn(slot)).toByteArray();
+    return out;
 }
 
 void savePictureBlob(db::Connection& conn, const QString& spbh, int slot, const QByteArray& jpeg) {

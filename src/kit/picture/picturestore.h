@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <vector>
 
 namespace ld::db {
 class Connection;
@@ -49,6 +50,9 @@ QImage readPictureFile(const QString& path);
 
 // Database store. Slot 1..19; other slots read nothing and write nothing.
 QByteArray loadPictureBlob(db::Connection& conn, const QString& spbh, int slot);
+// Slots first..first+count-1 of one goods item read with one statement; an
+// empty entry for a slot without a picture or outside 1..19.
+std::vector<QByteArray> loadPictureBlobs(db::Connection& conn, const QString& spbh, int first, int count);
 void savePictureBlob(db::Connection& conn, const QString& spbh, int slot, const QByteArray& jpeg);
 QString loadPictureAddress(db::Connection& conn, const QString& spbh, int slot);
 

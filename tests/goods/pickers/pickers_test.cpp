@@ -26,6 +26,7 @@
 #include "goods/sp_sp.h"
 #include "goods/sp_spadd.h"
 #include "kit/picture/pictureslot.h"
+#include "kit/picture/picturestore.h"
 #include "kit/grid/exportgrid.h"
 #include "goods/pickers/pickers_actions.h"
 #include <QAction>
@@ -477,6 +478,25 @@ TEST_F(PickerDb, LabelSettingsAreCheckedAndDefaultsDeleteTheirRows) {
     EXPECT_EQ(goods::loadLabelSettings(conn()).dj, u"3"_s);
     ASSERT_EQ(goods::saveLabelSettings(conn(), QString(), u"6"_s).ret, 0);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_kdszb WHERE gjz LIKE 'txmxx_%'"_s).toInt(), 0);
+}
+
+// A page of six stored pictures is one row of the picture table, read once.
+TEST_F(PickerDb, InformationFrameReadsAPicturePageWithOneStatement) {
+    addGoods(1);
+    conn().execute(u"INSERT INTO sp_sp_gqtb (spbh) VALUES ('G0000')"_s);
+    for (int slot : {2, 7}) picture::savePictureBlob(conn(), u"G0000"_s, slot, QByteArray("not a jpeg"));
+    const std::vector<QByteArray> page = picture::loadPictureBlobs(conn(), u"G0000"_s, 2, 6);
+    ASSERT_EQ(page.size(), 6u);
+    EXPECT_EQ(page[0], QByteArray("not a jpeg"));
+    EXPECT_TRUE(page[1].isEmpty());
+    EXPECT_EQ(page[5], QByteArray("not a jpeg"));
+    GoodsInfoSettings s;
+    s.wz = 0;
+    Tsp_sp01_frm frame(s, &conn());
+    findRequired<QTabWidget>(&frame, u"PageControl1"_s)->setCurrentIndex(3);
+    const int before = frame.queriesRun();
+    frame.showGoods(u"G0000"_s);
+    EXPECT_EQ(frame.queriesRun() - before, 2) << "picture 01 and the page's six";
 }
 
 TEST_F(PickerDb, InformationFrameReadsOnlyWhenTheCodeChanges) {
