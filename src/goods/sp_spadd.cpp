@@ -19,8 +19,10 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "goods/goodsgrids.h"
 #include "goods/links_ops.h"
 
+#include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/picture/jpeg.h"
 #include "kit/picture/pictureslot.h"
@@ -173,6 +175,14 @@ bool isWebAddress(const QString& text) {
     return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s);
 }
 
+// The side tab of the goods list that shows the same rows: its columns,
+// titles, widths and saved layout serve the entry form's grid too.
+const goods::SideTab& sideTabOf(const char* grid) {
+    for (const goods::SideTab& t : goods::goodsSideTabs())
+        if (t.grid == QLatin1StringView(grid)) return t;
+    throw std::logic_error("no side tab for a link grid");
+}
+
 }  // namespace
 
 Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
@@ -290,6 +300,16 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     buildLinkPage(Suppliers, page("TabSheet4", u"供应商--商品关联"_s));
     buildLinkPage(Barcodes, page("TabSheet8", u"多条码"_s));
     buildLinkPage(Units, page("TabSheet23", u"多单位"_s));
+    // The operator's saved column layouts, shared with the goods list's tabs,
+    // in page order; the first that cannot be read stops the rest.
+    if (shell::hasBusinessDb()) {
+        for (const LinkPage p : {Customers, Suppliers, Barcodes, Units}) {
+            if (grid::ApplyGridLayout(shell::businessDb(), sideTabOf(kPages[p].grid).layoutKey, m_linkGrids[p], false))
+                continue;
+            ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+            break;
+        }
+    }
 
     // The picture slots: slot 1 is the default picture in the header group
     // "默认图", slots 2..19 sit six to a page on "高清图".
@@ -717,7 +737,23 @@ void Tsp_spadd_frm::buildLinkPage(LinkPage page, QWidget* holder) {
     bar->addStretch();
     v->addLayout(bar);
 
-    QTableWidget* grid = nullptr;
+    // The page's grid over the rows held in m_loaded, sorted in memory.
+    const goods::SideTab& tab = sideTabOf(kPages[page].grid);
+    auto& data = m_linkData[page];
+    data = std::make_unique<dataset::DataSet>();
+    data->addField(u"idx"_s, dataset::FieldType::Integer);
+    for (const masterdata::GridColumn& c : tab.columns) {
+        const bool number = c.field == u"spdj"_s || c.field == u"snone"_s || c.field == u"sntwo"_s;
+        data->addField(c.field, number ? dataset::FieldType::Float : dataset::FieldType::Text, 250);
+        if (number) data->setDisplayFormat(c.field, c.field == u"spdj"_s ? gSpSz.djgs : gSpSz.slgs);
+    }
+    auto* grid = m_linkGrids[page] = new grid::DataGrid(holder);
+    grid->setObjectName(QString::fromLatin1(kPages[page].grid));
+    grid->setDataSet(data.get());
+    grid->setReadOnly(true);
+    masterdata::showColumns(grid, tab.columns);
+    grid::SetupGridSorting(grid, {}, u"cli"_s, true);
+    grid::SetupGridFooters(grid, u"记录数"_s, {}, {}, false);
     auto* boxes = new QGridLayout;
     const auto storeOnEnter = [this, page](QLineEdit* e) {
         connect(e, &QLineEdit::returnPressed, this, [this, page] {
@@ -747,11 +783,6 @@ void Tsp_spadd_frm::buildLinkPage(LinkPage page, QWidget* holder) {
     if (page == Customers || page == Suppliers) {
         const bool customer = page == Customers;
         const PartnerBoxes& b = kPartnerBoxes[page];
-        grid = table(holder, kPages[page].grid,
-                     customer ? QStringList{u"客户编号"_s, u"客户名称"_s, u"单价"_s, u"交易单位"_s, u"客户料号"_s, u"备注"_s}
-                              : QStringList{u"供应商编号"_s, u"供应商名称"_s, u"单价"_s, u"交易单位"_s,
-                                            u"供应商料号"_s, u"备注"_s});
-        (customer ? m_customers : m_suppliers) = grid;
         const QString who = customer ? u"客户"_s : u"供应商"_s;
         auto* code = lineBox(b.code);
         auto* pick = button(holder, b.partnerButton, u"▼"_s);
@@ -790,7 +821,6 @@ void Tsp_spadd_frm::buildLinkPage(LinkPage page, QWidget* holder) {
             });
         });
     } else if (page == Barcodes) {
-        grid = m_barcodes = table(holder, kPages[page].grid, {u"条码"_s});
         boxes->addWidget(boxLabel(holder, u"条码"_s, true), 0, 0);
         boxes->addWidget(lineBox("Edit20"), 0, 1);
         auto* memo = new QPlainTextEdit(holder);
@@ -799,7 +829,6 @@ void Tsp_spadd_frm::buildLinkPage(LinkPage page, QWidget* holder) {
         memo->setMaximumHeight(80);
         boxes->addWidget(memo, 1, 1);
     } else {
-        grid = m_units = table(holder, kPages[page].grid, {u"数量1"_s, u"单位"_s, u"数量2"_s});
         boxes->addWidget(boxLabel(holder, u"数量1"_s, true), 0, 0);
         boxes->addWidget(lineBox("Edit94"), 0, 1);
         boxes->addWidget(boxLabel(holder, u"单位"_s, true), 0, 2);
@@ -813,7 +842,7 @@ void Tsp_spadd_frm::buildLinkPage(LinkPage page, QWidget* holder) {
     }
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(grid, &QTableWidget::currentCellChanged, this, [this, page] { showRow(page); });
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, page] { showRow(page); });
     v->addWidget(grid, 1);
     v->addLayout(boxes);
     setEditing(page, kBrowsing);
@@ -834,8 +863,9 @@ int Tsp_spadd_frm::rowCount(LinkPage page) const {
 }
 
 int Tsp_spadd_frm::currentRow(LinkPage page) const {
-    const auto* grid = findChild<QTableWidget*>(QString::fromLatin1(kPages[page].grid));
-    const int r = grid ? grid->currentRow() : -1;
+    const dataset::DataSet* d = m_linkData[page].get();
+    const int shown = m_linkGrids[page] ? m_linkGrids[page]->currentIndex().row() : -1;
+    const int r = d && shown >= 0 && shown < d->rowCount() ? d->value(shown, u"idx"_s).toInt() : -1;
     return r >= 0 && r < rowCount(page) ? r : (rowCount(page) > 0 ? 0 : -1);
 }
 
@@ -875,7 +905,7 @@ void Tsp_spadd_frm::setEditing(LinkPage page, int editing) {
         edit("Edit20")->setVisible(editing != -1);
         edit("Edit20")->setReadOnly(editing < 0);
     }
-    if (auto* grid = findChild<QTableWidget*>(QString::fromLatin1(kPages[page].grid))) grid->setEnabled(!on);
+    if (grid::DataGrid* grid = m_linkGrids[page]) grid->setEnabled(!on);
 }
 
 void Tsp_spadd_frm::showRow(LinkPage page) {
@@ -902,34 +932,40 @@ void Tsp_spadd_frm::showRow(LinkPage page) {
 }
 
 void Tsp_spadd_frm::fillLinkPage(LinkPage page) {
-    const auto links = [](QTableWidget* t, const std::vector<goods::PartnerLink>& rows) {
-        t->setRowCount(int(rows.size()));
+    dataset::DataSet& d = *m_linkData[page];
+    d.disableControls();
+    d.emptyDataSet();
+    const auto links = [&d](const std::vector<goods::PartnerLink>& rows) {
         for (int i = 0; i < int(rows.size()); ++i) {
             const auto& r = rows[i];
-            setRow(t, i, {r.partner, r.partnerName, goods::formatNumber(r.spdj, gSpSz.djgs), r.jydw, r.partNumber, r.bz});
+            d.appendRow({i, r.partner, r.partnerName, r.spdj, r.jydw, r.partNumber, r.bz});
         }
     };
     switch (page) {
         case Customers:
-            links(m_customers, m_loaded.customers);
+            links(m_loaded.customers);
             break;
         case Suppliers:
-            links(m_suppliers, m_loaded.suppliers);
+            links(m_loaded.suppliers);
             break;
         case Barcodes:
-            m_barcodes->setRowCount(int(m_loaded.barcodes.size()));
-            for (int i = 0; i < int(m_loaded.barcodes.size()); ++i) setRow(m_barcodes, i, {m_loaded.barcodes[i].sptxm});
+            for (int i = 0; i < int(m_loaded.barcodes.size()); ++i) d.appendRow({i, m_loaded.barcodes[i].sptxm});
             break;
         case Units:
-            m_units->setRowCount(int(m_loaded.units.size()));
             for (int i = 0; i < int(m_loaded.units.size()); ++i) {
                 const auto& u = m_loaded.units[i];
-                setRow(m_units, i,
-                       {goods::formatNumber(u.snone, gSpSz.slgs), u.dwmc, goods::formatNumber(u.sntwo, gSpSz.slgs)});
+                d.appendRow({i, u.snone, u.dwmc, u.sntwo});
             }
             break;
     }
+    d.enableControls();
     showRow(page);
+}
+
+void Tsp_spadd_frm::selectLinkRow(LinkPage page, int stored) {
+    const dataset::DataSet& d = *m_linkData[page];
+    for (int row = 0; row < d.rowCount(); ++row)
+        if (d.value(row, u"idx"_s).toInt() == stored) m_linkGrids[page]->selectRow(row);
 }
 
 void Tsp_spadd_frm::addRow(LinkPage page) {
@@ -1057,8 +1093,7 @@ void Tsp_spadd_frm::storeRow(LinkPage page) {
     }
     setEditing(page, kBrowsing);
     fillLinkPage(page);
-    if (auto* grid = findChild<QTableWidget*>(QString::fromLatin1(kPages[page].grid)); grid && stored >= 0)
-        grid->setCurrentCell(stored, 0);
+    if (stored >= 0) selectLinkRow(page, stored);
     showRow(page);
 }
 

@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "goods/goods_ops.h"
+#include "kit/dataset/dataset.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +21,9 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 
+namespace ld::grid {
+class DataGrid;
+}
 namespace ld::picture {
 class PictureSlot;
 }
@@ -92,6 +97,8 @@ private:
     void setEditing(LinkPage page, int editing);
     int rowCount(LinkPage page) const;
     int currentRow(LinkPage page) const;
+    // Makes the grid row of m_loaded's row `stored` current.
+    void selectLinkRow(LinkPage page, int stored);
     void fillLinkPage(LinkPage page);
     void refillUnitLists();
     void showWebPictures(int page);
@@ -115,10 +122,12 @@ private:
 
     QTabWidget* m_pages = nullptr;
     QTableWidget* m_custom = nullptr;   // DBGridEh33
-    QTableWidget* m_barcodes = nullptr; // DBGridEh20
-    QTableWidget* m_units = nullptr;    // DBGridEh23
-    QTableWidget* m_customers = nullptr;  // DBGridEh5
-    QTableWidget* m_suppliers = nullptr;  // DBGridEh3
+    // The four link grids: DBGridEh5 customers, DBGridEh3 suppliers,
+    // DBGridEh20 barcodes, DBGridEh23 units, in LinkPage order. Each lists
+    // its page's rows held in m_loaded; the hidden field "idx" is the row's
+    // place there, so a sorted grid still edits the right row.
+    std::array<ld::grid::DataGrid*, 4> m_linkGrids{};
+    std::array<std::unique_ptr<ld::dataset::DataSet>, 4> m_linkData;
     QTableWidget* m_similar = nullptr;    // DBGridEh1, the similar-name lookup
     QGroupBox* m_defaultPicture = nullptr;
     std::array<int, 4> m_editing{kBrowsing, kBrowsing, kBrowsing, kBrowsing};

@@ -126,12 +126,18 @@ TEST_F(GoodsEntryAndList, LinkPagesEditRowsAndTheSaveWritesThem) {
     click(&form, "SpeedButton53");
     ASSERT_EQ(form.rows().units.size(), 1u);
 
-    // Delete the second barcode after a yes.
-    findRequired<QTableWidget>(&form, u"DBGridEh20"_s)->setCurrentCell(1, 0);
+    // Sorted by the operator, newest barcode first, the grid still deletes the row it shows.
+    auto* barcodes = findRequired<ld::grid::DataGrid>(&form, u"DBGridEh20"_s);
+    EXPECT_EQ(barcodes->columnTitle(u"sptxm"_s), u"条码"_s);
+    EXPECT_EQ(barcodes->footerText(barcodes->visibleFields().front(), 1), u"2"_s);
+    barcodes->sortByField(u"sptxm"_s, true);
+    barcodes->selectRow(0);
+    EXPECT_EQ(line(&form, "Edit20")->text(), u"B2"_s);
     responder.answer(true);
     click(&form, "SpeedButton42");
     EXPECT_EQ(responder.lastText(), u"真的要删除这条数据吗?"_s);
     ASSERT_EQ(form.rows().barcodes.size(), 1u);
+    EXPECT_EQ(form.rows().barcodes.front().sptxm, u"A1"_s);
 
     responder.answer(false);  // "还要添加数据吗?"
     click(&form, "SpeedButton1");

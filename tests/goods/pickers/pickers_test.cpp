@@ -936,6 +936,13 @@ TEST_F(GoodsScreens, EveryGridColumnHasAChineseTitle) {
                                u"sptxm"_s, u"spty"_s, u"spms"_s, u"bz"_s}));
     }
     {
+        gGlBs.khbh = u"K1"_s;
+        Tsp_kh_spglselect_frm customers;
+        customers.show();
+        ASSERT_EQ(customers.grid()->rowCount(), 1);
+        expectChineseTitles(&customers, "customer-goods picker");
+    }
+    {
         Tsp_kcbjselect_frm alarm;
         alarm.show();
         expectChineseTitles(&alarm, "stock-alarm picker");
