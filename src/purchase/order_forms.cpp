@@ -143,7 +143,7 @@ public:
         family::addMenuItem(f, menu, "N2", u"采购申请"_s, [](DocumentEntryForm& form) {
             family::runDocumentPicker(form, ::sp_cgsqglselect_frm);
         });
-        family::addMenuItem(f, menu, "N6", u"采购订单"_s, [](DocumentEntryForm& form) {
+        family::addMenuItem(f, menu, "N4", u"采购订单"_s, [](DocumentEntryForm& form) {
             family::runDocumentPicker(form, ::sp_cgddglselect_cgdd_frm);
         });
         addSupplierGoodsItem(f, menu, "MenuItem2");
