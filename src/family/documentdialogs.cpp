@@ -165,8 +165,7 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
                                 "RadioButton5", "RadioButton6", "RadioButton7", "RadioButton20"};
     const QStringList priceTexts{u"商品成本价"_s, u"商品进价"_s,   u"商品报价"_s, u"商品最低报价"_s,
                                  u"商品批发价"_s, u"商品零售价"_s, u"0"_s,        u"库存成本价"_s};
-    // Kinds without a warehouse have no stock cost to take.
-    for (int i = 0; i < (kind.hasWarehouse ? 8 : 7); ++i) {
+    for (int i = 0; i < 8; ++i) {
         auto* r = named<QRadioButton>(price, priceNames[i]);
         r->setText(priceTexts.at(i));
         pl->addWidget(r, i / 4, i % 4);

@@ -234,7 +234,7 @@ TEST_F(OrderPickers, RequisitionSettingsDepartment) {
     {
         Tsp_cgsqglsz_frm s;
         s.show();
-        EXPECT_FALSE(s.findChild<QRadioButton*>(u"RadioButton20"_s)) << "库存成本价 needs a warehouse";
+        EXPECT_TRUE(findRequired<QRadioButton>(&s, u"RadioButton20"_s)->isHidden()) << "库存成本价 needs a warehouse";
         auto* dept = findRequired<QLineEdit>(&s, u"Edit25"_s);
         dept->setProperty("bmbh", u"0101"_s);
         dept->setText(u"采购一组"_s);
