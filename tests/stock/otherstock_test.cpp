@@ -270,7 +270,9 @@ protected:
             }
             const QString djbh = save(k, d);
             ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
-            if (f.voided) ASSERT_TRUE(voidDocument(conn(), k, djbh, kOperator, 2).ok());
+            if (f.voided) {
+                ASSERT_TRUE(voidDocument(conn(), k, djbh, kOperator, 2).ok());
+            }
         }
     }
 
@@ -331,7 +333,9 @@ TEST_F(OtherStockReports, DetailAndSummaryTotalTheLinesInStockUnitsAndBaseCurren
         EXPECT_NEAR(d.value(u"sumyqsje"_s), t.sumyqsje, 1e-9);
         for (int i = 0; i < int(detail.rows.size()); ++i) {
             EXPECT_TRUE(detail.value(i, u"djbh"_s).toString().startsWith(k.prefix));
-            if (*c.category) EXPECT_EQ(detail.value(i, k.categoryColumn()).toString(), QString::fromUtf8(c.category));
+            if (*c.category) {
+                EXPECT_EQ(detail.value(i, k.categoryColumn()).toString(), QString::fromUtf8(c.category));
+            }
         }
 
         const ReportKind& summaryKind = c.stockIn ? ld::stock::otherStockInSummaryReport() : ld::stock::otherStockOutSummaryReport();
