@@ -24,9 +24,19 @@ struct Direction {
     const char *confirmAudit, *confirmUnaudit, *confirmVoid;
 };
 
+// The trading kinds' goods lines without what these kinds lack: the discount
+// and the link to a source document.
+const QStringList kNotHere{u"zk"_s, u"yddh"_s, u"ydid"_s};
+
 QStringList lineColumns() {
-    return {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s,
-            u"spflmc"_s, u"sl"_s, u"dj"_s, u"je"_s, u"bz"_s};
+    QStringList out = family::goodsLineColumns();
+    for (const QString& f : kNotHere) out.removeAll(f);
+    return out;
+}
+
+std::vector<FormColumn> withoutMissing(std::vector<FormColumn> columns) {
+    std::erase_if(columns, [](const FormColumn& c) { return kNotHere.contains(c.field); });
+    return columns;
 }
 
 std::vector<FormColumn> headerColumns(const Direction& d) {
@@ -60,32 +70,6 @@ std::vector<FormColumn> headerColumns(const Direction& d) {
             {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
             {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
             {u"bz"_s, u"备注"_s, 150}};
-}
-
-std::vector<FormColumn> listLineColumns() {
-    return {{u"spbh"_s, u"商品编号"_s, 60},
-            {u"spmc"_s, u"商品名称"_s, 150},
-            {u"spgg"_s, u"商品规格"_s, 80},
-            {u"spflmc"_s, u"分类名称"_s, 80},
-            {u"spdwmc"_s, u"单位"_s, 40},
-            {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
-            {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
-            {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
-            {u"sptxm"_s, u"条码"_s, 90},
-            {u"bz"_s, u"备注"_s, 150}};
-}
-
-std::vector<FormColumn> entryLineColumns() {
-    return {{u"spbh"_s, u"商品编号"_s, 80},
-            {u"spmc"_s, u"商品名称"_s, 150},
-            {u"spgg"_s, u"商品规格"_s, 80},
-            {u"spflmc"_s, u"分类名称"_s, 80},
-            {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
-            {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
-            {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
-            {u"spdwmc"_s, u"单位"_s, 60},
-            {u"bz"_s, u"备注"_s, 90},
-            {u"sptxm"_s, u"条码"_s, 120}};
 }
 
 family::DocumentKind describe(const Direction& d) {
@@ -135,8 +119,8 @@ family::DocumentKind describe(const Direction& d) {
                 .partnerNumberBox = u"Edit77"_s,
                 .defaultPriceSource = QString::fromLatin1(d.priceSource),
                 .headerColumns = headerColumns(d),
-                .lineColumns = listLineColumns(),
-                .entryColumns = entryLineColumns(),
+                .lineColumns = withoutMissing(family::goodsListLineColumns()),
+                .entryColumns = withoutMissing(family::goodsEntryLineColumns()),
             },
     };
 }
