@@ -9,10 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "database/procedures.h"
+#include "family/reports/namefilterpicker.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
@@ -233,6 +236,35 @@ TEST_F(OtherStockForms, TheListSearchFiltersByCategoryList) {
         EXPECT_EQ(shown, c.expected);
     }
     delete find;
+}
+
+}  // namespace
+
+namespace {
+
+// The category multi-choice picker turns its ticks into the filter text the
+// searches read: any of them, or none of them.
+TEST_F(OtherStockForms, TheCategoryPickerWritesAFilterText) {
+    conn().execute(u"INSERT INTO sp_rklbb (rklb) VALUES ('赠品入库')"_s);
+    ld::family::reports::NameFilterPicker p(u"sp_rklbb"_s, u"rklb"_s, u"选择入库类别"_s, u"入库类别"_s);
+    p.show();
+    EXPECT_EQ(p.objectName(), u"sp_find_rklb_select_frm"_s);
+    ASSERT_EQ(p.list()->count(), 2);
+    const struct {
+        const char* name;
+        const char* button;   // pressed before 确定
+        bool exclude;
+        const char* filter;
+    } cases[] = {{"all", "SpeedButton3", false, "/盘盈入库/赠品入库/"},
+                 {"none_ticked", "SpeedButton4", false, ""},
+                 {"inverted_none_is_all_excluded", "SpeedButton5", true, "\\盘盈入库\\赠品入库\\"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(findRequired<QPushButton>(&p, QString::fromLatin1(c.button)), Qt::LeftButton);
+        findRequired<QRadioButton>(&p, c.exclude ? u"RadioButton2"_s : u"RadioButton1"_s)->setChecked(true);
+        p.SpeedButton1Click();
+        EXPECT_EQ(p.filter(), QString::fromUtf8(c.filter));
+    }
 }
 
 }  // namespace
