@@ -22,6 +22,7 @@ const std::vector<Table>& accountSetSchema() {
         append(purchaseOrderTables());
         append(advanceOffsetTables());
         append(salesOrderTables());
+        append(otherStockTables());
         return t;
     }();
     return all;

@@ -46,6 +46,7 @@ std::vector<Table> moneyTables();
 std::vector<Table> purchaseOrderTables();
 std::vector<Table> advanceOffsetTables();
 std::vector<Table> salesOrderTables();
+std::vector<Table> otherStockTables();
 
 const Table* findTable(const QString& name);
 

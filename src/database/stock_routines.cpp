@@ -361,7 +361,10 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
         if (keepsCost && delta > 0) {
-            const double incoming = (hasAmount ? l.je * rate : 0.0) / delta;
+            // Per stock unit as the line priced it: a kind whose stock falls
+            // brings goods in only on a negative line, whose amount is
+            // negative too, so the sign of the kind turns it back.
+            const double incoming = k.sign * (hasAmount ? l.je * rate : 0.0) / delta;
             unitCost = incoming;
             if (method == kLatestPrice || before.kcsl <= 0) {
                 cost = incoming;

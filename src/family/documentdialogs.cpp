@@ -19,6 +19,7 @@
 #include "family/documentforms.h"
 #include "family/formsupport.h"
 #include "family/source_ops.h"
+#include "family/reports/namefilterpicker.h"
 #include "family/reports/report_query.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
@@ -94,6 +95,7 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     tick(required, rl, "CheckBox5", u"税率(%)"_s);
     tick(required, rl, "CheckBox6", u"结帐方式"_s);
     tick(required, rl, "CheckBox7", u"交易币别"_s);
+    if (kind.category) tick(required, rl, "CheckBox13", kind.category->label);
     v->addWidget(required);
 
     auto* defaults = new QGroupBox(u"默认项"_s, this);
@@ -143,6 +145,7 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     edit("Edit91", 3, 3, u"税率%"_s, false);
     combo("ComboBox2", 4, 0, u"结帐方式"_s);
     combo("ComboBox93", 4, 3, u"交易币别"_s);
+    if (kind.category) combo("ComboBox13", 5, 0, kind.category->label);
     v->addWidget(defaults);
     connect(e1, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, kFault, [this] { lookupStaff(false); }); });
     connect(e3, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, kFault, [this] { lookupPartner(false); }); });
@@ -190,6 +193,8 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     radio(m_discountGroup, dr, "RadioButton24", u"优先使用"_s + role + u"折扣"_s);
     dl->addWidget(m_discountGroup);
     v->addWidget(discount);
+    // Kinds whose lines take no discount have no rule to set.
+    discount->setVisible(kind.hasDiscount());
     connect(hide, &QCheckBox::toggled, this, &DocumentSettingsForm::refreshGroups);
     connect(uniform, &QRadioButton::toggled, this, &DocumentSettingsForm::refreshGroups);
 
@@ -286,8 +291,15 @@ void DocumentSettingsForm::FormShow() {
                 ck->clear();
                 ck->addItems(namesOf(c, u"sp_ckb"_s, u"ckmc"_s));
             }
+            if (QComboBox* lb = m_combos.value(u"ComboBox13"_s)) {
+                lb->clear();
+                lb->addItems(namesOf(c, m_kind.category->table, m_kind.category->column));
+            }
             for (QComboBox* b : m_combos) b->setCurrentIndex(-1);
-            const EntryConfig e = entryConfig(loadEntrySettings(c, m_kind.settingsPrefix), m_kind.forms.defaultPriceSource);
+            const EntryConfig e = entryConfig(loadEntrySettings(c, m_kind.settingsPrefix), m_kind.forms.defaultPriceSource,
+                                              m_kind.categoryColumn());
+            if (QCheckBox* lb = m_ticks.value(u"CheckBox13"_s)) lb->setChecked(e.categoryRequired);
+            if (QComboBox* lb = m_combos.value(u"ComboBox13"_s)) lb->setEditText(e.category);
             m_ticks.value(u"CheckBox1"_s)->setChecked(e.handlerRequired);
             m_ticks.value(u"CheckBox3"_s)->setChecked(e.partnerRequired);
             m_ticks.value(u"CheckBox4"_s)->setChecked(e.contactRequired);
@@ -348,6 +360,9 @@ void DocumentSettingsForm::SpeedButton1Click() {
         if (!inList("ComboBox2", u"没有这个结帐方式,请从下拉框中选择!"_s)) return;
         if (::gSpSz.bbmc != 1) m_combos.value(u"ComboBox93"_s)->setEditText({});
         if (!inList("ComboBox93", u"没有这个交易币别,请从下拉框中选择!"_s)) return;
+        if (m_kind.category &&
+            !inList("ComboBox13", u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s))
+            return;
         QLineEdit* qty = m_edits.value(u"Edit92"_s);
         const BoxNumber sl = readDefaultQuantity(qty->text(), dataset::formatDecimals(::gSpSz.slgs));
         if (!sl.ok()) return ui::information(this, sl.message);
@@ -357,7 +372,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
         qty->setText(dataset::formatNumber(*sl.value, ::gSpSz.slgs));
         const bool hidden = m_ticks.value(u"CheckBox33"_s)->isChecked();
         QString rule = u"1"_s, factor = u"1"_s;
-        if (!hidden) {
+        if (!hidden && m_kind.hasDiscount()) {
             rule.clear();
             for (int i = 1; i <= 4; ++i)
                 if (m_radios.value(u"RadioButton2"_s + QString::number(i))->isChecked()) rule = QString::number(i);
@@ -402,14 +417,21 @@ void DocumentSettingsForm::SpeedButton1Click() {
             {u"bbmc"_s, u"交易币别"_s, {yn(ticked("CheckBox7")), combo("ComboBox93"), {}}, !ticked("CheckBox7") && combo("ComboBox93").isEmpty()},
             {u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s},
             {u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource},
-            {u"zk"_s, u"折扣"_s, {yn(!hidden), rule, factor}, !hidden && rule == u"1"_s},
         };
+        if (m_kind.category) {
+            const QString item = m_kind.category->column;
+            const bool tickedCategory = m_ticks.value(u"CheckBox13"_s)->isChecked();
+            items.insert(items.begin() + 7, {item, m_kind.category->label, {yn(tickedCategory), combo("ComboBox13"), {}},
+                                             !tickedCategory && combo("ComboBox13").isEmpty()});
+        }
         if (!m_kind.forms.departmentItem.isEmpty()) {
             const bool required = ticked("CheckBox2");
             const QString code = text("Edit25").isEmpty() ? QString() : m_edits.value(u"Edit25"_s)->property("bmbh").toString();
             items.insert(items.begin() + 1, SettingWrite{m_kind.forms.departmentItem, m_kind.forms.departmentLabel,
                                                          {yn(required), code, {}}, !required && code.isEmpty()});
         }
+        if (m_kind.hasDiscount())
+            items.push_back({u"zk"_s, u"折扣"_s, {yn(!hidden), rule, factor}, !hidden && rule == u"1"_s});
         if (moneyOff) {
             const bool off = moneyOff->isChecked();
             const QString sz = m_radios.value(u"RadioButton54"_s)->isChecked() ? u"2"_s : u"1"_s;
@@ -494,6 +516,18 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : 
             if (Tsp_find_ck_select_frm::pick(this, &filter)) m_edits.value(u"Edit7"_s)->setText(filter);
         });
     }
+    if (kind.category) {
+        combo("ComboBox13", kind.category->label, {});
+        auto* multi = named<QPushButton>(this, "SpeedButton82");
+        multi->setText(u"多类别"_s);
+        g->addWidget(multi, row - 1, 2);
+        connect(multi, &QPushButton::clicked, this, [this] {
+            const HeaderCategory& lb = *m_kind.category;
+            QString filter;
+            if (reports::NameFilterPicker::pick(this, lb.table, lb.column, u"选择"_s + lb.label, lb.label, &filter))
+                m_combos.value(u"ComboBox13"_s)->setEditText(filter);
+        });
+    }
     if (kind.headerColumns.contains(u"wldwdh"_s)) edit("Edit8", role + u"单号%"_s);
     combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
     combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
@@ -539,6 +573,12 @@ void DocumentFindForm::showEvent(QShowEvent* e) {
             b->addItems(namesOf(c, QString::fromLatin1(table), QString::fromLatin1(column)));
             b->setEditText(text);
         }
+        if (QComboBox* b = m_combos.value(u"ComboBox13"_s)) {
+            const QString text = b->currentText();
+            b->clear();
+            b->addItems(namesOf(c, m_kind.category->table, m_kind.category->column));
+            b->setEditText(text);
+        }
     });
     if (!m_firstShow) return;
     m_firstShow = false;
@@ -566,6 +606,10 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
         {u"wldwdh"_s, u"wldwdh"_s, Match::Contains}, {u"sfsh"_s, u"sfsh"_s, Match::Equals},
         {u"sfzf"_s, u"sfzf"_s, Match::Equals},       {u"A"_s, u"kdrq"_s, Match::DateFrom},
         {u"B"_s, u"kdrq"_s, Match::DateTo}};
+    if (m_kind.category) {
+        const QString lb = m_kind.category->column;
+        criteria.insert(criteria.begin() + 9, {lb, lb, Match::WarehouseFilter, m_kind.category->label});
+    }
     if (!m_kind.forms.departmentLabel.isEmpty()) criteria.push_back({u"bmbh"_s, u"bmbh"_s, Match::Category});
     if (!m_kind.forms.plannedDateLabel.isEmpty()) {
         criteria.push_back({u"E"_s, u"jhdhrq"_s, Match::DateFrom});
@@ -589,6 +633,7 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     text("jzfs", "ComboBox1");
     text("bbmc", "ComboBox2");
     text("ckmc", "Edit7");
+    if (m_kind.category) s.texts.insert(m_kind.category->column, m_combos.value(u"ComboBox13"_s)->currentText());
     text("wldwdh", "Edit8");
     text("sfsh", "ComboBox3");
     text("sfzf", "ComboBox4");

@@ -263,6 +263,15 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
                       [] { return masterdata::runPicker(::sp_ckselect_frm) ? ::gSpCk.ckmc : QString(); });
         ++row;
     }
+    if (m_kind.category) {
+        auto* caption = new QLabel(m_kind.category->label, this);
+        caption->setObjectName(u"Label13"_s);
+        g->addWidget(caption, row, 0);
+        QComboBox* lb = listCombo(u"ComboBox13"_s, m_kind.category->table, m_kind.category->column);
+        g->addWidget(lb, row, 1);
+        addListPicker(lb, u"SpeedButton13"_s, [this] { return m_hooks->pickCategory(*this); });
+        ++row;
+    }
     label(row, 0, role + u"编号"_s);
     QLineEdit* e3 = edit("Edit3", row, 1, false);
     connect(e3, &QLineEdit::editingFinished, this, &DocumentEntryForm::Edit3Exit);
@@ -279,6 +288,8 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
                         {"Edit32", "手机"}, {"Edit52", "传真"}, {"Edit35", "折扣"}};
     int col = 0;
     for (const auto& p : partnerBoxes) {
+        // The partner's discount box exists only where lines take a discount.
+        if (qstrcmp(p.name, "Edit35") == 0 && !m_kind.hasDiscount()) continue;
         label(row, col, QString::fromUtf8(p.label));
         edit(p.name, row, col + 1, true);
         col += 3;
@@ -724,7 +735,10 @@ void DocumentEntryForm::setInputsEnabled(bool enabled) {
 
 QString DocumentEntryForm::number() const { return m_edits.value(u"Edit6"_s)->text(); }
 QString DocumentEntryForm::partnerCode() const { return m_edits.value(u"Edit3"_s)->text().trimmed(); }
-QString DocumentEntryForm::partnerDiscount() const { return m_edits.value(u"Edit35"_s)->text(); }
+QString DocumentEntryForm::partnerDiscount() const {
+    QLineEdit* zk = m_edits.value(u"Edit35"_s);
+    return zk ? zk->text() : QString();
+}
 
 QString DocumentEntryForm::warehouseCode() const {
     if (!m_kind.hasWarehouse) return {};
@@ -775,7 +789,8 @@ void DocumentEntryForm::Edit3Exit() {
         } map[] = {{"Edit4", "wldwmc"}, {"Edit50", "dz"}, {"Edit31", "yb"}, {"Edit51", "dh"},
                    {"Edit32", "shouji"}, {"Edit52", "cz"}, {"Edit35", "zk"}};
         for (const auto& m : map)
-            m_edits.value(QString::fromLatin1(m.box))->setText(r.value(QString::fromLatin1(m.column)).toString());
+            if (QLineEdit* e = m_edits.value(QString::fromLatin1(m.box)))
+                e->setText(r.value(QString::fromLatin1(m.column)).toString());
         takeSalesPeople(r);
         QComboBox* contact = m_combos.value(u"ComboBox51"_s);
         contact->clear();
@@ -809,7 +824,7 @@ void DocumentEntryForm::ComboBox51Change() {
 
 void DocumentEntryForm::ApplyEntrySettings() {
     m_config = entryConfig(loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix),
-                           m_kind.forms.defaultPriceSource);
+                           m_kind.forms.defaultPriceSource, m_kind.categoryColumn());
     for (QComboBox* box : m_comboSources.keys()) refillCombo(box);
     if (m_units) m_units->items = namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
@@ -818,6 +833,7 @@ void DocumentEntryForm::ApplyEntrySettings() {
     m_edits.value(u"Edit91"_s)->setText(m_config.tax);
     m_combos.value(u"ComboBox92"_s)->setEditText(m_config.settlement);
     m_combos.value(u"ComboBox93"_s)->setEditText(::gSpSz.bbmc == 1 ? m_config.currency : QString());
+    if (m_kind.category) m_combos.value(u"ComboBox13"_s)->setEditText(m_config.category);
     if (!m_config.partner.isEmpty()) setPartner(m_config.partner);
     m_grid->setFieldShown(u"zk"_s, m_config.discountShown);
     m_hooks->applySettings(*this, m_config);
@@ -858,11 +874,13 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
                  {"Edit35", "zk"},    {"Edit56", "lxr_bm"}, {"Edit58", "lxr_lxdh"}, {"Edit36", "lxr_shouji"},
                  {"Edit91", "hsl"},   {"Edit10", "bz"}};
     for (const auto& b : boxes)
-        m_edits.value(QString::fromLatin1(b.box))->setText(h.value(QString::fromLatin1(b.column)).toString());
+        if (QLineEdit* e = m_edits.value(QString::fromLatin1(b.box)))
+            e->setText(h.value(QString::fromLatin1(b.column)).toString());
     takeSalesPeople(h);
     if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(h.value(u"ckmc"_s).toString());
     m_combos.value(u"ComboBox92"_s)->setEditText(h.value(u"jzfs"_s).toString());
     m_combos.value(u"ComboBox93"_s)->setEditText(h.value(u"bbmc"_s).toString());
+    if (m_kind.category) m_combos.value(u"ComboBox13"_s)->setEditText(h.value(m_kind.category->column).toString());
     QComboBox* contact = m_combos.value(u"ComboBox51"_s);
     {
         const QSignalBlocker block(contact);
@@ -948,6 +966,9 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     if (m_config.settlementRequired && jzfs->currentText().isEmpty()) return refuse(u"结帐方式不能为空!"_s, jzfs);
     if (::gSpSz.bbmc == 1 && m_config.currencyRequired && bbmc->currentText().isEmpty())
         return refuse(u"交易币别不能为空!"_s, bbmc);
+    QComboBox* category = m_kind.category ? m_combos.value(u"ComboBox13"_s) : nullptr;
+    if (category && m_config.categoryRequired && category->currentText().isEmpty())
+        return refuse(m_kind.category->label + u"不能为空!"_s, category);
     QVariantMap& h = draft.header;
     h.insert(u"kdrq"_s, QDateTime(m_date->date(), QTime(0, 0)));
     if (!jbr->text().trimmed().isEmpty()) {
@@ -978,7 +999,7 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     for (const char* f : {"wldwbh", "wldwmc", "dz", "yb", "dh", "cz", "shouji"})
         h.insert(QString::fromLatin1(f), partner.value(QString::fromLatin1(f)).toString());
     h.insert(u"wldwbh"_s, wldw->text().trimmed());
-    h.insert(u"zk"_s, partner.value(u"zk"_s));
+    if (m_kind.hasDiscount()) h.insert(u"zk"_s, partner.value(u"zk"_s));
     if (m_kind.salespersons) {
         // The save takes the customer's salespersons as the customer record holds them now.
         takeSalesPeople(partner);
@@ -1010,8 +1031,11 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     if (!inList(jzfs)) return refuse(u"没有这个结帐方式,请从下拉框中选择!"_s, jzfs);
     if (::gSpSz.bbmc != 1) bbmc->setEditText({});
     if (!inList(bbmc)) return refuse(u"没有这个交易币别,请从下拉框中选择!"_s, bbmc);
+    if (category && !inList(category))
+        return refuse(u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s, category);
     h.insert(u"jzfs"_s, jzfs->currentText());
     h.insert(u"bbmc"_s, bbmc->currentText());
+    if (category) h.insert(m_kind.category->column, category->currentText());
     h.insert(u"bz"_s, m_edits.value(u"Edit10"_s)->text());
 
     double total = 0;
@@ -1039,7 +1063,7 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     if (negative && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
                                             u"的意思,是否真的要保存?"_s))
         return false;
-    if (negativeAmount && !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtSave +
+    if (negativeAmount && !m_kind.negativeAmountAtSave.isEmpty() && !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtSave +
                                                   u"的意思,是否真的要保存?"_s))
         return false;
     return true;

@@ -67,6 +67,9 @@ public:
         return true;
     }
     virtual void fillOtherMenu(DocumentEntryForm&, QMenu*) {}
+    // The list picker of the kind's header category: the picked name, or a
+    // null text when nothing was picked.
+    virtual QString pickCategory(DocumentEntryForm&) { return {}; }
     // Adjusts the texts of report objects the list's print fills for the
     // document `header`; false (after the kind's own message) prints nothing.
     virtual bool printMemos(DocumentListForm&, const Row& /*header*/, QHash<QString, QString>& /*memos*/) {

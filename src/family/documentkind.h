@@ -91,6 +91,16 @@ struct MoneyDocumentKind {
     QString offsetRefusal = {};
 };
 
+// A dictionary the header names one entry of (the in-stock category `rklb`
+// of `sp_rklbb`): a list box beside the warehouse, required by its settings
+// row (the item is the column), checked against the list at saving and
+// searched as a name or a multi-choice list.
+struct HeaderCategory {
+    QString column;  // "rklb": header column, settings item and search key
+    QString table;   // "sp_rklbb"
+    QString label;   // "入库类别"
+};
+
 // Everything that tells one document kind from another. The management list,
 // the entry form, the save, the audit and the reports of every kind are the
 // same code driven by one of these; a kind adds behaviour only through the
@@ -123,7 +133,8 @@ struct DocumentKind {
     QString confirmUnaudit;
     QString confirmVoid;
     // What a negative line amount means in the save's and the audit's
-    // questions: "收款" or "付款".
+    // questions: "收款" or "付款"; empty where no money changes hands, and
+    // nothing is asked.
     QString negativeAmountAtSave = QStringLiteral("收款");
     QString negativeAmountAtAudit = QStringLiteral("收款");
 
@@ -133,6 +144,9 @@ struct DocumentKind {
     bool salespersons = false;
 
     std::optional<MoneyDocumentKind> money;
+
+    // The header's dictionary entry (other stock-in and stock-out); none by default.
+    std::optional<HeaderCategory> category = {};
 
     // The column of this kind's lines that documents drawn from them raise on
     // audit ("ddsl" of requisition lines, "jhsl" of order lines); the source
@@ -156,6 +170,9 @@ struct DocumentKind {
     QString negativeQuantityMeaning() const {
         return stockSign < 0 ? QStringLiteral("商品入库") : QStringLiteral("商品出库");
     }
+    QString categoryColumn() const { return category ? category->column : QString(); }
+    // Lines and partner carry a discount when the lines store one.
+    bool hasDiscount() const { return lineColumns.contains(QStringLiteral("zk")); }
     QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
 };
 

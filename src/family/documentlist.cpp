@@ -351,7 +351,7 @@ void DocumentListForm::SpeedButton60Click() {
             !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
                                     u"的意思,是否真的要审核?"_s))
             return;
-        if (movesStock && grid::QueryHasValueBelow(m_lines, u"je"_s, u"0"_s) &&
+        if (movesStock && !m_kind.negativeAmountAtAudit.isEmpty() && grid::QueryHasValueBelow(m_lines, u"je"_s, u"0"_s) &&
             !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit +
                                     u"的意思,是否真的要审核?"_s))
             return;

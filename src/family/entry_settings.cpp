@@ -60,7 +60,7 @@ BoxNumber readDefaultQuantity(const QString& text, int decimals) {
     return {};
 }
 
-EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSource) {
+EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSource, const QString& categoryItem) {
     EntryConfig e;
     e.priceSource = defaultPriceSource;
     const auto required = [&s](const char* item) { return s.value(QString::fromLatin1(item)).bt == u"Y"_s; };
@@ -77,6 +77,10 @@ EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSourc
     e.tax = value("hsl");
     e.settlement = value("jzfs");
     e.currency = value("bbmc");
+    if (!categoryItem.isEmpty()) {
+        e.categoryRequired = s.value(categoryItem).bt == u"Y"_s;
+        e.category = s.value(categoryItem).sz;
+    }
     if (s.contains(u"sl"_s)) e.quantity = value("sl");
     if (s.contains(u"dj"_s)) {
         bool ok = false;

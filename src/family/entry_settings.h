@@ -55,6 +55,9 @@ struct EntryConfig {
     bool handlerRequired = false, partnerRequired = false, contactRequired = false, taxRequired = false,
          settlementRequired = false, currencyRequired = false;
     QString handler, warehouse, partner, tax, settlement, currency;
+    // The header category of kinds that have one (item named by its column).
+    bool categoryRequired = false;
+    QString category;
     QString quantity = QStringLiteral("0");
     QString priceSource;               // "1".."8"
     bool discountShown = true;
@@ -67,7 +70,8 @@ struct EntryConfig {
 };
 
 // Applies the rows over the built-in defaults; `defaultPriceSource` is the
-// kind's own ("2" purchase price for purchase documents).
-EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSource);
+// kind's own ("2" purchase price for purchase documents); `categoryItem` the
+// item of the kind's header category ("rklb"), empty when it has none.
+EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSource, const QString& categoryItem = {});
 
 }  // namespace ld::family

@@ -121,13 +121,16 @@ std::vector<DictKind> buildDicts() {
     bb.copies = {{u"sp_wldwb"_s, u"bbmc"_s, u"bbmc"_s}};
     out.push_back(bb);
 
-    // Documents keep their copied category names, and no usage test applies.
+    // A category a document names cannot go: the document's next update
+    // save would refuse the name it keeps.
     DictKind rk =
         makeDict(Dict::StockIn, "sp_rklbb", "rklb", "入库类别", "入库类别", "rklb", "入库类别", "06b9f4");
+    rk.uses = {{.table = u"sp_sprkb"_s, .column = u"rklb"_s}};
     out.push_back(rk);
 
     DictKind ckl =
         makeDict(Dict::StockOut, "sp_cklbb", "cklb", "出库类别", "出库类别", "cklb", "出库类别", "06c1f4");
+    ckl.uses = {{.table = u"sp_spckb"_s, .column = u"cklb"_s}};
     out.push_back(ckl);
     return out;
 }

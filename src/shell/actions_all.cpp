@@ -10,6 +10,7 @@
 #include "sales/reports/delivery_report_forms.h"
 #include "sales/reports/order_report_forms.h"
 #include "shell/session.h"
+#include "stock/otherstock_forms.h"
 #include "stock/sp_spkc.h"
 
 namespace ld::shell {
@@ -28,6 +29,7 @@ void registerAllActions() {
     ld::purchase::registerOrderReportActions();
     ld::sales::registerDeliveryReportActions();
     ld::sales::registerOrderReportActions();
+    ld::stock::registerOtherStockActions();
 }
 
 }  // namespace ld::shell

@@ -11,6 +11,7 @@
 #include "family/document_ops.h"
 #include "purchase/receipt_kind.h"
 #include "sales/delivery_kind.h"
+#include "stock/otherstock_kind.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -254,11 +255,11 @@ TEST_F(Family, ASecondKindIsADescriptor) {
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 0);
 }
 
-// Several PCs at once: saves, audits, un-audits and voids of receipts and
-// deliveries in random order over the same goods and warehouses. Afterwards
-// stock equals the audited, unvoided receipts in less the deliveries out,
-// nothing ran twice, and exactly the audited, unvoided delivery lines carry
-// their cost.
+// Several PCs at once: saves, audits, un-audits and voids of receipts,
+// deliveries, other stock-in and other stock-out in random order over the
+// same goods and warehouses. Afterwards stock equals what the audited,
+// unvoided documents brought in less what they took out, nothing ran twice,
+// and exactly the audited, unvoided delivery lines carry their cost.
 TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
     const bool pg = isPostgres();
     const int workers = pg ? 8 : 3, steps = pg ? 60 : 25;
@@ -272,12 +273,13 @@ TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
         threads.emplace_back([&, w] {
             auto c = database().openAnother();
             QRandomGenerator rnd(quint32(1000 + w));
-            const DocumentKind* kinds[] = {&ld::purchase::purchaseReceiptKind(), &ld::sales::salesDeliveryKind()};
+            const DocumentKind* kinds[] = {&ld::purchase::purchaseReceiptKind(), &ld::sales::salesDeliveryKind(),
+                                           &ld::stock::otherStockInKind(), &ld::stock::otherStockOutKind()};
             QStringList mine;
             for (int i = 0; i < steps; ++i) {
                 const int what = mine.isEmpty() ? 0 : int(rnd.bounded(4));
                 if (what == 0) {
-                    const DocumentKind& kind = *kinds[rnd.bounded(2)];
+                    const DocumentKind& kind = *kinds[rnd.bounded(4)];
                     DocumentDraft d;
                     const QString ck = u"0"_s + QString::number(1 + rnd.bounded(5));
                     d.header = {{u"kdrq"_s, QDate(2026, 1, 1)}, {u"ckbh"_s, ck}, {u"ckmc"_s, u""_s}, {u"cxyje"_s, 0.0}};
@@ -289,7 +291,10 @@ TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
                     continue;
                 }
                 const QString djbh = mine[int(rnd.bounded(qsizetype(mine.size())))];
-                const auto& k = *kinds[djbh.startsWith(u"XC"_s) ? 1 : 0];
+                const DocumentKind* k0 = kinds[0];
+                for (const DocumentKind* each : kinds)
+                    if (djbh.startsWith(each->prefix)) k0 = each;
+                const auto& k = *k0;
                 // Refusals are expected (wrong state); faults are not.
                 const Outcome o = what == 1 ? auditDocument(*c, k, djbh, kOperator, 2)
                                   : what == 2 ? unauditDocument(*c, k, djbh, kOperator, 2)
@@ -306,8 +311,14 @@ TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
                     "SELECT SUM(l.sl) FROM sp_cgjhjlb l JOIN sp_cgjhb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
                     "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0) + COALESCE(("
                     "SELECT SUM(l.sl) FROM sp_xschjlb l JOIN sp_xschb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
+                    "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0) - COALESCE(("
+                    "SELECT SUM(l.sl) FROM sp_sprkjlb l JOIN sp_sprkb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
+                    "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0) + COALESCE(("
+                    "SELECT SUM(l.sl) FROM sp_spckjlb l JOIN sp_spckb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
                     "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0)) > 0.0001) x"_s), 0);
-    for (const char* table : {"sp_cgjhb", "sp_xschb"}) {
+    EXPECT_GT(count(u"SELECT COUNT(*) FROM sp_sprkb WHERE sfsh = 'Y'"_s), 0);
+    EXPECT_GT(count(u"SELECT COUNT(*) FROM sp_spckb WHERE sfsh = 'Y'"_s), 0);
+    for (const char* table : {"sp_cgjhb", "sp_xschb", "sp_sprkb", "sp_spckb"}) {
         const QString t = QString::fromLatin1(table);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t), count(u"SELECT COUNT(DISTINCT djbh) FROM "_s + t));
         // Every audited, unvoided document has exactly its own record of what the audit did.

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "family/reports/goodscriteria.h"
+#include "family/reports/namefilterpicker.h"
 #include "family/reports/gridreport.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/grid/datagrid.h"
@@ -105,6 +106,7 @@ constexpr Control kControls[] = {
     {"fkqx_from", "DateTimePicker3", "付款期限"}, {"fkqx_to", "DateTimePicker4", "到"},
     {"jhdhrq_from", "DateTimePicker5", "计划到货日期"}, {"jhdhrq_to", "DateTimePicker6", "到"},
     {"bmbh", "Edit25", "申请部门"},      {"sfone", "RadioButton1", "执行情况"},
+    {"rklb", "ComboBox13", "入库类别"},  {"cklb", "ComboBox13", "出库类别"},
 };
 
 const Control* controlOf(const QString& key) {
@@ -119,6 +121,8 @@ const char* listSql(const QString& key) {
     if (key == u"bbmc"_s) return "SELECT bbmc FROM sp_bbyhlb ORDER BY bbmc";
     if (key == u"jzfs"_s) return "SELECT jzfs FROM sp_jzfsb ORDER BY jzfs";
     if (key == u"ckmc"_s) return "SELECT ckmc FROM sp_ckb ORDER BY ckmc";
+    if (key == u"rklb"_s) return "SELECT rklb FROM sp_rklbb ORDER BY rklb";
+    if (key == u"cklb"_s) return "SELECT cklb FROM sp_cklbb ORDER BY cklb";
     return nullptr;
 }
 
@@ -185,6 +189,16 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
                 b->setObjectName(u"SpeedButton81"_s);
                 b->setText(u"多仓库"_s);
                 connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton81Click);
+                w = withButton(this, combo, b);
+            } else if (!c.choices.isEmpty()) {
+                auto* b = new QToolButton(this);
+                b->setObjectName(u"SpeedButton82"_s);
+                b->setText(u"多类别"_s);
+                connect(b, &QToolButton::clicked, this, [this, c, combo] {
+                    QString filter;
+                    if (NameFilterPicker::pick(this, c.choices, c.key, u"选择"_s + c.label, c.label, &filter))
+                        combo->setCurrentText(filter);
+                });
                 w = withButton(this, combo, b);
             }
         } else {

@@ -49,6 +49,9 @@ struct Criterion {
     Match match = Match::Equals;
     QString label = {};    // the dialog's label and the name in messages: "入库仓库"
     QString control = {};  // the box's object name where it is not the usual one
+    // A name filter's dictionary ("sp_rklbb", column = key): the search
+    // offers its multi-choice picker beside the box.
+    QString choices = {};
 };
 
 // A statement of another shape than document lines or goods totals: given

@@ -1,0 +1,108 @@
+#include "family/reports/namefilterpicker.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "family/entry_ops.h"
+#include "family/reports/sp_find_ck_select.h"
+#include "kit/ui/messages.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family::reports {
+
+NameFilterPicker::NameFilterPicker(const QString& table, const QString& column, const QString& caption,
+                                   const QString& title, QWidget* parent)
+    : QDialog(parent), m_table(table), m_column(column) {
+    setObjectName(u"sp_find_"_s + column + u"_select_frm"_s);
+    setWindowTitle(caption);
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    const auto button = [this](QBoxLayout* row, const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        row->addWidget(b);
+        return b;
+    };
+    connect(button(top, "SpeedButton3", u"全选"_s), &QPushButton::clicked, this, &NameFilterPicker::SpeedButton3Click);
+    connect(button(top, "SpeedButton4", u"全空"_s), &QPushButton::clicked, this, &NameFilterPicker::SpeedButton4Click);
+    connect(button(top, "SpeedButton5", u"反选"_s), &QPushButton::clicked, this, &NameFilterPicker::SpeedButton5Click);
+    v->addLayout(top);
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"DBGridEh1"_s);
+    m_list->setToolTip(title);
+    v->addWidget(m_list, 1);
+    auto* group = new QGroupBox(this);
+    group->setObjectName(u"RadioGroup1"_s);
+    auto* gl = new QHBoxLayout(group);
+    m_include = new QRadioButton(u"包含"_s, group);
+    m_include->setObjectName(u"RadioButton1"_s);
+    auto* exclude = new QRadioButton(u"不包含"_s, group);
+    exclude->setObjectName(u"RadioButton2"_s);
+    m_include->setChecked(true);
+    gl->addWidget(m_include);
+    gl->addWidget(exclude);
+    v->addWidget(group);
+    auto* bottom = new QHBoxLayout;
+    connect(button(bottom, "SpeedButton1", u"确定&Y"_s), &QPushButton::clicked, this, &NameFilterPicker::SpeedButton1Click);
+    connect(button(bottom, "SpeedButton2", u"退出&Q"_s), &QPushButton::clicked, this, &QDialog::reject);
+    v->addLayout(bottom);
+}
+
+void NameFilterPicker::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void NameFilterPicker::FormShow() {
+    m_filter.clear();
+    if (m_list->count() > 0) return;
+    ui::guarded(this, u"添加数据时发生错误!"_s, [this] {
+        for (const QString& name : namesOf(shell::businessDb(), m_table, m_column)) {
+            auto* item = new QListWidgetItem(name, m_list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    });
+}
+
+void NameFilterPicker::SpeedButton1Click() {
+    QStringList names;
+    for (int i = 0; i < m_list->count(); ++i)
+        if (m_list->item(i)->checkState() == Qt::Checked) names << m_list->item(i)->text();
+    m_filter = Tsp_find_ck_select_frm::filterText(names, m_include->isChecked());
+    accept();
+}
+
+void NameFilterPicker::SpeedButton3Click() {
+    for (int i = 0; i < m_list->count(); ++i) m_list->item(i)->setCheckState(Qt::Checked);
+}
+
+void NameFilterPicker::SpeedButton4Click() {
+    for (int i = 0; i < m_list->count(); ++i) m_list->item(i)->setCheckState(Qt::Unchecked);
+}
+
+void NameFilterPicker::SpeedButton5Click() {
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+bool NameFilterPicker::pick(QWidget* opener, const QString& table, const QString& column, const QString& caption,
+                            const QString& title, QString* filter) {
+    const QString name = u"sp_find_"_s + column + u"_select_frm"_s;
+    auto* picker = opener->findChild<NameFilterPicker*>(name, Qt::FindDirectChildrenOnly);
+    if (!picker) picker = new NameFilterPicker(table, column, caption, title, opener);
+    if (picker->exec() != QDialog::Accepted) return false;
+    *filter = picker->filter();
+    return true;
+}
+
+}  // namespace ld::family::reports

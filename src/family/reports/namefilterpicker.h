@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QListWidget;
+class QRadioButton;
+
+namespace ld::family::reports {
+
+// The multi-choice picker of a name dictionary (the in-stock categories of
+// sp_rklbb, the out-stock categories of sp_cklbb): the ticked names become a
+// filter text, "/A/B/" for any of them or "\\A\\B\\" for none of them, which
+// the searches read like a warehouse filter. One picker per dictionary lives
+// from its first use until its opener goes; its ticks stay between showings.
+class NameFilterPicker : public QDialog {
+    Q_OBJECT
+public:
+    // `column` names the dictionary column and the picker: objectName
+    // "sp_find_" + column + "_select_frm".
+    NameFilterPicker(const QString& table, const QString& column, const QString& caption, const QString& title,
+                     QWidget* parent = nullptr);
+    void FormShow();
+    void SpeedButton1Click();    // 确定
+    void SpeedButton3Click();    // 全选
+    void SpeedButton4Click();    // 全空
+    void SpeedButton5Click();    // 反选
+    QListWidget* list() const { return m_list; }
+    QString filter() const { return m_filter; }
+    // Shows the dictionary's picker (created on first use with `opener` as
+    // parent) and answers the chosen filter text; false when nothing was chosen.
+    static bool pick(QWidget* opener, const QString& table, const QString& column, const QString& caption,
+                     const QString& title, QString* filter);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QString m_table;
+    QString m_column;
+    QString m_filter;
+    QListWidget* m_list;
+    QRadioButton* m_include;
+};
+
+}  // namespace ld::family::reports
