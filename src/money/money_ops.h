@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+#include "family/document_ops.h"
+#include "money/money_kind.h"
+
+namespace ld::money {
+
+using family::Operator;
+using family::Outcome;
+using family::SaveResult;
+
+// One write-off line: a snapshot of the settled document when the line was
+// made (its total, paid and open amounts in the line's sign) and the amount
+// this document writes off.
+struct WriteOffLine {
+    qint64 id = 0;
+    QString dh;
+    QDate rq;
+    double ze = 0;
+    double yje = 0;
+    double wje = 0;
+    double bckje = 0;
+    double hsje = 0;
+    QString bz;
+};
+
+// A settled document as the lines are made from it.
+struct SettledDocument {
+    QString djbh;
+    QDate kdrq;
+    double ze = 0;
+    double yje = 0;
+};
+
+// The line for a document: its whole open amount written off, returns
+// (and purchase exchanges) negated, every amount rounded.
+WriteOffLine makeWriteOffLine(const MoneyKind& k, const SettledDocument& d, int decimals);
+// After `bckje` changed: the amounts rounded and `hsje` = wje − bckje.
+void settleLine(WriteOffLine& l, int decimals);
+
+// Looks up a settled document by number for a line: it must exist, belong to
+// the partner when one is given, be audited and not void. `typed` is the
+// number typed beside 增行 ("无此采购单据!"); otherwise a number typed into the
+// grid ("没有这个采购单据!").
+struct SettledLookup : Outcome {
+    WriteOffLine line = {};
+};
+SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh, const QString& partner,
+                                    bool typed, int decimals);
+
+// The open settled documents a picker offers: audited, unvoided, not yet
+// settled (of the partner when one is given), amounts in the line's sign,
+// newest first, at most 100. `prefix` narrows to one kind ("CJ"); empty: all.
+QString openDocumentsSql(const MoneyKind& k, bool withPartner, const QString& prefix);
+
+// What the entry form hands the save. Header values by column: kdrq, jbrbh,
+// ysdh, wldwbh, zffs, zhmc, lx, bbmc, dddh, bz; "lxr" the contact as the box
+// shows it ("name【id】", empty for none); "total" the typed total as text.
+struct MoneyDraft {
+    enum class Mode { Add, Update };
+    Mode mode = Mode::Add;
+    QString djbh;                 // update: the document saved
+    QVariantMap header;
+    std::vector<WriteOffLine> lines;
+    QSet<QString> required;       // settings keys marked required: "jbr", "wldw", "lxr", "zffs", "zhmc", "lx", "bbmc"
+    bool severalCurrencies = false;
+};
+
+// The document's total as the save stores it: the lines' bckje summed, or
+// the typed total without lines; nullopt when the typed total is no number.
+std::optional<double> draftTotal(const MoneyDraft& d, int decimals);
+bool hasZeroLine(const MoneyDraft& d);
+
+// The save's checks, in the order the operator meets them; the message and
+// the header column to focus ("line" for the grid) of the first that fails.
+struct DraftCheck : Outcome {
+    QString focus = {};
+};
+DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, int decimals);
+
+// Checks the draft, then writes it in one transaction: a new number (add),
+// the lines, the header as unaudited and not void, partner and contact
+// details refreshed from their tables. Never touches a settled document.
+SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const Operator& op,
+                             int decimals);
+
+// Audit, un-audit and void of a money document, each one transaction: the
+// advance offset check (un-audit, void), the side's routine, the deposit of
+// the order named in `dddh`, then the header's flags and stamps. The state is
+// checked on the stored header, locked, with the system's refusals.
+Outcome auditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
+                           int decimals);
+Outcome unauditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
+                             int decimals);
+Outcome voidMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
+                          int decimals);
+// Deletes an unaudited document, lines first.
+Outcome deleteMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh);
+
+// The contact box's text cut into name and id: "张三【12】" → {"张三", "12"};
+// nullopt when the brackets are missing.
+std::optional<std::pair<QString, QString>> splitContact(const QString& text);
+
+}  // namespace ld::money
