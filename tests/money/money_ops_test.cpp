@@ -388,7 +388,6 @@ TEST_F(Money, ASourceTakesBackOnlyWhatItsAutomaticPaymentStillHolds) {
 // Afterwards every document's yje is what the audited, unvoided money lines
 // pointing at it add up to.
 TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
-    if (!isPostgres()) GTEST_SKIP() << "SQLite serialises every writer";
     const QStringList shared{u"CJ01"_s, u"CJ02"_s, u"CT01"_s, u"CH01"_s, u"XC01"_s, u"XC02"_s, u"XT01"_s, u"XH01"_s};
     for (const QString& dh : shared) settled(conn(), dh, 1000, 0);
     conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('C01', '客户', 'N')"_s);
@@ -402,7 +401,8 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
         sources << dh;
     }
     const ld::family::DocumentKind& receipt = ld::purchase::purchaseReceiptKind();
-    constexpr int workers = 8, steps = 40;
+    const bool pg = isPostgres();
+    const int workers = pg ? 8 : 3, steps = pg ? 40 : 20;
     std::atomic<int> faults{0};
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {

@@ -1,0 +1,731 @@
+#include "money/money_forms.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "family/formsupport.h"
+#include "kit/dataset/dataset.h"
+#include "kit/dataset/datasetmodel.h"
+#include "kit/dataset/numbers.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+QPointer<Tsp_fkdgl_frm> sp_fkdgl_frm;
+QPointer<Tsp_skdgl_frm> sp_skdgl_frm;
+
+namespace ld::money {
+
+namespace {
+
+const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QStringList kAmounts{u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s};
+
+Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
+int decimals() { return ::gSpSz.jews; }
+
+void setupFooters(grid::DataGrid* g, const QString& amounts) {
+    grid::SetupGridFooters(g, u"记录数"_s, {}, {}, false);
+    grid::SetupGridFooters(g, u"合计"_s, amounts, ::gSpSz.jegs, false);
+}
+
+}  // namespace
+
+MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::MdiChild(parent), m_kind(kind) {
+    setObjectName(kind.listForm);
+    setWindowTitle(kind.listCaption);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
+    layout->addWidget(bar);
+    const struct {
+        const char* name;
+        const char* text;
+        void (MoneyListForm::*handler)();
+        const char* right;
+    } buttons[] = {{"SpeedButton66", "最近&U", &MoneyListForm::SpeedButton66Click, "k4"},
+                   {"SpeedButton1", "全部&A", &MoneyListForm::SpeedButton1Click, "k4"},
+                   {"SpeedButton2", "添加&N", &MoneyListForm::SpeedButton2Click, "k1"},
+                   {"SpeedButton3", "修改&E", &MoneyListForm::SpeedButton3Click, "k2"},
+                   {"SpeedButton4", "删除&D", &MoneyListForm::SpeedButton4Click, "k3"},
+                   {"SpeedButton82", "查看&V", &MoneyListForm::SpeedButton82Click, "k4"},
+                   {"SpeedButton60", "审核&W", &MoneyListForm::SpeedButton60Click, "k5"},
+                   {"SpeedButton7", "反审&X", &MoneyListForm::SpeedButton7Click, "k6"},
+                   {"SpeedButton8", "作废&R", &MoneyListForm::SpeedButton8Click, "k7"}};
+    for (const auto& b : buttons) {
+        QToolButton* button = family::forms::toolButton(bar, b.name, QString::fromUtf8(b.text));
+        const auto handler = b.handler;
+        const QString right = kind.right(b.right);
+        // Each handler checks its right again: a hidden button is no protection.
+        connect(button, &QToolButton::clicked, this, [this, handler, right] {
+            if (shell::operatorHasRight(right)) ui::guarded(this, kFault, [&] { (this->*handler)(); });
+        });
+        button->setVisible(shell::operatorHasRight(right));
+        m_buttons.insert(QString::fromLatin1(b.name), button);
+    }
+    QToolButton* exit = family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s);
+    connect(exit, &QToolButton::clicked, this, &QWidget::close);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(u"Panel2"_s);
+    m_headers = new grid::DataGrid(split);
+    m_headers->setObjectName(u"DBGridEh1"_s);
+    m_lines = new grid::DataGrid(split);
+    m_lines->setObjectName(u"DBGridEh2"_s);
+    layout->addWidget(split, 1);
+    m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+
+    ui::guarded(this, kFault, [this] {
+        db::Connection& c = shell::businessDb();
+        m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC LIMIT 100"_s;
+        m_headers->setDeclaredFields(family::forms::declaredFields(m_kind.headerColumns));
+        m_lines->setDeclaredFields(family::forms::declaredFields(m_kind.lineColumns));
+        m_headers->setQuery(c, m_sql);
+        family::forms::designColumns(m_headers, m_kind.headerColumns);
+        m_lines->setQuery(c, u"SELECT * FROM "_s + m_kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s, {QString()});
+        family::forms::designColumns(m_lines, m_kind.lineColumns);
+        if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
+            !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false)) {
+            ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+        }
+        if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+        grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
+        grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
+        setupFooters(m_headers, u"ze"_s);
+        setupFooters(m_lines, kAmounts.join(u","_s));
+        connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
+        if (m_headers->rowCount() > 0) m_headers->selectRow(0);
+        loadLines();
+    });
+    connect(m_headers, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton82Click(); }); });
+}
+
+QString MoneyListForm::currentText(const QString& field) const {
+    dataset::DataSet* d = m_headers->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0 || !d->hasField(field)) return {};
+    return d->getText(field);
+}
+
+QString MoneyListForm::currentNumber() const { return currentText(u"djbh"_s); }
+
+bool MoneyListForm::locate(const QString& djbh) {
+    dataset::DataSet* d = m_headers->dataSet();
+    if (!d) return false;
+    const int row = d->locate({u"djbh"_s}, {djbh});
+    if (row < 0) return false;
+    m_headers->selectRow(row);
+    return true;
+}
+
+void MoneyListForm::reload(const QString& djbh) {
+    const QString keep = djbh.isEmpty() ? currentNumber() : djbh;
+    m_headers->setQuery(shell::businessDb(), m_sql);
+    family::forms::designColumns(m_headers, m_kind.headerColumns);
+    if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+    setupFooters(m_headers, u"ze"_s);
+    if (!locate(keep) && m_headers->rowCount() > 0) m_headers->selectRow(0);
+    m_loadedNumber = u"\x01"_s;  // the lines of even the same number may have changed
+    loadLines();
+}
+
+void MoneyListForm::loadLines() {
+    const QString djbh = currentNumber();
+    if (djbh == m_loadedNumber) return;
+    m_loadedNumber = djbh;
+    m_lines->setQuery(shell::businessDb(),
+                      u"SELECT * FROM "_s + m_kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s, {djbh});
+    family::forms::designColumns(m_lines, m_kind.lineColumns);
+    setupFooters(m_lines, kAmounts.join(u","_s));
+}
+
+bool MoneyListForm::hasLines() {
+    loadLines();
+    return m_lines->rowCount() > 0;
+}
+
+void MoneyListForm::SpeedButton66Click() {
+    m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC LIMIT 100"_s;
+    reload();
+}
+
+void MoneyListForm::SpeedButton1Click() {
+    m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC"_s;
+    reload();
+}
+
+MoneyEntryForm* MoneyListForm::createEntry(const QString& mode) {
+    ::gEntryMode = mode;
+    auto* f = new MoneyEntryForm(m_kind, this);
+    f->EntryMode = mode;
+    f->HeaderQuery = this;
+    if (mode == u"look"_s) {
+        f->LoadDocument(currentNumber());
+    } else if (mode == u"update"_s) {
+        f->LoadDocument(currentNumber());
+    } else {
+        f->ClearEntry();
+    }
+    return f;
+}
+
+void MoneyListForm::openEntry(const QString& mode) {
+    MoneyEntryForm* f = createEntry(mode);
+    f->exec();
+    delete f;
+}
+
+void MoneyListForm::SpeedButton2Click() { openEntry(u"add"_s); }
+
+void MoneyListForm::SpeedButton3Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有要修改的数据!"_s);
+    auto q = shell::businessDb().exec(u"SELECT sfsh, djlx FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s, {djbh});
+    if (!q.next()) return ui::information(this, u"没有要修改的数据!"_s);
+    if (q.text(u"sfsh"_s) == u"Y"_s) return ui::information(this, u"审核过的单据不能修改!"_s);
+    if (q.text(u"djlx"_s) == u"自动生成"_s &&
+        !ui::question(this, u"此单据是自动生成的,真的要修改吗?"_s))
+        return;
+    openEntry(u"update"_s);
+}
+
+void MoneyListForm::SpeedButton4Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (currentText(u"sfsh"_s) == u"Y"_s) return ui::information(this, u"审核过的单据不能删除!"_s);
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    const Outcome o = deleteMoneyDocument(shell::businessDb(), m_kind, djbh);
+    if (!o.ok()) ui::information(this, o.message);
+    reload();
+}
+
+void MoneyListForm::SpeedButton82Click() {
+    if (currentNumber().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
+    openEntry(u"look"_s);
+}
+
+void MoneyListForm::SpeedButton60Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
+    if (currentText(u"sfsh"_s) == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
+    const QString question = hasLines() ? u"审核过后,"_s + m_kind.settledNoun() + u"的"_s + m_kind.paidTitle +
+                                              u"将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s
+                                        : u"审核过后,单据将不能修改与删除,真的要审核吗?"_s;
+    if (!ui::question(this, question)) return;
+    const Outcome o = auditMoneyDocument(shell::businessDb(), m_kind, djbh, currentOperator(), decimals());
+    if (!o.ok()) ui::information(this, o.message);
+    reload(djbh);
+}
+
+void MoneyListForm::SpeedButton7Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有要反审的数据!"_s);
+    if (currentText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核,不能进行反审操作!"_s);
+    if (currentText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经作废,不能进行反审操作!"_s);
+    const QString question = hasLines() ? u"反审过后,"_s + m_kind.settledNoun() + u"的"_s + m_kind.paidTitle +
+                                              u"将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s
+                                        : u"反审过后,单据将可以修改与删除,真的要反审吗?"_s;
+    if (!ui::question(this, question)) return;
+    const Outcome o = unauditMoneyDocument(shell::businessDb(), m_kind, djbh, currentOperator(), decimals());
+    if (!o.ok()) ui::information(this, o.message);
+    reload(djbh);
+}
+
+void MoneyListForm::SpeedButton8Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有要作废的数据!"_s);
+    if (currentText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核,不能作废,如不需要请直接删除!"_s);
+    if (currentText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经作废过了,不能再作废了!"_s);
+    const QString question = hasLines() ? u"作废过后,"_s + m_kind.settledNoun() + u"的"_s + m_kind.paidTitle +
+                                              u"将会相应的减少,单据将不能反审与删除,真的要作废吗?"_s
+                                        : u"作废过后,单据将不能反审与删除,真的要作废吗?"_s;
+    if (!ui::question(this, question)) return;
+    const Outcome o = voidMoneyDocument(shell::businessDb(), m_kind, djbh, currentOperator(), decimals());
+    if (!o.ok()) ui::information(this, o.message);
+    reload(djbh);
+}
+
+MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_data(std::make_unique<dataset::DataSet>()) {
+    setObjectName(kind.entryForm);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
+    v->addWidget(bar);
+    const auto tool = [&](const char* name, const QString& text, void (MoneyEntryForm::*handler)()) {
+        QToolButton* b = family::forms::toolButton(bar, name, text);
+        if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
+        m_buttons.insert(QString::fromLatin1(name), b);
+        return b;
+    };
+    tool("SpeedButton1", u"开新单&N"_s, &MoneyEntryForm::SpeedButton1Click);
+    tool("SpeedButton2", u"保存&S"_s, &MoneyEntryForm::SpeedButton2Click);
+    tool("SpeedButton60", u"审核&W"_s, &MoneyEntryForm::SpeedButton60Click);
+    connect(tool("SpeedButton4", u"退出&Q"_s, nullptr), &QToolButton::clicked, this, &QWidget::close);
+
+    auto* grid = new QGridLayout();
+    v->addLayout(grid);
+    int col = 0, row = 0;
+    const auto place = [&](const QString& label, QWidget* w) {
+        auto* l = new QLabel(label, this);
+        grid->addWidget(l, row, col * 2);
+        grid->addWidget(w, row, col * 2 + 1);
+        if (++col == 4) {
+            col = 0;
+            ++row;
+        }
+        return l;
+    };
+    const auto edit = [&](const char* name, const QString& label, const QString& column, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        m_edits.insert(column, e);
+        return place(label, e);
+    };
+    const auto combo = [&](const char* name, const QString& label, const QString& column) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        m_combos.insert(column, c);
+        return place(label, c);
+    };
+    m_date = new QDateEdit(QDate::currentDate(), this);
+    m_date->setObjectName(u"DateTimePicker1"_s);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(u"yyyy年M月d日"_s);
+    place(kind.verb + u"日期"_s, m_date);
+    edit("Edit6", u"单据编号"_s, u"djbh"_s, true);
+    edit("Edit1", u"经办人编号"_s, u"jbrbh"_s, false);
+    edit("Edit2", u"经办人姓名"_s, u"jbrxm"_s, true);
+    edit("Edit3", u"往来单位编号"_s, u"wldwbh"_s, false);
+    edit("Edit4", u"往来单位名称"_s, u"wldwmc"_s, true);
+    combo("ComboBox51", u"联系人"_s, u"lxr"_s);
+    edit("Edit69", u"原始单号"_s, u"ysdh"_s, false);
+    combo("ComboBox67", u"支付方式"_s, u"zffs"_s);
+    combo("ComboBox68", u"帐户名称"_s, u"zhmc"_s);
+    combo("ComboBox75", kind.verb + u"类型"_s, u"lx"_s);
+    QLabel* currencyLabel = combo("ComboBox93", u"交易币别"_s, u"bbmc"_s);
+    m_totalLabel = edit("Edit70", u"总额"_s, u"total"_s, false);
+    m_totalLabel->setStyleSheet(u"color: red"_s);
+    m_orderLabel = edit("Edit76", kind.orderNoun + u"号"_s, u"dddh"_s, false);
+    edit("Edit10", u"备注"_s, u"bz"_s, false);
+    m_combos[u"lx"_s]->addItems(kind.types);
+    m_combos[u"lx"_s]->setEditable(false);
+    if (::gSpSz.bbmc != 1) {
+        m_combos[u"bbmc"_s]->hide();
+        currencyLabel->hide();
+    }
+    connect(m_edits[u"wldwbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit3Exit);
+    connect(m_edits[u"jbrbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit1Exit);
+    connect(m_combos[u"lx"_s], &QComboBox::currentTextChanged, this, &MoneyEntryForm::typeChanged);
+    connect(m_combos[u"lxr"_s], &QComboBox::currentTextChanged, this, &MoneyEntryForm::contactChanged);
+
+    auto* linesBar = new QHBoxLayout();
+    v->addLayout(linesBar);
+    auto* typed = new QLineEdit(this);
+    typed->setObjectName(u"Edit5"_s);
+    m_edits.insert(u"typed"_s, typed);
+    linesBar->addWidget(new QLabel(kind.settledNoun(), this));
+    linesBar->addWidget(typed);
+    connect(typed, &QLineEdit::returnPressed, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton7Click(); }); });
+    const auto lineButton = [&](const char* name, const QString& text, void (MoneyEntryForm::*handler)()) {
+        QToolButton* b = family::forms::panelButton(this, linesBar, name, text);
+        connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
+        m_buttons.insert(QString::fromLatin1(name), b);
+    };
+    lineButton("SpeedButton7", u"增行&Y"_s, &MoneyEntryForm::SpeedButton7Click);
+    lineButton("SpeedButton10", u"删行&D"_s, &MoneyEntryForm::SpeedButton10Click);
+    lineButton("SpeedButton_delall", u"删除全部&C"_s, &MoneyEntryForm::SpeedButton_delallClick);
+    lineButton("SpeedButton8", kind.settledNoun() + u"&E"_s, &MoneyEntryForm::SpeedButton8Click);
+    linesBar->addStretch(1);
+
+    using dataset::FieldType;
+    m_data->addField(u"id"_s, FieldType::Integer);
+    m_data->addField(u"djbh"_s, FieldType::Text, 100);
+    m_data->addField(u"dh"_s, FieldType::Text, 100);
+    m_data->addField(u"rq"_s, FieldType::Date);
+    for (const QString& f : kAmounts) m_data->addField(f, FieldType::Float);
+    m_data->addField(u"bz"_s, FieldType::Text, 250);
+    m_data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    m_grid->setMinimumHeight(160);
+    m_grid->setDataSet(m_data.get());
+    family::forms::designColumns(m_grid, kind.lineColumns);
+    m_grid->setFrozenColumns(2);
+    m_grid->setReadOnly(false);
+    m_grid->setEditableFields({u"bckje"_s, u"bz"_s});
+    grid::ApplyGridLayout(shell::businessDb(), kind.listForm + u"mx"_s, m_grid, false);
+    grid::SetupGridSorting(m_grid, {}, u"cli"_s, true);
+    setupFooters(m_grid, kAmounts.join(u","_s));
+    v->addWidget(m_grid, 1);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_grid->dataModel(), signal, this, &MoneyEntryForm::linesChanged);
+    connect(m_grid->dataModel(), &dataset::DataSetModel::postRefused, this,
+            [this](const QString& message) { ui::information(this, message); });
+
+    for (const auto& [column, sql] : {std::pair{u"zffs"_s, u"SELECT zffs FROM sp_zffsb ORDER BY zffs"_s},
+                                      std::pair{u"zhmc"_s, u"SELECT zhmc FROM sp_zhxxb ORDER BY zhmc"_s},
+                                      std::pair{u"bbmc"_s, u"SELECT bbmc FROM sp_bbyhlb ORDER BY bbmc"_s}}) {
+        auto q = shell::businessDb().exec(sql);
+        while (q.next()) m_combos[column]->addItem(q.value(0).toString());
+    }
+    resize(980, 600);
+}
+
+MoneyEntryForm::~MoneyEntryForm() = default;
+
+void MoneyEntryForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    const bool look = EntryMode == u"look"_s;
+    setWindowTitle((EntryMode == u"add"_s ? u"添加"_s : look ? u"查看"_s : u"修改"_s) + m_kind.noun);
+    m_buttons[u"SpeedButton1"_s]->setVisible(EntryMode == u"add"_s);
+    for (const char* b : {"SpeedButton2", "SpeedButton60"}) m_buttons[QString::fromLatin1(b)]->setVisible(!look);
+    m_buttons[u"SpeedButton60"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k5")));
+    if (look) setEditable(false);
+}
+
+void MoneyEntryForm::loadSettings() {
+    m_required.clear();
+    m_afterSave = u"3"_s;
+    auto q = shell::businessDb().exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz LIKE ?"_s, {m_kind.settingsPrefix + u"%"_s});
+    while (q.next()) {
+        const QString key = q.text(u"gjz"_s).mid(m_kind.settingsPrefix.size());
+        const QString sz = q.text(u"sz"_s);
+        if (q.text(u"bt"_s) == u"Y"_s) m_required.insert(key);
+        if (key == u"bcwdjh"_s) m_afterSave = sz;
+        if (EntryMode != u"add"_s || sz.isEmpty()) continue;
+        if (key == u"jbr"_s) {
+            m_edits[u"jbrbh"_s]->setText(sz);
+            Edit1Exit();
+        } else if (key == u"wldw"_s) {
+            m_edits[u"wldwbh"_s]->setText(sz);
+            Edit3Exit();
+        } else if (m_combos.contains(key) && key != u"lxr"_s) {
+            // A type outside the three is no default.
+            if (key != u"lx"_s || m_kind.types.contains(sz)) m_combos[key]->setCurrentText(sz);
+        }
+    }
+    typeChanged();
+}
+
+void MoneyEntryForm::ClearEntry() {
+    m_data->emptyDataSet();
+    m_date->setDate(QDate::currentDate());
+    for (QLineEdit* e : std::as_const(m_edits)) e->clear();
+    for (QComboBox* c : std::as_const(m_combos)) c->setCurrentIndex(-1);
+    m_combos[u"lxr"_s]->clear();
+    m_combos[u"lx"_s]->setCurrentIndex(1);
+    m_saved = false;
+    setEditable(true);
+    m_buttons[u"SpeedButton1"_s]->setEnabled(false);
+    m_buttons[u"SpeedButton2"_s]->setEnabled(true);
+    m_buttons[u"SpeedButton60"_s]->setEnabled(false);
+    loadSettings();
+    linesChanged();
+}
+
+void MoneyEntryForm::LoadDocument(const QString& djbh) {
+    db::Connection& c = shell::businessDb();
+    auto h = c.exec(u"SELECT * FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s, {djbh});
+    if (!h.next()) return;
+    loadSettings();
+    auto q = c.exec(u"SELECT id, djbh, dh, rq, ze, yje, wje, bckje, hsje, bz FROM "_s + m_kind.side->lineTable +
+                        u" WHERE djbh = ? ORDER BY id"_s,
+                    {djbh});
+    m_data->fillFrom(q);
+    m_date->setDate(h.date(u"kdrq"_s));
+    for (const char* col : {"djbh", "jbrbh", "jbrxm", "ysdh", "wldwbh", "wldwmc", "bz"})
+        m_edits[QString::fromLatin1(col)]->setText(h.text(QString::fromLatin1(col)));
+    Edit3Exit();
+    m_edits[u"jbrxm"_s]->setText(h.text(u"jbrxm"_s));
+    const QString lxr = h.text(u"lxr_xm"_s).isEmpty() ? QString() : h.text(u"lxr_xm"_s) + u"【"_s + h.text(u"lxr_bh"_s) + u"】"_s;
+    m_combos[u"lxr"_s]->setCurrentText(lxr);
+    for (const char* col : {"zffs", "zhmc", "lx", "bbmc"})
+        m_combos[QString::fromLatin1(col)]->setCurrentText(h.text(QString::fromLatin1(col)));
+    m_edits[u"total"_s]->setText(m_data->isEmpty() ? QString::number(h.value(u"ze"_s).toDouble(), 'g', 15) : QString());
+    m_edits[u"dddh"_s]->setText(h.text(u"dddh"_s));
+    typeChanged();
+    linesChanged();
+}
+
+void MoneyEntryForm::setEditable(bool on) {
+    m_date->setEnabled(on);
+    for (auto it = m_edits.begin(); it != m_edits.end(); ++it) {
+        if (it.key() != u"djbh"_s && it.key() != u"jbrxm"_s && it.key() != u"wldwmc"_s) it.value()->setEnabled(on);
+    }
+    for (QComboBox* c : std::as_const(m_combos)) c->setEnabled(on);
+    for (const char* b : {"SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8"})
+        m_buttons[QString::fromLatin1(b)]->setEnabled(on);
+    m_grid->setReadOnly(!on);
+    if (on) m_grid->setEditableFields({u"bckje"_s, u"bz"_s});
+}
+
+void MoneyEntryForm::Edit1Exit() {
+    const QString code = m_edits[u"jbrbh"_s]->text().trimmed();
+    const QVariant name =
+        code.isEmpty() ? QVariant() : shell::businessDb().scalar(u"SELECT ryxm FROM sp_ryb WHERE rybh = ?"_s, {code});
+    m_edits[u"jbrxm"_s]->setText(name.toString());
+}
+
+void MoneyEntryForm::Edit3Exit() {
+    const QString code = m_edits[u"wldwbh"_s]->text().trimmed();
+    db::Connection& c = shell::businessDb();
+    auto q = c.exec(u"SELECT wldwmc, bbmc FROM sp_wldwb WHERE wldwbh = ?"_s, {code});
+    const bool found = !code.isEmpty() && q.next();
+    m_edits[u"wldwmc"_s]->setText(found ? q.text(u"wldwmc"_s) : QString());
+    QComboBox* contact = m_combos[u"lxr"_s];
+    const QString was = contact->currentText();
+    contact->blockSignals(true);
+    contact->clear();
+    if (found) {
+        auto l = c.exec(u"SELECT id, xm FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY xm"_s, {code});
+        while (l.next()) contact->addItem(l.text(u"xm"_s) + u"【"_s + l.value(u"id"_s).toString() + u"】"_s);
+    }
+    contact->setCurrentIndex(contact->findText(was));
+    contact->blockSignals(false);
+}
+
+void MoneyEntryForm::contactChanged() {}
+
+void MoneyEntryForm::typeChanged() {
+    const bool advance = m_combos[u"lx"_s]->currentText() == m_kind.advanceType();
+    m_orderLabel->setVisible(advance);
+    m_edits[u"dddh"_s]->setVisible(advance);
+    linesChanged();
+}
+
+void MoneyEntryForm::linesChanged() {
+    const bool none = m_data->isEmpty();
+    const bool advance = m_combos[u"lx"_s]->currentText() == m_kind.advanceType();
+    m_totalLabel->setVisible(none || advance);
+    m_edits[u"total"_s]->setVisible(none || advance);
+    if (!m_saved && EntryMode != u"look"_s) {
+        m_buttons[u"SpeedButton10"_s]->setEnabled(!none);
+        m_buttons[u"SpeedButton_delall"_s]->setEnabled(!none);
+    }
+}
+
+bool MoneyEntryForm::linePost(dataset::DataSet& d, QString& message) {
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) {
+        message = m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s;
+        return false;
+    }
+    const int n = decimals();
+    for (const QString& f : {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s})
+        d.set(f, dataset::roundTo(d.getNumber(f), n));
+    d.set(u"hsje"_s, dataset::roundTo(d.getNumber(u"wje"_s) - d.getNumber(u"bckje"_s), n));
+    d.set(u"djbh"_s, m_edits[u"djbh"_s]->text());
+    return true;
+}
+
+bool MoneyEntryForm::appendSettled(const QString& dh, bool typed) {
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) {
+        ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s);
+        return false;
+    }
+    if (m_data->locate({u"dh"_s}, {dh.trimmed()}, true) >= 0) {
+        ui::information(this, m_kind.noun + u"中已经添加了这个"_s + m_kind.settledNoun() + u",不能重复添加!"_s);
+        return false;
+    }
+    const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_kind, dh, m_edits[u"wldwbh"_s]->text(), typed,
+                                                  decimals());
+    if (!l.ok()) {
+        ui::information(this, l.message);
+        return false;
+    }
+    m_data->append();
+    m_data->set(u"dh"_s, l.line.dh);
+    m_data->set(u"rq"_s, l.line.rq);
+    m_data->set(u"ze"_s, l.line.ze);
+    m_data->set(u"yje"_s, l.line.yje);
+    m_data->set(u"wje"_s, l.line.wje);
+    m_data->set(u"bckje"_s, l.line.bckje);
+    m_data->set(u"bz"_s, u""_s);
+    if (!m_data->post()) {
+        ui::information(this, m_data->lastError());
+        m_data->cancel();
+        return false;
+    }
+    linesChanged();
+    return true;
+}
+
+void MoneyEntryForm::SpeedButton7Click() {
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType())
+        return ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s);
+    QLineEdit* typed = m_edits[u"typed"_s];
+    const QString dh = typed->text().trimmed().toUpper();
+    if (dh.isEmpty()) return ui::information(this, m_kind.settledNoun() + u"不能为空!"_s);
+    if (appendSettled(dh, true)) typed->clear();
+    typed->setFocus();
+}
+
+void MoneyEntryForm::SpeedButton10Click() {
+    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    m_data->remove();
+    linesChanged();
+}
+
+void MoneyEntryForm::SpeedButton_delallClick() {
+    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (!ui::question(this, u"真的要删除全部数据吗?"_s)) return;
+    m_data->emptyDataSet();
+    linesChanged();
+}
+
+void MoneyEntryForm::SpeedButton8Click() {
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType())
+        return ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用选择"_s + m_kind.settledNoun() + u"!"_s);
+    SettledDocumentPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), this);
+    picker.exec();
+}
+
+MoneyDraft MoneyEntryForm::draft() const {
+    MoneyDraft d;
+    d.mode = EntryMode == u"update"_s ? MoneyDraft::Mode::Update : MoneyDraft::Mode::Add;
+    d.djbh = m_edits[u"djbh"_s]->text();
+    d.header.insert(u"kdrq"_s, m_date->date());
+    for (const char* col : {"jbrbh", "ysdh", "wldwbh", "bz", "dddh"})
+        d.header.insert(QString::fromLatin1(col), m_edits[QString::fromLatin1(col)]->text());
+    for (const char* col : {"lxr", "zffs", "zhmc", "lx", "bbmc"})
+        d.header.insert(QString::fromLatin1(col), m_combos[QString::fromLatin1(col)]->currentText());
+    if (m_data->isEmpty()) d.header.insert(u"total"_s, m_edits[u"total"_s]->text());
+    for (int r = 0; r < m_data->rowCount(); ++r) {
+        WriteOffLine l;
+        l.dh = m_data->text(r, m_data->fieldIndex(u"dh"_s));
+        l.rq = m_data->value(r, u"rq"_s).toDate();
+        l.ze = m_data->number(r, m_data->fieldIndex(u"ze"_s));
+        l.yje = m_data->number(r, m_data->fieldIndex(u"yje"_s));
+        l.wje = m_data->number(r, m_data->fieldIndex(u"wje"_s));
+        l.bckje = m_data->number(r, m_data->fieldIndex(u"bckje"_s));
+        l.bz = m_data->text(r, m_data->fieldIndex(u"bz"_s));
+        d.lines.push_back(l);
+    }
+    d.required = m_required;
+    d.severalCurrencies = ::gSpSz.bbmc == 1;
+    return d;
+}
+
+void MoneyEntryForm::SpeedButton2Click() {
+    if (m_data->state() != dataset::State::Browse && !m_data->post()) return ui::information(this, m_data->lastError());
+    Edit1Exit();
+    if (m_edits[u"wldwbh"_s]->isEnabled()) Edit3Exit();
+    db::Connection& c = shell::businessDb();
+    const MoneyDraft d = draft();
+    const DraftCheck check = checkDraft(c, m_kind, d, decimals());
+    if (!check.ok()) {
+        ui::information(this, check.message);
+        if (QWidget* w = check.focus == u"line"_s ? static_cast<QWidget*>(m_grid)
+                         : m_edits.contains(check.focus) ? static_cast<QWidget*>(m_edits[check.focus])
+                                                         : m_combos.value(check.focus))
+            w->setFocus();
+        return;
+    }
+    if (hasZeroLine(d) &&
+        !ui::question(this, u"存在着一些"_s + m_kind.settledNoun() + u"的"_s + m_kind.thisTitle + u"等于零,是否真的要保存?"_s))
+        return;
+    if (draftTotal(d, decimals()).value_or(0) < 0 &&
+        !ui::question(this, u"总额为负数,代表"_s + (m_kind.verb == u"付款"_s ? u"收款"_s : u"付款"_s) +
+                                u"的意思,是否真的要保存?"_s))
+        return;
+    const SaveResult r = saveMoneyDocument(c, m_kind, d, currentOperator(), decimals());
+    if (!r.ok()) return ui::information(this, r.message);
+    m_edits[u"djbh"_s]->setText(r.djbh);
+    m_saved = true;
+    setEditable(false);
+    m_buttons[u"SpeedButton2"_s]->setEnabled(false);
+    m_buttons[u"SpeedButton60"_s]->setEnabled(true);
+    m_buttons[u"SpeedButton1"_s]->setEnabled(EntryMode == u"add"_s);
+    if (HeaderQuery) HeaderQuery->reload(r.djbh);
+    if (EntryMode == u"add"_s && m_afterSave == u"1"_s) SpeedButton1Click();
+}
+
+void MoneyEntryForm::SpeedButton1Click() { ClearEntry(); }
+
+void MoneyEntryForm::SpeedButton60Click() {
+    if (!HeaderQuery || !shell::operatorHasRight(m_kind.right("k5"))) return;
+    HeaderQuery->locate(m_edits[u"djbh"_s]->text());
+    HeaderQuery->SpeedButton60Click();
+    if (HeaderQuery->currentText(u"sfsh"_s) == u"Y"_s) m_buttons[u"SpeedButton60"_s]->setEnabled(false);
+}
+
+void MoneyEntryForm::closeEvent(QCloseEvent* e) {
+    if (EntryMode != u"look"_s && !m_saved && m_buttons[u"SpeedButton2"_s]->isEnabled() &&
+        !ui::question(this, u"数据没有保存,真的要退出吗?"_s)) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry)
+    : QDialog(entry), m_kind(kind), m_entry(entry) {
+    setObjectName(kind.side->code == u"fkd"_s ? u"sp_cgjhglselect04_frm"_s : u"sp_xschglselect04_frm"_s);
+    setWindowTitle(kind.settledNoun());
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    v->addWidget(bar);
+    connect(family::forms::toolButton(bar, "SpeedButton1", u"选择&S"_s), &QToolButton::clicked, this,
+            [this] { ui::guarded(this, kFault, [this] { pickCurrent(); }); });
+    connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    v->addWidget(m_grid, 1);
+    std::vector<family::FormColumn> columns{{u"djbh"_s, kind.settledNoun(), 100},
+                                            {u"kdrq"_s, kind.dateTitle, 80, family::ColumnFormat::Date},
+                                            {u"wldwbh"_s, u"往来单位编号"_s, 90},
+                                            {u"wldwmc"_s, u"往来单位名称"_s, 150},
+                                            {u"ze"_s, kind.totalTitle, 80, family::ColumnFormat::Amount},
+                                            {u"yje"_s, kind.paidTitle, 80, family::ColumnFormat::Amount},
+                                            {u"wje"_s, kind.openTitle, 80, family::ColumnFormat::Amount},
+                                            {u"bz"_s, u"备注"_s, 150}};
+    m_grid->setDeclaredFields(family::forms::declaredFields(columns));
+    QVariantList values;
+    if (!partner.isEmpty()) values << partner;
+    m_grid->setQuery(shell::businessDb(), openDocumentsSql(kind, !partner.isEmpty(), {}), values);
+    family::forms::designColumns(m_grid, columns);
+    setupFooters(m_grid, u"ze,yje,wje"_s);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { pickCurrent(); }); });
+    resize(860, 480);
+}
+
+void SettledDocumentPicker::pickCurrent() {
+    dataset::DataSet* d = m_grid->dataSet();
+    if (!d || d->isEmpty()) return ui::information(this, u"没有选中数据!"_s);
+    m_entry->appendSettled(d->getText(u"djbh"_s), true);
+}
+
+void registerMoneyActions() {
+    shell::registerAction(paymentKind().action, [] {
+        if (!::sp_fkdgl_frm) ::sp_fkdgl_frm = new Tsp_fkdgl_frm();
+        shell::showChild(::sp_fkdgl_frm);
+    });
+    shell::registerAction(receiptKind().action, [] {
+        if (!::sp_skdgl_frm) ::sp_skdgl_frm = new Tsp_skdgl_frm();
+        shell::showChild(::sp_skdgl_frm);
+    });
+}
+
+}  // namespace ld::money
+
+Tsp_fkdgl_frm::Tsp_fkdgl_frm(QWidget* parent) : MoneyListForm(ld::money::paymentKind(), parent) {}
+Tsp_skdgl_frm::Tsp_skdgl_frm(QWidget* parent) : MoneyListForm(ld::money::receiptKind(), parent) {}

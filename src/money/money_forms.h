@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <memory>
+
+#include "money/money_ops.h"
+#include "shell/mdichild.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace ld::dataset {
+class DataSet;
+}
+namespace ld::grid {
+class DataGrid;
+}
+
+namespace ld::money {
+
+class MoneyEntryForm;
+
+// The management list of payments or receipts: the newest documents above,
+// the write-off lines of the current one below, and add, modify, delete,
+// look, audit, un-audit and void. One class serves both sides through its
+// descriptor; UI thread only.
+class MoneyListForm : public shell::MdiChild {
+    Q_OBJECT
+public:
+    MoneyListForm(const MoneyKind& kind, QWidget* parent = nullptr);
+
+    const MoneyKind& kind() const { return m_kind; }
+    grid::DataGrid* headerGrid() const { return m_headers; }
+    grid::DataGrid* lineGrid() const { return m_lines; }
+    QString currentNumber() const;
+    bool locate(const QString& djbh);
+    void reload(const QString& djbh = {});
+    // The list's current row as one column's text.
+    QString currentText(const QString& field) const;
+
+    void SpeedButton66Click();  // 最近
+    void SpeedButton1Click();   // 全部
+    void SpeedButton2Click();   // 添加
+    void SpeedButton3Click();   // 修改
+    void SpeedButton4Click();   // 删除
+    void SpeedButton82Click();  // 查看
+    void SpeedButton60Click();  // 审核
+    void SpeedButton7Click();   // 反审
+    void SpeedButton8Click();   // 作废
+
+    // Creates the entry form of a mode on the current row; the caller shows it.
+    MoneyEntryForm* createEntry(const QString& mode);
+
+private:
+    void loadLines();
+    void openEntry(const QString& mode);
+    bool hasLines();
+
+    const MoneyKind& m_kind;
+    grid::DataGrid* m_headers = nullptr;
+    grid::DataGrid* m_lines = nullptr;
+    QString m_sql;
+    QString m_loadedNumber;
+    QHash<QString, QToolButton*> m_buttons;
+};
+
+// The entry form of one payment or receipt in the modes "add", "update" and
+// "look": header boxes, the write-off lines with their amounts, save and
+// audit through the list.
+class MoneyEntryForm : public QDialog {
+    Q_OBJECT
+public:
+    MoneyEntryForm(const MoneyKind& kind, QWidget* parent = nullptr);
+    ~MoneyEntryForm() override;
+
+    QString EntryMode = QStringLiteral("add");
+    MoneyListForm* HeaderQuery = nullptr;
+
+    dataset::DataSet* lines() const { return m_data.get(); }
+    void ClearEntry();
+    void LoadDocument(const QString& djbh);
+    void SpeedButton1Click();   // 开新单
+    void SpeedButton2Click();   // 保存
+    void SpeedButton60Click();  // 审核
+    void SpeedButton7Click();   // 增行
+    void SpeedButton10Click();  // 删行
+    void SpeedButton_delallClick();
+    void SpeedButton8Click();   // settled-document picker
+    // Appends the line for a settled document, as 增行 and the picker do.
+    bool appendSettled(const QString& dh, bool typed);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Edit3Exit();
+    void Edit1Exit();
+    void typeChanged();
+    void contactChanged();
+    void linesChanged();
+    void setEditable(bool on);
+    void loadSettings();
+    bool linePost(dataset::DataSet& d, QString& message);
+    MoneyDraft draft() const;
+
+    const MoneyKind& m_kind;
+    std::unique_ptr<dataset::DataSet> m_data;
+    grid::DataGrid* m_grid = nullptr;
+    QDateEdit* m_date = nullptr;
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QComboBox*> m_combos;
+    QHash<QString, QToolButton*> m_buttons;
+    QLabel* m_totalLabel = nullptr;
+    QLabel* m_orderLabel = nullptr;
+    QSet<QString> m_required;
+    QString m_afterSave = QStringLiteral("3");
+    bool m_saved = false;
+    bool m_shown = false;
+};
+
+// The settled documents a payment or receipt may write off: audited,
+// unvoided, not yet settled, of the chosen partner; each pick appends a line.
+class SettledDocumentPicker : public QDialog {
+    Q_OBJECT
+public:
+    SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry);
+    grid::DataGrid* grid() const { return m_grid; }
+    void pickCurrent();
+
+private:
+    const MoneyKind& m_kind;
+    MoneyEntryForm* m_entry;
+    grid::DataGrid* m_grid = nullptr;
+};
+
+void registerMoneyActions();
+
+}  // namespace ld::money
+
+class Tsp_fkdgl_frm : public ld::money::MoneyListForm {
+    Q_OBJECT
+public:
+    explicit Tsp_fkdgl_frm(QWidget* parent = nullptr);
+};
+class Tsp_skdgl_frm : public ld::money::MoneyListForm {
+    Q_OBJECT
+public:
+    explicit Tsp_skdgl_frm(QWidget* parent = nullptr);
+};
+extern QPointer<Tsp_fkdgl_frm> sp_fkdgl_frm;
+extern QPointer<Tsp_skdgl_frm> sp_skdgl_frm;

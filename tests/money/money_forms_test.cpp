@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "database/stock_routines.h"
+#include "kit/dataset/dataset.h"
+#include "kit/grid/datagrid.h"
+#include "money/money_forms.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using ld::test::findRequired;
+
+namespace {
+
+class MoneyForms : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ld::database::registerBuiltinProcedures();
+        ld::shell::setBusinessDb(&conn());
+        gSpUser = {u"00000"_s, u"管理员"_s, {}};
+        gSpSz = Tsp_sz{};
+        auto& c = conn();
+        c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('G001', '华南五金', 'N'), ('K001', '客户甲', 'N')"_s);
+        c.execute(u"INSERT INTO sp_zffsb (zffs) VALUES ('现金')"_s);
+        for (const auto& [djbh, table, wldwbh] : {std::tuple{"CJ1", "sp_cgjhb", "G001"}, std::tuple{"CJ2", "sp_cgjhb", "G001"},
+                                                  std::tuple{"CT1", "sp_cgjhb", "G001"}, std::tuple{"XC1", "sp_xschb", "K001"}}) {
+            c.execute(u"INSERT INTO "_s + QString::fromLatin1(table) +
+                          u" (djbh, kdrq, wldwbh, wldwmc, ze, yje, sfcw, sfsh, sfzf, cxyje, cwdh) "
+                          u"VALUES (?, ?, ?, '', 100, 20, 'N', 'Y', 'N', 0, '')"_s,
+                      {QString::fromLatin1(djbh), QDate(2026, 3, 1), QString::fromLatin1(wldwbh)});
+        }
+    }
+    void TearDown() override {
+        ld::shell::setBusinessDb(nullptr);
+        DbTest::TearDown();
+    }
+    double yje(const QString& table, const QString& djbh) {
+        return conn().scalar(u"SELECT yje FROM "_s + table + u" WHERE djbh = ?"_s, {djbh}).toDouble();
+    }
+    // Runs `body` on the entry form the list opens modally, then closes it.
+    void withEntry(ld::money::MoneyListForm* list, const char* button, const std::function<void(QDialog*)>& body) {
+        QTimer::singleShot(0, [&] {
+            auto* entry = list->findChild<QDialog*>(list->kind().entryForm);
+            ASSERT_NE(entry, nullptr);
+            body(entry);
+            entry->close();
+        });
+        findRequired<QToolButton>(list, button)->click();
+    }
+};
+
+TEST_F(MoneyForms, APaymentWritesOffTwoReceiptsAndAReturnThroughTheEntryForm) {
+    ld::test::ScriptedResponder responder;
+    QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
+    list->show();
+    withEntry(list, "SpeedButton2", [&](QDialog* entry) {
+        findRequired<QLineEdit>(entry, "Edit3")->setText(u"G001"_s);
+        auto* typed = findRequired<QLineEdit>(entry, "Edit5");
+        for (const char* dh : {"cj1", "CJ2", "CT1", "XC1", "CJ1"}) {
+            typed->setText(QString::fromLatin1(dh));
+            findRequired<QToolButton>(entry, "SpeedButton7")->click();
+        }
+        EXPECT_TRUE(responder.saw(u"无此采购单据!"_s));
+        EXPECT_TRUE(responder.saw(u"付款单中已经添加了这个采购单据,不能重复添加!"_s));
+        auto* lines = static_cast<ld::money::MoneyEntryForm*>(entry)->lines();
+        ASSERT_EQ(lines->rowCount(), 3);
+        EXPECT_DOUBLE_EQ(lines->number(2, lines->fieldIndex(u"bckje"_s)), -80);
+        EXPECT_FALSE(findRequired<QLineEdit>(entry, "Edit70")->isVisibleTo(entry)) << "the total follows the lines";
+        findRequired<QToolButton>(entry, "SpeedButton2")->click();
+        const QString djbh = findRequired<QLineEdit>(entry, "Edit6")->text();
+        ASSERT_TRUE(djbh.startsWith(u"YF"_s)) << responder.lastText().toStdString();
+        EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT ze FROM sp_fkdb WHERE djbh = ?"_s, {djbh}).toDouble(), 80);
+        findRequired<QToolButton>(entry, "SpeedButton60")->click();
+        EXPECT_TRUE(responder.saw(u"审核过后,采购单据的已付金额将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s));
+        EXPECT_FALSE(findRequired<QToolButton>(entry, "SpeedButton60")->isEnabled());
+        entry->grab().save(QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u"/payment_entry.png"_s);
+    });
+    EXPECT_DOUBLE_EQ(yje(u"sp_cgjhb"_s, u"CJ1"_s), 100);
+    EXPECT_DOUBLE_EQ(yje(u"sp_cgjhb"_s, u"CT1"_s), 100);
+    EXPECT_EQ(conn().scalar(u"SELECT sfcw FROM sp_cgjhb WHERE djbh = 'CT1'"_s).toString(), u"Y"_s);
+    auto* headers = findRequired<ld::grid::DataGrid>(list, "DBGridEh1");
+    ASSERT_EQ(headers->rowCount(), 1);
+    EXPECT_EQ(findRequired<ld::grid::DataGrid>(list, "DBGridEh2")->rowCount(), 3);
+    EXPECT_EQ(list->currentText(u"sfsh"_s), u"Y"_s);
+    if (qEnvironmentVariableIsSet("LEDGERDESK_SHOTS")) {
+        list->resize(1200, 600);
+        list->grab().save(QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u"/payment_list.png"_s);
+    }
+    responder.clear();
+    findRequired<QToolButton>(list, "SpeedButton7")->click();
+    EXPECT_TRUE(responder.saw(u"反审过后,采购单据的已付金额将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s));
+    EXPECT_DOUBLE_EQ(yje(u"sp_cgjhb"_s, u"CJ1"_s), 20);
+    EXPECT_DOUBLE_EQ(yje(u"sp_cgjhb"_s, u"CT1"_s), 20);
+    EXPECT_EQ(list->currentText(u"sfsh"_s), u"N"_s);
+    delete list.data();
+}
+
+TEST_F(MoneyForms, AReceiptPicksADeliveryThroughThePicker) {
+    ld::test::ScriptedResponder responder;
+    QPointer<Tsp_skdgl_frm> list = new Tsp_skdgl_frm();
+    list->show();
+    withEntry(list, "SpeedButton2", [&](QDialog* entry) {
+        findRequired<QLineEdit>(entry, "Edit3")->setText(u"K001"_s);
+        QTimer::singleShot(0, [&] {
+            auto* picker = entry->findChild<ld::money::SettledDocumentPicker*>();
+            ASSERT_NE(picker, nullptr);
+            EXPECT_EQ(picker->grid()->rowCount(), 1);
+            picker->pickCurrent();
+            picker->close();
+        });
+        findRequired<QToolButton>(entry, "SpeedButton8")->click();
+        auto* lines = static_cast<ld::money::MoneyEntryForm*>(entry)->lines();
+        ASSERT_EQ(lines->rowCount(), 1);
+        lines->moveTo(0);
+        lines->edit();
+        lines->set(u"bckje"_s, 30.0);
+        ASSERT_TRUE(lines->post());
+        EXPECT_DOUBLE_EQ(lines->number(0, lines->fieldIndex(u"hsje"_s)), 50);
+        findRequired<QToolButton>(entry, "SpeedButton2")->click();
+        findRequired<QToolButton>(entry, "SpeedButton60")->click();
+    });
+    EXPECT_DOUBLE_EQ(yje(u"sp_xschb"_s, u"XC1"_s), 50);
+    findRequired<QToolButton>(list, "SpeedButton8")->click();
+    EXPECT_DOUBLE_EQ(yje(u"sp_xschb"_s, u"XC1"_s), 20);
+    EXPECT_EQ(list->currentText(u"sfzf"_s), u"Y"_s);
+    delete list.data();
+}
+
+}  // namespace
