@@ -1,4 +1,5 @@
 #include "money/money_forms.h"
+#include "money/money_reports.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,6 +27,10 @@ using namespace Qt::StringLiterals;
 
 QPointer<Tsp_fkdgl_frm> sp_fkdgl_frm;
 QPointer<Tsp_skdgl_frm> sp_skdgl_frm;
+QPointer<Tsp_fkdmx_frm> sp_fkdmx_frm;
+QPointer<Tsp_skdmx_frm> sp_skdmx_frm;
+QPointer<Tsp_fkdhz_frm> sp_fkdhz_frm;
+QPointer<Tsp_skdhz_frm> sp_skdhz_frm;
 
 namespace ld::money {
 
@@ -714,18 +719,29 @@ void SettledDocumentPicker::pickCurrent() {
     m_entry->appendSettled(d->getText(u"djbh"_s), true);
 }
 
+namespace {
+// Creates the window on first use, then only shows it again.
+template <class Form>
+void open(QPointer<Form>& global) {
+    if (!global) global = new Form;
+    shell::showChild(global);
+}
+}  // namespace
+
 void registerMoneyActions() {
-    shell::registerAction(paymentKind().action, [] {
-        if (!::sp_fkdgl_frm) ::sp_fkdgl_frm = new Tsp_fkdgl_frm();
-        shell::showChild(::sp_fkdgl_frm);
-    });
-    shell::registerAction(receiptKind().action, [] {
-        if (!::sp_skdgl_frm) ::sp_skdgl_frm = new Tsp_skdgl_frm();
-        shell::showChild(::sp_skdgl_frm);
-    });
+    shell::registerAction(paymentKind().action, [] { open(::sp_fkdgl_frm); });
+    shell::registerAction(receiptKind().action, [] { open(::sp_skdgl_frm); });
+    shell::registerAction(detailReport(paymentKind()).action, [] { open(::sp_fkdmx_frm); });
+    shell::registerAction(detailReport(receiptKind()).action, [] { open(::sp_skdmx_frm); });
+    shell::registerAction(summaryReport(paymentKind()).action, [] { open(::sp_fkdhz_frm); });
+    shell::registerAction(summaryReport(receiptKind()).action, [] { open(::sp_skdhz_frm); });
 }
 
 }  // namespace ld::money
 
 Tsp_fkdgl_frm::Tsp_fkdgl_frm(QWidget* parent) : MoneyListForm(ld::money::paymentKind(), parent) {}
 Tsp_skdgl_frm::Tsp_skdgl_frm(QWidget* parent) : MoneyListForm(ld::money::receiptKind(), parent) {}
+Tsp_fkdmx_frm::Tsp_fkdmx_frm(QWidget* parent) : ReportForm(ld::money::detailReport(ld::money::paymentKind()), parent) {}
+Tsp_skdmx_frm::Tsp_skdmx_frm(QWidget* parent) : ReportForm(ld::money::detailReport(ld::money::receiptKind()), parent) {}
+Tsp_fkdhz_frm::Tsp_fkdhz_frm(QWidget* parent) : ReportForm(ld::money::summaryReport(ld::money::paymentKind()), parent) {}
+Tsp_skdhz_frm::Tsp_skdhz_frm(QWidget* parent) : ReportForm(ld::money::summaryReport(ld::money::receiptKind()), parent) {}

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "family/reports/reportform.h"
 #include "money/money_ops.h"
 #include "shell/mdichild.h"
 
@@ -155,3 +156,29 @@ public:
 };
 extern QPointer<Tsp_fkdgl_frm> sp_fkdgl_frm;
 extern QPointer<Tsp_skdgl_frm> sp_skdgl_frm;
+
+// The detail and summary reports of both sides.
+class Tsp_fkdmx_frm : public ld::family::reports::ReportForm {
+    Q_OBJECT
+public:
+    explicit Tsp_fkdmx_frm(QWidget* parent = nullptr);
+};
+class Tsp_skdmx_frm : public ld::family::reports::ReportForm {
+    Q_OBJECT
+public:
+    explicit Tsp_skdmx_frm(QWidget* parent = nullptr);
+};
+class Tsp_fkdhz_frm : public ld::family::reports::ReportForm {
+    Q_OBJECT
+public:
+    explicit Tsp_fkdhz_frm(QWidget* parent = nullptr);
+};
+class Tsp_skdhz_frm : public ld::family::reports::ReportForm {
+    Q_OBJECT
+public:
+    explicit Tsp_skdhz_frm(QWidget* parent = nullptr);
+};
+extern QPointer<Tsp_fkdmx_frm> sp_fkdmx_frm;
+extern QPointer<Tsp_skdmx_frm> sp_skdmx_frm;
+extern QPointer<Tsp_fkdhz_frm> sp_fkdhz_frm;
+extern QPointer<Tsp_skdhz_frm> sp_skdhz_frm;

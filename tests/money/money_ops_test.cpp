@@ -6,7 +6,9 @@
 
 #include "family/document_ops.h"
 #include "kit/dataset/numbers.h"
+#include "family/reports/report_query.h"
 #include "money/money_ops.h"
+#include "money/money_reports.h"
 #include "purchase/receipt_kind.h"
 #include "support/testdb.h"
 
@@ -461,6 +463,92 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
                             u" OR d.sfcw <> CASE WHEN d.yje >= d.ze THEN 'Y' ELSE 'N' END"_s;
         EXPECT_EQ(count(sql), 0) << settledTable;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ld::family::reports;
+
+// Payments in two currencies, an advance without lines and a void payment;
+// the expected totals are worked out here from the rows as written.
+class MoneyReports : public Money {
+protected:
+    void SetUp() override {
+        Money::SetUp();
+        auto& c = conn();
+        c.execute(u"INSERT INTO sp_bbyhlb (bbmc, hl) VALUES ('美元', 7)"_s);
+        const auto header = [&](const char* djbh, const char* wldwbh, const char* wldwmc, const char* lx, double ze,
+                                const char* bbmc, const char* sfzf, QDate kdrq) {
+            c.execute(u"INSERT INTO sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, bbmc, sfsh, sfzf, djlx) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, 'Y', ?, '手动生成')"_s,
+                      {QString::fromLatin1(djbh), kdrq, QString::fromLatin1(wldwbh), QString::fromUtf8(wldwmc),
+                       QString::fromUtf8(lx), ze, QString::fromUtf8(bbmc), QString::fromLatin1(sfzf)});
+        };
+        const auto line = [&](const char* djbh, const char* dh, double ze, double bckje) {
+            c.execute(u"INSERT INTO sp_fkdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje) VALUES (?, ?, ?, ?, 0, ?, ?, ?)"_s,
+                      {QString::fromLatin1(djbh), QString::fromLatin1(dh), QDate(2026, 3, 1), ze, ze, bckje, ze - bckje});
+        };
+        header("YF1", "S01", "旧名称", "应付款", -10, "", "N", QDate(2026, 3, 5));
+        line("YF1", "CJA", 100, 60);
+        line("YF1", "CTA", -70, -70);
+        header("YF2", "S01", "旧名称", "预付款", 100, "美元", "N", QDate(2026, 3, 31));
+        header("YF3", "S02", "供应商乙", "应付款", 50, "", "Y", QDate(2026, 4, 1));
+        line("YF3", "CJB", 50, 50);
+    }
+    ReportRows run(const ReportKind& k, ReportSearch s) {
+        const Statement st = reportStatement(k, s, {});
+        EXPECT_TRUE(st.ok()) << st.message.toStdString();
+        return runStatement(conn(), st);
+    }
+    static double total(const ReportRows& r, const char* field) {
+        double sum = 0;
+        for (int i = 0; i < int(r.rows.size()); ++i) sum += r.value(i, QString::fromLatin1(field)).toDouble();
+        return sum;
+    }
+};
+
+TEST_F(MoneyReports, DetailHasOneRowPerLineAndOnePerDocumentWithoutLines) {
+    const ReportKind& k = ld::money::detailReport(pay);
+    const ReportRows all = run(k, {});
+    ASSERT_EQ(all.rows.size(), 4u);
+    const std::vector<std::tuple<QString, QString, double, double>> expected{
+        {u"YF1"_s, u"CJA"_s, 60, 60}, {u"YF1"_s, u"CTA"_s, -70, -70}, {u"YF2"_s, u""_s, 100, 700}, {u"YF3"_s, u"CJB"_s, 50, 50}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& [djbh, djdh, bckje, sumbckje] = expected[size_t(i)];
+        EXPECT_EQ(all.value(i, u"djbh"_s).toString(), djbh) << i;
+        EXPECT_EQ(all.value(i, u"djdh"_s).toString(), djdh) << i;
+        EXPECT_DOUBLE_EQ(all.value(i, u"bckje"_s).toDouble(), bckje) << i;
+        EXPECT_DOUBLE_EQ(all.value(i, u"sumbckje"_s).toDouble(), sumbckje) << i;
+    }
+    EXPECT_DOUBLE_EQ(total(all, "bckje"), 60 - 70 + 100 + 50);
+    EXPECT_DOUBLE_EQ(total(all, "sumze"), 100 - 70 + 50);
+
+    ReportSearch s;
+    s.texts = {{u"sfzf"_s, u"N"_s}};
+    s.dates = {{u"kdrq_from"_s, QDate(2026, 3, 1)}, {u"kdrq_to"_s, QDate(2026, 3, 31)}};
+    const ReportRows march = run(k, s);
+    EXPECT_EQ(march.rows.size(), 3u) << "the last day is included, void documents left out";
+    s = {};
+    s.texts = {{u"dh"_s, u"CJB"_s}};
+    const ReportRows byDocument = run(k, s);
+    ASSERT_EQ(byDocument.rows.size(), 1u);
+    EXPECT_EQ(byDocument.value(0, u"djbh"_s).toString(), u"YF3"_s);
+}
+
+TEST_F(MoneyReports, SummaryTotalsEachPartnerInTheBaseCurrency) {
+    const ReportKind& k = ld::money::summaryReport(pay);
+    const ReportRows all = run(k, {});
+    ASSERT_EQ(all.rows.size(), 2u);
+    EXPECT_EQ(all.value(0, u"wldwbh"_s).toString(), u"S01"_s);
+    EXPECT_EQ(all.value(0, u"wldwmc"_s).toString(), u"供应商甲"_s) << "the partner's name now";
+    EXPECT_DOUBLE_EQ(all.value(0, u"sumwqsje"_s).toDouble(), 60 - 70 + 100 * 7);
+    EXPECT_DOUBLE_EQ(all.value(1, u"sumwqsje"_s).toDouble(), 50);
+    ReportSearch s;
+    s.texts = {{u"wldwmc"_s, u"甲"_s}};
+    EXPECT_EQ(run(k, s).rows.size(), 1u) << "matched by the current name";
+    EXPECT_EQ(run(ld::money::detailReport(pay), s).rows.size(), 0u) << "the detail matches the stored name";
 }
 
 }  // namespace

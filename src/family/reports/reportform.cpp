@@ -105,6 +105,9 @@ constexpr Control kControls[] = {
     {"fkqx_from", "DateTimePicker3", "付款期限"}, {"fkqx_to", "DateTimePicker4", "到"},
     {"jhdhrq_from", "DateTimePicker5", "计划到货日期"}, {"jhdhrq_to", "DateTimePicker6", "到"},
     {"bmbh", "Edit25", "申请部门"},      {"sfone", "RadioButton1", "执行情况"},
+    {"ysdh", "Edit69", "原始单号%"},     {"zffs", "ComboBox67", "支付方式"},   {"zhmc", "ComboBox68", "帐户名称"},
+    {"djlx", "ComboBox76", "单据类型"},  {"lx", "ComboBox75", "类型"},         {"dddh", "Edit76", "订单号"},
+    {"dh", "Edit70", "单据"},
 };
 
 const Control* controlOf(const QString& key) {
@@ -119,6 +122,8 @@ const char* listSql(const QString& key) {
     if (key == u"bbmc"_s) return "SELECT bbmc FROM sp_bbyhlb ORDER BY bbmc";
     if (key == u"jzfs"_s) return "SELECT jzfs FROM sp_jzfsb ORDER BY jzfs";
     if (key == u"ckmc"_s) return "SELECT ckmc FROM sp_ckb ORDER BY ckmc";
+    if (key == u"zffs"_s) return "SELECT zffs FROM sp_zffsb ORDER BY zffs";
+    if (key == u"zhmc"_s) return "SELECT zhmc FROM sp_zhxxb ORDER BY zhmc";
     return nullptr;
 }
 
@@ -177,6 +182,10 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
             if (c.key == u"sfsh"_s || c.key == u"sfzf"_s) {
                 combo->addItems({u""_s, u"Y"_s, u"N"_s});
                 combo->setCurrentText(c.key == u"sfsh"_s ? u"Y"_s : u"N"_s);
+            }
+            if (!c.items.isEmpty()) {
+                combo->addItems(c.items);
+                combo->setCurrentText(QString());
             }
             m_combos.insert(c.key, combo);
             w = combo;
@@ -421,7 +430,7 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     m_grid = new grid::DataGrid(body);
     m_grid->setObjectName(u"DBGridEh1"_s);
     h->addWidget(m_grid, 1);
-    m_goodsInfo = Tsp_sp01_frm::embed(body);
+    if (kind.goods) m_goodsInfo = Tsp_sp01_frm::embed(body);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(bar);
@@ -454,10 +463,10 @@ void ReportForm::applyRights() {
     m_n611->setVisible(k3);
     const bool k4 = shell::operatorHasRight(m_kind.right(4));
     const bool k5 = shell::operatorHasRight(m_kind.right(5));
-    showButton(m_export, k4 || k5);
+    showButton(m_export, k4 || (k5 && m_kind.goods));
     m_n301->setVisible(k4);
-    m_n302->setVisible(k5);
-    showButton(m_columns, shell::operatorHasRight(m_kind.right(6)));
+    m_n302->setVisible(k5 && m_kind.goods);
+    showButton(m_columns, shell::operatorHasRight(m_kind.right(m_kind.goods ? 6 : 5)));
 }
 
 QStringList ReportForm::customCodes() const {
@@ -534,7 +543,7 @@ void ReportForm::refreshDocumentFooters() {
 void ReportForm::DBGridEh1CellClick(const QModelIndex& index) {
     const dataset::DataSet* d = m_grid->dataSet();
     const int field = d ? d->fieldIndex(u"spbh"_s) : -1;
-    if (field < 0 || !index.isValid() || index.row() >= d->rowCount()) return;
+    if (!m_goodsInfo || field < 0 || !index.isValid() || index.row() >= d->rowCount()) return;
     m_goodsInfo->showGoods(d->text(index.row(), field));
 }
 
@@ -545,7 +554,7 @@ bool ReportForm::runSearch(const ReportSearch& s) {
         return false;
     }
     // The panel follows the rows: goods from the last search never stay beside new ones.
-    m_goodsInfo->showGoods(QString());
+    if (m_goodsInfo) m_goodsInfo->showGoods(QString());
     return ui::guarded(this, kSearchFault, [&] {
         m_grid->setQuery(shell::businessDb(), st.sql, st.values);
         refreshDocumentFooters();
@@ -589,7 +598,7 @@ void ReportForm::N61Click() { designGrid(this, m_grid, gridReportOf(m_kind)); }
 void ReportForm::N611Click() { restoreGridReport(this, gridReportOf(m_kind)); }
 
 void ReportForm::SpeedButton78Click() {
-    if (::gSpSz.sptp != 0) {
+    if (::gSpSz.sptp != 0 && m_kind.goods) {
         m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));
         return;
     }

@@ -49,6 +49,7 @@ struct Criterion {
     Match match = Match::Equals;
     QString label = {};    // the dialog's label and the name in messages: "入库仓库"
     QString control = {};  // the box's object name where it is not the usual one
+    QStringList items = {};  // the fixed items of a combo box ("预付款", "应付款", ...)
 };
 
 // A statement of another shape than document lines or goods totals: given
@@ -77,6 +78,10 @@ struct ReportKind {
     bool excludeVoid = false;  // day and month reports never count void documents
     Period period = Period::Range;
     QString discountKey;       // "cgjhgl_zk": the entry setting that hides the zk column
+    // Rows name goods: the goods panel follows the clicked row and export may
+    // add pictures (right k5, grid columns k6). Without goods export is plain
+    // and the grid columns take k5.
+    bool goods = true;
 
     // Lines shape: header columns (a.x) and line columns (b.x) carried into
     // each row; lineZeroed are line quantities read with a missing value as 0.
