@@ -66,6 +66,7 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
                    {"SpeedButton2", "添加&N", &MoneyListForm::SpeedButton2Click, "k1"},
                    {"SpeedButton3", "修改&E", &MoneyListForm::SpeedButton3Click, "k2"},
                    {"SpeedButton4", "删除&D", &MoneyListForm::SpeedButton4Click, "k3"},
+                   {"SpeedButton5", "查询&F", &MoneyListForm::SpeedButton5Click, "k4"},
                    {"SpeedButton82", "查看&V", &MoneyListForm::SpeedButton82Click, "k4"},
                    {"SpeedButton60", "审核&W", &MoneyListForm::SpeedButton60Click, "k5"},
                    {"SpeedButton7", "反审&X", &MoneyListForm::SpeedButton7Click, "k6"},
@@ -139,7 +140,7 @@ bool MoneyListForm::locate(const QString& djbh) {
 
 void MoneyListForm::reload(const QString& djbh) {
     const QString keep = djbh.isEmpty() ? currentNumber() : djbh;
-    m_headers->setQuery(shell::businessDb(), m_sql);
+    m_headers->setQuery(shell::businessDb(), m_sql, m_values);
     family::forms::designColumns(m_headers, m_kind.headerColumns);
     if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
     setupFooters(m_headers, u"ze"_s);
@@ -163,12 +164,39 @@ bool MoneyListForm::hasLines() {
     return m_lines->rowCount() > 0;
 }
 
+MoneyListForm::~MoneyListForm() { delete m_find.data(); }
+
+bool MoneyListForm::showSearch(const family::reports::ReportSearch& search) {
+    const family::reports::Condition c = family::reports::criteriaCondition(listSearch(m_kind).criteria, search);
+    if (!c.ok()) {
+        ui::information(this, c.message);
+        return false;
+    }
+    return ui::guarded(this, u"查询过程中出现错误!"_s, [&] {
+        m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + (c.sql.isEmpty() ? QString() : u" WHERE "_s + c.sql) +
+                u" ORDER BY id DESC"_s;
+        m_values = c.values;
+        reload();
+    });
+}
+
+void MoneyListForm::SpeedButton5Click() {
+    if (!m_find) {
+        m_find = new family::reports::ReportSearchDialog(this, listSearch(m_kind), [this](const family::reports::ReportSearch& s) {
+            return showSearch(s);
+        });
+    }
+    m_find->exec();
+}
+
 void MoneyListForm::SpeedButton66Click() {
+    m_values.clear();
     m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC LIMIT 100"_s;
     reload();
 }
 
 void MoneyListForm::SpeedButton1Click() {
+    m_values.clear();
     m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC"_s;
     reload();
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "family/reports/report_query.h"
 #include "family/reports/reportform.h"
 #include "money/money_ops.h"
 #include "shell/mdichild.h"
@@ -34,6 +35,9 @@ class MoneyListForm : public shell::MdiChild {
     Q_OBJECT
 public:
     MoneyListForm(const MoneyKind& kind, QWidget* parent = nullptr);
+    ~MoneyListForm() override;
+    // Shows the documents the criteria select, newest first, all of them.
+    bool showSearch(const family::reports::ReportSearch& search);
 
     const MoneyKind& kind() const { return m_kind; }
     grid::DataGrid* headerGrid() const { return m_headers; }
@@ -49,6 +53,7 @@ public:
     void SpeedButton2Click();   // 添加
     void SpeedButton3Click();   // 修改
     void SpeedButton4Click();   // 删除
+    void SpeedButton5Click();   // 查询
     void SpeedButton82Click();  // 查看
     void SpeedButton60Click();  // 审核
     void SpeedButton7Click();   // 反审
@@ -66,8 +71,10 @@ private:
     grid::DataGrid* m_headers = nullptr;
     grid::DataGrid* m_lines = nullptr;
     QString m_sql;
+    QVariantList m_values;
     QString m_loadedNumber;
     QHash<QString, QToolButton*> m_buttons;
+    QPointer<QDialog> m_find;
 };
 
 // The entry form of one payment or receipt in the modes "add", "update" and

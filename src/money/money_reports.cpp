@@ -145,7 +145,41 @@ ReportKind summaryOf(const MoneyKind& k) {
             .compose = summaryStatement(k)};
 }
 
+ReportKind listSearchOf(const MoneyKind& k) {
+    const QStringList flags{u"Y"_s, u"N"_s};
+    return {.formName = k.listForm,
+            .caption = k.listCaption,
+            .headerTable = k.side->headerTable,
+            .goods = false,
+            .tickDates = false,
+            .criteria = {{.key = u"djbh"_s, .column = u"djbh"_s, .control = u"Edit1"_s},
+                         {.key = u"bz"_s, .column = u"bz"_s, .match = Match::Contains, .label = u"备注%"_s, .control = u"Edit2"_s},
+                         {.key = u"wldwbh"_s, .column = u"wldwbh"_s, .label = u"往来单位编号"_s, .control = u"Edit3"_s},
+                         {.key = u"wldwmc"_s, .column = u"wldwmc"_s, .match = Match::Contains, .label = u"往来单位名称%"_s,
+                          .control = u"Edit4"_s},
+                         {.key = u"jbrbh"_s, .column = u"jbrbh"_s, .control = u"Edit5"_s},
+                         {.key = u"jbrxm"_s, .column = u"jbrxm"_s, .control = u"Edit6"_s},
+                         {.key = u"zffs"_s, .column = u"zffs"_s},
+                         {.key = u"zhmc"_s, .column = u"zhmc"_s},
+                         {.key = u"ysdh"_s, .column = u"ysdh"_s, .match = Match::Contains},
+                         {.key = u"lx"_s, .column = u"lx"_s, .label = k.verb + u"类型"_s, .items = k.types},
+                         {.key = u"dddh"_s, .column = u"dddh"_s, .label = k.orderNoun + u"号"_s},
+                         {.key = u"yddh"_s, .column = u"yddh"_s, .match = Match::Contains, .control = u"Edit77"_s},
+                         {.key = u"djlx"_s, .column = u"djlx"_s, .items = {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}},
+                         {.key = u"bbmc"_s, .column = u"bbmc"_s},
+                         {.key = u"sfsh"_s, .column = u"sfsh"_s, .items = flags},
+                         {.key = u"sfzf"_s, .column = u"sfzf"_s, .control = u"ComboBox2"_s, .items = flags},
+                         {.key = u"kdrq_from"_s, .column = u"kdrq"_s, .match = Match::DateFrom, .label = k.verb + u"日期"_s},
+                         {.key = u"kdrq_to"_s, .column = u"kdrq"_s, .match = Match::DateTo, .label = u"到"_s}}};
+}
+
 }  // namespace
+
+const ReportKind& listSearch(const MoneyKind& k) {
+    static const ReportKind payment = listSearchOf(paymentKind());
+    static const ReportKind receipt = listSearchOf(receiptKind());
+    return isPayment(k) ? payment : receipt;
+}
 
 const ReportKind& detailReport(const MoneyKind& k) {
     static const ReportKind payment = detailOf(paymentKind());

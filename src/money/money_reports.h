@@ -10,4 +10,7 @@ namespace ld::money {
 const family::reports::ReportKind& detailReport(const MoneyKind& k);   // 付款单明细表, 收款单明细表
 const family::reports::ReportKind& summaryReport(const MoneyKind& k);  // 付款单汇总表, 收款单汇总表
 
+// The management list's search: its criteria on the header table alone.
+const family::reports::ReportKind& listSearch(const MoneyKind& k);
+
 }  // namespace ld::money

@@ -137,3 +137,41 @@ TEST_F(MoneyForms, AReceiptPicksADeliveryThroughThePicker) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoneyForms, TheListSearchSelectsByItsCriteria) {
+    ld::test::ScriptedResponder responder;
+    auto& c = conn();
+    c.execute(u"INSERT INTO sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, bz) VALUES "
+              "('YF1', '2026-03-01 00:00:00', 'G001', '华南五金', '应付款', 10, 'Y', 'N', 'it''s'), "
+              "('YF2', '2026-03-31 00:00:00', 'G002', '别家', '预付款', 20, 'N', 'N', ''), "
+              "('YF3', '2026-04-01 00:00:00', 'G001', '华南五金', '应付款', 30, 'Y', 'Y', '')"_s);
+    QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
+    EXPECT_EQ(list->headerGrid()->rowCount(), 3);
+    struct Case {
+        const char* name;
+        ld::family::reports::ReportSearch search;
+        QStringList expected;
+    };
+    using S = ld::family::reports::ReportSearch;
+    const std::vector<Case> cases{
+        {"nothing", S{}, {u"YF3"_s, u"YF2"_s, u"YF1"_s}},
+        {"partner", S{.texts = {{u"wldwbh"_s, u"G001"_s}}}, {u"YF3"_s, u"YF1"_s}},
+        {"quote_in_remark", S{.texts = {{u"bz"_s, u"it's"_s}}}, {u"YF1"_s}},
+        {"unaudited_unvoided", S{.texts = {{u"sfsh"_s, u"N"_s}, {u"sfzf"_s, u"N"_s}}}, {u"YF2"_s}},
+        {"march_last_day_included", S{.dates = {{u"kdrq_from"_s, QDate(2026, 3, 1)}, {u"kdrq_to"_s, QDate(2026, 3, 31)}}},
+         {u"YF2"_s, u"YF1"_s}},
+        {"type", S{.texts = {{u"lx"_s, u"预付款"_s}}}, {u"YF2"_s}},
+    };
+    for (const Case& t : cases) {
+        ASSERT_TRUE(list->showSearch(t.search)) << t.name;
+        QStringList got;
+        const auto* d = list->headerGrid()->dataSet();
+        for (int r = 0; r < d->rowCount(); ++r) got << d->text(r, d->fieldIndex(u"djbh"_s));
+        EXPECT_EQ(got, t.expected) << t.name;
+    }
+    delete list.data();
+}
+
+}  // namespace

@@ -148,7 +148,10 @@ QWidget* withButton(QWidget* parent, QWidget* box, QToolButton* button) {
 }  // namespace
 
 ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kind)
-    : QDialog(report), m_report(report), m_kind(kind) {
+    : ReportSearchDialog(report, kind, [report](const ReportSearch& s) { return report->runSearch(s); }) {}
+
+ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, SearchRunner run)
+    : QDialog(parent), m_run(std::move(run)), m_kind(kind) {
     setObjectName(kind.formName.chopped(4) + u"find_frm"_s);
     setWindowTitle(u"查询"_s);
     auto* grid = new QGridLayout;
@@ -179,7 +182,7 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
             auto* combo = new QComboBox(this);
             combo->setObjectName(name);
             combo->setEditable(true);
-            if (c.key == u"sfsh"_s || c.key == u"sfzf"_s) {
+            if ((c.key == u"sfsh"_s || c.key == u"sfzf"_s) && c.items.isEmpty()) {
                 combo->addItems({u""_s, u"Y"_s, u"N"_s});
                 combo->setCurrentText(c.key == u"sfsh"_s ? u"Y"_s : u"N"_s);
             }
@@ -358,7 +361,7 @@ void ReportSearchDialog::showEvent(QShowEvent* e) {
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it) {
         const bool from = it.key().endsWith(u"_from"_s);
         it.value()->setDate(from ? firstOfMonth(today) : lastOfMonth(today));
-        m_ticks.value(it.key())->setChecked(it.key().startsWith(u"kdrq"_s));
+        m_ticks.value(it.key())->setChecked(m_kind.tickDates && it.key().startsWith(u"kdrq"_s));
     }
 }
 
@@ -385,7 +388,7 @@ bool ReportSearchDialog::search(ReportSearch& s) const {
 
 void ReportSearchDialog::SpeedButton1Click() {
     ReportSearch s;
-    if (search(s)) m_report->runSearch(s);
+    if (search(s)) m_run(s);
 }
 
 ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChild(parent), m_kind(kind) {

@@ -82,6 +82,9 @@ struct ReportKind {
     // add pictures (right k5, grid columns k6). Without goods export is plain
     // and the grid columns take k5.
     bool goods = true;
+    // The first showing of the search dialog ticks the document-date boxes
+    // (a report); a list's search leaves them unticked.
+    bool tickDates = true;
 
     // Lines shape: header columns (a.x) and line columns (b.x) carried into
     // each row; lineZeroed are line quantities read with a missing value as 0.
