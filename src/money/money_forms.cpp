@@ -2,7 +2,11 @@
 #include "money/money_reports.h"
 
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -70,7 +74,8 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
                    {"SpeedButton82", "查看&V", &MoneyListForm::SpeedButton82Click, "k4"},
                    {"SpeedButton60", "审核&W", &MoneyListForm::SpeedButton60Click, "k5"},
                    {"SpeedButton7", "反审&X", &MoneyListForm::SpeedButton7Click, "k6"},
-                   {"SpeedButton8", "作废&R", &MoneyListForm::SpeedButton8Click, "k7"}};
+                   {"SpeedButton8", "作废&R", &MoneyListForm::SpeedButton8Click, "k7"},
+                   {"SpeedButton12", "设置&H", &MoneyListForm::SpeedButton12Click, "l2"}};
     for (const auto& b : buttons) {
         QToolButton* button = family::forms::toolButton(bar, b.name, QString::fromUtf8(b.text));
         const auto handler = b.handler;
@@ -187,6 +192,11 @@ void MoneyListForm::SpeedButton5Click() {
         });
     }
     m_find->exec();
+}
+
+void MoneyListForm::SpeedButton12Click() {
+    MoneySettingsForm form(m_kind, this);
+    form.exec();
 }
 
 void MoneyListForm::SpeedButton66Click() {
@@ -385,6 +395,8 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     lineButton("SpeedButton10", u"删行&D"_s, &MoneyEntryForm::SpeedButton10Click);
     lineButton("SpeedButton_delall", u"删除全部&C"_s, &MoneyEntryForm::SpeedButton_delallClick);
     lineButton("SpeedButton8", kind.settledNoun() + u"&E"_s, &MoneyEntryForm::SpeedButton8Click);
+    lineButton("SpeedButton76", u"▼"_s, &MoneyEntryForm::SpeedButton76Click);
+    m_buttons[u"SpeedButton76"_s]->setToolTip(kind.orderNoun);
     linesBar->addStretch(1);
 
     using dataset::FieldType;
@@ -436,15 +448,13 @@ void MoneyEntryForm::showEvent(QShowEvent* e) {
 }
 
 void MoneyEntryForm::loadSettings() {
-    m_required.clear();
-    m_afterSave = u"3"_s;
-    auto q = shell::businessDb().exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz LIKE ?"_s, {m_kind.settingsPrefix + u"%"_s});
-    while (q.next()) {
-        const QString key = q.text(u"gjz"_s).mid(m_kind.settingsPrefix.size());
-        const QString sz = q.text(u"sz"_s);
-        if (q.text(u"bt"_s) == u"Y"_s) m_required.insert(key);
-        if (key == u"bcwdjh"_s) m_afterSave = sz;
-        if (EntryMode != u"add"_s || sz.isEmpty()) continue;
+    const MoneySettings settings = readMoneySettings(shell::businessDb(), m_kind);
+    m_required = settings.required;
+    m_afterSave = settings.afterSave;
+    for (auto it = settings.defaults.begin(); it != settings.defaults.end(); ++it) {
+        const QString& key = it.key();
+        const QString& sz = it.value();
+        if (EntryMode != u"add"_s) break;
         if (key == u"jbr"_s) {
             m_edits[u"jbrbh"_s]->setText(sz);
             Edit1Exit();
@@ -505,7 +515,7 @@ void MoneyEntryForm::setEditable(bool on) {
         if (it.key() != u"djbh"_s && it.key() != u"jbrxm"_s && it.key() != u"wldwmc"_s) it.value()->setEnabled(on);
     }
     for (QComboBox* c : std::as_const(m_combos)) c->setEnabled(on);
-    for (const char* b : {"SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8"})
+    for (const char* b : {"SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8", "SpeedButton76"})
         m_buttons[QString::fromLatin1(b)]->setEnabled(on);
     m_grid->setReadOnly(!on);
     if (on) m_grid->setEditableFields({u"bckje"_s, u"bz"_s});
@@ -542,6 +552,7 @@ void MoneyEntryForm::typeChanged() {
     const bool advance = m_combos[u"lx"_s]->currentText() == m_kind.advanceType();
     m_orderLabel->setVisible(advance);
     m_edits[u"dddh"_s]->setVisible(advance);
+    m_buttons[u"SpeedButton76"_s]->setVisible(advance);
     linesChanged();
 }
 
@@ -569,6 +580,24 @@ bool MoneyEntryForm::linePost(dataset::DataSet& d, QString& message) {
     return true;
 }
 
+bool MoneyEntryForm::appendLine(const WriteOffLine& l) {
+    m_data->append();
+    m_data->set(u"dh"_s, l.dh);
+    m_data->set(u"rq"_s, l.rq);
+    m_data->set(u"ze"_s, l.ze);
+    m_data->set(u"yje"_s, l.yje);
+    m_data->set(u"wje"_s, l.wje);
+    m_data->set(u"bckje"_s, l.bckje);
+    m_data->set(u"bz"_s, l.bz);
+    if (!m_data->post()) {
+        ui::information(this, m_data->lastError());
+        m_data->cancel();
+        return false;
+    }
+    linesChanged();
+    return true;
+}
+
 bool MoneyEntryForm::appendSettled(const QString& dh, bool typed) {
     if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) {
         ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s);
@@ -584,21 +613,7 @@ bool MoneyEntryForm::appendSettled(const QString& dh, bool typed) {
         ui::information(this, l.message);
         return false;
     }
-    m_data->append();
-    m_data->set(u"dh"_s, l.line.dh);
-    m_data->set(u"rq"_s, l.line.rq);
-    m_data->set(u"ze"_s, l.line.ze);
-    m_data->set(u"yje"_s, l.line.yje);
-    m_data->set(u"wje"_s, l.line.wje);
-    m_data->set(u"bckje"_s, l.line.bckje);
-    m_data->set(u"bz"_s, u""_s);
-    if (!m_data->post()) {
-        ui::information(this, m_data->lastError());
-        m_data->cancel();
-        return false;
-    }
-    linesChanged();
-    return true;
+    return appendLine(l.line);
 }
 
 void MoneyEntryForm::SpeedButton7Click() {
@@ -629,6 +644,11 @@ void MoneyEntryForm::SpeedButton8Click() {
     if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType())
         return ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用选择"_s + m_kind.settledNoun() + u"!"_s);
     SettledDocumentPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), this);
+    picker.exec();
+}
+
+void MoneyEntryForm::SpeedButton76Click() {
+    DepositOrderPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), m_edits[u"dddh"_s], this);
     picker.exec();
 }
 
@@ -711,40 +731,313 @@ void MoneyEntryForm::closeEvent(QCloseEvent* e) {
 }
 
 SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry)
-    : QDialog(entry), m_kind(kind), m_entry(entry) {
+    : QDialog(entry), m_kind(kind), m_partner(partner), m_entry(entry) {
     setObjectName(kind.side->code == u"fkd"_s ? u"sp_cgjhglselect04_frm"_s : u"sp_xschglselect04_frm"_s);
     setWindowTitle(kind.settledNoun());
     auto* v = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
     v->addWidget(bar);
-    connect(family::forms::toolButton(bar, "SpeedButton1", u"选择&S"_s), &QToolButton::clicked, this,
-            [this] { ui::guarded(this, kFault, [this] { pickCurrent(); }); });
+    const auto tool = [&](const char* name, const QString& text, void (SettledDocumentPicker::*handler)()) {
+        QToolButton* b = family::forms::toolButton(bar, name, text);
+        connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
+    };
+    tool("SpeedButton66", u"最近&U"_s, &SettledDocumentPicker::SpeedButton66Click);
+    tool("SpeedButton1", u"全部&A"_s, &SettledDocumentPicker::SpeedButton1Click);
+    tool("SpeedButton10", u"未完成&B"_s, &SettledDocumentPicker::SpeedButton10Click);
+    tool("SpeedButton55", u"选中&S"_s, &SettledDocumentPicker::SpeedButton55Click);
+    tool("SpeedButton2", u"选中全部&C"_s, &SettledDocumentPicker::SpeedButton2Click);
+    tool("SpeedButton12", u"完成&H"_s, &SettledDocumentPicker::SpeedButton12Click);
+    bar->findChild<QToolButton*>(u"SpeedButton12"_s)->setVisible(shell::operatorHasRight(kind.right("k5")));
+    connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
+    m_continue = new QCheckBox(u"连续选择"_s, this);
+    m_continue->setObjectName(u"CheckBox1"_s);
+    m_continue->setChecked(true);
+    m_skipSettled = new QCheckBox(u"省略已完成"_s, this);
+    m_skipSettled->setObjectName(u"CheckBox2"_s);
+    m_skipSettled->setChecked(true);
+    bar->addWidget(m_continue);
+    bar->addWidget(m_skipSettled);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(u"PageControl1"_s);
+    v->addWidget(m_tabs, 1);
+    const std::vector<family::FormColumn> columns{{u"djbh"_s, u"单据编号"_s, 100},
+                                                  {u"kdrq"_s, kind.dateTitle, 80, family::ColumnFormat::Date},
+                                                  {u"wldwbh"_s, u"往来单位编号"_s, 90},
+                                                  {u"wldwmc"_s, u"往来单位名称"_s, 150},
+                                                  {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
+                                                  {u"yje"_s, kind.paidTitle, 80, family::ColumnFormat::Amount},
+                                                  {u"wje"_s, kind.openTitle, 80, family::ColumnFormat::Amount},
+                                                  {u"bbmc"_s, u"交易币别"_s, 60},
+                                                  {u"sfcw"_s, u"已完成"_s, 50},
+                                                  {u"sfsh"_s, u"审核"_s, 40},
+                                                  {u"sfzf"_s, u"作废"_s, 40},
+                                                  {u"bz"_s, u"备注"_s, 150}};
+    QStringList captions{u"全部单据"_s};
+    QStringList prefixes{QString()};
+    const QStringList nouns = kind.side->code == u"fkd"_s ? QStringList{u"采购进货"_s, u"采购退货"_s, u"采购换货"_s}
+                                                          : QStringList{u"销售出货"_s, u"销售退货"_s, u"销售换货"_s};
+    for (int i = 0; i < kind.side->settledPrefixes.size(); ++i) {
+        captions << nouns.value(i);
+        prefixes << kind.side->settledPrefixes[i];
+    }
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* g = new grid::DataGrid(m_tabs);
+        g->setObjectName(u"DBGridEh"_s + QString::number(i + 1));
+        g->setProperty("prefix", prefixes[i]);
+        g->setDeclaredFields(family::forms::declaredFields(columns));
+        connect(g, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
+        m_tabs->addTab(g, captions[i]);
+        m_grids.push_back(g);
+    }
+    // Each tab keeps its own list; one not shown yet opens with the open documents.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (!grid()->dataSet()) ui::guarded(this, kFault, [this] { list(PickerList::Open); });
+    });
+    list(PickerList::Open);
+    resize(900, 500);
+}
+
+grid::DataGrid* SettledDocumentPicker::grid() const { return m_grids[size_t(m_tabs->currentIndex())]; }
+
+void SettledDocumentPicker::setTab(int index) { m_tabs->setCurrentIndex(index); }
+
+void SettledDocumentPicker::list(PickerList which) {
+    grid::DataGrid* g = grid();
+    QVariantList values;
+    if (!m_partner.isEmpty()) values << m_partner;
+    g->setQuery(shell::businessDb(), pickerSql(m_kind, g->property("prefix").toString(), which, !m_partner.isEmpty()),
+                values);
+    family::forms::designColumns(g, {{u"djbh"_s, u"单据编号"_s, 100},
+                                     {u"kdrq"_s, m_kind.dateTitle, 80, family::ColumnFormat::Date},
+                                     {u"wldwbh"_s, u"往来单位编号"_s, 90},
+                                     {u"wldwmc"_s, u"往来单位名称"_s, 150},
+                                     {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
+                                     {u"yje"_s, m_kind.paidTitle, 80, family::ColumnFormat::Amount},
+                                     {u"wje"_s, m_kind.openTitle, 80, family::ColumnFormat::Amount},
+                                     {u"bbmc"_s, u"交易币别"_s, 60},
+                                     {u"sfcw"_s, u"已完成"_s, 50},
+                                     {u"sfsh"_s, u"审核"_s, 40},
+                                     {u"sfzf"_s, u"作废"_s, 40},
+                                     {u"bz"_s, u"备注"_s, 150}});
+    setupFooters(g, u"ze,yje,wje"_s);
+    if (g->rowCount() > 0) g->selectRow(0);
+}
+
+void SettledDocumentPicker::SpeedButton66Click() { list(PickerList::Recent); }
+void SettledDocumentPicker::SpeedButton1Click() { list(PickerList::All); }
+void SettledDocumentPicker::SpeedButton10Click() { list(PickerList::Open); }
+
+QString SettledDocumentPicker::refusal(int row, bool all) const {
+    const dataset::DataSet* d = grid()->dataSet();
+    const auto text = [&](const char* f) { return d->text(row, d->fieldIndex(QString::fromLatin1(f))); };
+    const QString djbh = text("djbh");
+    if (text("sfsh") != u"Y"_s) return all ? u"单据编号:"_s + djbh + u"还没有审核!"_s : u"此单据还没有审核!"_s;
+    if (text("sfzf") == u"Y"_s) return all ? u"单据编号:"_s + djbh + u"已经作废!"_s : u"此单据已经被作废!"_s;
+    if (!all && m_skipSettled->isChecked() && text("sfcw") == u"Y"_s)
+        return u"选中的单据编号为"_s + djbh + u"已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s;
+    if (m_entry->lines()->locate({u"dh"_s}, {djbh}, true) >= 0)
+        return u"已经添加了这个"_s + m_kind.settledNoun() + u":"_s + djbh + u",不能重复添加!"_s;
+    if (!m_partner.isEmpty() && text("wldwbh") != m_partner)
+        return u"这个"_s + m_kind.settledNoun() + u":"_s + djbh + u"不是属于此往来单位的!"_s;
+    return {};
+}
+
+void SettledDocumentPicker::SpeedButton55Click() {
+    const dataset::DataSet* d = grid()->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
+    const QString message = refusal(d->current(), false);
+    if (!message.isEmpty()) return ui::information(this, message);
+    const auto doc = settledDocument(shell::businessDb(), m_kind, d->getText(u"djbh"_s));
+    if (!doc || !m_entry->appendLine(makeWriteOffLine(m_kind, *doc, decimals()))) return;
+    if (!m_continue->isChecked()) close();
+}
+
+void SettledDocumentPicker::SpeedButton2Click() {
+    const dataset::DataSet* d = grid()->dataSet();
+    if (!d || d->isEmpty()) return ui::information(this, u"没有选中数据!"_s);
+    dataset::DataSet* lines = m_entry->lines();
+    const int before = lines->rowCount();
+    // All or nothing: a refused document takes back the lines this run appended.
+    const auto undo = [&] {
+        while (lines->rowCount() > before) {
+            lines->moveTo(lines->rowCount() - 1);
+            lines->remove();
+        }
+    };
+    for (int r = 0; r < d->rowCount(); ++r) {
+        if (m_skipSettled->isChecked() && d->text(r, d->fieldIndex(u"sfcw"_s)) == u"Y"_s) continue;
+        const QString message = refusal(r, true);
+        if (!message.isEmpty()) {
+            ui::information(this, message);
+            return undo();
+        }
+        const auto doc = settledDocument(shell::businessDb(), m_kind, d->text(r, d->fieldIndex(u"djbh"_s)));
+        if (!doc || !m_entry->appendLine(makeWriteOffLine(m_kind, *doc, decimals()))) return undo();
+    }
+    if (!m_continue->isChecked()) close();
+}
+
+void SettledDocumentPicker::SpeedButton12Click() {
+    // Settling without money is the money list's audit, whoever opened the picker.
+    const QString right = m_kind.right("k5");
+    if (!shell::operatorHasRight(right)) return;
+    const dataset::DataSet* d = grid()->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
+    const QString djbh = d->getText(u"djbh"_s);
+    if (d->getText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核!"_s);
+    if (d->getText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经被作废!"_s);
+    if (d->getText(u"sfcw"_s) == u"Y"_s) return ui::information(this, u"此单据已经处于完成状态了!"_s);
+    if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
+    const Outcome o = finishSettledDocument(shell::businessDb(), m_kind, djbh);
+    if (!o.ok()) return ui::information(this, o.message);
+    const int row = d->current();
+    grid()->dataSet()->setValue(row, d->fieldIndex(u"sfcw"_s), u"Y"_s);
+}
+
+DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent)
+    : QDialog(parent), m_target(target) {
+    setObjectName(kind.side->code == u"fkd"_s ? u"sp_cgddglselect02_frm"_s : u"sp_xsddglselect02_frm"_s);
+    setWindowTitle(kind.orderNoun + u"管理"_s);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    v->addWidget(bar);
+    connect(family::forms::toolButton(bar, "SpeedButton55", u"选中&S"_s), &QToolButton::clicked, this,
+            [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
     connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
     v->addWidget(m_grid, 1);
-    std::vector<family::FormColumn> columns{{u"djbh"_s, kind.settledNoun(), 100},
-                                            {u"kdrq"_s, kind.dateTitle, 80, family::ColumnFormat::Date},
-                                            {u"wldwbh"_s, u"往来单位编号"_s, 90},
-                                            {u"wldwmc"_s, u"往来单位名称"_s, 150},
-                                            {u"ze"_s, kind.totalTitle, 80, family::ColumnFormat::Amount},
-                                            {u"yje"_s, kind.paidTitle, 80, family::ColumnFormat::Amount},
-                                            {u"wje"_s, kind.openTitle, 80, family::ColumnFormat::Amount},
-                                            {u"bz"_s, u"备注"_s, 150}};
+    const std::vector<family::FormColumn> columns{{u"djbh"_s, u"单据编号"_s, 100},
+                                                  {u"kdrq"_s, u"订单日期"_s, 80, family::ColumnFormat::Date},
+                                                  {u"wldwbh"_s, u"往来单位编号"_s, 90},
+                                                  {u"wldwmc"_s, u"往来单位名称"_s, 150},
+                                                  {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
+                                                  {u"cxyje"_s, u"订金"_s, 80, family::ColumnFormat::Amount},
+                                                  {u"cwyje"_s, u"已付订金"_s, 80, family::ColumnFormat::Amount},
+                                                  {u"sfsh"_s, u"审核"_s, 40},
+                                                  {u"sfzf"_s, u"作废"_s, 40}};
     m_grid->setDeclaredFields(family::forms::declaredFields(columns));
     QVariantList values;
     if (!partner.isEmpty()) values << partner;
-    m_grid->setQuery(shell::businessDb(), openDocumentsSql(kind, !partner.isEmpty(), {}), values);
+    m_grid->setQuery(shell::businessDb(),
+                     u"SELECT * FROM "_s + kind.orderTable + u" WHERE sfzf = 'N' AND sfsh = 'Y'"_s +
+                         (partner.isEmpty() ? QString() : u" AND wldwbh = ?"_s) + u" ORDER BY id DESC LIMIT 100"_s,
+                     values);
     family::forms::designColumns(m_grid, columns);
-    setupFooters(m_grid, u"ze,yje,wje"_s);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { pickCurrent(); }); });
-    resize(860, 480);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
+    resize(800, 420);
 }
 
-void SettledDocumentPicker::pickCurrent() {
-    dataset::DataSet* d = m_grid->dataSet();
-    if (!d || d->isEmpty()) return ui::information(this, u"没有选中数据!"_s);
-    m_entry->appendSettled(d->getText(u"djbh"_s), true);
+void DepositOrderPicker::SpeedButton55Click() {
+    const dataset::DataSet* d = m_grid->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
+    if (d->getText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核!"_s);
+    if (d->getText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经被作废!"_s);
+    m_target->setText(d->getText(u"djbh"_s));
+    close();
+}
+
+MoneySettingsForm::MoneySettingsForm(const MoneyKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+    setObjectName(kind.listForm.chopped(4) + u"sz_frm"_s);
+    setWindowTitle(u"设置"_s);
+    auto* v = new QVBoxLayout(this);
+    auto* required = new QGroupBox(u"必填项"_s, this);
+    auto* r = new QHBoxLayout(required);
+    const struct {
+        const char* item;
+        const char* name;
+        QString text;
+    } boxes[] = {{"jbr", "CheckBox1", u"经办人"_s},     {"wldw", "CheckBox3", u"往来单位"_s},
+                 {"lxr", "CheckBox4", u"联系人"_s},     {"zffs", "CheckBox67", u"支付方式"_s},
+                 {"zhmc", "CheckBox68", u"帐户名称"_s}, {"lx", "CheckBox75", kind.verb + u"类型"_s},
+                 {"bbmc", "CheckBox7", u"交易币别"_s}};
+    for (const auto& b : boxes) {
+        auto* box = new QCheckBox(b.text, required);
+        box->setObjectName(QString::fromLatin1(b.name));
+        box->setVisible(qstrcmp(b.item, "bbmc") != 0 || ::gSpSz.bbmc == 1);
+        r->addWidget(box);
+        m_required.insert(QString::fromLatin1(b.item), box);
+    }
+    v->addWidget(required);
+    auto* defaults = new QGroupBox(u"默认项"_s, this);
+    auto* g = new QGridLayout(defaults);
+    const auto code = [&](const char* item, const char* name, const QString& label, int row) {
+        auto* e = new QLineEdit(defaults);
+        e->setObjectName(QString::fromLatin1(name));
+        g->addWidget(new QLabel(label, defaults), row, 0);
+        g->addWidget(e, row, 1);
+        m_codes.insert(QString::fromLatin1(item), e);
+    };
+    code("jbr", "Edit1", u"经办人编号"_s, 0);
+    code("wldw", "Edit3", u"往来单位编号"_s, 1);
+    const auto combo = [&](const char* item, const char* name, const QString& label, int row, const QString& sql) {
+        auto* c = new QComboBox(defaults);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        if (!sql.isEmpty()) {
+            auto q = shell::businessDb().exec(sql);
+            while (q.next()) c->addItem(q.value(0).toString());
+        }
+        g->addWidget(new QLabel(label, defaults), row, 0);
+        g->addWidget(c, row, 1);
+        m_combos.insert(QString::fromLatin1(item), c);
+    };
+    combo("zffs", "ComboBox67", u"支付方式"_s, 2, u"SELECT zffs FROM sp_zffsb ORDER BY zffs"_s);
+    combo("zhmc", "ComboBox68", u"帐户名称"_s, 3, u"SELECT zhmc FROM sp_zhxxb ORDER BY zhmc"_s);
+    combo("lx", "ComboBox75", kind.verb + u"类型"_s, 4, {});
+    m_combos[u"lx"_s]->addItems(kind.types);
+    combo("bbmc", "ComboBox93", u"交易币别"_s, 5, u"SELECT bbmc FROM sp_bbyhlb ORDER BY bbmc"_s);
+    if (::gSpSz.bbmc != 1) {
+        m_combos[u"bbmc"_s]->hide();
+        g->itemAtPosition(5, 0)->widget()->hide();
+    }
+    v->addWidget(defaults);
+    auto* after = new QGroupBox(u"保存完单据后"_s, this);
+    auto* a = new QHBoxLayout(after);
+    m_newDocument = new QRadioButton(u"开新单"_s, after);
+    m_newDocument->setObjectName(u"RadioButton10"_s);
+    m_print = new QRadioButton(u"打印"_s, after);
+    m_print->setObjectName(u"RadioButton11"_s);
+    auto* nothing = new QRadioButton(u"无操作"_s, after);
+    nothing->setObjectName(u"RadioButton12"_s);
+    nothing->setChecked(true);
+    for (QRadioButton* b : {m_newDocument, m_print, nothing}) a->addWidget(b);
+    v->addWidget(after);
+    auto* buttons = new QHBoxLayout;
+    QToolButton* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
+    QToolButton* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
+    connect(ok, &QToolButton::clicked, this, [this] { ui::guarded(this, u"保存数据时出现错误!"_s, [this] { SpeedButton1Click(); }); });
+    connect(quit, &QToolButton::clicked, this, &QDialog::close);
+    v->addLayout(buttons);
+
+    const MoneySettings stored = readMoneySettings(shell::businessDb(), kind);
+    for (auto it = m_required.begin(); it != m_required.end(); ++it) it.value()->setChecked(stored.required.contains(it.key()));
+    for (auto it = m_codes.begin(); it != m_codes.end(); ++it) it.value()->setText(stored.defaults.value(it.key()));
+    for (auto it = m_combos.begin(); it != m_combos.end(); ++it) it.value()->setCurrentText(stored.defaults.value(it.key()));
+    m_newDocument->setChecked(stored.afterSave == u"1"_s);
+    m_print->setChecked(stored.afterSave == u"2"_s);
+}
+
+void MoneySettingsForm::SpeedButton1Click() {
+    MoneySettings s;
+    for (auto it = m_required.begin(); it != m_required.end(); ++it)
+        if (it.value()->isChecked()) s.required.insert(it.key());
+    for (auto it = m_codes.begin(); it != m_codes.end(); ++it)
+        if (!it.value()->text().trimmed().isEmpty()) s.defaults.insert(it.key(), it.value()->text().trimmed());
+    for (auto it = m_combos.begin(); it != m_combos.end(); ++it)
+        if (!it.value()->currentText().trimmed().isEmpty()) s.defaults.insert(it.key(), it.value()->currentText().trimmed());
+    s.afterSave = m_newDocument->isChecked() ? u"1"_s : m_print->isChecked() ? u"2"_s : u"3"_s;
+    const DraftCheck r = saveMoneySettings(shell::businessDb(), m_kind, s, ::gSpSz.bbmc == 1);
+    if (!r.ok()) {
+        ui::information(this, r.message);
+        const QString focus = r.focus == u"jbrbh"_s ? u"jbr"_s : r.focus == u"wldwbh"_s ? u"wldw"_s : r.focus;
+        if (QWidget* w = m_codes.contains(focus) ? static_cast<QWidget*>(m_codes[focus]) : m_combos.value(focus)) w->setFocus();
+        return;
+    }
+    ui::information(this, u"数据保存成功!"_s);
+    accept();
 }
 
 namespace {

@@ -10,7 +10,10 @@
 #include "money/money_ops.h"
 #include "shell/mdichild.h"
 
+class QCheckBox;
 class QComboBox;
+class QRadioButton;
+class QTabWidget;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -56,6 +59,7 @@ public:
     void SpeedButton5Click();   // 查询
     void SpeedButton82Click();  // 查看
     void SpeedButton60Click();  // 审核
+    void SpeedButton12Click();  // 设置
     void SpeedButton7Click();   // 反审
     void SpeedButton8Click();   // 作废
 
@@ -99,8 +103,11 @@ public:
     void SpeedButton10Click();  // 删行
     void SpeedButton_delallClick();
     void SpeedButton8Click();   // settled-document picker
+    void SpeedButton76Click();  // deposit-order picker
     // Appends the line for a settled document, as 增行 and the picker do.
     bool appendSettled(const QString& dh, bool typed);
+    // Appends and posts a made line; false after the refusal was shown.
+    bool appendLine(const WriteOffLine& line);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -132,19 +139,66 @@ private:
     bool m_shown = false;
 };
 
-// The settled documents a payment or receipt may write off: audited,
-// unvoided, not yet settled, of the chosen partner; each pick appends a line.
+// The settled documents a payment or receipt may write off, on four tabs:
+// every kind (amounts in the line's sign) and each kind alone. Picks append
+// write-off lines to the entry form; 完成 marks a document settled without
+// money (under the list's audit right). A new picker for every opening.
 class SettledDocumentPicker : public QDialog {
     Q_OBJECT
 public:
     SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry);
+    grid::DataGrid* grid() const;  // the header grid of the current tab
+    void setTab(int index);
+    void SpeedButton66Click();  // 最近
+    void SpeedButton1Click();   // 全部
+    void SpeedButton10Click();  // 未完成
+    void SpeedButton55Click();  // 选中
+    void SpeedButton2Click();   // 选中全部
+    void SpeedButton12Click();  // 完成
+
+private:
+    void list(PickerList which);
+    // The checks of one pick; the message of a refusal, empty when it may go.
+    QString refusal(int row, bool all) const;
+
+    const MoneyKind& m_kind;
+    QString m_partner;
+    MoneyEntryForm* m_entry;
+    QTabWidget* m_tabs = nullptr;
+    std::vector<grid::DataGrid*> m_grids;
+    QCheckBox* m_continue = nullptr;
+    QCheckBox* m_skipSettled = nullptr;
+};
+
+// The orders an advance may pay the deposit of: audited, unvoided orders of
+// the partner; a pick writes the number into the entry form's order box.
+class DepositOrderPicker : public QDialog {
+    Q_OBJECT
+public:
+    DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent);
     grid::DataGrid* grid() const { return m_grid; }
-    void pickCurrent();
+    void SpeedButton55Click();  // 选中
+
+private:
+    QLineEdit* m_target;
+    grid::DataGrid* m_grid = nullptr;
+};
+
+// The entry settings of a side: required items, defaults of a new document
+// and what follows a save.
+class MoneySettingsForm : public QDialog {
+    Q_OBJECT
+public:
+    MoneySettingsForm(const MoneyKind& kind, QWidget* parent = nullptr);
+    void SpeedButton1Click();  // 确定
 
 private:
     const MoneyKind& m_kind;
-    MoneyEntryForm* m_entry;
-    grid::DataGrid* m_grid = nullptr;
+    QHash<QString, QCheckBox*> m_required;
+    QHash<QString, QLineEdit*> m_codes;
+    QHash<QString, QComboBox*> m_combos;
+    QRadioButton* m_newDocument = nullptr;
+    QRadioButton* m_print = nullptr;
 };
 
 void registerMoneyActions();

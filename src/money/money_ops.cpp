@@ -177,25 +177,6 @@ SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const
     return r;
 }
 
-QString openDocumentsSql(const MoneyKind& k, bool withPartner, const QString& prefix) {
-    QStringList negated;
-    for (const QString& p : k.side->negatedPrefixes) negated << u"djbh LIKE '"_s + p + u"%'"_s;
-    const QString neg = u"("_s + negated.join(u" OR "_s) + u")"_s;
-    const auto signedAmount = [&](const QString& expr, const QString& as) {
-        return u"CASE WHEN "_s + neg + u" THEN -("_s + expr + u") ELSE ("_s + expr + u") END AS "_s + as;
-    };
-    QString sql = u"SELECT id, djbh, kdrq, wldwbh, wldwmc, jbrxm, zffs, zhmc, bz, "_s + signedAmount(u"ze"_s, u"ze"_s) +
-                  u", "_s + signedAmount(u"yje"_s, u"yje"_s) + u", "_s + signedAmount(u"ze - yje"_s, u"wje"_s) +
-                  u" FROM "_s + k.side->settledTable + u" WHERE sfcw = 'N' AND sfsh = 'Y' AND sfzf = 'N'"_s;
-    if (withPartner) sql += u" AND wldwbh = ?"_s;
-    QStringList kinds;
-    for (const QString& p : k.side->settledPrefixes) {
-        if (prefix.isEmpty() || p == prefix) kinds << u"djbh LIKE '"_s + p + u"%'"_s;
-    }
-    sql += u" AND ("_s + kinds.join(u" OR "_s) + u") ORDER BY id DESC LIMIT 100"_s;
-    return sql;
-}
-
 std::optional<double> draftTotal(const MoneyDraft& d, int decimals) {
     if (!d.lines.empty()) {
         double sum = 0;
@@ -456,6 +437,113 @@ Outcome deleteMoneyDocument(db::Connection& c, const MoneyKind& k, const QString
         tx.commit();
         return {};
     });
+}
+
+MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k) {
+    MoneySettings s;
+    auto q = c.exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz LIKE ? ORDER BY gjz"_s, {k.settingsPrefix + u"%"_s});
+    while (q.next()) {
+        const QString gjz = q.text(u"gjz"_s);
+        if (!gjz.startsWith(k.settingsPrefix)) continue;
+        const QString item = gjz.mid(k.settingsPrefix.size());
+        if (item == u"bcwdjh"_s) {
+            s.afterSave = q.text(u"sz"_s);
+            continue;
+        }
+        if (q.text(u"bt"_s) == u"Y"_s) s.required.insert(item);
+        if (!q.text(u"sz"_s).isEmpty() && item != u"lxr"_s) s.defaults.insert(item, q.text(u"sz"_s));
+    }
+    return s;
+}
+
+DraftCheck saveMoneySettings(db::Connection& c, const MoneyKind& k, MoneySettings s, bool severalCurrencies) {
+    if (!severalCurrencies) s.defaults.remove(u"bbmc"_s);
+    MoneyDraft probe;
+    probe.header = {{u"jbrbh"_s, s.defaults.value(u"jbr"_s)}, {u"wldwbh"_s, s.defaults.value(u"wldw"_s)},
+                    {u"zffs"_s, s.defaults.value(u"zffs"_s)}, {u"zhmc"_s, s.defaults.value(u"zhmc"_s)},
+                    {u"bbmc"_s, s.defaults.value(u"bbmc"_s)}, {u"lx"_s, s.defaults.value(u"lx"_s)},
+                    {u"total"_s, u"0"_s}};
+    probe.severalCurrencies = severalCurrencies;
+    DraftCheck check;
+    try {
+        check = checkDraft(c, k, probe, 2);
+    } catch (const db::DbError&) {
+        check.ret = 1;
+        check.message = u"保存数据时出现错误!"_s;
+    }
+    if (!check.ok()) return check;
+    const struct {
+        const char* item;
+        const char* mc;
+    } rows[] = {{"jbr", "经办人"}, {"wldw", "往来单位"}, {"lxr", "联系人"}, {"zffs", "支付方式"},
+                {"zhmc", "帐户名称"}, {"lx", nullptr},     {"bbmc", "交易币别"}, {"bcwdjh", "保存完单据后"}};
+    return runOperation<DraftCheck>(c, u"保存数据时出现错误!"_s, [&]() -> DraftCheck {
+        db::Transaction tx(c);
+        for (const auto& r : rows) {
+            const QString item = QString::fromLatin1(r.item);
+            const QString gjz = k.settingsPrefix + item;
+            const bool afterSave = item == u"bcwdjh"_s;
+            const bool required = !afterSave && s.required.contains(item);
+            const QString sz = afterSave ? (s.afterSave == u"1"_s || s.afterSave == u"2"_s ? s.afterSave : QString())
+                                         : item == u"lxr"_s ? QString() : s.defaults.value(item);
+            c.execute(u"DELETE FROM sp_kdszb WHERE gjz = ?"_s, {gjz});
+            if (!required && sz.isEmpty()) continue;
+            c.execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES (?, ?, ?, ?)"_s,
+                      {gjz, r.mc ? QString::fromUtf8(r.mc) : k.verb + u"类型"_s, required ? u"Y"_s : u"N"_s, sz});
+        }
+        tx.commit();
+        return {};
+    });
+}
+
+Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh) {
+    return runOperation<Outcome>(c, u"处理数据时出现错误!"_s, [&]() -> Outcome {
+        db::Transaction tx(c);
+        auto q = c.exec(u"SELECT sfsh, sfzf, sfcw FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s +
+                            c.dialect().forUpdate(),
+                        {dh});
+        if (!q.next()) throw Refusal{u"没有选中数据!"_s};
+        if (q.text(u"sfsh"_s) != u"Y"_s) throw Refusal{u"此单据还没有审核!"_s};
+        if (q.text(u"sfzf"_s) == u"Y"_s) throw Refusal{u"此单据已经被作废!"_s};
+        if (q.text(u"sfcw"_s) == u"Y"_s) throw Refusal{u"此单据已经处于完成状态了!"_s};
+        c.execute(u"UPDATE "_s + k.side->settledTable + u" SET sfcw = 'Y' WHERE djbh = ?"_s, {dh});
+        tx.commit();
+        return {};
+    });
+}
+
+QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner) {
+    QStringList negated;
+    for (const QString& p : k.side->negatedPrefixes) negated << u"djbh LIKE '"_s + p + u"%'"_s;
+    const QString neg = u"("_s + negated.join(u" OR "_s) + u")"_s;
+    const auto amount = [&](const QString& expr, const QString& as) {
+        if (!prefix.isEmpty()) return u"("_s + expr + u") AS "_s + as;
+        return u"CASE WHEN "_s + neg + u" THEN -("_s + expr + u") ELSE ("_s + expr + u") END AS "_s + as;
+    };
+    QString sql = u"SELECT id, djbh, kdrq, ckmc, wldwbh, wldwmc, "_s + amount(u"ze"_s, u"ze"_s) + u", "_s +
+                  amount(u"yje"_s, u"yje"_s) + u", "_s + amount(u"ze - yje"_s, u"wje"_s) + u", "_s +
+                  amount(u"cxyje"_s, u"cxyje"_s) +
+                  u", bbmc, sfcw, zffs, zhmc, jbrxm, sfsh, sfzf, bz FROM "_s + k.side->settledTable;
+    QStringList where;
+    if (withPartner) where << u"wldwbh = ?"_s;
+    if (list == PickerList::Open) where << u"sfcw = 'N' AND sfsh = 'Y' AND sfzf = 'N'"_s;
+    QStringList kinds;
+    for (const QString& p : k.side->settledPrefixes) {
+        if (prefix.isEmpty() || p == prefix) kinds << u"djbh LIKE '"_s + p + u"%'"_s;
+    }
+    where << u"("_s + kinds.join(u" OR "_s) + u")"_s;
+    sql += u" WHERE "_s + where.join(u" AND "_s) + u" ORDER BY id DESC"_s;
+    if (list == PickerList::Recent) sql += u" LIMIT 100"_s;
+    return sql;
+}
+
+std::optional<SettledDocument> settledDocument(db::Connection& c, const MoneyKind& k, const QString& dh) {
+    auto q = c.exec(u"SELECT djbh, kdrq, ze, yje FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s, {dh});
+    if (!q.next()) return std::nullopt;
+    return SettledDocument{.djbh = q.text(u"djbh"_s),
+                           .kdrq = q.date(u"kdrq"_s),
+                           .ze = q.value(u"ze"_s).toDouble(),
+                           .yje = q.value(u"yje"_s).toDouble()};
 }
 
 }  // namespace ld::money

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
@@ -54,11 +55,6 @@ struct SettledLookup : Outcome {
 SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh, const QString& partner,
                                     bool typed, int decimals);
 
-// The open settled documents a picker offers: audited, unvoided, not yet
-// settled (of the partner when one is given), amounts in the line's sign,
-// newest first, at most 100. `prefix` narrows to one kind ("CJ"); empty: all.
-QString openDocumentsSql(const MoneyKind& k, bool withPartner, const QString& prefix);
-
 // What the entry form hands the save. Header values by column: kdrq, jbrbh,
 // ysdh, wldwbh, zffs, zhmc, lx, bbmc, dddh, bz; "lxr" the contact as the box
 // shows it ("name【id】", empty for none); "total" the typed total as text.
@@ -102,6 +98,34 @@ Outcome voidMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& 
                           int decimals);
 // Deletes an unaudited document, lines first.
 Outcome deleteMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh);
+
+// The entry settings of a side, rows "fkdgl_" + item of sp_kdszb: the
+// items marked required ("jbr", "wldw", "lxr", "zffs", "zhmc", "lx", "bbmc"),
+// the defaults of a new document by item, and what follows a save ("1" a new
+// document, "2" print, anything else nothing).
+struct MoneySettings {
+    QSet<QString> required;
+    QHash<QString, QString> defaults;
+    QString afterSave = QStringLiteral("3");
+};
+MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k);
+// Checks the defaults (staff and partner exist and are not stopped, payment
+// method, account and currency from their tables, the type one of the three)
+// and replaces the side's rows in one transaction; an item neither required
+// nor defaulted loses its row. `focus` names the item of a refusal.
+DraftCheck saveMoneySettings(db::Connection& c, const MoneyKind& k, MoneySettings s, bool severalCurrencies);
+
+// 完成: marks an audited, unvoided settled document as settled without money.
+Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh);
+
+// The settled documents a picker tab lists: of one kind (`prefix`, amounts as
+// stored) or of every kind (empty prefix, amounts in the line's sign); the
+// newest 100, all, or only the open ones (audited, unvoided, not settled);
+// of the partner bound first when `withPartner`.
+enum class PickerList { Recent, All, Open };
+QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner);
+// The settled document by number, for a line made from it; nullopt when none.
+std::optional<SettledDocument> settledDocument(db::Connection& c, const MoneyKind& k, const QString& dh);
 
 // The contact box's text cut into name and id: "张三【12】" → {"张三", "12"};
 // nullopt when the brackets are missing.

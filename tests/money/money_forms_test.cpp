@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -115,7 +117,7 @@ TEST_F(MoneyForms, AReceiptPicksADeliveryThroughThePicker) {
             auto* picker = entry->findChild<ld::money::SettledDocumentPicker*>();
             ASSERT_NE(picker, nullptr);
             EXPECT_EQ(picker->grid()->rowCount(), 1);
-            picker->pickCurrent();
+            picker->SpeedButton55Click();
             picker->close();
         });
         findRequired<QToolButton>(entry, "SpeedButton8")->click();
@@ -171,6 +173,75 @@ TEST_F(MoneyForms, TheListSearchSelectsByItsCriteria) {
         for (int r = 0; r < d->rowCount(); ++r) got << d->text(r, d->fieldIndex(u"djbh"_s));
         EXPECT_EQ(got, t.expected) << t.name;
     }
+    delete list.data();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MoneyForms, ThePickerTakesAllOrNothingAndFinishesADocument) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = 'CJ2'"_s);
+    QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
+    auto* entry = list->createEntry(u"add"_s);
+    findRequired<QLineEdit>(entry, "Edit3")->setText(u"G001"_s);
+    {
+        ld::money::SettledDocumentPicker picker(ld::money::paymentKind(), u"G001"_s, entry);
+        EXPECT_EQ(picker.grid()->rowCount(), 2) << "open documents: CJ1 and CT1";
+        picker.SpeedButton1Click();
+        EXPECT_EQ(picker.grid()->rowCount(), 3);
+        picker.SpeedButton2Click();
+        EXPECT_TRUE(responder.saw(u"单据编号:CJ2还没有审核!"_s));
+        EXPECT_EQ(entry->lines()->rowCount(), 0) << "the run's lines are taken back";
+        picker.setTab(2);  // 采购退货: amounts as stored, the line negated
+        ASSERT_EQ(picker.grid()->rowCount(), 1);
+        EXPECT_DOUBLE_EQ(picker.grid()->dataSet()->getNumber(u"ze"_s), 100);
+        picker.SpeedButton55Click();
+        ASSERT_EQ(entry->lines()->rowCount(), 1);
+        EXPECT_DOUBLE_EQ(entry->lines()->number(0, entry->lines()->fieldIndex(u"bckje"_s)), -80);
+        picker.SpeedButton55Click();
+        EXPECT_EQ(responder.lastText(), u"已经添加了这个采购单据:CT1,不能重复添加!"_s);
+        picker.setTab(1);
+        picker.SpeedButton12Click();
+        EXPECT_EQ(conn().scalar(u"SELECT sfcw FROM sp_cgjhb WHERE djbh = 'CJ1'"_s).toString(), u"Y"_s);
+        EXPECT_DOUBLE_EQ(yje(u"sp_cgjhb"_s, u"CJ1"_s), 20) << "settled without money";
+        picker.SpeedButton55Click();
+        EXPECT_EQ(responder.lastText(),
+                  u"选中的单据编号为CJ1已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s);
+    }
+    entry->close();
+    delete entry;
+    delete list.data();
+}
+
+TEST_F(MoneyForms, SettingsAreStoredAndStartTheNextDocument) {
+    ld::test::ScriptedResponder responder;
+    {
+        ld::money::MoneySettingsForm form(ld::money::paymentKind());
+        findRequired<QCheckBox>(&form, "CheckBox4")->setChecked(true);
+        findRequired<QComboBox>(&form, "ComboBox75")->setCurrentText(u"付款"_s);
+        form.SpeedButton1Click();
+        EXPECT_EQ(responder.lastText(), u"没有这个付款类型,请从下拉框中选择!"_s);
+        findRequired<QComboBox>(&form, "ComboBox75")->setCurrentText(u"预付款"_s);
+        findRequired<QLineEdit>(&form, "Edit3")->setText(u"G001"_s);
+        findRequired<QComboBox>(&form, "ComboBox67")->setCurrentText(u"现金"_s);
+        findRequired<QRadioButton>(&form, "RadioButton10")->setChecked(true);
+        form.SpeedButton1Click();
+        EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s);
+    }
+    QStringList rows;
+    auto q = conn().exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz LIKE 'fkdgl_%' ORDER BY gjz"_s);
+    while (q.next()) rows << q.text(u"gjz"_s) + u"|"_s + q.text(u"bt"_s) + u"|"_s + q.text(u"sz"_s);
+    EXPECT_EQ(rows, (QStringList{u"fkdgl_bcwdjh|N|1"_s, u"fkdgl_lx|N|预付款"_s, u"fkdgl_lxr|Y|"_s,
+                                 u"fkdgl_wldw|N|G001"_s, u"fkdgl_zffs|N|现金"_s}));
+    QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
+    auto* entry = list->createEntry(u"add"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(entry, "Edit3")->text(), u"G001"_s);
+    EXPECT_EQ(findRequired<QComboBox>(entry, "ComboBox75")->currentText(), u"预付款"_s);
+    EXPECT_EQ(findRequired<QComboBox>(entry, "ComboBox67")->currentText(), u"现金"_s);
+    EXPECT_TRUE(findRequired<QLineEdit>(entry, "Edit76")->isVisibleTo(entry));
+    delete entry;
     delete list.data();
 }
 
