@@ -261,46 +261,58 @@ void MoneyListForm::SpeedButton82Click() {
     openEntry(u"look"_s);
 }
 
-void MoneyListForm::SpeedButton60Click() {
+// What tells audit, un-audit and void apart in the list: the refusals of the
+// row's state, the question's words and the operation.
+struct ListStep {
+    const char* empty;
+    QString (*refusal)(const QString& sfsh, const QString& sfzf);
+    const char* verb;
+    const char* change;  // what happens to the settled documents' paid amount
+    const char* tail;    // what the document may do afterwards
+    Outcome (*run)(db::Connection&, const MoneyKind&, const QString&, const Operator&, int);
+};
+
+namespace {
+
+const ListStep kAudit{"没有要审核的数据!",
+                      [](const QString& sfsh, const QString&) {
+                          return sfsh == u"Y"_s ? u"此单据已经审核过了,不能再审核了!"_s : QString();
+                      },
+                      "审核", "增加", "单据将不能修改与删除", &auditMoneyDocument};
+const ListStep kUnaudit{"没有要反审的数据!",
+                        [](const QString& sfsh, const QString& sfzf) {
+                            if (sfsh != u"Y"_s) return u"此单据还没有审核,不能进行反审操作!"_s;
+                            return sfzf == u"Y"_s ? u"此单据已经作废,不能进行反审操作!"_s : QString();
+                        },
+                        "反审", "减少", "单据将可以修改与删除", &unauditMoneyDocument};
+const ListStep kVoid{"没有要作废的数据!",
+                     [](const QString& sfsh, const QString& sfzf) {
+                         if (sfsh != u"Y"_s) return u"此单据还没有审核,不能作废,如不需要请直接删除!"_s;
+                         return sfzf == u"Y"_s ? u"此单据已经作废过了,不能再作废了!"_s : QString();
+                     },
+                     "作废", "减少", "单据将不能反审与删除", &voidMoneyDocument};
+
+}  // namespace
+
+void MoneyListForm::runStep(const ListStep& step) {
     const QString djbh = currentNumber();
-    if (djbh.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
-    if (currentText(u"sfsh"_s) == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
-    const QString question = hasLines() ? u"审核过后,"_s + m_kind.settledNoun() + u"的"_s + m_kind.paidTitle +
-                                              u"将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s
-                                        : u"审核过后,单据将不能修改与删除,真的要审核吗?"_s;
-    if (!ui::question(this, question)) return;
-    const Outcome o = auditMoneyDocument(shell::businessDb(), m_kind, djbh, currentOperator(), decimals());
+    if (djbh.isEmpty()) return ui::information(this, QString::fromUtf8(step.empty));
+    const QString refusal = step.refusal(currentText(u"sfsh"_s), currentText(u"sfzf"_s));
+    if (!refusal.isEmpty()) return ui::information(this, refusal);
+    const QString verb = QString::fromUtf8(step.verb);
+    const QString settled = hasLines() ? m_kind.settledNoun() + u"的"_s + m_kind.paidTitle + u"将会相应的"_s +
+                                             QString::fromUtf8(step.change) + u","_s
+                                       : QString();
+    if (!ui::question(this, verb + u"过后,"_s + settled + QString::fromUtf8(step.tail) + u",真的要"_s + verb + u"吗?"_s))
+        return;
+    const Outcome o = step.run(shell::businessDb(), m_kind, djbh, currentOperator(), decimals());
     if (!o.ok()) ui::information(this, o.message);
     reload(djbh);
 }
 
-void MoneyListForm::SpeedButton7Click() {
-    const QString djbh = currentNumber();
-    if (djbh.isEmpty()) return ui::information(this, u"没有要反审的数据!"_s);
-    if (currentText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核,不能进行反审操作!"_s);
-    if (currentText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经作废,不能进行反审操作!"_s);
-    const QString question = hasLines() ? u"反审过后,"_s + m_kind.settledNoun() + u"的"_s + m_kind.paidTitle +
-                                              u"将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s
-                                        : u"反审过后,单据将可以修改与删除,真的要反审吗?"_s;
-    if (!ui::question(this, question)) return;
-    const Outcome o = unauditMoneyDocument(shell::businessDb(), m_kind, djbh, currentOperator(), decimals());
-    if (!o.ok()) ui::information(this, o.message);
-    reload(djbh);
-}
-
-void MoneyListForm::SpeedButton8Click() {
-    const QString djbh = currentNumber();
-    if (djbh.isEmpty()) return ui::information(this, u"没有要作废的数据!"_s);
-    if (currentText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核,不能作废,如不需要请直接删除!"_s);
-    if (currentText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经作废过了,不能再作废了!"_s);
-    const QString question = hasLines() ? u"作废过后,"_s + m_kind.settledNoun() + u"的"_s + m_kind.paidTitle +
-                                              u"将会相应的减少,单据将不能反审与删除,真的要作废吗?"_s
-                                        : u"作废过后,单据将不能反审与删除,真的要作废吗?"_s;
-    if (!ui::question(this, question)) return;
-    const Outcome o = voidMoneyDocument(shell::businessDb(), m_kind, djbh, currentOperator(), decimals());
-    if (!o.ok()) ui::information(this, o.message);
-    reload(djbh);
-}
+void MoneyListForm::SpeedButton60Click() { runStep(kAudit); }
+void MoneyListForm::SpeedButton7Click() { runStep(kUnaudit); }
+void MoneyListForm::SpeedButton8Click() { runStep(kVoid); }
 
 MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_data(std::make_unique<dataset::DataSet>()) {

@@ -29,6 +29,7 @@ class DataGrid;
 namespace ld::money {
 
 class MoneyEntryForm;
+struct ListStep;
 
 // The management list of payments or receipts: the newest documents above,
 // the write-off lines of the current one below, and add, modify, delete,
@@ -68,6 +69,7 @@ public:
 
 private:
     void loadLines();
+    void runStep(const ListStep& step);
     void openEntry(const QString& mode);
     bool hasLines();
 
