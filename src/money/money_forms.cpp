@@ -12,18 +12,23 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "family/formsupport.h"
+#include "family/reports/gridreport.h"
+#include "kit/grid/sp_xslsz.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/ui/messages.h"
+#include "masterdata/peopleforms.h"
+#include "masterdata/pickerbase.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -87,6 +92,56 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
         button->setVisible(shell::operatorHasRight(right));
         m_buttons.insert(QString::fromLatin1(b.name), button);
     }
+    // Print, export and grid columns drop their menus; each item checks its right.
+    const auto menuButton = [&](const char* name, const QString& text, bool shown) {
+        QToolButton* b = family::forms::toolButton(bar, name, text);
+        auto* m = new QMenu(b);
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::InstantPopup);
+        b->setVisible(shown);
+        return m;
+    };
+    const auto item = [&](QMenu* m, const char* name, const QString& text, const char* right, auto handler) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        const QString code = kind.right(right);
+        a->setVisible(shell::operatorHasRight(code));
+        connect(a, &QAction::triggered, this, [this, code, handler] {
+            if (shell::operatorHasRight(code)) ui::guarded(this, kFault, [&] { handler(); });
+        });
+    };
+    const family::reports::GridReport report{.key = kind.listForm,
+                                             .caption = kind.noun,
+                                             .format = [](const QString& f) { return kAmounts.contains(f) ? ::gSpSz.jegs : QString(); },
+                                             .sums = [](const QString& f) { return kAmounts.contains(f); }};
+    QMenu* print = menuButton("SpeedButton9", u"打印&P"_s,
+                              shell::operatorHasRight(kind.right("k8")) || shell::operatorHasRight(kind.right("k9")));
+    item(print, "N60", kind.noun + u"打印"_s, "k8", [this, report] {
+        loadLines();
+        family::reports::printGrid(this, m_lines, report);
+    });
+    item(print, "N61", kind.noun + u"设计"_s, "k9", [this, report] { family::reports::designGrid(this, m_lines, report); });
+    item(print, "N611", kind.noun + u"设计(恢复初始报表)"_s, "k9",
+         [this, report] { family::reports::restoreGridReport(this, report); });
+    QMenu* exportMenu = menuButton("SpeedButton78", u"导出&C"_s, shell::operatorHasRight(kind.right("l1")));
+    item(exportMenu, "N62", kind.noun + u"列表"_s, "l1",
+         [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
+    item(exportMenu, "N63", kind.noun + u"明细"_s, "l1", [this] {
+        loadLines();
+        family::reports::exportGrid(m_lines, m_kind.noun + u"明细"_s, false);
+    });
+    QMenu* columns = menuButton("SpeedButton_wgl", u"网格列&T"_s, shell::operatorHasRight(kind.right("l3")));
+    const auto columnsOf = [this](grid::DataGrid* g, const QString& key) {
+        Tsp_xslsz_frm dlg(this);
+        dlg.Grid = g;
+        dlg.LayoutKey = key;
+        dlg.LayoutCaption = m_kind.listCaption;
+        dlg.Conn = &shell::businessDb();
+        dlg.exec();
+        if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+    };
+    item(columns, "N7", u"上面网格"_s, "l3", [this, columnsOf] { columnsOf(m_headers, m_kind.listForm); });
+    item(columns, "N9", u"下面网格"_s, "l3", [this, columnsOf] { columnsOf(m_lines, m_kind.listForm + u"mx"_s); });
     QToolButton* exit = family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
 
@@ -330,7 +385,20 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     tool("SpeedButton1", u"开新单&N"_s, &MoneyEntryForm::SpeedButton1Click);
     tool("SpeedButton2", u"保存&S"_s, &MoneyEntryForm::SpeedButton2Click);
     tool("SpeedButton60", u"审核&W"_s, &MoneyEntryForm::SpeedButton60Click);
+    tool("SpeedButton9", u"打印&P"_s, &MoneyEntryForm::SpeedButton9Click);
     connect(tool("SpeedButton4", u"退出&Q"_s, nullptr), &QToolButton::clicked, this, &QWidget::close);
+    // The look bar: the list's previous and next documents.
+    m_lookBar = new QToolBar(this);
+    m_lookBar->setObjectName(u"ToolBar2"_s);
+    v->addWidget(m_lookBar);
+    for (const auto& [name, text, step] : {std::tuple{"SpeedButton57", u"上一笔&F"_s, -1}, std::tuple{"SpeedButton58", u"下一笔&N"_s, 1}}) {
+        QToolButton* b = family::forms::toolButton(m_lookBar, name, text);
+        const int by = step;
+        connect(b, &QToolButton::clicked, this, [this, by] { ui::guarded(this, kFault, [&] { moveInList(by); }); });
+        m_buttons.insert(QString::fromLatin1(name), b);
+    }
+    connect(family::forms::toolButton(m_lookBar, "SpeedButton59", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
+    m_lookBar->hide();
 
     auto* grid = new QGridLayout();
     v->addLayout(grid);
@@ -384,6 +452,40 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     if (::gSpSz.bbmc != 1) {
         m_combos[u"bbmc"_s]->hide();
         currencyLabel->hide();
+    }
+    // The staff and partner pickers beside their code boxes.
+    for (const auto& [name, column] : {std::pair{"SpeedButton5", u"jbrbh"_s}, std::pair{"SpeedButton6", u"wldwbh"_s}}) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(u"▼"_s);
+        QLineEdit* box = m_edits[column];
+        const int index = grid->indexOf(box);
+        int r = 0, c = 0, rs = 0, cs = 0;
+        grid->getItemPosition(index, &r, &c, &rs, &cs);
+        grid->removeWidget(box);
+        auto* holder = new QWidget(this);
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(1);
+        h->addWidget(box);
+        h->addWidget(b);
+        grid->addWidget(holder, r, c);
+        const bool staff = column == u"jbrbh"_s;
+        connect(b, &QToolButton::clicked, this, [this, staff] {
+            // A picker that fails leaves the form as it was.
+            try {
+                if (staff && masterdata::runPicker(sp_ryselect_frm)) {
+                    m_edits[u"jbrbh"_s]->setText(gSpRy.rybh);
+                    Edit1Exit();
+                } else if (!staff && masterdata::runPicker(sp_wldwselect_frm)) {
+                    m_edits[u"wldwbh"_s]->setText(gWldw.wldwbh);
+                    Edit3Exit();
+                }
+            } catch (const std::exception& e) {
+                ui::logFault(e);
+            }
+        });
+        m_buttons.insert(QString::fromLatin1(name), b);
     }
     connect(m_edits[u"wldwbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit3Exit);
     connect(m_edits[u"jbrbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit1Exit);
@@ -456,7 +558,39 @@ void MoneyEntryForm::showEvent(QShowEvent* e) {
     m_buttons[u"SpeedButton1"_s]->setVisible(EntryMode == u"add"_s);
     for (const char* b : {"SpeedButton2", "SpeedButton60"}) m_buttons[QString::fromLatin1(b)]->setVisible(!look);
     m_buttons[u"SpeedButton60"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k5")));
-    if (look) setEditable(false);
+    m_buttons[u"SpeedButton9"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k8")));
+    if (look) {
+        setEditable(false);
+        bar()->hide();
+        m_lookBar->show();
+        updateLookButtons();
+    }
+}
+
+QToolBar* MoneyEntryForm::bar() const { return findChild<QToolBar*>(u"ToolBar1"_s); }
+
+void MoneyEntryForm::updateLookButtons() {
+    const dataset::DataSet* d = HeaderQuery ? HeaderQuery->headerGrid()->dataSet() : nullptr;
+    const int row = d ? d->current() : -1;
+    m_buttons[u"SpeedButton57"_s]->setEnabled(d && row > 0);
+    m_buttons[u"SpeedButton58"_s]->setEnabled(d && row >= 0 && row < d->rowCount() - 1);
+}
+
+void MoneyEntryForm::moveInList(int by) {
+    dataset::DataSet* d = HeaderQuery ? HeaderQuery->headerGrid()->dataSet() : nullptr;
+    if (!d) return;
+    const int row = d->current() + by;
+    if (row >= 0 && row < d->rowCount()) {
+        const QString djbh = d->text(row, d->fieldIndex(u"djbh"_s));
+        if (!djbh.toUpper().startsWith(m_kind.prefix)) {
+            ui::information(this, (by < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + m_kind.noun + u"!"_s);
+            close();
+            return;
+        }
+        HeaderQuery->headerGrid()->selectRow(row);
+        LoadDocument(djbh);
+    }
+    updateLookButtons();
 }
 
 void MoneyEntryForm::loadSettings() {
@@ -493,6 +627,7 @@ void MoneyEntryForm::ClearEntry() {
     m_buttons[u"SpeedButton1"_s]->setEnabled(false);
     m_buttons[u"SpeedButton2"_s]->setEnabled(true);
     m_buttons[u"SpeedButton60"_s]->setEnabled(false);
+    m_buttons[u"SpeedButton9"_s]->setEnabled(false);
     loadSettings();
     linesChanged();
 }
@@ -507,10 +642,11 @@ void MoneyEntryForm::LoadDocument(const QString& djbh) {
                     {djbh});
     m_data->fillFrom(q);
     m_date->setDate(h.date(u"kdrq"_s));
-    for (const char* col : {"djbh", "jbrbh", "jbrxm", "ysdh", "wldwbh", "wldwmc", "bz"})
-        m_edits[QString::fromLatin1(col)]->setText(h.text(QString::fromLatin1(col)));
+    // The contact list follows the partner; the names shown are the document's own.
+    m_edits[u"wldwbh"_s]->setText(h.text(u"wldwbh"_s));
     Edit3Exit();
-    m_edits[u"jbrxm"_s]->setText(h.text(u"jbrxm"_s));
+    for (const char* col : {"djbh", "jbrbh", "jbrxm", "ysdh", "wldwmc", "bz"})
+        m_edits[QString::fromLatin1(col)]->setText(h.text(QString::fromLatin1(col)));
     const QString lxr = h.text(u"lxr_xm"_s).isEmpty() ? QString() : h.text(u"lxr_xm"_s) + u"【"_s + h.text(u"lxr_bh"_s) + u"】"_s;
     m_combos[u"lxr"_s]->setCurrentText(lxr);
     for (const char* col : {"zffs", "zhmc", "lx", "bbmc"})
@@ -527,7 +663,8 @@ void MoneyEntryForm::setEditable(bool on) {
         if (it.key() != u"djbh"_s && it.key() != u"jbrxm"_s && it.key() != u"wldwmc"_s) it.value()->setEnabled(on);
     }
     for (QComboBox* c : std::as_const(m_combos)) c->setEnabled(on);
-    for (const char* b : {"SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8", "SpeedButton76"})
+    for (const char* b : {"SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8", "SpeedButton76",
+                          "SpeedButton5", "SpeedButton6"})
         m_buttons[QString::fromLatin1(b)]->setEnabled(on);
     m_grid->setReadOnly(!on);
     if (on) m_grid->setEditableFields({u"bckje"_s, u"bz"_s});
@@ -721,7 +858,19 @@ void MoneyEntryForm::SpeedButton2Click() {
     m_buttons[u"SpeedButton60"_s]->setEnabled(true);
     m_buttons[u"SpeedButton1"_s]->setEnabled(EntryMode == u"add"_s);
     if (HeaderQuery) HeaderQuery->reload(r.djbh);
+    m_buttons[u"SpeedButton9"_s]->setEnabled(true);
     if (EntryMode == u"add"_s && m_afterSave == u"1"_s) SpeedButton1Click();
+    else if (m_afterSave == u"2"_s) SpeedButton9Click();
+}
+
+void MoneyEntryForm::SpeedButton9Click() {
+    if (!HeaderQuery || !shell::operatorHasRight(m_kind.right("k8"))) return;
+    const QString djbh = m_edits[u"djbh"_s]->text();
+    if (!HeaderQuery->locate(djbh)) {
+        HeaderQuery->reload(djbh);
+        if (!HeaderQuery->locate(djbh)) return ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
+    }
+    if (QAction* print = HeaderQuery->findChild<QAction*>(u"N60"_s)) print->trigger();
 }
 
 void MoneyEntryForm::SpeedButton1Click() { ClearEntry(); }

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QRadioButton;
 class QTabWidget;
+class QToolBar;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -101,6 +102,7 @@ public:
     void SpeedButton1Click();   // 开新单
     void SpeedButton2Click();   // 保存
     void SpeedButton60Click();  // 审核
+    void SpeedButton9Click();   // 打印
     void SpeedButton7Click();   // 增行
     void SpeedButton10Click();  // 删行
     void SpeedButton_delallClick();
@@ -125,6 +127,9 @@ private:
     void loadSettings();
     bool linePost(dataset::DataSet& d, QString& message);
     MoneyDraft draft() const;
+    QToolBar* bar() const;
+    void updateLookButtons();
+    void moveInList(int by);
 
     const MoneyKind& m_kind;
     std::unique_ptr<dataset::DataSet> m_data;
@@ -133,6 +138,7 @@ private:
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
     QHash<QString, QToolButton*> m_buttons;
+    QToolBar* m_lookBar = nullptr;
     QLabel* m_totalLabel = nullptr;
     QLabel* m_orderLabel = nullptr;
     QSet<QString> m_required;

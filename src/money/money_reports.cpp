@@ -85,6 +85,7 @@ ReportKind detailOf(const MoneyKind& k) {
             .headerTable = k.side->headerTable,
             .lineTable = k.side->lineTable,
             .goods = false,
+            .oneCurrencyHidden = {u"sumze"_s, u"sumyje"_s, u"sumwje"_s, u"sumbckje"_s, u"sumhsje"_s},
             .criteria = criteriaOf(k, u"a.wldwmc"_s),
             .columns = {{u"wldwbh"_s, u"往来单位编号"_s, 90},
                         {u"wldwmc"_s, u"往来单位名称"_s, 150},

@@ -23,6 +23,12 @@ using ld::test::findRequired;
 
 namespace {
 
+// Saves a picture of the widget when LEDGERDESK_SHOTS names a folder.
+void shot(QWidget* w, const char* name) {
+    if (!qEnvironmentVariableIsSet("LEDGERDESK_SHOTS")) return;
+    w->grab().save(QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u"/"_s + QString::fromLatin1(name) + u".png"_s);
+}
+
 class MoneyForms : public ld::test::DbTest {
 protected:
     void SetUp() override {
@@ -85,7 +91,7 @@ TEST_F(MoneyForms, APaymentWritesOffTwoReceiptsAndAReturnThroughTheEntryForm) {
         findRequired<QToolButton>(entry, "SpeedButton60")->click();
         EXPECT_TRUE(responder.saw(u"审核过后,采购单据的已付金额将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s));
         EXPECT_FALSE(findRequired<QToolButton>(entry, "SpeedButton60")->isEnabled());
-        entry->grab().save(QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u"/payment_entry.png"_s);
+        shot(entry, "payment_entry");
     });
     EXPECT_DOUBLE_EQ(yje(u"sp_cgjhb"_s, u"CJ1"_s), 100);
     EXPECT_DOUBLE_EQ(yje(u"sp_cgjhb"_s, u"CT1"_s), 100);
@@ -94,10 +100,8 @@ TEST_F(MoneyForms, APaymentWritesOffTwoReceiptsAndAReturnThroughTheEntryForm) {
     ASSERT_EQ(headers->rowCount(), 1);
     EXPECT_EQ(findRequired<ld::grid::DataGrid>(list, "DBGridEh2")->rowCount(), 3);
     EXPECT_EQ(list->currentText(u"sfsh"_s), u"Y"_s);
-    if (qEnvironmentVariableIsSet("LEDGERDESK_SHOTS")) {
-        list->resize(1200, 600);
-        list->grab().save(QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u"/payment_list.png"_s);
-    }
+    list->resize(1200, 600);
+    shot(list, "payment_list");
     responder.clear();
     findRequired<QToolButton>(list, "SpeedButton7")->click();
     EXPECT_TRUE(responder.saw(u"反审过后,采购单据的已付金额将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s));
@@ -203,6 +207,7 @@ TEST_F(MoneyForms, ThePickerTakesAllOrNothingAndFinishesADocument) {
         picker.SpeedButton55Click();
         EXPECT_EQ(responder.lastText(), u"已经添加了这个采购单据:CT1,不能重复添加!"_s);
         picker.setTab(1);
+        shot(&picker, "settled_picker");
         picker.SpeedButton12Click();
         EXPECT_EQ(conn().scalar(u"SELECT sfcw FROM sp_cgjhb WHERE djbh = 'CJ1'"_s).toString(), u"Y"_s);
         EXPECT_DOUBLE_EQ(yje(u"sp_cgjhb"_s, u"CJ1"_s), 20) << "settled without money";
@@ -227,6 +232,7 @@ TEST_F(MoneyForms, SettingsAreStoredAndStartTheNextDocument) {
         findRequired<QLineEdit>(&form, "Edit3")->setText(u"G001"_s);
         findRequired<QComboBox>(&form, "ComboBox67")->setCurrentText(u"现金"_s);
         findRequired<QRadioButton>(&form, "RadioButton10")->setChecked(true);
+        shot(&form, "settings");
         form.SpeedButton1Click();
         EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s);
     }
@@ -243,6 +249,70 @@ TEST_F(MoneyForms, SettingsAreStoredAndStartTheNextDocument) {
     EXPECT_TRUE(findRequired<QLineEdit>(entry, "Edit76")->isVisibleTo(entry));
     delete entry;
     delete list.data();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MoneyForms, LookModeWalksTheListAndModifyKeepsTheDocumentsOwnValues) {
+    ld::test::ScriptedResponder responder;
+    auto& c = conn();
+    c.execute(u"INSERT INTO sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, djlx) VALUES "
+              "('YF1', '2026-03-01 00:00:00', 'G001', '旧名称', '应付款', 10, 'Y', 'N', '手动生成'), "
+              "('YF2', '2026-03-02 00:00:00', 'G001', '旧名称', '应付款', 20, 'N', 'N', '自动生成')"_s);
+    QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
+    ASSERT_EQ(list->currentNumber(), u"YF2"_s);
+    auto* look = list->createEntry(u"look"_s);
+    look->show();
+    EXPECT_EQ(findRequired<QLineEdit>(look, "Edit4")->text(), u"旧名称"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(look, "Edit70")->text(), u"20"_s);
+    EXPECT_FALSE(findRequired<QToolButton>(look, "SpeedButton57")->isEnabled());
+    findRequired<QToolButton>(look, "SpeedButton58")->click();
+    EXPECT_EQ(findRequired<QLineEdit>(look, "Edit6")->text(), u"YF1"_s);
+    EXPECT_FALSE(findRequired<QToolButton>(look, "SpeedButton58")->isEnabled());
+    EXPECT_TRUE(findRequired<QToolButton>(look, "SpeedButton57")->isEnabled());
+    delete look;
+
+    list->locate(u"YF1"_s);
+    findRequired<QToolButton>(list, "SpeedButton3")->click();
+    EXPECT_EQ(responder.lastText(), u"审核过的单据不能修改!"_s);
+    findRequired<QToolButton>(list, "SpeedButton4")->click();
+    EXPECT_EQ(responder.lastText(), u"审核过的单据不能删除!"_s);
+    list->locate(u"YF2"_s);
+    responder.answer(true);
+    findRequired<QToolButton>(list, "SpeedButton4")->click();
+    EXPECT_EQ(responder.lastText(), u"真的要删除这条数据吗?"_s);
+    EXPECT_EQ(c.scalar(u"SELECT COUNT(*) FROM sp_fkdb"_s).toInt(), 1);
+    delete list.data();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MoneyForms, TheReportWindowsTotalTheirRows) {
+    ld::test::ScriptedResponder responder;
+    auto& c = conn();
+    c.execute(u"INSERT INTO sp_skdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, djlx, bbmc) VALUES "
+              "('YS1', '2026-03-01 00:00:00', 'K001', '客户甲', '应收款', 70, 'Y', 'N', '手动生成', ''), "
+              "('YS2', '2026-03-02 00:00:00', 'K001', '客户甲', '预收款', 30, 'Y', 'N', '手动生成', '')"_s);
+    c.execute(u"INSERT INTO sp_skdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje) VALUES "
+              "('YS1', 'XC1', '2026-03-01 00:00:00', 100, 20, 80, 70, 10)"_s);
+    QPointer<Tsp_skdmx_frm> detail = new Tsp_skdmx_frm();
+    ASSERT_TRUE(detail->runSearch({}));
+    EXPECT_EQ(detail->grid()->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(detail->grid()->footerValue(u"bckje"_s, 1), 100);
+    EXPECT_EQ(detail->grid()->columnTitle(u"djdh"_s), u"销售单据"_s);
+    EXPECT_FALSE(detail->grid()->isFieldShown(u"sumbckje"_s)) << "one currency: no base-currency columns";
+    detail->resize(1200, 400);
+    shot(detail, "receipt_detail");
+    QPointer<Tsp_skdhz_frm> summary = new Tsp_skdhz_frm();
+    ASSERT_TRUE(summary->runSearch({}));
+    ASSERT_EQ(summary->grid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(summary->grid()->footerValue(u"sumwqsje"_s, 1), 100);
+    delete detail.data();
+    delete summary.data();
 }
 
 }  // namespace

@@ -501,6 +501,7 @@ void ReportForm::setupGrid() {
     }
     if (oneCurrency && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
     grid::ApplyGridLayout(c, m_kind.formName, m_grid, false);
+    hideOneCurrencyColumns();
     applyDiscountSetting();
     if (m_kind.salesPerformance) grid::HideSalesPerformanceColumns(m_grid, ::gSpSz.xsyj);
     grid::SetupGridSorting(m_grid, QString(), u"ado"_s, true);
@@ -618,8 +619,14 @@ void ReportForm::SpeedButton_wglClick() {
     dlg.Conn = &shell::businessDb();
     dlg.exec();
     if (::gSpSz.bbmc != 1 && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
+    hideOneCurrencyColumns();
     applyDiscountSetting();
     if (m_kind.salesPerformance) grid::HideSalesPerformanceColumns(m_grid, ::gSpSz.xsyj);
+}
+
+void ReportForm::hideOneCurrencyColumns() {
+    if (::gSpSz.bbmc == 1) return;
+    for (const QString& f : m_kind.oneCurrencyHidden) m_grid->setFieldShown(f, false);
 }
 
 }  // namespace ld::family::reports

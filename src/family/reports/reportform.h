@@ -113,6 +113,7 @@ private:
     void setupGrid();
     void refreshDocumentFooters();
     void applyDiscountSetting();
+    void hideOneCurrencyColumns();
     QStringList customCodes() const;
 
     const ReportKind& m_kind;

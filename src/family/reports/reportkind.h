@@ -85,6 +85,8 @@ struct ReportKind {
     // The first showing of the search dialog ticks the document-date boxes
     // (a report); a list's search leaves them unticked.
     bool tickDates = true;
+    // Columns hidden while the system runs with one currency (besides `bbmc`).
+    QStringList oneCurrencyHidden = {};
 
     // Lines shape: header columns (a.x) and line columns (b.x) carried into
     // each row; lineZeroed are line quantities read with a missing value as 0.
