@@ -210,6 +210,19 @@ TEST_F(Money, AnAdvanceMovesItsOrderDepositAndIsHeldByItsOffsets) {
 
     d.header.insert(u"dddh"_s, u"CD2"_s);
     EXPECT_EQ(saveMoneyDocument(conn(), pay, d, kOperator, kDecimals).message, u"采购订单号还没有审核!"_s);
+
+    // The receipt side pays a sales order's deposit the same way.
+    conn().execute(u"INSERT INTO sp_xsddb (djbh, wldwbh, ze, cwyje, sfsh, sfzf) VALUES ('XD1', 'S01', 500, 10, 'Y', 'N')"_s);
+    MoneyDraft r = draft(rec, {}, u"预收款"_s);
+    r.header.insert(u"total"_s, u"40"_s);
+    r.header.insert(u"dddh"_s, u"XD1"_s);
+    const QString ys = save(rec, r);
+    ASSERT_TRUE(auditMoneyDocument(conn(), rec, ys, kOperator, kDecimals).ok());
+    EXPECT_DOUBLE_EQ(value(u"sp_xsddb"_s, u"XD1"_s, "cwyje").toDouble(), 50);
+    ASSERT_TRUE(voidMoneyDocument(conn(), rec, ys, kOperator, kDecimals).ok());
+    EXPECT_DOUBLE_EQ(value(u"sp_xsddb"_s, u"XD1"_s, "cwyje").toDouble(), 10);
+    r.header.insert(u"dddh"_s, u"XD9"_s);
+    EXPECT_EQ(saveMoneyDocument(conn(), rec, r, kOperator, kDecimals).message, u"销售订单中没有这个销售订单号!"_s);
 }
 
 struct RefusalCase {
