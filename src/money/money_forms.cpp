@@ -296,7 +296,7 @@ void MoneyListForm::SpeedButton3Click() {
     if (!q.next()) return ui::information(this, u"没有要修改的数据!"_s);
     if (q.text(u"sfsh"_s) == u"Y"_s) return ui::information(this, u"审核过的单据不能修改!"_s);
     if (q.text(u"djlx"_s) == u"自动生成"_s &&
-        !ui::question(this, u"此单据是自动生成的,真的要修改吗?"_s))
+        !ui::question(this, u"此单据由系统自动生成的,建议不要修改,真的要进行修改操作吗?"_s))
         return;
     openEntry(u"update"_s);
 }
