@@ -280,6 +280,9 @@ TEST_F(MoneyForms, LookModeWalksTheListAndModifyKeepsTheDocumentsOwnValues) {
     findRequired<QToolButton>(list, "SpeedButton4")->click();
     EXPECT_EQ(responder.lastText(), u"审核过的单据不能删除!"_s);
     list->locate(u"YF2"_s);
+    responder.answer(false);
+    findRequired<QToolButton>(list, "SpeedButton3")->click();
+    EXPECT_EQ(responder.lastText(), u"此单据由系统自动生成的,建议不要修改,真的要进行修改操作吗?"_s);
     responder.answer(true);
     findRequired<QToolButton>(list, "SpeedButton4")->click();
     EXPECT_EQ(responder.lastText(), u"真的要删除这条数据吗?"_s);
