@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "database/money_routines.h"
 #include "database/schema.h"
 #include "kit/dataset/numbers.h"
 
@@ -552,6 +553,7 @@ void registerBuiltinProcedures() {
             return getStockUnitCost(c, a.value(0).toString(), a.value(1).toString());
         });
     });
+    registerMoneyRoutines();
 }
 
 }  // namespace ld::database

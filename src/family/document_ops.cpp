@@ -1,5 +1,6 @@
 #include "family/document_ops.h"
 
+#include "database/money_routines.h"
 #include "database/numbering.h"
 #include "database/procedures.h"
 #include "kit/dataset/dataset.h"
@@ -323,7 +324,10 @@ StoredMoneyDocument readStoredMoneyDocument(db::Connection& c, const DocumentKin
     StoredMoneyDocument m;
     m.number = h.text(u"cwdh"_s);
     if (!k.money || !k.hasMoney || m.number.isEmpty()) return m;
-    auto q = c.exec(u"SELECT sfsh, sfzf, shrq FROM "_s + k.money->headerTable + u" WHERE djbh = ?"_s, {m.number});
+    // Locked, so the money module cannot un-audit it between this read and its removal.
+    auto q = c.exec(u"SELECT sfsh, sfzf, shrq FROM "_s + k.money->headerTable + u" WHERE djbh = ?"_s +
+                        c.dialect().forUpdate(),
+                    {m.number});
     if (!q.next()) return m;
     m.exists = true;
     const bool audited = q.text(u"sfsh"_s) == u"Y"_s;
@@ -416,10 +420,7 @@ void registerStockRoutines(const DocumentKind& k) {
     database::registerStockKind(stockKindOf(k));
 }
 
-QString settledFlag(double ze, double yje) {
-    if (ze >= 0) return yje >= ze ? u"Y"_s : u"N"_s;
-    return yje <= ze ? u"Y"_s : u"N"_s;
-}
+QString settledFlag(double ze, double yje) { return database::settledFlag(ze, yje); }
 
 MoneySetting readMoneySetting(db::Connection& c, const QString& settingsKey) {
     auto q = c.exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz = ?"_s, {settingsKey});

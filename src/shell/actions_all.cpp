@@ -1,6 +1,7 @@
 #include "goods/actions.h"
 #include "goods/pickers/pickers_actions.h"
 #include "masterdata/actions.h"
+#include "money/money_forms.h"
 #include "purchase/order_forms.h"
 #include "purchase/receipt_forms.h"
 #include "purchase/reports/order_report_forms.h"
@@ -30,6 +31,7 @@ void registerAllActions() {
     ld::sales::registerDeliveryReportActions();
     ld::sales::registerOrderReportActions();
     ld::stock::registerOtherStockActions();
+    ld::money::registerMoneyActions();
 }
 
 }  // namespace ld::shell

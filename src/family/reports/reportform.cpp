@@ -107,6 +107,9 @@ constexpr Control kControls[] = {
     {"jhdhrq_from", "DateTimePicker5", "计划到货日期"}, {"jhdhrq_to", "DateTimePicker6", "到"},
     {"bmbh", "Edit25", "申请部门"},      {"sfone", "RadioButton1", "执行情况"},
     {"rklb", "ComboBox13", "入库类别"},  {"cklb", "ComboBox13", "出库类别"},
+    {"ysdh", "Edit69", "原始单号%"},     {"zffs", "ComboBox67", "支付方式"},   {"zhmc", "ComboBox68", "帐户名称"},
+    {"djlx", "ComboBox76", "单据类型"},  {"lx", "ComboBox75", "类型"},         {"dddh", "Edit76", "订单号"},
+    {"dh", "Edit70", "单据"},
 };
 
 const Control* controlOf(const QString& key) {
@@ -123,6 +126,8 @@ const char* listSql(const QString& key) {
     if (key == u"ckmc"_s) return "SELECT ckmc FROM sp_ckb ORDER BY ckmc";
     if (key == u"rklb"_s) return "SELECT rklb FROM sp_rklbb ORDER BY rklb";
     if (key == u"cklb"_s) return "SELECT cklb FROM sp_cklbb ORDER BY cklb";
+    if (key == u"zffs"_s) return "SELECT zffs FROM sp_zffsb ORDER BY zffs";
+    if (key == u"zhmc"_s) return "SELECT zhmc FROM sp_zhxxb ORDER BY zhmc";
     return nullptr;
 }
 
@@ -147,7 +152,10 @@ QWidget* withButton(QWidget* parent, QWidget* box, QToolButton* button) {
 }  // namespace
 
 ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kind)
-    : QDialog(report), m_report(report), m_kind(kind) {
+    : ReportSearchDialog(report, kind, [report](const ReportSearch& s) { return report->runSearch(s); }) {}
+
+ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, SearchRunner run)
+    : QDialog(parent), m_run(std::move(run)), m_kind(kind) {
     setObjectName(kind.formName.chopped(4) + u"find_frm"_s);
     setWindowTitle(u"查询"_s);
     auto* grid = new QGridLayout;
@@ -178,9 +186,13 @@ ReportSearchDialog::ReportSearchDialog(ReportForm* report, const ReportKind& kin
             auto* combo = new QComboBox(this);
             combo->setObjectName(name);
             combo->setEditable(true);
-            if (c.key == u"sfsh"_s || c.key == u"sfzf"_s) {
+            if ((c.key == u"sfsh"_s || c.key == u"sfzf"_s) && c.items.isEmpty()) {
                 combo->addItems({u""_s, u"Y"_s, u"N"_s});
                 combo->setCurrentText(c.key == u"sfsh"_s ? u"Y"_s : u"N"_s);
+            }
+            if (!c.items.isEmpty()) {
+                combo->addItems(c.items);
+                combo->setCurrentText(QString());
             }
             m_combos.insert(c.key, combo);
             w = combo;
@@ -363,7 +375,7 @@ void ReportSearchDialog::showEvent(QShowEvent* e) {
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it) {
         const bool from = it.key().endsWith(u"_from"_s);
         it.value()->setDate(from ? firstOfMonth(today) : lastOfMonth(today));
-        m_ticks.value(it.key())->setChecked(it.key().startsWith(u"kdrq"_s));
+        m_ticks.value(it.key())->setChecked(m_kind.tickDates && it.key().startsWith(u"kdrq"_s));
     }
 }
 
@@ -390,7 +402,7 @@ bool ReportSearchDialog::search(ReportSearch& s) const {
 
 void ReportSearchDialog::SpeedButton1Click() {
     ReportSearch s;
-    if (search(s)) m_report->runSearch(s);
+    if (search(s)) m_run(s);
 }
 
 ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChild(parent), m_kind(kind) {
@@ -435,7 +447,7 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     m_grid = new grid::DataGrid(body);
     m_grid->setObjectName(u"DBGridEh1"_s);
     h->addWidget(m_grid, 1);
-    m_goodsInfo = Tsp_sp01_frm::embed(body);
+    if (kind.goods) m_goodsInfo = Tsp_sp01_frm::embed(body);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(bar);
@@ -468,10 +480,10 @@ void ReportForm::applyRights() {
     m_n611->setVisible(k3);
     const bool k4 = shell::operatorHasRight(m_kind.right(4));
     const bool k5 = shell::operatorHasRight(m_kind.right(5));
-    showButton(m_export, k4 || k5);
+    showButton(m_export, k4 || (k5 && m_kind.goods));
     m_n301->setVisible(k4);
-    m_n302->setVisible(k5);
-    showButton(m_columns, shell::operatorHasRight(m_kind.right(6)));
+    m_n302->setVisible(k5 && m_kind.goods);
+    showButton(m_columns, shell::operatorHasRight(m_kind.right(m_kind.goods ? 6 : 5)));
 }
 
 QStringList ReportForm::customCodes() const {
@@ -503,6 +515,7 @@ void ReportForm::setupGrid() {
     }
     if (oneCurrency && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
     grid::ApplyGridLayout(c, m_kind.formName, m_grid, false);
+    hideOneCurrencyColumns();
     applyDiscountSetting();
     if (m_kind.salesPerformance) grid::HideSalesPerformanceColumns(m_grid, ::gSpSz.xsyj);
     grid::SetupGridSorting(m_grid, QString(), u"ado"_s, true);
@@ -548,7 +561,7 @@ void ReportForm::refreshDocumentFooters() {
 void ReportForm::DBGridEh1CellClick(const QModelIndex& index) {
     const dataset::DataSet* d = m_grid->dataSet();
     const int field = d ? d->fieldIndex(u"spbh"_s) : -1;
-    if (field < 0 || !index.isValid() || index.row() >= d->rowCount()) return;
+    if (!m_goodsInfo || field < 0 || !index.isValid() || index.row() >= d->rowCount()) return;
     m_goodsInfo->showGoods(d->text(index.row(), field));
 }
 
@@ -559,7 +572,7 @@ bool ReportForm::runSearch(const ReportSearch& s) {
         return false;
     }
     // The panel follows the rows: goods from the last search never stay beside new ones.
-    m_goodsInfo->showGoods(QString());
+    if (m_goodsInfo) m_goodsInfo->showGoods(QString());
     return ui::guarded(this, kSearchFault, [&] {
         m_grid->setQuery(shell::businessDb(), st.sql, st.values);
         refreshDocumentFooters();
@@ -603,7 +616,7 @@ void ReportForm::N61Click() { designGrid(this, m_grid, gridReportOf(m_kind)); }
 void ReportForm::N611Click() { restoreGridReport(this, gridReportOf(m_kind)); }
 
 void ReportForm::SpeedButton78Click() {
-    if (::gSpSz.sptp != 0) {
+    if (::gSpSz.sptp != 0 && m_kind.goods) {
         m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));
         return;
     }
@@ -620,8 +633,14 @@ void ReportForm::SpeedButton_wglClick() {
     dlg.Conn = &shell::businessDb();
     dlg.exec();
     if (::gSpSz.bbmc != 1 && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
+    hideOneCurrencyColumns();
     applyDiscountSetting();
     if (m_kind.salesPerformance) grid::HideSalesPerformanceColumns(m_grid, ::gSpSz.xsyj);
+}
+
+void ReportForm::hideOneCurrencyColumns() {
+    if (::gSpSz.bbmc == 1) return;
+    for (const QString& f : m_kind.oneCurrencyHidden) m_grid->setFieldShown(f, false);
 }
 
 }  // namespace ld::family::reports

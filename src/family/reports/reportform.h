@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -39,7 +41,11 @@ class CustomCriteriaPanel;
 class ReportSearchDialog : public QDialog {
     Q_OBJECT
 public:
+    // What "确定&Y" does with the criteria: false after it has shown why it failed.
+    using SearchRunner = std::function<bool(const ReportSearch&)>;
     ReportSearchDialog(ReportForm* report, const ReportKind& kind);
+    // A search for another window than a report (a management list).
+    ReportSearchDialog(QWidget* parent, const ReportKind& kind, SearchRunner run);
     // The criteria as typed; false when a custom-column value was refused
     // (the criteria frame has said why).
     bool search(ReportSearch& out) const;
@@ -61,7 +67,7 @@ private:
     QWidget* finishedBox();
     void fillLists();
 
-    ReportForm* m_report;
+    SearchRunner m_run;
     const ReportKind& m_kind;
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
@@ -107,6 +113,7 @@ private:
     void setupGrid();
     void refreshDocumentFooters();
     void applyDiscountSetting();
+    void hideOneCurrencyColumns();
     QStringList customCodes() const;
 
     const ReportKind& m_kind;

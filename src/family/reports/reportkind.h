@@ -52,6 +52,7 @@ struct Criterion {
     // A name filter's dictionary ("sp_rklbb", column = key): the search
     // offers its multi-choice picker beside the box.
     QString choices = {};
+    QStringList items = {};  // the fixed items of a combo box ("预付款", "应付款", ...)
 };
 
 // A statement of another shape than document lines or goods totals: given
@@ -80,6 +81,15 @@ struct ReportKind {
     bool excludeVoid = false;  // day and month reports never count void documents
     Period period = Period::Range;
     QString discountKey;       // "cgjhgl_zk": the entry setting that hides the zk column
+    // Rows name goods: the goods panel follows the clicked row and export may
+    // add pictures (right k5, grid columns k6). Without goods export is plain
+    // and the grid columns take k5.
+    bool goods = true;
+    // The first showing of the search dialog ticks the document-date boxes
+    // (a report); a list's search leaves them unticked.
+    bool tickDates = true;
+    // Columns hidden while the system runs with one currency (besides `bbmc`).
+    QStringList oneCurrencyHidden = {};
 
     // Lines shape: header columns (a.x) and line columns (b.x) carried into
     // each row; lineZeroed are line quantities read with a missing value as 0.

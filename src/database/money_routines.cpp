@@ -1,0 +1,106 @@
+#include "database/money_routines.h"
+
+#include <mutex>
+
+#include "database/procedures.h"
+#include "kit/dataset/numbers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::database {
+
+namespace {
+
+enum class Step { Audit, Unaudit, Void };
+
+bool hasPrefix(const QStringList& prefixes, const QString& number) {
+    const QString upper = number.trimmed().toUpper();
+    for (const QString& p : prefixes) {
+        if (upper.startsWith(p)) return true;
+    }
+    return false;
+}
+
+ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString& djbh, Step step) {
+    const HeaderState s = lockHeader(c, side.headerTable, djbh);
+    const bool allowed = step == Step::Audit ? mayAudit(s) : step == Step::Unaudit ? mayUnaudit(s) : mayVoid(s);
+    if (!allowed) return {.ret = 1};
+    const int decimals = amountDecimals(c);
+    const auto r = [decimals](double v) { return dataset::roundTo(v, decimals); };
+    struct Line {
+        QString dh;
+        double bckje;
+    };
+    std::vector<Line> lines;
+    {
+        auto q = c.exec(u"SELECT dh, bckje FROM "_s + side.lineTable + u" WHERE djbh = ? ORDER BY dh, id"_s, {djbh});
+        while (q.next()) lines.push_back({q.text(u"dh"_s).trimmed(), q.value(u"bckje"_s).toDouble()});
+    }
+    const double sign = step == Step::Audit ? 1.0 : -1.0;
+    for (const Line& l : lines) {
+        if (l.dh.isEmpty() || !hasPrefix(side.settledPrefixes, l.dh)) continue;
+        auto q = c.exec(u"SELECT ze, yje FROM "_s + side.settledTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
+                        {l.dh});
+        if (!q.next()) continue;
+        const double amount = hasPrefix(side.negatedPrefixes, l.dh) ? r(-l.bckje) : r(l.bckje);
+        const double yje = r(r(q.value(u"yje"_s).toDouble()) + sign * amount);
+        c.execute(u"UPDATE "_s + side.settledTable + u" SET yje = ?, sfcw = ? WHERE djbh = ?"_s,
+                  {yje, settledFlag(r(q.value(u"ze"_s).toDouble()), yje), l.dh});
+    }
+    return {.ret = 0};
+}
+
+void registerSide(const MoneySide& side) {
+    const struct {
+        const char* suffix;
+        Step step;
+    } steps[] = {{"_sh", Step::Audit}, {"_fs", Step::Unaudit}, {"_zf", Step::Void}};
+    for (const auto& s : steps) {
+        const Step step = s.step;
+        registerProcedure(side.code + QString::fromLatin1(s.suffix), [&side, step](db::Connection& c, const QVariantList& a) {
+            return writeOff(c, side, a.value(0).toString(), step);
+        });
+    }
+}
+
+}  // namespace
+
+const MoneySide& paymentSide() {
+    static const MoneySide side{.code = u"fkd"_s,
+                                .headerTable = u"sp_fkdb"_s,
+                                .lineTable = u"sp_fkdjlb"_s,
+                                .settledTable = u"sp_cgjhb"_s,
+                                .settledPrefixes = {u"CJ"_s, u"CT"_s, u"CH"_s},
+                                .negatedPrefixes = {u"CT"_s, u"CH"_s}};
+    return side;
+}
+
+const MoneySide& receiptSide() {
+    static const MoneySide side{.code = u"skd"_s,
+                                .headerTable = u"sp_skdb"_s,
+                                .lineTable = u"sp_skdjlb"_s,
+                                .settledTable = u"sp_xschb"_s,
+                                .settledPrefixes = {u"XC"_s, u"XT"_s, u"XH"_s},
+                                .negatedPrefixes = {u"XT"_s}};
+    return side;
+}
+
+QString settledFlag(double ze, double yje) {
+    if (ze >= 0) return yje >= ze ? u"Y"_s : u"N"_s;
+    return yje <= ze ? u"Y"_s : u"N"_s;
+}
+
+int amountDecimals(db::Connection& c) {
+    const QVariant v = c.scalar(u"SELECT sz FROM sp_szb WHERE gjz = 'jews'"_s);
+    return v.isValid() && !v.isNull() ? std::clamp(v.toInt(), 0, 9) : 2;
+}
+
+void registerMoneyRoutines() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        registerSide(paymentSide());
+        registerSide(receiptSide());
+    });
+}
+
+}  // namespace ld::database

@@ -1,0 +1,1229 @@
+#include "money/money_forms.h"
+#include "money/money_reports.h"
+
+#include <QCloseEvent>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "family/formsupport.h"
+#include "family/reports/gridreport.h"
+#include "kit/grid/sp_xslsz.h"
+#include "kit/dataset/dataset.h"
+#include "kit/dataset/datasetmodel.h"
+#include "kit/dataset/numbers.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/ui/messages.h"
+#include "masterdata/peopleforms.h"
+#include "masterdata/pickerbase.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+QPointer<Tsp_fkdgl_frm> sp_fkdgl_frm;
+QPointer<Tsp_skdgl_frm> sp_skdgl_frm;
+QPointer<Tsp_fkdmx_frm> sp_fkdmx_frm;
+QPointer<Tsp_skdmx_frm> sp_skdmx_frm;
+QPointer<Tsp_fkdhz_frm> sp_fkdhz_frm;
+QPointer<Tsp_skdhz_frm> sp_skdhz_frm;
+
+namespace ld::money {
+
+namespace {
+
+const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QStringList kAmounts{u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s};
+
+Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
+int decimals() { return ::gSpSz.jews; }
+
+void setupFooters(grid::DataGrid* g, const QString& amounts) {
+    grid::SetupGridFooters(g, u"记录数"_s, {}, {}, false);
+    grid::SetupGridFooters(g, u"合计"_s, amounts, ::gSpSz.jegs, false);
+}
+
+}  // namespace
+
+MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::MdiChild(parent), m_kind(kind) {
+    setObjectName(kind.listForm);
+    setWindowTitle(kind.listCaption);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
+    layout->addWidget(bar);
+    const struct {
+        const char* name;
+        const char* text;
+        void (MoneyListForm::*handler)();
+        const char* right;
+    } buttons[] = {{"SpeedButton66", "最近&U", &MoneyListForm::SpeedButton66Click, "k4"},
+                   {"SpeedButton1", "全部&A", &MoneyListForm::SpeedButton1Click, "k4"},
+                   {"SpeedButton2", "添加&N", &MoneyListForm::SpeedButton2Click, "k1"},
+                   {"SpeedButton3", "修改&E", &MoneyListForm::SpeedButton3Click, "k2"},
+                   {"SpeedButton4", "删除&D", &MoneyListForm::SpeedButton4Click, "k3"},
+                   {"SpeedButton5", "查询&F", &MoneyListForm::SpeedButton5Click, "k4"},
+                   {"SpeedButton82", "查看&V", &MoneyListForm::SpeedButton82Click, "k4"},
+                   {"SpeedButton60", "审核&W", &MoneyListForm::SpeedButton60Click, "k5"},
+                   {"SpeedButton7", "反审&X", &MoneyListForm::SpeedButton7Click, "k6"},
+                   {"SpeedButton8", "作废&R", &MoneyListForm::SpeedButton8Click, "k7"},
+                   {"SpeedButton12", "设置&H", &MoneyListForm::SpeedButton12Click, "l2"}};
+    for (const auto& b : buttons) {
+        QToolButton* button = family::forms::toolButton(bar, b.name, QString::fromUtf8(b.text));
+        const auto handler = b.handler;
+        const QString right = kind.right(b.right);
+        // Each handler checks its right again: a hidden button is no protection.
+        connect(button, &QToolButton::clicked, this, [this, handler, right] {
+            if (shell::operatorHasRight(right)) ui::guarded(this, kFault, [&] { (this->*handler)(); });
+        });
+        button->setVisible(shell::operatorHasRight(right));
+        m_buttons.insert(QString::fromLatin1(b.name), button);
+    }
+    // Print, export and grid columns drop their menus; each item checks its right.
+    const auto menuButton = [&](const char* name, const QString& text, bool shown) {
+        QToolButton* b = family::forms::toolButton(bar, name, text);
+        auto* m = new QMenu(b);
+        b->setMenu(m);
+        b->setPopupMode(QToolButton::InstantPopup);
+        b->setVisible(shown);
+        return m;
+    };
+    const auto item = [&](QMenu* m, const char* name, const QString& text, const char* right, auto handler) {
+        QAction* a = m->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        const QString code = kind.right(right);
+        a->setVisible(shell::operatorHasRight(code));
+        connect(a, &QAction::triggered, this, [this, code, handler] {
+            if (shell::operatorHasRight(code)) ui::guarded(this, kFault, [&] { handler(); });
+        });
+    };
+    const family::reports::GridReport report{.key = kind.listForm,
+                                             .caption = kind.noun,
+                                             .format = [](const QString& f) { return kAmounts.contains(f) ? ::gSpSz.jegs : QString(); },
+                                             .sums = [](const QString& f) { return kAmounts.contains(f); }};
+    QMenu* print = menuButton("SpeedButton9", u"打印&P"_s,
+                              shell::operatorHasRight(kind.right("k8")) || shell::operatorHasRight(kind.right("k9")));
+    item(print, "N60", kind.noun + u"打印"_s, "k8", [this, report] {
+        loadLines();
+        family::reports::printGrid(this, m_lines, report);
+    });
+    item(print, "N61", kind.noun + u"设计"_s, "k9", [this, report] { family::reports::designGrid(this, m_lines, report); });
+    item(print, "N611", kind.noun + u"设计(恢复初始报表)"_s, "k9",
+         [this, report] { family::reports::restoreGridReport(this, report); });
+    QMenu* exportMenu = menuButton("SpeedButton78", u"导出&C"_s, shell::operatorHasRight(kind.right("l1")));
+    item(exportMenu, "N62", kind.noun + u"列表"_s, "l1",
+         [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
+    item(exportMenu, "N63", kind.noun + u"明细"_s, "l1", [this] {
+        loadLines();
+        family::reports::exportGrid(m_lines, m_kind.noun + u"明细"_s, false);
+    });
+    QMenu* columns = menuButton("SpeedButton_wgl", u"网格列&T"_s, shell::operatorHasRight(kind.right("l3")));
+    const auto columnsOf = [this](grid::DataGrid* g, const QString& key) {
+        Tsp_xslsz_frm dlg(this);
+        dlg.Grid = g;
+        dlg.LayoutKey = key;
+        dlg.LayoutCaption = m_kind.listCaption;
+        dlg.Conn = &shell::businessDb();
+        dlg.exec();
+        if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+    };
+    item(columns, "N7", u"上面网格"_s, "l3", [this, columnsOf] { columnsOf(m_headers, m_kind.listForm); });
+    item(columns, "N9", u"下面网格"_s, "l3", [this, columnsOf] { columnsOf(m_lines, m_kind.listForm + u"mx"_s); });
+    QToolButton* exit = family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s);
+    connect(exit, &QToolButton::clicked, this, &QWidget::close);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(u"Panel2"_s);
+    m_headers = new grid::DataGrid(split);
+    m_headers->setObjectName(u"DBGridEh1"_s);
+    m_lines = new grid::DataGrid(split);
+    m_lines->setObjectName(u"DBGridEh2"_s);
+    layout->addWidget(split, 1);
+    m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+
+    ui::guarded(this, kFault, [this] {
+        db::Connection& c = shell::businessDb();
+        m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC LIMIT 100"_s;
+        m_headers->setDeclaredFields(family::forms::declaredFields(m_kind.headerColumns));
+        m_lines->setDeclaredFields(family::forms::declaredFields(m_kind.lineColumns));
+        m_headers->setQuery(c, m_sql);
+        family::forms::designColumns(m_headers, m_kind.headerColumns);
+        m_lines->setQuery(c, u"SELECT * FROM "_s + m_kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s, {QString()});
+        family::forms::designColumns(m_lines, m_kind.lineColumns);
+        if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
+            !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false)) {
+            ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+        }
+        if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+        grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
+        grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
+        setupFooters(m_headers, u"ze"_s);
+        setupFooters(m_lines, kAmounts.join(u","_s));
+        connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
+        if (m_headers->rowCount() > 0) m_headers->selectRow(0);
+        loadLines();
+    });
+    connect(m_headers, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton82Click(); }); });
+}
+
+QString MoneyListForm::currentText(const QString& field) const {
+    dataset::DataSet* d = m_headers->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0 || !d->hasField(field)) return {};
+    return d->getText(field);
+}
+
+QString MoneyListForm::currentNumber() const { return currentText(u"djbh"_s); }
+
+bool MoneyListForm::locate(const QString& djbh) {
+    dataset::DataSet* d = m_headers->dataSet();
+    if (!d) return false;
+    const int row = d->locate({u"djbh"_s}, {djbh});
+    if (row < 0) return false;
+    m_headers->selectRow(row);
+    return true;
+}
+
+void MoneyListForm::reload(const QString& djbh) {
+    const QString keep = djbh.isEmpty() ? currentNumber() : djbh;
+    m_headers->setQuery(shell::businessDb(), m_sql, m_values);
+    family::forms::designColumns(m_headers, m_kind.headerColumns);
+    if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+    setupFooters(m_headers, u"ze"_s);
+    if (!locate(keep) && m_headers->rowCount() > 0) m_headers->selectRow(0);
+    m_loadedNumber = u"\x01"_s;  // the lines of even the same number may have changed
+    loadLines();
+}
+
+void MoneyListForm::loadLines() {
+    const QString djbh = currentNumber();
+    if (djbh == m_loadedNumber) return;
+    m_loadedNumber = djbh;
+    m_lines->setQuery(shell::businessDb(),
+                      u"SELECT * FROM "_s + m_kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s, {djbh});
+    family::forms::designColumns(m_lines, m_kind.lineColumns);
+    setupFooters(m_lines, kAmounts.join(u","_s));
+}
+
+bool MoneyListForm::hasLines() {
+    loadLines();
+    return m_lines->rowCount() > 0;
+}
+
+MoneyListForm::~MoneyListForm() { delete m_find.data(); }
+
+bool MoneyListForm::showSearch(const family::reports::ReportSearch& search) {
+    const family::reports::Condition c = family::reports::criteriaCondition(listSearch(m_kind).criteria, search);
+    if (!c.ok()) {
+        ui::information(this, c.message);
+        return false;
+    }
+    return ui::guarded(this, u"查询过程中出现错误!"_s, [&] {
+        m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + (c.sql.isEmpty() ? QString() : u" WHERE "_s + c.sql) +
+                u" ORDER BY id DESC"_s;
+        m_values = c.values;
+        reload();
+    });
+}
+
+void MoneyListForm::SpeedButton5Click() {
+    if (!m_find) {
+        m_find = new family::reports::ReportSearchDialog(this, listSearch(m_kind), [this](const family::reports::ReportSearch& s) {
+            return showSearch(s);
+        });
+    }
+    m_find->exec();
+}
+
+void MoneyListForm::SpeedButton12Click() {
+    MoneySettingsForm form(m_kind, this);
+    form.exec();
+}
+
+void MoneyListForm::SpeedButton66Click() {
+    m_values.clear();
+    m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC LIMIT 100"_s;
+    reload();
+}
+
+void MoneyListForm::SpeedButton1Click() {
+    m_values.clear();
+    m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC"_s;
+    reload();
+}
+
+MoneyEntryForm* MoneyListForm::createEntry(const QString& mode) {
+    ::gEntryMode = mode;
+    auto* f = new MoneyEntryForm(m_kind, this);
+    f->EntryMode = mode;
+    f->HeaderQuery = this;
+    if (mode == u"look"_s) {
+        f->LoadDocument(currentNumber());
+    } else if (mode == u"update"_s) {
+        f->LoadDocument(currentNumber());
+    } else {
+        f->ClearEntry();
+    }
+    return f;
+}
+
+void MoneyListForm::openEntry(const QString& mode) {
+    MoneyEntryForm* f = createEntry(mode);
+    f->exec();
+    delete f;
+}
+
+void MoneyListForm::SpeedButton2Click() { openEntry(u"add"_s); }
+
+void MoneyListForm::SpeedButton3Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有要修改的数据!"_s);
+    auto q = shell::businessDb().exec(u"SELECT sfsh, djlx FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s, {djbh});
+    if (!q.next()) return ui::information(this, u"没有要修改的数据!"_s);
+    if (q.text(u"sfsh"_s) == u"Y"_s) return ui::information(this, u"审核过的单据不能修改!"_s);
+    if (q.text(u"djlx"_s) == u"自动生成"_s &&
+        !ui::question(this, u"此单据由系统自动生成的,建议不要修改,真的要进行修改操作吗?"_s))
+        return;
+    openEntry(u"update"_s);
+}
+
+void MoneyListForm::SpeedButton4Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (currentText(u"sfsh"_s) == u"Y"_s) return ui::information(this, u"审核过的单据不能删除!"_s);
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    const Outcome o = deleteMoneyDocument(shell::businessDb(), m_kind, djbh);
+    if (!o.ok()) ui::information(this, o.message);
+    reload();
+}
+
+void MoneyListForm::SpeedButton82Click() {
+    if (currentNumber().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
+    openEntry(u"look"_s);
+}
+
+// What tells audit, un-audit and void apart in the list: the refusals of the
+// row's state, the question's words and the operation.
+struct ListStep {
+    const char* empty;
+    QString (*refusal)(const QString& sfsh, const QString& sfzf);
+    const char* verb;
+    const char* change;  // what happens to the settled documents' paid amount
+    const char* tail;    // what the document may do afterwards
+    Outcome (*run)(db::Connection&, const MoneyKind&, const QString&, const Operator&, int);
+};
+
+namespace {
+
+const ListStep kAudit{"没有要审核的数据!",
+                      [](const QString& sfsh, const QString&) {
+                          return sfsh == u"Y"_s ? u"此单据已经审核过了,不能再审核了!"_s : QString();
+                      },
+                      "审核", "增加", "单据将不能修改与删除", &auditMoneyDocument};
+const ListStep kUnaudit{"没有要反审的数据!",
+                        [](const QString& sfsh, const QString& sfzf) {
+                            if (sfsh != u"Y"_s) return u"此单据还没有审核,不能进行反审操作!"_s;
+                            return sfzf == u"Y"_s ? u"此单据已经作废,不能进行反审操作!"_s : QString();
+                        },
+                        "反审", "减少", "单据将可以修改与删除", &unauditMoneyDocument};
+const ListStep kVoid{"没有要作废的数据!",
+                     [](const QString& sfsh, const QString& sfzf) {
+                         if (sfsh != u"Y"_s) return u"此单据还没有审核,不能作废,如不需要请直接删除!"_s;
+                         return sfzf == u"Y"_s ? u"此单据已经作废过了,不能再作废了!"_s : QString();
+                     },
+                     "作废", "减少", "单据将不能反审与删除", &voidMoneyDocument};
+
+}  // namespace
+
+void MoneyListForm::runStep(const ListStep& step) {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, QString::fromUtf8(step.empty));
+    const QString refusal = step.refusal(currentText(u"sfsh"_s), currentText(u"sfzf"_s));
+    if (!refusal.isEmpty()) return ui::information(this, refusal);
+    const QString verb = QString::fromUtf8(step.verb);
+    const QString settled = hasLines() ? m_kind.settledNoun() + u"的"_s + m_kind.paidTitle + u"将会相应的"_s +
+                                             QString::fromUtf8(step.change) + u","_s
+                                       : QString();
+    if (!ui::question(this, verb + u"过后,"_s + settled + QString::fromUtf8(step.tail) + u",真的要"_s + verb + u"吗?"_s))
+        return;
+    const Outcome o = step.run(shell::businessDb(), m_kind, djbh, currentOperator(), decimals());
+    if (!o.ok()) ui::information(this, o.message);
+    reload(djbh);
+}
+
+void MoneyListForm::SpeedButton60Click() { runStep(kAudit); }
+void MoneyListForm::SpeedButton7Click() { runStep(kUnaudit); }
+void MoneyListForm::SpeedButton8Click() { runStep(kVoid); }
+
+MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
+    : QDialog(parent), m_kind(kind), m_data(std::make_unique<dataset::DataSet>()) {
+    setObjectName(kind.entryForm);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
+    v->addWidget(bar);
+    const auto tool = [&](const char* name, const QString& text, void (MoneyEntryForm::*handler)()) {
+        QToolButton* b = family::forms::toolButton(bar, name, text);
+        if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
+        m_buttons.insert(QString::fromLatin1(name), b);
+        return b;
+    };
+    tool("SpeedButton1", u"开新单&N"_s, &MoneyEntryForm::SpeedButton1Click);
+    tool("SpeedButton2", u"保存&S"_s, &MoneyEntryForm::SpeedButton2Click);
+    tool("SpeedButton60", u"审核&W"_s, &MoneyEntryForm::SpeedButton60Click);
+    tool("SpeedButton9", u"打印&P"_s, &MoneyEntryForm::SpeedButton9Click);
+    connect(tool("SpeedButton4", u"退出&Q"_s, nullptr), &QToolButton::clicked, this, &QWidget::close);
+    // The look bar: the list's previous and next documents.
+    m_lookBar = new QToolBar(this);
+    m_lookBar->setObjectName(u"ToolBar2"_s);
+    v->addWidget(m_lookBar);
+    for (const auto& [name, text, step] : {std::tuple{"SpeedButton57", u"上一笔&F"_s, -1}, std::tuple{"SpeedButton58", u"下一笔&N"_s, 1}}) {
+        QToolButton* b = family::forms::toolButton(m_lookBar, name, text);
+        const int by = step;
+        connect(b, &QToolButton::clicked, this, [this, by] { ui::guarded(this, kFault, [&] { moveInList(by); }); });
+        m_buttons.insert(QString::fromLatin1(name), b);
+    }
+    connect(family::forms::toolButton(m_lookBar, "SpeedButton59", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
+    m_lookBar->hide();
+
+    auto* grid = new QGridLayout();
+    v->addLayout(grid);
+    int col = 0, row = 0;
+    const auto place = [&](const QString& label, QWidget* w) {
+        auto* l = new QLabel(label, this);
+        grid->addWidget(l, row, col * 2);
+        grid->addWidget(w, row, col * 2 + 1);
+        if (++col == 4) {
+            col = 0;
+            ++row;
+        }
+        return l;
+    };
+    const auto edit = [&](const char* name, const QString& label, const QString& column, bool readOnly) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        m_edits.insert(column, e);
+        return place(label, e);
+    };
+    const auto combo = [&](const char* name, const QString& label, const QString& column) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        m_combos.insert(column, c);
+        return place(label, c);
+    };
+    m_date = new QDateEdit(QDate::currentDate(), this);
+    m_date->setObjectName(u"DateTimePicker1"_s);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(u"yyyy年M月d日"_s);
+    place(kind.verb + u"日期"_s, m_date);
+    edit("Edit6", u"单据编号"_s, u"djbh"_s, true);
+    edit("Edit1", u"经办人编号"_s, u"jbrbh"_s, false);
+    edit("Edit2", u"经办人姓名"_s, u"jbrxm"_s, true);
+    edit("Edit3", u"往来单位编号"_s, u"wldwbh"_s, false);
+    edit("Edit4", u"往来单位名称"_s, u"wldwmc"_s, true);
+    combo("ComboBox51", u"联系人"_s, u"lxr"_s);
+    edit("Edit69", u"原始单号"_s, u"ysdh"_s, false);
+    combo("ComboBox67", u"支付方式"_s, u"zffs"_s);
+    combo("ComboBox68", u"帐户名称"_s, u"zhmc"_s);
+    combo("ComboBox75", kind.verb + u"类型"_s, u"lx"_s);
+    QLabel* currencyLabel = combo("ComboBox93", u"交易币别"_s, u"bbmc"_s);
+    m_totalLabel = edit("Edit70", u"总额"_s, u"total"_s, false);
+    m_totalLabel->setStyleSheet(u"color: red"_s);
+    m_orderLabel = edit("Edit76", kind.orderNoun + u"号"_s, u"dddh"_s, false);
+    edit("Edit10", u"备注"_s, u"bz"_s, false);
+    m_combos[u"lx"_s]->addItems(kind.types);
+    m_combos[u"lx"_s]->setEditable(false);
+    if (::gSpSz.bbmc != 1) {
+        m_combos[u"bbmc"_s]->hide();
+        currencyLabel->hide();
+    }
+    // The staff and partner pickers beside their code boxes.
+    for (const auto& [name, column] : {std::pair{"SpeedButton5", u"jbrbh"_s}, std::pair{"SpeedButton6", u"wldwbh"_s}}) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(u"▼"_s);
+        QLineEdit* box = m_edits[column];
+        const int index = grid->indexOf(box);
+        int r = 0, c = 0, rs = 0, cs = 0;
+        grid->getItemPosition(index, &r, &c, &rs, &cs);
+        grid->removeWidget(box);
+        auto* holder = new QWidget(this);
+        auto* h = new QHBoxLayout(holder);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(1);
+        h->addWidget(box);
+        h->addWidget(b);
+        grid->addWidget(holder, r, c);
+        const bool staff = column == u"jbrbh"_s;
+        connect(b, &QToolButton::clicked, this, [this, staff] {
+            // A picker that fails leaves the form as it was.
+            try {
+                if (staff && masterdata::runPicker(sp_ryselect_frm)) {
+                    m_edits[u"jbrbh"_s]->setText(gSpRy.rybh);
+                    Edit1Exit();
+                } else if (!staff && masterdata::runPicker(sp_wldwselect_frm)) {
+                    m_edits[u"wldwbh"_s]->setText(gWldw.wldwbh);
+                    Edit3Exit();
+                }
+            } catch (const std::exception& e) {
+                ui::logFault(e);
+            }
+        });
+        m_buttons.insert(QString::fromLatin1(name), b);
+    }
+    connect(m_edits[u"wldwbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit3Exit);
+    connect(m_edits[u"jbrbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit1Exit);
+    connect(m_combos[u"lx"_s], &QComboBox::currentTextChanged, this, &MoneyEntryForm::typeChanged);
+    connect(m_combos[u"lxr"_s], &QComboBox::currentTextChanged, this, &MoneyEntryForm::contactChanged);
+
+    auto* linesBar = new QHBoxLayout();
+    v->addLayout(linesBar);
+    auto* typed = new QLineEdit(this);
+    typed->setObjectName(u"Edit5"_s);
+    m_edits.insert(u"typed"_s, typed);
+    linesBar->addWidget(new QLabel(kind.settledNoun(), this));
+    linesBar->addWidget(typed);
+    connect(typed, &QLineEdit::returnPressed, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton7Click(); }); });
+    const auto lineButton = [&](const char* name, const QString& text, void (MoneyEntryForm::*handler)()) {
+        QToolButton* b = family::forms::panelButton(this, linesBar, name, text);
+        connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
+        m_buttons.insert(QString::fromLatin1(name), b);
+    };
+    lineButton("SpeedButton7", u"增行&Y"_s, &MoneyEntryForm::SpeedButton7Click);
+    lineButton("SpeedButton10", u"删行&D"_s, &MoneyEntryForm::SpeedButton10Click);
+    lineButton("SpeedButton_delall", u"删除全部&C"_s, &MoneyEntryForm::SpeedButton_delallClick);
+    lineButton("SpeedButton8", kind.settledNoun() + u"&E"_s, &MoneyEntryForm::SpeedButton8Click);
+    lineButton("SpeedButton76", u"▼"_s, &MoneyEntryForm::SpeedButton76Click);
+    m_buttons[u"SpeedButton76"_s]->setToolTip(kind.orderNoun);
+    linesBar->addStretch(1);
+
+    using dataset::FieldType;
+    m_data->addField(u"id"_s, FieldType::Integer);
+    m_data->addField(u"djbh"_s, FieldType::Text, 100);
+    m_data->addField(u"dh"_s, FieldType::Text, 100);
+    m_data->addField(u"rq"_s, FieldType::Date);
+    for (const QString& f : kAmounts) m_data->addField(f, FieldType::Float);
+    m_data->addField(u"bz"_s, FieldType::Text, 250);
+    m_data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    m_grid->setMinimumHeight(160);
+    m_grid->setDataSet(m_data.get());
+    family::forms::designColumns(m_grid, kind.lineColumns);
+    m_grid->setFrozenColumns(2);
+    m_grid->setReadOnly(false);
+    m_grid->setEditableFields({u"bckje"_s, u"bz"_s});
+    grid::ApplyGridLayout(shell::businessDb(), kind.listForm + u"mx"_s, m_grid, false);
+    grid::SetupGridSorting(m_grid, {}, u"cli"_s, true);
+    setupFooters(m_grid, kAmounts.join(u","_s));
+    v->addWidget(m_grid, 1);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_grid->dataModel(), signal, this, &MoneyEntryForm::linesChanged);
+    connect(m_grid->dataModel(), &dataset::DataSetModel::postRefused, this,
+            [this](const QString& message) { ui::information(this, message); });
+
+    for (const auto& [column, sql] : {std::pair{u"zffs"_s, u"SELECT zffs FROM sp_zffsb ORDER BY zffs"_s},
+                                      std::pair{u"zhmc"_s, u"SELECT zhmc FROM sp_zhxxb ORDER BY zhmc"_s},
+                                      std::pair{u"bbmc"_s, u"SELECT bbmc FROM sp_bbyhlb ORDER BY bbmc"_s}}) {
+        auto q = shell::businessDb().exec(sql);
+        while (q.next()) m_combos[column]->addItem(q.value(0).toString());
+    }
+    resize(980, 600);
+}
+
+MoneyEntryForm::~MoneyEntryForm() = default;
+
+void MoneyEntryForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    const bool look = EntryMode == u"look"_s;
+    setWindowTitle((EntryMode == u"add"_s ? u"添加"_s : look ? u"查看"_s : u"修改"_s) + m_kind.noun);
+    m_buttons[u"SpeedButton1"_s]->setVisible(EntryMode == u"add"_s);
+    for (const char* b : {"SpeedButton2", "SpeedButton60"}) m_buttons[QString::fromLatin1(b)]->setVisible(!look);
+    m_buttons[u"SpeedButton60"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k5")));
+    m_buttons[u"SpeedButton9"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k8")));
+    if (look) {
+        setEditable(false);
+        bar()->hide();
+        m_lookBar->show();
+        updateLookButtons();
+    }
+}
+
+QToolBar* MoneyEntryForm::bar() const { return findChild<QToolBar*>(u"ToolBar1"_s); }
+
+void MoneyEntryForm::updateLookButtons() {
+    const dataset::DataSet* d = HeaderQuery ? HeaderQuery->headerGrid()->dataSet() : nullptr;
+    const int row = d ? d->current() : -1;
+    m_buttons[u"SpeedButton57"_s]->setEnabled(d && row > 0);
+    m_buttons[u"SpeedButton58"_s]->setEnabled(d && row >= 0 && row < d->rowCount() - 1);
+}
+
+void MoneyEntryForm::moveInList(int by) {
+    dataset::DataSet* d = HeaderQuery ? HeaderQuery->headerGrid()->dataSet() : nullptr;
+    if (!d) return;
+    const int row = d->current() + by;
+    if (row >= 0 && row < d->rowCount()) {
+        const QString djbh = d->text(row, d->fieldIndex(u"djbh"_s));
+        if (!djbh.toUpper().startsWith(m_kind.prefix)) {
+            ui::information(this, (by < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + m_kind.noun + u"!"_s);
+            close();
+            return;
+        }
+        HeaderQuery->headerGrid()->selectRow(row);
+        LoadDocument(djbh);
+    }
+    updateLookButtons();
+}
+
+void MoneyEntryForm::loadSettings() {
+    const MoneySettings settings = readMoneySettings(shell::businessDb(), m_kind);
+    m_required = settings.required;
+    m_afterSave = settings.afterSave;
+    for (auto it = settings.defaults.begin(); it != settings.defaults.end(); ++it) {
+        const QString& key = it.key();
+        const QString& sz = it.value();
+        if (EntryMode != u"add"_s) break;
+        if (key == u"jbr"_s) {
+            m_edits[u"jbrbh"_s]->setText(sz);
+            Edit1Exit();
+        } else if (key == u"wldw"_s) {
+            m_edits[u"wldwbh"_s]->setText(sz);
+            Edit3Exit();
+        } else if (m_combos.contains(key) && key != u"lxr"_s) {
+            // A type outside the three is no default.
+            if (key != u"lx"_s || m_kind.types.contains(sz)) m_combos[key]->setCurrentText(sz);
+        }
+    }
+    typeChanged();
+}
+
+void MoneyEntryForm::ClearEntry() {
+    m_data->emptyDataSet();
+    m_date->setDate(QDate::currentDate());
+    for (QLineEdit* e : std::as_const(m_edits)) e->clear();
+    for (QComboBox* c : std::as_const(m_combos)) c->setCurrentIndex(-1);
+    m_combos[u"lxr"_s]->clear();
+    m_combos[u"lx"_s]->setCurrentIndex(1);
+    m_saved = false;
+    setEditable(true);
+    m_buttons[u"SpeedButton1"_s]->setEnabled(false);
+    m_buttons[u"SpeedButton2"_s]->setEnabled(true);
+    m_buttons[u"SpeedButton60"_s]->setEnabled(false);
+    m_buttons[u"SpeedButton9"_s]->setEnabled(false);
+    loadSettings();
+    linesChanged();
+}
+
+void MoneyEntryForm::LoadDocument(const QString& djbh) {
+    db::Connection& c = shell::businessDb();
+    auto h = c.exec(u"SELECT * FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s, {djbh});
+    if (!h.next()) return;
+    loadSettings();
+    auto q = c.exec(u"SELECT id, djbh, dh, rq, ze, yje, wje, bckje, hsje, bz FROM "_s + m_kind.side->lineTable +
+                        u" WHERE djbh = ? ORDER BY id"_s,
+                    {djbh});
+    m_data->fillFrom(q);
+    m_date->setDate(h.date(u"kdrq"_s));
+    // The contact list follows the partner; the names shown are the document's own.
+    m_edits[u"wldwbh"_s]->setText(h.text(u"wldwbh"_s));
+    Edit3Exit();
+    for (const char* col : {"djbh", "jbrbh", "jbrxm", "ysdh", "wldwmc", "bz"})
+        m_edits[QString::fromLatin1(col)]->setText(h.text(QString::fromLatin1(col)));
+    const QString lxr = h.text(u"lxr_xm"_s).isEmpty() ? QString() : h.text(u"lxr_xm"_s) + u"【"_s + h.text(u"lxr_bh"_s) + u"】"_s;
+    m_combos[u"lxr"_s]->setCurrentText(lxr);
+    for (const char* col : {"zffs", "zhmc", "lx", "bbmc"})
+        m_combos[QString::fromLatin1(col)]->setCurrentText(h.text(QString::fromLatin1(col)));
+    m_edits[u"total"_s]->setText(m_data->isEmpty() ? QString::number(h.value(u"ze"_s).toDouble(), 'g', 15) : QString());
+    m_edits[u"dddh"_s]->setText(h.text(u"dddh"_s));
+    typeChanged();
+    linesChanged();
+}
+
+void MoneyEntryForm::setEditable(bool on) {
+    m_date->setEnabled(on);
+    for (auto it = m_edits.begin(); it != m_edits.end(); ++it) {
+        if (it.key() != u"djbh"_s && it.key() != u"jbrxm"_s && it.key() != u"wldwmc"_s) it.value()->setEnabled(on);
+    }
+    for (QComboBox* c : std::as_const(m_combos)) c->setEnabled(on);
+    for (const char* b : {"SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8", "SpeedButton76",
+                          "SpeedButton5", "SpeedButton6"})
+        m_buttons[QString::fromLatin1(b)]->setEnabled(on);
+    m_grid->setReadOnly(!on);
+    if (on) m_grid->setEditableFields({u"bckje"_s, u"bz"_s});
+}
+
+void MoneyEntryForm::Edit1Exit() {
+    const QString code = m_edits[u"jbrbh"_s]->text().trimmed();
+    const QVariant name =
+        code.isEmpty() ? QVariant() : shell::businessDb().scalar(u"SELECT ryxm FROM sp_ryb WHERE rybh = ?"_s, {code});
+    m_edits[u"jbrxm"_s]->setText(name.toString());
+}
+
+void MoneyEntryForm::Edit3Exit() {
+    const QString code = m_edits[u"wldwbh"_s]->text().trimmed();
+    db::Connection& c = shell::businessDb();
+    auto q = c.exec(u"SELECT wldwmc, bbmc FROM sp_wldwb WHERE wldwbh = ?"_s, {code});
+    const bool found = !code.isEmpty() && q.next();
+    m_edits[u"wldwmc"_s]->setText(found ? q.text(u"wldwmc"_s) : QString());
+    QComboBox* contact = m_combos[u"lxr"_s];
+    const QString was = contact->currentText();
+    contact->blockSignals(true);
+    contact->clear();
+    if (found) {
+        auto l = c.exec(u"SELECT id, xm FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY xm"_s, {code});
+        while (l.next()) contact->addItem(l.text(u"xm"_s) + u"【"_s + l.value(u"id"_s).toString() + u"】"_s);
+    }
+    contact->setCurrentIndex(contact->findText(was));
+    contact->blockSignals(false);
+}
+
+void MoneyEntryForm::contactChanged() {}
+
+void MoneyEntryForm::typeChanged() {
+    const bool advance = m_combos[u"lx"_s]->currentText() == m_kind.advanceType();
+    m_orderLabel->setVisible(advance);
+    m_edits[u"dddh"_s]->setVisible(advance);
+    m_buttons[u"SpeedButton76"_s]->setVisible(advance);
+    linesChanged();
+}
+
+void MoneyEntryForm::linesChanged() {
+    const bool none = m_data->isEmpty();
+    const bool advance = m_combos[u"lx"_s]->currentText() == m_kind.advanceType();
+    m_totalLabel->setVisible(none || advance);
+    m_edits[u"total"_s]->setVisible(none || advance);
+    if (!m_saved && EntryMode != u"look"_s) {
+        m_buttons[u"SpeedButton10"_s]->setEnabled(!none);
+        m_buttons[u"SpeedButton_delall"_s]->setEnabled(!none);
+    }
+}
+
+bool MoneyEntryForm::linePost(dataset::DataSet& d, QString& message) {
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) {
+        message = m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s;
+        return false;
+    }
+    const int n = decimals();
+    for (const QString& f : {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s})
+        d.set(f, dataset::roundTo(d.getNumber(f), n));
+    d.set(u"hsje"_s, dataset::roundTo(d.getNumber(u"wje"_s) - d.getNumber(u"bckje"_s), n));
+    d.set(u"djbh"_s, m_edits[u"djbh"_s]->text());
+    return true;
+}
+
+bool MoneyEntryForm::appendLine(const WriteOffLine& l) {
+    m_data->append();
+    m_data->set(u"dh"_s, l.dh);
+    m_data->set(u"rq"_s, l.rq);
+    m_data->set(u"ze"_s, l.ze);
+    m_data->set(u"yje"_s, l.yje);
+    m_data->set(u"wje"_s, l.wje);
+    m_data->set(u"bckje"_s, l.bckje);
+    m_data->set(u"bz"_s, l.bz);
+    if (!m_data->post()) {
+        ui::information(this, m_data->lastError());
+        m_data->cancel();
+        return false;
+    }
+    linesChanged();
+    return true;
+}
+
+bool MoneyEntryForm::appendSettled(const QString& dh, bool typed) {
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) {
+        ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s);
+        return false;
+    }
+    if (m_data->locate({u"dh"_s}, {dh.trimmed()}, true) >= 0) {
+        ui::information(this, m_kind.noun + u"中已经添加了这个"_s + m_kind.settledNoun() + u",不能重复添加!"_s);
+        return false;
+    }
+    const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_kind, dh, m_edits[u"wldwbh"_s]->text(), typed,
+                                                  decimals());
+    if (!l.ok()) {
+        ui::information(this, l.message);
+        return false;
+    }
+    return appendLine(l.line);
+}
+
+void MoneyEntryForm::SpeedButton7Click() {
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType())
+        return ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s);
+    QLineEdit* typed = m_edits[u"typed"_s];
+    const QString dh = typed->text().trimmed().toUpper();
+    if (dh.isEmpty()) return ui::information(this, m_kind.settledNoun() + u"不能为空!"_s);
+    if (appendSettled(dh, true)) typed->clear();
+    typed->setFocus();
+}
+
+void MoneyEntryForm::SpeedButton10Click() {
+    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    m_data->remove();
+    linesChanged();
+}
+
+void MoneyEntryForm::SpeedButton_delallClick() {
+    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (!ui::question(this, u"真的要删除全部数据吗?"_s)) return;
+    m_data->emptyDataSet();
+    linesChanged();
+}
+
+void MoneyEntryForm::SpeedButton8Click() {
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType())
+        return ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用选择"_s + m_kind.settledNoun() + u"!"_s);
+    SettledDocumentPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), this);
+    picker.exec();
+}
+
+void MoneyEntryForm::SpeedButton76Click() {
+    DepositOrderPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), m_edits[u"dddh"_s], this);
+    picker.exec();
+}
+
+MoneyDraft MoneyEntryForm::draft() const {
+    MoneyDraft d;
+    d.mode = EntryMode == u"update"_s ? MoneyDraft::Mode::Update : MoneyDraft::Mode::Add;
+    d.djbh = m_edits[u"djbh"_s]->text();
+    d.header.insert(u"kdrq"_s, m_date->date());
+    for (const char* col : {"jbrbh", "ysdh", "wldwbh", "bz", "dddh"})
+        d.header.insert(QString::fromLatin1(col), m_edits[QString::fromLatin1(col)]->text());
+    for (const char* col : {"lxr", "zffs", "zhmc", "lx", "bbmc"})
+        d.header.insert(QString::fromLatin1(col), m_combos[QString::fromLatin1(col)]->currentText());
+    if (m_data->isEmpty()) d.header.insert(u"total"_s, m_edits[u"total"_s]->text());
+    for (int r = 0; r < m_data->rowCount(); ++r) {
+        WriteOffLine l;
+        l.dh = m_data->text(r, m_data->fieldIndex(u"dh"_s));
+        l.rq = m_data->value(r, u"rq"_s).toDate();
+        l.ze = m_data->number(r, m_data->fieldIndex(u"ze"_s));
+        l.yje = m_data->number(r, m_data->fieldIndex(u"yje"_s));
+        l.wje = m_data->number(r, m_data->fieldIndex(u"wje"_s));
+        l.bckje = m_data->number(r, m_data->fieldIndex(u"bckje"_s));
+        l.bz = m_data->text(r, m_data->fieldIndex(u"bz"_s));
+        d.lines.push_back(l);
+    }
+    d.required = m_required;
+    d.severalCurrencies = ::gSpSz.bbmc == 1;
+    return d;
+}
+
+void MoneyEntryForm::SpeedButton2Click() {
+    if (m_data->state() != dataset::State::Browse && !m_data->post()) return ui::information(this, m_data->lastError());
+    Edit1Exit();
+    if (m_edits[u"wldwbh"_s]->isEnabled()) Edit3Exit();
+    db::Connection& c = shell::businessDb();
+    const MoneyDraft d = draft();
+    const DraftCheck check = checkDraft(c, m_kind, d, decimals());
+    if (!check.ok()) {
+        ui::information(this, check.message);
+        if (QWidget* w = check.focus == u"line"_s ? static_cast<QWidget*>(m_grid)
+                         : m_edits.contains(check.focus) ? static_cast<QWidget*>(m_edits[check.focus])
+                                                         : m_combos.value(check.focus))
+            w->setFocus();
+        return;
+    }
+    if (hasZeroLine(d) &&
+        !ui::question(this, u"存在着一些"_s + m_kind.settledNoun() + u"的"_s + m_kind.thisTitle + u"等于零,是否真的要保存?"_s))
+        return;
+    if (draftTotal(d, decimals()).value_or(0) < 0 &&
+        !ui::question(this, u"总额为负数,代表"_s + (m_kind.verb == u"付款"_s ? u"收款"_s : u"付款"_s) +
+                                u"的意思,是否真的要保存?"_s))
+        return;
+    const SaveResult r = saveMoneyDocument(c, m_kind, d, currentOperator(), decimals());
+    if (!r.ok()) return ui::information(this, r.message);
+    m_edits[u"djbh"_s]->setText(r.djbh);
+    m_saved = true;
+    setEditable(false);
+    m_buttons[u"SpeedButton2"_s]->setEnabled(false);
+    m_buttons[u"SpeedButton60"_s]->setEnabled(true);
+    m_buttons[u"SpeedButton1"_s]->setEnabled(EntryMode == u"add"_s);
+    if (HeaderQuery) HeaderQuery->reload(r.djbh);
+    m_buttons[u"SpeedButton9"_s]->setEnabled(true);
+    if (EntryMode == u"add"_s && m_afterSave == u"1"_s) SpeedButton1Click();
+    else if (m_afterSave == u"2"_s) SpeedButton9Click();
+}
+
+void MoneyEntryForm::SpeedButton9Click() {
+    if (!HeaderQuery || !shell::operatorHasRight(m_kind.right("k8"))) return;
+    const QString djbh = m_edits[u"djbh"_s]->text();
+    if (!HeaderQuery->locate(djbh)) {
+        HeaderQuery->reload(djbh);
+        if (!HeaderQuery->locate(djbh)) return ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
+    }
+    if (QAction* print = HeaderQuery->findChild<QAction*>(u"N60"_s)) print->trigger();
+}
+
+void MoneyEntryForm::SpeedButton1Click() { ClearEntry(); }
+
+void MoneyEntryForm::SpeedButton60Click() {
+    if (!HeaderQuery || !shell::operatorHasRight(m_kind.right("k5"))) return;
+    HeaderQuery->locate(m_edits[u"djbh"_s]->text());
+    HeaderQuery->SpeedButton60Click();
+    if (HeaderQuery->currentText(u"sfsh"_s) == u"Y"_s) m_buttons[u"SpeedButton60"_s]->setEnabled(false);
+}
+
+void MoneyEntryForm::closeEvent(QCloseEvent* e) {
+    if (EntryMode != u"look"_s && !m_saved && m_buttons[u"SpeedButton2"_s]->isEnabled() &&
+        !ui::question(this, u"数据没有保存,真的要退出吗?"_s)) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
+}
+
+SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry)
+    : QDialog(entry), m_kind(kind), m_partner(partner), m_entry(entry) {
+    setObjectName(kind.side->code == u"fkd"_s ? u"sp_cgjhglselect04_frm"_s : u"sp_xschglselect04_frm"_s);
+    setWindowTitle(kind.settledNoun());
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
+    v->addWidget(bar);
+    const auto tool = [&](const char* name, const QString& text, void (SettledDocumentPicker::*handler)()) {
+        QToolButton* b = family::forms::toolButton(bar, name, text);
+        connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
+    };
+    tool("SpeedButton66", u"最近&U"_s, &SettledDocumentPicker::SpeedButton66Click);
+    tool("SpeedButton1", u"全部&A"_s, &SettledDocumentPicker::SpeedButton1Click);
+    tool("SpeedButton10", u"未完成&B"_s, &SettledDocumentPicker::SpeedButton10Click);
+    tool("SpeedButton55", u"选中&S"_s, &SettledDocumentPicker::SpeedButton55Click);
+    tool("SpeedButton2", u"选中全部&C"_s, &SettledDocumentPicker::SpeedButton2Click);
+    tool("SpeedButton12", u"完成&H"_s, &SettledDocumentPicker::SpeedButton12Click);
+    bar->findChild<QToolButton*>(u"SpeedButton12"_s)->setVisible(shell::operatorHasRight(kind.right("k5")));
+    connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
+    m_continue = new QCheckBox(u"连续选择"_s, this);
+    m_continue->setObjectName(u"CheckBox1"_s);
+    m_continue->setChecked(true);
+    m_skipSettled = new QCheckBox(u"省略已完成"_s, this);
+    m_skipSettled->setObjectName(u"CheckBox2"_s);
+    m_skipSettled->setChecked(true);
+    bar->addWidget(m_continue);
+    bar->addWidget(m_skipSettled);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(u"PageControl1"_s);
+    v->addWidget(m_tabs, 1);
+    const std::vector<family::FormColumn> columns{{u"djbh"_s, u"单据编号"_s, 100},
+                                                  {u"kdrq"_s, kind.dateTitle, 80, family::ColumnFormat::Date},
+                                                  {u"wldwbh"_s, u"往来单位编号"_s, 90},
+                                                  {u"wldwmc"_s, u"往来单位名称"_s, 150},
+                                                  {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
+                                                  {u"yje"_s, kind.paidTitle, 80, family::ColumnFormat::Amount},
+                                                  {u"wje"_s, kind.openTitle, 80, family::ColumnFormat::Amount},
+                                                  {u"bbmc"_s, u"交易币别"_s, 60},
+                                                  {u"sfcw"_s, u"已完成"_s, 50},
+                                                  {u"sfsh"_s, u"审核"_s, 40},
+                                                  {u"sfzf"_s, u"作废"_s, 40},
+                                                  {u"bz"_s, u"备注"_s, 150}};
+    QStringList captions{u"全部单据"_s};
+    QStringList prefixes{QString()};
+    const QStringList nouns = kind.side->code == u"fkd"_s ? QStringList{u"采购进货"_s, u"采购退货"_s, u"采购换货"_s}
+                                                          : QStringList{u"销售出货"_s, u"销售退货"_s, u"销售换货"_s};
+    for (int i = 0; i < kind.side->settledPrefixes.size(); ++i) {
+        captions << nouns.value(i);
+        prefixes << kind.side->settledPrefixes[i];
+    }
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* g = new grid::DataGrid(m_tabs);
+        g->setObjectName(u"DBGridEh"_s + QString::number(i + 1));
+        g->setProperty("prefix", prefixes[i]);
+        g->setDeclaredFields(family::forms::declaredFields(columns));
+        connect(g, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
+        m_tabs->addTab(g, captions[i]);
+        m_grids.push_back(g);
+    }
+    // Each tab keeps its own list; one not shown yet opens with the open documents.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (!grid()->dataSet()) ui::guarded(this, kFault, [this] { list(PickerList::Open); });
+    });
+    list(PickerList::Open);
+    resize(900, 500);
+}
+
+grid::DataGrid* SettledDocumentPicker::grid() const { return m_grids[size_t(m_tabs->currentIndex())]; }
+
+void SettledDocumentPicker::setTab(int index) { m_tabs->setCurrentIndex(index); }
+
+void SettledDocumentPicker::list(PickerList which) {
+    grid::DataGrid* g = grid();
+    QVariantList values;
+    if (!m_partner.isEmpty()) values << m_partner;
+    g->setQuery(shell::businessDb(), pickerSql(m_kind, g->property("prefix").toString(), which, !m_partner.isEmpty()),
+                values);
+    family::forms::designColumns(g, {{u"djbh"_s, u"单据编号"_s, 100},
+                                     {u"kdrq"_s, m_kind.dateTitle, 80, family::ColumnFormat::Date},
+                                     {u"wldwbh"_s, u"往来单位编号"_s, 90},
+                                     {u"wldwmc"_s, u"往来单位名称"_s, 150},
+                                     {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
+                                     {u"yje"_s, m_kind.paidTitle, 80, family::ColumnFormat::Amount},
+                                     {u"wje"_s, m_kind.openTitle, 80, family::ColumnFormat::Amount},
+                                     {u"bbmc"_s, u"交易币别"_s, 60},
+                                     {u"sfcw"_s, u"已完成"_s, 50},
+                                     {u"sfsh"_s, u"审核"_s, 40},
+                                     {u"sfzf"_s, u"作废"_s, 40},
+                                     {u"bz"_s, u"备注"_s, 150}});
+    setupFooters(g, u"ze,yje,wje"_s);
+    if (g->rowCount() > 0) g->selectRow(0);
+}
+
+void SettledDocumentPicker::SpeedButton66Click() { list(PickerList::Recent); }
+void SettledDocumentPicker::SpeedButton1Click() { list(PickerList::All); }
+void SettledDocumentPicker::SpeedButton10Click() { list(PickerList::Open); }
+
+QString SettledDocumentPicker::refusal(int row, bool all) const {
+    const dataset::DataSet* d = grid()->dataSet();
+    const auto text = [&](const char* f) { return d->text(row, d->fieldIndex(QString::fromLatin1(f))); };
+    const QString djbh = text("djbh");
+    if (text("sfsh") != u"Y"_s) return all ? u"单据编号:"_s + djbh + u"还没有审核!"_s : u"此单据还没有审核!"_s;
+    if (text("sfzf") == u"Y"_s) return all ? u"单据编号:"_s + djbh + u"已经作废!"_s : u"此单据已经被作废!"_s;
+    if (!all && m_skipSettled->isChecked() && text("sfcw") == u"Y"_s)
+        return u"选中的单据编号为"_s + djbh + u"已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s;
+    if (m_entry->lines()->locate({u"dh"_s}, {djbh}, true) >= 0)
+        return u"已经添加了这个"_s + m_kind.settledNoun() + u":"_s + djbh + u",不能重复添加!"_s;
+    if (!m_partner.isEmpty() && text("wldwbh") != m_partner)
+        return u"这个"_s + m_kind.settledNoun() + u":"_s + djbh + u"不是属于此往来单位的!"_s;
+    return {};
+}
+
+void SettledDocumentPicker::SpeedButton55Click() {
+    const dataset::DataSet* d = grid()->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
+    const QString message = refusal(d->current(), false);
+    if (!message.isEmpty()) return ui::information(this, message);
+    const auto doc = settledDocument(shell::businessDb(), m_kind, d->getText(u"djbh"_s));
+    if (!doc || !m_entry->appendLine(makeWriteOffLine(m_kind, *doc, decimals()))) return;
+    if (!m_continue->isChecked()) close();
+}
+
+void SettledDocumentPicker::SpeedButton2Click() {
+    const dataset::DataSet* d = grid()->dataSet();
+    if (!d || d->isEmpty()) return ui::information(this, u"没有选中数据!"_s);
+    dataset::DataSet* lines = m_entry->lines();
+    const int before = lines->rowCount();
+    // All or nothing: a refused document takes back the lines this run appended.
+    const auto undo = [&] {
+        while (lines->rowCount() > before) {
+            lines->moveTo(lines->rowCount() - 1);
+            lines->remove();
+        }
+    };
+    for (int r = 0; r < d->rowCount(); ++r) {
+        if (m_skipSettled->isChecked() && d->text(r, d->fieldIndex(u"sfcw"_s)) == u"Y"_s) continue;
+        const QString message = refusal(r, true);
+        if (!message.isEmpty()) {
+            ui::information(this, message);
+            return undo();
+        }
+        const auto doc = settledDocument(shell::businessDb(), m_kind, d->text(r, d->fieldIndex(u"djbh"_s)));
+        if (!doc || !m_entry->appendLine(makeWriteOffLine(m_kind, *doc, decimals()))) return undo();
+    }
+    if (!m_continue->isChecked()) close();
+}
+
+void SettledDocumentPicker::SpeedButton12Click() {
+    // Settling without money is the money list's audit, whoever opened the picker.
+    const QString right = m_kind.right("k5");
+    if (!shell::operatorHasRight(right)) return;
+    const dataset::DataSet* d = grid()->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
+    const QString djbh = d->getText(u"djbh"_s);
+    if (d->getText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核!"_s);
+    if (d->getText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经被作废!"_s);
+    if (d->getText(u"sfcw"_s) == u"Y"_s) return ui::information(this, u"此单据已经处于完成状态了!"_s);
+    if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
+    const Outcome o = finishSettledDocument(shell::businessDb(), m_kind, djbh);
+    if (!o.ok()) return ui::information(this, o.message);
+    const int row = d->current();
+    grid()->dataSet()->setValue(row, d->fieldIndex(u"sfcw"_s), u"Y"_s);
+}
+
+DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent)
+    : QDialog(parent), m_target(target) {
+    setObjectName(kind.side->code == u"fkd"_s ? u"sp_cgddglselect02_frm"_s : u"sp_xsddglselect02_frm"_s);
+    setWindowTitle(kind.orderNoun + u"管理"_s);
+    auto* v = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    v->addWidget(bar);
+    connect(family::forms::toolButton(bar, "SpeedButton55", u"选中&S"_s), &QToolButton::clicked, this,
+            [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
+    connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    v->addWidget(m_grid, 1);
+    const std::vector<family::FormColumn> columns{{u"djbh"_s, u"单据编号"_s, 100},
+                                                  {u"kdrq"_s, u"订单日期"_s, 80, family::ColumnFormat::Date},
+                                                  {u"wldwbh"_s, u"往来单位编号"_s, 90},
+                                                  {u"wldwmc"_s, u"往来单位名称"_s, 150},
+                                                  {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
+                                                  {u"cxyje"_s, u"订金"_s, 80, family::ColumnFormat::Amount},
+                                                  {u"cwyje"_s, u"已付订金"_s, 80, family::ColumnFormat::Amount},
+                                                  {u"sfsh"_s, u"审核"_s, 40},
+                                                  {u"sfzf"_s, u"作废"_s, 40}};
+    m_grid->setDeclaredFields(family::forms::declaredFields(columns));
+    QVariantList values;
+    if (!partner.isEmpty()) values << partner;
+    m_grid->setQuery(shell::businessDb(),
+                     u"SELECT * FROM "_s + kind.orderTable + u" WHERE sfzf = 'N' AND sfsh = 'Y'"_s +
+                         (partner.isEmpty() ? QString() : u" AND wldwbh = ?"_s) + u" ORDER BY id DESC LIMIT 100"_s,
+                     values);
+    family::forms::designColumns(m_grid, columns);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
+    resize(800, 420);
+}
+
+void DepositOrderPicker::SpeedButton55Click() {
+    const dataset::DataSet* d = m_grid->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
+    if (d->getText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核!"_s);
+    if (d->getText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经被作废!"_s);
+    m_target->setText(d->getText(u"djbh"_s));
+    close();
+}
+
+MoneySettingsForm::MoneySettingsForm(const MoneyKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+    setObjectName(kind.listForm.chopped(4) + u"sz_frm"_s);
+    setWindowTitle(u"设置"_s);
+    auto* v = new QVBoxLayout(this);
+    auto* required = new QGroupBox(u"必填项"_s, this);
+    auto* r = new QHBoxLayout(required);
+    const struct {
+        const char* item;
+        const char* name;
+        QString text;
+    } boxes[] = {{"jbr", "CheckBox1", u"经办人"_s},     {"wldw", "CheckBox3", u"往来单位"_s},
+                 {"lxr", "CheckBox4", u"联系人"_s},     {"zffs", "CheckBox67", u"支付方式"_s},
+                 {"zhmc", "CheckBox68", u"帐户名称"_s}, {"lx", "CheckBox75", kind.verb + u"类型"_s},
+                 {"bbmc", "CheckBox7", u"交易币别"_s}};
+    for (const auto& b : boxes) {
+        auto* box = new QCheckBox(b.text, required);
+        box->setObjectName(QString::fromLatin1(b.name));
+        box->setVisible(qstrcmp(b.item, "bbmc") != 0 || ::gSpSz.bbmc == 1);
+        r->addWidget(box);
+        m_required.insert(QString::fromLatin1(b.item), box);
+    }
+    v->addWidget(required);
+    auto* defaults = new QGroupBox(u"默认项"_s, this);
+    auto* g = new QGridLayout(defaults);
+    const auto code = [&](const char* item, const char* name, const QString& label, int row) {
+        auto* e = new QLineEdit(defaults);
+        e->setObjectName(QString::fromLatin1(name));
+        g->addWidget(new QLabel(label, defaults), row, 0);
+        g->addWidget(e, row, 1);
+        m_codes.insert(QString::fromLatin1(item), e);
+    };
+    code("jbr", "Edit1", u"经办人编号"_s, 0);
+    code("wldw", "Edit3", u"往来单位编号"_s, 1);
+    const auto combo = [&](const char* item, const char* name, const QString& label, int row, const QString& sql) {
+        auto* c = new QComboBox(defaults);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setEditable(true);
+        if (!sql.isEmpty()) {
+            auto q = shell::businessDb().exec(sql);
+            while (q.next()) c->addItem(q.value(0).toString());
+        }
+        g->addWidget(new QLabel(label, defaults), row, 0);
+        g->addWidget(c, row, 1);
+        m_combos.insert(QString::fromLatin1(item), c);
+    };
+    combo("zffs", "ComboBox67", u"支付方式"_s, 2, u"SELECT zffs FROM sp_zffsb ORDER BY zffs"_s);
+    combo("zhmc", "ComboBox68", u"帐户名称"_s, 3, u"SELECT zhmc FROM sp_zhxxb ORDER BY zhmc"_s);
+    combo("lx", "ComboBox75", kind.verb + u"类型"_s, 4, {});
+    m_combos[u"lx"_s]->addItems(kind.types);
+    combo("bbmc", "ComboBox93", u"交易币别"_s, 5, u"SELECT bbmc FROM sp_bbyhlb ORDER BY bbmc"_s);
+    if (::gSpSz.bbmc != 1) {
+        m_combos[u"bbmc"_s]->hide();
+        g->itemAtPosition(5, 0)->widget()->hide();
+    }
+    v->addWidget(defaults);
+    auto* after = new QGroupBox(u"保存完单据后"_s, this);
+    auto* a = new QHBoxLayout(after);
+    m_newDocument = new QRadioButton(u"开新单"_s, after);
+    m_newDocument->setObjectName(u"RadioButton10"_s);
+    m_print = new QRadioButton(u"打印"_s, after);
+    m_print->setObjectName(u"RadioButton11"_s);
+    auto* nothing = new QRadioButton(u"无操作"_s, after);
+    nothing->setObjectName(u"RadioButton12"_s);
+    nothing->setChecked(true);
+    for (QRadioButton* b : {m_newDocument, m_print, nothing}) a->addWidget(b);
+    v->addWidget(after);
+    auto* buttons = new QHBoxLayout;
+    QToolButton* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
+    QToolButton* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
+    connect(ok, &QToolButton::clicked, this, [this] { ui::guarded(this, u"保存数据时出现错误!"_s, [this] { SpeedButton1Click(); }); });
+    connect(quit, &QToolButton::clicked, this, &QDialog::close);
+    v->addLayout(buttons);
+
+    const MoneySettings stored = readMoneySettings(shell::businessDb(), kind);
+    for (auto it = m_required.begin(); it != m_required.end(); ++it) it.value()->setChecked(stored.required.contains(it.key()));
+    for (auto it = m_codes.begin(); it != m_codes.end(); ++it) it.value()->setText(stored.defaults.value(it.key()));
+    for (auto it = m_combos.begin(); it != m_combos.end(); ++it) it.value()->setCurrentText(stored.defaults.value(it.key()));
+    m_newDocument->setChecked(stored.afterSave == u"1"_s);
+    m_print->setChecked(stored.afterSave == u"2"_s);
+}
+
+void MoneySettingsForm::SpeedButton1Click() {
+    MoneySettings s;
+    for (auto it = m_required.begin(); it != m_required.end(); ++it)
+        if (it.value()->isChecked()) s.required.insert(it.key());
+    for (auto it = m_codes.begin(); it != m_codes.end(); ++it)
+        if (!it.value()->text().trimmed().isEmpty()) s.defaults.insert(it.key(), it.value()->text().trimmed());
+    for (auto it = m_combos.begin(); it != m_combos.end(); ++it)
+        if (!it.value()->currentText().trimmed().isEmpty()) s.defaults.insert(it.key(), it.value()->currentText().trimmed());
+    s.afterSave = m_newDocument->isChecked() ? u"1"_s : m_print->isChecked() ? u"2"_s : u"3"_s;
+    const DraftCheck r = saveMoneySettings(shell::businessDb(), m_kind, s, ::gSpSz.bbmc == 1);
+    if (!r.ok()) {
+        ui::information(this, r.message);
+        const QString focus = r.focus == u"jbrbh"_s ? u"jbr"_s : r.focus == u"wldwbh"_s ? u"wldw"_s : r.focus;
+        if (QWidget* w = m_codes.contains(focus) ? static_cast<QWidget*>(m_codes[focus]) : m_combos.value(focus)) w->setFocus();
+        return;
+    }
+    ui::information(this, u"数据保存成功!"_s);
+    accept();
+}
+
+namespace {
+// Creates the window on first use, then only shows it again.
+template <class Form>
+void open(QPointer<Form>& global) {
+    if (!global) global = new Form;
+    shell::showChild(global);
+}
+}  // namespace
+
+void registerMoneyActions() {
+    shell::registerAction(paymentKind().action, [] { open(::sp_fkdgl_frm); });
+    shell::registerAction(receiptKind().action, [] { open(::sp_skdgl_frm); });
+    shell::registerAction(detailReport(paymentKind()).action, [] { open(::sp_fkdmx_frm); });
+    shell::registerAction(detailReport(receiptKind()).action, [] { open(::sp_skdmx_frm); });
+    shell::registerAction(summaryReport(paymentKind()).action, [] { open(::sp_fkdhz_frm); });
+    shell::registerAction(summaryReport(receiptKind()).action, [] { open(::sp_skdhz_frm); });
+}
+
+}  // namespace ld::money
+
+Tsp_fkdgl_frm::Tsp_fkdgl_frm(QWidget* parent) : MoneyListForm(ld::money::paymentKind(), parent) {}
+Tsp_skdgl_frm::Tsp_skdgl_frm(QWidget* parent) : MoneyListForm(ld::money::receiptKind(), parent) {}
+Tsp_fkdmx_frm::Tsp_fkdmx_frm(QWidget* parent) : ReportForm(ld::money::detailReport(ld::money::paymentKind()), parent) {}
+Tsp_skdmx_frm::Tsp_skdmx_frm(QWidget* parent) : ReportForm(ld::money::detailReport(ld::money::receiptKind()), parent) {}
+Tsp_fkdhz_frm::Tsp_fkdhz_frm(QWidget* parent) : ReportForm(ld::money::summaryReport(ld::money::paymentKind()), parent) {}
+Tsp_skdhz_frm::Tsp_skdhz_frm(QWidget* parent) : ReportForm(ld::money::summaryReport(ld::money::receiptKind()), parent) {}

@@ -1,0 +1,253 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <memory>
+
+#include "family/reports/report_query.h"
+#include "family/reports/reportform.h"
+#include "money/money_ops.h"
+#include "shell/mdichild.h"
+
+class QCheckBox;
+class QComboBox;
+class QRadioButton;
+class QTabWidget;
+class QToolBar;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace ld::dataset {
+class DataSet;
+}
+namespace ld::grid {
+class DataGrid;
+}
+
+namespace ld::money {
+
+class MoneyEntryForm;
+struct ListStep;
+
+// The management list of payments or receipts: the newest documents above,
+// the write-off lines of the current one below, and add, modify, delete,
+// look, audit, un-audit and void. One class serves both sides through its
+// descriptor; UI thread only.
+class MoneyListForm : public shell::MdiChild {
+    Q_OBJECT
+public:
+    MoneyListForm(const MoneyKind& kind, QWidget* parent = nullptr);
+    ~MoneyListForm() override;
+    // Shows the documents the criteria select, newest first, all of them.
+    bool showSearch(const family::reports::ReportSearch& search);
+
+    const MoneyKind& kind() const { return m_kind; }
+    grid::DataGrid* headerGrid() const { return m_headers; }
+    grid::DataGrid* lineGrid() const { return m_lines; }
+    QString currentNumber() const;
+    bool locate(const QString& djbh);
+    void reload(const QString& djbh = {});
+    // The list's current row as one column's text.
+    QString currentText(const QString& field) const;
+
+    void SpeedButton66Click();  // 最近
+    void SpeedButton1Click();   // 全部
+    void SpeedButton2Click();   // 添加
+    void SpeedButton3Click();   // 修改
+    void SpeedButton4Click();   // 删除
+    void SpeedButton5Click();   // 查询
+    void SpeedButton82Click();  // 查看
+    void SpeedButton60Click();  // 审核
+    void SpeedButton12Click();  // 设置
+    void SpeedButton7Click();   // 反审
+    void SpeedButton8Click();   // 作废
+
+    // Creates the entry form of a mode on the current row; the caller shows it.
+    MoneyEntryForm* createEntry(const QString& mode);
+
+private:
+    void loadLines();
+    void runStep(const ListStep& step);
+    void openEntry(const QString& mode);
+    bool hasLines();
+
+    const MoneyKind& m_kind;
+    grid::DataGrid* m_headers = nullptr;
+    grid::DataGrid* m_lines = nullptr;
+    QString m_sql;
+    QVariantList m_values;
+    QString m_loadedNumber;
+    QHash<QString, QToolButton*> m_buttons;
+    QPointer<QDialog> m_find;
+};
+
+// The entry form of one payment or receipt in the modes "add", "update" and
+// "look": header boxes, the write-off lines with their amounts, save and
+// audit through the list.
+class MoneyEntryForm : public QDialog {
+    Q_OBJECT
+public:
+    MoneyEntryForm(const MoneyKind& kind, QWidget* parent = nullptr);
+    ~MoneyEntryForm() override;
+
+    QString EntryMode = QStringLiteral("add");
+    MoneyListForm* HeaderQuery = nullptr;
+
+    dataset::DataSet* lines() const { return m_data.get(); }
+    void ClearEntry();
+    void LoadDocument(const QString& djbh);
+    void SpeedButton1Click();   // 开新单
+    void SpeedButton2Click();   // 保存
+    void SpeedButton60Click();  // 审核
+    void SpeedButton9Click();   // 打印
+    void SpeedButton7Click();   // 增行
+    void SpeedButton10Click();  // 删行
+    void SpeedButton_delallClick();
+    void SpeedButton8Click();   // settled-document picker
+    void SpeedButton76Click();  // deposit-order picker
+    // Appends the line for a settled document, as 增行 and the picker do.
+    bool appendSettled(const QString& dh, bool typed);
+    // Appends and posts a made line; false after the refusal was shown.
+    bool appendLine(const WriteOffLine& line);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Edit3Exit();
+    void Edit1Exit();
+    void typeChanged();
+    void contactChanged();
+    void linesChanged();
+    void setEditable(bool on);
+    void loadSettings();
+    bool linePost(dataset::DataSet& d, QString& message);
+    MoneyDraft draft() const;
+    QToolBar* bar() const;
+    void updateLookButtons();
+    void moveInList(int by);
+
+    const MoneyKind& m_kind;
+    std::unique_ptr<dataset::DataSet> m_data;
+    grid::DataGrid* m_grid = nullptr;
+    QDateEdit* m_date = nullptr;
+    QHash<QString, QLineEdit*> m_edits;
+    QHash<QString, QComboBox*> m_combos;
+    QHash<QString, QToolButton*> m_buttons;
+    QToolBar* m_lookBar = nullptr;
+    QLabel* m_totalLabel = nullptr;
+    QLabel* m_orderLabel = nullptr;
+    QSet<QString> m_required;
+    QString m_afterSave = QStringLiteral("3");
+    bool m_saved = false;
+    bool m_shown = false;
+};
+
+// The settled documents a payment or receipt may write off, on four tabs:
+// every kind (amounts in the line's sign) and each kind alone. Picks append
+// write-off lines to the entry form; 完成 marks a document settled without
+// money (under the list's audit right). A new picker for every opening.
+class SettledDocumentPicker : public QDialog {
+    Q_OBJECT
+public:
+    SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry);
+    grid::DataGrid* grid() const;  // the header grid of the current tab
+    void setTab(int index);
+    void SpeedButton66Click();  // 最近
+    void SpeedButton1Click();   // 全部
+    void SpeedButton10Click();  // 未完成
+    void SpeedButton55Click();  // 选中
+    void SpeedButton2Click();   // 选中全部
+    void SpeedButton12Click();  // 完成
+
+private:
+    void list(PickerList which);
+    // The checks of one pick; the message of a refusal, empty when it may go.
+    QString refusal(int row, bool all) const;
+
+    const MoneyKind& m_kind;
+    QString m_partner;
+    MoneyEntryForm* m_entry;
+    QTabWidget* m_tabs = nullptr;
+    std::vector<grid::DataGrid*> m_grids;
+    QCheckBox* m_continue = nullptr;
+    QCheckBox* m_skipSettled = nullptr;
+};
+
+// The orders an advance may pay the deposit of: audited, unvoided orders of
+// the partner; a pick writes the number into the entry form's order box.
+class DepositOrderPicker : public QDialog {
+    Q_OBJECT
+public:
+    DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent);
+    grid::DataGrid* grid() const { return m_grid; }
+    void SpeedButton55Click();  // 选中
+
+private:
+    QLineEdit* m_target;
+    grid::DataGrid* m_grid = nullptr;
+};
+
+// The entry settings of a side: required items, defaults of a new document
+// and what follows a save.
+class MoneySettingsForm : public QDialog {
+    Q_OBJECT
+public:
+    MoneySettingsForm(const MoneyKind& kind, QWidget* parent = nullptr);
+    void SpeedButton1Click();  // 确定
+
+private:
+    const MoneyKind& m_kind;
+    QHash<QString, QCheckBox*> m_required;
+    QHash<QString, QLineEdit*> m_codes;
+    QHash<QString, QComboBox*> m_combos;
+    QRadioButton* m_newDocument = nullptr;
+    QRadioButton* m_print = nullptr;
+};
+
+void registerMoneyActions();
+
+}  // namespace ld::money
+
+class Tsp_fkdgl_frm : public ld::money::MoneyListForm {
+    Q_OBJECT
+public:
+    explicit Tsp_fkdgl_frm(QWidget* parent = nullptr);
+};
+class Tsp_skdgl_frm : public ld::money::MoneyListForm {
+    Q_OBJECT
+public:
+    explicit Tsp_skdgl_frm(QWidget* parent = nullptr);
+};
+extern QPointer<Tsp_fkdgl_frm> sp_fkdgl_frm;
+extern QPointer<Tsp_skdgl_frm> sp_skdgl_frm;
+
+// The detail and summary reports of both sides.
+class Tsp_fkdmx_frm : public ld::family::reports::ReportForm {
+    Q_OBJECT
+public:
+    explicit Tsp_fkdmx_frm(QWidget* parent = nullptr);
+};
+class Tsp_skdmx_frm : public ld::family::reports::ReportForm {
+    Q_OBJECT
+public:
+    explicit Tsp_skdmx_frm(QWidget* parent = nullptr);
+};
+class Tsp_fkdhz_frm : public ld::family::reports::ReportForm {
+    Q_OBJECT
+public:
+    explicit Tsp_fkdhz_frm(QWidget* parent = nullptr);
+};
+class Tsp_skdhz_frm : public ld::family::reports::ReportForm {
+    Q_OBJECT
+public:
+    explicit Tsp_skdhz_frm(QWidget* parent = nullptr);
+};
+extern QPointer<Tsp_fkdmx_frm> sp_fkdmx_frm;
+extern QPointer<Tsp_skdmx_frm> sp_skdmx_frm;
+extern QPointer<Tsp_fkdhz_frm> sp_fkdhz_frm;
+extern QPointer<Tsp_skdhz_frm> sp_skdhz_frm;

@@ -1,0 +1,122 @@
+#include "money/money_kind.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::money {
+
+namespace {
+
+using family::ColumnFormat;
+using family::FormColumn;
+
+std::vector<FormColumn> headerColumnsOf(const QString& verb) {
+    return {{u"djbh"_s, u"单据编号"_s, 100},
+            {u"kdrq"_s, verb + u"日期"_s, 80, ColumnFormat::Date},
+            {u"wldwbh"_s, u"往来单位编号"_s, 90},
+            {u"wldwmc"_s, u"往来单位名称"_s, 150},
+            {u"lx"_s, verb + u"类型"_s, 70},
+            {u"ze"_s, u"总额"_s, 80, ColumnFormat::Amount},
+            {u"zffs"_s, u"支付方式"_s, 70},
+            {u"zhmc"_s, u"帐户名称"_s, 80},
+            {u"bbmc"_s, u"交易币别"_s, 60},
+            {u"dddh"_s, u"订单号"_s, 100},
+            {u"jbrbh"_s, u"经办人编号"_s, 70},
+            {u"jbrxm"_s, u"经办人姓名"_s, 70},
+            {u"ysdh"_s, u"原始单号"_s, 80},
+            {u"lxr_xm"_s, u"联系人"_s, 60},
+            {u"djlx"_s, u"单据类型"_s, 70},
+            {u"yddh"_s, u"源单号"_s, 100},
+            {u"sfsh"_s, u"审核"_s, 40},
+            {u"shrxm"_s, u"审核人"_s, 60},
+            {u"shrq"_s, u"审核日期"_s, 120, ColumnFormat::DateTime},
+            {u"sfzf"_s, u"作废"_s, 40},
+            {u"czyxm"_s, u"操作员"_s, 60},
+            {u"czrq"_s, u"操作日期"_s, 120, ColumnFormat::DateTime},
+            {u"bz"_s, u"备注"_s, 150}};
+}
+
+std::vector<FormColumn> lineColumnsOf(const QString& trade, const QString& dateTitle, const QString& totalTitle,
+                                      const QString& paid, const QString& open, const QString& now) {
+    return {{u"dh"_s, trade + u"单据"_s, 100},
+            {u"rq"_s, dateTitle, 80, ColumnFormat::Date},
+            {u"ze"_s, totalTitle, 80, ColumnFormat::Amount},
+            {u"yje"_s, paid, 80, ColumnFormat::Amount},
+            {u"wje"_s, open, 80, ColumnFormat::Amount},
+            {u"bckje"_s, now, 90, ColumnFormat::Amount},
+            {u"hsje"_s, u"还剩金额"_s, 80, ColumnFormat::Amount},
+            {u"bz"_s, u"备注"_s, 150}};
+}
+
+}  // namespace
+
+bool MoneyKind::negated(const QString& dh) const {
+    const QString upper = dh.trimmed().toUpper();
+    for (const QString& p : side->negatedPrefixes) {
+        if (upper.startsWith(p)) return true;
+    }
+    return false;
+}
+
+const MoneyKind& paymentKind() {
+    static const MoneyKind k{
+        .side = &database::paymentSide(),
+        .noun = u"付款单"_s,
+        .prefix = u"YF"_s,
+        .sequenceName = u"付款单"_s,
+        .verb = u"付款"_s,
+        .trade = u"采购"_s,
+        .orderTable = u"sp_cgddb"_s,
+        .orderNoun = u"采购订单"_s,
+        .offsetTable = u"sp_fkdjl02b"_s,
+        .offsetRefusal = u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s,
+        .types = {u"预付款"_s, u"应付款"_s, u"其它付款"_s},
+        .paidTitle = u"已付金额"_s,
+        .openTitle = u"未付金额"_s,
+        .thisTitle = u"本次付款金额"_s,
+        .dateTitle = u"进货日期"_s,
+        .totalTitle = u"进货金额"_s,
+        .listForm = u"sp_fkdgl_frm"_s,
+        .listCaption = u"付款单管理"_s,
+        .entryForm = u"sp_fkdgladd_frm"_s,
+        .action = u"cwgl_fkdgl"_s,
+        .settingsPrefix = u"fkdgl_"_s,
+        .rightsStem = u"07a2f1"_s,
+        .helpChapter = u"财务管理\\付款单\\"_s,
+        .headerColumns = headerColumnsOf(u"付款"_s),
+        .lineColumns = lineColumnsOf(u"采购"_s, u"进货日期"_s, u"进货金额"_s, u"已付金额"_s, u"未付金额"_s,
+                                     u"本次付款金额"_s)};
+    return k;
+}
+
+const MoneyKind& receiptKind() {
+    static const MoneyKind k{
+        .side = &database::receiptSide(),
+        .noun = u"收款单"_s,
+        .prefix = u"YS"_s,
+        .sequenceName = u"收款单"_s,
+        .verb = u"收款"_s,
+        .trade = u"销售"_s,
+        .orderTable = u"sp_xsddb"_s,
+        .orderNoun = u"销售订单"_s,
+        .offsetTable = u"sp_skdjl02b"_s,
+        .offsetRefusal = u"此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!"_s,
+        .types = {u"预收款"_s, u"应收款"_s, u"其它收款"_s},
+        .paidTitle = u"已收金额"_s,
+        .openTitle = u"未收金额"_s,
+        .thisTitle = u"本次收款金额"_s,
+        .dateTitle = u"出货日期"_s,
+        .totalTitle = u"出货金额"_s,
+        .listForm = u"sp_skdgl_frm"_s,
+        .listCaption = u"收款单管理"_s,
+        .entryForm = u"sp_skdgladd_frm"_s,
+        .action = u"cwgl_skdgl"_s,
+        .settingsPrefix = u"skdgl_"_s,
+        .rightsStem = u"07a1f1"_s,
+        .helpChapter = u"财务管理\\收款单\\"_s,
+        .headerColumns = headerColumnsOf(u"收款"_s),
+        .lineColumns = lineColumnsOf(u"销售"_s, u"出货日期"_s, u"出货金额"_s, u"已收金额"_s, u"未收金额"_s,
+                                     u"本次收款金额"_s)};
+    return k;
+}
+
+}  // namespace ld::money

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "database/money_routines.h"
+#include "family/documentkind.h"
+
+namespace ld::money {
+
+// Everything that tells payments from receipts. The list, the entry form,
+// the save, the audit and the routines are one implementation driven by one
+// of these two descriptors.
+struct MoneyKind {
+    const database::MoneySide* side;  // tables, settled documents, routines
+    QString noun;                     // "付款单"
+    QString prefix;                   // "YF": number prefix and sequence key
+    QString sequenceName;             // "付款单"
+    QString verb;                     // "付款"
+    QString trade;                    // "采购": the settled documents' area
+    QString orderTable;               // "sp_cgddb": deposits
+    QString orderNoun;                // "采购订单"
+    QString offsetTable;              // "sp_fkdjl02b"
+    QString offsetRefusal;
+    QStringList types;                // "预付款", "应付款", "其它付款"
+    QString paidTitle;                // "已付金额"
+    QString openTitle;                // "未付金额"
+    QString thisTitle;                // "本次付款金额"
+    QString dateTitle;                // "进货日期"
+    QString totalTitle;               // "进货金额"
+
+    // Forms, keys and rights.
+    QString listForm;        // "sp_fkdgl_frm": layout and report key
+    QString listCaption;     // "付款单管理"
+    QString entryForm;       // "sp_fkdgladd_frm"
+    QString action;          // "cwgl_fkdgl"
+    QString settingsPrefix;  // "fkdgl_"
+    QString rightsStem;      // "07a2f1"
+    QString helpChapter;     // "财务管理\\付款单\\"
+
+    std::vector<family::FormColumn> headerColumns;
+    std::vector<family::FormColumn> lineColumns;
+
+    const QString& advanceType() const { return types[0]; }
+    QString settledNoun() const { return trade + QStringLiteral("单据"); }  // "采购单据"
+    QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
+    QString procedure(const char* suffix) const { return side->code + QString::fromLatin1(suffix); }
+    bool negated(const QString& dh) const;
+};
+
+const MoneyKind& paymentKind();
+const MoneyKind& receiptKind();
+
+}  // namespace ld::money

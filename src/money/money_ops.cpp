@@ -1,0 +1,549 @@
+#include "money/money_ops.h"
+
+#include "database/numbering.h"
+#include "database/procedures.h"
+#include "kit/dataset/numbers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::money {
+
+namespace {
+
+using dataset::roundTo;
+
+struct Refusal {
+    QString message;
+};
+
+// Runs one operation in its own transaction; a deadlock or serialization
+// failure undoes it and it runs once more, other faults become `failure`.
+template <class Result, class Body>
+Result runOperation(db::Connection& c, const QString& failure, Body body) {
+    const bool outermost = c.transactionDepth() == 0;
+    for (int attempt = 0;; ++attempt) {
+        Result r;
+        try {
+            return body();
+        } catch (const Refusal& f) {
+            r.ret = 1;
+            r.message = f.message;
+        } catch (const db::DbError& e) {
+            if (outermost && attempt == 0 && e.isRetryable()) continue;
+            r.ret = 1;
+            r.message = failure;
+        }
+        return r;
+    }
+}
+
+QString text(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toString().trimmed(); }
+
+bool rowExists(db::Connection& c, const QString& table, const QString& column, const QString& value) {
+    return c.exists(u"SELECT 1 FROM "_s + table + u" WHERE "_s + column + u" = ?"_s, {value});
+}
+
+struct HeaderFacts {
+    bool found = false;
+    QString sfsh, sfzf, lx, dddh;
+    double ze = 0;
+};
+
+// The money header, locked for the rest of the transaction.
+HeaderFacts lockMoneyHeader(db::Connection& c, const MoneyKind& k, const QString& djbh) {
+    auto q = c.exec(u"SELECT sfsh, sfzf, lx, dddh, ze FROM "_s + k.side->headerTable + u" WHERE djbh = ?"_s +
+                        c.dialect().forUpdate(),
+                    {djbh});
+    HeaderFacts h;
+    if (!q.next()) return h;
+    h.found = true;
+    h.sfsh = q.text(u"sfsh"_s);
+    h.sfzf = q.text(u"sfzf"_s);
+    h.lx = q.text(u"lx"_s);
+    h.dddh = q.text(u"dddh"_s).trimmed();
+    h.ze = q.value(u"ze"_s).toDouble();
+    return h;
+}
+
+void runRoutine(db::Connection& c, const MoneyKind& k, const char* suffix, const QString& djbh) {
+    database::ProcedureResult r;
+    try {
+        r = database::callProcedure(c, k.procedure(suffix), {djbh});
+    } catch (const db::DbError& e) {
+        if (e.isRetryable()) throw;
+        throw Refusal{e.message()};
+    }
+    if (r.ret != 0) throw Refusal{u"执行语句时出现错误,无返回值!"_s};
+}
+
+// Adds (or takes back) the document's rounded total on the order's deposit;
+// an order that no longer exists changes nothing.
+void moveDeposit(db::Connection& c, const MoneyKind& k, const HeaderFacts& h, double sign, int decimals) {
+    if (h.dddh.isEmpty()) return;
+    auto q = c.exec(u"SELECT cwyje FROM "_s + k.orderTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(), {h.dddh});
+    if (!q.next()) return;
+    const double cwyje = roundTo(q.value(u"cwyje"_s).toDouble(), decimals) + sign * roundTo(h.ze, decimals);
+    c.execute(u"UPDATE "_s + k.orderTable + u" SET cwyje = ? WHERE djbh = ?"_s, {roundTo(cwyje, decimals), h.dddh});
+}
+
+enum class Step { Unaudit, Void };
+
+Outcome undo(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op, int decimals, Step step) {
+    const bool unaudit = step == Step::Unaudit;
+    const QString failure = unaudit ? u"反审数据时出现错误,可能是数据库连接中断引起的!"_s
+                                    : u"作废数据时出现错误,可能是数据库连接中断引起的!"_s;
+    return runOperation<Outcome>(c, failure, [&]() -> Outcome {
+        db::Transaction tx(c);
+        const HeaderFacts h = lockMoneyHeader(c, k, djbh);
+        if (!h.found) throw Refusal{unaudit ? u"没有要反审的数据!"_s : u"没有要作废的数据!"_s};
+        if (unaudit && h.sfsh != u"Y"_s) throw Refusal{u"此单据还没有审核,不能进行反审操作!"_s};
+        if (unaudit && h.sfzf == u"Y"_s) throw Refusal{u"此单据已经作废,不能进行反审操作!"_s};
+        if (!unaudit && h.sfsh != u"Y"_s) throw Refusal{u"此单据还没有审核,不能作废,如不需要请直接删除!"_s};
+        if (!unaudit && h.sfzf == u"Y"_s) throw Refusal{u"此单据已经作废过了,不能再作废了!"_s};
+        if (h.lx == k.advanceType() &&
+            c.exists(u"SELECT 1 FROM "_s + k.offsetTable + u" WHERE djbh = ?"_s, {djbh}))
+            throw Refusal{k.offsetRefusal};
+        runRoutine(c, k, unaudit ? "_fs" : "_zf", djbh);
+        moveDeposit(c, k, h, -1, decimals);
+        const QString sets = unaudit ? u"sfsh = 'N', shrbh = '', shrxm = '', shrq = NULL"_s
+                                     : u"sfzf = 'Y', zfrbh = ?, zfrxm = ?, zfrq = ?"_s;
+        QVariantList vals;
+        if (!unaudit) vals << op.code << op.name << c.serverTime();
+        vals << djbh;
+        if (c.execute(u"UPDATE "_s + k.side->headerTable + u" SET "_s + sets +
+                          u" WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N'"_s,
+                      vals) != 1)
+            throw db::DbError(u"单据状态已经改变: "_s + djbh);
+        tx.commit();
+        return {};
+    });
+}
+
+}  // namespace
+
+WriteOffLine makeWriteOffLine(const MoneyKind& k, const SettledDocument& d, int decimals) {
+    const double sign = k.negated(d.djbh) ? -1 : 1;
+    WriteOffLine l;
+    l.dh = d.djbh;
+    l.rq = d.kdrq;
+    l.ze = roundTo(sign * d.ze, decimals);
+    l.yje = roundTo(sign * d.yje, decimals);
+    l.wje = roundTo(l.ze - l.yje, decimals);
+    l.bckje = l.wje;
+    l.hsje = 0;
+    return l;
+}
+
+void settleLine(WriteOffLine& l, int decimals) {
+    l.ze = roundTo(l.ze, decimals);
+    l.yje = roundTo(l.yje, decimals);
+    l.wje = roundTo(l.wje, decimals);
+    l.bckje = roundTo(l.bckje, decimals);
+    l.hsje = roundTo(l.wje - l.bckje, decimals);
+}
+
+SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh, const QString& partner,
+                                    bool typed, int decimals) {
+    SettledLookup r;
+    const QString noun = k.settledNoun();
+    auto q = c.exec(u"SELECT djbh, kdrq, ze, yje, wldwbh, sfsh, sfzf FROM "_s + k.side->settledTable +
+                        u" WHERE djbh = ?"_s,
+                    {dh.trimmed()});
+    // A number of the other side is no document of this one.
+    bool sideOk = false;
+    for (const QString& p : k.side->settledPrefixes) sideOk = sideOk || dh.trimmed().toUpper().startsWith(p);
+    if (!sideOk || !q.next()) {
+        r.ret = 1;
+        r.message = typed ? u"无此"_s + noun + u"!"_s : u"没有这个"_s + noun + u"!"_s;
+        return r;
+    }
+    if (!partner.trimmed().isEmpty() && q.text(u"wldwbh"_s).trimmed() != partner.trimmed()) {
+        r.ret = 1;
+        r.message = u"此"_s + noun + u"不是属于此往来单位的!"_s;
+    } else if (q.text(u"sfsh"_s) == u"N"_s) {
+        r.ret = 1;
+        r.message = u"此"_s + noun + u"没有审核,不能使用!"_s;
+    } else if (q.text(u"sfzf"_s) == u"Y"_s) {
+        r.ret = 1;
+        r.message = u"此"_s + noun + u"已经作废,不能使用!"_s;
+    } else {
+        r.line = makeWriteOffLine(k,
+                                  {.djbh = q.text(u"djbh"_s),
+                                   .kdrq = q.date(u"kdrq"_s),
+                                   .ze = q.value(u"ze"_s).toDouble(),
+                                   .yje = q.value(u"yje"_s).toDouble()},
+                                  decimals);
+    }
+    return r;
+}
+
+std::optional<double> draftTotal(const MoneyDraft& d, int decimals) {
+    if (!d.lines.empty()) {
+        double sum = 0;
+        for (const WriteOffLine& l : d.lines) sum += roundTo(l.bckje, decimals);
+        return roundTo(sum, decimals);
+    }
+    const std::optional<double> typed = dataset::readDecimal(text(d.header, "total"));
+    if (!typed || !dataset::isStorable(*typed)) return std::nullopt;
+    return roundTo(*typed, decimals);
+}
+
+bool hasZeroLine(const MoneyDraft& d) {
+    return std::any_of(d.lines.begin(), d.lines.end(), [](const WriteOffLine& l) { return l.bckje == 0; });
+}
+
+std::optional<std::pair<QString, QString>> splitContact(const QString& text) {
+    const qsizetype open = text.indexOf(u"【"_s);
+    const qsizetype close = text.indexOf(u"】"_s, open + 1);
+    if (open < 0 || close < 0) return std::nullopt;
+    return std::pair{text.left(open), text.mid(open + 1, close - open - 1)};
+}
+
+DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, int decimals) {
+    DraftCheck r;
+    const auto refuse = [&r](const QString& message, const char* focus) {
+        r.ret = 1;
+        r.message = message;
+        r.focus = QString::fromLatin1(focus);
+        return r;
+    };
+    const QVariantMap& h = d.header;
+    const auto required = [&](const char* key, const char* column) {
+        return d.required.contains(QString::fromLatin1(key)) && text(h, column).isEmpty();
+    };
+    if (required("jbr", "jbrbh")) return refuse(u"经办人编号不能为空!"_s, "jbrbh");
+    if (required("wldw", "wldwbh")) return refuse(u"往来单位编号不能为空!"_s, "wldwbh");
+    if (required("lxr", "lxr")) return refuse(u"联系人不能为空!"_s, "lxr");
+    if (required("zffs", "zffs")) return refuse(u"支付方式不能为空!"_s, "zffs");
+    if (required("zhmc", "zhmc")) return refuse(u"帐户名称不能为空!"_s, "zhmc");
+    if (required("lx", "lx")) return refuse(k.verb + u"类型不能为空!"_s, "lx");
+    if (d.severalCurrencies && required("bbmc", "bbmc")) return refuse(u"交易币别不能为空!"_s, "bbmc");
+    const QString lx = text(h, "lx");
+    // Only the three types mean anything to the reports and the offsets.
+    if (!lx.isEmpty() && !k.types.contains(lx)) return refuse(u"没有这个"_s + k.verb + u"类型,请从下拉框中选择!"_s, "lx");
+    const bool advance = lx == k.advanceType();
+    if (advance && !d.lines.empty())
+        return refuse(k.verb + u"类型为"_s + k.advanceType() + u",请不要添加"_s + k.settledNoun() + u"!"_s, "lx");
+    const QString dddh = text(h, "dddh").toUpper();
+    if (advance && !dddh.isEmpty()) {
+        auto q = c.exec(u"SELECT sfsh, sfzf FROM "_s + k.orderTable + u" WHERE djbh = ?"_s, {dddh});
+        if (!q.next()) return refuse(k.orderNoun + u"中没有这个"_s + k.orderNoun + u"号!"_s, "dddh");
+        if (q.text(u"sfsh"_s) == u"N"_s) return refuse(k.orderNoun + u"号还没有审核!"_s, "dddh");
+        if (q.text(u"sfzf"_s) == u"Y"_s) return refuse(k.orderNoun + u"号已经被作废!"_s, "dddh");
+    }
+    if (const QString jbrbh = text(h, "jbrbh"); !jbrbh.isEmpty()) {
+        auto q = c.exec(u"SELECT ryty FROM sp_ryb WHERE rybh = ?"_s, {jbrbh});
+        if (!q.next()) return refuse(u"人员信息中没有这个人员编号!"_s, "jbrbh");
+        if (q.text(u"ryty"_s) == u"Y"_s) return refuse(u"这个人员信息已经被停用,不能再用!"_s, "jbrbh");
+    }
+    const QString wldwbh = text(h, "wldwbh");
+    if (!wldwbh.isEmpty()) {
+        auto q = c.exec(u"SELECT ty FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
+        if (!q.next()) return refuse(u"往来单位信息中没有这个往来单位编号!"_s, "wldwbh");
+        if (q.text(u"ty"_s) == u"Y"_s) return refuse(u"这个往来单位编号已经被停用,不能再用!"_s, "wldwbh");
+    }
+    if (const QString lxr = text(h, "lxr"); !lxr.isEmpty()) {
+        const auto parts = splitContact(lxr);
+        bool ok = false;
+        const qint64 id = parts ? parts->second.toLongLong(&ok) : 0;
+        if (!parts || !ok) return refuse(u"没有这个联系人,请从下拉框中选择!"_s, "lxr");
+        auto q = c.exec(u"SELECT wldwbh FROM sp_wldw_lxrb WHERE id = ?"_s, {id});
+        if (!q.next() || q.text(u"wldwbh"_s).trimmed().toUpper() != wldwbh.toUpper())
+            return refuse(u"没有这个联系人,请从下拉框中选择!"_s, "lxr");
+    }
+    if (const QString zffs = text(h, "zffs"); !zffs.isEmpty() && !rowExists(c, u"sp_zffsb"_s, u"zffs"_s, zffs))
+        return refuse(u"没有这个支付方式,请从下拉框中选择!"_s, "zffs");
+    if (const QString zhmc = text(h, "zhmc"); !zhmc.isEmpty() && !rowExists(c, u"sp_zhxxb"_s, u"zhmc"_s, zhmc))
+        return refuse(u"没有这个帐户名称,请从下拉框中选择!"_s, "zhmc");
+    if (const QString bbmc = text(h, "bbmc");
+        d.severalCurrencies && !bbmc.isEmpty() && !rowExists(c, u"sp_bbyhlb"_s, u"bbmc"_s, bbmc))
+        return refuse(u"没有这个交易币别,请从下拉框中选择!"_s, "bbmc");
+    if (d.lines.empty()) {
+        if (text(h, "total").isEmpty()) return refuse(u"总额不能为空!"_s, "total");
+        if (!draftTotal(d, decimals)) return refuse(u"您输入的不是小数类型的总额!"_s, "total");
+    }
+    QSet<QString> seen;
+    for (const WriteOffLine& l : d.lines) {
+        if (l.dh.trimmed().isEmpty()) return refuse(u"网格中的"_s + k.settledNoun() + u"不能为空!"_s, "line");
+        if (!l.rq.isValid()) return refuse(u"网格中的"_s + k.dateTitle + u"不能为空!"_s, "line");
+        const QString key = l.dh.trimmed().toUpper();
+        if (seen.contains(key))
+            return refuse(u"网格中存在"_s + k.settledNoun() + l.dh + u"重复,请删除后再保存!"_s, "line");
+        seen.insert(key);
+        for (double v : {l.ze, l.yje, l.wje, l.bckje}) {
+            if (!dataset::isStorable(v)) return refuse(u"验证明细信息时出现错误!"_s, "line");
+        }
+    }
+    if (!draftTotal(d, decimals)) return refuse(u"验证明细信息时出现错误!"_s, "line");
+    return r;
+}
+
+SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const Operator& op,
+                             int decimals) {
+    return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
+        db::Transaction tx(c);
+        const DraftCheck check = checkDraft(c, k, d, decimals);
+        if (!check.ok()) throw Refusal{check.message};
+        const QString& headerTable = k.side->headerTable;
+        const QString& lineTable = k.side->lineTable;
+        const QDateTime now = c.serverTime();
+        QString djbh = d.djbh;
+        QString djlx = u"手动生成"_s;
+        if (d.mode == MoneyDraft::Mode::Add) {
+            djbh = database::nextDocumentNumber(c, k.prefix, k.sequenceName, headerTable, now.date());
+            if (djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
+        } else {
+            auto q = c.exec(u"SELECT sfsh, djlx FROM "_s + headerTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
+                            {djbh});
+            if (!q.next()) throw Refusal{u"此单据已经删除了,不能修改!"_s};
+            if (q.text(u"sfsh"_s) == u"Y"_s) throw Refusal{u"此单据已经审核了,不能修改!"_s};
+            djlx = q.text(u"djlx"_s) == u"自动生成"_s ? u"自动转手动"_s : q.text(u"djlx"_s);
+            try {
+                c.execute(u"DELETE FROM "_s + lineTable + u" WHERE djbh = ?"_s, {djbh});
+            } catch (const db::DbError& e) {
+                if (e.isRetryable()) throw;
+                throw Refusal{u"保存明细时出现错误!"_s};
+            }
+        }
+        for (const WriteOffLine& line : d.lines) {
+            WriteOffLine l = line;
+            settleLine(l, decimals);
+            try {
+                c.execute(u"INSERT INTO "_s + lineTable +
+                              u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                          {djbh, l.dh.trimmed(), l.rq, l.ze, l.yje, l.wje, l.bckje, l.hsje, l.bz});
+            } catch (const db::DbError& e) {
+                if (e.isRetryable()) throw;
+                throw Refusal{d.mode == MoneyDraft::Mode::Add ? u"保存"_s + k.settledNoun() + l.dh + u"时出现错误!"_s
+                                                              : u"保存明细时出现错误!"_s};
+            }
+        }
+
+        const QVariantMap& h = d.header;
+        const QString wldwbh = text(h, "wldwbh");
+        QVariantMap partner;
+        if (!wldwbh.isEmpty()) {
+            auto q = c.exec(u"SELECT wldwmc, dz, yb, shouji, zk, dh, cz FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
+            if (q.next()) {
+                for (const char* col : {"wldwmc", "dz", "yb", "shouji", "zk", "dh", "cz"})
+                    partner.insert(QString::fromLatin1(col), q.value(QString::fromLatin1(col)));
+            }
+        }
+        QString lxrBh, lxrXm;
+        QVariantMap contact;
+        if (const auto parts = splitContact(text(h, "lxr"))) {
+            lxrXm = parts->first;
+            lxrBh = parts->second;
+            auto q = c.exec(u"SELECT bm, lxdh, shouji FROM sp_wldw_lxrb WHERE id = ?"_s, {lxrBh.toLongLong()});
+            if (q.next()) contact = {{u"bm"_s, q.text(u"bm"_s)}, {u"lxdh"_s, q.text(u"lxdh"_s)}, {u"shouji"_s, q.text(u"shouji"_s)}};
+        }
+        const QString jbrbh = text(h, "jbrbh");
+        const QVariant jbrxm = jbrbh.isEmpty() ? QVariant(u""_s)
+                                               : c.scalar(u"SELECT ryxm FROM sp_ryb WHERE rybh = ?"_s, {jbrbh});
+        const bool advance = text(h, "lx") == k.advanceType();
+        const QDate kdrq = h.value(u"kdrq"_s).toDate();
+        const QStringList cols{u"kdrq"_s,   u"czrq"_s,     u"jbrbh"_s,    u"jbrxm"_s,    u"ysdh"_s,   u"wldwbh"_s,
+                               u"wldwmc"_s, u"dz"_s,       u"yb"_s,       u"shouji"_s,   u"zk"_s,     u"dh"_s,
+                               u"cz"_s,     u"lxr_bh"_s,   u"lxr_xm"_s,   u"lxr_bm"_s,   u"lxr_lxdh"_s, u"lxr_shouji"_s,
+                               u"czybh"_s,  u"czyxm"_s,    u"zffs"_s,     u"zhmc"_s,     u"lx"_s,     u"bbmc"_s,
+                               u"ze"_s,     u"dddh"_s,     u"bz"_s,       u"djlx"_s};
+        const QVariantList vals{kdrq.isValid() ? kdrq : now.date(),
+                                now,
+                                jbrbh,
+                                jbrxm.isValid() ? jbrxm.toString() : QString(),
+                                text(h, "ysdh"),
+                                wldwbh,
+                                partner.value(u"wldwmc"_s, u""_s),
+                                partner.value(u"dz"_s, u""_s),
+                                partner.value(u"yb"_s, u""_s),
+                                partner.value(u"shouji"_s, u""_s),
+                                partner.value(u"zk"_s),
+                                partner.value(u"dh"_s, u""_s),
+                                partner.value(u"cz"_s, u""_s),
+                                lxrBh,
+                                lxrXm,
+                                contact.value(u"bm"_s, u""_s),
+                                contact.value(u"lxdh"_s, u""_s),
+                                contact.value(u"shouji"_s, u""_s),
+                                op.code,
+                                op.name,
+                                text(h, "zffs"),
+                                text(h, "zhmc"),
+                                text(h, "lx"),
+                                d.severalCurrencies ? text(h, "bbmc") : QString(u""_s),
+                                *draftTotal(d, decimals),
+                                advance ? text(h, "dddh").toUpper() : QString(u""_s),
+                                text(h, "bz"),
+                                djlx};
+        if (d.mode == MoneyDraft::Mode::Add) {
+            QStringList all = cols;
+            all << u"djbh"_s << u"sfsh"_s << u"sfzf"_s << u"yddh"_s << u"ycje"_s << u"sfone"_s;
+            QStringList marks;
+            for (qsizetype i = 0; i < all.size(); ++i) marks << u"?"_s;
+            c.execute(u"INSERT INTO "_s + headerTable + u" ("_s + all.join(u", "_s) + u") VALUES ("_s +
+                          marks.join(u", "_s) + u")"_s,
+                      vals + QVariantList{djbh, u"N"_s, u"N"_s, u""_s, 0.0, u"N"_s});
+        } else {
+            QStringList sets;
+            for (const QString& col : cols) sets << col + u" = ?"_s;
+            if (c.execute(u"UPDATE "_s + headerTable + u" SET "_s + sets.join(u", "_s) +
+                              u" WHERE djbh = ? AND sfsh = 'N'"_s,
+                          vals + QVariantList{djbh}) != 1)
+                throw Refusal{u"此单据已经审核了,不能修改!"_s};
+        }
+        tx.commit();
+        SaveResult r;
+        r.djbh = djbh;
+        return r;
+    });
+}
+
+Outcome auditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
+                           int decimals) {
+    return runOperation<Outcome>(c, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&]() -> Outcome {
+        db::Transaction tx(c);
+        const HeaderFacts h = lockMoneyHeader(c, k, djbh);
+        if (!h.found) throw Refusal{u"没有要审核的数据!"_s};
+        if (h.sfsh == u"Y"_s) throw Refusal{u"此单据已经审核过了,不能再审核了!"_s};
+        runRoutine(c, k, "_sh", djbh);
+        moveDeposit(c, k, h, 1, decimals);
+        if (c.execute(u"UPDATE "_s + k.side->headerTable +
+                          u" SET sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ? WHERE djbh = ? AND sfsh = 'N' AND sfzf = 'N'"_s,
+                      {op.code, op.name, c.serverTime(), djbh}) != 1)
+            throw db::DbError(u"单据状态已经改变: "_s + djbh);
+        tx.commit();
+        return {};
+    });
+}
+
+Outcome unauditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
+                             int decimals) {
+    return undo(c, k, djbh, op, decimals, Step::Unaudit);
+}
+
+Outcome voidMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
+                          int decimals) {
+    return undo(c, k, djbh, op, decimals, Step::Void);
+}
+
+Outcome deleteMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh) {
+    return runOperation<Outcome>(c, u"删除数据时出现错误!"_s, [&]() -> Outcome {
+        db::Transaction tx(c);
+        const HeaderFacts h = lockMoneyHeader(c, k, djbh);
+        if (!h.found) throw Refusal{u"没有要删除的数据!"_s};
+        if (h.sfsh == u"Y"_s) throw Refusal{u"审核过的单据不能删除!"_s};
+        c.execute(u"DELETE FROM "_s + k.side->lineTable + u" WHERE djbh = ?"_s, {djbh});
+        c.execute(u"DELETE FROM "_s + k.side->headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
+        tx.commit();
+        return {};
+    });
+}
+
+MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k) {
+    MoneySettings s;
+    auto q = c.exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz LIKE ? ORDER BY gjz"_s, {k.settingsPrefix + u"%"_s});
+    while (q.next()) {
+        const QString gjz = q.text(u"gjz"_s);
+        if (!gjz.startsWith(k.settingsPrefix)) continue;
+        const QString item = gjz.mid(k.settingsPrefix.size());
+        if (item == u"bcwdjh"_s) {
+            s.afterSave = q.text(u"sz"_s);
+            continue;
+        }
+        if (q.text(u"bt"_s) == u"Y"_s) s.required.insert(item);
+        if (!q.text(u"sz"_s).isEmpty() && item != u"lxr"_s) s.defaults.insert(item, q.text(u"sz"_s));
+    }
+    return s;
+}
+
+DraftCheck saveMoneySettings(db::Connection& c, const MoneyKind& k, MoneySettings s, bool severalCurrencies) {
+    if (!severalCurrencies) s.defaults.remove(u"bbmc"_s);
+    MoneyDraft probe;
+    probe.header = {{u"jbrbh"_s, s.defaults.value(u"jbr"_s)}, {u"wldwbh"_s, s.defaults.value(u"wldw"_s)},
+                    {u"zffs"_s, s.defaults.value(u"zffs"_s)}, {u"zhmc"_s, s.defaults.value(u"zhmc"_s)},
+                    {u"bbmc"_s, s.defaults.value(u"bbmc"_s)}, {u"lx"_s, s.defaults.value(u"lx"_s)},
+                    {u"total"_s, u"0"_s}};
+    probe.severalCurrencies = severalCurrencies;
+    DraftCheck check;
+    try {
+        check = checkDraft(c, k, probe, 2);
+    } catch (const db::DbError&) {
+        check.ret = 1;
+        check.message = u"保存数据时出现错误!"_s;
+    }
+    if (!check.ok()) return check;
+    const struct {
+        const char* item;
+        const char* mc;
+    } rows[] = {{"jbr", "经办人"}, {"wldw", "往来单位"}, {"lxr", "联系人"}, {"zffs", "支付方式"},
+                {"zhmc", "帐户名称"}, {"lx", nullptr},     {"bbmc", "交易币别"}, {"bcwdjh", "保存完单据后"}};
+    return runOperation<DraftCheck>(c, u"保存数据时出现错误!"_s, [&]() -> DraftCheck {
+        db::Transaction tx(c);
+        for (const auto& r : rows) {
+            const QString item = QString::fromLatin1(r.item);
+            const QString gjz = k.settingsPrefix + item;
+            const bool afterSave = item == u"bcwdjh"_s;
+            const bool required = !afterSave && s.required.contains(item);
+            const QString sz = afterSave ? (s.afterSave == u"1"_s || s.afterSave == u"2"_s ? s.afterSave : QString())
+                                         : item == u"lxr"_s ? QString() : s.defaults.value(item);
+            c.execute(u"DELETE FROM sp_kdszb WHERE gjz = ?"_s, {gjz});
+            if (!required && sz.isEmpty()) continue;
+            c.execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES (?, ?, ?, ?)"_s,
+                      {gjz, r.mc ? QString::fromUtf8(r.mc) : k.verb + u"类型"_s, required ? u"Y"_s : u"N"_s, sz});
+        }
+        tx.commit();
+        return {};
+    });
+}
+
+Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh) {
+    return runOperation<Outcome>(c, u"处理数据时出现错误!"_s, [&]() -> Outcome {
+        db::Transaction tx(c);
+        auto q = c.exec(u"SELECT sfsh, sfzf, sfcw FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s +
+                            c.dialect().forUpdate(),
+                        {dh});
+        if (!q.next()) throw Refusal{u"没有选中数据!"_s};
+        if (q.text(u"sfsh"_s) != u"Y"_s) throw Refusal{u"此单据还没有审核!"_s};
+        if (q.text(u"sfzf"_s) == u"Y"_s) throw Refusal{u"此单据已经被作废!"_s};
+        if (q.text(u"sfcw"_s) == u"Y"_s) throw Refusal{u"此单据已经处于完成状态了!"_s};
+        c.execute(u"UPDATE "_s + k.side->settledTable + u" SET sfcw = 'Y' WHERE djbh = ?"_s, {dh});
+        tx.commit();
+        return {};
+    });
+}
+
+QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner) {
+    QStringList negated;
+    for (const QString& p : k.side->negatedPrefixes) negated << u"djbh LIKE '"_s + p + u"%'"_s;
+    const QString neg = u"("_s + negated.join(u" OR "_s) + u")"_s;
+    const auto amount = [&](const QString& expr, const QString& as) {
+        if (!prefix.isEmpty()) return u"("_s + expr + u") AS "_s + as;
+        return u"CASE WHEN "_s + neg + u" THEN -("_s + expr + u") ELSE ("_s + expr + u") END AS "_s + as;
+    };
+    QString sql = u"SELECT id, djbh, kdrq, ckmc, wldwbh, wldwmc, "_s + amount(u"ze"_s, u"ze"_s) + u", "_s +
+                  amount(u"yje"_s, u"yje"_s) + u", "_s + amount(u"ze - yje"_s, u"wje"_s) + u", "_s +
+                  amount(u"cxyje"_s, u"cxyje"_s) +
+                  u", bbmc, sfcw, zffs, zhmc, jbrxm, sfsh, sfzf, bz FROM "_s + k.side->settledTable;
+    QStringList where;
+    if (withPartner) where << u"wldwbh = ?"_s;
+    if (list == PickerList::Open) where << u"sfcw = 'N' AND sfsh = 'Y' AND sfzf = 'N'"_s;
+    QStringList kinds;
+    for (const QString& p : k.side->settledPrefixes) {
+        if (prefix.isEmpty() || p == prefix) kinds << u"djbh LIKE '"_s + p + u"%'"_s;
+    }
+    where << u"("_s + kinds.join(u" OR "_s) + u")"_s;
+    sql += u" WHERE "_s + where.join(u" AND "_s) + u" ORDER BY id DESC"_s;
+    if (list == PickerList::Recent) sql += u" LIMIT 100"_s;
+    return sql;
+}
+
+std::optional<SettledDocument> settledDocument(db::Connection& c, const MoneyKind& k, const QString& dh) {
+    auto q = c.exec(u"SELECT djbh, kdrq, ze, yje FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s, {dh});
+    if (!q.next()) return std::nullopt;
+    return SettledDocument{.djbh = q.text(u"djbh"_s),
+                           .kdrq = q.date(u"kdrq"_s),
+                           .ze = q.value(u"ze"_s).toDouble(),
+                           .yje = q.value(u"yje"_s).toDouble()};
+}
+
+}  // namespace ld::money

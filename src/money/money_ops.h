@@ -1,0 +1,134 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+#include <vector>
+
+#include "family/document_ops.h"
+#include "money/money_kind.h"
+
+namespace ld::money {
+
+using family::Operator;
+using family::Outcome;
+using family::SaveResult;
+
+// One write-off line: a snapshot of the settled document when the line was
+// made (its total, paid and open amounts in the line's sign) and the amount
+// this document writes off.
+struct WriteOffLine {
+    qint64 id = 0;
+    QString dh;
+    QDate rq;
+    double ze = 0;
+    double yje = 0;
+    double wje = 0;
+    double bckje = 0;
+    double hsje = 0;
+    QString bz;
+};
+
+// A settled document as the lines are made from it.
+struct SettledDocument {
+    QString djbh;
+    QDate kdrq;
+    double ze = 0;
+    double yje = 0;
+};
+
+// The line for a document: its whole open amount written off, returns
+// (and purchase exchanges) negated, every amount rounded.
+WriteOffLine makeWriteOffLine(const MoneyKind& k, const SettledDocument& d, int decimals);
+// After `bckje` changed: the amounts rounded and `hsje` = wje − bckje.
+void settleLine(WriteOffLine& l, int decimals);
+
+// Looks up a settled document by number for a line: it must exist, belong to
+// the partner when one is given, be audited and not void. `typed` is the
+// number typed beside 增行 ("无此采购单据!"); otherwise a number typed into the
+// grid ("没有这个采购单据!").
+struct SettledLookup : Outcome {
+    WriteOffLine line = {};
+};
+SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh, const QString& partner,
+                                    bool typed, int decimals);
+
+// What the entry form hands the save. Header values by column: kdrq, jbrbh,
+// ysdh, wldwbh, zffs, zhmc, lx, bbmc, dddh, bz; "lxr" the contact as the box
+// shows it ("name【id】", empty for none); "total" the typed total as text.
+struct MoneyDraft {
+    enum class Mode { Add, Update };
+    Mode mode = Mode::Add;
+    QString djbh;                 // update: the document saved
+    QVariantMap header;
+    std::vector<WriteOffLine> lines;
+    QSet<QString> required;       // settings keys marked required: "jbr", "wldw", "lxr", "zffs", "zhmc", "lx", "bbmc"
+    bool severalCurrencies = false;
+};
+
+// The document's total as the save stores it: the lines' bckje summed, or
+// the typed total without lines; nullopt when the typed total is no number.
+std::optional<double> draftTotal(const MoneyDraft& d, int decimals);
+bool hasZeroLine(const MoneyDraft& d);
+
+// The save's checks, in the order the operator meets them; the message and
+// the header column to focus ("line" for the grid) of the first that fails.
+struct DraftCheck : Outcome {
+    QString focus = {};
+};
+DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, int decimals);
+
+// Checks the draft, then writes it in one transaction: a new number (add),
+// the lines, the header as unaudited and not void, partner and contact
+// details refreshed from their tables. Never touches a settled document.
+SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const Operator& op,
+                             int decimals);
+
+// Audit, un-audit and void of a money document, each one transaction: the
+// advance offset check (un-audit, void), the side's routine, the deposit of
+// the order named in `dddh`, then the header's flags and stamps. The state is
+// checked on the stored header, locked, with the system's refusals.
+Outcome auditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
+                           int decimals);
+Outcome unauditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
+                             int decimals);
+Outcome voidMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
+                          int decimals);
+// Deletes an unaudited document, lines first.
+Outcome deleteMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh);
+
+// The entry settings of a side, rows "fkdgl_" + item of sp_kdszb: the
+// items marked required ("jbr", "wldw", "lxr", "zffs", "zhmc", "lx", "bbmc"),
+// the defaults of a new document by item, and what follows a save ("1" a new
+// document, "2" print, anything else nothing).
+struct MoneySettings {
+    QSet<QString> required;
+    QHash<QString, QString> defaults;
+    QString afterSave = QStringLiteral("3");
+};
+MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k);
+// Checks the defaults (staff and partner exist and are not stopped, payment
+// method, account and currency from their tables, the type one of the three)
+// and replaces the side's rows in one transaction; an item neither required
+// nor defaulted loses its row. `focus` names the item of a refusal.
+DraftCheck saveMoneySettings(db::Connection& c, const MoneyKind& k, MoneySettings s, bool severalCurrencies);
+
+// 完成: marks an audited, unvoided settled document as settled without money.
+Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh);
+
+// The settled documents a picker tab lists: of one kind (`prefix`, amounts as
+// stored) or of every kind (empty prefix, amounts in the line's sign); the
+// newest 100, all, or only the open ones (audited, unvoided, not settled);
+// of the partner bound first when `withPartner`.
+enum class PickerList { Recent, All, Open };
+QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner);
+// The settled document by number, for a line made from it; nullopt when none.
+std::optional<SettledDocument> settledDocument(db::Connection& c, const MoneyKind& k, const QString& dh);
+
+// The contact box's text cut into name and id: "张三【12】" → {"张三", "12"};
+// nullopt when the brackets are missing.
+std::optional<std::pair<QString, QString>> splitContact(const QString& text);
+
+}  // namespace ld::money
