@@ -411,7 +411,8 @@ struct FindBox {
 };
 }  // namespace
 
-DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, Execution execution)
+    : QDialog(parent), m_kind(kind) {
     setObjectName(kind.forms.findForm);
     setWindowTitle(u"查询"_s);
     auto* v = new QVBoxLayout(this);
@@ -473,6 +474,21 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : 
     dates("CheckBox1", "DateTimePicker1", "DateTimePicker2", kind.forms.dateLabel);
     if (!kind.forms.dueDateLabel.isEmpty()) {
         dates("CheckBox2", "DateTimePicker3", "DateTimePicker4", kind.forms.dueDateLabel);
+    }
+    if (execution == Execution::Shown) {
+        // Finished for the drawing kind: the flag the source picker's 完成 sets.
+        auto* group = named<QGroupBox>(this, "RadioGroup1");
+        group->setTitle(u"执行情况"_s);
+        auto* h = new QHBoxLayout(group);
+        for (const auto& [name, text] : {std::pair{"RadioButton1", u"全部"_s}, std::pair{"RadioButton2", u"已完成"_s},
+                                         std::pair{"RadioButton3", u"未完成"_s}}) {
+            auto* r = named<QRadioButton>(group, name);
+            r->setText(text);
+            h->addWidget(r);
+            m_execution.push_back(r);
+        }
+        m_execution.front()->setChecked(true);
+        g->addWidget(group, row++, 0, 1, 2);
     }
     auto* buttons = new QHBoxLayout;
     QPushButton* ok = pushButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
@@ -549,6 +565,10 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     }
     *sql = c.sql.isEmpty() ? QString() : u" AND "_s + c.sql;
     *values = c.values;
+    if (m_execution.size() == 3 && !m_execution[0]->isChecked()) {
+        *sql += u" AND "_s + m_kind.finishedColumn + u" = ?"_s;
+        *values << (m_execution[1]->isChecked() ? u"Y"_s : u"N"_s);
+    }
     return true;
 }
 
@@ -781,7 +801,9 @@ void DocumentCopyPicker::SpeedButton1Click() {
 }
 
 DocumentFindForm* DocumentCopyPicker::createFindForm() {
-    auto* f = new DocumentFindForm(m_kind, this);
+    auto* f = new DocumentFindForm(m_kind, this,
+                                   m_role == Role::Draw ? DocumentFindForm::Execution::Shown
+                                                        : DocumentFindForm::Execution::Hidden);
     if (!m_kind.forms.copyFindForm.isEmpty()) f->setObjectName(m_kind.forms.copyFindForm);
     return f;
 }

@@ -47,11 +47,8 @@ public:
     ReceiptHooks() : TradeDocumentHooks(purchaseReceiptKind()) {}
 
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
-        const auto item = [&](const char* name, const QString& text, auto handler) {
-            family::addMenuItem(f, menu, name, text, handler);
-        };
-        item("N2", u"采购订单"_s, [](DocumentEntryForm& form) { drawOrdersInto(form); });
-        item("N6", u"采购进货"_s, [](DocumentEntryForm& form) {
+        family::addMenuItem(f, menu, "N2", u"采购订单"_s, [](DocumentEntryForm& form) { drawOrdersInto(form); });
+        family::addMenuItem(f, menu, "N6", u"采购进货"_s, [](DocumentEntryForm& form) {
             if (!form.postPendingLine()) return;
             ::gSpSpbs.qtxzms = 1;
             // Every showing starts from the newest receipts.
@@ -59,35 +56,42 @@ public:
             else ::sp_cgjhglselect_cgjh_frm->SpeedButton66Click();
             ::sp_cgjhglselect_cgjh_frm->exec();
         });
-        item("MenuItem2", u"供应商--商品关联"_s, [](DocumentEntryForm& form) {
-            if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
-            ::gGlBs.gysbh = form.partnerCode();
-            ::gGlBs.gysms = 1;
-            runLinePicker<Tsp_gys_spglselect_frm>(form, ::sp_gys_spglselect_frm, {});
-        });
-        item("N4", u"供应商--商品最近进货记录"_s, [](DocumentEntryForm& form) {
-            if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
-            const bool otherSupplier = ::gGlBs.gysbh_zj != form.partnerCode();
-            ::gGlBs.gysbh_zj = form.partnerCode();
-            ::gGlBs.gysms_zj = 1;
-            runLinePicker<Tsp_gysspzjjhjlselect_frm>(
-                form, ::sp_gysspzjjhjlselect_frm, [&form, otherSupplier](Tsp_gysspzjjhjlselect_frm* p, bool created) {
-                    if (!created && otherSupplier) p->reloadForSupplier();
-                    if (!form.config().discountShown) p->hideDiscount();
-                });
-        });
-        item("N1", u"库存报警信息"_s, [](DocumentEntryForm& form) {
-            ::gSpSpbs.qtxzms = 1;
-            runLinePicker<Tsp_kcbjselect_frm>(form, ::sp_kcbjselect_frm, {});
-        });
-        item("N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
-            ::gSpSpbs.qtxzms = 1;
-            runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
-        });
+        addSupplierMenuItems(f, menu, {u"MenuItem2"_s, u"N4"_s, u"N1"_s, u"N3"_s});
     }
 };
 
 }  // namespace
+
+void addSupplierMenuItems(DocumentEntryForm& f, QMenu* menu, const QStringList& names) {
+    const auto item = [&](const char* name, const QString& text, auto handler) {
+        if (names.contains(QString::fromLatin1(name))) family::addMenuItem(f, menu, name, text, handler);
+    };
+    item("MenuItem2", u"供应商--商品关联"_s, [](DocumentEntryForm& form) {
+        if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
+        ::gGlBs.gysbh = form.partnerCode();
+        ::gGlBs.gysms = 1;
+        runLinePicker<Tsp_gys_spglselect_frm>(form, ::sp_gys_spglselect_frm, {});
+    });
+    item("N4", u"供应商--商品最近进货记录"_s, [](DocumentEntryForm& form) {
+        if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
+        const bool otherSupplier = ::gGlBs.gysbh_zj != form.partnerCode();
+        ::gGlBs.gysbh_zj = form.partnerCode();
+        ::gGlBs.gysms_zj = 1;
+        runLinePicker<Tsp_gysspzjjhjlselect_frm>(
+            form, ::sp_gysspzjjhjlselect_frm, [&form, otherSupplier](Tsp_gysspzjjhjlselect_frm* p, bool created) {
+                if (!created && otherSupplier) p->reloadForSupplier();
+                if (!form.config().discountShown) p->hideDiscount();
+            });
+    });
+    item("N1", u"库存报警信息"_s, [](DocumentEntryForm& form) {
+        ::gSpSpbs.qtxzms = 1;
+        runLinePicker<Tsp_kcbjselect_frm>(form, ::sp_kcbjselect_frm, {});
+    });
+    item("N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
+        ::gSpSpbs.qtxzms = 1;
+        runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
+    });
+}
 
 std::shared_ptr<family::DocumentHooks> receiptHooks() {
     static const std::shared_ptr<family::DocumentHooks> hooks = std::make_shared<ReceiptHooks>();
