@@ -764,7 +764,8 @@ void DocumentCopyPicker::SpeedButton60Click() {
         const Row h = readHeader(shell::businessDb(), m_kind, djbh);
         if (h.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
         if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
-        if (!ui::question(this, u"审核过后,单据将不能修改与删除,真的要审核吗?"_s)) return;
+        // The listed kind's own confirmation: a receipt's says its stock rises.
+        if (!ui::question(this, m_kind.confirmAudit)) return;
         const Outcome o = auditDocument(shell::businessDb(), m_kind, djbh, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
         if (!o.ok()) ui::information(this, o.message);
         showHeaders(m_headerSql, m_headerValues);

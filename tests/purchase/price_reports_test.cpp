@@ -130,8 +130,11 @@ TEST_F(PriceReports, AnalysisEqualsAnIndependentComputation) {
         EXPECT_NEAR(rows.value(row, u"wmaxdj"_s).toDouble(), e.max, 1e-9);
         EXPECT_NEAR(rows.value(row, u"wmindj"_s).toDouble(), e.min, 1e-9);
         EXPECT_NEAR(rows.value(row, u"wavgdj"_s).toDouble(), e.amount / e.quantity, 1e-9);
-        if (std::isnan(e.latest)) EXPECT_TRUE(rows.value(row, u"avgwqszjdj"_s).isNull());
-        else EXPECT_NEAR(rows.value(row, u"avgwqszjdj"_s).toDouble(), e.latest, 1e-9);
+        if (std::isnan(e.latest)) {
+            EXPECT_TRUE(rows.value(row, u"avgwqszjdj"_s).isNull());
+        } else {
+            EXPECT_NEAR(rows.value(row, u"avgwqszjdj"_s).toDouble(), e.latest, 1e-9);
+        }
         EXPECT_DOUBLE_EQ(rows.value(row, u"zk"_s).toDouble(), 0.9);
         EXPECT_EQ(ld::db::toDateTime(rows.value(row, u"zjkdrq"_s)).date(), QDate(2026, 3, 1 + int(e.latestLine)));
         ++row;
@@ -173,8 +176,11 @@ TEST_F(PriceReports, HistoryListsCountedLinesNewestFirst) {
         EXPECT_NEAR(rows.value(row, u"avgwqsdj"_s).toDouble(), base / l.sl, 1e-9);
         EXPECT_NEAR(rows.value(row, u"sumyqsje"_s).toDouble(), base * 100 / (100 + l.hsl), 1e-9);
         const std::optional<double> f = factor(QString::fromLatin1(l.spbh), QString::fromUtf8(l.unit));
-        if (f) EXPECT_NEAR(rows.value(row, u"sumsl"_s).toDouble(), l.sl * *f, 1e-9);
-        else EXPECT_TRUE(rows.value(row, u"sumsl"_s).isNull()) << "a zero divisor never divides";
+        if (f) {
+            EXPECT_NEAR(rows.value(row, u"sumsl"_s).toDouble(), l.sl * *f, 1e-9);
+        } else {
+            EXPECT_TRUE(rows.value(row, u"sumsl"_s).isNull()) << "a zero divisor never divides";
+        }
     }
 }
 
@@ -187,8 +193,9 @@ TEST_F(PriceReports, ReturnAndExchangeReportsKeepToTheirPrefix) {
         const ReportRows rows = run(*report, all);
         ASSERT_EQ(rows.rows.size(), 1u) << report->caption.toStdString();
         EXPECT_DOUBLE_EQ(rows.value(0, u"sumsl"_s).toDouble(), sl);
-        if (report->shape == Shape::Lines)
+        if (report->shape == Shape::Lines) {
             EXPECT_TRUE(rows.value(0, u"djbh"_s).toString().startsWith(QLatin1String(prefix)));
+        }
     }
     EXPECT_EQ(ld::purchase::returnDetailReport().column(u"kdrq"_s)->title, u"退货日期"_s);
     EXPECT_EQ(ld::purchase::exchangeDetailReport().column(u"cxyje"_s)->title, u"收款金额"_s);

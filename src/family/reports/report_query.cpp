@@ -175,8 +175,8 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         // a quantity of 0 and none for a line whose unit conversion divides by
         // 0, which then takes no part in any of the prices.
         const auto price = [](const QString& line, const QString& rate, const QString& conv) {
-            const QString q = line + u".sl * COALESCE("_s + conv + u".sntwo, 1) / NULLIF(COALESCE("_s + conv +
-                              u".snone, 1), 0)"_s;
+            const QString q = u"("_s + line + u".sl * COALESCE("_s + conv + u".sntwo, 1) / NULLIF(COALESCE("_s + conv +
+                              u".snone, 1), 0))"_s;
             return u"CASE WHEN "_s + q + u" = 0 THEN 0 ELSE COALESCE("_s + line + u".je, 0) * COALESCE("_s + rate +
                    u".hl, 1) / "_s + q + u" END"_s;
         };
