@@ -150,9 +150,10 @@ TEST_F(ReturnForms, TheExchangePickerKeepsItsOwnFinishedFlag) {
         QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton10"_s), Qt::LeftButton);
         EXPECT_EQ(picker.headerGrid()->rowCount(), 0) << "finished for exchanges";
 
-        QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton5"_s), Qt::LeftButton);
-        auto* find = picker.findForm();
-        ASSERT_TRUE(find);
+        // The search as 查询 opens it, without its modal loop.
+        std::unique_ptr<ld::family::DocumentFindForm> owned(picker.createFindForm());
+        auto* find = owned.get();
+        find->PickerTarget = &picker;
         EXPECT_EQ(find->objectName(), u"sp_cgjhglselect02find_frm"_s);
         findRequired<QCheckBox>(find, u"CheckBox1"_s)->setChecked(false);
         findRequired<QRadioButton>(find, u"RadioButton2"_s)->setChecked(true);
