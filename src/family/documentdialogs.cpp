@@ -758,6 +758,8 @@ QString DocumentCopyPicker::linesSql() const {
 // 审核 of the listed kind, as its own list audits: the same operation, the
 // same refusals; the row shows the new state after the reload.
 void DocumentCopyPicker::SpeedButton60Click() {
+    // Hidden without the right; the handler asks again, so no other path audits without it.
+    if (!shell::operatorHasRight(m_kind.right("k5"))) return;
     ui::guarded(this, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const QString djbh = currentHeaderText("djbh");
         if (djbh.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
@@ -779,6 +781,7 @@ void DocumentCopyPicker::SpeedButton60Click() {
 
 // 完成: the document leaves the open list; no further lines are drawn from it.
 void DocumentCopyPicker::SpeedButton12Click() {
+    if (!shell::operatorHasRight(m_kind.right("k5"))) return;
     ui::guarded(this, u"处理完成时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const QString djbh = currentHeaderText("djbh");
         if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
