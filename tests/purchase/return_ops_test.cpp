@@ -13,6 +13,7 @@
 #include "purchase/reports/receipt_reports.h"
 #include "purchase/return_kind.h"
 #include "stock/stock_views_ops.h"
+#include "support/faults.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -280,8 +281,7 @@ TEST_F(Returns, AFailureAtAnyStatementLeavesNothingBehind) {
         }
         return s;
     };
-    struct Op { const char* name; std::function<Outcome()> run; };
-    const std::vector<Op> ops{
+    ld::test::expectEveryStatementAtomic<Outcome>(conn(), snapshot, {
         {"return_save", [&] {
              DocumentDraft d;
              d.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"ckbh"_s, u"01"_s}, {u"cxyje"_s, 1.0}};
@@ -298,23 +298,7 @@ TEST_F(Returns, AFailureAtAnyStatementLeavesNothingBehind) {
         {"exchange_void", [&] { return voidIt(exchange, ch); }},
         {"finish_for_returns", [&] { return finishDocument(conn(), receiptLinesForReturns(), cj); }},
         {"finish_for_exchanges", [&] { return finishDocument(conn(), receiptLinesForExchanges(), cj); }},
-    };
-    for (const Op& op : ops) {
-        const QStringList before = snapshot();
-        int failures = 0;
-        for (int n = 1;; ++n) {
-            conn().failStatement(n);
-            const Outcome o = op.run();
-            conn().failStatement(0);
-            if (o.ok()) break;
-            ++failures;
-            EXPECT_FALSE(o.message.isEmpty()) << op.name << " statement " << n;
-            EXPECT_EQ(snapshot(), before) << op.name << " statement " << n;
-            ASSERT_LT(n, 100) << op.name;
-        }
-        EXPECT_GT(failures, 0) << op.name;
-        EXPECT_NE(snapshot(), before) << op.name << " did something in the end";
-    }
+    });
 }
 
 // Two PCs receive, return and exchange the same goods drawing the same
