@@ -29,27 +29,16 @@ namespace {
 
 using family::DocumentEntryForm;
 
-// Shows a receipt-line picker for the form; every showing starts from the
-// newest open receipts.
-template <class Picker>
-void showReceiptLines(DocumentEntryForm& form, QPointer<Picker>& picker) {
-    if (!form.postPendingLine()) return;
-    ::gSpSpbs.qtxzms = 1;
-    if (!picker) picker = new Picker(&form, &form);
-    else picker->SpeedButton10Click();
-    picker->exec();
-}
-
 // The return and the exchange differ only in the receipt-line picker of their menu.
 template <class Picker>
-class OutgoingHooks : public family::TradeDocumentHooks {
+class DrawingHooks : public family::TradeDocumentHooks {
 public:
-    OutgoingHooks(const family::DocumentKind& kind, QPointer<Picker>& picker)
+    DrawingHooks(const family::DocumentKind& kind, QPointer<Picker>& picker)
         : TradeDocumentHooks(kind), m_picker(picker) {}
 
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         family::addMenuItem(f, menu, "N2", u"采购进货"_s,
-                            [this](DocumentEntryForm& form) { showReceiptLines(form, m_picker); });
+                            [this](DocumentEntryForm& form) { family::runSourcePicker(form, m_picker); });
         addSupplierMenuItems(f, menu, {u"MenuItem2"_s, u"N4"_s, u"N3"_s});
     }
 
@@ -67,13 +56,13 @@ void openList(QPointer<Form>& global) {
 
 std::shared_ptr<family::DocumentHooks> returnHooks() {
     static const std::shared_ptr<family::DocumentHooks> hooks =
-        std::make_shared<OutgoingHooks<Tsp_cgjhglselect_frm>>(purchaseReturnKind(), ::sp_cgjhglselect_frm);
+        std::make_shared<DrawingHooks<Tsp_cgjhglselect_frm>>(purchaseReturnKind(), ::sp_cgjhglselect_frm);
     return hooks;
 }
 
 std::shared_ptr<family::DocumentHooks> exchangeHooks() {
     static const std::shared_ptr<family::DocumentHooks> hooks =
-        std::make_shared<OutgoingHooks<Tsp_cgjhglselect02_frm>>(purchaseExchangeKind(), ::sp_cgjhglselect02_frm);
+        std::make_shared<DrawingHooks<Tsp_cgjhglselect02_frm>>(purchaseExchangeKind(), ::sp_cgjhglselect02_frm);
     return hooks;
 }
 

@@ -8,6 +8,7 @@
 #include "purchase/return_forms.h"
 #include "sales/delivery_forms.h"
 #include "sales/order_forms.h"
+#include "sales/return_forms.h"
 #include "shell/session.h"
 #include "stock/sp_spkc.h"
 
@@ -26,6 +27,7 @@ void registerAllActions() {
     ld::stock::registerActions();
     ld::purchase::registerReturnActions();
     ld::purchase::registerReturnReportActions();
+    ld::sales::registerSalesReturnActions();
 }
 
 }  // namespace ld::shell
