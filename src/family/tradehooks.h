@@ -72,16 +72,4 @@ void runLinePicker(DocumentEntryForm& f, QPointer<Picker>& picker,
     });
 }
 
-// Shows a source-drawing picker of the entry form (a return drawing receipt
-// or delivery lines) modally; the picker stays (hidden) with the entry form,
-// and every showing after the first starts from the open documents again.
-template <class Picker>
-void runSourcePicker(DocumentEntryForm& form, QPointer<Picker>& picker) {
-    if (!form.postPendingLine()) return;
-    ::gSpSpbs.qtxzms = 1;
-    if (!picker) picker = new Picker(&form, &form);
-    else picker->SpeedButton10Click();
-    picker->exec();
-}
-
 }  // namespace ld::family

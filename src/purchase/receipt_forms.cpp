@@ -49,12 +49,7 @@ public:
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         family::addMenuItem(f, menu, "N2", u"采购订单"_s, [](DocumentEntryForm& form) { drawOrdersInto(form); });
         family::addMenuItem(f, menu, "N6", u"采购进货"_s, [](DocumentEntryForm& form) {
-            if (!form.postPendingLine()) return;
-            ::gSpSpbs.qtxzms = 1;
-            // Every showing starts from the newest receipts.
-            if (!::sp_cgjhglselect_cgjh_frm) ::sp_cgjhglselect_cgjh_frm = new Tsp_cgjhglselect_cgjh_frm(&form, &form);
-            else ::sp_cgjhglselect_cgjh_frm->SpeedButton66Click();
-            ::sp_cgjhglselect_cgjh_frm->exec();
+            family::runDocumentPicker(form, ::sp_cgjhglselect_cgjh_frm);
         });
         addSupplierMenuItems(f, menu, {u"MenuItem2"_s, u"N4"_s, u"N1"_s, u"N3"_s});
     }

@@ -38,7 +38,7 @@ public:
 
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         family::addMenuItem(f, menu, "N2", u"采购进货"_s,
-                            [this](DocumentEntryForm& form) { family::runSourcePicker(form, m_picker); });
+                            [this](DocumentEntryForm& form) { family::runDocumentPicker(form, m_picker); });
         addSupplierMenuItems(f, menu, {u"MenuItem2"_s, u"N4"_s, u"N3"_s});
     }
 

@@ -42,7 +42,7 @@ public:
     }
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         family::addMenuItem(f, menu, "N4", u"销售出货"_s,
-                            [this](DocumentEntryForm& form) { family::runSourcePicker(form, m_picker); });
+                            [this](DocumentEntryForm& form) { family::runDocumentPicker(form, m_picker); });
         addCustomerMenuItems(f, menu, {u"MenuItem2"_s, u"N2"_s, u"N3"_s});
     }
 
