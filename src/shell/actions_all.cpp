@@ -3,11 +3,14 @@
 #include "masterdata/actions.h"
 #include "purchase/order_forms.h"
 #include "purchase/receipt_forms.h"
+#include "purchase/reports/order_report_forms.h"
 #include "purchase/reports/receipt_report_forms.h"
 #include "purchase/reports/return_report_forms.h"
 #include "purchase/return_forms.h"
 #include "sales/delivery_forms.h"
 #include "sales/order_forms.h"
+#include "sales/reports/delivery_report_forms.h"
+#include "sales/reports/order_report_forms.h"
 #include "sales/return_forms.h"
 #include "shell/session.h"
 #include "stock/sp_spkc.h"
@@ -25,6 +28,9 @@ void registerAllActions() {
     ld::sales::registerDeliveryActions();
     ld::sales::registerOrderActions();
     ld::stock::registerActions();
+    ld::purchase::registerOrderReportActions();
+    ld::sales::registerDeliveryReportActions();
+    ld::sales::registerOrderReportActions();
     ld::purchase::registerReturnActions();
     ld::purchase::registerReturnReportActions();
     ld::sales::registerSalesReturnActions();
