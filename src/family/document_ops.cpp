@@ -23,6 +23,7 @@ void requirePlain(const DocumentKind& k) {
     if (k.money) names << k.money->headerTable << k.money->lineTable;
     if (k.money && !k.money->offsetTable.isEmpty()) names << k.money->offsetTable;
     if (!k.executedColumn.isEmpty()) names << k.executedColumn;
+    names << k.finishedColumn;
     for (const QString& n : names) {
         if (!isPlainIdentifier(n)) throw db::DbError(u"单据类型的名称不合法: "_s + n);
     }
@@ -154,6 +155,11 @@ DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int am
         const QString owner = u"商品编号"_s + l.values.value(u"spbh"_s).toString() + u"的"_s;
         checkNumbers(l.values, kLineNumbers, k.lineColumns, amountDecimals,
                      [&](const NumberColumn& n) { return owner + QString::fromUtf8(n.title); });
+        if (!k.nonNegativeLines) continue;
+        for (const NumberColumn& n : kLineNumbers) {
+            if (l.values.value(QString::fromLatin1(n.column)).toDouble() < 0)
+                throw Failure{owner + QString::fromUtf8(n.title) + u"不能小于零!"_s};
+        }
     }
     return out;
 }
@@ -227,6 +233,9 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
     const MoneyDocumentKind& m = *k.money;
     const QString number = database::nextDocumentNumber(c, m.prefix, m.sequenceName, m.headerTable, now.date());
     if (number.isEmpty()) throw Failure{u"生成编号时出现错误!"_s};
+    // A negated money document shows the money going the other way: its total
+    // and its line's settled amounts carry the document's amounts negated.
+    const double sign = m.negated ? -1.0 : 1.0;
     try {
         QStringList cols{u"djbh"_s, u"kdrq"_s, u"czrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ysdh"_s};
         QVariantList vals{number, now.date(), now, u""_s, u""_s, u""_s};
@@ -238,7 +247,7 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
         cols << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s << u"lx"_s << u"ze"_s << u"dddh"_s << u"djlx"_s
              << u"yddh"_s << u"bz"_s << u"ycje"_s << u"sfone"_s;
         vals << op.code << op.name << (audited ? u"Y"_s : u"N"_s) << u"N"_s << m.lx
-             << roundTo(h.value(u"cxyje"_s), decimals) << (m.deposit ? djbh : u""_s) << u"自动生成"_s << djbh << u""_s
+             << sign * roundTo(h.value(u"cxyje"_s), decimals) << (m.deposit ? djbh : u""_s) << u"自动生成"_s << djbh << u""_s
              << 0.0 << u"N"_s;
         if (audited) {
             cols << u"shrbh"_s << u"shrxm"_s << u"shrq"_s;
@@ -247,10 +256,10 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
         insertRow(c, m.headerTable, cols, vals);
         if (m.deposit) return number;  // an advance settles nothing yet: no line
 
-        const double ze = roundTo(h.value(u"ze"_s), decimals);
-        const double yje = roundTo(h.value(u"yje"_s), decimals);
+        const double ze = sign * roundTo(h.value(u"ze"_s), decimals);
+        const double yje = sign * roundTo(h.value(u"yje"_s), decimals);
         const double wje = roundTo(ze - yje, decimals);
-        const double bckje = roundTo(h.value(u"cxyje"_s), decimals);
+        const double bckje = sign * roundTo(h.value(u"cxyje"_s), decimals);
         insertRow(c, m.lineTable,
                   {u"djbh"_s, u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
                   {number, djbh, h.values.value(u"kdrq"_s), ze, yje, wje, bckje, roundTo(wje - bckje, decimals), u""_s});
@@ -567,8 +576,9 @@ Outcome finishDocument(db::Connection& c, const DocumentKind& k, const QString& 
         if (!s.found) return {.ret = 1, .message = u"没有选中数据!"_s};
         if (s.sfsh != u"Y"_s) return {.ret = 1, .message = u"此单据还没有审核!"_s};
         if (s.sfzf == u"Y"_s) return {.ret = 1, .message = u"此单据已经被作废!"_s};
-        const int n = c.execute(u"UPDATE "_s + k.headerTable +
-                                    u" SET sfone = 'Y' WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N' AND sfone = 'N'"_s,
+        const QString& flag = k.finishedColumn;
+        const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + flag +
+                                    u" = 'Y' WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N' AND "_s + flag + u" = 'N'"_s,
                                 {djbh});
         if (n != 1) return {.ret = 1, .message = u"此单据已经处于完成状态了!"_s};
         tx.commit();

@@ -105,8 +105,8 @@ void registerStockRoutines(const DocumentKind& k);
 // Deletes an unaudited document with its lines; re-reads the header first.
 Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
 
-// 完成: marks an audited, unvoided document finished (`sfone` 'Y'), so the
-// source pickers stop offering it. The header is re-read and locked first.
+// 完成: marks an audited, unvoided document finished (its `finishedColumn`
+// 'Y'), so the source pickers stop offering it. The header is re-read and locked first.
 Outcome finishDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
 
 }  // namespace ld::family

@@ -199,14 +199,16 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     connect(uniform, &QRadioButton::toggled, this, &DocumentSettingsForm::refreshGroups);
 
     if (kind.money) {
-        auto* money = new QGroupBox(kind.money->noun.left(2) + u"管理"_s, this);
+        // Named after the entry form's money section: a return's refund is 收款 though it makes a payment.
+        const QString money2 = kind.money->sectionCaption.left(2);
+        auto* money = new QGroupBox(money2 + u"管理"_s, this);
         auto* ml = new QVBoxLayout(money);
-        QCheckBox* off = tick(money, ml, "CheckBox53", u"关闭"_s + kind.money->noun.left(2) + u"管理"_s);
+        QCheckBox* off = tick(money, ml, "CheckBox53", u"关闭"_s + money2 + u"管理"_s);
         m_moneyGroup = named<QGroupBox>(money, "GroupBox53");
-        m_moneyGroup->setTitle(kind.money->noun.left(2) + u"规则"_s);
+        m_moneyGroup->setTitle(money2 + u"规则"_s);
         auto* mr = new QVBoxLayout(m_moneyGroup);
-        radio(m_moneyGroup, mr, "RadioButton53", u"审核"_s + kind.noun + u"时,自动生成已审核的"_s + kind.money->noun);
-        radio(m_moneyGroup, mr, "RadioButton54", u"审核"_s + kind.noun + u"时,自动生成未审核的"_s + kind.money->noun);
+        radio(m_moneyGroup, mr, "RadioButton53", u"审核"_s + kind.noun + u"时,自动生成已审核的"_s + kind.money->described());
+        radio(m_moneyGroup, mr, "RadioButton54", u"审核"_s + kind.noun + u"时,自动生成未审核的"_s + kind.money->described());
         ml->addWidget(m_moneyGroup);
         v->addWidget(money);
         connect(off, &QCheckBox::toggled, this, &DocumentSettingsForm::refreshGroups);
@@ -366,8 +368,10 @@ void DocumentSettingsForm::SpeedButton1Click() {
         QLineEdit* qty = m_edits.value(u"Edit92"_s);
         const BoxNumber sl = readDefaultQuantity(qty->text(), dataset::formatDecimals(::gSpSz.slgs));
         if (!sl.ok()) return ui::information(this, sl.message);
-        // Kinds without stock have no meaning for a negative quantity.
-        if (*sl.value < 0 && m_kind.stockSign == 0) return ui::information(this, u"数量不能小于零!"_s);
+        // Kinds without stock have no meaning for a negative quantity; a
+        // return's direction is its kind's, never a sign.
+        if (*sl.value < 0 && (m_kind.stockSign == 0 || m_kind.nonNegativeLines))
+            return ui::information(this, u"数量不能小于零!"_s);
         if (*sl.value < 0 && !ui::question(this, u"输入的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u",是否真的要保存?"_s)) return;
         qty->setText(dataset::formatNumber(*sl.value, ::gSpSz.slgs));
         const bool hidden = m_ticks.value(u"CheckBox33"_s)->isChecked();
@@ -389,7 +393,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
         QCheckBox* moneyOff = m_ticks.value(u"CheckBox53"_s);
         if (moneyOff && !moneyOff->isChecked() && !m_radios.value(u"RadioButton53"_s)->isChecked() &&
             !m_radios.value(u"RadioButton54"_s)->isChecked())
-            return ui::information(this, u"请选择一种"_s + m_kind.money->noun.left(2) + u"规则!"_s);
+            return ui::information(this, u"请选择一种"_s + m_kind.money->sectionCaption.left(2) + u"规则!"_s);
 
         const auto yn = [](bool b) { return b ? u"Y"_s : u"N"_s; };
         const auto ticked = [this](const char* n) { return m_ticks.value(QString::fromLatin1(n))->isChecked(); };
@@ -435,7 +439,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
         if (moneyOff) {
             const bool off = moneyOff->isChecked();
             const QString sz = m_radios.value(u"RadioButton54"_s)->isChecked() ? u"2"_s : u"1"_s;
-            items.push_back({u"cw"_s, m_kind.money->noun.left(2), {yn(!off), sz, {}}, !off && sz == u"1"_s});
+            items.push_back({u"cw"_s, m_kind.money->sectionCaption.left(2), {yn(!off), sz, {}}, !off && sz == u"1"_s});
         }
         const QString gbwz = m_radios.value(u"RadioButton9"_s)->isChecked() ? u"2"_s : u"1"_s;
         items.push_back({u"gbwz"_s, u"光标位置"_s, {u"N"_s, gbwz, {}}, gbwz == u"1"_s});
@@ -460,7 +464,8 @@ struct FindBox {
 };
 }  // namespace
 
-DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, Execution execution)
+    : QDialog(parent), m_kind(kind) {
     setObjectName(kind.forms.findForm);
     setWindowTitle(u"查询"_s);
     auto* v = new QVBoxLayout(this);
@@ -552,6 +557,21 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent) : 
     }
     if (!kind.forms.dueDateLabel.isEmpty()) {
         dates("CheckBox2", "DateTimePicker3", "DateTimePicker4", kind.forms.dueDateLabel);
+    }
+    if (execution == Execution::Shown) {
+        // Finished for the drawing kind: the flag the source picker's 完成 sets.
+        auto* group = named<QGroupBox>(this, "RadioGroup1");
+        group->setTitle(u"执行情况"_s);
+        auto* h = new QHBoxLayout(group);
+        for (const auto& [name, text] : {std::pair{"RadioButton1", u"全部"_s}, std::pair{"RadioButton2", u"已完成"_s},
+                                         std::pair{"RadioButton3", u"未完成"_s}}) {
+            auto* r = named<QRadioButton>(group, name);
+            r->setText(text);
+            h->addWidget(r);
+            m_execution.push_back(r);
+        }
+        m_execution.front()->setChecked(true);
+        g->addWidget(group, row++, 0, 1, 2);
     }
     auto* buttons = new QHBoxLayout;
     QPushButton* ok = pushButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
@@ -659,6 +679,10 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     }
     *sql = c.sql.isEmpty() ? QString() : u" AND "_s + c.sql;
     *values = c.values;
+    if (m_execution.size() == 3 && !m_execution[0]->isChecked()) {
+        *sql += u" AND "_s + m_kind.finishedColumn + u" = ?"_s;
+        *values << (m_execution[1]->isChecked() ? u"Y"_s : u"N"_s);
+    }
     return true;
 }
 
@@ -729,7 +753,7 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     v->addWidget(body, 1);
     m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     if (draws) {
-        m_headers->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::darkGreen});
+        m_headers->addRowColourRule({kind.finishedColumn, u"Y"_s, Qt::darkGreen});
         const int decimals = ::gSpSz.slws;
         m_lines->addRowColourRule({.field = u"hssl"_s, .colour = Qt::darkGreen, .matches = [decimals](const QVariant& v) {
                                        return lineCompleted({{u"hssl"_s, v}}, decimals);
@@ -764,7 +788,7 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
                 auto it = std::find_if(cols.begin(), cols.end(), [&](const FormColumn& c) { return c.field == field; });
                 cols.insert(it == cols.end() ? it : it + 1, more.begin(), more.end());
             };
-            after(headerColumns, u"bbmc"_s, {{u"sfone"_s, u"已完成"_s, 40}});
+            after(headerColumns, u"bbmc"_s, {{m_kind.finishedColumn, u"已完成"_s, 40}});
             after(lineColumns, u"sl"_s,
                   {{m_kind.executedColumn, m_kind.executedTitle, 70, ColumnFormat::Quantity},
                    {u"hssl"_s, u"还剩数量"_s, 70, ColumnFormat::Quantity}});
@@ -850,13 +874,16 @@ QString DocumentCopyPicker::linesSql() const {
 // 审核 of the listed kind, as its own list audits: the same operation, the
 // same refusals; the row shows the new state after the reload.
 void DocumentCopyPicker::SpeedButton60Click() {
+    // Hidden without the right; the handler asks again, so no other path audits without it.
+    if (!shell::operatorHasRight(m_kind.right("k5"))) return;
     ui::guarded(this, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const QString djbh = currentHeaderText("djbh");
         if (djbh.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
         const Row h = readHeader(shell::businessDb(), m_kind, djbh);
         if (h.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
         if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
-        if (!ui::question(this, u"审核过后,单据将不能修改与删除,真的要审核吗?"_s)) return;
+        // The listed kind's own confirmation: a receipt's says its stock rises.
+        if (!ui::question(this, m_kind.confirmAudit)) return;
         const Outcome o = auditDocument(shell::businessDb(), m_kind, djbh, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
         if (!o.ok()) ui::information(this, o.message);
         showHeaders(m_headerSql, m_headerValues);
@@ -870,6 +897,7 @@ void DocumentCopyPicker::SpeedButton60Click() {
 
 // 完成: the document leaves the open list; no further lines are drawn from it.
 void DocumentCopyPicker::SpeedButton12Click() {
+    if (!shell::operatorHasRight(m_kind.right("k5"))) return;
     ui::guarded(this, u"处理完成时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const QString djbh = currentHeaderText("djbh");
         if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
@@ -877,12 +905,13 @@ void DocumentCopyPicker::SpeedButton12Click() {
         if (h.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
         if (h.value(u"sfsh"_s).toString() != u"Y"_s) return ui::information(this, u"此单据还没有审核!"_s);
         if (h.value(u"sfzf"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经被作废!"_s);
-        if (h.value(u"sfone"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经处于完成状态了!"_s);
+        if (h.value(m_kind.finishedColumn).toString() == u"Y"_s)
+            return ui::information(this, u"此单据已经处于完成状态了!"_s);
         if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
         const Outcome o = finishDocument(shell::businessDb(), m_kind, djbh);
         if (!o.ok()) return ui::information(this, o.message);
         dataset::DataSet* d = m_headers->dataSet();
-        d->setValue(d->current(), d->fieldIndex(u"sfone"_s), u"Y"_s);
+        d->setValue(d->current(), d->fieldIndex(m_kind.finishedColumn), u"Y"_s);
         m_headers->viewport()->update();
     });
 }
@@ -905,7 +934,9 @@ void DocumentCopyPicker::SpeedButton1Click() {
 }
 
 DocumentFindForm* DocumentCopyPicker::createFindForm() {
-    auto* f = new DocumentFindForm(m_kind, this);
+    auto* f = new DocumentFindForm(m_kind, this,
+                                   m_role == Role::Draw ? DocumentFindForm::Execution::Shown
+                                                        : DocumentFindForm::Execution::Hidden);
     if (!m_kind.forms.copyFindForm.isEmpty()) f->setObjectName(m_kind.forms.copyFindForm);
     return f;
 }

@@ -358,7 +358,9 @@ private:
 class DocumentFindForm : public QDialog {
     Q_OBJECT
 public:
-    DocumentFindForm(const DocumentKind& kind, QWidget* parent = nullptr);
+    // A source picker's search also asks for the 执行情况 (全部, 已完成, 未完成).
+    enum class Execution { Hidden, Shown };
+    DocumentFindForm(const DocumentKind& kind, QWidget* parent = nullptr, Execution execution = Execution::Hidden);
     DocumentListForm* Target = nullptr;
     // Set instead of Target when the dialog searches for a copy picker.
     DocumentCopyPicker* PickerTarget = nullptr;
@@ -375,6 +377,7 @@ private:
     QHash<QString, QComboBox*> m_combos;
     QHash<QString, QDateEdit*> m_dates;
     QHash<QString, QCheckBox*> m_ticks;
+    std::vector<QRadioButton*> m_execution;
     bool m_firstShow = true;
 };
 

@@ -89,6 +89,13 @@ struct MoneyDocumentKind {
     // while the advance has any, un-audit and void are refused with `offsetRefusal`.
     QString offsetTable = {};
     QString offsetRefusal = {};
+    // A document going the other way (a purchase return pays money back):
+    // the money document's total and its line carry the amounts negated,
+    // while the document's own `yje` still counts the amount received.
+    bool negated = false;
+
+    // The money document as the settings and hints name it.
+    QString described() const { return negated ? QStringLiteral("总额为负的") + noun : noun; }
 };
 
 // A dictionary the header names one entry of (the in-stock category `rklb`
@@ -153,6 +160,14 @@ struct DocumentKind {
     // pickers list `sl` minus it as the outstanding quantity.
     QString executedColumn = {};
     QString executedTitle = {};  // "已订数量"
+    // The header flag 完成 sets and the source pickers test. A kind drawn by
+    // several others keeps one flag per drawing kind ("sftwo" for the
+    // receipts exchanges draw from); the pickers see it through a copy of the
+    // kind with its executed column and flag set for the drawing kind.
+    QString finishedColumn = QStringLiteral("sfone");
+    // Every line quantity and amount must be zero or more: the kind's
+    // direction comes from the kind, never from a sign (returns, exchanges).
+    bool nonNegativeLines = false;
 
     // Forms, captions and keys.
     QString listForm;          // "sp_cgjhgl_frm": layout key and report key

@@ -11,7 +11,7 @@ namespace {
 
 QString executed(const DocumentKind& k) {
     if (!database::isPlainIdentifier(k.executedColumn) || !database::isPlainIdentifier(k.lineTable) ||
-        !database::isPlainIdentifier(k.headerTable)) {
+        !database::isPlainIdentifier(k.headerTable) || !database::isPlainIdentifier(k.finishedColumn)) {
         throw db::DbError(u"单据类型的名称不合法: "_s + k.code);
     }
     return k.executedColumn;
@@ -22,7 +22,7 @@ QString executed(const DocumentKind& k) {
 QString sourceHeaderSql(const DocumentKind& source, bool open, int limit) {
     executed(source);
     QString sql = u"SELECT * FROM "_s + source.headerTable + u" WHERE djbh LIKE '"_s + source.prefix + u"%'"_s;
-    if (open) sql += u" AND sfone = 'N' AND sfzf = 'N' AND sfsh = 'Y'"_s;
+    if (open) sql += u" AND "_s + source.finishedColumn + u" = 'N' AND sfzf = 'N' AND sfsh = 'Y'"_s;
     sql += u" ORDER BY id DESC"_s;
     if (limit > 0) sql += u" LIMIT "_s + QString::number(limit);
     return sql;

@@ -20,7 +20,8 @@ struct Decimals {
 };
 
 // The picker's header statements: the newest `limit` (0: all) documents of
-// the kind, newest first; `open` keeps the audited, unvoided, unfinished ones.
+// the kind, newest first; `open` keeps the audited, unvoided ones not yet
+// finished (`finishedColumn`) for the drawing kind.
 QString sourceHeaderSql(const DocumentKind& source, bool open, int limit);
 // The lines of one source document in saving order with `hssl`, their
 // outstanding quantity (`sl` less the executed column, NULL counting 0), and

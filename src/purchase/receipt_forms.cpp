@@ -45,40 +45,40 @@ public:
     ReceiptHooks() : TradeDocumentHooks(purchaseReceiptKind()) {}
 
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
-        const auto item = [&](const char* name, const QString& text, auto handler) {
-            family::addMenuItem(f, menu, name, text, handler);
-        };
-        item("N2", u"采购订单"_s, [](DocumentEntryForm& form) { drawOrdersInto(form); });
-        item("N6", u"采购进货"_s, [](DocumentEntryForm& form) {
-            if (!form.postPendingLine()) return;
-            ::gSpSpbs.qtxzms = 1;
-            // Every showing starts from the newest receipts.
-            if (!::sp_cgjhglselect_cgjh_frm) ::sp_cgjhglselect_cgjh_frm = new Tsp_cgjhglselect_cgjh_frm(&form, &form);
-            else ::sp_cgjhglselect_cgjh_frm->SpeedButton66Click();
-            ::sp_cgjhglselect_cgjh_frm->exec();
+        family::addMenuItem(f, menu, "N2", u"采购订单"_s, [](DocumentEntryForm& form) { drawOrdersInto(form); });
+        family::addMenuItem(f, menu, "N6", u"采购进货"_s, [](DocumentEntryForm& form) {
+            family::runDocumentPicker(form, ::sp_cgjhglselect_cgjh_frm);
         });
-        addSupplierGoodsItem(f, menu, "MenuItem2");
-        item("N4", u"供应商--商品最近进货记录"_s, [](DocumentEntryForm& form) {
-            if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
-            const bool otherSupplier = ::gGlBs.gysbh_zj != form.partnerCode();
-            ::gGlBs.gysbh_zj = form.partnerCode();
-            ::gGlBs.gysms_zj = 1;
-            runLinePicker<Tsp_gysspzjjhjlselect_frm>(
-                form, ::sp_gysspzjjhjlselect_frm, [&form, otherSupplier](Tsp_gysspzjjhjlselect_frm* p, bool created) {
-                    if (!created && otherSupplier) p->reloadForSupplier();
-                    if (!form.config().discountShown) p->hideDiscount();
-                });
-        });
-        addStockAlarmItem(f, menu, "N1");
+        addSupplierMenuItems(f, menu, {u"MenuItem2"_s, u"N4"_s, u"N1"_s});
         addPurchasePlanItem(f, menu, "N5");
-        item("N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
-            ::gSpSpbs.qtxzms = 1;
-            runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
-        });
+        addSupplierMenuItems(f, menu, {u"N3"_s});
     }
 };
 
 }  // namespace
+
+void addSupplierMenuItems(DocumentEntryForm& f, QMenu* menu, const QStringList& names) {
+    const auto item = [&](const char* name, const QString& text, auto handler) {
+        if (names.contains(QString::fromLatin1(name))) family::addMenuItem(f, menu, name, text, handler);
+    };
+    if (names.contains(u"MenuItem2"_s)) addSupplierGoodsItem(f, menu, "MenuItem2");
+    item("N4", u"供应商--商品最近进货记录"_s, [](DocumentEntryForm& form) {
+        if (form.partnerCode().isEmpty()) return ui::information(&form, u"供应商编号不能为空!"_s);
+        const bool otherSupplier = ::gGlBs.gysbh_zj != form.partnerCode();
+        ::gGlBs.gysbh_zj = form.partnerCode();
+        ::gGlBs.gysms_zj = 1;
+        runLinePicker<Tsp_gysspzjjhjlselect_frm>(
+            form, ::sp_gysspzjjhjlselect_frm, [&form, otherSupplier](Tsp_gysspzjjhjlselect_frm* p, bool created) {
+                if (!created && otherSupplier) p->reloadForSupplier();
+                if (!form.config().discountShown) p->hideDiscount();
+            });
+    });
+    if (names.contains(u"N1"_s)) addStockAlarmItem(f, menu, "N1");
+    item("N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
+        ::gSpSpbs.qtxzms = 1;
+        runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
+    });
+}
 
 std::shared_ptr<family::DocumentHooks> receiptHooks() {
     static const std::shared_ptr<family::DocumentHooks> hooks = std::make_shared<ReceiptHooks>();

@@ -58,6 +58,10 @@ namespace ld::purchase {
 // What the receipt adds to the shared entry form: the supplier's number, the
 // payment due date, the money section and the "其它信息" menu.
 std::shared_ptr<family::DocumentHooks> receiptHooks();
+// Adds the named supplier-side line pickers of the "其它信息" menu, in the
+// receipt's order: "MenuItem2" 供应商--商品关联, "N4" 供应商--商品最近进货记录,
+// "N1" 库存报警信息, "N3" 商品库存信息.
+void addSupplierMenuItems(family::DocumentEntryForm& f, QMenu* menu, const QStringList& names);
 // Installs the goods picker as the one every document entry form opens.
 void installGoodsPicker();
 // Registers cggl_cgjhgl (and installs the goods picker).

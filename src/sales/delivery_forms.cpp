@@ -22,28 +22,53 @@ QPointer<Tsp_xschglselect_xschfind_frm> sp_xschglselect_xschfind_frm;
 
 namespace ld::sales {
 
-namespace {
-
 using family::DocumentEntryForm;
+
+bool customerPrintMemos(family::DocumentListForm& list, const family::Row& h, QHash<QString, QString>& memos) {
+    const QString wldwbh = h.value(u"wldwbh"_s).toString();
+    if (wldwbh.isEmpty()) return true;
+    return ui::guarded(&list, u"打印时出现错误,可能是数据库连接中断引起的!"_s, [&] {
+        const QVariant dr =
+            shell::businessDb().scalar(u"SELECT dr FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
+        if (dr.toString() == u"N"_s) {
+            for (const char* memo : {"YMemo30", "YMemo31", "YMemo41", "YMemo88"})
+                memos.insert(QString::fromLatin1(memo), QString());
+        }
+    });
+}
+
+void addCustomerMenuItems(DocumentEntryForm& f, QMenu* menu, const QStringList& names) {
+    const auto item = [&](const char* name, const QString& text, auto handler) {
+        if (names.contains(QString::fromLatin1(name))) family::addMenuItem(f, menu, name, text, handler);
+    };
+    if (names.contains(u"MenuItem2"_s)) addCustomerGoodsItem(f, menu);
+    item("N2", u"客户--商品最近出货记录"_s, [](DocumentEntryForm& form) {
+        if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);
+        const bool otherCustomer = ::gGlBs.khbh_zj != form.partnerCode();
+        ::gGlBs.khbh_zj = form.partnerCode();
+        ::gGlBs.khms_zj = 1;
+        family::runLinePicker<Tsp_khspzjjhjlselect_frm>(
+            form, ::sp_khspzjjhjlselect_frm,
+            [&form, otherCustomer](Tsp_khspzjjhjlselect_frm* p, bool created) {
+                if (!created && otherCustomer) p->reloadForPartner();
+                if (!form.config().discountShown) p->hideDiscount();
+            });
+    });
+    item("N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
+        ::gSpSpbs.qtxzms = 1;
+        family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
+    });
+}
+
+namespace {
 
 class DeliveryHooks : public family::TradeDocumentHooks {
 public:
     DeliveryHooks() : TradeDocumentHooks(salesDeliveryKind()) {}
 
-    // A customer whose delivery notes show no prices ("dr" 'N') gets the
-    // price and amount objects of the template emptied.
     bool printMemos(family::DocumentListForm& list, const family::Row& h,
                     QHash<QString, QString>& memos) override {
-        const QString wldwbh = h.value(u"wldwbh"_s).toString();
-        if (wldwbh.isEmpty()) return true;
-        return ui::guarded(&list, u"打印时出现错误,可能是数据库连接中断引起的!"_s, [&] {
-            const QVariant dr =
-                shell::businessDb().scalar(u"SELECT dr FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
-            if (dr.toString() == u"N"_s) {
-                for (const char* memo : {"YMemo30", "YMemo31", "YMemo41", "YMemo88"})
-                    memos.insert(QString::fromLatin1(memo), QString());
-            }
-        });
+        return customerPrintMemos(list, h, memos);
     }
 
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
@@ -51,23 +76,7 @@ public:
         family::addMenuItem(f, menu, "N4", u"销售出货"_s, [](DocumentEntryForm& form) {
             family::runDocumentPicker(form, ::sp_xschglselect_xsch_frm);
         });
-        addCustomerGoodsItem(f, menu);
-        family::addMenuItem(f, menu, "N2", u"客户--商品最近出货记录"_s, [](DocumentEntryForm& form) {
-            if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);
-            const bool otherCustomer = ::gGlBs.khbh_zj != form.partnerCode();
-            ::gGlBs.khbh_zj = form.partnerCode();
-            ::gGlBs.khms_zj = 1;
-            family::runLinePicker<Tsp_khspzjjhjlselect_frm>(
-                form, ::sp_khspzjjhjlselect_frm,
-                [&form, otherCustomer](Tsp_khspzjjhjlselect_frm* p, bool created) {
-                    if (!created && otherCustomer) p->reloadForPartner();
-                    if (!form.config().discountShown) p->hideDiscount();
-                });
-        });
-        family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
-            ::gSpSpbs.qtxzms = 1;
-            family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
-        });
+        addCustomerMenuItems(f, menu, {u"MenuItem2"_s, u"N2"_s, u"N3"_s});
     }
 };
 

@@ -77,6 +77,12 @@ extern QPointer<Tsp_xschglselect_xschfind_frm> sp_xschglselect_xschfind_frm;
 namespace ld::sales {
 // What the delivery adds to the shared trading entry form: its "其它信息" menu.
 std::shared_ptr<family::DocumentHooks> deliveryHooks();
+// The customer side's print rule: a customer whose delivery notes show no
+// prices ("dr" 'N') gets the price and amount objects of the template emptied.
+bool customerPrintMemos(family::DocumentListForm& list, const family::Row& h, QHash<QString, QString>& memos);
+// Adds the named customer-side line pickers of the "其它信息" menu:
+// "MenuItem2" 客户--商品关联, "N2" 客户--商品最近出货记录, "N3" 商品库存信息.
+void addCustomerMenuItems(family::DocumentEntryForm& f, QMenu* menu, const QStringList& names);
 // Registers xsgl_xschgl.
 void registerDeliveryActions();
 }  // namespace ld::sales

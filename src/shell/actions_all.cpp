@@ -6,10 +6,13 @@
 #include "purchase/receipt_forms.h"
 #include "purchase/reports/order_report_forms.h"
 #include "purchase/reports/receipt_report_forms.h"
+#include "purchase/reports/return_report_forms.h"
+#include "purchase/return_forms.h"
 #include "sales/delivery_forms.h"
 #include "sales/order_forms.h"
 #include "sales/reports/delivery_report_forms.h"
 #include "sales/reports/order_report_forms.h"
+#include "sales/return_forms.h"
 #include "shell/session.h"
 #include "stock/otherstock_forms.h"
 #include "stock/sp_spkc.h"
@@ -32,6 +35,9 @@ void registerAllActions() {
     ld::sales::registerOrderReportActions();
     ld::stock::registerOtherStockActions();
     ld::money::registerMoneyActions();
+    ld::purchase::registerReturnActions();
+    ld::purchase::registerReturnReportActions();
+    ld::sales::registerSalesReturnActions();
 }
 
 }  // namespace ld::shell

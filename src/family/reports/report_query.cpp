@@ -27,14 +27,19 @@ QString likeClause(const QString& column) { return column + u" LIKE ? ESCAPE '\\
 // as the stock routines do), so a duplicated row never doubles a line. Those
 // first rows are picked once as a table of their own rather than looked up
 // line by line, so the server can join them to the lines in one pass.
+QString conversionJoin(const QString& alias, const QString& line) {
+    return u" LEFT JOIN (SELECT y.spbh, LOWER(y.dwmc) AS dwmc, y.snone, y.sntwo FROM sp_sp_dwb y"
+           u" WHERE y.id IN (SELECT MIN(x.id) FROM sp_sp_dwb x GROUP BY x.spbh, LOWER(x.dwmc))) "_s +
+           alias + u" ON "_s + alias + u".spbh = "_s + line + u".spbh AND "_s + alias + u".dwmc = LOWER("_s + line +
+           u".spdwmc)"_s;
+}
+
 QString joins(const ReportKind& k) {
     return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable +
            u" b ON b.djbh = a.djbh"
            u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"
-           u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"
-           u" LEFT JOIN (SELECT y.spbh, LOWER(y.dwmc) AS dwmc, y.snone, y.sntwo FROM sp_sp_dwb y"
-           u" WHERE y.id IN (SELECT MIN(x.id) FROM sp_sp_dwb x GROUP BY x.spbh, LOWER(x.dwmc))) d"
-           u" ON d.spbh = b.spbh AND d.dwmc = LOWER(b.spdwmc)"_s;
+           u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
+           conversionJoin(u"d"_s, u"b"_s);
 }
 
 Condition refuse(const QString& message) { return {.ret = 1, .message = message}; }
@@ -164,7 +169,29 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
                 u" CASE WHEN COALESCE(a.sl, 0) = 0 THEN 0 ELSE a.sumwqsje / a.sl END AS avgwqsdj,"
                 u" CASE WHEN COALESCE(a.sl, 0) = 0 THEN 0 ELSE a.sumyqsje / a.sl END AS avgyqsdj"
                 u" FROM ("_s +
-                inner + u") a ORDER BY a.djbh, a.id"_s;
+                inner + u") a ORDER BY "_s + k.lineOrder;
+    } else if (k.shape == Shape::PriceAnalysis) {
+        // The unit price of a line per stock unit in the base currency; 0 for
+        // a quantity of 0 and none for a line whose unit conversion divides by
+        // 0, which then takes no part in any of the prices.
+        const auto price = [](const QString& line, const QString& rate, const QString& conv) {
+            const QString q = u"("_s + line + u".sl * COALESCE("_s + conv + u".sntwo, 1) / NULLIF(COALESCE("_s + conv +
+                              u".snone, 1), 0))"_s;
+            return u"CASE WHEN "_s + q + u" = 0 THEN 0 ELSE COALESCE("_s + line + u".je, 0) * COALESCE("_s + rate +
+                   u".hl, 1) / "_s + q + u" END"_s;
+        };
+        inner = u"SELECT b.spbh, MAX(b.id) AS zjid, MAX("_s + price(u"b"_s, u"w"_s, u"d"_s) + u") AS wmaxdj, MIN("_s +
+                price(u"b"_s, u"w"_s, u"d"_s) + u") AS wmindj, SUM(CASE WHEN d.snone = 0 THEN NULL ELSE "_s +
+                kBaseAmount + u" END) AS sumje, SUM("_s + kStockQuantity + u") AS sumq"_s + joins(k) + where +
+                u" GROUP BY b.spbh"_s;
+        // The latest line is the chosen line saved last: the greatest id.
+        outer = u"SELECT t.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, t.wmaxdj, t.wmindj,"
+                u" CASE WHEN COALESCE(t.sumq, 0) = 0 THEN 0 ELSE t.sumje / t.sumq END AS wavgdj, "_s +
+                price(u"l"_s, u"lw"_s, u"ld"_s) + u" AS avgwqszjdj, l.zk, h.kdrq AS zjkdrq, hh.sptxm"_s + tail +
+                u" FROM ("_s + inner + u") t JOIN "_s + k.lineTable + u" l ON l.id = t.zjid JOIN "_s + k.headerTable +
+                u" h ON h.djbh = l.djbh LEFT JOIN sp_spb hh ON hh.spbh = t.spbh"
+                u" LEFT JOIN sp_bbyhlb lw ON lw.bbmc = h.bbmc"_s +
+                conversionJoin(u"ld"_s, u"l"_s) + u" ORDER BY t.spbh"_s;
     } else {
         // The lines are totalled by goods code alone and the goods master's
         // columns joined to the totals afterwards: the code is unique in the
@@ -192,6 +219,7 @@ Statement reportStatement(const ReportKind& k, const ReportSearch& search, const
     db::Where w;
     if (!k.prefix.isEmpty()) w.add(u"a.djbh LIKE ? ESCAPE '\\'"_s, db::SqlDialect::startsWithPattern(k.prefix));
     if (k.excludeVoid) w.add(u"a.sfzf = 'N'"_s);
+    if (!k.fixedCondition.isEmpty()) w.add(k.fixedCondition);
     const Condition c = criteriaCondition(k.criteria, search);
     if (!c.ok()) return {.ret = c.ret, .message = c.message};
     if (!c.sql.isEmpty()) w.add(c.sql, c.values);

@@ -9,7 +9,9 @@ namespace ld::family::reports {
 
 // How a report screen groups its rows: one row per document line joined
 // with its header, or one row per goods item over the lines.
-enum class Shape { Lines, GoodsTotals };
+// PriceAnalysis: one row per goods item with the highest, lowest, average
+// and latest unit price per stock unit over the chosen lines.
+enum class Shape { Lines, GoodsTotals, PriceAnalysis };
 
 // How the search dialog asks for the date range of "kdrq_from"/"kdrq_to":
 // two ticked date boxes, one day, or one calendar month.
@@ -90,6 +92,11 @@ struct ReportKind {
     bool tickDates = true;
     // Columns hidden while the system runs with one currency (besides `bbmc`).
     QStringList oneCurrencyHidden = {};
+    // A condition every row meets whatever the search ("b.sl > 0 AND a.sfsh =
+    // 'Y' AND a.sfzf = 'N'"), program text only; empty for none.
+    QString fixedCondition = {};
+    // The order of the Lines shape's rows, over the inner row's fields.
+    QString lineOrder = QStringLiteral("a.djbh, a.id");
 
     // Lines shape: header columns (a.x) and line columns (b.x) carried into
     // each row; lineZeroed are line quantities read with a missing value as 0.

@@ -27,9 +27,17 @@ const ReportFamily& receipts() {
     return f;
 }
 
-// One row per receipt line with its header: the detail and execution reports.
-ReportKind lineReport(const char* form, const char* caption, const char* action, const char* stem, bool execution) {
-    ReportKind k = familyReport(receipts(), form, caption, action, stem);
+const PurchaseWords& receiptWords() {
+    static const PurchaseWords w{.date = u"进货日期"_s, .warehouse = u"入库仓库"_s, .due = u"付款期限"_s,
+                                 .paid = u"付款金额"_s};
+    return w;
+}
+
+// One row per line with its header: the detail and execution reports of the
+// kinds kept in the receipt tables.
+ReportKind lineReport(const char* form, const char* caption, const char* action, const char* stem, bool execution,
+                      const ReportFamily& family = receipts(), const PurchaseWords& words = receiptWords()) {
+    ReportKind k = familyReport(family, form, caption, action, stem);
     k.shape = Shape::Lines;
     k.headerFields = {u"djbh"_s,   u"kdrq"_s,    u"jbrxm"_s,  u"wldwbh"_s, u"wldwmc"_s,   u"dz"_s,         u"yb"_s,
                       u"dh"_s,     u"shouji"_s,  u"fkqx"_s,   u"zffs"_s,   u"zhmc"_s,     u"cxyje"_s,      u"cwdh"_s,
@@ -39,11 +47,11 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
     k.lineFields = {u"id"_s,    u"zk"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s,
                     u"spflmc"_s, u"sl"_s, u"dj"_s,   u"je"_s,   u"bz"_s,   u"yddh"_s};
     if (execution) k.lineZeroed = {u"thsl"_s, u"hhsl"_s};
-    k.discountKey = receipts().discountKey;
-    k.criteria = documentCriteria(receipts().criteria, u"b"_s);
+    k.discountKey = family.discountKey;
+    k.criteria = documentCriteria(family.criteria, u"b"_s);
 
     std::vector<ReportColumn>& c = k.columns;
-    c = {col("djbh", "单据编号", 100), col("kdrq", "进货日期", 125, Format::Date), col("ckmc", "入库仓库", 80),
+    c = {col("djbh", "单据编号", 100), {u"kdrq"_s, words.date, 125, Format::Date}, {u"ckmc"_s, words.warehouse, 80},
          col("spbh", "商品编号", 60), col("spmc", "商品名称", 150), col("spgg", "商品规格", 80),
          col("spflmc", "分类名称", 80), col("spdwmc", "单位", 60),
          col("sl", "数量", 60, Format::Quantity, Footer::Sum)};
@@ -59,10 +67,10 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
     for (auto x : {col("kcdwmc", "库存单位", 60), col("sumsl", "转为库存数量", 80, Format::Quantity, Footer::Sum),
                    col("jzfs", "结帐方式", 60), col("sptxm", "条码", 100), col("wldwbh", "供应商编号", 80),
                    col("wldwmc", "供应商名称", 100), col("ze", "总额", 70, Format::Amount),
-                   col("fkqx", "付款期限", 70, Format::Date), col("zffs", "支付方式", 60),
+                   {u"fkqx"_s, words.due, 70, Format::Date}, col("zffs", "支付方式", 60),
                    col("zhmc", "帐户名称", 60),
                    // A header amount: added once per receipt, not once per line.
-                   col("cxyje", "付款金额", 70, Format::Amount, Footer::SumOncePerDocument),
+                   {u"cxyje"_s, words.paid, 70, Format::Amount, Footer::SumOncePerDocument},
                    col("cwdh", "付款单号", 88), col("wldwdh", "供应商单号", 88), col("dz", "地址", 120),
                    col("yb", "邮编", 60), col("dh", "座机", 100), col("shouji", "手机", 100), col("cz", "传真", 100),
                    col("lxr_xm", "联系人", 60), col("lxr_bm", "部门", 60), col("lxr_lxdh", "座机", 100),
@@ -74,6 +82,11 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
 }
 
 }  // namespace
+
+ReportKind purchaseLineReport(const ReportFamily& family, const PurchaseWords& words, const char* form,
+                              const char* caption, const char* action, const char* stem) {
+    return lineReport(form, caption, action, stem, false, family, words);
+}
 
 const ReportKind& receiptDetailReport() {
     static const ReportKind k = lineReport("sp_cgjhmx_frm", "采购进货明细表", "cggl_cgjhmx", "04a3f4", false);

@@ -1,0 +1,59 @@
+#include "family/sharedkind.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family {
+
+DocumentKind kindSharingTables(const DocumentKind& base, const SharedTableKind& s) {
+    const QString list = u"sp_"_s + s.code + u"gl"_s;
+    DocumentKind k = base;
+    k.code = s.code;
+    k.noun = s.noun;
+    k.documentNoun = s.documentNoun;
+    k.prefix = s.prefix;
+    k.sequenceName = s.noun;
+    k.stockSign = s.stockSign;
+    k.sourceLineTable = base.lineTable;
+    k.sourceQuantityColumn = s.executedColumn;
+    k.nonNegativeLines = true;
+    const QString more = s.stockSign > 0 ? u"增加"_s : u"减少"_s, less = s.stockSign > 0 ? u"减少"_s : u"增加"_s;
+    k.confirmAudit = u"审核过后,商品的库存数量将会相应的"_s + more + u",单据将不能修改与删除,真的要审核吗?"_s;
+    k.confirmUnaudit = u"反审过后,商品的库存数量将会相应的"_s + less + u",单据将可以修改与删除,真的要反审吗?"_s;
+    k.confirmVoid = u"作废过后,商品的库存数量将会相应的"_s + less + u",单据将不能反审与删除,真的要作废吗?"_s;
+    k.listForm = list + u"_frm"_s;
+    k.listCaption = s.noun + u"管理"_s;
+    k.action = s.area + u"_"_s + s.code + u"gl"_s;
+    k.settingsPrefix = s.code + u"gl_"_s;
+    k.rightsStem = s.rightsStem;
+    k.helpChapter = s.helpArea + u"\\"_s + s.noun + u"\\"_s;
+    if (k.money) k.money->settingsKey = k.settingsPrefix + u"cw"_s;
+    DocumentForms& f = k.forms;
+    f.entryForm = list + u"add_frm"_s;
+    f.settingsForm = list + u"sz_frm"_s;
+    f.findForm = list + u"find_frm"_s;
+    // No copy picker: lines come from goods, stock and the base kind's lines.
+    f.copyPickerForm.clear();
+    f.copyFindForm.clear();
+    f.copySection = s.code + u"gl"_s;
+    f.dateLabel = s.dateLabel;
+    f.warehouseLabel = s.warehouseLabel;
+    f.dueDateLabel = s.dueDateLabel;
+    for (FormColumn& c : f.headerColumns) {
+        if (c.field == u"kdrq"_s) c.title = s.dateLabel;
+        else if (c.field == u"ckmc"_s) c.title = s.warehouseLabel;
+        else if (c.field == u"fkqx"_s) c.title = s.dueDateLabel;
+        else if (c.field == u"cxyje"_s) c.title = s.paidTitle;
+    }
+    return k;
+}
+
+DocumentKind drawnBy(const DocumentKind& base, const QString& executedColumn, const QString& executedTitle,
+                     const QString& finishedColumn) {
+    DocumentKind k = base;
+    k.executedColumn = executedColumn;
+    k.executedTitle = executedTitle;
+    k.finishedColumn = finishedColumn;
+    return k;
+}
+
+}  // namespace ld::family

@@ -1,0 +1,130 @@
+#include "purchase/reports/price_reports.h"
+
+#include "family/reports/report_parts.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::family::reports;
+
+namespace ld::purchase {
+
+namespace {
+
+// The goods criteria test the texts stored on the line, not the goods master.
+std::vector<Criterion> priceCriteria() {
+    return {{u"spbh"_s, u"b.spbh"_s, Match::Equals},
+            {u"spmc"_s, u"b.spmc"_s, Match::Contains},
+            {u"spgg"_s, u"b.spgg"_s, Match::Contains},
+            {u"sptxm"_s, u"b.sptxm"_s, Match::Contains},
+            {u"spflbh"_s, u"b.spflbh"_s, Match::Category},
+            {u"spdwmc"_s, u"b.spdwmc"_s, Match::Equals},
+            {u"wldwbh"_s, u"a.wldwbh"_s, Match::Equals},
+            {u"wldwmc"_s, u"a.wldwmc"_s, Match::Contains},
+            {u"ckmc"_s, u"a.ckmc"_s, Match::WarehouseFilter, u"入库仓库"_s},
+            {u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom},
+            {u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo}};
+}
+
+ReportKind priceBase(const char* form, const char* caption, const char* action, const char* stem) {
+    ReportKind k;
+    k.formName = QString::fromLatin1(form);
+    k.caption = QString::fromUtf8(caption);
+    k.exportName = k.caption;
+    k.action = QString::fromLatin1(action);
+    k.rightsStem = QString::fromLatin1(stem);
+    k.rightsLetter = u'f';
+    k.helpChapter = u"采购管理\\"_s;
+    k.headerTable = u"sp_cgjhb"_s;
+    k.lineTable = u"sp_cgjhjlb"_s;
+    k.prefix = u"CJ"_s;
+    k.fixedCondition = u"b.sl > 0 AND a.sfsh = 'Y' AND a.sfzf = 'N'"_s;
+    k.discountKey = u"cgjhgl_zk"_s;
+    k.criteria = priceCriteria();
+    return k;
+}
+
+}  // namespace
+
+const ReportKind& purchasePriceAnalysis() {
+    static const ReportKind k = [] {
+        ReportKind r = priceBase("sp_cgjgfxb_frm", "采购价格分析表", "cggl_cgjgfxb", "04a8");
+        r.shape = Shape::PriceAnalysis;
+        r.columns = {col("spbh", "商品编号", 60),
+                     col("spmc", "商品名称", 150),
+                     col("spgg", "商品规格", 80),
+                     col("spflmc", "分类名称", 80),
+                     col("spdwmc", "库存单位", 60),
+                     col("wmaxdj", "本位币未去税|最高单价", 80, Format::Price),
+                     col("wmindj", "本位币未去税|最低单价", 80, Format::Price),
+                     col("wavgdj", "本位币未去税|平均单价", 80, Format::Price),
+                     col("avgwqszjdj", "本位币未去税|最近单价", 80, Format::Price),
+                     col("zk", "最近折扣", 60, Format::General),
+                     col("zjkdrq", "最近进货日期", 90, Format::Date),
+                     col("sptxm", "条码", 100)};
+        return r;
+    }();
+    return k;
+}
+
+const ReportKind& goodsPriceHistory() {
+    static const ReportKind k = [] {
+        ReportKind r = priceBase("sp_splsjgb_frm", "商品历史价格表", "cggl_splsjgb", "04a9");
+        r.shape = Shape::Lines;
+        r.lineOrder = u"a.spbh, a.id DESC"_s;
+        r.headerFields = {u"djbh"_s,   u"kdrq"_s,   u"wldwbh"_s,   u"wldwmc"_s, u"dz"_s,     u"yb"_s,
+                          u"dh"_s,     u"shouji"_s, u"fkqx"_s,     u"zffs"_s,   u"zhmc"_s,   u"cxyje"_s,
+                          u"cwdh"_s,   u"cz"_s,     u"lxr_xm"_s,   u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s,
+                          u"jbrxm"_s,  u"sfsh"_s,   u"sfzf"_s,     u"hsl"_s,    u"jzfs"_s,   u"bbmc"_s,
+                          u"ckmc"_s,   u"wldwdh"_s};
+        r.lineFields = {u"id"_s,  u"zk"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s,
+                        u"spflmc"_s, u"sl"_s, u"dj"_s,   u"je"_s,   u"bz"_s,   u"yddh"_s};
+        r.columns = {col("spbh", "商品编号", 60),
+                     col("spmc", "商品名称", 150),
+                     col("kdrq", "进货日期", 90, Format::Date),
+                     col("spgg", "商品规格", 80),
+                     col("spflmc", "分类名称", 80),
+                     col("spdwmc", "单位", 60),
+                     col("sl", "数量", 60, Format::Quantity, Footer::Sum),
+                     col("dj", "单价", 60, Format::Price),
+                     col("zk", "折扣", 40, Format::General),
+                     col("je", "金额", 70, Format::Amount, Footer::Sum),
+                     col("bbmc", "交易币别", 60),
+                     col("hsl", "税率(%)", 60, Format::General),
+                     col("avgwqsdj", "本位币未去税|单价", 80, Format::Price),
+                     col("sumwqsje", "本位币未去税|金额", 80, Format::Amount, Footer::Sum),
+                     col("avgyqsdj", "本位币已去税|单价", 80, Format::Price),
+                     col("sumyqsje", "本位币已去税|金额", 80, Format::Amount, Footer::Sum),
+                     col("kcdwmc", "库存单位", 60),
+                     col("sumsl", "转为库存数量", 80, Format::Quantity, Footer::Sum),
+                     col("jzfs", "结帐方式", 60),
+                     col("djbh", "单据编号", 100),
+                     col("ckmc", "入库仓库", 80),
+                     col("sptxm", "条码", 100),
+                     col("wldwbh", "供应商编号", 80),
+                     col("wldwmc", "供应商名称", 100),
+                     col("fkqx", "付款期限", 70, Format::Date),
+                     col("zffs", "支付方式", 60),
+                     col("zhmc", "帐户名称", 60),
+                     // A header amount: added once per receipt, not once per line.
+                     col("cxyje", "付款金额", 70, Format::Amount, Footer::SumOncePerDocument),
+                     col("cwdh", "付款单号", 88),
+                     col("wldwdh", "供应商单号", 88),
+                     col("dz", "地址", 120),
+                     col("yb", "邮编", 60),
+                     col("dh", "座机", 100),
+                     col("shouji", "手机", 100),
+                     col("cz", "传真", 100),
+                     col("lxr_xm", "联系人", 60),
+                     col("lxr_bm", "部门", 60),
+                     col("lxr_lxdh", "座机", 100),
+                     col("lxr_shouji", "手机", 100),
+                     col("jbrxm", "经办人", 60),
+                     col("sfsh", "审核", 40),
+                     col("sfzf", "作废", 40),
+                     col("yddh", "源单单号", 88),
+                     col("bz", "备注", 150)};
+        return r;
+    }();
+    return k;
+}
+
+}  // namespace ld::purchase

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "kit/db/connection.h"
+
+namespace ld::test {
+
+// One operation of a fault-injection run, with the name its failures report.
+template <class Outcome>
+struct FaultedOperation {
+    const char* name;
+    std::function<Outcome()> run;
+};
+
+// Runs each operation, in order, with statement 1, 2, 3, ... of it made to
+// fail until a run succeeds. Every failed run must give the operator a
+// message and leave `snapshot` as it was; the run that succeeds must change it.
+template <class Outcome>
+void expectEveryStatementAtomic(db::Connection& c, const std::function<QStringList()>& snapshot,
+                                const std::vector<FaultedOperation<Outcome>>& ops) {
+    for (const auto& op : ops) {
+        const QStringList before = snapshot();
+        int failures = 0;
+        for (int n = 1;; ++n) {
+            c.failStatement(n);
+            const Outcome o = op.run();
+            c.failStatement(0);
+            if (o.ok()) break;
+            ++failures;
+            EXPECT_FALSE(o.message.isEmpty()) << op.name << " statement " << n;
+            EXPECT_EQ(snapshot(), before) << op.name << " statement " << n;
+            ASSERT_LT(n, 100) << op.name;
+        }
+        EXPECT_GT(failures, 0) << op.name;
+        EXPECT_NE(snapshot(), before) << op.name << " did something in the end";
+    }
+}
+
+}  // namespace ld::test
