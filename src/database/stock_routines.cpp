@@ -331,6 +331,30 @@ QVariantList ledgerRow(const QDateTime& now, const Header& h, const StockKind& k
             before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, before + delta, costBefore, costAfter};
 }
 
+// Sets each line's stock unit cost, many lines to a statement: one CASE on the
+// line id gives every line its own cost.
+void writeLineCosts(db::Connection& c, const StockKind& k, const std::vector<std::pair<qint64, double>>& costs) {
+    constexpr size_t kValuesPerLine = 3;
+    const size_t perStatement = size_t(db::kMaxBoundValues) / kValuesPerLine;
+    // Typed, or PostgreSQL would take the costs for text.
+    const QString cost = u" THEN CAST(? AS "_s + renderType(c.dialect(), ColumnType::Float) + u")"_s;
+    for (size_t from = 0; from < costs.size(); from += perStatement) {
+        const size_t to = std::min(costs.size(), from + perStatement);
+        QString cases;
+        QStringList marks;
+        QVariantList values, ids;
+        for (size_t i = from; i < to; ++i) {
+            cases += u" WHEN ?"_s + cost;
+            values << costs[i].first << costs[i].second;
+            marks << u"?"_s;
+            ids << costs[i].first;
+        }
+        c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = CASE id"_s + cases +
+                      u" END WHERE id IN ("_s + marks.join(u", "_s) + u")"_s,
+                  values + ids);
+    }
+}
+
 ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh) {
     if (c.exists(u"SELECT 1 FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh})) return {.ret = 1};
     const Catalogue tables(c);
@@ -379,7 +403,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     book.lock(c, touched);
     const UnitFactors factors(c, goods);
     const LineCosts costs = writesCost ? LineCosts(c, method, goods) : LineCosts(c, QString(), {});
-    QMap<double, QVariantList> linesByCost;  // one update per distinct cost
+    std::vector<std::pair<qint64, double>> lineCosts;  // line id, its stock unit cost
     RowBatch ledger = ledgerBatch();
     RowBatch record = recordBatch();
     for (const Line& l : lines) {
@@ -387,7 +411,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         const StockKey key{h.ckbh, l.spbh};
         const double delta = k.sign * l.sl * factors.of(l.spbh, l.unit);
         const StockRow before = book.row(key);
-        if (writesCost) linesByCost[costs.of(l.spbh, before)] << l.id;
+        if (writesCost) lineCosts.push_back({l.id, costs.of(l.spbh, before)});
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
         if (keepsCost && delta > 0) {
@@ -405,13 +429,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     }
     book.write(c);
     ledger.write(c);
-    for (auto it = linesByCost.cbegin(); it != linesByCost.cend(); ++it) {
-        QStringList marks;
-        for (qsizetype i = 0; i < it.value().size(); ++i) marks << u"?"_s;
-        c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = ? WHERE id IN ("_s +
-                      marks.join(u", "_s) + u")"_s,
-                  QVariantList{it.key()} + it.value());
-    }
+    writeLineCosts(c, k, lineCosts);
 
     if (hasSource) {
         // Source lines are raised in the order of their ids, so two documents
