@@ -1,19 +1,34 @@
-// Save plus audit of a 20-line purchase receipt and of a 20-line sales
-// delivery, each against the same writes done with bare SQL in one
-// transaction, and the receipt list's newest 100 among 200,000 receipts. SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST
-// (and optionally LEDGERDESK_BENCH_PGPORT) name a server.
+// Save plus audit of a purchase receipt (20 and 200 lines) and of a 20-line
+// sales delivery, as the operator meets them (the program's own save and
+// audit), against the minimal hand-written SQL a careful programmer would send
+// for the same work: the number, the header and the lines in one saving
+// transaction; in one auditing transaction the header's state changed and
+// read back, the lines read, the stock rows moved and read back with one
+// upsert, the ledger and the audit record each in one multi-row statement.
+// Also the receipt list's first screen (newest 100 headers and the first
+// one's lines, filled as the grid fills them), and eight operators at once
+// against one.
+//
+// The account set holds LEDGERDESK_BENCH_LEDGER ledger rows (default
+// 1,000,000), as many audit records, a fifth as many receipts with five lines
+// each, 20,000 goods in 30 warehouses (600,000 stock rows), and has statistics
+// before anything is timed. SQLite always; PostgreSQL too when
+// LEDGERDESK_BENCH_PGHOST (and optionally LEDGERDESK_BENCH_PGPORT) name a
+// server. Arg 0 = SQLite, 1 = PostgreSQL.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <atomic>
 #include <thread>
 
-#include "database/accountset.h"
+#include "database/statistics.h"
 #include "datagen.h"
 #include "family/document_ops.h"
+#include "family/entry_ops.h"
+#include "kit/dataset/dataset.h"
 #include "purchase/receipt_kind.h"
+#include "ratio.h"
 #include "sales/delivery_kind.h"
 
 using namespace Qt::StringLiterals;
@@ -21,139 +36,279 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Target = ld::bench::BenchAccountSet;
+using ld::family::DocumentKind;
 
-// An account set with one warehouse "01" and 200 goods.
-Target open(bool postgres, const QString& name) {
-    Target t = ld::bench::openBenchAccountSet(postgres, name);
-    t.conn->execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
-    ld::bench::DataGenerator(*t.conn, {}).fillGoods(200);
-    return t;
+constexpr int kGoods = 20000;
+constexpr int kWarehouses = 30;
+const ld::family::Operator kOperator{u"00000"_s, u"bench"_s};
+
+int ledgerRows() {
+    const int n = qEnvironmentVariableIntValue("LEDGERDESK_BENCH_LEDGER");
+    return n > 0 ? n : 1000000;
 }
 
-ld::family::DocumentDraft receiptDraft() {
+// Rows 1..n of a recursive count, the same statement on both backends.
+QString counted(const QString& name, const QString& insertSelect) {
+    return u"WITH RECURSIVE "_s + name + u"(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "_s + name +
+           u" WHERE i < ?) "_s + insertSelect;
+}
+
+// A fixed-width code from a number: "SP" + 5 digits, a warehouse's 2 digits.
+const QString kGoodsCode = u"'SP' || substr(CAST(100000 + %1 AS TEXT), 2)"_s;
+const QString kWarehouseCode = u"substr(CAST(100 + %1 AS TEXT), 2)"_s;
+
+void fill(ld::db::Connection& c) {
+    ld::bench::DataGenerator(c, {}).fillGoods(kGoods);
+    const int rows = ledgerRows();
+    ld::db::Transaction tx(c);
+    for (int w = 1; w <= kWarehouses; ++w) {
+        const QString code = QString::number(w).rightJustified(2, u'0');
+        c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s, {code, u"仓库"_s + code});
+    }
+    c.execute(u"WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < ?), "
+              "w(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM w WHERE j < ?) "
+              "INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT "_s +
+                  kWarehouseCode.arg(u"j"_s) + u", "_s + kGoodsCode.arg(u"i"_s) +
+                  u", 100000 + (i * 7 + j) % 40, 1 + i % 50, 0, 0, 100000, 0 FROM g, w"_s,
+              {kGoods, kWarehouses});
+    c.execute(counted(u"n"_s,
+                      u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, "
+                      "hkcsl, ykcdj, hkcdj) SELECT '2025-06-01 09:00:00', "_s +
+                          kWarehouseCode.arg(u"1 + i % 30"_s) +
+                          u", '仓库', 'CJ', 'CJ24' || CAST(1000000 + i / 5 AS TEXT), '2025-06-01 00:00:00', '审核', "_s +
+                          kGoodsCode.arg(u"1 + i % 20000"_s) + u", 10, 2, 0, 12, 1.5, 1.5 FROM n"_s),
+              {rows});
+    c.execute(counted(u"n"_s, u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lysl) "
+                              "SELECT 'cgjh', 'CJ24' || CAST(1000000 + i / 5 AS TEXT), "_s +
+                                  kWarehouseCode.arg(u"1 + i % 30"_s) + u", "_s + kGoodsCode.arg(u"1 + i % 20000"_s) +
+                                  u", 2, 1.5, 1.5, 1.5, '', '', 0 FROM n"_s),
+              {rows});
+    c.execute(counted(u"n"_s, u"INSERT INTO sp_cgjhb (djbh, kdrq, czrq, wldwbh, wldwmc, ckbh, ckmc, ze, sfsh, sfzf, yje, "
+                              "sfcw, cxyje) SELECT 'CJ24' || CAST(1000000 + i AS TEXT), '2025-06-01 00:00:00', "
+                              "'2025-06-01 09:00:00', 'S1', '供应商', "_s +
+                                  kWarehouseCode.arg(u"1 + i % 30"_s) + u", '仓库', 100, 'Y', 'N', 0, 'N', 0 FROM n"_s),
+              {rows / 5});
+    c.execute(counted(u"n"_s, u"INSERT INTO sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, zk, je) "
+                              "SELECT 'CJ24' || CAST(1000000 + (i + 4) / 5 AS TEXT), "_s +
+                                  kGoodsCode.arg(u"1 + i % 20000"_s) + u", '商品', '个', 2, 10, 1, 20 FROM n"_s),
+              {rows});
+    tx.commit();
+    ld::database::analyseTables(c);
+}
+
+// One filled account set per backend, built on first use and closed before
+// the application object goes away.
+Target g_targets[2];
+
+ld::db::Connection* target(benchmark::State& state) {
+    const int backend = int(state.range(0));
+    if (backend == 1 && qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
+        state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
+        return nullptr;
+    }
+    Target& t = g_targets[backend];
+    if (!t.conn) {
+        t = ld::bench::openBenchAccountSet(backend == 1, u"ld_bench_family"_s);
+        fill(*t.conn);
+    }
+    return t.conn.get();
+}
+
+QString goodsCode(int i) { return u"SP"_s + QString::number(i).rightJustified(5, u'0'); }
+
+ld::family::DocumentDraft draft(int lines) {
     ld::family::DocumentDraft d;
-    d.header = {{u"kdrq"_s, QDate(2026, 1, 5)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, 0.0}};
-    for (int i = 1; i <= 20; ++i) {
-        const QString spbh = u"SP"_s + QString::number(i).rightJustified(5, u'0');
-        d.lines.push_back({0, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0}, {u"dj"_s, 3.5}, {u"je"_s, 7.0}}});
+    d.header = {{u"kdrq"_s, QDate(2026, 1, 5)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"仓库01"_s}, {u"cxyje"_s, 0.0}};
+    for (int i = 1; i <= lines; ++i) {
+        d.lines.push_back(
+            {0, {{u"spbh"_s, goodsCode(i)}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0}, {u"dj"_s, 3.5}, {u"je"_s, 7.0}}});
     }
     return d;
 }
 
-bool wantPostgres(benchmark::State& state) {
-    if (state.range(0) == 0) return false;
-    if (qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
-        state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
-        return false;
-    }
-    return true;
-}
-
-void saveAndAudit(benchmark::State& state, const ld::family::DocumentKind& kind, const QString& name) {
-    const bool pg = wantPostgres(state);
-    if (state.range(0) && !pg) return;
-    Target t = open(pg, name);
-    const auto draft = receiptDraft();
+void saveAndAudit(benchmark::State& state, const DocumentKind& kind) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    const auto d = draft(int(state.range(1)));
     for (auto _ : state) {
-        const auto saved = ld::family::saveDocument(*t.conn, kind, draft, {u"00000"_s, u"bench"_s}, 2);
-        const auto audited = ld::family::auditDocument(*t.conn, kind, saved.djbh, {u"00000"_s, u"bench"_s}, 2);
+        const auto saved = ld::family::saveDocument(*c, kind, d, kOperator, 2);
+        const auto audited = ld::family::auditDocument(*c, kind, saved.djbh, kOperator, 2);
         if (!saved.ok() || !audited.ok()) state.SkipWithError("save or audit failed");
     }
 }
 
-void BM_SaveAndAuditReceipt(benchmark::State& state) {
-    saveAndAudit(state, ld::purchase::purchaseReceiptKind(), u"ld_bench_family"_s);
+QString rowMarks(int rows, int columns) {
+    QStringList one;
+    for (int i = 0; i < columns; ++i) one << u"?"_s;
+    QStringList all;
+    for (int i = 0; i < rows; ++i) all << u"("_s + one.join(u", "_s) + u")"_s;
+    return all.join(u", "_s);
 }
-BENCHMARK(BM_SaveAndAuditReceipt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A delivery takes the goods out and writes each line's stock unit cost.
-void BM_SaveAndAuditDelivery(benchmark::State& state) {
-    saveAndAudit(state, ld::sales::salesDeliveryKind(), u"ld_bench_delivery"_s);
-}
-BENCHMARK(BM_SaveAndAuditDelivery)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The same rows written directly in one transaction: the sequence row, the
-// header and its lines, the stock upserts, the ledger and the audit record,
-// the line costs of a kind that keeps them, and the audit flags.
-void bareWrites(benchmark::State& state, const ld::family::DocumentKind& kind, const QString& name) {
-    const bool pg = wantPostgres(state);
-    if (state.range(0) && !pg) return;
-    Target t = open(pg, name);
-    auto& c = *t.conn;
-    c.execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '')"_s, {kind.prefix, kind.sequenceName});
-    const double moved = 2.0 * kind.stockSign;
-    int serial = 0;
+// The same work hand-written: a number from the sequence row, the header and
+// the lines; then the header's state changed and its warehouse read back, the
+// lines read, (a delivery's line costs set from the stock rows), the stock
+// rows moved and read back, the ledger and the audit record written.
+void bareSaveAndAudit(benchmark::State& state, const DocumentKind& kind) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    const int lines = int(state.range(1));
+    const QString h = kind.headerTable, l = kind.lineTable;
+    c->execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '') ON CONFLICT (dh) DO NOTHING"_s,
+               {u"B"_s + kind.prefix, kind.sequenceName});
+    const QString insertLines =
+        u"INSERT INTO "_s + l + u" (djbh, spbh, spdwmc, sl, dj, je) VALUES "_s + rowMarks(lines, 6);
+    const QString moveStock = u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
+                              rowMarks(lines, 8) +
+                              u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
+                              "rksl = sp_spkcb.rksl + excluded.rksl, cksl = sp_spkcb.cksl + excluded.cksl "
+                              "RETURNING spbh, kcsl, kcdj"_s;
+    const QString ledger = u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, "
+                           "cksl, hkcsl, ykcdj, hkcdj) VALUES "_s +
+                           rowMarks(lines, 14);
+    const QString record =
+        u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj) VALUES "_s + rowMarks(lines, 8);
+    const double sign = kind.stockSign;
     for (auto _ : state) {
-        ld::db::Transaction tx(c);
-        const QString djbh = kind.prefix + u"260105"_s + QString::number(++serial);
-        c.execute(u"UPDATE sp_lsh SET lsh = lsh + 1, zhdh = ? WHERE dh = ?"_s, {djbh, kind.prefix});
-        for (int i = 1; i <= 20; ++i) {
-            const QString spbh = u"SP"_s + QString::number(i).rightJustified(5, u'0');
-            c.execute(u"INSERT INTO "_s + kind.lineTable +
-                          u" (djbh, spbh, spdwmc, sl, dj, je) VALUES (?, ?, '个', 2, 3.5, 7)"_s,
-                      {djbh, spbh});
-            c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('01', ?, ?) ON CONFLICT (ckbh, spbh) "
-                      "DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl"_s,
-                      {spbh, moved});
-            c.execute(u"INSERT INTO sp_spkclslsb (djbh, spbh, rksl) VALUES (?, ?, 2)"_s, {djbh, spbh});
-            c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl) VALUES (?, ?, '01', ?, ?)"_s,
-                      {kind.code, djbh, spbh, moved});
+        QString djbh;
+        {
+            ld::db::Transaction tx(*c);
+            const QDateTime now = c->serverTime();
+            {
+                auto n = c->exec(u"UPDATE sp_lsh SET lsh = lsh + 1 WHERE dh = ? RETURNING lsh"_s,
+                                 {u"B"_s + kind.prefix});
+                n.next();
+                djbh = u"B"_s + kind.prefix + u"2601"_s + QString::number(n.integer(u"lsh"_s)).rightJustified(6, u'0');
+            }
+            c->execute(u"INSERT INTO "_s + h +
+                           u" (djbh, kdrq, ckbh, ckmc, ze, czrq, czybh, czyxm, sfsh, sfzf) "
+                           "VALUES (?, ?, '01', '仓库01', ?, ?, ?, ?, 'N', 'N')"_s,
+                       {djbh, QDate(2026, 1, 5), 7.0 * lines, now, kOperator.code, kOperator.name});
+            QVariantList values;
+            for (int i = 1; i <= lines; ++i) values << djbh << goodsCode(i) << u"个"_s << 2.0 << 3.5 << 7.0;
+            c->execute(insertLines, values);
+            tx.commit();
         }
-        if (!kind.lineCostColumn.isEmpty()) {
-            c.execute(u"UPDATE "_s + kind.lineTable + u" SET "_s + kind.lineCostColumn + u" = 1.5 WHERE djbh = ?"_s,
-                      {djbh});
+        {
+            ld::db::Transaction tx(*c);
+            const QDateTime now = c->serverTime();
+            QString ckbh;
+            QDateTime kdrq;
+            {
+                auto head = c->exec(u"UPDATE "_s + h +
+                                        u" SET sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ? WHERE djbh = ? AND sfsh = 'N' "
+                                        "AND sfzf = 'N' RETURNING ckbh, kdrq"_s,
+                                    {kOperator.code, kOperator.name, now, djbh});
+                if (!head.next()) state.SkipWithError("header not found");
+                ckbh = head.text(u"ckbh"_s);
+                kdrq = head.dateTime(u"kdrq"_s);
+            }
+            QStringList goods;
+            QList<double> quantities;
+            {
+                auto q = c->exec(u"SELECT spbh, sl FROM "_s + l + u" WHERE djbh = ? ORDER BY id"_s, {djbh});
+                while (q.next()) {
+                    goods << q.text(u"spbh"_s);
+                    quantities << q.number(u"sl"_s) * sign;
+                }
+            }
+            if (!kind.lineCostColumn.isEmpty()) {
+                c->execute(u"UPDATE "_s + l + u" SET "_s + kind.lineCostColumn +
+                               u" = (SELECT kcdj FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh = "_s + l +
+                               u".spbh) WHERE djbh = ?"_s,
+                           {ckbh, djbh});
+            }
+            QVariantList moves;
+            for (qsizetype i = 0; i < goods.size(); ++i) {
+                const double in = quantities[i] > 0 ? quantities[i] : 0.0;
+                moves << ckbh << goods[i] << quantities[i] << 0.0 << 0.0 << 0.0 << in << in - quantities[i];
+            }
+            QVariantList ledgerValues, recordValues;
+            ld::db::Query after = c->exec(moveStock, moves);
+            while (after.next()) {
+                const QString spbh = after.text(u"spbh"_s);
+                const qsizetype at = goods.indexOf(spbh);
+                const double delta = quantities[at];
+                const double kcsl = after.number(u"kcsl"_s), kcdj = after.number(u"kcdj"_s);
+                ledgerValues << now << ckbh << u"仓库01"_s << kind.noun << djbh << kdrq << u"审核"_s << spbh
+                             << kcsl - delta << (delta > 0 ? delta : 0.0) << (delta < 0 ? -delta : 0.0) << kcsl
+                             << kcdj << kcdj;
+                recordValues << kind.code << djbh << ckbh << spbh << delta << QVariant() << kcdj << kcdj;
+            }
+            c->execute(ledger, ledgerValues);
+            c->execute(record, recordValues);
+            tx.commit();
         }
-        c.execute(u"INSERT INTO "_s + kind.headerTable +
-                      u" (djbh, kdrq, ckbh, ze, sfsh, sfzf) VALUES (?, ?, '01', 140, 'N', 'N')"_s,
-                  {djbh, QDate(2026, 1, 5)});
-        c.execute(u"UPDATE "_s + kind.headerTable + u" SET sfsh = 'Y', shrbh = '00000' WHERE djbh = ?"_s, {djbh});
-        tx.commit();
     }
 }
 
-void BM_BareWrites(benchmark::State& state) {
-    bareWrites(state, ld::purchase::purchaseReceiptKind(), u"ld_bench_bare"_s);
-}
-BENCHMARK(BM_BareWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_SaveAndAuditReceipt(benchmark::State& s) { saveAndAudit(s, ld::purchase::purchaseReceiptKind()); }
+void BM_BareSaveAndAuditReceipt(benchmark::State& s) { bareSaveAndAudit(s, ld::purchase::purchaseReceiptKind()); }
+void BM_SaveAndAuditDelivery(benchmark::State& s) { saveAndAudit(s, ld::sales::salesDeliveryKind()); }
+void BM_BareSaveAndAuditDelivery(benchmark::State& s) { bareSaveAndAudit(s, ld::sales::salesDeliveryKind()); }
+BENCHMARK(BM_SaveAndAuditReceipt)->Args({0, 20})->Args({0, 200})->Args({1, 20})->Args({1, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSaveAndAuditReceipt)->Args({0, 20})->Args({0, 200})->Args({1, 20})->Args({1, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditDelivery)->Args({0, 20})->Args({1, 20})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSaveAndAuditDelivery)->Args({0, 20})->Args({1, 20})->Unit(benchmark::kMillisecond);
 
-void BM_BareDeliveryWrites(benchmark::State& state) {
-    bareWrites(state, ld::sales::salesDeliveryKind(), u"ld_bench_bare_delivery"_s);
-}
-BENCHMARK(BM_BareDeliveryWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-void BM_NewestHundredReceipts(benchmark::State& state) {
-    const bool pg = wantPostgres(state);
-    if (state.range(0) && !pg) return;
-    Target t = open(pg, u"ld_bench_list"_s);
-    ld::bench::DataGenerator(*t.conn, {}).fillReceipts(200000, 1, 200, 5);
+// The list's first screen as the list window builds it: its header statement
+// filled into a dataset with the kind's declared columns, then the newest
+// document's lines with the goods columns beside them.
+void BM_ReceiptListFirstScreen(benchmark::State& state) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    const DocumentKind& k = ld::purchase::purchaseReceiptKind();
+    ld::dataset::DataSet headers, lines;
     for (auto _ : state) {
-        auto q = t.conn->exec(u"SELECT * FROM sp_cgjhb WHERE djbh LIKE 'CJ%' ORDER BY id DESC LIMIT 100"_s);
-        int rows = 0;
-        while (q.next()) ++rows;
-        benchmark::DoNotOptimize(rows);
+        auto q = c->exec(ld::family::headerListSql(k, 100));
+        headers.fillFrom(q);
+        auto l = c->exec(ld::family::lineListSql(k, QString()), {headers.text(0, headers.fieldIndex(u"djbh"_s))});
+        lines.fillFrom(l);
     }
+    state.counters["rows"] = headers.rowCount();
 }
-BENCHMARK(BM_NewestHundredReceipts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Eight operators for 30 seconds saving, auditing, un-auditing and voiding
-// receipts over 50 goods and 5 warehouses; reports the operations done and
-// fails when stock no longer equals the audited, unvoided lines.
+void BM_BareReceiptListFirstScreen(benchmark::State& state) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    ld::dataset::DataSet headers, lines;
+    for (auto _ : state) {
+        auto q = c->exec(u"SELECT * FROM sp_cgjhb WHERE djbh LIKE 'CJ%' ORDER BY id DESC LIMIT 100"_s);
+        headers.fillFrom(q);
+        auto l = c->exec(u"SELECT * FROM sp_cgjhjlb WHERE djbh = ? ORDER BY id"_s,
+                         {headers.text(0, headers.fieldIndex(u"djbh"_s))});
+        lines.fillFrom(l);
+    }
+    state.counters["rows"] = headers.rowCount();
+}
+BENCHMARK(BM_ReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Operators saving, auditing, un-auditing and voiding 5-line receipts over 50
+// goods in 5 warehouses for 10 seconds, each on its own connection; Arg 1 is
+// the number of operators (1 is the baseline the 8 are compared with).
+// Reports operations per second and fails when stock no longer equals the
+// audited, unvoided lines of these receipts.
 void BM_ConcurrentOperators(benchmark::State& state) {
-    const bool pg = wantPostgres(state);
-    if (state.range(0) && !pg) return;
-    Target t = open(pg, u"ld_bench_concurrent"_s);
-    for (int w = 2; w <= 5; ++w) {
+    const bool pg = state.range(0) == 1;
+    if (pg && qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
+        state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
+        return;
+    }
+    const int operators = int(state.range(1));
+    Target t = ld::bench::openBenchAccountSet(pg, u"ld_bench_concurrent"_s);
+    ld::bench::DataGenerator(*t.conn, {}).fillGoods(50);
+    for (int w = 1; w <= 5; ++w) {
         t.conn->execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s,
                         {u"0"_s + QString::number(w), u"仓"_s + QString::number(w)});
     }
     const ld::db::ConnectionSettings settings = t.conn->settings();
     const auto& kind = ld::purchase::purchaseReceiptKind();
-    const ld::family::Operator op{u"00000"_s, u"bench"_s};
     for (auto _ : state) {
         std::atomic<long> done{0};
         std::atomic<bool> stop{false};
         std::vector<std::thread> workers;
-        for (int w = 0; w < 8; ++w) {
+        for (int w = 0; w < operators; ++w) {
             workers.emplace_back([&, w] {
                 auto c = ld::db::Connection::open(settings);
                 QRandomGenerator rnd(quint32(77 + w));
@@ -166,26 +321,26 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                                     {u"ckbh"_s, u"0"_s + QString::number(1 + rnd.bounded(5))},
                                     {u"cxyje"_s, 0.0}};
                         for (int l = 0; l < 5; ++l) {
-                            const QString spbh = u"SP"_s + QString::number(1 + rnd.bounded(50)).rightJustified(5, u'0');
-                            d.lines.push_back({0, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
-                                                   {u"dj"_s, 1.0}, {u"je"_s, 1.0}}});
+                            d.lines.push_back({0, {{u"spbh"_s, goodsCode(1 + int(rnd.bounded(50)))},
+                                                   {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 1.0},
+                                                   {u"je"_s, 1.0}}});
                         }
-                        const auto r = ld::family::saveDocument(*c, kind, d, op, 2);
+                        const auto r = ld::family::saveDocument(*c, kind, d, kOperator, 2);
                         if (r.ok()) mine << r.djbh;
                     } else {
                         const QString djbh = mine[int(rnd.bounded(qsizetype(mine.size())))];
-                        if (what == 1) ld::family::auditDocument(*c, kind, djbh, op, 2);
-                        if (what == 2) ld::family::unauditDocument(*c, kind, djbh, op, 2);
-                        if (what == 3) ld::family::voidDocument(*c, kind, djbh, op, 2);
+                        if (what == 1) ld::family::auditDocument(*c, kind, djbh, kOperator, 2);
+                        if (what == 2) ld::family::unauditDocument(*c, kind, djbh, kOperator, 2);
+                        if (what == 3) ld::family::voidDocument(*c, kind, djbh, kOperator, 2);
                     }
                     ++done;
                 }
             });
         }
-        std::this_thread::sleep_for(std::chrono::seconds(30));
+        std::this_thread::sleep_for(std::chrono::seconds(10));
         stop = true;
         for (auto& w : workers) w.join();
-        state.counters["operations"] = double(done.load());
+        state.counters["operations_per_second"] = double(done.load()) / 10.0;
         const int wrong = t.conn->scalar(
             u"SELECT COUNT(*) FROM sp_spkcb s WHERE ABS(s.kcsl - COALESCE((SELECT SUM(l.sl) FROM sp_cgjhjlb l "
             "JOIN sp_cgjhb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N' AND h.ckbh = s.ckbh "
@@ -193,13 +348,21 @@ void BM_ConcurrentOperators(benchmark::State& state) {
         if (wrong != 0) state.SkipWithError("stock differs from the audited lines");
     }
 }
-BENCHMARK(BM_ConcurrentOperators)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ConcurrentOperators)
+    ->Args({0, 1})->Args({0, 8})->Args({1, 1})->Args({1, 8})
+    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ld::bench::runWithRatios(&argc, argv,
+                             {{"BM_SaveAndAuditReceipt", "BM_BareSaveAndAuditReceipt"},
+                              {"BM_SaveAndAuditDelivery", "BM_BareSaveAndAuditDelivery"},
+                              {"BM_ReceiptListFirstScreen", "BM_BareReceiptListFirstScreen"}});
+    for (Target& t : g_targets) {
+        t.conn.reset();
+        t.dir.reset();
+    }
     return 0;
 }

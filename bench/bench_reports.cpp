@@ -1,10 +1,12 @@
 // The receipt reports against the bare aggregate statements that yield the
 // same rows, on 1,000,000 receipt lines (200,000 receipts of 5 lines over
-// 20,000 goods, about 1,000 days from 2024-01-01): the detail report for one
-// month, the summary by goods for a year and the month report; and the stock
-// view's first page over 20,000 goods × 50 warehouses. Each report row set is
-// read whole into memory, as the report window does. The goal: each report
-// within 1.5× of its bare statement, the stock page under a second.
+// 20,000 goods, about 1,000 days from 2024-01-01), after the account set has
+// statistics: the detail report for one month and whole, the summary by
+// goods for a year and the month report; and the stock view's first page
+// over 20,000 goods × 50 warehouses. The program's side is the report
+// window's search: its statement, the fill of its grid's rows and the
+// footers (sums, and header amounts once per document) over those rows; the
+// hand-written side is its statement and a plain fill of the same rows.
 // SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST (and optionally
 // LEDGERDESK_BENCH_PGPORT) name a server. The data is generated once per
 // backend and run.
@@ -15,7 +17,10 @@
 #include <memory>
 
 #include "database/accountset.h"
+#include "database/statistics.h"
 #include "datagen.h"
+#include "kit/dataset/dataset.h"
+#include "ratio.h"
 #include "family/reports/report_query.h"
 #include "purchase/reports/receipt_reports.h"
 #include "stock/stock_views_ops.h"
@@ -39,7 +44,7 @@ Target open(bool postgres) {
     t.conn->execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '箱', 1, 12 FROM sp_spb"
                     u" WHERE spbh LIKE '%0'"_s);
     gen.fillStock(kGoods, kWarehouses);
-    if (postgres) t.conn->execute(u"ANALYZE"_s);
+    ld::database::analyseTables(*t.conn);
     return t;
 }
 
@@ -76,34 +81,34 @@ int readAll(ld::db::Query& q) {
     return rows;
 }
 
+// The report window's search: the statement, the grid's rows filled once,
+// and the footers computed over those rows.
 void runReport(benchmark::State& state, const ReportKind& kind, const ReportSearch& search) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    int rows = 0;
-    int columns = 0;
+    ld::dataset::DataSet rows;
     for (auto _ : state) {
         const Statement st = reportStatement(kind, search, {});
         if (!st.ok()) state.SkipWithError("statement refused");
         ld::db::Query q = c->exec(st.sql, st.values);
-        rows = readAll(q);
-        columns = q.columnCount();
+        rows.fillFrom(q);
+        benchmark::DoNotOptimize(footerTotals(kind, rows));
     }
-    state.counters["rows"] = rows;
-    state.counters["columns"] = columns;
+    state.counters["rows"] = rows.rowCount();
+    state.counters["columns"] = rows.fieldCount();
 }
 
+// The hand-written statement and a plain fill of its rows.
 void runBare(benchmark::State& state, const QString& sql, const QVariantList& values) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    int rows = 0;
-    int columns = 0;
+    ld::dataset::DataSet rows;
     for (auto _ : state) {
         ld::db::Query q = c->exec(sql, values);
-        rows = readAll(q);
-        columns = q.columnCount();
+        rows.fillFrom(q);
     }
-    state.counters["rows"] = rows;
-    state.counters["columns"] = columns;
+    state.counters["rows"] = rows.rowCount();
+    state.counters["columns"] = rows.fieldCount();
 }
 
 const QVariantList kMonth{QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 4, 1), QTime(0, 0))};
@@ -137,6 +142,12 @@ QString bareDetail() {
            u" WHERE a.djbh LIKE 'CJ%' AND a.kdrq >= ? AND a.kdrq < ? ORDER BY a.djbh, b.id"_s;
 }
 
+// Every receipt line, as the detail report shows them without a period.
+QString bareDetailAll() {
+    QString sql = bareDetail();
+    return sql.replace(u" AND a.kdrq >= ? AND a.kdrq < ?"_s, QString());
+}
+
 // The per-goods totals of a period (summary; the month report leaves void
 // receipts out).
 QString bareTotals(bool excludeVoid) {
@@ -156,6 +167,10 @@ void BM_DetailReportMonth(benchmark::State& state) {
     runReport(state, ld::purchase::receiptDetailReport(), period({2025, 3, 1}, {2025, 3, 31}));
 }
 void BM_BareDetailMonth(benchmark::State& state) { runBare(state, bareDetail(), kMonth); }
+void BM_DetailReportAll(benchmark::State& state) {
+    runReport(state, ld::purchase::receiptDetailReport(), ReportSearch{});
+}
+void BM_BareDetailAll(benchmark::State& state) { runBare(state, bareDetailAll(), {}); }
 void BM_SummaryReportYear(benchmark::State& state) {
     runReport(state, ld::purchase::receiptSummaryReport(), period({2025, 1, 1}, {2025, 12, 31}));
 }
@@ -191,6 +206,8 @@ void BM_StockPerWarehouseFirstPage(benchmark::State& state) {
 
 BENCHMARK(BM_DetailReportMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDetailMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailReportAll)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDetailAll)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryReportYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareTotalsYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -203,8 +220,11 @@ BENCHMARK(BM_StockPerWarehouseFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ld::bench::runWithRatios(&argc, argv,
+                             {{"BM_DetailReportMonth", "BM_BareDetailMonth"},
+                              {"BM_DetailReportAll", "BM_BareDetailAll"},
+                              {"BM_SummaryReportYear", "BM_BareTotalsYear"},
+                              {"BM_MonthReport", "BM_BareTotalsMonth"}});
     for (Target& t : g_targets) {
         t.conn.reset();
         t.dir.reset();

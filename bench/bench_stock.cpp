@@ -11,6 +11,7 @@
 
 #include "database/statistics.h"
 #include "datagen.h"
+#include "ratio.h"
 #include "stock/stock_views_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -115,8 +116,10 @@ STOCK_BENCH(BM_PerWarehouseFirstPageHand);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ld::bench::runWithRatios(&argc, argv,
+                             {{"BM_TotalsFirstPage", "BM_TotalsFirstPageHand"},
+                              {"BM_TotalsAll", "BM_TotalsAllHand"},
+                              {"BM_PerWarehouseFirstPage", "BM_PerWarehouseFirstPageHand"}});
     for (Target& t : g_targets) {
         t.conn.reset();
         t.dir.reset();

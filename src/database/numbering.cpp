@@ -23,17 +23,20 @@ QString compose(const NumberRequest& r, const QString& yymmdd, qint64 serial) {
 QString drawNumber(db::Connection& c, const NumberRequest& r) {
     if (r.key.isEmpty() || !isPlainIdentifier(r.table) || !isPlainIdentifier(r.field)) return {};
 
-    // Creating the row cannot race: a second PC's insert waits on the unique
-    // key and then does nothing.
-    c.execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '') ON CONFLICT (dh) DO NOTHING"_s,
-              {r.key, r.name});
-    // Touching the row takes its lock for the rest of the transaction, so the
-    // read below sees the last committed serial and nobody else can move it.
-    c.execute(u"UPDATE sp_lsh SET lsh = lsh WHERE dh = ?"_s, {r.key});
-    auto q = c.exec(u"SELECT lsh, zhdh FROM sp_lsh WHERE dh = ?"_s, {r.key});
-    if (!q.next()) return {};
-    const qint64 last = q.integer(u"lsh"_s);
-    const QString lastNumber = q.text(u"zhdh"_s);
+    // One statement creates the row when missing and otherwise touches it:
+    // either way the row is locked for the rest of the transaction, so the
+    // values it returns are the last committed ones and nobody else can move
+    // them. Creating cannot race: a second PC's insert waits on the unique key.
+    qint64 last = 0;
+    QString lastNumber;
+    {
+        auto q = c.exec(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '') "
+                        "ON CONFLICT (dh) DO UPDATE SET lsh = sp_lsh.lsh RETURNING lsh, zhdh"_s,
+                        {r.key, r.name});
+        if (!q.next()) return {};
+        last = q.integer(u"lsh"_s);
+        lastNumber = q.text(u"zhdh"_s);
+    }
 
     QString yymmdd;
     qint64 serial = last + 1;

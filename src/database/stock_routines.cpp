@@ -72,13 +72,33 @@ public:
         e.issued += issued;
         e.changed = true;
     }
+    // All changed rows in one statement (or one per chunk of rows). Every row
+    // was created and locked by lock(), so each upsert takes the update branch
+    // and adds this document's movement to the row as it is now.
     void write(db::Connection& c) const {
+        constexpr qsizetype kValuesPerRow = 6;
+        const qsizetype perStatement = db::kMaxBoundValues / kValuesPerRow;
+        QStringList rows;
+        QVariantList values;
+        const auto flush = [&] {
+            if (rows.isEmpty()) return;
+            c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
+                          rows.join(u", "_s) +
+                          u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
+                          "kcdj = excluded.kcdj, rksl = sp_spkcb.rksl + excluded.rksl, "
+                          "cksl = sp_spkcb.cksl + excluded.cksl"_s,
+                      values);
+            rows.clear();
+            values.clear();
+        };
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
             if (!it->changed) continue;
-            c.execute(u"UPDATE sp_spkcb SET kcsl = kcsl + ?, kcdj = ?, rksl = rksl + ?, cksl = cksl + ? "
-                      "WHERE ckbh = ? AND spbh = ?"_s,
-                      {it->quantity, it->now.kcdj, it->received, it->issued, it.key().first, it.key().second});
+            rows << u"(?, ?, ?, ?, 0, 0, ?, ?)"_s;
+            values << it.key().first << it.key().second << it->quantity << it->now.kcdj << it->received
+                   << it->issued;
+            if (rows.size() == perStatement) flush();
         }
+        flush();
     }
 
 private:
@@ -138,24 +158,7 @@ class RowBatch {
 public:
     RowBatch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
     void add(const QVariantList& values) { m_rows.push_back(values); }
-    void write(db::Connection& c) const {
-        constexpr size_t kRowsPerStatement = 200;
-        QStringList marks;
-        for (qsizetype i = 0; i < m_columns.size(); ++i) marks << u"?"_s;
-        const QString row = u"("_s + marks.join(u", "_s) + u")"_s;
-        for (size_t from = 0; from < m_rows.size(); from += kRowsPerStatement) {
-            const size_t to = std::min(m_rows.size(), from + kRowsPerStatement);
-            QStringList rows;
-            QVariantList values;
-            for (size_t i = from; i < to; ++i) {
-                rows << row;
-                values << m_rows[i];
-            }
-            c.execute(u"INSERT INTO "_s + m_table + u" ("_s + m_columns.join(u", "_s) + u") VALUES "_s +
-                          rows.join(u", "_s),
-                      values);
-        }
-    }
+    void write(db::Connection& c) const { db::insertRows(c, m_table, m_columns, m_rows); }
 
 private:
     QString m_table;
@@ -195,13 +198,29 @@ RowBatch recordBatch() {
                                       u"hkcdj"_s, u"lybm"_s, u"lylm"_s, u"lyid"_s, u"lysl"_s});
 }
 
-QString costMethod(db::Connection& c) {
-    const QVariant v = c.scalar(u"SELECT mc FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
-    return v.isValid() ? v.toString() : u"商品成本价"_s;
-}
+const QString kCostMethodSql = u"SELECT mc FROM sp_szb WHERE gjz = 'spcbjsfs'"_s;
 
-bool kindTakesPartInCost(db::Connection& c, const QString& kindCode) {
-    return c.scalar(u"SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {kindCode}).toString() == u"Y"_s;
+QString costMethodOf(const QVariant& mc) { return mc.isValid() ? mc.toString() : u"商品成本价"_s; }
+
+QString costMethod(db::Connection& c) { return costMethodOf(c.scalar(kCostMethodSql)); }
+
+struct CostRule {
+    QString method;
+    bool kindTakesPart = false;
+};
+
+// The cost method and whether the kind takes part in it, in one statement.
+CostRule costRule(db::Connection& c, const QString& kindCode) {
+    // Empty, not NULL, when the setting's row holds no name: only a missing row
+    // means the default method.
+    auto q = c.exec(u"SELECT (SELECT COALESCE(mc, '') FROM sp_szb WHERE gjz = 'spcbjsfs') AS mc, "
+                    "(SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?) AS bs"_s,
+                    {kindCode});
+    CostRule r;
+    if (!q.next()) return {costMethodOf(QVariant()), false};
+    r.method = costMethodOf(q.isNull(u"mc"_s) ? QVariant() : q.value(u"mc"_s));
+    r.kindTakesPart = q.text(u"bs"_s) == u"Y"_s;
+    return r;
 }
 
 // Which tables and columns an account set has, from its schema description,
@@ -277,20 +296,30 @@ struct Header {
     QDateTime kdrq;
 };
 
+// The header with its warehouse's name read in the same statement: the name
+// in the warehouse list when the warehouse is there, else the header's own.
 Header readHeader(db::Connection& c, const Catalogue& tables, const StockKind& k, const QString& djbh) {
     const QStringList cols = tables.columns(k.headerTable);
-    QStringList want{k.warehouseColumn, u"kdrq"_s};
-    if (cols.contains(u"ckmc"_s)) want << u"ckmc"_s;
-    if (cols.contains(u"bbmc"_s)) want << u"bbmc"_s;
-    auto q = c.exec(u"SELECT "_s + want.join(u", "_s) + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh});
+    const bool ownName = cols.contains(u"ckmc"_s);
+    const bool currency = cols.contains(u"bbmc"_s);
+    const bool listed = tables.contains(u"sp_ckb"_s);
+    QString sql = u"SELECT h."_s + k.warehouseColumn + u" AS ckbh, h.kdrq"_s;
+    if (ownName) sql += u", h.ckmc"_s;
+    if (currency) sql += u", h.bbmc"_s;
+    if (listed) sql += u", w.ckbh AS listed_code, w.ckmc AS listed_name"_s;
+    sql += u" FROM "_s + k.headerTable + u" h"_s;
+    // The warehouse list holds each code once at most (its key).
+    if (listed) sql += u" LEFT JOIN sp_ckb w ON w.ckbh = h."_s + k.warehouseColumn;
+    sql += u" WHERE h.djbh = ?"_s;
+    auto q = c.exec(sql, {djbh});
     Header h;
     if (q.next()) {
-        h.ckbh = q.text(k.warehouseColumn);
+        h.ckbh = q.text(u"ckbh"_s);
         h.kdrq = q.dateTime(u"kdrq"_s);
-        if (want.contains(u"ckmc"_s)) h.ckmc = q.text(u"ckmc"_s);
-        if (want.contains(u"bbmc"_s)) h.bbmc = q.text(u"bbmc"_s);
+        if (ownName) h.ckmc = q.text(u"ckmc"_s);
+        if (currency) h.bbmc = q.text(u"bbmc"_s);
+        if (listed && !q.isNull(u"listed_code"_s)) h.ckmc = q.text(u"listed_name"_s);
     }
-    h.ckmc = warehouseName(c, tables, h.ckbh, h.ckmc);
     return h;
 }
 
@@ -303,6 +332,30 @@ QVariantList ledgerRow(const QDateTime& now, const Header& h, const StockKind& k
             before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, before + delta, costBefore, costAfter};
 }
 
+// Sets each line's stock unit cost, many lines to a statement: one CASE on the
+// line id gives every line its own cost.
+void writeLineCosts(db::Connection& c, const StockKind& k, const std::vector<std::pair<qint64, double>>& costs) {
+    constexpr size_t kValuesPerLine = 3;
+    const size_t perStatement = size_t(db::kMaxBoundValues) / kValuesPerLine;
+    // Typed, or PostgreSQL would take the costs for text.
+    const QString cost = u" THEN CAST(? AS "_s + renderType(c.dialect(), ColumnType::Float) + u")"_s;
+    for (size_t from = 0; from < costs.size(); from += perStatement) {
+        const size_t to = std::min(costs.size(), from + perStatement);
+        QString cases;
+        QStringList marks;
+        QVariantList values, ids;
+        for (size_t i = from; i < to; ++i) {
+            cases += u" WHEN ?"_s + cost;
+            values << costs[i].first << costs[i].second;
+            marks << u"?"_s;
+            ids << costs[i].first;
+        }
+        c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = CASE id"_s + cases +
+                      u" END WHERE id IN ("_s + marks.join(u", "_s) + u")"_s,
+                  values + ids);
+    }
+}
+
 ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh) {
     if (c.exists(u"SELECT 1 FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh})) return {.ret = 1};
     const Catalogue tables(c);
@@ -310,8 +363,9 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     const Header h = movesStock ? readHeader(c, tables, k, djbh) : Header{};
     if (movesStock && h.ckbh.isEmpty()) return {.ret = 1};
 
-    const QString method = costMethod(c);
-    const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && kindTakesPartInCost(c, k.code);
+    const CostRule rule = costRule(c, k.code);
+    const QString& method = rule.method;
+    const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && rule.kindTakesPart;
     const double rate = currencyRate(c, tables, h.bbmc);
     const QStringList lineCols = tables.columns(k.lineTable);
     const bool hasAmount = lineCols.contains(u"je"_s);
@@ -350,7 +404,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     book.lock(c, touched);
     const UnitFactors factors(c, goods);
     const LineCosts costs = writesCost ? LineCosts(c, method, goods) : LineCosts(c, QString(), {});
-    QMap<double, QVariantList> linesByCost;  // one update per distinct cost
+    std::vector<std::pair<qint64, double>> lineCosts;  // line id, its stock unit cost
     RowBatch ledger = ledgerBatch();
     RowBatch record = recordBatch();
     for (const Line& l : lines) {
@@ -358,7 +412,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         const StockKey key{h.ckbh, l.spbh};
         const double delta = k.sign * l.sl * factors.of(l.spbh, l.unit);
         const StockRow before = book.row(key);
-        if (writesCost) linesByCost[costs.of(l.spbh, before)] << l.id;
+        if (writesCost) lineCosts.push_back({l.id, costs.of(l.spbh, before)});
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
         if (keepsCost && delta > 0) {
@@ -379,13 +433,7 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     }
     book.write(c);
     ledger.write(c);
-    for (auto it = linesByCost.cbegin(); it != linesByCost.cend(); ++it) {
-        QStringList marks;
-        for (qsizetype i = 0; i < it.value().size(); ++i) marks << u"?"_s;
-        c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = ? WHERE id IN ("_s +
-                      marks.join(u", "_s) + u")"_s,
-                  QVariantList{it.key()} + it.value());
-    }
+    writeLineCosts(c, k, lineCosts);
 
     if (hasSource) {
         // Source lines are raised in the order of their ids, so two documents

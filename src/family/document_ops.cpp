@@ -3,6 +3,7 @@
 #include "database/money_routines.h"
 #include "database/numbering.h"
 #include "database/procedures.h"
+#include "database/schema.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/numbers.h"
 
@@ -170,17 +171,29 @@ double lineAmountTotal(const DocumentDraft& d, int decimals) {
     return roundTo(sum, decimals);
 }
 
-void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const QString& djbh) {
+// The lines are written several to a statement. When a statement fails, its
+// message names the goods item only when the statement held that one line.
+void insertLines(db::Connection& c, const DocumentKind& k, const QString& djbh, const std::vector<const LineDraft*>& lines) {
+    if (lines.empty()) return;
     QStringList cols{u"djbh"_s};
     cols << k.lineColumns;
+    std::vector<QVariantList> rows;
+    rows.reserve(lines.size());
+    for (const LineDraft* l : lines) rows.push_back(QVariantList{djbh} + valuesOf(l->values, k.lineColumns));
+    try {
+        db::insertRows(c, k.lineTable, cols, rows);
+    } catch (const db::DbError& e) {
+        if (lines.size() == 1)
+            failWith(e, u"保存商品编号"_s + lines.front()->values.value(u"spbh"_s).toString() + u"时出现错误!"_s);
+        failWith(e, u"保存明细时出现错误!"_s);
+    }
+}
+
+void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const QString& djbh) {
+    std::vector<const LineDraft*> added;
     if (d.mode == DocumentDraft::Mode::Add) {
-        for (const LineDraft& l : d.lines) {
-            try {
-                insertRow(c, k.lineTable, cols, QVariantList{djbh} + valuesOf(l.values, k.lineColumns));
-            } catch (const db::DbError& e) {
-                failWith(e, u"保存商品编号"_s + l.values.value(u"spbh"_s).toString() + u"时出现错误!"_s);
-            }
-        }
+        for (const LineDraft& l : d.lines) added.push_back(&l);
+        insertLines(c, k, djbh, added);
         return;
     }
     try {
@@ -203,12 +216,13 @@ void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d,
                 c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ? AND djbh = ?"_s,
                           valuesOf(l.values, k.lineColumns) + QVariantList{l.id, djbh});
             } else {
-                insertRow(c, k.lineTable, cols, QVariantList{djbh} + valuesOf(l.values, k.lineColumns));
+                added.push_back(&l);
             }
         }
     } catch (const db::DbError& e) {
         failWith(e, u"保存明细时出现错误!"_s);
     }
+    insertLines(c, k, djbh, added);
 }
 
 // The header row as the money document needs it.
@@ -218,8 +232,16 @@ struct HeaderRow {
     QString text(const QString& col) const { return values.value(col).toString(); }
 };
 
+// The header's columns come from the schema description when it knows the
+// table, so the statement can be prepared once and kept.
 HeaderRow readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh) {
-    auto q = c.exec(u"SELECT * FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh});
+    QString columns = u"*"_s;
+    if (const database::Table* t = database::findTable(k.headerTable)) {
+        QStringList names;
+        for (const database::Column& col : t->columns) names << col.name;
+        columns = names.join(u", "_s);
+    }
+    auto q = c.exec(u"SELECT "_s + columns + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh});
     HeaderRow h;
     if (q.next()) {
         const QSqlRecord r = q.record();

@@ -135,6 +135,24 @@ TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 1);
 }
 
+TEST_F(Family, SaveAndAuditSendAsManyStatementsForTwoHundredLinesAsForTwo) {
+    for (int i = 0; i < 200; ++i)
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES (?, '件', '个')"_s, {u"G"_s + QString::number(i)});
+    const auto statements = [&](int lines) {
+        std::vector<QVariantMap> ls;
+        for (int i = 0; i < lines; ++i) ls.push_back(line(u"G"_s + QString::number(i), 1, 2));
+        const int before = conn().statementCount();
+        const QString djbh = save(draft(ls));
+        EXPECT_TRUE(auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
+        EXPECT_DOUBLE_EQ(stock(u"G"_s + QString::number(lines - 1)), 1);
+        return conn().statementCount() - before;
+    };
+    const int two = statements(2);
+    EXPECT_EQ(statements(200), two);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s), 202);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb"_s), 202);
+}
+
 struct PaymentCase {
     const char* name;
     double dj;           // one line of quantity 1

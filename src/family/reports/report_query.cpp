@@ -264,27 +264,66 @@ ReportRows runStatement(db::Connection& c, const Statement& s) {
     return out;
 }
 
-QHash<QString, double> footerTotals(const ReportKind& k, const ReportRows& rows) {
-    QHash<QString, double> out;
-    const int doc = rows.fieldIndex(u"djbh"_s);
+namespace {
+
+// One pass over the rows for every footer column. A document's lines usually
+// follow each other, so a row of the same document as the one before is
+// recognised without a lookup.
+template <class Rows>
+QHash<QString, double> totalsOver(const ReportKind& k, const Rows& rows) {
+    struct Sum {
+        QString field;
+        int index;
+        bool oncePerDocument;
+        double value = 0;
+    };
+    std::vector<Sum> sums;
     for (const ReportColumn& col : k.columns) {
         if (col.footer == Footer::None) continue;
-        const int f = rows.fieldIndex(col.field);
-        double sum = 0;
-        QSet<QString> seen;
-        for (const QVariantList& r : rows.rows) {
-            if (f < 0) break;
-            if (col.footer == Footer::SumOncePerDocument && doc >= 0) {
-                const QString djbh = r[doc].toString();
-                if (seen.contains(djbh)) continue;
-                seen.insert(djbh);
-            }
-            sum += r[f].toDouble();
-        }
-        out.insert(col.field, sum);
+        sums.push_back({col.field, rows.fieldIndex(col.field), col.footer == Footer::SumOncePerDocument});
     }
+    const int doc = rows.fieldIndex(u"djbh"_s);
+    QSet<QString> seen;
+    QString previous;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        bool firstOfDocument = true;
+        if (doc >= 0) {
+            const QString djbh = rows.text(r, doc);
+            if (r > 0 && djbh == previous) {
+                firstOfDocument = false;
+            } else {
+                const qsizetype before = seen.size();
+                seen.insert(djbh);
+                firstOfDocument = seen.size() != before;
+                previous = djbh;
+            }
+        }
+        for (Sum& s : sums) {
+            if (s.index < 0 || (s.oncePerDocument && doc >= 0 && !firstOfDocument)) continue;
+            s.value += rows.number(r, s.index);
+        }
+    }
+    QHash<QString, double> out;
+    for (const Sum& s : sums) out.insert(s.field, s.value);
     return out;
 }
+
+// ReportRows read like a dataset.
+struct HeldRows {
+    const ReportRows& rows;
+    int fieldIndex(const QString& name) const { return rows.fieldIndex(name); }
+    int rowCount() const { return int(rows.rows.size()); }
+    QString text(int r, int f) const { return rows.rows[size_t(r)][f].toString(); }
+    double number(int r, int f) const { return rows.rows[size_t(r)][f].toDouble(); }
+};
+
+}  // namespace
+
+QHash<QString, double> footerTotals(const ReportKind& k, const ReportRows& rows) {
+    return totalsOver(k, HeldRows{rows});
+}
+
+QHash<QString, double> footerTotals(const ReportKind& k, const dataset::DataSet& rows) { return totalsOver(k, rows); }
 
 QDate firstOfMonth(const QDate& day) { return QDate(day.year(), day.month(), 1); }
 QDate lastOfMonth(const QDate& day) { return QDate(day.year(), day.month(), day.daysInMonth()); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "family/reports/reportkind.h"
+#include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
 
 namespace ld::family::reports {
@@ -94,6 +95,8 @@ ReportRows runStatement(db::Connection& c, const Statement& s);
 // The footer sums of the kind's columns over the rows: Sum adds every row,
 // SumOncePerDocument adds each document's value once (by `djbh`).
 QHash<QString, double> footerTotals(const ReportKind& kind, const ReportRows& rows);
+// The same over the rows a grid holds, read where they are (no copy).
+QHash<QString, double> footerTotals(const ReportKind& kind, const dataset::DataSet& rows);
 
 // The first and the last day of the month of `day`.
 QDate firstOfMonth(const QDate& day);

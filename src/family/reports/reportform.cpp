@@ -537,18 +537,14 @@ void ReportForm::setupGrid() {
     refreshDocumentFooters();
 }
 
-// Header amounts are summed once per document, whatever the grid's own sums do.
+// Header amounts are summed once per document, whatever the grid's own sums
+// do; the sums read the grid's own rows, so a large result is held once.
 void ReportForm::refreshDocumentFooters() {
     if (!m_grid->dataSet()) return;
-    ReportRows rows;
-    const dataset::DataSet& d = *m_grid->dataSet();
-    rows.fields = d.fieldNames();
-    for (int r = 0; r < d.rowCount(); ++r) {
-        QVariantList row;
-        for (int f = 0; f < rows.fields.size(); ++f) row << d.value(r, f);
-        rows.rows.push_back(row);
-    }
-    const auto totals = footerTotals(m_kind, rows);
+    bool any = false;
+    for (const ReportColumn& col : m_kind.columns) any = any || col.footer == Footer::SumOncePerDocument;
+    if (!any) return;
+    const auto totals = footerTotals(m_kind, *m_grid->dataSet());
     for (const ReportColumn& col : m_kind.columns) {
         if (col.footer != Footer::SumOncePerDocument) continue;
         m_grid->setFooter(col.field, 0, grid::Footer{.kind = grid::FooterKind::Text, .text = u"合计"_s});

@@ -5,6 +5,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -59,8 +60,47 @@ QDateTime toDateTime(const QVariant& v) {
     return QDateTime::fromString(t.left(19), u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
-Query::Query(Connection& conn, const QString& sql) : m_conn(&conn), m_sql(sql), m_query(conn.raw()) {
-    m_query.setForwardOnly(true);
+namespace {
+
+std::shared_ptr<QSqlQuery> newStatement(QSqlDatabase& db) {
+    auto q = std::make_shared<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    return q;
+}
+
+// A statement may be kept across calls only when its result has the same
+// columns for as long as the connection lives: a "*" list would change shape
+// when a custom column is added, and PostgreSQL refuses to run a prepared
+// statement whose result changed.
+bool selectsStar(const QString& sql) {
+    for (qsizetype i = sql.indexOf(u'*'); i >= 0; i = sql.indexOf(u'*', i + 1)) {
+        qsizetype j = i - 1;
+        while (j >= 0 && sql[j].isSpace()) --j;
+        if (j < 0) return true;
+        if (sql[j] == u',' || sql[j] == u'.') return true;
+        if (j >= 5 && sql.mid(j - 5, 6).compare(u"SELECT"_s, Qt::CaseInsensitive) == 0) return true;
+        if (j >= 7 && sql.mid(j - 7, 8).compare(u"DISTINCT"_s, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+bool changesSchema(const QString& sql) {
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head == u"ALTER "_s || head == u"DROP T"_s || head.startsWith(u"CREATE"_s);
+}
+
+}  // namespace
+
+Query::Query(Connection& conn, const QString& sql) : m_conn(&conn), m_sql(sql) {}
+
+QSqlQuery& Query::raw() {
+    if (!m_query) m_query = newStatement(m_conn->raw());
+    return *m_query;
+}
+
+const QSqlQuery& Query::query() const {
+    if (!m_query) m_query = newStatement(m_conn->raw());
+    return *m_query;
 }
 
 Query& Query::bind(const QVariant& value) {
@@ -87,38 +127,36 @@ Query& Query::exec() {
     m_conn->beforeStatement(m_sql);
     bool ok = false;
     if (values.isEmpty() && named.isEmpty() && !m_prepared) {
-        ok = m_query.exec(m_sql);
+        ok = raw().exec(m_sql);
     } else {
         if (!m_prepared) {
-            if (!m_query.prepare(m_sql)) {
-                throw DbError(u"准备语句时出现错误"_s, m_sql, m_query.lastError().text());
-            }
+            m_query = m_conn->preparedStatement(m_sql);
             m_prepared = true;
         }
-        for (int i = 0; i < values.size(); ++i) m_query.bindValue(i, values[i]);
-        for (const auto& [name, value] : named) m_query.bindValue(name, value);
-        ok = m_query.exec();
+        for (int i = 0; i < values.size(); ++i) m_query->bindValue(i, values[i]);
+        for (const auto& [name, value] : named) m_query->bindValue(name, value);
+        ok = m_query->exec();
     }
     if (!ok) {
-        const QSqlError e = m_query.lastError();
+        const QSqlError e = m_query->lastError();
         throw DbError(u"执行语句时出现错误"_s, m_sql, e.text(), e.nativeErrorCode());
     }
     return *this;
 }
 
-bool Query::next() { return m_query.next(); }
-int Query::rowsAffected() const { return m_query.numRowsAffected(); }
-int Query::columnCount() const { return m_query.record().count(); }
-QString Query::columnName(int index) const { return m_query.record().fieldName(index); }
-QSqlRecord Query::record() const { return m_query.record(); }
+bool Query::next() { return raw().next(); }
+int Query::rowsAffected() const { return query().numRowsAffected(); }
+int Query::columnCount() const { return query().record().count(); }
+QString Query::columnName(int index) const { return query().record().fieldName(index); }
+QSqlRecord Query::record() const { return query().record(); }
 
 QVariant Query::value(const QString& field) const {
-    const int i = m_query.record().indexOf(field);
+    const int i = query().record().indexOf(field);
     if (i < 0) throw DbError(u"查询结果中没有字段 "_s + field, m_sql);
-    return m_query.value(i);
+    return query().value(i);
 }
 
-QVariant Query::value(int index) const { return m_query.value(index); }
+QVariant Query::value(int index) const { return query().value(index); }
 QString Query::text(const QString& field) const {
     const QVariant v = value(field);
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
@@ -166,7 +204,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
 }
 
 Connection::~Connection() {
-    m_cache.clear();
+    m_kept.clear();
     if (m_db.isOpen()) {
         if (m_depth > 0) {
             QSqlQuery q(m_db);
@@ -192,41 +230,35 @@ Query Connection::exec(const QString& sql, const QVariantList& values) {
     return q;
 }
 
-Query& Connection::cached(const QString& sql) {
-    auto it = m_cache.find(sql);
-    if (it != m_cache.end()) return **it;
-    if (m_cache.size() >= 256) m_cache.clear();
-    return *m_cache.insert(sql, std::make_shared<Query>(*this, sql)).value();
+std::shared_ptr<QSqlQuery> Connection::preparedStatement(const QString& sql) {
+    // A kept statement is lent out wrapped in a handle whose release resets
+    // it (finishing its result, which on SQLite also ends the read it holds).
+    // While lent, the handle's copy of it makes it busy, so a second query
+    // of the same text running at the same time prepares its own.
+    const auto lend = [](const std::shared_ptr<QSqlQuery>& kept) {
+        return std::shared_ptr<QSqlQuery>(kept.get(), [kept](QSqlQuery* q) { q->finish(); });
+    };
+    const auto it = m_kept.constFind(sql);
+    if (it != m_kept.constEnd() && it.value().use_count() == 1) return lend(it.value());
+    auto q = newStatement(m_db);
+    if (!q->prepare(sql)) throw DbError(u"准备语句时出现错误"_s, sql, q->lastError().text());
+    if (it != m_kept.constEnd() || selectsStar(sql)) return q;
+    if (m_kept.size() >= 512) m_kept.clear();
+    m_kept.insert(sql, q);
+    return lend(q);
 }
 
 int Connection::execute(const QString& sql, const QVariantList& values) {
-    if (values.isEmpty()) return exec(sql).rowsAffected();
-    Query& q = cached(sql);
-    q.bindAll(values).exec();
-    const int n = q.rowsAffected();
-    q.raw().finish();
-    return n;
+    return exec(sql, values).rowsAffected();
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& values) {
-    if (values.isEmpty()) {
-        Query q = exec(sql);
-        return q.next() ? q.value(0) : QVariant();
-    }
-    Query& q = cached(sql);
-    q.bindAll(values).exec();
-    const QVariant v = q.next() ? q.value(0) : QVariant();
-    q.raw().finish();
-    return v;
+    Query q = exec(sql, values);
+    return q.next() ? q.value(0) : QVariant();
 }
 
 bool Connection::exists(const QString& sql, const QVariantList& values) {
-    if (values.isEmpty()) return exec(sql).next();
-    Query& q = cached(sql);
-    q.bindAll(values).exec();
-    const bool found = q.next();
-    q.raw().finish();
-    return found;
+    return exec(sql, values).next();
 }
 
 qint64 Connection::insertId(const QString& insertSql, const QVariantList& values) {
@@ -235,7 +267,12 @@ qint64 Connection::insertId(const QString& insertSql, const QVariantList& values
     return q.value(0).toLongLong();
 }
 
-QDateTime Connection::serverTime() { return toDateTime(scalar(m_dialect.serverTimeSql())); }
+QDateTime Connection::serverTime() {
+    if (m_depth > 0 && m_transactionTime.isValid()) return m_transactionTime;
+    const QDateTime now = toDateTime(scalar(m_dialect.serverTimeSql()));
+    if (m_depth > 0) m_transactionTime = now;
+    return now;
+}
 
 QStringList Connection::tables() {
     QStringList out;
@@ -253,6 +290,7 @@ QStringList Connection::columns(const QString& table) {
 
 void Connection::begin() {
     if (m_depth == 0) {
+        m_transactionTime = {};
         rawExec(m_dialect.beginSql());
     } else {
         rawExec(u"SAVEPOINT ld_sp"_s + QString::number(m_depth));
@@ -285,6 +323,8 @@ void Connection::rollback() {
 void Connection::failStatement(int n) { m_failAt = n > 0 ? m_statements + n : 0; }
 
 void Connection::beforeStatement(const QString& sql) {
+    // Statements kept from before a change of the tables may describe them wrongly.
+    if (changesSchema(sql)) m_kept.clear();
     ++m_statements;
     if (m_failAt != 0 && m_statements == m_failAt) {
         m_failAt = 0;
@@ -319,6 +359,29 @@ Where& Where::add(const QString& clause, const QVariantList& values) {
     m_clauses << u"("_s + clause + u")"_s;
     m_values << values;
     return *this;
+}
+
+void insertRows(Connection& conn, const QString& table, const QStringList& columns,
+                const std::vector<QVariantList>& rows) {
+    if (rows.empty() || columns.isEmpty()) return;
+    const size_t perStatement = std::max<size_t>(1, size_t(kMaxBoundValues) / size_t(columns.size()));
+    QString row = u"("_s;
+    for (qsizetype i = 0; i < columns.size(); ++i) row += i == 0 ? u"?"_s : u", ?"_s;
+    row += u")"_s;
+    const QString head = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES "_s;
+    for (size_t from = 0; from < rows.size(); from += perStatement) {
+        const size_t to = std::min(rows.size(), from + perStatement);
+        QString sql = head;
+        sql.reserve(head.size() + qsizetype(to - from) * (row.size() + 2));
+        QVariantList values;
+        values.reserve(qsizetype(to - from) * columns.size());
+        for (size_t i = from; i < to; ++i) {
+            if (i > from) sql += u", "_s;
+            sql += row;
+            values << rows[i];
+        }
+        conn.execute(sql, values);
+    }
 }
 
 QString Where::sql() const { return m_clauses.isEmpty() ? QString() : u" WHERE "_s + andSql(); }

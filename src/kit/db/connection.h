@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <vector>
 
 #include "kit/db/dberror.h"
 #include "kit/db/sqldialect.h"
@@ -62,12 +63,16 @@ public:
     bool isNull(const QString& field) const;
 
     const QString& sql() const { return m_sql; }
-    QSqlQuery& raw() { return m_query; }
+    QSqlQuery& raw();
 
 private:
+    const QSqlQuery& query() const;
+
     Connection* m_conn;
     QString m_sql;
-    QSqlQuery m_query;
+    // Either this query's own statement or one lent by the connection's
+    // statement cache; a lent one is reset when the last copy of this query goes.
+    mutable std::shared_ptr<QSqlQuery> m_query;
     QVariantList m_values;
     QList<QPair<QString, QVariant>> m_named;
     bool m_prepared = false;
@@ -102,6 +107,9 @@ public:
     // Runs an INSERT and returns the identity `id` of the new row.
     qint64 insertId(const QString& insertSql, const QVariantList& values = {});
 
+    // The server's time. Inside a transaction it is read once and kept until
+    // the transaction ends: PostgreSQL's clock stands still there anyway, and
+    // everything one operation stamps then carries the same time on SQLite too.
     QDateTime serverTime();
     QStringList tables();
     QStringList columns(const QString& table);
@@ -122,19 +130,25 @@ public:
     void beforeStatement(const QString& sql);
     int statementCount() const { return m_statements; }
 
+    // How many prepared statements the connection keeps (for tests).
+    int keptStatements() const { return int(m_kept.size()); }
+
 private:
+    friend class Query;
     Connection(const ConnectionSettings& settings, const QString& name);
     void rawExec(const QString& sql);
-    // A prepared statement kept for reuse by execute(), scalar() and exists():
-    // PostgreSQL then prepares each text once per connection instead of once
-    // per call, which saves two round trips a statement.
-    Query& cached(const QString& sql);
+    // The prepared statement for `sql`: the one kept from an earlier call when
+    // it is free, else a newly prepared one (kept for the next call when it
+    // may be). PostgreSQL then prepares each text once per connection instead
+    // of preparing and releasing it on every call (three round trips for one).
+    std::shared_ptr<QSqlQuery> preparedStatement(const QString& sql);
 
     ConnectionSettings m_settings;
     QString m_name;
     QSqlDatabase m_db;
     SqlDialect m_dialect;
-    QHash<QString, std::shared_ptr<Query>> m_cache;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_kept;
+    QDateTime m_transactionTime;
     int m_depth = 0;
     int m_failAt = 0;
     int m_statements = 0;
@@ -174,6 +188,14 @@ private:
     QStringList m_clauses;
     QVariantList m_values;
 };
+
+// Inserts rows into `table`, several per statement, each value bound. A
+// statement carries at most kMaxBoundValues values, within what both SQLite
+// (32766 since 3.32) and PostgreSQL (65535) accept. Rows hold their values in
+// the order of `columns`.
+inline constexpr int kMaxBoundValues = 8000;
+void insertRows(Connection& conn, const QString& table, const QStringList& columns,
+                const std::vector<QVariantList>& rows);
 
 // Reads a date stored by either backend: QDateTime, QDate or ISO text with a
 // space or "T" between date and time.

@@ -192,6 +192,17 @@ TEST_F(ReceiptReports, DetailTotalsEqualTheLinesInStockUnitsAndBaseCurrency) {
         EXPECT_NEAR(f.value(u"sumwqsje"_s), t.sumwqsje, 1e-9);
         EXPECT_NEAR(f.value(u"sumyqsje"_s), t.sumyqsje, 1e-9);
         EXPECT_NEAR(f.value(u"cxyje"_s), t.cxyje, 1e-9) << "paid amounts count once per receipt";
+        // The report window sums the rows its grid holds, without copying them.
+        ld::dataset::DataSet grid;
+        {
+            auto q = conn().exec(reportStatement(k, c.search, {u"zd0001"_s, u"zd0002"_s}).sql,
+                                 reportStatement(k, c.search, {u"zd0001"_s, u"zd0002"_s}).values);
+            grid.fillFrom(q);
+        }
+        const auto fromGrid = footerTotals(k, grid);
+        ASSERT_EQ(fromGrid.keys().size(), f.keys().size());
+        for (auto it = f.cbegin(); it != f.cend(); ++it)
+            EXPECT_NEAR(fromGrid.value(it.key()), it.value(), 1e-9) << it.key().toStdString();
         for (size_t i = 0; i < rows.rows.size(); ++i)
             EXPECT_TRUE(rows.value(int(i), u"djbh"_s).toString().startsWith(u"CJ"_s)) << "returns never appear";
     }

@@ -177,4 +177,48 @@ TEST(DbConnect, BadSettingsGiveAClearErrorQuickly) {
     EXPECT_LT(t.elapsed(), 10000);
 }
 
+TEST_F(DbLayer, StatementsAreKeptPerTextAndDroppedWhenTablesChange) {
+    conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (1, 'a'), (2, 'b')"_s);
+    const QString byId = u"SELECT nr FROM t_probe WHERE id = ?"_s;
+    const int kept = conn().keptStatements();
+    EXPECT_EQ(conn().scalar(byId, {1}).toString(), u"a"_s);
+    EXPECT_EQ(conn().scalar(byId, {2}).toString(), u"b"_s);
+    EXPECT_EQ(conn().keptStatements(), kept + 1) << "one text, prepared once";
+    // A query still held keeps its statement: the same text run meanwhile gets one of its own.
+    auto held = conn().exec(byId, {1});
+    ASSERT_TRUE(held.next());
+    EXPECT_EQ(conn().scalar(byId, {2}).toString(), u"b"_s);
+    EXPECT_EQ(held.text(u"nr"_s), u"a"_s);
+    // A row list with "*" changes shape with the table, so it is never kept.
+    const int before = conn().keptStatements();
+    EXPECT_TRUE(conn().exists(u"SELECT * FROM t_probe WHERE id = ?"_s, {1}));
+    EXPECT_EQ(conn().keptStatements(), before);
+    // A change of the table drops what was kept; the kept texts still run afterwards.
+    conn().execute(u"ALTER TABLE t_probe ADD COLUMN extra "_s + conn().dialect().floatType());
+    EXPECT_EQ(conn().keptStatements(), 0);
+    EXPECT_EQ(conn().scalar(byId, {2}).toString(), u"b"_s);
+    auto all = conn().exec(u"SELECT * FROM t_probe WHERE id = ?"_s, {2});
+    ASSERT_TRUE(all.next());
+    EXPECT_TRUE(all.isNull(u"extra"_s));
+}
+
+TEST_F(DbLayer, InsertRowsSplitsLargeBatchesAndKeepsEveryValue) {
+    const QStringList columns{u"id"_s, u"nr"_s, u"je"_s};
+    const int perStatement = ld::db::kMaxBoundValues / 3;
+    std::vector<QVariantList> rows;
+    for (int i = 1; i <= 2 * perStatement + 5; ++i)
+        rows.push_back({i, u"行"_s + QString::number(i) + u"'"_s, i % 7 == 0 ? QVariant() : QVariant(i * 0.25)});
+    const int statements = conn().statementCount();
+    ld::db::insertRows(conn(), u"t_probe"_s, columns, rows);
+    EXPECT_EQ(conn().statementCount() - statements, 3);
+    EXPECT_EQ(count(), qint64(rows.size()));
+    for (const int i : {1, perStatement, perStatement + 1, 2 * perStatement + 5}) {
+        auto q = conn().exec(u"SELECT nr, je FROM t_probe WHERE id = ?"_s, {i});
+        ASSERT_TRUE(q.next()) << i;
+        EXPECT_EQ(q.text(u"nr"_s), rows[size_t(i - 1)][1].toString());
+        EXPECT_EQ(q.isNull(u"je"_s), rows[size_t(i - 1)][2].isNull()) << i;
+        EXPECT_DOUBLE_EQ(q.number(u"je"_s), rows[size_t(i - 1)][2].toDouble()) << i;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+
+// Prints, after the usual console table, each program benchmark beside its
+// hand-written counterpart with the ratio of their real times per iteration.
+// A pair is named once (program name, hand-written name); runs match by the
+// arguments after the name, so "BM_SaveAndAudit/1/20" pairs with
+// "BM_BareSaveAndAudit/1/20".
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ld::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    explicit RatioReporter(std::vector<std::pair<std::string, std::string>> pairs) : m_pairs(std::move(pairs)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            m_times[r.benchmark_name()] = r.GetAdjustedRealTime() * multiplier(r.time_unit);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-44s %14s %14s %7s\n", "program / hand-written", "program ms", "hand-written ms", "ratio");
+        for (const auto& [program, bare] : m_pairs) {
+            for (const auto& [name, time] : m_times) {
+                if (name.rfind(program, 0) != 0) continue;
+                const std::string args = name.substr(program.size());
+                if (!args.empty() && args[0] != '/') continue;
+                const auto other = m_times.find(bare + args);
+                if (other == m_times.end() || other->second <= 0) continue;
+                std::printf("%-44s %14.3f %14.3f %7.2f\n", name.c_str(), time, other->second, time / other->second);
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    static double multiplier(benchmark::TimeUnit unit) {
+        switch (unit) {
+        case benchmark::kNanosecond: return 1e-6;
+        case benchmark::kMicrosecond: return 1e-3;
+        case benchmark::kMillisecond: return 1.0;
+        case benchmark::kSecond: return 1e3;
+        }
+        return 1.0;
+    }
+
+    std::vector<std::pair<std::string, std::string>> m_pairs;
+    std::map<std::string, double> m_times;  // real time per iteration in ms
+};
+
+// Runs the benchmarks the command line selects through a RatioReporter.
+inline void runWithRatios(int* argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs) {
+    benchmark::Initialize(argc, argv);
+    RatioReporter reporter(std::move(pairs));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+}
+
+}  // namespace ld::bench
