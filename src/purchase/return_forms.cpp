@@ -122,3 +122,7 @@ Tsp_cgjhglselect02find_frm::Tsp_cgjhglselect02find_frm(QWidget* parent)
     : DocumentFindForm(receiptLinesForExchanges(), parent, Execution::Shown) {
     setObjectName(u"sp_cgjhglselect02find_frm"_s);
 }
+
+// 查看 in the receipt-line pickers shows the receipt in its own entry form.
+ld::family::DocumentEntryForm* Tsp_cgjhglselect_frm::newLookForm() { return new Tsp_cgjhgladd_frm(this); }
+ld::family::DocumentEntryForm* Tsp_cgjhglselect02_frm::newLookForm() { return new Tsp_cgjhgladd_frm(this); }

@@ -128,3 +128,6 @@ Tsp_xsddglselect_frm::Tsp_xsddglselect_frm(ld::family::DocumentEntryForm* target
 }
 Tsp_xsddglselect_xsdd_frm::Tsp_xsddglselect_xsdd_frm(ld::family::DocumentEntryForm* target, QWidget* parent)
     : DocumentCopyPicker(salesOrderKind(), target, parent) {}
+
+ld::family::DocumentEntryForm* Tsp_xsbjglselect_frm::newLookForm() { return new Tsp_xsbjgladd_frm(this); }
+ld::family::DocumentEntryForm* Tsp_xsddglselect_frm::newLookForm() { return new Tsp_xsddgladd_frm(this); }

@@ -41,6 +41,7 @@ class Tsp_xsbjglselect_frm : public ld::family::DocumentCopyPicker {
     Q_OBJECT
 public:
     explicit Tsp_xsbjglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+    ld::family::DocumentEntryForm* newLookForm() override;
 };
 
 class Tsp_xsddgl_frm : public ld::family::DocumentListForm {
@@ -75,6 +76,7 @@ class Tsp_xsddglselect_frm : public ld::family::DocumentCopyPicker {
     Q_OBJECT
 public:
     explicit Tsp_xsddglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
+    ld::family::DocumentEntryForm* newLookForm() override;
 };
 
 // The order copy picker of the order entry form.

@@ -126,3 +126,7 @@ Tsp_xschglselect02find_frm::Tsp_xschglselect02find_frm(QWidget* parent)
     : DocumentFindForm(deliveryLinesForExchanges(), parent, Execution::Shown) {
     setObjectName(u"sp_xschglselect02find_frm"_s);
 }
+
+// 查看 in the delivery-line pickers shows the delivery in its own entry form.
+ld::family::DocumentEntryForm* Tsp_xschglselect_frm::newLookForm() { return new Tsp_xschgladd_frm(this); }
+ld::family::DocumentEntryForm* Tsp_xschglselect02_frm::newLookForm() { return new Tsp_xschgladd_frm(this); }

@@ -68,6 +68,7 @@ class Tsp_xschglselect_frm : public ld::family::DocumentCopyPicker {
 public:
     explicit Tsp_xschglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
     ld::family::DocumentFindForm* createFindForm() override;
+    ld::family::DocumentEntryForm* newLookForm() override;
 };
 
 class Tsp_xschglselect02_frm : public ld::family::DocumentCopyPicker {
@@ -75,6 +76,7 @@ class Tsp_xschglselect02_frm : public ld::family::DocumentCopyPicker {
 public:
     explicit Tsp_xschglselect02_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
     ld::family::DocumentFindForm* createFindForm() override;
+    ld::family::DocumentEntryForm* newLookForm() override;
 };
 
 class Tsp_xschglselectfind_frm : public ld::family::DocumentFindForm {

@@ -28,6 +28,7 @@
 
 using namespace Qt::StringLiterals;
 using ld::test::findRequired;
+using ld::test::whileModal;
 
 namespace {
 
@@ -70,15 +71,6 @@ protected:
         DbTest::TearDown();
     }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return conn().scalar(sql, values); }
-    // Runs `action` while the next modal dialog is open, then closes it.
-    static void whileModal(const std::function<void(QWidget*)>& action) {
-        QTimer::singleShot(0, [action] {
-            QWidget* w = QApplication::activeModalWidget();
-            ASSERT_TRUE(w);
-            action(w);
-            w->close();
-        });
-    }
     static QStringList column(const ld::dataset::DataSet& d, const QString& field) {
         QStringList out;
         for (int r = 0; r < d.rowCount(); ++r) out << d.text(r, d.fieldIndex(field));

@@ -24,6 +24,7 @@
 
 using namespace Qt::StringLiterals;
 using ld::test::findRequired;
+using ld::test::whileModal;
 
 namespace {
 
@@ -191,6 +192,14 @@ TEST_F(SalesOrderForms, QuotationOrderDeliveryThroughTheWidgets) {
         EXPECT_DOUBLE_EQ(scalar(u"SELECT cwyje FROM sp_xsddb WHERE djbh = ?"_s, {xd2}).toDouble(), 5);
         EXPECT_EQ(scalar(u"SELECT yddh FROM sp_skdb WHERE dddh = ?"_s, {xd2}).toString(), xd2);
         picker.headerGrid()->selectRow(1);
+        // 查看 shows the order under the cursor in the order's own entry form.
+        whileModal([&xd](QWidget* w) {
+            auto* look = qobject_cast<Tsp_xsddgladd_frm*>(w);
+            ASSERT_TRUE(look);
+            EXPECT_EQ(look->number(), xd);
+            EXPECT_EQ(look->lines()->rowCount(), 1);
+        });
+        click(&picker, u"SpeedButton82"_s);
         click(&picker, u"SpeedButton55"_s);
     }
     ASSERT_EQ(d->lines()->rowCount(), 1) << responder.texts().join(u'|').toStdString();

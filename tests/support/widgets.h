@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace ld::test {
@@ -17,6 +20,19 @@ T* findRequired(QObject* form, const QString& objectName) {
         throw std::runtime_error("missing widget " + objectName.toStdString());
     }
     return w;
+}
+
+// Runs `action` on the next modal dialog once it is open, then closes it.
+inline void whileModal(const std::function<void(QWidget*)>& action) {
+    QTimer::singleShot(0, [action] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w) {
+            ADD_FAILURE() << "no modal dialog opened";
+            return;
+        }
+        action(w);
+        w->close();
+    });
 }
 
 }  // namespace ld::test
