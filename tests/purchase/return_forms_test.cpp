@@ -16,6 +16,7 @@
 #include "kit/grid/datagrid.h"
 #include "purchase/receipt_kind.h"
 #include "purchase/reports/return_report_forms.h"
+#include "purchase/receipt_forms.h"
 #include "purchase/return_forms.h"
 #include "purchase/return_kind.h"
 #include "shell/globals.h"
@@ -94,6 +95,14 @@ TEST_F(ReturnForms, AReturnDrawnFromAReceiptThroughTheWidgets) {
         ASSERT_EQ(picker.headerGrid()->rowCount(), 1);
         EXPECT_EQ(picker.headerGrid()->dataSet()->value(0, u"djbh"_s).toString(), cj);
         shoot(&picker, u"return_receipt_picker"_s);
+        // 查看 shows the receipt itself, read-only, in the receipt's entry form.
+        ld::test::whileModal([this](QWidget* w) {
+            auto* look = qobject_cast<Tsp_cgjhgladd_frm*>(w);
+            ASSERT_TRUE(look);
+            EXPECT_EQ(look->number(), cj);
+            EXPECT_EQ(look->Mode, u"look"_s);
+        });
+        QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton82"_s), Qt::LeftButton);
         QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton55"_s), Qt::LeftButton);
     }
     ld::dataset::DataSet* lines = f->lines();

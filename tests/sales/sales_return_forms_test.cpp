@@ -13,6 +13,7 @@
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "sales/delivery_kind.h"
+#include "sales/delivery_forms.h"
 #include "sales/return_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -87,6 +88,13 @@ TEST_F(SalesReturnForms, ASalesReturnDrawnFromADeliveryThroughTheWidgets) {
         Tsp_xschglselect_frm picker(f);
         ASSERT_EQ(picker.headerGrid()->rowCount(), 1);
         EXPECT_GE(picker.lineGrid()->columnOf(u"thsl"_s), 0);
+        ld::test::whileModal([this](QWidget* w) {
+            auto* look = qobject_cast<Tsp_xschgladd_frm*>(w);
+            ASSERT_TRUE(look);
+            EXPECT_EQ(look->number(), xc);
+            EXPECT_EQ(look->Mode, u"look"_s);
+        });
+        QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton82"_s), Qt::LeftButton);
         QTest::mouseClick(findRequired<QPushButton>(&picker, u"SpeedButton55"_s), Qt::LeftButton);
     }
     ASSERT_EQ(f->lines()->rowCount(), 1) << responder.texts().join(u'|').toStdString();
