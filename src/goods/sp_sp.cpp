@@ -3,11 +3,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QUrl>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -17,6 +15,7 @@
 #include "goods/actions.h"
 #include "goods/sp_spadd.h"
 #include "goods/goodsgrids.h"
+#include "goods/webaddresses.h"
 
 #include <QShortcut>
 #include "goods/sp_spdr.h"
@@ -77,25 +76,6 @@ const GridMenuItem kGridItems[] = {
 };
 
 const QString kReportKey = u"sp_sp_frm"_s;
-
-bool isWebAddress(const QString& text) {
-    const QUrl url(text.trimmed());
-    return url.isValid() && (url.scheme() == u"http"_s || url.scheme() == u"https"_s);
-}
-
-// A double click on a web-address box opens a web address in the browser.
-class AddressOpener : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            if (auto* e = qobject_cast<QLineEdit*>(watched); e && isWebAddress(e->text()))
-                QDesktopServices::openUrl(QUrl(e->text().trimmed()));
-            return true;
-        }
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -439,34 +419,14 @@ void Tsp_sp_frm::buildPictureTab() {
         }
         m_pictureTabs->addTab(w, u"%1-%2张图片"_s.arg(p * 6 + 1, 2, 10, QLatin1Char('0')).arg(p * 6 + 6, 2, 10, QLatin1Char('0')));
     }
-    auto* opener = new AddressOpener(this);
-    for (int p = 0; p < 3; ++p) {
-        auto* w = new QWidget(m_pictureTabs);
-        w->setObjectName(u"TabSheet%1"_s.arg(11 + p));
-        auto* form = new QGridLayout(w);
-        for (int k = 0; k < 6; ++k) {
-            const int n = p * 6 + k + 1;  // label number 01..18
-            auto* e = new QLineEdit(w);
-            e->setObjectName(u"Edit%1"_s.arg(60 + n));
-            e->setReadOnly(true);
-            e->installEventFilter(opener);
-            connect(e, &QLineEdit::textChanged, e,
-                    [e](const QString& t) { e->setToolTip(t.isEmpty() ? QString() : u"双击打开图片网址"_s); });
-            form->addWidget(new QLabel(u"网址%1"_s.arg(n, 2, 10, QLatin1Char('0')), w), k, 0);
-            form->addWidget(e, k, 1);
-            m_urls.push_back(e);
-        }
-        const int index = m_pictureTabs->addTab(
-            w, u"%1-%2张网址"_s.arg(p * 6 + 1, 2, 10, QLatin1Char('0')).arg(p * 6 + 6, 2, 10, QLatin1Char('0')));
-        m_pictureTabs->setTabVisible(index, gSpSz.wz == 1);
-    }
+    m_addresses = new goods::WebAddressPages(m_pictureTabs);
     const int index = m_tabs->addTab(page, u"高清图"_s);
     m_tabs->setTabVisible(index, gSpSz.sptp != 0);
 }
 
 void Tsp_sp_frm::forgetPictures() {
     m_pictureCode.clear();
-    m_urlCode.clear();
+    m_addresses->clear();
     for (QString& c : m_pageCodes) c.clear();
     m_picture->nextTicket();
     m_picture->clearPicture();
@@ -477,7 +437,6 @@ void Tsp_sp_frm::forgetPictures() {
         slot->setHint({});
         slot->setCaption({});
     }
-    for (QLineEdit* e : m_urls) e->clear();
 }
 
 void Tsp_sp_frm::RefreshPictureTabs() {
@@ -486,20 +445,7 @@ void Tsp_sp_frm::RefreshPictureTabs() {
     ShowDefaultPicture();
     if (m_tabs->currentWidget() != findChild<QWidget*>(u"TabSheet3"_s)) return;
     db::Connection& c = shell::businessDb();
-    if (gSpSz.wz == 1 && m_urlCode != code) {
-        m_urlCode = code;
-        try {
-            QStringList cols;
-            for (int n = 2; n <= goods::kPictureSlots; ++n) cols << u"wz%1"_s.arg(n, 2, 10, QLatin1Char('0'));
-            auto q = c.exec(u"SELECT "_s + cols.join(u", "_s) + u" FROM sp_sp_gqtb WHERE spbh = ? LIMIT 1"_s, {code});
-            const bool found = q.next();
-            for (int i = 0; i < int(m_urls.size()); ++i) m_urls[i]->setText(found ? q.text(cols[i]) : QString());
-        } catch (const std::exception& e) {
-            ui::logFault(e);
-            m_urlCode.clear();
-            for (QLineEdit* u : m_urls) u->clear();
-        }
-    }
+    if (gSpSz.wz == 1) m_addresses->load(c, code);
     const int p = m_pictureTabs->currentIndex();
     if (p < 0 || p > 2 || m_pageCodes[p] == code) return;
     m_pageCodes[p] = code;
@@ -523,7 +469,7 @@ void Tsp_sp_frm::RefreshPictureTabs() {
                 }
             }
         } else if (gSpSz.wz == 1) {
-            for (int k = 0; k < 6; ++k) picture::Ttpthread::start(slotsOfPage(k), m_urls[p * 6 + k]->text());
+            for (int k = 0; k < 6; ++k) picture::Ttpthread::start(slotsOfPage(k), m_addresses->address(2 + p * 6 + k));
         } else {
             for (int k = 0; k < 6; ++k) {
                 const QString file = goods::pictureFile(gSpSz.lj, code, 2 + p * 6 + k);

@@ -19,6 +19,9 @@ class SaveDialog;
 namespace ld::picture {
 class PictureSlot;
 }
+namespace ld::goods {
+class WebAddressPages;
+}
 
 // The goods list: the category tree, the goods grid with the custom columns,
 // the quick search, and under the grid the side tabs of the current goods
@@ -88,8 +91,7 @@ private:
     QString m_pictureCode;
     QTabWidget* m_pictureTabs = nullptr;                 // PageControl3
     std::vector<ld::picture::PictureSlot*> m_slots;      // Image12..Image29
-    std::vector<QLineEdit*> m_urls;                      // Edit61..Edit78
-    QString m_urlCode;                                   // goods item of the web addresses
+    ld::goods::WebAddressPages* m_addresses = nullptr;   // TabSheet11..TabSheet13
     std::vector<QString> m_pageCodes{3};                 // goods item of each picture page
     ld::grid::SaveDialog* m_saveDialog = nullptr;
     ld::goods::Statement m_list;

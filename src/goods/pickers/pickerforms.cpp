@@ -1,5 +1,7 @@
 #include "goods/pickers/pickerforms.h"
 
+#include "goods/webaddresses.h"
+
 #include "goods/goodsgrids.h"
 
 #include <QApplication>
@@ -200,6 +202,7 @@ GoodsPictures::GoodsPictures(QWidget* owner, QTabWidget* sideTabs) : QObject(own
         }
         m_pages->addTab(page, u"%1-%2张图片"_s.arg(p * 6 + 1, 2, 10, QChar(u'0')).arg(p * 6 + 6, 2, 10, QChar(u'0')));
     }
+    m_addresses = new WebAddressPages(m_pages);
     sideTabs->addTab(m_tab, u"高清图"_s);
     connect(sideTabs, &QTabWidget::currentChanged, this, [this] { show(m_code); });
     connect(m_pages, &QTabWidget::currentChanged, this, [this] { show(m_code); });
@@ -218,6 +221,7 @@ void GoodsPictures::show(const QString& code) {
     db::Connection* c = shell::hasBusinessDb() ? &shell::businessDb() : nullptr;
     if (code.isEmpty() || !c) {
         for (picture::PictureSlot* s : m_slots) clearPictureSlot(s);
+        m_addresses->clear();
         m_paneCode.clear();
         m_pageCodes = {};
         return;
@@ -229,12 +233,17 @@ void GoodsPictures::show(const QString& code) {
             loadGoodsPicture(m_slots[0], *c, gSpSz.wz, gSpSz.lj, code, 1);
         }
         if (m_sideTabs->currentWidget() != m_tab) return;
+        // Web pictures come from the addresses the address pages show.
+        const bool web = gSpSz.wz == 1;
+        if (web) m_addresses->load(*c, code);
         const int p = m_pages->currentIndex();
-        if (p < 0 || m_pageCodes[p] == code) return;
+        if (p < 0 || p >= int(m_pageCodes.size()) || m_pageCodes[p] == code) return;
         m_pageCodes[p] = code;
         const int first = 2 + p * 6;
         loadGoodsPicturePage({m_slots.begin() + first - 1, m_slots.begin() + first + 5}, *c, gSpSz.wz, gSpSz.lj,
-                             code, first);
+                             code, first, [this, web](int number) {
+                                 return web ? std::optional<QString>(m_addresses->address(number)) : std::nullopt;
+                             });
     } catch (const std::exception& e) {
         ui::logFault(e);
         m_paneCode.clear();

@@ -37,6 +37,8 @@ class Tsp_sp_zdyl_find_frm;
 
 namespace ld::goods {
 
+class WebAddressPages;
+
 // The goods custom columns loaded at login.
 std::vector<dataset::CustomColumn> loginCustomColumns();
 // Tsp_spbs, Tlszfc, gPickEdit, gScanBarcode, gPickCkbh and the display formats.
@@ -69,7 +71,8 @@ void clearPictureSlot(picture::PictureSlot* slot);
 
 // The goods pictures of a goods list: the large picture pane "Panel11"
 // (picture 01 in "Image11") and the side tab "高清图" with three pages of six
-// (pictures 02..19 in "Image12".."Image29"). Each place reads only for a goods
+// (pictures 02..19 in "Image12".."Image29") and the web-address pages of the
+// goods list after them. Each place reads only for a goods
 // item it does not hold yet, and the pages only while the tab is showing.
 // A click shows a picture enlarged under "code-NN". UI thread.
 class GoodsPictures : public QObject {
@@ -91,6 +94,7 @@ private:
     std::vector<picture::PictureSlot*> m_slots;
     QString m_code, m_paneCode;
     std::array<QString, 3> m_pageCodes;
+    WebAddressPages* m_addresses = nullptr;  // TabSheet11..TabSheet13
     bool m_on = true;
 };
 

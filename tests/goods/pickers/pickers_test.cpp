@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QTableView>
 #include <QTest>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -978,6 +979,82 @@ TEST_F(GoodsScreens, SideTabsShowTheirColumnsInOrderWithTheStockSum) {
               (QStringList{u"gysbh"_s, u"gysmc"_s, u"spdj"_s, u"jydw"_s, u"gyslh"_s, u"bz"_s}));
     ASSERT_EQ(suppliers->rowCount(), 1);
     EXPECT_EQ(suppliers->dataSet()->text(0, suppliers->dataSet()->fieldIndex(u"gysmc"_s)), u"甲供应商"_s);
+}
+
+// The web-address pages under "高清图" are one piece shared by the goods list
+// and both pickers: three pages of six read-only boxes holding the addresses of
+// pictures 02..19 of the current goods item, read when 高清图 shows, emptied on
+// a row change, the picture pages downloading from the boxes. They show only
+// while pictures are kept as web addresses.
+TEST_F(GoodsScreens, WebAddressPagesFollowTheCurrentGoodsInTheListAndBothPickers) {
+    const QString two = u"http://127.0.0.1:1/G0001-02.jpg"_s, seven = u"http://127.0.0.1:1/G0001-07.jpg"_s,
+                  last = u"http://127.0.0.1:1/G0001-19.jpg"_s;
+    conn().execute(u"INSERT INTO sp_sp_gqtb (spbh, wz01, wz02, wz07, wz19) VALUES ('G0001', 'x', ?, ?, ?)"_s,
+                   {two, seven, last});
+    gSpSz.sptp = 1;
+    gSpSz.wz = 1;
+    Tsp_sp_frm list;
+    auto* picker = new Tsp_spselect_frm;
+    sp_spselect_frm = picker;
+    Tsp_spselect02_frm copy;
+    const std::pair<QWidget*, const char*> screens[] = {{&list, "goods list"}, {picker, "goods picker"},
+                                                        {&copy, "copy picker"}};
+    for (const auto& [form, where] : screens) {
+        SCOPED_TRACE(where);
+        form->show();
+        auto* grid = findRequired<ld::grid::DataGrid>(form, u"DBGridEh1"_s);
+        ASSERT_GE(grid->rowCount(), 2);
+        grid->selectRow(0);  // newest first: G0001
+        auto* pages = findRequired<QTabWidget>(form, u"PageControl3"_s);
+        const QString captions[] = {u"01-06张网址"_s, u"07-12张网址"_s, u"13-18张网址"_s};
+        for (int p = 0; p < 3; ++p) {
+            auto* page = findRequired<QWidget>(form, u"TabSheet%1"_s.arg(11 + p));
+            const int index = pages->indexOf(page);
+            ASSERT_GE(index, 0);
+            EXPECT_EQ(pages->tabText(index), captions[p]);
+            EXPECT_TRUE(pages->isTabVisible(index));
+            QStringList labels;
+            for (QLabel* l : page->findChildren<QLabel*>()) labels << l->text();
+            QStringList expected;
+            for (int k = 1; k <= 6; ++k) expected << u"网址%1"_s.arg(p * 6 + k, 2, 10, QChar(u'0'));
+            EXPECT_EQ(labels, expected);
+        }
+        const auto boxes = [form] {
+            QStringList texts;
+            for (int n = 61; n <= 78; ++n) {
+                auto* box = findRequired<QLineEdit>(form, u"Edit%1"_s.arg(n));
+                EXPECT_TRUE(box->isReadOnly());
+                texts << box->text();
+            }
+            return texts;
+        };
+        QStringList g1(18);
+        g1[0] = two;
+        g1[5] = seven;
+        g1[17] = last;
+        findRequired<QTabWidget>(form, u"Ribsetpage"_s)->setCurrentWidget(findRequired<QWidget>(form, u"TabSheet3"_s));
+        EXPECT_EQ(boxes(), g1) << "wz02..wz19, not wz01";
+        // The list names the slot of picture 02 after its image, the pickers after its panel.
+        auto* slot = form->findChild<picture::PictureSlot*>(u"Panel12"_s);
+        if (!slot) slot = findRequired<picture::PictureSlot>(form, u"Image12"_s);
+        EXPECT_EQ(slot->hint(), two) << "picture 02 downloads from 网址01";
+        pages->setCurrentWidget(findRequired<QWidget>(form, u"TabSheet12"_s));
+        EXPECT_EQ(boxes(), g1);
+        grid->selectRow(1);  // G0000 has no picture row
+        EXPECT_EQ(boxes(), QStringList(18)) << "a row change empties the boxes";
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+        EXPECT_EQ(boxes(), QStringList(18));
+        grid->selectRow(0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+        EXPECT_EQ(boxes(), g1) << "a click reads the current goods item again";
+        form->hide();
+    }
+    gSpSz.wz = 0;  // pictures kept in the database: no address pages
+    Tsp_spselect02_frm stored;
+    auto* pages = findRequired<QTabWidget>(&stored, u"PageControl3"_s);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_FALSE(pages->isTabVisible(pages->indexOf(findRequired<QWidget>(&stored, u"TabSheet%1"_s.arg(11 + p)))));
+    EXPECT_TRUE(responder.messages().empty());
 }
 
 // Enter in the list picks in every picker that offers "选中&S", and confirms
