@@ -12,6 +12,7 @@
 #include "sales/order_forms.h"
 #include "sales/reports/delivery_report_forms.h"
 #include "sales/reports/order_report_forms.h"
+#include "sales/reports/return_report_forms.h"
 #include "sales/return_forms.h"
 #include "shell/session.h"
 #include "stock/otherstock_forms.h"
@@ -38,6 +39,7 @@ void registerAllActions() {
     ld::purchase::registerReturnActions();
     ld::purchase::registerReturnReportActions();
     ld::sales::registerSalesReturnActions();
+    ld::sales::registerSalesReturnReportActions();
 }
 
 }  // namespace ld::shell

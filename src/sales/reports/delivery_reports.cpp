@@ -25,11 +25,19 @@ const ReportFamily& deliveries() {
     return f;
 }
 
-// One row per delivery line with its header: the detail and execution
-// reports, the latter with the returned and exchanged quantities.
+const SalesWords& deliveryWords() {
+    static const SalesWords w{.date = u"出货日期"_s, .warehouse = u"出库仓库"_s, .due = u"收款期限"_s,
+                              .paid = u"收款金额"_s};
+    return w;
+}
+
+// One row per line with its header: the detail and execution reports of the
+// kinds kept in the delivery tables, the latter with the returned and
+// exchanged quantities.
 ReportKind lineReport(const char* form, const char* caption, const char* action, const char* stem,
-                      bool execution) {
-    ReportKind k = familyReport(deliveries(), form, caption, action, stem);
+                      bool execution, const ReportFamily& family = deliveries(),
+                      const SalesWords& words = deliveryWords()) {
+    ReportKind k = familyReport(family, form, caption, action, stem);
     k.shape = Shape::Lines;
     k.headerFields = {u"djbh"_s,   u"kdrq"_s,   u"jbrxm"_s,    u"wldwbh"_s,     u"wldwmc"_s, u"dz"_s,
                       u"yb"_s,     u"dh"_s,     u"shouji"_s,   u"fkqx"_s,       u"zffs"_s,   u"zhmc"_s,
@@ -40,14 +48,14 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
     k.lineFields = {u"id"_s,     u"zk"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s,
                     u"spflmc"_s, u"sl"_s, u"dj"_s,   u"je"_s,   u"bz"_s,   u"yddh"_s};
     if (execution) k.lineZeroed = {u"thsl"_s, u"hhsl"_s};
-    k.discountKey = deliveries().discountKey;
+    k.discountKey = family.discountKey;
     k.salesPerformance = true;
-    k.criteria = documentCriteria(deliveries().criteria, u"b"_s);
+    k.criteria = documentCriteria(family.criteria, u"b"_s);
 
     std::vector<ReportColumn>& c = k.columns;
     c = {col("djbh", "单据编号", 100),
-         col("kdrq", "出货日期", 90, Format::Date),
-         col("ckmc", "出库仓库", 80),
+         {u"kdrq"_s, words.date, 90, Format::Date},
+         {u"ckmc"_s, words.warehouse, 80},
          col("spbh", "商品编号", 60),
          col("spmc", "商品名称", 150),
          col("spgg", "商品规格", 80),
@@ -64,10 +72,10 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
          {col("kcdwmc", "库存单位", 60), col("sumsl", "转为库存数量", 80, Format::Quantity, Footer::Sum),
           col("jzfs", "结帐方式", 60), col("sptxm", "条码", 100), col("wldwbh", "客户编号", 80),
           col("wldwmc", "客户名称", 100), col("ze", "总额", 70, Format::Amount),
-          col("wldwdh", "客户单号", 88), col("fkqx", "收款期限", 90, Format::Date),
+          col("wldwdh", "客户单号", 88), ReportColumn{u"fkqx"_s, words.due, 90, Format::Date},
           col("zffs", "支付方式", 60), col("zhmc", "帐户名称", 60),
-          // Received once per delivery, repeated on each of its lines.
-          col("cxyje", "收款金额", 70, Format::Amount, Footer::SumOncePerDocument),
+          // A header amount repeated on each line: added once per document.
+          ReportColumn{u"cxyje"_s, words.paid, 70, Format::Amount, Footer::SumOncePerDocument},
           col("cwdh", "收款单号", 88)})
         c.push_back(x);
     for (auto& x : partnerAddressColumns()) c.push_back(x);
@@ -79,6 +87,11 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
 }
 
 }  // namespace
+
+ReportKind salesLineReport(const ReportFamily& family, const SalesWords& words, const char* form,
+                           const char* caption, const char* action, const char* stem) {
+    return lineReport(form, caption, action, stem, false, family, words);
+}
 
 const ReportKind& deliveryDetailReport() {
     static const ReportKind k = lineReport("sp_xschmx_frm", "销售出货明细表", "xsgl_xschmx", "05a3f4", false);

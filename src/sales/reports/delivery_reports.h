@@ -1,8 +1,21 @@
 #pragma once
 
-#include "family/reports/reportkind.h"
+#include "family/reports/report_parts.h"
 
 namespace ld::sales {
+
+// The titles that tell the line reports of the kinds kept in the delivery
+// tables apart.
+struct SalesWords {
+    QString date;       // "出货日期"
+    QString warehouse;  // "出库仓库"
+    QString due;        // "收款期限"
+    QString paid;       // "收款金额"
+};
+// One row per line with its header over the documents of such a kind.
+family::reports::ReportKind salesLineReport(const family::reports::ReportFamily& family, const SalesWords& words,
+                                            const char* form, const char* caption, const char* action,
+                                            const char* stem);
 
 // The sales delivery's report screens. Each is a report descriptor over the
 // delivery tables (shared with returns and exchanges, told apart by the "XC"

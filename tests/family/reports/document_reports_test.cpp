@@ -1,8 +1,9 @@
-// The reports of deliveries, requisitions and orders, and the purchase plan
-// analysis, against totals worked out here from the fixture, independently
-// of the statements: two currencies (and one missing from the table), tax,
-// unit conversions (one dividing by zero), a void and an unaudited document,
-// partly, fully and over-executed lines and a document without lines.
+// The reports of deliveries, sales returns and exchanges, requisitions and
+// orders, and the purchase plan analysis, against totals worked out here
+// from the fixture, independently of the statements: two currencies (and one
+// missing from the table), tax, unit conversions (one dividing by zero), a
+// void and an unaudited document, partly, fully and over-executed lines and
+// a document without lines.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "purchase/reports/order_reports.h"
 #include "sales/reports/delivery_reports.h"
 #include "sales/reports/order_reports.h"
+#include "sales/reports/return_reports.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -164,6 +166,14 @@ std::vector<Family> families() {
          &ld::sales::salesOrderDayReport(), &ld::sales::salesOrderMonthReport()},
         {"quotations", u"sp_xsbjb"_s, u"sp_xsbjjlb"_s, u"XB"_s, u"ddsl"_s, {}, {},
          &ld::sales::quotationDetailReport(), &ld::sales::quotationSummaryReport(), nullptr, nullptr, nullptr},
+        // Returns and exchanges share the delivery tables with the deliveries
+        // under their own prefixes: a row of one kind leaking into another's
+        // report puts that report's totals out.
+        {"sales_returns", u"sp_xschb"_s, u"sp_xschjlb"_s, u"XT"_s, u"thsl"_s, {u"cxyje"_s}, {u"ckmc"_s, u"cxyje"_s},
+         &ld::sales::salesReturnDetailReport(), &ld::sales::salesReturnSummaryReport(), nullptr, nullptr, nullptr},
+        {"sales_exchanges", u"sp_xschb"_s, u"sp_xschjlb"_s, u"XH"_s, u"hhsl"_s, {u"cxyje"_s}, {u"ckmc"_s, u"cxyje"_s},
+         &ld::sales::salesExchangeDetailReport(), &ld::sales::salesExchangeSummaryReport(), nullptr, nullptr,
+         nullptr},
     };
 }
 
@@ -184,13 +194,6 @@ protected:
             u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, 12), ('B', '包', 2, 5),"
             u" ('C', '盒', 0, 10)"_s);
         for (const Family& f : families()) write(f);
-        // A sales return shares the delivery tables under its own prefix.
-        conn().execute(
-            u"INSERT INTO sp_xschb (djbh, kdrq, bbmc, hsl, sfsh, sfzf, cxyje) VALUES"
-            u" ('XT2603150001', ?, '人民币', 13, 'Y', 'N', 99)"_s,
-            {QDateTime(QDate(2026, 3, 15), QTime(0, 0))});
-        conn().execute(
-            u"INSERT INTO sp_xschjlb (djbh, spbh, spdwmc, sl, je) VALUES ('XT2603150001', 'A', '个', 1, 9)"_s);
     }
 
     void write(const Family& f) {
@@ -333,7 +336,7 @@ TEST_P(DocumentReports, DetailTotalsCountEachDocumentAmountOnce) {
 
 TEST_P(DocumentReports, ExecutionShowsExecutedAndOutstandingQuantities) {
     const Family& f = GetParam();
-    if (!f.execution) GTEST_SKIP() << "quotations have no execution report";
+    if (!f.execution) GTEST_SKIP() << "quotations, returns and exchanges have no execution report";
     const ReportKind& k = *f.execution;
     const ReportRows rows = run(k, ReportSearch{});
     const Totals t = expected(chosen(false, true, {}, {}));
@@ -404,7 +407,7 @@ TEST_P(DocumentReports, SummaryTotalsPerGoodsItemInStockUnits) {
 
 TEST_P(DocumentReports, DayAndMonthNeverCountVoidDocuments) {
     const Family& f = GetParam();
-    if (!f.day) GTEST_SKIP() << "requisitions and quotations have no day or month report";
+    if (!f.day) GTEST_SKIP() << "requisitions, quotations, returns and exchanges have no day or month report";
     struct Case {
         const char* name;
         const ReportKind* kind;
@@ -464,6 +467,40 @@ TEST_F(FamilyCriteria, DeliveryWarehouseTextIsCheckedAndBound) {
                 expected({&d[0], &d[3], &d[5]}).sumwqsje, 1e-9);
     s.texts = {{u"ckmc"_s, u"分仓/"_s}};
     EXPECT_EQ(reportStatement(month, s, {}).message, u"出库仓库不规范!"_s);
+}
+
+TEST_F(FamilyCriteria, SalesReturnsAndExchangesUseTheirOwnWords) {
+    struct Case {
+        const char* name;
+        const ReportKind* detail;
+        const ReportKind* summary;
+        QString date, warehouse, due, paid, discountKey, right;
+    };
+    for (const Case& c : {Case{"returns", &ld::sales::salesReturnDetailReport(),
+                               &ld::sales::salesReturnSummaryReport(), u"退货日期"_s, u"入库仓库"_s,
+                               u"付款期限"_s, u"付款金额"_s, u"xsthgl_zk"_s, u"05a4f2k1z"_s},
+                          Case{"exchanges", &ld::sales::salesExchangeDetailReport(),
+                               &ld::sales::salesExchangeSummaryReport(), u"换货日期"_s, u"出库仓库"_s,
+                               u"收款期限"_s, u"收款金额"_s, u"xshhgl_zk"_s, u"05a5f2k1z"_s}}) {
+        SCOPED_TRACE(c.name);
+        const ReportKind& k = *c.detail;
+        EXPECT_EQ(k.column(u"kdrq"_s)->title, c.date);
+        EXPECT_EQ(k.column(u"ckmc"_s)->title, c.warehouse);
+        EXPECT_EQ(k.column(u"fkqx"_s)->title, c.due);
+        EXPECT_EQ(k.column(u"cxyje"_s)->title, c.paid);
+        EXPECT_EQ(k.discountKey, c.discountKey);
+        EXPECT_EQ(k.right(1), c.right);
+        // The warehouse box of both reports is checked with the kind's own word.
+        for (const ReportKind* r : {c.detail, c.summary}) {
+            ReportSearch s;
+            s.texts = {{u"ckmc"_s, u"分仓/"_s}};
+            EXPECT_EQ(reportStatement(*r, s, {}).message, c.warehouse + u"不规范!"_s);
+            // Document 02 is the only one kept in 分仓 in March; its lines only.
+            s.texts = {{u"ckmc"_s, u"/分仓/"_s}};
+            s.dates = {{u"kdrq_from"_s, kMarch1}, {u"kdrq_to"_s, kMarch31}};
+            EXPECT_NEAR(footerTotals(*r, run(*r, s)).value(u"sumwqsje"_s), expected({&docs()[1]}).sumwqsje, 1e-9);
+        }
+    }
 }
 
 TEST_F(FamilyCriteria, OrderDeadlineAndPlannedArrivalIncludeTheirLastDay) {
