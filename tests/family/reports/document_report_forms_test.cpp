@@ -1,7 +1,7 @@
-// The report windows of deliveries, orders and the purchase plan as the
-// operator meets them: opened from their menu actions, searched through
-// their dialogs, rows coloured, columns hidden by the settings, buttons by
-// the rights.
+// The report windows of deliveries, sales returns and exchanges, orders and
+// the purchase plan as the operator meets them: opened from their menu
+// actions, searched through their dialogs, rows coloured, columns hidden by
+// the settings, buttons by the rights.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +18,7 @@
 #include "kit/report/reportpreview.h"
 #include "purchase/reports/order_report_forms.h"
 #include "sales/reports/delivery_report_forms.h"
+#include "sales/reports/return_report_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "support/responder.h"
@@ -37,6 +38,7 @@ protected:
         gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
         ld::purchase::registerOrderReportActions();
         ld::sales::registerDeliveryReportActions();
+        ld::sales::registerSalesReturnReportActions();
         conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '螺丝', '个')"_s);
     }
     void TearDown() override {
@@ -44,6 +46,8 @@ protected:
         delete sp_xschmx_frm;
         delete sp_xschybb_frm;
         delete sp_cgjhfxb_frm;
+        delete sp_xsthmx_frm;
+        delete sp_xshhhz_frm;
         gSpSz.xsyj = 0;
         gSpSz.bbmc = 0;
         ld::shell::setBusinessDb(nullptr);
@@ -141,6 +145,45 @@ TEST_F(DocumentReportWindows, DeliveryReportsSpeakOfCustomersAndHideSalespersons
         EXPECT_TRUE(labels.contains(u"出货月份"_s));
         EXPECT_EQ(findRequired<QDateEdit>(dialog, "DateTimePicker1")->displayFormat(), u"yyyy年  MM月"_s);
     });
+}
+
+TEST_F(DocumentReportWindows, SalesReturnAndExchangeReportsListOnlyTheirOwnDocuments) {
+    ld::test::ScriptedResponder responder;
+    // A delivery, a return and an exchange of this month in the shared tables.
+    for (const auto& [djbh, sl] : {std::pair{"XC01", 5.0}, std::pair{"XT01", 2.0}, std::pair{"XH01", 3.0}}) {
+        conn().execute(u"INSERT INTO sp_xschb (djbh, kdrq, sfsh, sfzf, cxyje) VALUES (?, ?, 'Y', 'N', 7)"_s,
+                       {QString::fromLatin1(djbh), QDateTime(QDate::currentDate(), QTime(8, 0))});
+        conn().execute(u"INSERT INTO sp_xschjlb (djbh, spbh, spdwmc, sl, je) VALUES (?, 'A', '个', ?, ?)"_s,
+                       {QString::fromLatin1(djbh), sl, sl * 10});
+    }
+    ld::shell::actionHandler(u"xsgl_xsthmx"_s)();
+    ASSERT_TRUE(sp_xsthmx_frm);
+    EXPECT_EQ(sp_xsthmx_frm->windowTitle(), u"销售退货明细表"_s);
+    auto* grid = findRequired<ld::grid::DataGrid>(sp_xsthmx_frm, "DBGridEh1");
+    EXPECT_EQ(grid->columnTitle(u"cxyje"_s), u"付款金额"_s);
+    withDialog(sp_xsthmx_frm, u"sp_xsthmxfind_frm"_s, [&](QDialog* dialog) {
+        QStringList labels;
+        for (auto* l : dialog->findChildren<QLabel*>()) labels << l->text();
+        for (const QString& want : {u"退货日期"_s, u"付款期限"_s, u"入库仓库"_s})
+            EXPECT_TRUE(labels.contains(want)) << want.toStdString();
+        QTest::mouseClick(findRequired<QPushButton>(dialog, "SpeedButton1"), Qt::LeftButton);
+        ASSERT_EQ(grid->rowCount(), 1);
+        const ld::dataset::DataSet* d = grid->dataSet();
+        EXPECT_EQ(d->text(0, d->fieldIndex(u"djbh"_s)), u"XT01"_s);
+        EXPECT_DOUBLE_EQ(grid->footerValue(u"sl"_s, 1), 2);
+    });
+
+    ld::shell::actionHandler(u"xsgl_xshhhz"_s)();
+    ASSERT_TRUE(sp_xshhhz_frm);
+    EXPECT_EQ(sp_xshhhz_frm->windowTitle(), u"销售换货汇总表"_s);
+    auto* summary = findRequired<ld::grid::DataGrid>(sp_xshhhz_frm, "DBGridEh1");
+    withDialog(sp_xshhhz_frm, u"sp_xshhhzfind_frm"_s, [&](QDialog* dialog) {
+        QTest::mouseClick(findRequired<QPushButton>(dialog, "SpeedButton1"), Qt::LeftButton);
+        ASSERT_EQ(summary->rowCount(), 1);
+        EXPECT_DOUBLE_EQ(summary->footerValue(u"sumsl"_s, 1), 3);
+        EXPECT_DOUBLE_EQ(summary->footerValue(u"sumwqsje"_s, 1), 30);
+    });
+    EXPECT_TRUE(responder.messages().empty());
 }
 
 TEST_F(DocumentReportWindows, PlanAnalysisOpensWithRowsAndItsButtonsFollowTheirRights) {
