@@ -60,6 +60,15 @@ struct ReportFamily {
     CriteriaSpec criteria;
 };
 
+// The titles that tell apart the line reports of kinds sharing one family's
+// tables (a receipt and its returns, a delivery and its returns).
+struct LineReportWords {
+    QString date;       // "进货日期"
+    QString warehouse;  // "入库仓库"
+    QString due;        // "付款期限"
+    QString paid;       // "付款金额"
+};
+
 // A report of the family with its names, tables and rights; the caller adds
 // the shape, criteria and columns.
 ReportKind familyReport(const ReportFamily& f, const char* form, const char* caption, const char* action,

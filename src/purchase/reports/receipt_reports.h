@@ -6,12 +6,7 @@ namespace ld::purchase {
 
 // The titles that tell the line reports of the kinds kept in the receipt
 // tables apart.
-struct PurchaseWords {
-    QString date;       // "进货日期"
-    QString warehouse;  // "入库仓库"
-    QString due;        // "付款期限"
-    QString paid;       // "付款金额"
-};
+using PurchaseWords = family::reports::LineReportWords;
 // One row per line with its header over the documents of such a kind.
 family::reports::ReportKind purchaseLineReport(const family::reports::ReportFamily& family, const PurchaseWords& words,
                                                const char* form, const char* caption, const char* action,

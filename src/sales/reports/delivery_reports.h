@@ -6,12 +6,7 @@ namespace ld::sales {
 
 // The titles that tell the line reports of the kinds kept in the delivery
 // tables apart.
-struct SalesWords {
-    QString date;       // "出货日期"
-    QString warehouse;  // "出库仓库"
-    QString due;        // "收款期限"
-    QString paid;       // "收款金额"
-};
+using SalesWords = family::reports::LineReportWords;
 // One row per line with its header over the documents of such a kind.
 family::reports::ReportKind salesLineReport(const family::reports::ReportFamily& family, const SalesWords& words,
                                             const char* form, const char* caption, const char* action,
