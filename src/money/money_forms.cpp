@@ -1201,22 +1201,13 @@ void MoneySettingsForm::SpeedButton1Click() {
     accept();
 }
 
-namespace {
-// Creates the window on first use, then only shows it again.
-template <class Form>
-void open(QPointer<Form>& global) {
-    if (!global) global = new Form;
-    shell::showChild(global);
-}
-}  // namespace
-
 void registerMoneyActions() {
-    shell::registerAction(paymentKind().action, [] { open(::sp_fkdgl_frm); });
-    shell::registerAction(receiptKind().action, [] { open(::sp_skdgl_frm); });
-    shell::registerAction(detailReport(paymentKind()).action, [] { open(::sp_fkdmx_frm); });
-    shell::registerAction(detailReport(receiptKind()).action, [] { open(::sp_skdmx_frm); });
-    shell::registerAction(summaryReport(paymentKind()).action, [] { open(::sp_fkdhz_frm); });
-    shell::registerAction(summaryReport(receiptKind()).action, [] { open(::sp_skdhz_frm); });
+    shell::registerAction(paymentKind().action, [] { shell::openSingle(::sp_fkdgl_frm); });
+    shell::registerAction(receiptKind().action, [] { shell::openSingle(::sp_skdgl_frm); });
+    shell::registerAction(detailReport(paymentKind()).action, [] { shell::openSingle(::sp_fkdmx_frm); });
+    shell::registerAction(detailReport(receiptKind()).action, [] { shell::openSingle(::sp_skdmx_frm); });
+    shell::registerAction(summaryReport(paymentKind()).action, [] { shell::openSingle(::sp_fkdhz_frm); });
+    shell::registerAction(summaryReport(receiptKind()).action, [] { shell::openSingle(::sp_skdhz_frm); });
 }
 
 }  // namespace ld::money

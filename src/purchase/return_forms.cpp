@@ -46,12 +46,6 @@ private:
     QPointer<Picker>& m_picker;
 };
 
-template <class Form>
-void openList(QPointer<Form>& global) {
-    if (!global) global = new Form();
-    shell::showChild(global);
-}
-
 }  // namespace
 
 std::shared_ptr<family::DocumentHooks> returnHooks() {
@@ -67,8 +61,8 @@ std::shared_ptr<family::DocumentHooks> exchangeHooks() {
 }
 
 void registerReturnActions() {
-    shell::registerAction(purchaseReturnKind().action, [] { openList(::sp_cgthgl_frm); });
-    shell::registerAction(purchaseExchangeKind().action, [] { openList(::sp_cghhgl_frm); });
+    shell::registerAction(purchaseReturnKind().action, [] { shell::openSingle(::sp_cgthgl_frm); });
+    shell::registerAction(purchaseExchangeKind().action, [] { shell::openSingle(::sp_cghhgl_frm); });
 }
 
 }  // namespace ld::purchase

@@ -50,12 +50,6 @@ private:
     QPointer<Picker>& m_picker;
 };
 
-template <class Form>
-void openList(QPointer<Form>& global) {
-    if (!global) global = new Form();
-    shell::showChild(global);
-}
-
 }  // namespace
 
 std::shared_ptr<family::DocumentHooks> salesReturnHooks() {
@@ -71,8 +65,8 @@ std::shared_ptr<family::DocumentHooks> salesExchangeHooks() {
 }
 
 void registerSalesReturnActions() {
-    shell::registerAction(salesReturnKind().action, [] { openList(::sp_xsthgl_frm); });
-    shell::registerAction(salesExchangeKind().action, [] { openList(::sp_xshhgl_frm); });
+    shell::registerAction(salesReturnKind().action, [] { shell::openSingle(::sp_xsthgl_frm); });
+    shell::registerAction(salesExchangeKind().action, [] { shell::openSingle(::sp_xshhgl_frm); });
 }
 
 }  // namespace ld::sales

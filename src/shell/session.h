@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,14 @@ void setBusinessDb(db::Connection* conn);
 using ChildHost = std::function<void(QWidget* form)>;
 void setChildHost(ChildHost host);
 void showChild(QWidget* form);
+
+// Creates a form into its global on first use; a later use shows it again.
+// The global empties itself when the form goes.
+template <class Form>
+void openSingle(QPointer<Form>& global) {
+    if (!global) global = new Form();
+    showChild(global);
+}
 
 // Main-menu actions by name ("jcxx_ck"): each area registers what its actions
 // open; the main window and the navigation tree run them by name.

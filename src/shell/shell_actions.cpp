@@ -8,23 +8,15 @@ using namespace Qt::StringLiterals;
 
 namespace ld::shell {
 
-namespace {
-// Creates the form into its global on first use; a later use brings it forward.
-template <class Form>
-void open(QPointer<Form>& global) {
-    if (!global) global = new Form;
-    showChild(global);
-}
-}  // namespace
 
 void registerShellActions() {
-    registerAction(u"xtsz_xtcssz"_s, [] { open(sp_xtcssz_frm); });
-    registerAction(u"xtsz_czygl"_s, [] { open(sp_czygl_frm); });
-    registerAction(u"xtsz_jsqx"_s, [] { open(sp_jsqx_frm); });
-    registerAction(u"xtsz_gsxx"_s, [] { open(sp_gsxx_frm); });
-    registerAction(u"xtsz_sjqk"_s, [] { open(sp_sjqk_frm); });
-    registerAction(u"xtsz_czrz"_s, [] { open(sp_czrz_frm); });
-    registerAction(u"fzsz_xgmm"_s, [] { open(sp_xgmm_frm); });
+    registerAction(u"xtsz_xtcssz"_s, [] { shell::openSingle(sp_xtcssz_frm); });
+    registerAction(u"xtsz_czygl"_s, [] { shell::openSingle(sp_czygl_frm); });
+    registerAction(u"xtsz_jsqx"_s, [] { shell::openSingle(sp_jsqx_frm); });
+    registerAction(u"xtsz_gsxx"_s, [] { shell::openSingle(sp_gsxx_frm); });
+    registerAction(u"xtsz_sjqk"_s, [] { shell::openSingle(sp_sjqk_frm); });
+    registerAction(u"xtsz_czrz"_s, [] { shell::openSingle(sp_czrz_frm); });
+    registerAction(u"fzsz_xgmm"_s, [] { shell::openSingle(sp_xgmm_frm); });
     registerAction(u"fzsz_zxdl"_s, [] {
         if (sp_main_frm) sp_main_frm->fzsz_zxdlExecute();
     });

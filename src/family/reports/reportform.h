@@ -138,8 +138,7 @@ private:
 // only shown again. Its global empties itself when the window closes.
 template <class Form>
 void openReport(QPointer<Form>& global) {
-    if (!global) global = new Form;
-    shell::showChild(global);
+    shell::openSingle(global);
 }
 
 }  // namespace ld::family::reports

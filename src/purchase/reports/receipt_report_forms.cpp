@@ -17,23 +17,15 @@ Tsp_cgjhrbb_frm::Tsp_cgjhrbb_frm(QWidget* parent) : ReportForm(ld::purchase::rec
 Tsp_cgjhybb_frm::Tsp_cgjhybb_frm(QWidget* parent) : ReportForm(ld::purchase::receiptMonthReport(), parent) {}
 Tsp_cgjhzxmx_frm::Tsp_cgjhzxmx_frm(QWidget* parent) : ReportForm(ld::purchase::receiptExecutionReport(), parent) {}
 
-namespace {
-// Creates the window on first use, then only shows it again.
-template <class Form>
-void open(QPointer<Form>& global) {
-    if (!global) global = new Form;
-    ld::shell::showChild(global);
-}
-}  // namespace
 
 namespace ld::purchase {
 
 void registerReportActions() {
-    shell::registerAction(u"cggl_cgjhmx"_s, [] { open(sp_cgjhmx_frm); });
-    shell::registerAction(u"cggl_cgjhhz"_s, [] { open(sp_cgjhhz_frm); });
-    shell::registerAction(u"cggl_cgjhrbb"_s, [] { open(sp_cgjhrbb_frm); });
-    shell::registerAction(u"cggl_cgjhybb"_s, [] { open(sp_cgjhybb_frm); });
-    shell::registerAction(u"cggl_cgjhzxmx"_s, [] { open(sp_cgjhzxmx_frm); });
+    shell::registerAction(u"cggl_cgjhmx"_s, [] { shell::openSingle(sp_cgjhmx_frm); });
+    shell::registerAction(u"cggl_cgjhhz"_s, [] { shell::openSingle(sp_cgjhhz_frm); });
+    shell::registerAction(u"cggl_cgjhrbb"_s, [] { shell::openSingle(sp_cgjhrbb_frm); });
+    shell::registerAction(u"cggl_cgjhybb"_s, [] { shell::openSingle(sp_cgjhybb_frm); });
+    shell::registerAction(u"cggl_cgjhzxmx"_s, [] { shell::openSingle(sp_cgjhzxmx_frm); });
 }
 
 }  // namespace ld::purchase

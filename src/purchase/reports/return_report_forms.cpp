@@ -20,24 +20,16 @@ Tsp_cghhhz_frm::Tsp_cghhhz_frm(QWidget* parent) : ReportForm(ld::purchase::excha
 Tsp_cgjgfxb_frm::Tsp_cgjgfxb_frm(QWidget* parent) : ReportForm(ld::purchase::purchasePriceAnalysis(), parent) {}
 Tsp_splsjgb_frm::Tsp_splsjgb_frm(QWidget* parent) : ReportForm(ld::purchase::goodsPriceHistory(), parent) {}
 
-namespace {
-// Creates the window on first use, then only shows it again.
-template <class Form>
-void open(QPointer<Form>& global) {
-    if (!global) global = new Form;
-    ld::shell::showChild(global);
-}
-}  // namespace
 
 namespace ld::purchase {
 
 void registerReturnReportActions() {
-    shell::registerAction(returnDetailReport().action, [] { open(sp_cgthmx_frm); });
-    shell::registerAction(returnSummaryReport().action, [] { open(sp_cgthhz_frm); });
-    shell::registerAction(exchangeDetailReport().action, [] { open(sp_cghhmx_frm); });
-    shell::registerAction(exchangeSummaryReport().action, [] { open(sp_cghhhz_frm); });
-    shell::registerAction(purchasePriceAnalysis().action, [] { open(sp_cgjgfxb_frm); });
-    shell::registerAction(goodsPriceHistory().action, [] { open(sp_splsjgb_frm); });
+    shell::registerAction(returnDetailReport().action, [] { shell::openSingle(sp_cgthmx_frm); });
+    shell::registerAction(returnSummaryReport().action, [] { shell::openSingle(sp_cgthhz_frm); });
+    shell::registerAction(exchangeDetailReport().action, [] { shell::openSingle(sp_cghhmx_frm); });
+    shell::registerAction(exchangeSummaryReport().action, [] { shell::openSingle(sp_cghhhz_frm); });
+    shell::registerAction(purchasePriceAnalysis().action, [] { shell::openSingle(sp_cgjgfxb_frm); });
+    shell::registerAction(goodsPriceHistory().action, [] { shell::openSingle(sp_splsjgb_frm); });
 }
 
 }  // namespace ld::purchase
