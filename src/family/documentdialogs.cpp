@@ -465,6 +465,15 @@ struct FindBox {
 }  // namespace
 
 DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, Execution execution)
+    : DocumentFindForm(kind, parent,
+                       execution == Execution::Shown
+                           ? std::optional<StateGroup>(StateGroup{u"执行情况"_s, kind.finishedColumn, u"已完成"_s, u"未完成"_s})
+                           : std::nullopt) {}
+
+DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, const StateGroup& state)
+    : DocumentFindForm(kind, parent, std::optional<StateGroup>(state)) {}
+
+DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, const std::optional<StateGroup>& state)
     : QDialog(parent), m_kind(kind) {
     setObjectName(kind.forms.findForm);
     setWindowTitle(u"查询"_s);
@@ -558,13 +567,14 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, Ex
     if (!kind.forms.dueDateLabel.isEmpty()) {
         dates("CheckBox2", "DateTimePicker3", "DateTimePicker4", kind.forms.dueDateLabel);
     }
-    if (execution == Execution::Shown) {
-        // Finished for the drawing kind: the flag the source picker's 完成 sets.
+    if (state) {
+        // The flag a picker's 完成 sets: finished for the drawing kind, or settled.
+        m_stateColumn = state->column;
         auto* group = named<QGroupBox>(this, "RadioGroup1");
-        group->setTitle(u"执行情况"_s);
+        group->setTitle(state->title);
         auto* h = new QHBoxLayout(group);
-        for (const auto& [name, text] : {std::pair{"RadioButton1", u"全部"_s}, std::pair{"RadioButton2", u"已完成"_s},
-                                         std::pair{"RadioButton3", u"未完成"_s}}) {
+        for (const auto& [name, text] : {std::pair{"RadioButton1", u"全部"_s}, std::pair{"RadioButton2", state->doneText},
+                                         std::pair{"RadioButton3", state->openText}}) {
             auto* r = named<QRadioButton>(group, name);
             r->setText(text);
             h->addWidget(r);
@@ -680,7 +690,7 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     *sql = c.sql.isEmpty() ? QString() : u" AND "_s + c.sql;
     *values = c.values;
     if (m_execution.size() == 3 && !m_execution[0]->isChecked()) {
-        *sql += u" AND "_s + m_kind.finishedColumn + u" = ?"_s;
+        *sql += u" AND "_s + m_stateColumn + u" = ?"_s;
         *values << (m_execution[1]->isChecked() ? u"Y"_s : u"N"_s);
     }
     return true;
@@ -691,7 +701,8 @@ void DocumentFindForm::SpeedButton1Click() {
     QVariantList values;
     if (!condition(&sql, &values)) return;
     ui::guarded(this, u"查询过程中出现错误!"_s, [&] {
-        if (PickerTarget) PickerTarget->showSearch(sql, values);
+        if (SearchTarget) SearchTarget(sql, values);
+        else if (PickerTarget) PickerTarget->showSearch(sql, values);
         else if (Target) Target->showSearch(sql, values);
     });
 }
@@ -873,19 +884,38 @@ QString DocumentCopyPicker::linesSql() const {
 
 // 审核 of the listed kind, as its own list audits: the same operation, the
 // same refusals; the row shows the new state after the reload.
-void DocumentCopyPicker::SpeedButton60Click() {
+bool auditFromPicker(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
     // Hidden without the right; the handler asks again, so no other path audits without it.
-    if (!shell::operatorHasRight(m_kind.right("k5"))) return;
-    ui::guarded(this, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [this] {
-        const QString djbh = currentHeaderText("djbh");
-        if (djbh.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
-        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
-        if (h.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
-        if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
+    if (!shell::operatorHasRight(kind.right("k5"))) return false;
+    bool ran = false;
+    ui::guarded(parent, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&] {
+        if (djbh.isEmpty()) return ui::information(parent, u"没有要审核的数据!"_s);
+        const Row h = readHeader(shell::businessDb(), kind, djbh);
+        if (h.isEmpty()) return ui::information(parent, u"没有要审核的数据!"_s);
+        if (h.value(u"sfsh"_s).toString() == u"Y"_s)
+            return ui::information(parent, u"此单据已经审核过了,不能再审核了!"_s);
         // The listed kind's own confirmation: a receipt's says its stock rises.
-        if (!ui::question(this, m_kind.confirmAudit)) return;
-        const Outcome o = auditDocument(shell::businessDb(), m_kind, djbh, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
-        if (!o.ok()) ui::information(this, o.message);
+        if (!ui::question(parent, kind.confirmAudit)) return;
+        const Outcome o = auditDocument(shell::businessDb(), kind, djbh, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
+        ran = true;
+        if (!o.ok()) ui::information(parent, o.message);
+    });
+    return ran;
+}
+
+void showLookForm(QWidget* parent, DocumentEntryForm* form, grid::DataGrid* headers) {
+    std::unique_ptr<DocumentEntryForm> f(form);
+    if (!f) return;
+    f->Mode = u"look"_s;
+    f->LookHeaders = headers;
+    if (QScreen* s = parent->screen()) f->resize(s->size().width() - 100, s->size().height() - 50);
+    f->exec();
+}
+
+void DocumentCopyPicker::SpeedButton60Click() {
+    const QString djbh = currentHeaderText("djbh");
+    if (!auditFromPicker(this, m_kind, djbh)) return;
+    ui::guarded(this, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&] {
         showHeaders(m_headerSql, m_headerValues);
         const dataset::DataSet* d = m_headers->dataSet();
         for (int row = 0; d && row < d->rowCount(); ++row) {
@@ -921,12 +951,7 @@ void DocumentCopyPicker::SpeedButton12Click() {
 void DocumentCopyPicker::SpeedButton82Click() {
     if (currentHeaderText("djbh").isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
     ::gEntryMode = u"look"_s;
-    std::unique_ptr<DocumentEntryForm> f(newLookForm());
-    if (!f) return;
-    f->Mode = u"look"_s;
-    f->LookHeaders = m_headers;
-    if (QScreen* s = screen()) f->resize(s->size().width() - 100, s->size().height() - 50);
-    f->exec();
+    showLookForm(this, newLookForm(), m_headers);
 }
 
 void DocumentCopyPicker::SpeedButton1Click() {

@@ -361,9 +361,22 @@ public:
     // A source picker's search also asks for the 执行情况 (全部, 已完成, 未完成).
     enum class Execution { Hidden, Shown };
     DocumentFindForm(const DocumentKind& kind, QWidget* parent = nullptr, Execution execution = Execution::Hidden);
+    // A group of three radio buttons (全部, done, open) on one header flag:
+    // the source pickers' 执行情况 on the finished flag, the money pickers'
+    // 付款状态 on the settled flag `sfcw`.
+    struct StateGroup {
+        QString title;     // "执行情况"
+        QString column;    // "sfone"
+        QString doneText;  // "已完成"
+        QString openText;  // "未完成"
+    };
+    DocumentFindForm(const DocumentKind& kind, QWidget* parent, const StateGroup& state);
     DocumentListForm* Target = nullptr;
     // Set instead of Target when the dialog searches for a copy picker.
     DocumentCopyPicker* PickerTarget = nullptr;
+    // Set instead of both when another form shows the rows: it gets the
+    // condition (" AND ...") and its values of every search.
+    std::function<void(const QString& condition, const QVariantList& values)> SearchTarget;
     void SpeedButton1Click();
     // The condition (" AND ...") and its values for the boxes as filled.
     bool condition(QString* sql, QVariantList* values);
@@ -372,14 +385,26 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    DocumentFindForm(const DocumentKind& kind, QWidget* parent, const std::optional<StateGroup>& state);
     const DocumentKind& m_kind;
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
     QHash<QString, QDateEdit*> m_dates;
     QHash<QString, QCheckBox*> m_ticks;
     std::vector<QRadioButton*> m_execution;
+    QString m_stateColumn;
     bool m_firstShow = true;
 };
+
+// 审核 from a picker listing documents of `kind`, as the kind's own list
+// audits them: its audit right (checked here, whoever shows the button), its
+// refusals and question, then the audit. True when the audit ran, so the
+// picker reloads its rows.
+bool auditFromPicker(QWidget* parent, const DocumentKind& kind, const QString& djbh);
+
+// 查看 from a picker: `form` (taken over and freed here) shows the current
+// document of `headers` read-only, modally, and 上一笔/下一笔 walk its rows.
+void showLookForm(QWidget* parent, DocumentEntryForm* form, grid::DataGrid* headers);
 
 // Takes lines of earlier documents of a kind into an entry form: the
 // documents above, the current one's lines below; "选中&S" takes the current

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "family/documentforms.h"
 #include "family/formsupport.h"
 #include "family/reports/gridreport.h"
 #include "kit/grid/sp_xslsz.h"
@@ -29,6 +30,16 @@
 #include "kit/ui/messages.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
+#include "purchase/order_forms.h"
+#include "purchase/order_kind.h"
+#include "purchase/receipt_forms.h"
+#include "purchase/receipt_kind.h"
+#include "purchase/return_forms.h"
+#include "sales/delivery_forms.h"
+#include "sales/delivery_kind.h"
+#include "sales/order_forms.h"
+#include "sales/order_kind.h"
+#include "sales/return_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -54,6 +65,97 @@ int decimals() { return ::gSpSz.jews; }
 void setupFooters(grid::DataGrid* g, const QString& amounts) {
     grid::SetupGridFooters(g, u"记录数"_s, {}, {}, false);
     grid::SetupGridFooters(g, u"合计"_s, amounts, ::gSpSz.jegs, false);
+}
+
+using LookForm = family::DocumentEntryForm* (*)(QWidget*);
+template <class Form>
+family::DocumentEntryForm* lookForm(QWidget* parent) {
+    return new Form(parent);
+}
+
+// What the pickers of a side show beyond the money kind: their names, the
+// settled kinds' tab captions, the kinds whose search they ask with, and the
+// entry form 查看 opens for each prefix of the documents they list.
+struct SidePickers {
+    QString settledForm;      // "sp_cgjhglselect04_frm"
+    QString settledFindForm;  // "sp_cgjhglselect04find_frm"
+    QStringList tabs;         // one caption per settled prefix, in their order
+    const family::DocumentKind& (*settledKind)();  // the criteria of the settled documents' search
+    QString orderForm;        // "sp_cgddglselect02_frm"
+    QString orderFindForm;    // "sp_cgddglselect02find_frm"
+    const family::DocumentKind& (*orderKind)();
+    std::vector<std::pair<QString, LookForm>> lookForms;  // by number prefix
+};
+
+const SidePickers& pickersOf(const MoneyKind& k) {
+    static const SidePickers payments{
+        .settledForm = u"sp_cgjhglselect04_frm"_s,
+        .settledFindForm = u"sp_cgjhglselect04find_frm"_s,
+        .tabs = {u"采购进货"_s, u"采购退货"_s, u"采购换货"_s},
+        .settledKind = &purchase::purchaseReceiptKind,
+        .orderForm = u"sp_cgddglselect02_frm"_s,
+        .orderFindForm = u"sp_cgddglselect02find_frm"_s,
+        .orderKind = &purchase::purchaseOrderKind,
+        .lookForms = {{u"CJ"_s, &lookForm<Tsp_cgjhgladd_frm>},
+                      {u"CT"_s, &lookForm<Tsp_cgthgladd_frm>},
+                      {u"CH"_s, &lookForm<Tsp_cghhgladd_frm>},
+                      {u"CD"_s, &lookForm<Tsp_cgddgladd_frm>}}};
+    static const SidePickers receipts{
+        .settledForm = u"sp_xschglselect04_frm"_s,
+        .settledFindForm = u"sp_xschglselect04find_frm"_s,
+        .tabs = {u"销售出货"_s, u"销售退货"_s, u"销售换货"_s},
+        .settledKind = &sales::salesDeliveryKind,
+        .orderForm = u"sp_xsddglselect02_frm"_s,
+        .orderFindForm = u"sp_xsddglselect02find_frm"_s,
+        .orderKind = &sales::salesOrderKind,
+        .lookForms = {{u"XC"_s, &lookForm<Tsp_xschgladd_frm>},
+                      {u"XT"_s, &lookForm<Tsp_xsthgladd_frm>},
+                      {u"XH"_s, &lookForm<Tsp_xshhgladd_frm>},
+                      {u"XD"_s, &lookForm<Tsp_xsddgladd_frm>}}};
+    return k.side == &database::paymentSide() ? payments : receipts;
+}
+
+// 查看 of a picker: the current document of `headers` read-only in the entry
+// form of its prefix; a number of any other prefix opens nothing.
+void lookAtCurrent(QWidget* parent, const MoneyKind& k, grid::DataGrid* headers) {
+    const dataset::DataSet* d = headers->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0) return ui::information(parent, u"没有要查看的数据!"_s);
+    const QString prefix = d->getText(u"djbh"_s).left(2).toUpper();
+    for (const auto& [p, make] : pickersOf(k).lookForms) {
+        if (p != prefix) continue;
+        ::gEntryMode = u"look"_s;
+        return family::showLookForm(parent, make(parent), headers);
+    }
+}
+
+// A search form's condition " AND a = ? AND b = ?" as its clauses "a = ? AND b = ?".
+QString clausesOf(const QString& condition) {
+    return condition.startsWith(u" AND "_s) ? condition.mid(5) : condition;
+}
+
+// The columns of the settled documents' header grids.
+std::vector<family::FormColumn> settledColumns(const MoneyKind& k) {
+    return {{u"djbh"_s, u"单据编号"_s, 100},
+            {u"kdrq"_s, k.dateTitle, 80, family::ColumnFormat::Date},
+            {u"wldwbh"_s, u"往来单位编号"_s, 90},
+            {u"wldwmc"_s, u"往来单位名称"_s, 150},
+            {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
+            {u"yje"_s, k.paidTitle, 80, family::ColumnFormat::Amount},
+            {u"wje"_s, k.openTitle, 80, family::ColumnFormat::Amount},
+            {u"bbmc"_s, u"交易币别"_s, 60},
+            {u"sfcw"_s, u"已完成"_s, 50},
+            {u"sfsh"_s, u"审核"_s, 40},
+            {u"sfzf"_s, u"作废"_s, 40},
+            {u"bz"_s, u"备注"_s, 150}};
+}
+
+// A picker's search dialog starts with the opener's partner and hands every
+// search to the picker.
+void prepareSearch(family::DocumentFindForm* find, const QString& objectName, const QString& partner,
+                   std::function<void(const QString&, const QVariantList&)> show) {
+    find->setObjectName(objectName);
+    if (auto* box = find->findChild<QLineEdit*>(u"Edit3"_s)) box->setText(partner);
+    find->SearchTarget = std::move(show);
 }
 
 }  // namespace
@@ -893,7 +995,8 @@ void MoneyEntryForm::closeEvent(QCloseEvent* e) {
 
 SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry)
     : QDialog(entry), m_kind(kind), m_partner(partner), m_entry(entry) {
-    setObjectName(kind.side->code == u"fkd"_s ? u"sp_cgjhglselect04_frm"_s : u"sp_xschglselect04_frm"_s);
+    const SidePickers& sides = pickersOf(kind);
+    setObjectName(sides.settledForm);
     setWindowTitle(kind.settledNoun());
     auto* v = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
@@ -902,14 +1005,18 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     const auto tool = [&](const char* name, const QString& text, void (SettledDocumentPicker::*handler)()) {
         QToolButton* b = family::forms::toolButton(bar, name, text);
         connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
+        return b;
     };
     tool("SpeedButton66", u"最近&U"_s, &SettledDocumentPicker::SpeedButton66Click);
     tool("SpeedButton1", u"全部&A"_s, &SettledDocumentPicker::SpeedButton1Click);
     tool("SpeedButton10", u"未完成&B"_s, &SettledDocumentPicker::SpeedButton10Click);
     tool("SpeedButton55", u"选中&S"_s, &SettledDocumentPicker::SpeedButton55Click);
     tool("SpeedButton2", u"选中全部&C"_s, &SettledDocumentPicker::SpeedButton2Click);
-    tool("SpeedButton12", u"完成&H"_s, &SettledDocumentPicker::SpeedButton12Click);
-    bar->findChild<QToolButton*>(u"SpeedButton12"_s)->setVisible(shell::operatorHasRight(kind.right("k5")));
+    tool("SpeedButton5", u"查询&F"_s, &SettledDocumentPicker::SpeedButton5Click);
+    // Settling without money is the money list's audit: hidden without its right.
+    family::forms::setToolVisible(tool("SpeedButton12", u"完成&H"_s, &SettledDocumentPicker::SpeedButton12Click),
+                                  shell::operatorHasRight(kind.right("k5")));
+    tool("SpeedButton82", u"查看&V"_s, &SettledDocumentPicker::SpeedButton82Click);
     connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
     m_continue = new QCheckBox(u"连续选择"_s, this);
     m_continue->setObjectName(u"CheckBox1"_s);
@@ -923,24 +1030,11 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(u"PageControl1"_s);
     v->addWidget(m_tabs, 1);
-    const std::vector<family::FormColumn> columns{{u"djbh"_s, u"单据编号"_s, 100},
-                                                  {u"kdrq"_s, kind.dateTitle, 80, family::ColumnFormat::Date},
-                                                  {u"wldwbh"_s, u"往来单位编号"_s, 90},
-                                                  {u"wldwmc"_s, u"往来单位名称"_s, 150},
-                                                  {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
-                                                  {u"yje"_s, kind.paidTitle, 80, family::ColumnFormat::Amount},
-                                                  {u"wje"_s, kind.openTitle, 80, family::ColumnFormat::Amount},
-                                                  {u"bbmc"_s, u"交易币别"_s, 60},
-                                                  {u"sfcw"_s, u"已完成"_s, 50},
-                                                  {u"sfsh"_s, u"审核"_s, 40},
-                                                  {u"sfzf"_s, u"作废"_s, 40},
-                                                  {u"bz"_s, u"备注"_s, 150}};
+    const std::vector<family::FormColumn> columns = settledColumns(kind);
     QStringList captions{u"全部单据"_s};
     QStringList prefixes{QString()};
-    const QStringList nouns = kind.side->code == u"fkd"_s ? QStringList{u"采购进货"_s, u"采购退货"_s, u"采购换货"_s}
-                                                          : QStringList{u"销售出货"_s, u"销售退货"_s, u"销售换货"_s};
     for (int i = 0; i < kind.side->settledPrefixes.size(); ++i) {
-        captions << nouns.value(i);
+        captions << sides.tabs.value(i);
         prefixes << kind.side->settledPrefixes[i];
     }
     for (int i = 0; i < captions.size(); ++i) {
@@ -948,6 +1042,10 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
         g->setObjectName(u"DBGridEh"_s + QString::number(i + 1));
         g->setProperty("prefix", prefixes[i]);
         g->setDeclaredFields(family::forms::declaredFields(columns));
+        // The first rule that holds colours the row: settled, then void, then audited.
+        g->addRowColourRule({u"sfcw"_s, u"Y"_s, Qt::darkGreen});
+        g->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+        g->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
         connect(g, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
         m_tabs->addTab(g, captions[i]);
         m_grids.push_back(g);
@@ -960,35 +1058,54 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     resize(900, 500);
 }
 
+SettledDocumentPicker::~SettledDocumentPicker() = default;
+
 grid::DataGrid* SettledDocumentPicker::grid() const { return m_grids[size_t(m_tabs->currentIndex())]; }
 
 void SettledDocumentPicker::setTab(int index) { m_tabs->setCurrentIndex(index); }
 
-void SettledDocumentPicker::list(PickerList which) {
+void SettledDocumentPicker::list(PickerList which, const std::optional<Search>& search) {
     grid::DataGrid* g = grid();
-    QVariantList values;
-    if (!m_partner.isEmpty()) values << m_partner;
-    g->setQuery(shell::businessDb(), pickerSql(m_kind, g->property("prefix").toString(), which, !m_partner.isEmpty()),
-                values);
-    family::forms::designColumns(g, {{u"djbh"_s, u"单据编号"_s, 100},
-                                     {u"kdrq"_s, m_kind.dateTitle, 80, family::ColumnFormat::Date},
-                                     {u"wldwbh"_s, u"往来单位编号"_s, 90},
-                                     {u"wldwmc"_s, u"往来单位名称"_s, 150},
-                                     {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
-                                     {u"yje"_s, m_kind.paidTitle, 80, family::ColumnFormat::Amount},
-                                     {u"wje"_s, m_kind.openTitle, 80, family::ColumnFormat::Amount},
-                                     {u"bbmc"_s, u"交易币别"_s, 60},
-                                     {u"sfcw"_s, u"已完成"_s, 50},
-                                     {u"sfsh"_s, u"审核"_s, 40},
-                                     {u"sfzf"_s, u"作废"_s, 40},
-                                     {u"bz"_s, u"备注"_s, 150}});
+    // A search keeps to its own criteria: no partner and no state of its own.
+    const bool partner = !search && !m_partner.isEmpty();
+    QVariantList bound;
+    if (partner) bound << m_partner;
+    if (search) bound << search->values;
+    g->setQuery(shell::businessDb(),
+                pickerSql(m_kind, g->property("prefix").toString(), which, partner, search ? search->clauses : QString()),
+                bound);
+    family::forms::designColumns(g, settledColumns(m_kind));
     setupFooters(g, u"ze,yje,wje"_s);
     if (g->rowCount() > 0) g->selectRow(0);
+}
+
+void SettledDocumentPicker::showSearch(const QString& condition, const QVariantList& values) {
+    list(PickerList::All, Search{clausesOf(condition), values});
 }
 
 void SettledDocumentPicker::SpeedButton66Click() { list(PickerList::Recent); }
 void SettledDocumentPicker::SpeedButton1Click() { list(PickerList::All); }
 void SettledDocumentPicker::SpeedButton10Click() { list(PickerList::Open); }
+
+void SettledDocumentPicker::SpeedButton5Click() {
+    if (!m_find) {
+        // The settled kind's criteria, with the settled flag as 付款状态 (收款状态).
+        m_find = new family::DocumentFindForm(
+            pickersOf(m_kind).settledKind(), this,
+            family::DocumentFindForm::StateGroup{m_kind.verb + u"状态"_s, u"sfcw"_s, u"已"_s + m_kind.verb, u"未"_s + m_kind.verb});
+        prepareSearch(m_find, pickersOf(m_kind).settledFindForm, m_partner,
+                      [this](const QString& condition, const QVariantList& values) { showSearch(condition, values); });
+    }
+    m_find->exec();
+}
+
+void SettledDocumentPicker::SpeedButton82Click() { lookAtCurrent(this, m_kind, grid()); }
+
+// The search dialog lives while the picker is shown.
+void SettledDocumentPicker::done(int r) {
+    delete m_find.data();
+    QDialog::done(r);
+}
 
 QString SettledDocumentPicker::refusal(int row, bool all) const {
     const dataset::DataSet* d = grid()->dataSet();
@@ -1058,37 +1175,107 @@ void SettledDocumentPicker::SpeedButton12Click() {
 }
 
 DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent)
-    : QDialog(parent), m_target(target) {
-    setObjectName(kind.side->code == u"fkd"_s ? u"sp_cgddglselect02_frm"_s : u"sp_xsddglselect02_frm"_s);
-    setWindowTitle(kind.orderNoun + u"管理"_s);
+    : QDialog(parent), m_kind(kind), m_partner(partner), m_target(target) {
+    const SidePickers& sides = pickersOf(kind);
+    const family::DocumentKind& order = sides.orderKind();
+    setObjectName(sides.orderForm);
+    setWindowTitle(order.listCaption);
     auto* v = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
     v->addWidget(bar);
-    connect(family::forms::toolButton(bar, "SpeedButton55", u"选中&S"_s), &QToolButton::clicked, this,
-            [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
+    const auto tool = [&](const char* name, const QString& text, void (DepositOrderPicker::*handler)()) {
+        QToolButton* b = family::forms::toolButton(bar, name, text);
+        connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
+        return b;
+    };
+    tool("SpeedButton66", u"最近&U"_s, &DepositOrderPicker::SpeedButton66Click);
+    tool("SpeedButton1", u"全部&A"_s, &DepositOrderPicker::SpeedButton1Click);
+    tool("SpeedButton55", u"选中&S"_s, &DepositOrderPicker::SpeedButton55Click);
+    tool("SpeedButton5", u"查询&F"_s, &DepositOrderPicker::SpeedButton5Click);
+    // The order list's audit, under the order list's audit right.
+    family::forms::setToolVisible(tool("SpeedButton60", u"审核&W"_s, &DepositOrderPicker::SpeedButton60Click),
+                                  shell::operatorHasRight(order.right("k5")));
+    tool("SpeedButton82", u"查看&V"_s, &DepositOrderPicker::SpeedButton82Click);
     connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
     v->addWidget(m_grid, 1);
-    const std::vector<family::FormColumn> columns{{u"djbh"_s, u"单据编号"_s, 100},
-                                                  {u"kdrq"_s, u"订单日期"_s, 80, family::ColumnFormat::Date},
-                                                  {u"wldwbh"_s, u"往来单位编号"_s, 90},
-                                                  {u"wldwmc"_s, u"往来单位名称"_s, 150},
-                                                  {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
-                                                  {u"cxyje"_s, u"订金"_s, 80, family::ColumnFormat::Amount},
-                                                  {u"cwyje"_s, u"已付订金"_s, 80, family::ColumnFormat::Amount},
-                                                  {u"sfsh"_s, u"审核"_s, 40},
-                                                  {u"sfzf"_s, u"作废"_s, 40}};
-    m_grid->setDeclaredFields(family::forms::declaredFields(columns));
+    m_grid->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    m_grid->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+    m_grid->setDeclaredFields(family::forms::declaredFields(order.forms.headerColumns));
     QVariantList values;
     if (!partner.isEmpty()) values << partner;
-    m_grid->setQuery(shell::businessDb(),
-                     u"SELECT * FROM "_s + kind.orderTable + u" WHERE sfzf = 'N' AND sfsh = 'Y'"_s +
-                         (partner.isEmpty() ? QString() : u" AND wldwbh = ?"_s) + u" ORDER BY id DESC LIMIT 100"_s,
-                     values);
-    family::forms::designColumns(m_grid, columns);
+    showOrders(u"SELECT * FROM "_s + kind.orderTable + u" WHERE sfzf = 'N' AND sfsh = 'Y'"_s +
+                   (partner.isEmpty() ? QString() : u" AND wldwbh = ?"_s) + u" ORDER BY id DESC LIMIT 100"_s,
+               values);
+    grid::ApplyGridLayout(shell::businessDb(), order.listForm, m_grid, false);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
-    resize(800, 420);
+    resize(900, 460);
+}
+
+DepositOrderPicker::~DepositOrderPicker() = default;
+
+void DepositOrderPicker::showOrders(const QString& sql, const QVariantList& values, const QString& djbh) {
+    m_sql = sql;
+    m_values = values;
+    m_grid->setQuery(shell::businessDb(), sql, values);
+    family::forms::designColumns(m_grid, pickersOf(m_kind).orderKind().forms.headerColumns);
+    if (::gSpSz.bbmc != 1) m_grid->setFieldShown(u"bbmc"_s, false);
+    setupFooters(m_grid, family::forms::presentFields(m_grid, {u"ze"_s, u"sxdj"_s, u"cxyje"_s}));
+    dataset::DataSet* d = m_grid->dataSet();
+    const int row = djbh.isEmpty() || !d ? -1 : d->locate({u"djbh"_s}, {djbh});
+    if (row >= 0) m_grid->selectRow(row);
+    else if (m_grid->rowCount() > 0) m_grid->selectRow(0);
+}
+
+QString DepositOrderPicker::currentNumber() const {
+    const dataset::DataSet* d = m_grid->dataSet();
+    return d && !d->isEmpty() && d->current() >= 0 ? d->getText(u"djbh"_s) : QString();
+}
+
+void DepositOrderPicker::SpeedButton66Click() {
+    QVariantList values;
+    if (!m_partner.isEmpty()) values << m_partner;
+    showOrders(u"SELECT * FROM "_s + m_kind.orderTable + (m_partner.isEmpty() ? QString() : u" WHERE wldwbh = ?"_s) +
+                   u" ORDER BY id DESC LIMIT 100"_s,
+               values);
+}
+
+void DepositOrderPicker::SpeedButton1Click() {
+    QVariantList values;
+    if (!m_partner.isEmpty()) values << m_partner;
+    showOrders(u"SELECT * FROM "_s + m_kind.orderTable + (m_partner.isEmpty() ? QString() : u" WHERE wldwbh = ?"_s) +
+                   u" ORDER BY id DESC"_s,
+               values);
+}
+
+void DepositOrderPicker::showSearch(const QString& condition, const QVariantList& values) {
+    const QString clauses = clausesOf(condition);
+    showOrders(u"SELECT * FROM "_s + m_kind.orderTable + (clauses.isEmpty() ? QString() : u" WHERE "_s + clauses) +
+                   u" ORDER BY id DESC"_s,
+               values);
+}
+
+void DepositOrderPicker::SpeedButton5Click() {
+    if (!m_find) {
+        m_find = new family::DocumentFindForm(pickersOf(m_kind).orderKind(), this);
+        prepareSearch(m_find, pickersOf(m_kind).orderFindForm, m_partner,
+                      [this](const QString& condition, const QVariantList& values) { showSearch(condition, values); });
+    }
+    m_find->exec();
+}
+
+void DepositOrderPicker::SpeedButton60Click() {
+    const QString djbh = currentNumber();
+    if (family::auditFromPicker(this, pickersOf(m_kind).orderKind(), djbh)) showOrders(m_sql, m_values, djbh);
+}
+
+void DepositOrderPicker::SpeedButton82Click() { lookAtCurrent(this, m_kind, m_grid); }
+
+void DepositOrderPicker::done(int r) {
+    delete m_find.data();
+    QDialog::done(r);
 }
 
 void DepositOrderPicker::SpeedButton55Click() {

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
+#include "family/documentforms.h"
 #include "family/reports/report_query.h"
 #include "family/reports/reportform.h"
 #include "money/money_ops.h"
@@ -150,22 +152,38 @@ private:
 // The settled documents a payment or receipt may write off, on four tabs:
 // every kind (amounts in the line's sign) and each kind alone. Picks append
 // write-off lines to the entry form; 完成 marks a document settled without
-// money (under the list's audit right). A new picker for every opening.
+// money (under the list's audit right); 查询 narrows the current tab with the
+// settled kind's search; 查看 shows a document in its own entry form. A new
+// picker for every opening.
 class SettledDocumentPicker : public QDialog {
     Q_OBJECT
 public:
     SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry);
+    ~SettledDocumentPicker() override;
     grid::DataGrid* grid() const;  // the header grid of the current tab
     void setTab(int index);
+    // Shows on the current tab the documents of a search condition (" AND ...").
+    void showSearch(const QString& condition, const QVariantList& values);
+    family::DocumentFindForm* findForm() const { return m_find; }
     void SpeedButton66Click();  // 最近
     void SpeedButton1Click();   // 全部
     void SpeedButton10Click();  // 未完成
     void SpeedButton55Click();  // 选中
     void SpeedButton2Click();   // 选中全部
+    void SpeedButton5Click();   // 查询
     void SpeedButton12Click();  // 完成
+    void SpeedButton82Click();  // 查看
+
+protected:
+    void done(int r) override;
 
 private:
-    void list(PickerList which);
+    // A search's clauses ("a = ? AND b = ?", empty for none) and their values.
+    struct Search {
+        QString clauses;
+        QVariantList values;
+    };
+    void list(PickerList which, const std::optional<Search>& search = std::nullopt);
     // The checks of one pick; the message of a refusal, empty when it may go.
     QString refusal(int row, bool all) const;
 
@@ -176,20 +194,43 @@ private:
     std::vector<grid::DataGrid*> m_grids;
     QCheckBox* m_continue = nullptr;
     QCheckBox* m_skipSettled = nullptr;
+    QPointer<family::DocumentFindForm> m_find;
 };
 
-// The orders an advance may pay the deposit of: audited, unvoided orders of
-// the partner; a pick writes the number into the entry form's order box.
+// The orders an advance may pay the deposit of: first the audited, unvoided
+// orders of the partner; a pick writes the number into the entry form's
+// order box. 审核 audits an order as the order list does (under its right),
+// 查看 shows it in the order's entry form, 查询 is the order list's search.
 class DepositOrderPicker : public QDialog {
     Q_OBJECT
 public:
     DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent);
+    ~DepositOrderPicker() override;
     grid::DataGrid* grid() const { return m_grid; }
+    family::DocumentFindForm* findForm() const { return m_find; }
+    // Shows the orders of a search condition (" AND ..."), every state.
+    void showSearch(const QString& condition, const QVariantList& values);
+    void SpeedButton66Click();  // 最近
+    void SpeedButton1Click();   // 全部
     void SpeedButton55Click();  // 选中
+    void SpeedButton5Click();   // 查询
+    void SpeedButton60Click();  // 审核
+    void SpeedButton82Click();  // 查看
+
+protected:
+    void done(int r) override;
 
 private:
+    void showOrders(const QString& sql, const QVariantList& values, const QString& djbh = {});
+    QString currentNumber() const;
+
+    const MoneyKind& m_kind;
+    QString m_partner;
     QLineEdit* m_target;
     grid::DataGrid* m_grid = nullptr;
+    QString m_sql;
+    QVariantList m_values;
+    QPointer<family::DocumentFindForm> m_find;
 };
 
 // The entry settings of a side: required items, defaults of a new document

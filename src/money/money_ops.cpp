@@ -512,7 +512,8 @@ Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QStri
     });
 }
 
-QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner) {
+QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner,
+                  const QString& condition) {
     QStringList negated;
     for (const QString& p : k.side->negatedPrefixes) negated << u"djbh LIKE '"_s + p + u"%'"_s;
     const QString neg = u"("_s + negated.join(u" OR "_s) + u")"_s;
@@ -527,6 +528,7 @@ QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bo
     QStringList where;
     if (withPartner) where << u"wldwbh = ?"_s;
     if (list == PickerList::Open) where << u"sfcw = 'N' AND sfsh = 'Y' AND sfzf = 'N'"_s;
+    if (!condition.isEmpty()) where << u"("_s + condition + u")"_s;
     QStringList kinds;
     for (const QString& p : k.side->settledPrefixes) {
         if (prefix.isEmpty() || p == prefix) kinds << u"djbh LIKE '"_s + p + u"%'"_s;

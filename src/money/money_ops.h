@@ -121,9 +121,11 @@ Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QStri
 // The settled documents a picker tab lists: of one kind (`prefix`, amounts as
 // stored) or of every kind (empty prefix, amounts in the line's sign); the
 // newest 100, all, or only the open ones (audited, unvoided, not settled);
-// of the partner bound first when `withPartner`.
+// of the partner bound first when `withPartner`; `condition` (a search's
+// clauses joined by AND, its values bound after the partner's) narrows it further.
 enum class PickerList { Recent, All, Open };
-QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner);
+QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner,
+                  const QString& condition = {});
 // The settled document by number, for a line made from it; nullopt when none.
 std::optional<SettledDocument> settledDocument(db::Connection& c, const MoneyKind& k, const QString& dh);
 
