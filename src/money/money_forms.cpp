@@ -20,6 +20,7 @@
 
 #include "family/documentforms.h"
 #include "family/formsupport.h"
+#include "family/reports/goodscriteria.h"
 #include "family/reports/gridreport.h"
 #include "kit/grid/sp_xslsz.h"
 #include "kit/dataset/dataset.h"
@@ -27,6 +28,7 @@
 #include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "goods/pickers/sp_sp01.h"
 #include "kit/ui/messages.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
@@ -79,6 +81,7 @@ family::DocumentEntryForm* lookForm(QWidget* parent) {
 struct SidePickers {
     QString settledForm;      // "sp_cgjhglselect04_frm"
     QString settledFindForm;  // "sp_cgjhglselect04find_frm"
+    QString checkSection;     // "cgjhgl_fk": the picker's check boxes in VurED.ini
     QStringList tabs;         // one caption per settled prefix, in their order
     const family::DocumentKind& (*settledKind)();  // the criteria of the settled documents' search
     QString orderForm;        // "sp_cgddglselect02_frm"
@@ -91,6 +94,7 @@ const SidePickers& pickersOf(const MoneyKind& k) {
     static const SidePickers payments{
         .settledForm = u"sp_cgjhglselect04_frm"_s,
         .settledFindForm = u"sp_cgjhglselect04find_frm"_s,
+        .checkSection = u"cgjhgl_fk"_s,
         .tabs = {u"采购进货"_s, u"采购退货"_s, u"采购换货"_s},
         .settledKind = &purchase::purchaseReceiptKind,
         .orderForm = u"sp_cgddglselect02_frm"_s,
@@ -103,6 +107,7 @@ const SidePickers& pickersOf(const MoneyKind& k) {
     static const SidePickers receipts{
         .settledForm = u"sp_xschglselect04_frm"_s,
         .settledFindForm = u"sp_xschglselect04find_frm"_s,
+        .checkSection = u"xschgl_fk"_s,
         .tabs = {u"销售出货"_s, u"销售退货"_s, u"销售换货"_s},
         .settledKind = &sales::salesDeliveryKind,
         .orderForm = u"sp_xsddglselect02_frm"_s,
@@ -159,6 +164,75 @@ void prepareSearch(family::DocumentFindForm* find, const QString& objectName, co
 }
 
 }  // namespace
+
+// The goods lines of the current document of a header grid in the grid below
+// it. They are read again only when the current number changes; a click on a
+// line shows its goods in the goods-information frame.
+class LinesBelow {
+public:
+    // `sql` gives the statement for the goods custom columns' select tail;
+    // `layoutKey` names the saved layout of the kind's own list lines.
+    LinesBelow(QWidget* owner, grid::DataGrid* headers, grid::DataGrid* lines, std::function<QString(const QString&)> sql,
+               std::vector<family::FormColumn> columns, QString layoutKey, Tsp_sp01_frm* goodsInfo)
+        : m_owner(owner), m_headers(headers), m_lines(lines), m_sql(std::move(sql)), m_columns(std::move(columns)),
+          m_layoutKey(std::move(layoutKey)) {
+        m_lines->setDeclaredFields(family::forms::declaredFields(m_columns));
+        QObject::connect(m_lines, &QAbstractItemView::clicked, owner, [this, goodsInfo](const QModelIndex& index) {
+            const dataset::DataSet* d = m_lines->dataSet();
+            if (goodsInfo && d && index.isValid() && index.row() < d->rowCount())
+                goodsInfo->showGoods(d->text(index.row(), d->fieldIndex(u"spbh"_s)));
+        });
+    }
+    // After each new statement of the header grid: follows its current row.
+    void follow() {
+        if (QItemSelectionModel* m = m_headers->selectionModel(); m && m != m_followed) {
+            m_followed = m;
+            QObject::connect(m, &QItemSelectionModel::currentRowChanged, m_owner, [this] { load(); });
+        }
+        load();
+    }
+
+private:
+    void load() {
+        const dataset::DataSet* h = m_headers->dataSet();
+        const QString djbh = h && h->current() >= 0 && h->current() < h->rowCount() ? h->getText(u"djbh"_s) : QString();
+        if (m_loaded && djbh == m_number) return;
+        // A failure leaves the lines as they were.
+        try {
+            QStringList codes;
+            const std::vector<dataset::CustomColumn> custom = family::documentCustomColumns();
+            for (const auto& c : custom) codes << c.zdbh;
+            const bool first = !m_lines->dataSet();
+            m_lines->setQuery(shell::businessDb(), m_sql(family::reports::customSelectTail(codes)), {djbh});
+            if (first) {
+                // Later documents keep the columns as designed and as the list's layout left them.
+                family::forms::designColumns(m_lines, m_columns);
+                grid::AddCustomColumns(nullptr, m_lines, u"N"_s, u"N"_s, u"N"_s, nullptr, custom, ::gSpSz.tygs);
+                grid::ApplyGridLayout(shell::businessDb(), m_layoutKey, m_lines, false);
+                grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
+                grid::SetupGridFooters(m_lines, u"合计"_s, family::forms::presentFields(m_lines, {u"sl"_s}), ::gSpSz.slgs,
+                                       false);
+                grid::SetupGridFooters(m_lines, u"合计"_s, family::forms::presentFields(m_lines, {u"je"_s}), ::gSpSz.jegs,
+                                       false);
+            }
+            m_number = djbh;
+            m_loaded = true;
+        } catch (const std::exception& e) {
+            ui::logFault(e);
+        }
+    }
+
+    QWidget* m_owner;
+    grid::DataGrid* m_headers;
+    grid::DataGrid* m_lines;
+    std::function<QString(const QString&)> m_sql;
+    std::vector<family::FormColumn> m_columns;
+    QString m_layoutKey;
+    QPointer<QItemSelectionModel> m_followed;
+    QString m_number;
+    bool m_loaded = false;
+};
+
 
 MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::MdiChild(parent), m_kind(kind) {
     setObjectName(kind.listForm);
@@ -1018,18 +1092,26 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
                                   shell::operatorHasRight(kind.right("k5")));
     tool("SpeedButton82", u"查看&V"_s, &SettledDocumentPicker::SpeedButton82Click);
     connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
+    // Both boxes keep their state between openings; a missing file or key ticks them.
     m_continue = new QCheckBox(u"连续选择"_s, this);
     m_continue->setObjectName(u"CheckBox1"_s);
-    m_continue->setChecked(true);
+    m_continue->setChecked(family::continuousPick(sides.checkSection));
+    connect(m_continue, &QCheckBox::toggled, this, [this](bool on) { family::setContinuousPick(pickersOf(m_kind).checkSection, on); });
     m_skipSettled = new QCheckBox(u"省略已完成"_s, this);
     m_skipSettled->setObjectName(u"CheckBox2"_s);
-    m_skipSettled->setChecked(true);
+    m_skipSettled->setChecked(family::omitCompleted(sides.checkSection));
+    connect(m_skipSettled, &QCheckBox::toggled, this, [this](bool on) { family::setOmitCompleted(pickersOf(m_kind).checkSection, on); });
     bar->addWidget(m_continue);
     bar->addWidget(m_skipSettled);
 
-    m_tabs = new QTabWidget(this);
+    auto* body = new QWidget(this);
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabWidget(body);
     m_tabs->setObjectName(u"PageControl1"_s);
-    v->addWidget(m_tabs, 1);
+    h->addWidget(m_tabs, 1);
+    Tsp_sp01_frm* goodsInfo = Tsp_sp01_frm::embed(body);
+    v->addWidget(body, 1);
     const std::vector<family::FormColumn> columns = settledColumns(kind);
     QStringList captions{u"全部单据"_s};
     QStringList prefixes{QString()};
@@ -1037,9 +1119,22 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
         captions << sides.tabs.value(i);
         prefixes << kind.side->settledPrefixes[i];
     }
+    // The every-kind tab's grids come last in the numbering, each kind's header grid before its lines.
+    const int headerNumbers[] = {9, 1, 5, 7};
+    const QString lineTable = sides.settledKind().lineTable;
     for (int i = 0; i < captions.size(); ++i) {
-        auto* g = new grid::DataGrid(m_tabs);
-        g->setObjectName(u"DBGridEh"_s + QString::number(i + 1));
+        auto* page = new QSplitter(Qt::Vertical, m_tabs);
+        page->setObjectName(u"TabSheet"_s + QString::number(i + 1));
+        auto* g = new grid::DataGrid(page);
+        g->setObjectName(u"DBGridEh"_s + QString::number(headerNumbers[i]));
+        auto* lines = new grid::DataGrid(page);
+        lines->setObjectName(u"DBGridEh"_s + QString::number(headerNumbers[i] + 1));
+        const bool lineSign = i == 0;
+        m_lines.push_back(std::make_unique<LinesBelow>(
+            this, g, lines,
+            [this, lineTable, lineSign](const QString& custom) { return pickerLinesSql(m_kind, lineTable, lineSign, custom); },
+            family::goodsListLineColumns(), sides.settledKind().listForm + u"mx"_s, goodsInfo));
+        m_lineGrids.push_back(lines);
         g->setProperty("prefix", prefixes[i]);
         g->setDeclaredFields(family::forms::declaredFields(columns));
         // The first rule that holds colours the row: settled, then void, then audited.
@@ -1047,7 +1142,7 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
         g->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
         g->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
         connect(g, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
-        m_tabs->addTab(g, captions[i]);
+        m_tabs->addTab(page, captions[i]);
         m_grids.push_back(g);
     }
     // Each tab keeps its own list; one not shown yet opens with the open documents.
@@ -1061,6 +1156,7 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
 SettledDocumentPicker::~SettledDocumentPicker() = default;
 
 grid::DataGrid* SettledDocumentPicker::grid() const { return m_grids[size_t(m_tabs->currentIndex())]; }
+grid::DataGrid* SettledDocumentPicker::lineGrid() const { return m_lineGrids[size_t(m_tabs->currentIndex())]; }
 
 void SettledDocumentPicker::setTab(int index) { m_tabs->setCurrentIndex(index); }
 
@@ -1077,6 +1173,7 @@ void SettledDocumentPicker::list(PickerList which, const std::optional<Search>& 
     family::forms::designColumns(g, settledColumns(m_kind));
     setupFooters(g, u"ze,yje,wje"_s);
     if (g->rowCount() > 0) g->selectRow(0);
+    m_lines[size_t(m_tabs->currentIndex())]->follow();
 }
 
 void SettledDocumentPicker::showSearch(const QString& condition, const QVariantList& values) {
@@ -1198,9 +1295,20 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
                                   shell::operatorHasRight(order.right("k5")));
     tool("SpeedButton82", u"查看&V"_s, &DepositOrderPicker::SpeedButton82Click);
     connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
-    m_grid = new grid::DataGrid(this);
+    auto* body = new QWidget(this);
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Vertical, body);
+    h->addWidget(split, 1);
+    Tsp_sp01_frm* goodsInfo = Tsp_sp01_frm::embed(body);
+    v->addWidget(body, 1);
+    m_grid = new grid::DataGrid(split);
     m_grid->setObjectName(u"DBGridEh1"_s);
-    v->addWidget(m_grid, 1);
+    m_lineGrid = new grid::DataGrid(split);
+    m_lineGrid->setObjectName(u"DBGridEh2"_s);
+    m_lines = std::make_unique<LinesBelow>(
+        this, m_grid, m_lineGrid, [&order](const QString& custom) { return family::lineListSql(order, custom); },
+        order.forms.lineColumns, order.listForm + u"mx"_s, goodsInfo);
     m_grid->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     m_grid->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
     m_grid->setDeclaredFields(family::forms::declaredFields(order.forms.headerColumns));
@@ -1209,7 +1317,6 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     showOrders(u"SELECT * FROM "_s + kind.orderTable + u" WHERE sfzf = 'N' AND sfsh = 'Y'"_s +
                    (partner.isEmpty() ? QString() : u" AND wldwbh = ?"_s) + u" ORDER BY id DESC LIMIT 100"_s,
                values);
-    grid::ApplyGridLayout(shell::businessDb(), order.listForm, m_grid, false);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
     resize(900, 460);
 }
@@ -1219,14 +1326,21 @@ DepositOrderPicker::~DepositOrderPicker() = default;
 void DepositOrderPicker::showOrders(const QString& sql, const QVariantList& values, const QString& djbh) {
     m_sql = sql;
     m_values = values;
+    const bool first = !m_grid->dataSet();
     m_grid->setQuery(shell::businessDb(), sql, values);
-    family::forms::designColumns(m_grid, pickersOf(m_kind).orderKind().forms.headerColumns);
-    if (::gSpSz.bbmc != 1) m_grid->setFieldShown(u"bbmc"_s, false);
-    setupFooters(m_grid, family::forms::presentFields(m_grid, {u"ze"_s, u"sxdj"_s, u"cxyje"_s}));
+    if (first) {
+        // Later statements keep the columns as designed and as the order list's layout left them.
+        const family::DocumentKind& order = pickersOf(m_kind).orderKind();
+        family::forms::designColumns(m_grid, order.forms.headerColumns);
+        grid::ApplyGridLayout(shell::businessDb(), order.listForm, m_grid, false);
+        if (::gSpSz.bbmc != 1) m_grid->setFieldShown(u"bbmc"_s, false);
+        setupFooters(m_grid, family::forms::presentFields(m_grid, {u"ze"_s, u"sxdj"_s, u"cxyje"_s}));
+    }
     dataset::DataSet* d = m_grid->dataSet();
     const int row = djbh.isEmpty() || !d ? -1 : d->locate({u"djbh"_s}, {djbh});
     if (row >= 0) m_grid->selectRow(row);
     else if (m_grid->rowCount() > 0) m_grid->selectRow(0);
+    m_lines->follow();
 }
 
 QString DepositOrderPicker::currentNumber() const {

@@ -32,6 +32,7 @@ class DataGrid;
 namespace ld::money {
 
 class MoneyEntryForm;
+class LinesBelow;
 struct ListStep;
 
 // The management list of payments or receipts: the newest documents above,
@@ -160,7 +161,8 @@ class SettledDocumentPicker : public QDialog {
 public:
     SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry);
     ~SettledDocumentPicker() override;
-    grid::DataGrid* grid() const;  // the header grid of the current tab
+    grid::DataGrid* grid() const;      // the header grid of the current tab
+    grid::DataGrid* lineGrid() const;  // the lines of its current document
     void setTab(int index);
     // Shows on the current tab the documents of a search condition (" AND ...").
     void showSearch(const QString& condition, const QVariantList& values);
@@ -192,6 +194,8 @@ private:
     MoneyEntryForm* m_entry;
     QTabWidget* m_tabs = nullptr;
     std::vector<grid::DataGrid*> m_grids;
+    std::vector<grid::DataGrid*> m_lineGrids;
+    std::vector<std::unique_ptr<LinesBelow>> m_lines;
     QCheckBox* m_continue = nullptr;
     QCheckBox* m_skipSettled = nullptr;
     QPointer<family::DocumentFindForm> m_find;
@@ -207,6 +211,7 @@ public:
     DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent);
     ~DepositOrderPicker() override;
     grid::DataGrid* grid() const { return m_grid; }
+    grid::DataGrid* lineGrid() const { return m_lineGrid; }
     family::DocumentFindForm* findForm() const { return m_find; }
     // Shows the orders of a search condition (" AND ..."), every state.
     void showSearch(const QString& condition, const QVariantList& values);
@@ -228,6 +233,8 @@ private:
     QString m_partner;
     QLineEdit* m_target;
     grid::DataGrid* m_grid = nullptr;
+    grid::DataGrid* m_lineGrid = nullptr;
+    std::unique_ptr<LinesBelow> m_lines;
     QString m_sql;
     QVariantList m_values;
     QPointer<family::DocumentFindForm> m_find;

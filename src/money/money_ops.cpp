@@ -512,11 +512,33 @@ Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QStri
     });
 }
 
+namespace {
+
+// True for the documents whose amounts the write-off lines negate.
+QString negatedCondition(const MoneyKind& k, const QString& alias) {
+    QStringList negated;
+    for (const QString& p : k.side->negatedPrefixes) negated << alias + u"djbh LIKE '"_s + p + u"%'"_s;
+    return u"("_s + negated.join(u" OR "_s) + u")"_s;
+}
+
+}  // namespace
+
+QString pickerLinesSql(const MoneyKind& k, const QString& lineTable, bool lineSign, const QString& customSelect) {
+    const QString neg = negatedCondition(k, u"a."_s);
+    const auto signed_ = [&](const char* column) {
+        const QString c = u"a."_s + QString::fromLatin1(column);
+        const QString as = u" AS "_s + QString::fromLatin1(column);
+        return lineSign ? u"CASE WHEN "_s + neg + u" THEN -"_s + c + u" ELSE "_s + c + u" END"_s + as : c + as;
+    };
+    return u"SELECT a.djbh, a.id, a.spbh, a.spmc, a.sptxm, a.spgg, a.spdwmc, a.spflbh, a.spflmc, a.dj, a.zk, a.bz, "
+           u"a.yddh, a.ydid, "_s +
+           signed_("sl") + u", "_s + signed_("je") + customSelect + u" FROM "_s + lineTable +
+           u" a LEFT JOIN sp_spb hh ON a.spbh = hh.spbh WHERE a.djbh = ? ORDER BY a.id"_s;
+}
+
 QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner,
                   const QString& condition) {
-    QStringList negated;
-    for (const QString& p : k.side->negatedPrefixes) negated << u"djbh LIKE '"_s + p + u"%'"_s;
-    const QString neg = u"("_s + negated.join(u" OR "_s) + u")"_s;
+    const QString neg = negatedCondition(k, QString());
     const auto amount = [&](const QString& expr, const QString& as) {
         if (!prefix.isEmpty()) return u"("_s + expr + u") AS "_s + as;
         return u"CASE WHEN "_s + neg + u" THEN -("_s + expr + u") ELSE ("_s + expr + u") END AS "_s + as;

@@ -126,6 +126,11 @@ Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QStri
 enum class PickerList { Recent, All, Open };
 QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner,
                   const QString& condition = {});
+// The goods lines of one settled document (one bound value: its number) from
+// `lineTable`, in saving order with the goods custom columns of
+// `customSelect`; on the every-kind tab (`lineSign`) the quantity and amount
+// in the line's sign, as the amounts above them.
+QString pickerLinesSql(const MoneyKind& k, const QString& lineTable, bool lineSign, const QString& customSelect);
 // The settled document by number, for a line made from it; nullopt when none.
 std::optional<SettledDocument> settledDocument(db::Connection& c, const MoneyKind& k, const QString& dh);
 

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <optional>
 
@@ -55,16 +57,18 @@ struct Side {
     const char* orderFindForm;
     const char* stateTitle;
     const char* badWarehouse;
+    const char* settledLines;
+    const char* orderLines;
 };
 
 const Side kPayments{"payments", &ld::money::paymentKind, "sp_cgjhb", "CJ1", "CT1", "sp_cgthgladd_frm",
                      "sp_cgjhgladd_frm", "sp_cgddb", "CD", "sp_cgddgladd_frm", "sp_fkdb", "04a2f1k5z", "07a2f1k5z",
                      "04a3f1k5z", "sp_cgjhglselect04find_frm", "sp_cgddglselect02find_frm", "付款状态",
-                     "入库仓库不规范!"};
+                     "入库仓库不规范!", "sp_cgjhjlb", "sp_cgddjlb"};
 const Side kReceipts{"receipts", &ld::money::receiptKind, "sp_xschb", "XC1", "XT1", "sp_xsthgladd_frm",
                      "sp_xschgladd_frm", "sp_xsddb", "XD", "sp_xsddgladd_frm", "sp_skdb", "05a2f1k5z", "07a1f1k5z",
                      "05a3f1k5z", "sp_xschglselect04find_frm", "sp_xsddglselect02find_frm", "收款状态",
-                     "出库仓库不规范!"};
+                     "出库仓库不规范!", "sp_xschjlb", "sp_xsddjlb"};
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
@@ -110,6 +114,14 @@ protected:
                           u" (djbh, kdrq, wldwbh, wldwmc, ze, sxdj, cxyje, cwyje, cwdh, sfsh, sfzf, sfone, zffs, bbmc) "
                           u"VALUES (?, ?, ?, '', 200, 30, ?, 0, '', ?, 'N', 'N', '', '')"_s,
                       {s(p.orderPrefix) + s(n), QDate(2026, 3, 2), s(partner), cxyje, s(sfsh)});
+        }
+        // Lines: two of receipt 1, one of the return, one of order 1.
+        for (const auto& [table, djbh, spbh, sl, je] :
+             {std::tuple{p.settledLines, pre + u"1"_s, "A1", 3.0, 30.0}, std::tuple{p.settledLines, pre + u"1"_s, "B2", 7.0, 70.0},
+              std::tuple{p.settledLines, s(p.returnNo), "A1", 2.0, 100.0},
+              std::tuple{p.orderLines, s(p.orderPrefix) + u"1"_s, "B2", 20.0, 200.0}}) {
+            c.execute(u"INSERT INTO "_s + s(table) + u" (djbh, spbh, spmc, sl, dj, je) VALUES (?, ?, ?, ?, 10, ?)"_s,
+                      {djbh, s(spbh), s(spbh) + u"名"_s, sl, je});
         }
         m_list = new ld::money::MoneyListForm(p.kind());
         m_entry = m_list->createEntry(u"add"_s);
@@ -372,6 +384,77 @@ TEST_P(MoneyPickers, TheOrderPickersAuditNeedsTheOrderListsRight) {
         EXPECT_EQ(stored(p.orderTable, o2, "sfsh").toString(), t.audits ? u"Y"_s : u"N"_s) << t.name;
         EXPECT_EQ(responder.messages().empty(), !t.audits) << t.name << ": nothing asked without the right";
     }
+}
+
+// Below the documents, the lines of the current one: quantity and amount in
+// the line's sign on the every-kind tab, as stored on the kind's own tab.
+TEST_P(MoneyPickers, ThePickersShowTheLinesOfTheCurrentDocument) {
+    const Side& p = GetParam();
+    ld::test::ScriptedResponder responder;
+    struct Line {
+        QString spbh;
+        double sl, je;
+    };
+    const auto lines = [](ld::grid::DataGrid* g) {
+        std::vector<Line> got;
+        const auto* d = g->dataSet();
+        for (int r = 0; d && r < d->rowCount(); ++r)
+            got.push_back({d->text(r, d->fieldIndex(u"spbh"_s)), d->number(r, d->fieldIndex(u"sl"_s)),
+                           d->number(r, d->fieldIndex(u"je"_s))});
+        return got;
+    };
+    const auto expect = [&](ld::grid::DataGrid* g, const std::vector<Line>& want, const char* name) {
+        const std::vector<Line> got = lines(g);
+        ASSERT_EQ(got.size(), want.size()) << name;
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(got[i].spbh, want[i].spbh) << name << " line " << i;
+            EXPECT_DOUBLE_EQ(got[i].sl, want[i].sl) << name << " line " << i;
+            EXPECT_DOUBLE_EQ(got[i].je, want[i].je) << name << " line " << i;
+        }
+    };
+    {
+        ld::money::SettledDocumentPicker picker(p.kind(), u"P1"_s, m_entry);
+        picker.SpeedButton1Click();
+        select(picker.grid(), s(p.returnNo));
+        expect(picker.lineGrid(), {{u"A1"_s, -2, -100}}, "return on the every-kind tab");
+        select(picker.grid(), pre() + u"1"_s);
+        expect(picker.lineGrid(), {{u"A1"_s, 3, 30}, {u"B2"_s, 7, 70}}, "receipt on the every-kind tab");
+        EXPECT_DOUBLE_EQ(picker.lineGrid()->footerValue(u"je"_s, 1), 100);
+        select(picker.grid(), pre() + u"2"_s);
+        expect(picker.lineGrid(), {}, "a document without lines");
+        picker.setTab(2);
+        picker.SpeedButton1Click();
+        expect(picker.lineGrid(), {{u"A1"_s, 2, 100}}, "return on its own tab");
+    }
+    QLineEdit target;
+    ld::money::DepositOrderPicker orders(p.kind(), u"P1"_s, &target, m_entry);
+    expect(orders.lineGrid(), {{u"B2"_s, 20, 200}}, "order");
+}
+
+// 连续选择 and 省略已完成 keep their state from one opening to the next.
+TEST_P(MoneyPickers, TheCheckBoxesKeepTheirStateBetweenOpenings) {
+    const Side& p = GetParam();
+    // A data folder of its own: other test programs read the shared one meanwhile.
+    const QTemporaryDir home;
+    const QByteArray shared = qgetenv("LEDGERDESK_HOME");
+    qputenv("LEDGERDESK_HOME", home.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("LEDGERDESK_HOME", shared); });
+    {
+        ld::money::SettledDocumentPicker picker(p.kind(), u"P1"_s, m_entry);
+        EXPECT_TRUE(findRequired<QCheckBox>(&picker, u"CheckBox1"_s)->isChecked());
+        EXPECT_TRUE(findRequired<QCheckBox>(&picker, u"CheckBox2"_s)->isChecked());
+        findRequired<QCheckBox>(&picker, u"CheckBox1"_s)->setChecked(false);
+    }
+    {
+        ld::money::SettledDocumentPicker picker(p.kind(), u"P1"_s, m_entry);
+        EXPECT_FALSE(findRequired<QCheckBox>(&picker, u"CheckBox1"_s)->isChecked());
+        EXPECT_TRUE(findRequired<QCheckBox>(&picker, u"CheckBox2"_s)->isChecked());
+        findRequired<QCheckBox>(&picker, u"CheckBox1"_s)->setChecked(true);
+        findRequired<QCheckBox>(&picker, u"CheckBox2"_s)->setChecked(false);
+    }
+    ld::money::SettledDocumentPicker picker(p.kind(), u"P1"_s, m_entry);
+    EXPECT_TRUE(findRequired<QCheckBox>(&picker, u"CheckBox1"_s)->isChecked());
+    EXPECT_FALSE(findRequired<QCheckBox>(&picker, u"CheckBox2"_s)->isChecked());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, MoneyPickers, ::testing::Values(kPayments, kReceipts),
