@@ -234,6 +234,7 @@ TEST_P(MoneyPickers, TheSettledPickerLooksAtEachKindInItsOwnForm) {
                 shown = f->number();
                 mode = f->Mode;
             }
+            shot(w, "settled_picker_look");
         });
         findRequired<QToolButton>(&picker, u"SpeedButton82"_s)->click();
         EXPECT_EQ(seen, s(form)) << number.toStdString();
@@ -420,6 +421,8 @@ TEST_P(MoneyPickers, ThePickersShowTheLinesOfTheCurrentDocument) {
         select(picker.grid(), pre() + u"1"_s);
         expect(picker.lineGrid(), {{u"A1"_s, 3, 30}, {u"B2"_s, 7, 70}}, "receipt on the every-kind tab");
         EXPECT_DOUBLE_EQ(picker.lineGrid()->footerValue(u"je"_s, 1), 100);
+        picker.resize(1100, 560);
+        shot(&picker, GetParam().kind().verb == u"付款"_s ? "settled_picker_payments" : "settled_picker_receipts");
         select(picker.grid(), pre() + u"2"_s);
         expect(picker.lineGrid(), {}, "a document without lines");
         picker.setTab(2);
@@ -429,6 +432,8 @@ TEST_P(MoneyPickers, ThePickersShowTheLinesOfTheCurrentDocument) {
     QLineEdit target;
     ld::money::DepositOrderPicker orders(p.kind(), u"P1"_s, &target, m_entry);
     expect(orders.lineGrid(), {{u"B2"_s, 20, 200}}, "order");
+    orders.resize(1100, 500);
+    shot(&orders, GetParam().kind().verb == u"付款"_s ? "order_picker_payments" : "order_picker_receipts");
 }
 
 // 连续选择 and 省略已完成 keep their state from one opening to the next.
