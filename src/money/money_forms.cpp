@@ -138,20 +138,21 @@ QString clausesOf(const QString& condition) {
     return condition.startsWith(u" AND "_s) ? condition.mid(5) : condition;
 }
 
-// The columns of the settled documents' header grids.
-std::vector<family::FormColumn> settledColumns(const MoneyKind& k) {
-    return {{u"djbh"_s, u"单据编号"_s, 100},
-            {u"kdrq"_s, k.dateTitle, 80, family::ColumnFormat::Date},
-            {u"wldwbh"_s, u"往来单位编号"_s, 90},
-            {u"wldwmc"_s, u"往来单位名称"_s, 150},
-            {u"ze"_s, u"总额"_s, 80, family::ColumnFormat::Amount},
-            {u"yje"_s, k.paidTitle, 80, family::ColumnFormat::Amount},
-            {u"wje"_s, k.openTitle, 80, family::ColumnFormat::Amount},
-            {u"bbmc"_s, u"交易币别"_s, 60},
-            {u"sfcw"_s, u"已完成"_s, 50},
-            {u"sfsh"_s, u"审核"_s, 40},
-            {u"sfzf"_s, u"作废"_s, 40},
-            {u"bz"_s, u"备注"_s, 150}};
+// The columns of the settled documents' header grids: those of the settled
+// kind's own list, with the paid and open amounts after the total and the
+// settled flag after the currency.
+std::vector<family::FormColumn> settledColumns(const MoneyKind& k, const family::DocumentKind& settled) {
+    std::vector<family::FormColumn> columns;
+    for (const family::FormColumn& c : settled.forms.headerColumns) {
+        columns.push_back(c);
+        if (c.field == u"ze"_s) {
+            columns.push_back({u"yje"_s, u"已"_s + k.verb.left(1) + u"总额"_s, 70, family::ColumnFormat::Amount});
+            columns.push_back({u"wje"_s, k.openTitle, 70, family::ColumnFormat::Amount});
+        } else if (c.field == u"bbmc"_s) {
+            columns.push_back({u"sfcw"_s, u"已完成"_s, 40});
+        }
+    }
+    return columns;
 }
 
 // A picker's search dialog starts with the opener's partner and hands every
@@ -1112,7 +1113,7 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     h->addWidget(m_tabs, 1);
     Tsp_sp01_frm* goodsInfo = Tsp_sp01_frm::embed(body);
     v->addWidget(body, 1);
-    const std::vector<family::FormColumn> columns = settledColumns(kind);
+    const std::vector<family::FormColumn> columns = settledColumns(kind, sides.settledKind());
     QStringList captions{u"全部单据"_s};
     QStringList prefixes{QString()};
     for (int i = 0; i < kind.side->settledPrefixes.size(); ++i) {
@@ -1170,8 +1171,9 @@ void SettledDocumentPicker::list(PickerList which, const std::optional<Search>& 
     g->setQuery(shell::businessDb(),
                 pickerSql(m_kind, g->property("prefix").toString(), which, partner, search ? search->clauses : QString()),
                 bound);
-    family::forms::designColumns(g, settledColumns(m_kind));
-    setupFooters(g, u"ze,yje,wje"_s);
+    family::forms::designColumns(g, settledColumns(m_kind, pickersOf(m_kind).settledKind()));
+    if (::gSpSz.bbmc != 1) g->setFieldShown(u"bbmc"_s, false);
+    setupFooters(g, u"ze,cxyje,yje,wje"_s);
     if (g->rowCount() > 0) g->selectRow(0);
     m_lines[size_t(m_tabs->currentIndex())]->follow();
 }

@@ -2,6 +2,7 @@
 
 #include "database/numbering.h"
 #include "database/procedures.h"
+#include "database/schema.h"
 #include "kit/dataset/numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -543,10 +544,14 @@ QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bo
         if (!prefix.isEmpty()) return u"("_s + expr + u") AS "_s + as;
         return u"CASE WHEN "_s + neg + u" THEN -("_s + expr + u") ELSE ("_s + expr + u") END AS "_s + as;
     };
-    QString sql = u"SELECT id, djbh, kdrq, ckmc, wldwbh, wldwmc, "_s + amount(u"ze"_s, u"ze"_s) + u", "_s +
+    // Every column of the header as the document's own list shows it; the amounts in the tab's sign.
+    const QStringList amounts{u"ze"_s, u"yje"_s, u"cxyje"_s};
+    QStringList columns;
+    for (const database::Column& c : database::findTable(k.side->settledTable)->columns)
+        if (!amounts.contains(c.name)) columns << c.name;
+    QString sql = u"SELECT "_s + columns.join(u", "_s) + u", "_s + amount(u"ze"_s, u"ze"_s) + u", "_s +
                   amount(u"yje"_s, u"yje"_s) + u", "_s + amount(u"ze - yje"_s, u"wje"_s) + u", "_s +
-                  amount(u"cxyje"_s, u"cxyje"_s) +
-                  u", bbmc, sfcw, zffs, zhmc, jbrxm, sfsh, sfzf, bz FROM "_s + k.side->settledTable;
+                  amount(u"cxyje"_s, u"cxyje"_s) + u" FROM "_s + k.side->settledTable;
     QStringList where;
     if (withPartner) where << u"wldwbh = ?"_s;
     if (list == PickerList::Open) where << u"sfcw = 'N' AND sfsh = 'Y' AND sfzf = 'N'"_s;
