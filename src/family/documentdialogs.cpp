@@ -882,8 +882,6 @@ QString DocumentCopyPicker::linesSql() const {
     return m_role == Role::Draw ? sourceLineSql(m_kind, custom) : lineListSql(m_kind, custom);
 }
 
-// 审核 of the listed kind, as its own list audits: the same operation, the
-// same refusals; the row shows the new state after the reload.
 bool auditFromPicker(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
     // Hidden without the right; the handler asks again, so no other path audits without it.
     if (!shell::operatorHasRight(kind.right("k5"))) return false;
@@ -912,6 +910,8 @@ void showLookForm(QWidget* parent, DocumentEntryForm* form, grid::DataGrid* head
     f->exec();
 }
 
+// 审核 of the listed kind, as its own list audits: the same operation, the
+// same refusals; the row shows the new state after the reload.
 void DocumentCopyPicker::SpeedButton60Click() {
     const QString djbh = currentHeaderText("djbh");
     if (!auditFromPicker(this, m_kind, djbh)) return;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "family/documentforms.h"
+#include "family/entry_settings.h"
 #include "family/formsupport.h"
 #include "family/reports/goodscriteria.h"
 #include "family/reports/gridreport.h"
@@ -155,6 +156,18 @@ std::vector<family::FormColumn> settledColumns(const MoneyKind& k, const family:
     return columns;
 }
 
+// The rules of a kind's own list on a picker's grid: the discount hidden by
+// the kind's settings, the currency with one currency, the salespersons while
+// sales performance is off; then two frozen columns when more than three show.
+void applyListRules(grid::DataGrid* g, const family::DocumentKind& k) {
+    const family::EntrySettings s = family::loadEntrySettings(shell::businessDb(), k.settingsPrefix);
+    g->setFrozenColumns(0);
+    g->setFieldShown(u"zk"_s, !(s.contains(u"zk"_s) && s.value(u"zk"_s).bt == u"N"_s));
+    if (::gSpSz.bbmc != 1) g->setFieldShown(u"bbmc"_s, false);
+    if (k.salespersons) grid::HideSalesPerformanceColumns(g, ::gSpSz.xsyj);
+    if (g->visibleColumnCount() > 3) g->setFrozenColumns(2);
+}
+
 // A picker's search dialog starts with the opener's partner and hands every
 // search to the picker.
 void prepareSearch(family::DocumentFindForm* find, const QString& objectName, const QString& partner,
@@ -172,11 +185,11 @@ void prepareSearch(family::DocumentFindForm* find, const QString& objectName, co
 class LinesBelow {
 public:
     // `sql` gives the statement for the goods custom columns' select tail;
-    // `layoutKey` names the saved layout of the kind's own list lines.
+    // the lines keep the layout and the column rules of `kind`'s own list.
     LinesBelow(QWidget* owner, grid::DataGrid* headers, grid::DataGrid* lines, std::function<QString(const QString&)> sql,
-               std::vector<family::FormColumn> columns, QString layoutKey, Tsp_sp01_frm* goodsInfo)
+               std::vector<family::FormColumn> columns, const family::DocumentKind& kind, Tsp_sp01_frm* goodsInfo)
         : m_owner(owner), m_headers(headers), m_lines(lines), m_sql(std::move(sql)), m_columns(std::move(columns)),
-          m_layoutKey(std::move(layoutKey)) {
+          m_kind(kind) {
         m_lines->setDeclaredFields(family::forms::declaredFields(m_columns));
         QObject::connect(m_lines, &QAbstractItemView::clicked, owner, [this, goodsInfo](const QModelIndex& index) {
             const dataset::DataSet* d = m_lines->dataSet();
@@ -209,7 +222,8 @@ private:
                 // Later documents keep the columns as designed and as the list's layout left them.
                 family::forms::designColumns(m_lines, m_columns);
                 grid::AddCustomColumns(nullptr, m_lines, u"N"_s, u"N"_s, u"N"_s, nullptr, custom, ::gSpSz.tygs);
-                grid::ApplyGridLayout(shell::businessDb(), m_layoutKey, m_lines, false);
+                grid::ApplyGridLayout(shell::businessDb(), m_kind.listForm + u"mx"_s, m_lines, false);
+                applyListRules(m_lines, m_kind);
                 grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
                 grid::SetupGridFooters(m_lines, u"合计"_s, family::forms::presentFields(m_lines, {u"sl"_s}), ::gSpSz.slgs,
                                        false);
@@ -228,7 +242,7 @@ private:
     grid::DataGrid* m_lines;
     std::function<QString(const QString&)> m_sql;
     std::vector<family::FormColumn> m_columns;
-    QString m_layoutKey;
+    const family::DocumentKind& m_kind;
     QPointer<QItemSelectionModel> m_followed;
     QString m_number;
     bool m_loaded = false;
@@ -1134,7 +1148,7 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
         m_lines.push_back(std::make_unique<LinesBelow>(
             this, g, lines,
             [this, lineTable, lineSign](const QString& custom) { return pickerLinesSql(m_kind, lineTable, lineSign, custom); },
-            family::goodsListLineColumns(), sides.settledKind().listForm + u"mx"_s, goodsInfo));
+            family::goodsListLineColumns(), sides.settledKind(), goodsInfo));
         m_lineGrids.push_back(lines);
         g->setProperty("prefix", prefixes[i]);
         g->setDeclaredFields(family::forms::declaredFields(columns));
@@ -1171,9 +1185,14 @@ void SettledDocumentPicker::list(PickerList which, const std::optional<Search>& 
     g->setQuery(shell::businessDb(),
                 pickerSql(m_kind, g->property("prefix").toString(), which, partner, search ? search->clauses : QString()),
                 bound);
-    family::forms::designColumns(g, settledColumns(m_kind, pickersOf(m_kind).settledKind()));
-    if (::gSpSz.bbmc != 1) g->setFieldShown(u"bbmc"_s, false);
-    setupFooters(g, u"ze,cxyje,yje,wje"_s);
+    const bool first = !g->property("designed").toBool();
+    if (first) {
+        // Later statements keep the columns as designed.
+        g->setProperty("designed", true);
+        family::forms::designColumns(g, settledColumns(m_kind, pickersOf(m_kind).settledKind()));
+        applyListRules(g, pickersOf(m_kind).settledKind());
+        setupFooters(g, u"ze,cxyje,yje,wje"_s);
+    }
     if (g->rowCount() > 0) g->selectRow(0);
     m_lines[size_t(m_tabs->currentIndex())]->follow();
 }
@@ -1310,7 +1329,7 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     m_lineGrid->setObjectName(u"DBGridEh2"_s);
     m_lines = std::make_unique<LinesBelow>(
         this, m_grid, m_lineGrid, [&order](const QString& custom) { return family::lineListSql(order, custom); },
-        order.forms.lineColumns, order.listForm + u"mx"_s, goodsInfo);
+        order.forms.lineColumns, order, goodsInfo);
     m_grid->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     m_grid->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
     m_grid->setDeclaredFields(family::forms::declaredFields(order.forms.headerColumns));
@@ -1335,7 +1354,7 @@ void DepositOrderPicker::showOrders(const QString& sql, const QVariantList& valu
         const family::DocumentKind& order = pickersOf(m_kind).orderKind();
         family::forms::designColumns(m_grid, order.forms.headerColumns);
         grid::ApplyGridLayout(shell::businessDb(), order.listForm, m_grid, false);
-        if (::gSpSz.bbmc != 1) m_grid->setFieldShown(u"bbmc"_s, false);
+        applyListRules(m_grid, order);
         setupFooters(m_grid, family::forms::presentFields(m_grid, {u"ze"_s, u"sxdj"_s, u"cxyje"_s}));
     }
     dataset::DataSet* d = m_grid->dataSet();

@@ -59,16 +59,18 @@ struct Side {
     const char* badWarehouse;
     const char* settledLines;
     const char* orderLines;
+    const char* settledDiscountKey;  // the settled kind's discount setting
+    const char* orderDiscountKey;
 };
 
 const Side kPayments{"payments", &ld::money::paymentKind, "sp_cgjhb", "CJ1", "CT1", "sp_cgthgladd_frm",
                      "sp_cgjhgladd_frm", "sp_cgddb", "CD", "sp_cgddgladd_frm", "sp_fkdb", "04a2f1k5z", "07a2f1k5z",
                      "04a3f1k5z", "sp_cgjhglselect04find_frm", "sp_cgddglselect02find_frm", "付款状态",
-                     "入库仓库不规范!", "sp_cgjhjlb", "sp_cgddjlb"};
+                     "入库仓库不规范!", "sp_cgjhjlb", "sp_cgddjlb", "cgjhgl_zk", "cgddgl_zk"};
 const Side kReceipts{"receipts", &ld::money::receiptKind, "sp_xschb", "XC1", "XT1", "sp_xsthgladd_frm",
                      "sp_xschgladd_frm", "sp_xsddb", "XD", "sp_xsddgladd_frm", "sp_skdb", "05a2f1k5z", "07a1f1k5z",
                      "05a3f1k5z", "sp_xschglselect04find_frm", "sp_xsddglselect02find_frm", "收款状态",
-                     "出库仓库不规范!", "sp_xschjlb", "sp_xsddjlb"};
+                     "出库仓库不规范!", "sp_xschjlb", "sp_xsddjlb", "xschgl_zk", "xsddgl_zk"};
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
@@ -434,6 +436,28 @@ TEST_P(MoneyPickers, ThePickersShowTheLinesOfTheCurrentDocument) {
     expect(orders.lineGrid(), {{u"B2"_s, 20, 200}}, "order");
     orders.resize(1100, 500);
     shot(&orders, GetParam().kind().verb == u"付款"_s ? "order_picker_payments" : "order_picker_receipts");
+}
+
+// The discount columns follow the settings of the listed kind's own list:
+// the settled kind's for the settled picker, the order's for the order picker.
+TEST_P(MoneyPickers, DiscountColumnsFollowTheListedKindsSettings) {
+    const Side& p = GetParam();
+    ld::test::ScriptedResponder responder;
+    for (const bool hidden : {false, true}) {
+        if (hidden) {
+            conn().execute(u"INSERT INTO sp_kdszb (gjz, bt, sz) VALUES (?, 'N', ''), (?, 'N', '')"_s,
+                           {s(p.settledDiscountKey), s(p.orderDiscountKey)});
+        }
+        ld::money::SettledDocumentPicker picker(p.kind(), u"P1"_s, m_entry);
+        picker.SpeedButton1Click();
+        select(picker.grid(), pre() + u"1"_s);
+        QLineEdit target;
+        ld::money::DepositOrderPicker orders(p.kind(), u"P1"_s, &target, m_entry);
+        for (ld::grid::DataGrid* g : {picker.grid(), picker.lineGrid(), orders.grid(), orders.lineGrid()}) {
+            ASSERT_GE(g->columnOf(u"zk"_s), 0) << g->objectName().toStdString();
+            EXPECT_EQ(g->isFieldShown(u"zk"_s), !hidden) << g->objectName().toStdString() << (hidden ? " hidden" : " shown");
+        }
+    }
 }
 
 // 连续选择 and 省略已完成 keep their state from one opening to the next.
