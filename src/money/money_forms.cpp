@@ -181,17 +181,18 @@ void prepareSearch(family::DocumentFindForm* find, const QString& objectName, co
 
 // The goods lines of the current document of a header grid in the grid below
 // it. They are read again only when the current number changes; a click on a
-// line shows its goods in the goods-information frame.
-class LinesBelow {
+// line shows its goods in the goods-information frame. The picker frees it
+// before its grids, so no signal of a dying grid reaches it.
+class LinesBelow : public QObject {
 public:
     // `sql` gives the statement for the goods custom columns' select tail;
     // the lines keep the layout and the column rules of `kind`'s own list.
     LinesBelow(QWidget* owner, grid::DataGrid* headers, grid::DataGrid* lines, std::function<QString(const QString&)> sql,
                std::vector<family::FormColumn> columns, const family::DocumentKind& kind, Tsp_sp01_frm* goodsInfo)
-        : m_owner(owner), m_headers(headers), m_lines(lines), m_sql(std::move(sql)), m_columns(std::move(columns)),
+        : QObject(owner), m_headers(headers), m_lines(lines), m_sql(std::move(sql)), m_columns(std::move(columns)),
           m_kind(kind) {
         m_lines->setDeclaredFields(family::forms::declaredFields(m_columns));
-        QObject::connect(m_lines, &QAbstractItemView::clicked, owner, [this, goodsInfo](const QModelIndex& index) {
+        connect(m_lines, &QAbstractItemView::clicked, this, [this, goodsInfo](const QModelIndex& index) {
             const dataset::DataSet* d = m_lines->dataSet();
             if (goodsInfo && d && index.isValid() && index.row() < d->rowCount())
                 goodsInfo->showGoods(d->text(index.row(), d->fieldIndex(u"spbh"_s)));
@@ -201,7 +202,7 @@ public:
     void follow() {
         if (QItemSelectionModel* m = m_headers->selectionModel(); m && m != m_followed) {
             m_followed = m;
-            QObject::connect(m, &QItemSelectionModel::currentRowChanged, m_owner, [this] { load(); });
+            connect(m, &QItemSelectionModel::currentRowChanged, this, [this] { load(); });
         }
         load();
     }
@@ -237,7 +238,6 @@ private:
         }
     }
 
-    QWidget* m_owner;
     grid::DataGrid* m_headers;
     grid::DataGrid* m_lines;
     std::function<QString(const QString&)> m_sql;
@@ -1145,7 +1145,7 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
         auto* lines = new grid::DataGrid(page);
         lines->setObjectName(u"DBGridEh"_s + QString::number(headerNumbers[i] + 1));
         const bool lineSign = i == 0;
-        m_lines.push_back(std::make_unique<LinesBelow>(
+        m_lines.push_back(new LinesBelow(
             this, g, lines,
             [this, lineTable, lineSign](const QString& custom) { return pickerLinesSql(m_kind, lineTable, lineSign, custom); },
             family::goodsListLineColumns(), sides.settledKind(), goodsInfo));
@@ -1168,7 +1168,8 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     resize(900, 500);
 }
 
-SettledDocumentPicker::~SettledDocumentPicker() = default;
+// The line followers go before the grids they follow.
+SettledDocumentPicker::~SettledDocumentPicker() { qDeleteAll(m_lines); }
 
 grid::DataGrid* SettledDocumentPicker::grid() const { return m_grids[size_t(m_tabs->currentIndex())]; }
 grid::DataGrid* SettledDocumentPicker::lineGrid() const { return m_lineGrids[size_t(m_tabs->currentIndex())]; }
@@ -1327,7 +1328,7 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     m_grid->setObjectName(u"DBGridEh1"_s);
     m_lineGrid = new grid::DataGrid(split);
     m_lineGrid->setObjectName(u"DBGridEh2"_s);
-    m_lines = std::make_unique<LinesBelow>(
+    m_lines = new LinesBelow(
         this, m_grid, m_lineGrid, [&order](const QString& custom) { return family::lineListSql(order, custom); },
         order.forms.lineColumns, order, goodsInfo);
     m_grid->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
@@ -1342,7 +1343,7 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     resize(900, 460);
 }
 
-DepositOrderPicker::~DepositOrderPicker() = default;
+DepositOrderPicker::~DepositOrderPicker() { delete m_lines; }
 
 void DepositOrderPicker::showOrders(const QString& sql, const QVariantList& values, const QString& djbh) {
     m_sql = sql;

@@ -195,7 +195,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     std::vector<grid::DataGrid*> m_grids;
     std::vector<grid::DataGrid*> m_lineGrids;
-    std::vector<std::unique_ptr<LinesBelow>> m_lines;
+    std::vector<LinesBelow*> m_lines;  // freed first by the destructor
     QCheckBox* m_continue = nullptr;
     QCheckBox* m_skipSettled = nullptr;
     QPointer<family::DocumentFindForm> m_find;
@@ -234,7 +234,7 @@ private:
     QLineEdit* m_target;
     grid::DataGrid* m_grid = nullptr;
     grid::DataGrid* m_lineGrid = nullptr;
-    std::unique_ptr<LinesBelow> m_lines;
+    LinesBelow* m_lines = nullptr;  // freed first by the destructor
     QString m_sql;
     QVariantList m_values;
     QPointer<family::DocumentFindForm> m_find;
