@@ -2,7 +2,8 @@
 // analysis against the bare statements that yield the same rows, on
 // 1,000,000 lines of each kind (200,000 documents of 5 lines over 20,000
 // goods, about 1,000 days from 2024-01-01) and 20,000 goods × 50 warehouses
-// of stock. Each row set is read whole, as the report window does. The goal:
+// of stock, after the account set has statistics. Each row set is read
+// whole, as the report window does. The goal:
 // each report within 1.5× of its bare statement; the day report of one day
 // reads that day's rows through the date index.
 // SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST (and optionally
@@ -11,9 +12,11 @@
 
 #include <QCoreApplication>
 
+#include "database/statistics.h"
 #include "datagen.h"
 #include "family/reports/report_query.h"
 #include "purchase/reports/order_reports.h"
+#include "ratio.h"
 #include "sales/reports/delivery_reports.h"
 
 using namespace Qt::StringLiterals;
@@ -49,7 +52,8 @@ Target open(bool postgres) {
     // A fifth of the goods have a reasonable stock level; about half of those are below it.
     c.execute(u"UPDATE sp_spb SET sphlkcl = 1000, mrgysbh = 'S1', mrgysmc = '供应商1' WHERE spbh LIKE '%0' OR spbh LIKE '%5'"_s);
     gen.fillStock(kGoods, kWarehouses);
-    if (postgres) c.execute(u"ANALYZE"_s);
+    // Measured as an account set in use runs: with the planner's statistics.
+    ld::database::analyseTables(c);
     return t;
 }
 
@@ -171,14 +175,18 @@ void BM_PlanAnalysisAll(benchmark::State& state) {
     const Statement st = reportStatement(ld::purchase::purchasePlanAnalysisReport(), ReportSearch{}, {});
     runStatement(state, st.sql, st.values);
 }
-void BM_BarePlanAnalysis(benchmark::State& state) {
-    runStatement(state,
-                 u"SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl, hh.mrgysbh,"
-                 u" hh.mrgysmc, s.sumkcsl, hh.sphlkcl - s.sumkcsl AS cysl FROM sp_spb hh JOIN (SELECT spbh,"
-                 u" SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = hh.spbh"
-                 u" WHERE s.sumkcsl < hh.sphlkcl ORDER BY hh.spbh"_s,
-                 {});
+const QString kBarePlan =
+    u"SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl, hh.mrgysbh,"
+    u" hh.mrgysmc, s.sumkcsl, hh.sphlkcl - s.sumkcsl AS cysl FROM sp_spb hh JOIN (SELECT spbh,"
+    u" SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = hh.spbh"
+    u" WHERE s.sumkcsl < hh.sphlkcl ORDER BY hh.spbh"_s;
+void BM_BarePlanAnalysis(benchmark::State& state) { runStatement(state, kBarePlan, {}); }
+// The window opens with the first 100 rows.
+void BM_PlanAnalysisOpening(benchmark::State& state) {
+    const Statement st = openingStatement(ld::purchase::purchasePlanAnalysisReport(), {});
+    runStatement(state, st.sql, st.values);
 }
+void BM_BarePlanAnalysisOpening(benchmark::State& state) { runStatement(state, kBarePlan + u" LIMIT 100"_s, {}); }
 
 BENCHMARK(BM_DeliveryDetailMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDeliveryDetailMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -190,13 +198,20 @@ BENCHMARK(BM_OrderDayReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareOrderDayTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanAnalysisAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePlanAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanAnalysisOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePlanAnalysisOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ld::bench::runWithRatios(&argc, argv,
+                             {{"BM_DeliveryDetailMonth", "BM_BareDeliveryDetailMonth"},
+                              {"BM_DeliveryMonthReport", "BM_BareDeliveryMonthTotals"},
+                              {"BM_OrderExecutionMonth", "BM_BareOrderExecutionMonth"},
+                              {"BM_OrderDayReport", "BM_BareOrderDayTotals"},
+                              {"BM_PlanAnalysisAll", "BM_BarePlanAnalysis"},
+                              {"BM_PlanAnalysisOpening", "BM_BarePlanAnalysisOpening"}});
     for (Target& t : g_targets) {
         t.conn.reset();
         t.dir.reset();

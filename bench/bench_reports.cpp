@@ -20,6 +20,7 @@
 #include "database/statistics.h"
 #include "datagen.h"
 #include "kit/dataset/dataset.h"
+#include "memory.h"
 #include "ratio.h"
 #include "family/reports/report_query.h"
 #include "purchase/reports/receipt_reports.h"
@@ -87,6 +88,7 @@ void runReport(benchmark::State& state, const ReportKind& kind, const ReportSear
     ld::db::Connection* c = target(state);
     if (!c) return;
     ld::dataset::DataSet rows;
+    const ld::bench::PeakMemory memory;
     for (auto _ : state) {
         const Statement st = reportStatement(kind, search, {});
         if (!st.ok()) state.SkipWithError("statement refused");
@@ -94,6 +96,7 @@ void runReport(benchmark::State& state, const ReportKind& kind, const ReportSear
         rows.fillFrom(q);
         benchmark::DoNotOptimize(footerTotals(kind, rows));
     }
+    state.counters["peak_mb"] = memory.growthMb();
     state.counters["rows"] = rows.rowCount();
     state.counters["columns"] = rows.fieldCount();
 }
@@ -103,10 +106,12 @@ void runBare(benchmark::State& state, const QString& sql, const QVariantList& va
     ld::db::Connection* c = target(state);
     if (!c) return;
     ld::dataset::DataSet rows;
+    const ld::bench::PeakMemory memory;
     for (auto _ : state) {
         ld::db::Query q = c->exec(sql, values);
         rows.fillFrom(q);
     }
+    state.counters["peak_mb"] = memory.growthMb();
     state.counters["rows"] = rows.rowCount();
     state.counters["columns"] = rows.fieldCount();
 }

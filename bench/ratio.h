@@ -4,7 +4,8 @@
 // hand-written counterpart with the ratio of their real times per iteration.
 // A pair is named once (program name, hand-written name); runs match by the
 // arguments after the name, so "BM_SaveAndAudit/1/20" pairs with
-// "BM_BareSaveAndAudit/1/20".
+// "BM_BareSaveAndAudit/1/20". Where both sides report a "peak_mb" counter
+// (see memory.h), the ratio of their peak memory follows.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,6 +25,8 @@ public:
         for (const Run& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             m_times[r.benchmark_name()] = r.GetAdjustedRealTime() * multiplier(r.time_unit);
+            const auto peak = r.counters.find("peak_mb");
+            if (peak != r.counters.end()) m_peaks[r.benchmark_name()] = peak->second.value;
         }
     }
 
@@ -38,6 +41,21 @@ public:
                 const auto other = m_times.find(bare + args);
                 if (other == m_times.end() || other->second <= 0) continue;
                 std::printf("%-44s %14.3f %14.3f %7.2f\n", name.c_str(), time, other->second, time / other->second);
+            }
+        }
+        bool heading = false;
+        for (const auto& [program, bare] : m_pairs) {
+            for (const auto& [name, peak] : m_peaks) {
+                if (name.rfind(program, 0) != 0) continue;
+                const std::string args = name.substr(program.size());
+                if (!args.empty() && args[0] != '/') continue;
+                const auto other = m_peaks.find(bare + args);
+                if (other == m_peaks.end() || other->second <= 0) continue;
+                if (!heading)
+                    std::printf("\n%-44s %14s %14s %7s\n", "program / hand-written", "program MB", "hand-written MB",
+                                "ratio");
+                heading = true;
+                std::printf("%-44s %14.1f %14.1f %7.2f\n", name.c_str(), peak, other->second, peak / other->second);
             }
         }
         std::fflush(stdout);
@@ -56,6 +74,7 @@ private:
 
     std::vector<std::pair<std::string, std::string>> m_pairs;
     std::map<std::string, double> m_times;  // real time per iteration in ms
+    std::map<std::string, double> m_peaks;  // peak memory growth in MB
 };
 
 // Runs the benchmarks the command line selects through a RatioReporter.

@@ -105,16 +105,33 @@ ReportKind lineReport(Family fam, const char* form, const char* caption, const c
     return k;
 }
 
-// Stock is summed only for the goods that have a reasonable stock level,
-// through the stock table's goods index, so goods without a level cost
-// nothing; the whole analysis is one statement.
+// Stock is summed only for the goods that have a reasonable stock level and
+// meet the search; the whole analysis is one statement in one of two shapes.
+// The whole list totals the stock of those goods first and joins the totals
+// to them (one pass over their stock rows: a per-goods subquery repeated for
+// each goods item costs a server like PostgreSQL several times as much). The
+// opening's first rows in code order sum each goods item's stock through the
+// stock table's goods index as they come, so only the goods shown are read.
+// Both give the same rows in the same order.
 QString planStatement(const QString& conditions, const QString& customTail, int limit) {
-    QString sql = u"SELECT t.*, t.sphlkcl - t.sumkcsl AS cysl FROM (SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflmc,"
-                  u" hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl, hh.mrgysbh, hh.mrgysmc,"
-                  u" COALESCE((SELECT SUM(k.kcsl) FROM sp_spkcb k WHERE k.spbh = hh.spbh), 0) AS sumkcsl"_s +
-                  customTail + u" FROM sp_spb hh WHERE hh.sphlkcl > 0"_s;
-    if (!conditions.isEmpty()) sql += u" AND "_s + conditions;
-    sql += u") t WHERE t.sumkcsl < t.sphlkcl ORDER BY t.spbh"_s;
+    const QString goods = u"hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl,"
+                          u" hh.mrgysbh, hh.mrgysmc"_s;
+    QString chosen = u"hh.sphlkcl > 0"_s;
+    if (!conditions.isEmpty()) chosen += u" AND "_s + conditions;
+    QString sql;
+    if (limit > 0) {
+        sql = u"SELECT t.*, t.sphlkcl - t.sumkcsl AS cysl FROM (SELECT "_s + goods +
+              u", COALESCE((SELECT SUM(k.kcsl) FROM sp_spkcb k WHERE k.spbh = hh.spbh), 0) AS sumkcsl"_s +
+              customTail + u" FROM sp_spb hh WHERE "_s + chosen + u") t"_s;
+    } else {
+        // The chosen goods are named once, so the search's values bind once.
+        sql = u"WITH g AS (SELECT hh.* FROM sp_spb hh WHERE "_s + chosen +
+              u") SELECT t.*, t.sphlkcl - t.sumkcsl AS cysl FROM (SELECT "_s + goods +
+              u", COALESCE(s.sumkcsl, 0) AS sumkcsl"_s + customTail +
+              u" FROM g hh LEFT JOIN (SELECT k.spbh, SUM(k.kcsl) AS sumkcsl FROM sp_spkcb k"
+              u" WHERE k.spbh IN (SELECT spbh FROM g) GROUP BY k.spbh) s ON s.spbh = hh.spbh) t"_s;
+    }
+    sql += u" WHERE t.sumkcsl < t.sphlkcl ORDER BY t.spbh"_s;
     if (limit > 0) sql += u" LIMIT "_s + QString::number(limit);
     return sql;
 }

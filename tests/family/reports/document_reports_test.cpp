@@ -579,6 +579,47 @@ TEST_F(PlanAnalysis, ListsGoodsBelowTheirLevelWithTheQuantityToBuy) {
     }
 }
 
+// The opening's first rows and the whole list are built differently; they
+// must agree value by value, a custom goods column included, and a search on
+// that column must bind its value once.
+TEST_F(PlanAnalysis, FirstRowsAndWholeListAgreeValueByValue) {
+    conn().execute(u"ALTER TABLE sp_spb ADD COLUMN zd0001 VARCHAR(40)"_s);
+    conn().execute(u"UPDATE sp_spb SET zd0001 = CASE WHEN spbh IN ('P1', 'P5') THEN '红' ELSE '蓝' END"_s);
+    const ReportKind& k = ld::purchase::purchasePlanAnalysisReport();
+    const QStringList custom{u"zd0001"_s};
+    const ReportRows first = runStatement(conn(), openingStatement(k, custom));
+    const Statement whole = reportStatement(k, ReportSearch{}, custom);
+    ASSERT_TRUE(whole.ok());
+    const ReportRows all = runStatement(conn(), whole);
+    ASSERT_EQ(all.rows.size(), 3u);
+    ASSERT_EQ(first.rows.size(), all.rows.size());
+    for (const QString& f : {u"spbh"_s, u"spmc"_s, u"sphlkcl"_s, u"sumkcsl"_s, u"cysl"_s, u"mrgysbh"_s, u"spty"_s,
+                             u"zd0001"_s}) {
+        ASSERT_GE(all.fieldIndex(f), 0) << qPrintable(f);
+        for (int i = 0; i < int(all.rows.size()); ++i) {
+            SCOPED_TRACE(qPrintable(f + u' ' + QString::number(i)));
+            const QVariant a = first.value(i, f);
+            const QVariant b = all.value(i, f);
+            if (f == u"sphlkcl"_s || f == u"sumkcsl"_s || f == u"cysl"_s)
+                EXPECT_DOUBLE_EQ(a.toDouble(), b.toDouble());
+            else
+                EXPECT_EQ(a.toString(), b.toString());
+        }
+    }
+    EXPECT_EQ(all.value(2, u"zd0001"_s).toString(), u"红"_s);
+
+    ReportSearch s;
+    s.texts = {{u"wldwbh"_s, u"S2"_s}};
+    s.custom = {{.zdbh = u"zd0001"_s, .commonValues = true, .value = u"红"_s}};
+    const Statement st = reportStatement(k, s, custom);
+    ASSERT_TRUE(st.ok());
+    const ReportRows found = runStatement(conn(), st);
+    ASSERT_EQ(found.rows.size(), 1u);
+    EXPECT_EQ(found.value(0, u"spbh"_s).toString(), u"P5"_s);
+    EXPECT_DOUBLE_EQ(found.value(0, u"sumkcsl"_s).toDouble(), -2);
+    EXPECT_DOUBLE_EQ(found.value(0, u"cysl"_s).toDouble(), 6);
+}
+
 TEST_F(PlanAnalysis, OpensWithTheFirstHundredGoodsAndAllListsEvery) {
     QStringList values;
     for (int i = 0; i < 100; ++i) values << u"('Q%1', '批量', '个', 1)"_s.arg(i, 3, 10, QChar(u'0'));

@@ -1,0 +1,47 @@
+#pragma once
+
+// The memory a benchmark's loop adds to the process at its peak: the
+// kernel's high-water mark of resident memory is reset when the loop starts
+// and read when it ends (Linux; elsewhere the figure is 0). A report window
+// holding one copy of its rows grows by that copy and the driver's buffers;
+// a second copy shows as a larger peak than the hand-written side's.
+#include <QFile>
+#include <QString>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace ld::bench {
+
+class PeakMemory {
+public:
+    PeakMemory() {
+#if defined(__GLIBC__)
+        // What an earlier benchmark freed goes back to the system first, so
+        // the growth measured is not served from its leftovers.
+        malloc_trim(0);
+#endif
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+        m_start = statusKb("VmRSS:");
+    }
+    // Megabytes above the resident size at the start, at the highest point since.
+    double growthMb() const {
+        const qint64 peak = statusKb("VmHWM:");
+        return peak > m_start ? double(peak - m_start) / 1024.0 : 0.0;
+    }
+
+private:
+    static qint64 statusKb(const char* key) {
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly)) return 0;
+        // A /proc file reports a size of 0: read it whole rather than to its "end".
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+        return 0;
+    }
+    qint64 m_start = 0;
+};
+
+}  // namespace ld::bench
