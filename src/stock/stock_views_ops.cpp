@@ -71,6 +71,19 @@ Statement stockStatement(StockList list, const StockFilter& f, const QStringList
         // step of the walk is one warehouse, which spares it sorting. A stock
         // row always names an existing warehouse: one that holds stock rows
         // cannot be deleted.
+        if (c.sql.isEmpty()) {
+            // Without a condition on the goods the page's stock rows are
+            // chosen first and the goods columns joined to them after: a
+            // server that sorts a whole warehouse's rows to find its first
+            // ones (PostgreSQL) then looks up only the goods it shows.
+            const QString rows =
+                u"SELECT b.spbh, d.ckmc, d.id AS ckid, COALESCE(b.kcsl, 0) AS sumkcsl FROM sp_ckb d"
+                u" INNER JOIN sp_spkcb b ON b.ckbh = d.ckbh ORDER BY d.ckmc, d.id, b.spbh"_s +
+                limitClause(f.limit);
+            return {.sql = u"SELECT s.spbh, s.ckmc, "_s + kGoodsColumns + u", s.sumkcsl"_s + tail + u" FROM ("_s +
+                           rows + u") s LEFT JOIN sp_spb hh ON hh.spbh = s.spbh ORDER BY s.ckmc, s.ckid, s.spbh"_s,
+                    .values = c.values};
+        }
         sql = u"SELECT b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s + tail +
               u" FROM sp_ckb d INNER JOIN sp_spkcb b ON b.ckbh = d.ckbh LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
               c.sql + u" ORDER BY d.ckmc, d.id, b.spbh"_s;
