@@ -5,7 +5,8 @@
 // A pair is named once (program name, hand-written name); runs match by the
 // arguments after the name, so "BM_SaveAndAudit/1/20" pairs with
 // "BM_BareSaveAndAudit/1/20". Where both sides report a "peak_mb" counter
-// (see memory.h), the ratio of their peak memory follows.
+// (see memory.h), the ratio of their peak memory follows. On a busy machine
+// --benchmark_repetitions=N compares the medians of N runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,10 +24,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            m_times[r.benchmark_name()] = r.GetAdjustedRealTime() * multiplier(r.time_unit);
+            if (r.error_occurred) continue;
+            // With --benchmark_repetitions the median of the repetitions
+            // stands for the benchmark; it is reported after them.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type != Run::RT_Iteration && !median) continue;
+            const std::string name = r.run_name.str();
+            m_times[name] = r.GetAdjustedRealTime() * multiplier(r.time_unit);
             const auto peak = r.counters.find("peak_mb");
-            if (peak != r.counters.end()) m_peaks[r.benchmark_name()] = peak->second.value;
+            if (peak != r.counters.end()) m_peaks[name] = peak->second.value;
         }
     }
 
