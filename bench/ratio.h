@@ -38,32 +38,8 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-44s %14s %14s %7s\n", "program / hand-written", "program ms", "hand-written ms", "ratio");
-        for (const auto& [program, bare] : m_pairs) {
-            for (const auto& [name, time] : m_times) {
-                if (name.rfind(program, 0) != 0) continue;
-                const std::string args = name.substr(program.size());
-                if (!args.empty() && args[0] != '/') continue;
-                const auto other = m_times.find(bare + args);
-                if (other == m_times.end() || other->second <= 0) continue;
-                std::printf("%-44s %14.3f %14.3f %7.2f\n", name.c_str(), time, other->second, time / other->second);
-            }
-        }
-        bool heading = false;
-        for (const auto& [program, bare] : m_pairs) {
-            for (const auto& [name, peak] : m_peaks) {
-                if (name.rfind(program, 0) != 0) continue;
-                const std::string args = name.substr(program.size());
-                if (!args.empty() && args[0] != '/') continue;
-                const auto other = m_peaks.find(bare + args);
-                if (other == m_peaks.end() || other->second <= 0) continue;
-                if (!heading)
-                    std::printf("\n%-44s %14s %14s %7s\n", "program / hand-written", "program MB", "hand-written MB",
-                                "ratio");
-                heading = true;
-                std::printf("%-44s %14.1f %14.1f %7.2f\n", name.c_str(), peak, other->second, peak / other->second);
-            }
-        }
+        printTable(m_times, "ms", "%-44s %14.3f %14.3f %7.2f\n");
+        printTable(m_peaks, "MB", "%-44s %14.1f %14.1f %7.2f\n");
         std::fflush(stdout);
     }
 
@@ -76,6 +52,25 @@ private:
         case benchmark::kSecond: return 1e3;
         }
         return 1.0;
+    }
+
+    // Each paired figure beside its hand-written one; nothing when no pair has both.
+    void printTable(const std::map<std::string, double>& figures, const char* unit, const char* format) const {
+        bool heading = false;
+        for (const auto& [program, bare] : m_pairs) {
+            for (const auto& [name, figure] : figures) {
+                if (name.rfind(program, 0) != 0) continue;
+                const std::string args = name.substr(program.size());
+                if (!args.empty() && args[0] != '/') continue;
+                const auto other = figures.find(bare + args);
+                if (other == figures.end() || other->second <= 0) continue;
+                if (!heading)
+                    std::printf("\n%-44s %14s %14s %7s\n", "program / hand-written", (std::string("program ") + unit).c_str(),
+                                (std::string("hand-written ") + unit).c_str(), "ratio");
+                heading = true;
+                std::printf(format, name.c_str(), figure, other->second, figure / other->second);
+            }
+        }
     }
 
     std::vector<std::pair<std::string, std::string>> m_pairs;
