@@ -49,47 +49,6 @@ QString currentNumberOf(const grid::DataGrid* g) {
     return d->text(row, d->fieldIndex(u"djbh"_s));
 }
 
-
-// The goods-code cell of the lines grid with its button "…" drawn at the
-// right edge: a click on the button asks for the goods picker instead of
-// starting to edit the cell.
-class GoodsCodeDelegate : public QStyledItemDelegate {
-public:
-    GoodsCodeDelegate(QObject* parent, std::function<void(const QModelIndex&)> pressed)
-        : QStyledItemDelegate(parent), m_pressed(std::move(pressed)) {}
-
-    static QRect buttonRect(const QRect& cell) {
-        const int w = qMin(18, cell.width() / 2);
-        return {cell.right() - w + 1, cell.top(), w, cell.height()};
-    }
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(p, option, index);
-        QStyleOptionButton b;
-        b.rect = buttonRect(option.rect);
-        b.text = u"…"_s;
-        b.state = QStyle::State_Enabled | QStyle::State_Raised;
-        const QWidget* w = option.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, p, w);
-    }
-
-    bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override {
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
-            e->type() == QEvent::MouseButtonDblClick) {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            if (buttonRect(option.rect).contains(m->position().toPoint())) {
-                if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) m_pressed(index);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::editorEvent(e, model, option, index);
-    }
-
-private:
-    std::function<void(const QModelIndex&)> m_pressed;
-};
-
 }  // namespace
 
 void setGoodsPicker(GoodsPicker picker) { gPicker = std::move(picker); }
@@ -213,12 +172,10 @@ void DocumentEntryForm::addPickerButton(QWidget* box, const QString& name, const
 }
 
 void DocumentEntryForm::addListPicker(QComboBox* box, const QString& name, const std::function<QString()>& pick) {
-    // A picker may add entries: the list is read again before the pick is shown.
+    // A picker may add entries: the list is read again after it closes, picked or not.
     addPickerButton(box, name, [this, box, pick] {
-        const QString picked = pick();
-        if (picked.isNull()) return;
-        refillCombo(box);
-        box->setEditText(picked);
+        const auto src = m_comboSources.value(box);
+        forms::pickIntoList(box, src.first, src.second, pick);
     });
 }
 
@@ -412,7 +369,7 @@ void DocumentEntryForm::buildLines(QWidget* host) {
     grid::AddCustomColumns(nullptr, m_grid, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
     if (gPicker) {
         m_grid->setItemDelegateForColumn(
-            m_grid->columnOf(u"spbh"_s), new GoodsCodeDelegate(m_grid, [this](const QModelIndex& index) {
+            m_grid->columnOf(u"spbh"_s), new forms::CellButtonDelegate(m_grid, [this](const QModelIndex& index) {
                 m_grid->setCurrentIndex(index);
                 DBGridEh1Columns0EditButtonClick();
             }));

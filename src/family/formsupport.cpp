@@ -1,13 +1,19 @@
 #include "family/formsupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "family/entry_ops.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
+#include "shell/session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +108,43 @@ report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const 
         rc.sum = c.format == ColumnFormat::Quantity || c.format == ColumnFormat::Amount;
     }
     return rc;
+}
+
+void pickIntoList(QComboBox* box, const QString& table, const QString& column, const std::function<QString()>& pick) {
+    const QString picked = pick();
+    const QString text = picked.isNull() ? box->currentText() : picked;
+    box->clear();
+    box->addItems(namesOf(shell::businessDb(), table, column));
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+QRect CellButtonDelegate::buttonRect(const QRect& cell) {
+    const int w = qMin(18, cell.width() / 2);
+    return {cell.right() - w + 1, cell.top(), w, cell.height()};
+}
+
+void CellButtonDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyledItemDelegate::paint(p, option, index);
+    QStyleOptionButton b;
+    b.rect = buttonRect(option.rect);
+    b.text = u"…"_s;
+    b.state = QStyle::State_Enabled | QStyle::State_Raised;
+    const QWidget* w = option.widget;
+    (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &b, p, w);
+}
+
+bool CellButtonDelegate::editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) {
+    if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+        e->type() == QEvent::MouseButtonDblClick) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (buttonRect(option.rect).contains(m->position().toPoint())) {
+            if (e->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) m_pressed(index);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(e, model, option, index);
 }
 
 }  // namespace ld::family::forms

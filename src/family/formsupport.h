@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStyledItemDelegate>
+#include <functional>
 #include <vector>
 
 #include "family/documentkind.h"
@@ -9,6 +11,7 @@
 #include "kit/report/defaulttemplate.h"
 
 class QBoxLayout;
+class QComboBox;
 class QToolBar;
 class QWidget;
 class QToolButton;
@@ -41,5 +44,25 @@ void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns);
 QString presentFields(grid::DataGrid* g, const QStringList& fields);
 // A shown grid column as the default template prints it.
 report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const QString& field, grid::DataGrid* g);
+
+// Runs the picker of a combo box whose items are one column of a table, then,
+// picked or not, reads the items again (the picker may have added entries).
+// A pick (a non-null text) becomes the box's text; otherwise the text stays.
+void pickIntoList(QComboBox* box, const QString& table, const QString& column, const std::function<QString()>& pick);
+
+// A cell drawn with a small "…" button at its right edge; a click on the
+// button calls `pressed` with the cell instead of starting an edit.
+class CellButtonDelegate : public QStyledItemDelegate {
+public:
+    CellButtonDelegate(QObject* parent, std::function<void(const QModelIndex&)> pressed)
+        : QStyledItemDelegate(parent), m_pressed(std::move(pressed)) {}
+    static QRect buttonRect(const QRect& cell);
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    std::function<void(const QModelIndex&)> m_pressed;
+};
 
 }  // namespace ld::family::forms

@@ -1,6 +1,7 @@
 #include "money/money_forms.h"
 #include "money/money_reports.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +33,7 @@
 #include "kit/grid/gridroutines.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/ui/messages.h"
+#include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
 #include "purchase/order_forms.h"
@@ -61,6 +64,12 @@ namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 const QStringList kAmounts{u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s};
+// The cells of a write-off line the operator types: the settled document, the
+// amount written off and the remark; the rest comes from the document.
+const QStringList kTypedLineFields{u"dh"_s, u"bckje"_s, u"bz"_s};
+// What a line holds of its settled document and of the operator, cleared
+// before the line is filled from another document.
+const QStringList kLineValues{u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s};
 
 Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
 int decimals() { return ::gSpSz.jews; }
@@ -644,25 +653,27 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
         m_combos[u"bbmc"_s]->hide();
         currencyLabel->hide();
     }
-    // The staff and partner pickers beside their code boxes.
-    for (const auto& [name, column] : {std::pair{"SpeedButton5", u"jbrbh"_s}, std::pair{"SpeedButton6", u"wldwbh"_s}}) {
+    // The "▼" picker buttons right beside their boxes.
+    const auto withButton = [&](QWidget* box, const char* name) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(u"▼"_s);
-        QLineEdit* box = m_edits[column];
-        const int index = grid->indexOf(box);
         int r = 0, c = 0, rs = 0, cs = 0;
-        grid->getItemPosition(index, &r, &c, &rs, &cs);
+        grid->getItemPosition(grid->indexOf(box), &r, &c, &rs, &cs);
         grid->removeWidget(box);
         auto* holder = new QWidget(this);
         auto* h = new QHBoxLayout(holder);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(1);
-        h->addWidget(box);
+        h->addWidget(box, 1);
         h->addWidget(b);
         grid->addWidget(holder, r, c);
+        m_buttons.insert(QString::fromLatin1(name), b);
+        return b;
+    };
+    for (const auto& [name, column] : {std::pair{"SpeedButton5", u"jbrbh"_s}, std::pair{"SpeedButton6", u"wldwbh"_s}}) {
         const bool staff = column == u"jbrbh"_s;
-        connect(b, &QToolButton::clicked, this, [this, staff] {
+        connect(withButton(m_edits[column], name), &QToolButton::clicked, this, [this, staff] {
             // A picker that fails leaves the form as it was.
             try {
                 if (staff && masterdata::runPicker(sp_ryselect_frm)) {
@@ -676,7 +687,32 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
                 ui::logFault(e);
             }
         });
-        m_buttons.insert(QString::fromLatin1(name), b);
+    }
+    // Payment method, account and currency: the same list pickers as the goods
+    // documents'; the list is read again after each, picked or not.
+    const struct {
+        const char* name;
+        const char* column;
+        const char* table;
+        std::function<QString()> pick;
+    } listPickers[] = {
+        {"SpeedButton67", "zffs", "sp_zffsb",
+         [] { return masterdata::runPicker(::sp_zffsselect_frm) ? ::gSpZffs.zffs : QString(); }},
+        {"SpeedButton68", "zhmc", "sp_zhxxb",
+         [] { return masterdata::runPicker(::sp_zhxxselect_frm) ? ::gSpZhxx.zhmc : QString(); }},
+        {"SpeedButton93", "bbmc", "sp_bbyhlb",
+         [] { return masterdata::runPicker(::sp_bbyhlselect_frm) ? ::gSpBbyhl.bbmc : QString(); }}};
+    for (const auto& p : listPickers) {
+        QComboBox* box = m_combos[QString::fromLatin1(p.column)];
+        const QString table = QString::fromLatin1(p.table);
+        const QString column = QString::fromLatin1(p.column);
+        const auto pick = p.pick;
+        QToolButton* b = withButton(box, p.name);
+        connect(b, &QToolButton::clicked, this, [this, box, table, column, pick] {
+            ui::guarded(this, u"查询数据时出现错误!"_s, [&] { family::forms::pickIntoList(box, table, column, pick); });
+        });
+        // One currency: the currency box and its picker are not shown.
+        if (column == u"bbmc"_s && ::gSpSz.bbmc != 1) b->hide();
     }
     connect(m_edits[u"wldwbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit3Exit);
     connect(m_edits[u"jbrbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit1Exit);
@@ -719,7 +755,17 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     family::forms::designColumns(m_grid, kind.lineColumns);
     m_grid->setFrozenColumns(2);
     m_grid->setReadOnly(false);
-    m_grid->setEditableFields({u"bckje"_s, u"bz"_s});
+    m_grid->setEditableFields(kTypedLineFields);
+    m_grid->setItemDelegateForColumn(m_grid->columnOf(u"dh"_s),
+                                     new family::forms::CellButtonDelegate(m_grid, [this](const QModelIndex& index) {
+                                         m_grid->setCurrentIndex(index);
+                                         DBGridEh1Columns0EditButtonClick();
+                                     }));
+    m_grid->installEventFilter(this);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
+        // Leaving a line posts it; a new line left untouched goes away.
+        if (m_data->state() != dataset::State::Browse && now.row() != m_data->current()) postPending();
+    });
     grid::ApplyGridLayout(shell::businessDb(), kind.listForm + u"mx"_s, m_grid, false);
     grid::SetupGridSorting(m_grid, {}, u"cli"_s, true);
     setupFooters(m_grid, kAmounts.join(u","_s));
@@ -857,8 +903,9 @@ void MoneyEntryForm::setEditable(bool on) {
     for (const char* b : {"SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8", "SpeedButton76",
                           "SpeedButton5", "SpeedButton6"})
         m_buttons[QString::fromLatin1(b)]->setEnabled(on);
+    for (const char* b : {"SpeedButton67", "SpeedButton68", "SpeedButton93"}) m_buttons[QString::fromLatin1(b)]->setEnabled(on);
     m_grid->setReadOnly(!on);
-    if (on) m_grid->setEditableFields({u"bckje"_s, u"bz"_s});
+    if (on) m_grid->setEditableFields(kTypedLineFields);
 }
 
 void MoneyEntryForm::Edit1Exit() {
@@ -907,12 +954,45 @@ void MoneyEntryForm::linesChanged() {
     }
 }
 
+QString MoneyEntryForm::advanceRefusal(const char* verb) const {
+    return m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用"_s + QString::fromUtf8(verb) + m_kind.settledNoun() +
+           u"!"_s;
+}
+
+// The check of every line before it posts, however it was made. A settled
+// document typed into the line (a new line, or a changed number) is looked
+// up and the line filled from it; then the amounts are rounded and what is
+// left open follows the amount written off.
 bool MoneyEntryForm::linePost(dataset::DataSet& d, QString& message) {
     if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) {
-        message = m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s;
+        message = advanceRefusal("添加");
         return false;
     }
     const int n = decimals();
+    // A new line starts from no document, so a number typed into it is always
+    // looked up, whatever the line the cursor came from holds.
+    const bool editing = d.state() == dataset::State::Edit;
+    const QString startDoc = editing ? d.original(u"dh"_s).toString() : QString();
+    const bool docChanged = editing && d.getText(u"dh"_s) != startDoc;
+    const QString dh = d.getText(u"dh"_s).trimmed();
+    if ((d.get(u"rq"_s).isNull() || docChanged) && dh != startDoc.trimmed()) {
+        for (const QString& f : kLineValues) d.set(f, QVariant());
+        d.set(u"dh"_s, dh);
+        if (!dh.isEmpty()) {
+            const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_kind, dh,
+                                                          m_edits[u"wldwbh"_s]->text(), false, n);
+            if (!l.ok()) {
+                message = l.message;
+                return false;
+            }
+            d.set(u"dh"_s, l.line.dh);
+            d.set(u"rq"_s, l.line.rq);
+            d.set(u"ze"_s, l.line.ze);
+            d.set(u"yje"_s, l.line.yje);
+            d.set(u"wje"_s, l.line.wje);
+            d.set(u"bckje"_s, l.line.bckje);
+        }
+    }
     for (const QString& f : {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s})
         d.set(f, dataset::roundTo(d.getNumber(f), n));
     d.set(u"hsje"_s, dataset::roundTo(d.getNumber(u"wje"_s) - d.getNumber(u"bckje"_s), n));
@@ -920,8 +1000,24 @@ bool MoneyEntryForm::linePost(dataset::DataSet& d, QString& message) {
     return true;
 }
 
-bool MoneyEntryForm::appendLine(const WriteOffLine& l) {
-    m_data->append();
+bool MoneyEntryForm::postPending() {
+    if (m_data->state() == dataset::State::Browse) return true;
+    const bool untouched = m_data->getText(u"dh"_s).trimmed().isEmpty() && m_data->get(u"bckje"_s).isNull() &&
+                           m_data->getText(u"bz"_s).isEmpty();
+    if (m_data->state() == dataset::State::Insert && untouched) {
+        m_data->cancel();
+        linesChanged();
+        return true;
+    }
+    if (!m_data->post()) {
+        ui::information(this, m_data->lastError());
+        return false;
+    }
+    linesChanged();
+    return true;
+}
+
+bool MoneyEntryForm::writeLine(const WriteOffLine& l) {
     m_data->set(u"dh"_s, l.dh);
     m_data->set(u"rq"_s, l.rq);
     m_data->set(u"ze"_s, l.ze);
@@ -932,15 +1028,62 @@ bool MoneyEntryForm::appendLine(const WriteOffLine& l) {
     if (!m_data->post()) {
         ui::information(this, m_data->lastError());
         m_data->cancel();
+        linesChanged();
         return false;
     }
     linesChanged();
     return true;
 }
 
+bool MoneyEntryForm::appendLine(const WriteOffLine& l) {
+    if (!postPending()) return false;
+    m_data->append();
+    return writeLine(l);
+}
+
+bool MoneyEntryForm::replaceLine(const WriteOffLine& l) {
+    if (m_data->state() == dataset::State::Browse) {
+        if (m_data->isEmpty()) {
+            m_data->append();
+        } else {
+            m_data->edit();
+            for (const QString& f : kTypedLineFields + kLineValues) m_data->set(f, QVariant());
+        }
+    }
+    return writeLine(l);
+}
+
+void MoneyEntryForm::newGridLine(bool atEnd) {
+    if (m_grid->isReadOnly() || !postPending()) return;
+    if (atEnd || m_data->isEmpty()) m_data->append();
+    else m_data->insert();
+    const QModelIndex cell = m_grid->dataModel()->index(m_data->current(), m_grid->columnOf(u"dh"_s));
+    m_grid->setCurrentIndex(cell);
+    m_grid->edit(cell);
+}
+
+bool MoneyEntryForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = m_grid->currentIndex().row();
+        const bool down = key == Qt::Key_Down && (m_data->isEmpty() || row == m_data->rowCount() - 1);
+        // Down past the last line starts a new one, Insert one before the current line.
+        // A cell editor open in the grid keeps its keys.
+        const QWidget* focus = QApplication::focusWidget();
+        const bool cellOpen = focus && focus != m_grid && m_grid->isAncestorOf(focus);
+        if ((down || key == Qt::Key_Insert) && !m_grid->isReadOnly() && !cellOpen) {
+            // A new line nothing was typed into stays the only new one.
+            if (down && m_data->state() == dataset::State::Insert) return true;
+            ui::guarded(this, kFault, [&] { newGridLine(down); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 bool MoneyEntryForm::appendSettled(const QString& dh, bool typed) {
     if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) {
-        ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s);
+        ui::information(this, advanceRefusal("添加"));
         return false;
     }
     if (m_data->locate({u"dh"_s}, {dh.trimmed()}, true) >= 0) {
@@ -957,8 +1100,8 @@ bool MoneyEntryForm::appendSettled(const QString& dh, bool typed) {
 }
 
 void MoneyEntryForm::SpeedButton7Click() {
-    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType())
-        return ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用添加"_s + m_kind.settledNoun() + u"!"_s);
+    if (!postPending()) return;
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) return ui::information(this, advanceRefusal("添加"));
     QLineEdit* typed = m_edits[u"typed"_s];
     const QString dh = typed->text().trimmed().toUpper();
     if (dh.isEmpty()) return ui::information(this, m_kind.settledNoun() + u"不能为空!"_s);
@@ -967,6 +1110,7 @@ void MoneyEntryForm::SpeedButton7Click() {
 }
 
 void MoneyEntryForm::SpeedButton10Click() {
+    if (!postPending()) return;
     if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
     m_data->remove();
@@ -981,9 +1125,17 @@ void MoneyEntryForm::SpeedButton_delallClick() {
 }
 
 void MoneyEntryForm::SpeedButton8Click() {
-    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType())
-        return ui::information(this, m_kind.verb + u"类型为"_s + m_kind.advanceType() + u"的,不用选择"_s + m_kind.settledNoun() + u"!"_s);
+    if (!postPending()) return;
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) return ui::information(this, advanceRefusal("选择"));
     SettledDocumentPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), this);
+    picker.exec();
+}
+
+void MoneyEntryForm::DBGridEh1Columns0EditButtonClick() {
+    if (m_grid->isReadOnly() || !postPending()) return;
+    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) return ui::information(this, advanceRefusal("导入"));
+    SettledDocumentPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), this,
+                                 SettledDocumentPicker::Mode::Replace);
     picker.exec();
 }
 
@@ -1019,7 +1171,7 @@ MoneyDraft MoneyEntryForm::draft() const {
 }
 
 void MoneyEntryForm::SpeedButton2Click() {
-    if (m_data->state() != dataset::State::Browse && !m_data->post()) return ui::information(this, m_data->lastError());
+    if (!postPending()) return;
     Edit1Exit();
     if (m_edits[u"wldwbh"_s]->isEnabled()) Edit3Exit();
     db::Connection& c = shell::businessDb();
@@ -1082,8 +1234,10 @@ void MoneyEntryForm::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry)
-    : QDialog(entry), m_kind(kind), m_partner(partner), m_entry(entry) {
+SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry,
+                                             Mode mode)
+    : QDialog(entry), m_kind(kind), m_partner(partner), m_entry(entry), m_mode(mode),
+      m_closeAfterPick(mode == Mode::Replace) {
     const SidePickers& sides = pickersOf(kind);
     setObjectName(sides.settledForm);
     setWindowTitle(kind.settledNoun());
@@ -1118,6 +1272,11 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     connect(m_skipSettled, &QCheckBox::toggled, this, [this](bool on) { family::setOmitCompleted(pickersOf(m_kind).checkSection, on); });
     bar->addWidget(m_continue);
     bar->addWidget(m_skipSettled);
+    if (m_mode == Mode::Replace) {
+        // One pick replaces one line: no picking on, no picking all.
+        family::forms::setToolVisible(m_continue, false);
+        family::forms::setToolVisible(bar->findChild<QToolButton*>(u"SpeedButton2"_s), false);
+    }
 
     auto* body = new QWidget(this);
     auto* h = new QHBoxLayout(body);
@@ -1234,7 +1393,7 @@ QString SettledDocumentPicker::refusal(int row, bool all) const {
     if (text("sfzf") == u"Y"_s) return all ? u"单据编号:"_s + djbh + u"已经作废!"_s : u"此单据已经被作废!"_s;
     if (!all && m_skipSettled->isChecked() && text("sfcw") == u"Y"_s)
         return u"选中的单据编号为"_s + djbh + u"已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s;
-    if (m_entry->lines()->locate({u"dh"_s}, {djbh}, true) >= 0)
+    if (m_mode == Mode::Append && m_entry->lines()->locate({u"dh"_s}, {djbh}, true) >= 0)
         return u"已经添加了这个"_s + m_kind.settledNoun() + u":"_s + djbh + u",不能重复添加!"_s;
     if (!m_partner.isEmpty() && text("wldwbh") != m_partner)
         return u"这个"_s + m_kind.settledNoun() + u":"_s + djbh + u"不是属于此往来单位的!"_s;
@@ -1247,11 +1406,19 @@ void SettledDocumentPicker::SpeedButton55Click() {
     const QString message = refusal(d->current(), false);
     if (!message.isEmpty()) return ui::information(this, message);
     const auto doc = settledDocument(shell::businessDb(), m_kind, d->getText(u"djbh"_s));
-    if (!doc || !m_entry->appendLine(makeWriteOffLine(m_kind, *doc, decimals()))) return;
-    if (!m_continue->isChecked()) close();
+    if (!doc) return;
+    const WriteOffLine line = makeWriteOffLine(m_kind, *doc, decimals());
+    if (!(m_mode == Mode::Replace ? m_entry->replaceLine(line) : m_entry->appendLine(line))) return;
+    closeAfterPick();
+}
+
+void SettledDocumentPicker::closeAfterPick() {
+    // 连续选择 is shown only when picks append lines.
+    if (m_mode == Mode::Replace ? m_closeAfterPick : !m_continue->isChecked()) close();
 }
 
 void SettledDocumentPicker::SpeedButton2Click() {
+    if (m_mode != Mode::Append) return;
     const dataset::DataSet* d = grid()->dataSet();
     if (!d || d->isEmpty()) return ui::information(this, u"没有选中数据!"_s);
     dataset::DataSet* lines = m_entry->lines();
@@ -1273,7 +1440,7 @@ void SettledDocumentPicker::SpeedButton2Click() {
         const auto doc = settledDocument(shell::businessDb(), m_kind, d->text(r, d->fieldIndex(u"djbh"_s)));
         if (!doc || !m_entry->appendLine(makeWriteOffLine(m_kind, *doc, decimals()))) return undo();
     }
-    if (!m_continue->isChecked()) close();
+    closeAfterPick();
 }
 
 void SettledDocumentPicker::SpeedButton12Click() {

@@ -111,16 +111,32 @@ public:
     void SpeedButton_delallClick();
     void SpeedButton8Click();   // settled-document picker
     void SpeedButton76Click();  // deposit-order picker
+    // The button in the settled-document cell: the picker replaces the
+    // current line (or starts the first).
+    void DBGridEh1Columns0EditButtonClick();
     // Appends the line for a settled document, as 增行 and the picker do.
     bool appendSettled(const QString& dh, bool typed);
     // Appends and posts a made line; false after the refusal was shown.
     bool appendLine(const WriteOffLine& line);
+    // Writes a made line over the current one: the line being typed, else
+    // the current line with its own values cleared first, else (no lines) a
+    // new one; posts it. False after the refusal was shown.
+    bool replaceLine(const WriteOffLine& line);
+    // Starts a new line in the grid, at the end or before the current line,
+    // with the settled-document cell ready for typing.
+    void newGridLine(bool atEnd);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Posts the line being edited; a new line nothing was typed into is
+    // dropped instead. False after the refusal was shown.
+    bool postPending();
+    bool writeLine(const WriteOffLine& line);
+    QString advanceRefusal(const char* verb) const;
     void Edit3Exit();
     void Edit1Exit();
     void typeChanged();
@@ -159,7 +175,11 @@ private:
 class SettledDocumentPicker : public QDialog {
     Q_OBJECT
 public:
-    SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry);
+    // How picks reach the entry form's lines: each appends a line, or a pick
+    // replaces the current line and closes the picker.
+    enum class Mode { Append = 1, Replace = 100 };
+    SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry,
+                          Mode mode = Mode::Append);
     ~SettledDocumentPicker() override;
     grid::DataGrid* grid() const;      // the header grid of the current tab
     grid::DataGrid* lineGrid() const;  // the lines of its current document
@@ -186,12 +206,16 @@ private:
         QVariantList values;
     };
     void list(PickerList which, const std::optional<Search>& search = std::nullopt);
+    // After a pick: closes unless picking goes on.
+    void closeAfterPick();
     // The checks of one pick; the message of a refusal, empty when it may go.
     QString refusal(int row, bool all) const;
 
     const MoneyKind& m_kind;
     QString m_partner;
     MoneyEntryForm* m_entry;
+    Mode m_mode;
+    bool m_closeAfterPick;
     QTabWidget* m_tabs = nullptr;
     std::vector<grid::DataGrid*> m_grids;
     std::vector<grid::DataGrid*> m_lineGrids;

@@ -79,8 +79,12 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
             return false;
         }
     }
-    m_data->moveTo(index.row());
-    if (m_data->current() != index.row()) return false;  // the previous row refused to post
+    // A row being inserted or edited takes the typed value before it posts, so
+    // a new row is never posted empty first.
+    if (m_data->current() != index.row()) {
+        m_data->moveTo(index.row());
+        if (m_data->current() != index.row()) return false;  // the previous row refused to post
+    }
     m_data->edit();
     m_data->setValue(index.row(), index.column(), stored);
     if (!m_data->post()) {
