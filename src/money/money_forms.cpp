@@ -765,6 +765,9 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& now) {
         // Leaving a line posts it; a new line left untouched goes away.
         if (m_data->state() != dataset::State::Browse && now.row() != m_data->current()) postPending();
+        // A dropped line moved the rows below it up; the lines follow the grid again.
+        const int row = m_grid->currentIndex().row();
+        if (m_data->state() == dataset::State::Browse && row >= 0 && row != m_data->current()) m_data->moveTo(row);
     });
     grid::ApplyGridLayout(shell::businessDb(), kind.listForm + u"mx"_s, m_grid, false);
     grid::SetupGridSorting(m_grid, {}, u"cli"_s, true);

@@ -131,6 +131,20 @@ private:
     DataGrid* m_grid;
 };
 
+// The frozen columns: a second view over the same model and selection, laid
+// over the first columns of the grid. Cells of those columns are edited here,
+// where they show; the keyboard focus stays with the grid.
+class FrozenView : public QTableView {
+public:
+    using QTableView::QTableView;
+    bool editCell(const QModelIndex& index, EditTrigger trigger, QEvent* event) { return edit(index, trigger, event); }
+
+protected:
+    void focusInEvent(QFocusEvent*) override {
+        if (QWidget* grid = parentWidget()) grid->setFocus();
+    }
+};
+
 }  // namespace
 
 // The footer rows under the cells, drawn to line up with the columns.
@@ -449,7 +463,7 @@ void DataGrid::restoreLayout() {
 void DataGrid::setFrozenColumns(int count) {
     m_frozen = std::max(0, count);
     if (m_frozen > 0 && !m_frozenView) {
-        m_frozenView = new QTableView(this);
+        m_frozenView = new FrozenView(this);
         m_frozenView->setObjectName(u"frozenColumns"_s);
         m_frozenView->setFocusPolicy(Qt::NoFocus);
         m_frozenView->verticalHeader()->hide();
@@ -488,6 +502,7 @@ void DataGrid::syncFrozen() {
         side->moveSection(side->visualIndex(logical), v);
         const bool keep = frozen.contains(fieldOf(logical));
         m_frozenView->setColumnHidden(logical, !keep);
+        m_frozenView->setItemDelegateForColumn(logical, keep ? itemDelegateForColumn(logical) : nullptr);
         if (keep) {
             m_frozenView->setColumnWidth(logical, columnWidth(logical));
             width += columnWidth(logical);
@@ -668,6 +683,14 @@ void DataGrid::updateEditTriggers() {
                         ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                         : QAbstractItemView::NoEditTriggers);
+    if (m_frozenView) m_frozenView->setEditTriggers(editTriggers());
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // A frozen cell lies under the frozen view: its editor opens there, or it would be hidden.
+    if (m_frozenView && m_frozenView->isVisible() && index.isValid() && !m_frozenView->isColumnHidden(index.column()))
+        return static_cast<FrozenView*>(m_frozenView)->editCell(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
 }
 
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -126,6 +126,7 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setEditableFields(const QStringList& fields);
     bool canEditCurrentCell() const;
+    using QTableView::edit;  // edit(index): opens the cell's editor where the cell shows
 
     // The selected cells of shown columns as tab-separated lines; copySelection
     // puts them on the clipboard (also Ctrl+C).
@@ -141,6 +142,7 @@ protected:
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void attach(dataset::DataSet* data);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <memory>
 
@@ -216,6 +217,38 @@ TEST_F(GridOverDataSet, FrozenColumnsAndSalesPerformance) {
     EXPECT_EQ(grid.frozenColumns(), 2);
     grid.setFrozenColumns(0);
     EXPECT_FALSE(frozen->isVisible());
+}
+
+// An editable frozen column is edited where it shows: its editor opens on
+// the frozen view (the grid's own cells lie beneath it), typing reaches the
+// row, and a column's own delegate serves the frozen view too.
+TEST_F(GridOverDataSet, FrozenCellsAreEditedWhereTheyShow) {
+    grid.setReadOnly(false);
+    grid.setEditableFields({u"djbh"_s, u"sl"_s});
+    auto* own = new QStyledItemDelegate(&grid);
+    grid.setItemDelegateForColumn(grid.columnOf(u"djbh"_s), own);
+    grid.setFrozenColumns(2);
+    QApplication::processEvents();
+    auto* frozen = grid.findChild<QTableView*>(u"frozenColumns"_s);
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->itemDelegateForColumn(grid.columnOf(u"djbh"_s)), own);
+
+    const QModelIndex cell = grid.model()->index(1, grid.columnOf(u"djbh"_s));
+    grid.setCurrentIndex(cell);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    auto* editor = frozen->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "the editor of a frozen cell opens on the frozen view";
+    EXPECT_EQ(grid.viewport()->findChild<QLineEdit*>(), nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"CJ9999"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(data.text(1, grid.columnOf(u"djbh"_s)), u"CJ9999"_s);
+
+    // A cell right of the frozen ones still edits on the grid itself.
+    grid.setCurrentIndex(grid.model()->index(1, grid.columnOf(u"sl"_s)));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_NE(grid.viewport()->findChild<QLineEdit*>(), nullptr);
 }
 
 // A form frees its rows before its grid when it declared them first; the

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "database/stock_routines.h"
+#include "family/formsupport.h"
+#include "kit/dataset/dataset.h"
+#include "kit/dataset/datasetmodel.h"
+#include "kit/grid/datagrid.h"
+#include "masterdata/dictforms.h"
+#include "masterdata/pickerbase.h"
+#include "money/money_forms.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using ld::dataset::DataSet;
+using ld::grid::DataGrid;
+using ld::money::MoneyEntryForm;
+using ld::money::SettledDocumentPicker;
+using ld::test::findRequired;
+
+namespace {
+
+// The entry form of payments and receipts driven through its widgets: numbers
+// typed into the lines grid, the cell button that replaces a line, and the
+// list pickers of the header.
+class MoneyEntry : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ld::database::registerBuiltinProcedures();
+        ld::shell::setBusinessDb(&conn());
+        gSpUser = {u"00000"_s, u"管理员"_s, {}};
+        gSpSz = Tsp_sz{};
+        auto& c = conn();
+        c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('G001', '华南五金', 'N'), ('G002', '北方钢材', 'N'), "
+                  u"('K001', '客户甲', 'N')"_s);
+        c.execute(u"INSERT INTO sp_zffsb (zffs) VALUES ('现金')"_s);
+        c.execute(u"INSERT INTO sp_zhxxb (zhmc) VALUES ('基本户')"_s);
+        const struct {
+            const char* djbh;
+            const char* table;
+            const char* wldwbh;
+            double ze, yje;
+            const char* sfsh;
+            const char* sfzf;
+        } docs[] = {{"CJ1", "sp_cgjhb", "G001", 100, 20, "Y", "N"}, {"CJ2", "sp_cgjhb", "G001", 50, 0, "Y", "N"},
+                    {"CT1", "sp_cgjhb", "G001", 100, 20, "Y", "N"}, {"CH1", "sp_cgjhb", "G001", 30, 0, "Y", "N"},
+                    {"CJ7", "sp_cgjhb", "G002", 70, 0, "Y", "N"},   {"CJ8", "sp_cgjhb", "G001", 60, 0, "N", "N"},
+                    {"CJ9", "sp_cgjhb", "G001", 60, 0, "Y", "Y"},   {"XC1", "sp_xschb", "K001", 100, 20, "Y", "N"},
+                    {"XT1", "sp_xschb", "K001", 100, 20, "Y", "N"}, {"XH1", "sp_xschb", "K001", 40, 10, "Y", "N"}};
+        for (const auto& d : docs) {
+            c.execute(u"INSERT INTO "_s + QString::fromLatin1(d.table) +
+                          u" (djbh, kdrq, wldwbh, wldwmc, ze, yje, sfcw, sfsh, sfzf, cxyje, cwdh) "
+                          u"VALUES (?, ?, ?, '', ?, ?, 'N', ?, ?, 0, '')"_s,
+                      {QString::fromLatin1(d.djbh), QDate(2026, 3, 1), QString::fromLatin1(d.wldwbh), d.ze, d.yje,
+                       QString::fromLatin1(d.sfsh), QString::fromLatin1(d.sfzf)});
+        }
+    }
+    void TearDown() override {
+        delete m_entry;
+        m_list.reset();
+        ld::masterdata::freePicker(sp_zffsselect_frm);
+        ld::masterdata::freePicker(sp_zhxxselect_frm);
+        ld::masterdata::freePicker(sp_bbyhlselect_frm);
+        ld::shell::setBusinessDb(nullptr);
+        DbTest::TearDown();
+    }
+
+    // A new document of the side, shown, for the partner (none when empty).
+    MoneyEntryForm* open(const ld::money::MoneyKind& kind, const QString& partner) {
+        m_list = std::make_unique<ld::money::MoneyListForm>(kind);
+        m_entry = m_list->createEntry(u"add"_s);
+        m_entry->show();
+        findRequired<QLineEdit>(m_entry, u"Edit3"_s)->setText(partner);
+        return m_entry;
+    }
+    DataGrid* grid() { return findRequired<DataGrid>(m_entry, u"DBGridEh1"_s); }
+    // The cell editor the grid has open.
+    QLineEdit* cellEditor() {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed before
+        auto* e = grid()->findChild<QLineEdit*>();
+        if (!e) throw std::runtime_error("no cell editor open");
+        return e;
+    }
+    // Types into the open cell editor and commits with Enter.
+    void typeIntoCell(const QString& text) {
+        QLineEdit* e = cellEditor();
+        e->selectAll();
+        // Key clicks carry only ASCII keys; Chinese text goes in as typed by an input method.
+        bool ascii = true;
+        for (QChar ch : text) ascii = ascii && ch.unicode() < 128;
+        if (ascii) QTest::keyClicks(e, text);
+        else e->insert(text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor commits its text queued
+    }
+    // Down past the last line starts a new one with its number cell open.
+    void typeNewLine(const QString& dh) {
+        grid()->setFocus();
+        if (const int rows = grid()->rowCount(); rows > 0)
+            grid()->setCurrentIndex(grid()->dataModel()->index(rows - 1, grid()->columnOf(u"dh"_s)));
+        QTest::keyClick(grid(), Qt::Key_Down);
+        typeIntoCell(dh);
+    }
+    // Opens a line's cell for editing (F2) and types into it.
+    void retype(int row, const QString& field, const QString& text) {
+        grid()->setCurrentIndex(grid()->dataModel()->index(row, grid()->columnOf(field)));
+        QTest::keyClick(grid(), Qt::Key_F2);
+        typeIntoCell(text);
+    }
+    // Clicks the "…" of a line's number cell, which shows among the frozen columns.
+    void clickCellButton(int row) {
+        auto* frozen = findRequired<QTableView>(grid(), u"frozenColumns"_s);
+        const QRect cell = frozen->visualRect(grid()->dataModel()->index(row, grid()->columnOf(u"dh"_s)));
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {},
+                          ld::family::forms::CellButtonDelegate::buttonRect(cell).center());
+    }
+
+    std::unique_ptr<ld::money::MoneyListForm> m_list;
+    QPointer<MoneyEntryForm> m_entry;
+};
+
+// A line's values, field by field.
+struct LineValues {
+    QString dh;
+    double ze, yje, wje, bckje, hsje;
+    QString bz = {};
+};
+
+void expectLine(const DataSet* d, int row, const LineValues& v, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_LT(row, d->rowCount());
+    EXPECT_EQ(d->text(row, d->fieldIndex(u"dh"_s)), v.dh);
+    EXPECT_EQ(d->value(row, u"rq"_s).toDate(), QDate(2026, 3, 1));
+    for (const auto& [field, want] : {std::pair{"ze", v.ze}, std::pair{"yje", v.yje}, std::pair{"wje", v.wje},
+                                      std::pair{"bckje", v.bckje}, std::pair{"hsje", v.hsje}})
+        EXPECT_DOUBLE_EQ(d->number(row, d->fieldIndex(QString::fromLatin1(field))), want) << field;
+    EXPECT_EQ(d->text(row, d->fieldIndex(u"bz"_s)), v.bz);
+}
+
+struct TypedCase {
+    const char* name;
+    bool payment;
+    const char* partner;
+    const char* typed;
+    const char* refusal;  // empty when the line is taken
+    double ze, yje, wje;
+};
+
+class TypedNumber : public MoneyEntry, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedNumber, FillsTheLineOrRefusesIt) {
+    const TypedCase& c = GetParam();
+    ld::test::ScriptedResponder responder;
+    open(c.payment ? ld::money::paymentKind() : ld::money::receiptKind(), QString::fromUtf8(c.partner));
+    typeNewLine(QString::fromLatin1(c.typed));
+    const DataSet* lines = m_entry->lines();
+    ASSERT_EQ(lines->rowCount(), 1);
+    if (*c.refusal) {
+        EXPECT_EQ(responder.lastText(), QString::fromUtf8(c.refusal));
+        // The line stays in editing with the number, for the operator to correct.
+        EXPECT_EQ(lines->state(), ld::dataset::State::Insert);
+        EXPECT_EQ(lines->text(0, lines->fieldIndex(u"dh"_s)), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(lines->value(0, u"rq"_s).isNull());
+        return;
+    }
+    EXPECT_TRUE(responder.messages().empty()) << responder.lastText().toStdString();
+    EXPECT_EQ(lines->state(), ld::dataset::State::Browse);
+    expectLine(lines, 0, {QString::fromLatin1(c.typed), c.ze, c.yje, c.wje, c.wje, 0}, c.name);
+    EXPECT_DOUBLE_EQ(grid()->footerValue(u"bckje"_s, 1), c.wje);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedNumber,
+    ::testing::Values(TypedCase{"payment_receipt", true, "G001", "CJ1", "", 100, 20, 80},
+                      TypedCase{"payment_return_negated", true, "G001", "CT1", "", -100, -20, -80},
+                      TypedCase{"payment_exchange_negated", true, "G001", "CH1", "", -30, 0, -30},
+                      TypedCase{"payment_any_supplier_without_one_chosen", true, "", "CJ7", "", 70, 0, 70},
+                      TypedCase{"payment_unknown", true, "G001", "CJ404", "没有这个采购单据!", 0, 0, 0},
+                      TypedCase{"payment_sales_number", true, "", "XC1", "没有这个采购单据!", 0, 0, 0},
+                      TypedCase{"payment_other_supplier", true, "G001", "CJ7", "此采购单据不是属于此往来单位的!", 0, 0, 0},
+                      TypedCase{"payment_unaudited", true, "G001", "CJ8", "此采购单据没有审核,不能使用!", 0, 0, 0},
+                      TypedCase{"payment_void", true, "G001", "CJ9", "此采购单据已经作废,不能使用!", 0, 0, 0},
+                      TypedCase{"receipt_delivery", false, "K001", "XC1", "", 100, 20, 80},
+                      TypedCase{"receipt_return_negated", false, "K001", "XT1", "", -100, -20, -80},
+                      TypedCase{"receipt_exchange_as_stored", false, "K001", "XH1", "", 40, 10, 30},
+                      TypedCase{"receipt_unknown", false, "K001", "XC404", "没有这个销售单据!", 0, 0, 0},
+                      TypedCase{"receipt_purchase_number", false, "", "CJ1", "没有这个销售单据!", 0, 0, 0}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(MoneyEntry, EditingALineLooksUpOnlyAChangedNumber) {
+    ld::test::ScriptedResponder responder;
+    open(ld::money::paymentKind(), u"G001"_s);
+    const DataSet* lines = m_entry->lines();
+    typeNewLine(u"CJ1"_s);
+    retype(0, u"bckje"_s, u"50"_s);
+    retype(0, u"bz"_s, u"分两次付"_s);
+    expectLine(lines, 0, {u"CJ1"_s, 100, 20, 80, 50, 30, u"分两次付"_s}, "the amount written off changed");
+
+    // A new line is looked up even when the line above holds the same number.
+    typeNewLine(u"CJ1"_s);
+    ASSERT_EQ(lines->rowCount(), 2);
+    expectLine(lines, 1, {u"CJ1"_s, 100, 20, 80, 80, 0}, "the same number again");
+
+    // Another number in an existing line fills it anew from that document.
+    retype(0, u"dh"_s, u"CJ2"_s);
+    expectLine(lines, 0, {u"CJ2"_s, 50, 0, 50, 50, 0}, "the number changed");
+    EXPECT_TRUE(responder.messages().empty()) << responder.lastText().toStdString();
+
+    // An unknown number keeps the line in editing with what it was cleared to.
+    retype(1, u"dh"_s, u"CJ404"_s);
+    EXPECT_EQ(responder.lastText(), u"没有这个采购单据!"_s);
+    EXPECT_EQ(lines->state(), ld::dataset::State::Edit);
+    EXPECT_DOUBLE_EQ(lines->number(1, lines->fieldIndex(u"ze"_s)), 0);
+    retype(1, u"dh"_s, u"CT1"_s);
+    EXPECT_EQ(lines->state(), ld::dataset::State::Browse);
+    expectLine(lines, 1, {u"CT1"_s, -100, -20, -80, -80, 0}, "corrected");
+    EXPECT_DOUBLE_EQ(grid()->footerValue(u"bckje"_s, 1), -30);
+    EXPECT_FALSE(findRequired<QLineEdit>(m_entry, u"Edit70"_s)->isVisibleTo(m_entry)) << "the lines make the total";
+
+    // Insert starts a line before the current one; left untouched it goes away.
+    grid()->setCurrentIndex(grid()->dataModel()->index(1, grid()->columnOf(u"dh"_s)));
+    QTest::keyClick(grid(), Qt::Key_Insert);
+    EXPECT_EQ(lines->rowCount(), 3);
+    EXPECT_EQ(lines->state(), ld::dataset::State::Insert);
+    grid()->setCurrentIndex(grid()->dataModel()->index(0, grid()->columnOf(u"dh"_s)));
+    EXPECT_EQ(lines->rowCount(), 2);
+    EXPECT_EQ(lines->state(), ld::dataset::State::Browse);
+    EXPECT_EQ(lines->text(1, lines->fieldIndex(u"dh"_s)), u"CT1"_s);
+
+    // An advance takes no lines, however they come.
+    findRequired<QComboBox>(m_entry, u"ComboBox75"_s)->setCurrentText(u"预付款"_s);
+    responder.clear();
+    typeNewLine(u"CJ7"_s);
+    EXPECT_EQ(responder.lastText(), u"付款类型为预付款的,不用添加采购单据!"_s);
+}
+
+TEST_F(MoneyEntry, TheReceiptSideHasTwoTextsForAnUnknownDocument) {
+    ld::test::ScriptedResponder responder;
+    open(ld::money::receiptKind(), u"K001"_s);
+    findRequired<QLineEdit>(m_entry, u"Edit5"_s)->setText(u"XC404"_s);
+    findRequired<QToolButton>(m_entry, u"SpeedButton7"_s)->click();
+    EXPECT_EQ(responder.lastText(), u"无此销售单据!"_s);
+    EXPECT_TRUE(m_entry->lines()->isEmpty());
+    typeNewLine(u"XC404"_s);
+    EXPECT_EQ(responder.lastText(), u"没有这个销售单据!"_s);
+}
+
+TEST_F(MoneyEntry, TheCellButtonReplacesTheCurrentLine) {
+    ld::test::ScriptedResponder responder;
+    open(ld::money::paymentKind(), u"G001"_s);
+    DataSet* lines = m_entry->lines();
+    for (const QString& dh : {u"CJ1"_s, u"CJ2"_s}) {
+        findRequired<QLineEdit>(m_entry, u"Edit5"_s)->setText(dh);
+        findRequired<QToolButton>(m_entry, u"SpeedButton7"_s)->click();
+    }
+    retype(0, u"bckje"_s, u"10"_s);
+    retype(0, u"bz"_s, u"旧备注"_s);
+
+    // Picks the document on the picker the cell button opens; records what it showed.
+    struct Seen {
+        bool opened = false, continueShown = true, pickAllShown = true, closedAfterPick = false;
+    } seen;
+    const auto pickWith = [&](const QString& djbh) {
+        seen = {};
+        QTimer::singleShot(0, [&, djbh] {
+            auto* picker = m_entry->findChild<SettledDocumentPicker*>();
+            ASSERT_NE(picker, nullptr);
+            seen.opened = true;
+            seen.continueShown = findRequired<QCheckBox>(picker, u"CheckBox1"_s)->isVisibleTo(picker);
+            seen.pickAllShown = findRequired<QToolButton>(picker, u"SpeedButton2"_s)->isVisibleTo(picker);
+            const int row = picker->grid()->dataSet()->locate({u"djbh"_s}, {djbh});
+            ASSERT_GE(row, 0) << djbh.toStdString();
+            picker->grid()->selectRow(row);
+            picker->SpeedButton55Click();
+            seen.closedAfterPick = !picker->isVisible();
+            picker->close();
+        });
+    };
+
+    pickWith(u"CT1"_s);
+    clickCellButton(0);
+    EXPECT_TRUE(seen.opened);
+    EXPECT_FALSE(seen.continueShown);
+    EXPECT_FALSE(seen.pickAllShown);
+    EXPECT_TRUE(seen.closedAfterPick);
+    ASSERT_EQ(lines->rowCount(), 2);
+    expectLine(lines, 0, {u"CT1"_s, -100, -20, -80, -80, 0}, "replaced, its own amount and remark gone");
+    expectLine(lines, 1, {u"CJ2"_s, 50, 0, 50, 50, 0}, "the other line kept");
+
+    // A document already among the lines is no refusal here; the save finds the twin.
+    pickWith(u"CJ2"_s);
+    clickCellButton(0);
+    EXPECT_TRUE(responder.messages().empty()) << responder.lastText().toStdString();
+    expectLine(lines, 0, {u"CJ2"_s, 50, 0, 50, 50, 0}, "replaced by a twin");
+    EXPECT_EQ(lines->rowCount(), 2);
+
+    // Without lines the pick starts the first one.
+    responder.answer(true);
+    findRequired<QToolButton>(m_entry, u"SpeedButton_delall"_s)->click();
+    ASSERT_TRUE(lines->isEmpty());
+    pickWith(u"CJ1"_s);
+    m_entry->DBGridEh1Columns0EditButtonClick();
+    ASSERT_EQ(lines->rowCount(), 1);
+    expectLine(lines, 0, {u"CJ1"_s, 100, 20, 80, 80, 0}, "appended to no lines");
+
+    // An advance opens no picker.
+    findRequired<QComboBox>(m_entry, u"ComboBox75"_s)->setCurrentText(u"预付款"_s);
+    bool pickerOpened = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* picker = m_entry->findChild<SettledDocumentPicker*>(); picker && picker->isVisible()) {
+            pickerOpened = true;
+            picker->close();
+        }
+    });
+    clickCellButton(0);
+    EXPECT_FALSE(pickerOpened);
+    EXPECT_EQ(responder.lastText(), u"付款类型为预付款的,不用导入采购单据!"_s);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(MoneyEntry, ListPickersReadTheirListAgainPickedOrNot) {
+    ld::test::ScriptedResponder responder;
+    open(ld::money::paymentKind(), u"G001"_s);
+    auto* method = findRequired<QComboBox>(m_entry, u"ComboBox67"_s);
+    auto* account = findRequired<QComboBox>(m_entry, u"ComboBox68"_s);
+    const auto items = [](QComboBox* box) {
+        QStringList all;
+        for (int i = 0; i < box->count(); ++i) all << box->itemText(i);
+        return all;
+    };
+    EXPECT_EQ(items(method), QStringList{u"现金"_s});
+
+    // Entries the picker's own maintenance adds show in the list afterwards.
+    conn().execute(u"INSERT INTO sp_zffsb (zffs) VALUES ('转账')"_s);
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(sp_zffsselect_frm);
+        ASSERT_TRUE(sp_zffsselect_frm->panel()->rows()->locate(u"zffs"_s, u"转账"_s));
+        findRequired<QPushButton>(sp_zffsselect_frm, u"btnPick"_s)->click();
+    });
+    findRequired<QToolButton>(m_entry, u"SpeedButton67"_s)->click();
+    EXPECT_EQ(method->currentText(), u"转账"_s);
+    EXPECT_EQ(items(method), (QStringList{u"现金"_s, u"转账"_s}));
+
+    // Closed without a pick: the typed text stays, the list is fresh.
+    account->setEditText(u"基本户"_s);
+    conn().execute(u"INSERT INTO sp_zhxxb (zhmc) VALUES ('一般户')"_s);
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(sp_zhxxselect_frm);
+        findRequired<QPushButton>(sp_zhxxselect_frm, u"btnQuit"_s)->click();
+    });
+    findRequired<QToolButton>(m_entry, u"SpeedButton68"_s)->click();
+    EXPECT_EQ(account->currentText(), u"基本户"_s);
+    EXPECT_EQ(items(account), (QStringList{u"一般户"_s, u"基本户"_s}));
+    EXPECT_TRUE(responder.messages().empty()) << responder.lastText().toStdString();
+
+    // The currency picker only where the system runs with several currencies.
+    EXPECT_FALSE(findRequired<QToolButton>(m_entry, u"SpeedButton93"_s)->isVisibleTo(m_entry));
+    delete m_entry;
+    gSpSz.bbmc = 1;
+    open(ld::money::paymentKind(), u"G001"_s);
+    EXPECT_TRUE(findRequired<QToolButton>(m_entry, u"SpeedButton93"_s)->isVisibleTo(m_entry));
+
+    // A saved document's pickers are off with the rest of the header.
+    findRequired<QComboBox>(m_entry, u"ComboBox75"_s)->setCurrentText(u"其它付款"_s);
+    findRequired<QLineEdit>(m_entry, u"Edit70"_s)->setText(u"12"_s);
+    findRequired<QToolButton>(m_entry, u"SpeedButton2"_s)->click();
+    ASSERT_FALSE(findRequired<QLineEdit>(m_entry, u"Edit6"_s)->text().isEmpty()) << responder.lastText().toStdString();
+    for (const char* b : {"SpeedButton67", "SpeedButton68", "SpeedButton93"})
+        EXPECT_FALSE(findRequired<QToolButton>(m_entry, QString::fromLatin1(b))->isEnabled()) << b;
+}
+
+}  // namespace
