@@ -1003,11 +1003,15 @@ bool MoneyEntryForm::linePost(dataset::DataSet& d, QString& message) {
     return true;
 }
 
+bool MoneyEntryForm::isFreshLine() const {
+    return m_data->state() == dataset::State::Insert && m_data->getText(u"dh"_s).trimmed().isEmpty() &&
+           m_data->get(u"bckje"_s).isNull() && m_data->getText(u"bz"_s).isEmpty();
+}
+
 bool MoneyEntryForm::postPending() {
+    m_grid->closeCellEditor();
     if (m_data->state() == dataset::State::Browse) return true;
-    const bool untouched = m_data->getText(u"dh"_s).trimmed().isEmpty() && m_data->get(u"bckje"_s).isNull() &&
-                           m_data->getText(u"bz"_s).isEmpty();
-    if (m_data->state() == dataset::State::Insert && untouched) {
+    if (isFreshLine()) {
         m_data->cancel();
         linesChanged();
         return true;
@@ -1135,7 +1139,11 @@ void MoneyEntryForm::SpeedButton8Click() {
 }
 
 void MoneyEntryForm::DBGridEh1Columns0EditButtonClick() {
-    if (m_grid->isReadOnly() || !postPending()) return;
+    if (m_grid->isReadOnly()) return;
+    // The cell's open editor must not write its text over the pick later.
+    m_grid->closeCellEditor();
+    // A new line nothing was typed into is the line the pick fills.
+    if (!isFreshLine() && !postPending()) return;
     if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) return ui::information(this, advanceRefusal("导入"));
     SettledDocumentPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), this,
                                  SettledDocumentPicker::Mode::Replace);

@@ -135,6 +135,8 @@ private:
     // Posts the line being edited; a new line nothing was typed into is
     // dropped instead. False after the refusal was shown.
     bool postPending();
+    // A line started in the grid that nothing was typed into yet.
+    bool isFreshLine() const;
     bool writeLine(const WriteOffLine& line);
     QString advanceRefusal(const char* verb) const;
     void Edit3Exit();

@@ -107,11 +107,14 @@ protected:
         QCoreApplication::processEvents();  // the editor commits its text queued
     }
     // Down past the last line starts a new one with its number cell open.
-    void typeNewLine(const QString& dh) {
+    void startNewLine() {
         grid()->setFocus();
         if (const int rows = grid()->rowCount(); rows > 0)
             grid()->setCurrentIndex(grid()->dataModel()->index(rows - 1, grid()->columnOf(u"dh"_s)));
         QTest::keyClick(grid(), Qt::Key_Down);
+    }
+    void typeNewLine(const QString& dh) {
+        startNewLine();
         typeIntoCell(dh);
     }
     // Opens a line's cell for editing (F2) and types into it.
@@ -315,6 +318,15 @@ TEST_F(MoneyEntry, TheCellButtonReplacesTheCurrentLine) {
     m_entry->DBGridEh1Columns0EditButtonClick();
     ASSERT_EQ(lines->rowCount(), 1);
     expectLine(lines, 0, {u"CJ1"_s, 100, 20, 80, 80, 0}, "appended to no lines");
+
+    // A new line started in the grid is the one the pick fills.
+    startNewLine();
+    ASSERT_EQ(lines->rowCount(), 2);
+    pickWith(u"CJ2"_s);
+    clickCellButton(1);
+    ASSERT_EQ(lines->rowCount(), 2);
+    expectLine(lines, 0, {u"CJ1"_s, 100, 20, 80, 80, 0}, "the line above kept");
+    expectLine(lines, 1, {u"CJ2"_s, 50, 0, 50, 50, 0}, "the new line filled");
 
     // An advance opens no picker.
     findRequired<QComboBox>(m_entry, u"ComboBox75"_s)->setCurrentText(u"预付款"_s);

@@ -138,6 +138,10 @@ class FrozenView : public QTableView {
 public:
     using QTableView::QTableView;
     bool editCell(const QModelIndex& index, EditTrigger trigger, QEvent* event) { return edit(index, trigger, event); }
+    void finishEditor(QWidget* editor) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 
 protected:
     void focusInEvent(QFocusEvent*) override {
@@ -684,6 +688,18 @@ void DataGrid::updateEditTriggers() {
                               QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                         : QAbstractItemView::NoEditTriggers);
     if (m_frozenView) m_frozenView->setEditTriggers(editTriggers());
+}
+
+void DataGrid::closeCellEditor() {
+    const QModelIndex cell = currentIndex();
+    if (!cell.isValid()) return;
+    if (m_frozenView) {
+        if (QWidget* editor = m_frozenView->indexWidget(cell)) static_cast<FrozenView*>(m_frozenView)->finishEditor(editor);
+    }
+    if (QWidget* editor = indexWidget(cell)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -127,6 +127,8 @@ public:
     void setEditableFields(const QStringList& fields);
     bool canEditCurrentCell() const;
     using QTableView::edit;  // edit(index): opens the cell's editor where the cell shows
+    // Writes what the current cell's open editor holds and closes it, as leaving the cell does.
+    void closeCellEditor();
 
     // The selected cells of shown columns as tab-separated lines; copySelection
     // puts them on the clipboard (also Ctrl+C).
