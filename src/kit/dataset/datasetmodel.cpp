@@ -79,14 +79,14 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
             return false;
         }
     }
-    // A row being inserted or edited takes the typed value before it posts, so
-    // a new row is never posted empty first.
     // An editor closed unchanged on a new row does not post it: a row nothing
     // was typed into stays new, for its owner to drop.
     if (m_data->current() == index.row() && m_data->state() == State::Insert) {
         const QVariant old = m_data->value(index.row(), index.column());
         if (old == stored || (old.isNull() && stored.toString().isEmpty())) return true;
     }
+    // The row being inserted or edited takes the typed value before it posts,
+    // so a new row is never posted empty first.
     if (m_data->current() != index.row()) {
         m_data->moveTo(index.row());
         if (m_data->current() != index.row()) return false;  // the previous row refused to post
