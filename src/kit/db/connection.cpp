@@ -199,6 +199,14 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
         c->rawExec(u"PRAGMA synchronous=NORMAL"_s);
     } else {
         c->rawExec(u"SET client_min_messages TO WARNING"_s);
+        // The program's statements are short and run often; compiling them
+        // just in time costs more than it saves whenever the planner
+        // overestimates a statement (a per-goods subquery, for instance).
+        // Servers without the setting keep running without it.
+        try {
+            c->rawExec(u"SET jit = off"_s);
+        } catch (const DbError&) {
+        }
     }
     return c;
 }
