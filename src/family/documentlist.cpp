@@ -441,27 +441,14 @@ void DocumentListForm::SpeedButton12Click() {
 // grid's shown columns. Print and design both start from it, so the first
 // template the designer stores keeps the header.
 report::ReportTemplate DocumentListForm::documentTemplate() const {
-    report::DefaultTemplateSpec spec{.caption = m_kind.documentNoun, .document = true};
-    for (const QString& f : m_lines->visibleFields())
-        spec.columns.push_back(forms::reportColumn(m_kind.forms.lineColumns, f, m_lines));
-    for (const FormColumn& c : m_kind.forms.headerColumns)
-        if (c.field == u"djbh"_s || c.field == u"kdrq"_s || c.field == u"wldwmc"_s || c.field == u"ckmc"_s)
-            spec.headerFields.push_back({c.field, c.title});
-    return report::buildDefaultTemplate(spec);
+    return report::buildDefaultTemplate(forms::documentReportSpec(
+        m_kind.documentNoun, m_kind.forms.headerColumns, {u"djbh"_s, u"kdrq"_s, u"wldwmc"_s, u"ckmc"_s},
+        m_kind.forms.lineColumns, m_lines));
 }
 
-// The current document's header values by field name, dates without their
-// time of day when the kind shows them as dates.
+// The current document's header values by field name.
 report::Variables DocumentListForm::documentVariables(const QString& djbh) const {
-    report::Variables vars;
-    const Row h = readHeader(shell::businessDb(), m_kind, djbh);
-    for (const FormColumn& c : m_kind.forms.headerColumns) {
-        QVariant v = h.value(c.field);
-        if (c.format == ColumnFormat::Date && !v.isNull()) v = db::toDateTime(v).date();
-        else if (c.format == ColumnFormat::DateTime && !v.isNull()) v = db::toDateTime(v);
-        vars.insert(c.field, v);
-    }
-    return vars;
+    return forms::headerVariables(m_kind.forms.headerColumns, readHeader(shell::businessDb(), m_kind, djbh));
 }
 
 void DocumentListForm::N60Click() {

@@ -11,6 +11,7 @@
 
 #include "family/entry_ops.h"
 #include "kit/dataset/dataset.h"
+#include "kit/db/connection.h"
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -145,6 +146,28 @@ bool CellButtonDelegate::editorEvent(QEvent* e, QAbstractItemModel* model, const
         }
     }
     return QStyledItemDelegate::editorEvent(e, model, option, index);
+}
+
+report::DefaultTemplateSpec documentReportSpec(const QString& caption, const std::vector<FormColumn>& headerColumns,
+                                               const QStringList& headerFields,
+                                               const std::vector<FormColumn>& lineColumns, grid::DataGrid* lines) {
+    report::DefaultTemplateSpec spec{.caption = caption, .document = true};
+    for (const QString& f : lines->visibleFields()) spec.columns.push_back(reportColumn(lineColumns, f, lines));
+    for (const FormColumn& c : headerColumns)
+        if (headerFields.contains(c.field))
+            spec.headerFields.push_back({c.field, c.title, isNumber(c.format) ? formatOf(c.format) : QString()});
+    return spec;
+}
+
+report::Variables headerVariables(const std::vector<FormColumn>& columns, const QVariantMap& header) {
+    report::Variables vars;
+    for (const FormColumn& c : columns) {
+        QVariant v = header.value(c.field);
+        if (c.format == ColumnFormat::Date && !v.isNull()) v = db::toDateTime(v).date();
+        else if (c.format == ColumnFormat::DateTime && !v.isNull()) v = db::toDateTime(v);
+        vars.insert(c.field, v);
+    }
+    return vars;
 }
 
 }  // namespace ld::family::forms

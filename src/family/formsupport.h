@@ -9,6 +9,7 @@
 #include "family/documentkind.h"
 #include "kit/dataset/dataset.h"
 #include "kit/report/defaulttemplate.h"
+#include "kit/report/layout.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -44,6 +45,15 @@ void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns);
 QString presentFields(grid::DataGrid* g, const QStringList& fields);
 // A shown grid column as the default template prints it.
 report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const QString& field, grid::DataGrid* g);
+// What a document print starts from when no template is stored: the caption,
+// the listed header fields in the header columns' order with their titles
+// and number formats, and the lines grid's shown columns.
+report::DefaultTemplateSpec documentReportSpec(const QString& caption, const std::vector<FormColumn>& headerColumns,
+                                               const QStringList& headerFields,
+                                               const std::vector<FormColumn>& lineColumns, grid::DataGrid* lines);
+// A document header's values by field name for a print's expressions: dates
+// without their time of day where the column shows dates.
+report::Variables headerVariables(const std::vector<FormColumn>& columns, const QVariantMap& header);
 
 // Runs the picker of a combo box whose items are one column of a table, then,
 // picked or not, reads the items again (the picker may have added entries).

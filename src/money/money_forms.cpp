@@ -32,6 +32,7 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "goods/pickers/sp_sp01.h"
+#include "kit/grid/gridrows.h"
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
@@ -310,19 +311,12 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
             if (shell::operatorHasRight(code)) ui::guarded(this, kFault, [&] { handler(); });
         });
     };
-    const family::reports::GridReport report{.key = kind.listForm,
-                                             .caption = kind.noun,
-                                             .format = [](const QString& f) { return kAmounts.contains(f) ? ::gSpSz.jegs : QString(); },
-                                             .sums = [](const QString& f) { return kAmounts.contains(f); }};
     QMenu* print = menuButton("SpeedButton9", u"打印&P"_s,
                               shell::operatorHasRight(kind.right("k8")) || shell::operatorHasRight(kind.right("k9")));
-    item(print, "N60", kind.noun + u"打印"_s, "k8", [this, report] {
-        loadLines();
-        family::reports::printGrid(this, m_lines, report);
-    });
-    item(print, "N61", kind.noun + u"设计"_s, "k9", [this, report] { family::reports::designGrid(this, m_lines, report); });
+    item(print, "N60", kind.noun + u"打印"_s, "k8", [this] { N60Click(); });
+    item(print, "N61", kind.noun + u"设计"_s, "k9", [this] { N61Click(); });
     item(print, "N611", kind.noun + u"设计(恢复初始报表)"_s, "k9",
-         [this, report] { family::reports::restoreGridReport(this, report); });
+         [this] { family::reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption}); });
     QMenu* exportMenu = menuButton("SpeedButton78", u"导出&C"_s, shell::operatorHasRight(kind.right("l1")));
     item(exportMenu, "N62", kind.noun + u"列表"_s, "l1",
          [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });

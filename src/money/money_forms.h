@@ -9,6 +9,9 @@
 #include "family/documentforms.h"
 #include "family/reports/report_query.h"
 #include "family/reports/reportform.h"
+#include "kit/report/layout.h"
+#include "kit/report/reportpreview.h"
+#include "kit/report/reporttemplate.h"
 #include "money/money_ops.h"
 #include "shell/mdichild.h"
 
@@ -27,6 +30,7 @@ class DataSet;
 }
 namespace ld::grid {
 class DataGrid;
+class GridRows;
 }
 
 namespace ld::money {
@@ -67,6 +71,14 @@ public:
     void SpeedButton12Click();  // 设置
     void SpeedButton7Click();   // 反审
     void SpeedButton8Click();   // 作废
+    void N60Click();            // print the current document
+    void N61Click();            // design its template
+    report::ReportPreview* lastPreview() const { return m_preview; }
+
+    // The template a print starts from when none is stored: the header, the
+    // write-off lines with their titles in "YMemo500" to "YMemo507", the
+    // "合计" label in "YMemo508" and the amount in capitals in "YMemo88".
+    report::ReportTemplate printTemplate() const;
 
     // Creates the entry form of a mode on the current row; the caller shows it.
     MoneyEntryForm* createEntry(const QString& mode);
@@ -76,6 +88,7 @@ private:
     void runStep(const ListStep& step);
     void openEntry(const QString& mode);
     bool hasLines();
+    report::Variables printVariables() const;
 
     const MoneyKind& m_kind;
     grid::DataGrid* m_headers = nullptr;
@@ -85,6 +98,8 @@ private:
     QString m_loadedNumber;
     QHash<QString, QToolButton*> m_buttons;
     QPointer<QDialog> m_find;
+    QPointer<report::ReportPreview> m_preview;
+    std::unique_ptr<grid::GridRows> m_designRows;  // the designer's sample rows while it is open
 };
 
 // The entry form of one payment or receipt in the modes "add", "update" and

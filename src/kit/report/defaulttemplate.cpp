@@ -102,8 +102,10 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec) {
         for (size_t i = 0; i < spec.headerFields.size(); ++i) {
             const ReportHeaderField& h = spec.headerFields[i];
             const double x = (i % 2) ? half : 0;
-            title.objects.push_back(text(u"Memo_h_"_s + h.field, {x, y, half, kRow},
-                                         escapeText(h.title) + u"：["_s + h.field + u']'));
+            ReportObject field = text(u"Memo_h_"_s + h.field, {x, y, half, kRow},
+                                      escapeText(h.title) + u"：["_s + h.field + u']');
+            field.format = h.format;
+            title.objects.push_back(field);
             if (i % 2 || i + 1 == spec.headerFields.size()) y += kRow;
         }
         y += 1;
@@ -118,8 +120,8 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec) {
         const double w = widths[size_t(&c - spec.columns.data())];
         anySum = anySum || !c.totalVariable.isEmpty();
         const Align align = c.numeric ? Align::Right : Align::Left;
-        head.objects.push_back(text(u"Memo_t_"_s + c.field, {x, 0, w, kRow}, escapeText(c.title), 9, Align::Center,
-                                    true, true));
+        head.objects.push_back(text(c.titleObject.isEmpty() ? u"Memo_t_"_s + c.field : c.titleObject, {x, 0, w, kRow},
+                                    escapeText(c.title), 9, Align::Center, true, true));
         ReportObject cell = text(u"Memo_d_"_s + c.field, {x, 0, w, kRow}, u'[' + c.field + u']', 9, align, false, true);
         cell.format = c.format;
         master.objects.push_back(cell);
@@ -145,8 +147,8 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec) {
                 s.format = c.format;
                 summary.objects.push_back(s);
             } else if (!labelled) {
-                summary.objects.push_back(text(u"Memo_sum_title"_s, {x, 0, w, kRow}, u"合计"_s, 9, Align::Center,
-                                               true, true));
+                summary.objects.push_back(text(spec.sumTitleObject.isEmpty() ? u"Memo_sum_title"_s : spec.sumTitleObject,
+                                               {x, 0, w, kRow}, u"合计"_s, 9, Align::Center, true, true));
                 labelled = true;
             }
             x += w;

@@ -18,6 +18,9 @@ struct ReportColumn {
     // A total the caller computes (a sum that counts each document once): the
     // summary prints this variable as it is given, instead of a sum.
     QString totalVariable = {};
+    // The name of its title object when a print addresses it ("YMemo500");
+    // empty gives "Memo_t_" + field.
+    QString titleObject = {};
 };
 
 // A document header field printed above the lines: "供应商: [gysmc]"; its value
@@ -25,6 +28,7 @@ struct ReportColumn {
 struct ReportHeaderField {
     QString field;
     QString title;
+    QString format = {};  // number format of the value, empty for text and dates
 };
 
 // What a form knows when it has no stored template: its caption, its shown
@@ -35,6 +39,9 @@ struct DefaultTemplateSpec {
     std::vector<ReportColumn> columns;
     std::vector<ReportHeaderField> headerFields;
     bool document = false;
+    // The name of the summary's "合计" label when a print addresses it; empty
+    // gives "Memo_sum_title".
+    QString sumTitleObject = {};
 };
 
 // The template a form prints with, and designs from, before one is stored:

@@ -24,7 +24,8 @@ bool loadFor(QWidget* parent, const ReportContext& ctx, ReportTemplate* t) {
 }  // namespace
 
 ReportPreview* printReport(QWidget* parent, const ReportContext& ctx, const ReportTemplate& fallback,
-                           const RowSource& rows, const Variables& variables, const QHash<QString, QString>& memos) {
+                           const RowSource& rows, const Variables& variables, const QHash<QString, QString>& memos,
+                           const QStringList& hidden) {
     ReportTemplate t = fallback;
     if (!loadFor(parent, ctx, &t)) return nullptr;
     SetReportCompanyName(t, ctx.gsmc);
@@ -32,6 +33,7 @@ ReportPreview* printReport(QWidget* parent, const ReportContext& ctx, const Repo
     setMemo(t, u"YMemo38"_s, ctx.lxdh);
     setMemo(t, u"YMemo62"_s, ctx.gscz);
     for (auto it = memos.begin(); it != memos.end(); ++it) setMemo(t, it.key(), it.value());
+    for (const QString& name : hidden) hideObject(t, name);
     auto* preview = new ReportPreview(layoutReport(t, rows, variables), ctx.caption, parent);
     preview->show();
     return preview;

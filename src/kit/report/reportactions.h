@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include "kit/report/layout.h"
 #include "kit/report/reporttemplate.h"
@@ -33,12 +34,12 @@ struct ReportContext {
 
 // Print: the stored template for the key (or `fallback`, the form's default
 // template, when none is stored), company name, phone, fax and operator name
-// into their memo objects, the caller's memos (e.g. "YMemo88"), laid out over
-// the rows and shown in a preview. A failing load shows the routine's message
+// into their memo objects, the caller's memos (e.g. "YMemo88"), the `hidden`
+// objects left out, laid out over the rows and shown in a preview. A failing load shows the routine's message
 // and then "出现错误,可能是数据库连接中断引起的!", and answers nullptr.
 ReportPreview* printReport(QWidget* parent, const ReportContext& ctx, const ReportTemplate& fallback,
                            const RowSource& rows, const Variables& variables = {},
-                           const QHash<QString, QString>& memos = {});
+                           const QHash<QString, QString>& memos = {}, const QStringList& hidden = {});
 
 // Design: opens the designer on the stored template (or `fallback`) with the
 // rows as live preview; its save opens the report-save dialog for the key.

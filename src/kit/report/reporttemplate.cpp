@@ -84,4 +84,15 @@ bool setMemo(ReportTemplate& t, const QString& objectName, const QString& value)
     return true;
 }
 
+bool hideObject(ReportTemplate& t, const QString& objectName) {
+    for (Band& b : t.bands) {
+        const auto it = std::find_if(b.objects.begin(), b.objects.end(),
+                                     [&](const ReportObject& o) { return o.name == objectName; });
+        if (it == b.objects.end()) continue;
+        b.objects.erase(it);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace ld::report

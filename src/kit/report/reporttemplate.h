@@ -81,6 +81,9 @@ QString bandCaption(BandKind kind);   // the name the designer shows
 // amount in capitals...) as plain text: brackets in the value are not read as
 // expressions. Returns false when the template has no such object.
 bool setMemo(ReportTemplate& t, const QString& objectName, const QString& value);
+// Leaves a named object out of what the template prints (a print hides the
+// parts a document does not use). Returns false when there is no such object.
+bool hideObject(ReportTemplate& t, const QString& objectName);
 // Doubles "[" so that a value prints literally.
 QString escapeText(const QString& value);
 
