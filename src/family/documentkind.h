@@ -168,6 +168,9 @@ struct DocumentKind {
     // Every line quantity and amount must be zero or more: the kind's
     // direction comes from the kind, never from a sign (returns, exchanges).
     bool nonNegativeLines = false;
+    // The print puts the company telephone into "YMemo38" and its fax into
+    // "YMemo62" (deliveries, exchanges, quotations, purchase orders).
+    bool printsCompanyContact = false;
 
     // Forms, captions and keys.
     QString listForm;          // "sp_cgjhgl_frm": layout key and report key

@@ -47,7 +47,8 @@ QString customSelect() {
 
 report::ReportContext contextOf(const DocumentKind& k) {
     return {.conn = &shell::businessDb(), .key = k.listForm, .caption = k.listCaption, .czybh = ::gSpUser.czybh,
-            .czyxm = ::gSpUser.czyxm, .gsmc = ::gSpGsxx.gsmc, .lxdh = ::gSpGsxx.lxdh, .gscz = ::gSpGsxx.gscz};
+            .czyxm = ::gSpUser.czyxm, .gsmc = ::gSpGsxx.gsmc, .lxdh = ::gSpGsxx.lxdh, .gscz = ::gSpGsxx.gscz,
+            .companyContact = k.printsCompanyContact};
 }
 
 }  // namespace

@@ -77,8 +77,10 @@ void MoneyListForm::N60Click() {
     const QHash<QString, QString> memos{
         {u"YMemo88"_s, report::AmountInCapitals(dataset::roundTo(amount, ::gSpSz.jews))}};
     const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
-    m_preview = report::printReport(this, shell::reportContext(m_kind.listForm, m_kind.listCaption), printTemplate(),
-                                    rows, printVariables(), memos, lines ? QStringList() : objectsWithoutLines());
+    report::ReportContext ctx = shell::reportContext(m_kind.listForm, m_kind.listCaption);
+    ctx.companyContact = false;  // a money document prints no company telephone or fax
+    m_preview = report::printReport(this, ctx, printTemplate(), rows, printVariables(), memos,
+                                    lines ? QStringList() : objectsWithoutLines());
 }
 
 void MoneyListForm::N61Click() {

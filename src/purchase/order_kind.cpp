@@ -139,6 +139,7 @@ const family::DocumentKind& purchaseOrderKind() {
         }(),
         .executedColumn = u"jhsl"_s,
         .executedTitle = u"已进数量"_s,
+        .printsCompanyContact = true,
         .listForm = u"sp_cgddgl_frm"_s,
         .listCaption = u"采购订单管理"_s,
         .action = u"cggl_cgddgl"_s,

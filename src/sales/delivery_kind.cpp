@@ -83,6 +83,7 @@ const family::DocumentKind& salesDeliveryKind() {
         .negativeAmountAtAudit = u"付款"_s,
         .salespersons = true,
         .money = receiptDocument(u"xschgl_cw"_s, u"应收款"_s, u"销售出货"_s),
+        .printsCompanyContact = true,
         .listForm = u"sp_xschgl_frm"_s,
         .listCaption = u"销售出货管理"_s,
         .action = u"xsgl_xschgl"_s,

@@ -82,6 +82,7 @@ const family::DocumentKind& salesQuotationKind() {
         .salespersons = true,
         .executedColumn = u"ddsl"_s,
         .executedTitle = u"已订数量"_s,
+        .printsCompanyContact = true,
         .listForm = u"sp_xsbjgl_frm"_s,
         .listCaption = u"销售报价管理"_s,
         .action = u"xsgl_xsbjgl"_s,

@@ -6,15 +6,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "database/stock_routines.h"
 #include "family/document_ops.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
+#include "kit/report/layout.h"
+#include "kit/report/reportpreview.h"
+#include "kit/report/reportstore.h"
 #include "sales/delivery_kind.h"
 #include "sales/delivery_forms.h"
 #include "sales/return_forms.h"
+#include "sales/return_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "support/responder.h"
@@ -138,6 +143,68 @@ TEST_F(SalesReturnForms, ASalesReturnDrawnFromADeliveryThroughTheWidgets) {
     }
     delete x;
     delete exchanges;
+}
+
+// The delivery's and the exchange's prints put the company telephone and fax
+// into a designed template's "YMemo38" and "YMemo62"; the return's leaves
+// them as designed. Each fills the amount in capitals of its lines.
+TEST_F(SalesReturnForms, ExchangeAndDeliveryPrintTheCompanyTelephoneAndFaxTheReturnDoesNot) {
+    using ld::report::BandKind;
+    ld::test::ScriptedResponder responder;
+    gSpGsxx = {u"华北贸易"_s, u""_s, u"010-8888"_s, u"010-9999"_s};
+    const auto resetCompany = qScopeGuard([] { gSpGsxx = {}; });
+    ld::report::ReportTemplate designed;
+    auto& title = designed.addBand(BandKind::ReportTitle, 24);
+    const std::pair<const char*, const char*> memos[] = {
+        {"YMemo100", "公司"}, {"YMemo38", "电话"}, {"YMemo62", "传真"}, {"YMemo88", "大写"}};
+    double y = 0;
+    for (const auto& [name, text] : memos) {
+        title.objects.push_back({.name = QString::fromLatin1(name), .rect = {0, y, 100, 6}, .text = QString::fromUtf8(text)});
+        y += 6;
+    }
+    designed.addBand(BandKind::MasterData, 6).objects.push_back({.name = u"Memo_d_spbh"_s, .rect = {0, 0, 40, 6}, .text = u"[spbh]"_s});
+
+    const auto saveKind = [&](const ld::family::DocumentKind& k, double sl, double dj) {
+        ld::family::DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
+                    {u"wldwbh"_s, u"K001"_s}, {u"wldwmc"_s, u"华北商行"_s}};
+        d.lines = {{0, {{u"spbh"_s, u"A001"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl},
+                        {u"dj"_s, dj}, {u"zk"_s, 1.0}, {u"je"_s, sl * dj}}}};
+        const auto r = ld::family::saveDocument(conn(), k, d, {u"00000"_s, {}}, 2);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        return r.djbh;
+    };
+    struct Case {
+        const char* name;
+        QString djbh;
+        std::function<ld::family::DocumentListForm*()> list;
+        bool contact;
+        const char* capitals;
+    };
+    const Case cases[] = {
+        {"delivery", xc, [] { return new Tsp_xschgl_frm(); }, true, "捌拾元"},
+        {"exchange", saveKind(ld::sales::salesExchangeKind(), 2, 8.25), [] { return new Tsp_xshhgl_frm(); }, true,
+         "壹拾陆元伍角"},
+        {"return", saveKind(ld::sales::salesReturnKind(), 3, 8.5), [] { return new Tsp_xsthgl_frm(); }, false,
+         "贰拾伍元伍角"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ld::family::DocumentListForm> list(c.list());
+        ASSERT_TRUE(ld::report::saveReportToDatabase(conn(), list->objectName(), list->windowTitle(), designed,
+                                                     u"00000"_s, u"管理员"_s).ok);
+        ASSERT_TRUE(list->locate(c.djbh)) << c.djbh.toStdString();
+        list->N60Click();
+        ASSERT_TRUE(list->lastPreview()) << responder.texts().join(u'|').toStdString();
+        QHash<QString, QString> printed;
+        for (const auto& item : list->lastPreview()->report().items) printed.insert(item.object, item.text);
+        EXPECT_EQ(printed.value(u"YMemo100"_s), u"华北贸易"_s);
+        EXPECT_EQ(printed.value(u"YMemo38"_s), c.contact ? u"010-8888"_s : u"电话"_s);
+        EXPECT_EQ(printed.value(u"YMemo62"_s), c.contact ? u"010-9999"_s : u"传真"_s);
+        EXPECT_EQ(printed.value(u"YMemo88"_s), QString::fromUtf8(c.capitals));
+        EXPECT_EQ(printed.value(u"Memo_d_spbh"_s), u"A001"_s);
+        delete list->lastPreview();
+    }
 }
 
 }  // namespace

@@ -30,8 +30,10 @@ ReportPreview* printReport(QWidget* parent, const ReportContext& ctx, const Repo
     if (!loadFor(parent, ctx, &t)) return nullptr;
     SetReportCompanyName(t, ctx.gsmc);
     setMemo(t, u"YMemo18"_s, ctx.czyxm);
-    setMemo(t, u"YMemo38"_s, ctx.lxdh);
-    setMemo(t, u"YMemo62"_s, ctx.gscz);
+    if (ctx.companyContact) {
+        setMemo(t, u"YMemo38"_s, ctx.lxdh);
+        setMemo(t, u"YMemo62"_s, ctx.gscz);
+    }
     for (auto it = memos.begin(); it != memos.end(); ++it) setMemo(t, it.key(), it.value());
     for (const QString& name : hidden) hideObject(t, name);
     auto* preview = new ReportPreview(layoutReport(t, rows, variables), ctx.caption, parent);

@@ -30,13 +30,17 @@ struct ReportContext {
     QString gsmc;      // company name for "YMemo100"
     QString lxdh;      // company phone for "YMemo38"
     QString gscz;      // company fax for "YMemo62"
+    // Whether the print fills "YMemo38" and "YMemo62"; a print that does not
+    // leaves them as the template has them.
+    bool companyContact = true;
 };
 
 // Print: the stored template for the key (or `fallback`, the form's default
-// template, when none is stored), company name, phone, fax and operator name
-// into their memo objects, the caller's memos (e.g. "YMemo88"), the `hidden`
-// objects left out, laid out over the rows and shown in a preview. A failing load shows the routine's message
-// and then "出现错误,可能是数据库连接中断引起的!", and answers nullptr.
+// template, when none is stored), company name, phone and fax (when the
+// context asks for them) and operator name into their memo objects, the
+// caller's memos (e.g. "YMemo88"), the `hidden` objects left out, laid out
+// over the rows and shown in a preview. A failing load shows the routine's
+// message and then "出现错误,可能是数据库连接中断引起的!", and answers nullptr.
 ReportPreview* printReport(QWidget* parent, const ReportContext& ctx, const ReportTemplate& fallback,
                            const RowSource& rows, const Variables& variables = {},
                            const QHash<QString, QString>& memos = {}, const QStringList& hidden = {});
