@@ -24,9 +24,9 @@ namespace {
 // column titles and the label of their totals. Their names are fixed so that
 // a designed template keeps them.
 const QHash<QString, QString>& lineTitleObjects() {
-    static const QHash<QString, QString> names{{u"dh"_s, u"YMemo500"_s},  {u"rq"_s, u"YMemo501"_s},
-                                               {u"ze"_s, u"YMemo502"_s},  {u"yje"_s, u"YMemo503"_s},
-                                               {u"wje"_s, u"YMemo504"_s}, {u"bckje"_s, u"YMemo505"_s},
+    static const QHash<QString, QString> names{{u"dh"_s, u"YMemo500"_s},   {u"rq"_s, u"YMemo501"_s},
+                                               {u"ze"_s, u"YMemo502"_s},   {u"yje"_s, u"YMemo503"_s},
+                                               {u"wje"_s, u"YMemo504"_s},  {u"bckje"_s, u"YMemo505"_s},
                                                {u"hsje"_s, u"YMemo506"_s}, {u"bz"_s, u"YMemo507"_s}};
     return names;
 }
@@ -71,9 +71,11 @@ report::Variables MoneyListForm::printVariables() const {
 void MoneyListForm::N60Click() {
     const bool lines = hasLines();
     const dataset::DataSet* header = m_headers->dataSet();
-    const double amount = lines                                       ? m_lines->footerValue(u"bckje"_s, 1)
-                          : header && header->current() >= 0 ? header->getNumber(u"ze"_s)
-                                                                      : 0.0;
+    double amount = 0;
+    if (lines)
+        amount = m_lines->footerValue(u"bckje"_s, 1);
+    else if (header && header->current() >= 0)
+        amount = header->getNumber(u"ze"_s);
     const QHash<QString, QString> memos{
         {u"YMemo88"_s, report::AmountInCapitals(dataset::roundTo(amount, ::gSpSz.jews))}};
     const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);

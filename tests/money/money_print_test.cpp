@@ -104,9 +104,12 @@ TEST_P(MoneyPrint, FillsTheDocumentAndItsAmountInCapitals) {
     ASSERT_TRUE(list->lastPreview()) << responder.lastText().toStdString();
     const ld::report::LaidOutReport& r = list->lastPreview()->report();
     const auto amount = [](double v) { return ld::report::formatNumber(v, u"#,##0.00"_s); };
-    if (qEnvironmentVariableIsSet("LEDGERDESK_SHOTS"))
-        ld::report::renderPage(r, 0, 110).save(QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u"/money_print_"_s +
-                                               QString::fromLatin1(p.name) + u".png"_s);
+    if (qEnvironmentVariableIsSet("LEDGERDESK_SHOTS")) {
+        const QString shots = QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u"/money_print_"_s;
+        ld::report::renderPage(r, 0, 110).save(shots + QString::fromLatin1(p.name) + u".png"_s);
+        list->lastPreview()->resize(1100, 800);
+        list->lastPreview()->grab().save(shots + QString::fromLatin1(p.name) + u"_preview.png"_s);
+    }
 
     EXPECT_EQ(placed(r, u"YMemo88"_s), QStringList{QString::fromUtf8(p.capitals)});
     EXPECT_EQ(placed(r, u"YMemo100"_s), QStringList{u"星辰贸易"_s});
