@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "database/locked_header.h"
 #include "database/money_routines.h"
 #include "database/schema.h"
 #include "kit/dataset/numbers.h"
+#include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +26,34 @@ struct StockRow {
 
 using StockKey = QPair<QString, QString>;  // warehouse code, goods code
 
+// Reads the rows of a query by column name with the names looked up once for
+// the whole result, not once per value (a result's record is rebuilt on every
+// lookup by name).
+class Fields {
+public:
+    explicit Fields(const db::Query& q) : m_q(q) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) m_index.insert(r.fieldName(i), i);
+    }
+    QVariant value(const QString& field) const {
+        const int i = m_index.value(field, -1);
+        if (i < 0) throw db::DbError(u"查询结果中没有字段 "_s + field, m_q.sql());
+        return m_q.value(i);
+    }
+    QString text(const QString& field) const {
+        const QVariant v = value(field);
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        return v.toString();
+    }
+    double number(const QString& field) const { return value(field).toDouble(); }
+    bool isNull(const QString& field) const { return value(field).isNull(); }
+    QDateTime dateTime(const QString& field) const { return db::toDateTime(value(field)); }
+
+private:
+    const db::Query& m_q;
+    QHash<QString, int> m_index;
+};
+
 // The stock rows one document touches. They are created when missing and
 // locked together in one order (warehouse, then goods code) before any of
 // them changes, so two PCs auditing documents with the same goods in another
@@ -35,30 +65,25 @@ public:
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         if (keys.isEmpty()) return;
-        QStringList rows;
-        QVariantList values;
-        for (const auto& [ckbh, spbh] : keys) {
-            rows << u"(?, ?, 0, 0, 0, 0, 0, 0)"_s;
-            values << ckbh << spbh;
+        if (c.dialect().isSqlite()) {
+            // The IMMEDIATE transaction already holds the database.
+            create(c, keys);
+            read(c, keys, QString());
+            return;
         }
-        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
-                      rows.join(u", "_s) + u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
-                  values);
-        // On SQLite the IMMEDIATE transaction already holds the database.
-        const QString lockClause = c.dialect().isSqlite() ? QString() : u" FOR UPDATE"_s;
-        for (qsizetype i = 0; i < keys.size();) {
-            const QString ckbh = keys[i].first;
-            QStringList marks;
-            QVariantList args{ckbh};
-            for (; i < keys.size() && keys[i].first == ckbh; ++i) {
-                marks << u"?"_s;
-                args << keys[i].second;
-            }
-            auto q = c.exec(u"SELECT spbh, kcsl, kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh IN ("_s +
-                                marks.join(u", "_s) + u") ORDER BY spbh"_s + lockClause,
-                            args);
-            while (q.next()) m_rows.insert({ckbh, q.text(u"spbh"_s)}, {q.number(u"kcsl"_s), q.number(u"kcdj"_s)});
+        // One statement per chunk of rows creates the missing ones and locks
+        // and reads the others, in the same order as the two statements
+        // below would. A row another PC created while it ran is in neither
+        // part (the statement sees the database as it was when it began), so
+        // those few are locked and read once more on their own.
+        const qsizetype perStatement = db::kMaxBoundValues / 4;
+        for (qsizetype from = 0; from < keys.size(); from += perStatement)
+            createAndRead(c, keys.mid(from, perStatement));
+        QList<StockKey> missing;
+        for (const StockKey& key : keys) {
+            if (!m_rows.contains(key)) missing << key;
         }
+        if (!missing.isEmpty()) read(c, missing, u" FOR UPDATE"_s);
     }
     StockRow row(const StockKey& key) const { return m_rows.value(key).now; }
     // Changes a row by the quantity moved, sets its cost, and counts the
@@ -75,19 +100,19 @@ public:
     // All changed rows in one statement (or one per chunk of rows). Every row
     // was created and locked by lock(), so each upsert takes the update branch
     // and adds this document's movement to the row as it is now.
-    void write(db::Connection& c) const {
+    void write(std::vector<db::Statement>& out) const {
         constexpr qsizetype kValuesPerRow = 6;
         const qsizetype perStatement = db::kMaxBoundValues / kValuesPerRow;
         QStringList rows;
         QVariantList values;
         const auto flush = [&] {
             if (rows.isEmpty()) return;
-            c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
-                          rows.join(u", "_s) +
-                          u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
-                          "kcdj = excluded.kcdj, rksl = sp_spkcb.rksl + excluded.rksl, "
-                          "cksl = sp_spkcb.cksl + excluded.cksl"_s,
-                      values);
+            out.push_back({u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
+                               rows.join(u", "_s) +
+                               u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
+                               "kcdj = excluded.kcdj, rksl = sp_spkcb.rksl + excluded.rksl, "
+                               "cksl = sp_spkcb.cksl + excluded.cksl"_s,
+                           values});
             rows.clear();
             values.clear();
         };
@@ -102,6 +127,63 @@ public:
     }
 
 private:
+    static QString creatingRows(const QList<StockKey>& keys, QVariantList* values) {
+        QStringList rows;
+        for (const auto& [ckbh, spbh] : keys) {
+            rows << u"(?, ?, 0, 0, 0, 0, 0, 0)"_s;
+            *values << ckbh << spbh;
+        }
+        return u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
+               rows.join(u", "_s) + u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s;
+    }
+    // The rows of `keys` (sorted) as a condition: per warehouse its goods codes.
+    static QString keyCondition(const QList<StockKey>& keys, QVariantList* values) {
+        QStringList groups;
+        for (qsizetype i = 0; i < keys.size();) {
+            const QString ckbh = keys[i].first;
+            QStringList marks;
+            *values << ckbh;
+            for (; i < keys.size() && keys[i].first == ckbh; ++i) {
+                marks << u"?"_s;
+                *values << keys[i].second;
+            }
+            groups << u"(ckbh = ? AND spbh IN ("_s + marks.join(u", "_s) + u"))"_s;
+        }
+        return groups.join(u" OR "_s);
+    }
+    void keep(db::Query& q) {
+        const Fields f(q);
+        while (q.next()) m_rows.insert({f.text(u"ckbh"_s), f.text(u"spbh"_s)}, {f.number(u"kcsl"_s), f.number(u"kcdj"_s)});
+    }
+    static void create(db::Connection& c, const QList<StockKey>& keys) {
+        QVariantList values;
+        const QString sql = creatingRows(keys, &values);
+        c.execute(sql, values);
+    }
+    void read(db::Connection& c, const QList<StockKey>& keys, const QString& lockClause) {
+        QVariantList values;
+        const QString where = keyCondition(keys, &values);
+        auto q = c.exec(u"SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE "_s + where +
+                            u" ORDER BY ckbh, spbh"_s + lockClause,
+                        values);
+        keep(q);
+    }
+    // The new rows come back from the insert; the others are locked in
+    // (warehouse, goods) order, after the insert has run.
+    void createAndRead(db::Connection& c, const QList<StockKey>& keys) {
+        QVariantList values;
+        const QString insert = creatingRows(keys, &values);
+        const QString where = keyCondition(keys, &values);
+        auto q = c.exec(u"WITH created AS ("_s + insert + u" RETURNING ckbh, spbh, kcsl, kcdj), held AS ("
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE "_s + where +
+                            u" ORDER BY ckbh, spbh FOR UPDATE) "
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM created UNION ALL "
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM held"_s,
+                        values);
+        keep(q);
+    }
+
+private:
     struct Entry {
         Entry() = default;
         Entry(double kcsl, double kcdj) : now{kcsl, kcdj} {}
@@ -112,38 +194,16 @@ private:
     QMap<StockKey, Entry> m_rows;  // ordered, so rows are written in the order they were locked
 };
 
-// The placeholders of an IN list of the document's distinct goods codes, the
-// codes appended to `args`; empty when there are none.
-QString goodsMarks(const QStringList& goods, QVariantList* args) {
-    QStringList codes = goods;
-    codes.removeAll(QString());
-    codes.removeDuplicates();
-    QStringList marks;
-    for (const QString& g : codes) {
-        marks << u"?"_s;
-        *args << g;
-    }
-    return marks.join(u", "_s);
-}
-
-// Stock units per unit for the goods of a document, read in one statement:
-// sntwo ÷ snone of the first conversion row of each goods item and unit (unit
-// names compared without letter case); a unit without a usable row counts 1.
+// Stock units per unit for the goods of a document: sntwo ÷ snone of the
+// first conversion row of each goods item and unit (unit names compared
+// without letter case); a unit without a usable row counts 1.
 class UnitFactors {
 public:
-    UnitFactors(db::Connection& c, const QStringList& goods) {
-        QVariantList args;
-        const QString marks = goodsMarks(goods, &args);
-        if (marks.isEmpty()) return;
-        auto q = c.exec(u"SELECT spbh, dwmc, snone, sntwo FROM sp_sp_dwb WHERE spbh IN ("_s + marks +
-                            u") ORDER BY id"_s,
-                        args);
-        while (q.next()) {
-            const QString key = q.text(u"spbh"_s) + QChar(0) + q.text(u"dwmc"_s).toLower();
-            if (m_factors.contains(key)) continue;
-            const double snone = q.number(u"snone"_s), sntwo = q.number(u"sntwo"_s);
-            m_factors.insert(key, snone > 0 && sntwo > 0 ? sntwo / snone : 1.0);
-        }
+    // One conversion row, as read beside the document's lines.
+    void add(const QString& spbh, const QString& dwmc, double snone, double sntwo) {
+        const QString key = spbh + QChar(0) + dwmc.toLower();
+        if (m_factors.contains(key)) return;
+        m_factors.insert(key, snone > 0 && sntwo > 0 ? sntwo / snone : 1.0);
     }
     double of(const QString& spbh, const QString& unit) const {
         return m_factors.value(spbh + QChar(0) + unit.toLower(), 1.0);
@@ -153,12 +213,54 @@ private:
     QHash<QString, double> m_factors;
 };
 
-// Rows written in one statement per batch: the ledger and the audit record.
+// The writes that end an audit, un-audit or void. None of them reads what
+// another one writes, so on PostgreSQL they travel together as one statement
+// (the first ones as data-modifying WITH parts of the last), as many as fit in
+// one statement's values; SQLite, in the same process, runs them one by one.
+class Writes {
+public:
+    void add(db::Statement st) { m_parts.push_back(std::move(st)); }
+    void add(std::vector<db::Statement> sts) {
+        for (db::Statement& st : sts) m_parts.push_back(std::move(st));
+    }
+    std::vector<db::Statement>& parts() { return m_parts; }
+    void run(db::Connection& c) const {
+        if (c.dialect().isSqlite()) {
+            for (const db::Statement& st : m_parts) c.execute(st.sql, st.values);
+            return;
+        }
+        for (size_t from = 0; from < m_parts.size();) {
+            size_t to = from + 1;
+            qsizetype values = m_parts[from].values.size();
+            while (to < m_parts.size() && values + m_parts[to].values.size() <= db::kMaxBoundValues)
+                values += m_parts[to++].values.size();
+            QString sql;
+            QVariantList all;
+            all.reserve(values);
+            for (size_t i = from; i < to; ++i) {
+                if (i + 1 < to) {
+                    sql += (i == from ? u"WITH w"_s : u", w"_s) + QString::number(i - from) + u" AS ("_s +
+                           m_parts[i].sql + u")"_s;
+                } else {
+                    sql += (i == from ? QString() : u" "_s) + m_parts[i].sql;
+                }
+                all << m_parts[i].values;
+            }
+            c.execute(sql, all);
+            from = to;
+        }
+    }
+
+private:
+    std::vector<db::Statement> m_parts;
+};
+
+// Rows written several to a statement: the ledger and the audit record.
 class RowBatch {
 public:
     RowBatch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
     void add(const QVariantList& values) { m_rows.push_back(values); }
-    void write(db::Connection& c) const { db::insertRows(c, m_table, m_columns, m_rows); }
+    std::vector<db::Statement> statements() const { return db::insertStatements(m_table, m_columns, m_rows); }
 
 private:
     QString m_table;
@@ -204,23 +306,12 @@ QString costMethodOf(const QVariant& mc) { return mc.isValid() ? mc.toString() :
 
 QString costMethod(db::Connection& c) { return costMethodOf(c.scalar(kCostMethodSql)); }
 
-struct CostRule {
-    QString method;
-    bool kindTakesPart = false;
-};
-
-// The cost method and whether the kind takes part in it, in one statement.
-CostRule costRule(db::Connection& c, const QString& kindCode) {
-    // Empty, not NULL, when the setting's row holds no name: only a missing row
-    // means the default method.
-    auto q = c.exec(u"SELECT (SELECT COALESCE(mc, '') FROM sp_szb WHERE gjz = 'spcbjsfs') AS mc, "
-                    "(SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?) AS bs"_s,
-                    {kindCode});
-    CostRule r;
-    if (!q.next()) return {costMethodOf(QVariant()), false};
-    r.method = costMethodOf(q.isNull(u"mc"_s) ? QVariant() : q.value(u"mc"_s));
-    r.kindTakesPart = q.text(u"bs"_s) == u"Y"_s;
-    return r;
+// The goods column that values an outgoing line for the two fixed cost
+// methods; empty when the stock row's own unit cost does.
+QString fixedPriceColumn(const QString& method) {
+    if (method == u"商品成本价"_s) return u"spcbj"_s;
+    if (method == u"商品进价"_s) return u"spjj"_s;
+    return {};
 }
 
 // Which tables and columns an account set has, from its schema description,
@@ -251,74 +342,75 @@ private:
     mutable bool m_listed = false;
 };
 
-double currencyRate(db::Connection& c, const Catalogue& tables, const QString& bbmc) {
-    if (bbmc.isEmpty() || !tables.contains(u"sp_bbyhlb"_s)) return 1.0;
-    const QVariant v = c.scalar(u"SELECT hl FROM sp_bbyhlb WHERE bbmc = ?"_s, {bbmc});
-    const double hl = v.toDouble();
-    return v.isValid() && hl > 0 ? hl : 1.0;
-}
-
 QString warehouseName(db::Connection& c, const Catalogue& tables, const QString& ckbh, const QString& fallback) {
     if (!tables.contains(u"sp_ckb"_s)) return fallback;
     const QVariant v = c.scalar(u"SELECT ckmc FROM sp_ckb WHERE ckbh = ?"_s, {ckbh});
     return v.isValid() ? v.toString() : fallback;
 }
 
-// The cost of one stock unit of each goods item before a movement, valued as
-// the cost method values stock: the goods' cost or purchase price for the two
-// fixed methods, the stock row's own unit cost otherwise. Base currency.
-class LineCosts {
-public:
-    LineCosts(db::Connection& c, const QString& method, const QStringList& goods) {
-        if (method == u"商品成本价"_s) m_column = u"spcbj"_s;
-        else if (method == u"商品进价"_s) m_column = u"spjj"_s;
-        if (m_column.isEmpty()) return;
-        QVariantList args;
-        const QString marks = goodsMarks(goods, &args);
-        if (marks.isEmpty()) return;
-        auto q = c.exec(u"SELECT spbh, "_s + m_column + u" AS price FROM sp_spb WHERE spbh IN ("_s + marks + u")"_s,
-                        args);
-        while (q.next()) m_prices.insert(q.text(u"spbh"_s), q.number(u"price"_s));
-    }
-    double of(const QString& spbh, const StockRow& before) const {
-        return m_column.isEmpty() ? before.kcdj : m_prices.value(spbh, 0.0);
-    }
-
-private:
-    QString m_column;
-    QHash<QString, double> m_prices;
-};
-
+// The document header as a routine starts from it: its state, its warehouse
+// (named as in the warehouse list when it is there, else by the header's own
+// name), the cost rule in force, the currency's rate, whether the audit was
+// already applied, and the whole row as stored.
 struct Header {
+    HeaderState state;
     QString ckbh;
     QString ckmc;
     QString bbmc;
     QDateTime kdrq;
+    bool applied = false;
+    QString method;              // the cost method
+    bool kindTakesPart = false;  // whether the kind moves the stock cost
+    double rate = 1.0;
+    QVariantMap row;
 };
 
-// The header with its warehouse's name read in the same statement: the name
-// in the warehouse list when the warehouse is there, else the header's own.
-Header readHeader(db::Connection& c, const Catalogue& tables, const StockKind& k, const QString& djbh) {
+// Locks the header row and reads everything a routine needs before it
+// touches stock, in one statement.
+Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const StockKind& k, const QString& djbh,
+                         bool auditing) {
     const QStringList cols = tables.columns(k.headerTable);
-    const bool ownName = cols.contains(u"ckmc"_s);
-    const bool currency = cols.contains(u"bbmc"_s);
-    const bool listed = tables.contains(u"sp_ckb"_s);
-    QString sql = u"SELECT h."_s + k.warehouseColumn + u" AS ckbh, h.kdrq"_s;
-    if (ownName) sql += u", h.ckmc"_s;
-    if (currency) sql += u", h.bbmc"_s;
-    if (listed) sql += u", w.ckbh AS listed_code, w.ckmc AS listed_name"_s;
-    sql += u" FROM "_s + k.headerTable + u" h"_s;
+    const bool movesStock = k.sign != 0;
+    const bool listed = movesStock && tables.contains(u"sp_ckb"_s);
+    const bool currency = cols.contains(u"bbmc"_s) && tables.contains(u"sp_bbyhlb"_s);
+    QStringList select;
+    for (const QString& col : cols) select << u"h."_s + col;
+    QVariantList values;
+    if (listed) select << u"w.ckbh AS ld_listed_code"_s << u"w.ckmc AS ld_listed_name"_s;
+    if (auditing) {
+        select << u"EXISTS (SELECT 1 FROM sp_kcczjlb r WHERE r.djlx = ? AND r.djbh = h.djbh) AS ld_applied"_s;
+        values << k.code;
+    }
+    // Empty, not NULL, when the setting's row holds no name: only a missing
+    // row means the default method.
+    select << u"(SELECT COALESCE(mc, '') FROM sp_szb WHERE gjz = 'spcbjsfs') AS ld_method"_s
+           << u"(SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?) AS ld_takes_part"_s;
+    values << k.code;
+    if (currency) select << u"(SELECT hl FROM sp_bbyhlb b WHERE b.bbmc = h.bbmc) AS ld_rate"_s;
+    QString sql = u"SELECT "_s + select.join(u", "_s) + u" FROM "_s + k.headerTable + u" h"_s;
     // The warehouse list holds each code once at most (its key).
     if (listed) sql += u" LEFT JOIN sp_ckb w ON w.ckbh = h."_s + k.warehouseColumn;
-    sql += u" WHERE h.djbh = ?"_s;
-    auto q = c.exec(sql, {djbh});
+    sql += u" WHERE h.djbh = ?"_s + (c.dialect().isSqlite() ? QString() : u" FOR UPDATE OF h"_s);
+    values << djbh;
+    auto q = c.exec(sql, values);
     Header h;
-    if (q.next()) {
-        h.ckbh = q.text(u"ckbh"_s);
-        h.kdrq = q.dateTime(u"kdrq"_s);
-        if (ownName) h.ckmc = q.text(u"ckmc"_s);
-        if (currency) h.bbmc = q.text(u"bbmc"_s);
-        if (listed && !q.isNull(u"listed_code"_s)) h.ckmc = q.text(u"listed_name"_s);
+    if (!q.next()) return h;
+    const Fields f(q);
+    for (int i = 0; i < cols.size(); ++i) h.row.insert(cols[i], q.value(i));
+    h.state = {.found = true, .sfsh = f.text(u"sfsh"_s), .sfzf = f.text(u"sfzf"_s)};
+    if (movesStock) {
+        h.ckbh = f.text(k.warehouseColumn);
+        h.kdrq = f.dateTime(u"kdrq"_s);
+        if (cols.contains(u"ckmc"_s)) h.ckmc = f.text(u"ckmc"_s);
+        if (listed && !f.isNull(u"ld_listed_code"_s)) h.ckmc = f.text(u"ld_listed_name"_s);
+    }
+    if (cols.contains(u"bbmc"_s)) h.bbmc = f.text(u"bbmc"_s);
+    h.applied = auditing && f.value(u"ld_applied"_s).toBool();
+    h.method = costMethodOf(f.isNull(u"ld_method"_s) ? QVariant() : f.value(u"ld_method"_s));
+    h.kindTakesPart = f.text(u"ld_takes_part"_s) == u"Y"_s;
+    if (currency && !h.bbmc.isEmpty()) {
+        const double hl = f.number(u"ld_rate"_s);
+        if (hl > 0) h.rate = hl;
     }
     return h;
 }
@@ -333,40 +425,40 @@ QVariantList ledgerRow(const QDateTime& now, const Header& h, const StockKind& k
 }
 
 // Sets each line's stock unit cost, many lines to a statement: one CASE on the
-// line id gives every line its own cost.
-void writeLineCosts(db::Connection& c, const StockKind& k, const std::vector<std::pair<qint64, double>>& costs) {
+// line id gives every line its own cost, the document's other lines keep
+// theirs. The rows are found by the document's number, so the server can
+// plan the statement once for any lines.
+std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, const StockKind& k, const QString& djbh,
+                                              const std::vector<std::pair<qint64, double>>& costs) {
     constexpr size_t kValuesPerLine = 3;
     const size_t perStatement = size_t(db::kMaxBoundValues) / kValuesPerLine;
     // Typed, or PostgreSQL would take the costs for text.
-    const QString cost = u" THEN CAST(? AS "_s + renderType(c.dialect(), ColumnType::Float) + u")"_s;
+    const QString cost = u" THEN CAST(? AS "_s + renderType(dialect, ColumnType::Float) + u")"_s;
+    std::vector<db::Statement> out;
     for (size_t from = 0; from < costs.size(); from += perStatement) {
         const size_t to = std::min(costs.size(), from + perStatement);
         QString cases;
-        QStringList marks;
-        QVariantList values, ids;
+        QVariantList values;
         for (size_t i = from; i < to; ++i) {
             cases += u" WHEN ?"_s + cost;
             values << costs[i].first << costs[i].second;
-            marks << u"?"_s;
-            ids << costs[i].first;
         }
-        c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = CASE id"_s + cases +
-                      u" END WHERE id IN ("_s + marks.join(u", "_s) + u")"_s,
-                  values + ids);
+        out.push_back({u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = CASE id"_s + cases +
+                           u" ELSE "_s + k.lineCostColumn + u" END WHERE djbh = ?"_s,
+                       values << djbh});
     }
+    return out;
 }
 
-ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh) {
-    if (c.exists(u"SELECT 1 FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh})) return {.ret = 1};
-    const Catalogue tables(c);
+ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKind& k, const Header& h,
+                      const QString& djbh) {
+    if (h.applied) return {.ret = 1};
     const bool movesStock = k.sign != 0;
-    const Header h = movesStock ? readHeader(c, tables, k, djbh) : Header{};
     if (movesStock && h.ckbh.isEmpty()) return {.ret = 1};
 
-    const CostRule rule = costRule(c, k.code);
-    const QString& method = rule.method;
-    const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && rule.kindTakesPart;
-    const double rate = currencyRate(c, tables, h.bbmc);
+    const QString& method = h.method;
+    const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && h.kindTakesPart;
+    const double rate = h.rate;
     const QStringList lineCols = tables.columns(k.lineTable);
     const bool hasAmount = lineCols.contains(u"je"_s);
     const bool hasSource = !k.sourceLineTable.isEmpty() && lineCols.contains(u"ydid"_s) &&
@@ -374,15 +466,35 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     const QDateTime now = c.serverTime();
 
     const bool writesCost = !k.lineCostColumn.isEmpty();
-    QString sql = u"SELECT id, spbh, spdwmc, sl"_s + (hasAmount ? u", je"_s : QString()) +
-                  (hasSource ? u", ydid"_s : QString()) + u" FROM "_s + k.lineTable + u" WHERE djbh = ? ORDER BY id"_s;
-    struct Line { qint64 id; QString spbh, unit; double sl, je; QVariant ydid; };
+    const QString priceColumn = writesCost ? fixedPriceColumn(method) : QString();
+    // The lines with, beside each, its goods' price (when a fixed method
+    // values the line) and the goods' unit conversion rows (one result row
+    // per conversion row, in their order), so one statement reads it all.
+    QString sql = u"SELECT l.id, l.spbh, l.spdwmc, l.sl"_s + (hasAmount ? u", l.je"_s : QString()) +
+                  (hasSource ? u", l.ydid"_s : QString());
+    // Goods codes are unique in the goods list.
+    if (!priceColumn.isEmpty())
+        sql += u", (SELECT g."_s + priceColumn + u" FROM sp_spb g WHERE g.spbh = l.spbh) AS ld_price"_s;
+    if (movesStock) sql += u", u.id AS ld_unit_id, u.dwmc AS ld_unit, u.snone, u.sntwo"_s;
+    sql += u" FROM "_s + k.lineTable + u" l"_s;
+    if (movesStock) sql += u" LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh"_s;
+    sql += u" WHERE l.djbh = ? ORDER BY l.id"_s + (movesStock ? u", u.id"_s : QString());
+    struct Line { qint64 id; QString spbh, unit; double sl, je; QVariant ydid; double price; };
     std::vector<Line> lines;
+    UnitFactors factors;
     {
         auto q = c.exec(sql, {djbh});
+        const Fields f(q);
         while (q.next()) {
-            lines.push_back({q.value(u"id"_s).toLongLong(), q.text(u"spbh"_s), q.text(u"spdwmc"_s), q.number(u"sl"_s),
-                             hasAmount ? q.number(u"je"_s) : 0.0, hasSource ? q.value(u"ydid"_s) : QVariant()});
+            const qint64 id = f.value(u"id"_s).toLongLong();
+            if (lines.empty() || lines.back().id != id) {
+                lines.push_back({id, f.text(u"spbh"_s), f.text(u"spdwmc"_s), f.number(u"sl"_s),
+                                 hasAmount ? f.number(u"je"_s) : 0.0, hasSource ? f.value(u"ydid"_s) : QVariant(),
+                                 priceColumn.isEmpty() ? 0.0 : f.number(u"ld_price"_s)});
+            }
+            if (movesStock && !f.isNull(u"ld_unit_id"_s)) {
+                factors.add(lines.back().spbh, f.text(u"ld_unit"_s), f.number(u"snone"_s), f.number(u"sntwo"_s));
+            }
         }
     }
 
@@ -394,16 +506,12 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
     }
 
     QList<StockKey> touched;
-    QStringList goods;
     for (const Line& l : lines) {
         if (l.spbh.isEmpty() || !movesStock) continue;
         touched.append({h.ckbh, l.spbh});
-        goods << l.spbh;
     }
     StockBook book;
     book.lock(c, touched);
-    const UnitFactors factors(c, goods);
-    const LineCosts costs = writesCost ? LineCosts(c, method, goods) : LineCosts(c, QString(), {});
     std::vector<std::pair<qint64, double>> lineCosts;  // line id, its stock unit cost
     RowBatch ledger = ledgerBatch();
     RowBatch record = recordBatch();
@@ -412,7 +520,10 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         const StockKey key{h.ckbh, l.spbh};
         const double delta = k.sign * l.sl * factors.of(l.spbh, l.unit);
         const StockRow before = book.row(key);
-        if (writesCost) lineCosts.push_back({l.id, costs.of(l.spbh, before)});
+        // The cost of one stock unit before the movement, valued as the cost
+        // method values stock: the goods' cost or purchase price for the two
+        // fixed methods, the stock row's own unit cost otherwise. Base currency.
+        if (writesCost) lineCosts.push_back({l.id, priceColumn.isEmpty() ? before.kcdj : l.price});
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
         if (keepsCost && delta > 0) {
@@ -431,13 +542,12 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
         ledger.add(ledgerRow(now, h, k, djbh, u"审核"_s, l.spbh, before.kcsl, delta, before.kcdj, cost));
         record.add({k.code, djbh, h.ckbh, l.spbh, delta, unitCost, before.kcdj, cost, u""_s, u""_s, QVariant(), 0.0});
     }
-    book.write(c);
-    ledger.write(c);
-    writeLineCosts(c, k, lineCosts);
 
     if (hasSource) {
         // Source lines are raised in the order of their ids, so two documents
         // drawing the same lines in another order wait instead of deadlocking.
+        // The stock rows are locked already, so locks are still taken stock
+        // rows first, source lines after.
         std::vector<SourceDraw> draws;
         for (const Line& l : lines) {
             if (l.ydid.isNull() || l.ydid.toLongLong() == 0) continue;
@@ -452,14 +562,18 @@ ProcedureResult audit(db::Connection& c, const StockKind& k, const QString& djbh
                         k.sourceQuantityColumn, d.id, d.quantity});
         }
     }
-    record.write(c);
+    Writes writes;
+    book.write(writes.parts());
+    writes.add(ledger.statements());
+    writes.add(lineCostStatements(c.dialect(), k, djbh, lineCosts));
+    writes.add(record.statements());
+    writes.run(c);
     return {.ret = 0};
 }
 
-ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh, const QString& cz) {
-    const Catalogue tables(c);
-    const Header h = k.sign != 0 ? readHeader(c, tables, k, djbh) : Header{};
-    const QString method = costMethod(c);
+ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind& k, const Header& h,
+                     const QString& djbh, const QString& cz) {
+    const QString& method = h.method;
     const QDateTime now = c.serverTime();
     struct Effect { QString ckbh, spbh, lybm, lylm; double sl, ykcdj, hkcdj, lysl; QVariant dj, lyid; };
     std::vector<Effect> effects;
@@ -467,10 +581,11 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
         auto q = c.exec(u"SELECT ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl FROM sp_kcczjlb "
                         "WHERE djlx = ? AND djbh = ? ORDER BY id DESC"_s,
                         {k.code, djbh});
+        const Fields f(q);
         while (q.next()) {
-            effects.push_back({q.text(u"ckbh"_s), q.text(u"spbh"_s), q.text(u"lybm"_s), q.text(u"lylm"_s),
-                               q.number(u"sl"_s), q.number(u"ykcdj"_s), q.number(u"hkcdj"_s), q.number(u"lysl"_s),
-                               q.value(u"dj"_s), q.value(u"lyid"_s)});
+            effects.push_back({f.text(u"ckbh"_s), f.text(u"spbh"_s), f.text(u"lybm"_s), f.text(u"lylm"_s),
+                               f.number(u"sl"_s), f.number(u"ykcdj"_s), f.number(u"hkcdj"_s), f.number(u"lysl"_s),
+                               f.value(u"dj"_s), f.value(u"lyid"_s)});
         }
     }
     QList<StockKey> touched;
@@ -520,10 +635,8 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
         }
         ledger.add(ledgerRow(now, ledgerHeader, k, djbh, cz, e.spbh, now_.kcsl, -e.sl, now_.kcdj, cost));
     }
-    book.write(c);
-    ledger.write(c);
-    if (!k.lineCostColumn.isEmpty())
-        c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh});
+    // The stock rows are locked already, so locks are still taken stock rows
+    // first, source lines after.
     for (auto it = given.begin(); it != given.end(); ++it) {
         const auto& [table, column] = it.key();
         for (const SourceDraw& d : inIdOrder(std::move(it.value()))) {
@@ -531,7 +644,13 @@ ProcedureResult undo(db::Connection& c, const StockKind& k, const QString& djbh,
                       {d.quantity, d.id});
         }
     }
-    c.execute(u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh});
+    Writes writes;
+    book.write(writes.parts());
+    writes.add(ledger.statements());
+    if (!k.lineCostColumn.isEmpty())
+        writes.add({u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh}});
+    writes.add({u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh}});
+    writes.run(c);
     return {.ret = 0};
 }
 
@@ -545,19 +664,27 @@ ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const Q
         (!k.lineCostColumn.isEmpty() && !isPlainIdentifier(k.lineCostColumn))) {
         throw db::DbError(u"单据类型的表名不合法: "_s + k.code);
     }
-    const HeaderState s = lockHeader(c, k.headerTable, djbh);
+    const Catalogue tables(c);
+    const Header h = lockAndReadHeader(c, tables, k, djbh, op == StockOperation::Audit);
+    ProcedureResult r;
     switch (op) {
     case StockOperation::Audit:
-        if (!mayAudit(s)) return {.ret = 1};
-        return audit(c, k, djbh);
+        if (!mayAudit(h.state)) return {.ret = 1};
+        r = audit(c, tables, k, h, djbh);
+        break;
     case StockOperation::Unaudit:
-        if (!mayUnaudit(s)) return {.ret = 1};
-        return undo(c, k, djbh, u"反审"_s);
+        if (!mayUnaudit(h.state)) return {.ret = 1};
+        r = undo(c, tables, k, h, djbh, u"反审"_s);
+        break;
     case StockOperation::Void:
-        if (!mayVoid(s)) return {.ret = 1};
-        return undo(c, k, djbh, u"作废"_s);
+        if (!mayVoid(h.state)) return {.ret = 1};
+        r = undo(c, tables, k, h, djbh, u"作废"_s);
+        break;
     }
-    return {.ret = 1};
+    // The caller goes on from the header as it stood under the lock; the
+    // routine leaves the header row itself as it found it.
+    if (r.ret == 0) r.outputs.insert(kLockedHeaderOutput, h.row);
+    return r;
 }
 
 void registerStockKind(const StockKind& kind) {

@@ -1,5 +1,6 @@
 #include "family/document_ops.h"
 
+#include "database/locked_header.h"
 #include "database/money_routines.h"
 #include "database/numbering.h"
 #include "database/procedures.h"
@@ -321,7 +322,9 @@ QString stateCondition(Step step) {
 }
 
 // Runs the kind's procedure, or for kinds without one checks the state itself.
-void runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, const QString& djbh, Step step) {
+// Gives back the header row when the procedure read it under its lock (empty
+// otherwise), so the step goes on from it without reading it again.
+QVariantMap runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, const QString& djbh, Step step) {
     if (k.hasProcedures) {
         if (!database::hasProcedure(k.procedure(suffix))) registerStockRoutines(k);
         database::ProcedureResult r;
@@ -331,10 +334,17 @@ void runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, 
             failWith(e, e.message());
         }
         if (r.ret != 0) throw Failure{kProcedureRefused};
-        return;
+        return r.outputs.value(database::kLockedHeaderOutput).toMap();
     }
     const QString refusal = stateRefusal(database::lockHeader(c, k.headerTable, djbh), step);
     if (!refusal.isEmpty()) throw Failure{refusal};
+    return {};
+}
+
+// The header row a procedure read under its lock, or else read now.
+HeaderRow headerAfter(db::Connection& c, const DocumentKind& k, const QString& djbh, QVariantMap locked) {
+    if (locked.isEmpty()) return readHeader(c, k, djbh);
+    return {std::move(locked)};
 }
 
 // Writes the step's header columns only while the header is still in the
@@ -379,9 +389,9 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
         requirePlain(k);
         db::Transaction tx(c);
         const Step step = how == Undo::Unaudit ? Step::Unaudit : Step::Void;
-        runProcedure(c, k, how == Undo::Unaudit ? "_fs" : "_zf", djbh, step);
+        QVariantMap locked = runProcedure(c, k, how == Undo::Unaudit ? "_fs" : "_zf", djbh, step);
         const QDateTime now = c.serverTime();
-        const HeaderRow h = readHeader(c, k, djbh);
+        const HeaderRow h = headerAfter(c, k, djbh, std::move(locked));
         QStringList sets;
         QVariantList vals;
         if (how == Undo::Unaudit) {
@@ -534,12 +544,12 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
         requirePlain(k);
         db::Transaction tx(c);
         const QDateTime now = c.serverTime();
-        runProcedure(c, k, "_sh", djbh, Step::Audit);
+        QVariantMap locked = runProcedure(c, k, "_sh", djbh, Step::Audit);
 
         QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
         QVariantList vals{op.code, op.name, now};
         if (k.money && k.hasMoney) {
-            const HeaderRow h = readHeader(c, k, djbh);
+            const HeaderRow h = headerAfter(c, k, djbh, std::move(locked));
             const double paid = roundTo(h.value(u"cxyje"_s), amountDecimals);
             if (!dataset::isStorable(paid)) throw Failure{k.money->saveFailure};
             if (paid != 0) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "database/procedures.h"
 #include "database/stock_routines.h"
 #include "support/testdb.h"
@@ -101,15 +105,61 @@ TEST_F(StockRoutines, RefusesADocumentInTheWrongState) {
     EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 0);
 }
 
-TEST_F(StockRoutines, FailureInsideTheAuditLeavesNothingBehind) {
+TEST_F(StockRoutines, FailureAtAnyStatementOfTheAuditLeavesNothingBehind) {
     receipt(u"CJ1"_s, u"01"_s, {{u"A"_s, u"个"_s, 4, 1, 4, QVariant()}, {u"B"_s, u"个"_s, 1, 1, 1, QVariant()}});
-    conn().failStatement(12);
-    EXPECT_THROW(call(u"cgjh_sh"_s, u"CJ1"_s), ld::db::DbError);
-    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkcb"_s).toInt(), 0);
-    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkclslsb"_s).toInt(), 0);
-    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_kcczjlb"_s).toInt(), 0);
-    EXPECT_EQ(call(u"cgjh_sh"_s, u"CJ1"_s), 0) << "the document can be audited afterwards";
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        conn().failStatement(n);
+        bool threw = false;
+        int ret = -1;
+        try {
+            ret = call(u"cgjh_sh"_s, u"CJ1"_s);
+        } catch (const ld::db::DbError&) {
+            threw = true;
+        }
+        conn().failStatement(0);
+        if (!threw) {
+            EXPECT_EQ(ret, 0) << "the document can be audited afterwards";
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkcb"_s).toInt(), 0) << "statement " << n;
+        EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkclslsb"_s).toInt(), 0) << "statement " << n;
+        EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_kcczjlb"_s).toInt(), 0) << "statement " << n;
+        ASSERT_LT(n, 50);
+    }
+    EXPECT_GE(failures, 4) << "header, lines, stock rows and the writes each fail on their own";
     EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s), 4);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_kcczjlb"_s).toInt(), 2);
+}
+
+// A second PC creates a stock row of the document's goods and commits only
+// while the audit is already waiting for it: the audit must still start from
+// that row as committed (its quantity before the movement in the ledger) and
+// add to it, never take it for empty.
+TEST_F(StockRoutines, AStockRowCreatedMeanwhileBySomeoneElseIsReadAsCommitted) {
+    receipt(u"CJ1"_s, u"01"_s, {{u"A"_s, u"个"_s, 4, 1, 4, QVariant()}, {u"B"_s, u"个"_s, 1, 1, 1, QVariant()}});
+    auto other = database().openAnother();
+    std::atomic<bool> inserted{false};
+    std::thread pc([&] {
+        ld::db::Transaction tx(*other);
+        other->execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+                       "VALUES ('01', 'A', 5, 2, 0, 0, 5, 0)"_s);
+        inserted = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        tx.commit();
+    });
+    while (!inserted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int ret = call(u"cgjh_sh"_s, u"CJ1"_s);
+    pc.join();
+    ASSERT_EQ(ret, 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s), 9);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 1);
+    auto q = conn().exec(u"SELECT ykcsl, rksl, hkcsl FROM sp_spkclslsb WHERE spbh = 'A'"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.number(u"ykcsl"_s), 5);
+    EXPECT_DOUBLE_EQ(q.number(u"rksl"_s), 4);
+    EXPECT_DOUBLE_EQ(q.number(u"hkcsl"_s), 9);
 }
 
 TEST_F(StockRoutines, MovingAverageCostAndItsUndo) {

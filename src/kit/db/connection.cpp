@@ -1,4 +1,5 @@
 #include "kit/db/connection.h"
+#include "kit/db/statements.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -369,9 +370,10 @@ Where& Where::add(const QString& clause, const QVariantList& values) {
     return *this;
 }
 
-void insertRows(Connection& conn, const QString& table, const QStringList& columns,
-                const std::vector<QVariantList>& rows) {
-    if (rows.empty() || columns.isEmpty()) return;
+std::vector<Statement> insertStatements(const QString& table, const QStringList& columns,
+                                        const std::vector<QVariantList>& rows) {
+    std::vector<Statement> out;
+    if (rows.empty() || columns.isEmpty()) return out;
     const size_t perStatement = std::max<size_t>(1, size_t(kMaxBoundValues) / size_t(columns.size()));
     QString row = u"("_s;
     for (qsizetype i = 0; i < columns.size(); ++i) row += i == 0 ? u"?"_s : u", ?"_s;
@@ -379,17 +381,23 @@ void insertRows(Connection& conn, const QString& table, const QStringList& colum
     const QString head = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES "_s;
     for (size_t from = 0; from < rows.size(); from += perStatement) {
         const size_t to = std::min(rows.size(), from + perStatement);
-        QString sql = head;
-        sql.reserve(head.size() + qsizetype(to - from) * (row.size() + 2));
-        QVariantList values;
-        values.reserve(qsizetype(to - from) * columns.size());
+        Statement st;
+        st.sql = head;
+        st.sql.reserve(head.size() + qsizetype(to - from) * (row.size() + 2));
+        st.values.reserve(qsizetype(to - from) * columns.size());
         for (size_t i = from; i < to; ++i) {
-            if (i > from) sql += u", "_s;
-            sql += row;
-            values << rows[i];
+            if (i > from) st.sql += u", "_s;
+            st.sql += row;
+            st.values << rows[i];
         }
-        conn.execute(sql, values);
+        out.push_back(std::move(st));
     }
+    return out;
+}
+
+void insertRows(Connection& conn, const QString& table, const QStringList& columns,
+                const std::vector<QVariantList>& rows) {
+    for (const Statement& st : insertStatements(table, columns, rows)) conn.execute(st.sql, st.values);
 }
 
 QString Where::sql() const { return m_clauses.isEmpty() ? QString() : u" WHERE "_s + andSql(); }
