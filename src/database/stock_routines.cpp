@@ -100,7 +100,8 @@ public:
     // All changed rows in one statement (or one per chunk of rows). Every row
     // was created and locked by lock(), so each upsert takes the update branch
     // and adds this document's movement to the row as it is now.
-    void write(std::vector<db::Statement>& out) const {
+    std::vector<db::Statement> statements() const {
+        std::vector<db::Statement> out;
         constexpr qsizetype kValuesPerRow = 6;
         const qsizetype perStatement = db::kMaxBoundValues / kValuesPerRow;
         QStringList rows;
@@ -124,6 +125,7 @@ public:
             if (rows.size() == perStatement) flush();
         }
         flush();
+        return out;
     }
 
 private:
@@ -213,38 +215,44 @@ private:
     QHash<QString, double> m_factors;
 };
 
-// The writes that end an audit, un-audit or void. None of them reads what
-// another one writes, so on PostgreSQL they travel together as one statement
-// (the first ones as data-modifying WITH parts of the last), as many as fit in
-// one statement's values; SQLite, in the same process, runs them one by one.
+// The writes that end an audit, un-audit or void, each with the table it
+// writes. On PostgreSQL they travel together as one statement (the first ones
+// as data-modifying WITH parts of the last), as many as fit in one statement's
+// values; SQLite, in the same process, runs them one by one. Parts of one
+// statement see the tables as they were before it, so two parts that write
+// the same table never share one: the later runs after, on what the earlier
+// wrote. Parts on different tables do not read what another one writes.
 class Writes {
 public:
-    void add(db::Statement st) { m_parts.push_back(std::move(st)); }
-    void add(std::vector<db::Statement> sts) {
-        for (db::Statement& st : sts) m_parts.push_back(std::move(st));
+    void add(const QString& table, std::vector<db::Statement> sts) {
+        for (db::Statement& st : sts) m_parts.push_back({table, std::move(st)});
     }
-    std::vector<db::Statement>& parts() { return m_parts; }
     void run(db::Connection& c) const {
         if (c.dialect().isSqlite()) {
-            for (const db::Statement& st : m_parts) c.execute(st.sql, st.values);
+            for (const Part& p : m_parts) c.execute(p.st.sql, p.st.values);
             return;
         }
         for (size_t from = 0; from < m_parts.size();) {
+            QStringList tables{m_parts[from].table};
+            qsizetype values = m_parts[from].st.values.size();
             size_t to = from + 1;
-            qsizetype values = m_parts[from].values.size();
-            while (to < m_parts.size() && values + m_parts[to].values.size() <= db::kMaxBoundValues)
-                values += m_parts[to++].values.size();
+            for (; to < m_parts.size(); ++to) {
+                const Part& p = m_parts[to];
+                if (tables.contains(p.table) || values + p.st.values.size() > db::kMaxBoundValues) break;
+                tables << p.table;
+                values += p.st.values.size();
+            }
             QString sql;
             QVariantList all;
             all.reserve(values);
             for (size_t i = from; i < to; ++i) {
                 if (i + 1 < to) {
                     sql += (i == from ? u"WITH w"_s : u", w"_s) + QString::number(i - from) + u" AS ("_s +
-                           m_parts[i].sql + u")"_s;
+                           m_parts[i].st.sql + u")"_s;
                 } else {
-                    sql += (i == from ? QString() : u" "_s) + m_parts[i].sql;
+                    sql += (i == from ? QString() : u" "_s) + m_parts[i].st.sql;
                 }
-                all << m_parts[i].values;
+                all << m_parts[i].st.values;
             }
             c.execute(sql, all);
             from = to;
@@ -252,7 +260,11 @@ public:
     }
 
 private:
-    std::vector<db::Statement> m_parts;
+    struct Part {
+        QString table;
+        db::Statement st;
+    };
+    std::vector<Part> m_parts;
 };
 
 // Rows written several to a statement: the ledger and the audit record.
@@ -430,8 +442,8 @@ QVariantList ledgerRow(const QDateTime& now, const Header& h, const StockKind& k
 // plan the statement once for any lines.
 std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, const StockKind& k, const QString& djbh,
                                               const std::vector<std::pair<qint64, double>>& costs) {
-    constexpr size_t kValuesPerLine = 3;
-    const size_t perStatement = size_t(db::kMaxBoundValues) / kValuesPerLine;
+    constexpr size_t kValuesPerLine = 2;
+    const size_t perStatement = size_t(db::kMaxBoundValues - 1) / kValuesPerLine;
     // Typed, or PostgreSQL would take the costs for text.
     const QString cost = u" THEN CAST(? AS "_s + renderType(dialect, ColumnType::Float) + u")"_s;
     std::vector<db::Statement> out;
@@ -563,10 +575,10 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
         }
     }
     Writes writes;
-    book.write(writes.parts());
-    writes.add(ledger.statements());
-    writes.add(lineCostStatements(c.dialect(), k, djbh, lineCosts));
-    writes.add(record.statements());
+    writes.add(u"sp_spkcb"_s, book.statements());
+    writes.add(u"sp_spkclslsb"_s, ledger.statements());
+    writes.add(k.lineTable, lineCostStatements(c.dialect(), k, djbh, lineCosts));
+    writes.add(u"sp_kcczjlb"_s, record.statements());
     writes.run(c);
     return {.ret = 0};
 }
@@ -645,11 +657,13 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
         }
     }
     Writes writes;
-    book.write(writes.parts());
-    writes.add(ledger.statements());
-    if (!k.lineCostColumn.isEmpty())
-        writes.add({u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh}});
-    writes.add({u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh}});
+    writes.add(u"sp_spkcb"_s, book.statements());
+    writes.add(u"sp_spkclslsb"_s, ledger.statements());
+    if (!k.lineCostColumn.isEmpty()) {
+        writes.add(k.lineTable,
+                   {{u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh}}});
+    }
+    writes.add(u"sp_kcczjlb"_s, {{u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh}}});
     writes.run(c);
     return {.ret = 0};
 }

@@ -242,6 +242,51 @@ TEST_F(Delivery, AFailureAtAnyStatementLeavesNothingBehind) {
 
 // The latest price a customer paid: the audited, unvoided delivery line of
 // the customer entered last, whatever the documents' dates.
+// More lines than one statement carries: every chunk of the stock rows, the
+// ledger, the audit record and the line costs is written, and un-audit takes
+// all of it back. Even goods have a stock row (100 at cost 1 + i % 7), odd
+// ones get theirs created by the audit; the moving average values each line
+// at its stock row's cost before the movement.
+TEST_F(Delivery, AuditAndUnauditOfMoreLinesThanOneStatementCarries) {
+    constexpr int kLines = 3000;
+    conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);
+    std::vector<QVariantList> goods, rows;
+    std::vector<QVariantMap> lines;
+    const auto code = [](int i) { return u"G"_s + QString::number(i).rightJustified(4, u'0'); };
+    for (int i = 0; i < kLines; ++i) {
+        goods.push_back({code(i), u"件"_s, u"个"_s});
+        if (i % 2 == 0) rows.push_back({u"01"_s, code(i), 100.0, 1.0 + i % 7, 0.0, 0.0, 100.0, 0.0});
+        lines.push_back(line(code(i), 1, 2));
+    }
+    ld::db::insertRows(conn(), u"sp_spb"_s, {u"spbh"_s, u"spmc"_s, u"spdwmc"_s}, goods);
+    ld::db::insertRows(conn(), u"sp_spkcb"_s,
+                       {u"ckbh"_s, u"spbh"_s, u"kcsl"_s, u"kcdj"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s}, rows);
+    const QString djbh = save(draft(lines));
+    ASSERT_TRUE(auditDocument(conn(), kind, djbh, kOperator, kAmountDecimals).ok());
+
+    const auto cbj = costs(djbh);
+    ASSERT_EQ(cbj.size(), size_t(kLines));
+    int wrong = 0;
+    for (int i = 0; i < kLines; ++i) {
+        const double expected = i % 2 == 0 ? 1.0 + i % 7 : 0.0;
+        if (cbj[size_t(i)].isNull() || cbj[size_t(i)].toDouble() != expected) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "lines without their cost";
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkcb WHERE spbh LIKE 'G%' AND kcsl = 99 AND cksl = 1"_s), kLines / 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkcb WHERE spbh LIKE 'G%' AND kcsl = -1 AND cksl = 1"_s), kLines / 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh = ? AND cksl = 1"_s, {djbh}), kLines);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb WHERE djbh = ? AND sl = -1"_s, {djbh}), kLines);
+
+    ASSERT_TRUE(unauditDocument(conn(), kind, djbh, kOperator, kAmountDecimals).ok());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_xschjlb WHERE djbh = ? AND cbj IS NOT NULL"_s, {djbh}), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkcb WHERE spbh LIKE 'G%' AND kcsl = 100 AND cksl = 0"_s), kLines / 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkcb WHERE spbh LIKE 'G%' AND kcsl = 0 AND cksl = 0"_s), kLines / 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb WHERE djbh = ?"_s, {djbh}), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh = ? AND cz = '反审' AND rksl = 1 AND cksl = 0"_s,
+                    {djbh}),
+              kLines);
+}
+
 TEST_F(Delivery, TheLatestPriceIsTheLineEnteredLast) {
     const auto deliver = [&](const char* number, QDate day, const char* customer, double sl, double dj,
                              const char* sfsh, const char* sfzf) {
