@@ -1,6 +1,8 @@
 #include "database/numbering.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 #include <QtDebug>
 
 #include "database/procedures.h"
@@ -20,13 +22,22 @@ QString compose(const NumberRequest& r, const QString& yymmdd, qint64 serial) {
                                           : r.prefix + serialText(serial, r.digits);
 }
 
-QString drawNumber(db::Connection& c, const NumberRequest& r) {
-    if (r.key.isEmpty() || !isPlainIdentifier(r.table) || !isPlainIdentifier(r.field)) return {};
+bool isPlainRequest(const NumberRequest& r) {
+    return !r.key.isEmpty() && isPlainIdentifier(r.table) && isPlainIdentifier(r.field);
+}
 
-    // One statement creates the row when missing and otherwise touches it:
-    // either way the row is locked for the rest of the transaction, so the
-    // values it returns are the last committed ones and nobody else can move
-    // them. Creating cannot race: a second PC's insert waits on the unique key.
+// The "yymmdd" of a document number; codes have none.
+QString dayOf(db::Connection& c, const NumberRequest& r) {
+    if (r.kind != NumberKind::Document) return {};
+    const QDate day = r.date.isValid() ? r.date : c.serverTime().date();
+    return day.toString(u"yyMMdd"_s);
+}
+
+// Step by step, for SQLite, whose write transaction already holds the whole
+// database: one statement creates the sequence row when missing and otherwise
+// touches it, so the values it returns are the last committed ones and nobody
+// else can move them; then the first free number is looked for and stored.
+QString drawStepwise(db::Connection& c, const NumberRequest& r, const QString& yymmdd) {
     qint64 last = 0;
     QString lastNumber;
     {
@@ -38,14 +49,9 @@ QString drawNumber(db::Connection& c, const NumberRequest& r) {
         lastNumber = q.text(u"zhdh"_s);
     }
 
-    QString yymmdd;
     qint64 serial = last + 1;
-    if (r.kind == NumberKind::Document) {
-        QDate day = r.date.isValid() ? r.date : c.serverTime().date();
-        yymmdd = day.toString(u"yyMMdd"_s);
-        // The serial restarts when the year and month of the last number differ.
-        if (lastNumber.mid(r.prefix.size(), 4) != yymmdd.left(4)) serial = 1;
-    }
+    // The serial restarts when the year and month of the last number differ.
+    if (r.kind == NumberKind::Document && lastNumber.mid(r.prefix.size(), 4) != yymmdd.left(4)) serial = 1;
 
     const QString existsSql = u"SELECT 1 FROM "_s + r.table + u" WHERE "_s + r.field + u" = ?"_s;
     QString number = compose(r, yymmdd, serial);
@@ -54,6 +60,87 @@ QString drawNumber(db::Connection& c, const NumberRequest& r) {
     c.execute(u"UPDATE sp_lsh SET lsh = ?, zhdh = ? WHERE dh = ?"_s, {serial, number, r.key});
     return number;
 }
+
+// One statement that draws the number on PostgreSQL, built left to right with
+// its values bound in the same order. The sequence row is created or locked
+// and advanced by one upsert whose new values are computed from the row as it
+// is once locked, so a PC that waited for another's save continues from that
+// save's number.
+class NumberStatement {
+public:
+    NumberStatement(const NumberRequest& r, const QString& yymmdd) : m_r(r), m_head(r.prefix + yymmdd) {
+        const bool monthly = r.kind == NumberKind::Document;
+        m_sql = u"WITH drawn AS (INSERT INTO sp_lsh AS s (dh, lsh, mc, zhdh) SELECT ?, f.n, ?, f.number FROM "_s;
+        m_values << r.key << r.name;
+        firstFree(u"1"_s);
+        m_sql += u" f ON CONFLICT (dh) DO UPDATE SET (lsh, zhdh) = (SELECT f.n, f.number FROM "_s;
+        if (monthly) {
+            // The serial restarts when the year and month of the last number differ.
+            m_values << int(r.prefix.size() + 1) << yymmdd.left(4);
+            firstFree(u"CASE WHEN substr(s.zhdh, ?, 4) = ? THEN s.lsh + 1 ELSE 1 END"_s);
+        } else {
+            firstFree(u"s.lsh + 1"_s);
+        }
+        m_sql += u" f) RETURNING zhdh)"_s;
+    }
+
+    int valueCount() const { return int(m_values.size()); }
+
+    // Rows written by the same statement, each carrying the number.
+    void write(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows, size_t from,
+               size_t to) {
+        m_sql += u", w"_s + QString::number(++m_writes) + u" AS (INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) +
+                 u") VALUES "_s;
+        QString row = u"((SELECT zhdh FROM drawn)"_s;
+        for (qsizetype i = 1; i < columns.size(); ++i) row += u", ?"_s;
+        row += u")"_s;
+        for (size_t i = from; i < to; ++i) {
+            if (i > from) m_sql += u", "_s;
+            m_sql += row;
+            m_values << rows[i];
+        }
+        m_sql += u")"_s;
+    }
+
+    QString run(db::Connection& c) {
+        auto q = c.exec(m_sql + u" SELECT zhdh FROM drawn"_s, m_values);
+        return q.next() ? q.text(u"zhdh"_s) : QString();
+    }
+
+private:
+    // The prefix and day followed by `serial` written with at least the digits asked for.
+    QString composed(const QString& serial) {
+        m_values << m_head << m_r.digits << m_r.digits;
+        const QString text = u"CAST("_s + serial + u" AS TEXT)"_s;
+        return u"CAST(? AS TEXT) || CASE WHEN length("_s + text + u") >= ? THEN "_s + text + u" ELSE lpad("_s + text +
+               u", ?, '0') END"_s;
+    }
+
+    // The first serial from `base` on whose number the table does not hold
+    // yet (n) with that number: one index probe per number already taken.
+    void firstFree(const QString& base) {
+        m_sql += u"(WITH RECURSIVE f(n) AS (SELECT CAST("_s + base + u" AS INTEGER) UNION ALL SELECT n + 1 FROM f "
+                 "WHERE EXISTS (SELECT 1 FROM "_s + m_r.table + u" WHERE "_s + m_r.field + u" = "_s;
+        m_sql += composed(u"f.n"_s);
+        m_sql += u")) SELECT MAX(n) AS n, "_s;
+        m_sql += composed(u"MAX(n)"_s);
+        m_sql += u" AS number FROM f)"_s;
+    }
+
+    const NumberRequest& m_r;
+    QString m_head;
+    QString m_sql;
+    QVariantList m_values;
+    int m_writes = 0;
+};
+
+QString drawNumber(db::Connection& c, const NumberRequest& r) {
+    if (!isPlainRequest(r)) return {};
+    if (c.dialect().isSqlite()) return drawStepwise(c, r, dayOf(c, r));
+    return NumberStatement(r, dayOf(c, r)).run(c);
+}
+
+QVariantList numbered(const QString& number, const QVariantList& row) { return QVariantList{number} + row; }
 
 }  // namespace
 
@@ -70,16 +157,63 @@ QString nextNumber(db::Connection& c, const NumberRequest& r) {
     }
 }
 
+QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes) {
+    if (!isPlainRequest(r)) return {};
+    for (const NumberedRows& w : writes) {
+        if (!isPlainIdentifier(w.table) || !isPlainIdentifier(w.numberColumn)) return {};
+        for (const QString& col : w.columns) {
+            if (!isPlainIdentifier(col)) return {};
+        }
+    }
+    const QString yymmdd = dayOf(c, r);
+    // Opened here only where more than one statement is sent; a caller's
+    // transaction makes it a savepoint.
+    std::optional<db::Transaction> tx;
+    QString number;
+    std::vector<std::pair<const NumberedRows*, size_t>> rest;  // rows left for statements of their own
+    if (c.dialect().isSqlite()) {
+        tx.emplace(c);
+        number = drawStepwise(c, r, yymmdd);
+        if (number.isEmpty()) return {};
+        for (const NumberedRows& w : writes) rest.push_back({&w, 0});
+    } else {
+        NumberStatement s(r, yymmdd);
+        for (const NumberedRows& w : writes) {
+            const QStringList columns = QStringList{w.numberColumn} + w.columns;
+            const size_t room = size_t(std::max(0, db::kMaxBoundValues - s.valueCount())) / size_t(columns.size());
+            const size_t now = std::min(room, w.rows.size());
+            if (now > 0) s.write(w.table, columns, w.rows, 0, now);
+            if (now < w.rows.size()) rest.push_back({&w, now});
+        }
+        if (!rest.empty()) tx.emplace(c);
+        number = s.run(c);
+        if (number.isEmpty()) return {};
+    }
+    for (const auto& [w, from] : rest) {
+        std::vector<QVariantList> rows;
+        rows.reserve(w->rows.size() - from);
+        for (size_t i = from; i < w->rows.size(); ++i) rows.push_back(numbered(number, w->rows[i]));
+        db::insertRows(c, w->table, QStringList{w->numberColumn} + w->columns, rows);
+    }
+    if (tx) tx->commit();
+    return number;
+}
+
+NumberRequest documentNumberRequest(const QString& prefix, const QString& name, const QString& table,
+                                    const QDate& date) {
+    return {.kind = NumberKind::Document,
+            .digits = 4,
+            .key = prefix,
+            .prefix = prefix,
+            .name = name,
+            .table = table,
+            .field = u"djbh"_s,
+            .date = date};
+}
+
 QString nextDocumentNumber(db::Connection& c, const QString& prefix, const QString& name, const QString& table,
                            const QDate& date) {
-    return nextNumber(c, {.kind = NumberKind::Document,
-                          .digits = 4,
-                          .key = prefix,
-                          .prefix = prefix,
-                          .name = name,
-                          .table = table,
-                          .field = u"djbh"_s,
-                          .date = date});
+    return nextNumber(c, documentNumberRequest(prefix, name, table, date));
 }
 
 }  // namespace ld::database

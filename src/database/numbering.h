@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
 
 #include "kit/db/connection.h"
 
@@ -28,7 +31,29 @@ struct NumberRequest {
 // one up. Returns an empty text on any failure.
 QString nextNumber(db::Connection& c, const NumberRequest& r);
 
-// Document numbers of the families: kind 2, four digits, key = prefix.
+// Rows that carry a number as it is drawn: `numberColumn` of each row gets
+// it, `columns` name the row's other values in order.
+struct NumberedRows {
+    QString table;
+    QString numberColumn;
+    QStringList columns;
+    std::vector<QVariantList> rows;
+};
+
+// Draws the next number as nextNumber does and writes `writes` carrying it,
+// inside the caller's transaction. The sequence row stays locked until that
+// transaction ends, so this is meant to be the saving transaction's last
+// step: on PostgreSQL the number is drawn and the rows are written by one
+// statement, and the row is held only for that statement and the commit.
+// Returns the number; empty when the request or a name is not usable
+// (nothing written). A database fault is thrown as DbError, so the caller can
+// retry a deadlock; its rollback gives the serial back.
+QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes);
+
+// Document numbers of the families: kind 2, four digits, key = prefix,
+// checked against `djbh` of `table`.
+NumberRequest documentNumberRequest(const QString& prefix, const QString& name, const QString& table,
+                                    const QDate& date);
 QString nextDocumentNumber(db::Connection& c, const QString& prefix, const QString& name, const QString& table,
                            const QDate& date);
 

@@ -1,5 +1,7 @@
 #include "family/document_ops.h"
 
+#include "family/operation.h"
+
 #include "database/locked_header.h"
 #include "database/money_routines.h"
 #include "database/numbering.h"
@@ -31,61 +33,10 @@ void requirePlain(const DocumentKind& k) {
     }
 }
 
-QString placeholders(qsizetype n) {
-    QStringList marks;
-    for (qsizetype i = 0; i < n; ++i) marks << u"?"_s;
-    return marks.join(u", "_s);
-}
-
-void insertRow(db::Connection& c, const QString& table, const QStringList& columns, const QVariantList& values) {
-    c.execute(u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s +
-                  placeholders(columns.size()) + u")"_s,
-              values);
-}
-
 QVariantList valuesOf(const QVariantMap& from, const QStringList& columns) {
     QVariantList out;
     for (const QString& col : columns) out << from.value(col);
     return out;
-}
-
-struct Failure {
-    QString message;
-};
-
-// Turns a database fault into the operation's own message, except a deadlock
-// or serialization failure, which goes on to the retry around the operation.
-[[noreturn]] void failWith(const db::DbError& e, const QString& message) {
-    if (e.isRetryable()) throw;
-    throw Failure{message};
-}
-
-template <class Result>
-Result refused(const QString& message) {
-    Result r;
-    r.ret = 1;
-    r.message = message;
-    return r;
-}
-
-// Runs one operation in its own transaction. When the server undid it for a
-// deadlock or a serialization failure, the whole operation runs once more
-// (only when no caller's transaction is open around it, since only then the
-// work so far is gone and nothing holds its locks); the operator sees a
-// message only when the second run fails too.
-template <class Result, class Body>
-Result runOperation(db::Connection& c, const QString& failure, Body body) {
-    const bool outermost = c.transactionDepth() == 0;
-    for (int attempt = 0;; ++attempt) {
-        try {
-            return body();
-        } catch (const Failure& f) {
-            return refused<Result>(f.message);
-        } catch (const db::DbError& e) {
-            if (outermost && attempt == 0 && e.isRetryable()) continue;
-            return refused<Result>(failure);
-        }
-    }
 }
 
 // The number columns a save checks, with the names the operator knows them by.
@@ -120,18 +71,18 @@ QVariant checkedNumber(const QVariant& v, const NumberColumn& n, int amountDecim
     if (v.typeId() == QMetaType::QString) {
         if (v.toString().trimmed().isEmpty()) return QVariant();
         const std::optional<double> read = dataset::readDecimal(v.toString());
-        if (!read) throw Failure{notNumber};
+        if (!read) throw Refusal{notNumber};
         value = *read;
     } else {
         bool ok = false;
         value = v.toDouble(&ok);
-        if (!ok) throw Failure{notNumber};
+        if (!ok) throw Refusal{notNumber};
     }
     dataset::NumberRule rule = n.rule;
     if (n.amount) rule.decimals = amountDecimals;
     const dataset::CheckedNumber c = dataset::checkNumber(value, rule);
-    if (c.fault == dataset::NumberFault::NotNumber) throw Failure{notNumber};
-    if (!c.ok()) throw Failure{name + u"超出了允许的范围,不能保存!"_s};
+    if (c.fault == dataset::NumberFault::NotNumber) throw Refusal{notNumber};
+    if (!c.ok()) throw Refusal{name + u"超出了允许的范围,不能保存!"_s};
     return c.value;
 }
 
@@ -160,7 +111,7 @@ DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int am
         if (!k.nonNegativeLines) continue;
         for (const NumberColumn& n : kLineNumbers) {
             if (l.values.value(QString::fromLatin1(n.column)).toDouble() < 0)
-                throw Failure{owner + QString::fromUtf8(n.title) + u"不能小于零!"_s};
+                throw Refusal{owner + QString::fromUtf8(n.title) + u"不能小于零!"_s};
         }
     }
     return out;
@@ -185,18 +136,15 @@ void insertLines(db::Connection& c, const DocumentKind& k, const QString& djbh, 
         db::insertRows(c, k.lineTable, cols, rows);
     } catch (const db::DbError& e) {
         if (lines.size() == 1)
-            failWith(e, u"保存商品编号"_s + lines.front()->values.value(u"spbh"_s).toString() + u"时出现错误!"_s);
-        failWith(e, u"保存明细时出现错误!"_s);
+            refuseUnlessRetryable(e, u"保存商品编号"_s + lines.front()->values.value(u"spbh"_s).toString() + u"时出现错误!"_s);
+        refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
     }
 }
 
+// The lines of a saved document as the draft has them now: lines gone from
+// the draft are deleted, kept ones updated in place, new ones inserted.
 void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const QString& djbh) {
     std::vector<const LineDraft*> added;
-    if (d.mode == DocumentDraft::Mode::Add) {
-        for (const LineDraft& l : d.lines) added.push_back(&l);
-        insertLines(c, k, djbh, added);
-        return;
-    }
     try {
         QSet<qint64> kept;
         for (const LineDraft& l : d.lines) {
@@ -221,7 +169,7 @@ void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d,
             }
         }
     } catch (const db::DbError& e) {
-        failWith(e, u"保存明细时出现错误!"_s);
+        refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
     }
     insertLines(c, k, djbh, added);
 }
@@ -254,41 +202,48 @@ HeaderRow readHeader(db::Connection& c, const DocumentKind& k, const QString& dj
 QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const HeaderRow& h, const QString& djbh,
                             const Operator& op, const QDateTime& now, bool audited, int decimals) {
     const MoneyDocumentKind& m = *k.money;
-    const QString number = database::nextDocumentNumber(c, m.prefix, m.sequenceName, m.headerTable, now.date());
-    if (number.isEmpty()) throw Failure{u"生成编号时出现错误!"_s};
     // A negated money document shows the money going the other way: its total
     // and its line's settled amounts carry the document's amounts negated.
     const double sign = m.negated ? -1.0 : 1.0;
-    try {
-        QStringList cols{u"djbh"_s, u"kdrq"_s, u"czrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ysdh"_s};
-        QVariantList vals{number, now.date(), now, u""_s, u""_s, u""_s};
-        for (const char* copied : {"wldwbh", "wldwmc", "dz", "yb", "shouji", "zk", "dh", "cz", "lxr_bh", "lxr_xm",
-                                   "lxr_bm", "lxr_lxdh", "lxr_shouji", "zffs", "zhmc", "bbmc"}) {
-            cols << QString::fromLatin1(copied);
-            vals << h.values.value(QString::fromLatin1(copied));
-        }
-        cols << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s << u"lx"_s << u"ze"_s << u"dddh"_s << u"djlx"_s
-             << u"yddh"_s << u"bz"_s << u"ycje"_s << u"sfone"_s;
-        vals << op.code << op.name << (audited ? u"Y"_s : u"N"_s) << u"N"_s << m.lx
-             << sign * roundTo(h.value(u"cxyje"_s), decimals) << (m.deposit ? djbh : u""_s) << u"自动生成"_s << djbh << u""_s
-             << 0.0 << u"N"_s;
-        if (audited) {
-            cols << u"shrbh"_s << u"shrxm"_s << u"shrq"_s;
-            vals << op.code << op.name << now;
-        }
-        insertRow(c, m.headerTable, cols, vals);
-        if (m.deposit) return number;  // an advance settles nothing yet: no line
-
+    QStringList cols{u"kdrq"_s, u"czrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ysdh"_s};
+    QVariantList vals{now.date(), now, u""_s, u""_s, u""_s};
+    for (const char* copied : {"wldwbh", "wldwmc", "dz", "yb", "shouji", "zk", "dh", "cz", "lxr_bh", "lxr_xm",
+                               "lxr_bm", "lxr_lxdh", "lxr_shouji", "zffs", "zhmc", "bbmc"}) {
+        cols << QString::fromLatin1(copied);
+        vals << h.values.value(QString::fromLatin1(copied));
+    }
+    cols << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s << u"lx"_s << u"ze"_s << u"dddh"_s << u"djlx"_s
+         << u"yddh"_s << u"bz"_s << u"ycje"_s << u"sfone"_s;
+    vals << op.code << op.name << (audited ? u"Y"_s : u"N"_s) << u"N"_s << m.lx
+         << sign * roundTo(h.value(u"cxyje"_s), decimals) << (m.deposit ? djbh : u""_s) << u"自动生成"_s << djbh << u""_s
+         << 0.0 << u"N"_s;
+    if (audited) {
+        cols << u"shrbh"_s << u"shrxm"_s << u"shrq"_s;
+        vals << op.code << op.name << now;
+    }
+    std::vector<database::NumberedRows> writes{
+        {.table = m.headerTable, .numberColumn = u"djbh"_s, .columns = cols, .rows = {vals}}};
+    if (!m.deposit) {  // an advance settles nothing yet: no line
         const double ze = sign * roundTo(h.value(u"ze"_s), decimals);
         const double yje = sign * roundTo(h.value(u"yje"_s), decimals);
         const double wje = roundTo(ze - yje, decimals);
         const double bckje = sign * roundTo(h.value(u"cxyje"_s), decimals);
-        insertRow(c, m.lineTable,
-                  {u"djbh"_s, u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
-                  {number, djbh, h.values.value(u"kdrq"_s), ze, yje, wje, bckje, roundTo(wje - bckje, decimals), u""_s});
-    } catch (const db::DbError& e) {
-        failWith(e, m.saveFailure);
+        writes.push_back({.table = m.lineTable,
+                          .numberColumn = u"djbh"_s,
+                          .columns = {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
+                          .rows = {{djbh, h.values.value(u"kdrq"_s), ze, yje, wje, bckje,
+                                    roundTo(wje - bckje, decimals), u""_s}}});
     }
+    QString number;
+    try {
+        // Drawn with the rows that carry it: the money documents' sequence row
+        // is held from here to the audit's commit only.
+        number = database::insertNumbered(
+            c, database::documentNumberRequest(m.prefix, m.sequenceName, m.headerTable, now.date()), writes);
+    } catch (const db::DbError& e) {
+        refuseUnlessRetryable(e, m.saveFailure);
+    }
+    if (number.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
     return number;
 }
 
@@ -331,13 +286,13 @@ QVariantMap runProcedure(db::Connection& c, const DocumentKind& k, const char* s
         try {
             r = database::callProcedure(c, k.procedure(suffix), {djbh});
         } catch (const db::DbError& e) {
-            failWith(e, e.message());
+            refuseUnlessRetryable(e, e.message());
         }
-        if (r.ret != 0) throw Failure{kProcedureRefused};
+        if (r.ret != 0) throw Refusal{kProcedureRefused};
         return r.outputs.value(database::kLockedHeaderOutput).toMap();
     }
     const QString refusal = stateRefusal(database::lockHeader(c, k.headerTable, djbh), step);
-    if (!refusal.isEmpty()) throw Failure{refusal};
+    if (!refusal.isEmpty()) throw Refusal{refusal};
     return {};
 }
 
@@ -409,7 +364,7 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
             // Offsets against payables would point at nothing once the advance is gone.
             if (!m.offsetTable.isEmpty() &&
                 c.exists(u"SELECT 1 FROM "_s + m.offsetTable + u" WHERE djbh = ?"_s, {money.number})) {
-                throw Failure{m.offsetRefusal};
+                throw Refusal{m.offsetRefusal};
             }
             bool removed = false;
             try {
@@ -422,7 +377,7 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
                                         {state, money.number}) > 0;
                 }
             } catch (const db::DbError& e) {
-                failWith(e, m.removeFailure);
+                refuseUnlessRetryable(e, m.removeFailure);
             }
             sets << u"cwdh = ''"_s;
             if (removed && money.createdAudited && m.deposit) {
@@ -490,51 +445,83 @@ QString moneyDocumentQuestion(const DocumentKind& k, const StoredMoneyDocument& 
     return money.headUnaudited + m.number + u",如果此"_s + money.noun + u"未审核,"_s + removes + u"?"_s;
 }
 
+namespace {
+
+// The header's columns and values as a save writes them; a new document's
+// state columns are added by the caller.
+struct HeaderValues {
+    QStringList columns;
+    QVariantList values;
+};
+
+HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const Operator& op, const QDateTime& now,
+                          int amountDecimals) {
+    HeaderValues h{k.headerColumns, valuesOf(d.header, k.headerColumns)};
+    h.columns << u"ze"_s << u"czrq"_s << u"czybh"_s << u"czyxm"_s;
+    h.values << lineAmountTotal(d, amountDecimals) << now << op.code << op.name;
+    return h;
+}
+
+// A new document: the header as unaudited and not void, and its lines, all
+// written by the statement that draws the number. That statement is the
+// whole save where the backend allows it (PostgreSQL), so it is its own
+// transaction: the sequence row, which every other PC saving this kind waits
+// for, is held only while the server runs and commits it, never while a
+// round trip to this PC is under way.
+SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
+                       int amountDecimals) {
+    const QDateTime now = c.serverTime();
+    HeaderValues h = headerValues(k, d, op, now, amountDecimals);
+    h.columns << u"sfsh"_s << u"sfzf"_s;
+    h.values << u"N"_s << u"N"_s;
+    if (k.hasMoney && k.money && k.money->deposit) {
+        h.columns << u"cwdh"_s << u"cwyje"_s;
+        h.values << u""_s << 0.0;
+    } else if (k.hasMoney) {
+        h.columns << u"cwdh"_s << u"yje"_s << u"sfcw"_s;
+        h.values << u""_s << 0.0 << u"N"_s;
+    }
+    std::vector<QVariantList> lines;
+    lines.reserve(d.lines.size());
+    for (const LineDraft& l : d.lines) lines.push_back(valuesOf(l.values, k.lineColumns));
+    SaveResult r;
+    r.djbh = database::insertNumbered(
+        c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, now.date()),
+        {{.table = k.headerTable, .numberColumn = u"djbh"_s, .columns = h.columns, .rows = {h.values}},
+         {.table = k.lineTable, .numberColumn = u"djbh"_s, .columns = k.lineColumns, .rows = lines}});
+    if (r.djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
+    return r;
+}
+
+SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
+                          int amountDecimals) {
+    db::Transaction tx(c);
+    const HeaderValues h = headerValues(k, d, op, c.serverTime(), amountDecimals);
+    const database::HeaderState s = database::lockHeader(c, k.headerTable, d.djbh);
+    if (!s.found) throw Refusal{u"此单据已经删除了,不能修改!"_s};
+    if (s.sfsh == u"Y"_s) throw Refusal{u"此单据已经审核了,不能修改!"_s};
+    saveLines(c, k, d, d.djbh);
+    QStringList sets;
+    for (const QString& col : h.columns) sets << col + u" = ?"_s;
+    const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) +
+                                u" WHERE djbh = ? AND sfsh = 'N'"_s,
+                            h.values + QVariantList{d.djbh});
+    if (n != 1) throw Refusal{u"此单据已经审核了,不能修改!"_s};
+    tx.commit();
+    SaveResult r;
+    r.djbh = d.djbh;
+    return r;
+}
+
+}  // namespace
+
 SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& draft, const Operator& op,
                         int amountDecimals) {
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
         requirePlain(k);
         const DocumentDraft d = checkedDraft(k, draft, amountDecimals);
-        db::Transaction tx(c);
-        const QDateTime now = c.serverTime();
-        QString djbh = d.djbh;
-        if (d.mode == DocumentDraft::Mode::Add) {
-            djbh = database::nextDocumentNumber(c, k.prefix, k.sequenceName, k.headerTable, now.date());
-            if (djbh.isEmpty()) return refused<SaveResult>(u"生成编号时出现错误!"_s);
-        } else {
-            const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
-            if (!s.found) return refused<SaveResult>(u"此单据已经删除了,不能修改!"_s);
-            if (s.sfsh == u"Y"_s) return refused<SaveResult>(u"此单据已经审核了,不能修改!"_s);
-        }
-        saveLines(c, k, d, djbh);
-
-        QStringList cols = k.headerColumns;
-        QVariantList vals = valuesOf(d.header, k.headerColumns);
-        cols << u"ze"_s << u"czrq"_s << u"czybh"_s << u"czyxm"_s;
-        vals << lineAmountTotal(d, amountDecimals) << now << op.code << op.name;
-        if (d.mode == DocumentDraft::Mode::Add) {
-            cols << u"djbh"_s << u"sfsh"_s << u"sfzf"_s;
-            vals << djbh << u"N"_s << u"N"_s;
-            if (k.hasMoney && k.money && k.money->deposit) {
-                cols << u"cwdh"_s << u"cwyje"_s;
-                vals << u""_s << 0.0;
-            } else if (k.hasMoney) {
-                cols << u"cwdh"_s << u"yje"_s << u"sfcw"_s;
-                vals << u""_s << 0.0 << u"N"_s;
-            }
-            insertRow(c, k.headerTable, cols, vals);
-        } else {
-            QStringList sets;
-            for (const QString& col : cols) sets << col + u" = ?"_s;
-            const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) +
-                                        u" WHERE djbh = ? AND sfsh = 'N'"_s,
-                                    vals + QVariantList{djbh});
-            if (n != 1) return refused<SaveResult>(u"此单据已经审核了,不能修改!"_s);
-        }
-        tx.commit();
-        SaveResult r;
-        r.djbh = djbh;
-        return r;
+        if (d.mode == DocumentDraft::Mode::Add) return addDocument(c, k, d, op, amountDecimals);
+        return updateDocument(c, k, d, op, amountDecimals);
     });
 }
 
@@ -551,7 +538,7 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
         if (k.money && k.hasMoney) {
             const HeaderRow h = headerAfter(c, k, djbh, std::move(locked));
             const double paid = roundTo(h.value(u"cxyje"_s), amountDecimals);
-            if (!dataset::isStorable(paid)) throw Failure{k.money->saveFailure};
+            if (!dataset::isStorable(paid)) throw Refusal{k.money->saveFailure};
             if (paid != 0) {
                 const MoneySetting money = readMoneySetting(c, k.money->settingsKey);
                 if (money.on) {

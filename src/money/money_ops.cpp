@@ -3,7 +3,10 @@
 #include "database/numbering.h"
 #include "database/procedures.h"
 #include "database/schema.h"
+#include "family/operation.h"
 #include "kit/dataset/numbers.h"
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -13,30 +16,9 @@ namespace {
 
 using dataset::roundTo;
 
-struct Refusal {
-    QString message;
-};
-
-// Runs one operation in its own transaction; a deadlock or serialization
-// failure undoes it and it runs once more, other faults become `failure`.
-template <class Result, class Body>
-Result runOperation(db::Connection& c, const QString& failure, Body body) {
-    const bool outermost = c.transactionDepth() == 0;
-    for (int attempt = 0;; ++attempt) {
-        Result r;
-        try {
-            return body();
-        } catch (const Refusal& f) {
-            r.ret = 1;
-            r.message = f.message;
-        } catch (const db::DbError& e) {
-            if (outermost && attempt == 0 && e.isRetryable()) continue;
-            r.ret = 1;
-            r.message = failure;
-        }
-        return r;
-    }
-}
+using family::Refusal;
+using family::refuseUnlessRetryable;
+using family::runOperation;
 
 QString text(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toString().trimmed(); }
 
@@ -71,8 +53,7 @@ void runRoutine(db::Connection& c, const MoneyKind& k, const char* suffix, const
     try {
         r = database::callProcedure(c, k.procedure(suffix), {djbh});
     } catch (const db::DbError& e) {
-        if (e.isRetryable()) throw;
-        throw Refusal{e.message()};
+        refuseUnlessRetryable(e, e.message());
     }
     if (r.ret != 0) throw Refusal{u"执行语句时出现错误,无返回值!"_s};
 }
@@ -282,7 +263,12 @@ DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d
 SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const Operator& op,
                              int decimals) {
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
-        db::Transaction tx(c);
+        const bool add = d.mode == MoneyDraft::Mode::Add;
+        // A new document is written by the statement that draws its number
+        // (insertNumbered), after every read, and needs no transaction around
+        // it: the sequence row is then held only while that statement runs.
+        std::optional<db::Transaction> tx;
+        if (!add) tx.emplace(c);
         const DraftCheck check = checkDraft(c, k, d, decimals);
         if (!check.ok()) throw Refusal{check.message};
         const QString& headerTable = k.side->headerTable;
@@ -290,10 +276,14 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyD
         const QDateTime now = c.serverTime();
         QString djbh = d.djbh;
         QString djlx = u"手动生成"_s;
-        if (d.mode == MoneyDraft::Mode::Add) {
-            djbh = database::nextDocumentNumber(c, k.prefix, k.sequenceName, headerTable, now.date());
-            if (djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
-        } else {
+        std::vector<QVariantList> lines;
+        for (const WriteOffLine& line : d.lines) {
+            WriteOffLine l = line;
+            settleLine(l, decimals);
+            lines.push_back({l.dh.trimmed(), l.rq, l.ze, l.yje, l.wje, l.bckje, l.hsje, l.bz});
+        }
+        const QStringList lineColumns{u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s};
+        if (!add) {
             auto q = c.exec(u"SELECT sfsh, djlx FROM "_s + headerTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
                             {djbh});
             if (!q.next()) throw Refusal{u"此单据已经删除了,不能修改!"_s};
@@ -302,21 +292,16 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyD
             try {
                 c.execute(u"DELETE FROM "_s + lineTable + u" WHERE djbh = ?"_s, {djbh});
             } catch (const db::DbError& e) {
-                if (e.isRetryable()) throw;
-                throw Refusal{u"保存明细时出现错误!"_s};
+                refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
             }
-        }
-        for (const WriteOffLine& line : d.lines) {
-            WriteOffLine l = line;
-            settleLine(l, decimals);
-            try {
-                c.execute(u"INSERT INTO "_s + lineTable +
-                              u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                          {djbh, l.dh.trimmed(), l.rq, l.ze, l.yje, l.wje, l.bckje, l.hsje, l.bz});
-            } catch (const db::DbError& e) {
-                if (e.isRetryable()) throw;
-                throw Refusal{d.mode == MoneyDraft::Mode::Add ? u"保存"_s + k.settledNoun() + l.dh + u"时出现错误!"_s
-                                                              : u"保存明细时出现错误!"_s};
+            for (const QVariantList& l : lines) {
+                try {
+                    c.execute(u"INSERT INTO "_s + lineTable +
+                                  u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                              QVariantList{djbh} + l);
+                } catch (const db::DbError& e) {
+                    refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
+                }
             }
         }
 
@@ -376,14 +361,15 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyD
                                 advance ? text(h, "dddh").toUpper() : QString(u""_s),
                                 text(h, "bz"),
                                 djlx};
-        if (d.mode == MoneyDraft::Mode::Add) {
-            QStringList all = cols;
-            all << u"djbh"_s << u"sfsh"_s << u"sfzf"_s << u"yddh"_s << u"ycje"_s << u"sfone"_s;
-            QStringList marks;
-            for (qsizetype i = 0; i < all.size(); ++i) marks << u"?"_s;
-            c.execute(u"INSERT INTO "_s + headerTable + u" ("_s + all.join(u", "_s) + u") VALUES ("_s +
-                          marks.join(u", "_s) + u")"_s,
-                      vals + QVariantList{djbh, u"N"_s, u"N"_s, u""_s, 0.0, u"N"_s});
+        if (add) {
+            djbh = database::insertNumbered(
+                c, database::documentNumberRequest(k.prefix, k.sequenceName, headerTable, now.date()),
+                {{.table = headerTable,
+                  .numberColumn = u"djbh"_s,
+                  .columns = cols + QStringList{u"sfsh"_s, u"sfzf"_s, u"yddh"_s, u"ycje"_s, u"sfone"_s},
+                  .rows = {vals + QVariantList{u"N"_s, u"N"_s, u""_s, 0.0, u"N"_s}}},
+                 {.table = lineTable, .numberColumn = u"djbh"_s, .columns = lineColumns, .rows = lines}});
+            if (djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
         } else {
             QStringList sets;
             for (const QString& col : cols) sets << col + u" = ?"_s;
@@ -392,7 +378,7 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyD
                           vals + QVariantList{djbh}) != 1)
                 throw Refusal{u"此单据已经审核了,不能修改!"_s};
         }
-        tx.commit();
+        if (tx) tx->commit();
         SaveResult r;
         r.djbh = djbh;
         return r;

@@ -62,13 +62,86 @@ TEST_F(Numbering, FailureGivesEmptyTextAndUsesNoSerial) {
         // the save fails afterwards: the caller's rollback returns the serial
     }
     EXPECT_EQ(doc({2026, 3, 1}), u"CJ2603010001"_s);
-    conn().failStatement(2);
-    EXPECT_EQ(doc({2026, 3, 1}), QString());
-    EXPECT_EQ(doc({2026, 3, 1}), u"CJ2603010002"_s);
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        conn().failStatement(n);
+        const QString number = doc({2026, 3, 1});
+        conn().failStatement(0);
+        if (!number.isEmpty()) {
+            EXPECT_EQ(number, u"CJ2603010002"_s) << "a failed draw at statement " << n - 1 << " used up a serial";
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(conn().scalar(u"SELECT lsh FROM sp_lsh WHERE dh = 'CJ'"_s).toInt(), 1) << "statement " << n;
+        ASSERT_LT(n, 20);
+    }
+    EXPECT_GE(failures, 1);
 }
 
-TEST_F(Numbering, ManyConnectionsNeverShareANumber) {
+// Rows written with the number as it is drawn: the header and its lines
+// carry it, a number already in the header table is skipped, rows beyond
+// what one statement binds still get it, and a failure at any statement
+// leaves neither rows nor a used serial behind.
+TEST_F(Numbering, RowsWrittenWithTheNumberCarryItAndFailNothingBehind) {
+    conn().execute(u"CREATE TABLE t_lines (id INTEGER, djbh TEXT, sl INTEGER)"_s);
+    conn().execute(u"INSERT INTO t_docs (djbh) VALUES ('CJ2603010001')"_s);
+    const NumberRequest r = documentNumberRequest(u"CJ"_s, u"采购进货"_s, u"t_docs"_s, {2026, 3, 1});
+    const int manyLines = ld::db::kMaxBoundValues;  // two values a line: more than one statement holds
+    std::vector<QVariantList> lines;
+    for (int i = 0; i < manyLines; ++i) lines.push_back({i});
+    const std::vector<NumberedRows> writes{
+        {.table = u"t_docs"_s, .numberColumn = u"djbh"_s, .columns = {u"id"_s}, .rows = {{7}}},
+        {.table = u"t_lines"_s, .numberColumn = u"djbh"_s, .columns = {u"sl"_s}, .rows = lines}};
+    const auto count = [&](const QString& sql) { return conn().scalar(sql).toInt(); };
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        conn().failStatement(n);
+        QString number;
+        try {
+            ld::db::Transaction tx(conn());
+            number = insertNumbered(conn(), r, writes);
+            tx.commit();
+        } catch (const ld::db::DbError&) {
+        }
+        conn().failStatement(0);
+        if (!number.isEmpty()) {
+            EXPECT_EQ(number, u"CJ2603010002"_s);
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM t_docs"_s), 1) << "statement " << n;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM t_lines"_s), 0) << "statement " << n;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE lsh > 0"_s), 0) << "statement " << n;
+        ASSERT_LT(n, 20);
+    }
+    EXPECT_GE(failures, 2) << "drawing and the rows past the first statement are separate statements";
+    EXPECT_EQ(conn().scalar(u"SELECT id FROM t_docs WHERE djbh = 'CJ2603010002'"_s).toInt(), 7);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM t_lines WHERE djbh = 'CJ2603010002'"_s), manyLines);
+    EXPECT_EQ(count(u"SELECT SUM(sl) FROM t_lines"_s), manyLines * (manyLines - 1) / 2);
+    auto q = conn().exec(u"SELECT lsh, zhdh FROM sp_lsh WHERE dh = 'CJ'"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.integer(u"lsh"_s), 2);
+    EXPECT_EQ(q.text(u"zhdh"_s), u"CJ2603010002"_s);
+
+    const NumberRequest bad = documentNumberRequest(u"CJ"_s, u"采购进货"_s, u"t_docs; drop"_s, {2026, 3, 1});
+    EXPECT_EQ(insertNumbered(conn(), bad, writes), QString());
+    NumberedRows badColumn = writes[0];
+    badColumn.columns = {u"id) VALUES (1); --"_s};
+    EXPECT_EQ(insertNumbered(conn(), r, {badColumn}), QString());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM t_docs"_s), 2);
+}
+
+// Two ways a save gets its number: drawn first and written by the next
+// statement, or drawn by the statement that writes the rows.
+struct ConcurrentCase {
+    const char* name;
+    bool drawnByTheWrite;
+};
+class ManyConnections : public Numbering, public ::testing::WithParamInterface<ConcurrentCase> {};
+
+TEST_P(ManyConnections, NeverShareANumberAndLeaveNoGap) {
     const int workers = 8, each = ld::test::testBackend() == ld::db::Backend::Postgres ? 200 : 40;
+    const NumberRequest r = documentNumberRequest(u"CJ"_s, u"采购进货"_s, u"t_docs"_s, {2026, 5, 1});
     std::vector<QStringList> got(workers);
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {
@@ -78,9 +151,15 @@ TEST_F(Numbering, ManyConnectionsNeverShareANumber) {
                 for (int attempt = 0; attempt < 20; ++attempt) {
                     try {
                         ld::db::Transaction tx(*c);
-                        const QString n = nextDocumentNumber(*c, u"CJ"_s, u"采购进货"_s, u"t_docs"_s, {2026, 5, 1});
+                        QString n;
+                        if (GetParam().drawnByTheWrite) {
+                            n = insertNumbered(*c, r, {{.table = u"t_docs"_s, .numberColumn = u"djbh"_s,
+                                                        .columns = {u"id"_s}, .rows = {{w}}}});
+                        } else {
+                            n = nextDocumentNumber(*c, u"CJ"_s, u"采购进货"_s, u"t_docs"_s, {2026, 5, 1});
+                            if (!n.isEmpty()) c->execute(u"INSERT INTO t_docs (id, djbh) VALUES (?, ?)"_s, {w, n});
+                        }
                         if (n.isEmpty()) continue;  // a busy database: try again
-                        c->execute(u"INSERT INTO t_docs (djbh) VALUES (?)"_s, {n});
                         tx.commit();
                         got[w] << n;
                         break;
@@ -100,6 +179,16 @@ TEST_F(Numbering, ManyConnectionsNeverShareANumber) {
     EXPECT_EQ(total, workers * each);
     EXPECT_EQ(all.size(), workers * each);
     EXPECT_EQ(conn().scalar(u"SELECT lsh FROM sp_lsh WHERE dh = 'CJ'"_s).toInt(), workers * each);
+    const QString last = u"CJ260501"_s + QString::number(workers * each).rightJustified(4, u'0');
+    EXPECT_TRUE(all.contains(last)) << "the serials run from 1 without a gap";
+    for (int w = 0; w < workers; ++w) {
+        EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_docs WHERE id = ?"_s, {w}).toInt(), each) << "worker " << w;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, ManyConnections,
+                         ::testing::Values(ConcurrentCase{"drawn_then_written", false},
+                                           ConcurrentCase{"drawn_by_the_writing_statement", true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

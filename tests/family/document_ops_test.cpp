@@ -117,7 +117,9 @@ TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE lsh > 0"_s), 0) << "statement " << n;
         ASSERT_LT(n, 100);
     }
-    EXPECT_GT(failures, 3);
+    // PostgreSQL draws the number and writes the header and the lines in one
+    // statement after reading the time; SQLite takes them step by step.
+    EXPECT_GT(failures, isPostgres() ? 1 : 3);
     const QString djbh = conn().scalar(u"SELECT djbh FROM sp_cgjhb"_s).toString();
     for (int n = 1;; ++n) {
         conn().failStatement(n);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include "kit/db/connection.h"
+
+namespace ld::family {
+
+// Ends an operation with the system's own message for the operator. Thrown
+// inside an operation's body; the transaction is rolled back on the way out,
+// so nothing the operation wrote stays.
+struct Refusal {
+    QString message;
+};
+
+// Turns a database fault into a refusal with the operation's own message,
+// except a deadlock or serialization failure, which goes on to the retry
+// around the operation.
+[[noreturn]] void refuseUnlessRetryable(const db::DbError& e, const QString& message);
+
+// How many operations ran a second time after the server undid the first run
+// for a deadlock or a serialization failure, since the program started. Read
+// by benchmarks and tests that check locks are taken in a deadlock-free order.
+long retriedOperations();
+void countRetriedOperation();
+
+// Runs one operation, whose body opens its own transaction. A refusal gives
+// `Result` with ret 1 and the refusal's message; a database fault gives ret 1
+// and `failure`. When the server undid the body for a deadlock or a
+// serialization failure the whole body runs once more, at once: the other
+// transaction has been let through by then, so waiting first would only add
+// to the time the operator waits. It is retried only when no caller's
+// transaction is open around it, since only then the work so far is gone and
+// nothing holds its locks; the operator sees a message only when the second
+// run fails too.
+template <class Result, class Body>
+Result runOperation(db::Connection& c, const QString& failure, Body body) {
+    const bool outermost = c.transactionDepth() == 0;
+    for (int attempt = 0;; ++attempt) {
+        Result r;
+        try {
+            return body();
+        } catch (const Refusal& f) {
+            r.message = f.message;
+        } catch (const db::DbError& e) {
+            if (outermost && attempt == 0 && e.isRetryable()) {
+                countRetriedOperation();
+                continue;
+            }
+            r.message = failure;
+        }
+        r.ret = 1;
+        return r;
+    }
+}
+
+}  // namespace ld::family
