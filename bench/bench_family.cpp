@@ -26,6 +26,7 @@
 #include "datagen.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
+#include "family/operation.h"
 #include "kit/dataset/dataset.h"
 #include "purchase/receipt_kind.h"
 #include "ratio.h"
@@ -307,6 +308,7 @@ void BM_ConcurrentOperators(benchmark::State& state) {
     for (auto _ : state) {
         std::atomic<long> done{0};
         std::atomic<bool> stop{false};
+        const long retriedBefore = ld::family::retriedOperations();
         std::vector<std::thread> workers;
         for (int w = 0; w < operators; ++w) {
             workers.emplace_back([&, w] {
@@ -341,6 +343,8 @@ void BM_ConcurrentOperators(benchmark::State& state) {
         stop = true;
         for (auto& w : workers) w.join();
         state.counters["operations_per_second"] = double(done.load()) / 10.0;
+        // Operations run a second time after a deadlock: none when locks are taken in one order.
+        state.counters["retried"] = double(ld::family::retriedOperations() - retriedBefore);
         const int wrong = t.conn->scalar(
             u"SELECT COUNT(*) FROM sp_spkcb s WHERE ABS(s.kcsl - COALESCE((SELECT SUM(l.sl) FROM sp_cgjhjlb l "
             "JOIN sp_cgjhb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N' AND h.ckbh = s.ckbh "
