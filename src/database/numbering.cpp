@@ -69,6 +69,8 @@ QString drawStepwise(db::Connection& c, const NumberRequest& r, const QString& y
 class NumberStatement {
 public:
     NumberStatement(const NumberRequest& r, const QString& yymmdd) : m_r(r), m_head(r.prefix + yymmdd) {
+        // Bound as text even when empty: a null would make every number null.
+        if (m_head.isNull()) m_head = u""_s;
         const bool monthly = r.kind == NumberKind::Document;
         m_sql = u"WITH drawn AS (INSERT INTO sp_lsh AS s (dh, lsh, mc, zhdh) SELECT ?, f.n, ?, f.number FROM "_s;
         m_values << r.key << r.name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <atomic>
 #include <thread>
 
 #include "database/numbering.h"
@@ -51,6 +52,11 @@ TEST_F(Numbering, CodesUsePrefixAndAtLeastTheGivenDigits) {
     conn().execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES ('SPBH', 98, '商品编号', 'SP98')"_s);
     EXPECT_EQ(nextNumber(conn(), r), u"SP99"_s);
     EXPECT_EQ(nextNumber(conn(), r), u"SP100"_s);
+    NumberRequest plain{.kind = NumberKind::Code, .digits = 5, .key = u"RYBH"_s, .name = u"人员编号"_s,
+                        .table = u"t_docs"_s, .field = u"djbh"_s};
+    EXPECT_EQ(nextNumber(conn(), plain), u"00001"_s) << "no prefix";
+    conn().execute(u"INSERT INTO t_docs (djbh) VALUES ('00002')"_s);
+    EXPECT_EQ(nextNumber(conn(), plain), u"00003"_s);
 }
 
 TEST_F(Numbering, FailureGivesEmptyTextAndUsesNoSerial) {
@@ -143,12 +149,13 @@ TEST_P(ManyConnections, NeverShareANumberAndLeaveNoGap) {
     const int workers = 8, each = ld::test::testBackend() == ld::db::Backend::Postgres ? 200 : 40;
     const NumberRequest r = documentNumberRequest(u"CJ"_s, u"采购进货"_s, u"t_docs"_s, {2026, 5, 1});
     std::vector<QStringList> got(workers);
+    std::atomic<int> failedAttempts{0};
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) {
         threads.emplace_back([&, w] {
             auto c = database().openAnother();
             for (int i = 0; i < each; ++i) {
-                for (int attempt = 0; attempt < 20; ++attempt) {
+                for (int attempt = 0; attempt < 20; ++attempt, ++failedAttempts) {
                     try {
                         ld::db::Transaction tx(*c);
                         QString n;
@@ -178,6 +185,11 @@ TEST_P(ManyConnections, NeverShareANumberAndLeaveNoGap) {
     }
     EXPECT_EQ(total, workers * each);
     EXPECT_EQ(all.size(), workers * each);
+    // The server queues the saves on the sequence row: none is refused, so
+    // none met a number another had drawn. (SQLite may report itself busy.)
+    if (ld::test::testBackend() == ld::db::Backend::Postgres) {
+        EXPECT_EQ(failedAttempts.load(), 0);
+    }
     EXPECT_EQ(conn().scalar(u"SELECT lsh FROM sp_lsh WHERE dh = 'CJ'"_s).toInt(), workers * each);
     const QString last = u"CJ260501"_s + QString::number(workers * each).rightJustified(4, u'0');
     EXPECT_TRUE(all.contains(last)) << "the serials run from 1 without a gap";

@@ -105,10 +105,12 @@ TEST_F(Family, UpdateKeepsLineIdsAndRefusesAChangedDocument) {
 
 TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
     const DocumentDraft d = draft({line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)}, 3);
-    int failures = 0;
+    int failures = 0, sent = 0;
     for (int n = 1;; ++n) {
         conn().failStatement(n);
+        const int first = conn().statementCount();
         const SaveResult r = saveDocument(conn(), receipt, d, kOperator, kAmountDecimals);
+        sent = conn().statementCount() - first;
         conn().failStatement(0);
         if (r.ok()) break;
         ++failures;
@@ -117,9 +119,11 @@ TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE lsh > 0"_s), 0) << "statement " << n;
         ASSERT_LT(n, 100);
     }
-    // PostgreSQL draws the number and writes the header and the lines in one
-    // statement after reading the time; SQLite takes them step by step.
-    EXPECT_GT(failures, isPostgres() ? 1 : 3);
+    // Every statement the save sends was made to fail once, and each failure
+    // failed it. PostgreSQL reads the time, then draws the number and writes
+    // the header and the lines in one statement; SQLite takes them step by step.
+    EXPECT_EQ(failures, sent);
+    EXPECT_GE(failures, 2);
     const QString djbh = conn().scalar(u"SELECT djbh FROM sp_cgjhb"_s).toString();
     for (int n = 1;; ++n) {
         conn().failStatement(n);

@@ -213,18 +213,22 @@ TEST_F(Delivery, AFailureAtAnyStatementLeavesNothingBehind) {
     };
     const DocumentDraft d = draft({line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)}, 3);
     const auto exercise = [&](const char* what, const std::function<Outcome()>& op) {
-        int failures = 0;
+        int failures = 0, sent = 0;
         for (int n = 1;; ++n) {
             const QStringList before = snapshot();
             conn().failStatement(n);
+            const int first = conn().statementCount();
             const Outcome o = op();
+            sent = conn().statementCount() - first;
             conn().failStatement(0);
             if (o.ok()) break;
             ++failures;
             EXPECT_EQ(snapshot(), before) << what << " statement " << n;
             ASSERT_LT(n, 100) << what;
         }
-        EXPECT_GT(failures, 2) << what;
+        // Every statement the operation sends was made to fail once, and each failure failed it.
+        EXPECT_EQ(failures, sent) << what;
+        EXPECT_GE(failures, 2) << what;
     };
     QString djbh;
     exercise("save", [&] {

@@ -153,10 +153,12 @@ TEST_F(OtherStock, AFailureAtAnyStatementLeavesNothingBehind) {
         SCOPED_TRACE(k->code.toStdString());
         const DocumentDraft d = draft(*k, {line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)});
         const int before = count(u"SELECT COUNT(*) FROM "_s + k->headerTable);
-        int failures = 0;
+        int failures = 0, sent = 0;
         for (int n = 1;; ++n) {
             conn().failStatement(n);
+            const int first = conn().statementCount();
             const SaveResult r = saveDocument(conn(), *k, d, kOperator, 2);
+            sent = conn().statementCount() - first;
             conn().failStatement(0);
             if (r.ok()) break;
             ++failures;
@@ -164,7 +166,9 @@ TEST_F(OtherStock, AFailureAtAnyStatementLeavesNothingBehind) {
             EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->lineTable), 2 * before) << "statement " << n;
             ASSERT_LT(n, 100);
         }
-        EXPECT_GT(failures, 2);
+        // Every statement the save sends was made to fail once, and each failure failed it.
+        EXPECT_EQ(failures, sent);
+        EXPECT_GE(failures, 2);
         const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->headerTable).toString();
         const double a = stock(u"A"_s), b = stock(u"B"_s);
         const int ledger = count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s);
