@@ -65,7 +65,10 @@ QString drawStepwise(db::Connection& c, const NumberRequest& r, const QString& y
 // its values bound in the same order. The sequence row is created or locked
 // and advanced by one upsert whose new values are computed from the row as it
 // is once locked, so a PC that waited for another's save continues from that
-// save's number.
+// save's number. Numbers already in the table are looked up in the
+// statement's own snapshot: a number written there some other way by a PC
+// that committed while this statement waited for the row is refused by the
+// table's unique key, and the save fails without using a serial.
 class NumberStatement {
 public:
     NumberStatement(const NumberRequest& r, const QString& yymmdd) : m_r(r), m_head(r.prefix + yymmdd) {
@@ -118,8 +121,8 @@ private:
                u", ?, '0') END"_s;
     }
 
-    // The first serial from `base` on whose number the table does not hold
-    // yet (n) with that number: one index probe per number already taken.
+    // The first serial from `base` whose number the table does not hold yet
+    // (n), and that number: one index probe per number already taken.
     void firstFree(const QString& base) {
         m_sql += u"(WITH RECURSIVE f(n) AS (SELECT CAST("_s + base + u" AS INTEGER) UNION ALL SELECT n + 1 FROM f "
                  "WHERE EXISTS (SELECT 1 FROM "_s + m_r.table + u" WHERE "_s + m_r.field + u" = "_s;
