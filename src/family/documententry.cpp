@@ -238,17 +238,12 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     label(row, 3, role + u"名称"_s);
     edit("Edit4", row, 4, true);
     ++row;
-    const struct {
-        const char* name;
-        const char* label;
-    } partnerBoxes[] = {{"Edit50", "地址"}, {"Edit31", "邮编"}, {"Edit51", "座机"},
-                        {"Edit32", "手机"}, {"Edit52", "传真"}, {"Edit35", "折扣"}};
     int col = 0;
-    for (const auto& p : partnerBoxes) {
+    for (const PartnerBox& p : kPartnerBoxes) {
         // The partner's discount box exists only where lines take a discount.
-        if (qstrcmp(p.name, "Edit35") == 0 && !m_kind.hasDiscount()) continue;
+        if (qstrcmp(p.box, "Edit35") == 0 && !m_kind.hasDiscount()) continue;
         label(row, col, QString::fromUtf8(p.label));
-        edit(p.name, row, col + 1, true);
+        edit(p.box, row, col + 1, true);
         col += 3;
         if (col > 3) {
             col = 0;
@@ -743,12 +738,8 @@ void DocumentEntryForm::Edit3Exit() {
     ui::guarded(this, kFault, [this] {
         const QString code = partnerCode();
         const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
-        const struct {
-            const char* box;
-            const char* column;
-        } map[] = {{"Edit4", "wldwmc"}, {"Edit50", "dz"}, {"Edit31", "yb"}, {"Edit51", "dh"},
-                   {"Edit32", "shouji"}, {"Edit52", "cz"}, {"Edit35", "zk"}};
-        for (const auto& m : map)
+        m_edits.value(u"Edit4"_s)->setText(r.value(u"wldwmc"_s).toString());
+        for (const PartnerBox& m : kPartnerBoxes)
             if (QLineEdit* e = m_edits.value(QString::fromLatin1(m.box)))
                 e->setText(r.value(QString::fromLatin1(m.column)).toString());
         takeSalesPeople(r);

@@ -69,6 +69,15 @@ Contact contactById(db::Connection& c, qint64 id, const QString& wldwbh) {
     return q.next() ? contactOf(rowOf(q)) : Contact{};
 }
 
+std::optional<qint64> contactIdOf(const QString& itemText) {
+    const qsizetype open = itemText.lastIndexOf(u"【"_s);
+    const qsizetype close = open < 0 ? -1 : itemText.indexOf(u"】"_s, open + 1);
+    if (close < 0) return std::nullopt;
+    bool ok = false;
+    const qint64 id = itemText.mid(open + 1, close - open - 1).toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
 std::vector<Row> goodsByCode(db::Connection& c, const QString& code) {
     return rowsOf(c.exec(u"SELECT * FROM sp_spb WHERE spbh LIKE ? ESCAPE '\\' ORDER BY spbh LIMIT 2"_s,
                          {u"%"_s + likeEscaped(code) + u"%"_s}));

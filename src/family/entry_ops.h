@@ -38,6 +38,21 @@ struct Contact {
 std::vector<Contact> contactsOf(db::Connection& c, const QString& wldwbh);
 // The contact with this id and partner, or one with id 0 when there is none.
 Contact contactById(db::Connection& c, qint64 id, const QString& wldwbh);
+// The contact id an item text carries between "【" and "】" (the last such
+// pair, so a name holding brackets still gives its id); nothing when the text
+// holds no pair or no whole number between them.
+std::optional<qint64> contactIdOf(const QString& itemText);
+
+// The read-only boxes an entry form header shows the partner in, with their
+// captions and the partner columns (`sp_wldwb`) they show.
+struct PartnerBox {
+    const char* box;
+    const char* label;
+    const char* column;
+};
+inline constexpr PartnerBox kPartnerBoxes[] = {{"Edit50", "地址", "dz"},     {"Edit31", "邮编", "yb"},
+                                               {"Edit51", "座机", "dh"},     {"Edit32", "手机", "shouji"},
+                                               {"Edit52", "传真", "cz"},     {"Edit35", "折扣", "zk"}};
 
 // Goods whose code contains the typed text (at most two: one means that
 // item, two means the operator must choose).

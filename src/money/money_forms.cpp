@@ -19,6 +19,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <tuple>
 
 #include "family/documentforms.h"
 #include "family/entry_settings.h"
@@ -70,6 +72,9 @@ const QStringList kAmounts{u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s};
 const QStringList kTypedLineFields{u"dh"_s, u"bckje"_s, u"bz"_s};
 // What a line holds of its settled document and of the operator, cleared
 // before the line is filled from another document.
+// The read-only boxes showing the chosen contact: box, caption, header column.
+constexpr std::tuple<const char*, const char*, const char*> kContactBoxes[] = {
+    {"Edit56", "部门", "lxr_bm"}, {"Edit58", "座机", "lxr_lxdh"}, {"Edit36", "手机", "lxr_shouji"}};
 const QStringList kLineValues{u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s};
 
 Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
@@ -631,7 +636,10 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     edit("Edit2", u"经办人姓名"_s, u"jbrxm"_s, true);
     edit("Edit3", u"往来单位编号"_s, u"wldwbh"_s, false);
     edit("Edit4", u"往来单位名称"_s, u"wldwmc"_s, true);
+    for (const family::PartnerBox& p : family::kPartnerBoxes)
+        edit(p.box, QString::fromUtf8(p.label), QString::fromLatin1(p.column), true);
     combo("ComboBox51", u"联系人"_s, u"lxr"_s);
+    for (const auto& [name, label, column] : kContactBoxes) edit(name, QString::fromUtf8(label), QString::fromLatin1(column), true);
     edit("Edit69", u"原始单号"_s, u"ysdh"_s, false);
     combo("ComboBox67", u"支付方式"_s, u"zffs"_s);
     combo("ComboBox68", u"帐户名称"_s, u"zhmc"_s);
@@ -883,6 +891,11 @@ void MoneyEntryForm::LoadDocument(const QString& djbh) {
         m_edits[QString::fromLatin1(col)]->setText(h.text(QString::fromLatin1(col)));
     const QString lxr = h.text(u"lxr_xm"_s).isEmpty() ? QString() : h.text(u"lxr_xm"_s) + u"【"_s + h.text(u"lxr_bh"_s) + u"】"_s;
     m_combos[u"lxr"_s]->setCurrentText(lxr);
+    // The partner and contact as the document recorded them.
+    for (const family::PartnerBox& p : family::kPartnerBoxes)
+        m_edits[QString::fromLatin1(p.column)]->setText(h.text(QString::fromLatin1(p.column)));
+    for (const auto& [name, label, column] : kContactBoxes)
+        m_edits[QString::fromLatin1(column)]->setText(h.text(QString::fromLatin1(column)));
     for (const char* col : {"zffs", "zhmc", "lx", "bbmc"})
         m_combos[QString::fromLatin1(col)]->setCurrentText(h.text(QString::fromLatin1(col)));
     m_edits[u"total"_s]->setText(m_data->isEmpty() ? QString::number(h.value(u"ze"_s).toDouble(), 'g', 15) : QString());
@@ -915,9 +928,14 @@ void MoneyEntryForm::Edit1Exit() {
 void MoneyEntryForm::Edit3Exit() {
     const QString code = m_edits[u"wldwbh"_s]->text().trimmed();
     db::Connection& c = shell::businessDb();
-    auto q = c.exec(u"SELECT wldwmc, bbmc FROM sp_wldwb WHERE wldwbh = ?"_s, {code});
-    const bool found = !code.isEmpty() && q.next();
-    m_edits[u"wldwmc"_s]->setText(found ? q.text(u"wldwmc"_s) : QString());
+    const family::Row partner =
+        code.isEmpty() ? family::Row{} : family::lookupRow(c, u"sp_wldwb"_s, u"wldwbh"_s, code);
+    const bool found = !partner.isEmpty();
+    m_edits[u"wldwmc"_s]->setText(partner.value(u"wldwmc"_s).toString());
+    for (const family::PartnerBox& p : family::kPartnerBoxes) {
+        const QString column = QString::fromLatin1(p.column);
+        m_edits[column]->setText(partner.value(column).toString());
+    }
     QComboBox* contact = m_combos[u"lxr"_s];
     const QString was = contact->currentText();
     contact->blockSignals(true);
@@ -928,9 +946,25 @@ void MoneyEntryForm::Edit3Exit() {
     }
     contact->setCurrentIndex(contact->findText(was));
     contact->blockSignals(false);
+    contactChanged();
 }
 
-void MoneyEntryForm::contactChanged() {}
+// A contact chosen from the list shows its department, phone and mobile; a
+// text that is not one of the items shows none.
+void MoneyEntryForm::contactChanged() {
+    QComboBox* box = m_combos[u"lxr"_s];
+    const QString text = box->currentText();
+    family::Contact k;
+    if (!text.isEmpty() && box->findText(text) >= 0) {
+        if (const std::optional<qint64> id = family::contactIdOf(text))
+            k = family::contactById(shell::businessDb(), *id, m_edits[u"wldwbh"_s]->text().trimmed());
+        else
+            ui::information(this, u"分解联系人编号时出现错误!"_s);
+    }
+    m_edits[u"lxr_bm"_s]->setText(k.bm);
+    m_edits[u"lxr_lxdh"_s]->setText(k.lxdh);
+    m_edits[u"lxr_shouji"_s]->setText(k.shouji);
+}
 
 void MoneyEntryForm::typeChanged() {
     const bool advance = m_combos[u"lx"_s]->currentText() == m_kind.advanceType();
@@ -1228,6 +1262,16 @@ void MoneyEntryForm::SpeedButton60Click() {
     HeaderQuery->locate(m_edits[u"djbh"_s]->text());
     HeaderQuery->SpeedButton60Click();
     if (HeaderQuery->currentText(u"sfsh"_s) == u"Y"_s) m_buttons[u"SpeedButton60"_s]->setEnabled(false);
+}
+
+void MoneyEntryForm::keyPressEvent(QKeyEvent* e) {
+    // Esc in a header box, the grid or the typed-document box closes the form
+    // through close(), so unsaved lines are asked about first.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void MoneyEntryForm::closeEvent(QCloseEvent* e) {

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "database/stock_routines.h"
+#include "family/entry_ops.h"
 #include "family/formsupport.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/datasetmodel.h"
@@ -392,6 +393,100 @@ TEST_F(MoneyEntry, ListPickersReadTheirListAgainPickedOrNot) {
     ASSERT_FALSE(findRequired<QLineEdit>(m_entry, u"Edit6"_s)->text().isEmpty()) << responder.lastText().toStdString();
     for (const char* b : {"SpeedButton67", "SpeedButton68", "SpeedButton93"})
         EXPECT_FALSE(findRequired<QToolButton>(m_entry, QString::fromLatin1(b))->isEnabled()) << b;
+}
+
+// The partner's details fill the read-only boxes on leaving the code box, for
+// either side; a code not found empties them, with the contact list.
+TEST_F(MoneyEntry, LeavingThePartnerCodeFillsItsDetails) {
+    conn().execute(u"UPDATE sp_wldwb SET dz = '广州大道1号', yb = '510000', dh = '020-1234', shouji = '13800000001', "
+                   u"cz = '020-5678', zk = 0.95 WHERE wldwbh = 'G001'"_s);
+    conn().execute(u"INSERT INTO sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) VALUES ('G001', '张三', '采购部', '020-1', "
+                   u"'139')"_s);
+    const std::pair<const char*, const char*> want[] = {{"Edit4", "华南五金"},  {"Edit50", "广州大道1号"},
+                                                        {"Edit31", "510000"},   {"Edit51", "020-1234"},
+                                                        {"Edit32", "13800000001"}, {"Edit52", "020-5678"},
+                                                        {"Edit35", "0.95"}};
+    for (const bool payment : {true, false}) {
+        SCOPED_TRACE(payment ? "payment" : "receipt");
+        ld::test::ScriptedResponder responder;
+        open(payment ? ld::money::paymentKind() : ld::money::receiptKind(), u"G001"_s);
+        auto* code = findRequired<QLineEdit>(m_entry, u"Edit3"_s);
+        emit code->editingFinished();
+        for (const auto& [box, text] : want) {
+            auto* e = findRequired<QLineEdit>(m_entry, QString::fromLatin1(box));
+            EXPECT_EQ(e->text(), QString::fromUtf8(text)) << box;
+            EXPECT_TRUE(e->isReadOnly()) << box;
+        }
+        auto* contact = findRequired<QComboBox>(m_entry, u"ComboBox51"_s);
+        ASSERT_EQ(contact->count(), 1);
+        contact->setCurrentIndex(0);
+        EXPECT_EQ(findRequired<QLineEdit>(m_entry, u"Edit56"_s)->text(), u"采购部"_s);
+        code->setText(u"G404"_s);
+        emit code->editingFinished();
+        for (const auto& [box, text] : want)
+            EXPECT_EQ(findRequired<QLineEdit>(m_entry, QString::fromLatin1(box))->text(), QString()) << box;
+        EXPECT_EQ(contact->count(), 0);
+        EXPECT_EQ(contact->currentText(), QString());
+        EXPECT_EQ(findRequired<QLineEdit>(m_entry, u"Edit56"_s)->text(), QString());
+        EXPECT_TRUE(responder.messages().empty()) << responder.lastText().toStdString();
+        delete m_entry;
+    }
+}
+
+// Choosing a contact shows its department, phone and mobile; a text that is
+// not one of the items shows none.
+TEST_F(MoneyEntry, TheContactShowsItsDepartmentAndPhones) {
+    auto& c = conn();
+    c.execute(u"INSERT INTO sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) VALUES ('G001', '李四', '财务部', '020-2', '137'), "
+              u"('G001', '王【五】', '仓库', '020-3', '136'), ('G002', '赵六', '销售部', '021-9', '135')"_s);
+    ld::test::ScriptedResponder responder;
+    open(ld::money::paymentKind(), u"G001"_s);
+    emit findRequired<QLineEdit>(m_entry, u"Edit3"_s)->editingFinished();
+    auto* contact = findRequired<QComboBox>(m_entry, u"ComboBox51"_s);
+    ASSERT_EQ(contact->count(), 2);  // the other supplier's contact is not offered
+    const auto boxes = [&] {
+        return QStringList{findRequired<QLineEdit>(m_entry, u"Edit56"_s)->text(),
+                           findRequired<QLineEdit>(m_entry, u"Edit58"_s)->text(),
+                           findRequired<QLineEdit>(m_entry, u"Edit36"_s)->text()};
+    };
+    contact->setCurrentIndex(contact->findText(u"李四"_s, Qt::MatchStartsWith));
+    EXPECT_EQ(boxes(), (QStringList{u"财务部"_s, u"020-2"_s, u"137"_s}));
+    // A name holding the brackets still gives its own id.
+    contact->setCurrentIndex(contact->findText(u"王【五】"_s, Qt::MatchStartsWith));
+    EXPECT_EQ(boxes(), (QStringList{u"仓库"_s, u"020-3"_s, u"136"_s}));
+    contact->setEditText(u"无名"_s);
+    EXPECT_EQ(boxes(), (QStringList{QString(), QString(), QString()}));
+    EXPECT_TRUE(responder.messages().empty()) << responder.lastText().toStdString();
+}
+
+TEST(ContactItem, TheIdIsCutFromTheLastBracketPair) {
+    const struct {
+        const char* text;
+        std::optional<qint64> id;
+    } cases[] = {{"张三【12】", 12}, {"王【五】【7】", 7}, {"张三", std::nullopt}, {"张三【x】", std::nullopt},
+                 {"张三【", std::nullopt}, {"张三【】", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(ld::family::contactIdOf(QString::fromUtf8(c.text)), c.id) << c.text;
+}
+
+// Esc in a header box, the grid or the typed-document box closes the form,
+// asking first about unsaved data; no keeps it open.
+TEST_F(MoneyEntry, EscClosesTheFormAfterAskingAboutUnsavedData) {
+    for (const char* where : {"Edit3", "ComboBox75", "DBGridEh1", "Edit5"}) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(where) + (yes ? " yes" : " no"));
+            ld::test::ScriptedResponder responder;
+            responder.answer(yes);
+            open(ld::money::paymentKind(), u"G001"_s);
+            auto* w = findRequired<QWidget>(m_entry, QString::fromLatin1(where));
+            QTest::keyClick(w, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(responder.messages().size(), 1u);
+            EXPECT_EQ(responder.messages().front().kind, u"question"_s);
+            EXPECT_EQ(responder.lastText(), u"数据没有保存,真的要退出吗?"_s);
+            EXPECT_EQ(m_entry && m_entry->isVisible(), !yes);
+            delete m_entry;
+        }
+    }
 }
 
 }  // namespace
