@@ -683,7 +683,7 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
                     Edit1Exit();
                 } else if (!staff && masterdata::runPicker(sp_wldwselect_frm)) {
                     m_edits[u"wldwbh"_s]->setText(gWldw.wldwbh);
-                    Edit3Exit();
+                    partnerLeft();
                 }
             } catch (const std::exception& e) {
                 ui::logFault(e);
@@ -716,7 +716,7 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
         // One currency: the currency box and its picker are not shown.
         if (column == u"bbmc"_s && ::gSpSz.bbmc != 1) b->hide();
     }
-    connect(m_edits[u"wldwbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit3Exit);
+    connect(m_edits[u"wldwbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::partnerLeft);
     connect(m_edits[u"jbrbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit1Exit);
     connect(m_combos[u"lx"_s], &QComboBox::currentTextChanged, this, &MoneyEntryForm::typeChanged);
     connect(m_combos[u"lxr"_s], &QComboBox::currentTextChanged, this, &MoneyEntryForm::contactChanged);
@@ -848,7 +848,7 @@ void MoneyEntryForm::loadSettings() {
             Edit1Exit();
         } else if (key == u"wldw"_s) {
             m_edits[u"wldwbh"_s]->setText(sz);
-            Edit3Exit();
+            partnerLeft();
         } else if (m_combos.contains(key) && key != u"lxr"_s) {
             // A type outside the three is no default.
             if (key != u"lx"_s || m_kind.types.contains(sz)) m_combos[key]->setCurrentText(sz);
@@ -947,6 +947,21 @@ void MoneyEntryForm::Edit3Exit() {
     contact->setCurrentIndex(contact->findText(was));
     contact->blockSignals(false);
     contactChanged();
+}
+
+// The operator leaving the partner box, or picking a partner: besides its
+// details the currency becomes the partner's own, else the settings' default.
+// Loading and saving a document fill the details only, so a stored or chosen
+// currency stays.
+void MoneyEntryForm::partnerLeft() {
+    Edit3Exit();
+    db::Connection& c = shell::businessDb();
+    const QString code = m_edits[u"wldwbh"_s]->text().trimmed();
+    QString currency;
+    if (!code.isEmpty())
+        currency = c.scalar(u"SELECT bbmc FROM sp_wldwb WHERE wldwbh = ?"_s, {code}).toString();
+    if (currency.isEmpty()) currency = readMoneySettings(c, m_kind).defaults.value(u"bbmc"_s);
+    m_combos[u"bbmc"_s]->setCurrentText(currency);
 }
 
 // A contact chosen from the list shows its department, phone and mobile; a

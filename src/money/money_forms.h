@@ -156,6 +156,7 @@ private:
     bool writeLine(const WriteOffLine& line);
     QString advanceRefusal(const char* verb) const;
     void Edit3Exit();
+    void partnerLeft();
     void Edit1Exit();
     void typeChanged();
     void contactChanged();

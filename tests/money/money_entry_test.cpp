@@ -433,6 +433,39 @@ TEST_F(MoneyEntry, LeavingThePartnerCodeFillsItsDetails) {
     }
 }
 
+// Leaving the partner box or picking a partner sets the currency to the
+// partner's own, else the settings' default; saving keeps the one chosen.
+TEST_F(MoneyEntry, LeavingThePartnerCodeSetsItsCurrency) {
+    auto& c = conn();
+    c.execute(u"INSERT INTO sp_bbyhlb (bbmc, hl) VALUES ('美元', 7), ('港币', 0.9)"_s);
+    c.execute(u"UPDATE sp_wldwb SET bbmc = '美元' WHERE wldwbh = 'G002'"_s);
+    c.execute(u"INSERT INTO sp_kdszb (gjz, bt, sz) VALUES ('fkdgl_bbmc', 'N', '港币')"_s);
+    gSpSz.bbmc = 1;
+    open(ld::money::paymentKind(), u"G002"_s);
+    auto* code = findRequired<QLineEdit>(m_entry, u"Edit3"_s);
+    auto* currency = findRequired<QComboBox>(m_entry, u"ComboBox93"_s);
+    emit code->editingFinished();
+    EXPECT_EQ(currency->currentText(), u"美元"_s);
+    code->setText(u"G001"_s);  // a partner without a currency of its own
+    emit code->editingFinished();
+    EXPECT_EQ(currency->currentText(), u"港币"_s);
+    code->setText(u"G404"_s);
+    emit code->editingFinished();
+    EXPECT_EQ(currency->currentText(), u"港币"_s);
+
+    // Saving fills the partner's details again but keeps the chosen currency.
+    ld::test::ScriptedResponder responder;
+    code->setText(u"G002"_s);
+    emit code->editingFinished();
+    currency->setCurrentText(u"港币"_s);
+    findRequired<QComboBox>(m_entry, u"ComboBox75"_s)->setCurrentText(u"其它付款"_s);
+    findRequired<QLineEdit>(m_entry, u"Edit70"_s)->setText(u"12"_s);
+    findRequired<QToolButton>(m_entry, u"SpeedButton2"_s)->click();
+    const QString djbh = findRequired<QLineEdit>(m_entry, u"Edit6"_s)->text();
+    ASSERT_FALSE(djbh.isEmpty()) << responder.lastText().toStdString();
+    EXPECT_EQ(c.scalar(u"SELECT bbmc FROM sp_fkdb WHERE djbh = ?"_s, {djbh}).toString(), u"港币"_s);
+}
+
 // Choosing a contact shows its department, phone and mobile; a text that is
 // not one of the items shows none.
 TEST_F(MoneyEntry, TheContactShowsItsDepartmentAndPhones) {
