@@ -65,6 +65,13 @@ namespace ld::money {
 
 namespace {
 
+// 帮助 opens the side's chapter of the help at its list's topic.
+void addHelp(QToolButton* help, QWidget* parent, const MoneyKind& k) {
+    QObject::connect(help, &QToolButton::clicked, parent, [parent, &k] {
+        shell::showHelp(parent, k.helpChapter.split(u'\\', Qt::SkipEmptyParts), k.listCaption);
+    });
+}
+
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 const QStringList kAmounts{u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s};
 // The cells of a write-off line the operator types: the settled document, the
@@ -341,6 +348,7 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
     };
     item(columns, "N7", u"上面网格"_s, "l3", [this, columnsOf] { columnsOf(m_headers, m_kind.listForm); });
     item(columns, "N9", u"下面网格"_s, "l3", [this, columnsOf] { columnsOf(m_lines, m_kind.listForm + u"mx"_s); });
+    addHelp(family::forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s), this, m_kind);
     QToolButton* exit = family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
 
@@ -585,6 +593,7 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     tool("SpeedButton2", u"保存&S"_s, &MoneyEntryForm::SpeedButton2Click);
     tool("SpeedButton60", u"审核&W"_s, &MoneyEntryForm::SpeedButton60Click);
     tool("SpeedButton9", u"打印&P"_s, &MoneyEntryForm::SpeedButton9Click);
+    addHelp(tool("SpeedButton_help", u"帮助&K"_s, nullptr), this, m_kind);
     connect(tool("SpeedButton4", u"退出&Q"_s, nullptr), &QToolButton::clicked, this, &QWidget::close);
     // The look bar: the list's previous and next documents.
     m_lookBar = new QToolBar(this);
@@ -1723,6 +1732,7 @@ MoneySettingsForm::MoneySettingsForm(const MoneyKind& kind, QWidget* parent) : Q
     auto* buttons = new QHBoxLayout;
     QToolButton* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
     QToolButton* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
+    addHelp(family::forms::panelButton(this, buttons, "SpeedButton_help", u"帮助&K"_s), this, kind);
     connect(ok, &QToolButton::clicked, this, [this] { ui::guarded(this, u"保存数据时出现错误!"_s, [this] { SpeedButton1Click(); }); });
     connect(quit, &QToolButton::clicked, this, &QDialog::close);
     v->addLayout(buttons);

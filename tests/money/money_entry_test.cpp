@@ -466,6 +466,24 @@ TEST_F(MoneyEntry, LeavingThePartnerCodeSetsItsCurrency) {
     EXPECT_EQ(c.scalar(u"SELECT bbmc FROM sp_fkdb WHERE djbh = ?"_s, {djbh}).toString(), u"港币"_s);
 }
 
+// 帮助 on the list and the entry form opens the side's own topic (here: no
+// help files, so the message names the topic looked for).
+TEST_F(MoneyEntry, HelpOpensTheSidesTopic) {
+    for (const bool payment : {true, false}) {
+        SCOPED_TRACE(payment ? "payment" : "receipt");
+        ld::test::ScriptedResponder responder;
+        open(payment ? ld::money::paymentKind() : ld::money::receiptKind(), QString());
+        const QString topic = payment ? u"付款单管理"_s : u"收款单管理"_s;
+        for (QWidget* form : {static_cast<QWidget*>(m_entry), static_cast<QWidget*>(m_list.get())}) {
+            findRequired<QToolButton>(form, u"SpeedButton_help"_s)->click();
+            ASSERT_FALSE(responder.messages().empty());
+            EXPECT_TRUE(responder.lastText().startsWith(u"没有找到帮助文件: "_s)) << responder.lastText().toStdString();
+            EXPECT_TRUE(responder.lastText().contains(topic)) << responder.lastText().toStdString();
+        }
+        delete m_entry;
+    }
+}
+
 // Choosing a contact shows its department, phone and mobile; a text that is
 // not one of the items shows none.
 TEST_F(MoneyEntry, TheContactShowsItsDepartmentAndPhones) {
