@@ -73,6 +73,17 @@ void addHelp(QToolButton* help, QWidget* parent, const MoneyKind& k) {
 }
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+
+// A tool-bar button whose click runs the form's handler (none: no handler),
+// a fault in it shown with kFault.
+template <class Form>
+QToolButton* guardedTool(QToolBar* bar, Form* form, const char* name, const QString& text, void (Form::*handler)()) {
+    QToolButton* b = family::forms::toolButton(bar, name, text);
+    if (handler)
+        QObject::connect(b, &QToolButton::clicked, form,
+                         [form, handler] { ui::guarded(form, kFault, [&] { (form->*handler)(); }); });
+    return b;
+}
 const QStringList kAmounts{u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s};
 // The cells of a write-off line the operator types: the settled document, the
 // amount written off and the remark; the rest comes from the document.
@@ -584,8 +595,7 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     bar->setObjectName(u"ToolBar1"_s);
     v->addWidget(bar);
     const auto tool = [&](const char* name, const QString& text, void (MoneyEntryForm::*handler)()) {
-        QToolButton* b = family::forms::toolButton(bar, name, text);
-        if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
+        QToolButton* b = guardedTool(bar, this, name, text, handler);
         m_buttons.insert(QString::fromLatin1(name), b);
         return b;
     };
@@ -1319,9 +1329,7 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     bar->setObjectName(u"ToolBar1"_s);
     v->addWidget(bar);
     const auto tool = [&](const char* name, const QString& text, void (SettledDocumentPicker::*handler)()) {
-        QToolButton* b = family::forms::toolButton(bar, name, text);
-        connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
-        return b;
+        return guardedTool(bar, this, name, text, handler);
     };
     tool("SpeedButton66", u"最近&U"_s, &SettledDocumentPicker::SpeedButton66Click);
     tool("SpeedButton1", u"全部&A"_s, &SettledDocumentPicker::SpeedButton1Click);
@@ -1544,9 +1552,7 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     bar->setObjectName(u"ToolBar1"_s);
     v->addWidget(bar);
     const auto tool = [&](const char* name, const QString& text, void (DepositOrderPicker::*handler)()) {
-        QToolButton* b = family::forms::toolButton(bar, name, text);
-        connect(b, &QToolButton::clicked, this, [this, handler] { ui::guarded(this, kFault, [&] { (this->*handler)(); }); });
-        return b;
+        return guardedTool(bar, this, name, text, handler);
     };
     tool("SpeedButton66", u"最近&U"_s, &DepositOrderPicker::SpeedButton66Click);
     tool("SpeedButton1", u"全部&A"_s, &DepositOrderPicker::SpeedButton1Click);
