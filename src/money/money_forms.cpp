@@ -621,8 +621,15 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     auto* grid = new QGridLayout();
     v->addLayout(grid);
     int col = 0, row = 0;
+    // A box left out of the grid (the one currency's) gives its place to the next.
+    bool leaveOut = false;
     const auto place = [&](const QString& label, QWidget* w) {
         auto* l = new QLabel(label, this);
+        if (leaveOut) {
+            l->hide();
+            w->hide();
+            return l;
+        }
         grid->addWidget(l, row, col * 2);
         grid->addWidget(w, row, col * 2 + 1);
         if (++col == 4) {
@@ -663,24 +670,30 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     combo("ComboBox67", u"支付方式"_s, u"zffs"_s);
     combo("ComboBox68", u"帐户名称"_s, u"zhmc"_s);
     combo("ComboBox75", kind.verb + u"类型"_s, u"lx"_s);
-    QLabel* currencyLabel = combo("ComboBox93", u"交易币别"_s, u"bbmc"_s);
+    // With one currency the currency is not shown, and the total and order boxes
+    // take its place.
+    leaveOut = ::gSpSz.bbmc != 1;
+    combo("ComboBox93", u"交易币别"_s, u"bbmc"_s);
+    leaveOut = false;
     m_totalLabel = edit("Edit70", u"总额"_s, u"total"_s, false);
     m_totalLabel->setStyleSheet(u"color: red"_s);
     m_orderLabel = edit("Edit76", kind.orderNoun + u"号"_s, u"dddh"_s, false);
     edit("Edit10", u"备注"_s, u"bz"_s, false);
     m_combos[u"lx"_s]->addItems(kind.types);
     m_combos[u"lx"_s]->setEditable(false);
-    if (::gSpSz.bbmc != 1) {
-        m_combos[u"bbmc"_s]->hide();
-        currencyLabel->hide();
-    }
     // The "▼" picker buttons right beside their boxes.
     const auto withButton = [&](QWidget* box, const char* name) {
         auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(u"▼"_s);
+        m_buttons.insert(QString::fromLatin1(name), b);
+        const int at = grid->indexOf(box);
+        if (at < 0) {  // a box left out of the grid: its button is not shown either
+            b->hide();
+            return b;
+        }
         int r = 0, c = 0, rs = 0, cs = 0;
-        grid->getItemPosition(grid->indexOf(box), &r, &c, &rs, &cs);
+        grid->getItemPosition(at, &r, &c, &rs, &cs);
         grid->removeWidget(box);
         auto* holder = new QWidget(this);
         auto* h = new QHBoxLayout(holder);
@@ -689,7 +702,6 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
         h->addWidget(box, 1);
         h->addWidget(b);
         grid->addWidget(holder, r, c);
-        m_buttons.insert(QString::fromLatin1(name), b);
         return b;
     };
     for (const auto& [name, column] : {std::pair{"SpeedButton5", u"jbrbh"_s}, std::pair{"SpeedButton6", u"wldwbh"_s}}) {
@@ -732,9 +744,11 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
         connect(b, &QToolButton::clicked, this, [this, box, table, column, pick] {
             ui::guarded(this, u"查询数据时出现错误!"_s, [&] { family::forms::pickIntoList(box, table, column, pick); });
         });
-        // One currency: the currency box and its picker are not shown.
-        if (column == u"bbmc"_s && ::gSpSz.bbmc != 1) b->hide();
     }
+    // The deposit-order picker sits at the right edge of the order box.
+    connect(withButton(m_edits[u"dddh"_s], "SpeedButton76"), &QToolButton::clicked, this,
+            [this] { ui::guarded(this, kFault, [this] { SpeedButton76Click(); }); });
+    m_buttons[u"SpeedButton76"_s]->setToolTip(kind.orderNoun);
     connect(m_edits[u"wldwbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::partnerLeft);
     connect(m_edits[u"jbrbh"_s], &QLineEdit::editingFinished, this, &MoneyEntryForm::Edit1Exit);
     connect(m_combos[u"lx"_s], &QComboBox::currentTextChanged, this, &MoneyEntryForm::typeChanged);
@@ -757,8 +771,6 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     lineButton("SpeedButton10", u"删行&D"_s, &MoneyEntryForm::SpeedButton10Click);
     lineButton("SpeedButton_delall", u"删除全部&C"_s, &MoneyEntryForm::SpeedButton_delallClick);
     lineButton("SpeedButton8", kind.settledNoun() + u"&E"_s, &MoneyEntryForm::SpeedButton8Click);
-    lineButton("SpeedButton76", u"▼"_s, &MoneyEntryForm::SpeedButton76Click);
-    m_buttons[u"SpeedButton76"_s]->setToolTip(kind.orderNoun);
     linesBar->addStretch(1);
 
     using dataset::FieldType;

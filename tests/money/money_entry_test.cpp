@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -464,6 +465,48 @@ TEST_F(MoneyEntry, LeavingThePartnerCodeSetsItsCurrency) {
     const QString djbh = findRequired<QLineEdit>(m_entry, u"Edit6"_s)->text();
     ASSERT_FALSE(djbh.isEmpty()) << responder.lastText().toStdString();
     EXPECT_EQ(c.scalar(u"SELECT bbmc FROM sp_fkdb WHERE djbh = ?"_s, {djbh}).toString(), u"港币"_s);
+}
+
+// With one currency the currency's label and box are not shown and the total
+// and order boxes take their places, in the several-currency form's order; the
+// deposit-order button stands at the order box's right edge.
+TEST_F(MoneyEntry, OneCurrencyMovesTotalAndOrderIntoItsPlace) {
+    const auto labelAt = [](QWidget* form, const QString& text) {
+        for (QLabel* l : form->findChildren<QLabel*>()) {
+            if (l->text() == text && l->isVisibleTo(form)) return l->mapTo(form, QPoint(0, 0));
+        }
+        return QPoint(-1, -1);
+    };
+    QHash<QString, QPoint> several;
+    for (const int currencies : {1, 0}) {
+        SCOPED_TRACE(currencies);
+        gSpSz.bbmc = currencies;
+        open(ld::money::paymentKind(), QString());
+        findRequired<QComboBox>(m_entry, u"ComboBox75"_s)->setCurrentText(u"预付款"_s);
+        QCoreApplication::processEvents();
+        auto* currency = findRequired<QComboBox>(m_entry, u"ComboBox93"_s);
+        auto* order = findRequired<QLineEdit>(m_entry, u"Edit76"_s);
+        auto* orderButton = findRequired<QToolButton>(m_entry, u"SpeedButton76"_s);
+        ASSERT_TRUE(order->isVisibleTo(m_entry));
+        ASSERT_TRUE(orderButton->isVisibleTo(m_entry));
+        const QRect box(order->mapTo(m_entry, QPoint(0, 0)), order->size());
+        const QPoint button = orderButton->mapTo(m_entry, QPoint(0, 0));
+        EXPECT_EQ(button.y(), box.y());
+        EXPECT_GT(button.x(), box.right());
+        EXPECT_LE(button.x() - box.right(), 3);
+        if (currencies == 1) {
+            EXPECT_TRUE(currency->isVisibleTo(m_entry));
+            several = {{u"交易币别"_s, labelAt(m_entry, u"交易币别"_s)}, {u"总额"_s, labelAt(m_entry, u"总额"_s)}};
+        } else {
+            EXPECT_FALSE(currency->isVisibleTo(m_entry));
+            EXPECT_FALSE(findRequired<QToolButton>(m_entry, u"SpeedButton93"_s)->isVisibleTo(m_entry));
+            EXPECT_EQ(labelAt(m_entry, u"交易币别"_s), QPoint(-1, -1));
+            EXPECT_EQ(labelAt(m_entry, u"总额"_s), several[u"交易币别"_s]);
+            EXPECT_EQ(labelAt(m_entry, u"采购订单号"_s), several[u"总额"_s]);
+        }
+        delete m_entry;
+        m_entry = nullptr;
+    }
 }
 
 // 帮助 on the list and the entry form opens the side's own topic (here: no
