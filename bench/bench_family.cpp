@@ -286,7 +286,8 @@ BENCHMARK(BM_ReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_BareReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Operators saving, auditing, un-auditing and voiding 5-line receipts over 50
-// goods in 5 warehouses for 10 seconds, each on its own connection; Arg 1 is
+// goods in 5 warehouses for 10 seconds, each on its own connection and each
+// operation on one of the operator's documents that allows it; Arg 1 is
 // the number of operators (1 is the baseline the 8 are compared with).
 // Reports operations per second and fails when stock no longer equals the
 // audited, unvoided lines of these receipts.
@@ -306,7 +307,7 @@ void BM_ConcurrentOperators(benchmark::State& state) {
     const ld::db::ConnectionSettings settings = t.conn->settings();
     const auto& kind = ld::purchase::purchaseReceiptKind();
     for (auto _ : state) {
-        std::atomic<long> done{0};
+        std::atomic<long> done{0}, voided{0};
         std::atomic<bool> stop{false};
         const long retriedBefore = ld::family::retriedOperations();
         std::vector<std::thread> workers;
@@ -314,9 +315,15 @@ void BM_ConcurrentOperators(benchmark::State& state) {
             workers.emplace_back([&, w] {
                 auto c = ld::db::Connection::open(settings);
                 QRandomGenerator rnd(quint32(77 + w));
-                QStringList mine;
+                // Each operator works through its own documents' life: saved,
+                // audited, un-audited or voided; a voided one is done with.
+                QStringList unaudited, audited;
+                const auto takeAny = [&rnd](QStringList& from) {
+                    return from.takeAt(int(rnd.bounded(qsizetype(from.size()))));
+                };
                 while (!stop) {
-                    const int what = mine.isEmpty() ? 0 : int(rnd.bounded(4));
+                    int what = int(rnd.bounded(4));
+                    if ((what == 1 && unaudited.isEmpty()) || (what >= 2 && audited.isEmpty())) what = 0;
                     if (what == 0) {
                         ld::family::DocumentDraft d;
                         d.header = {{u"kdrq"_s, QDate(2026, 1, 1)},
@@ -328,12 +335,17 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                                                    {u"je"_s, 1.0}}});
                         }
                         const auto r = ld::family::saveDocument(*c, kind, d, kOperator, 2);
-                        if (r.ok()) mine << r.djbh;
+                        if (r.ok()) unaudited << r.djbh;
+                    } else if (what == 1) {
+                        const QString djbh = takeAny(unaudited);
+                        (ld::family::auditDocument(*c, kind, djbh, kOperator, 2).ok() ? audited : unaudited) << djbh;
                     } else {
-                        const QString djbh = mine[int(rnd.bounded(qsizetype(mine.size())))];
-                        if (what == 1) ld::family::auditDocument(*c, kind, djbh, kOperator, 2);
-                        if (what == 2) ld::family::unauditDocument(*c, kind, djbh, kOperator, 2);
-                        if (what == 3) ld::family::voidDocument(*c, kind, djbh, kOperator, 2);
+                        const QString djbh = takeAny(audited);
+                        const bool ok = what == 2 ? ld::family::unauditDocument(*c, kind, djbh, kOperator, 2).ok()
+                                                  : ld::family::voidDocument(*c, kind, djbh, kOperator, 2).ok();
+                        if (!ok) audited << djbh;
+                        else if (what == 2) unaudited << djbh;
+                        else ++voided;
                     }
                     ++done;
                 }
@@ -343,6 +355,7 @@ void BM_ConcurrentOperators(benchmark::State& state) {
         stop = true;
         for (auto& w : workers) w.join();
         state.counters["operations_per_second"] = double(done.load()) / 10.0;
+        state.counters["voided"] = double(voided.load());
         // Operations run a second time after a deadlock: none when locks are taken in one order.
         state.counters["retried"] = double(ld::family::retriedOperations() - retriedBefore);
         const int wrong = t.conn->scalar(

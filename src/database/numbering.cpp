@@ -74,18 +74,17 @@ public:
     NumberStatement(const NumberRequest& r, const QString& yymmdd) : m_r(r), m_head(r.prefix + yymmdd) {
         // Bound as text even when empty: a null would make every number null.
         if (m_head.isNull()) m_head = u""_s;
-        const bool monthly = r.kind == NumberKind::Document;
         m_sql = u"WITH drawn AS (INSERT INTO sp_lsh AS s (dh, lsh, mc, zhdh) SELECT ?, f.n, ?, f.number FROM "_s;
-        m_values << r.key << r.name;
-        firstFree(u"1"_s);
+        // The inserted row's serial is searched from 1 only while the row is
+        // missing; otherwise the insert merely meets the row and advances it,
+        // and a search through every number of the month would be wasted.
+        // Should the row vanish meanwhile (a data clearing), the sequence
+        // starts again at 1, and a number still taken is refused by the
+        // table's unique key.
+        m_values << r.key << r.name << r.key;
+        firstFree(u"CASE WHEN EXISTS (SELECT 1 FROM sp_lsh WHERE dh = ?) THEN NULL ELSE 1 END"_s);
         m_sql += u" f ON CONFLICT (dh) DO UPDATE SET (lsh, zhdh) = (SELECT f.n, f.number FROM "_s;
-        if (monthly) {
-            // The serial restarts when the year and month of the last number differ.
-            m_values << int(r.prefix.size() + 1) << yymmdd.left(4);
-            firstFree(u"CASE WHEN substr(s.zhdh, ?, 4) = ? THEN s.lsh + 1 ELSE 1 END"_s);
-        } else {
-            firstFree(u"s.lsh + 1"_s);
-        }
+        advance(yymmdd, u"s"_s);
         m_sql += u" f) RETURNING zhdh)"_s;
     }
 
@@ -107,8 +106,15 @@ public:
         m_sql += u")"_s;
     }
 
-    QString run(db::Connection& c) {
-        auto q = c.exec(m_sql + u" SELECT zhdh FROM drawn"_s, m_values);
+    // Runs the statement. `unflushed`: it is its own transaction, and its
+    // commit does not wait for the server's log to reach the disk, so the
+    // sequence row is let go as soon as the commit is recorded; the caller
+    // must wait for the flush before reporting the save (waitForFlush).
+    QString run(db::Connection& c, bool unflushed) {
+        QString sql = m_sql;
+        if (unflushed) sql += u", unflushed AS (SELECT set_config('synchronous_commit', 'off', true))"_s;
+        sql += unflushed ? u" SELECT zhdh FROM drawn, unflushed"_s : u" SELECT zhdh FROM drawn"_s;
+        auto q = c.exec(sql, m_values);
         return q.next() ? q.text(u"zhdh"_s) : QString();
     }
 
@@ -121,14 +127,28 @@ private:
                u", ?, '0') END"_s;
     }
 
+    // The first free serial after the sequence row's (`row` names it): the
+    // next one, or 1 when the year and month of its last number differ from
+    // the date's.
+    void advance(const QString& yymmdd, const QString& row) {
+        if (m_r.kind == NumberKind::Document) {
+            m_values << int(m_r.prefix.size() + 1) << yymmdd.left(4);
+            firstFree(u"CASE WHEN substr("_s + row + u".zhdh, ?, 4) = ? THEN "_s + row + u".lsh + 1 ELSE 1 END"_s);
+        } else {
+            firstFree(row + u".lsh + 1"_s);
+        }
+    }
+
     // The first serial from `base` whose number the table does not hold yet
-    // (n), and that number: one index probe per number already taken.
+    // (n), and that number: one index probe per number already taken. The
+    // probe is a scalar subquery, which the planner keeps as a look-up per
+    // number; as an EXISTS it may become a join that reads the whole table.
     void firstFree(const QString& base) {
         m_sql += u"(WITH RECURSIVE f(n) AS (SELECT CAST("_s + base + u" AS INTEGER) UNION ALL SELECT n + 1 FROM f "
-                 "WHERE EXISTS (SELECT 1 FROM "_s + m_r.table + u" WHERE "_s + m_r.field + u" = "_s;
+                 "WHERE (SELECT 1 FROM "_s + m_r.table + u" WHERE "_s + m_r.field + u" = "_s;
         m_sql += composed(u"f.n"_s);
-        m_sql += u")) SELECT MAX(n) AS n, "_s;
-        m_sql += composed(u"MAX(n)"_s);
+        m_sql += u" LIMIT 1) IS NOT NULL) SELECT COALESCE(MAX(n), 1) AS n, "_s;
+        m_sql += composed(u"COALESCE(MAX(n), 1)"_s);
         m_sql += u" AS number FROM f)"_s;
     }
 
@@ -142,7 +162,23 @@ private:
 QString drawNumber(db::Connection& c, const NumberRequest& r) {
     if (!isPlainRequest(r)) return {};
     if (c.dialect().isSqlite()) return drawStepwise(c, r, dayOf(c, r));
-    return NumberStatement(r, dayOf(c, r)).run(c);
+    return NumberStatement(r, dayOf(c, r)).run(c, false);
+}
+
+// Returns once everything this connection committed is on the disk: a
+// transaction that takes a transaction id commits synchronously, and its
+// commit flushes the log up to its own record, which lies after every commit
+// this connection made before. The save itself is committed by then, so a
+// failed wait is asked once more; only a second failure (the connection gone,
+// the save's durability unknown) reaches the caller as the save's failure.
+void waitForFlush(db::Connection& c) {
+    const QString sql = u"SELECT txid_current()"_s;
+    try {
+        c.scalar(sql);
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << "waiting for the commit to reach the disk failed, asking again:" << e.message();
+        c.scalar(sql);
+    }
 }
 
 QVariantList numbered(const QString& number, const QVariantList& row) { return QVariantList{number} + row; }
@@ -190,9 +226,14 @@ QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vec
             if (now > 0) s.write(w.table, columns, w.rows, 0, now);
             if (now < w.rows.size()) rest.push_back({&w, now});
         }
+        // A save that is the statement alone lets the sequence row go before
+        // its commit reaches the disk; PCs saving the same kind queue on that
+        // row, so the wait for the disk no longer adds up along the queue.
+        const bool alone = rest.empty() && c.transactionDepth() == 0;
         if (!rest.empty()) tx.emplace(c);
-        number = s.run(c);
+        number = s.run(c, alone);
         if (number.isEmpty()) return {};
+        if (alone) waitForFlush(c);
     }
     for (const auto& [w, from] : rest) {
         std::vector<QVariantList> rows;

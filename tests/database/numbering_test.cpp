@@ -137,6 +137,26 @@ TEST_F(Numbering, RowsWrittenWithTheNumberCarryItAndFailNothingBehind) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM t_docs"_s), 2);
 }
 
+// A save that is the numbering statement alone commits without waiting for
+// the disk, then waits for it: the connection goes on committing
+// synchronously, and a failed wait is asked once more before the save is
+// reported.
+TEST_F(Numbering, ASaveOfItsOwnLeavesTheConnectionCommittingSynchronously) {
+    const NumberRequest r = documentNumberRequest(u"CJ"_s, u"采购进货"_s, u"t_docs"_s, {2026, 3, 1});
+    const std::vector<NumberedRows> writes{
+        {.table = u"t_docs"_s, .numberColumn = u"djbh"_s, .columns = {u"id"_s}, .rows = {{1}}}};
+    const bool pg = ld::test::testBackend() == ld::db::Backend::Postgres;
+    if (pg) conn().execute(u"SET synchronous_commit = on"_s);  // the test server runs without it
+    EXPECT_EQ(insertNumbered(conn(), r, writes), u"CJ2603010001"_s);
+    auto other = database().openAnother();
+    EXPECT_EQ(other->scalar(u"SELECT id FROM t_docs WHERE djbh = 'CJ2603010001'"_s).toInt(), 1) << "committed";
+    if (!pg) return;
+    EXPECT_EQ(conn().scalar(u"SHOW synchronous_commit"_s).toString(), u"on"_s);
+    conn().failStatement(2);  // the wait after the statement
+    EXPECT_EQ(insertNumbered(conn(), r, writes), u"CJ2603010002"_s);
+    EXPECT_EQ(conn().scalar(u"SHOW synchronous_commit"_s).toString(), u"on"_s);
+}
+
 // Two ways a save gets its number: drawn first and written by the next
 // statement, or drawn by the statement that writes the rows.
 struct ConcurrentCase {

@@ -119,10 +119,11 @@ TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE lsh > 0"_s), 0) << "statement " << n;
         ASSERT_LT(n, 100);
     }
-    // Every statement the save sends was made to fail once, and each failure
-    // failed it. PostgreSQL reads the time, then draws the number and writes
-    // the header and the lines in one statement; SQLite takes them step by step.
-    EXPECT_EQ(failures, sent);
+    // Every statement the save sends before its commit was made to fail once,
+    // and each failure failed it. PostgreSQL reads the time, then draws the
+    // number and writes the header and the lines in one statement; SQLite
+    // takes them step by step.
+    EXPECT_EQ(failures + ld::test::saveStatementsAfterCommit(), sent);
     EXPECT_GE(failures, 2);
     const QString djbh = conn().scalar(u"SELECT djbh FROM sp_cgjhb"_s).toString();
     for (int n = 1;; ++n) {

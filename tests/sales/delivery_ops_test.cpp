@@ -226,8 +226,9 @@ TEST_F(Delivery, AFailureAtAnyStatementLeavesNothingBehind) {
             EXPECT_EQ(snapshot(), before) << what << " statement " << n;
             ASSERT_LT(n, 100) << what;
         }
-        // Every statement the operation sends was made to fail once, and each failure failed it.
-        EXPECT_EQ(failures, sent) << what;
+        // Every statement the operation sends before its commit was made to fail once, and each failure failed it.
+        const int afterCommit = qstrcmp(what, "save") == 0 ? ld::test::saveStatementsAfterCommit() : 0;
+        EXPECT_EQ(failures + afterCommit, sent) << what;
         EXPECT_GE(failures, 2) << what;
     };
     QString djbh;

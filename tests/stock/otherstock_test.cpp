@@ -166,8 +166,8 @@ TEST_F(OtherStock, AFailureAtAnyStatementLeavesNothingBehind) {
             EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->lineTable), 2 * before) << "statement " << n;
             ASSERT_LT(n, 100);
         }
-        // Every statement the save sends was made to fail once, and each failure failed it.
-        EXPECT_EQ(failures, sent);
+        // Every statement the save sends before its commit was made to fail once, and each failure failed it.
+        EXPECT_EQ(failures + ld::test::saveStatementsAfterCommit(), sent);
         EXPECT_GE(failures, 2);
         const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->headerTable).toString();
         const double a = stock(u"A"_s), b = stock(u"B"_s);

@@ -18,6 +18,12 @@ database::AccountSetServer testAccountSetServer();
 // The administrator's password in the template account set.
 QString testAdminPassword();
 
+// Statements of a new document's save that come after its commit, in a run
+// where one of them was made to fail: on PostgreSQL the save commits with its
+// one statement, and a failed wait for the disk after it is asked once more,
+// so that run sends both and still succeeds. None on SQLite.
+inline int saveStatementsAfterCommit() { return testBackend() == db::Backend::Postgres ? 2 : 0; }
+
 // Builds the seeded template account set; run once per test run.
 void buildTemplate();
 
