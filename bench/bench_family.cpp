@@ -299,16 +299,28 @@ void BM_ConcurrentOperators(benchmark::State& state) {
     }
     const int operators = int(state.range(1));
     Target t = ld::bench::openBenchAccountSet(pg, u"ld_bench_concurrent"_s);
-    ld::bench::DataGenerator(*t.conn, {}).fillGoods(50);
+    ld::bench::DataGenerator gen(*t.conn, {});
+    gen.fillGoods(2000);
     for (int w = 1; w <= 5; ++w) {
         t.conn->execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s,
                         {u"0"_s + QString::number(w), u"仓"_s + QString::number(w)});
     }
+    // An account set in use, with the planner's statistics of it: receipts of
+    // earlier years (voided, so that the stock check below concerns this
+    // run's documents alone), the record of what earlier audits applied, and
+    // stock rows of the goods the operators do not touch (none in stock).
+    gen.fillReceipts(5000, 5, 2000, 5);
+    t.conn->execute(u"UPDATE sp_cgjhb SET sfzf = 'Y'"_s);
+    gen.fillGeneric(u"sp_kcczjlb"_s, 20000);
+    t.conn->execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) SELECT c.ckbh, g.spbh, 0 FROM sp_ckb c, sp_spb g "
+                    "WHERE g.spbh > ?"_s,
+                    {goodsCode(50)});
+    ld::database::analyseTables(*t.conn);
     const ld::db::ConnectionSettings settings = t.conn->settings();
     const auto& kind = ld::purchase::purchaseReceiptKind();
     for (auto _ : state) {
         std::atomic<long> done{0}, voided{0};
-        std::atomic<bool> stop{false};
+        std::atomic<bool> stop{false}, counting{false};
         const long retriedBefore = ld::family::retriedOperations();
         std::vector<std::thread> workers;
         for (int w = 0; w < operators; ++w) {
@@ -347,10 +359,14 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                         else if (what == 2) unaudited << djbh;
                         else ++voided;
                     }
-                    ++done;
+                    if (counting) ++done;
                 }
             });
         }
+        // Counted once the tables hold some documents and the connections
+        // have their statements prepared: the steady state, not the start-up.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        counting = true;
         std::this_thread::sleep_for(std::chrono::seconds(10));
         stop = true;
         for (auto& w : workers) w.join();
