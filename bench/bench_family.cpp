@@ -319,7 +319,7 @@ void BM_ConcurrentOperators(benchmark::State& state) {
     const ld::db::ConnectionSettings settings = t.conn->settings();
     const auto& kind = ld::purchase::purchaseReceiptKind();
     for (auto _ : state) {
-        std::atomic<long> done{0}, voided{0};
+        std::atomic<long> done{0}, refused{0}, voided{0};
         std::atomic<bool> stop{false}, counting{false};
         const long retriedBefore = ld::family::retriedOperations();
         std::vector<std::thread> workers;
@@ -336,6 +336,7 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                 while (!stop) {
                     int what = int(rnd.bounded(4));
                     if ((what == 1 && unaudited.isEmpty()) || (what >= 2 && audited.isEmpty())) what = 0;
+                    bool ok = false;
                     if (what == 0) {
                         ld::family::DocumentDraft d;
                         d.header = {{u"kdrq"_s, QDate(2026, 1, 1)},
@@ -348,18 +349,21 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                         }
                         const auto r = ld::family::saveDocument(*c, kind, d, kOperator, 2);
                         if (r.ok()) unaudited << r.djbh;
+                        ok = r.ok();
                     } else if (what == 1) {
                         const QString djbh = takeAny(unaudited);
-                        (ld::family::auditDocument(*c, kind, djbh, kOperator, 2).ok() ? audited : unaudited) << djbh;
+                        ok = ld::family::auditDocument(*c, kind, djbh, kOperator, 2).ok();
+                        (ok ? audited : unaudited) << djbh;
                     } else {
                         const QString djbh = takeAny(audited);
-                        const bool ok = what == 2 ? ld::family::unauditDocument(*c, kind, djbh, kOperator, 2).ok()
-                                                  : ld::family::voidDocument(*c, kind, djbh, kOperator, 2).ok();
+                        ok = what == 2 ? ld::family::unauditDocument(*c, kind, djbh, kOperator, 2).ok()
+                                       : ld::family::voidDocument(*c, kind, djbh, kOperator, 2).ok();
                         if (!ok) audited << djbh;
                         else if (what == 2) unaudited << djbh;
                         else ++voided;
                     }
-                    if (counting) ++done;
+                    // A refused operation is not work done: it is counted apart.
+                    if (counting) ++(ok ? done : refused);
                 }
             });
         }
@@ -372,6 +376,7 @@ void BM_ConcurrentOperators(benchmark::State& state) {
         for (auto& w : workers) w.join();
         state.counters["operations_per_second"] = double(done.load()) / 10.0;
         state.counters["voided"] = double(voided.load());
+        state.counters["refused"] = double(refused.load());
         // Operations run a second time after a deadlock: none when locks are taken in one order.
         state.counters["retried"] = double(ld::family::retriedOperations() - retriedBefore);
         const int wrong = t.conn->scalar(

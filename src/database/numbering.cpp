@@ -68,21 +68,31 @@ QString drawStepwise(db::Connection& c, const NumberRequest& r, const QString& y
 // save's number. Numbers already in the table are looked up in the
 // statement's own snapshot: a number written there some other way by a PC
 // that committed while this statement waited for the row is refused by the
-// table's unique key, and the save fails without using a serial.
+// table's unique key.
+//
+// `searchNew`: a missing sequence row is created with the first serial from
+// 1 that the table does not hold. Without it a missing row starts at serial
+// 1 as it is, and the table's unique key on the number refuses it when taken
+// (every document header has one); the sequence row is then not read at all
+// before the upsert meets it, which matters because every PC saving this
+// kind updates that one row.
 class NumberStatement {
 public:
-    NumberStatement(const NumberRequest& r, const QString& yymmdd) : m_r(r), m_head(r.prefix + yymmdd) {
+    NumberStatement(const NumberRequest& r, const QString& yymmdd, bool searchNew)
+        : m_r(r), m_head(r.prefix + yymmdd) {
         // Bound as text even when empty: a null would make every number null.
         if (m_head.isNull()) m_head = u""_s;
         m_sql = u"WITH drawn AS (INSERT INTO sp_lsh AS s (dh, lsh, mc, zhdh) SELECT ?, f.n, ?, f.number FROM "_s;
-        // The inserted row's serial is searched from 1 only while the row is
-        // missing; otherwise the insert merely meets the row and advances it,
-        // and a search through every number of the month would be wasted.
-        // Should the row vanish meanwhile (a data clearing), the sequence
-        // starts again at 1, and a number still taken is refused by the
-        // table's unique key.
-        m_values << r.key << r.name << r.key;
-        firstFree(u"CASE WHEN EXISTS (SELECT 1 FROM sp_lsh WHERE dh = ?) THEN NULL ELSE 1 END"_s);
+        m_values << r.key << r.name;
+        if (searchNew) {
+            // Searched only while the row is missing; otherwise the insert
+            // merely meets the row, and a search through every number of the
+            // month would be wasted.
+            m_values << r.key;
+            firstFree(u"CASE WHEN EXISTS (SELECT 1 FROM sp_lsh WHERE dh = ?) THEN NULL ELSE 1 END"_s);
+        } else {
+            m_sql += u"(SELECT 1 AS n, "_s + composed(u"1"_s) + u" AS number)"_s;
+        }
         m_sql += u" f ON CONFLICT (dh) DO UPDATE SET (lsh, zhdh) = (SELECT f.n, f.number FROM "_s;
         advance(yymmdd, u"s"_s);
         m_sql += u" f) RETURNING zhdh)"_s;
@@ -162,7 +172,7 @@ private:
 QString drawNumber(db::Connection& c, const NumberRequest& r) {
     if (!isPlainRequest(r)) return {};
     if (c.dialect().isSqlite()) return drawStepwise(c, r, dayOf(c, r));
-    return NumberStatement(r, dayOf(c, r)).run(c, false);
+    return NumberStatement(r, dayOf(c, r), true).run(c, false);
 }
 
 // Returns once everything this connection committed is on the disk: a
@@ -198,14 +208,11 @@ QString nextNumber(db::Connection& c, const NumberRequest& r) {
     }
 }
 
-QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes) {
-    if (!isPlainRequest(r)) return {};
-    for (const NumberedRows& w : writes) {
-        if (!isPlainIdentifier(w.table) || !isPlainIdentifier(w.numberColumn)) return {};
-        for (const QString& col : w.columns) {
-            if (!isPlainIdentifier(col)) return {};
-        }
-    }
+namespace {
+
+// `searchNew`: see NumberStatement.
+QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes,
+                           bool searchNew) {
     const QString yymmdd = dayOf(c, r);
     // Opened here only where more than one statement is sent; a caller's
     // transaction makes it a savepoint.
@@ -218,7 +225,7 @@ QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vec
         if (number.isEmpty()) return {};
         for (const NumberedRows& w : writes) rest.push_back({&w, 0});
     } else {
-        NumberStatement s(r, yymmdd);
+        NumberStatement s(r, yymmdd, searchNew);
         for (const NumberedRows& w : writes) {
             const QStringList columns = QStringList{w.numberColumn} + w.columns;
             const size_t room = size_t(std::max(0, db::kMaxBoundValues - s.valueCount())) / size_t(columns.size());
@@ -230,8 +237,17 @@ QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vec
         // its commit reaches the disk; PCs saving the same kind queue on that
         // row, so the wait for the disk no longer adds up along the queue.
         const bool alone = rest.empty() && c.transactionDepth() == 0;
+        if (!alone && !searchNew) return insertNumberedWith(c, r, writes, true);
         if (!rest.empty()) tx.emplace(c);
-        number = s.run(c, alone);
+        try {
+            number = s.run(c, alone);
+        } catch (const db::DbError& e) {
+            // The statement alone was undone whole: a number the table
+            // already holds is looked for again, searching as for a new
+            // sequence and in a new snapshot.
+            if (searchNew || e.code() != u"23505"_s) throw;
+            return insertNumberedWith(c, r, writes, true);
+        }
         if (number.isEmpty()) return {};
         if (alone) waitForFlush(c);
     }
@@ -243,6 +259,22 @@ QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vec
     }
     if (tx) tx->commit();
     return number;
+}
+
+}  // namespace
+
+QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes) {
+    if (!isPlainRequest(r)) return {};
+    for (const NumberedRows& w : writes) {
+        if (!isPlainIdentifier(w.table) || !isPlainIdentifier(w.numberColumn)) return {};
+        for (const QString& col : w.columns) {
+            if (!isPlainIdentifier(col)) return {};
+        }
+    }
+    // A save of its own first tries the statement that does not read the
+    // sequence row ahead; one inside a caller's transaction could not be run
+    // again after a refusal, so it searches at once.
+    return insertNumberedWith(c, r, writes, false);
 }
 
 NumberRequest documentNumberRequest(const QString& prefix, const QString& name, const QString& table,

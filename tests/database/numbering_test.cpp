@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "database/numbering.h"
@@ -137,31 +138,38 @@ TEST_F(Numbering, RowsWrittenWithTheNumberCarryItAndFailNothingBehind) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM t_docs"_s), 2);
 }
 
-// A save that is the numbering statement alone commits without waiting for
-// the disk, then waits for it: the connection goes on committing
-// synchronously, and a failed wait is asked once more before the save is
-// reported.
-TEST_F(Numbering, ASaveOfItsOwnLeavesTheConnectionCommittingSynchronously) {
+// A save that is the numbering statement alone: a number already taken while
+// the sequence has no row yet is skipped (the table's unique key refuses the
+// first try, and the search from 1 follows); the statement commits without
+// waiting for the disk, then waits for it, and the connection goes on
+// committing synchronously; a failed wait is asked once more before the save
+// is reported.
+TEST_F(Numbering, ASaveOfItsOwnSkipsTakenNumbersAndLeavesTheConnectionCommittingSynchronously) {
+    conn().execute(u"CREATE UNIQUE INDEX ux_t_docs ON t_docs (djbh)"_s);
+    conn().execute(u"INSERT INTO t_docs (id, djbh) VALUES (0, 'CJ2603010001')"_s);
     const NumberRequest r = documentNumberRequest(u"CJ"_s, u"采购进货"_s, u"t_docs"_s, {2026, 3, 1});
     const std::vector<NumberedRows> writes{
         {.table = u"t_docs"_s, .numberColumn = u"djbh"_s, .columns = {u"id"_s}, .rows = {{1}}}};
     const bool pg = ld::test::testBackend() == ld::db::Backend::Postgres;
     if (pg) conn().execute(u"SET synchronous_commit = on"_s);  // the test server runs without it
-    EXPECT_EQ(insertNumbered(conn(), r, writes), u"CJ2603010001"_s);
+    EXPECT_EQ(insertNumbered(conn(), r, writes), u"CJ2603010002"_s);
     auto other = database().openAnother();
-    EXPECT_EQ(other->scalar(u"SELECT id FROM t_docs WHERE djbh = 'CJ2603010001'"_s).toInt(), 1) << "committed";
+    EXPECT_EQ(other->scalar(u"SELECT id FROM t_docs WHERE djbh = 'CJ2603010002'"_s).toInt(), 1) << "committed";
+    EXPECT_EQ(other->scalar(u"SELECT lsh FROM sp_lsh WHERE dh = 'CJ'"_s).toInt(), 2);
     if (!pg) return;
     EXPECT_EQ(conn().scalar(u"SHOW synchronous_commit"_s).toString(), u"on"_s);
     conn().failStatement(2);  // the wait after the statement
-    EXPECT_EQ(insertNumbered(conn(), r, writes), u"CJ2603010002"_s);
+    EXPECT_EQ(insertNumbered(conn(), r, writes), u"CJ2603010003"_s);
     EXPECT_EQ(conn().scalar(u"SHOW synchronous_commit"_s).toString(), u"on"_s);
 }
 
-// Two ways a save gets its number: drawn first and written by the next
-// statement, or drawn by the statement that writes the rows.
+// Three ways a save gets its number: drawn first and written by the next
+// statement, drawn by the statement that writes the rows inside a caller's
+// transaction, or by that statement alone as its own transaction.
 struct ConcurrentCase {
     const char* name;
     bool drawnByTheWrite;
+    bool alone = false;
 };
 class ManyConnections : public Numbering, public ::testing::WithParamInterface<ConcurrentCase> {};
 
@@ -177,7 +185,8 @@ TEST_P(ManyConnections, NeverShareANumberAndLeaveNoGap) {
             for (int i = 0; i < each; ++i) {
                 for (int attempt = 0; attempt < 20; ++attempt, ++failedAttempts) {
                     try {
-                        ld::db::Transaction tx(*c);
+                        std::optional<ld::db::Transaction> tx;
+                        if (!GetParam().alone) tx.emplace(*c);
                         QString n;
                         if (GetParam().drawnByTheWrite) {
                             n = insertNumbered(*c, r, {{.table = u"t_docs"_s, .numberColumn = u"djbh"_s,
@@ -187,7 +196,7 @@ TEST_P(ManyConnections, NeverShareANumberAndLeaveNoGap) {
                             if (!n.isEmpty()) c->execute(u"INSERT INTO t_docs (id, djbh) VALUES (?, ?)"_s, {w, n});
                         }
                         if (n.isEmpty()) continue;  // a busy database: try again
-                        tx.commit();
+                        if (tx) tx->commit();
                         got[w] << n;
                         break;
                     } catch (const ld::db::DbError&) {
@@ -220,7 +229,8 @@ TEST_P(ManyConnections, NeverShareANumberAndLeaveNoGap) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, ManyConnections,
                          ::testing::Values(ConcurrentCase{"drawn_then_written", false},
-                                           ConcurrentCase{"drawn_by_the_writing_statement", true}),
+                                           ConcurrentCase{"drawn_by_the_writing_statement", true},
+                                           ConcurrentCase{"drawn_by_the_writing_statement_alone", true, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -300,7 +300,16 @@ QStringList Connection::columns(const QString& table) {
 void Connection::begin() {
     if (m_depth == 0) {
         m_transactionTime = {};
-        rawExec(m_dialect.beginSql());
+        if (m_dialect.isSqlite()) {
+            rawExec(m_dialect.beginSql());
+        } else {
+            // The server's time of the transaction comes back with BEGIN, in
+            // the same round trip: nearly every transaction asks for it.
+            QSqlQuery q(m_db);
+            const QString sql = m_dialect.beginSql() + u"; "_s + m_dialect.serverTimeSql();
+            if (!q.exec(sql)) throw DbError(u"执行语句时出现错误"_s, sql, q.lastError().text(), q.lastError().nativeErrorCode());
+            if (q.next()) m_transactionTime = toDateTime(q.value(0));
+        }
     } else {
         rawExec(u"SAVEPOINT ld_sp"_s + QString::number(m_depth));
     }
