@@ -21,6 +21,7 @@
 #include "money/money_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -37,14 +38,10 @@ namespace {
 // The entry form of payments and receipts driven through its widgets: numbers
 // typed into the lines grid, the cell button that replaces a line, and the
 // list pickers of the header.
-class MoneyEntry : public ld::test::DbTest {
+class MoneyEntry : public ld::test::BusinessDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         auto& c = conn();
         c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('G001', '华南五金', 'N'), ('G002', '北方钢材', 'N'), "
                   u"('K001', '客户甲', 'N')"_s);
@@ -76,8 +73,7 @@ protected:
         ld::masterdata::freePicker(sp_zffsselect_frm);
         ld::masterdata::freePicker(sp_zhxxselect_frm);
         ld::masterdata::freePicker(sp_bbyhlselect_frm);
-        ld::shell::setBusinessDb(nullptr);
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
 
     // A new document of the side, shown, for the partner (none when empty).

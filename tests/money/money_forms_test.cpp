@@ -14,6 +14,7 @@
 #include "money/money_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -29,14 +30,10 @@ void shot(QWidget* w, const char* name) {
     w->grab().save(QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u"/"_s + QString::fromLatin1(name) + u".png"_s);
 }
 
-class MoneyForms : public ld::test::DbTest {
+class MoneyForms : public ld::test::BusinessDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         auto& c = conn();
         c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('G001', '华南五金', 'N'), ('K001', '客户甲', 'N')"_s);
         c.execute(u"INSERT INTO sp_zffsb (zffs) VALUES ('现金')"_s);
@@ -49,8 +46,7 @@ protected:
         }
     }
     void TearDown() override {
-        ld::shell::setBusinessDb(nullptr);
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
     double yje(const QString& table, const QString& djbh) {
         return conn().scalar(u"SELECT yje FROM "_s + table + u" WHERE djbh = ?"_s, {djbh}).toDouble();

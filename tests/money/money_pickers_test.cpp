@@ -19,6 +19,7 @@
 #include "money/money_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -78,14 +79,10 @@ QString s(const char* text) { return QString::fromUtf8(text); }
 // order: receipt 1 (open, 总仓, due 3-10), receipt 2 (settled, 分仓, due
 // 4-15), a return of P1 (unaudited) and receipt 3 of P2; and three orders:
 // 1 audited, 2 unaudited with a deposit of 30, 3 audited of P2.
-class MoneyPickers : public ld::test::DbTest, public ::testing::WithParamInterface<Side> {
+class MoneyPickers : public ld::test::BusinessDbTest, public ::testing::WithParamInterface<Side> {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         gGlBs = Tgl_bs{};
         const Side& p = GetParam();
         auto& c = conn();
@@ -132,8 +129,7 @@ protected:
     void TearDown() override {
         delete m_entry;
         delete m_list;
-        ld::shell::setBusinessDb(nullptr);
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
     QString pre() const { return s(GetParam().receiptNo).left(2); }
     static QStringList numbers(ld::grid::DataGrid* g) {

@@ -10,6 +10,7 @@
 #include "money/money_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 
@@ -44,14 +45,10 @@ QStringList placed(const ld::report::LaidOutReport& r, const QString& object) {
     return out;
 }
 
-class MoneyPrint : public ld::test::DbTest, public ::testing::WithParamInterface<PrintCase> {
+class MoneyPrint : public ld::test::BusinessDbTest, public ::testing::WithParamInterface<PrintCase> {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         gSpSz.jegs = u"#,##0.00"_s;
         gSpGsxx = {u"星辰贸易"_s, u""_s, u"010-8888"_s, u"010-9999"_s};
         auto& c = conn();
@@ -67,9 +64,8 @@ protected:
         }
     }
     void TearDown() override {
-        ld::shell::setBusinessDb(nullptr);
         gSpGsxx = {};
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
 };
 

@@ -22,6 +22,7 @@
 #include "purchase/sp_cgjhfxbselect.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -35,14 +36,10 @@ namespace {
 // Goods around their reasonable stock level: A001 has 3 + 4 of 10 in two
 // warehouses, B002 none of 5 (another default supplier), C003 no level,
 // D004 more than its level, E005 stopped and short, F006 exactly at its level.
-class OrderPickers : public ld::test::DbTest {
+class OrderPickers : public ld::test::BusinessDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         gGlBs = Tgl_bs{};
         auto& c = conn();
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓'), ('02', '分仓')"_s);
@@ -67,8 +64,7 @@ protected:
     }
     void TearDown() override {
         delete ::sp_cgjhfxbselect_frm.data();
-        ld::shell::setBusinessDb(nullptr);
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return conn().scalar(sql, values); }
     static QStringList column(const ld::dataset::DataSet& d, const QString& field) {

@@ -36,6 +36,7 @@
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -45,14 +46,10 @@ using ld::test::findRequired;
 
 namespace {
 
-class ReceiptForms : public ld::test::DbTest {
+class ReceiptForms : public ld::test::BusinessDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         auto& c = conn();
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓')"_s);
@@ -70,8 +67,7 @@ protected:
         delete list.data();
         ld::family::setGoodsPicker({});  // the real picker would wait for an operator
         ld::shell::setCustomColumns({});
-        ld::shell::setBusinessDb(nullptr);
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
 
     QVariant scalar(const QString& sql, const QVariantList& values = {}) {

@@ -21,6 +21,7 @@
 #include "purchase/return_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -30,16 +31,12 @@ using ld::test::findRequired;
 
 namespace {
 
-class ReturnForms : public ld::test::DbTest {
+class ReturnForms : public ld::test::BusinessDbTest {
 protected:
     QString cj;
 
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         auto& c = conn();
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
         c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, dz, ty, hsl, jzfs) VALUES ('G001', '华南五金', '广州', 'N', 13, '月结')"_s);
@@ -55,8 +52,7 @@ protected:
         ASSERT_TRUE(ld::family::auditDocument(c, receipt, cj, {u"00000"_s, {}}, 2).ok());
     }
     void TearDown() override {
-        ld::shell::setBusinessDb(nullptr);
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return conn().scalar(sql, values); }
     static void setCell(ld::family::DocumentEntryForm* f, int row, const QString& field, const QVariant& v) {

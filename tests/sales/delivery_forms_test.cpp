@@ -22,6 +22,7 @@
 #include "sales/delivery_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -33,14 +34,10 @@ namespace {
 
 // The delivery list and entry form driven through their widgets: customer
 // C01 with four salespersons, goods A001 in stock 2 in 总仓.
-class DeliveryForms : public ld::test::DbTest {
+class DeliveryForms : public ld::test::BusinessDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         auto& c = conn();
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
         c.execute(
@@ -59,8 +56,7 @@ protected:
     }
     void TearDown() override {
         delete list.data();
-        ld::shell::setBusinessDb(nullptr);
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) {
         auto q = conn().exec(sql, values);

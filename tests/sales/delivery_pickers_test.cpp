@@ -14,6 +14,7 @@
 #include "sales/return_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -25,16 +26,12 @@ namespace {
 
 // Three deliveries: XA of 华北商行 and XB of 华南商行 audited, XU of 华北商行
 // not audited, and a return beside them in the same tables.
-class DeliveryPickers : public ld::test::DbTest {
+class DeliveryPickers : public ld::test::BusinessDbTest {
 protected:
     QString xa, xb, xu;
 
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         auto& c = conn();
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
         c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('K001', '华北商行', 'N'), ('K002', '华南商行', 'N')"_s);
@@ -50,9 +47,8 @@ protected:
         save(ld::sales::salesReturnKind(), u"K001"_s, u"华北商行"_s);
     }
     void TearDown() override {
-        ld::shell::setBusinessDb(nullptr);
         gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
     QString save(const ld::family::DocumentKind& k, const QString& wldwbh, const QString& wldwmc) {
         ld::family::DocumentDraft d;

@@ -22,6 +22,7 @@
 #include "sales/return_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -31,16 +32,12 @@ using ld::test::findRequired;
 
 namespace {
 
-class SalesReturnForms : public ld::test::DbTest {
+class SalesReturnForms : public ld::test::BusinessDbTest {
 protected:
     QString xc;
 
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         auto& c = conn();
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
         c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, dz, ty) VALUES ('K001', '华北商行', '北京', 'N')"_s);
@@ -57,8 +54,7 @@ protected:
         ASSERT_TRUE(ld::family::auditDocument(c, delivery, xc, {u"00000"_s, {}}, 2).ok());
     }
     void TearDown() override {
-        ld::shell::setBusinessDb(nullptr);
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return conn().scalar(sql, values); }
     static void setCell(ld::family::DocumentEntryForm* f, int row, const QString& field, const QVariant& v) {

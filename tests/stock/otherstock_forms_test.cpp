@@ -21,6 +21,7 @@
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "stock/otherstock_kind.h"
+#include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -32,14 +33,10 @@ namespace {
 
 // Goods A001 (purchase price 10, retail price 15) with 5 in stock in 总仓;
 // the categories 盘盈入库 and 报损出库.
-class OtherStockForms : public ld::test::DbTest {
+class OtherStockForms : public ld::test::BusinessDbTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        ld::database::registerBuiltinProcedures();
-        ld::shell::setBusinessDb(&conn());
-        gSpUser = {u"00000"_s, u"管理员"_s, {}};
-        gSpSz = Tsp_sz{};
+        BusinessDbTest::SetUp();
         conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
         conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spsj, spcbj, spty) "
                        "VALUES ('A001', '螺丝', '个', 10, 15, 8, 'N')"_s);
@@ -49,8 +46,7 @@ protected:
         conn().execute(u"INSERT INTO sp_cklbb (cklb) VALUES ('报损出库')"_s);
     }
     void TearDown() override {
-        ld::shell::setBusinessDb(nullptr);
-        DbTest::TearDown();
+        BusinessDbTest::TearDown();
     }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) {
         auto q = conn().exec(sql, values);
