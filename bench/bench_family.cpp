@@ -31,6 +31,7 @@
 #include "purchase/receipt_kind.h"
 #include "ratio.h"
 #include "sales/delivery_kind.h"
+#include "stock/otherstock_kind.h"
 
 using namespace Qt::StringLiterals;
 
@@ -285,12 +286,15 @@ void BM_BareReceiptListFirstScreen(benchmark::State& state) {
 BENCHMARK(BM_ReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Operators saving, auditing, un-auditing and voiding 5-line receipts over 50
-// goods in 5 warehouses for 10 seconds, each on its own connection and each
-// operation on one of the operator's documents that allows it; Arg 1 is
-// the number of operators (1 is the baseline the 8 are compared with).
-// Reports operations per second and fails when stock no longer equals the
-// audited, unvoided lines of these receipts.
+// Operators saving, auditing, un-auditing and voiding 5-line documents over
+// 50 goods in 5 warehouses for 10 seconds, each on its own connection and
+// each operation on one of the operator's documents that allows it. Arg 1 is
+// the number of operators (1 is the baseline the 8 are compared with); Arg 2
+// the workload: 0 mixed, each operation on a kind drawn from purchase
+// receipts, sales deliveries and other stock in and out, as the PCs of a
+// company enter them; 1 receipts alone, every save queueing on the one
+// sequence row of that kind. Reports operations per second and fails when
+// stock no longer equals the audited, unvoided lines of these documents.
 void BM_ConcurrentOperators(benchmark::State& state) {
     const bool pg = state.range(0) == 1;
     if (pg && qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
@@ -298,6 +302,12 @@ void BM_ConcurrentOperators(benchmark::State& state) {
         return;
     }
     const int operators = int(state.range(1));
+    std::vector<const DocumentKind*> kinds{&ld::purchase::purchaseReceiptKind()};
+    if (state.range(2) == 0) {
+        kinds.push_back(&ld::sales::salesDeliveryKind());
+        kinds.push_back(&ld::stock::otherStockInKind());
+        kinds.push_back(&ld::stock::otherStockOutKind());
+    }
     Target t = ld::bench::openBenchAccountSet(pg, u"ld_bench_concurrent"_s);
     ld::bench::DataGenerator gen(*t.conn, {});
     gen.fillGoods(2000);
@@ -317,7 +327,6 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                     {goodsCode(50)});
     ld::database::analyseTables(*t.conn);
     const ld::db::ConnectionSettings settings = t.conn->settings();
-    const auto& kind = ld::purchase::purchaseReceiptKind();
     for (auto _ : state) {
         std::atomic<long> done{0}, refused{0}, voided{0};
         std::atomic<bool> stop{false}, counting{false};
@@ -329,37 +338,42 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                 QRandomGenerator rnd(quint32(77 + w));
                 // Each operator works through its own documents' life: saved,
                 // audited, un-audited or voided; a voided one is done with.
-                QStringList unaudited, audited;
+                // Per kind: the documents not audited, and the audited ones.
+                std::vector<QStringList> unaudited(kinds.size()), audited(kinds.size());
                 const auto takeAny = [&rnd](QStringList& from) {
                     return from.takeAt(int(rnd.bounded(qsizetype(from.size()))));
                 };
                 while (!stop) {
+                    const size_t at = size_t(rnd.bounded(qsizetype(kinds.size())));
+                    const DocumentKind& kind = *kinds[at];
+                    QStringList& open = unaudited[at];
+                    QStringList& done_ = audited[at];
                     int what = int(rnd.bounded(4));
-                    if ((what == 1 && unaudited.isEmpty()) || (what >= 2 && audited.isEmpty())) what = 0;
+                    if ((what == 1 && open.isEmpty()) || (what >= 2 && done_.isEmpty())) what = 0;
                     bool ok = false;
                     if (what == 0) {
                         ld::family::DocumentDraft d;
                         d.header = {{u"kdrq"_s, QDate(2026, 1, 1)},
-                                    {u"ckbh"_s, u"0"_s + QString::number(1 + rnd.bounded(5))},
-                                    {u"cxyje"_s, 0.0}};
+                                    {u"ckbh"_s, u"0"_s + QString::number(1 + rnd.bounded(5))}};
+                        if (kind.hasMoney) d.header.insert(u"cxyje"_s, 0.0);
                         for (int l = 0; l < 5; ++l) {
                             d.lines.push_back({0, {{u"spbh"_s, goodsCode(1 + int(rnd.bounded(50)))},
                                                    {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 1.0},
                                                    {u"je"_s, 1.0}}});
                         }
                         const auto r = ld::family::saveDocument(*c, kind, d, kOperator, 2);
-                        if (r.ok()) unaudited << r.djbh;
+                        if (r.ok()) open << r.djbh;
                         ok = r.ok();
                     } else if (what == 1) {
-                        const QString djbh = takeAny(unaudited);
+                        const QString djbh = takeAny(open);
                         ok = ld::family::auditDocument(*c, kind, djbh, kOperator, 2).ok();
-                        (ok ? audited : unaudited) << djbh;
+                        (ok ? done_ : open) << djbh;
                     } else {
-                        const QString djbh = takeAny(audited);
+                        const QString djbh = takeAny(done_);
                         ok = what == 2 ? ld::family::unauditDocument(*c, kind, djbh, kOperator, 2).ok()
                                        : ld::family::voidDocument(*c, kind, djbh, kOperator, 2).ok();
-                        if (!ok) audited << djbh;
-                        else if (what == 2) unaudited << djbh;
+                        if (!ok) done_ << djbh;
+                        else if (what == 2) open << djbh;
                         else ++voided;
                     }
                     // A refused operation is not work done: it is counted apart.
@@ -379,15 +393,23 @@ void BM_ConcurrentOperators(benchmark::State& state) {
         state.counters["refused"] = double(refused.load());
         // Operations run a second time after a deadlock: none when locks are taken in one order.
         state.counters["retried"] = double(ld::family::retriedOperations() - retriedBefore);
+        // Stock as the audited, unvoided lines of every kind add it up.
+        QStringList moved;
+        for (const DocumentKind* k : kinds) {
+            moved << u"SELECT h.ckbh, l.spbh, "_s + QString::number(k->stockSign) + u" * l.sl AS sl FROM "_s +
+                         k->lineTable + u" l JOIN "_s + k->headerTable +
+                         u" h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N'"_s;
+        }
         const int wrong = t.conn->scalar(
-            u"SELECT COUNT(*) FROM sp_spkcb s WHERE ABS(s.kcsl - COALESCE((SELECT SUM(l.sl) FROM sp_cgjhjlb l "
-            "JOIN sp_cgjhb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N' AND h.ckbh = s.ckbh "
-            "AND l.spbh = s.spbh), 0)) > 0.0001"_s).toInt();
+            u"SELECT COUNT(*) FROM sp_spkcb s LEFT JOIN (SELECT ckbh, spbh, SUM(sl) AS sl FROM ("_s +
+            moved.join(u" UNION ALL "_s) +
+            u") m GROUP BY ckbh, spbh) a ON a.ckbh = s.ckbh AND a.spbh = s.spbh "
+            "WHERE ABS(s.kcsl - COALESCE(a.sl, 0)) > 0.0001"_s).toInt();
         if (wrong != 0) state.SkipWithError("stock differs from the audited lines");
     }
 }
 BENCHMARK(BM_ConcurrentOperators)
-    ->Args({0, 1})->Args({0, 8})->Args({1, 1})->Args({1, 8})
+    ->Args({0, 1, 0})->Args({0, 8, 0})->Args({1, 1, 0})->Args({1, 8, 0})->Args({1, 1, 1})->Args({1, 8, 1})
     ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -13,6 +13,13 @@ namespace ld::database {
 
 namespace {
 
+struct SavingTime {};
+
+// The server's time as Connection::serverTime() reads it on PostgreSQL.
+const QString kNow = u"LOCALTIMESTAMP(0)"_s;
+
+bool isSavingTime(const QVariant& v) { return v.metaType() == QMetaType::fromType<SavingTime>(); }
+
 QString serialText(qint64 serial, int digits) {
     return QString::number(serial).rightJustified(qMax(1, digits), u'0');
 }
@@ -78,8 +85,10 @@ QString drawStepwise(db::Connection& c, const NumberRequest& r, const QString& y
 // kind updates that one row.
 class NumberStatement {
 public:
+    // `yymmdd`: the day of a document's number; empty for the server's date,
+    // read by the statement itself.
     NumberStatement(const NumberRequest& r, const QString& yymmdd, bool searchNew)
-        : m_r(r), m_head(r.prefix + yymmdd) {
+        : m_r(r), m_head(r.prefix + yymmdd), m_serverDay(r.kind == NumberKind::Document && yymmdd.isEmpty()) {
         // Bound as text even when empty: a null would make every number null.
         if (m_head.isNull()) m_head = u""_s;
         m_sql = u"WITH drawn AS (INSERT INTO sp_lsh AS s (dh, lsh, mc, zhdh) SELECT ?, f.n, ?, f.number FROM "_s;
@@ -105,13 +114,17 @@ public:
                size_t to) {
         m_sql += u", w"_s + QString::number(++m_writes) + u" AS (INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) +
                  u") VALUES "_s;
-        QString row = u"((SELECT zhdh FROM drawn)"_s;
-        for (qsizetype i = 1; i < columns.size(); ++i) row += u", ?"_s;
-        row += u")"_s;
         for (size_t i = from; i < to; ++i) {
-            if (i > from) m_sql += u", "_s;
-            m_sql += row;
-            m_values << rows[i];
+            m_sql += i > from ? u", ((SELECT zhdh FROM drawn)"_s : u"((SELECT zhdh FROM drawn)"_s;
+            for (const QVariant& v : rows[i]) {
+                if (isSavingTime(v)) {
+                    m_sql += u", "_s + kNow;
+                } else {
+                    m_sql += u", ?"_s;
+                    m_values << v;
+                }
+            }
+            m_sql += u")"_s;
         }
         m_sql += u")"_s;
     }
@@ -133,7 +146,9 @@ private:
     QString composed(const QString& serial) {
         m_values << m_head << m_r.digits << m_r.digits;
         const QString text = u"CAST("_s + serial + u" AS TEXT)"_s;
-        return u"CAST(? AS TEXT) || CASE WHEN length("_s + text + u") >= ? THEN "_s + text + u" ELSE lpad("_s + text +
+        const QString head = m_serverDay ? u"CAST(? AS TEXT) || to_char("_s + kNow + u", 'YYMMDD')"_s
+                                         : u"CAST(? AS TEXT)"_s;
+        return head + u" || CASE WHEN length("_s + text + u") >= ? THEN "_s + text + u" ELSE lpad("_s + text +
                u", ?, '0') END"_s;
     }
 
@@ -142,8 +157,12 @@ private:
     // the date's.
     void advance(const QString& yymmdd, const QString& row) {
         if (m_r.kind == NumberKind::Document) {
-            m_values << int(m_r.prefix.size() + 1) << yymmdd.left(4);
-            firstFree(u"CASE WHEN substr("_s + row + u".zhdh, ?, 4) = ? THEN "_s + row + u".lsh + 1 ELSE 1 END"_s);
+            m_values << int(m_r.prefix.size() + 1);
+            QString month = u"?"_s;
+            if (m_serverDay) month = u"to_char("_s + kNow + u", 'YYMM')"_s;
+            else m_values << yymmdd.left(4);
+            firstFree(u"CASE WHEN substr("_s + row + u".zhdh, ?, 4) = "_s + month + u" THEN "_s + row +
+                      u".lsh + 1 ELSE 1 END"_s);
         } else {
             firstFree(row + u".lsh + 1"_s);
         }
@@ -164,6 +183,7 @@ private:
 
     const NumberRequest& m_r;
     QString m_head;
+    const bool m_serverDay;
     QString m_sql;
     QVariantList m_values;
     int m_writes = 0;
@@ -213,7 +233,6 @@ namespace {
 // `searchNew`: see NumberStatement.
 QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes,
                            bool searchNew) {
-    const QString yymmdd = dayOf(c, r);
     // Opened here only where more than one statement is sent; a caller's
     // transaction makes it a savepoint.
     std::optional<db::Transaction> tx;
@@ -221,11 +240,12 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
     std::vector<std::pair<const NumberedRows*, size_t>> rest;  // rows left for statements of their own
     if (c.dialect().isSqlite()) {
         tx.emplace(c);
-        number = drawStepwise(c, r, yymmdd);
+        number = drawStepwise(c, r, dayOf(c, r));
         if (number.isEmpty()) return {};
         for (const NumberedRows& w : writes) rest.push_back({&w, 0});
     } else {
-        NumberStatement s(r, yymmdd, searchNew);
+        // Without a date the statement reads the server's own.
+        NumberStatement s(r, r.date.isValid() ? dayOf(c, r) : QString(), searchNew);
         for (const NumberedRows& w : writes) {
             const QStringList columns = QStringList{w.numberColumn} + w.columns;
             const size_t room = size_t(std::max(0, db::kMaxBoundValues - s.valueCount())) / size_t(columns.size());
@@ -254,7 +274,13 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
     for (const auto& [w, from] : rest) {
         std::vector<QVariantList> rows;
         rows.reserve(w->rows.size() - from);
-        for (size_t i = from; i < w->rows.size(); ++i) rows.push_back(numbered(number, w->rows[i]));
+        for (size_t i = from; i < w->rows.size(); ++i) {
+            QVariantList row = numbered(number, w->rows[i]);
+            for (QVariant& v : row) {
+                if (isSavingTime(v)) v = c.serverTime();
+            }
+            rows.push_back(std::move(row));
+        }
         db::insertRows(c, w->table, QStringList{w->numberColumn} + w->columns, rows);
     }
     if (tx) tx->commit();
@@ -262,6 +288,8 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
 }
 
 }  // namespace
+
+QVariant savingTime() { return QVariant::fromValue(SavingTime{}); }
 
 QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes) {
     if (!isPlainRequest(r)) return {};

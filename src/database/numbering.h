@@ -21,7 +21,7 @@ struct NumberRequest {
     QString name;       // `mc`, the sequence's name, stored when the row is created
     QString table;      // the table whose `field` must not hold the number yet
     QString field;
-    QDate date = {};    // documents: the server date of the save
+    QDate date = {};    // documents: the date of the save; none = the server's date
 };
 
 // The next free number: documents are prefix + "yymmdd" + a serial that
@@ -39,6 +39,13 @@ struct NumberedRows {
     QStringList columns;
     std::vector<QVariantList> rows;
 };
+
+// A row value of insertNumbered's rows standing for the server's time of the
+// save, as serverTime() gives it. Where the number is drawn and the rows are
+// written by one statement (PostgreSQL) the server writes its own clock
+// there, and a request without a date takes the server's date the same way,
+// so the save spends no round trip on asking the time.
+QVariant savingTime();
 
 // Draws the next number as nextNumber does and writes `writes` carrying it,
 // inside the caller's transaction. The sequence row stays locked until that

@@ -454,7 +454,7 @@ struct HeaderValues {
     QVariantList values;
 };
 
-HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const Operator& op, const QDateTime& now,
+HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const Operator& op, const QVariant& now,
                           int amountDecimals) {
     HeaderValues h{k.headerColumns, valuesOf(d.header, k.headerColumns)};
     h.columns << u"ze"_s << u"czrq"_s << u"czybh"_s << u"czyxm"_s;
@@ -470,8 +470,9 @@ HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const O
 // round trip to this PC is under way.
 SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
                        int amountDecimals) {
-    const QDateTime now = c.serverTime();
-    HeaderValues h = headerValues(k, d, op, now, amountDecimals);
+    // The save's time and the number's date are the server's, read by the
+    // saving statement itself.
+    HeaderValues h = headerValues(k, d, op, database::savingTime(), amountDecimals);
     h.columns << u"sfsh"_s << u"sfzf"_s;
     h.values << u"N"_s << u"N"_s;
     if (k.hasMoney && k.money && k.money->deposit) {
@@ -486,7 +487,7 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
     for (const LineDraft& l : d.lines) lines.push_back(valuesOf(l.values, k.lineColumns));
     SaveResult r;
     r.djbh = database::insertNumbered(
-        c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, now.date()),
+        c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, QDate()),
         {{.table = k.headerTable, .numberColumn = u"djbh"_s, .columns = h.columns, .rows = {h.values}},
          {.table = k.lineTable, .numberColumn = u"djbh"_s, .columns = k.lineColumns, .rows = lines}});
     if (r.djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};

@@ -75,6 +75,11 @@ TEST_F(Family, SaveNumbersTheDocumentAndWritesItUnaudited) {
     EXPECT_DOUBLE_EQ(header(first, "ze").toDouble(), 8.01);
     EXPECT_EQ(header(first, "wldwmc").toString(), u"供应商'甲'"_s);
     EXPECT_EQ(header(first, "czyxm").toString(), u"系统管理员"_s);
+    // Stamped with the server's time, whole seconds, on the number's day.
+    const QDateTime czrq = ld::db::toDateTime(header(first, "czrq"));
+    EXPECT_LE(qAbs(czrq.secsTo(conn().serverTime())), 60);
+    EXPECT_EQ(czrq.time().msec(), 0);
+    EXPECT_EQ(czrq.date().toString(u"yyMMdd"_s), first.mid(2, 6));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE djbh = ?"_s, {first}), 2);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkcb"_s), 0) << "saving never moves stock";
 }
@@ -120,11 +125,11 @@ TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
         ASSERT_LT(n, 100);
     }
     // Every statement the save sends before its commit was made to fail once,
-    // and each failure failed it. PostgreSQL reads the time, then draws the
-    // number and writes the header and the lines in one statement; SQLite
-    // takes them step by step.
+    // and each failure failed it. PostgreSQL draws the number and writes the
+    // header and the lines in one statement, which reads the server's time
+    // itself; SQLite takes them step by step.
     EXPECT_EQ(failures + ld::test::saveStatementsAfterCommit(), sent);
-    EXPECT_GE(failures, 2);
+    EXPECT_GE(failures, ld::test::fewestSaveStatements());
     const QString djbh = conn().scalar(u"SELECT djbh FROM sp_cgjhb"_s).toString();
     for (int n = 1;; ++n) {
         conn().failStatement(n);

@@ -227,9 +227,9 @@ TEST_F(Delivery, AFailureAtAnyStatementLeavesNothingBehind) {
             ASSERT_LT(n, 100) << what;
         }
         // Every statement the operation sends before its commit was made to fail once, and each failure failed it.
-        const int afterCommit = qstrcmp(what, "save") == 0 ? ld::test::saveStatementsAfterCommit() : 0;
-        EXPECT_EQ(failures + afterCommit, sent) << what;
-        EXPECT_GE(failures, 2) << what;
+        const bool save = qstrcmp(what, "save") == 0;
+        EXPECT_EQ(failures + (save ? ld::test::saveStatementsAfterCommit() : 0), sent) << what;
+        EXPECT_GE(failures, save ? ld::test::fewestSaveStatements() : 2) << what;
     };
     QString djbh;
     exercise("save", [&] {

@@ -23,6 +23,9 @@ QString testAdminPassword();
 // one statement, and a failed wait for the disk after it is asked once more,
 // so that run sends both and still succeeds. None on SQLite.
 inline int saveStatementsAfterCommit() { return testBackend() == db::Backend::Postgres ? 2 : 0; }
+// Statements a new document's save sends before its commit, at the fewest:
+// on PostgreSQL one draws the number and writes the header and the lines.
+inline int fewestSaveStatements() { return testBackend() == db::Backend::Postgres ? 1 : 2; }
 
 // Builds the seeded template account set; run once per test run.
 void buildTemplate();

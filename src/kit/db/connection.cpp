@@ -304,9 +304,11 @@ void Connection::begin() {
             rawExec(m_dialect.beginSql());
         } else {
             // The server's time of the transaction comes back with BEGIN, in
-            // the same round trip: nearly every transaction asks for it.
+            // the same round trip: nearly every transaction asks for it. The
+            // driver keeps the first result of the two, so the time is asked
+            // first; the BEGIN after it takes it into the transaction it opens.
             QSqlQuery q(m_db);
-            const QString sql = m_dialect.beginSql() + u"; "_s + m_dialect.serverTimeSql();
+            const QString sql = m_dialect.serverTimeSql() + u"; "_s + m_dialect.beginSql();
             if (!q.exec(sql)) throw DbError(u"执行语句时出现错误"_s, sql, q.lastError().text(), q.lastError().nativeErrorCode());
             if (q.next()) m_transactionTime = toDateTime(q.value(0));
         }

@@ -66,6 +66,27 @@ TEST_F(DbLayer, ServerTimeIsNow) {
     EXPECT_LT(qAbs(server.secsTo(QDateTime::currentDateTime())), 120);
 }
 
+// Inside a transaction the time is the one read when it began: asking for it
+// sends nothing, and on PostgreSQL it is the transaction's own time.
+TEST_F(DbLayer, ServerTimeInsideTransactionIsReadOnce) {
+    Transaction tx(conn());
+    const int before = conn().statementCount();
+    const QDateTime first = conn().serverTime();
+    ASSERT_TRUE(first.isValid());
+    const int afterFirst = conn().statementCount();
+    EXPECT_EQ(conn().serverTime(), first);
+    EXPECT_EQ(conn().statementCount(), afterFirst);
+    if (!conn().dialect().isSqlite()) {
+        // PostgreSQL brings it back with BEGIN.
+        EXPECT_EQ(afterFirst, before);
+        EXPECT_EQ(conn().scalar(u"SELECT LOCALTIMESTAMP(0)"_s).toDateTime(), first);
+    }
+    // The transaction begun with the time is a real one.
+    conn().execute(u"INSERT INTO t_probe (id) VALUES (1)"_s);
+    tx.rollback();
+    EXPECT_EQ(count(), 0);
+}
+
 TEST_F(DbLayer, FailedStatementInsideTransactionLeavesNothing) {
     conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (1, 'before')"_s);
     conn().failStatement(3);
