@@ -7,7 +7,7 @@
 // upsert, the ledger and the audit record each in one multi-row statement.
 // Also the receipt list's first screen (newest 100 headers and the first
 // one's lines, filled as the grid fills them), and eight operators at once
-// against one.
+// against one, beside the same for the smallest write transaction.
 //
 // The account set holds LEDGERDESK_BENCH_LEDGER ledger rows (default
 // 1,000,000), as many audit records, a fifth as many receipts with five lines
@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "database/statistics.h"
@@ -286,6 +288,39 @@ void BM_BareReceiptListFirstScreen(benchmark::State& state) {
 BENCHMARK(BM_ReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Runs `operators` threads, each on its own connection: `start(c, w)` gives
+// operator w its next-operation function, which returns whether the
+// operation was done (false: refused). Counted for ten seconds after a
+// start-up of three, once the connections have their statements prepared:
+// the steady state, not the start-up.
+struct Counted {
+    long done = 0, refused = 0;
+};
+using Operation = std::function<bool()>;
+Counted runOperators(const ld::db::ConnectionSettings& settings, int operators,
+                     const std::function<Operation(ld::db::Connection&, int)>& start) {
+    std::atomic<long> done{0}, refused{0};
+    std::atomic<bool> stop{false}, counting{false};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < operators; ++w) {
+        workers.emplace_back([&, w] {
+            auto c = ld::db::Connection::open(settings);
+            const Operation next = start(*c, w);
+            while (!stop) {
+                const bool ok = next();
+                // A refused operation is not work done: it is counted apart.
+                if (counting) ++(ok ? done : refused);
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    counting = true;
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    stop = true;
+    for (auto& w : workers) w.join();
+    return {done.load(), refused.load()};
+}
+
 // Operators saving, auditing, un-auditing and voiding 5-line documents over
 // 50 goods in 5 warehouses for 10 seconds, each on its own connection and
 // each operation on one of the operator's documents that allows it. Arg 1 is
@@ -328,69 +363,62 @@ void BM_ConcurrentOperators(benchmark::State& state) {
     ld::database::analyseTables(*t.conn);
     const ld::db::ConnectionSettings settings = t.conn->settings();
     for (auto _ : state) {
-        std::atomic<long> done{0}, refused{0}, voided{0};
-        std::atomic<bool> stop{false}, counting{false};
+        std::atomic<long> voided{0};
         const long retriedBefore = ld::family::retriedOperations();
-        std::vector<std::thread> workers;
-        for (int w = 0; w < operators; ++w) {
-            workers.emplace_back([&, w] {
-                auto c = ld::db::Connection::open(settings);
-                QRandomGenerator rnd(quint32(77 + w));
-                // Each operator works through its own documents' life: saved,
-                // audited, un-audited or voided; a voided one is done with.
-                // Per kind: the documents not audited, and the audited ones.
-                std::vector<QStringList> unaudited(kinds.size()), audited(kinds.size());
+        const Counted n = runOperators(settings, operators, [&](ld::db::Connection& c, int w) -> Operation {
+            // Each operator works through its own documents' life: saved,
+            // audited, un-audited or voided; a voided one is done with.
+            // Per kind: the documents not audited, and the audited ones.
+            struct Own {
+                QRandomGenerator rnd;
+                std::vector<QStringList> unaudited, audited;
+            };
+            auto own = std::make_shared<Own>(Own{QRandomGenerator(quint32(77 + w)),
+                                                 std::vector<QStringList>(kinds.size()),
+                                                 std::vector<QStringList>(kinds.size())});
+            return [&c, &kinds, &voided, own]() {
+                QRandomGenerator& rnd = own->rnd;
                 const auto takeAny = [&rnd](QStringList& from) {
                     return from.takeAt(int(rnd.bounded(qsizetype(from.size()))));
                 };
-                while (!stop) {
-                    const size_t at = size_t(rnd.bounded(qsizetype(kinds.size())));
-                    const DocumentKind& kind = *kinds[at];
-                    QStringList& open = unaudited[at];
-                    QStringList& done_ = audited[at];
-                    int what = int(rnd.bounded(4));
-                    if ((what == 1 && open.isEmpty()) || (what >= 2 && done_.isEmpty())) what = 0;
-                    bool ok = false;
-                    if (what == 0) {
-                        ld::family::DocumentDraft d;
-                        d.header = {{u"kdrq"_s, QDate(2026, 1, 1)},
-                                    {u"ckbh"_s, u"0"_s + QString::number(1 + rnd.bounded(5))}};
-                        if (kind.hasMoney) d.header.insert(u"cxyje"_s, 0.0);
-                        for (int l = 0; l < 5; ++l) {
-                            d.lines.push_back({0, {{u"spbh"_s, goodsCode(1 + int(rnd.bounded(50)))},
-                                                   {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 1.0},
-                                                   {u"je"_s, 1.0}}});
-                        }
-                        const auto r = ld::family::saveDocument(*c, kind, d, kOperator, 2);
-                        if (r.ok()) open << r.djbh;
-                        ok = r.ok();
-                    } else if (what == 1) {
-                        const QString djbh = takeAny(open);
-                        ok = ld::family::auditDocument(*c, kind, djbh, kOperator, 2).ok();
-                        (ok ? done_ : open) << djbh;
-                    } else {
-                        const QString djbh = takeAny(done_);
-                        ok = what == 2 ? ld::family::unauditDocument(*c, kind, djbh, kOperator, 2).ok()
-                                       : ld::family::voidDocument(*c, kind, djbh, kOperator, 2).ok();
-                        if (!ok) done_ << djbh;
-                        else if (what == 2) open << djbh;
-                        else ++voided;
+                const size_t at = size_t(rnd.bounded(qsizetype(kinds.size())));
+                const DocumentKind& kind = *kinds[at];
+                QStringList& open = own->unaudited[at];
+                QStringList& audited = own->audited[at];
+                int what = int(rnd.bounded(4));
+                if ((what == 1 && open.isEmpty()) || (what >= 2 && audited.isEmpty())) what = 0;
+                if (what == 0) {
+                    ld::family::DocumentDraft d;
+                    d.header = {{u"kdrq"_s, QDate(2026, 1, 1)},
+                                {u"ckbh"_s, u"0"_s + QString::number(1 + rnd.bounded(5))}};
+                    if (kind.hasMoney) d.header.insert(u"cxyje"_s, 0.0);
+                    for (int l = 0; l < 5; ++l) {
+                        d.lines.push_back({0, {{u"spbh"_s, goodsCode(1 + int(rnd.bounded(50)))},
+                                               {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 1.0},
+                                               {u"je"_s, 1.0}}});
                     }
-                    // A refused operation is not work done: it is counted apart.
-                    if (counting) ++(ok ? done : refused);
+                    const auto r = ld::family::saveDocument(c, kind, d, kOperator, 2);
+                    if (r.ok()) open << r.djbh;
+                    return r.ok();
                 }
-            });
-        }
-        // Counted once the tables hold some documents and the connections
-        // have their statements prepared: the steady state, not the start-up.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        counting = true;
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        stop = true;
-        for (auto& w : workers) w.join();
-        state.counters["operations_per_second"] = double(done.load()) / 10.0;
+                if (what == 1) {
+                    const QString djbh = takeAny(open);
+                    const bool ok = ld::family::auditDocument(c, kind, djbh, kOperator, 2).ok();
+                    (ok ? audited : open) << djbh;
+                    return ok;
+                }
+                const QString djbh = takeAny(audited);
+                const bool ok = what == 2 ? ld::family::unauditDocument(c, kind, djbh, kOperator, 2).ok()
+                                          : ld::family::voidDocument(c, kind, djbh, kOperator, 2).ok();
+                if (!ok) audited << djbh;
+                else if (what == 2) open << djbh;
+                else ++voided;
+                return ok;
+            };
+        });
+        state.counters["operations_per_second"] = double(n.done) / 10.0;
         state.counters["voided"] = double(voided.load());
-        state.counters["refused"] = double(refused.load());
+        state.counters["refused"] = double(n.refused);
         // Operations run a second time after a deadlock: none when locks are taken in one order.
         state.counters["retried"] = double(ld::family::retriedOperations() - retriedBefore);
         // Stock as the audited, unvoided lines of every kind add it up.
@@ -411,6 +439,38 @@ void BM_ConcurrentOperators(benchmark::State& state) {
 BENCHMARK(BM_ConcurrentOperators)
     ->Args({0, 1, 0})->Args({0, 8, 0})->Args({1, 1, 0})->Args({1, 8, 0})->Args({1, 1, 1})->Args({1, 8, 1})
     ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The same scaling for the smallest write transaction a careful programmer
+// would send, as a reference for how the machine and the server scale
+// transactions committed to the disk: each operator updates a row of its own
+// and adds one record (the time with BEGIN, two statements, COMMIT), with no
+// row shared between operators.
+void BM_ConcurrentSmallestTransaction(benchmark::State& state) {
+    if (qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
+        state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
+        return;
+    }
+    const int operators = int(state.range(0));
+    Target t = ld::bench::openBenchAccountSet(true, u"ld_bench_ceiling"_s);
+    for (int w = 0; w < operators; ++w)
+        t.conn->execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, '', '')"_s, {u"W"_s + QString::number(w)});
+    for (auto _ : state) {
+        const Counted n = runOperators(t.conn->settings(), operators, [](ld::db::Connection& c, int w) -> Operation {
+            const QString key = u"W"_s + QString::number(w);
+            return [&c, key]() {
+                ld::db::Transaction tx(c);
+                const QDateTime now = c.serverTime();
+                c.execute(u"UPDATE sp_lsh SET lsh = lsh + 1, zhdh = ? WHERE dh = ?"_s, {now.toString(Qt::ISODate), key});
+                c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl) VALUES ('bench', ?, '01', 'SP00001', 1)"_s,
+                          {key});
+                tx.commit();
+                return true;
+            };
+        });
+        state.counters["operations_per_second"] = double(n.done) / 10.0;
+    }
+}
+BENCHMARK(BM_ConcurrentSmallestTransaction)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
