@@ -15,8 +15,9 @@ namespace {
 
 struct SavingTime {};
 
-// The server's time as Connection::serverTime() reads it on PostgreSQL.
-const QString kNow = u"LOCALTIMESTAMP(0)"_s;
+// The server's time as Connection::serverTime() reads it; the statement
+// below is PostgreSQL's.
+const QString kNow = db::SqlDialect(db::Backend::Postgres).serverTime();
 
 bool isSavingTime(const QVariant& v) { return v.metaType() == QMetaType::fromType<SavingTime>(); }
 

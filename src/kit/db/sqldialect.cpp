@@ -4,9 +4,8 @@ using namespace Qt::StringLiterals;
 
 namespace ld::db {
 
-QString SqlDialect::serverTimeSql() const {
-    return isSqlite() ? u"SELECT datetime('now','localtime') AS thetime"_s
-                      : u"SELECT LOCALTIMESTAMP(0) AS thetime"_s;
+QString SqlDialect::serverTime() const {
+    return isSqlite() ? u"datetime('now','localtime')"_s : u"LOCALTIMESTAMP(0)"_s;
 }
 
 QString SqlDialect::identityColumn(const QString& name) const {

@@ -15,8 +15,10 @@ public:
     Backend backend() const { return m_backend; }
     bool isSqlite() const { return m_backend == Backend::Sqlite; }
 
-    // A SELECT returning the server's local time as one column "thetime".
-    QString serverTimeSql() const;
+    // The server's local time to the second, as an expression.
+    QString serverTime() const;
+    // A SELECT returning serverTime() as one column "thetime".
+    QString serverTimeSql() const { return QStringLiteral("SELECT ") + serverTime() + QStringLiteral(" AS thetime"); }
     // Column definition of a growing 64-bit identity primary key.
     QString identityColumn(const QString& name) const;
     QString textType() const { return QStringLiteral("TEXT"); }
