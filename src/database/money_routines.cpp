@@ -57,7 +57,8 @@ void registerSide(const MoneySide& side) {
     } steps[] = {{"_sh", Step::Audit}, {"_fs", Step::Unaudit}, {"_zf", Step::Void}};
     for (const auto& s : steps) {
         const Step step = s.step;
-        registerProcedure(side.code + QString::fromLatin1(s.suffix), [&side, step](db::Connection& c, const QVariantList& a) {
+        registerProcedure(side.code + QString::fromLatin1(s.suffix), [&side, step](db::Connection& c, const QVariantList& a,
+                                                                                 const ClosingWrite&) {
             return writeOff(c, side, a.value(0).toString(), step);
         });
     }

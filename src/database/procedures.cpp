@@ -41,7 +41,8 @@ bool hasProcedure(const QString& name) {
     return r.routines.contains(name);
 }
 
-ProcedureResult callProcedure(db::Connection& c, const QString& name, const QVariantList& args) {
+ProcedureResult callProcedure(db::Connection& c, const QString& name, const QVariantList& args,
+                              const ClosingWrite& closing) {
     registerBuiltinProcedures();
     Procedure routine;
     {
@@ -51,7 +52,7 @@ ProcedureResult callProcedure(db::Connection& c, const QString& name, const QVar
     }
     if (!routine) throw db::DbError(u"没有存储过程 "_s + name);
     if (c.transactionDepth() == 0) throw db::DbError(u"存储过程 "_s + name + u" 必须在事务中调用"_s);
-    return routine(c, args);
+    return routine(c, args, closing);
 }
 
 HeaderState lockHeader(db::Connection& c, const QString& headerTable, const QString& djbh) {

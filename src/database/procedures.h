@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "kit/db/connection.h"
+#include "kit/db/statements.h"
 
 namespace ld::database {
 
@@ -15,19 +16,32 @@ namespace ld::database {
 struct ProcedureResult {
     int ret = 1;
     QVariantMap outputs = {};
+    // Rows the caller's closing write changed when the routine sent it with
+    // its own last write; -1 when it did not, and the caller sends it itself.
+    int closedRows = -1;
 };
+
+// The write a caller sends right after a routine that succeeds, made from the
+// header row the routine read under its lock. A routine that writes may send
+// it together with its own last write, saving the caller a round trip; an
+// empty statement means the caller needs more than that one write and sends
+// everything itself.
+using ClosingWrite = std::function<db::Statement(const QVariantMap& lockedHeader)>;
 
 // A routine of the database side. It runs inside the caller's open
 // transaction, never commits or rolls back itself, and always answers `ret`.
 // A fault the operator should read is thrown as db::DbError with its text.
-using Procedure = std::function<ProcedureResult(db::Connection&, const QVariantList& args)>;
+using Procedure =
+    std::function<ProcedureResult(db::Connection&, const QVariantList& args, const ClosingWrite& closing)>;
 
 void registerProcedure(const QString& name, Procedure routine);
 bool hasProcedure(const QString& name);
 
 // Runs a registered routine by name inside the caller's transaction. Throws
 // db::DbError when no transaction is open or the name is unknown.
-ProcedureResult callProcedure(db::Connection& c, const QString& name, const QVariantList& args);
+// `closing`, when given, is the caller's closing write (see ClosingWrite).
+ProcedureResult callProcedure(db::Connection& c, const QString& name, const QVariantList& args,
+                              const ClosingWrite& closing = {});
 
 // The state of a document header, read and locked for the rest of the
 // caller's transaction (FOR UPDATE on PostgreSQL; SQLite transactions are

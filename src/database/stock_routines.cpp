@@ -227,10 +227,12 @@ public:
     void add(const QString& table, std::vector<db::Statement> sts) {
         for (db::Statement& st : sts) m_parts.push_back({table, std::move(st)});
     }
-    void run(db::Connection& c) const {
+    // Returns the rows the last part changed.
+    int run(db::Connection& c) const {
+        int last = 0;
         if (c.dialect().isSqlite()) {
-            for (const Part& p : m_parts) c.execute(p.st.sql, p.st.values);
-            return;
+            for (const Part& p : m_parts) last = c.execute(p.st.sql, p.st.values);
+            return last;
         }
         for (size_t from = 0; from < m_parts.size();) {
             QStringList tables{m_parts[from].table};
@@ -254,9 +256,19 @@ public:
                 }
                 all << m_parts[i].st.values;
             }
-            c.execute(sql, all);
+            last = c.execute(sql, all);
             from = to;
         }
+        return last;
+    }
+    // The caller's closing write, when it gives one, as the last part: it is
+    // then the main statement of the last one sent, whose count run() returns.
+    bool close(const ClosingWrite& closing, const QString& headerTable, const QVariantMap& header) {
+        if (!closing) return false;
+        db::Statement st = closing(header);
+        if (st.sql.isEmpty()) return false;
+        m_parts.push_back({headerTable, std::move(st)});
+        return true;
     }
 
 private:
@@ -462,8 +474,16 @@ std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, con
     return out;
 }
 
+// Sends a routine's writes, with the caller's closing write last when it gives one.
+ProcedureResult finish(db::Connection& c, Writes& writes, const ClosingWrite& closing, const StockKind& k,
+                       const Header& h) {
+    const bool closes = writes.close(closing, k.headerTable, h.row);
+    const int last = writes.run(c);
+    return {.ret = 0, .closedRows = closes ? last : -1};
+}
+
 ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKind& k, const Header& h,
-                      const QString& djbh) {
+                      const QString& djbh, const ClosingWrite& closing) {
     if (h.applied) return {.ret = 1};
     const bool movesStock = k.sign != 0;
     if (movesStock && h.ckbh.isEmpty()) return {.ret = 1};
@@ -579,12 +599,11 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
     writes.add(u"sp_spkclslsb"_s, ledger.statements());
     writes.add(k.lineTable, lineCostStatements(c.dialect(), k, djbh, lineCosts));
     writes.add(u"sp_kcczjlb"_s, record.statements());
-    writes.run(c);
-    return {.ret = 0};
+    return finish(c, writes, closing, k, h);
 }
 
 ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind& k, const Header& h,
-                     const QString& djbh, const QString& cz) {
+                     const QString& djbh, const QString& cz, const ClosingWrite& closing) {
     const QString& method = h.method;
     const QDateTime now = c.serverTime();
     struct Effect { QString ckbh, spbh, lybm, lylm; double sl, ykcdj, hkcdj, lysl; QVariant dj, lyid; };
@@ -664,13 +683,13 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
                    {{u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh}}});
     }
     writes.add(u"sp_kcczjlb"_s, {{u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh}}});
-    writes.run(c);
-    return {.ret = 0};
+    return finish(c, writes, closing, k, h);
 }
 
 }  // namespace
 
-ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const QString& djbh, StockOperation op) {
+ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const QString& djbh, StockOperation op,
+                                  const ClosingWrite& closing) {
     if (!isPlainIdentifier(k.headerTable) || !isPlainIdentifier(k.lineTable) ||
         !isPlainIdentifier(k.warehouseColumn) ||
         (!k.sourceLineTable.isEmpty() &&
@@ -684,15 +703,15 @@ ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const Q
     switch (op) {
     case StockOperation::Audit:
         if (!mayAudit(h.state)) return {.ret = 1};
-        r = audit(c, tables, k, h, djbh);
+        r = audit(c, tables, k, h, djbh, closing);
         break;
     case StockOperation::Unaudit:
         if (!mayUnaudit(h.state)) return {.ret = 1};
-        r = undo(c, tables, k, h, djbh, u"反审"_s);
+        r = undo(c, tables, k, h, djbh, u"反审"_s, closing);
         break;
     case StockOperation::Void:
         if (!mayVoid(h.state)) return {.ret = 1};
-        r = undo(c, tables, k, h, djbh, u"作废"_s);
+        r = undo(c, tables, k, h, djbh, u"作废"_s, closing);
         break;
     }
     // The caller goes on from the header as it stood under the lock; the
@@ -703,8 +722,9 @@ ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const Q
 
 void registerStockKind(const StockKind& kind) {
     const auto reg = [&kind](const char* suffix, StockOperation op) {
-        registerProcedure(kind.code + QString::fromLatin1(suffix), [kind, op](db::Connection& c, const QVariantList& a) {
-            return runStockOperation(c, kind, a.value(0).toString(), op);
+        registerProcedure(kind.code + QString::fromLatin1(suffix), [kind, op](db::Connection& c, const QVariantList& a,
+                                                                              const ClosingWrite& closing) {
+            return runStockOperation(c, kind, a.value(0).toString(), op, closing);
         });
     };
     reg("_sh", StockOperation::Audit);
@@ -738,7 +758,7 @@ ProcedureResult getStockUnitCost(db::Connection& c, const QString& ckmc, const Q
 void registerBuiltinProcedures() {
     static std::once_flag once;
     std::call_once(once, [] {
-        registerProcedure(u"get_kcdj"_s, [](db::Connection& c, const QVariantList& a) {
+        registerProcedure(u"get_kcdj"_s, [](db::Connection& c, const QVariantList& a, const ClosingWrite&) {
             return getStockUnitCost(c, a.value(0).toString(), a.value(1).toString());
         });
     });

@@ -30,7 +30,9 @@ enum class StockOperation { Audit, Unaudit, Void };
 // caller's transaction: locks the header, refuses a document in the wrong
 // state (ret 1, nothing written), moves stock in stock units, keeps the stock
 // cost by the configured method, writes the ledger and the executed quantities.
-ProcedureResult runStockOperation(db::Connection& c, const StockKind& kind, const QString& djbh, StockOperation op);
+// `closing`: the caller's closing write, sent with the routine's last write.
+ProcedureResult runStockOperation(db::Connection& c, const StockKind& kind, const QString& djbh, StockOperation op,
+                                  const ClosingWrite& closing = {});
 
 // Registers "<code>_sh", "<code>_fs" and "<code>_zf" for the kind. Document
 // kinds register theirs from their own descriptor before their first use.

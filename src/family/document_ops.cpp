@@ -276,20 +276,45 @@ QString stateCondition(Step step) {
     return step == Step::Audit ? u" AND sfsh = 'N' AND sfzf = 'N'"_s : u" AND sfsh = 'Y' AND sfzf = 'N'"_s;
 }
 
+// The header update that ends a step, written only while the header is still
+// in the state the step leaves from.
+db::Statement headerUpdate(const DocumentKind& k, const QString& djbh, Step step, const QStringList& sets,
+                           const QVariantList& vals) {
+    return {u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s + stateCondition(step),
+            vals + QVariantList{djbh}};
+}
+
+// Any header other than the one the step left from is a failure of the whole step.
+void requireHeaderUpdated(int rows, const QString& djbh) {
+    if (rows != 1) throw db::DbError(u"单据状态已经改变: "_s + djbh);
+}
+
+// What the kind's procedure left: the header row it read under its lock
+// (empty when the kind has none), and whether it wrote the step's closing
+// header update itself.
+struct ProcedureRun {
+    QVariantMap locked;
+    bool closed = false;
+};
+
 // Runs the kind's procedure, or for kinds without one checks the state itself.
-// Gives back the header row when the procedure read it under its lock (empty
-// otherwise), so the step goes on from it without reading it again.
-QVariantMap runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, const QString& djbh, Step step) {
+// Gives back the header row when the procedure read it under its lock, so the
+// step goes on from it without reading it again. `closing` is the step's
+// header update when the header row shows nothing more to do than that; the
+// procedure sends it with its own last write.
+ProcedureRun runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, const QString& djbh, Step step,
+                          const database::ClosingWrite& closing) {
     if (k.hasProcedures) {
         if (!database::hasProcedure(k.procedure(suffix))) registerStockRoutines(k);
         database::ProcedureResult r;
         try {
-            r = database::callProcedure(c, k.procedure(suffix), {djbh});
+            r = database::callProcedure(c, k.procedure(suffix), {djbh}, closing);
         } catch (const db::DbError& e) {
             refuseUnlessRetryable(e, e.message());
         }
         if (r.ret != 0) throw Refusal{kProcedureRefused};
-        return r.outputs.value(database::kLockedHeaderOutput).toMap();
+        if (r.closedRows >= 0) requireHeaderUpdated(r.closedRows, djbh);
+        return {r.outputs.value(database::kLockedHeaderOutput).toMap(), r.closedRows >= 0};
     }
     const QString refusal = stateRefusal(database::lockHeader(c, k.headerTable, djbh), step);
     if (!refusal.isEmpty()) throw Refusal{refusal};
@@ -302,14 +327,10 @@ HeaderRow headerAfter(db::Connection& c, const DocumentKind& k, const QString& d
     return {std::move(locked)};
 }
 
-// Writes the step's header columns only while the header is still in the
-// state the step leaves from; anything else is a failure of the whole step.
 void updateHeader(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step, const QStringList& sets,
                   const QVariantList& vals) {
-    const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s +
-                                stateCondition(step),
-                            vals + QVariantList{djbh});
-    if (n != 1) throw db::DbError(u"单据状态已经改变: "_s + djbh);
+    const db::Statement st = headerUpdate(k, djbh, step, sets, vals);
+    requireHeaderUpdated(c.execute(st.sql, st.values), djbh);
 }
 
 enum class Undo { Unaudit, Void };
@@ -344,9 +365,7 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
         requirePlain(k);
         db::Transaction tx(c);
         const Step step = how == Undo::Unaudit ? Step::Unaudit : Step::Void;
-        QVariantMap locked = runProcedure(c, k, how == Undo::Unaudit ? "_fs" : "_zf", djbh, step);
         const QDateTime now = c.serverTime();
-        const HeaderRow h = headerAfter(c, k, djbh, std::move(locked));
         QStringList sets;
         QVariantList vals;
         if (how == Undo::Unaudit) {
@@ -355,6 +374,17 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
             sets << u"sfzf = 'Y'"_s << u"zfrbh = ?"_s << u"zfrxm = ?"_s << u"zfrq = ?"_s;
             vals << op.code << op.name << now;
         }
+        // A document without a money document is done with the header update.
+        const auto closing = [&](const QVariantMap& header) -> db::Statement {
+            if (k.money && k.hasMoney && !HeaderRow{header}.text(u"cwdh"_s).isEmpty()) return {};
+            return headerUpdate(k, djbh, step, sets, vals);
+        };
+        ProcedureRun run = runProcedure(c, k, how == Undo::Unaudit ? "_fs" : "_zf", djbh, step, closing);
+        if (run.closed) {
+            tx.commit();
+            return {};
+        }
+        const HeaderRow h = headerAfter(c, k, djbh, std::move(run.locked));
         // What happens to the money document follows the document as stored,
         // not the setting as it reads today: only what the audit added is
         // taken back, and a document audited meanwhile in the money module stays.
@@ -532,12 +562,20 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
         requirePlain(k);
         db::Transaction tx(c);
         const QDateTime now = c.serverTime();
-        QVariantMap locked = runProcedure(c, k, "_sh", djbh, Step::Audit);
-
         QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
         QVariantList vals{op.code, op.name, now};
+        // A document that was paid nothing on the spot is done with the header update.
+        const auto closing = [&](const QVariantMap& header) -> db::Statement {
+            if (k.money && k.hasMoney && roundTo(HeaderRow{header}.value(u"cxyje"_s), amountDecimals) != 0) return {};
+            return headerUpdate(k, djbh, Step::Audit, sets, vals);
+        };
+        ProcedureRun run = runProcedure(c, k, "_sh", djbh, Step::Audit, closing);
+        if (run.closed) {
+            tx.commit();
+            return {};
+        }
         if (k.money && k.hasMoney) {
-            const HeaderRow h = headerAfter(c, k, djbh, std::move(locked));
+            const HeaderRow h = headerAfter(c, k, djbh, std::move(run.locked));
             const double paid = roundTo(h.value(u"cxyje"_s), amountDecimals);
             if (!dataset::isStorable(paid)) throw Refusal{k.money->saveFailure};
             if (paid != 0) {

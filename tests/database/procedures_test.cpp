@@ -15,7 +15,7 @@ protected:
         conn().execute(u"CREATE TABLE t_head (id INTEGER, djbh TEXT, sfsh TEXT, sfzf TEXT)"_s);
         conn().execute(u"INSERT INTO t_head (djbh, sfsh, sfzf) VALUES ('A1', 'N', 'N'), ('A2', 'Y', 'N'), ('A3', 'Y', 'Y')"_s);
         // A routine in the shape every audit follows: lock, check, write.
-        registerProcedure(u"t_sh"_s, [](ld::db::Connection& c, const QVariantList& args) {
+        registerProcedure(u"t_sh"_s, [](ld::db::Connection& c, const QVariantList& args, const ClosingWrite&) {
             const QString djbh = args.value(0).toString();
             if (!mayAudit(lockHeader(c, u"t_head"_s, djbh))) return ProcedureResult{.ret = 1};
             c.execute(u"UPDATE t_head SET sfsh = 'Y' WHERE djbh = ?"_s, {djbh});

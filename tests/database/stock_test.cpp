@@ -105,6 +105,46 @@ TEST_F(StockRoutines, RefusesADocumentInTheWrongState) {
     EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 0);
 }
 
+TEST_F(StockRoutines, TheCallersClosingWriteGoesWithTheRoutinesLastWrite) {
+    receipt(u"CJ1"_s, u"01"_s, {{u"A"_s, u"个"_s, 2, 1, 2, QVariant()}});
+    receipt(u"CJ2"_s, u"01"_s, {{u"A"_s, u"个"_s, 3, 1, 3, QVariant()}});
+    int asked = 0;
+    QString seenWarehouse;
+    const ClosingWrite closing = [&](const QVariantMap& header) -> ld::db::Statement {
+        ++asked;
+        seenWarehouse = header.value(u"ckbh"_s).toString();
+        if (header.value(u"djbh"_s) == u"CJ2"_s) return {};  // the caller writes it itself
+        return {u"UPDATE sp_cgjhb SET sfsh = 'Y' WHERE djbh = ? AND sfsh = 'N'"_s, {header.value(u"djbh"_s)}};
+    };
+    // Statements sent by an audit, and what the routine answered.
+    const auto audit = [&](const QString& djbh) {
+        ld::db::Transaction tx(conn());
+        const int before = conn().statementCount();
+        const ProcedureResult r = callProcedure(conn(), u"cgjh_sh"_s, {djbh}, closing);
+        const int sent = conn().statementCount() - before;
+        tx.commit();
+        return std::pair{r, sent};
+    };
+    const auto [closed, withClosing] = audit(u"CJ1"_s);
+    EXPECT_EQ(closed.ret, 0);
+    EXPECT_EQ(closed.closedRows, 1);
+    EXPECT_EQ(seenWarehouse, u"01"_s) << "the closing write is made from the header read under the lock";
+    EXPECT_EQ(conn().scalar(u"SELECT sfsh FROM sp_cgjhb WHERE djbh = 'CJ1'"_s).toString(), u"Y"_s);
+    const auto [open, without] = audit(u"CJ2"_s);
+    EXPECT_EQ(open.ret, 0);
+    EXPECT_EQ(open.closedRows, -1);
+    EXPECT_EQ(conn().scalar(u"SELECT sfsh FROM sp_cgjhb WHERE djbh = 'CJ2'"_s).toString(), u"N"_s);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s), 5);
+    // PostgreSQL sends the closing write inside the routine's last statement.
+    EXPECT_EQ(withClosing, without + (isPostgres() ? 0 : 1));
+    // A routine that refuses writes nothing and never asks for the closing write.
+    asked = 0;
+    const auto [refused, _] = audit(u"CJ1"_s);
+    EXPECT_EQ(refused.ret, 1);
+    EXPECT_EQ(refused.closedRows, -1);
+    EXPECT_EQ(asked, 0);
+}
+
 TEST_F(StockRoutines, FailureAtAnyStatementOfTheAuditLeavesNothingBehind) {
     receipt(u"CJ1"_s, u"01"_s, {{u"A"_s, u"个"_s, 4, 1, 4, QVariant()}, {u"B"_s, u"个"_s, 1, 1, 1, QVariant()}});
     int failures = 0;
