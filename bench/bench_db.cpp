@@ -6,6 +6,7 @@
 #include "database/accountset.h"
 #include "database/numbering.h"
 #include "datagen.h"
+#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +40,7 @@ BENCHMARK(BM_GenericFill)->Arg(10000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -18,6 +18,7 @@
 #include "purchase/reports/order_reports.h"
 #include "ratio.h"
 #include "sales/reports/delivery_reports.h"
+#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -204,6 +205,7 @@ BENCHMARK(BM_BarePlanAnalysisOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
+    ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     ld::bench::runWithRatios(&argc, argv,
                              {{"BM_DeliveryDetailMonth", "BM_BareDeliveryDetailMonth"},

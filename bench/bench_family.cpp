@@ -34,6 +34,7 @@
 #include "ratio.h"
 #include "sales/delivery_kind.h"
 #include "stock/otherstock_kind.h"
+#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -475,6 +476,7 @@ BENCHMARK(BM_ConcurrentSmallestTransaction)->Arg(1)->Arg(8)->Iterations(1)->Unit
 }  // namespace
 
 int main(int argc, char** argv) {
+    ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     ld::bench::runWithRatios(&argc, argv,
                              {{"BM_SaveAndAuditReceipt", "BM_BareSaveAndAuditReceipt"},

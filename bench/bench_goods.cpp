@@ -10,6 +10,7 @@
 #include "goods/goods_ops.h"
 #include "goods/import_ops.h"
 #include "kit/dataset/dataset.h"
+#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -109,6 +110,7 @@ BENCHMARK(BM_GoodsImport10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
+    ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -13,6 +13,7 @@
 #include "kit/office/workbook.h"
 #include "masterdata/partners_ops.h"
 #include "xlsxfile.h"
+#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 
@@ -160,6 +161,7 @@ BENCHMARK(BM_GoodsSheetWithFarBlankCell)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
+    ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/layout.h"
 #include "kit/report/renderer.h"
+#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::report;
@@ -50,6 +51,7 @@ BENCHMARK(BM_Pdf10k)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    ld::db::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

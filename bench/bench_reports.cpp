@@ -25,6 +25,7 @@
 #include "family/reports/report_query.h"
 #include "purchase/reports/receipt_reports.h"
 #include "stock/stock_views_ops.h"
+#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -224,6 +225,7 @@ BENCHMARK(BM_StockPerWarehouseFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
+    ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     ld::bench::runWithRatios(&argc, argv,
                              {{"BM_DetailReportMonth", "BM_BareDetailMonth"},

@@ -13,6 +13,7 @@
 #include "datagen.h"
 #include "ratio.h"
 #include "stock/stock_views_ops.h"
+#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -115,6 +116,7 @@ STOCK_BENCH(BM_PerWarehouseFirstPageHand);
 }  // namespace
 
 int main(int argc, char** argv) {
+    ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     ld::bench::runWithRatios(&argc, argv,
                              {{"BM_TotalsFirstPage", "BM_TotalsFirstPageHand"},

@@ -6,8 +6,10 @@
 
 #include "database/accountset.h"
 #include "datagen.h"
+#include "kit/db/connection.h"
 
 int main(int argc, char* argv[]) {
+    ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     if (argc < 2) {

@@ -7,11 +7,13 @@
 #include "shell/session.h"
 #include "shell/shell_ops.h"
 #include "shell/startup.h"
+#include "kit/db/connection.h"
 
 // Start-up: at most two copies, then the program's run; a restart (re-login,
 // settings that need a fresh start) runs it again in the same process once
 // the message loop has ended.
 int main(int argc, char* argv[]) {
+    ld::db::readLocalTimeZoneOnce();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ld::database::kApplicationId);
     QApplication::setApplicationVersion(ld::database::kVersion);

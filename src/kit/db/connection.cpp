@@ -13,6 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace ld::db {
 
+void readLocalTimeZoneOnce() {
+#if defined(Q_OS_UNIX)
+    static const char* const kZoneFile = "/etc/localtime";
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QString::fromLatin1(kZoneFile)))
+        qputenv("TZ", QByteArray(":") + kZoneFile);
+#endif
+}
+
 namespace {
 
 QAtomicInteger<quint64> g_connectionSerial;

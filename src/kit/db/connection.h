@@ -34,6 +34,14 @@ struct ConnectionSettings {
 
 class Connection;
 
+// Call first in main(), before any thread starts. Every timestamp a query
+// hands back becomes a local date and time, and with TZ unset the C library
+// looks at /etc/localtime again for each conversion (a file status call while
+// holding a lock every thread shares). Naming that same zone in TZ has it read
+// once; a TZ the user set is left as it is. A change of the machine's time
+// zone is then seen at the program's next start.
+void readLocalTimeZoneOnce();
+
 // A statement with bound parameters. Values are always bound, never pasted
 // into the text. Dates bound here are stored the same way on both backends,
 // and the typed readers read them back the same way.

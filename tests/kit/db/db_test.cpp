@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "kit/db/connection.h"
@@ -23,6 +24,27 @@ protected:
     }
     qint64 count() { return conn().scalar(u"SELECT COUNT(*) FROM t_probe"_s).toLongLong(); }
 };
+
+// The machine's zone named in TZ converts local times as before; a TZ the
+// user set stays as it is.
+TEST(LocalTimeZone, TheMachinesZoneIsNamedOnceAndAUsersChoiceKept) {
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray saved = qgetenv("TZ");
+    const auto localEpoch = [] { return QDateTime(QDate(2026, 7, 1), QTime(12, 0)).toMSecsSinceEpoch(); };
+    qunsetenv("TZ");
+    const qint64 unset = localEpoch();
+    ld::db::readLocalTimeZoneOnce();
+    if (QFileInfo::exists(u"/etc/localtime"_s)) {
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    }
+    EXPECT_EQ(localEpoch(), unset);
+    qputenv("TZ", "Asia/Shanghai");
+    ld::db::readLocalTimeZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("Asia/Shanghai"));
+    if (wasSet) qputenv("TZ", saved);
+    else qunsetenv("TZ");
+    ld::db::readLocalTimeZoneOnce();
+}
 
 TEST_F(DbLayer, TextRoundTripsUnchangedThroughEveryHelper) {
     const QStringList samples{u"O'Brien"_s, u"a\\b\\\\c"_s, u"100% _x_"_s, u"采购进货单“引号”"_s,
