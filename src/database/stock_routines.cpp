@@ -715,7 +715,7 @@ ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const Q
         break;
     }
     // The caller goes on from the header as it stood under the lock; the
-    // routine leaves the header row itself as it found it.
+    // routine changes the header row only through the caller's closing write.
     if (r.ret == 0) r.outputs.insert(kLockedHeaderOutput, h.row);
     return r;
 }
