@@ -99,6 +99,7 @@ void fill(ld::db::Connection& c) {
               {rows});
     tx.commit();
     ld::database::analyseTables(c);
+    ld::bench::settle(c);
 }
 
 // One filled account set per backend, built on first use and closed before

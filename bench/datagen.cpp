@@ -18,6 +18,11 @@ std::unique_ptr<db::Connection> newSqliteAccountSet(const QString& file) {
     return c;
 }
 
+void settle(db::Connection& c) {
+    if (c.dialect().isSqlite()) c.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+    else c.execute(u"CHECKPOINT"_s);
+}
+
 BenchAccountSet openBenchAccountSet(bool postgres, const QString& name) {
     BenchAccountSet t;
     if (!postgres) {

@@ -22,6 +22,11 @@ struct BenchAccountSet {
 };
 BenchAccountSet openBenchAccountSet(bool postgres, const QString& name);
 
+// Writes what generating left in the database's log into its files, so the
+// first timed run does not pay for the generator's writes (a SQLite writer
+// would otherwise copy the generator's whole log back on its first commits).
+void settle(db::Connection& c);
+
 // How much data to generate.
 struct Volume {
     int goods = 20000;
