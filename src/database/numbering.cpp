@@ -258,6 +258,7 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
         // its commit reaches the disk; PCs saving the same kind queue on that
         // row, so the wait for the disk no longer adds up along the queue.
         const bool alone = rest.empty() && c.transactionDepth() == 0;
+        // Rows that need statements of their own make it a transaction too.
         if (!alone && !searchNew) return insertNumberedWith(c, r, writes, true);
         if (!rest.empty()) tx.emplace(c);
         try {
@@ -303,7 +304,7 @@ QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vec
     // A save of its own first tries the statement that does not read the
     // sequence row ahead; one inside a caller's transaction could not be run
     // again after a refusal, so it searches at once.
-    return insertNumberedWith(c, r, writes, false);
+    return insertNumberedWith(c, r, writes, c.transactionDepth() > 0);
 }
 
 NumberRequest documentNumberRequest(const QString& prefix, const QString& name, const QString& table,

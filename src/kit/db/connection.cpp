@@ -235,9 +235,10 @@ Connection::~Connection() {
 
 bool Connection::isOpen() const { return m_db.isOpen(); }
 
-void Connection::rawExec(const QString& sql) {
+QSqlQuery Connection::rawExec(const QString& sql) {
     QSqlQuery q(m_db);
     if (!q.exec(sql)) throw DbError(u"执行语句时出现错误"_s, sql, q.lastError().text(), q.lastError().nativeErrorCode());
+    return q;
 }
 
 Query Connection::exec(const QString& sql, const QVariantList& values) {
@@ -315,9 +316,7 @@ void Connection::begin() {
             // the same round trip: nearly every transaction asks for it. The
             // driver keeps the first result of the two, so the time is asked
             // first; the BEGIN after it takes it into the transaction it opens.
-            QSqlQuery q(m_db);
-            const QString sql = m_dialect.serverTimeSql() + u"; "_s + m_dialect.beginSql();
-            if (!q.exec(sql)) throw DbError(u"执行语句时出现错误"_s, sql, q.lastError().text(), q.lastError().nativeErrorCode());
+            QSqlQuery q = rawExec(m_dialect.serverTimeSql() + u"; "_s + m_dialect.beginSql());
             if (q.next()) m_transactionTime = toDateTime(q.value(0));
         }
     } else {

@@ -144,7 +144,7 @@ public:
 private:
     friend class Query;
     Connection(const ConnectionSettings& settings, const QString& name);
-    void rawExec(const QString& sql);
+    QSqlQuery rawExec(const QString& sql);
     // The prepared statement for `sql`: the one kept from an earlier call when
     // it is free, else a newly prepared one (kept for the next call when it
     // may be). PostgreSQL then prepares each text once per connection instead
