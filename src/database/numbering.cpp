@@ -133,7 +133,7 @@ public:
     // Runs the statement. `unflushed`: it is its own transaction, and its
     // commit does not wait for the server's log to reach the disk, so the
     // sequence row is let go as soon as the commit is recorded; the caller
-    // must wait for the flush before reporting the save (waitForFlush).
+    // must wait for the flush before reporting the save (Connection::waitForFlush).
     QString run(db::Connection& c, bool unflushed) {
         QString sql = m_sql;
         if (unflushed) sql += u", unflushed AS (SELECT set_config('synchronous_commit', 'off', true))"_s;
@@ -196,22 +196,6 @@ QString drawNumber(db::Connection& c, const NumberRequest& r) {
     return NumberStatement(r, dayOf(c, r), true).run(c, false);
 }
 
-// Returns once everything this connection committed is on the disk: a
-// transaction that takes a transaction id commits synchronously, and its
-// commit flushes the log up to its own record, which lies after every commit
-// this connection made before. The save itself is committed by then, so a
-// failed wait is asked once more; only a second failure (the connection gone,
-// the save's durability unknown) reaches the caller as the save's failure.
-void waitForFlush(db::Connection& c) {
-    const QString sql = u"SELECT txid_current()"_s;
-    try {
-        c.scalar(sql);
-    } catch (const db::DbError& e) {
-        qWarning().noquote() << "waiting for the commit to reach the disk failed, asking again:" << e.message();
-        c.scalar(sql);
-    }
-}
-
 QVariantList numbered(const QString& number, const QVariantList& row) { return QVariantList{number} + row; }
 
 }  // namespace
@@ -271,7 +255,7 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
             return insertNumberedWith(c, r, writes, true);
         }
         if (number.isEmpty()) return {};
-        if (alone) waitForFlush(c);
+        if (alone) c.waitForFlush();
     }
     for (const auto& [w, from] : rest) {
         std::vector<QVariantList> rows;
