@@ -130,14 +130,9 @@ public:
         m_sql += u")"_s;
     }
 
-    // Runs the statement. `unflushed`: it is its own transaction, and its
-    // commit does not wait for the server's log to reach the disk, so the
-    // sequence row is let go as soon as the commit is recorded; the caller
-    // must wait for the flush before reporting the save (Connection::waitForFlush).
-    QString run(db::Connection& c, bool unflushed) {
-        QString sql = m_sql;
-        if (unflushed) sql += u", unflushed AS (SELECT set_config('synchronous_commit', 'off', true))"_s;
-        sql += unflushed ? u" SELECT zhdh FROM drawn, unflushed"_s : u" SELECT zhdh FROM drawn"_s;
+    // Runs the statement.
+    QString run(db::Connection& c) {
+        const QString sql = m_sql + u" SELECT zhdh FROM drawn"_s;
         auto q = c.exec(sql, m_values);
         return q.next() ? q.text(u"zhdh"_s) : QString();
     }
@@ -193,7 +188,7 @@ private:
 QString drawNumber(db::Connection& c, const NumberRequest& r) {
     if (!isPlainRequest(r)) return {};
     if (c.dialect().isSqlite()) return drawStepwise(c, r, dayOf(c, r));
-    return NumberStatement(r, dayOf(c, r), true).run(c, false);
+    return NumberStatement(r, dayOf(c, r), true).run(c);
 }
 
 QVariantList numbered(const QString& number, const QVariantList& row) { return QVariantList{number} + row; }
@@ -238,15 +233,14 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
             if (now > 0) s.write(w.table, columns, w.rows, 0, now);
             if (now < w.rows.size()) rest.push_back({&w, now});
         }
-        // A save that is the statement alone lets the sequence row go before
-        // its commit reaches the disk; PCs saving the same kind queue on that
-        // row, so the wait for the disk no longer adds up along the queue.
+        // A save that is the statement alone is its own transaction, which
+        // can be run again, searching, should the table refuse its number.
         const bool alone = rest.empty() && c.transactionDepth() == 0;
         // Rows that need statements of their own make it a transaction too.
         if (!alone && !searchNew) return insertNumberedWith(c, r, writes, true);
         if (!rest.empty()) tx.emplace(c);
         try {
-            number = s.run(c, alone);
+            number = s.run(c);
         } catch (const db::DbError& e) {
             // The statement alone was undone whole: a number the table
             // already holds is looked for again, searching as for a new
@@ -255,7 +249,6 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
             return insertNumberedWith(c, r, writes, true);
         }
         if (number.isEmpty()) return {};
-        if (alone) c.waitForFlush();
     }
     for (const auto& [w, from] : rest) {
         std::vector<QVariantList> rows;

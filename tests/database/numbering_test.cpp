@@ -140,11 +140,9 @@ TEST_F(Numbering, RowsWrittenWithTheNumberCarryItAndFailNothingBehind) {
 
 // A save that is the numbering statement alone: a number already taken while
 // the sequence has no row yet is skipped (the table's unique key refuses the
-// first try, and the search from 1 follows); the statement commits without
-// waiting for the disk, then waits for it, and the connection goes on
-// committing synchronously; a failed wait is asked once more before the save
-// is reported.
-TEST_F(Numbering, ASaveOfItsOwnSkipsTakenNumbersAndLeavesTheConnectionCommittingSynchronously) {
+// first try, and the search from 1 follows), and the statement is committed
+// as the server commits, waiting for the disk, before the save is reported.
+TEST_F(Numbering, ASaveOfItsOwnSkipsTakenNumbersAndCommitsAsTheServerDoes) {
     conn().execute(u"CREATE UNIQUE INDEX ux_t_docs ON t_docs (djbh)"_s);
     conn().execute(u"INSERT INTO t_docs (id, djbh) VALUES (0, 'CJ2603010001')"_s);
     const NumberRequest r = documentNumberRequest(u"CJ"_s, u"采购进货"_s, u"t_docs"_s, {2026, 3, 1});
@@ -152,13 +150,17 @@ TEST_F(Numbering, ASaveOfItsOwnSkipsTakenNumbersAndLeavesTheConnectionCommitting
         {.table = u"t_docs"_s, .numberColumn = u"djbh"_s, .columns = {u"id"_s}, .rows = {{1}}}};
     const bool pg = ld::test::testBackend() == ld::db::Backend::Postgres;
     if (pg) conn().execute(u"SET synchronous_commit = on"_s);  // the test server runs without it
+    const int before = conn().statementCount();
     EXPECT_EQ(insertNumbered(conn(), r, writes), u"CJ2603010002"_s);
+    // PostgreSQL: the refused statement and the searching one, nothing after the commit.
+    if (pg) {
+        EXPECT_EQ(conn().statementCount() - before, 2);
+    }
     auto other = database().openAnother();
     EXPECT_EQ(other->scalar(u"SELECT id FROM t_docs WHERE djbh = 'CJ2603010002'"_s).toInt(), 1) << "committed";
     EXPECT_EQ(other->scalar(u"SELECT lsh FROM sp_lsh WHERE dh = 'CJ'"_s).toInt(), 2);
     if (!pg) return;
     EXPECT_EQ(conn().scalar(u"SHOW synchronous_commit"_s).toString(), u"on"_s);
-    conn().failStatement(2);  // the wait after the statement
     EXPECT_EQ(insertNumbered(conn(), r, writes), u"CJ2603010003"_s);
     EXPECT_EQ(conn().scalar(u"SHOW synchronous_commit"_s).toString(), u"on"_s);
 }

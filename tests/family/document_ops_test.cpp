@@ -128,7 +128,7 @@ TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
     // and each failure failed it. PostgreSQL draws the number and writes the
     // header and the lines in one statement, which reads the server's time
     // itself; SQLite takes them step by step.
-    EXPECT_EQ(failures + ld::test::statementsAfterCommit(), sent);
+    EXPECT_EQ(failures, sent);
     EXPECT_GE(failures, ld::test::fewestSaveStatements());
     const QString djbh = conn().scalar(u"SELECT djbh FROM sp_cgjhb"_s).toString();
     for (int n = 1;; ++n) {

@@ -228,7 +228,7 @@ TEST_F(Delivery, AFailureAtAnyStatementLeavesNothingBehind) {
         }
         // Every statement the operation sends before its commit was made to fail once, and each failure failed it.
         const bool save = qstrcmp(what, "save") == 0;
-        EXPECT_EQ(failures + ld::test::statementsAfterCommit(), sent) << what;
+        EXPECT_EQ(failures, sent) << what;
         EXPECT_GE(failures, save ? ld::test::fewestSaveStatements() : 2) << what;
     };
     QString djbh;

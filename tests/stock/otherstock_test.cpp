@@ -167,7 +167,7 @@ TEST_F(OtherStock, AFailureAtAnyStatementLeavesNothingBehind) {
             ASSERT_LT(n, 100);
         }
         // Every statement the save sends before its commit was made to fail once, and each failure failed it.
-        EXPECT_EQ(failures + ld::test::statementsAfterCommit(), sent);
+        EXPECT_EQ(failures, sent);
         EXPECT_GE(failures, ld::test::fewestSaveStatements());
         const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->headerTable).toString();
         const double a = stock(u"A"_s), b = stock(u"B"_s);

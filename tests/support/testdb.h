@@ -18,11 +18,6 @@ database::AccountSetServer testAccountSetServer();
 // The administrator's password in the template account set.
 QString testAdminPassword();
 
-// Statements of an operation that writes which come after its commit, in a
-// run where one of them was made to fail: on PostgreSQL the commit does not
-// wait for the disk, and a failed wait for it afterwards is asked once more,
-// so that run sends both and still succeeds. None on SQLite.
-inline int statementsAfterCommit() { return testBackend() == db::Backend::Postgres ? 2 : 0; }
 // Statements a new document's save sends before its commit, at the fewest:
 // on PostgreSQL one draws the number and writes the header and the lines.
 inline int fewestSaveStatements() { return testBackend() == db::Backend::Postgres ? 1 : 2; }

@@ -2,7 +2,6 @@
 #include "kit/db/statements.h"
 
 #include <QAtomicInteger>
-#include <QDebug>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -315,14 +314,11 @@ void Connection::begin() {
         } else {
             // The server's time of the transaction comes back with BEGIN, in
             // the same round trip: nearly every transaction asks for it. The
-            // driver keeps the first result, so the time is asked first; the
-            // BEGIN after it takes it into the transaction it opens, whose
-            // commit then does not wait for the disk (commit() does).
-            QSqlQuery q = rawExec(m_dialect.serverTimeSql() + u"; "_s + m_dialect.beginSql() +
-                                  u"; SET LOCAL synchronous_commit TO off"_s);
+            // driver keeps the first result of the two, so the time is asked
+            // first; the BEGIN after it takes it into the transaction it opens.
+            QSqlQuery q = rawExec(m_dialect.serverTimeSql() + u"; "_s + m_dialect.beginSql());
             if (q.next()) m_transactionTime = toDateTime(q.value(0));
         }
-        m_wrote = false;
     } else {
         rawExec(u"SAVEPOINT ld_sp"_s + QString::number(m_depth));
     }
@@ -333,29 +329,10 @@ void Connection::commit() {
     if (m_depth <= 0) throw DbError(u"没有打开的事务"_s);
     if (m_depth == 1) {
         rawExec(u"COMMIT"_s);
-        m_depth = 0;
-        // Its locks are gone already; the caller hears of it once the disk holds it.
-        if (m_wrote && !m_dialect.isSqlite()) waitForFlush();
-        return;
+    } else {
+        rawExec(u"RELEASE SAVEPOINT ld_sp"_s + QString::number(m_depth - 1));
     }
-    rawExec(u"RELEASE SAVEPOINT ld_sp"_s + QString::number(m_depth - 1));
     --m_depth;
-}
-
-// A transaction that takes a transaction id commits synchronously, and its
-// commit flushes the log up to its own record, which lies after every commit
-// this connection made before. Those are committed by then, so a failed wait
-// is asked once more; only a second failure (the connection gone, durability
-// unknown) reaches the caller, as the failure of what it committed.
-void Connection::waitForFlush() {
-    if (m_dialect.isSqlite()) return;
-    const QString sql = u"SELECT txid_current()"_s;
-    try {
-        scalar(sql);
-    } catch (const DbError& e) {
-        qWarning().noquote() << "waiting for the commit to reach the disk failed, asking again:" << e.message();
-        scalar(sql);
-    }
 }
 
 void Connection::rollback() {
@@ -375,8 +352,6 @@ void Connection::failStatement(int n) { m_failAt = n > 0 ? m_statements + n : 0;
 void Connection::beforeStatement(const QString& sql) {
     // Statements kept from before a change of the tables may describe them wrongly.
     if (changesSchema(sql)) m_kept.clear();
-    // A SELECT writes nothing that must reach the disk (its row locks need not).
-    if (m_depth > 0 && !m_wrote && !sql.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive)) m_wrote = true;
     ++m_statements;
     if (m_failAt != 0 && m_statements == m_failAt) {
         m_failAt = 0;

@@ -126,17 +126,10 @@ public:
     // Transactions nest: the outer one is a real transaction (IMMEDIATE on
     // SQLite, so two writers queue instead of failing late), inner ones are
     // savepoints. Use the RAII Transaction rather than these directly.
-    // On PostgreSQL the outer one lets its row locks go as soon as its commit
-    // is recorded, before the log reaches the disk, and commit() returns once
-    // the disk holds what it wrote: rows other PCs queue for are not held
-    // through the disk's write, and nothing is reported done before it is.
     void begin();
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
-    // Returns once everything this connection committed is on the disk
-    // (PostgreSQL; nothing to wait for on SQLite, whose commit writes it).
-    void waitForFlush();
 
     // Test hook: the Nth statement from now (1 = the next one) fails with a
     // DbError as if the server had refused it. 0 switches it off.
@@ -165,7 +158,6 @@ private:
     QHash<QString, std::shared_ptr<QSqlQuery>> m_kept;
     QDateTime m_transactionTime;
     int m_depth = 0;
-    bool m_wrote = false;  // the open transaction sent a statement other than a SELECT
     int m_failAt = 0;
     int m_statements = 0;
 };

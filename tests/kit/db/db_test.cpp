@@ -109,46 +109,6 @@ TEST_F(DbLayer, ServerTimeInsideTransactionIsReadOnce) {
     EXPECT_EQ(count(), 0);
 }
 
-// On PostgreSQL a transaction's commit lets its locks go before the disk
-// holds it, and commit() then waits for the disk, once asked again after a
-// failed wait; a transaction that only read has nothing to wait for.
-TEST_F(DbLayer, ACommitThatWroteReturnsOnceTheDiskHoldsIt) {
-    const bool pg = !conn().dialect().isSqlite();
-    struct Case {
-        const char* what;
-        bool writes;
-        int failWait;  // 1: the first wait for the disk fails
-        int waits;     // statements sent after COMMIT
-    };
-    const Case cases[] = {{"read only", false, 0, 0}, {"write", true, 0, pg ? 1 : 0}, {"failed wait", true, 1, pg ? 2 : 0}};
-    // The session waits for the disk on every commit, whatever the test server's setting.
-    const QString setting = u"SELECT current_setting('synchronous_commit')"_s;
-    const QVariant serverSetting = pg ? conn().scalar(setting) : QVariant();
-    if (pg) conn().scalar(u"SELECT set_config('synchronous_commit', 'on', false)"_s);
-    int id = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Transaction tx(conn());
-        if (pg) {
-            EXPECT_EQ(conn().scalar(setting).toString(), u"off"_s);
-        }
-        if (c.writes) conn().execute(u"INSERT INTO t_probe (id) VALUES (?)"_s, {++id});
-        else conn().scalar(u"SELECT COUNT(*) FROM t_probe"_s);
-        conn().failStatement(c.failWait);
-        const int before = conn().statementCount();
-        tx.commit();
-        EXPECT_EQ(conn().statementCount() - before, c.waits);
-        conn().failStatement(0);
-        EXPECT_EQ(conn().transactionDepth(), 0);
-        EXPECT_EQ(count(), id);
-    }
-    // Outside a transaction a commit waits for the disk again.
-    if (pg) {
-        EXPECT_EQ(conn().scalar(setting).toString(), u"on"_s);
-        conn().scalar(u"SELECT set_config('synchronous_commit', ?, false)"_s, {serverSetting});
-    }
-}
-
 TEST_F(DbLayer, FailedStatementInsideTransactionLeavesNothing) {
     conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (1, 'before')"_s);
     conn().failStatement(3);
