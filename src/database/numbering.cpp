@@ -130,7 +130,7 @@ public:
         m_sql += u")"_s;
     }
 
-    // Runs the statement.
+    // Runs the statement and gives back the number it drew (empty when none).
     QString run(db::Connection& c) {
         const QString sql = m_sql + u" SELECT zhdh FROM drawn"_s;
         auto q = c.exec(sql, m_values);
