@@ -15,10 +15,10 @@
 #include "database/statistics.h"
 #include "datagen.h"
 #include "family/reports/report_query.h"
+#include "kit/db/connection.h"
 #include "purchase/reports/order_reports.h"
 #include "ratio.h"
 #include "sales/reports/delivery_reports.h"
-#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;

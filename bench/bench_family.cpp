@@ -30,11 +30,11 @@
 #include "family/entry_ops.h"
 #include "family/operation.h"
 #include "kit/dataset/dataset.h"
+#include "kit/db/connection.h"
 #include "purchase/receipt_kind.h"
 #include "ratio.h"
 #include "sales/delivery_kind.h"
 #include "stock/otherstock_kind.h"
-#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 

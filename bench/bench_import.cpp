@@ -10,10 +10,10 @@
 
 #include "database/accountset.h"
 #include "goods/import_ops.h"
+#include "kit/db/connection.h"
 #include "kit/office/workbook.h"
 #include "masterdata/partners_ops.h"
 #include "xlsxfile.h"
-#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 

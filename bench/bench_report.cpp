@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "kit/db/connection.h"
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/layout.h"
 #include "kit/report/renderer.h"
-#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::report;

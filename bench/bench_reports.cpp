@@ -20,12 +20,12 @@
 #include "database/statistics.h"
 #include "datagen.h"
 #include "kit/dataset/dataset.h"
+#include "kit/db/connection.h"
 #include "memory.h"
 #include "ratio.h"
 #include "family/reports/report_query.h"
 #include "purchase/reports/receipt_reports.h"
 #include "stock/stock_views_ops.h"
-#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;

@@ -11,9 +11,9 @@
 
 #include "database/statistics.h"
 #include "datagen.h"
+#include "kit/db/connection.h"
 #include "ratio.h"
 #include "stock/stock_views_ops.h"
-#include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;

@@ -2,12 +2,12 @@
 #include <QLockFile>
 
 #include "database/accountset.h"
+#include "kit/db/connection.h"
 #include "kit/settings/datafolder.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
 #include "shell/startup.h"
-#include "kit/db/connection.h"
 
 // Start-up: at most two copies, then the program's run; a restart (re-login,
 // settings that need a fresh start) runs it again in the same process once
