@@ -352,12 +352,19 @@ void BM_ConcurrentOperators(benchmark::State& state) {
         t.conn->execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s,
                         {u"0"_s + QString::number(w), u"仓"_s + QString::number(w)});
     }
-    // An account set in use, with the planner's statistics of it: receipts of
-    // earlier years (voided, so that the stock check below concerns this
-    // run's documents alone), the record of what earlier audits applied, and
-    // stock rows of the goods the operators do not touch (none in stock).
+    // An account set in use, with the planner's statistics of it: documents
+    // of earlier years of every kind the operators enter (voided, so that the
+    // stock check below concerns this run's documents alone), the record of
+    // what earlier audits applied, and stock rows of the goods the operators
+    // do not touch (none in stock). Statistics of empty document tables would
+    // have the connections keep plans that read a whole table for one number.
     gen.fillReceipts(5000, 5, 2000, 5);
-    t.conn->execute(u"UPDATE sp_cgjhb SET sfzf = 'Y'"_s);
+    for (const DocumentKind* k : kinds) {
+        if (k->headerTable == u"sp_cgjhb"_s) continue;
+        gen.fillGeneric(k->headerTable, 5000);
+        gen.fillGeneric(k->lineTable, 25000);
+    }
+    for (const DocumentKind* k : kinds) t.conn->execute(u"UPDATE "_s + k->headerTable + u" SET sfzf = 'Y'"_s);
     gen.fillGeneric(u"sp_kcczjlb"_s, 20000);
     t.conn->execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) SELECT c.ckbh, g.spbh, 0 FROM sp_ckb c, sp_spb g "
                     "WHERE g.spbh > ?"_s,
