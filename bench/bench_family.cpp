@@ -360,11 +360,12 @@ void BM_ConcurrentOperators(benchmark::State& state) {
     // have the connections keep plans that read a whole table for one number.
     gen.fillReceipts(5000, 5, 2000, 5);
     for (const DocumentKind* k : kinds) {
-        if (k->headerTable == u"sp_cgjhb"_s) continue;
-        gen.fillGeneric(k->headerTable, 5000);
-        gen.fillGeneric(k->lineTable, 25000);
+        if (k->headerTable != u"sp_cgjhb"_s) {
+            gen.fillGeneric(k->headerTable, 5000);
+            gen.fillGeneric(k->lineTable, 25000);
+        }
+        t.conn->execute(u"UPDATE "_s + k->headerTable + u" SET sfzf = 'Y'"_s);
     }
-    for (const DocumentKind* k : kinds) t.conn->execute(u"UPDATE "_s + k->headerTable + u" SET sfzf = 'Y'"_s);
     gen.fillGeneric(u"sp_kcczjlb"_s, 20000);
     t.conn->execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) SELECT c.ckbh, g.spbh, 0 FROM sp_ckb c, sp_spb g "
                     "WHERE g.spbh > ?"_s,

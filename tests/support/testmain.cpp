@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <gtest/gtest.h>
+
 #include "kit/db/connection.h"
 
 int main(int argc, char** argv) {
