@@ -244,6 +244,33 @@ TEST_F(ReceiptReports, DetailRowsConvertEachLine) {
     EXPECT_DOUBLE_EQ(rows.value(euro, u"sumwqsje"_s).toDouble(), 30) << "a missing currency converts at 1";
 }
 
+// A unit entered twice for a goods item, or in another letter case, neither
+// doubles a line nor changes its conversion: the first row entered holds.
+TEST_F(ReceiptReports, TheFirstConversionRowOfAUnitHoldsWhateverItsLetterCase) {
+    conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES"
+                   u" ('A', '箱', 1, 99), ('B', 'PCS', 1, 3), ('B', 'pcs', 1, 7)"_s);
+    conn().execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, bbmc, hsl, ckmc, sfsh, sfzf, cxyje) VALUES"
+                   u" ('CJ2605010001', ?, '人民币', 0, '总仓', 'Y', 'N', 0)"_s,
+                   {QDateTime(QDate(2026, 5, 1), QTime(0, 0))});
+    conn().execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) VALUES"
+                   u" ('CJ2605010001', 'B', '螺母', 'Pcs', 2, 10, 20)"_s);
+
+    const ReportKind& detail = ld::purchase::receiptDetailReport();
+    const ReportRows march = run(detail, defaults(kMarch1, kMarch31));
+    const Totals t = expected(chosen(true, false, kMarch1, kMarch31));
+    ASSERT_EQ(int(march.rows.size()), t.lines);
+    EXPECT_NEAR(footerTotals(detail, march).value(u"sumsl"_s), t.sumsl, 1e-9) << "boxes still hold 12";
+
+    const ReportSearch may = defaults({2026, 5, 1}, {2026, 5, 31});
+    const ReportRows rows = run(detail, may);
+    ASSERT_EQ(rows.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows.value(0, u"sumsl"_s).toDouble(), 6);
+    const ReportRows summary = run(ld::purchase::receiptSummaryReport(), may);
+    ASSERT_EQ(summary.rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(summary.value(0, u"sumsl"_s).toDouble(), 6);
+    EXPECT_DOUBLE_EQ(summary.value(0, u"avgwqsdj"_s).toDouble(), 20.0 / 6);
+}
+
 TEST_F(ReceiptReports, SummaryMatchesTheDetailAndPricesPerStockUnit) {
     const ReportKind& k = ld::purchase::receiptSummaryReport();
     const ReportRows rows = run(k, defaults(kMarch1, kMarch31));
