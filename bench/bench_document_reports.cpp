@@ -55,6 +55,7 @@ Target open(bool postgres) {
     gen.fillStock(kGoods, kWarehouses);
     // Measured as an account set in use runs: with the planner's statistics.
     ld::database::analyseTables(c);
+    ld::bench::settle(c);
     return t;
 }
 

@@ -371,6 +371,7 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                     "WHERE g.spbh > ?"_s,
                     {goodsCode(50)});
     ld::database::analyseTables(*t.conn);
+    ld::bench::settle(*t.conn);
     const ld::db::ConnectionSettings settings = t.conn->settings();
     for (auto _ : state) {
         std::atomic<long> voided{0};

@@ -47,6 +47,7 @@ Target open(bool postgres) {
                     u" WHERE spbh LIKE '%0'"_s);
     gen.fillStock(kGoods, kWarehouses);
     ld::database::analyseTables(*t.conn);
+    ld::bench::settle(*t.conn);
     return t;
 }
 

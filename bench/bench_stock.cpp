@@ -40,6 +40,7 @@ ld::db::Connection* target(benchmark::State& state) {
         gen.fillGoods(kGoods);
         gen.fillStock(kGoods, kWarehouses, 3);
         ld::database::analyseTables(*t.conn);
+        ld::bench::settle(*t.conn);
     }
     return t.conn.get();
 }

@@ -19,8 +19,12 @@ std::unique_ptr<db::Connection> newSqliteAccountSet(const QString& file) {
 }
 
 void settle(db::Connection& c) {
-    if (c.dialect().isSqlite()) c.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
-    else c.execute(u"CHECKPOINT"_s);
+    if (c.dialect().isSqlite()) {
+        c.exec(u"PRAGMA wal_checkpoint(TRUNCATE)"_s);
+        return;
+    }
+    c.execute(u"VACUUM"_s);
+    c.execute(u"CHECKPOINT"_s);
 }
 
 BenchAccountSet openBenchAccountSet(bool postgres, const QString& name) {

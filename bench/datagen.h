@@ -22,9 +22,14 @@ struct BenchAccountSet {
 };
 BenchAccountSet openBenchAccountSet(bool postgres, const QString& name);
 
-// Writes what generating left in the database's log into its files, so the
-// first timed run does not pay for the generator's writes (a SQLite writer
-// would otherwise copy the generator's whole log back on its first commits).
+// Brings freshly generated tables into the state of an account set in use,
+// so the first timed run does not pay for the generator's writes: SQLite's log
+// is written into the file (a writer would otherwise copy the generator's
+// whole log back on its first commits); PostgreSQL's tables are vacuumed, as
+// its automatic vacuum has long done to the rows of an account set in use
+// (else the first statement to read a table marks every row of it as
+// committed, and the automatic vacuum may start during a timed run), and
+// the pages written.
 void settle(db::Connection& c);
 
 // How much data to generate.
