@@ -24,16 +24,14 @@ QString likeClause(const QString& column) { return column + u" LIKE ? ESCAPE '\\
 
 // The joins every report statement shares. The conversion row is the first
 // one of the line's goods and unit (unit names compared without letter case,
-// as the stock routines do), so a duplicated row never doubles a line. It is
-// looked up through the goods' index and checked to be the first of its goods
-// and unit, so the lines keep the order they are read in (PostgreSQL keeps
-// the answer per goods and unit): a report of lines in document order hands
-// out its rows as they are read instead of sorting them all first.
+// as the stock routines do), so a duplicated row never doubles a line. Those
+// first rows are picked once as a table of their own rather than looked up
+// line by line, so the server can join them to the lines in one pass.
 QString conversionJoin(const QString& alias, const QString& line) {
-    return u" LEFT JOIN sp_sp_dwb "_s + alias + u" ON "_s + alias + u".spbh = "_s + line + u".spbh AND LOWER("_s +
-           alias + u".dwmc) = LOWER("_s + line + u".spdwmc) AND "_s + alias +
-           u".id = (SELECT MIN(x.id) FROM sp_sp_dwb x WHERE x.spbh = "_s + alias + u".spbh AND LOWER(x.dwmc) = LOWER("_s +
-           alias + u".dwmc))"_s;
+    return u" LEFT JOIN (SELECT y.spbh, LOWER(y.dwmc) AS dwmc, y.snone, y.sntwo FROM sp_sp_dwb y"
+           u" WHERE y.id IN (SELECT MIN(x.id) FROM sp_sp_dwb x GROUP BY x.spbh, LOWER(x.dwmc))) "_s +
+           alias + u" ON "_s + alias + u".spbh = "_s + line + u".spbh AND "_s + alias + u".dwmc = LOWER("_s + line +
+           u".spdwmc)"_s;
 }
 
 QString joins(const ReportKind& k) {
