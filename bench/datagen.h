@@ -23,13 +23,13 @@ struct BenchAccountSet {
 BenchAccountSet openBenchAccountSet(bool postgres, const QString& name);
 
 // Brings freshly generated tables into the state of an account set in use,
-// so the first timed run does not pay for the generator's writes: SQLite's log
-// is written into the file (a writer would otherwise copy the generator's
-// whole log back on its first commits); PostgreSQL's tables are vacuumed, as
-// its automatic vacuum has long done to the rows of an account set in use
-// (else the first statement to read a table marks every row of it as
+// so the first timed run does not pay for the generator's writes. SQLite's
+// log is written into the file (a writer would otherwise copy the
+// generator's whole log back on its first commits). PostgreSQL's tables are
+// vacuumed, as its automatic vacuum has long done to an account set in use
+// (else the first statement to read a table marks each of its rows as
 // committed, and the automatic vacuum may start during a timed run), and
-// the pages written.
+// the changed pages are written out.
 void settle(db::Connection& c);
 
 // How much data to generate.
