@@ -44,6 +44,17 @@ QString joins(const ReportKind& k) {
 
 Condition refuse(const QString& message) { return {.ret = 1, .message = message}; }
 
+// A report kind's own document prefix is a constant of the program, written
+// into the statement like the kind's fixed condition; only what the operator
+// types is bound. A search without criteria then has no values, and the
+// PostgreSQL driver hands out its rows as they arrive instead of first
+// waiting for the whole result, as it does for a statement with values.
+Condition prefixCondition(const QString& prefix) {
+    static const QRegularExpression plain(u"^[A-Z]{1,8}$"_s);
+    if (plain.match(prefix).hasMatch()) return {.sql = u"a.djbh LIKE '"_s + prefix + u"%'"_s};
+    return {.sql = likeClause(u"a.djbh"_s), .values = {db::SqlDialect::startsWithPattern(prefix)}};
+}
+
 }  // namespace
 
 bool isCustomColumnCode(const QString& code) {
@@ -217,7 +228,10 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
 
 Statement reportStatement(const ReportKind& k, const ReportSearch& search, const QStringList& customColumns) {
     db::Where w;
-    if (!k.prefix.isEmpty()) w.add(u"a.djbh LIKE ? ESCAPE '\\'"_s, db::SqlDialect::startsWithPattern(k.prefix));
+    if (!k.prefix.isEmpty()) {
+        const Condition p = prefixCondition(k.prefix);
+        w.add(p.sql, p.values);
+    }
     if (k.excludeVoid) w.add(u"a.sfzf = 'N'"_s);
     if (!k.fixedCondition.isEmpty()) w.add(k.fixedCondition);
     const Condition c = criteriaCondition(k.criteria, search);
