@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "family/reports/report_query.h"
+#include "purchase/reports/receipt_reports.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -80,6 +81,36 @@ TEST(Criteria, AddInOrderWithEveryValueBound) {
     EXPECT_EQ(c.values, (QVariantList{u"A'1"_s, u"%50\\%%"_s, u"0001%"_s, u"总仓"_s,
                                       QDateTime(QDate(2026, 3, 1), QTime(0, 0)),
                                       QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 2.5, u"红"_s, u"%x'y%"_s}));
+}
+
+// The kind's own prefix is written into the statement when it is plain
+// capital letters, so a search without criteria binds nothing; any other
+// prefix, and everything the operator enters, stays a bound value.
+TEST(Criteria, OnlyTheOperatorsCriteriaAndAnUnusualPrefixAreBound) {
+    const ReportKind& receipts = ld::purchase::receiptDetailReport();
+    ReportSearch march;
+    march.dates = {{u"kdrq_from"_s, QDate(2026, 3, 1)}, {u"kdrq_to"_s, QDate(2026, 3, 31)}};
+    ReportKind unusual = receipts;
+    unusual.prefix = u"C_J"_s;
+    struct Case {
+        const char* name;
+        const ReportKind& kind;
+        ReportSearch search;
+        QVariantList values;
+    };
+    const QVariantList days{QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 1), QTime(0, 0))};
+    const Case cases[] = {
+        {"no_criteria", receipts, {}, {}},
+        {"a_period", receipts, march, days},
+        {"unusual_prefix", unusual, {}, {u"C\\_J%"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Statement st = reportStatement(c.kind, c.search, {});
+        ASSERT_TRUE(st.ok());
+        EXPECT_EQ(st.values, c.values);
+        EXPECT_EQ(st.sql.contains(u"a.djbh LIKE 'CJ%'"_s), &c.kind == &receipts);
+    }
 }
 
 TEST(Criteria, RefuseMalformedInput) {
