@@ -75,16 +75,19 @@ ld::db::Connection* target(benchmark::State& state) {
 void runStatement(benchmark::State& state, const QString& sql, const QVariantList& values) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    int rows = 0;
-    for (auto _ : state) {
+    const auto run = [&] {
         ld::db::Query q = c->exec(sql, values);
-        rows = 0;
+        int rows = 0;
         const int fields = q.columnCount();
         while (q.next()) {
             for (int f = 0; f < fields; ++f) benchmark::DoNotOptimize(q.value(f));
             ++rows;
         }
-    }
+        return rows;
+    };
+    ld::bench::untimedFirstRun(run);
+    int rows = 0;
+    for (auto _ : state) rows = run();
     state.counters["rows"] = rows;
 }
 

@@ -89,15 +89,20 @@ int readAll(ld::db::Query& q) {
 void runReport(benchmark::State& state, const ReportKind& kind, const ReportSearch& search) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    ld::dataset::DataSet rows;
-    const ld::bench::PeakMemory memory;
-    for (auto _ : state) {
+    const auto searchInto = [&](ld::dataset::DataSet& rows) {
         const Statement st = reportStatement(kind, search, {});
         if (!st.ok()) state.SkipWithError("statement refused");
         ld::db::Query q = c->exec(st.sql, st.values);
         rows.fillFrom(q);
         benchmark::DoNotOptimize(footerTotals(kind, rows));
-    }
+    };
+    ld::bench::untimedFirstRun([&] {
+        ld::dataset::DataSet rows;
+        searchInto(rows);
+    });
+    ld::dataset::DataSet rows;
+    const ld::bench::PeakMemory memory;
+    for (auto _ : state) searchInto(rows);
     state.counters["peak_mb"] = memory.growthMb();
     state.counters["rows"] = rows.rowCount();
     state.counters["columns"] = rows.fieldCount();
@@ -107,12 +112,17 @@ void runReport(benchmark::State& state, const ReportKind& kind, const ReportSear
 void runBare(benchmark::State& state, const QString& sql, const QVariantList& values) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    ld::dataset::DataSet rows;
-    const ld::bench::PeakMemory memory;
-    for (auto _ : state) {
+    const auto fill = [&](ld::dataset::DataSet& rows) {
         ld::db::Query q = c->exec(sql, values);
         rows.fillFrom(q);
-    }
+    };
+    ld::bench::untimedFirstRun([&] {
+        ld::dataset::DataSet rows;
+        fill(rows);
+    });
+    ld::dataset::DataSet rows;
+    const ld::bench::PeakMemory memory;
+    for (auto _ : state) fill(rows);
     state.counters["peak_mb"] = memory.growthMb();
     state.counters["rows"] = rows.rowCount();
     state.counters["columns"] = rows.fieldCount();
@@ -193,12 +203,14 @@ void runStock(benchmark::State& state, ld::stock::StockList list, int limit) {
     if (!c) return;
     ld::stock::StockFilter filter;
     filter.limit = limit;
-    int rows = 0;
-    for (auto _ : state) {
+    const auto page = [&] {
         const Statement st = ld::stock::stockStatement(list, filter, {});
         ld::db::Query q = c->exec(st.sql, st.values);
-        rows = readAll(q);
-    }
+        return readAll(q);
+    };
+    ld::bench::untimedFirstRun(page);
+    int rows = 0;
+    for (auto _ : state) rows = page();
     state.counters["rows"] = rows;
 }
 

@@ -60,25 +60,29 @@ int readAll(ld::db::Query& q) {
 void runProgram(benchmark::State& state, ld::stock::StockList list, int limit) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    int rows = 0;
-    for (auto _ : state) {
+    const auto page = [&] {
         ld::stock::StockFilter filter;
         filter.limit = limit;
         const Statement st = ld::stock::stockStatement(list, filter, {});
         ld::db::Query q = c->exec(st.sql, st.values);
-        rows = readAll(q);
-    }
+        return readAll(q);
+    };
+    ld::bench::untimedFirstRun(page);
+    int rows = 0;
+    for (auto _ : state) rows = page();
     state.counters["rows"] = rows;
 }
 
 void runHand(benchmark::State& state, const QString& sql) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    int rows = 0;
-    for (auto _ : state) {
+    const auto page = [&] {
         ld::db::Query q = c->exec(sql);
-        rows = readAll(q);
-    }
+        return readAll(q);
+    };
+    ld::bench::untimedFirstRun(page);
+    int rows = 0;
+    for (auto _ : state) rows = page();
     state.counters["rows"] = rows;
 }
 
