@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "database/accountset.h"
@@ -84,18 +85,10 @@ int readAll(ld::db::Query& q) {
     return rows;
 }
 
-// The report window's search: the statement, the grid's rows filled once,
-// and the footers computed over those rows.
-void runReport(benchmark::State& state, const ReportKind& kind, const ReportSearch& search) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    const auto searchInto = [&](ld::dataset::DataSet& rows) {
-        const Statement st = reportStatement(kind, search, {});
-        if (!st.ok()) state.SkipWithError("statement refused");
-        ld::db::Query q = c->exec(st.sql, st.values);
-        rows.fillFrom(q);
-        benchmark::DoNotOptimize(footerTotals(kind, rows));
-    };
+// Times one side's search, `searchInto` filling the rows it is given, after
+// one untimed run whose rows are gone before the peak memory is measured;
+// reports the peak and the size of the rows of the last run.
+void runSearch(benchmark::State& state, const std::function<void(ld::dataset::DataSet&)>& searchInto) {
     ld::bench::untimedFirstRun([&] {
         ld::dataset::DataSet rows;
         searchInto(rows);
@@ -108,24 +101,28 @@ void runReport(benchmark::State& state, const ReportKind& kind, const ReportSear
     state.counters["columns"] = rows.fieldCount();
 }
 
+// The report window's search: the statement, the grid's rows filled once,
+// and the footers computed over those rows.
+void runReport(benchmark::State& state, const ReportKind& kind, const ReportSearch& search) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    runSearch(state, [&](ld::dataset::DataSet& rows) {
+        const Statement st = reportStatement(kind, search, {});
+        if (!st.ok()) state.SkipWithError("statement refused");
+        ld::db::Query q = c->exec(st.sql, st.values);
+        rows.fillFrom(q);
+        benchmark::DoNotOptimize(footerTotals(kind, rows));
+    });
+}
+
 // The hand-written statement and a plain fill of its rows.
 void runBare(benchmark::State& state, const QString& sql, const QVariantList& values) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    const auto fill = [&](ld::dataset::DataSet& rows) {
+    runSearch(state, [&](ld::dataset::DataSet& rows) {
         ld::db::Query q = c->exec(sql, values);
         rows.fillFrom(q);
-    };
-    ld::bench::untimedFirstRun([&] {
-        ld::dataset::DataSet rows;
-        fill(rows);
     });
-    ld::dataset::DataSet rows;
-    const ld::bench::PeakMemory memory;
-    for (auto _ : state) fill(rows);
-    state.counters["peak_mb"] = memory.growthMb();
-    state.counters["rows"] = rows.rowCount();
-    state.counters["columns"] = rows.fieldCount();
 }
 
 const QVariantList kMonth{QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 4, 1), QTime(0, 0))};
