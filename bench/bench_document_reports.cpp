@@ -4,7 +4,7 @@
 // goods, about 1,000 days from 2024-01-01) and 20,000 goods × 50 warehouses
 // of stock, after the account set has statistics. Each row set is read
 // whole, as the report window does. The goal:
-// each report within 1.5× of its bare statement; the day report of one day
+// each report within 1.3× of its bare statement; the day report of one day
 // reads that day's rows through the date index.
 // SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST (and optionally
 // LEDGERDESK_BENCH_PGPORT) name a server.
