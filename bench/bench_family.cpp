@@ -447,9 +447,11 @@ void BM_ConcurrentOperators(benchmark::State& state) {
         if (wrong != 0) state.SkipWithError("stock differs from the audited lines");
     }
 }
+// Run once each, not three times as the paired benchmarks are: a run counts
+// ten seconds of work on an account set of its own.
 BENCHMARK(BM_ConcurrentOperators)
     ->Args({0, 1, 0})->Args({0, 8, 0})->Args({1, 1, 0})->Args({1, 8, 0})->Args({1, 1, 1})->Args({1, 8, 1})
-    ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+    ->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The same scaling for the smallest write transaction a careful programmer
 // would send, as a reference for how the machine and the server scale
@@ -481,7 +483,8 @@ void BM_ConcurrentSmallestTransaction(benchmark::State& state) {
         state.counters["operations_per_second"] = double(n.done) / 10.0;
     }
 }
-BENCHMARK(BM_ConcurrentSmallestTransaction)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ConcurrentSmallestTransaction)
+    ->Arg(1)->Arg(8)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

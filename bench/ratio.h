@@ -5,11 +5,16 @@
 // A pair is named once (program name, hand-written name); runs match by the
 // arguments after the name, so "BM_SaveAndAudit/1/20" pairs with
 // "BM_BareSaveAndAudit/1/20". Where both sides report a "peak_mb" counter
-// (see memory.h), the ratio of their peak memory follows. On a busy machine
-// --benchmark_repetitions=N compares the medians of N runs.
+// (see memory.h), the ratio of their peak memory follows. Unless the command
+// line says otherwise, each benchmark runs three times, the repetitions of
+// all benchmarks in random order, and the medians are compared: the two
+// sides of a pair then meet the same states of the machine (caches, memory
+// the process has given back, other work on the host) rather than the side
+// that runs first meeting them alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -80,7 +85,19 @@ private:
 
 // Runs the benchmarks the command line selects through a RatioReporter.
 inline void runWithRatios(int* argc, char** argv, std::vector<std::pair<std::string, std::string>> pairs) {
-    benchmark::Initialize(argc, argv);
+    std::vector<char*> args(argv, argv + *argc);
+    const auto given = [&](const char* flag) {
+        for (char* a : args)
+            if (std::strncmp(a, flag, std::strlen(flag)) == 0) return true;
+        return false;
+    };
+    static char repetitions[] = "--benchmark_repetitions=3";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    if (!given("--benchmark_repetitions")) args.push_back(repetitions);
+    if (!given("--benchmark_enable_random_interleaving")) args.push_back(interleaving);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter(std::move(pairs));
     benchmark::RunSpecifiedBenchmarks(&reporter);
 }
