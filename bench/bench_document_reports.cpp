@@ -18,6 +18,7 @@
 #include "kit/db/connection.h"
 #include "purchase/reports/order_reports.h"
 #include "ratio.h"
+#include "timing.h"
 #include "sales/reports/delivery_reports.h"
 
 using namespace Qt::StringLiterals;
@@ -75,20 +76,10 @@ ld::db::Connection* target(benchmark::State& state) {
 void runStatement(benchmark::State& state, const QString& sql, const QVariantList& values) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    const auto run = [&] {
+    ld::bench::timeRows(state, [&] {
         ld::db::Query q = c->exec(sql, values);
-        int rows = 0;
-        const int fields = q.columnCount();
-        while (q.next()) {
-            for (int f = 0; f < fields; ++f) benchmark::DoNotOptimize(q.value(f));
-            ++rows;
-        }
-        return rows;
-    };
-    ld::bench::untimedFirstRun(run);
-    int rows = 0;
-    for (auto _ : state) rows = run();
-    state.counters["rows"] = rows;
+        return ld::bench::readAll(q);
+    });
 }
 
 void runReport(benchmark::State& state, const ReportKind& kind, QDate from, QDate to) {

@@ -24,6 +24,7 @@
 #include "kit/db/connection.h"
 #include "memory.h"
 #include "ratio.h"
+#include "timing.h"
 #include "family/reports/report_query.h"
 #include "purchase/reports/receipt_reports.h"
 #include "stock/stock_views_ops.h"
@@ -72,17 +73,6 @@ ReportSearch period(QDate from, QDate to) {
     s.dates.insert(u"kdrq_from"_s, from);
     s.dates.insert(u"kdrq_to"_s, to);
     return s;
-}
-
-// Reads every value of every row, as a window filling its grid does.
-int readAll(ld::db::Query& q) {
-    int rows = 0;
-    const int fields = q.columnCount();
-    while (q.next()) {
-        for (int f = 0; f < fields; ++f) benchmark::DoNotOptimize(q.value(f));
-        ++rows;
-    }
-    return rows;
 }
 
 // Times one side's search, `searchInto` filling the rows it is given, after
@@ -200,15 +190,11 @@ void runStock(benchmark::State& state, ld::stock::StockList list, int limit) {
     if (!c) return;
     ld::stock::StockFilter filter;
     filter.limit = limit;
-    const auto page = [&] {
+    ld::bench::timeRows(state, [&] {
         const Statement st = ld::stock::stockStatement(list, filter, {});
         ld::db::Query q = c->exec(st.sql, st.values);
-        return readAll(q);
-    };
-    ld::bench::untimedFirstRun(page);
-    int rows = 0;
-    for (auto _ : state) rows = page();
-    state.counters["rows"] = rows;
+        return ld::bench::readAll(q);
+    });
 }
 
 // The first page the stock view shows: the first 100 goods totals; beside it

@@ -13,6 +13,7 @@
 #include "datagen.h"
 #include "kit/db/connection.h"
 #include "ratio.h"
+#include "timing.h"
 #include "stock/stock_views_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -45,45 +46,26 @@ ld::db::Connection* target(benchmark::State& state) {
     return t.conn.get();
 }
 
-// Reads every value of every row, as the view filling its grid does.
-int readAll(ld::db::Query& q) {
-    int rows = 0;
-    const int fields = q.columnCount();
-    while (q.next()) {
-        for (int i = 0; i < fields; ++i) benchmark::DoNotOptimize(q.value(i));
-        ++rows;
-    }
-    return rows;
-}
-
 // The program's own statement for the page, as the stock view asks for it.
 void runProgram(benchmark::State& state, ld::stock::StockList list, int limit) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    const auto page = [&] {
+    ld::bench::timeRows(state, [&] {
         ld::stock::StockFilter filter;
         filter.limit = limit;
         const Statement st = ld::stock::stockStatement(list, filter, {});
         ld::db::Query q = c->exec(st.sql, st.values);
-        return readAll(q);
-    };
-    ld::bench::untimedFirstRun(page);
-    int rows = 0;
-    for (auto _ : state) rows = page();
-    state.counters["rows"] = rows;
+        return ld::bench::readAll(q);
+    });
 }
 
 void runHand(benchmark::State& state, const QString& sql) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    const auto page = [&] {
+    ld::bench::timeRows(state, [&] {
         ld::db::Query q = c->exec(sql);
-        return readAll(q);
-    };
-    ld::bench::untimedFirstRun(page);
-    int rows = 0;
-    for (auto _ : state) rows = page();
-    state.counters["rows"] = rows;
+        return ld::bench::readAll(q);
+    });
 }
 
 const QString kGoodsColumns =

@@ -32,16 +32,6 @@ BenchAccountSet openBenchAccountSet(bool postgres, const QString& name);
 // the changed pages are written out.
 void settle(db::Connection& c);
 
-// Runs a benchmark's operation once before its timed loop. The first run
-// after the data is generated fills the caches (the database's pages, the
-// server's plans, the process's memory) and would charge them to whichever
-// side runs first; one untimed run gives both sides the caches of an account
-// set in use. Each side then times only runs of its own operation.
-template <class Operation>
-void untimedFirstRun(Operation&& once) {
-    once();
-}
-
 // How much data to generate.
 struct Volume {
     int goods = 20000;
