@@ -122,21 +122,42 @@ ld::db::Connection* target(benchmark::State& state) {
 
 QString goodsCode(int i) { return u"SP"_s + QString::number(i).rightJustified(5, u'0'); }
 
-ld::family::DocumentDraft draft(int lines) {
-    ld::family::DocumentDraft d;
-    d.header = {{u"kdrq"_s, QDate(2026, 1, 5)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"仓库01"_s}, {u"cxyje"_s, 0.0}};
-    for (int i = 1; i <= lines; ++i) {
-        d.lines.push_back(
-            {0, {{u"spbh"_s, goodsCode(i)}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0}, {u"dj"_s, 3.5}, {u"je"_s, 7.0}}});
+// The goods of the n-th document saved: the next `lines` codes after the
+// previous document's, round the whole goods list. An operator's documents
+// name different goods each time; saving the same goods again and again
+// would instead pile every new ledger row onto the same few index pages, and
+// make each run slower than the one before it for the program and the
+// hand-written side alike, so that which of them ran later would decide
+// their ratio.
+QStringList documentGoods(int lines, long n) {
+    QStringList out;
+    const long first = n * lines;
+    for (int i = 0; i < lines; ++i) out << goodsCode(1 + int((first + i) % kGoods));
+    return out;
+}
+
+// The drafts of every document a side saves, made before timing starts.
+std::vector<ld::family::DocumentDraft> drafts(int lines) {
+    std::vector<ld::family::DocumentDraft> out;
+    for (long n = 0; n * lines < kGoods; ++n) {
+        ld::family::DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 1, 5)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"仓库01"_s}, {u"cxyje"_s, 0.0}};
+        for (const QString& spbh : documentGoods(lines, n)) {
+            d.lines.push_back(
+                {0, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0}, {u"dj"_s, 3.5}, {u"je"_s, 7.0}}});
+        }
+        out.push_back(std::move(d));
     }
-    return d;
+    return out;
 }
 
 void saveAndAudit(benchmark::State& state, const DocumentKind& kind) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    const auto d = draft(int(state.range(1)));
+    const auto all = drafts(int(state.range(1)));
+    size_t next = 0;
     for (auto _ : state) {
+        const auto& d = all[next++ % all.size()];
         const auto saved = ld::family::saveDocument(*c, kind, d, kOperator, 2);
         const auto audited = ld::family::auditDocument(*c, kind, saved.djbh, kOperator, 2);
         if (!saved.ok() || !audited.ok()) state.SkipWithError("save or audit failed");
@@ -175,7 +196,11 @@ void bareSaveAndAudit(benchmark::State& state, const DocumentKind& kind) {
     const QString record =
         u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj) VALUES "_s + rowMarks(lines, 8);
     const double sign = kind.stockSign;
+    std::vector<QStringList> goodsOf;
+    for (long n = 0; n * lines < kGoods; ++n) goodsOf.push_back(documentGoods(lines, n));
+    size_t next = 0;
     for (auto _ : state) {
+        const QStringList& codes = goodsOf[next++ % goodsOf.size()];
         QString djbh;
         {
             ld::db::Transaction tx(*c);
@@ -191,7 +216,7 @@ void bareSaveAndAudit(benchmark::State& state, const DocumentKind& kind) {
                            "VALUES (?, ?, '01', '仓库01', ?, ?, ?, ?, 'N', 'N')"_s,
                        {djbh, QDate(2026, 1, 5), 7.0 * lines, now, kOperator.code, kOperator.name});
             QVariantList values;
-            for (int i = 1; i <= lines; ++i) values << djbh << goodsCode(i) << u"个"_s << 2.0 << 3.5 << 7.0;
+            for (const QString& spbh : codes) values << djbh << spbh << u"个"_s << 2.0 << 3.5 << 7.0;
             c->execute(insertLines, values);
             tx.commit();
         }
