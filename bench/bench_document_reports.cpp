@@ -73,24 +73,29 @@ ld::db::Connection* target(benchmark::State& state) {
 }
 
 // Runs a statement and reads every value of every row.
-void runStatement(benchmark::State& state, const QString& sql, const QVariantList& values) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    ld::bench::timeRows(state, [&] {
-        ld::db::Query q = c->exec(sql, values);
-        return ld::bench::readAll(q);
-    });
+int readStatement(ld::db::Connection& c, const QString& sql, const QVariantList& values) {
+    ld::db::Query q = c.exec(sql, values);
+    return ld::bench::readAll(q);
 }
 
-void runReport(benchmark::State& state, const ReportKind& kind, QDate from, QDate to) {
-    ReportSearch s;
-    s.dates = {{u"kdrq_from"_s, from}, {u"kdrq_to"_s, to}};
-    const Statement st = reportStatement(kind, s, {});
-    if (!st.ok()) {
+// The program's statement against the hand-written one, each run and read whole.
+void runPair(benchmark::State& state, const Statement& program, const QString& handSql, const QVariantList& handValues) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    if (!program.ok()) {
         state.SkipWithError("statement refused");
         return;
     }
-    runStatement(state, st.sql, st.values);
+    ld::bench::timePaired(
+        state, [&] { return readStatement(*c, program.sql, program.values); },
+        [&] { return readStatement(*c, handSql, handValues); });
+}
+
+// The report window's statement for a period of the kind's date.
+Statement reportFor(const ReportKind& kind, QDate from, QDate to) {
+    ReportSearch s;
+    s.dates = {{u"kdrq_from"_s, from}, {u"kdrq_to"_s, to}};
+    return reportStatement(kind, s, {});
 }
 
 QVariantList range(QDate from, QDate to) {
@@ -146,69 +151,48 @@ const QDate kMarch31{2025, 3, 31};
 const QDate kDay{2025, 3, 12};
 
 void BM_DeliveryDetailMonth(benchmark::State& state) {
-    runReport(state, ld::sales::deliveryDetailReport(), kMarch1, kMarch31);
-}
-void BM_BareDeliveryDetailMonth(benchmark::State& state) {
-    runStatement(state, bareLines(ld::sales::deliveryDetailReport()), range(kMarch1, kMarch31));
+    const ReportKind& k = ld::sales::deliveryDetailReport();
+    runPair(state, reportFor(k, kMarch1, kMarch31), bareLines(k), range(kMarch1, kMarch31));
 }
 void BM_DeliveryMonthReport(benchmark::State& state) {
-    runReport(state, ld::sales::deliveryMonthReport(), kMarch1, kMarch31);
-}
-void BM_BareDeliveryMonthTotals(benchmark::State& state) {
-    runStatement(state, bareTotals(ld::sales::deliveryMonthReport()), range(kMarch1, kMarch31));
+    const ReportKind& k = ld::sales::deliveryMonthReport();
+    runPair(state, reportFor(k, kMarch1, kMarch31), bareTotals(k), range(kMarch1, kMarch31));
 }
 void BM_OrderExecutionMonth(benchmark::State& state) {
-    runReport(state, ld::purchase::orderExecutionReport(), kMarch1, kMarch31);
+    const ReportKind& k = ld::purchase::orderExecutionReport();
+    runPair(state, reportFor(k, kMarch1, kMarch31), bareLines(k), range(kMarch1, kMarch31));
 }
-void BM_BareOrderExecutionMonth(benchmark::State& state) {
-    runStatement(state, bareLines(ld::purchase::orderExecutionReport()), range(kMarch1, kMarch31));
-}
-void BM_OrderDayReport(benchmark::State& state) { runReport(state, ld::purchase::orderDayReport(), kDay, kDay); }
-void BM_BareOrderDayTotals(benchmark::State& state) {
-    runStatement(state, bareTotals(ld::purchase::orderDayReport()), range(kDay, kDay));
-}
-void BM_PlanAnalysisAll(benchmark::State& state) {
-    const Statement st = reportStatement(ld::purchase::purchasePlanAnalysisReport(), ReportSearch{}, {});
-    runStatement(state, st.sql, st.values);
+void BM_OrderDayReport(benchmark::State& state) {
+    const ReportKind& k = ld::purchase::orderDayReport();
+    runPair(state, reportFor(k, kDay, kDay), bareTotals(k), range(kDay, kDay));
 }
 const QString kBarePlan =
     u"SELECT hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl, hh.mrgysbh,"
     u" hh.mrgysmc, s.sumkcsl, hh.sphlkcl - s.sumkcsl AS cysl FROM sp_spb hh JOIN (SELECT spbh,"
     u" SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = hh.spbh"
     u" WHERE s.sumkcsl < hh.sphlkcl ORDER BY hh.spbh"_s;
-void BM_BarePlanAnalysis(benchmark::State& state) { runStatement(state, kBarePlan, {}); }
+void BM_PlanAnalysisAll(benchmark::State& state) {
+    runPair(state, reportStatement(ld::purchase::purchasePlanAnalysisReport(), ReportSearch{}, {}), kBarePlan, {});
+}
 // The window opens with the first 100 rows.
 void BM_PlanAnalysisOpening(benchmark::State& state) {
-    const Statement st = openingStatement(ld::purchase::purchasePlanAnalysisReport(), {});
-    runStatement(state, st.sql, st.values);
+    runPair(state, openingStatement(ld::purchase::purchasePlanAnalysisReport(), {}), kBarePlan + u" LIMIT 100"_s, {});
 }
-void BM_BarePlanAnalysisOpening(benchmark::State& state) { runStatement(state, kBarePlan + u" LIMIT 100"_s, {}); }
 
-BENCHMARK(BM_DeliveryDetailMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareDeliveryDetailMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeliveryMonthReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareDeliveryMonthTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrderExecutionMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareOrderExecutionMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrderDayReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareOrderDayTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlanAnalysisAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BarePlanAnalysis)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlanAnalysisOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BarePlanAnalysisOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+#define REPORT_BENCH(fn) BENCHMARK(fn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+REPORT_BENCH(BM_DeliveryDetailMonth);
+REPORT_BENCH(BM_DeliveryMonthReport);
+REPORT_BENCH(BM_OrderExecutionMonth);
+REPORT_BENCH(BM_OrderDayReport);
+REPORT_BENCH(BM_PlanAnalysisAll);
+REPORT_BENCH(BM_PlanAnalysisOpening);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
-    ld::bench::runWithRatios(&argc, argv,
-                             {{"BM_DeliveryDetailMonth", "BM_BareDeliveryDetailMonth"},
-                              {"BM_DeliveryMonthReport", "BM_BareDeliveryMonthTotals"},
-                              {"BM_OrderExecutionMonth", "BM_BareOrderExecutionMonth"},
-                              {"BM_OrderDayReport", "BM_BareOrderDayTotals"},
-                              {"BM_PlanAnalysisAll", "BM_BarePlanAnalysis"},
-                              {"BM_PlanAnalysisOpening", "BM_BarePlanAnalysisOpening"}});
+    ld::bench::runWithRatios(&argc, argv);
     for (Target& t : g_targets) {
         t.conn.reset();
         t.dir.reset();

@@ -35,6 +35,7 @@
 #include "ratio.h"
 #include "sales/delivery_kind.h"
 #include "stock/otherstock_kind.h"
+#include "timing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -151,17 +152,16 @@ std::vector<ld::family::DocumentDraft> drafts(int lines) {
     return out;
 }
 
-void saveAndAudit(benchmark::State& state, const DocumentKind& kind) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    const auto all = drafts(int(state.range(1)));
-    size_t next = 0;
-    for (auto _ : state) {
+// The program's side: the save and the audit as the entry form runs them.
+std::function<int()> programSaveAndAudit(benchmark::State& state, ld::db::Connection* c, const DocumentKind& kind,
+                                         int lines) {
+    return [&state, c, &kind, all = drafts(lines), next = size_t(0)]() mutable {
         const auto& d = all[next++ % all.size()];
         const auto saved = ld::family::saveDocument(*c, kind, d, kOperator, 2);
         const auto audited = ld::family::auditDocument(*c, kind, saved.djbh, kOperator, 2);
         if (!saved.ok() || !audited.ok()) state.SkipWithError("save or audit failed");
-    }
+        return 0;
+    };
 }
 
 QString rowMarks(int rows, int columns) {
@@ -176,10 +176,8 @@ QString rowMarks(int rows, int columns) {
 // the lines; then the header's state changed and its warehouse read back, the
 // lines read, (a delivery's line costs set from the stock rows), the stock
 // rows moved and read back, the ledger and the audit record written.
-void bareSaveAndAudit(benchmark::State& state, const DocumentKind& kind) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    const int lines = int(state.range(1));
+std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connection* c, const DocumentKind& kind,
+                                      int lines) {
     const QString h = kind.headerTable, l = kind.lineTable;
     c->execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '') ON CONFLICT (dh) DO NOTHING"_s,
                {u"B"_s + kind.prefix, kind.sequenceName});
@@ -198,8 +196,7 @@ void bareSaveAndAudit(benchmark::State& state, const DocumentKind& kind) {
     const double sign = kind.stockSign;
     std::vector<QStringList> goodsOf;
     for (long n = 0; n * lines < kGoods; ++n) goodsOf.push_back(documentGoods(lines, n));
-    size_t next = 0;
-    for (auto _ : state) {
+    return [=, &state, &kind, next = size_t(0)]() mutable {
         const QStringList& codes = goodsOf[next++ % goodsOf.size()];
         QString djbh;
         {
@@ -270,17 +267,23 @@ void bareSaveAndAudit(benchmark::State& state, const DocumentKind& kind) {
             c->execute(record, recordValues);
             tx.commit();
         }
-    }
+        return 0;
+    };
+}
+
+// Arg 1 is the number of lines.
+void saveAndAudit(benchmark::State& state, const DocumentKind& kind) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    const int lines = int(state.range(1));
+    ld::bench::timePaired(state, programSaveAndAudit(state, c, kind, lines), bareSaveAndAudit(state, c, kind, lines));
 }
 
 void BM_SaveAndAuditReceipt(benchmark::State& s) { saveAndAudit(s, ld::purchase::purchaseReceiptKind()); }
-void BM_BareSaveAndAuditReceipt(benchmark::State& s) { bareSaveAndAudit(s, ld::purchase::purchaseReceiptKind()); }
 void BM_SaveAndAuditDelivery(benchmark::State& s) { saveAndAudit(s, ld::sales::salesDeliveryKind()); }
-void BM_BareSaveAndAuditDelivery(benchmark::State& s) { bareSaveAndAudit(s, ld::sales::salesDeliveryKind()); }
-BENCHMARK(BM_SaveAndAuditReceipt)->Args({0, 20})->Args({0, 200})->Args({1, 20})->Args({1, 200})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSaveAndAuditReceipt)->Args({0, 20})->Args({0, 200})->Args({1, 20})->Args({1, 200})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndAuditDelivery)->Args({0, 20})->Args({1, 20})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSaveAndAuditDelivery)->Args({0, 20})->Args({1, 20})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditReceipt)
+    ->Args({0, 20})->Args({0, 200})->Args({1, 20})->Args({1, 200})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditDelivery)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The list's first screen as the list window builds it: its header statement
 // filled into a dataset with the kind's declared columns, then the newest
@@ -289,31 +292,26 @@ void BM_ReceiptListFirstScreen(benchmark::State& state) {
     ld::db::Connection* c = target(state);
     if (!c) return;
     const DocumentKind& k = ld::purchase::purchaseReceiptKind();
-    ld::dataset::DataSet headers, lines;
-    for (auto _ : state) {
-        auto q = c->exec(ld::family::headerListSql(k, 100));
-        headers.fillFrom(q);
-        auto l = c->exec(ld::family::lineListSql(k, QString()), {headers.text(0, headers.fieldIndex(u"djbh"_s))});
-        lines.fillFrom(l);
-    }
-    state.counters["rows"] = headers.rowCount();
+    ld::dataset::DataSet headers, lines, bareHeaders, bareLines;
+    ld::bench::timePaired(
+        state,
+        [&] {
+            auto q = c->exec(ld::family::headerListSql(k, 100));
+            headers.fillFrom(q);
+            auto l = c->exec(ld::family::lineListSql(k, QString()), {headers.text(0, headers.fieldIndex(u"djbh"_s))});
+            lines.fillFrom(l);
+            return headers.rowCount();
+        },
+        [&] {
+            auto q = c->exec(u"SELECT * FROM sp_cgjhb WHERE djbh LIKE 'CJ%' ORDER BY id DESC LIMIT 100"_s);
+            bareHeaders.fillFrom(q);
+            auto l = c->exec(u"SELECT * FROM sp_cgjhjlb WHERE djbh = ? ORDER BY id"_s,
+                             {bareHeaders.text(0, bareHeaders.fieldIndex(u"djbh"_s))});
+            bareLines.fillFrom(l);
+            return bareHeaders.rowCount();
+        });
 }
-
-void BM_BareReceiptListFirstScreen(benchmark::State& state) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    ld::dataset::DataSet headers, lines;
-    for (auto _ : state) {
-        auto q = c->exec(u"SELECT * FROM sp_cgjhb WHERE djbh LIKE 'CJ%' ORDER BY id DESC LIMIT 100"_s);
-        headers.fillFrom(q);
-        auto l = c->exec(u"SELECT * FROM sp_cgjhjlb WHERE djbh = ? ORDER BY id"_s,
-                         {headers.text(0, headers.fieldIndex(u"djbh"_s))});
-        lines.fillFrom(l);
-    }
-    state.counters["rows"] = headers.rowCount();
-}
-BENCHMARK(BM_ReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareReceiptListFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiptListFirstScreen)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Runs `operators` threads, each on its own connection: `start(c, w)` gives
 // operator w its next-operation function, which returns whether the
@@ -516,10 +514,7 @@ BENCHMARK(BM_ConcurrentSmallestTransaction)
 int main(int argc, char** argv) {
     ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
-    ld::bench::runWithRatios(&argc, argv,
-                             {{"BM_SaveAndAuditReceipt", "BM_BareSaveAndAuditReceipt"},
-                              {"BM_SaveAndAuditDelivery", "BM_BareSaveAndAuditDelivery"},
-                              {"BM_ReceiptListFirstScreen", "BM_BareReceiptListFirstScreen"}});
+    ld::bench::runWithRatios(&argc, argv);
     for (Target& t : g_targets) {
         t.conn.reset();
         t.dir.reset();

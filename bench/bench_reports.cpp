@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <functional>
 #include <memory>
 
 #include "database/accountset.h"
@@ -22,7 +21,6 @@
 #include "datagen.h"
 #include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
-#include "memory.h"
 #include "ratio.h"
 #include "timing.h"
 #include "family/reports/report_query.h"
@@ -75,44 +73,32 @@ ReportSearch period(QDate from, QDate to) {
     return s;
 }
 
-// Times one side's search, `searchInto` filling the rows it is given, after
-// one untimed run whose rows are gone before the peak memory is measured;
-// reports the peak and the size of the rows of the last run.
-void runSearch(benchmark::State& state, const std::function<void(ld::dataset::DataSet&)>& searchInto) {
-    ld::bench::untimedFirstRun([&] {
-        ld::dataset::DataSet rows;
-        searchInto(rows);
-    });
-    ld::dataset::DataSet rows;
-    const ld::bench::PeakMemory memory;
-    for (auto _ : state) searchInto(rows);
-    state.counters["peak_mb"] = memory.growthMb();
-    state.counters["rows"] = rows.rowCount();
-    state.counters["columns"] = rows.fieldCount();
-}
-
-// The report window's search: the statement, the grid's rows filled once,
-// and the footers computed over those rows.
-void runReport(benchmark::State& state, const ReportKind& kind, const ReportSearch& search) {
+// The report window's search (the statement, the grid's rows filled once,
+// the footers computed over those rows) against the hand-written statement
+// and a plain fill of its rows. Each side's peak is that of one search with
+// no rows held before it.
+void runPair(benchmark::State& state, const ReportKind& kind, const ReportSearch& search, const QString& handSql,
+             const QVariantList& handValues) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    runSearch(state, [&](ld::dataset::DataSet& rows) {
-        const Statement st = reportStatement(kind, search, {});
-        if (!st.ok()) state.SkipWithError("statement refused");
-        ld::db::Query q = c->exec(st.sql, st.values);
-        rows.fillFrom(q);
-        benchmark::DoNotOptimize(footerTotals(kind, rows));
-    });
-}
-
-// The hand-written statement and a plain fill of its rows.
-void runBare(benchmark::State& state, const QString& sql, const QVariantList& values) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    runSearch(state, [&](ld::dataset::DataSet& rows) {
-        ld::db::Query q = c->exec(sql, values);
-        rows.fillFrom(q);
-    });
+    ld::dataset::DataSet programRows, handRows;
+    ld::bench::timePaired(
+        state,
+        [&] {
+            const Statement st = reportStatement(kind, search, {});
+            if (!st.ok()) state.SkipWithError("statement refused");
+            ld::db::Query q = c->exec(st.sql, st.values);
+            programRows.fillFrom(q);
+            benchmark::DoNotOptimize(footerTotals(kind, programRows));
+            return programRows.rowCount();
+        },
+        [&] {
+            ld::db::Query q = c->exec(handSql, handValues);
+            handRows.fillFrom(q);
+            return handRows.rowCount();
+        },
+        ld::bench::Peak::Measure, [&](int side) { (side == 0 ? programRows : handRows).clearStructure(); });
+    state.counters["columns"] = programRows.fieldCount();
 }
 
 const QVariantList kMonth{QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 4, 1), QTime(0, 0))};
@@ -168,21 +154,18 @@ QString bareTotals(bool excludeVoid) {
 }
 
 void BM_DetailReportMonth(benchmark::State& state) {
-    runReport(state, ld::purchase::receiptDetailReport(), period({2025, 3, 1}, {2025, 3, 31}));
+    runPair(state, ld::purchase::receiptDetailReport(), period({2025, 3, 1}, {2025, 3, 31}), bareDetail(), kMonth);
 }
-void BM_BareDetailMonth(benchmark::State& state) { runBare(state, bareDetail(), kMonth); }
 void BM_DetailReportAll(benchmark::State& state) {
-    runReport(state, ld::purchase::receiptDetailReport(), ReportSearch{});
+    runPair(state, ld::purchase::receiptDetailReport(), ReportSearch{}, bareDetailAll(), {});
 }
-void BM_BareDetailAll(benchmark::State& state) { runBare(state, bareDetailAll(), {}); }
 void BM_SummaryReportYear(benchmark::State& state) {
-    runReport(state, ld::purchase::receiptSummaryReport(), period({2025, 1, 1}, {2025, 12, 31}));
+    runPair(state, ld::purchase::receiptSummaryReport(), period({2025, 1, 1}, {2025, 12, 31}), bareTotals(false),
+            kYear);
 }
-void BM_BareTotalsYear(benchmark::State& state) { runBare(state, bareTotals(false), kYear); }
 void BM_MonthReport(benchmark::State& state) {
-    runReport(state, ld::purchase::receiptMonthReport(), period({2025, 3, 1}, {2025, 3, 31}));
+    runPair(state, ld::purchase::receiptMonthReport(), period({2025, 3, 1}, {2025, 3, 31}), bareTotals(true), kMonth);
 }
-void BM_BareTotalsMonth(benchmark::State& state) { runBare(state, bareTotals(true), kMonth); }
 
 // Reads one stock list with the given top limit (0: the whole list).
 void runStock(benchmark::State& state, ld::stock::StockList list, int limit) {
@@ -206,14 +189,10 @@ void BM_StockPerWarehouseFirstPage(benchmark::State& state) {
     runStock(state, ld::stock::StockList::PerWarehouse, 100);
 }
 
-BENCHMARK(BM_DetailReportMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareDetailMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DetailReportAll)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareDetailAll)->Arg(0)->Arg(1)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SummaryReportYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTotalsYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MonthReport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareTotalsMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailReportMonth)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetailReportAll)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryReportYear)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthReport)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockViewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockViewAllTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockPerWarehouseFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -223,11 +202,7 @@ BENCHMARK(BM_StockPerWarehouseFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 int main(int argc, char** argv) {
     ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
-    ld::bench::runWithRatios(&argc, argv,
-                             {{"BM_DetailReportMonth", "BM_BareDetailMonth"},
-                              {"BM_DetailReportAll", "BM_BareDetailAll"},
-                              {"BM_SummaryReportYear", "BM_BareTotalsYear"},
-                              {"BM_MonthReport", "BM_BareTotalsMonth"}});
+    ld::bench::runWithRatios(&argc, argv);
     for (Target& t : g_targets) {
         t.conn.reset();
         t.dir.reset();

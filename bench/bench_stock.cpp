@@ -46,26 +46,24 @@ ld::db::Connection* target(benchmark::State& state) {
     return t.conn.get();
 }
 
-// The program's own statement for the page, as the stock view asks for it.
-void runProgram(benchmark::State& state, ld::stock::StockList list, int limit) {
+// The program's own statement for the page, as the stock view asks for it,
+// against the hand-written one, each run and every row read.
+void runPage(benchmark::State& state, ld::stock::StockList list, int limit, const QString& handSql) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    ld::bench::timeRows(state, [&] {
-        ld::stock::StockFilter filter;
-        filter.limit = limit;
-        const Statement st = ld::stock::stockStatement(list, filter, {});
-        ld::db::Query q = c->exec(st.sql, st.values);
-        return ld::bench::readAll(q);
-    });
-}
-
-void runHand(benchmark::State& state, const QString& sql) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    ld::bench::timeRows(state, [&] {
-        ld::db::Query q = c->exec(sql);
-        return ld::bench::readAll(q);
-    });
+    ld::bench::timePaired(
+        state,
+        [&] {
+            ld::stock::StockFilter filter;
+            filter.limit = limit;
+            const Statement st = ld::stock::stockStatement(list, filter, {});
+            ld::db::Query q = c->exec(st.sql, st.values);
+            return ld::bench::readAll(q);
+        },
+        [&] {
+            ld::db::Query q = c->exec(handSql);
+            return ld::bench::readAll(q);
+        });
 }
 
 const QString kGoodsColumns =
@@ -78,37 +76,28 @@ QString handTotals(const QString& limit) {
            limit + u") t LEFT JOIN sp_spb g ON g.spbh = t.spbh ORDER BY t.spbh"_s;
 }
 
-void BM_TotalsFirstPage(benchmark::State& state) { runProgram(state, ld::stock::StockList::GoodsTotals, 100); }
-void BM_TotalsFirstPageHand(benchmark::State& state) { runHand(state, handTotals(u" LIMIT 100"_s)); }
-void BM_TotalsAll(benchmark::State& state) { runProgram(state, ld::stock::StockList::GoodsTotals, 0); }
-void BM_TotalsAllHand(benchmark::State& state) { runHand(state, handTotals({})); }
-void BM_PerWarehouseFirstPage(benchmark::State& state) {
-    runProgram(state, ld::stock::StockList::PerWarehouse, 100);
+void BM_TotalsFirstPage(benchmark::State& state) {
+    runPage(state, ld::stock::StockList::GoodsTotals, 100, handTotals(u" LIMIT 100"_s));
 }
-void BM_PerWarehouseFirstPageHand(benchmark::State& state) {
-    runHand(state, u"SELECT s.spbh, w.ckmc, "_s + kGoodsColumns +
-                       u", COALESCE(s.kcsl, 0) FROM sp_ckb w JOIN sp_spkcb s ON s.ckbh = w.ckbh"
-                       u" LEFT JOIN sp_spb g ON g.spbh = s.spbh ORDER BY w.ckmc, s.spbh LIMIT 100"_s);
+void BM_TotalsAll(benchmark::State& state) { runPage(state, ld::stock::StockList::GoodsTotals, 0, handTotals({})); }
+void BM_PerWarehouseFirstPage(benchmark::State& state) {
+    runPage(state, ld::stock::StockList::PerWarehouse, 100,
+            u"SELECT s.spbh, w.ckmc, "_s + kGoodsColumns +
+                u", COALESCE(s.kcsl, 0) FROM sp_ckb w JOIN sp_spkcb s ON s.ckbh = w.ckbh"
+                u" LEFT JOIN sp_spb g ON g.spbh = s.spbh ORDER BY w.ckmc, s.spbh LIMIT 100"_s);
 }
 
-// One run each: the ratio is read from program and hand-written side in turn.
-#define STOCK_BENCH(fn) BENCHMARK(fn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+#define STOCK_BENCH(fn) BENCHMARK(fn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 STOCK_BENCH(BM_TotalsFirstPage);
-STOCK_BENCH(BM_TotalsFirstPageHand);
 STOCK_BENCH(BM_TotalsAll);
-STOCK_BENCH(BM_TotalsAllHand);
 STOCK_BENCH(BM_PerWarehouseFirstPage);
-STOCK_BENCH(BM_PerWarehouseFirstPageHand);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
-    ld::bench::runWithRatios(&argc, argv,
-                             {{"BM_TotalsFirstPage", "BM_TotalsFirstPageHand"},
-                              {"BM_TotalsAll", "BM_TotalsAllHand"},
-                              {"BM_PerWarehouseFirstPage", "BM_PerWarehouseFirstPageHand"}});
+    ld::bench::runWithRatios(&argc, argv);
     for (Target& t : g_targets) {
         t.conn.reset();
         t.dir.reset();

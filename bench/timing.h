@@ -4,7 +4,12 @@
 // timed, and what every benchmark reports of the rows it read.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
 #include "kit/db/connection.h"
+#include "memory.h"
 
 namespace ld::bench {
 
@@ -37,6 +42,64 @@ void timeRows(benchmark::State& state, Read&& read) {
     int rows = 0;
     for (auto _ : state) rows = read();
     state.counters["rows"] = rows;
+}
+
+// Whether a paired benchmark also measures each side's peak memory.
+enum class Peak { Skip, Measure };
+
+// Times the program's operation against the hand-written one, the two in
+// turn within every iteration: program then hand-written in one iteration,
+// hand-written then program in the next. Each side then meets the same
+// states of the machine (another tenant's load, the processor's speed, the
+// caches the other side left), which on a shared host change from one second
+// to the next; timing each side in runs of its own would give the side that
+// happened to meet a slow moment the worse figure. Both sides run once
+// untimed first. Each side returns the number of rows it read; when the
+// counts differ the two do not do the same work and the benchmark fails.
+// Reports "program_ms" and "hand_ms" per run of each side, with Peak::Measure
+// the largest growth of the process during one run of each side
+// ("program_peak_mb", "hand_peak_mb"), and "rows". A side that keeps what it
+// read from one run to the next gives it up in `release(side)`, called
+// untimed before each of its runs, so that its peak is that of one run
+// from nothing held. The benchmark's own time is the sum of both sides, so
+// it is registered with UseManualTime().
+template <class Program, class Hand, class Release = void (*)(int)>
+void timePaired(benchmark::State& state, Program&& program, Hand&& hand, Peak peak = Peak::Skip,
+                Release&& release = [](int) {}) {
+    untimedFirstRun(program);
+    untimedFirstRun(hand);
+    double ms[2] = {0, 0}, peakMb[2] = {0, 0};
+    int rows[2] = {0, 0};
+    const auto runSide = [&](int side) {
+        release(side);
+        std::optional<PeakMemory> memory;
+        if (peak == Peak::Measure) memory.emplace();
+        const auto start = std::chrono::steady_clock::now();
+        rows[side] = side == 0 ? program() : hand();
+        const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        ms[side] += elapsed;
+        if (memory) peakMb[side] = std::max(peakMb[side], memory->growthMb());
+        return elapsed;
+    };
+    long n = 0;
+    for (auto _ : state) {
+        const int first = n % 2 == 0 ? 0 : 1;
+        const double elapsed = runSide(first) + runSide(1 - first);
+        state.SetIterationTime(elapsed / 1000.0);
+        ++n;
+        if (rows[0] != rows[1]) {
+            state.SkipWithError("the program and the hand-written side read different numbers of rows");
+            break;
+        }
+    }
+    if (n == 0) return;
+    state.counters["program_ms"] = ms[0] / double(n);
+    state.counters["hand_ms"] = ms[1] / double(n);
+    if (peak == Peak::Measure) {
+        state.counters["program_peak_mb"] = peakMb[0];
+        state.counters["hand_peak_mb"] = peakMb[1];
+    }
+    state.counters["rows"] = rows[0];
 }
 
 }  // namespace ld::bench
