@@ -190,7 +190,8 @@ void BM_StockPerWarehouseFirstPage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DetailReportMonth)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DetailReportAll)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One iteration runs each side twice.
+BENCHMARK(BM_DetailReportAll)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryReportYear)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthReport)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockViewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -48,8 +48,9 @@ void timeRows(benchmark::State& state, Read&& read) {
 enum class Peak { Skip, Measure };
 
 // Times the program's operation against the hand-written one, the two in
-// turn within every iteration: program then hand-written in one iteration,
-// hand-written then program in the next. Each side then meets the same
+// turn within every iteration: program, hand-written, hand-written, program,
+// so that neither side always runs first, even in a benchmark of a single
+// iteration. Each side then meets the same
 // states of the machine (another tenant's load, the processor's speed, the
 // caches the other side left), which on a shared host change from one second
 // to the next; timing each side in runs of its own would give the side that
@@ -81,20 +82,19 @@ void timePaired(benchmark::State& state, Program&& program, Hand&& hand, Peak pe
         if (memory) peakMb[side] = std::max(peakMb[side], memory->growthMb());
         return elapsed;
     };
-    long n = 0;
+    long runs = 0;  // of each side
     for (auto _ : state) {
-        const int first = n % 2 == 0 ? 0 : 1;
-        const double elapsed = runSide(first) + runSide(1 - first);
+        const double elapsed = runSide(0) + runSide(1) + runSide(1) + runSide(0);
         state.SetIterationTime(elapsed / 1000.0);
-        ++n;
+        runs += 2;
         if (rows[0] != rows[1]) {
             state.SkipWithError("the program and the hand-written side read different numbers of rows");
             break;
         }
     }
-    if (n == 0) return;
-    state.counters["program_ms"] = ms[0] / double(n);
-    state.counters["hand_ms"] = ms[1] / double(n);
+    if (runs == 0) return;
+    state.counters["program_ms"] = ms[0] / double(runs);
+    state.counters["hand_ms"] = ms[1] / double(runs);
     if (peak == Peak::Measure) {
         state.counters["program_peak_mb"] = peakMb[0];
         state.counters["hand_peak_mb"] = peakMb[1];
