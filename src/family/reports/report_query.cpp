@@ -25,19 +25,23 @@ QString likeClause(const QString& column) { return column + u" LIKE ? ESCAPE '\\
 // The joins every report statement shares. The conversion row is the first
 // one (the lowest id) of the line's goods and unit, unit names compared
 // without letter case as the stock routines do, so a duplicated row never
-// doubles a line. It is named by its own columns and by being the lowest id
-// of its goods and unit, not through a table of first rows derived in the
-// statement: the server can then look it up line by line through the goods
-// index, keeping the lines in the order it reads them, so a long list of
-// lines reaches the window while the server is still reading instead of
+// doubles a line. It is named by its own columns and by no row of its goods
+// and unit having a lower id, not through a table of first rows derived in
+// the statement: the server can then look it up line by line through the
+// goods index, keeping the lines in the order it reads them, so a long list
+// of lines reaches the window while the server is still reading instead of
 // after a sort of all of them. The lowest id is asked of the candidate row,
 // not of the line, so the lookup depends on the line's goods and unit alone
 // and a server that remembers lookups (PostgreSQL) does it once per goods
-// and unit rather than once per line.
+// and unit rather than once per line. "Not above the lowest" rather than
+// "equal to the lowest" (the same rows, as the row is one of its goods and
+// unit) lets PostgreSQL's planner expect a share of the conversion rows, not
+// almost none: expecting almost none, it reads every conversion row again
+// for each line of a month.
 QString conversionJoin(const QString& alias, const QString& line) {
     return u" LEFT JOIN sp_sp_dwb "_s + alias + u" ON "_s + alias + u".spbh = "_s + line +
            u".spbh AND LOWER("_s + alias + u".dwmc) = LOWER("_s + line + u".spdwmc) AND "_s + alias +
-           u".id = (SELECT MIN(z.id) FROM sp_sp_dwb z WHERE z.spbh = "_s + alias +
+           u".id <= (SELECT MIN(z.id) FROM sp_sp_dwb z WHERE z.spbh = "_s + alias +
            u".spbh AND LOWER(z.dwmc) = LOWER("_s + alias + u".dwmc))"_s;
 }
 
