@@ -22,35 +22,48 @@ const QString kStockQuantity = u"b.sl * COALESCE(d.sntwo, 1) / NULLIF(COALESCE(d
 
 QString likeClause(const QString& column) { return column + u" LIKE ? ESCAPE '\\'"_s; }
 
-// The joins every report statement shares. The conversion row is the first
-// one (the lowest id) of the line's goods and unit, unit names compared
-// without letter case as the stock routines do, so a duplicated row never
-// doubles a line. It is named by its own columns and by no row of its goods
-// and unit having a lower id, not through a table of first rows derived in
-// the statement: the server can then look it up line by line through the
-// goods index, keeping the lines in the order it reads them, so a long list
-// of lines reaches the window while the server is still reading instead of
-// after a sort of all of them. The lowest id is asked of the candidate row,
-// not of the line, so the lookup depends on the line's goods and unit alone
-// and a server that remembers lookups (PostgreSQL) does it once per goods
-// and unit rather than once per line. "Not above the lowest" rather than
-// "equal to the lowest" (the same rows, as the row is one of its goods and
-// unit) lets PostgreSQL's planner expect a share of the conversion rows, not
-// almost none: expecting almost none, it reads every conversion row again
-// for each line of a month.
-QString conversionJoin(const QString& alias, const QString& line) {
+// How a statement finds each line's conversion row. The conversion row is
+// the first one (the lowest id) of the line's goods and unit, unit names
+// compared without letter case as the stock routines do, so a duplicated row
+// never doubles a line. Either way it is named by its own columns and by no
+// row of its goods and unit having a lower id, not through a table of first
+// rows derived in the statement.
+enum class Lookup {
+    // For totals: the server may pick every first row at once (PostgreSQL
+    // hashes them), which for the lines of a day or a year costs less than
+    // a look-up per line.
+    AllAtOnce,
+    // For lines shown in their order: the lowest id is asked of the
+    // candidate row, so the look-up depends on the line's goods and unit
+    // alone and PostgreSQL looks the row up once per goods and unit through
+    // the goods index, keeping the lines in the order it reads them; a long
+    // list of lines then reaches the window while the server is still
+    // reading instead of after a sort of all of them. "Not above the lowest"
+    // rather than "equal to the lowest" (the same rows, as the row is one of
+    // its goods and unit) lets the planner expect a share of the conversion
+    // rows to pass, not almost none: expecting almost none, it reads every
+    // conversion row again for each line of a month.
+    PerLine,
+};
+
+QString conversionJoin(const QString& alias, const QString& line, Lookup lookup = Lookup::AllAtOnce) {
+    const QString first = lookup == Lookup::PerLine
+                              ? alias + u".id <= (SELECT MIN(z.id) FROM sp_sp_dwb z WHERE z.spbh = "_s +
+                                    alias + u".spbh AND LOWER(z.dwmc) = LOWER("_s + alias + u".dwmc))"_s
+                              : u"NOT EXISTS (SELECT 1 FROM sp_sp_dwb z WHERE z.spbh = "_s + alias +
+                                    u".spbh AND LOWER(z.dwmc) = LOWER("_s + alias + u".dwmc) AND z.id < "_s +
+                                    alias + u".id)"_s;
     return u" LEFT JOIN sp_sp_dwb "_s + alias + u" ON "_s + alias + u".spbh = "_s + line +
-           u".spbh AND LOWER("_s + alias + u".dwmc) = LOWER("_s + line + u".spdwmc) AND "_s + alias +
-           u".id <= (SELECT MIN(z.id) FROM sp_sp_dwb z WHERE z.spbh = "_s + alias +
-           u".spbh AND LOWER(z.dwmc) = LOWER("_s + alias + u".dwmc))"_s;
+           u".spbh AND LOWER("_s + alias + u".dwmc) = LOWER("_s + line + u".spdwmc) AND "_s + first;
 }
 
-QString joins(const ReportKind& k) {
+// The joins every report statement shares.
+QString joins(const ReportKind& k, Lookup lookup = Lookup::AllAtOnce) {
     return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable +
            u" b ON b.djbh = a.djbh"
            u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"
            u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
-           conversionJoin(u"d"_s, u"b"_s);
+           conversionJoin(u"d"_s, u"b"_s, lookup);
 }
 
 Condition refuse(const QString& message) { return {.ret = 1, .message = message}; }
@@ -186,7 +199,7 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
                    << u"b.sl - COALESCE(b."_s + k.executedField + u", 0) AS hssl"_s;
         select << kBaseAmount + u" AS sumwqsje"_s << kBaseAmountNoTax + u" AS sumyqsje"_s
                << u"hh.spdwmc AS kcdwmc"_s << kStockQuantity + u" AS sumsl"_s;
-        inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k) + where;
+        inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k, Lookup::PerLine) + where;
         outer = u"SELECT a.*,"
                 u" CASE WHEN COALESCE(a.sl, 0) = 0 THEN 0 ELSE a.sumwqsje / a.sl END AS avgwqsdj,"
                 u" CASE WHEN COALESCE(a.sl, 0) = 0 THEN 0 ELSE a.sumyqsje / a.sl END AS avgyqsdj"
