@@ -152,7 +152,8 @@ std::vector<ld::family::DocumentDraft> drafts(int lines) {
     return out;
 }
 
-// The program's side: the save and the audit as the entry form runs them.
+// The program's side: the save and the audit as the entry form runs them;
+// each run returns the number of lines saved, as the hand-written side does.
 std::function<int()> programSaveAndAudit(benchmark::State& state, ld::db::Connection* c, const DocumentKind& kind,
                                          int lines) {
     return [&state, c, &kind, all = drafts(lines), next = size_t(0)]() mutable {
@@ -160,7 +161,7 @@ std::function<int()> programSaveAndAudit(benchmark::State& state, ld::db::Connec
         const auto saved = ld::family::saveDocument(*c, kind, d, kOperator, 2);
         const auto audited = ld::family::auditDocument(*c, kind, saved.djbh, kOperator, 2);
         if (!saved.ok() || !audited.ok()) state.SkipWithError("save or audit failed");
-        return 0;
+        return int(d.lines.size());
     };
 }
 
@@ -267,7 +268,7 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
             c->execute(record, recordValues);
             tx.commit();
         }
-        return 0;
+        return int(codes.size());
     };
 }
 

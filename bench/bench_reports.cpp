@@ -2,12 +2,12 @@
 // same rows, on 1,000,000 receipt lines (200,000 receipts of 5 lines over
 // 20,000 goods, about 1,000 days from 2024-01-01), after the account set has
 // statistics: the detail report for one month and whole, the summary by
-// goods for a year and the month report; and the stock view's first page
-// over 20,000 goods × 50 warehouses. The program's side is the report
-// window's search: its statement, the fill of its grid's rows and the
-// footers (sums, and header amounts once per document) over those rows; the
-// hand-written side is its statement and a plain fill of the same rows.
-// SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST (and optionally
+// goods for a year and the month report (the stock view's pages are
+// measured in bench_stock). The program's side is the report window's
+// search: its statement, the fill of its grid's rows and the footers (sums,
+// and header amounts once per document) over those rows; the hand-written
+// side is its statement and a plain fill of the same rows. SQLite always;
+// PostgreSQL too when LEDGERDESK_BENCH_PGHOST (and optionally
 // LEDGERDESK_BENCH_PGPORT) name a server. The data is generated once per
 // backend and run.
 #include <benchmark/benchmark.h>
@@ -25,7 +25,6 @@
 #include "timing.h"
 #include "family/reports/report_query.h"
 #include "purchase/reports/receipt_reports.h"
-#include "stock/stock_views_ops.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -45,7 +44,6 @@ Target open(bool postgres) {
     // A box of 12 for every tenth goods item, so the conversion join finds rows.
     t.conn->execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '箱', 1, 12 FROM sp_spb"
                     u" WHERE spbh LIKE '%0'"_s);
-    gen.fillStock(kGoods, kWarehouses);
     ld::database::analyseTables(*t.conn);
     ld::bench::settle(*t.conn);
     return t;
@@ -167,36 +165,11 @@ void BM_MonthReport(benchmark::State& state) {
     runPair(state, ld::purchase::receiptMonthReport(), period({2025, 3, 1}, {2025, 3, 31}), bareTotals(true), kMonth);
 }
 
-// Reads one stock list with the given top limit (0: the whole list).
-void runStock(benchmark::State& state, ld::stock::StockList list, int limit) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    ld::stock::StockFilter filter;
-    filter.limit = limit;
-    ld::bench::timeRows(state, [&] {
-        const Statement st = ld::stock::stockStatement(list, filter, {});
-        ld::db::Query q = c->exec(st.sql, st.values);
-        return ld::bench::readAll(q);
-    });
-}
-
-// The first page the stock view shows: the first 100 goods totals; beside it
-// the whole totals list, which the first page must not have to compute, and
-// the first page of the per-warehouse tab.
-void BM_StockViewFirstPage(benchmark::State& state) { runStock(state, ld::stock::StockList::GoodsTotals, 100); }
-void BM_StockViewAllTotals(benchmark::State& state) { runStock(state, ld::stock::StockList::GoodsTotals, 0); }
-void BM_StockPerWarehouseFirstPage(benchmark::State& state) {
-    runStock(state, ld::stock::StockList::PerWarehouse, 100);
-}
-
 BENCHMARK(BM_DetailReportMonth)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 // One iteration runs each side twice.
 BENCHMARK(BM_DetailReportAll)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryReportYear)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthReport)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StockViewFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StockViewAllTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StockPerWarehouseFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

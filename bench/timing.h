@@ -16,8 +16,8 @@ namespace ld::bench {
 // Runs a benchmark's operation once before its timed loop. The first run
 // after the data is generated fills the caches (the database's pages, the
 // server's plans, the process's memory) and would charge them to whichever
-// side runs first; one untimed run gives both sides the caches of an account
-// set in use. Each side then times only runs of its own operation.
+// side runs first; one untimed run of each side gives both the caches of an
+// account set in use.
 template <class Operation>
 void untimedFirstRun(Operation&& once) {
     once();
@@ -34,29 +34,19 @@ inline int readAll(db::Query& q) {
     return rows;
 }
 
-// Times `read`, which runs one statement and returns the number of rows it
-// read, after one untimed run; reports the rows of the last run.
-template <class Read>
-void timeRows(benchmark::State& state, Read&& read) {
-    untimedFirstRun(read);
-    int rows = 0;
-    for (auto _ : state) rows = read();
-    state.counters["rows"] = rows;
-}
-
 // Whether a paired benchmark also measures each side's peak memory.
 enum class Peak { Skip, Measure };
 
 // Times the program's operation against the hand-written one, the two in
 // turn within every iteration: program, hand-written, hand-written, program,
 // so that neither side always runs first, even in a benchmark of a single
-// iteration. Each side then meets the same
-// states of the machine (another tenant's load, the processor's speed, the
-// caches the other side left), which on a shared host change from one second
-// to the next; timing each side in runs of its own would give the side that
+// iteration. Each side then meets the same states of the machine (another
+// tenant's load, the processor's speed, the caches the other side left),
+// which on a shared host change from one second to the next; timing each side in runs of its own would give the side that
 // happened to meet a slow moment the worse figure. Both sides run once
-// untimed first. Each side returns the number of rows it read; when the
-// counts differ the two do not do the same work and the benchmark fails.
+// untimed first. Each side returns the number of rows it read (or wrote);
+// when the counts differ the two do not do the same work and the benchmark
+// fails.
 // Reports "program_ms" and "hand_ms" per run of each side, with Peak::Measure
 // the largest growth of the process during one run of each side
 // ("program_peak_mb", "hand_peak_mb"), and "rows". A side that keeps what it
