@@ -452,6 +452,9 @@ void BM_ConcurrentOperators(benchmark::State& state) {
             };
         });
         state.counters["operations_per_second"] = double(n.done) / 10.0;
+        state.counters["operators"] = operators;
+        state.SetLabel(std::string(pg ? "PostgreSQL" : "SQLite") +
+                       (state.range(2) == 0 ? ", mixed" : ", receipts alone"));
         state.counters["voided"] = double(voided.load());
         state.counters["refused"] = double(n.refused);
         // Operations run a second time after a deadlock: none when locks are taken in one order.
@@ -505,6 +508,8 @@ void BM_ConcurrentSmallestTransaction(benchmark::State& state) {
             };
         });
         state.counters["operations_per_second"] = double(n.done) / 10.0;
+        state.counters["operators"] = operators;
+        state.SetLabel("PostgreSQL");
     }
 }
 BENCHMARK(BM_ConcurrentSmallestTransaction)

@@ -5,11 +5,15 @@
 // timePaired in timing.h), and of their peak memory where both report one.
 // Unless the command line says otherwise, each benchmark runs three times,
 // the repetitions of all benchmarks in random order, and the medians are
-// compared.
+// compared. Benchmarks that count operations per second for a number of
+// operators (counters "operations_per_second" and "operators", the workload
+// in the label) are listed too: each workload's throughput with the most
+// operators beside its throughput with one.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,6 +34,7 @@ public:
             const std::string name = r.run_name.str();
             keep(r, name, "program_ms", "hand_ms", m_times);
             keep(r, name, "program_peak_mb", "hand_peak_mb", m_peaks);
+            keepThroughput(r);
         }
     }
 
@@ -37,6 +42,7 @@ public:
         ConsoleReporter::Finalize();
         printTable(m_times, "ms", "%-44s %14.3f %14.3f %7.2f\n");
         printTable(m_peaks, "MB", "%-44s %14.1f %14.1f %7.2f\n");
+        printScaling();
         std::fflush(stdout);
     }
 
@@ -62,8 +68,36 @@ private:
         }
     }
 
+    void keepThroughput(const Run& r) {
+        const auto ops = r.counters.find("operations_per_second");
+        const auto operators = r.counters.find("operators");
+        if (ops == r.counters.end() || operators == r.counters.end()) return;
+        m_throughput[r.run_name.function_name + " " + r.report_label][int(operators->second.value)] =
+            ops->second.value;
+    }
+
+    // Per workload: operations per second with one operator and with the
+    // most, and how many times the throughput of one the most give.
+    void printScaling() const {
+        bool heading = false;
+        for (const auto& [workload, byOperators] : m_throughput) {
+            const auto one = byOperators.find(1);
+            const auto most = std::prev(byOperators.end());
+            if (one == byOperators.end() || most == one || one->second <= 0) continue;
+            if (!heading)
+                std::printf("\n%-64s %12s %12s %7s\n", "throughput, operations per second", "1 operator",
+                            "n operators", "ratio");
+            heading = true;
+            const std::string row = workload + ", n = " + std::to_string(most->first);
+            std::printf("%-64s %12.1f %12.1f %7.2f\n", row.c_str(), one->second, most->second,
+                        most->second / one->second);
+        }
+    }
+
     Figures m_times;  // time per run of each side in ms
     Figures m_peaks;  // peak memory growth of each side in MB
+    // Operations per second of each workload by number of operators.
+    std::map<std::string, std::map<int, double>> m_throughput;
 };
 
 // Runs the benchmarks the command line selects through a RatioReporter.
