@@ -42,8 +42,9 @@ enum class Peak { Skip, Measure };
 // so that neither side always runs first, even in a benchmark of a single
 // iteration. Each side then meets the same states of the machine (another
 // tenant's load, the processor's speed, the caches the other side left),
-// which on a shared host change from one second to the next; timing each side in runs of its own would give the side that
-// happened to meet a slow moment the worse figure. Both sides run once
+// which on a shared host change from one second to the next; timing each
+// side in runs of its own would give the side that happened to meet a slow
+// moment the worse figure. Both sides run once
 // untimed first. Each side returns the number of rows it read (or wrote);
 // when the counts differ the two do not do the same work and the benchmark
 // fails.
