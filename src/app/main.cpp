@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLockFile>
 
+#include "app/actions_all.h"
 #include "database/accountset.h"
 #include "kit/db/connection.h"
 #include "kit/settings/datafolder.h"
@@ -24,7 +25,7 @@ int main(int argc, char* argv[]) {
     int rc = 0;
     do {
         ld::shell::clearRestartRequest();
-        rc = ld::shell::runProgram();
+        rc = ld::shell::runProgram(ld::app::registerAllActions);
     } while (ld::shell::restartRequested());
     return rc;
 }

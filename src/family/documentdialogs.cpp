@@ -962,7 +962,8 @@ DocumentFindForm* DocumentCopyPicker::createFindForm() {
     auto* f = new DocumentFindForm(m_kind, this,
                                    m_role == Role::Draw ? DocumentFindForm::Execution::Shown
                                                         : DocumentFindForm::Execution::Hidden);
-    if (!m_kind.forms.copyFindForm.isEmpty()) f->setObjectName(m_kind.forms.copyFindForm);
+    const QString name = m_findName.isEmpty() ? m_kind.forms.copyFindForm : m_findName;
+    if (!name.isEmpty()) f->setObjectName(name);
     return f;
 }
 

@@ -13,6 +13,7 @@
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
 #include "family/entry_settings.h"
+#include "family/kindforms.h"
 #include "kit/report/reportpreview.h"
 #include "shell/mdichild.h"
 
@@ -115,6 +116,9 @@ class DocumentListForm : public shell::MdiChild {
     Q_OBJECT
 public:
     DocumentListForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent = nullptr);
+    // The list of a kind declared as data: its hooks, and the entry,
+    // settings and search forms it creates, come from `forms`.
+    explicit DocumentListForm(const KindForms& forms, QWidget* parent = nullptr);
     ~DocumentListForm() override;
 
     const DocumentKind& kind() const { return m_kind; }
@@ -161,8 +165,9 @@ public:
     void N9Click();             // line grid columns
     void DBGridEh2CellClick();  // the goods frame shows the clicked line's goods
 
-    // What the settings, search and entry forms create; a kind's class may
-    // return its own named forms.
+    // What the settings, search and entry forms create: the kind's own
+    // classes where its forms name them, else the generic forms; each is
+    // found by its form name while it lives.
     virtual QDialog* createSettingsForm();
     virtual QDialog* createFindForm();
     virtual DocumentEntryForm* newEntryForm();
@@ -183,6 +188,7 @@ private:
     report::Variables documentVariables(const QString& djbh) const;
 
     const DocumentKind& m_kind;
+    const KindForms* m_forms = nullptr;
     std::shared_ptr<DocumentHooks> m_hooks;
     grid::DataGrid* m_headers = nullptr;
     grid::DataGrid* m_lines = nullptr;
@@ -442,6 +448,9 @@ public:
     void SpeedButton82Click();  // 查看 (source picker)
     // The picker's own search dialog; a kind's class may return its named one.
     virtual DocumentFindForm* createFindForm();
+    // The name of the search dialog the default one gets (a source picker's
+    // own), instead of the kind's copy-search name.
+    void setFindFormName(const QString& name) { m_findName = name; }
     DocumentFindForm* findForm() const { return m_find; }
     // The listed kind's entry form that 查看 opens in look mode; none by default.
     virtual DocumentEntryForm* newLookForm() { return nullptr; }
@@ -463,6 +472,7 @@ private:
     grid::DataGrid* m_lines;
     Tsp_sp01_frm* m_goodsInfo = nullptr;
     QPointer<DocumentFindForm> m_find;
+    QString m_findName;
     QString m_loadedNumber;
     bool m_linesLoaded = false;
 };

@@ -53,6 +53,11 @@ report::ReportContext contextOf(const DocumentKind& k) {
 
 }  // namespace
 
+DocumentListForm::DocumentListForm(const KindForms& forms, QWidget* parent)
+    : DocumentListForm(forms.kind, forms.makeHooks(), parent) {
+    m_forms = &forms;
+}
+
 DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
     : shell::MdiChild(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()) {
     setObjectName(kind.listForm);
@@ -281,7 +286,11 @@ void DocumentListForm::SpeedButton1Click() {
     });
 }
 
-DocumentEntryForm* DocumentListForm::newEntryForm() { return new DocumentEntryForm(m_kind, m_hooks); }
+DocumentEntryForm* DocumentListForm::newEntryForm() {
+    DocumentEntryForm* f = m_forms && m_forms->entry ? m_forms->entry() : new DocumentEntryForm(m_kind, m_hooks);
+    formSlot(m_kind.forms.entryForm) = f;
+    return f;
+}
 
 DocumentEntryForm* DocumentListForm::createEntry(const QString& mode) {
     if (mode != u"add"_s) {
@@ -420,7 +429,11 @@ void DocumentListForm::SpeedButton4Click() {
     });
 }
 
-QDialog* DocumentListForm::createFindForm() { return new DocumentFindForm(m_kind); }
+QDialog* DocumentListForm::createFindForm() {
+    QDialog* f = m_forms && m_forms->find ? m_forms->find() : new DocumentFindForm(m_kind);
+    formSlot(m_kind.forms.findForm) = f;
+    return f;
+}
 
 void DocumentListForm::SpeedButton5Click() {
     if (!m_find) {
@@ -430,7 +443,11 @@ void DocumentListForm::SpeedButton5Click() {
     m_find->exec();
 }
 
-QDialog* DocumentListForm::createSettingsForm() { return new DocumentSettingsForm(m_kind); }
+QDialog* DocumentListForm::createSettingsForm() {
+    QDialog* f = m_forms && m_forms->settings ? m_forms->settings() : new DocumentSettingsForm(m_kind);
+    formSlot(m_kind.forms.settingsForm) = f;
+    return f;
+}
 
 void DocumentListForm::SpeedButton12Click() {
     std::unique_ptr<QDialog> f(createSettingsForm());

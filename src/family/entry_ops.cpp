@@ -2,12 +2,8 @@
 
 #include <QSqlRecord>
 
-#include <QFile>
-
 #include "database/procedures.h"
 #include "kit/dataset/numbers.h"
-#include "kit/settings/datafolder.h"
-#include "kit/settings/settings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,28 +90,6 @@ GoodsPrices goodsPrices(const Row& goods) {
     return {text("spcbj"), text("spjj"), text("spbj"), text("spzdbj"), text("sppfj"), text("spsj")};
 }
 
-std::optional<QString> sourcePrice(const QString& source, const GoodsPrices& g) {
-    if (source == u"1"_s) return g.spcbj;
-    if (source == u"2"_s) return g.spjj;
-    if (source == u"3"_s) return g.spbj;
-    if (source == u"4"_s) return g.spzdbj;
-    if (source == u"5"_s) return g.sppfj;
-    if (source == u"6"_s) return g.spsj;
-    if (source == u"7"_s) return u"0"_s;
-    return std::nullopt;
-}
-
-QString ruleDiscount(const QString& rule, const QString& factor, const QString& goodsZk, const QString& partnerZk,
-                     const QString& spbdz) {
-    if (spbdz == u"Y"_s) return u"1"_s;
-    const QString goods = goodsZk.trimmed();
-    const QString partner = partnerZk.trimmed();
-    if (rule == u"2"_s) return factor;
-    if (rule == u"3"_s) return !goods.isEmpty() ? goods : !partner.isEmpty() ? partner : u"1"_s;
-    if (rule == u"4"_s) return !partner.isEmpty() ? partner : !goods.isEmpty() ? goods : u"1"_s;
-    return u"1"_s;
-}
-
 std::optional<double> priceFor(db::Connection& c, const Row& goods, const QString& source, const QString& ckmc) {
     if (source == u"8"_s) {
         const auto r = database::callProcedure(c, u"get_kcdj"_s, {ckmc, goods.value(u"spbh"_s)});
@@ -133,30 +107,6 @@ double discountFor(const QString& rule, const QString& factor, const Row& goods,
                                     goods.value(u"spbdz"_s).toString());
     return dataset::readDecimal(zk).value_or(1.0);
 }
-
-namespace {
-QString pickerIni() { return settings::dataPath(u"VurED.ini"_s); }
-}  // namespace
-
-namespace {
-
-bool pickerFlag(const QString& section, const QString& key) {
-    if (!QFile::exists(pickerIni())) return true;
-    const settings::IniFile ini(pickerIni());
-    return ini.value(section, key, u"1"_s) == u"1"_s;
-}
-
-void setPickerFlag(const QString& section, const QString& key, bool ticked) {
-    settings::IniFile ini(pickerIni());
-    ini.setValue(section, key, ticked ? u"1"_s : u"0"_s);
-}
-
-}  // namespace
-
-bool continuousPick(const QString& section) { return pickerFlag(section, u"bs"_s); }
-void setContinuousPick(const QString& section, bool ticked) { setPickerFlag(section, u"bs"_s, ticked); }
-bool omitCompleted(const QString& section) { return pickerFlag(section, u"slywc"_s); }
-void setOmitCompleted(const QString& section, bool ticked) { setPickerFlag(section, u"slywc"_s, ticked); }
 
 QString headerListSql(const DocumentKind& k, int limit) {
     QString sql = u"SELECT * FROM "_s + k.headerTable + u" WHERE djbh LIKE '"_s + k.prefix + u"%' ORDER BY id DESC"_s;

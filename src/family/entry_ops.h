@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "family/documentkind.h"
+#include "goods/pickers/pick_rules.h"
 #include "kit/db/connection.h"
 
 namespace ld::family {
@@ -60,26 +61,12 @@ std::vector<Row> goodsByCode(db::Connection& c, const QString& code);
 // Goods whose own barcode or an extra barcode equals the scanned text (at most two).
 std::vector<Row> goodsByBarcode(db::Connection& c, const QString& barcode);
 
-// The goods prices a price source chooses from, as texts of the goods row.
-struct GoodsPrices {
-    QString spcbj, spjj, spbj, spzdbj, sppfj, spsj;
-};
+// The price and discount rules and the pickers' ticks, which the goods
+// pickers share and which sit below the framework.
+using goods::GoodsPrices;
+using goods::ruleDiscount;
+using goods::sourcePrice;
 GoodsPrices goodsPrices(const Row& goods);
-
-// The price of a price source as text: "1" cost price, "2" purchase price,
-// "3" list price, "4" lowest price, "5" wholesale, "6" retail, "7" zero.
-// Nothing for "8" (the stock unit cost, looked up by the caller) and for an
-// unknown source, whose line keeps an empty price. Every line picker and
-// entry form takes its price from here.
-std::optional<QString> sourcePrice(const QString& source, const GoodsPrices& prices);
-
-// The discount a rule gives, as text: goods never discounted (`spbdz` "Y")
-// give "1"; "1" none, "2" the settings' factor, "3" the goods' own discount
-// before the partner's, "4" the partner's before the goods' own; an empty
-// discount counts as missing and "1" is the last resort. The line's check
-// refuses a discount outside 0..1, so none is mended here.
-QString ruleDiscount(const QString& rule, const QString& factor, const QString& goodsZk, const QString& partnerZk,
-                     const QString& spbdz);
 
 // The price a new line of an entry form takes from a goods row: the source's
 // price, or for "8" the stock unit cost in the warehouse named `ckmc`
@@ -89,14 +76,10 @@ std::optional<double> priceFor(db::Connection& c, const Row& goods, const QStrin
 // The discount a new line takes from a goods row by `ruleDiscount`, as a number.
 double discountFor(const QString& rule, const QString& factor, const Row& goods, const QString& partnerZk);
 
-// The "连续选择" state of a picker, kept in "VurED.ini" in the data folder:
-// section per picker, key "bs" ("1" ticked, "0" not); a missing file or key
-// counts as ticked. Writing fails quietly.
-bool continuousPick(const QString& section);
-void setContinuousPick(const QString& section, bool ticked);
-// The "省略已完成" state of a document picker: key "slywc", kept the same way.
-bool omitCompleted(const QString& section);
-void setOmitCompleted(const QString& section, bool ticked);
+using goods::continuousPick;
+using goods::omitCompleted;
+using goods::setContinuousPick;
+using goods::setOmitCompleted;
 
 // The list's header statements: the newest `limit` documents of the kind
 // (0: all), newest first. Kinds sharing tables are told apart by the prefix.

@@ -112,4 +112,18 @@ void addMenuItem(DocumentEntryForm& f, QMenu* menu, const char* name, const QStr
     QObject::connect(a, &QAction::triggered, &f, [&f, handler] { handler(f); });
 }
 
+bool DrawingHooks::printMemos(DocumentListForm& list, const Row& h, QHash<QString, QString>& memos) {
+    return m_menu.printMemos ? m_menu.printMemos(list, h, memos) : true;
+}
+
+KindForms::HooksMaker drawingHooks(const DocumentKind& kind, DrawingMenu menu) {
+    std::shared_ptr<DocumentHooks> hooks = std::make_shared<DrawingHooks>(kind, std::move(menu));
+    return [hooks] { return hooks; };
+}
+
+void DrawingHooks::fillOtherMenu(DocumentEntryForm& f, QMenu* menu) {
+    addMenuItem(f, menu, m_menu.sourceItem, m_menu.sourceText, m_menu.draw);
+    m_menu.partnerItems(f, menu);
+}
+
 }  // namespace ld::family

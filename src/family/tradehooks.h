@@ -30,6 +30,36 @@ protected:
     const DocumentKind& m_kind;
 };
 
+// The "其它信息" menu of a kind whose lines are drawn from another kind's
+// documents (returns and exchanges): its first item opens the drawing
+// picker, the partner side's line pickers follow; and the partner side's
+// print rule, where it has one.
+struct DrawingMenu {
+    const char* sourceItem;  // "N2"
+    QString sourceText;      // "采购进货"
+    std::function<void(DocumentEntryForm&)> draw;
+    std::function<void(DocumentEntryForm&, QMenu*)> partnerItems;
+    std::function<bool(DocumentListForm&, const Row&, QHash<QString, QString>&)> printMemos = {};
+};
+
+// The hooks of a return or an exchange: the trading header and its drawing menu.
+class DrawingHooks : public TradeDocumentHooks {
+public:
+    DrawingHooks(const DocumentKind& kind, DrawingMenu menu) : TradeDocumentHooks(kind), m_menu(std::move(menu)) {}
+    bool printMemos(DocumentListForm& list, const Row& h, QHash<QString, QString>& memos) override;
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override;
+
+private:
+    DrawingMenu m_menu;
+};
+
+// The drawing hooks of a kind, made once and shared by every form of the kind.
+KindForms::HooksMaker drawingHooks(const DocumentKind& kind, DrawingMenu menu);
+
+// The drawing hooks whose source item opens `picker` over the entry form.
+template <class Picker>
+KindForms::HooksMaker drawingHooks(const DocumentKind& kind, QPointer<Picker>& picker, DrawingMenu menu);
+
 // Sets the picker parameters every line picker of an entry form reads: the
 // form's price, quantity and discount settings, its warehouse, its lines and
 // its partner-discount box.
@@ -70,6 +100,12 @@ void runLinePicker(DocumentEntryForm& f, QPointer<Picker>& picker,
         picker->exec();
         ::gPickTarget = nullptr;
     });
+}
+
+template <class Picker>
+KindForms::HooksMaker drawingHooks(const DocumentKind& kind, QPointer<Picker>& picker, DrawingMenu menu) {
+    menu.draw = [&picker](DocumentEntryForm& f) { runDocumentPicker(f, picker); };
+    return drawingHooks(kind, std::move(menu));
 }
 
 }  // namespace ld::family

@@ -23,15 +23,7 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<Tsp_cgsqgl_frm> sp_cgsqgl_frm;
-QPointer<Tsp_cgsqgladd_frm> sp_cgsqgladd_frm;
-QPointer<Tsp_cgsqglsz_frm> sp_cgsqglsz_frm;
-QPointer<Tsp_cgsqglfind_frm> sp_cgsqglfind_frm;
 QPointer<Tsp_cgsqglselect_frm> sp_cgsqglselect_frm;
-QPointer<Tsp_cgddgl_frm> sp_cgddgl_frm;
-QPointer<Tsp_cgddgladd_frm> sp_cgddgladd_frm;
-QPointer<Tsp_cgddglsz_frm> sp_cgddglsz_frm;
-QPointer<Tsp_cgddglfind_frm> sp_cgddglfind_frm;
 QPointer<Tsp_cgddglselect_frm> sp_cgddglselect_frm;
 QPointer<Tsp_cgddglselect_cgdd_frm> sp_cgddglselect_cgdd_frm;
 
@@ -195,15 +187,23 @@ void addPurchasePlanItem(DocumentEntryForm& f, QMenu* menu, const char* name) {
     });
 }
 
+const family::KindForms& requisitionForms() {
+    static const family::KindForms forms =
+        family::namedKindForms<Tsp_cgsqgl_frm, Tsp_cgsqgladd_frm, Tsp_cgsqglsz_frm, Tsp_cgsqglfind_frm>(
+            purchaseRequisitionKind(), requisitionHooks);
+    return forms;
+}
+
+const family::KindForms& orderForms() {
+    static const family::KindForms forms =
+        family::namedKindForms<Tsp_cgddgl_frm, Tsp_cgddgladd_frm, Tsp_cgddglsz_frm, Tsp_cgddglfind_frm>(
+            purchaseOrderKind(), orderHooks);
+    return forms;
+}
+
 void registerOrderActions() {
-    shell::registerAction(purchaseRequisitionKind().action, [] {
-        if (!::sp_cgsqgl_frm) ::sp_cgsqgl_frm = new Tsp_cgsqgl_frm();
-        shell::showChild(::sp_cgsqgl_frm);
-    });
-    shell::registerAction(purchaseOrderKind().action, [] {
-        if (!::sp_cgddgl_frm) ::sp_cgddgl_frm = new Tsp_cgddgl_frm();
-        shell::showChild(::sp_cgddgl_frm);
-    });
+    family::registerKindForms(requisitionForms());
+    family::registerKindForms(orderForms());
 }
 
 }  // namespace ld::purchase
@@ -214,11 +214,8 @@ using ld::purchase::purchaseOrderKind;
 using ld::purchase::purchaseRequisitionKind;
 using ld::purchase::requisitionHooks;
 
-Tsp_cgsqgl_frm::Tsp_cgsqgl_frm(QWidget* parent) : DocumentListForm(purchaseRequisitionKind(), requisitionHooks(), parent) {}
+Tsp_cgsqgl_frm::Tsp_cgsqgl_frm(QWidget* parent) : DocumentListForm(ld::purchase::requisitionForms(), parent) {}
 
-QDialog* Tsp_cgsqgl_frm::createSettingsForm() { return ::sp_cgsqglsz_frm = new Tsp_cgsqglsz_frm(); }
-QDialog* Tsp_cgsqgl_frm::createFindForm() { return ::sp_cgsqglfind_frm = new Tsp_cgsqglfind_frm(); }
-ld::family::DocumentEntryForm* Tsp_cgsqgl_frm::newEntryForm() { return ::sp_cgsqgladd_frm = new Tsp_cgsqgladd_frm(); }
 
 Tsp_cgsqgladd_frm::Tsp_cgsqgladd_frm(QWidget* parent)
     : DocumentEntryForm(purchaseRequisitionKind(), requisitionHooks(), parent) {}
@@ -231,11 +228,8 @@ Tsp_cgsqglselect_frm::Tsp_cgsqglselect_frm(ld::family::DocumentEntryForm* target
 
 ld::family::DocumentEntryForm* Tsp_cgsqglselect_frm::newLookForm() { return new Tsp_cgsqgladd_frm(this); }
 
-Tsp_cgddgl_frm::Tsp_cgddgl_frm(QWidget* parent) : DocumentListForm(purchaseOrderKind(), orderHooks(), parent) {}
+Tsp_cgddgl_frm::Tsp_cgddgl_frm(QWidget* parent) : DocumentListForm(ld::purchase::orderForms(), parent) {}
 
-QDialog* Tsp_cgddgl_frm::createSettingsForm() { return ::sp_cgddglsz_frm = new Tsp_cgddglsz_frm(); }
-QDialog* Tsp_cgddgl_frm::createFindForm() { return ::sp_cgddglfind_frm = new Tsp_cgddglfind_frm(); }
-ld::family::DocumentEntryForm* Tsp_cgddgl_frm::newEntryForm() { return ::sp_cgddgladd_frm = new Tsp_cgddgladd_frm(); }
 
 Tsp_cgddgladd_frm::Tsp_cgddgladd_frm(QWidget* parent) : DocumentEntryForm(purchaseOrderKind(), orderHooks(), parent) {}
 Tsp_cgddglsz_frm::Tsp_cgddglsz_frm(QWidget* parent) : DocumentSettingsForm(purchaseOrderKind(), parent) {}

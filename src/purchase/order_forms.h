@@ -12,9 +12,6 @@ class Tsp_cgsqgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_cgsqgl_frm(QWidget* parent = nullptr);
-    QDialog* createSettingsForm() override;
-    QDialog* createFindForm() override;
-    ld::family::DocumentEntryForm* newEntryForm() override;
 };
 
 class Tsp_cgsqgladd_frm : public ld::family::DocumentEntryForm {
@@ -47,9 +44,6 @@ class Tsp_cgddgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_cgddgl_frm(QWidget* parent = nullptr);
-    QDialog* createSettingsForm() override;
-    QDialog* createFindForm() override;
-    ld::family::DocumentEntryForm* newEntryForm() override;
 };
 
 class Tsp_cgddgladd_frm : public ld::family::DocumentEntryForm {
@@ -85,21 +79,15 @@ public:
     explicit Tsp_cgddglselect_cgdd_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
 };
 
-extern QPointer<Tsp_cgsqgl_frm> sp_cgsqgl_frm;
-extern QPointer<Tsp_cgsqgladd_frm> sp_cgsqgladd_frm;
-extern QPointer<Tsp_cgsqglsz_frm> sp_cgsqglsz_frm;
-extern QPointer<Tsp_cgsqglfind_frm> sp_cgsqglfind_frm;
 extern QPointer<Tsp_cgsqglselect_frm> sp_cgsqglselect_frm;
-extern QPointer<Tsp_cgddgl_frm> sp_cgddgl_frm;
-extern QPointer<Tsp_cgddgladd_frm> sp_cgddgladd_frm;
-extern QPointer<Tsp_cgddglsz_frm> sp_cgddglsz_frm;
-extern QPointer<Tsp_cgddglfind_frm> sp_cgddglfind_frm;
 extern QPointer<Tsp_cgddglselect_frm> sp_cgddglselect_frm;
 extern QPointer<Tsp_cgddglselect_cgdd_frm> sp_cgddglselect_cgdd_frm;
 
 namespace ld::purchase {
 std::shared_ptr<family::DocumentHooks> requisitionHooks();
 std::shared_ptr<family::DocumentHooks> orderHooks();
+const family::KindForms& requisitionForms();
+const family::KindForms& orderForms();
 // Shows the order source picker over a receipt entry form (its "采购订单" item).
 void drawOrdersInto(family::DocumentEntryForm& receipt);
 // The "其它信息" items every purchase entry form offers, under the names its

@@ -26,9 +26,6 @@
 using namespace Qt::StringLiterals;
 
 QPointer<Tsp_cgjhgl_frm> sp_cgjhgl_frm;
-QPointer<Tsp_cgjhgladd_frm> sp_cgjhgladd_frm;
-QPointer<Tsp_cgjhglsz_frm> sp_cgjhglsz_frm;
-QPointer<Tsp_cgjhglfind_frm> sp_cgjhglfind_frm;
 QPointer<Tsp_cgjhglselect_cgjh_frm> sp_cgjhglselect_cgjh_frm;
 QPointer<Tsp_cgjhglselect_cgjhfind_frm> sp_cgjhglselect_cgjhfind_frm;
 
@@ -87,36 +84,24 @@ std::shared_ptr<family::DocumentHooks> receiptHooks() {
 
 void installGoodsPicker() { family::installGoodsPicker(); }
 
-void registerReceiptActions() {
-    installGoodsPicker();
-    shell::registerAction(purchaseReceiptKind().action, [] {
-        if (!::sp_cgjhgl_frm) ::sp_cgjhgl_frm = new Tsp_cgjhgl_frm();
-        shell::showChild(::sp_cgjhgl_frm);
-    });
+const family::KindForms& receiptForms() {
+    static const family::KindForms forms = [] {
+        family::KindForms f = family::namedKindForms<Tsp_cgjhgl_frm, Tsp_cgjhgladd_frm, Tsp_cgjhglsz_frm,
+                                                     Tsp_cgjhglfind_frm>(purchaseReceiptKind(), receiptHooks);
+        f.list = []() -> family::DocumentListForm* { return ::sp_cgjhgl_frm = new Tsp_cgjhgl_frm(); };
+        return f;
+    }();
+    return forms;
 }
+
+void registerReceiptActions() { family::registerKindForms(receiptForms()); }
 
 }  // namespace ld::purchase
 
 using ld::purchase::purchaseReceiptKind;
 using ld::purchase::receiptHooks;
 
-Tsp_cgjhgl_frm::Tsp_cgjhgl_frm(QWidget* parent)
-    : DocumentListForm(purchaseReceiptKind(), receiptHooks(), parent) {}
-
-QDialog* Tsp_cgjhgl_frm::createSettingsForm() {
-    ::sp_cgjhglsz_frm = new Tsp_cgjhglsz_frm();
-    return ::sp_cgjhglsz_frm;
-}
-
-QDialog* Tsp_cgjhgl_frm::createFindForm() {
-    ::sp_cgjhglfind_frm = new Tsp_cgjhglfind_frm();
-    return ::sp_cgjhglfind_frm;
-}
-
-ld::family::DocumentEntryForm* Tsp_cgjhgl_frm::newEntryForm() {
-    ::sp_cgjhgladd_frm = new Tsp_cgjhgladd_frm();
-    return ::sp_cgjhgladd_frm;
-}
+Tsp_cgjhgl_frm::Tsp_cgjhgl_frm(QWidget* parent) : DocumentListForm(ld::purchase::receiptForms(), parent) {}
 
 Tsp_cgjhgladd_frm::Tsp_cgjhgladd_frm(QWidget* parent)
     : DocumentEntryForm(purchaseReceiptKind(), receiptHooks(), parent) {}

@@ -10,9 +10,6 @@ class Tsp_cgjhgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_cgjhgl_frm(QWidget* parent = nullptr);
-    QDialog* createSettingsForm() override;
-    QDialog* createFindForm() override;
-    ld::family::DocumentEntryForm* newEntryForm() override;
 };
 
 class Tsp_cgjhgladd_frm : public ld::family::DocumentEntryForm {
@@ -48,9 +45,6 @@ public:
 };
 
 extern QPointer<Tsp_cgjhgl_frm> sp_cgjhgl_frm;
-extern QPointer<Tsp_cgjhgladd_frm> sp_cgjhgladd_frm;
-extern QPointer<Tsp_cgjhglsz_frm> sp_cgjhglsz_frm;
-extern QPointer<Tsp_cgjhglfind_frm> sp_cgjhglfind_frm;
 extern QPointer<Tsp_cgjhglselect_cgjh_frm> sp_cgjhglselect_cgjh_frm;
 extern QPointer<Tsp_cgjhglselect_cgjhfind_frm> sp_cgjhglselect_cgjhfind_frm;
 
@@ -58,6 +52,7 @@ namespace ld::purchase {
 // What the receipt adds to the shared entry form: the supplier's number, the
 // payment due date, the money section and the "其它信息" menu.
 std::shared_ptr<family::DocumentHooks> receiptHooks();
+const family::KindForms& receiptForms();
 // Adds the named supplier-side line pickers of the "其它信息" menu, in the
 // receipt's order: "MenuItem2" 供应商--商品关联, "N4" 供应商--商品最近进货记录,
 // "N1" 库存报警信息, "N3" 商品库存信息.

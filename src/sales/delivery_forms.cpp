@@ -13,10 +13,6 @@
 using namespace Qt::StringLiterals;
 
 QPointer<Tsp_khspzjjhjlselect_frm> sp_khspzjjhjlselect_frm;
-QPointer<Tsp_xschgl_frm> sp_xschgl_frm;
-QPointer<Tsp_xschgladd_frm> sp_xschgladd_frm;
-QPointer<Tsp_xschglsz_frm> sp_xschglsz_frm;
-QPointer<Tsp_xschglfind_frm> sp_xschglfind_frm;
 QPointer<Tsp_xschglselect_xsch_frm> sp_xschglselect_xsch_frm;
 QPointer<Tsp_xschglselect_xschfind_frm> sp_xschglselect_xschfind_frm;
 
@@ -87,36 +83,21 @@ std::shared_ptr<family::DocumentHooks> deliveryHooks() {
     return hooks;
 }
 
-void registerDeliveryActions() {
-    family::installGoodsPicker();
-    shell::registerAction(salesDeliveryKind().action, [] {
-        if (!::sp_xschgl_frm) ::sp_xschgl_frm = new Tsp_xschgl_frm();
-        shell::showChild(::sp_xschgl_frm);
-    });
+const family::KindForms& deliveryForms() {
+    static const family::KindForms forms =
+        family::namedKindForms<Tsp_xschgl_frm, Tsp_xschgladd_frm, Tsp_xschglsz_frm, Tsp_xschglfind_frm>(
+            salesDeliveryKind(), deliveryHooks);
+    return forms;
 }
+
+void registerDeliveryActions() { family::registerKindForms(deliveryForms()); }
 
 }  // namespace ld::sales
 
 using ld::sales::deliveryHooks;
 using ld::sales::salesDeliveryKind;
 
-Tsp_xschgl_frm::Tsp_xschgl_frm(QWidget* parent)
-    : DocumentListForm(salesDeliveryKind(), deliveryHooks(), parent) {}
-
-QDialog* Tsp_xschgl_frm::createSettingsForm() {
-    ::sp_xschglsz_frm = new Tsp_xschglsz_frm();
-    return ::sp_xschglsz_frm;
-}
-
-QDialog* Tsp_xschgl_frm::createFindForm() {
-    ::sp_xschglfind_frm = new Tsp_xschglfind_frm();
-    return ::sp_xschglfind_frm;
-}
-
-ld::family::DocumentEntryForm* Tsp_xschgl_frm::newEntryForm() {
-    ::sp_xschgladd_frm = new Tsp_xschgladd_frm();
-    return ::sp_xschgladd_frm;
-}
+Tsp_xschgl_frm::Tsp_xschgl_frm(QWidget* parent) : DocumentListForm(ld::sales::deliveryForms(), parent) {}
 
 Tsp_xschgladd_frm::Tsp_xschgladd_frm(QWidget* parent)
     : DocumentEntryForm(salesDeliveryKind(), deliveryHooks(), parent) {}

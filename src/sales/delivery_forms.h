@@ -12,9 +12,6 @@ class Tsp_xschgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_xschgl_frm(QWidget* parent = nullptr);
-    QDialog* createSettingsForm() override;
-    QDialog* createFindForm() override;
-    ld::family::DocumentEntryForm* newEntryForm() override;
 };
 
 class Tsp_xschgladd_frm : public ld::family::DocumentEntryForm {
@@ -67,16 +64,13 @@ public:
 };
 
 extern QPointer<Tsp_khspzjjhjlselect_frm> sp_khspzjjhjlselect_frm;
-extern QPointer<Tsp_xschgl_frm> sp_xschgl_frm;
-extern QPointer<Tsp_xschgladd_frm> sp_xschgladd_frm;
-extern QPointer<Tsp_xschglsz_frm> sp_xschglsz_frm;
-extern QPointer<Tsp_xschglfind_frm> sp_xschglfind_frm;
 extern QPointer<Tsp_xschglselect_xsch_frm> sp_xschglselect_xsch_frm;
 extern QPointer<Tsp_xschglselect_xschfind_frm> sp_xschglselect_xschfind_frm;
 
 namespace ld::sales {
 // What the delivery adds to the shared trading entry form: its "其它信息" menu.
 std::shared_ptr<family::DocumentHooks> deliveryHooks();
+const family::KindForms& deliveryForms();
 // The customer side's print rule: a customer whose delivery notes show no
 // prices ("dr" 'N') gets the price and amount objects of the template emptied.
 bool customerPrintMemos(family::DocumentListForm& list, const family::Row& h, QHash<QString, QString>& memos);

@@ -11,15 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<Tsp_xsbjgl_frm> sp_xsbjgl_frm;
-QPointer<Tsp_xsbjgladd_frm> sp_xsbjgladd_frm;
-QPointer<Tsp_xsbjglsz_frm> sp_xsbjglsz_frm;
-QPointer<Tsp_xsbjglfind_frm> sp_xsbjglfind_frm;
 QPointer<Tsp_xsbjglselect_frm> sp_xsbjglselect_frm;
-QPointer<Tsp_xsddgl_frm> sp_xsddgl_frm;
-QPointer<Tsp_xsddgladd_frm> sp_xsddgladd_frm;
-QPointer<Tsp_xsddglsz_frm> sp_xsddglsz_frm;
-QPointer<Tsp_xsddglfind_frm> sp_xsddglfind_frm;
 QPointer<Tsp_xsddglselect_frm> sp_xsddglselect_frm;
 QPointer<Tsp_xsddglselect_xsdd_frm> sp_xsddglselect_xsdd_frm;
 
@@ -78,16 +70,23 @@ void addOrderSourceItem(family::DocumentEntryForm& f, QMenu* menu) {
     });
 }
 
+const family::KindForms& quotationForms() {
+    static const family::KindForms forms =
+        family::namedKindForms<Tsp_xsbjgl_frm, Tsp_xsbjgladd_frm, Tsp_xsbjglsz_frm, Tsp_xsbjglfind_frm>(
+            salesQuotationKind(), quotationHooks);
+    return forms;
+}
+
+const family::KindForms& orderForms() {
+    static const family::KindForms forms =
+        family::namedKindForms<Tsp_xsddgl_frm, Tsp_xsddgladd_frm, Tsp_xsddglsz_frm, Tsp_xsddglfind_frm>(
+            salesOrderKind(), orderHooks);
+    return forms;
+}
+
 void registerOrderActions() {
-    family::installGoodsPicker();
-    shell::registerAction(salesQuotationKind().action, [] {
-        if (!::sp_xsbjgl_frm) ::sp_xsbjgl_frm = new Tsp_xsbjgl_frm();
-        shell::showChild(::sp_xsbjgl_frm);
-    });
-    shell::registerAction(salesOrderKind().action, [] {
-        if (!::sp_xsddgl_frm) ::sp_xsddgl_frm = new Tsp_xsddgl_frm();
-        shell::showChild(::sp_xsddgl_frm);
-    });
+    family::registerKindForms(quotationForms());
+    family::registerKindForms(orderForms());
 }
 
 }  // namespace ld::sales
@@ -98,11 +97,8 @@ using ld::sales::quotationHooks;
 using ld::sales::salesOrderKind;
 using ld::sales::salesQuotationKind;
 
-Tsp_xsbjgl_frm::Tsp_xsbjgl_frm(QWidget* parent) : DocumentListForm(salesQuotationKind(), quotationHooks(), parent) {}
+Tsp_xsbjgl_frm::Tsp_xsbjgl_frm(QWidget* parent) : DocumentListForm(ld::sales::quotationForms(), parent) {}
 
-QDialog* Tsp_xsbjgl_frm::createSettingsForm() { return ::sp_xsbjglsz_frm = new Tsp_xsbjglsz_frm(); }
-QDialog* Tsp_xsbjgl_frm::createFindForm() { return ::sp_xsbjglfind_frm = new Tsp_xsbjglfind_frm(); }
-ld::family::DocumentEntryForm* Tsp_xsbjgl_frm::newEntryForm() { return ::sp_xsbjgladd_frm = new Tsp_xsbjgladd_frm(); }
 
 Tsp_xsbjgladd_frm::Tsp_xsbjgladd_frm(QWidget* parent)
     : DocumentEntryForm(salesQuotationKind(), quotationHooks(), parent) {}
@@ -113,11 +109,8 @@ Tsp_xsbjglselect_frm::Tsp_xsbjglselect_frm(ld::family::DocumentEntryForm* target
     setObjectName(u"sp_xsbjglselect_frm"_s);
 }
 
-Tsp_xsddgl_frm::Tsp_xsddgl_frm(QWidget* parent) : DocumentListForm(salesOrderKind(), orderHooks(), parent) {}
+Tsp_xsddgl_frm::Tsp_xsddgl_frm(QWidget* parent) : DocumentListForm(ld::sales::orderForms(), parent) {}
 
-QDialog* Tsp_xsddgl_frm::createSettingsForm() { return ::sp_xsddglsz_frm = new Tsp_xsddglsz_frm(); }
-QDialog* Tsp_xsddgl_frm::createFindForm() { return ::sp_xsddglfind_frm = new Tsp_xsddglfind_frm(); }
-ld::family::DocumentEntryForm* Tsp_xsddgl_frm::newEntryForm() { return ::sp_xsddgladd_frm = new Tsp_xsddgladd_frm(); }
 
 Tsp_xsddgladd_frm::Tsp_xsddgladd_frm(QWidget* parent) : DocumentEntryForm(salesOrderKind(), orderHooks(), parent) {}
 Tsp_xsddglsz_frm::Tsp_xsddglsz_frm(QWidget* parent) : DocumentSettingsForm(salesOrderKind(), parent) {}

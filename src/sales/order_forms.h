@@ -13,9 +13,6 @@ class Tsp_xsbjgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_xsbjgl_frm(QWidget* parent = nullptr);
-    QDialog* createSettingsForm() override;
-    QDialog* createFindForm() override;
-    ld::family::DocumentEntryForm* newEntryForm() override;
 };
 
 class Tsp_xsbjgladd_frm : public ld::family::DocumentEntryForm {
@@ -48,9 +45,6 @@ class Tsp_xsddgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_xsddgl_frm(QWidget* parent = nullptr);
-    QDialog* createSettingsForm() override;
-    QDialog* createFindForm() override;
-    ld::family::DocumentEntryForm* newEntryForm() override;
 };
 
 class Tsp_xsddgladd_frm : public ld::family::DocumentEntryForm {
@@ -86,21 +80,15 @@ public:
     explicit Tsp_xsddglselect_xsdd_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
 };
 
-extern QPointer<Tsp_xsbjgl_frm> sp_xsbjgl_frm;
-extern QPointer<Tsp_xsbjgladd_frm> sp_xsbjgladd_frm;
-extern QPointer<Tsp_xsbjglsz_frm> sp_xsbjglsz_frm;
-extern QPointer<Tsp_xsbjglfind_frm> sp_xsbjglfind_frm;
 extern QPointer<Tsp_xsbjglselect_frm> sp_xsbjglselect_frm;
-extern QPointer<Tsp_xsddgl_frm> sp_xsddgl_frm;
-extern QPointer<Tsp_xsddgladd_frm> sp_xsddgladd_frm;
-extern QPointer<Tsp_xsddglsz_frm> sp_xsddglsz_frm;
-extern QPointer<Tsp_xsddglfind_frm> sp_xsddglfind_frm;
 extern QPointer<Tsp_xsddglselect_frm> sp_xsddglselect_frm;
 extern QPointer<Tsp_xsddglselect_xsdd_frm> sp_xsddglselect_xsdd_frm;
 
 namespace ld::sales {
 std::shared_ptr<family::DocumentHooks> quotationHooks();
 std::shared_ptr<family::DocumentHooks> orderHooks();
+const family::KindForms& quotationForms();
+const family::KindForms& orderForms();
 // The "其它信息" item "客户--商品关联" of the sales entry forms: the goods the
 // customer is linked with, appended with the agreed price (mode 1).
 void addCustomerGoodsItem(family::DocumentEntryForm& f, QMenu* menu);

@@ -11,9 +11,6 @@ class Tsp_xsthgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_xsthgl_frm(QWidget* parent = nullptr);
-    QDialog* createSettingsForm() override;
-    QDialog* createFindForm() override;
-    ld::family::DocumentEntryForm* newEntryForm() override;
 };
 
 class Tsp_xsthgladd_frm : public ld::family::DocumentEntryForm {
@@ -38,9 +35,6 @@ class Tsp_xshhgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_xshhgl_frm(QWidget* parent = nullptr);
-    QDialog* createSettingsForm() override;
-    QDialog* createFindForm() override;
-    ld::family::DocumentEntryForm* newEntryForm() override;
 };
 
 class Tsp_xshhgladd_frm : public ld::family::DocumentEntryForm {
@@ -67,7 +61,6 @@ class Tsp_xschglselect_frm : public ld::family::DocumentCopyPicker {
     Q_OBJECT
 public:
     explicit Tsp_xschglselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
-    ld::family::DocumentFindForm* createFindForm() override;
     ld::family::DocumentEntryForm* newLookForm() override;
 };
 
@@ -75,40 +68,17 @@ class Tsp_xschglselect02_frm : public ld::family::DocumentCopyPicker {
     Q_OBJECT
 public:
     explicit Tsp_xschglselect02_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
-    ld::family::DocumentFindForm* createFindForm() override;
     ld::family::DocumentEntryForm* newLookForm() override;
 };
 
-class Tsp_xschglselectfind_frm : public ld::family::DocumentFindForm {
-    Q_OBJECT
-public:
-    explicit Tsp_xschglselectfind_frm(QWidget* parent = nullptr);
-};
-
-class Tsp_xschglselect02find_frm : public ld::family::DocumentFindForm {
-    Q_OBJECT
-public:
-    explicit Tsp_xschglselect02find_frm(QWidget* parent = nullptr);
-};
-
-extern QPointer<Tsp_xsthgl_frm> sp_xsthgl_frm;
-extern QPointer<Tsp_xsthgladd_frm> sp_xsthgladd_frm;
-extern QPointer<Tsp_xsthglsz_frm> sp_xsthglsz_frm;
-extern QPointer<Tsp_xsthglfind_frm> sp_xsthglfind_frm;
-extern QPointer<Tsp_xshhgl_frm> sp_xshhgl_frm;
-extern QPointer<Tsp_xshhgladd_frm> sp_xshhgladd_frm;
-extern QPointer<Tsp_xshhglsz_frm> sp_xshhglsz_frm;
-extern QPointer<Tsp_xshhglfind_frm> sp_xshhglfind_frm;
 extern QPointer<Tsp_xschglselect_frm> sp_xschglselect_frm;
 extern QPointer<Tsp_xschglselect02_frm> sp_xschglselect02_frm;
-extern QPointer<Tsp_xschglselectfind_frm> sp_xschglselectfind_frm;
-extern QPointer<Tsp_xschglselect02find_frm> sp_xschglselect02find_frm;
 
 namespace ld::sales {
-// What the return and the exchange add to the shared entry form: the trading
-// header, the customer's print rule and a "其它信息" menu drawing delivery lines.
-std::shared_ptr<family::DocumentHooks> salesReturnHooks();
-std::shared_ptr<family::DocumentHooks> salesExchangeHooks();
+// The return's and the exchange's forms: the trading header, the
+// customer's print rule and a "其它信息" menu drawing delivery lines.
+const family::KindForms& salesReturnForms();
+const family::KindForms& salesExchangeForms();
 // Registers xsgl_xsthgl and xsgl_xshhgl.
 void registerSalesReturnActions();
 }  // namespace ld::sales

@@ -40,9 +40,6 @@ void registerAction(const QString& name, ActionHandler handler);
 ActionHandler actionHandler(const QString& name);
 QStringList registeredActions();
 
-// Every area's registration, called once by the main window.
-void registerAllActions();
-
 // The current operator may use `code` (the administrator "00000" always may).
 bool operatorHasRight(const QString& code);
 

@@ -85,7 +85,7 @@ bool editConnectionSettings() {
 
 }  // namespace
 
-int runProgram() {
+int runProgram(const std::function<void()>& registerAreas) {
     showSplash();
     while (true) {
         if (!QFileInfo::exists(connectFilePath()) && !editConnectionSettings()) return 0;
@@ -127,7 +127,7 @@ int runProgram() {
         // Areas register their actions (and any menu entries of their own)
         // before the main window builds its menu from the table.
         registerShellActions();
-        registerAllActions();
+        registerAreas();
         auto* main = new Tsp_main_frm;
         sp_main_frm = main;
         main->setConnection(std::move(conn));

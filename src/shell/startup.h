@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QLabel>
 
 class QTimer;
@@ -36,6 +38,7 @@ bool installQtTranslator();
 // settings, account-set chooser (or the connection settings), login, main
 // window, message loop. Returns the exit code; restartRequested() tells the
 // caller to run it again. The splash is skipped when LEDGERDESK_NO_SPLASH is set.
-int runProgram();
+// `registerAreas` registers every area's menu actions after the login.
+int runProgram(const std::function<void()>& registerAreas);
 
 }  // namespace ld::shell

@@ -15,19 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<Tsp_sprkgl_frm> sp_sprkgl_frm;
-QPointer<Tsp_spckgl_frm> sp_spckgl_frm;
-QPointer<Tsp_otherstockadd_frm> sp_sprkgladd_frm;
-QPointer<Tsp_otherstockadd_frm> sp_spckgladd_frm;
-QPointer<ld::family::DocumentSettingsForm> sp_sprkglsz_frm;
-QPointer<ld::family::DocumentSettingsForm> sp_spckglsz_frm;
-QPointer<ld::family::DocumentFindForm> sp_sprkglfind_frm;
-QPointer<ld::family::DocumentFindForm> sp_spckglfind_frm;
-QPointer<Tsp_sprkmx_frm> sp_sprkmx_frm;
-QPointer<Tsp_sprkhz_frm> sp_sprkhz_frm;
-QPointer<Tsp_spckmx_frm> sp_spckmx_frm;
-QPointer<Tsp_spckhz_frm> sp_spckhz_frm;
-
 namespace ld::stock {
 
 namespace {
@@ -64,13 +51,6 @@ public:
     }
 };
 
-// Creates a window on first use, then only shows it again.
-template <class Form>
-void open(QPointer<Form>& global) {
-    if (!global) global = new Form;
-    shell::showChild(global);
-}
-
 }  // namespace
 
 std::shared_ptr<family::DocumentHooks> otherStockHooks(const family::DocumentKind& kind) {
@@ -79,62 +59,35 @@ std::shared_ptr<family::DocumentHooks> otherStockHooks(const family::DocumentKin
     return &kind == &otherStockInKind() ? in : out;
 }
 
+const family::KindForms& otherStockInForms() {
+    static const family::KindForms forms{
+        .kind = otherStockInKind(),
+        .hooks = [] { return otherStockHooks(otherStockInKind()); },
+        .reports = {&otherStockInDetailReport(), &otherStockInSummaryReport()},
+        .list = [] { return new Tsp_sprkgl_frm(); },
+        .entry = [] { return new Tsp_otherstockadd_frm(otherStockInKind()); }};
+    return forms;
+}
+
+const family::KindForms& otherStockOutForms() {
+    static const family::KindForms forms{
+        .kind = otherStockOutKind(),
+        .hooks = [] { return otherStockHooks(otherStockOutKind()); },
+        .reports = {&otherStockOutDetailReport(), &otherStockOutSummaryReport()},
+        .list = [] { return new Tsp_spckgl_frm(); },
+        .entry = [] { return new Tsp_otherstockadd_frm(otherStockOutKind()); }};
+    return forms;
+}
+
 void registerOtherStockActions() {
-    family::installGoodsPicker();
-    shell::registerAction(otherStockInKind().action, [] { open(::sp_sprkgl_frm); });
-    shell::registerAction(otherStockOutKind().action, [] { open(::sp_spckgl_frm); });
-    shell::registerAction(otherStockInDetailReport().action, [] { open(::sp_sprkmx_frm); });
-    shell::registerAction(otherStockInSummaryReport().action, [] { open(::sp_sprkhz_frm); });
-    shell::registerAction(otherStockOutDetailReport().action, [] { open(::sp_spckmx_frm); });
-    shell::registerAction(otherStockOutSummaryReport().action, [] { open(::sp_spckhz_frm); });
+    family::registerKindForms(otherStockInForms());
+    family::registerKindForms(otherStockOutForms());
 }
 
 }  // namespace ld::stock
 
-using ld::stock::otherStockHooks;
-using ld::stock::otherStockInKind;
-using ld::stock::otherStockOutKind;
-
-Tsp_sprkgl_frm::Tsp_sprkgl_frm(QWidget* parent)
-    : DocumentListForm(otherStockInKind(), otherStockHooks(otherStockInKind()), parent) {}
-
-QDialog* Tsp_sprkgl_frm::createSettingsForm() {
-    ::sp_sprkglsz_frm = new ld::family::DocumentSettingsForm(otherStockInKind());
-    return ::sp_sprkglsz_frm;
-}
-
-QDialog* Tsp_sprkgl_frm::createFindForm() {
-    ::sp_sprkglfind_frm = new ld::family::DocumentFindForm(otherStockInKind());
-    return ::sp_sprkglfind_frm;
-}
-
-ld::family::DocumentEntryForm* Tsp_sprkgl_frm::newEntryForm() {
-    ::sp_sprkgladd_frm = new Tsp_otherstockadd_frm(otherStockInKind());
-    return ::sp_sprkgladd_frm;
-}
-
-Tsp_spckgl_frm::Tsp_spckgl_frm(QWidget* parent)
-    : DocumentListForm(otherStockOutKind(), otherStockHooks(otherStockOutKind()), parent) {}
-
-QDialog* Tsp_spckgl_frm::createSettingsForm() {
-    ::sp_spckglsz_frm = new ld::family::DocumentSettingsForm(otherStockOutKind());
-    return ::sp_spckglsz_frm;
-}
-
-QDialog* Tsp_spckgl_frm::createFindForm() {
-    ::sp_spckglfind_frm = new ld::family::DocumentFindForm(otherStockOutKind());
-    return ::sp_spckglfind_frm;
-}
-
-ld::family::DocumentEntryForm* Tsp_spckgl_frm::newEntryForm() {
-    ::sp_spckgladd_frm = new Tsp_otherstockadd_frm(otherStockOutKind());
-    return ::sp_spckgladd_frm;
-}
+Tsp_sprkgl_frm::Tsp_sprkgl_frm(QWidget* parent) : DocumentListForm(ld::stock::otherStockInForms(), parent) {}
+Tsp_spckgl_frm::Tsp_spckgl_frm(QWidget* parent) : DocumentListForm(ld::stock::otherStockOutForms(), parent) {}
 
 Tsp_otherstockadd_frm::Tsp_otherstockadd_frm(const ld::family::DocumentKind& kind, QWidget* parent)
-    : DocumentEntryForm(kind, otherStockHooks(kind), parent) {}
-
-Tsp_sprkmx_frm::Tsp_sprkmx_frm(QWidget* parent) : ReportForm(ld::stock::otherStockInDetailReport(), parent) {}
-Tsp_sprkhz_frm::Tsp_sprkhz_frm(QWidget* parent) : ReportForm(ld::stock::otherStockInSummaryReport(), parent) {}
-Tsp_spckmx_frm::Tsp_spckmx_frm(QWidget* parent) : ReportForm(ld::stock::otherStockOutDetailReport(), parent) {}
-Tsp_spckhz_frm::Tsp_spckhz_frm(QWidget* parent) : ReportForm(ld::stock::otherStockOutSummaryReport(), parent) {}
+    : DocumentEntryForm(kind, ld::stock::otherStockHooks(kind), parent) {}

@@ -16,8 +16,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <set>
+#include <utility>
 
+#include "app/actions_all.h"
+#include "family/documentforms.h"
+#include "family/kindforms.h"
+#include "family/reports/reportform.h"
 #include "kit/settings/datafolder.h"
 #include "shell/globals.h"
 #include "shell/menu_table.h"
@@ -89,7 +96,7 @@ protected:
         if (!companies.empty()) gSpGsxx = ld::shell::loadCompany(conn(), companies.front().gsbh);
         ld::shell::setCustomColumns(ld::shell::loadCustomColumns(conn()));
         ld::shell::registerShellActions();
-        ld::shell::registerAllActions();
+        ld::app::registerAllActions();
     }
     void TearDown() override {
         delete m_main.data();
@@ -198,6 +205,49 @@ TEST_F(EveryAction, AdministratorOpensAndClosesTheAdministrationForms) {
     openAndCloseEach(actions);
     m_main->closeWithoutAsking();
     EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty());
+}
+
+// Every document kind the program registers: its action opens its list under
+// the kind's list name, and that list creates the entry, settings and search
+// forms under the kind's names; each report action opens its report window
+// under the report's name.
+TEST_F(EveryAction, EachRegisteredKindsActionsOpenItsFormsUnderTheirNames) {
+    ld::test::ScriptedResponder responder;
+    ld::shell::setBusinessDb(&conn());
+    gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
+    const auto kinds = ld::family::registeredKinds();
+    ASSERT_GE(kinds.size(), 11u) << "receipts, orders, deliveries, returns, exchanges and other stock";
+    for (const ld::family::KindForms* k : kinds) {
+        const ld::family::DocumentKind& kind = k->kind;
+        SCOPED_TRACE(kind.listForm.toStdString());
+        ld::shell::actionHandler(kind.action)();
+        QPointer<QWidget> window = ld::family::formSlot(kind.listForm);
+        auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->objectName(), kind.listForm);
+        EXPECT_EQ(&list->kind(), &kind);
+        const std::pair<QString, std::function<QDialog*()>> roles[] = {
+            {kind.forms.entryForm, [list] { return list->createEntry(u"add"_s); }},
+            {kind.forms.settingsForm, [list] { return list->createSettingsForm(); }},
+            {kind.forms.findForm, [list] { return list->createFindForm(); }},
+        };
+        for (const auto& [name, create] : roles) {
+            std::unique_ptr<QDialog> f(create());
+            ASSERT_TRUE(f) << name.toStdString();
+            EXPECT_EQ(f->objectName(), name);
+        }
+        for (const ld::family::reports::ReportKind* r : k->reports) {
+            ld::shell::actionHandler(r->action)();
+            QPointer<QWidget> report = ld::family::formSlot(r->formName);
+            ASSERT_TRUE(qobject_cast<ld::family::reports::ReportForm*>(report.data())) << r->formName.toStdString();
+            EXPECT_EQ(report->objectName(), r->formName);
+            delete report.data();
+        }
+        delete window.data();
+        settle();
+    }
+    EXPECT_TRUE(g_faults.isEmpty()) << g_faults.join(u"\n"_s).toStdString();
+    ld::shell::setBusinessDb(nullptr);
 }
 
 // Qt's own buttons speak Chinese once the start-up routine loaded the translator.

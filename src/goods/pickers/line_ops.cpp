@@ -4,7 +4,7 @@
 
 #include "database/procedures.h"
 #include "database/stock_routines.h"
-#include "family/entry_ops.h"
+#include "goods/pickers/pick_rules.h"
 #include "goods/goods_ops.h"
 #include "kit/db/connection.h"
 
@@ -62,11 +62,11 @@ GoodsPick goodsPickFrom(const dataset::DataSet& list) {
 }
 
 std::optional<QString> priceOf(const QString& source, const GoodsPick& g) {
-    return family::sourcePrice(source, {g.spcbj, g.spjj, g.spbj, g.spzdbj, g.sppfj, g.spsj});
+    return sourcePrice(source, {g.spcbj, g.spjj, g.spbj, g.spzdbj, g.sppfj, g.spsj});
 }
 
 QString discountOf(const QString& rule, const GoodsPick& g, const LineRules& r) {
-    return family::ruleDiscount(rule, r.discountFactor, g.spzk, r.partnerDiscount, g.spbdz);
+    return ruleDiscount(rule, r.discountFactor, g.spzk, r.partnerDiscount, g.spbdz);
 }
 
 namespace {
@@ -261,9 +261,5 @@ bool closesAfterPick(bool continuousVisible, bool continuousTicked, const QStrin
     if (continuousVisible) return !continuousTicked;
     return pickOnce == u"Y"_s;
 }
-
-bool continuousPick(const QString& section) { return family::continuousPick(section); }
-
-void setContinuousPick(const QString& section, bool ticked) { family::setContinuousPick(section, ticked); }
 
 }  // namespace ld::goods

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "goods/pickers/pick_rules.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/routines.h"
 
@@ -74,11 +75,11 @@ GoodsPick goodsPickFrom(const dataset::DataSet& list);
 
 // The price a source gives ("1" spcbj ... "6" spsj, "7" "0"); nothing for "8"
 // (looked up separately) and for unknown sources. The document entry forms'
-// rule (family::sourcePrice) applied to the picked row.
+// rule (sourcePrice) applied to the picked row.
 std::optional<QString> priceOf(const QString& source, const GoodsPick& g);
 
 // The discount a rule gives, as text; goods that are never discounted give "1".
-// The document entry forms' rule (family::ruleDiscount) applied to the picked row.
+// The document entry forms' rule (ruleDiscount) applied to the picked row.
 QString discountOf(const QString& rule, const GoodsPick& g, const LineRules& r);
 
 // Q(x), P(x), A(x): a number formatted with the quantity, price or amount
@@ -154,10 +155,5 @@ AppendOutcome appendLabelLines(dataset::DataSet& target, const GoodsPick& g, con
 // Whether a picker closes after a successful pick: when its "连续选择" box is
 // visible and not ticked, or hidden with the one-pick flag `PickOnce` "Y".
 bool closesAfterPick(bool continuousVisible, bool continuousTicked, const QString& pickOnce);
-
-// The "连续选择" state of a picker, kept in "VurED.ini" in the data folder:
-// section per picker, key "bs"; a missing file or key counts as ticked.
-bool continuousPick(const QString& section);
-void setContinuousPick(const QString& section, bool ticked);
 
 }  // namespace ld::goods

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -7,6 +11,7 @@
 
 #include "database/schema.h"
 #include "family/documentforms.h"
+#include "family/kindforms.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
@@ -169,6 +174,53 @@ TEST_F(SecondKind, RightsHideWhatTheOperatorMayNotUse) {
         EXPECT_EQ(findRequired<QToolButton>(list, QString::fromLatin1(c.name))->isVisibleTo(list), c.shown) << c.name;
     EXPECT_FALSE(list->findChild<QAction*>(u"N60"_s)->isVisible());
     EXPECT_TRUE(list->findChild<QAction*>(u"N61"_s)->isVisible());
+}
+
+// The same descriptor, declared as data with nothing else, gets its menu
+// action, list, entry, settings and search forms under its own names through
+// the generic wiring, one window per name.
+TEST_F(SecondKind, ADescriptorDeclaredAsDataGetsItsFormsThroughTheGenericWiring) {
+    delete list.data();
+    static const fam::KindForms forms{.kind = sampleKind()};
+    fam::registerKindForms(forms);
+    const auto registered = fam::registeredKinds();
+    ASSERT_EQ(std::count(registered.begin(), registered.end(), &forms), 1);
+
+    const ld::shell::ActionHandler open = ld::shell::actionHandler(u"test_ypdj"_s);
+    ASSERT_TRUE(open);
+    open();
+    auto* opened = qobject_cast<fam::DocumentListForm*>(fam::formSlot(u"t_ypdjgl_frm"_s).data());
+    ASSERT_TRUE(opened);
+    list = opened;
+    EXPECT_EQ(opened->objectName(), u"t_ypdjgl_frm"_s);
+    EXPECT_EQ(&opened->kind(), &sampleKind());
+    open();
+    EXPECT_EQ(fam::formSlot(u"t_ypdjgl_frm"_s).data(), opened) << "a second use shows the same window";
+
+    struct Role {
+        const char* name;
+        std::function<QDialog*()> create;
+        const char* className;
+    };
+    const Role roles[] = {
+        {"t_ypdjgladd_frm", [&] { return opened->createEntry(u"add"_s); }, "ld::family::DocumentEntryForm"},
+        {"t_ypdjglsz_frm", [&] { return opened->createSettingsForm(); }, "ld::family::DocumentSettingsForm"},
+        {"t_ypdjglfind_frm", [&] { return opened->createFindForm(); }, "ld::family::DocumentFindForm"},
+    };
+    for (const Role& r : roles) {
+        SCOPED_TRACE(r.name);
+        QPointer<QDialog> f = r.create();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->objectName(), QString::fromLatin1(r.name));
+        EXPECT_STREQ(f->metaObject()->className(), r.className);
+        EXPECT_EQ(fam::formSlot(QString::fromLatin1(r.name)).data(), f.data());
+        delete f.data();
+        EXPECT_FALSE(fam::formSlot(QString::fromLatin1(r.name))) << "the name empties with its window";
+    }
+    // The entry form carries the list's hooks: none here, so no "其它信息" menu.
+    std::unique_ptr<fam::DocumentEntryForm> entry(opened->createEntry(u"add"_s));
+    entry->show();
+    EXPECT_FALSE(findRequired<QToolButton>(entry.get(), u"SpeedButton111"_s)->isVisibleTo(entry.get()));
 }
 
 }  // namespace

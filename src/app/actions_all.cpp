@@ -1,3 +1,4 @@
+#include "app/actions_all.h"
 #include "goods/actions.h"
 #include "goods/pickers/pickers_actions.h"
 #include "masterdata/actions.h"
@@ -14,13 +15,11 @@
 #include "sales/reports/order_report_forms.h"
 #include "sales/reports/return_report_forms.h"
 #include "sales/return_forms.h"
-#include "shell/session.h"
 #include "stock/otherstock_forms.h"
 #include "stock/sp_spkc.h"
 
-namespace ld::shell {
+namespace ld::app {
 
-// Each area adds its registration call here as it joins the program.
 void registerAllActions() {
     ld::masterdata::registerActions();
     ld::goods::registerActions();
@@ -42,4 +41,4 @@ void registerAllActions() {
     ld::sales::registerSalesReturnReportActions();
 }
 
-}  // namespace ld::shell
+}  // namespace ld::app
