@@ -11,7 +11,7 @@ namespace ld::family {
 
 namespace {
 
-QHash<QString, QPointer<QWidget>>& slots() {
+QHash<QString, QPointer<QWidget>>& openWindows() {
     static QHash<QString, QPointer<QWidget>> s;
     return s;
 }
@@ -28,7 +28,7 @@ std::shared_ptr<DocumentHooks> KindForms::makeHooks() const {
     return h ? h : std::make_shared<DocumentHooks>();
 }
 
-QPointer<QWidget>& formSlot(const QString& formName) { return slots()[formName]; }
+QPointer<QWidget>& formSlot(const QString& formName) { return openWindows()[formName]; }
 
 void openSingle(const QString& formName, const std::function<QWidget*()>& create) {
     QPointer<QWidget>& slot = formSlot(formName);
