@@ -452,6 +452,11 @@ void readPart(const ZipArchive& zip, const QString& name, Keeper& keep, const st
         if (x.isStartElement()) element(x);
     }
     if (keep.failed()) return;
+    // The parser may stop at the root's end before the stream has said it
+    // ended; what is left (white space, at most the bound) is read through.
+    char rest[4096];
+    while (!x.hasError() && device->read(rest, sizeof rest) > 0) {
+    }
     if (device->stopped()) {
         keep.fail({});
     } else if (device->overLimit()) {
