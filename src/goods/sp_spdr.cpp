@@ -84,21 +84,28 @@ void Tsp_spdr_frm::SpeedButton1Click() {
         ui::information(this, u"路径所指向的文件不是Excel表!"_s);
         return;
     }
-    const office::Workbook book = office::readWorkbook(path);
-    if (!book.ok || book.sheets.empty()) {
-        ui::information(this, book.error.isEmpty() ? u"导入数据时出现错误!"_s : book.error);
-        return;
-    }
-    const std::vector<QStringList> rows = goods::importRows(book.sheets.front());
-    if (rows.empty()) return;
     Tsp_jdt_frm progress(this);
-    // One step per row checked and one per row written.
-    const int dataRows = std::max(0, int(rows.size()) - 1);
-    progress.setRange(0, 2 * dataRows);
     // The import's transaction runs on the shared connection: no other window
     // may work on it until the import has committed or rolled back.
     progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
+    // The file is read with the bar showing how far, and only its rows are
+    // kept for the import.
+    std::vector<QStringList> rows;
+    {
+        const std::optional<office::Workbook> book = readImportWorkbook(progress, path, u"导入数据时出现错误!"_s);
+        if (!book) return;
+        if (book->sheets.empty()) {
+            ui::information(this, u"导入数据时出现错误!"_s);
+            return;
+        }
+        if (!ui::guarded(this, u"导入数据时出现错误!"_s, [&] { rows = goods::importRows(book->sheets.front()); }))
+            return;
+    }
+    if (rows.empty()) return;
+    // One step per row checked and one per row written.
+    const int dataRows = std::max(0, int(rows.size()) - 1);
+    progress.setRange(0, 2 * dataRows);
     goods::ImportOptions options;
     options.settings = {.spbh = gSpSz.spbh, .spbh_qz = gSpSz.spbh_qz, .spbh_ws = gSpSz.spbh_ws, .slgs = gSpSz.slgs,
                         .djgs = gSpSz.djgs, .tygs = gSpSz.tygs};

@@ -14,6 +14,7 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/exportgrid.h"
 #include "kit/grid/sp_xslsz.h"
+#include "kit/grid/sp_jdt.h"
 #include "kit/office/workbook.h"
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/reportactions.h"
@@ -272,18 +273,20 @@ void ImportForm::setRows(const QList<QStringList>& rows) {
 void ImportForm::openClicked() {
     const QString path = QFileDialog::getOpenFileName(this, u"打开"_s, {}, u"Excel (*.xls *.xlsx)"_s);
     if (path.isEmpty()) return;
-    const office::Workbook book = office::readWorkbook(path);
-    if (!book.ok || book.sheets.empty()) {
-        ui::information(this, book.ok ? u"工作表中没有数据!"_s : book.error);
+    Tsp_jdt_frm progress(this);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.show();
+    const std::optional<office::Workbook> book = readImportWorkbook(progress, path, u"导入数据时出现错误!"_s);
+    progress.close();
+    if (!book) return;
+    if (book->sheets.empty()) {
+        ui::information(this, u"工作表中没有数据!"_s);
         return;
     }
-    const office::Sheet& sheet = book.sheets.front();
+    // Only the cells that hold values become texts: a sheet of styled empty
+    // rows costs no more than its values.
     QList<QStringList> rows;
-    for (int r = 0; r < static_cast<int>(sheet.rows.size()); ++r) {
-        QStringList cells;
-        for (int c = 0; c < sheet.columnCount(); ++c) cells << sheet.text(r, c);
-        rows << cells;
-    }
+    for (QStringList& r : book->sheets.front().texts(book->sheets.front().columnCount())) rows << std::move(r);
     setRows(rows);
 }
 

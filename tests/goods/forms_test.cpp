@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -16,6 +17,9 @@
 #include "goods/sp_spadd.h"
 #include "goods/columns_ops.h"
 #include "goods/sp_spsz.h"
+#include "kit/office/xlsxfile.h"
+#include "goods/import_ops.h"
+#include "goods/sp_spdr.h"
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -286,6 +290,41 @@ TEST_F(GoodsForms, FromDocumentHidesPricesAndPartnerPagesAndNoPicturesHidesTheir
     auto* pages = findRequired<QTabWidget>(&form, u"Ribsetpage"_s);
     EXPECT_FALSE(pages->isTabVisible(pages->indexOf(findRequired<QWidget>(&form, u"TabSheet2"_s))));
     EXPECT_FALSE(pages->isTabVisible(pages->indexOf(findRequired<QWidget>(&form, u"TabSheet3"_s))));
+}
+
+// The operator's view of a crafted workbook: refused with the bound it
+// passed, nothing imported, and the next good workbook imports.
+TEST_F(GoodsForms, ImportRefusesACraftedFileThenImportsAGoodOne) {
+    QTemporaryDir dir;
+    const QString crafted = dir.filePath(u"crafted.xls"_s), broken = dir.filePath(u"broken.xls"_s),
+                  good = dir.filePath(u"good.xls"_s);
+    ASSERT_TRUE(ld::test::writeCraftedXlsx(crafted, {ld::test::hugeWorksheetPart(96LL << 20)}));
+    ASSERT_TRUE(ld::test::writeCraftedXlsx(broken, {ld::test::hugeWorksheetPart(96LL << 20, 4096)}));
+    QStringList apple;
+    for (const QString& caption : ld::goods::importCaptions())
+        apple << (caption == u"商品编号"_s ? u"A1"_s : caption == u"商品名称"_s ? u"苹果"_s
+                                         : caption == u"库存单位"_s ? u"个"_s
+                                                                      : QString());
+    ASSERT_TRUE(ld::test::writeCraftedXlsx(
+        good, {ld::test::worksheetPart(ld::test::xlsxRow(1, ld::goods::importCaptions()) + ld::test::xlsxRow(2, apple))}));
+    Tsp_spdr_frm form;
+    auto* path = findRequired<QLineEdit>(&form, u"Edit20"_s);
+    auto* ok = findRequired<QToolButton>(&form, u"SpeedButton1"_s);
+
+    path->setText(crafted);
+    ok->click();
+    EXPECT_EQ(responder.texts(), QStringList{u"工作簿中的xl/worksheets/sheet1.xml解压后超过64MB的上限,不能读取该文件!"_s});
+    path->setText(broken);
+    ok->click();
+    EXPECT_EQ(responder.lastText(), u"无法读取该文件,它不是有效的Excel工作簿或已经损坏!"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spb"_s).toInt(), 0);
+
+    responder.clear();
+    path->setText(good);
+    ok->click();
+    EXPECT_EQ(responder.texts(), QStringList{u"数据导入成功!"_s});
+    EXPECT_EQ(form.importedCount(), 1);
+    EXPECT_EQ(conn().scalar(u"SELECT spmc FROM sp_spb WHERE spbh = 'A1'"_s).toString(), u"苹果"_s);
 }
 
 }  // namespace

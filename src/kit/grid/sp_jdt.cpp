@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "kit/ui/messages.h"
+
 using namespace Qt::StringLiterals;
 
 QPointer<Tsp_jdt_frm> sp_jdt_frm;
@@ -39,4 +41,22 @@ int Tsp_jdt_frm::position() const {
 
 void Tsp_jdt_frm::Button1Click() {
     Interrupted = u"Y"_s;
+}
+
+std::optional<ld::office::Workbook> readImportWorkbook(Tsp_jdt_frm& progress, const QString& path,
+                                                      const QString& failureMessage) {
+    progress.setRange(0, 1000);
+    ld::office::ReadOptions options = ld::office::ReadOptions::forImport();
+    options.progress = [&progress](int permille) {
+        progress.step(permille - progress.position());
+        return progress.Interrupted != u"Y"_s;
+    };
+    std::optional<ld::office::Workbook> book;
+    if (!ld::ui::guarded(&progress, failureMessage, [&] { book = ld::office::readWorkbook(path, options); }))
+        return std::nullopt;
+    if (!book->ok) {
+        if (progress.Interrupted != u"Y"_s) ld::ui::information(&progress, book->error.isEmpty() ? failureMessage : book->error);
+        return std::nullopt;
+    }
+    return book;
 }

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <optional>
+
+#include "kit/office/workbook.h"
 
 class QProgressBar;
 class QPushButton;
@@ -30,3 +33,12 @@ private:
 };
 
 extern QPointer<Tsp_jdt_frm> sp_jdt_frm;
+
+// Reads the workbook of an import, first sheet only and no further right than
+// its captions, while `progress` (shown by the caller) shows how much has been
+// read and its interrupt button stops the read. The read runs under the
+// handler guard, so a fault or a lack of memory becomes `failureMessage`.
+// Empty when nothing was read; the operator has then been told why (nothing
+// is said when the read was interrupted).
+std::optional<ld::office::Workbook> readImportWorkbook(Tsp_jdt_frm& progress, const QString& path,
+                                                      const QString& failureMessage);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <limits>
 #include <vector>
 
 namespace ld::office {
@@ -38,9 +40,36 @@ struct Workbook {
     std::vector<Sheet> sheets;
 };
 
+// Bounds on what one read inflates and keeps, so that a file of a few
+// megabytes can never make the program take gigabytes: over a bound the read
+// gives ok false and a message naming the bound, and keeps nothing.
+struct ReadOptions {
+    qint64 partBytes = 64LL << 20;       // inflated size of one .xlsx part
+    qint64 sharedStrings = 1'000'000;    // number of shared strings
+    qint64 sharedChars = 32LL << 20;     // their total length in characters
+    qint64 cells = 1'000'000;            // value cells kept, all sheets together
+    qint64 fileBytes = 256LL << 20;      // an .xls file (read whole by FreeXL)
+    int sheets = std::numeric_limits<int>::max();  // sheets read, from the first
+    // Keeps no cell right of the first row's last value: a sheet whose first
+    // row holds the captions, as every import's does.
+    bool captionColumns = false;
+    // Called now and then with the share read so far (0 to 1000); false stops
+    // the read, which then gives ok false and an empty message.
+    std::function<bool(int permille)> progress;
+
+    // What the imports read: the first sheet, up to its last caption column.
+    static ReadOptions forImport() {
+        ReadOptions o;
+        o.sheets = 1;
+        o.captionColumns = true;
+        return o;
+    }
+};
+
 // Reads an .xls (through FreeXL) or .xlsx workbook. A missing, corrupt,
-// protected or foreign file gives ok false and a message, never a crash.
-Workbook readWorkbook(const QString& path);
+// protected, foreign or oversized file gives ok false and a message, never a
+// crash. Rows past the format's last row are not kept.
+Workbook readWorkbook(const QString& path, const ReadOptions& options = {});
 
 // A number cell's text: `written` as the file holds it (empty when the file
 // holds only the binary value).

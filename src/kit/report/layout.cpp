@@ -170,9 +170,29 @@ private:
         m_y = m_t.marginTop;
         m_page = Scope{};
         if (title) placeAt(*title, BandKind::ReportTitle);
+        else placeNumberLine();
         if (const Band* b = m_t.band(BandKind::PageHeader)) placeAt(*b, BandKind::PageHeader);
         if (const Band* b = m_t.band(BandKind::ColumnHeader)) placeAt(*b, BandKind::ColumnHeader);
         m_pageHasBody = false;
+    }
+
+    // A page after the first of a document repeats, at its top, the title's
+    // objects that show the document number, so a loose sheet can be matched
+    // to its document.
+    void placeNumberLine() {
+        const Band* title = m_t.band(BandKind::ReportTitle);
+        if (!title) return;
+        Band line{.kind = BandKind::ReportTitle, .height = 0};
+        double top = std::numeric_limits<double>::max();
+        for (const ReportObject& o : title->objects)
+            if (o.text.contains(u"[djbh]"_s, Qt::CaseInsensitive)) top = std::min(top, o.rect.top());
+        for (const ReportObject& o : title->objects) {
+            if (!o.text.contains(u"[djbh]"_s, Qt::CaseInsensitive)) continue;
+            line.objects.push_back(o);
+            line.objects.back().rect.moveTop(o.rect.top() - top);
+            line.height = std::max(line.height, o.rect.bottom() - top);
+        }
+        if (!line.objects.empty()) placeAt(line, BandKind::ReportTitle);
     }
 
     void finishPage() {
@@ -201,7 +221,10 @@ private:
 
     // A template wider than the page prints its columns on sets of pages: each
     // page of rows becomes one page per slice of the width, cut at the left
-    // edges of the master band's objects so no cell is split.
+    // edges of the master band's objects so no cell is split. The key column
+    // (the master band's first, with its title) repeats at the left of every
+    // further slice, so a loose sheet still shows whose rows it continues,
+    // when it takes no more than a quarter of the page.
     void planSlices() {
         const double page = m_t.contentWidth();
         double right = 0;
@@ -214,11 +237,17 @@ private:
         m_slices = {0.0};
         if (right <= page + 0.01) return;
         std::sort(edges.begin(), edges.end());
+        for (double e : edges)
+            if (e > edges.first() + 0.01) {
+                if (e <= page / 4 + 0.01) m_keyRight = e;
+                break;
+            }
         double start = 0;
-        while (right - start > page + 0.01) {
-            double cut = start + page;
+        while (right - start > page + 0.01 - (start > 0 ? m_keyRight : 0)) {
+            const double room = page - (start > 0 ? m_keyRight : 0);
+            double cut = start + room;
             for (auto it = edges.crbegin(); it != edges.crend(); ++it)
-                if (*it > start + 0.01 && *it <= start + page + 0.01) {
+                if (*it > start + 0.01 && *it <= start + room + 0.01) {
                     cut = *it;
                     break;
                 }
@@ -234,13 +263,21 @@ private:
         return s;
     }
 
+    // Whether an object of this band is part of the key column.
+    bool isKey(const ReportObject& o, BandKind kind) const {
+        return m_keyRight > 0 && (kind == BandKind::MasterData || kind == BandKind::ColumnHeader) &&
+               o.rect.left() < m_keyRight - 0.01;
+    }
+
     void placeAt(const Band& band, BandKind kind) {
         // Page headers and footers of the first slice repeat on every page of
-        // the set, so each sheet carries its page number.
+        // the set, so each sheet carries its page number; so does the key column.
         const bool repeated = kind == BandKind::PageHeader || kind == BandKind::PageFooter;
         for (const ReportObject& o : band.objects) {
             const int first = sliceOf(o);
-            const int last = repeated && first == 0 ? sliceCount() - 1 : first;
+            const int last = (repeated || isKey(o, kind)) && first == 0 ? sliceCount() - 1 : first;
+            // Further slices start right of the repeated key column.
+            const double shift = first > 0 ? m_keyRight - m_slices[size_t(first)] : 0;
             for (int slice = first; slice <= last; ++slice) {
                 m_physicalPage = m_pageIndex * sliceCount() + slice;
                 PlacedItem item;
@@ -248,7 +285,7 @@ private:
                 item.band = kind;
                 item.object = o.name;
                 item.kind = o.kind;
-                item.rect = o.rect.translated(m_t.marginLeft - m_slices[size_t(first)], m_y);
+                item.rect = o.rect.translated(m_t.marginLeft + shift, m_y);
                 item.fontFamily = o.fontFamily;
                 item.fontSize = o.fontSize;
                 item.bold = o.bold;
@@ -374,6 +411,7 @@ private:
     int m_pageIndex = 0;       // the page of rows
     int m_physicalPage = 0;    // the sheet: page of rows times slices, plus the slice
     std::vector<double> m_slices;  // left edge of each slice of a wide template
+    double m_keyRight = 0;         // right edge of the key column repeated on further slices; 0 when none
     int m_row = -1;
     double m_y = 0;
     bool m_pageHasBody = false;

@@ -15,9 +15,87 @@ using namespace Qt::StringLiterals;
 
 namespace ld::report {
 
+namespace {
+
+// The digit a GS1 number (EAN, UPC, ITF-14) ends in, from the digits before it.
+int gs1CheckDigit(QStringView digits) {
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const int d = digits[digits.size() - 1 - i].digitValue();
+        sum += i % 2 == 0 ? 3 * d : d;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+bool allDigits(QStringView s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A UPC-E number as the UPC-A number it stands for, without the check digit.
+QString upcaOfUpce(QStringView e) {
+    const QString d = e.mid(1, 6).toString();
+    const QString ns = e.left(1).toString();
+    switch (d[5].digitValue()) {
+        case 0:
+        case 1:
+        case 2: return ns + d.left(2) + d[5] + u"0000"_s + d.mid(2, 3);
+        case 3: return ns + d.left(3) + u"00000"_s + d.mid(3, 2);
+        case 4: return ns + d.left(4) + u"00000"_s + d[4];
+        default: return ns + d.left(5) + u"0000"_s + d[5];
+    }
+}
+
+// The symbologies whose readable text is exactly the number they encode.
+bool isRetailNumber(int symbology) {
+    switch (symbology) {
+        case BARCODE_EANX:
+        case BARCODE_EANX_CHK:
+        case BARCODE_UPCA:
+        case BARCODE_UPCA_CHK:
+        case BARCODE_UPCE:
+        case BARCODE_UPCE_CHK:
+        case BARCODE_ISBNX:
+        case BARCODE_ITF14: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+QString barcodeRefusal(int symbology, const QString& data) {
+    if (data.isEmpty()) return u"条码内容为空"_s;
+    const qsizetype n = data.size();
+    const auto checked = [&](std::initializer_list<qsizetype> lengths, const QString& what) -> QString {
+        if (!allDigits(data) || std::find(lengths.begin(), lengths.end(), n) == lengths.end())
+            return u"不是"_s + what + u"的位数"_s;
+        if (gs1CheckDigit(QStringView(data).left(n - 1)) != data.back().digitValue()) return u"校验位不符"_s;
+        return {};
+    };
+    switch (symbology) {
+        case BARCODE_EANX:
+        case BARCODE_EANX_CHK: return checked({8, 13}, u"EAN-13或EAN-8"_s);
+        case BARCODE_UPCA:
+        case BARCODE_UPCA_CHK: return checked({12}, u"UPC-A"_s);
+        case BARCODE_ISBNX:
+            if (!data.startsWith(u"978"_s) && !data.startsWith(u"979"_s)) return u"不是ISBN-13的前缀"_s;
+            return checked({13}, u"ISBN-13"_s);
+        case BARCODE_ITF14: return checked({14}, u"ITF-14"_s);
+        case BARCODE_UPCE:
+        case BARCODE_UPCE_CHK:
+            if (!allDigits(data) || n != 8 || (data[0] != u'0' && data[0] != u'1')) return u"不是UPC-E的位数"_s;
+            if (gs1CheckDigit(upcaOfUpce(data)) != data.back().digitValue()) return u"校验位不符"_s;
+            return {};
+        case BARCODE_C25INTER:
+            // An odd count of digits would get a leading zero.
+            if (!allDigits(data) || n % 2 != 0) return u"不是偶数位的数字"_s;
+            return {};
+        default: return {};
+    }
+}
+
 QImage barcodeImage(int symbology, const QString& data, QString* error, bool humanReadable) {
-    if (data.isEmpty()) {
-        if (error) *error = u"条码内容为空"_s;
+    if (const QString refusal = barcodeRefusal(symbology, data); !refusal.isEmpty()) {
+        if (error) *error = refusal;
         return {};
     }
     std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
@@ -26,11 +104,22 @@ QImage barcodeImage(int symbology, const QString& data, QString* error, bool hum
     symbol->input_mode = UNICODE_MODE;
     symbol->show_hrt = humanReadable ? 1 : 0;
     symbol->scale = 1;
-    const QByteArray utf8 = data.toUtf8();
+    // Two encoders take their number without its check digit and add it
+    // themselves (an EAN-8 given whole would be read as a short EAN-13).
+    QString input = data;
+    if ((symbology == BARCODE_EANX && data.size() == 8) || symbology == BARCODE_ITF14) input.chop(1);
+    const QByteArray utf8 = input.toUtf8();
     const int rc = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
                                               int(utf8.size()), 0);
     if (rc >= ZINT_ERROR || !symbol->bitmap) {
         if (error) *error = QString::fromLatin1(symbol->errtxt);
+        return {};
+    }
+    // The encoder's own reading of a retail number must be the number given,
+    // digit for digit; anything it completed or changed is refused.
+    if (isRetailNumber(symbology) &&
+        QString::fromUtf8(reinterpret_cast<const char*>(symbol->text)).remove(u' ') != data) {
+        if (error) *error = u"编码结果与条码不符"_s;
         return {};
     }
     const int w = symbol->bitmap_width, h = symbol->bitmap_height;

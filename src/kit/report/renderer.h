@@ -22,6 +22,13 @@ bool paintAllPages(QPagedPaintDevice& device, const LaidOutReport& report, int f
 // Writes the report as a PDF file; false (and why in *error) when it cannot.
 bool exportPdf(const LaidOutReport& report, const QString& path, QString* error = nullptr);
 
+// Why `data` cannot print as a barcode of `symbology` that reads back exactly
+// as `data`; empty when it can. The retail symbologies (EAN, UPC, ISBN,
+// ITF-14) hold a fixed number of digits ending in a check digit: a shorter
+// number or a wrong check digit is refused, never padded or completed into
+// another article's number.
+QString barcodeRefusal(int symbology, const QString& data);
+
 // A barcode drawn by zint, one module per pixel; a null image (and why in
 // *error) when the data cannot be encoded in the symbology.
 QImage barcodeImage(int symbology, const QString& data, QString* error = nullptr, bool humanReadable = true);

@@ -234,7 +234,11 @@ TEST_F(ReportWindow, DetailColumnsAreTypedByTheDescriptorOnScreenOnPaperAndInThe
     for (const QString& field : grid->visibleFields()) {
         SCOPED_TRACE(field.toStdString());
         QStringList expected;
-        for (int i = 0; i < data->rowCount(); ++i) expected << data->displayText(i, data->fieldIndex(field));
+        // The key column (the first) shows again on every sheet of the wide
+        // report's set; the rows fit one set.
+        const int sheets = field == grid->visibleFields().first() ? r.pageCount : 1;
+        for (int sheet = 0; sheet < sheets; ++sheet)
+            for (int i = 0; i < data->rowCount(); ++i) expected << data->displayText(i, data->fieldIndex(field));
         EXPECT_EQ(cells.value(u"Memo_d_"_s + field), expected);
     }
     QHash<QString, QString> sums;

@@ -35,6 +35,7 @@
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "kit/report/reportpreview.h"
+#include "kit/report/reportstore.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -837,6 +838,114 @@ TEST_F(PickerDb, LabelsPrintTheRestAndNameTheGoodsWhoseBarcodeCannotBeEncoded) {
     EXPECT_EQ(responder.lastText(), u"以下商品的条码不能按所选的条码类型编码,没有打印条码:\nG2 茶杯  (条码中文)"_s);
     delete preview;
 }
+
+// The digits an EAN-13 or EAN-8 image holds, read back from its bars: the
+// modules are sampled across the middle row, the guards checked, each digit
+// looked up in the code tables and an EAN-13's first digit taken from the
+// pattern of its left half. Empty when the bars are no EAN.
+QString decodeEan(const QImage& img) {
+    const int y = img.height() / 2;
+    const auto dark = [&](int x) { return qGray(img.pixel(x, y)) < 128; };
+    int first = 0;
+    while (first < img.width() && !dark(first)) ++first;
+    int module = 0;  // the start guard's first bar is one module wide
+    while (first + module < img.width() && dark(first + module)) ++module;
+    int last = img.width() - 1;
+    while (last > first && !dark(last)) --last;
+    if (module == 0) return {};
+    const int modules = (last - first + 1) / module;
+    const int half = modules == 95 ? 6 : modules == 67 ? 4 : 0;
+    if (half == 0) return {};
+    QString bits;
+    for (int m = 0; m < modules; ++m) bits += dark(first + m * module + module / 2) ? u'1' : u'0';
+    if (bits.left(3) != u"101"_s || bits.mid(3 + 7 * half, 5) != u"01010"_s || bits.right(3) != u"101"_s) return {};
+    static const char* const kL[10] = {"0001101", "0011001", "0010011", "0111101", "0100011",
+                                       "0110001", "0101111", "0111011", "0110111", "0001011"};
+    static const char* const kFirst[10] = {"LLLLLL", "LLGLGG", "LLGGLG", "LLGGGL", "LGLLGG",
+                                           "LGGLLG", "LGGGLL", "LGLGLG", "LGLGGL", "LGGLGL"};
+    const auto lookup = [](const QString& code, QChar* set) {
+        for (int d = 0; d < 10; ++d) {
+            const QString l = QString::fromLatin1(kL[d]);
+            QString r = l;
+            for (QChar& ch : r) ch = ch == u'0' ? u'1' : u'0';
+            QString g = r;
+            std::reverse(g.begin(), g.end());
+            if (code == l) *set = u'L';
+            else if (code == g) *set = u'G';
+            else if (code == r) *set = u'R';
+            else continue;
+            return d;
+        }
+        return -1;
+    };
+    QString digits, parity;
+    for (int i = 0; i < 2 * half; ++i) {
+        const int at = i < half ? 3 + 7 * i : 3 + 7 * half + 5 + 7 * (i - half);
+        QChar set;
+        const int d = lookup(bits.mid(at, 7), &set);
+        if (d < 0 || (i < half) == (set == u'R')) return {};
+        digits += QChar(u'0' + d);
+        if (i < half) parity += set;
+    }
+    if (half == 4) return parity == u"LLLL"_s ? digits : QString();
+    for (int d = 0; d < 10; ++d)
+        if (parity == QString::fromLatin1(kFirst[d])) return QChar(u'0' + d) + digits;
+    return {};
+}
+
+struct LabelCase {
+    const char* name;
+    QString barcode;
+    int symbology;  // 13 EAN, 20 Code 128
+    bool printed;
+};
+
+class LabelBarcodes : public PickerDb, public ::testing::WithParamInterface<LabelCase> {};
+
+// A label's bars read back as the stored barcode itself, or the label prints
+// the text alone and the message names the goods: a barcode is never padded
+// or completed into another article's number.
+TEST_P(LabelBarcodes, PrintExactlyTheStoredBarcodeOrNameIt) {
+    const LabelCase& c = GetParam();
+    report::ReportTemplate t = goods::defaultLabelTemplate();
+    t.findObject(u"Barcode1"_s)->symbology = c.symbology;
+    ASSERT_TRUE(report::saveReportToDatabase(conn(), u"sp_txmxx_frm"_s, u"条码信息"_s, t, u"00000"_s, u"管理员"_s).ok);
+    Tsp_txmxx_frm form;
+    form.lines().appendRow({u"G1"_s, u"苹果"_s, {}, c.barcode, u"个"_s, {}, 1.5, 1});
+    ld::report::ReportPreview* preview = form.print(goods::LabelText::Barcode);
+    ASSERT_NE(preview, nullptr);
+    std::vector<report::PlacedItem> barcodes;
+    for (const auto& i : preview->report().items)
+        if (i.kind == report::ObjectKind::Barcode) barcodes.push_back(i);
+    delete preview;
+    ASSERT_EQ(barcodes.size(), 1u);
+    EXPECT_EQ(barcodes[0].text, c.barcode);
+    EXPECT_EQ(barcodes[0].symbology, c.symbology);
+    const QImage bars = report::barcodeImage(c.symbology, c.barcode, nullptr, false);
+    if (c.printed) {
+        EXPECT_TRUE(responder.texts().isEmpty()) << responder.lastText().toStdString();
+        ASSERT_FALSE(bars.isNull());
+        if (c.symbology == 13) {
+            EXPECT_EQ(decodeEan(bars), c.barcode);
+        }
+    } else {
+        EXPECT_TRUE(bars.isNull());
+        EXPECT_EQ(responder.texts(),
+                  QStringList{u"以下商品的条码不能按所选的条码类型编码,没有打印条码:\nG1 苹果  ("_s + c.barcode + u')'});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LabelBarcodes,
+    ::testing::Values(LabelCase{"ean13_valid", u"6901234567892"_s, 13, true},
+                      LabelCase{"ean13_ten_digits", u"6901234567"_s, 13, false},
+                      LabelCase{"ean13_twelve_digits", u"690123456789"_s, 13, false},
+                      LabelCase{"ean13_wrong_check_digit", u"6901234567891"_s, 13, false},
+                      LabelCase{"ean13_letters", u"69012345ABCDE"_s, 13, false},
+                      LabelCase{"ean8_valid", u"96385074"_s, 13, true},
+                      LabelCase{"code128_chinese", u"条码中文"_s, 20, false},
+                      LabelCase{"code128_text", u"AB-123"_s, 20, true}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 

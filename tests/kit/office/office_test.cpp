@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -347,3 +349,68 @@ TEST(Export, FormatFollowsTheExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// A worksheet of captions in A to C, values right of them, and enough rows
+// that reading it takes many progress steps.
+QString captionedSheet(QTemporaryDir& dir) {
+    const QString path = dir.filePath(u"wide.xlsx"_s);
+    const QByteArray rows = ld::test::xlsxRow(1, {u"编号"_s, u"名称"_s, u"单位"_s});
+    const auto row = [](qint64 i) {
+        return ld::test::xlsxRow(int(i) + 2, {u"%1"_s.arg(i), u"名称"_s, u"个"_s, {}, u"右边"_s});
+    };
+    EXPECT_TRUE(ld::test::writeCraftedXlsx(path, {ld::test::worksheetPart(rows, row, 20'000)}));
+    return path;
+}
+
+}  // namespace
+
+TEST(WorkbookBounds, ImportsKeepNothingRightOfTheCaptions) {
+    QTemporaryDir dir;
+    const QString path = captionedSheet(dir);
+    const Workbook all = readWorkbook(path);
+    ASSERT_TRUE(all.ok) << all.error.toStdString();
+    EXPECT_EQ(all.sheets[0].columnCount(), 5);
+    EXPECT_EQ(all.sheets[0].text(1, 4), u"右边"_s);
+    const Workbook import = readWorkbook(path, ReadOptions::forImport());
+    ASSERT_TRUE(import.ok) << import.error.toStdString();
+    const Sheet& s = import.sheets[0];
+    EXPECT_EQ(s.columnCount(), 3);
+    ASSERT_EQ(s.rows.size(), 20'001u);
+    EXPECT_EQ(s.texts(10)[20'000], (QStringList{u"19999"_s, u"名称"_s, u"个"_s}));
+}
+
+TEST(WorkbookBounds, ProgressRisesToTheEndAndAStopKeepsNothing) {
+    QTemporaryDir dir;
+    const QString path = captionedSheet(dir);
+    ReadOptions o;
+    QList<int> seen;
+    o.progress = [&seen](int permille) {
+        seen << permille;
+        return true;
+    };
+    ASSERT_TRUE(readWorkbook(path, o).ok);
+    ASSERT_GT(seen.size(), 10);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.back(), 1000);
+
+    int calls = 0;
+    o.progress = [&calls](int) { return ++calls < 3; };
+    const Workbook stopped = readWorkbook(path, o);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_TRUE(stopped.error.isEmpty());
+    EXPECT_TRUE(stopped.sheets.empty());
+    EXPECT_EQ(calls, 3);
+}
+
+TEST(WorkbookBounds, EachBoundNamesItselfWhenPassed) {
+    QTemporaryDir dir;
+    const QString path = captionedSheet(dir);
+    ReadOptions o;
+    o.cells = 1000;
+    EXPECT_EQ(readWorkbook(path, o).error, u"工作簿中有值的单元格超过1000个的上限,不能读取该文件!"_s);
+    o = {};
+    o.partBytes = 1 << 20;
+    EXPECT_EQ(readWorkbook(path, o).error, u"工作簿中的xl/worksheets/sheet1.xml解压后超过1MB的上限,不能读取该文件!"_s);
+}

@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include <memory>
+
+#include <QFile>
 #include <QtEndian>
 
 using namespace Qt::StringLiterals;
@@ -18,53 +21,112 @@ void put32(QByteArray& b, quint32 v) {
     put16(b, quint16(v >> 16));
 }
 
+QByteArray localHeader(const QByteArray& name, quint16 method, quint32 crc, quint32 compressed, quint32 size) {
+    QByteArray b;
+    put32(b, 0x04034b50u);
+    put16(b, 20);
+    put16(b, 0);
+    put16(b, method);
+    put32(b, 0);  // time and date
+    put32(b, crc);
+    put32(b, compressed);
+    put32(b, size);
+    put16(b, quint16(name.size()));
+    put16(b, 0);
+    return b + name;
+}
+
+QByteArray directoryEntry(const QByteArray& name, quint16 method, quint32 crc, quint32 compressed, quint32 size,
+                          quint32 offset) {
+    QByteArray b;
+    put32(b, 0x02014b50u);
+    put16(b, 20);
+    put16(b, 20);
+    put16(b, 0);
+    put16(b, method);
+    put32(b, 0);
+    put32(b, crc);
+    put32(b, compressed);
+    put32(b, size);
+    put16(b, quint16(name.size()));
+    for (int i = 0; i < 4; ++i) put16(b, 0);
+    put32(b, 0);
+    put32(b, offset);
+    return b + name;
+}
+
+QByteArray directoryEnd(size_t count, qsizetype directorySize, quint32 at) {
+    QByteArray b;
+    put32(b, 0x06054b50u);
+    put16(b, 0);
+    put16(b, 0);
+    put16(b, quint16(count));
+    put16(b, quint16(count));
+    put32(b, quint32(directorySize));
+    put32(b, at);
+    put16(b, 0);
+    return b;
+}
+
 QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>>& members) {
     QByteArray out, directory;
     for (const auto& [name, data] : members) {
         const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
         const quint32 offset = quint32(out.size());
-        put32(out, 0x04034b50u);
-        put16(out, 20);
-        put16(out, 0);
-        put16(out, 0);  // stored
-        put32(out, 0);  // time and date
-        put32(out, crc);
-        put32(out, quint32(data.size()));
-        put32(out, quint32(data.size()));
-        put16(out, quint16(name.size()));
-        put16(out, 0);
-        out += name;
+        out += localHeader(name, 0, crc, quint32(data.size()), quint32(data.size()));
         out += data;
-        put32(directory, 0x02014b50u);
-        put16(directory, 20);
-        put16(directory, 20);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, 0);
-        put32(directory, crc);
-        put32(directory, quint32(data.size()));
-        put32(directory, quint32(data.size()));
-        put16(directory, quint16(name.size()));
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, 0);
-        put32(directory, offset);
-        directory += name;
+        directory += directoryEntry(name, 0, crc, quint32(data.size()), quint32(data.size()), offset);
     }
-    const quint32 at = quint32(out.size());
-    out += directory;
-    put32(out, 0x06054b50u);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, quint16(members.size()));
-    put16(out, quint16(members.size()));
-    put32(out, quint32(directory.size()));
-    put32(out, at);
-    put16(out, 0);
+    out += directory + directoryEnd(members.size(), directory.size(), quint32(out.size()));
     return out;
 }
+
+// One member deflated as it is produced: its compressed bytes, CRC and size.
+struct Deflated {
+    QByteArray data;
+    quint32 crc = 0;
+    quint32 size = 0;
+};
+
+Deflated deflatePart(const std::function<QByteArray()>& next) {
+    Deflated out;
+    z_stream zs{};
+    deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    const auto pump = [&](const QByteArray& in, int flush) {
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        zs.avail_in = uInt(in.size());
+        do {
+            zs.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            zs.avail_out = uInt(buffer.size());
+            deflate(&zs, flush);
+            out.data.append(buffer.constData(), buffer.size() - qsizetype(zs.avail_out));
+        } while (zs.avail_out == 0);
+    };
+    for (QByteArray piece = next(); !piece.isEmpty(); piece = next()) {
+        out.crc = quint32(crc32(out.crc, reinterpret_cast<const Bytef*>(piece.constData()), uInt(piece.size())));
+        out.size += quint32(piece.size());
+        pump(piece, Z_NO_FLUSH);
+    }
+    pump({}, Z_FINISH);
+    deflateEnd(&zs);
+    return out;
+}
+
+const QByteArray kWorkbook =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
+    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+    "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+const QByteArray kRelations =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+    "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+const QByteArray kSheetHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+const QByteArray kSheetTail = "</sheetData></worksheet>";
 
 QByteArray columnName(int column) {
     QByteArray name;
@@ -75,22 +137,69 @@ QByteArray columnName(int column) {
 }  // namespace
 
 QByteArray makeXlsx(const QByteArray& sheetDataXml) {
-    const QByteArray workbook =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
-        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-        "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-    const QByteArray rels =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
-        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-        "Target=\"worksheets/sheet1.xml\"/></Relationships>";
-    const QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
-                             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-                             sheetDataXml + "</sheetData></worksheet>";
-    return storedZip({{"xl/workbook.xml", workbook},
-                      {"xl/_rels/workbook.xml.rels", rels},
-                      {"xl/worksheets/sheet1.xml", sheet}});
+    return storedZip({{"xl/workbook.xml", kWorkbook},
+                      {"xl/_rels/workbook.xml.rels", kRelations},
+                      {"xl/worksheets/sheet1.xml", kSheetHead + sheetDataXml + kSheetTail}});
+}
+
+std::function<QByteArray()> repeatedPart(QByteArray head, std::function<QByteArray(qint64)> unit, qint64 count,
+                                         QByteArray tail) {
+    struct State {
+        qint64 at = -1;
+        bool done = false;
+    };
+    auto state = std::make_shared<State>();
+    return [=]() -> QByteArray {
+        if (state->done) return {};
+        QByteArray piece;
+        if (state->at < 0) {
+            piece = head;
+            state->at = 0;
+        }
+        while (state->at < count && piece.size() < (1 << 20)) piece += unit(state->at++);
+        if (state->at >= count) {
+            piece += tail;
+            state->done = true;
+        }
+        return piece;
+    };
+}
+
+CraftedPart worksheetPart(const QByteArray& rows, std::function<QByteArray(qint64)> unit, qint64 count,
+                          std::optional<quint32> claimedSize) {
+    return {"xl/worksheets/sheet1.xml", repeatedPart(kSheetHead + rows, std::move(unit), count, kSheetTail),
+            claimedSize};
+}
+
+CraftedPart hugeWorksheetPart(qint64 bytes, std::optional<quint32> claimedSize) {
+    const QByteArray rows = ("<row>" + QByteArray("<c><v>1234567</v></c>").repeated(30) + "</row>").repeated(1600);
+    return worksheetPart({}, [rows](qint64) { return rows; }, bytes / rows.size(), claimedSize);
+}
+
+bool writeCraftedXlsx(const QString& path, const std::vector<CraftedPart>& parts) {
+    const auto fixed = [](const QByteArray& text) {
+        return [text, given = std::make_shared<bool>(false)]() {
+            if (*given) return QByteArray();
+            *given = true;
+            return text;
+        };
+    };
+    std::vector<CraftedPart> all = {{"xl/workbook.xml", fixed(kWorkbook), {}},
+                                    {"xl/_rels/workbook.xml.rels", fixed(kRelations), {}}};
+    all.insert(all.end(), parts.begin(), parts.end());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    QByteArray directory;
+    for (const CraftedPart& part : all) {
+        const Deflated d = deflatePart(part.next);
+        const quint32 size = part.claimedSize.value_or(d.size);
+        const quint32 offset = quint32(f.pos());
+        f.write(localHeader(part.name, 8, d.crc, quint32(d.data.size()), size));
+        f.write(d.data);
+        directory += directoryEntry(part.name, 8, d.crc, quint32(d.data.size()), size, offset);
+    }
+    const QByteArray end = directory + directoryEnd(all.size(), directory.size(), quint32(f.pos()));
+    return f.write(end) == end.size();
 }
 
 QByteArray xlsxRow(int row, const QStringList& texts) {

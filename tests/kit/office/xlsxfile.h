@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace ld::test {
@@ -15,5 +17,33 @@ QByteArray makeXlsx(const QByteArray& sheetDataXml);
 // One <row> of inline-string and number cells, columns from A; an empty text
 // leaves its cell out.
 QByteArray xlsxRow(int row, const QStringList& texts);
+
+// One part of a crafted workbook: `next` gives its bytes piece by piece and an
+// empty array at the end; `claimedSize`, when set, is the inflated size the
+// archive states instead of the true one.
+struct CraftedPart {
+    QByteArray name;
+    std::function<QByteArray()> next;
+    std::optional<quint32> claimedSize;
+};
+
+// A part made of `head`, then `unit(i)` for i in [0, count), then `tail`,
+// produced in pieces of about a megabyte.
+std::function<QByteArray()> repeatedPart(QByteArray head, std::function<QByteArray(qint64)> unit, qint64 count,
+                                         QByteArray tail);
+
+// The worksheet part: `rows` (<row> elements), then `unit(i)` for i in
+// [0, count).
+CraftedPart worksheetPart(const QByteArray& rows, std::function<QByteArray(qint64)> unit = {}, qint64 count = 0,
+                          std::optional<quint32> claimedSize = {});
+// A worksheet of about `bytes` of number cells that packs to a thousandth of
+// that: past any part bound, yet cheap to make.
+CraftedPart hugeWorksheetPart(qint64 bytes, std::optional<quint32> claimedSize = {});
+
+// Writes an .xlsx of one worksheet ("xl/worksheets/sheet1.xml") whose parts
+// are deflated as they are produced, so that a part of hundreds of megabytes
+// costs only its compressed size to make. The workbook and its relations are
+// added; `parts` holds the worksheet and any shared strings.
+bool writeCraftedXlsx(const QString& path, const std::vector<CraftedPart>& parts);
 
 }  // namespace ld::test

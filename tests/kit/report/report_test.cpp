@@ -305,6 +305,46 @@ TEST(Barcode, EncodesCode128AndRefusesWhatItCannot) {
     EXPECT_FALSE(error.isEmpty());
 }
 
+struct RetailCase {
+    const char* name;
+    int symbology;
+    QString data;
+    bool accepted;
+};
+
+class RetailBarcode : public ::testing::TestWithParam<RetailCase> {};
+
+// The retail symbologies take their full number with a right check digit and
+// nothing else; an accepted number draws bars, a refused one draws none.
+TEST_P(RetailBarcode, TakesOnlyTheFullNumberWithItsCheckDigit) {
+    const RetailCase& c = GetParam();
+    EXPECT_EQ(barcodeRefusal(c.symbology, c.data).isEmpty(), c.accepted) << barcodeRefusal(c.symbology, c.data).toStdString();
+    EXPECT_EQ(barcodeImage(c.symbology, c.data, nullptr, false).isNull(), !c.accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RetailBarcode,
+    ::testing::Values(RetailCase{"ean13", 13, u"6901234567892"_s, true},
+                      RetailCase{"ean13_checked_variant", 14, u"6901234567892"_s, true},
+                      RetailCase{"ean8", 13, u"96385074"_s, true},
+                      RetailCase{"ean8_wrong_check", 13, u"96385075"_s, false},
+                      RetailCase{"ean_seven_digits", 13, u"9638507"_s, false},
+                      RetailCase{"ean_twelve_digits", 13, u"690123456789"_s, false},
+                      RetailCase{"ean_with_space", 13, u"690123456789 "_s, false},
+                      RetailCase{"upca", 34, u"036000291452"_s, true},
+                      RetailCase{"upca_wrong_check", 34, u"036000291453"_s, false},
+                      RetailCase{"upca_eleven_digits", 34, u"03600029145"_s, false},
+                      RetailCase{"upce", 37, u"04252614"_s, true},
+                      RetailCase{"upce_wrong_check", 37, u"04252615"_s, false},
+                      RetailCase{"isbn", 69, u"9780306406157"_s, true},
+                      RetailCase{"isbn_ten_digits", 69, u"0306406152"_s, false},
+                      RetailCase{"itf14", 89, u"15400141288763"_s, true},
+                      RetailCase{"itf14_thirteen_digits", 89, u"1540014128876"_s, false},
+                      RetailCase{"interleaved_even", 3, u"123456"_s, true},
+                      RetailCase{"interleaved_odd", 3, u"12345"_s, false},
+                      RetailCase{"code128_digits", 20, u"6901234567"_s, true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 namespace {
 
 bool looksNumeric(const QString& text) {
@@ -406,10 +446,14 @@ TEST_P(BuiltInTemplate, NeverCutsANumberAndPrintsEachValueUnderItsField) {
     for (int c = 0; c < GetParam().columns; ++c) {
         const QString f = u"f%1"_s.arg(c);
         QStringList expected;
-        for (int row = 0; row < w.rows.rowCount(); ++row) {
-            const QVariant v = w.rows.value(row, c);
-            expected << (v.typeId() == QMetaType::Double ? formatNumber(v.toDouble(), u"#,##0.00"_s) : v.toString());
-        }
+        // The key column of a wide list shows again on each sheet of its set
+        // (the three rows fit one set).
+        const int sheets = !GetParam().document && c == 0 ? r.pageCount : 1;
+        for (int sheet = 0; sheet < sheets; ++sheet)
+            for (int row = 0; row < w.rows.rowCount(); ++row) {
+                const QVariant v = w.rows.value(row, c);
+                expected << (v.typeId() == QMetaType::Double ? formatNumber(v.toDouble(), u"#,##0.00"_s) : v.toString());
+            }
         EXPECT_EQ(byField.value(f), expected) << f.toStdString();
     }
     if (GetParam().document) {
@@ -429,6 +473,68 @@ INSTANTIATE_TEST_SUITE_P(Grids, BuiltInTemplate,
                                            WideCase{"document_of_thirty_columns", 30, true},
                                            WideCase{"list_of_forty_five_columns", 45, false}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Every sheet of a wide list shows the key column beside the columns it
+// continues, and nothing of the continued columns lies under it.
+TEST(Layout, FurtherSlicesOfAWideListRepeatTheKeyColumn) {
+    const WideList w = wideList(45, false);
+    const ReportTemplate t = buildDefaultTemplate(w.spec);
+    const LaidOutReport r = layoutReport(t, w.rows);
+    ASSERT_GT(r.pageCount, 2);
+    QRectF keyOnFirst;
+    for (const PlacedItem& i : r.items)
+        if (i.page == 0 && i.object == u"Memo_d_f0"_s) keyOnFirst = i.rect;
+    for (int p = 0; p < r.pageCount; ++p) {
+        SCOPED_TRACE(p);
+        QStringList keys, titles;
+        for (const PlacedItem& i : r.items) {
+            if (i.page != p) continue;
+            if (i.object == u"Memo_d_f0"_s) {
+                keys << i.text;
+                EXPECT_DOUBLE_EQ(i.rect.left(), keyOnFirst.left());
+            } else if (i.object == u"Memo_t_f0"_s) {
+                titles << i.text;
+            } else if (i.band == BandKind::MasterData || i.band == BandKind::ColumnHeader) {
+                EXPECT_GE(i.rect.left(), keyOnFirst.right() - 1e-6) << i.object.toStdString();
+                EXPECT_LE(i.rect.right(), t.pageWidth - t.marginRight + 1e-6) << i.object.toStdString();
+            }
+        }
+        EXPECT_EQ(keys, (QStringList{u"文字0行0"_s, u"文字0行1"_s, u"文字0行2"_s}));
+        EXPECT_EQ(titles, QStringList{u"列0"_s});
+    }
+}
+
+// A document of many lines carries its number at the top of every further
+// page, above the column titles.
+TEST(Layout, FurtherPagesOfADocumentRepeatItsNumber) {
+    DefaultTemplateSpec spec;
+    spec.caption = u"采购进货单"_s;
+    spec.document = true;
+    spec.headerFields = {{u"djbh"_s, u"单据编号"_s}, {u"wldwmc"_s, u"供应商"_s}};
+    spec.columns = {{.field = u"spmc"_s, .title = u"商品名称"_s}, {.field = u"sl"_s, .title = u"数量"_s}};
+    const ReportTemplate t = buildDefaultTemplate(spec);
+    TableRows rows({u"spmc"_s, u"sl"_s});
+    for (int i = 0; i < 120; ++i) rows.addRow({u"商品%1"_s.arg(i), i});
+    const LaidOutReport r =
+        layoutReport(t, rows, {{u"djbh"_s, u"CJ2403010001"_s}, {u"wldwmc"_s, u"甲供应商"_s}});
+    ASSERT_GT(r.pageCount, 2);
+    for (int p = 0; p < r.pageCount; ++p) {
+        SCOPED_TRACE(p);
+        const QStringList texts = r.pageTexts(p);
+        EXPECT_EQ(texts.count(u"单据编号：CJ2403010001"_s), 1);
+        if (p == 0) continue;
+        EXPECT_FALSE(texts.contains(u"供应商：甲供应商"_s));  // only the number repeats
+        EXPECT_EQ(texts.value(0), u"单据编号：CJ2403010001"_s);
+        EXPECT_EQ(texts.value(1), u"商品名称"_s);
+        double numberBottom = 0, titleTop = 0;
+        for (const PlacedItem& i : r.items) {
+            if (i.page != p) continue;
+            if (i.object == u"Memo_h_djbh"_s) numberBottom = i.rect.bottom();
+            if (i.object == u"Memo_t_spmc"_s) titleTop = i.rect.top();
+        }
+        EXPECT_DOUBLE_EQ(numberBottom, titleTop);
+    }
+}
 
 TEST(Layout, ANumberTooWideForItsCellGetsASmallerFont) {
     ReportTemplate t;
