@@ -171,18 +171,33 @@ TEST_F(Money, AuditUnauditVoidMoveEveryWrittenOffDocumentAndRefuseWrongStates) {
     EXPECT_EQ(voidMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message, u"此单据已经作废过了,不能再作废了!"_s);
 }
 
-TEST_F(Money, RoutinesSkipLinesOfNoDocumentOrTheOtherSideAndApplyUnauditedOnes) {
+// The audit books money only against documents in effect and refuses, naming
+// it, a line of no document, of the other side, unaudited or void; un-audit
+// and void take back what is booked and skip a line whose document is gone.
+TEST_F(Money, TheAuditRefusesLinesOfDocumentsOutOfEffectWhileUndoSkipsThem) {
     settled(conn(), u"CJA"_s, 100, 0);
+    settled(conn(), u"CJB"_s, 100, 0);
     settled(conn(), u"XCA"_s, 100, 0);
-    WriteOffLine a = lineFor(pay, u"CJA"_s);
+    WriteOffLine a = lineFor(pay, u"CJA"_s), b = lineFor(pay, u"CJB"_s);
     WriteOffLine ghost = a, other = a;
     ghost.dh = u"CJ404"_s;
     other.dh = u"XCA"_s;
-    const QString djbh = save(pay, draft(pay, {a, ghost, other}));
-    conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = 'CJA'"_s);
+    for (const auto& [line, message] : {std::pair{ghost, u"无此采购单据CJ404!"_s}, std::pair{other, u"无此采购单据XCA!"_s}}) {
+        const QString djbh = save(pay, draft(pay, {a, line}));
+        EXPECT_EQ(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message, message);
+        EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 0);
+        EXPECT_EQ(value(u"sp_fkdb"_s, djbh, "sfsh").toString(), u"N"_s);
+    }
+    const QString djbh = save(pay, draft(pay, {a, b}));
+    conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = 'CJB'"_s);
+    EXPECT_EQ(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message, u"采购单据CJB没有审核,不能使用!"_s);
+    conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'Y', sfzf = 'Y' WHERE djbh = 'CJB'"_s);
+    EXPECT_EQ(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message, u"采购单据CJB已经作废,不能使用!"_s);
+    EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 0);
+    conn().execute(u"UPDATE sp_cgjhb SET sfzf = 'N' WHERE djbh = 'CJB'"_s);
     ASSERT_TRUE(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok());
-    EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 100) << "the line is a snapshot";
-    EXPECT_DOUBLE_EQ(yje(u"XCA"_s), 0);
+    EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 100);
+    conn().execute(u"DELETE FROM sp_cgjhb WHERE djbh = 'CJB'"_s);
     ASSERT_TRUE(voidMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok());
     EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 0);
 }
