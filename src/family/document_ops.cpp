@@ -576,8 +576,8 @@ SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const Docume
     QVariantList values = h.values;
     // The money booked stays; whether it settles the document follows the new total.
     if (k.money && k.hasMoney && !k.money->deposit) {
-        const QVariantMap settled{{u"ze"_s, h.values.value(h.columns.indexOf(u"ze"_s))},
-                                  {u"yje"_s, c.scalar(u"SELECT yje FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {d.djbh})}};
+        const QVariant yje = c.scalar(u"SELECT yje FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {d.djbh});
+        const QVariantMap settled{{u"ze"_s, h.values.value(h.columns.indexOf(u"ze"_s))}, {u"yje"_s, yje}};
         settledColumns(k, HeaderRow{settled}, 0, amountDecimals, sets, values);
     }
     const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) +
