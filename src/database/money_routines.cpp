@@ -1,5 +1,6 @@
 #include "database/money_routines.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "database/procedures.h"
@@ -38,10 +39,21 @@ ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString
     }
     const double sign = step == Step::Audit ? 1.0 : -1.0;
     for (const Line& l : lines) {
-        if (l.dh.isEmpty() || !hasPrefix(side.settledPrefixes, l.dh)) continue;
-        auto q = c.exec(u"SELECT ze, yje FROM "_s + side.settledTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
+        const bool ours = !l.dh.isEmpty() && hasPrefix(side.settledPrefixes, l.dh);
+        if (!ours && step == Step::Audit) throw db::DbError(u"无此"_s + side.settledNoun + l.dh + u"!"_s);
+        if (!ours) continue;
+        auto q = c.exec(u"SELECT ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh = ?"_s +
+                            c.dialect().forUpdate(),
                         {l.dh});
-        if (!q.next()) continue;
+        const bool found = q.next();
+        if (step == Step::Audit) {
+            if (!found) throw db::DbError(u"无此"_s + side.settledNoun + l.dh + u"!"_s);
+            if (q.text(u"sfsh"_s) != u"Y"_s)
+                throw db::DbError(side.settledNoun + l.dh + u"没有审核,不能使用!"_s);
+            if (q.text(u"sfzf"_s) == u"Y"_s)
+                throw db::DbError(side.settledNoun + l.dh + u"已经作废,不能使用!"_s);
+        }
+        if (!found) continue;
         const double amount = hasPrefix(side.negatedPrefixes, l.dh) ? r(-l.bckje) : r(l.bckje);
         const double yje = r(r(q.value(u"yje"_s).toDouble()) + sign * amount);
         c.execute(u"UPDATE "_s + side.settledTable + u" SET yje = ?, sfcw = ? WHERE djbh = ?"_s,
@@ -72,7 +84,8 @@ const MoneySide& paymentSide() {
                                 .lineTable = u"sp_fkdjlb"_s,
                                 .settledTable = u"sp_cgjhb"_s,
                                 .settledPrefixes = {u"CJ"_s, u"CT"_s, u"CH"_s},
-                                .negatedPrefixes = {u"CT"_s, u"CH"_s}};
+                                .negatedPrefixes = {u"CT"_s, u"CH"_s},
+                                .settledNoun = u"采购单据"_s};
     return side;
 }
 
@@ -82,8 +95,59 @@ const MoneySide& receiptSide() {
                                 .lineTable = u"sp_skdjlb"_s,
                                 .settledTable = u"sp_xschb"_s,
                                 .settledPrefixes = {u"XC"_s, u"XT"_s, u"XH"_s},
-                                .negatedPrefixes = {u"XT"_s}};
+                                .negatedPrefixes = {u"XT"_s},
+                                .settledNoun = u"销售单据"_s};
     return side;
+}
+
+namespace {
+
+// Locks one group of headers: table by table in name order, each table's rows
+// in ascending id, by one statement per table.
+void lockGroup(db::Connection& c, std::vector<HeaderKey> keys) {
+    std::sort(keys.begin(), keys.end(), [](const HeaderKey& a, const HeaderKey& b) {
+        return a.table != b.table ? a.table < b.table : a.djbh < b.djbh;
+    });
+    for (auto from = keys.begin(); from != keys.end();) {
+        const auto to = std::find_if(from, keys.end(), [&](const HeaderKey& k) { return k.table != from->table; });
+        if (!isPlainIdentifier(from->table)) throw db::DbError(u"表名不合法: "_s + from->table);
+        QStringList marks;
+        QVariantList numbers;
+        for (auto k = from; k != to; ++k) {
+            if (!numbers.isEmpty() && numbers.last().toString() == k->djbh) continue;
+            marks << u"?"_s;
+            numbers << k->djbh;
+        }
+        // The rows are locked as the sorted result reaches the lock, so in ascending id.
+        c.exec(u"SELECT id FROM "_s + from->table + u" WHERE djbh IN ("_s + marks.join(u", "_s) + u") ORDER BY id"_s +
+                   c.dialect().forUpdate(),
+               numbers);
+        from = to;
+    }
+}
+
+}  // namespace
+
+void lockSettlement(db::Connection& c, const std::vector<HeaderKey>& documents, const std::vector<HeaderKey>& money) {
+    if (c.dialect().isSqlite()) return;
+    lockGroup(c, documents);
+    lockGroup(c, money);
+}
+
+void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& orderTable, const QString& djbh) {
+    if (c.dialect().isSqlite()) return;
+    std::vector<HeaderKey> documents;
+    auto q = c.exec(u"SELECT h.dddh, h.yddh, l.dh FROM "_s + side.headerTable + u" h LEFT JOIN "_s + side.lineTable +
+                        u" l ON l.djbh = h.djbh WHERE h.djbh = ?"_s,
+                    {djbh});
+    while (q.next()) {
+        const QString dddh = q.text(u"dddh"_s).trimmed(), yddh = q.text(u"yddh"_s).trimmed();
+        const QString dh = q.text(u"dh"_s).trimmed();
+        if (!dddh.isEmpty()) documents.push_back({orderTable, dddh});
+        if (!yddh.isEmpty()) documents.push_back({yddh == dddh ? orderTable : side.settledTable, yddh});
+        if (!dh.isEmpty() && hasPrefix(side.settledPrefixes, dh)) documents.push_back({side.settledTable, dh});
+    }
+    lockSettlement(c, documents, {{side.headerTable, djbh}});
 }
 
 QString settledFlag(double ze, double yje) {

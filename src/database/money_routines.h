@@ -17,6 +17,7 @@ struct MoneySide {
     QString settledTable;       // "sp_cgjhb"
     QStringList settledPrefixes;  // "CJ", "CT", "CH"
     QStringList negatedPrefixes;  // "CT", "CH"
+    QString settledNoun;        // "采购单据": the settled documents as refusals name them
 };
 const MoneySide& paymentSide();
 const MoneySide& receiptSide();
@@ -29,13 +30,37 @@ QString settledFlag(double ze, double yje);
 // The amount decimals of the account set (`jews` of sp_szb, 2 without a row).
 int amountDecimals(db::Connection& c);
 
+// A header row by table and number.
+struct HeaderKey {
+    QString table;
+    QString djbh;
+};
+
+// Locks the headers a step that moves money between documents changes, in the
+// one order every such step keeps (money audits, un-audits and voids, and the
+// audit, un-audit and void of a document with a money section), so two of
+// them never wait on each other: the documents' headers first, then the money
+// documents' headers; within each group by table name, then ascending id.
+// Rows the transaction holds already stay held; a number naming no row locks
+// nothing. SQLite transactions hold the whole database from their start, so
+// there nothing is sent.
+void lockSettlement(db::Connection& c, const std::vector<HeaderKey>& documents, const std::vector<HeaderKey>& money);
+
+// Locks, through lockSettlement, what a step of money document `djbh` changes:
+// the documents its lines name, the order its deposit names in `dddh`
+// (`orderTable`), the document that wrote it automatically (`yddh`), then its
+// own header. Called before the step reads anything it decides on.
+void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& orderTable, const QString& djbh);
+
 // Registers fkd_sh/fs/zf and skd_sh/fs/zf. Each locks the money header and
 // refuses (ret 1) a document not in the state its step leaves from; then it
 // moves `yje` of every document its lines name by the line's `bckje` (turned
 // back to the document's own sign for the negated kinds) and sets `sfcw`.
-// Lines naming no document, or a document of the other side, are skipped;
-// the settled rows are locked in number order so two payments never deadlock
-// on them. Flags, stamps and order deposits are the caller's.
+// The audit refuses, naming it, a line whose document is not there (or is of
+// the other side), is not audited or is void: money is only ever booked
+// against documents in effect. Un-audit and void skip such lines. The settled
+// rows are locked in number order; callers lock them first through
+// lockMoneyStep. Flags, stamps and order deposits are the caller's.
 void registerMoneyRoutines();
 
 }  // namespace ld::database

@@ -71,7 +71,9 @@ std::vector<Table> stockTables() {
 }
 
 // Purchase receipts, returns and exchanges share one header and one line
-// table; the prefix of djbh ("CJ", "CT", "CH") tells them apart.
+// table; the prefix of djbh ("CJ", "CT", "CH") tells them apart. `cwdhsh` is
+// 'Y' while the automatic money document `cwdh` stands as the header's audit
+// wrote it, audited: un-audit and void then remove it and take back its amount.
 std::vector<Table> purchaseReceiptTables() {
     return {
         {.name = u"sp_cgjhb"_s,
@@ -80,8 +82,8 @@ std::vector<Table> purchaseReceiptTables() {
                      {.name = u"zk"_s, .type = ColumnType::Float}, text("lxr_bh"), text("lxr_xm"), text("lxr_bm"),
                      text("lxr_lxdh"), text("lxr_shouji"), num("hsl"), text("jzfs"), text("bbmc"), date("fkqx"),
                      text("ckbh"), text("ckmc"), text("wldwdh"), text("bz"), num("ze"), text("zffs"), text("zhmc"),
-                     num("cxyje"), text("cwdh"), num("yje"), flag("sfcw"), text("czybh"), text("czyxm"), flag("sfsh"),
-                     text("shrbh"), text("shrxm"), date("shrq"), flag("sfzf"), text("zfrbh"), text("zfrxm"),
+                     num("cxyje"), text("cwdh"), flag("cwdhsh"), num("yje"), flag("sfcw"), text("czybh"), text("czyxm"),
+                     flag("sfsh"), text("shrbh"), text("shrxm"), date("shrq"), flag("sfzf"), text("zfrbh"), text("zfrxm"),
                      date("zfrq"), flag("sfone"), flag("sftwo")},
          .uniqueKeys = {{u"djbh"_s}},
          .indexes = {{u"kdrq"_s}, {u"wldwbh"_s}}},

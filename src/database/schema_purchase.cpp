@@ -61,7 +61,7 @@ std::vector<Table> purchaseOrderTables() {
                                              date("czrq"), text("jbrbh"), text("jbrxm")},
                          partnerBlock(),
                          std::vector<Column>{num("ze"), text("bz"), num("sxdj"), text("zffs"), text("zhmc"),
-                                             num("cxyje"), text("cwdh"), num("cwyje")},
+                                             num("cxyje"), text("cwdh"), flag("cwdhsh"), num("cwyje")},
                          stamps()),
          .uniqueKeys = {{u"djbh"_s}},
          .indexes = {{u"kdrq"_s}, {u"wldwbh"_s}}},

@@ -8,7 +8,8 @@ namespace ld::database {
 // table; the prefix of djbh ("XC", "XT", "XH") tells them apart. The header
 // carries the customer's four salespersons and department as they were when
 // the document was saved. `cbj` of a line is the stock unit cost its audit
-// took the goods out at; empty while the document is not audited.
+// took the goods out at; empty while the document is not audited. `cwdhsh`
+// records, as for purchase receipts, that the audit wrote `cwdh` audited.
 std::vector<Table> salesDeliveryTables() {
     return {
         {.name = u"sp_xschb"_s,
@@ -54,6 +55,7 @@ std::vector<Table> salesDeliveryTables() {
                      text("zhmc"),
                      num("cxyje"),
                      text("cwdh"),
+                     flag("cwdhsh"),
                      num("yje"),
                      flag("sfcw"),
                      text("czybh"),
@@ -137,7 +139,8 @@ std::vector<Column> orderedLine(const std::vector<Column>& tail) {
 // line drawn from a quotation line names it by `yddh`/`ydid`; the order
 // routines keep the quotation line's ordered quantity `ddsl`, the delivery
 // routines the order line's delivered quantity `chsl`. An order keeps the
-// deposit received so far in `cwyje`.
+// deposit received so far in `cwyje`, and in `cwdhsh` whether its audit
+// wrote the automatic receipt `cwdh` audited.
 std::vector<Table> salesOrderTables() {
     return {
         {.name = u"sp_xsbjb"_s,
@@ -148,7 +151,7 @@ std::vector<Table> salesOrderTables() {
         {.name = u"sp_xsddb"_s,
          .columns = customerHeader({id(), text("djbh"), date("kdrq"), date("czrq"), text("jbrbh"), text("jbrxm")},
                                    {date("fkqx"), num("sxdj"), text("zffs"), text("zhmc"), num("cxyje"),
-                                    text("cwdh"), num("cwyje"), text("wldwdh")}),
+                                    text("cwdh"), flag("cwdhsh"), num("cwyje"), text("wldwdh")}),
          .uniqueKeys = {{u"djbh"_s}},
          .indexes = {{u"kdrq"_s}, {u"wldwbh"_s}}},
         {.name = u"sp_xsddjlb"_s,

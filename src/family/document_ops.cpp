@@ -99,8 +99,8 @@ void checkNumbers(QVariantMap& values, const NumberColumn (&columns)[N], const Q
 // The draft as it may be stored: every number checked and rounded.
 DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int amountDecimals) {
     DocumentDraft out = d;
-    // The amount paid or received with the document is named after its money document.
-    const QString paid = k.money && k.money->noun.endsWith(u"单"_s) ? k.money->noun.chopped(1) + u"金额"_s : u"金额"_s;
+    // The amount paid or received with the document is named as its entry form labels it.
+    const QString paid = k.money ? k.money->amountLabel : u"金额"_s;
     checkNumbers(out.header, kHeaderNumbers, k.headerColumns, amountDecimals, [&](const NumberColumn& n) {
         return qstrcmp(n.column, "cxyje") == 0 ? paid : QString::fromUtf8(n.title);
     });
@@ -341,20 +341,55 @@ StoredMoneyDocument readStoredMoneyDocument(db::Connection& c, const DocumentKin
     StoredMoneyDocument m;
     m.number = h.text(u"cwdh"_s);
     if (!k.money || !k.hasMoney || m.number.isEmpty()) return m;
-    // Locked, so the money module cannot un-audit it between this read and its removal.
-    auto q = c.exec(u"SELECT sfsh, sfzf, shrq FROM "_s + k.money->headerTable + u" WHERE djbh = ?"_s +
-                        c.dialect().forUpdate(),
-                    {m.number});
+    auto q = c.exec(u"SELECT sfsh, sfzf FROM "_s + k.money->headerTable + u" WHERE djbh = ?"_s, {m.number});
     if (!q.next()) return m;
     m.exists = true;
     const bool audited = q.text(u"sfsh"_s) == u"Y"_s;
-    // The audit that created an audited document stamped both with one time;
-    // a document audited later in the money module carries its own.
-    const QVariant shrq = q.value(u"shrq"_s);
-    m.createdAudited = audited && q.text(u"sfzf"_s) != u"Y"_s && !shrq.isNull() &&
-                       db::toDateTime(shrq) == db::toDateTime(h.values.value(u"shrq"_s));
+    // The header records whether its audit wrote the document audited; the
+    // money module clears that record when it un-audits or voids the
+    // document, so one audited there later is never taken for the audit's own.
+    m.createdAudited = audited && q.text(u"sfzf"_s) != u"Y"_s && h.text(u"cwdhsh"_s) == u"Y"_s;
     m.unaudited = !audited;
     return m;
+}
+
+// The settled columns after `added` more was booked with the document: `yje`
+// moved and `sfcw` by the settlement rule, or a deposit's `cwyje`.
+void settledColumns(const DocumentKind& k, const HeaderRow& h, double added, int decimals, QStringList& sets,
+                    QVariantList& vals) {
+    if (!k.money || !k.hasMoney) return;
+    if (k.money->deposit) {
+        if (added == 0) return;
+        sets << u"cwyje = ?"_s;
+        vals << roundTo(roundTo(h.value(u"cwyje"_s), decimals) + added, decimals);
+        return;
+    }
+    const double yje = roundTo(roundTo(h.value(u"yje"_s), decimals) + added, decimals);
+    if (added != 0) {
+        sets << u"yje = ?"_s;
+        vals << yje;
+    }
+    sets << u"sfcw = ?"_s;
+    vals << settledFlag(roundTo(h.value(u"ze"_s), decimals), yje);
+}
+
+// Refuses a step while an audited, unvoided money document other than `own`
+// books money against the document: the operator un-audits it first in its
+// list, so no write-off is left naming a document out of effect. Runs with the
+// document's header locked; every money step locks it before it changes what
+// its lines book (lockSettlement), so the answer holds until the commit.
+void refuseWhileWrittenOff(db::Connection& c, const DocumentKind& k, const QString& djbh, const QString& own) {
+    if (!k.money || !k.hasMoney || k.money->deposit) return;
+    const MoneyDocumentKind& m = *k.money;
+    QString sql = u"SELECT 1 FROM "_s + m.lineTable + u" l JOIN "_s + m.headerTable +
+                  u" h ON h.djbh = l.djbh WHERE l.dh = ? AND h.sfsh = 'Y' AND h.sfzf = 'N'"_s;
+    QVariantList values{djbh};
+    if (!own.isEmpty()) {
+        sql += u" AND h.djbh <> ?"_s;
+        values << own;
+    }
+    if (c.exists(sql, values))
+        throw Refusal{u"此单据已经在"_s + m.noun + u"中冲了款,请先到"_s + m.listCaption + u"中反审该单据再操作!"_s};
 }
 
 Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int decimals,
@@ -381,14 +416,19 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
         };
         ProcedureRun run = runProcedure(c, k, how == Undo::Unaudit ? "_fs" : "_zf", djbh, step, closing);
         if (run.closed) {
+            refuseWhileWrittenOff(c, k, djbh, {});
             tx.commit();
             return {};
         }
         const HeaderRow h = headerAfter(c, k, djbh, std::move(run.locked));
         // What happens to the money document follows the document as stored,
         // not the setting as it reads today: only what the audit added is
-        // taken back, and a document audited meanwhile in the money module stays.
+        // taken back, and a document audited meanwhile in the money module
+        // holds the document until it is un-audited there.
+        if (k.money && k.hasMoney && !h.text(u"cwdh"_s).isEmpty())
+            database::lockSettlement(c, {{k.headerTable, djbh}}, {{k.money->headerTable, h.text(u"cwdh"_s)}});
         const StoredMoneyDocument money = readStoredMoneyDocument(c, k, h);
+        refuseWhileWrittenOff(c, k, djbh, money.createdAudited ? money.number : QString());
         if (!money.number.isEmpty() && k.money && k.hasMoney) {
             const MoneyDocumentKind& m = *k.money;
             // Offsets against payables would point at nothing once the advance is gone.
@@ -409,16 +449,9 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
             } catch (const db::DbError& e) {
                 refuseUnlessRetryable(e, m.removeFailure);
             }
-            sets << u"cwdh = ''"_s;
-            if (removed && money.createdAudited && m.deposit) {
-                sets << u"cwyje = ?"_s;
-                vals << roundTo(roundTo(h.value(u"cwyje"_s), decimals) - roundTo(h.value(u"cxyje"_s), decimals), decimals);
-            } else if (removed && money.createdAudited) {
-                const double yje = roundTo(roundTo(h.value(u"yje"_s), decimals) - roundTo(h.value(u"cxyje"_s), decimals),
-                                           decimals);
-                sets << u"yje = ?"_s << u"sfcw = ?"_s;
-                vals << yje << settledFlag(roundTo(h.value(u"ze"_s), decimals), yje);
-            }
+            sets << u"cwdh = ''"_s << u"cwdhsh = 'N'"_s;
+            if (removed && money.createdAudited)
+                settledColumns(k, h, -roundTo(h.value(u"cxyje"_s), decimals), decimals, sets, vals);
         }
         updateHeader(c, k, djbh, step, sets, vals);
         tx.commit();
@@ -510,16 +543,22 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
         h.values << u""_s << 0.0;
     } else if (k.hasMoney) {
         h.columns << u"cwdh"_s << u"yje"_s << u"sfcw"_s;
-        h.values << u""_s << 0.0 << u"N"_s;
+        h.values << u""_s << 0.0 << settledFlag(h.values.value(h.columns.indexOf(u"ze"_s)).toDouble(), 0);
     }
     std::vector<QVariantList> lines;
     lines.reserve(d.lines.size());
     for (const LineDraft& l : d.lines) lines.push_back(valuesOf(l.values, k.lineColumns));
     SaveResult r;
-    r.djbh = database::insertNumbered(
-        c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, QDate()),
-        {{.table = k.headerTable, .numberColumn = u"djbh"_s, .columns = h.columns, .rows = {h.values}},
-         {.table = k.lineTable, .numberColumn = u"djbh"_s, .columns = k.lineColumns, .rows = lines}});
+    // The number is drawn by the statement that writes the document, so a
+    // fault there is one of drawing the number.
+    try {
+        r.djbh = database::insertNumbered(
+            c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, QDate()),
+            {{.table = k.headerTable, .numberColumn = u"djbh"_s, .columns = h.columns, .rows = {h.values}},
+             {.table = k.lineTable, .numberColumn = u"djbh"_s, .columns = k.lineColumns, .rows = lines}});
+    } catch (const db::DbError& e) {
+        refuseUnlessRetryable(e, u"生成编号时出现错误!"_s);
+    }
     if (r.djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
     return r;
 }
@@ -534,9 +573,16 @@ SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const Docume
     saveLines(c, k, d, d.djbh);
     QStringList sets;
     for (const QString& col : h.columns) sets << col + u" = ?"_s;
+    QVariantList values = h.values;
+    // The money booked stays; whether it settles the document follows the new total.
+    if (k.money && k.hasMoney && !k.money->deposit) {
+        const QVariant yje = c.scalar(u"SELECT yje FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {d.djbh});
+        const QVariantMap settled{{u"ze"_s, h.values.value(h.columns.indexOf(u"ze"_s))}, {u"yje"_s, yje}};
+        settledColumns(k, HeaderRow{settled}, 0, amountDecimals, sets, values);
+    }
     const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) +
                                 u" WHERE djbh = ? AND sfsh = 'N'"_s,
-                            h.values + QVariantList{d.djbh});
+                            values + QVariantList{d.djbh});
     if (n != 1) throw Refusal{u"此单据已经审核了,不能修改!"_s};
     tx.commit();
     SaveResult r;
@@ -564,10 +610,14 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
         const QDateTime now = c.serverTime();
         QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
         QVariantList vals{op.code, op.name, now};
-        // A document that was paid nothing on the spot is done with the header update.
+        // A document that was paid nothing on the spot is done with the header
+        // update, which settles it again by its total as saved.
         const auto closing = [&](const QVariantMap& header) -> db::Statement {
             if (k.money && k.hasMoney && roundTo(HeaderRow{header}.value(u"cxyje"_s), amountDecimals) != 0) return {};
-            return headerUpdate(k, djbh, Step::Audit, sets, vals);
+            QStringList closingSets = sets;
+            QVariantList closingVals = vals;
+            settledColumns(k, HeaderRow{header}, 0, amountDecimals, closingSets, closingVals);
+            return headerUpdate(k, djbh, Step::Audit, closingSets, closingVals);
         };
         ProcedureRun run = runProcedure(c, k, "_sh", djbh, Step::Audit, closing);
         if (run.closed) {
@@ -578,23 +628,20 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
             const HeaderRow h = headerAfter(c, k, djbh, std::move(run.locked));
             const double paid = roundTo(h.value(u"cxyje"_s), amountDecimals);
             if (!dataset::isStorable(paid)) throw Refusal{k.money->saveFailure};
+            double booked = 0;
             if (paid != 0) {
                 const MoneySetting money = readMoneySetting(c, k.money->settingsKey);
                 if (money.on) {
                     const QString number =
                         createMoneyDocument(c, k, h, djbh, op, now, money.audited, amountDecimals);
-                    sets << u"cwdh = ?"_s;
-                    vals << number;
-                    if (money.audited && k.money->deposit) {
-                        sets << u"cwyje = ?"_s;
-                        vals << roundTo(roundTo(h.value(u"cwyje"_s), amountDecimals) + paid, amountDecimals);
-                    } else if (money.audited) {
-                        const double yje = roundTo(roundTo(h.value(u"yje"_s), amountDecimals) + paid, amountDecimals);
-                        sets << u"yje = ?"_s << u"sfcw = ?"_s;
-                        vals << yje << settledFlag(roundTo(h.value(u"ze"_s), amountDecimals), yje);
-                    }
+                    // What the audit did is recorded with the document, so its
+                    // un-audit knows without guessing which money it takes back.
+                    sets << u"cwdh = ?"_s << u"cwdhsh = ?"_s;
+                    vals << number << (money.audited ? u"Y"_s : u"N"_s);
+                    if (money.audited) booked = paid;
                 }
             }
+            settledColumns(k, h, booked, amountDecimals, sets, vals);
         }
         updateHeader(c, k, djbh, Step::Audit, sets, vals);
         tx.commit();
@@ -619,6 +666,7 @@ Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& 
         const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
         if (!s.found) return {.ret = 1, .message = u"没有要删除的数据!"_s};
         if (s.sfsh == u"Y"_s) return {.ret = 1, .message = u"审核过的单据不能删除!"_s};
+        refuseWhileWrittenOff(c, k, djbh, {});
         c.execute(u"DELETE FROM "_s + k.lineTable + u" WHERE djbh = ?"_s, {djbh});
         c.execute(u"DELETE FROM "_s + k.headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
         tx.commit();

@@ -51,7 +51,8 @@ struct SaveResult : Outcome {
 // are rounded to the amount decimals. A deadlock or serialization failure is
 // retried once, here and in the operations below. An update re-reads the header inside the
 // transaction and refuses a document another PC audited or deleted meanwhile;
-// it never writes sfsh 'N' over an audited row and keeps yje and sfcw.
+// it never writes sfsh 'N' over an audited row, keeps yje (the money already
+// booked) and settles the document again by its new total (sfcw).
 SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
                         int amountDecimals);
 
@@ -67,7 +68,7 @@ MoneySetting readMoneySetting(db::Connection& c, const QString& settingsKey);
 struct StoredMoneyDocument {
     QString number;               // `cwdh`; empty when the audit made none
     bool exists = false;          // the document is still there
-    bool createdAudited = false;  // the audit made it audited (and added to `yje`)
+    bool createdAudited = false;  // the audit made it audited (and added to `yje`), as the header records
     bool unaudited = false;       // still unaudited: un-audit and void remove it
 };
 StoredMoneyDocument storedMoneyDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
@@ -86,10 +87,15 @@ QString settledFlag(double ze, double yje);
 // kind without procedures locks and checks the header itself and refuses the
 // wrong state with the system's message for it. The flags are written by a
 // conditional update, so a step never lands on a header in another state.
-// Un-audit and void decide about the money document from the document as
-// stored: they remove one the audit made audited and take its amount back
-// from `yje`, remove one still unaudited without touching `yje`, and leave
-// one audited later in the money module where it is.
+// The audit records with the header (`cwdhsh`) whether it wrote the money
+// document audited, and settles the document again (`sfcw`). Un-audit and
+// void decide about the money document from that record: they remove one the
+// audit made audited and take its amount back from `yje`, and remove one
+// still unaudited without touching `yje`. While any other audited, unvoided
+// money document writes money off the document (its own automatic one
+// audited later in the money module included), un-audit, void and delete are
+// refused until that one is un-audited. The headers are locked in the order
+// lockSettlement keeps.
 Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                       int amountDecimals);
 Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
@@ -102,7 +108,8 @@ Outcome voidDocument(db::Connection& c, const DocumentKind& k, const QString& dj
 database::StockKind stockKindOf(const DocumentKind& k);
 void registerStockRoutines(const DocumentKind& k);
 
-// Deletes an unaudited document with its lines; re-reads the header first.
+// Deletes an unaudited document with its lines; re-reads the header first and
+// is refused as un-audit is while a money document writes money off it.
 Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
 
 // 完成: marks an audited, unvoided document finished (its `finishedColumn`

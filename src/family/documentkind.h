@@ -63,6 +63,7 @@ struct MoneyDocumentKind {
     QString sequenceName;     // "付款单"
     QString lx;               // "应付款"
     QString noun;             // "付款单", used in the questions
+    QString listCaption;      // "付款单管理": where the operator un-audits it
     // Texts of the questions asked before un-audit and void remove the document.
     QString headAudited;      // "由于此单据自动生成了已审核的付款单"
     QString headUnaudited;    // "由于此单据自动生成了未审核的付款单"

@@ -43,7 +43,7 @@ struct MoneyKind {
     std::vector<family::FormColumn> lineColumns;
 
     const QString& advanceType() const { return types[0]; }
-    QString settledNoun() const { return trade + QStringLiteral("单据"); }  // "采购单据"
+    const QString& settledNoun() const { return side->settledNoun; }  // "采购单据"
     QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
     QString procedure(const char* suffix) const { return side->code + QString::fromLatin1(suffix); }
     bool negated(const QString& dh) const;

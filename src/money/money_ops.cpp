@@ -28,13 +28,13 @@ bool rowExists(db::Connection& c, const QString& table, const QString& column, c
 
 struct HeaderFacts {
     bool found = false;
-    QString sfsh, sfzf, lx, dddh;
+    QString sfsh, sfzf, lx, dddh, yddh;
     double ze = 0;
 };
 
 // The money header, locked for the rest of the transaction.
 HeaderFacts lockMoneyHeader(db::Connection& c, const MoneyKind& k, const QString& djbh) {
-    auto q = c.exec(u"SELECT sfsh, sfzf, lx, dddh, ze FROM "_s + k.side->headerTable + u" WHERE djbh = ?"_s +
+    auto q = c.exec(u"SELECT sfsh, sfzf, lx, dddh, yddh, ze FROM "_s + k.side->headerTable + u" WHERE djbh = ?"_s +
                         c.dialect().forUpdate(),
                     {djbh});
     HeaderFacts h;
@@ -44,6 +44,7 @@ HeaderFacts lockMoneyHeader(db::Connection& c, const MoneyKind& k, const QString
     h.sfzf = q.text(u"sfzf"_s);
     h.lx = q.text(u"lx"_s);
     h.dddh = q.text(u"dddh"_s).trimmed();
+    h.yddh = q.text(u"yddh"_s).trimmed();
     h.ze = q.value(u"ze"_s).toDouble();
     return h;
 }
@@ -68,6 +69,16 @@ void moveDeposit(db::Connection& c, const MoneyKind& k, const HeaderFacts& h, do
     c.execute(u"UPDATE "_s + k.orderTable + u" SET cwyje = ? WHERE djbh = ?"_s, {roundTo(cwyje, decimals), h.dddh});
 }
 
+// An automatic document un-audited or voided here no longer stands as the
+// audit of its source wrote it: the source's record says so from now on, and
+// the source's un-audit leaves the document to this list.
+void clearSourceRecord(db::Connection& c, const MoneyKind& k, const HeaderFacts& h, const QString& djbh) {
+    if (h.yddh.isEmpty()) return;
+    const QString& source = h.yddh == h.dddh ? k.orderTable : k.side->settledTable;
+    c.execute(u"UPDATE "_s + source + u" SET cwdhsh = 'N' WHERE djbh = ? AND cwdh = ? AND cwdhsh = 'Y'"_s,
+              {h.yddh, djbh});
+}
+
 enum class Step { Unaudit, Void };
 
 Outcome undo(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op, int decimals, Step step) {
@@ -76,6 +87,7 @@ Outcome undo(db::Connection& c, const MoneyKind& k, const QString& djbh, const O
                                     : u"作废数据时出现错误,可能是数据库连接中断引起的!"_s;
     return runOperation<Outcome>(c, failure, [&]() -> Outcome {
         db::Transaction tx(c);
+        database::lockMoneyStep(c, *k.side, k.orderTable, djbh);
         const HeaderFacts h = lockMoneyHeader(c, k, djbh);
         if (!h.found) throw Refusal{unaudit ? u"没有要反审的数据!"_s : u"没有要作废的数据!"_s};
         if (unaudit && h.sfsh != u"Y"_s) throw Refusal{u"此单据还没有审核,不能进行反审操作!"_s};
@@ -87,6 +99,7 @@ Outcome undo(db::Connection& c, const MoneyKind& k, const QString& djbh, const O
             throw Refusal{k.offsetRefusal};
         runRoutine(c, k, unaudit ? "_fs" : "_zf", djbh);
         moveDeposit(c, k, h, -1, decimals);
+        clearSourceRecord(c, k, h, djbh);
         const QString sets = unaudit ? u"sfsh = 'N', shrbh = '', shrxm = '', shrq = NULL"_s
                                      : u"sfzf = 'Y', zfrbh = ?, zfrxm = ?, zfrq = ?"_s;
         QVariantList vals;
@@ -362,13 +375,18 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyD
                                 text(h, "bz"),
                                 djlx};
         if (add) {
-            djbh = database::insertNumbered(
-                c, database::documentNumberRequest(k.prefix, k.sequenceName, headerTable, now.date()),
-                {{.table = headerTable,
-                  .numberColumn = u"djbh"_s,
-                  .columns = cols + QStringList{u"sfsh"_s, u"sfzf"_s, u"yddh"_s, u"ycje"_s, u"sfone"_s},
-                  .rows = {vals + QVariantList{u"N"_s, u"N"_s, u""_s, 0.0, u"N"_s}}},
-                 {.table = lineTable, .numberColumn = u"djbh"_s, .columns = lineColumns, .rows = lines}});
+            // Drawn by the statement that writes the document: a fault there is one of drawing the number.
+            try {
+                djbh = database::insertNumbered(
+                    c, database::documentNumberRequest(k.prefix, k.sequenceName, headerTable, now.date()),
+                    {{.table = headerTable,
+                      .numberColumn = u"djbh"_s,
+                      .columns = cols + QStringList{u"sfsh"_s, u"sfzf"_s, u"yddh"_s, u"ycje"_s, u"sfone"_s},
+                      .rows = {vals + QVariantList{u"N"_s, u"N"_s, u""_s, 0.0, u"N"_s}}},
+                     {.table = lineTable, .numberColumn = u"djbh"_s, .columns = lineColumns, .rows = lines}});
+            } catch (const db::DbError& e) {
+                refuseUnlessRetryable(e, u"生成编号时出现错误!"_s);
+            }
             if (djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
         } else {
             QStringList sets;
@@ -389,6 +407,7 @@ Outcome auditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString&
                            int decimals) {
     return runOperation<Outcome>(c, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&]() -> Outcome {
         db::Transaction tx(c);
+        database::lockMoneyStep(c, *k.side, k.orderTable, djbh);
         const HeaderFacts h = lockMoneyHeader(c, k, djbh);
         if (!h.found) throw Refusal{u"没有要审核的数据!"_s};
         if (h.sfsh == u"Y"_s) throw Refusal{u"此单据已经审核过了,不能再审核了!"_s};

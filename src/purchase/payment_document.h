@@ -16,6 +16,7 @@ inline family::MoneyDocumentKind paymentDocument(const QString& settingsKey, con
             .sequenceName = QStringLiteral("付款单"),
             .lx = lx,
             .noun = QStringLiteral("付款单"),
+            .listCaption = QStringLiteral("付款单管理"),
             .headAudited = QStringLiteral("由于此单据自动生成了已审核的付款单"),
             .headUnaudited = QStringLiteral("由于此单据自动生成了未审核的付款单"),
             .saveFailure = QStringLiteral("保存到付款单中时出现错误!"),

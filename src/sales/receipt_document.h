@@ -16,6 +16,7 @@ inline family::MoneyDocumentKind receiptDocument(const QString& settingsKey, con
             .sequenceName = QStringLiteral("收款单"),
             .lx = lx,
             .noun = QStringLiteral("收款单"),
+            .listCaption = QStringLiteral("收款单管理"),
             .headAudited = QStringLiteral("由于此单据自动生成了已审核的收款单"),
             .headUnaudited = QStringLiteral("由于此单据自动生成了未审核的收款单"),
             .saveFailure = QStringLiteral("保存到收款单中时出现错误!"),

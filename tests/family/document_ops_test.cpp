@@ -222,11 +222,26 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{"feature_off", 100, 100, "N/1", false, false, 0, "N"}),
     [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(Family, AnUnauditedPaymentAuditedMeanwhileStays) {
+// An unaudited payment audited meanwhile in the payment list, in the same
+// second as the receipt's audit, books money against the receipt: it holds
+// the receipt until it is un-audited there, and is never taken for one the
+// audit wrote audited.
+TEST_F(Family, AnUnauditedPaymentAuditedMeanwhileStaysAndHoldsItsReceipt) {
     conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES ('cgjhgl_cw', '', 'Y', '2', '')"_s);
     const QString djbh = save(draft({line(u"B"_s, 1, 100)}, 40));
     ASSERT_TRUE(auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
-    conn().execute(u"UPDATE sp_fkdb SET sfsh = 'Y'"_s);
+    EXPECT_EQ(header(djbh, "cwdhsh").toString(), u"N"_s);
+    conn().execute(u"UPDATE sp_fkdb SET sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ?"_s,
+                   {kOperator.code, kOperator.name, header(djbh, "shrq")});
+    EXPECT_FALSE(storedMoneyDocument(conn(), receipt, djbh).createdAudited);
+    const QString held = u"此单据已经在付款单中冲了款,请先到付款单管理中反审该单据再操作!"_s;
+    EXPECT_EQ(voidDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).message, held);
+    EXPECT_EQ(unauditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).message, held);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb WHERE sfsh = 'Y'"_s), 1);
+    EXPECT_EQ(header(djbh, "sfzf").toString(), u"N"_s);
+    EXPECT_FALSE(header(djbh, "cwdh").toString().isEmpty());
+    // Voided in the payment list, it books nothing and holds nothing; it stays as the record of the void.
+    conn().execute(u"UPDATE sp_fkdb SET sfzf = 'Y'"_s);
     ASSERT_TRUE(voidDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 1);
     EXPECT_EQ(header(djbh, "cwdh").toString(), QString());

@@ -10,6 +10,9 @@
 #include "money/money_ops.h"
 #include "money/money_reports.h"
 #include "purchase/receipt_kind.h"
+#include "purchase/return_kind.h"
+#include "sales/delivery_kind.h"
+#include "sales/return_kind.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -171,18 +174,33 @@ TEST_F(Money, AuditUnauditVoidMoveEveryWrittenOffDocumentAndRefuseWrongStates) {
     EXPECT_EQ(voidMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message, u"此单据已经作废过了,不能再作废了!"_s);
 }
 
-TEST_F(Money, RoutinesSkipLinesOfNoDocumentOrTheOtherSideAndApplyUnauditedOnes) {
+// The audit books money only against documents in effect and refuses, naming
+// it, a line of no document, of the other side, unaudited or void; un-audit
+// and void take back what is booked and skip a line whose document is gone.
+TEST_F(Money, TheAuditRefusesLinesOfDocumentsOutOfEffectWhileUndoSkipsThem) {
     settled(conn(), u"CJA"_s, 100, 0);
+    settled(conn(), u"CJB"_s, 100, 0);
     settled(conn(), u"XCA"_s, 100, 0);
-    WriteOffLine a = lineFor(pay, u"CJA"_s);
+    WriteOffLine a = lineFor(pay, u"CJA"_s), b = lineFor(pay, u"CJB"_s);
     WriteOffLine ghost = a, other = a;
     ghost.dh = u"CJ404"_s;
     other.dh = u"XCA"_s;
-    const QString djbh = save(pay, draft(pay, {a, ghost, other}));
-    conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = 'CJA'"_s);
+    for (const auto& [line, message] : {std::pair{ghost, u"无此采购单据CJ404!"_s}, std::pair{other, u"无此采购单据XCA!"_s}}) {
+        const QString djbh = save(pay, draft(pay, {a, line}));
+        EXPECT_EQ(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message, message);
+        EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 0);
+        EXPECT_EQ(value(u"sp_fkdb"_s, djbh, "sfsh").toString(), u"N"_s);
+    }
+    const QString djbh = save(pay, draft(pay, {a, b}));
+    conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = 'CJB'"_s);
+    EXPECT_EQ(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message, u"采购单据CJB没有审核,不能使用!"_s);
+    conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'Y', sfzf = 'Y' WHERE djbh = 'CJB'"_s);
+    EXPECT_EQ(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message, u"采购单据CJB已经作废,不能使用!"_s);
+    EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 0);
+    conn().execute(u"UPDATE sp_cgjhb SET sfzf = 'N' WHERE djbh = 'CJB'"_s);
     ASSERT_TRUE(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok());
-    EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 100) << "the line is a snapshot";
-    EXPECT_DOUBLE_EQ(yje(u"XCA"_s), 0);
+    EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 100);
+    conn().execute(u"DELETE FROM sp_cgjhb WHERE djbh = 'CJB'"_s);
     ASSERT_TRUE(voidMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok());
     EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 0);
 }
@@ -399,9 +417,10 @@ TEST_F(Money, ASourceTakesBackOnlyWhatItsAutomaticPaymentStillHolds) {
 }
 
 // Several PCs at once: payments and receipts written off against a shared set
-// of documents, and purchase receipts whose audits write automatic payments.
-// Afterwards every document's yje is what the audited, unvoided money lines
-// pointing at it add up to.
+// of documents that are un-audited, audited again and voided meanwhile, and
+// purchase receipts whose audits write automatic payments. Afterwards every
+// line of an audited, unvoided money document names a document in effect,
+// every document's yje is what those lines add up to, and sfcw follows.
 TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
     const QStringList shared{u"CJ01"_s, u"CJ02"_s, u"CT01"_s, u"CH01"_s, u"XC01"_s, u"XC02"_s, u"XT01"_s, u"XH01"_s};
     for (const QString& dh : shared) settled(conn(), dh, 1000, 0);
@@ -426,7 +445,26 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
             QRandomGenerator rnd(quint32(77 + w));
             QStringList mine;
             for (int i = 0; i < steps; ++i) {
-                const int what = int(rnd.bounded(mine.isEmpty() ? 1 : 5));
+                int what = int(rnd.bounded(mine.isEmpty() ? 1 : 7));
+                if (what == 6) what = 1;  // money audits twice as often as the other steps
+                if (what == 5) {
+                    // A settled document leaves effect only while no money is written off it.
+                    const QString dh = shared[int(rnd.bounded(qsizetype(shared.size())))];
+                    const ld::family::DocumentKind* kinds[] = {
+                        &receipt, &ld::purchase::purchaseReturnKind(), &ld::purchase::purchaseExchangeKind(),
+                        &ld::sales::salesDeliveryKind(), &ld::sales::salesReturnKind(), &ld::sales::salesExchangeKind()};
+                    const ld::family::DocumentKind* k = kinds[0];
+                    for (const ld::family::DocumentKind* each : kinds)
+                        if (dh.startsWith(each->prefix)) k = each;
+                    const int how = int(rnd.bounded(20));
+                    const Outcome o = how < 6 ? ld::family::unauditDocument(*c, *k, dh, kOperator, kDecimals)
+                                      : how < 19 ? ld::family::auditDocument(*c, *k, dh, kOperator, kDecimals)
+                                                : ld::family::voidDocument(*c, *k, dh, kOperator, kDecimals);
+                    if (!o.ok() && o.message != u"执行语句时出现错误,无返回值!"_s &&
+                        !o.message.startsWith(u"此单据已经在"_s))
+                        ++faults;
+                    continue;
+                }
                 if (what == 4) {
                     const QString dh = sources[int(rnd.bounded(qsizetype(sources.size())))];
                     const Outcome o = rnd.bounded(2) ? ld::family::auditDocument(*c, receipt, dh, kOperator, kDecimals)
@@ -442,6 +480,7 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
                     for (const QString& dh : shared) {
                         if (dh.startsWith(u"X"_s) != sales || rnd.bounded(2)) continue;
                         const SettledLookup l = lookupSettledDocument(*c, k, dh, u""_s, true, kDecimals);
+                        if (!l.ok()) continue;  // out of effect just now
                         WriteOffLine line = l.line;
                         line.bckje = (line.ze < 0 ? -1 : 1) * double(1 + rnd.bounded(20));
                         d.lines.push_back(line);
@@ -475,6 +514,12 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
                             u" h ON h.djbh = l.djbh WHERE l.dh = d.djbh AND h.sfsh = 'Y' AND h.sfzf = 'N'), 0)) > 0.001"_s +
                             u" OR d.sfcw <> CASE WHEN d.yje >= d.ze THEN 'Y' ELSE 'N' END"_s;
         EXPECT_EQ(count(sql), 0) << settledTable;
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(lines) + u" l JOIN "_s +
+                        QString::fromLatin1(header) +
+                        u" h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N' AND NOT EXISTS (SELECT 1 FROM "_s +
+                        QString::fromLatin1(settledTable) + u" d WHERE d.djbh = l.dh AND d.sfsh = 'Y' AND d.sfzf = 'N')"_s),
+                  0)
+            << settledTable;
     }
 }
 

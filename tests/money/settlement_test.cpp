@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "family/document_ops.h"
+#include "family/operation.h"
+#include "money/money_ops.h"
+#include "purchase/receipt_kind.h"
+#include "purchase/return_kind.h"
+#include "sales/delivery_kind.h"
+#include "sales/return_kind.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::money;
+using ld::family::DocumentDraft;
+using ld::family::DocumentKind;
+
+namespace {
+
+const Operator kOperator{u"00000"_s, u"系统管理员"_s};
+constexpr int kDecimals = 2;
+
+// The documents and the money documents that settle them, by prefix.
+const DocumentKind& kindOf(const QString& prefix) {
+    if (prefix == u"CT"_s) return ld::purchase::purchaseReturnKind();
+    if (prefix == u"XC"_s) return ld::sales::salesDeliveryKind();
+    if (prefix == u"XT"_s) return ld::sales::salesReturnKind();
+    return ld::purchase::purchaseReceiptKind();
+}
+const MoneyKind& moneyOf(const QString& prefix) { return prefix.startsWith(u"X"_s) ? receiptKind() : paymentKind(); }
+
+class Settlement : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (!conn().tables().contains(u"sp_ckb"_s)) conn().execute(u"CREATE TABLE sp_ckb (ckbh TEXT, ckmc TEXT)"_s);
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '螺丝', '个')"_s);
+        conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('S01', '往来甲', 'N')"_s);
+        conn().execute(u"INSERT INTO sp_zffsb (zffs) VALUES ('现金')"_s);
+    }
+
+    // The automatic money document of a kind: written unaudited ("2") or audited ("1").
+    void automaticMoney(const DocumentKind& k, const char* sz) {
+        conn().execute(u"DELETE FROM sp_kdszb WHERE gjz = ?"_s, {k.money->settingsKey});
+        conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES (?, '', 'Y', ?, '')"_s,
+                       {k.money->settingsKey, QString::fromLatin1(sz)});
+    }
+    DocumentDraft draft(double total, double paid) {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"往来甲"_s},
+                    {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, paid}, {u"zffs"_s, u"现金"_s}};
+        d.lines.push_back({0, {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
+                               {u"dj"_s, total}, {u"je"_s, total}, {u"zk"_s, 1.0}}});
+        return d;
+    }
+    QString document(const DocumentKind& k, double total, double paid, ld::db::Connection* c = nullptr) {
+        const SaveResult r = ld::family::saveDocument(c ? *c : conn(), k, draft(total, paid), kOperator, kDecimals);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        return r.djbh;
+    }
+    QString audited(const DocumentKind& k, double total, double paid) {
+        const QString djbh = document(k, total, paid);
+        const Outcome o = ld::family::auditDocument(conn(), k, djbh, kOperator, kDecimals);
+        EXPECT_TRUE(o.ok()) << o.message.toStdString();
+        return djbh;
+    }
+    // A money document, saved unaudited, writing `bckje` (in the line's sign) off `dh`.
+    QString writeOff(const QString& dh, double bckje, ld::db::Connection* c = nullptr) {
+        const MoneyKind& m = moneyOf(dh);
+        const std::optional<SettledDocument> d = settledDocument(c ? *c : conn(), m, dh);
+        EXPECT_TRUE(d.has_value()) << dh.toStdString();
+        WriteOffLine l = makeWriteOffLine(m, d.value_or(SettledDocument{.djbh = dh}), kDecimals);
+        l.bckje = bckje;
+        settleLine(l, kDecimals);
+        MoneyDraft md;
+        md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
+                     {u"lx"_s, m.types[1]}};
+        md.lines = {l};
+        const SaveResult r = saveMoneyDocument(c ? *c : conn(), m, md, kOperator, kDecimals);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        return r.djbh;
+    }
+    QVariant value(const QString& djbh, const char* column) {
+        const QString table = djbh.startsWith(u"YF"_s)   ? u"sp_fkdb"_s
+                              : djbh.startsWith(u"YS"_s) ? u"sp_skdb"_s
+                              : djbh.startsWith(u"X"_s)  ? u"sp_xschb"_s
+                                                         : u"sp_cgjhb"_s;
+        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + table + u" WHERE djbh = ?"_s,
+                             {djbh});
+    }
+    int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
+
+    // What must hold whatever the operators did, on both sides: every line of
+    // an audited, unvoided money document names a document there, audited and
+    // not void; every document's yje is what those lines book against it (in
+    // its own sign); and sfcw follows ze and yje by the settlement rule.
+    struct Broken {
+        int lines = 0, paid = 0, flags = 0;
+    };
+    Broken broken() {
+        Broken b;
+        for (const auto& [settled, header, lines, negated] :
+             {std::tuple{"sp_cgjhb", "sp_fkdb", "sp_fkdjlb", "l.dh LIKE 'CT%' OR l.dh LIKE 'CH%'"},
+              std::tuple{"sp_xschb", "sp_skdb", "sp_skdjlb", "l.dh LIKE 'XT%'"}}) {
+            const QString d = QString::fromLatin1(settled), h = QString::fromLatin1(header),
+                          l = QString::fromLatin1(lines), neg = QString::fromLatin1(negated);
+            b.lines += count(u"SELECT COUNT(*) FROM "_s + l + u" l JOIN "_s + h +
+                             u" h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N' AND NOT EXISTS ("
+                             "SELECT 1 FROM "_s + d + u" d WHERE d.djbh = l.dh AND d.sfsh = 'Y' AND d.sfzf = 'N')"_s);
+            b.paid += count(u"SELECT COUNT(*) FROM "_s + d + u" d WHERE ABS(d.yje - COALESCE((SELECT SUM(CASE WHEN "_s +
+                            neg + u" THEN -l.bckje ELSE l.bckje END) FROM "_s + l + u" l JOIN "_s + h +
+                            u" h ON h.djbh = l.djbh WHERE l.dh = d.djbh AND h.sfsh = 'Y' AND h.sfzf = 'N'), 0)) > 0.001"_s);
+            auto q = conn().exec(u"SELECT ze, yje, sfcw FROM "_s + d);
+            while (q.next()) {
+                if (q.text(u"sfcw"_s) != ld::family::settledFlag(q.number(u"ze"_s), q.number(u"yje"_s))) ++b.flags;
+            }
+        }
+        return b;
+    }
+    void expectConsistent(const std::string& where) {
+        const Broken b = broken();
+        EXPECT_EQ(b.lines, 0) << where << ": write-off lines naming documents out of effect";
+        EXPECT_EQ(b.paid, 0) << where << ": yje other than the write-offs in effect";
+        EXPECT_EQ(b.flags, 0) << where << ": sfcw other than ze and yje give";
+    }
+};
+
+QString heldBy(const QString& prefix) {
+    return prefix.startsWith(u"X"_s) ? u"此单据已经在收款单中冲了款,请先到收款单管理中反审该单据再操作!"_s
+                                     : u"此单据已经在付款单中冲了款,请先到付款单管理中反审该单据再操作!"_s;
+}
+
+// Un-audit, void and delete of a document are refused while an audited money
+// document writes money off it, its own automatic one audited later in the
+// money list included; once that is un-audited there, they go through.
+struct HeldCase {
+    const char* name;
+    const char* prefix;
+    enum { Payment, AutomaticAuditedLater } by;
+    enum { Unaudit, Void, Delete } step;
+};
+
+class Held : public Settlement, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(Held, UntilTheMoneyDocumentIsUnaudited) {
+    const HeldCase& t = GetParam();
+    const QString prefix = QString::fromLatin1(t.prefix);
+    const DocumentKind& k = kindOf(prefix);
+    const MoneyKind& m = moneyOf(prefix);
+    QString djbh, money;
+    if (t.by == HeldCase::Payment) {
+        djbh = audited(k, 100, 0);
+        money = writeOff(djbh, m.negated(djbh) ? -40 : 40);
+    } else {
+        automaticMoney(k, "2");
+        djbh = audited(k, 100, 40);
+        money = value(djbh, "cwdh").toString();
+        ASSERT_FALSE(money.isEmpty());
+    }
+    ASSERT_TRUE(auditMoneyDocument(conn(), m, money, kOperator, kDecimals).ok());
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 40);
+    if (t.step == HeldCase::Delete) {
+        // Only data written before this rule leaves such a document unaudited.
+        conn().execute(u"UPDATE "_s + k.headerTable + u" SET sfsh = 'N' WHERE djbh = ?"_s, {djbh});
+    }
+    const auto step = [&] {
+        switch (t.step) {
+        case HeldCase::Unaudit: return ld::family::unauditDocument(conn(), k, djbh, kOperator, kDecimals);
+        case HeldCase::Void: return ld::family::voidDocument(conn(), k, djbh, kOperator, kDecimals);
+        case HeldCase::Delete: return ld::family::deleteDocument(conn(), k, djbh);
+        }
+        return Outcome{};
+    };
+    const Outcome refused = step();
+    EXPECT_EQ(refused.message, heldBy(prefix));
+    EXPECT_EQ(value(djbh, "sfsh").toString(), t.step == HeldCase::Delete ? u"N"_s : u"Y"_s);
+    EXPECT_EQ(value(djbh, "sfzf").toString(), u"N"_s);
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 40);
+    EXPECT_EQ(value(money, "sfsh").toString(), u"Y"_s);
+    if (t.step != HeldCase::Delete) expectConsistent("refused");
+
+    ASSERT_TRUE(unauditMoneyDocument(conn(), m, money, kOperator, kDecimals).ok());
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0);
+    const Outcome done = step();
+    ASSERT_TRUE(done.ok()) << done.message.toStdString();
+    // The automatic document, unaudited again, goes with its source; a payment of its own stays.
+    EXPECT_EQ(value(money, "djbh").isValid(), t.by == HeldCase::Payment);
+    expectConsistent("after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Held,
+    ::testing::Values(HeldCase{"receipt_unaudit", "CJ", HeldCase::Payment, HeldCase::Unaudit},
+                      HeldCase{"receipt_void", "CJ", HeldCase::Payment, HeldCase::Void},
+                      HeldCase{"receipt_delete", "CJ", HeldCase::Payment, HeldCase::Delete},
+                      HeldCase{"receipt_automatic_unaudit", "CJ", HeldCase::AutomaticAuditedLater, HeldCase::Unaudit},
+                      HeldCase{"receipt_automatic_void", "CJ", HeldCase::AutomaticAuditedLater, HeldCase::Void},
+                      HeldCase{"purchase_return_unaudit", "CT", HeldCase::Payment, HeldCase::Unaudit},
+                      HeldCase{"purchase_return_automatic_void", "CT", HeldCase::AutomaticAuditedLater,
+                               HeldCase::Void},
+                      HeldCase{"delivery_unaudit", "XC", HeldCase::Payment, HeldCase::Unaudit},
+                      HeldCase{"delivery_delete", "XC", HeldCase::Payment, HeldCase::Delete},
+                      HeldCase{"delivery_automatic_unaudit", "XC", HeldCase::AutomaticAuditedLater,
+                               HeldCase::Unaudit},
+                      HeldCase{"sales_return_void", "XT", HeldCase::Payment, HeldCase::Void}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The automatic money document the audit itself wrote audited never holds its
+// source: un-audit and void remove it and take its amount back, also after
+// the money list un-audited it and audited it again (it is then the list's).
+TEST_F(Settlement, TheAuditsOwnAuditedMoneyDocumentGoesWithItsSource) {
+    const DocumentKind& k = kindOf(u"CJ"_s);
+    const QString djbh = audited(k, 100, 40);
+    const QString money = value(djbh, "cwdh").toString();
+    EXPECT_EQ(value(djbh, "cwdhsh").toString(), u"Y"_s);
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 40);
+    ASSERT_TRUE(ld::family::unauditDocument(conn(), k, djbh, kOperator, kDecimals).ok());
+    EXPECT_FALSE(value(money, "djbh").isValid());
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0);
+    EXPECT_EQ(value(djbh, "cwdhsh").toString(), u"N"_s);
+
+    ASSERT_TRUE(ld::family::auditDocument(conn(), k, djbh, kOperator, kDecimals).ok());
+    const QString again = value(djbh, "cwdh").toString();
+    ASSERT_TRUE(unauditMoneyDocument(conn(), paymentKind(), again, kOperator, kDecimals).ok());
+    EXPECT_EQ(value(djbh, "cwdhsh").toString(), u"N"_s) << "un-audited in the money list";
+    ASSERT_TRUE(auditMoneyDocument(conn(), paymentKind(), again, kOperator, kDecimals).ok());
+    EXPECT_EQ(ld::family::unauditDocument(conn(), k, djbh, kOperator, kDecimals).message, heldBy(u"CJ"_s));
+    expectConsistent("held");
+}
+
+// A money document's audit books money only against documents in effect.
+struct OutOfEffectCase {
+    const char* name;
+    const char* dh;       // the line's document
+    const char* change;   // what became of the document after the line was made
+    const char* message;
+};
+
+class OutOfEffect : public Settlement, public ::testing::WithParamInterface<OutOfEffectCase> {};
+
+TEST_P(OutOfEffect, TheMoneyAuditRefusesItsLine) {
+    const OutOfEffectCase& t = GetParam();
+    const QString dh = QString::fromLatin1(t.dh);
+    const QString cj = audited(kindOf(u"CJ"_s), 100, 0);
+    const QString money = writeOff(cj, 60);
+    const QString target = dh.isEmpty() ? cj : dh;
+    if (target != cj) conn().execute(u"UPDATE sp_fkdjlb SET dh = ? WHERE djbh = ?"_s, {target, money});
+    const QString change = QString::fromLatin1(t.change);
+    if (change == u"unaudited"_s) {
+        ASSERT_TRUE(ld::family::unauditDocument(conn(), kindOf(u"CJ"_s), cj, kOperator, kDecimals).ok());
+    } else if (change == u"voided"_s) {
+        ASSERT_TRUE(ld::family::voidDocument(conn(), kindOf(u"CJ"_s), cj, kOperator, kDecimals).ok());
+    } else if (change == u"deleted"_s) {
+        ASSERT_TRUE(ld::family::unauditDocument(conn(), kindOf(u"CJ"_s), cj, kOperator, kDecimals).ok());
+        ASSERT_TRUE(ld::family::deleteDocument(conn(), kindOf(u"CJ"_s), cj).ok());
+    }
+    const QString message = QString::fromUtf8(t.message).arg(target);
+    EXPECT_EQ(auditMoneyDocument(conn(), paymentKind(), money, kOperator, kDecimals).message, message);
+    EXPECT_EQ(value(money, "sfsh").toString(), u"N"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb WHERE yje <> 0"_s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutOfEffect,
+    ::testing::Values(OutOfEffectCase{"unaudited", "", "unaudited", "采购单据%1没有审核,不能使用!"},
+                      OutOfEffectCase{"voided", "", "voided", "采购单据%1已经作废,不能使用!"},
+                      OutOfEffectCase{"deleted", "", "deleted", "无此采购单据%1!"},
+                      OutOfEffectCase{"never_there", "CJ404", "", "无此采购单据%1!"},
+                      OutOfEffectCase{"of_the_other_side", "XC1", "", "无此采购单据%1!"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// An update keeps the money booked and settles the document again by its new
+// total; so does the audit, which adds what is paid on the spot.
+struct SettledFlagCase {
+    const char* name;
+    const char* prefix;
+    double yje;           // booked before the update
+    double total;         // the updated total
+    double paid;          // paid on the spot at the audit
+    const char* sfcwSaved;
+    double yjeAudited;
+    const char* sfcwAudited;
+};
+
+class SettledFlag : public Settlement, public ::testing::WithParamInterface<SettledFlagCase> {};
+
+TEST_P(SettledFlag, FollowsTheTotalAfterUpdateAndAudit) {
+    const SettledFlagCase& t = GetParam();
+    const DocumentKind& k = kindOf(QString::fromLatin1(t.prefix));
+    const QString djbh = document(k, 10, 0);
+    // Money booked while the document was unaudited: only data written before
+    // un-audit was held by its write-offs has that.
+    conn().execute(u"UPDATE "_s + k.headerTable + u" SET yje = ?, sfcw = 'Y' WHERE djbh = ?"_s, {t.yje, djbh});
+    DocumentDraft u = draft(t.total, t.paid);
+    u.mode = DocumentDraft::Mode::Update;
+    u.djbh = djbh;
+    const SaveResult r = ld::family::saveDocument(conn(), k, u, kOperator, kDecimals);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_DOUBLE_EQ(value(djbh, "ze").toDouble(), t.total);
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), t.yje);
+    EXPECT_EQ(value(djbh, "sfcw").toString(), QString::fromLatin1(t.sfcwSaved));
+    ASSERT_TRUE(ld::family::auditDocument(conn(), k, djbh, kOperator, kDecimals).ok());
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), t.yjeAudited);
+    EXPECT_EQ(value(djbh, "sfcw").toString(), QString::fromLatin1(t.sfcwAudited));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettledFlag,
+    ::testing::Values(SettledFlagCase{"raised_total_is_open_again", "CJ", 30, 50, 0, "N", 30, "N"},
+                      SettledFlagCase{"lowered_total_is_settled", "CJ", 30, 20, 0, "Y", 30, "Y"},
+                      SettledFlagCase{"paid_on_the_spot_settles_the_rest", "CJ", 30, 50, 20, "N", 50, "Y"},
+                      SettledFlagCase{"negative_total_reached", "CJ", -40, -40, 0, "Y", -40, "Y"},
+                      SettledFlagCase{"negative_total_not_reached", "CJ", -10, -40, 0, "N", -10, "N"},
+                      SettledFlagCase{"zero_total", "CJ", 0, 0, 0, "Y", 0, "Y"},
+                      SettledFlagCase{"delivery_raised_total", "XC", 30, 45, 0, "N", 30, "N"},
+                      SettledFlagCase{"delivery_received_on_the_spot", "XC", 30, 45, 15, "N", 45, "Y"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// As the operator meets it: a receipt paid by a payment cannot be un-audited
+// until the payment is; edited to a larger total and audited again, it is
+// open in the payment picker for what the payment leaves.
+TEST_F(Settlement, AReceiptPaidByAPaymentIsEditedAfterThePaymentIsUnaudited) {
+    const DocumentKind& k = kindOf(u"CJ"_s);
+    const QString cj = audited(k, 30, 0);
+    const QString yf = writeOff(cj, 30);
+    ASSERT_TRUE(auditMoneyDocument(conn(), paymentKind(), yf, kOperator, kDecimals).ok());
+    EXPECT_EQ(value(cj, "sfcw").toString(), u"Y"_s);
+    EXPECT_EQ(ld::family::unauditDocument(conn(), k, cj, kOperator, kDecimals).message, heldBy(u"CJ"_s));
+    ASSERT_TRUE(unauditMoneyDocument(conn(), paymentKind(), yf, kOperator, kDecimals).ok());
+    ASSERT_TRUE(ld::family::unauditDocument(conn(), k, cj, kOperator, kDecimals).ok());
+    DocumentDraft u = draft(50, 0);
+    u.mode = DocumentDraft::Mode::Update;
+    u.djbh = cj;
+    ASSERT_TRUE(ld::family::saveDocument(conn(), k, u, kOperator, kDecimals).ok());
+    ASSERT_TRUE(ld::family::auditDocument(conn(), k, cj, kOperator, kDecimals).ok());
+    ASSERT_TRUE(auditMoneyDocument(conn(), paymentKind(), yf, kOperator, kDecimals).ok());
+    EXPECT_DOUBLE_EQ(value(cj, "ze").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(value(cj, "yje").toDouble(), 30);
+    EXPECT_EQ(value(cj, "sfcw").toString(), u"N"_s);
+    auto q = conn().exec(pickerSql(paymentKind(), u"CJ"_s, PickerList::Open, true), {u"S01"_s});
+    ASSERT_TRUE(q.next()) << "the receipt is open again";
+    EXPECT_EQ(q.text(u"djbh"_s), cj);
+    EXPECT_DOUBLE_EQ(q.number(u"ze"_s), 50);
+    EXPECT_DOUBLE_EQ(q.number(u"yje"_s), 30);
+    EXPECT_DOUBLE_EQ(q.number(u"wje"_s), 20);
+    EXPECT_FALSE(q.next());
+    expectConsistent("end");
+}
+
+// Two PCs: one un-audits (or voids) a document while the other audits, in the
+// money list, the money document writing money off it (the document's own
+// automatic one written unaudited, or a payment of its own). Exactly one of
+// them goes through; an audited money document is never removed; the money
+// stays consistent after every round; and the locks are taken in one order,
+// so the server never undoes either for a deadlock.
+struct RaceCase {
+    const char* name;
+    const char* prefix;
+    bool voiding;
+    bool automatic;
+};
+
+class Race : public Settlement, public ::testing::WithParamInterface<RaceCase> {};
+
+TEST_P(Race, OneOfTheTwoWinsAndTheMoneyStaysConsistent) {
+    const RaceCase& t = GetParam();
+    const QString prefix = QString::fromLatin1(t.prefix);
+    const DocumentKind& k = kindOf(prefix);
+    const MoneyKind& m = moneyOf(prefix);
+    if (t.automatic) automaticMoney(k, "2");
+    auto undoing = database().openAnother();
+    auto auditing = database().openAnother();
+    const long retriedBefore = ld::family::retriedOperations();
+    for (int round = 0; round < 60; ++round) {
+        const std::string at = "round " + std::to_string(round);
+        const QString djbh = audited(k, 100, t.automatic ? 30 : 0);
+        const QString money = t.automatic ? value(djbh, "cwdh").toString() : writeOff(djbh, m.negated(djbh) ? -30 : 30);
+        ASSERT_FALSE(money.isEmpty()) << at;
+        std::atomic<int> ready{0};
+        Outcome undone, paid;
+        std::thread a([&] {
+            ++ready;
+            while (ready.load() < 2) {}
+            undone = t.voiding ? ld::family::voidDocument(*undoing, k, djbh, kOperator, kDecimals)
+                               : ld::family::unauditDocument(*undoing, k, djbh, kOperator, kDecimals);
+        });
+        std::thread b([&] {
+            ++ready;
+            while (ready.load() < 2) {}
+            paid = auditMoneyDocument(*auditing, m, money, kOperator, kDecimals);
+        });
+        a.join();
+        b.join();
+        EXPECT_NE(undone.ok(), paid.ok()) << at << ": " << undone.message.toStdString() << " | "
+                                          << paid.message.toStdString();
+        if (paid.ok()) {
+            EXPECT_EQ(undone.message, heldBy(prefix)) << at;
+            EXPECT_EQ(value(money, "sfsh").toString(), u"Y"_s) << at << ": the audited money document is kept";
+            EXPECT_EQ(value(djbh, "sfsh").toString(), u"Y"_s) << at;
+            EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 30) << at;
+        } else {
+            EXPECT_EQ(paid.message, t.automatic ? u"没有要审核的数据!"_s
+                                                : m.settledNoun() + djbh + u"没有审核,不能使用!"_s)
+                << at;
+            EXPECT_EQ(value(money, "djbh").isValid(), !t.automatic) << at;
+            EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0) << at;
+        }
+        expectConsistent(at);
+    }
+    EXPECT_EQ(ld::family::retriedOperations(), retriedBefore) << "operations undone for a deadlock";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rounds, Race,
+    ::testing::Values(RaceCase{"receipt_unaudit_against_its_payment", "CJ", false, true},
+                      RaceCase{"receipt_void_against_its_payment", "CJ", true, true},
+                      RaceCase{"receipt_unaudit_against_a_payment", "CJ", false, false},
+                      RaceCase{"delivery_void_against_its_receipt", "XC", true, true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The texts of a save: a fault while the number is drawn, and the amount paid
+// with the document named by its own label.
+TEST_F(Settlement, AFaultWhileTheNumberIsDrawnSaysSo) {
+    const DocumentKind& k = kindOf(u"CJ"_s);
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        conn().failStatement(n);
+        const SaveResult r = ld::family::saveDocument(conn(), k, draft(10, 0), kOperator, kDecimals);
+        conn().failStatement(0);
+        if (r.ok()) break;
+        ++failures;
+        EXPECT_EQ(r.message, u"生成编号时出现错误!"_s) << "statement " << n;
+        ASSERT_LT(n, 20);
+    }
+    EXPECT_GE(failures, ld::test::fewestSaveStatements());
+}
+
+struct LabelCase {
+    const char* name;
+    const char* prefix;
+    const char* label;
+};
+
+class PaidLabel : public Settlement, public ::testing::WithParamInterface<LabelCase> {};
+
+TEST_P(PaidLabel, NamesTheAmountAsTheFormLabelsIt) {
+    const LabelCase& t = GetParam();
+    const DocumentKind& k = kindOf(QString::fromLatin1(t.prefix));
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), 1e300}) {
+        const SaveResult r = ld::family::saveDocument(conn(), k, draft(10, bad), kOperator, kDecimals);
+        EXPECT_EQ(r.message, QString::fromUtf8(t.label) + QString::fromUtf8(std::isnan(bad) ? "不是有效的数值,不能保存!"
+                                                                                            : "超出了允许的范围,不能保存!"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PaidLabel,
+                         ::testing::Values(LabelCase{"receipt", "CJ", "付款金额"},
+                                           LabelCase{"purchase_return", "CT", "收款金额"},
+                                           LabelCase{"delivery", "XC", "收款金额"},
+                                           LabelCase{"sales_return", "XT", "付款金额"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
