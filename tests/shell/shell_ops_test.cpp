@@ -177,6 +177,11 @@ TEST_F(ShellDb, SettingsDefaultsHoldWithAnEmptyTable) {
     EXPECT_EQ(s.spcbjsfs, u"商品成本价"_s);
 }
 
+// A new account set starts with the negative-stock warning on.
+TEST_F(ShellDb, ANewAccountSetWarnsBeforeStockGoesNegative) {
+    EXPECT_EQ(loadSystemSettings(conn(), {}).spfkcstx, 1);
+}
+
 TEST_F(ShellDb, SettingsRowsAreReadAndSavedBack) {
     conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spbh', 'SP,6', 0), ('gzbh', 'GZ,4', 1),"
                    " ('spcbjsfs', '移动平均法', 0)"_s);
