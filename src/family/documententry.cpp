@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -10,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolBar>
@@ -116,7 +119,10 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     headerScroll->setFrameShape(QFrame::NoFrame);
     headerScroll->setWidgetResizable(true);
     headerScroll->setWidget(m_headerPanel);
-    headerScroll->setMinimumHeight(120);
+    // The whole header, money section included, shows while the screen leaves
+    // room for a dozen lines below it; only a lower screen scrolls it.
+    const int screenHeight = screen() ? screen()->availableGeometry().height() : 768;
+    headerScroll->setMinimumHeight(std::clamp(m_headerPanel->sizeHint().height() + 4, 120, std::max(120, screenHeight - 330)));
     left->addWidget(headerScroll);
     auto* lines = new QWidget(body);
     buildLines(lines);
@@ -952,6 +958,8 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
+    // Typing a document takes the whole screen; look mode keeps its opener's size.
+    if (Mode != u"look"_s) setWindowState(windowState() | Qt::WindowMaximized);
     ui::guarded(this, kFault, [this] {
         ClearEntryForm();
         ApplyEntrySettings();

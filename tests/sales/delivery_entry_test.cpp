@@ -126,7 +126,10 @@ TEST_F(DeliveryEntry, AuditAndPrintActOnTheDocumentOnScreen) {
     // A window of the entry form: a modal entry form leaves it usable.
     EXPECT_EQ(preview->parentWidget(), f);
     EXPECT_TRUE(preview->isWindow());
-    if (QScreen* s = f->screen()) EXPECT_TRUE(s->availableGeometry().contains(preview->frameGeometry()));
+    QScreen* screen = f->screen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->availableGeometry().contains(preview->frameGeometry()))
+        << "the whole preview is on the screen";
     const ld::report::LaidOutReport& r = preview->report();
     const struct {
         const char* title;
