@@ -260,4 +260,26 @@ TEST_F(DeliveryEntry, ARefusedLineStaysOpenForCorrection) {
     delete f;
 }
 
+// The list's writing handlers ask for their right themselves: an operator
+// without it changes nothing, whoever calls the handler.
+TEST_F(DeliveryEntry, TheListsWritingHandlersCheckTheirRight) {
+    ld::test::ScriptedResponder responder;
+    const QString djbh = saveNew(u"C01"_s, 2);
+    gSpUser = {u"00001"_s, u"操作员"_s, {}};
+    list->SpeedButton60Click();
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_xschb WHERE djbh = ?"_s, {djbh}).toString(), u"N"_s);
+    list->SpeedButton4Click();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_xschb WHERE djbh = ?"_s, {djbh}).toInt(), 1);
+    EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u'|').toStdString();
+    gSpUser = {u"00000"_s, u"管理员"_s, {}};
+    list->SpeedButton60Click();
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_xschb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    list->SpeedButton7Click();
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_xschb WHERE djbh = ?"_s, {djbh}).toString(), u"N"_s);
+    gSpUser = {u"00001"_s, u"操作员"_s, {}};
+    list->SpeedButton60Click();
+    list->SpeedButton8Click();
+    EXPECT_EQ(scalar(u"SELECT sfsh || sfzf FROM sp_xschb WHERE djbh = ?"_s, {djbh}).toString(), u"NN"_s);
+}
+
 }  // namespace
