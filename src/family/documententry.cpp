@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolBar>
@@ -43,6 +42,7 @@ namespace ld::family {
 namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+constexpr int kLeastHeaderHeight = 120;
 GoodsPicker gPicker;
 
 // The document number of a grid's current row; empty when it has none.
@@ -119,10 +119,8 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     headerScroll->setFrameShape(QFrame::NoFrame);
     headerScroll->setWidgetResizable(true);
     headerScroll->setWidget(m_headerPanel);
-    // The whole header, money section included, shows while the screen leaves
-    // room for a dozen lines below it; only a lower screen scrolls it.
-    const int screenHeight = screen() ? screen()->availableGeometry().height() : 768;
-    headerScroll->setMinimumHeight(std::clamp(m_headerPanel->sizeHint().height() + 4, 120, std::max(120, screenHeight - 330)));
+    headerScroll->setMinimumHeight(kLeastHeaderHeight);
+    m_headerScroll = headerScroll;
     left->addWidget(headerScroll);
     auto* lines = new QWidget(body);
     buildLines(lines);
@@ -952,6 +950,16 @@ void DocumentEntryForm::setState() {
     }
     forms::setToolVisible(m_audit, shell::operatorHasRight(m_kind.right("k5")));
     forms::setToolVisible(m_print, shell::operatorHasRight(m_kind.right("k8")));
+}
+
+// The whole header, money section included, shows while the form leaves
+// room for the lines below it; only a lower form scrolls it. The header never
+// asks for more than the form has, so the form's least size stays as it is.
+void DocumentEntryForm::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    const int others = minimumSizeHint().height() - m_headerScroll->minimumHeight();
+    const int room = std::max(kLeastHeaderHeight, height() - others);
+    m_headerScroll->setMinimumHeight(std::clamp(m_headerPanel->sizeHint().height() + 4, kLeastHeaderHeight, room));
 }
 
 void DocumentEntryForm::showEvent(QShowEvent* e) {

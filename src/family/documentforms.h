@@ -288,6 +288,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void buildHeader(QGridLayout* g);
@@ -327,6 +328,7 @@ private:
     grid::DataGrid* m_grid = nullptr;
     grid::PickListDelegate* m_units = nullptr;
     QWidget* m_headerPanel = nullptr;
+    QWidget* m_headerScroll = nullptr;
     QWidget* m_lineTools = nullptr;
     QToolButton* m_deleteLine = nullptr;
     QToolButton* m_deleteAll = nullptr;

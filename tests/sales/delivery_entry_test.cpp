@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -280,6 +282,52 @@ TEST_F(DeliveryEntry, TheListsWritingHandlersCheckTheirRight) {
     list->SpeedButton60Click();
     list->SpeedButton8Click();
     EXPECT_EQ(scalar(u"SELECT sfsh || sfzf FROM sp_xschb WHERE djbh = ?"_s, {djbh}).toString(), u"NN"_s);
+}
+
+// The search ticks each date of a pair by itself: an end date alone lists
+// every delivery up to it, a start alone every one from it.
+TEST_F(DeliveryEntry, TheSearchTakesEitherDateOfAPairAlone) {
+    ld::test::ScriptedResponder responder;
+    const QString march = saveNew(u"C01"_s, 1);
+    const QString june = saveNew(u"C02"_s, 1);
+    conn().execute(u"UPDATE sp_xschb SET kdrq = ? WHERE djbh = ?"_s, {QDateTime(QDate(2024, 3, 10), QTime(0, 0)), march});
+    conn().execute(u"UPDATE sp_xschb SET kdrq = ? WHERE djbh = ?"_s, {QDateTime(QDate(2024, 6, 10), QTime(0, 0)), june});
+    std::unique_ptr<QDialog> dialog(list->createFindForm());
+    auto* find = qobject_cast<ld::family::DocumentFindForm*>(dialog.get());
+    ASSERT_TRUE(find);
+    find->Target = list;
+    find->show();
+    auto* from = findRequired<QCheckBox>(find, u"CheckBox1"_s);
+    auto* to = findRequired<QCheckBox>(find, u"CheckBox1to"_s);
+    findRequired<QDateEdit>(find, u"DateTimePicker1"_s)->setDate(QDate(2024, 5, 1));
+    findRequired<QDateEdit>(find, u"DateTimePicker2"_s)->setDate(QDate(2024, 5, 1));
+    const auto listed = [&] {
+        QStringList numbers;
+        const auto* d = list->headerGrid()->dataSet();
+        for (int r = 0; r < d->rowCount(); ++r) numbers << d->text(r, d->fieldIndex(u"djbh"_s));
+        numbers.sort();
+        return numbers;
+    };
+    const struct {
+        const char* name;
+        bool from, to;
+        QStringList expected;
+    } cases[] = {{"to_only", false, true, {march}},
+                 {"from_only", true, false, {june}},
+                 {"both", true, true, {}},
+                 {"neither", false, false, {march, june}}};
+    for (const auto& c : cases) {
+        from->setChecked(c.from);
+        to->setChecked(c.to);
+        find->SpeedButton1Click();
+        EXPECT_EQ(listed(), c.expected) << c.name << " " << responder.texts().join(u'|').toStdString();
+    }
+    // The pair's caption ticks and unticks its end as well.
+    to->setChecked(false);
+    from->setChecked(true);
+    EXPECT_TRUE(to->isChecked());
+    from->setChecked(false);
+    EXPECT_FALSE(to->isChecked());
 }
 
 }  // namespace
