@@ -45,10 +45,16 @@ void insertSeedRows(db::Connection& c, const SeedOptions& seed) {
         }
     }
 
+    insertInitialSettings(c);
     c.execute(u"INSERT INTO sp_czyb (czybh, czyxm, mm, czyqx, jsbh, sfty, bz) VALUES (?, ?, ?, ?, '', 'N', '')"_s,
               {kAdministrator, u"系统管理员"_s, hashPassword(seed.administratorPassword), fullRightsString(c)});
     c.execute(u"INSERT INTO sp_gsxxb (gsbh, gsmc, gsdz, lxdh, gscz, yzbm, dzyj, bz) VALUES ('01', ?, '', '', '', '', '', '')"_s,
               {seed.companyName});
+}
+
+void insertInitialSettings(db::Connection& c) {
+    // A new account set warns before stock goes negative; the operator may switch it off.
+    c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spfkcstx', ?, 1)"_s, {u"负库存提醒"_s});
 }
 
 QString fullRightsString(db::Connection& c) {

@@ -8,6 +8,10 @@ namespace ld::database {
 // administrator, a company, the rights tree and the data-clearing items.
 void insertSeedRows(db::Connection& c, const SeedOptions& seed);
 
+// The system settings rows (sp_szb) an account set starts with, written by
+// the seed and again when the data clearing restores the initial settings.
+void insertInitialSettings(db::Connection& c);
+
 // The rights string granting every node of the rights tree ("code_2/...").
 QString fullRightsString(db::Connection& c);
 

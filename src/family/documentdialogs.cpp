@@ -497,13 +497,20 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
         g->addWidget(b, row++, 1);
         m_combos.insert(b->objectName(), b);
     };
+    // Each date of a pair counts only while ticked, so a search may have an
+    // end without a start; the pair's caption ticks and unticks both.
     const auto dates = [&](const char* tick, const char* from, const char* to, const QString& label) {
         auto* t = named<QCheckBox>(this, tick);
         t->setText(label);
         m_ticks.insert(t->objectName(), t);
         g->addWidget(t, row, 0);
         auto* h = new QHBoxLayout;
+        auto* toTick = new QCheckBox(u"到"_s, this);
+        toTick->setObjectName(QString::fromLatin1(tick) + u"to"_s);
+        m_ticks.insert(toTick->objectName(), toTick);
+        connect(t, &QCheckBox::toggled, toTick, &QCheckBox::setChecked);
         for (const char* n : {from, to}) {
+            if (n == to) h->addWidget(toTick);
             auto* d = named<QDateEdit>(this, n);
             d->setCalendarPopup(true);
             d->setDisplayFormat(u"yyyy-MM-dd"_s);
@@ -667,21 +674,19 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     text("wldwdh", "Edit8");
     text("sfsh", "ComboBox3");
     text("sfzf", "ComboBox4");
-    if (m_ticks.value(u"CheckBox1"_s)->isChecked()) {
-        s.dates.insert(u"A"_s, m_dates.value(u"DateTimePicker1"_s)->date());
-        s.dates.insert(u"B"_s, m_dates.value(u"DateTimePicker2"_s)->date());
-    }
+    const auto dated = [&](const char* tick, const char* fromKey, const char* from, const char* toKey, const char* to) {
+        const QString t = QString::fromLatin1(tick);
+        if (QCheckBox* on = m_ticks.value(t); on && on->isChecked())
+            s.dates.insert(QString::fromLatin1(fromKey), m_dates.value(QString::fromLatin1(from))->date());
+        if (QCheckBox* on = m_ticks.value(t + u"to"_s); on && on->isChecked())
+            s.dates.insert(QString::fromLatin1(toKey), m_dates.value(QString::fromLatin1(to))->date());
+    };
+    dated("CheckBox1", "A", "DateTimePicker1", "B", "DateTimePicker2");
     // The department counts while its name shows; the root of the tree clears both.
     if (QLineEdit* dept = m_edits.value(u"Edit25"_s); dept && !dept->text().isEmpty())
         s.texts.insert(u"bmbh"_s, dept->property("bmbh").toString());
-    if (QCheckBox* planned = m_ticks.value(u"CheckBox3"_s); planned && planned->isChecked()) {
-        s.dates.insert(u"E"_s, m_dates.value(u"DateTimePicker5"_s)->date());
-        s.dates.insert(u"F"_s, m_dates.value(u"DateTimePicker6"_s)->date());
-    }
-    if (QCheckBox* due = m_ticks.value(u"CheckBox2"_s); due && due->isChecked()) {
-        s.dates.insert(u"G"_s, m_dates.value(u"DateTimePicker3"_s)->date());
-        s.dates.insert(u"H"_s, m_dates.value(u"DateTimePicker4"_s)->date());
-    }
+    dated("CheckBox3", "E", "DateTimePicker5", "F", "DateTimePicker6");
+    dated("CheckBox2", "G", "DateTimePicker3", "H", "DateTimePicker4");
     const reports::Condition c = reports::criteriaCondition(criteria, s);
     if (!c.ok()) {
         ui::information(this, c.message);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,6 +31,7 @@
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
+#include "masterdata/treeforms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -39,6 +42,7 @@ namespace ld::family {
 namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+constexpr int kLeastHeaderHeight = 120;
 GoodsPicker gPicker;
 
 // The document number of a grid's current row; empty when it has none.
@@ -115,7 +119,8 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     headerScroll->setFrameShape(QFrame::NoFrame);
     headerScroll->setWidgetResizable(true);
     headerScroll->setWidget(m_headerPanel);
-    headerScroll->setMinimumHeight(120);
+    headerScroll->setMinimumHeight(kLeastHeaderHeight);
+    m_headerScroll = headerScroll;
     left->addWidget(headerScroll);
     auto* lines = new QWidget(body);
     buildLines(lines);
@@ -179,18 +184,25 @@ void DocumentEntryForm::addListPicker(QComboBox* box, const QString& name, const
     });
 }
 
+QLabel* DocumentEntryForm::headerLabel(QGridLayout* g, const QString& text, int row, int column) {
+    auto* l = new QLabel(text, this);
+    g->addWidget(l, row, column);
+    return l;
+}
+
+QLineEdit* DocumentEntryForm::headerEdit(QGridLayout* g, const char* name, int row, int column, bool readOnly) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    m_edits.insert(e->objectName(), e);
+    g->addWidget(e, row, column);
+    return e;
+}
+
 void DocumentEntryForm::buildHeader(QGridLayout* g) {
-    const QString role = m_kind.forms.partnerRole;
     int row = 0;
-    const auto label = [&](int r, int c, const QString& text) { g->addWidget(new QLabel(text, this), r, c); };
-    const auto edit = [&](const char* name, int r, int c, bool readOnly) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
-        m_edits.insert(e->objectName(), e);
-        g->addWidget(e, r, c);
-        return e;
-    };
+    const auto label = [&](int r, int c, const QString& text) { return headerLabel(g, text, r, c); };
+    const auto edit = [&](const char* name, int r, int c, bool readOnly) { return headerEdit(g, name, r, c, readOnly); };
     label(row, 0, m_kind.forms.dateLabel);
     m_date = new QDateEdit(this);
     m_date->setObjectName(u"DateTimePicker1"_s);
@@ -200,7 +212,7 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     label(row, 3, u"单据编号"_s);
     edit("Edit6", row, 4, true);
     ++row;
-    label(row, 0, u"经办人编号"_s);
+    m_captions.insert(u"jbr"_s, label(row, 0, u"经办人编号"_s));
     QLineEdit* e1 = edit("Edit1", row, 1, false);
     connect(e1, &QLineEdit::editingFinished, this, &DocumentEntryForm::Edit1Exit);
     addPickerButton(e1, u"SpeedButton5"_s, [this] {
@@ -209,11 +221,11 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
             m_edits.value(u"Edit2"_s)->setText(::gSpRy.ryxm);
         }
     });
-    label(row, 3, u"经办人姓名"_s);
+    m_captions.insert(u"jbr"_s, label(row, 3, u"经办人姓名"_s));
     edit("Edit2", row, 4, true);
     ++row;
     if (m_kind.hasWarehouse) {
-        label(row, 0, m_kind.forms.warehouseLabel);
+        m_captions.insert(u"ckmc"_s, label(row, 0, m_kind.forms.warehouseLabel));
         QComboBox* ck = listCombo(u"ComboBox120"_s, u"sp_ckb"_s, u"ckmc"_s);
         g->addWidget(ck, row, 1);
         addListPicker(ck, u"SpeedButton120"_s,
@@ -224,18 +236,45 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
         auto* caption = new QLabel(m_kind.category->label, this);
         caption->setObjectName(u"Label13"_s);
         g->addWidget(caption, row, 0);
+        m_captions.insert(m_kind.category->column, caption);
         QComboBox* lb = listCombo(u"ComboBox13"_s, m_kind.category->table, m_kind.category->column);
         g->addWidget(lb, row, 1);
         addListPicker(lb, u"SpeedButton13"_s, [this] { return m_hooks->pickCategory(*this); });
         ++row;
     }
-    label(row, 0, role + u"编号"_s);
+    if (m_kind.hasPartner) buildPartnerSection(g, row);
+    label(row, m_kind.hasPartner ? 3 : 0, u"备注"_s);
+    edit("Edit10", row, m_kind.hasPartner ? 4 : 1, false);
+    ++row;
+    if (!m_kind.forms.departmentItem.isEmpty()) {
+        auto* caption = label(row, 0, m_kind.forms.departmentLabel);
+        caption->setObjectName(u"Label25"_s);
+        m_captions.insert(m_kind.forms.departmentItem, caption);
+        QLineEdit* dept = edit("Edit25", row, 1, true);
+        addPickerButton(dept, u"SpeedButton11"_s, [dept] {
+            if (!masterdata::runPicker(::sp_bmselect_frm)) return;
+            dept->setProperty("bmbh", ::gSpBm.bmbh);
+            dept->setText(::gSpBm.bmmc);
+        });
+        ++row;
+    }
+    m_hooks->buildHeader(*this, g, row);
+}
+
+// The partner block: code and name, the partner's address boxes, the contact,
+// the customer block's salespersons, tax rate, settlement method and currency;
+// it ends on the currency's row, which the remark shares.
+void DocumentEntryForm::buildPartnerSection(QGridLayout* g, int& row) {
+    const QString role = m_kind.forms.partnerRole;
+    const auto label = [&](int r, int c, const QString& text) { return headerLabel(g, text, r, c); };
+    const auto edit = [&](const char* name, int r, int c, bool readOnly) { return headerEdit(g, name, r, c, readOnly); };
+    m_captions.insert(u"wldw"_s, label(row, 0, role + u"编号"_s));
     QLineEdit* e3 = edit("Edit3", row, 1, false);
     connect(e3, &QLineEdit::editingFinished, this, &DocumentEntryForm::Edit3Exit);
     addPickerButton(e3, u"SpeedButton6"_s, [this] {
         if (masterdata::runPicker(::sp_wldwselect_frm)) setPartner(::gWldw.wldwbh);
     });
-    label(row, 3, role + u"名称"_s);
+    m_captions.insert(u"wldw"_s, label(row, 3, role + u"名称"_s));
     edit("Edit4", row, 4, true);
     ++row;
     int col = 0;
@@ -251,7 +290,7 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
         }
     }
     if (col != 0) ++row;
-    label(row, 0, u"联系人"_s);
+    m_captions.insert(u"lxr"_s, label(row, 0, u"联系人"_s));
     auto* contact = new QComboBox(this);
     contact->setObjectName(u"ComboBox51"_s);
     m_combos.insert(contact->objectName(), contact);
@@ -284,9 +323,9 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
         }
         if (at != 0) ++row;
     }
-    label(row, 0, u"税率(%)"_s);
+    m_captions.insert(u"hsl"_s, label(row, 0, u"税率(%)"_s));
     edit("Edit91", row, 1, false);
-    label(row, 3, u"结帐方式"_s);
+    m_captions.insert(u"jzfs"_s, label(row, 3, u"结帐方式"_s));
     QComboBox* jz = listCombo(u"ComboBox92"_s, u"sp_jzfsb"_s, u"jzfs"_s);
     g->addWidget(jz, row, 4);
     addListPicker(jz, u"SpeedButton92"_s,
@@ -295,6 +334,7 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     auto* currencyLabel = new QLabel(u"交易币别"_s, this);
     currencyLabel->setObjectName(u"Label93"_s);
     g->addWidget(currencyLabel, row, 0);
+    m_captions.insert(u"bbmc"_s, currencyLabel);
     QComboBox* bb = listCombo(u"ComboBox93"_s, u"sp_bbyhlb"_s, u"bbmc"_s);
     g->addWidget(bb, row, 1);
     addListPicker(bb, u"SpeedButton93"_s,
@@ -305,10 +345,6 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
         // The header panel joins the form later: its own children are searched.
         if (auto* pick = g->parentWidget()->findChild<QToolButton*>(u"SpeedButton93"_s)) pick->hide();
     }
-    label(row, 3, u"备注"_s);
-    edit("Edit10", row, 4, false);
-    ++row;
-    m_hooks->buildHeader(*this, g, row);
 }
 
 void DocumentEntryForm::buildLines(QWidget* host) {
@@ -384,10 +420,9 @@ void DocumentEntryForm::buildLines(QWidget* host) {
     grid::SetupGridFooters(m_grid, u"合计"_s, forms::presentFields(m_grid, {u"sl"_s}), ::gSpSz.slgs, false);
     grid::SetupGridFooters(m_grid, u"合计"_s, forms::presentFields(m_grid, {u"je"_s}), ::gSpSz.jegs, false);
     connect(m_grid->dataModel(), &dataset::DataSetModel::postRefused, this, &DocumentEntryForm::postRefused);
-    connect(m_grid->dataModel(), &QAbstractItemModel::dataChanged, this, [this] {
-        m_dirty = true;
-        updateSaveEnabled();
-    });
+    connect(m_grid->dataModel(), &QAbstractItemModel::dataChanged, this, &DocumentEntryForm::updateSaveEnabled);
+    // A retyped code refills its line in place: the frame follows the new goods.
+    connect(m_grid->dataModel(), &QAbstractItemModel::dataChanged, this, &DocumentEntryForm::showLineGoods);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_grid->dataModel(), signal, this, &DocumentEntryForm::updateSaveEnabled);
     connect(m_grid->dataModel(), &QAbstractItemModel::modelReset, this, &DocumentEntryForm::updateSaveEnabled);
@@ -520,9 +555,11 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
     return true;
 }
 
+// A line the operator typed stays open with its values after a refusal, so
+// it can be corrected; it cannot be left until it passes or is deleted.
 void DocumentEntryForm::postRefused(const QString& message) {
-    m_data->cancel();
-    if (!message.isEmpty()) ui::information(this, message);
+    if (message.isEmpty()) m_data->cancel();  // the price source found no price: the line is dropped
+    else ui::information(this, message);
     updateSaveEnabled();
 }
 
@@ -538,11 +575,13 @@ bool DocumentEntryForm::appendLine(const QVariantMap& values, const dataset::Dat
         dataset::CopyCustomColumnValues(*customSource, *m_data, u"N"_s, present);
     }
     if (!m_data->post()) {
+        // A line made by a button or a picker is dropped whole when refused.
         const QString message = m_data->lastError();
-        postRefused(message);
+        m_data->cancel();
+        if (!message.isEmpty()) ui::information(this, message);
+        updateSaveEnabled();
         return false;
     }
-    m_dirty = true;
     updateSaveEnabled();
     return true;
 }
@@ -624,7 +663,6 @@ void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode
     if (!postPendingLine()) return;
     gPicker(this, {.lines = m_data.get(), .mode = mode, .code = code, .warehouseName = warehouseName(),
                    .discountBox = m_edits.value(u"Edit35"_s), .config = &m_config, .once = once});
-    m_dirty = true;
     updateSaveEnabled();
 }
 
@@ -649,16 +687,22 @@ void DocumentEntryForm::DBGridEh1Columns0EditButtonClick() {
 void DocumentEntryForm::showLineGoods() {
     const int row = m_grid->currentIndex().row();
     const int field = m_data->fieldIndex(u"spbh"_s);
-    m_goodsInfo->showGoods(row >= 0 && row < m_data->rowCount() ? m_data->text(row, field) : QString());
+    const QString spbh = row >= 0 && row < m_data->rowCount() ? m_data->text(row, field) : QString();
+    if (m_goodsShown && spbh == m_shownGoods) return;  // every typed cell changes data: look the goods up once
+    m_goodsShown = true;
+    m_shownGoods = spbh;
+    m_goodsInfo->showGoods(spbh);
 }
 
 void DocumentEntryForm::SpeedButton10Click() {
     if (m_saved) return;
-    if (m_data->state() != dataset::State::Browse && !m_data->post()) return postRefused(m_data->lastError());
     if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
-    m_data->remove();
-    m_dirty = true;
+    // A line still being typed goes without passing its check: a new one
+    // vanishes with the cancel, an edited one is removed as stored.
+    const bool inserting = m_data->state() == dataset::State::Insert;
+    if (m_data->state() != dataset::State::Browse) m_data->cancel();
+    if (!inserting && !m_data->isEmpty()) m_data->remove();
     updateSaveEnabled();
 }
 
@@ -667,7 +711,6 @@ void DocumentEntryForm::SpeedButton_delallClick() {
     if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (!ui::question(this, u"真的要删除全部数据吗?"_s)) return;
     m_data->emptyDataSet();
-    m_dirty = true;
     updateSaveEnabled();
 }
 
@@ -689,7 +732,10 @@ void DocumentEntryForm::setInputsEnabled(bool enabled) {
 }
 
 QString DocumentEntryForm::number() const { return m_edits.value(u"Edit6"_s)->text(); }
-QString DocumentEntryForm::partnerCode() const { return m_edits.value(u"Edit3"_s)->text().trimmed(); }
+QString DocumentEntryForm::partnerCode() const {
+    QLineEdit* code = m_edits.value(u"Edit3"_s);
+    return code ? code->text().trimmed() : QString();
+}
 QString DocumentEntryForm::partnerDiscount() const {
     QLineEdit* zk = m_edits.value(u"Edit35"_s);
     return zk ? zk->text() : QString();
@@ -720,12 +766,14 @@ void DocumentEntryForm::takeSalesPeople(const Row& from) {
 QString DocumentEntryForm::salesCode(const QString& column) const { return m_salesCodes.value(column); }
 
 void DocumentEntryForm::setPartner(const QString& wldwbh) {
+    if (!m_kind.hasPartner) return;
     m_edits.value(u"Edit3"_s)->setText(wldwbh);
     Edit3Exit();
 }
 
 void DocumentEntryForm::takeHeaderTerms(qint64 contactId, const QString& hsl, const QString& jzfs,
                                         const QString& bbmc) {
+    if (!m_kind.hasPartner) return;
     QComboBox* contact = m_combos.value(u"ComboBox51"_s);
     const int item = contactId > 0 ? contact->findData(contactId) : -1;
     if (item >= 0) contact->setCurrentIndex(item);
@@ -735,6 +783,8 @@ void DocumentEntryForm::takeHeaderTerms(qint64 contactId, const QString& hsl, co
 }
 
 void DocumentEntryForm::Edit3Exit() {
+    QLineEdit* e3 = m_edits.value(u"Edit3"_s);
+    if (!e3 || !e3->isEnabled()) return;
     ui::guarded(this, kFault, [this] {
         const QString code = partnerCode();
         const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
@@ -745,19 +795,18 @@ void DocumentEntryForm::Edit3Exit() {
         takeSalesPeople(r);
         QComboBox* contact = m_combos.value(u"ComboBox51"_s);
         contact->clear();
-        if (!r.isEmpty()) {
+        if (!r.isEmpty())
             for (const Contact& k : contactsOf(shell::businessDb(), code)) contact->addItem(k.itemText(), k.id);
-            // The partner's own terms win over the settings' defaults.
-            const auto take = [&](const char* column, const QString& fallback, auto set) {
-                const QString v = r.value(QString::fromLatin1(column)).toString();
-                set(v.isEmpty() ? fallback : v);
-            };
-            take("hsl", m_config.tax, [this](const QString& v) { m_edits.value(u"Edit91"_s)->setText(v); });
-            take("jzfs", m_config.settlement,
-                 [this](const QString& v) { m_combos.value(u"ComboBox92"_s)->setEditText(v); });
-            take("bbmc", m_config.currency,
-                 [this](const QString& v) { m_combos.value(u"ComboBox93"_s)->setEditText(v); });
-        }
+        // The partner's own terms win over the settings' defaults; an unknown
+        // code leaves nothing of the previous partner's terms.
+        const auto take = [&](const char* column, const QString& fallback, auto set) {
+            const QString v = r.value(QString::fromLatin1(column)).toString();
+            set(v.isEmpty() ? fallback : v);
+        };
+        take("hsl", m_config.tax, [this](const QString& v) { m_edits.value(u"Edit91"_s)->setText(v); });
+        take("jzfs", m_config.settlement, [this](const QString& v) { m_combos.value(u"ComboBox92"_s)->setEditText(v); });
+        take("bbmc", ::gSpSz.bbmc == 1 ? m_config.currency : QString(),
+             [this](const QString& v) { m_combos.value(u"ComboBox93"_s)->setEditText(v); });
         contact->setCurrentIndex(-1);
         ComboBox51Change();
     });
@@ -765,6 +814,7 @@ void DocumentEntryForm::Edit3Exit() {
 
 void DocumentEntryForm::ComboBox51Change() {
     QComboBox* box = m_combos.value(u"ComboBox51"_s);
+    if (!box) return;
     Contact k;
     if (box->currentIndex() >= 0)
         k = contactById(shell::businessDb(), box->currentData().toLongLong(), partnerCode());
@@ -774,19 +824,42 @@ void DocumentEntryForm::ComboBox51Change() {
 }
 
 void DocumentEntryForm::ApplyEntrySettings() {
-    m_config = entryConfig(loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix),
-                           m_kind.forms.defaultPriceSource, m_kind.categoryColumn());
+    db::Connection& c = shell::businessDb();
+    const EntrySettings settings = loadEntrySettings(c, m_kind.settingsPrefix);
+    m_config = entryConfig(settings, m_kind.forms.defaultPriceSource, m_kind.categoryColumn());
     for (QComboBox* box : m_comboSources.keys()) refillCombo(box);
     if (m_units) m_units->items = namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
     Edit1Exit();
     if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(m_config.warehouse);
-    m_edits.value(u"Edit91"_s)->setText(m_config.tax);
-    m_combos.value(u"ComboBox92"_s)->setEditText(m_config.settlement);
-    m_combos.value(u"ComboBox93"_s)->setEditText(::gSpSz.bbmc == 1 ? m_config.currency : QString());
+    if (m_kind.hasPartner) {
+        m_edits.value(u"Edit91"_s)->setText(m_config.tax);
+        m_combos.value(u"ComboBox92"_s)->setEditText(m_config.settlement);
+        m_combos.value(u"ComboBox93"_s)->setEditText(::gSpSz.bbmc == 1 ? m_config.currency : QString());
+    }
     if (m_kind.category) m_combos.value(u"ComboBox13"_s)->setEditText(m_config.category);
     if (!m_config.partner.isEmpty()) setPartner(m_config.partner);
     m_grid->setFieldShown(u"zk"_s, m_config.discountShown);
+    // Red captions mark what the save requires, blue what it does not; the
+    // warehouse is always required.
+    const std::pair<QString, bool> required[] = {
+        {u"jbr"_s, m_config.handlerRequired}, {u"wldw"_s, m_config.partnerRequired},
+        {u"lxr"_s, m_config.contactRequired}, {u"hsl"_s, m_config.taxRequired},
+        {u"jzfs"_s, m_config.settlementRequired}, {u"bbmc"_s, m_config.currencyRequired},
+        {u"ckmc"_s, true}, {m_kind.categoryColumn(), m_config.categoryRequired}};
+    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
+        // The department of the settings, when it still exists; this form's own state.
+        const SettingRow row = settings.value(m_kind.forms.departmentItem);
+        const Row r = row.sz.isEmpty() ? Row{} : lookupRow(c, u"sp_bmb"_s, u"bmbh"_s, row.sz);
+        m_departmentRequired = row.bt == u"Y"_s;
+        forms::markRequired(m_captions.value(m_kind.forms.departmentItem), m_departmentRequired);
+        if (Mode == u"add"_s) {
+            dept->setProperty("bmbh", r.value(u"bmbh"_s).toString());
+            dept->setText(r.value(u"bmmc"_s).toString());
+        }
+    }
+    for (const auto& [key, on] : required)
+        for (QLabel* caption : m_captions.values(key)) forms::markRequired(caption, on);
     m_hooks->applySettings(*this, m_config);
     (m_config.cursorOnBarcode ? m_edits.value(u"Edit7"_s) : m_edits.value(u"Edit5"_s))->setFocus();
 }
@@ -795,14 +868,15 @@ void DocumentEntryForm::ClearEntryForm() {
     for (QLineEdit* e : m_edits) e->clear();
     m_salesCodes.clear();
     for (QComboBox* c : m_combos) c->setEditText({});
-    m_combos.value(u"ComboBox51"_s)->clear();
+    if (QComboBox* contact = m_combos.value(u"ComboBox51"_s)) contact->clear();
+    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) dept->setProperty("bmbh", QString());
     m_date->setDate(QDate::currentDate());
     m_data->emptyDataSet();
     m_goodsInfo->showGoods(QString());
+    m_goodsShown = false;
     m_hooks->clearHeader(*this);
     m_djbh.clear();
     m_saved = false;
-    m_dirty = false;
     setInputsEnabled(true);
     updateSaveEnabled();
     setState();
@@ -829,11 +903,14 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
             e->setText(h.value(QString::fromLatin1(b.column)).toString());
     takeSalesPeople(h);
     if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(h.value(u"ckmc"_s).toString());
-    m_combos.value(u"ComboBox92"_s)->setEditText(h.value(u"jzfs"_s).toString());
-    m_combos.value(u"ComboBox93"_s)->setEditText(h.value(u"bbmc"_s).toString());
+    for (const auto& [box, column] : {std::pair{u"ComboBox92"_s, u"jzfs"_s}, std::pair{u"ComboBox93"_s, u"bbmc"_s}})
+        if (QComboBox* c = m_combos.value(box)) c->setEditText(h.value(column).toString());
+    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
+        dept->setProperty("bmbh", h.value(u"bmbh"_s).toString());
+        dept->setText(h.value(u"bmmc"_s).toString());
+    }
     if (m_kind.category) m_combos.value(u"ComboBox13"_s)->setEditText(h.value(m_kind.category->column).toString());
-    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
-    {
+    if (QComboBox* contact = m_combos.value(u"ComboBox51"_s)) {
         const QSignalBlocker block(contact);
         contact->clear();
         for (const Contact& k : contactsOf(c, h.value(u"wldwbh"_s).toString())) contact->addItem(k.itemText(), k.id);
@@ -850,7 +927,6 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
         m_data->appendRow(values);
     }
     m_data->enableControls();
-    m_dirty = false;
 }
 
 void DocumentEntryForm::setState() {
@@ -876,10 +952,22 @@ void DocumentEntryForm::setState() {
     forms::setToolVisible(m_print, shell::operatorHasRight(m_kind.right("k8")));
 }
 
+// The whole header, money section included, shows while the form leaves
+// room for the lines below it; only a lower form scrolls it. The header never
+// asks for more than the form has, so the form's least size stays as it is.
+void DocumentEntryForm::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    const int others = minimumSizeHint().height() - m_headerScroll->minimumHeight();
+    const int room = std::max(kLeastHeaderHeight, height() - others);
+    m_headerScroll->setMinimumHeight(std::clamp(m_headerPanel->sizeHint().height() + 4, kLeastHeaderHeight, room));
+}
+
 void DocumentEntryForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
+    // Typing a document takes the whole screen; look mode keeps its opener's size.
+    if (Mode != u"look"_s) setWindowState(windowState() | Qt::WindowMaximized);
     ui::guarded(this, kFault, [this] {
         ClearEntryForm();
         ApplyEntrySettings();
@@ -903,20 +991,22 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
         return false;
     };
     QLineEdit* jbr = m_edits.value(u"Edit1"_s);
-    QLineEdit* wldw = m_edits.value(u"Edit3"_s);
-    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
-    QLineEdit* tax = m_edits.value(u"Edit91"_s);
-    QComboBox* jzfs = m_combos.value(u"ComboBox92"_s);
-    QComboBox* bbmc = m_combos.value(u"ComboBox93"_s);
-    const QString role = m_kind.forms.partnerRole;
     if (m_config.handlerRequired && jbr->text().trimmed().isEmpty()) return refuse(u"经办人编号不能为空!"_s, jbr);
-    if (m_config.partnerRequired && wldw->text().trimmed().isEmpty())
-        return refuse(role + u"编号不能为空!"_s, wldw);
-    if (m_config.contactRequired && contact->currentText().isEmpty()) return refuse(u"联系人不能为空!"_s, contact);
-    if (m_config.taxRequired && tax->text().trimmed().isEmpty()) return refuse(u"税率(%)不能为空!"_s, tax);
-    if (m_config.settlementRequired && jzfs->currentText().isEmpty()) return refuse(u"结帐方式不能为空!"_s, jzfs);
-    if (::gSpSz.bbmc == 1 && m_config.currencyRequired && bbmc->currentText().isEmpty())
-        return refuse(u"交易币别不能为空!"_s, bbmc);
+    if (m_kind.hasPartner) {
+        QLineEdit* wldw = m_edits.value(u"Edit3"_s);
+        QComboBox* contact = m_combos.value(u"ComboBox51"_s);
+        QLineEdit* tax = m_edits.value(u"Edit91"_s);
+        QComboBox* jzfs = m_combos.value(u"ComboBox92"_s);
+        QComboBox* bbmc = m_combos.value(u"ComboBox93"_s);
+        if (m_config.partnerRequired && wldw->text().trimmed().isEmpty())
+            return refuse(m_kind.forms.partnerRole + u"编号不能为空!"_s, wldw);
+        if (m_config.contactRequired && contact->currentText().isEmpty()) return refuse(u"联系人不能为空!"_s, contact);
+        if (m_config.taxRequired && tax->text().trimmed().isEmpty()) return refuse(u"税率(%)不能为空!"_s, tax);
+        if (m_config.settlementRequired && jzfs->currentText().isEmpty())
+            return refuse(u"结帐方式不能为空!"_s, jzfs);
+        if (::gSpSz.bbmc == 1 && m_config.currencyRequired && bbmc->currentText().isEmpty())
+            return refuse(u"交易币别不能为空!"_s, bbmc);
+    }
     QComboBox* category = m_kind.category ? m_combos.value(u"ComboBox13"_s) : nullptr;
     if (category && m_config.categoryRequired && category->currentText().isEmpty())
         return refuse(m_kind.category->label + u"不能为空!"_s, category);
@@ -940,6 +1030,60 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
         h.insert(u"ckbh"_s, r.value(u"ckbh"_s));
         h.insert(u"ckmc"_s, r.value(u"ckmc"_s));
     }
+    if (m_kind.hasPartner && !readPartnerSection(h, refuse)) return false;
+    const auto inList = [](QComboBox* box) { return box->currentText().isEmpty() || box->findText(box->currentText()) >= 0; };
+    if (category && !inList(category))
+        return refuse(u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s, category);
+    if (category) h.insert(m_kind.category->column, category->currentText());
+    h.insert(u"bz"_s, m_edits.value(u"Edit10"_s)->text());
+
+    double total = 0;
+    bool zero = false, negative = false, negativeAmount = false;
+    for (int r = 0; r < m_data->rowCount(); ++r) {
+        const QString spbh = m_data->text(r, m_data->fieldIndex(u"spbh"_s)).trimmed();
+        if (spbh.isEmpty()) return refuse(u"网格中的商品编号不能为空!"_s, m_grid);
+        if (m_data->text(r, m_data->fieldIndex(u"spdwmc"_s)).isEmpty())
+            return refuse(u"商品编号"_s + spbh + u"的单位不能为空!"_s, m_grid);
+        const double sl = m_data->number(r, m_data->fieldIndex(u"sl"_s));
+        const double je = m_data->number(r, m_data->fieldIndex(u"je"_s));
+        zero = zero || sl == 0;
+        negative = negative || sl < 0;
+        negativeAmount = negativeAmount || je < 0;
+        total += je;
+        LineDraft line{.id = m_data->value(r, u"id"_s).toLongLong()};
+        for (const QString& f : m_kind.lineColumns) line.values.insert(f, m_data->value(r, f));
+        draft.lines.push_back(line);
+    }
+    total = dataset::roundTo(total, ::gSpSz.jews);
+    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
+        if (m_departmentRequired && dept->text().isEmpty())
+            return refuse(m_kind.forms.departmentLabel + u"不能为空!"_s, dept);
+        h.insert(u"bmbh"_s, dept->text().isEmpty() ? QString() : dept->property("bmbh").toString());
+        h.insert(u"bmmc"_s, dept->text());
+    }
+    QWidget* focus = nullptr;
+    QString message;
+    if (!m_hooks->readHeader(*this, h, total, message, focus)) return refuse(message, focus);
+    if (zero && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
+    if (negative && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
+                                            u"的意思,是否真的要保存?"_s))
+        return false;
+    if (negativeAmount && !m_kind.negativeAmountAtSave.isEmpty() && !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtSave +
+                                                  u"的意思,是否真的要保存?"_s))
+        return false;
+    return true;
+}
+
+// Checks the partner block and writes the partner, its contact, tax rate,
+// settlement method and currency into the header; false after `refuse`.
+bool DocumentEntryForm::readPartnerSection(QVariantMap& h, const std::function<bool(const QString&, QWidget*)>& refuse) {
+    db::Connection& c = shell::businessDb();
+    QLineEdit* wldw = m_edits.value(u"Edit3"_s);
+    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
+    QLineEdit* tax = m_edits.value(u"Edit91"_s);
+    QComboBox* jzfs = m_combos.value(u"ComboBox92"_s);
+    QComboBox* bbmc = m_combos.value(u"ComboBox93"_s);
+    const QString role = m_kind.forms.partnerRole;
     Row partner;
     if (!wldw->text().trimmed().isEmpty()) {
         partner = lookupRow(c, u"sp_wldwb"_s, u"wldwbh"_s, wldw->text().trimmed());
@@ -982,41 +1126,8 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     if (!inList(jzfs)) return refuse(u"没有这个结帐方式,请从下拉框中选择!"_s, jzfs);
     if (::gSpSz.bbmc != 1) bbmc->setEditText({});
     if (!inList(bbmc)) return refuse(u"没有这个交易币别,请从下拉框中选择!"_s, bbmc);
-    if (category && !inList(category))
-        return refuse(u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s, category);
     h.insert(u"jzfs"_s, jzfs->currentText());
     h.insert(u"bbmc"_s, bbmc->currentText());
-    if (category) h.insert(m_kind.category->column, category->currentText());
-    h.insert(u"bz"_s, m_edits.value(u"Edit10"_s)->text());
-
-    double total = 0;
-    bool zero = false, negative = false, negativeAmount = false;
-    for (int r = 0; r < m_data->rowCount(); ++r) {
-        const QString spbh = m_data->text(r, m_data->fieldIndex(u"spbh"_s)).trimmed();
-        if (spbh.isEmpty()) return refuse(u"网格中的商品编号不能为空!"_s, m_grid);
-        if (m_data->text(r, m_data->fieldIndex(u"spdwmc"_s)).isEmpty())
-            return refuse(u"商品编号"_s + spbh + u"的单位不能为空!"_s, m_grid);
-        const double sl = m_data->number(r, m_data->fieldIndex(u"sl"_s));
-        const double je = m_data->number(r, m_data->fieldIndex(u"je"_s));
-        zero = zero || sl == 0;
-        negative = negative || sl < 0;
-        negativeAmount = negativeAmount || je < 0;
-        total += je;
-        LineDraft line{.id = m_data->value(r, u"id"_s).toLongLong()};
-        for (const QString& f : m_kind.lineColumns) line.values.insert(f, m_data->value(r, f));
-        draft.lines.push_back(line);
-    }
-    total = dataset::roundTo(total, ::gSpSz.jews);
-    QWidget* focus = nullptr;
-    QString message;
-    if (!m_hooks->readHeader(*this, h, total, message, focus)) return refuse(message, focus);
-    if (zero && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
-    if (negative && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
-                                            u"的意思,是否真的要保存?"_s))
-        return false;
-    if (negativeAmount && !m_kind.negativeAmountAtSave.isEmpty() && !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtSave +
-                                                  u"的意思,是否真的要保存?"_s))
-        return false;
     return true;
 }
 
@@ -1033,7 +1144,6 @@ void DocumentEntryForm::SpeedButton2Click() {
         m_djbh = r.djbh;
         m_edits.value(u"Edit6"_s)->setText(r.djbh);
         m_saved = true;
-        m_dirty = false;
         LoadDocument(r.djbh);  // the lines get their ids, so a second save updates them
         m_save->setEnabled(false);
         m_new->setEnabled(Mode == u"add"_s);
@@ -1057,25 +1167,27 @@ void DocumentEntryForm::SpeedButton1Click() {
     });
 }
 
+// 审核 and 打印 act on this form's own document, whatever row the list shows.
 void DocumentEntryForm::SpeedButton60Click() {
     if (!HeaderQuery || m_djbh.isEmpty()) return;
-    HeaderQuery->locate(m_djbh);
-    HeaderQuery->SpeedButton60Click();
-    if (readHeader(shell::businessDb(), m_kind, m_djbh).value(u"sfsh"_s).toString() == u"Y"_s)
-        m_audit->setEnabled(false);
+    HeaderQuery->auditNumber(m_djbh, this);
+    ui::guarded(this, kFault, [this] {
+        if (readHeader(shell::businessDb(), m_kind, m_djbh).value(u"sfsh"_s).toString() == u"Y"_s)
+            m_audit->setEnabled(false);
+    });
 }
 
 void DocumentEntryForm::SpeedButton9Click() {
     if (!HeaderQuery || m_djbh.isEmpty()) return;
-    HeaderQuery->locate(m_djbh);
-    HeaderQuery->N60Click();
+    HeaderQuery->printNumber(m_djbh, this);
 }
 
 void DocumentEntryForm::neighbour(int step) {
     grid::DataGrid* g = HeaderQuery ? HeaderQuery->headerGrid() : LookHeaders;
     if (!g) return;
     const int row = g->currentIndex().row() + step;
-    const QString message = (step < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + m_kind.documentNoun + u"!"_s;
+    const QString noun = m_kind.forms.browseNoun.isEmpty() ? m_kind.documentNoun : m_kind.forms.browseNoun;
+    const QString message = (step < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + noun + u"!"_s;
     if (row < 0 || row >= g->rowCount()) return ui::information(this, message);
     const QString djbh = g->dataSet()->text(row, g->dataSet()->fieldIndex(u"djbh"_s));
     if (!djbh.startsWith(m_kind.prefix)) {
@@ -1090,13 +1202,14 @@ void DocumentEntryForm::neighbour(int step) {
 void DocumentEntryForm::SpeedButton57Click() { neighbour(-1); }
 void DocumentEntryForm::SpeedButton58Click() { neighbour(1); }
 
-void DocumentEntryForm::closeEvent(QCloseEvent* e) {
-    if (Mode != u"look"_s && m_dirty && !m_saved && m_data->rowCount() > 0 &&
-        !ui::question(this, u"数据没有保存,真的要退出吗?"_s)) {
-        e->ignore();
+// Every way out (退出, the close box, Esc) ends here: while 保存 is
+// enabled the document on screen differs from the stored one, so the
+// operator is asked first.
+void DocumentEntryForm::reject() {
+    if (Mode != u"look"_s && m_save->isEnabled() && m_save->isVisibleTo(this) &&
+        !ui::question(this, u"数据没有保存,真的要退出吗?"_s))
         return;
-    }
-    QDialog::closeEvent(e);
+    QDialog::reject();
 }
 
 }  // namespace ld::family

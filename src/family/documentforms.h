@@ -143,6 +143,14 @@ public:
     // Re-reads the discount setting and hides or shows the discount columns.
     void applyDiscountColumns();
     report::ReportPreview* lastPreview() const { return m_preview; }
+    // The list's audit of the document `djbh`, whichever row the list shows:
+    // the audit right, the refusals, the questions about negative lines and
+    // stock, the audit, then the list reloaded. True when the audit ran.
+    bool auditNumber(const QString& djbh, QWidget* parent);
+    // Prints the document `djbh`: at once when the list stands on it, else
+    // after the list is reopened on that document alone; the preview is a
+    // window of `parent`, so a modal entry form does not block it.
+    void printNumber(const QString& djbh, QWidget* parent);
 
     void SpeedButton66Click();  // 最近
     void SpeedButton1Click();   // 全部
@@ -181,6 +189,10 @@ private:
     void openEntry(const QString& mode);
     bool currentState(QString* sfsh, QString* sfzf, const QString& emptyMessage);
     bool negativeStockOk(const QString& djbh, const QString& sign);
+    // The operator's right of a button (k1 ... l3); the handlers ask it as well
+    // as the toolbar hiding the button, so no path writes without it.
+    bool allowed(const char* button) const;
+    void print(const QString& djbh, QWidget* parent);
     void finishOperation(const Outcome& o, const QString& djbh);
     void undo(const UndoSteps& steps);
     void gridColumns(grid::DataGrid* grid, const QString& key, bool header);
@@ -278,12 +290,17 @@ public:
     // A "▼" picker for a list combo: `pick` answers the picked text, null when none.
     void addListPicker(QComboBox* box, const QString& name, const std::function<QString()>& pick);
 
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void buildHeader(QGridLayout* g);
+    void buildPartnerSection(QGridLayout* g, int& row);
+    QLabel* headerLabel(QGridLayout* g, const QString& text, int row, int column);
+    QLineEdit* headerEdit(QGridLayout* g, const char* name, int row, int column, bool readOnly);
     void buildLines(QWidget* host);
     void setState();
     void updateSaveEnabled();
@@ -295,6 +312,7 @@ private:
     std::optional<QVariantMap> goodsLineValues(const Row& goods) const;
     void postRefused(const QString& message);
     bool checkAndBuild(DocumentDraft& draft);
+    bool readPartnerSection(QVariantMap& h, const std::function<bool(const QString&, QWidget*)>& refuse);
     void refillCombo(QComboBox* box);
     void neighbour(int step);
     void openGoodsPicker(const QString& code, bool once, int mode = 1);
@@ -311,10 +329,12 @@ private:
     QHash<QString, QComboBox*> m_combos;
     QHash<QComboBox*, QPair<QString, QString>> m_comboSources;
     QHash<QString, QString> m_salesCodes;
+    QMultiHash<QString, QLabel*> m_captions;  // the captions of boxes a setting may require, by item
     QDateEdit* m_date = nullptr;
     grid::DataGrid* m_grid = nullptr;
     grid::PickListDelegate* m_units = nullptr;
     QWidget* m_headerPanel = nullptr;
+    QWidget* m_headerScroll = nullptr;
     QWidget* m_lineTools = nullptr;
     QToolButton* m_deleteLine = nullptr;
     QToolButton* m_deleteAll = nullptr;
@@ -326,8 +346,10 @@ private:
     QToolButton* m_print = nullptr;
     QString m_djbh;
     bool m_saved = false;
-    bool m_dirty = false;
     bool m_shown = false;
+    bool m_departmentRequired = false;
+    QString m_shownGoods;  // the goods the frame shows for the current line
+    bool m_goodsShown = false;
 };
 
 // The entry settings of a kind: required header boxes, defaults, the price

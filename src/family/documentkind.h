@@ -42,6 +42,8 @@ struct DocumentForms {
     QString partnerRole;        // "供应商": "供应商编号", "供应商名称", its messages
     QString partnerNumberBox;   // "Edit77": the partner's own number `wldwdh`, empty when the kind keeps none
     QString defaultPriceSource; // "2"
+    // The noun of 上一笔/下一笔's "上一笔不是...!" when it is not the document noun ("销售出货").
+    QString browseNoun = {};
     // The deposit asked with the document (`sxdj`, an order's 所需订金): its
     // box, empty when the kind asks none, and the message for a negative one
     // (empty: the above-total message covers it).
@@ -128,6 +130,13 @@ struct DocumentKind {
     QStringList lineColumns;   // written for every line besides djbh
     bool hasWarehouse = true;  // header has ckbh/ckmc
     bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh and yje, sfcw (a deposit: cwyje)
+    // The sections of the entry form's header besides date, number, handler,
+    // warehouse and remark. The partner block: partner code and name, its
+    // address boxes, contact, tax rate, settlement method and currency (the
+    // salespersons join it with `salespersons`). The department box `Edit25`
+    // is a section when `forms.departmentItem` names its settings item; the
+    // money section follows `money`, the category `category`.
+    bool hasPartner = true;
 
     // Stock and procedures. The sign is the one place that says which way a
     // kind moves stock: the stock routine registered for the kind, the

@@ -192,7 +192,7 @@ void DocumentListForm::setupGrids() {
     if (m_kind.salespersons) grid::HideSalesPerformanceColumns(m_headers, ::gSpSz.xsyj);
     grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
     grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
-    grid::SetupGridFooters(m_headers, u"合计"_s, forms::presentFields(m_headers, {u"ze"_s, u"cxyje"_s}), ::gSpSz.jegs,
+    grid::SetupGridFooters(m_headers, u"合计"_s, forms::presentFields(m_headers, {u"ze"_s, u"sxdj"_s, u"cxyje"_s}), ::gSpSz.jegs,
                            false);
     grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
     grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
@@ -327,8 +327,12 @@ void DocumentListForm::openEntry(const QString& mode) {
     delete f;
 }
 
-void DocumentListForm::SpeedButton2Click() { openEntry(u"add"_s); }
-void DocumentListForm::SpeedButton3Click() { openEntry(u"update"_s); }
+void DocumentListForm::SpeedButton2Click() {
+    if (allowed("k1")) openEntry(u"add"_s);
+}
+void DocumentListForm::SpeedButton3Click() {
+    if (allowed("k2")) openEntry(u"update"_s);
+}
 void DocumentListForm::SpeedButton82Click() { openEntry(u"look"_s); }
 
 bool DocumentListForm::negativeStockOk(const QString& djbh, const QString& sign) {
@@ -348,27 +352,44 @@ namespace {
 Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
 }  // namespace
 
-void DocumentListForm::SpeedButton60Click() {
-    ui::guarded(this, kFault, [this] {
-        const QString djbh = currentNumber();
-        if (djbh.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
-        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
-        if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
-        LoadDetailLines();
+bool DocumentListForm::allowed(const char* button) const { return shell::operatorHasRight(m_kind.right(button)); }
+
+void DocumentListForm::SpeedButton60Click() { auditNumber(currentNumber(), this); }
+
+bool DocumentListForm::auditNumber(const QString& djbh, QWidget* parent) {
+    if (!allowed("k5")) return false;
+    bool ran = false;
+    ui::guarded(parent, kFault, [&] {
+        if (djbh.isEmpty()) return ui::information(parent, u"没有要审核的数据!"_s);
+        db::Connection& c = shell::businessDb();
+        const Row h = readHeader(c, m_kind, djbh);
+        if (h.isEmpty()) return ui::information(parent, u"没有要审核的数据!"_s);
+        if (h.value(u"sfsh"_s).toString() == u"Y"_s)
+            return ui::information(parent, u"此单据已经审核过了,不能再审核了!"_s);
+        // The document's own lines as stored, not the rows the list shows.
+        bool negativeQuantity = false, negativeAmount = false;
+        for (const Row& line : readLines(c, m_kind, djbh)) {
+            negativeQuantity = negativeQuantity || line.value(u"sl"_s).toDouble() < 0;
+            negativeAmount = negativeAmount || line.value(u"je"_s).toDouble() < 0;
+        }
         // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
         const bool movesStock = m_kind.stockSign != 0;
-        if (movesStock && grid::QueryHasValueBelow(m_lines, u"sl"_s, u"0"_s) &&
-            !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
-                                    u"的意思,是否真的要审核?"_s))
+        if (movesStock && negativeQuantity &&
+            !ui::question(parent, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
+                                      u"的意思,是否真的要审核?"_s))
             return;
-        if (movesStock && !m_kind.negativeAmountAtAudit.isEmpty() && grid::QueryHasValueBelow(m_lines, u"je"_s, u"0"_s) &&
-            !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit +
-                                    u"的意思,是否真的要审核?"_s))
+        if (movesStock && !m_kind.negativeAmountAtAudit.isEmpty() && negativeAmount &&
+            !ui::question(parent, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit +
+                                      u"的意思,是否真的要审核?"_s))
             return;
         if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"-"_s : u"+"_s)) return;
-        if (!m_kind.confirmAudit.isEmpty() && !ui::question(this, m_kind.confirmAudit)) return;
-        finishOperation(auditDocument(shell::businessDb(), m_kind, djbh, currentOperator(), ::gSpSz.jews), djbh);
+        if (!m_kind.confirmAudit.isEmpty() && !ui::question(parent, m_kind.confirmAudit)) return;
+        ran = true;
+        const Outcome o = auditDocument(c, m_kind, djbh, currentOperator(), ::gSpSz.jews);
+        if (!o.ok()) ui::information(parent, o.message);
+        reload(djbh);
     });
+    return ran;
 }
 
 bool DocumentListForm::currentState(QString* sfsh, QString* sfzf, const QString& emptyMessage) {
@@ -416,10 +437,15 @@ void DocumentListForm::undo(const UndoSteps& steps) {
     });
 }
 
-void DocumentListForm::SpeedButton7Click() { undo(kUnaudit); }
-void DocumentListForm::SpeedButton8Click() { undo(kVoid); }
+void DocumentListForm::SpeedButton7Click() {
+    if (allowed("k6")) undo(kUnaudit);
+}
+void DocumentListForm::SpeedButton8Click() {
+    if (allowed("k7")) undo(kVoid);
+}
 
 void DocumentListForm::SpeedButton4Click() {
+    if (!allowed("k3")) return;
     ui::guarded(this, u"删除数据时出现错误!"_s, [this] {
         QString sfsh, sfzf;
         if (!currentState(&sfsh, &sfzf, u"没有要删除的数据!"_s)) return;
@@ -450,6 +476,7 @@ QDialog* DocumentListForm::createSettingsForm() {
 }
 
 void DocumentListForm::SpeedButton12Click() {
+    if (!allowed("l3")) return;
     std::unique_ptr<QDialog> f(createSettingsForm());
     if (auto* s = qobject_cast<DocumentSettingsForm*>(f.get())) s->List = this;
     f->exec();
@@ -470,19 +497,32 @@ report::Variables DocumentListForm::documentVariables(const QString& djbh) const
 }
 
 void DocumentListForm::N60Click() {
-    ui::guarded(this, kFault, [this] {
-        const QString djbh = currentNumber();
-        LoadDetailLines();
-        const double total = dataset::roundTo(m_lines->footerValue(u"je"_s, 1), ::gSpSz.jews);
-        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
-        QHash<QString, QString> memos{{u"YMemo88"_s, report::AmountInCapitals(total)},
-                                      {u"YMemo18"_s, ::gSpUser.czyxm}};
-        if (!m_hooks->printMemos(*this, h, memos)) return;
-        // Hidden fields follow the shown ones: a designed template may name them.
-        const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
-        m_preview = report::printReport(this, contextOf(m_kind), documentTemplate(), rows, documentVariables(djbh),
-                                        memos);
+    if (!allowed("k8")) return;
+    ui::guarded(this, kFault, [this] { print(currentNumber(), this); });
+}
+
+void DocumentListForm::printNumber(const QString& djbh, QWidget* parent) {
+    if (!allowed("k8")) return;
+    ui::guarded(parent, u"查询出现错误,可能是数据库连接中断引起的!"_s, [&] {
+        // The list prints the rows it shows: it shows this document alone
+        // unless it already stands on it.
+        if (currentNumber().compare(djbh, Qt::CaseInsensitive) != 0) {
+            showSearch(u" AND djbh = ?"_s, {djbh});
+            if (!locate(djbh)) return ui::information(parent, u"无此单据,可能已被删除,请重新打开试试!"_s);
+        }
+        print(djbh, parent);
     });
+}
+
+void DocumentListForm::print(const QString& djbh, QWidget* parent) {
+    LoadDetailLines();
+    const double total = dataset::roundTo(m_lines->footerValue(u"je"_s, 1), ::gSpSz.jews);
+    const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+    QHash<QString, QString> memos{{u"YMemo88"_s, report::AmountInCapitals(total)}, {u"YMemo18"_s, ::gSpUser.czyxm}};
+    if (!m_hooks->printMemos(*this, h, memos)) return;
+    // Hidden fields follow the shown ones: a designed template may name them.
+    const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
+    m_preview = report::printReport(parent, contextOf(m_kind), documentTemplate(), rows, documentVariables(djbh), memos);
 }
 
 void DocumentListForm::N61Click() {

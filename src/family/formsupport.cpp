@@ -93,6 +93,10 @@ void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns) {
         if (!designed.contains(f.toLower()) && !f.startsWith(u"zd"_s, Qt::CaseInsensitive)) g->setFieldShown(f, false);
 }
 
+void markRequired(QWidget* caption, bool required) {
+    caption->setStyleSheet(required ? u"color: red"_s : u"color: blue"_s);
+}
+
 QString presentFields(grid::DataGrid* g, const QStringList& fields) {
     QStringList out;
     for (const QString& f : fields)

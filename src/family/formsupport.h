@@ -43,6 +43,8 @@ dataset::DeclaredFields declaredFields(const std::vector<FormColumn>& columns);
 void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns);
 // The listed fields the grid has, comma-separated.
 QString presentFields(grid::DataGrid* g, const QStringList& fields);
+// Paints a box's caption red when the save requires the box, blue when not.
+void markRequired(QWidget* caption, bool required);
 // A shown grid column as the default template prints it.
 report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const QString& field, grid::DataGrid* g);
 // What a document print starts from when no template is stored: the caption,

@@ -46,6 +46,7 @@ void buildMoneySection(DocumentEntryForm& f, QGridLayout* g, int& row) {
     grid->addWidget(paid, 0, 7);
     auto* hint = new QLabel(money);
     hint->setObjectName(u"Label53"_s);
+    hint->setWordWrap(true);  // a narrow form wraps the hint instead of cutting it
     grid->addWidget(hint, 1, 0, 1, 8);
     g->addWidget(money, row++, 0, 1, 6);
 }

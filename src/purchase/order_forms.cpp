@@ -36,69 +36,27 @@ using family::DocumentEntryForm;
 const QString kPlannedTick = u"CheckBox61"_s;
 const QString kPlannedDate = u"DateTimePicker61"_s;
 
-// The requesting department (held code in the box's property) and the
-// planned delivery date.
+// The planned delivery date; the requesting department is a section of the
+// shared form, named by the kind.
 class RequisitionHooks : public family::DocumentHooks {
 public:
     void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override {
-        auto* label = new QLabel(u"申请部门"_s, &f);
-        label->setObjectName(u"Label25"_s);
-        g->addWidget(label, row, 0);
-        auto* dept = new QLineEdit(&f);
-        dept->setObjectName(u"Edit25"_s);
-        dept->setReadOnly(true);
-        g->addWidget(dept, row, 1);
-        f.addPickerButton(dept, u"SpeedButton11"_s, [dept] {
-            if (!masterdata::runPicker(::sp_bmselect_frm)) return;
-            dept->setProperty("bmbh", ::gSpBm.bmbh);
-            dept->setText(::gSpBm.bmmc);
-        });
-        family::addOptionalDate(f, g, row, 3, u"计划到货日期"_s, kPlannedTick, kPlannedDate);
+        family::addOptionalDate(f, g, row, 0, u"计划到货日期"_s, kPlannedTick, kPlannedDate);
         ++row;
-    }
-    void applySettings(DocumentEntryForm& f, const family::EntryConfig&) override {
-        // The department of the settings, when it still exists.
-        db::Connection& c = shell::businessDb();
-        const family::SettingRow s = family::loadEntrySettings(c, f.kind().settingsPrefix).value(u"sqbm"_s);
-        const family::Row r = s.sz.isEmpty() ? family::Row{} : family::lookupRow(c, u"sp_bmb"_s, u"bmbh"_s, s.sz);
-        m_defaultCode = r.value(u"bmbh"_s).toString();
-        m_defaultName = r.value(u"bmmc"_s).toString();
-        m_required = s.bt == u"Y"_s;
-        f.findChild<QLabel*>(u"Label25"_s)->setStyleSheet(m_required ? u"color: red"_s : QString());
     }
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         addSupplierGoodsItem(f, menu, "MenuItem2");
         addStockAlarmItem(f, menu, "N1");
         addPurchasePlanItem(f, menu, "N2");
     }
-    void clearHeader(DocumentEntryForm& f) override {
-        auto* dept = f.findChild<QLineEdit*>(u"Edit25"_s);
-        dept->setProperty("bmbh", m_defaultCode);
-        dept->setText(m_defaultName);
-        family::clearOptionalDate(f, kPlannedTick, kPlannedDate);
-    }
+    void clearHeader(DocumentEntryForm& f) override { family::clearOptionalDate(f, kPlannedTick, kPlannedDate); }
     void loadHeader(DocumentEntryForm& f, const family::Row& h) override {
-        auto* dept = f.findChild<QLineEdit*>(u"Edit25"_s);
-        dept->setProperty("bmbh", h.value(u"bmbh"_s).toString());
-        dept->setText(h.value(u"bmmc"_s).toString());
         family::loadOptionalDate(f, kPlannedTick, kPlannedDate, h.value(u"jhdhrq"_s));
     }
-    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double, QString& message, QWidget*& focus) override {
-        auto* dept = f.findChild<QLineEdit*>(u"Edit25"_s);
-        if (m_required && dept->text().isEmpty()) {
-            message = u"申请部门不能为空!"_s;
-            focus = dept;
-            return false;
-        }
-        h.insert(u"bmbh"_s, dept->text().isEmpty() ? QString() : dept->property("bmbh").toString());
-        h.insert(u"bmmc"_s, dept->text());
+    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double, QString&, QWidget*&) override {
         h.insert(u"jhdhrq"_s, family::optionalDate(f, kPlannedTick, kPlannedDate));
         return true;
     }
-
-private:
-    QString m_defaultCode, m_defaultName;
-    bool m_required = false;
 };
 
 // The deposit asked for, the payment deadline, the planned delivery date and

@@ -133,6 +133,7 @@ const family::DocumentKind& purchaseOrderKind() {
         .money = [] {
             family::MoneyDocumentKind m = paymentDocument(u"cgddgl_cw"_s, u"预付款"_s, u"采购订单"_s);
             m.deposit = true;
+            m.belowZero = u"付款金额不能小于零!"_s;
             m.offsetTable = u"sp_fkdjl02b"_s;
             m.offsetRefusal = u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s;
             return m;
@@ -158,6 +159,7 @@ const family::DocumentKind& purchaseOrderKind() {
                   .partnerRole = u"供应商"_s,
                   .defaultPriceSource = u"2"_s,
                   .depositBox = u"Edit77"_s,
+                  .depositBelowZero = u"所需订金不能小于零!"_s,
                   .headerColumns = headerGrid(u"订单日期"_s,
                                               {{u"jhdhrq"_s, u"计划到货日期"_s, 80, ColumnFormat::Date},
                                                {u"fkqx"_s, u"付款期限"_s, 70, ColumnFormat::Date},

@@ -24,6 +24,7 @@ family::DocumentForms deliveryForms() {
         .partnerRole = u"客户"_s,
         .partnerNumberBox = u"Edit67"_s,
         .defaultPriceSource = u"6"_s,
+        .browseNoun = u"销售出货"_s,
         .headerColumns =
             {{u"djbh"_s, u"单据编号"_s, 88},    {u"kdrq"_s, u"出货日期"_s, 70, ColumnFormat::Date},
              {u"ckmc"_s, u"出库仓库"_s, 80},    {u"wldwbh"_s, u"客户编号"_s, 85},

@@ -13,6 +13,7 @@
 
 #include "database/password.h"
 #include "database/procedures.h"
+#include "database/seed.h"
 #include "kit/settings/datafolder.h"
 #include "kit/settings/scramble.h"
 
@@ -393,6 +394,7 @@ Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QS
     // Back to the initial cost method: only the purchase receipt takes part in it.
     if (chosenCaptions.contains(kRestoreSettings) && existing.contains(u"sp_spcbjsfsb"_s))
         c.execute(u"UPDATE sp_spcbjsfsb SET bs = 'N' WHERE djh <> 'cgjh' AND lx = 'spcbjs'"_s);
+    if (chosenCaptions.contains(kRestoreSettings) && existing.contains(u"sp_szb"_s)) database::insertInitialSettings(c);
     for (const ClearingItem& item : items)
         if (chosenCaptions.contains(item.xmmc) && !item.dh.isEmpty())
             c.execute(u"DELETE FROM sp_lsh WHERE dh = ?"_s, {item.dh});

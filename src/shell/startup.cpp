@@ -27,10 +27,14 @@ using namespace Qt::StringLiterals;
 namespace ld::shell {
 
 bool installQtTranslator() {
+    // The program speaks Simplified Chinese whatever the environment says: the
+    // default locale names months and days, and Qt's own dialogs follow it.
+    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    QLocale::setDefault(chinese);
     static QTranslator* installed = nullptr;
     if (installed) return true;
     auto* translator = new QTranslator(qApp);
-    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), u"qtbase"_s, u"_"_s,
+    if (!translator->load(chinese, u"qtbase"_s, u"_"_s,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         !QCoreApplication::installTranslator(translator)) {
         delete translator;

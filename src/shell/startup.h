@@ -29,9 +29,11 @@ private:
     QTimer* m_timer;
 };
 
-// Loads Qt's own Chinese texts (the buttons of message boxes, the file, print
-// and preview dialogs) into the application once; a missing translations
-// package leaves them as they are. Answers whether they were loaded.
+// Sets the default locale to Simplified Chinese (dates, month names and
+// numbers of Qt's widgets, whatever LANG says) and loads Qt's own Chinese
+// texts (the buttons of message boxes, the file, print and preview dialogs)
+// into the application once; a missing translations package leaves them as
+// they are. Answers whether they were loaded.
 bool installQtTranslator();
 
 // One run of the program after the copy check: splash, connection file and

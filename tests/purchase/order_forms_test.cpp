@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -168,6 +169,65 @@ TEST_F(OrderForms, RequisitionOrderReceiptThroughTheWidgets) {
     delete receipts;
     delete orders;
     delete requisitions;
+}
+
+// Every requisition starts from the settings' department, the first after
+// start as much as a later one; the caption is red while it is required.
+TEST_F(OrderForms, EachRequisitionTakesTheSettingsDepartment) {
+    ld::test::ScriptedResponder responder;
+    auto* requisitions = new Tsp_cgsqgl_frm();
+    requisitions->show();
+    const struct {
+        const char* name;
+        const char* bt;
+        const char* sz;
+        const char* shown;
+        const char* colour;
+    } cases[] = {{"required_default", "Y", "01", "采购部", "color: red"},
+                 {"no_default", "N", "", "", "color: blue"},
+                 {"default_again", "N", "01", "采购部", "color: blue"}};
+    for (const auto& c : cases) {
+        conn().execute(u"DELETE FROM sp_kdszb WHERE gjz = 'cgsqgl_sqbm'"_s);
+        conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES ('cgsqgl_sqbm', '申请部门', ?, ?, '')"_s,
+                       {QString::fromLatin1(c.bt), QString::fromLatin1(c.sz)});
+        auto* r = newDocument<Tsp_cgsqgladd_frm>(requisitions, {u"A001"_s});
+        EXPECT_EQ(findRequired<QLineEdit>(r, u"Edit25"_s)->text(), QString::fromUtf8(c.shown)) << c.name;
+        EXPECT_EQ(findRequired<QLabel>(r, u"Label25"_s)->styleSheet(), QString::fromLatin1(c.colour)) << c.name;
+        delete r;
+    }
+    // Required and emptied: the save refuses.
+    conn().execute(u"UPDATE sp_kdszb SET bt = 'Y', sz = '' WHERE gjz = 'cgsqgl_sqbm'"_s);
+    auto* r = newDocument<Tsp_cgsqgladd_frm>(requisitions, {u"A001"_s});
+    setCell(r, 0, u"sl"_s, 2);
+    QTest::mouseClick(findRequired<QToolButton>(r, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"申请部门不能为空!"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_cgsqb"_s).toInt(), 0);
+    delete r;
+    delete requisitions;
+}
+
+// A negative deposit and a negative payment on a purchase order are refused
+// with their own texts, and nothing is written.
+TEST_F(OrderForms, APurchaseOrderRefusesNegativeMoneyWithItsTexts) {
+    ld::test::ScriptedResponder responder;
+    auto* orders = new Tsp_cgddgl_frm();
+    orders->show();
+    auto* o = newDocument<Tsp_cgddgladd_frm>(orders, {u"A001"_s});
+    setCell(o, 0, u"sl"_s, 2);
+    const struct {
+        const char* deposit;
+        const char* paid;
+        const char* message;
+    } cases[] = {{"-1", "0", "所需订金不能小于零!"}, {"5", "-1", "付款金额不能小于零!"}};
+    for (const auto& c : cases) {
+        findRequired<QLineEdit>(o, u"Edit77"_s)->setText(QString::fromLatin1(c.deposit));
+        findRequired<QLineEdit>(o, u"Edit70"_s)->setText(QString::fromLatin1(c.paid));
+        QTest::mouseClick(findRequired<QToolButton>(o, u"SpeedButton2"_s), Qt::LeftButton);
+        EXPECT_EQ(responder.lastText(), QString::fromUtf8(c.message)) << c.deposit << " " << c.paid;
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_cgddb"_s).toInt(), 0);
+    }
+    delete o;
+    delete orders;
 }
 
 }  // namespace

@@ -298,7 +298,7 @@ TEST_F(ReceiptForms, TheDesignerStartsFromThePrintedTemplateAndItsSaveKeepsTheHe
     delete list->lastPreview();
 }
 
-TEST_F(ReceiptForms, LinesRefuseUnknownStoppedAndBadValuesWithoutLeavingARow) {
+TEST_F(ReceiptForms, LinesRefuseUnknownStoppedAndBadValuesAndStayOpenForCorrection) {
     ld::test::ScriptedResponder responder;
     Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
     ld::dataset::DataSet* lines = f->lines();
@@ -313,11 +313,17 @@ TEST_F(ReceiptForms, LinesRefuseUnknownStoppedAndBadValuesWithoutLeavingARow) {
                           {"dj", -1, "必须为不能小于零的小数类型的单价!"},
                           {"zk", 1.5, "必须为不能大于1的小数类型的折扣!"}};
     for (const Case& c : cases) {
-        setCell(f, 0, QString::fromLatin1(c.field), c.value);
+        const QString field = QString::fromLatin1(c.field);
+        const QVariant before = lines->value(0, field);
+        setCell(f, 0, field, c.value);
         EXPECT_EQ(responder.lastText(), QString::fromUtf8(c.message)) << c.field;
-        EXPECT_EQ(lines->state(), ld::dataset::State::Browse);
-        EXPECT_EQ(lines->value(0, u"spbh"_s).toString(), u"A001"_s);
+        // The refused line stays open with what was typed, for correction.
+        EXPECT_EQ(lines->state(), ld::dataset::State::Edit) << c.field;
+        EXPECT_EQ(lines->value(0, field), c.value) << c.field;
         EXPECT_EQ(lines->rowCount(), 2);
+        setCell(f, 0, field, before);
+        EXPECT_EQ(lines->state(), ld::dataset::State::Browse) << c.field;
+        EXPECT_EQ(lines->value(0, u"spbh"_s).toString(), u"A001"_s);
     }
     QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), u"ZZZ"_s);
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
@@ -983,6 +989,7 @@ TEST_F(ReceiptForms, BadNumbersInTheSettingsAndTheLinesAreRefusedOrTakenCleanly)
         QVariant typed;
         const char* message;  // empty: taken, the cell then holds `held`
         double held;
+        bool staysOpen = false;  // refused by the line's check: the typed value waits for correction
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -992,8 +999,8 @@ TEST_F(ReceiptForms, BadNumbersInTheSettingsAndTheLinesAreRefusedOrTakenCleanly)
                               {"value_nan", "sl", nan, "您输入的不是小数类型的数量!", 0},
                               {"value_infinity", "dj", inf, "您输入的不是小数类型的单价!", 0},
                               {"value_minus_infinity", "sl", -inf, "您输入的不是小数类型的数量!", 0},
-                              {"value_huge", "sl", 1e300, "输入的数量太大了!", 0},
-                              {"value_huge_amount", "je", 1e300, "输入的金额太大了!", 0},
+                              {"value_huge", "sl", 1e300, "输入的数量太大了!", 0, true},
+                              {"value_huge_amount", "je", 1e300, "输入的金额太大了!", 0, true},
                               {"value_minus_zero", "sl", -0.0, "", 0},
                               {"text_empty", "dj", u""_s, "", 0},
                               {"text_plain", "sl", u"2"_s, "", 2}};
@@ -1007,6 +1014,11 @@ TEST_F(ReceiptForms, BadNumbersInTheSettingsAndTheLinesAreRefusedOrTakenCleanly)
             EXPECT_TRUE(responder.texts().isEmpty()) << c.name << responder.texts().join(u'|').toStdString();
             EXPECT_EQ(held.toDouble(), c.held) << c.name;
             EXPECT_FALSE(std::signbit(held.toDouble())) << c.name;
+        }
+        if (c.staysOpen) {
+            EXPECT_EQ(lines->state(), ld::dataset::State::Edit) << c.name;
+            EXPECT_EQ(held, c.typed) << c.name;
+            setCell(f, 0, QString::fromLatin1(c.field), 0.0);  // corrected
         }
         EXPECT_EQ(lines->state(), ld::dataset::State::Browse) << c.name;
         for (const char* field : {"sl", "dj", "je"})

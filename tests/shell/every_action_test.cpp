@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -260,6 +261,18 @@ TEST(QtTexts, StandardButtonsAreChineseAfterStartUp) {
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), u"取消"_s);
     EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), u"是(&Y)"_s);
     EXPECT_EQ(box.button(QDialogButtonBox::No)->text(), u"否(&N)"_s);
+}
+
+// The locale is Chinese whatever LANG says: Qt's month names and the file
+// dialog's texts follow it.
+TEST(QtTexts, TheLocaleIsSimplifiedChineseWhateverTheEnvironmentSays) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ld::shell::installQtTranslator();
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+    EXPECT_EQ(QLocale().territory(), QLocale::China);
+    EXPECT_EQ(QLocale().monthName(3), u"三月"_s);
+    EXPECT_EQ(QLocale().dayName(1), u"星期一"_s);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), u"打开"_s);
 }
 
 }  // namespace

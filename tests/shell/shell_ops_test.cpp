@@ -177,6 +177,11 @@ TEST_F(ShellDb, SettingsDefaultsHoldWithAnEmptyTable) {
     EXPECT_EQ(s.spcbjsfs, u"商品成本价"_s);
 }
 
+// A new account set starts with the negative-stock warning on.
+TEST_F(ShellDb, ANewAccountSetWarnsBeforeStockGoesNegative) {
+    EXPECT_EQ(loadSystemSettings(conn(), {}).spfkcstx, 1);
+}
+
 TEST_F(ShellDb, SettingsRowsAreReadAndSavedBack) {
     conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spbh', 'SP,6', 0), ('gzbh', 'GZ,4', 1),"
                    " ('spcbjsfs', '移动平均法', 0)"_s);
@@ -256,6 +261,7 @@ TEST_F(Clearing, SharedTablesLoseOnlyTheChosenKinds) {
     conn().execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES ('XT', 1, '销售退货', 'XT2401010001'),"
                    " ('XC', 1, '销售出货', 'XC2401010001')"_s);
     conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('xsyj', '', 1)"_s);
+    conn().execute(u"UPDATE sp_szb SET sz = 0 WHERE gjz = 'spfkcstx'"_s);  // the operator switched the warning off
     QTemporaryDir folder;
     QFile(folder.filePath(u"VurED.ini"_s)).open(QIODevice::WriteOnly);
 
@@ -267,12 +273,14 @@ TEST_F(Clearing, SharedTablesLoseOnlyTheChosenKinds) {
     EXPECT_FALSE(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'XT'"_s));
     EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'XC'"_s));
     EXPECT_FALSE(QFile::exists(folder.filePath(u"VurED.ini"_s)));
-    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_szb"_s).toInt(), 1);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_szb"_s).toInt(), 2) << "the seeded row and xsyj stay";
 
     ASSERT_TRUE(clearData(conn(), {u"销售出货"_s, u"销售换货"_s, kRestoreSettings}, folder.path()).ok());
     EXPECT_EQ(count(u"sp_xschb"_s), 0);
     EXPECT_EQ(count(u"sp_xschjlb"_s), 0);
-    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_szb"_s).toInt(), 0);
+    // The initial settings are the seeded ones: the negative-stock warning on again.
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_szb"_s).toInt(), 1);
+    EXPECT_EQ(loadSystemSettings(conn(), {}).spfkcstx, 1);
     EXPECT_EQ(count(u"sp_cgsqb"_s), 1);
 }
 

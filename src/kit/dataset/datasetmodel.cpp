@@ -1,5 +1,7 @@
 #include "kit/dataset/datasetmodel.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace ld::dataset {
@@ -68,6 +70,12 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (m_readOnly || role != Qt::EditRole || !index.isValid()) return false;
     QVariant stored = value;
+    // A number that is no number (NaN, infinity) is refused at the cell like a text that reads as none.
+    if (m_data->field(index.column()).type == FieldType::Float && value.typeId() == QMetaType::Double &&
+        !std::isfinite(value.toDouble())) {
+        emit postRefused(u"您输入的不是小数类型的"_s + title(fieldAt(index.column())) + u"!"_s);
+        return false;
+    }
     if (m_data->field(index.column()).type == FieldType::Float && value.typeId() == QMetaType::QString) {
         // Typed numbers pass the kit's routine: "1,5", "1e5" or "nan" are refused, blank is empty.
         if (value.toString().trimmed().isEmpty()) {

@@ -1,5 +1,8 @@
 #include "kit/report/reportactions.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "kit/report/reportdesigner.h"
 #include "kit/report/reportpreview.h"
 #include "kit/report/reportstore.h"
@@ -37,7 +40,17 @@ ReportPreview* printReport(QWidget* parent, const ReportContext& ctx, const Repo
     for (auto it = memos.begin(); it != memos.end(); ++it) setMemo(t, it.key(), it.value());
     for (const QString& name : hidden) hideObject(t, name);
     auto* preview = new ReportPreview(layoutReport(t, rows, variables), ctx.caption, parent);
+    // The preview is a window of the caller's window (a modal entry form
+    // leaves its own windows usable) and comes up whole on its screen, in front.
+    QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        preview->resize(preview->size().boundedTo(area.size() - QSize(40, 60)));
+        preview->move(area.center() - QPoint(preview->width() / 2, preview->height() / 2));
+    }
     preview->show();
+    preview->raise();
+    preview->activateWindow();
     return preview;
 }
 

@@ -1,6 +1,10 @@
 #include "kit/ui/messages.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QtDebug>
 
@@ -12,6 +16,19 @@ namespace ld::ui {
 
 namespace {
 Responder* g_responder = nullptr;
+
+// A short text makes a narrow box whose title bar cuts the caption and the
+// program's name that the window system adds; the box is made wide enough
+// for the whole title and the title bar's buttons.
+void fitTitle(QMessageBox& box) {
+    QString title = box.windowTitle();
+    if (!QGuiApplication::applicationDisplayName().isEmpty())
+        title += u" \u2014 "_s + QGuiApplication::applicationDisplayName();
+    const int width = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 160;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
 }
 
 QString defaultCaption() { return u"信息框"_s; }
@@ -25,6 +42,7 @@ void information(QWidget* parent, const QString& text, const QString& caption) {
         return;
     }
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+    fitTitle(box);
     box.exec();
 }
 
@@ -32,6 +50,7 @@ bool question(QWidget* parent, const QString& text, const QString& caption) {
     if (g_responder) return g_responder->question(caption, text);
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -40,6 +59,7 @@ int choose(QWidget* parent, const QString& text, const QStringList& buttons, con
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::NoButton, parent);
     QList<QAbstractButton*> added;
     for (const QString& b : buttons) added << box.addButton(b, QMessageBox::AcceptRole);
+    fitTitle(box);
     box.exec();
     return int(added.indexOf(box.clickedButton()));
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -75,11 +76,27 @@ const fam::DocumentKind& sampleKind() {
     return kind;
 }
 
+// The same registration kept by a department, without a partner: the
+// descriptor lists no partner block and names a department box.
+const fam::DocumentKind& departmentKind() {
+    static const fam::DocumentKind kind = [] {
+        fam::DocumentKind k = sampleKind();
+        k.headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"bmbh"_s, u"bmmc"_s, u"bz"_s};
+        k.hasPartner = false;
+        k.settingsPrefix = u"ypbmgl_"_s;
+        k.forms.departmentItem = u"bm"_s;
+        k.forms.departmentLabel = u"登记部门"_s;
+        k.forms.headerColumns = {{u"djbh"_s, u"单据编号"_s, 88}, {u"bmmc"_s, u"登记部门"_s, 80}};
+        return k;
+    }();
+    return kind;
+}
+
 std::vector<ld::database::Table> sampleTables() {
     using namespace ld::database;
     return {{.name = u"t_ypdjb"_s,
              .columns = {id(), text("djbh"), date("kdrq"), date("czrq"), text("jbrbh"), text("jbrxm"), text("wldwbh"),
-                         text("wldwmc"), text("bz"), num("ze"), text("czybh"), text("czyxm"), flag("sfsh"),
+                         text("wldwmc"), text("bmbh"), text("bmmc"), text("bz"), num("ze"), text("czybh"), text("czyxm"), flag("sfsh"),
                          text("shrbh"), text("shrxm"), date("shrq"), flag("sfzf"), text("zfrbh"), text("zfrxm"),
                          date("zfrq")},
              .uniqueKeys = {{u"djbh"_s}}},
@@ -221,6 +238,68 @@ TEST_F(SecondKind, ADescriptorDeclaredAsDataGetsItsFormsThroughTheGenericWiring)
     std::unique_ptr<fam::DocumentEntryForm> entry(opened->createEntry(u"add"_s));
     entry->show();
     EXPECT_FALSE(findRequired<QToolButton>(entry.get(), u"SpeedButton111"_s)->isVisibleTo(entry.get()));
+}
+
+// A kind without a partner builds no partner boxes; its department box
+// takes the settings' default, is required by its setting, and is saved and
+// loaded with the document.
+TEST_F(SecondKind, AKindWithoutAPartnerHasADepartmentInstead) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_bmb (bmbh, bmmc) VALUES ('01', '仓储部')"_s);
+    conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES ('ypbmgl_bm', '登记部门', 'Y', '01', '')"_s);
+    delete list.data();
+    list = new fam::DocumentListForm(departmentKind(), nullptr);
+    list->show();
+    fam::DocumentEntryForm* f = list->createEntry(u"add"_s);
+    ASSERT_TRUE(f);
+    f->show();
+    // The header panel holds no partner box (the goods frame beside it has boxes of its own).
+    auto* header = findRequired<QWidget>(f, u"Panel1"_s);
+    for (const char* box : {"Edit3", "Edit4", "Edit50", "Edit51", "Edit91", "Edit56"})
+        EXPECT_EQ(header->findChild<QLineEdit*>(QString::fromLatin1(box)), nullptr) << box;
+    for (const char* box : {"ComboBox51", "ComboBox92", "ComboBox93"})
+        EXPECT_EQ(header->findChild<QComboBox*>(QString::fromLatin1(box)), nullptr) << box;
+    EXPECT_EQ(header->findChild<QToolButton*>(u"SpeedButton6"_s), nullptr);
+    EXPECT_TRUE(findRequired<QLineEdit>(header, u"Edit10"_s)->isVisibleTo(f));
+    auto* dept = findRequired<QLineEdit>(f, u"Edit25"_s);
+    EXPECT_EQ(dept->text(), u"仓储部"_s);
+    EXPECT_EQ(findRequired<QLabel>(f, u"Label25"_s)->styleSheet(), u"color: red"_s);
+    EXPECT_TRUE(f->partnerCode().isEmpty());
+
+    QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), u"A1"_s);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+    auto* m = f->lineGrid()->dataModel();
+    m->setData(m->index(0, m->columnOf(u"sl"_s)), 2);
+    dept->clear();
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"登记部门不能为空!"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM t_ypdjb"_s).toInt(), 0);
+    dept->setProperty("bmbh", u"01"_s);
+    dept->setText(u"仓储部"_s);
+    findRequired<QLineEdit>(f, u"Edit10"_s)->setText(u"样品"_s);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    ASSERT_FALSE(djbh.isEmpty()) << responder.texts().join(u'|').toStdString();
+    delete f;
+    const struct {
+        const char* column;
+        QVariant expected;
+    } saved[] = {{"bmbh", u"01"_s}, {"bmmc", u"仓储部"_s}, {"bz", u"样品"_s}, {"ze", 16.0}};
+    for (const auto& c : saved)
+        EXPECT_EQ(scalar(u"SELECT "_s + QString::fromLatin1(c.column) + u" FROM t_ypdjb WHERE djbh = ?"_s, {djbh}),
+                  c.expected)
+            << c.column;
+    EXPECT_TRUE(scalar(u"SELECT wldwbh FROM t_ypdjb WHERE djbh = ?"_s, {djbh}).isNull());
+
+    // The stored department comes back in update mode, not the settings' default.
+    conn().execute(u"UPDATE t_ypdjb SET bmbh = '02', bmmc = '质检部' WHERE djbh = ?"_s, {djbh});
+    list->reload(djbh);
+    f = list->createEntry(u"update"_s);
+    ASSERT_TRUE(f);
+    f->show();
+    EXPECT_EQ(findRequired<QLineEdit>(f, u"Edit25"_s)->text(), u"质检部"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(f, u"Edit25"_s)->property("bmbh").toString(), u"02"_s);
+    delete f;
 }
 
 }  // namespace
