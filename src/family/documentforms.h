@@ -175,7 +175,7 @@ private:
     void setupGrids();
     void openEntry(const QString& mode);
     bool currentState(QString* sfsh, QString* sfzf, const QString& emptyMessage);
-    bool negativeStockOk(const QString& djbh, const QString& sign);
+    bool negativeStockOk(const QString& djbh, database::StockOperation op);
     void finishOperation(const Outcome& o, const QString& djbh);
     void undo(const UndoSteps& steps);
     void gridColumns(grid::DataGrid* grid, const QString& key, bool header);

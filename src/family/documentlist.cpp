@@ -322,12 +322,11 @@ void DocumentListForm::SpeedButton2Click() { openEntry(u"add"_s); }
 void DocumentListForm::SpeedButton3Click() { openEntry(u"update"_s); }
 void DocumentListForm::SpeedButton82Click() { openEntry(u"look"_s); }
 
-bool DocumentListForm::negativeStockOk(const QString& djbh, const QString& sign) {
-    if (m_kind.stockSign == 0 || !m_kind.hasWarehouse) return true;
-    grid::NegativeStockRequest r{.headerTable = m_kind.headerTable, .lineTable = m_kind.lineTable, .djbh = djbh,
-                                 .warehouseCodeField = u"ckbh"_s, .warehouseNameField = u"ckmc"_s,
-                                 .quantityField = u"sl"_s, .sign = sign};
-    return grid::CheckNegativeStock(this, shell::businessDb(), r, ::gSpSz.spfkcstx, ::gSpSz.slgs, &::gNegStockAnswer);
+bool DocumentListForm::negativeStockOk(const QString& djbh, database::StockOperation op) {
+    if (m_kind.movementLegs().empty()) return true;
+    return grid::CheckNegativeStock(
+        this, [&] { return previewNegativeStock(shell::businessDb(), m_kind, djbh, op); }, ::gSpSz.spfkcstx,
+        ::gSpSz.slgs, &::gNegStockAnswer);
 }
 
 void DocumentListForm::finishOperation(const Outcome& o, const QString& djbh) {
@@ -347,7 +346,7 @@ void DocumentListForm::SpeedButton60Click() {
         if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
         LoadDetailLines();
         // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
-        const bool movesStock = m_kind.stockSign != 0;
+        const bool movesStock = !m_kind.movementLegs().empty();
         if (movesStock && grid::QueryHasValueBelow(m_lines, u"sl"_s, u"0"_s) &&
             !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
                                     u"的意思,是否真的要审核?"_s))
@@ -356,7 +355,7 @@ void DocumentListForm::SpeedButton60Click() {
             !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit +
                                     u"的意思,是否真的要审核?"_s))
             return;
-        if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"-"_s : u"+"_s)) return;
+        if (!negativeStockOk(djbh, database::StockOperation::Audit)) return;
         if (!m_kind.confirmAudit.isEmpty() && !ui::question(this, m_kind.confirmAudit)) return;
         finishOperation(auditDocument(shell::businessDb(), m_kind, djbh, currentOperator(), ::gSpSz.jews), djbh);
     });
@@ -396,7 +395,7 @@ void DocumentListForm::undo(const UndoSteps& steps) {
         if (sfzf == u"Y"_s) return ui::information(this, steps.isVoid);
         if (sfsh != u"Y"_s) return ui::information(this, steps.notAudited);
         const QString djbh = currentNumber();
-        if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"+"_s : u"-"_s)) return;
+        if (!negativeStockOk(djbh, steps.voiding ? database::StockOperation::Void : database::StockOperation::Unaudit)) return;
         const QString& confirm = m_kind.*steps.confirm;
         if (!confirm.isEmpty() && !ui::question(this, confirm)) return;
         // The automatic money document the operation removes is named and asked about first.
