@@ -123,6 +123,16 @@ const std::vector<LineDraft>& DocumentDraft::linesOf(size_t set) const {
 
 namespace {
 
+// A kind whose two warehouses must differ (a transfer) never saves one
+// document naming the same warehouse twice.
+void refuseEqualWarehouses(const DocumentKind& k, const DocumentDraft& d) {
+    const std::vector<WarehouseRole> roles = k.warehouses();
+    if (k.warehousesMayBeEqual || roles.size() != 2) return;
+    const QString out = d.header.value(roles[0].codeColumn).toString();
+    if (!out.isEmpty() && out == d.header.value(roles[1].codeColumn).toString())
+        throw Refusal{roles[0].label + u"与"_s + roles[1].label + u"不能为相同的仓库!"_s};
+}
+
 double lineAmountTotal(const DocumentDraft& d, int decimals) {
     double sum = 0;
     for (const LineDraft& l : d.lines) sum += l.values.value(u"je"_s).toDouble();
@@ -580,6 +590,7 @@ SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const Document
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
         requirePlain(k);
         const DocumentDraft d = checkedDraft(k, draft, amountDecimals);
+        refuseEqualWarehouses(k, d);
         if (d.mode == DocumentDraft::Mode::Add) return addDocument(c, k, d, op, amountDecimals);
         return updateDocument(c, k, d, op, amountDecimals);
     });

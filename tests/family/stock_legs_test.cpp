@@ -497,6 +497,16 @@ TEST_F(StockLegChecks, TheKindsNumberColumnsAreChecked) {
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_tlpdb"_s).toInt(), 1);
 }
 
+// A transfer names two different warehouses; an assembly may name one twice.
+TEST_F(StockLegChecks, OnlyAKindThatAllowsItNamesOneWarehouseTwice) {
+    DocumentDraft d;
+    d.header = twoWarehouses(u"01"_s, u"01"_s);
+    d.lines = {{0, goods(u"A"_s, u"个"_s, 1, 0)}};
+    EXPECT_EQ(saveDocument(conn(), transfer(), d, kOperator, 2).message, u"出库仓库与入库仓库不能为相同的仓库!"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_tldbb"_s).toInt(), 0);
+    EXPECT_TRUE(saveDocument(conn(), assembly(), d, kOperator, 2).ok());
+}
+
 // A leg valued from a leg declared after it, or naming a set the kind lacks,
 // is refused before anything is written.
 TEST_F(StockLegChecks, ALegThatNamesNothingIsRefused) {
