@@ -475,6 +475,12 @@ database::StockKind stockKindOf(const DocumentKind& k) {
             .legs = legs};
 }
 
+bool warnsOfNegativeStock(const DocumentKind& k, int spfkcstx) {
+    using Check = DocumentKind::NegativeStockCheck;
+    if (!k.hasProcedures || k.movementLegs().empty() || k.negativeStockCheck == Check::Never) return false;
+    return k.negativeStockCheck == Check::Always || spfkcstx != 0;
+}
+
 std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, const DocumentKind& k,
                                                             const QString& djbh, database::StockOperation op) {
     if (!k.hasProcedures) return {};

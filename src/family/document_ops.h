@@ -106,6 +106,10 @@ Outcome voidDocument(db::Connection& c, const DocumentKind& k, const QString& dj
 // table and column names, its ledger type, its source lines and line cost.
 database::StockKind stockKindOf(const DocumentKind& k);
 
+// Whether the lists warn of negative stock before an operation of the kind,
+// given the system's switch `spfkcstx` (0 off).
+bool warnsOfNegativeStock(const DocumentKind& k, int spfkcstx);
+
 // The goods whose stock the audit (or the un-audit or void) of the saved
 // document would take below zero, as the kind's legs move it. Reads only.
 std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, const DocumentKind& k,

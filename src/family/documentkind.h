@@ -189,6 +189,10 @@ struct DocumentKind {
     int stockSign = 1;         // +1 stock rises on audit, -1 it falls, 0 no stock
     std::vector<MovementLeg> legs = {};
     QString ledgerType = {};   // `djlx` of the stock ledger; empty: the noun
+    // When the lists warn of negative stock before an operation: as the
+    // system's setting says, always (transfers, assemblies) or never (a stocktake).
+    enum class NegativeStockCheck { BySetting, Always, Never };
+    NegativeStockCheck negativeStockCheck = NegativeStockCheck::BySetting;
     QString sourceLineTable = {};       // lines whose executed quantity follows `ydid` ("sp_cgddjlb")
     QString sourceQuantityColumn = {};  // that executed quantity ("jhsl")
     QString lineCostColumn = {};        // the audit writes each line's stock unit cost here ("cbj")

@@ -323,10 +323,10 @@ void DocumentListForm::SpeedButton3Click() { openEntry(u"update"_s); }
 void DocumentListForm::SpeedButton82Click() { openEntry(u"look"_s); }
 
 bool DocumentListForm::negativeStockOk(const QString& djbh, database::StockOperation op) {
-    if (m_kind.movementLegs().empty()) return true;
+    if (!warnsOfNegativeStock(m_kind, ::gSpSz.spfkcstx)) return true;
     return grid::CheckNegativeStock(
-        this, [&] { return previewNegativeStock(shell::businessDb(), m_kind, djbh, op); }, ::gSpSz.spfkcstx,
-        ::gSpSz.slgs, &::gNegStockAnswer);
+        this, [&] { return previewNegativeStock(shell::businessDb(), m_kind, djbh, op); }, 1, ::gSpSz.slgs,
+        &::gNegStockAnswer);
 }
 
 void DocumentListForm::finishOperation(const Outcome& o, const QString& djbh) {

@@ -497,6 +497,28 @@ TEST_F(StockLegChecks, TheKindsNumberColumnsAreChecked) {
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_tlpdb"_s).toInt(), 1);
 }
 
+// Which kinds the lists warn for: by the system's switch, always, never, and
+// never for a kind that moves no stock.
+TEST(NegativeStockWarning, FollowsTheKindAndTheSwitch) {
+    using Check = DocumentKind::NegativeStockCheck;
+    struct Case { const char* name; std::function<DocumentKind()> kind; Check check; bool off, on; };
+    const auto noStock = [] {
+        DocumentKind k = stockIn();
+        k.stockSign = 0;
+        return k;
+    };
+    const Case cases[] = {{"by_setting", stockOut, Check::BySetting, false, true},
+                          {"always", transfer, Check::Always, true, true},
+                          {"never", stocktake, Check::Never, false, false},
+                          {"no_legs", noStock, Check::Always, false, false}};
+    for (const Case& c : cases) {
+        DocumentKind k = c.kind();
+        k.negativeStockCheck = c.check;
+        EXPECT_EQ(warnsOfNegativeStock(k, 0), c.off) << c.name;
+        EXPECT_EQ(warnsOfNegativeStock(k, 1), c.on) << c.name;
+    }
+}
+
 // A transfer names two different warehouses; an assembly may name one twice.
 TEST_F(StockLegChecks, OnlyAKindThatAllowsItNamesOneWarehouseTwice) {
     DocumentDraft d;
