@@ -124,7 +124,7 @@ struct WarehouseRole {
     QString codeColumn = QStringLiteral("ckbh");  // "rkckbh"
     QString nameColumn = QStringLiteral("ckmc");  // "rkckmc"
     QString label = {};                           // "入库仓库"
-    QString settingsItem = QStringLiteral("ckbh");
+    QString settingsItem = QStringLiteral("ckmc");
 };
 
 // One stock movement of the audit, in the kind's own terms: the lines of line

@@ -50,7 +50,7 @@ const QStringList kCountedColumns{u"spbh"_s, u"spmc"_s, u"pdsl"_s, u"sysl"_s};
 
 const WarehouseRole kOut{.codeColumn = u"ckbh"_s, .nameColumn = u"ckmc"_s, .label = u"出库仓库"_s};
 const WarehouseRole kIn{.codeColumn = u"rkckbh"_s, .nameColumn = u"rkckmc"_s, .label = u"入库仓库"_s,
-                        .settingsItem = u"rkckbh"_s};
+                        .settingsItem = u"rkckmc"_s};
 
 DocumentKind baseKind(const QString& code, const QString& noun, const QString& prefix) {
     DocumentKind k;
