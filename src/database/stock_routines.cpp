@@ -138,6 +138,7 @@ private:
         return u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
                rows.join(u", "_s) + u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s;
     }
+public:
     // The rows of `keys` (sorted) as a condition: per warehouse its goods codes.
     static QString keyCondition(const QList<StockKey>& keys, QVariantList* values) {
         QStringList groups;
@@ -153,6 +154,8 @@ private:
         }
         return groups.join(u" OR "_s);
     }
+
+private:
     void keep(db::Query& q) {
         const Fields f(q);
         while (q.next()) m_rows.insert({f.text(u"ckbh"_s), f.text(u"spbh"_s)}, {f.number(u"kcsl"_s), f.number(u"kcdj"_s)});
@@ -372,14 +375,76 @@ QString warehouseName(db::Connection& c, const Catalogue& tables, const QString&
     return v.isValid() ? v.toString() : fallback;
 }
 
-// The document header as a routine starts from it: its state, its warehouse
-// (named as in the warehouse list when it is there, else by the header's own
-// name), the cost rule in force, the currency's rate, whether the audit was
-// already applied, and the whole row as stored.
-struct Header {
-    HeaderState state;
+// A warehouse as the ledger names it: its code and its name.
+struct Warehouse {
     QString ckbh;
     QString ckmc;
+};
+
+// The header columns naming the warehouses a kind's legs move, each once, in
+// the order the legs name them.
+QStringList warehouseColumns(const std::vector<StockLeg>& legs) {
+    QStringList out;
+    for (const StockLeg& leg : legs) {
+        if (!out.contains(leg.warehouseColumn)) out << leg.warehouseColumn;
+    }
+    return out;
+}
+
+// The part of a header statement that reads the warehouses the legs move:
+// each named as in the warehouse list when it is there (the list holds each
+// code once at most), else by the header's own name column.
+struct WarehouseSelect {
+    QStringList codeColumns;
+    QStringList nameColumns;
+    bool listed = false;
+
+    WarehouseSelect(const Catalogue& tables, const QStringList& headerColumns, const std::vector<StockLeg>& legs) {
+        codeColumns = warehouseColumns(legs);
+        for (const QString& code : codeColumns) {
+            QString name;
+            for (const StockLeg& leg : legs) {
+                if (leg.warehouseColumn == code) name = leg.warehouseNameColumn;
+            }
+            nameColumns << (headerColumns.contains(name) ? name : QString());
+        }
+        listed = !codeColumns.isEmpty() && tables.contains(u"sp_ckb"_s);
+    }
+    void select(QStringList* columns) const {
+        if (!listed) return;
+        for (qsizetype i = 0; i < codeColumns.size(); ++i) {
+            const QString n = QString::number(i);
+            *columns << u"w"_s + n + u".ckbh AS ld_listed_code"_s + n << u"w"_s + n + u".ckmc AS ld_listed_name"_s + n;
+        }
+    }
+    QString joins() const {
+        QString sql;
+        if (!listed) return sql;
+        for (qsizetype i = 0; i < codeColumns.size(); ++i) {
+            const QString w = u"w"_s + QString::number(i);
+            sql += u" LEFT JOIN sp_ckb "_s + w + u" ON "_s + w + u".ckbh = h."_s + codeColumns[i];
+        }
+        return sql;
+    }
+    QMap<QString, Warehouse> read(const Fields& f) const {
+        QMap<QString, Warehouse> out;
+        for (qsizetype i = 0; i < codeColumns.size(); ++i) {
+            const QString n = QString::number(i);
+            Warehouse w{f.text(codeColumns[i]), QString()};
+            if (!nameColumns[i].isEmpty()) w.ckmc = f.text(nameColumns[i]);
+            if (listed && !f.isNull(u"ld_listed_code"_s + n)) w.ckmc = f.text(u"ld_listed_name"_s + n);
+            out.insert(codeColumns[i], w);
+        }
+        return out;
+    }
+};
+
+// The document header as a routine starts from it: its state, the warehouses
+// its legs move (by header column), the cost rule in force, the currency's
+// rate, whether the audit was already applied, and the whole row as stored.
+struct Header {
+    HeaderState state;
+    QMap<QString, Warehouse> warehouses;
     QString bbmc;
     QDateTime kdrq;
     bool applied = false;
@@ -391,16 +456,16 @@ struct Header {
 
 // Locks the header row and reads everything a routine needs before it
 // touches stock, in one statement.
-Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const StockKind& k, const QString& djbh,
-                         bool auditing) {
+Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const StockKind& k,
+                         const std::vector<StockLeg>& legs, const QString& djbh, bool auditing) {
     const QStringList cols = tables.columns(k.headerTable);
-    const bool movesStock = k.sign != 0;
-    const bool listed = movesStock && tables.contains(u"sp_ckb"_s);
+    const bool movesStock = !legs.empty();
+    const WarehouseSelect warehouses(tables, cols, legs);
     const bool currency = cols.contains(u"bbmc"_s) && tables.contains(u"sp_bbyhlb"_s);
     QStringList select;
     for (const QString& col : cols) select << u"h."_s + col;
     QVariantList values;
-    if (listed) select << u"w.ckbh AS ld_listed_code"_s << u"w.ckmc AS ld_listed_name"_s;
+    warehouses.select(&select);
     if (auditing) {
         select << u"EXISTS (SELECT 1 FROM sp_kcczjlb r WHERE r.djlx = ? AND r.djbh = h.djbh) AS ld_applied"_s;
         values << k.code;
@@ -411,9 +476,7 @@ Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const Stock
            << u"(SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?) AS ld_takes_part"_s;
     values << k.code;
     if (currency) select << u"(SELECT hl FROM sp_bbyhlb b WHERE b.bbmc = h.bbmc) AS ld_rate"_s;
-    QString sql = u"SELECT "_s + select.join(u", "_s) + u" FROM "_s + k.headerTable + u" h"_s;
-    // The warehouse list holds each code once at most (its key).
-    if (listed) sql += u" LEFT JOIN sp_ckb w ON w.ckbh = h."_s + k.warehouseColumn;
+    QString sql = u"SELECT "_s + select.join(u", "_s) + u" FROM "_s + k.headerTable + u" h"_s + warehouses.joins();
     sql += u" WHERE h.djbh = ?"_s + (c.dialect().isSqlite() ? QString() : u" FOR UPDATE OF h"_s);
     values << djbh;
     auto q = c.exec(sql, values);
@@ -423,10 +486,8 @@ Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const Stock
     for (int i = 0; i < cols.size(); ++i) h.row.insert(cols[i], q.value(i));
     h.state = {.found = true, .sfsh = f.text(u"sfsh"_s), .sfzf = f.text(u"sfzf"_s)};
     if (movesStock) {
-        h.ckbh = f.text(k.warehouseColumn);
+        h.warehouses = warehouses.read(f);
         h.kdrq = f.dateTime(u"kdrq"_s);
-        if (cols.contains(u"ckmc"_s)) h.ckmc = f.text(u"ckmc"_s);
-        if (listed && !f.isNull(u"ld_listed_code"_s)) h.ckmc = f.text(u"ld_listed_name"_s);
     }
     if (cols.contains(u"bbmc"_s)) h.bbmc = f.text(u"bbmc"_s);
     h.applied = auditing && f.value(u"ld_applied"_s).toBool();
@@ -440,11 +501,11 @@ Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const Stock
 }
 
 // One ledger row: the quantity before, the movement in or out, and the cost
-// before and after.
-QVariantList ledgerRow(const QDateTime& now, const Header& h, const StockKind& k, const QString& djbh,
-                       const QString& cz, const QString& spbh, double before, double delta, double costBefore,
-                       double costAfter) {
-    return {now, h.ckbh, h.ckmc, k.ledgerType, djbh, h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant(), cz, spbh,
+// before and after, in the movement's own warehouse.
+QVariantList ledgerRow(const QDateTime& now, const Warehouse& w, const Header& h, const StockKind& k,
+                       const QString& djbh, const QString& cz, const QString& spbh, double before, double delta,
+                       double costBefore, double costAfter) {
+    return {now, w.ckbh, w.ckmc, k.ledgerType, djbh, h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant(), cz, spbh,
             before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, before + delta, costBefore, costAfter};
 }
 
@@ -458,6 +519,7 @@ std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, con
     const size_t perStatement = size_t(db::kMaxBoundValues - 1) / kValuesPerLine;
     // Typed, or PostgreSQL would take the costs for text.
     const QString cost = u" THEN CAST(? AS "_s + renderType(dialect, ColumnType::Float) + u")"_s;
+    const QString table = k.firstLineTable();
     std::vector<db::Statement> out;
     for (size_t from = 0; from < costs.size(); from += perStatement) {
         const size_t to = std::min(costs.size(), from + perStatement);
@@ -467,7 +529,7 @@ std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, con
             cases += u" WHEN ?"_s + cost;
             values << costs[i].first << costs[i].second;
         }
-        out.push_back({u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = CASE id"_s + cases +
+        out.push_back({u"UPDATE "_s + table + u" SET "_s + k.lineCostColumn + u" = CASE id"_s + cases +
                            u" ELSE "_s + k.lineCostColumn + u" END WHERE djbh = ?"_s,
                        values << djbh});
     }
@@ -482,87 +544,219 @@ ProcedureResult finish(db::Connection& c, Writes& writes, const ClosingWrite& cl
     return {.ret = 0, .closedRows = closes ? last : -1};
 }
 
-ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKind& k, const Header& h,
-                      const QString& djbh, const ClosingWrite& closing) {
+// The line sets a kind's audit reads, the one source lines and line costs go
+// with first, then those of the legs in the order the legs name them.
+QStringList lineSetsOf(const StockKind& k, const std::vector<StockLeg>& legs) {
+    QStringList sets;
+    if (!k.firstLineTable().isEmpty()) sets << k.firstLineTable();
+    for (const StockLeg& leg : legs) {
+        if (!sets.contains(leg.lineTable)) sets << leg.lineTable;
+    }
+    return sets;
+}
+
+// One document line as the movements need it: its quantity columns in the
+// order the set's reading asked for them.
+struct Line {
+    qint64 id = 0;
+    QString spbh, unit, spmc;
+    std::vector<double> quantities;
+    double je = 0;
+    QVariant ydid;
+    double price = 0;
+};
+
+// What one statement reads of a line set: the quantity columns the legs on
+// it move (and `sl` for source lines), the amount, the source id, the goods'
+// price for a fixed cost method and the goods' unit conversion rows.
+struct LineRead {
+    QString table;
+    QStringList quantities;
+    bool amount = false;
+    bool source = false;
+    bool units = false;  // the set has a unit column and moves stock
+    bool names = false;  // the goods name as the line keeps it
+    QString priceColumn;
+
+    int quantityIndex(const QString& column) const { return int(quantities.indexOf(column)); }
+};
+
+std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString& djbh, UnitFactors* factors) {
+    // The lines with, beside each, its goods' price (when a fixed method
+    // values the line) and the goods' unit conversion rows (one result row
+    // per conversion row, in their order), so one statement reads it all.
+    QString sql = u"SELECT l.id, l.spbh"_s + (r.units ? u", l.spdwmc"_s : QString());
+    for (const QString& q : r.quantities) sql += u", l."_s + q;
+    sql += (r.amount ? u", l.je"_s : QString()) + (r.source ? u", l.ydid"_s : QString()) +
+           (r.names ? u", l.spmc"_s : QString());
+    // Goods codes are unique in the goods list.
+    if (!r.priceColumn.isEmpty())
+        sql += u", (SELECT g."_s + r.priceColumn + u" FROM sp_spb g WHERE g.spbh = l.spbh) AS ld_price"_s;
+    if (r.units) sql += u", u.id AS ld_unit_id, u.dwmc AS ld_unit, u.snone, u.sntwo"_s;
+    sql += u" FROM "_s + r.table + u" l"_s;
+    if (r.units) sql += u" LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh"_s;
+    sql += u" WHERE l.djbh = ? ORDER BY l.id"_s + (r.units ? u", u.id"_s : QString());
+    std::vector<Line> lines;
+    auto q = c.exec(sql, {djbh});
+    const Fields f(q);
+    while (q.next()) {
+        const qint64 id = f.value(u"id"_s).toLongLong();
+        if (lines.empty() || lines.back().id != id) {
+            Line l{.id = id, .spbh = f.text(u"spbh"_s)};
+            if (r.units) l.unit = f.text(u"spdwmc"_s);
+            if (r.names) l.spmc = f.text(u"spmc"_s);
+            for (const QString& col : r.quantities) l.quantities.push_back(f.number(col));
+            if (r.amount) l.je = f.number(u"je"_s);
+            if (r.source) l.ydid = f.value(u"ydid"_s);
+            if (!r.priceColumn.isEmpty()) l.price = f.number(u"ld_price"_s);
+            lines.push_back(std::move(l));
+        }
+        if (r.units && !f.isNull(u"ld_unit_id"_s)) {
+            factors->add(lines.back().spbh, f.text(u"ld_unit"_s), f.number(u"snone"_s), f.number(u"sntwo"_s));
+        }
+    }
+    // A quantity or amount that is not a storable number would damage stock
+    // for good (NaN never leaves a sum; 1e300 swallows the stock beside it).
+    for (const Line& l : lines) {
+        for (double v : l.quantities) {
+            if (!dataset::isStorable(v)) throw db::DbError(u"商品编号"_s + l.spbh + u"的数量不是有效的数值,不能审核!"_s);
+        }
+        if (!dataset::isStorable(l.je)) throw db::DbError(u"商品编号"_s + l.spbh + u"的金额不是有效的数值,不能审核!"_s);
+    }
+    return lines;
+}
+
+// Every line set of a document read once, with the goods' unit conversion.
+struct DocumentLines {
+    std::vector<LineRead> reads;
+    std::vector<std::vector<Line>> lines;  // per read
+    UnitFactors factors;
+
+    const LineRead& readOf(const QString& table) const {
+        for (const LineRead& r : reads) {
+            if (r.table == table) return r;
+        }
+        throw db::DbError(u"单据类型的明细表不合法: "_s + table);
+    }
+    const std::vector<Line>& linesOf(const QString& table) const {
+        for (size_t i = 0; i < reads.size(); ++i) {
+            if (reads[i].table == table) return lines[i];
+        }
+        throw db::DbError(u"单据类型的明细表不合法: "_s + table);
+    }
+};
+
+DocumentLines readDocumentLines(db::Connection& c, const Catalogue& tables, const StockKind& k,
+                                const std::vector<StockLeg>& legs, const QString& djbh, bool source,
+                                const QString& priceColumn, bool names) {
+    DocumentLines d;
+    const QStringList sets = lineSetsOf(k, legs);
+    for (const QString& set : sets) {
+        const QStringList cols = tables.columns(set);
+        LineRead r{.table = set};
+        const bool first = set == k.firstLineTable();
+        if (first && source) r.quantities << u"sl"_s;
+        bool moves = false;
+        for (const StockLeg& leg : legs) {
+            if (leg.lineTable != set) continue;
+            moves = true;
+            if (!r.quantities.contains(leg.quantityColumn)) r.quantities << leg.quantityColumn;
+        }
+        r.amount = cols.contains(u"je"_s);
+        r.source = first && source;
+        r.units = moves && cols.contains(u"spdwmc"_s);
+        r.names = names && cols.contains(u"spmc"_s);
+        if (first) r.priceColumn = priceColumn;
+        if (r.quantities.isEmpty()) continue;  // neither moves stock nor raises source lines
+        d.reads.push_back(r);
+    }
+    for (const LineRead& r : d.reads) d.lines.push_back(readLines(c, r, djbh, &d.factors));
+    return d;
+}
+
+// One movement of stock the audit plans for a line: the leg that makes it,
+// its warehouse and goods, and the quantity in stock units (signed).
+struct Movement {
+    const StockLeg* leg;
+    int legIndex;
+    const Line* line;
+    StockKey key;
+    double delta;
+};
+
+// Every movement of a document, line set by line set, each line's legs in
+// the order the kind declares them. Lines without goods move nothing.
+std::vector<Movement> planMovements(const std::vector<StockLeg>& legs, const DocumentLines& d,
+                                    const QMap<QString, Warehouse>& warehouses, int direction) {
+    std::vector<Movement> out;
+    for (size_t s = 0; s < d.reads.size(); ++s) {
+        const LineRead& r = d.reads[s];
+        for (const Line& l : d.lines[s]) {
+            if (l.spbh.isEmpty()) continue;
+            for (size_t i = 0; i < legs.size(); ++i) {
+                const StockLeg& leg = legs[i];
+                if (leg.lineTable != r.table) continue;
+                const double quantity = l.quantities[size_t(r.quantityIndex(leg.quantityColumn))];
+                const double delta = direction * leg.sign * quantity * d.factors.of(l.spbh, l.unit);
+                out.push_back({&leg, int(i), &l, {warehouses.value(leg.warehouseColumn).ckbh, l.spbh}, delta});
+            }
+        }
+    }
+    return out;
+}
+
+ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKind& k,
+                      const std::vector<StockLeg>& legs, const Header& h, const QString& djbh,
+                      const ClosingWrite& closing) {
     if (h.applied) return {.ret = 1};
-    const bool movesStock = k.sign != 0;
-    if (movesStock && h.ckbh.isEmpty()) return {.ret = 1};
+    for (const Warehouse& w : h.warehouses) {
+        if (w.ckbh.isEmpty()) return {.ret = 1};
+    }
 
     const QString& method = h.method;
     const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && h.kindTakesPart;
     const double rate = h.rate;
-    const QStringList lineCols = tables.columns(k.lineTable);
-    const bool hasAmount = lineCols.contains(u"je"_s);
-    const bool hasSource = !k.sourceLineTable.isEmpty() && lineCols.contains(u"ydid"_s) &&
-                           tables.contains(k.sourceLineTable);
+    const QString first = k.firstLineTable();
+    const bool hasSource = !first.isEmpty() && !k.sourceLineTable.isEmpty() &&
+                           tables.columns(first).contains(u"ydid"_s) && tables.contains(k.sourceLineTable);
     const QDateTime now = c.serverTime();
 
     const bool writesCost = !k.lineCostColumn.isEmpty();
     const QString priceColumn = writesCost ? fixedPriceColumn(method) : QString();
-    // The lines with, beside each, its goods' price (when a fixed method
-    // values the line) and the goods' unit conversion rows (one result row
-    // per conversion row, in their order), so one statement reads it all.
-    QString sql = u"SELECT l.id, l.spbh, l.spdwmc, l.sl"_s + (hasAmount ? u", l.je"_s : QString()) +
-                  (hasSource ? u", l.ydid"_s : QString());
-    // Goods codes are unique in the goods list.
-    if (!priceColumn.isEmpty())
-        sql += u", (SELECT g."_s + priceColumn + u" FROM sp_spb g WHERE g.spbh = l.spbh) AS ld_price"_s;
-    if (movesStock) sql += u", u.id AS ld_unit_id, u.dwmc AS ld_unit, u.snone, u.sntwo"_s;
-    sql += u" FROM "_s + k.lineTable + u" l"_s;
-    if (movesStock) sql += u" LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh"_s;
-    sql += u" WHERE l.djbh = ? ORDER BY l.id"_s + (movesStock ? u", u.id"_s : QString());
-    struct Line { qint64 id; QString spbh, unit; double sl, je; QVariant ydid; double price; };
-    std::vector<Line> lines;
-    UnitFactors factors;
-    {
-        auto q = c.exec(sql, {djbh});
-        const Fields f(q);
-        while (q.next()) {
-            const qint64 id = f.value(u"id"_s).toLongLong();
-            if (lines.empty() || lines.back().id != id) {
-                lines.push_back({id, f.text(u"spbh"_s), f.text(u"spdwmc"_s), f.number(u"sl"_s),
-                                 hasAmount ? f.number(u"je"_s) : 0.0, hasSource ? f.value(u"ydid"_s) : QVariant(),
-                                 priceColumn.isEmpty() ? 0.0 : f.number(u"ld_price"_s)});
-            }
-            if (movesStock && !f.isNull(u"ld_unit_id"_s)) {
-                factors.add(lines.back().spbh, f.text(u"ld_unit"_s), f.number(u"snone"_s), f.number(u"sntwo"_s));
-            }
-        }
-    }
-
-    // A quantity or amount that is not a storable number would damage stock
-    // for good (NaN never leaves a sum; 1e300 swallows the stock beside it).
-    for (const Line& l : lines) {
-        if (!dataset::isStorable(l.sl)) throw db::DbError(u"商品编号"_s + l.spbh + u"的数量不是有效的数值,不能审核!"_s);
-        if (!dataset::isStorable(l.je)) throw db::DbError(u"商品编号"_s + l.spbh + u"的金额不是有效的数值,不能审核!"_s);
-    }
+    const DocumentLines d = readDocumentLines(c, tables, k, legs, djbh, hasSource, priceColumn, false);
+    const std::vector<Movement> movements = planMovements(legs, d, h.warehouses, 1);
 
     QList<StockKey> touched;
-    for (const Line& l : lines) {
-        if (l.spbh.isEmpty() || !movesStock) continue;
-        touched.append({h.ckbh, l.spbh});
-    }
+    for (const Movement& m : movements) touched.append(m.key);
     StockBook book;
     book.lock(c, touched);
     std::vector<std::pair<qint64, double>> lineCosts;  // line id, its stock unit cost
     RowBatch ledger = ledgerBatch();
     RowBatch record = recordBatch();
-    for (const Line& l : lines) {
-        if (l.spbh.isEmpty() || !movesStock) continue;
-        const StockKey key{h.ckbh, l.spbh};
-        const double delta = k.sign * l.sl * factors.of(l.spbh, l.unit);
-        const StockRow before = book.row(key);
-        // The cost of one stock unit before the movement, valued as the cost
-        // method values stock: the goods' cost or purchase price for the two
-        // fixed methods, the stock row's own unit cost otherwise. Base currency.
-        if (writesCost) lineCosts.push_back({l.id, priceColumn.isEmpty() ? before.kcdj : l.price});
+    const Line* costed = nullptr;  // the last line whose cost was written
+    std::vector<double> costsBefore(legs.size(), 0.0);  // of the current line, per leg
+    for (const Movement& m : movements) {
+        const StockLeg& leg = *m.leg;
+        const Line& l = *m.line;
+        const double delta = m.delta;
+        const StockRow before = book.row(m.key);
+        costsBefore[size_t(m.legIndex)] = before.kcdj;
+        // The cost of one stock unit before the line's first movement, valued
+        // as the cost method values stock: the goods' cost or purchase price
+        // for the two fixed methods, the stock row's own unit cost otherwise.
+        // Base currency.
+        if (writesCost && leg.lineTable == first && costed != &l) {
+            lineCosts.push_back({l.id, priceColumn.isEmpty() ? before.kcdj : l.price});
+            costed = &l;
+        }
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
-        if (keepsCost && delta > 0) {
-            // Per stock unit as the line priced it: a kind whose stock falls
-            // brings goods in only on a negative line, whose amount is
-            // negative too, so the sign of the kind turns it back.
-            const double incoming = k.sign * (hasAmount ? l.je * rate : 0.0) / delta;
+        if (keepsCost && delta > 0 && leg.cost != LegCost::Unchanged) {
+            // Per stock unit as the line priced it: a leg that takes stock
+            // out brings goods in only on a negative line, whose amount is
+            // negative too, so the sign of the leg turns it back.
+            const double incoming = leg.cost == LegCost::FromLeg ? costsBefore[size_t(leg.costLeg)]
+                                                                 : leg.sign * l.je * rate / delta;
             unitCost = incoming;
             if (method == kLatestPrice || before.kcsl <= 0) {
                 cost = incoming;
@@ -570,9 +764,10 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
                 cost = (before.kcsl * before.kcdj + delta * incoming) / (before.kcsl + delta);
             }
         }
-        book.move(key, delta, cost, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0);
-        ledger.add(ledgerRow(now, h, k, djbh, u"审核"_s, l.spbh, before.kcsl, delta, before.kcdj, cost));
-        record.add({k.code, djbh, h.ckbh, l.spbh, delta, unitCost, before.kcdj, cost, u""_s, u""_s, QVariant(), 0.0});
+        book.move(m.key, delta, cost, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0);
+        const Warehouse& w = h.warehouses[leg.warehouseColumn];
+        ledger.add(ledgerRow(now, w, h, k, djbh, u"审核"_s, l.spbh, before.kcsl, delta, before.kcdj, cost));
+        record.add({k.code, djbh, w.ckbh, l.spbh, delta, unitCost, before.kcdj, cost, u""_s, u""_s, QVariant(), 0.0});
     }
 
     if (hasSource) {
@@ -580,24 +775,26 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
         // drawing the same lines in another order wait instead of deadlocking.
         // The stock rows are locked already, so locks are still taken stock
         // rows first, source lines after.
+        const LineRead& r = d.readOf(first);
+        const size_t sl = size_t(r.quantityIndex(u"sl"_s));
         std::vector<SourceDraw> draws;
-        for (const Line& l : lines) {
+        for (const Line& l : d.linesOf(first)) {
             if (l.ydid.isNull() || l.ydid.toLongLong() == 0) continue;
-            draws.push_back({l.ydid.toLongLong(), l.sl});
+            draws.push_back({l.ydid.toLongLong(), l.quantities[sl]});
         }
-        for (const SourceDraw& d : inIdOrder(std::move(draws))) {
+        for (const SourceDraw& sd : inIdOrder(std::move(draws))) {
             const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + k.sourceQuantityColumn + u" = COALESCE("_s +
                                         k.sourceQuantityColumn + u", 0) + ? WHERE id = ?"_s,
-                                    {d.quantity, d.id});
+                                    {sd.quantity, sd.id});
             if (n == 0) continue;  // the source line is gone: nothing to keep
             record.add({k.code, djbh, u""_s, u""_s, 0.0, QVariant(), 0.0, 0.0, k.sourceLineTable,
-                        k.sourceQuantityColumn, d.id, d.quantity});
+                        k.sourceQuantityColumn, sd.id, sd.quantity});
         }
     }
     Writes writes;
     writes.add(u"sp_spkcb"_s, book.statements());
     writes.add(u"sp_spkclslsb"_s, ledger.statements());
-    writes.add(k.lineTable, lineCostStatements(c.dialect(), k, djbh, lineCosts));
+    if (writesCost) writes.add(first, lineCostStatements(c.dialect(), k, djbh, lineCosts));
     writes.add(u"sp_kcczjlb"_s, record.statements());
     return finish(c, writes, closing, k, h);
 }
@@ -631,7 +828,10 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
     StockBook book;
     book.lock(c, touched);
     RowBatch ledger = ledgerBatch();
-    Header ledgerHeader = h;
+    // The warehouses the header names now; a warehouse the audit moved that
+    // the header no longer names is looked up once.
+    QHash<QString, QString> names;
+    for (const Warehouse& w : h.warehouses) names.insert(w.ckbh, w.ckmc);
     // Source lines are given back per table in ascending id order, the order
     // the audit took them in, so two documents drawing the same lines wait
     // for each other instead of deadlocking.
@@ -660,11 +860,9 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
         // Taking back an incoming movement is an outgoing one and the reverse,
         // so the column the audit added to is the one reduced again.
         book.move(key, -e.sl, cost, e.sl > 0 ? -e.sl : 0.0, e.sl < 0 ? e.sl : 0.0);
-        if (e.ckbh != ledgerHeader.ckbh) {
-            ledgerHeader.ckbh = e.ckbh;
-            ledgerHeader.ckmc = warehouseName(c, tables, e.ckbh, h.ckmc);
-        }
-        ledger.add(ledgerRow(now, ledgerHeader, k, djbh, cz, e.spbh, now_.kcsl, -e.sl, now_.kcdj, cost));
+        if (!names.contains(e.ckbh)) names.insert(e.ckbh, warehouseName(c, tables, e.ckbh, QString()));
+        ledger.add(ledgerRow(now, {e.ckbh, names.value(e.ckbh)}, h, k, djbh, cz, e.spbh, now_.kcsl, -e.sl, now_.kcdj,
+                             cost));
     }
     // The stock rows are locked already, so locks are still taken stock rows
     // first, source lines after.
@@ -679,31 +877,138 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
     writes.add(u"sp_spkcb"_s, book.statements());
     writes.add(u"sp_spkclslsb"_s, ledger.statements());
     if (!k.lineCostColumn.isEmpty()) {
-        writes.add(k.lineTable,
-                   {{u"UPDATE "_s + k.lineTable + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh}}});
+        const QString first = k.firstLineTable();
+        writes.add(first, {{u"UPDATE "_s + first + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh}}});
     }
     writes.add(u"sp_kcczjlb"_s, {{u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh}}});
     return finish(c, writes, closing, k, h);
 }
 
+// Every table and column name a kind builds into statements, checked first;
+// a leg valued from another names one declared before it on the same lines.
+std::vector<StockLeg> checkedLegs(const StockKind& k) {
+    bool plain = isPlainIdentifier(k.headerTable) && (k.lineTable.isEmpty() || isPlainIdentifier(k.lineTable)) &&
+                 isPlainIdentifier(k.warehouseColumn) &&
+                 (k.sourceLineTable.isEmpty() ||
+                  (isPlainIdentifier(k.sourceLineTable) && isPlainIdentifier(k.sourceQuantityColumn))) &&
+                 (k.lineCostColumn.isEmpty() || isPlainIdentifier(k.lineCostColumn));
+    const std::vector<StockLeg> legs = k.movements();
+    for (size_t i = 0; i < legs.size(); ++i) {
+        const StockLeg& leg = legs[i];
+        plain = plain && isPlainIdentifier(leg.lineTable) && isPlainIdentifier(leg.warehouseColumn) &&
+                (leg.warehouseNameColumn.isEmpty() || isPlainIdentifier(leg.warehouseNameColumn)) &&
+                isPlainIdentifier(leg.quantityColumn) && (leg.sign == 1 || leg.sign == -1);
+        if (leg.cost == LegCost::FromLeg) {
+            plain = plain && leg.costLeg >= 0 && size_t(leg.costLeg) < i &&
+                    legs[size_t(leg.costLeg)].lineTable == leg.lineTable;
+        }
+    }
+    if (!plain) throw db::DbError(u"单据类型的表名不合法: "_s + k.code);
+    return legs;
+}
+
 }  // namespace
+
+std::vector<StockLeg> StockKind::movements() const {
+    if (!legs.empty()) return legs;
+    if (sign == 0 || lineTable.isEmpty()) return {};
+    return {{.lineTable = lineTable, .warehouseColumn = warehouseColumn, .sign = sign > 0 ? 1 : -1}};
+}
+
+QString StockKind::firstLineTable() const {
+    if (!lineTable.isEmpty()) return lineTable;
+    return legs.empty() ? QString() : legs.front().lineTable;
+}
+
+std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, const StockKind& k, const QString& djbh,
+                                                            StockOperation op) {
+    const std::vector<StockLeg> legs = checkedLegs(k);
+    if (legs.empty()) return {};
+    const Catalogue tables(c);
+    QMap<QString, Warehouse> warehouses;
+    {
+        const WarehouseSelect ws(tables, tables.columns(k.headerTable), legs);
+        QStringList select = ws.codeColumns;
+        for (const QString& name : ws.nameColumns) {
+            if (!name.isEmpty()) select << name;
+        }
+        for (QString& col : select) col = u"h."_s + col;
+        ws.select(&select);
+        auto q = c.exec(u"SELECT "_s + select.join(u", "_s) + u" FROM "_s + k.headerTable + u" h"_s + ws.joins() +
+                            u" WHERE h.djbh = ?"_s,
+                        {djbh});
+        if (!q.next()) return {};
+        warehouses = ws.read(Fields(q));
+    }
+    const DocumentLines d = readDocumentLines(c, tables, k, legs, djbh, false, QString(), true);
+    const int direction = op == StockOperation::Audit ? 1 : -1;
+    QMap<StockKey, double> net;                  // ordered by warehouse, then goods
+    QHash<QString, const Line*> firstLine;       // per goods: the name and unit its line gives
+    for (const Movement& m : planMovements(legs, d, warehouses, direction)) {
+        net[m.key] += m.delta;
+        if (!firstLine.contains(m.key.second)) firstLine.insert(m.key.second, m.line);
+    }
+    if (net.isEmpty()) return {};
+
+    const QList<StockKey> keys = net.keys();
+    QHash<StockKey, double> stock;
+    QHash<QString, QPair<QString, QString>> goods;  // spbh -> name, stock unit
+    const qsizetype perStatement = db::kMaxBoundValues / 2;
+    for (qsizetype from = 0; from < keys.size(); from += perStatement) {
+        const QList<StockKey> part = keys.mid(from, perStatement);
+        QVariantList values;
+        const QString where = StockBook::keyCondition(part, &values);
+        auto q = c.exec(u"SELECT ckbh, spbh, kcsl FROM sp_spkcb WHERE "_s + where, values);
+        const Fields f(q);
+        while (q.next()) stock.insert({f.text(u"ckbh"_s), f.text(u"spbh"_s)}, f.number(u"kcsl"_s));
+    }
+    QStringList codes;
+    for (const StockKey& key : keys) {
+        if (!codes.contains(key.second)) codes << key.second;
+    }
+    for (qsizetype from = 0; from < codes.size(); from += db::kMaxBoundValues) {
+        const QStringList part = codes.mid(from, db::kMaxBoundValues);
+        QVariantList values;
+        QStringList marks;
+        for (const QString& spbh : part) {
+            marks << u"?"_s;
+            values << spbh;
+        }
+        auto q = c.exec(u"SELECT spbh, spmc, spdwmc FROM sp_spb WHERE spbh IN ("_s + marks.join(u", "_s) + u")"_s,
+                        values);
+        const Fields f(q);
+        while (q.next()) goods.insert(f.text(u"spbh"_s), {f.text(u"spmc"_s), f.text(u"spdwmc"_s)});
+    }
+    QHash<QString, QString> names;
+    for (const Warehouse& w : warehouses) names.insert(w.ckbh, w.ckmc);
+    std::vector<dataset::NegativeStockRow> out;
+    for (auto it = net.cbegin(); it != net.cend(); ++it) {
+        const double kcsl = stock.value(it.key(), 0.0);
+        const double after = kcsl + it.value();
+        if (dataset::roundTo(after, 9) >= 0) continue;  // no false alarm from binary fractions
+        const Line* l = firstLine.value(it.key().second);
+        const auto [spmc, unit] = goods.value(it.key().second);
+        out.push_back({.ckmc = names.value(it.key().first),
+                       .spbh = it.key().second,
+                       .spmc = spmc.isEmpty() ? l->spmc : spmc,
+                       .spdwmc = unit.isEmpty() ? l->unit : unit,
+                       .kcsl = kcsl,
+                       .sumsl = -it.value(),
+                       .hkcsl = after});
+    }
+    return out;
+}
 
 ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const QString& djbh, StockOperation op,
                                   const ClosingWrite& closing) {
-    if (!isPlainIdentifier(k.headerTable) || !isPlainIdentifier(k.lineTable) ||
-        !isPlainIdentifier(k.warehouseColumn) ||
-        (!k.sourceLineTable.isEmpty() &&
-         (!isPlainIdentifier(k.sourceLineTable) || !isPlainIdentifier(k.sourceQuantityColumn))) ||
-        (!k.lineCostColumn.isEmpty() && !isPlainIdentifier(k.lineCostColumn))) {
-        throw db::DbError(u"单据类型的表名不合法: "_s + k.code);
-    }
+    const std::vector<StockLeg> legs = checkedLegs(k);
     const Catalogue tables(c);
-    const Header h = lockAndReadHeader(c, tables, k, djbh, op == StockOperation::Audit);
+    const Header h = lockAndReadHeader(c, tables, k, legs, djbh, op == StockOperation::Audit);
     ProcedureResult r;
     switch (op) {
     case StockOperation::Audit:
         if (!mayAudit(h.state)) return {.ret = 1};
-        r = audit(c, tables, k, h, djbh, closing);
+        r = audit(c, tables, k, legs, h, djbh, closing);
         break;
     case StockOperation::Unaudit:
         if (!mayUnaudit(h.state)) return {.ret = 1};

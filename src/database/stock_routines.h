@@ -1,10 +1,36 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "database/procedures.h"
+#include "kit/dataset/negativestock.h"
 
 namespace ld::database {
+
+// Where the stock cost a movement brings in comes from, when the cost method
+// keeps the stock cost and the kind takes part in it: the line's amount (in
+// base currency) over the quantity moved, the stock cost of another leg's
+// warehouse as it stood just before that leg moved the same line (a transfer's
+// in-side is valued at what the goods cost where they left), or nowhere: the
+// stock cost stays as it is (a stocktake's difference).
+enum class LegCost { FromLine, FromLeg, Unchanged };
+
+// One movement a document's audit makes for every line of one line set: the
+// stock of the line's goods in the warehouse the header names in
+// `warehouseColumn` (named as in the warehouse list, else by the header's
+// `warehouseNameColumn`) rises (`sign` +1) or falls (-1) by the line's
+// `quantityColumn`, converted to the stock unit through the line's unit
+// `spdwmc` when the set has that column. A negative quantity moves the other way.
+struct StockLeg {
+    QString lineTable;                                     // "sp_zzycxjl02b"
+    QString warehouseColumn = QStringLiteral("ckbh");      // "rkckbh"
+    QString warehouseNameColumn = QStringLiteral("ckmc");  // "rkckmc"
+    int sign = 1;
+    QString quantityColumn = QStringLiteral("sl");  // a stocktake moves by its difference "sysl"
+    LegCost cost = LegCost::FromLine;
+    int costLeg = -1;  // LegCost::FromLeg: the index of that leg, on the same line set, declared before this one
+};
 
 // How one document kind moves stock when it is audited. Un-audit and void
 // take back exactly what the audit recorded.
@@ -12,16 +38,26 @@ struct StockKind {
     QString code;           // kind code, "cgjh"
     QString ledgerType;     // `djlx` written to the stock ledger, "采购进货"
     QString headerTable;    // "sp_cgjhb"
+    // The one-set, one-warehouse shape: the lines of `lineTable` move the
+    // stock of the header's `warehouseColumn` by `sign` x `sl` (0: no stock,
+    // no warehouse either). A kind of another shape lists its `legs` instead.
     QString lineTable;      // "sp_cgjhjlb"
     int sign = 1;           // +1 stock rises on audit, -1 it falls, 0 no stock (no warehouse either)
     QString warehouseColumn = QStringLiteral("ckbh");
     // Source lines whose executed quantity follows this kind's lines through
     // `ydid` (empty: none), and the column raised by the line's own quantity.
+    // They follow the lines of the first line set.
     QString sourceLineTable = {};
     QString sourceQuantityColumn = {};
-    // The line column the audit writes each line's stock unit cost into
-    // (empty: none); un-audit and void empty it again.
+    // The column of the first line set the audit writes each line's stock
+    // unit cost into (empty: none); un-audit and void empty it again.
     QString lineCostColumn = {};
+    std::vector<StockLeg> legs = {};
+
+    // The legs the audit makes: `legs`, or the one leg of the one-set shape.
+    std::vector<StockLeg> movements() const;
+    // The line set source lines and line costs go with.
+    QString firstLineTable() const;
 };
 
 enum class StockOperation { Audit, Unaudit, Void };
@@ -33,6 +69,14 @@ enum class StockOperation { Audit, Unaudit, Void };
 // `closing`: the caller's closing write, sent with the routine's last write.
 ProcedureResult runStockOperation(db::Connection& c, const StockKind& kind, const QString& djbh, StockOperation op,
                                   const ClosingWrite& closing = {});
+
+// The goods whose stock would fall below zero if the operation ran now, per
+// warehouse the kind's legs move and goods item (all the document's movements
+// there summed), ordered by warehouse code and goods code. The same legs and
+// unit conversion as the operation; un-audit and void move each leg the other
+// way. Reads only: the caller asks before its transaction begins.
+std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, const StockKind& kind,
+                                                            const QString& djbh, StockOperation op);
 
 // Registers "<code>_sh", "<code>_fs" and "<code>_zf" for the kind. Document
 // kinds register theirs from their own descriptor before their first use.

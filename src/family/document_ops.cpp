@@ -22,8 +22,10 @@ using dataset::roundTo;
 const QString kProcedureRefused = u"执行语句时出现错误,无返回值!"_s;
 
 void requirePlain(const DocumentKind& k) {
-    QStringList names{k.headerTable, k.lineTable};
-    names << k.headerColumns << k.lineColumns;
+    QStringList names{k.headerTable};
+    names << k.headerColumns;
+    for (const LineSet& set : k.lineSets()) names << set.table << set.columns;
+    for (const NumberColumn& n : k.lineNumbers) names << n.column;
     if (k.money) names << k.money->headerTable << k.money->lineTable;
     if (k.money && !k.money->offsetTable.isEmpty()) names << k.money->offsetTable;
     if (!k.executedColumn.isEmpty()) names << k.executedColumn;
@@ -39,26 +41,15 @@ QVariantList valuesOf(const QVariantMap& from, const QStringList& columns) {
     return out;
 }
 
-// The number columns a save checks, with the names the operator knows them by.
-struct NumberColumn {
-    const char* column;
-    const char* title;
-    dataset::NumberRule rule;
-    bool amount = false;  // rounded to the amount decimals
-};
-
-constexpr double kLargest = dataset::NumberRule::kLargest;
-const NumberColumn kLineNumbers[] = {
-    {"sl", "数量", {.min = -kLargest, .max = kLargest, .decimals = -1}},
-    {"dj", "单价", {.min = -kLargest, .max = kLargest, .decimals = -1}},
-    {"zk", "折扣", {.min = 0, .max = 1, .decimals = -1}},
-    {"je", "金额", {}, true},
-};
-const NumberColumn kHeaderNumbers[] = {
-    {"zk", "折扣", {.min = 0, .max = kLargest, .decimals = -1}},
-    {"hsl", "税率(%)", {.min = 0, .max = 1000, .decimals = -1}},
-    {"cxyje", "", {}, true},
-};
+// The header numbers a save checks, with the names the operator knows them by.
+const std::vector<NumberColumn>& headerNumbers() {
+    static const std::vector<NumberColumn> numbers{
+        {u"zk"_s, u"折扣"_s, {.min = 0, .max = dataset::NumberRule::kLargest, .decimals = -1}},
+        {u"hsl"_s, u"税率(%)"_s, {.min = 0, .max = 1000, .decimals = -1}},
+        {u"cxyje"_s, QString(), {}, true},
+    };
+    return numbers;
+}
 
 // Checks one number of a draft and gives it back rounded (an amount to the
 // amount decimals, −0 as 0); an empty value stays empty. A value that is not
@@ -86,13 +77,25 @@ QVariant checkedNumber(const QVariant& v, const NumberColumn& n, int amountDecim
     return c.value;
 }
 
-template <size_t N, class TitleOf>
-void checkNumbers(QVariantMap& values, const NumberColumn (&columns)[N], const QStringList& written,
+template <class TitleOf>
+void checkNumbers(QVariantMap& values, const std::vector<NumberColumn>& columns, const QStringList& written,
                   int amountDecimals, TitleOf titleOf) {
     for (const NumberColumn& n : columns) {
-        const QString col = QString::fromLatin1(n.column);
-        if (written.contains(col) && values.contains(col))
-            values.insert(col, checkedNumber(values.value(col), n, amountDecimals, titleOf(n)));
+        if (written.contains(n.column) && values.contains(n.column))
+            values.insert(n.column, checkedNumber(values.value(n.column), n, amountDecimals, titleOf(n)));
+    }
+}
+
+// The lines of one set as they may be stored: every number checked and rounded.
+void checkLines(const DocumentKind& k, const LineSet& set, std::vector<LineDraft>& lines, int amountDecimals) {
+    for (LineDraft& l : lines) {
+        const QString owner = u"商品编号"_s + l.values.value(u"spbh"_s).toString() + u"的"_s;
+        checkNumbers(l.values, k.lineNumbers, set.columns, amountDecimals,
+                     [&](const NumberColumn& n) { return owner + n.title; });
+        if (!k.nonNegativeLines) continue;
+        for (const NumberColumn& n : k.lineNumbers) {
+            if (l.values.value(n.column).toDouble() < 0) throw Refusal{owner + n.title + u"不能小于零!"_s};
+        }
     }
 }
 
@@ -101,20 +104,33 @@ DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int am
     DocumentDraft out = d;
     // The amount paid or received with the document is named as its entry form labels it.
     const QString paid = k.money ? k.money->amountLabel : u"金额"_s;
-    checkNumbers(out.header, kHeaderNumbers, k.headerColumns, amountDecimals, [&](const NumberColumn& n) {
-        return qstrcmp(n.column, "cxyje") == 0 ? paid : QString::fromUtf8(n.title);
-    });
-    for (LineDraft& l : out.lines) {
-        const QString owner = u"商品编号"_s + l.values.value(u"spbh"_s).toString() + u"的"_s;
-        checkNumbers(l.values, kLineNumbers, k.lineColumns, amountDecimals,
-                     [&](const NumberColumn& n) { return owner + QString::fromUtf8(n.title); });
-        if (!k.nonNegativeLines) continue;
-        for (const NumberColumn& n : kLineNumbers) {
-            if (l.values.value(QString::fromLatin1(n.column)).toDouble() < 0)
-                throw Refusal{owner + QString::fromUtf8(n.title) + u"不能小于零!"_s};
-        }
-    }
+    checkNumbers(out.header, headerNumbers(), k.headerColumns, amountDecimals,
+                 [&](const NumberColumn& n) { return n.column == u"cxyje"_s ? paid : n.title; });
+    const std::vector<LineSet> sets = k.lineSets();
+    out.moreLines.resize(sets.size() - 1);
+    for (size_t s = 0; s < sets.size(); ++s)
+        checkLines(k, sets[s], s == 0 ? out.lines : out.moreLines[s - 1], amountDecimals);
     return out;
+}
+
+}  // namespace
+
+const std::vector<LineDraft>& DocumentDraft::linesOf(size_t set) const {
+    static const std::vector<LineDraft> none;
+    if (set == 0) return lines;
+    return set - 1 < moreLines.size() ? moreLines[set - 1] : none;
+}
+
+namespace {
+
+// A kind whose two warehouses must differ (a transfer) never saves one
+// document naming the same warehouse twice.
+void refuseEqualWarehouses(const DocumentKind& k, const DocumentDraft& d) {
+    const std::vector<WarehouseRole> roles = k.warehouses();
+    if (k.warehousesMayBeEqual || roles.size() != 2) return;
+    const QString out = d.header.value(roles[0].codeColumn).toString();
+    if (!out.isEmpty() && out == d.header.value(roles[1].codeColumn).toString())
+        throw Refusal{roles[0].label + u"与"_s + roles[1].label + u"不能为相同的仓库!"_s};
 }
 
 double lineAmountTotal(const DocumentDraft& d, int decimals) {
@@ -125,15 +141,15 @@ double lineAmountTotal(const DocumentDraft& d, int decimals) {
 
 // The lines are written several to a statement. When a statement fails, its
 // message names the goods item only when the statement held that one line.
-void insertLines(db::Connection& c, const DocumentKind& k, const QString& djbh, const std::vector<const LineDraft*>& lines) {
+void insertLines(db::Connection& c, const LineSet& set, const QString& djbh, const std::vector<const LineDraft*>& lines) {
     if (lines.empty()) return;
     QStringList cols{u"djbh"_s};
-    cols << k.lineColumns;
+    cols << set.columns;
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
-    for (const LineDraft* l : lines) rows.push_back(QVariantList{djbh} + valuesOf(l->values, k.lineColumns));
+    for (const LineDraft* l : lines) rows.push_back(QVariantList{djbh} + valuesOf(l->values, set.columns));
     try {
-        db::insertRows(c, k.lineTable, cols, rows);
+        db::insertRows(c, set.table, cols, rows);
     } catch (const db::DbError& e) {
         if (lines.size() == 1)
             refuseUnlessRetryable(e, u"保存商品编号"_s + lines.front()->values.value(u"spbh"_s).toString() + u"时出现错误!"_s);
@@ -141,29 +157,29 @@ void insertLines(db::Connection& c, const DocumentKind& k, const QString& djbh, 
     }
 }
 
-// The lines of a saved document as the draft has them now: lines gone from
-// the draft are deleted, kept ones updated in place, new ones inserted.
-void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const QString& djbh) {
+// The lines of one set of a saved document as the draft has them now: lines
+// gone from the draft are deleted, kept ones updated in place, new ones inserted.
+void saveLines(db::Connection& c, const LineSet& set, const std::vector<LineDraft>& lines, const QString& djbh) {
     std::vector<const LineDraft*> added;
     try {
         QSet<qint64> kept;
-        for (const LineDraft& l : d.lines) {
+        for (const LineDraft& l : lines) {
             if (l.id > 0) kept.insert(l.id);
         }
         std::vector<qint64> stored;
         {
-            auto q = c.exec(u"SELECT id FROM "_s + k.lineTable + u" WHERE djbh = ?"_s, {djbh});
+            auto q = c.exec(u"SELECT id FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
             while (q.next()) stored.push_back(q.value(0).toLongLong());
         }
         for (qint64 id : stored) {
-            if (!kept.contains(id)) c.execute(u"DELETE FROM "_s + k.lineTable + u" WHERE id = ?"_s, {id});
+            if (!kept.contains(id)) c.execute(u"DELETE FROM "_s + set.table + u" WHERE id = ?"_s, {id});
         }
         QStringList sets;
-        for (const QString& col : k.lineColumns) sets << col + u" = ?"_s;
-        for (const LineDraft& l : d.lines) {
+        for (const QString& col : set.columns) sets << col + u" = ?"_s;
+        for (const LineDraft& l : lines) {
             if (l.id > 0 && std::find(stored.begin(), stored.end(), l.id) != stored.end()) {
-                c.execute(u"UPDATE "_s + k.lineTable + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ? AND djbh = ?"_s,
-                          valuesOf(l.values, k.lineColumns) + QVariantList{l.id, djbh});
+                c.execute(u"UPDATE "_s + set.table + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ? AND djbh = ?"_s,
+                          valuesOf(l.values, set.columns) + QVariantList{l.id, djbh});
             } else {
                 added.push_back(&l);
             }
@@ -171,7 +187,7 @@ void saveLines(db::Connection& c, const DocumentKind& k, const DocumentDraft& d,
     } catch (const db::DbError& e) {
         refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
     }
-    insertLines(c, k, djbh, added);
+    insertLines(c, set, djbh, added);
 }
 
 // The header row as the money document needs it.
@@ -302,13 +318,15 @@ struct ProcedureRun {
 // step goes on from it without reading it again. `closing` is the step's
 // header update when the header row shows nothing more to do than that; the
 // procedure sends it with its own last write.
-ProcedureRun runProcedure(db::Connection& c, const DocumentKind& k, const char* suffix, const QString& djbh, Step step,
+ProcedureRun runProcedure(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step,
                           const database::ClosingWrite& closing) {
     if (k.hasProcedures) {
-        if (!database::hasProcedure(k.procedure(suffix))) registerStockRoutines(k);
+        const database::StockOperation op = step == Step::Audit     ? database::StockOperation::Audit
+                                            : step == Step::Unaudit ? database::StockOperation::Unaudit
+                                                                    : database::StockOperation::Void;
         database::ProcedureResult r;
         try {
-            r = database::callProcedure(c, k.procedure(suffix), {djbh}, closing);
+            r = database::runStockOperation(c, stockKindOf(k), djbh, op, closing);
         } catch (const db::DbError& e) {
             refuseUnlessRetryable(e, e.message());
         }
@@ -414,7 +432,7 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
             if (k.money && k.hasMoney && !HeaderRow{header}.text(u"cwdh"_s).isEmpty()) return {};
             return headerUpdate(k, djbh, step, sets, vals);
         };
-        ProcedureRun run = runProcedure(c, k, how == Undo::Unaudit ? "_fs" : "_zf", djbh, step, closing);
+        ProcedureRun run = runProcedure(c, k, djbh, step, closing);
         if (run.closed) {
             refuseWhileWrittenOff(c, k, djbh, {});
             tx.commit();
@@ -462,21 +480,44 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
 }  // namespace
 
 database::StockKind stockKindOf(const DocumentKind& k) {
+    const std::vector<LineSet> sets = k.lineSets();
+    const std::vector<WarehouseRole> roles = k.warehouses();
+    std::vector<database::StockLeg> legs;
+    for (const MovementLeg& leg : k.movementLegs()) {
+        // A leg naming a set or a role the kind lacks names no table: the
+        // routine refuses the kind before it writes anything.
+        const bool known = leg.lineSet >= 0 && size_t(leg.lineSet) < sets.size() && leg.warehouse >= 0 &&
+                           size_t(leg.warehouse) < roles.size();
+        const WarehouseRole role = known ? roles[size_t(leg.warehouse)] : WarehouseRole{};
+        legs.push_back({.lineTable = known ? sets[size_t(leg.lineSet)].table : QString(),
+                        .warehouseColumn = role.codeColumn,
+                        .warehouseNameColumn = role.nameColumn,
+                        .sign = leg.sign,
+                        .quantityColumn = leg.quantityColumn,
+                        .cost = leg.cost,
+                        .costLeg = leg.costLeg});
+    }
     return {.code = k.code,
-            .ledgerType = k.noun,
+            .ledgerType = k.ledgerType.isEmpty() ? k.noun : k.ledgerType,
             .headerTable = k.headerTable,
             .lineTable = k.lineTable,
-            .sign = k.stockSign,
+            .sign = 0,
             .sourceLineTable = k.sourceLineTable,
             .sourceQuantityColumn = k.sourceQuantityColumn,
-            .lineCostColumn = k.lineCostColumn};
+            .lineCostColumn = k.lineCostColumn,
+            .legs = legs};
 }
 
-void registerStockRoutines(const DocumentKind& k) {
-    // A kind without stock still has routines when it raises its source lines'
-    // executed quantity (an order keeps its requisition lines' ordered quantity).
-    if (!k.hasProcedures || (k.stockSign == 0 && k.sourceLineTable.isEmpty())) return;
-    database::registerStockKind(stockKindOf(k));
+bool warnsOfNegativeStock(const DocumentKind& k, int spfkcstx) {
+    using Check = DocumentKind::NegativeStockCheck;
+    if (!k.hasProcedures || k.movementLegs().empty() || k.negativeStockCheck == Check::Never) return false;
+    return k.negativeStockCheck == Check::Always || spfkcstx != 0;
+}
+
+std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, const DocumentKind& k,
+                                                            const QString& djbh, database::StockOperation op) {
+    if (!k.hasProcedures) return {};
+    return database::previewNegativeStock(c, stockKindOf(k), djbh, op);
 }
 
 QString settledFlag(double ze, double yje) { return database::settledFlag(ze, yje); }
@@ -545,17 +586,20 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
         h.columns << u"cwdh"_s << u"yje"_s << u"sfcw"_s;
         h.values << u""_s << 0.0 << settledFlag(h.values.value(h.columns.indexOf(u"ze"_s)).toDouble(), 0);
     }
-    std::vector<QVariantList> lines;
-    lines.reserve(d.lines.size());
-    for (const LineDraft& l : d.lines) lines.push_back(valuesOf(l.values, k.lineColumns));
+    std::vector<database::NumberedRows> writes{
+        {.table = k.headerTable, .numberColumn = u"djbh"_s, .columns = h.columns, .rows = {h.values}}};
+    const std::vector<LineSet> sets = k.lineSets();
+    for (size_t s = 0; s < sets.size(); ++s) {
+        std::vector<QVariantList> lines;
+        for (const LineDraft& l : d.linesOf(s)) lines.push_back(valuesOf(l.values, sets[s].columns));
+        writes.push_back({.table = sets[s].table, .numberColumn = u"djbh"_s, .columns = sets[s].columns, .rows = lines});
+    }
     SaveResult r;
     // The number is drawn by the statement that writes the document, so a
     // fault there is one of drawing the number.
     try {
         r.djbh = database::insertNumbered(
-            c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, QDate()),
-            {{.table = k.headerTable, .numberColumn = u"djbh"_s, .columns = h.columns, .rows = {h.values}},
-             {.table = k.lineTable, .numberColumn = u"djbh"_s, .columns = k.lineColumns, .rows = lines}});
+            c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, QDate()), writes);
     } catch (const db::DbError& e) {
         refuseUnlessRetryable(e, u"生成编号时出现错误!"_s);
     }
@@ -570,7 +614,8 @@ SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const Docume
     const database::HeaderState s = database::lockHeader(c, k.headerTable, d.djbh);
     if (!s.found) throw Refusal{u"此单据已经删除了,不能修改!"_s};
     if (s.sfsh == u"Y"_s) throw Refusal{u"此单据已经审核了,不能修改!"_s};
-    saveLines(c, k, d, d.djbh);
+    const std::vector<LineSet> lineSets = k.lineSets();
+    for (size_t set = 0; set < lineSets.size(); ++set) saveLines(c, lineSets[set], d.linesOf(set), d.djbh);
     QStringList sets;
     for (const QString& col : h.columns) sets << col + u" = ?"_s;
     QVariantList values = h.values;
@@ -597,6 +642,7 @@ SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const Document
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
         requirePlain(k);
         const DocumentDraft d = checkedDraft(k, draft, amountDecimals);
+        refuseEqualWarehouses(k, d);
         if (d.mode == DocumentDraft::Mode::Add) return addDocument(c, k, d, op, amountDecimals);
         return updateDocument(c, k, d, op, amountDecimals);
     });
@@ -619,7 +665,7 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
             settledColumns(k, HeaderRow{header}, 0, amountDecimals, closingSets, closingVals);
             return headerUpdate(k, djbh, Step::Audit, closingSets, closingVals);
         };
-        ProcedureRun run = runProcedure(c, k, "_sh", djbh, Step::Audit, closing);
+        ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing);
         if (run.closed) {
             tx.commit();
             return {};
@@ -667,7 +713,7 @@ Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& 
         if (!s.found) return {.ret = 1, .message = u"没有要删除的数据!"_s};
         if (s.sfsh == u"Y"_s) return {.ret = 1, .message = u"审核过的单据不能删除!"_s};
         refuseWhileWrittenOff(c, k, djbh, {});
-        c.execute(u"DELETE FROM "_s + k.lineTable + u" WHERE djbh = ?"_s, {djbh});
+        for (const LineSet& set : k.lineSets()) c.execute(u"DELETE FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
         c.execute(u"DELETE FROM "_s + k.headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
         tx.commit();
         return {};

@@ -38,6 +38,12 @@ struct DocumentDraft {
     QString djbh;            // update: the document saved
     QVariantMap header;
     std::vector<LineDraft> lines;
+    // The lines of the kind's further line sets, one list per set in the
+    // kind's order (`DocumentKind::moreLineSets`); missing lists are empty.
+    std::vector<std::vector<LineDraft>> moreLines = {};
+
+    // The lines of line set `set` (0: `lines`).
+    const std::vector<LineDraft>& linesOf(size_t set) const;
 };
 
 struct SaveResult : Outcome {
@@ -102,14 +108,22 @@ Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString&
                         int amountDecimals);
 Outcome voidDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                      int amountDecimals);
-// The stock routine of a stock-moving kind as its descriptor describes it,
-// and its registration under the kind's procedure names. The audit, un-audit
-// and void register the routine on first use, so no list of kinds is kept.
+// The stock routine of a kind as its descriptor describes it: its legs in
+// table and column names, its ledger type, its source lines and line cost.
 database::StockKind stockKindOf(const DocumentKind& k);
-void registerStockRoutines(const DocumentKind& k);
 
-// Deletes an unaudited document with its lines; re-reads the header first and
-// is refused as un-audit is while a money document writes money off it.
+// Whether the lists warn of negative stock before an operation of the kind,
+// given the system's switch `spfkcstx` (0 off).
+bool warnsOfNegativeStock(const DocumentKind& k, int spfkcstx);
+
+// The goods whose stock the audit (or the un-audit or void) of the saved
+// document would take below zero, as the kind's legs move it. Reads only.
+std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, const DocumentKind& k,
+                                                            const QString& djbh, database::StockOperation op);
+
+// Deletes an unaudited document with the lines of every line set; re-reads
+// the header first and is refused as un-audit is while a money document
+// writes money off it.
 Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
 
 // 完成: marks an audited, unvoided document finished (its `finishedColumn`

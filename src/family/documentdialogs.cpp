@@ -370,7 +370,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
         if (!sl.ok()) return ui::information(this, sl.message);
         // Kinds without stock have no meaning for a negative quantity; a
         // return's direction is its kind's, never a sign.
-        if (*sl.value < 0 && (m_kind.stockSign == 0 || m_kind.nonNegativeLines))
+        if (*sl.value < 0 && (m_kind.movementLegs().empty() || m_kind.nonNegativeLines))
             return ui::information(this, u"数量不能小于零!"_s);
         if (*sl.value < 0 && !ui::question(this, u"输入的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u",是否真的要保存?"_s)) return;
         qty->setText(dataset::formatNumber(*sl.value, ::gSpSz.slgs));

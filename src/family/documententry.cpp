@@ -543,7 +543,7 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
     // Without stock a negative line would mean nothing: no goods go out of a
     // requisition or an order. A return's lines are never negative either:
     // its direction is the kind's.
-    const bool nonNegative = m_kind.stockSign == 0 || m_kind.nonNegativeLines;
+    const bool nonNegative = m_kind.movementLegs().empty() || m_kind.nonNegativeLines;
     if (nonNegative && d.getNumber(u"sl"_s) < 0) {
         message = u"必须为不能小于零的小数类型的数量!"_s;
         return false;

@@ -188,7 +188,7 @@ private:
     void setupGrids();
     void openEntry(const QString& mode);
     bool currentState(QString* sfsh, QString* sfzf, const QString& emptyMessage);
-    bool negativeStockOk(const QString& djbh, const QString& sign);
+    bool negativeStockOk(const QString& djbh, database::StockOperation op);
     // The operator's right of a button (k1 ... l3); the handlers ask it as well
     // as the toolbar hiding the button, so no path writes without it.
     bool allowed(const char* button) const;

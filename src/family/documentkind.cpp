@@ -4,6 +4,41 @@ using namespace Qt::StringLiterals;
 
 namespace ld::family {
 
+std::vector<NumberColumn> goodsLineNumbers() {
+    constexpr double kLargest = dataset::NumberRule::kLargest;
+    return {{u"sl"_s, u"数量"_s, {.min = -kLargest, .max = kLargest, .decimals = -1}},
+            {u"dj"_s, u"单价"_s, {.min = -kLargest, .max = kLargest, .decimals = -1}},
+            {u"zk"_s, u"折扣"_s, {.min = 0, .max = 1, .decimals = -1}},
+            {u"je"_s, u"金额"_s, {}, true}};
+}
+
+std::vector<LineSet> DocumentKind::lineSets() const {
+    std::vector<LineSet> sets{{lineTable, lineColumns}};
+    sets.insert(sets.end(), moreLineSets.begin(), moreLineSets.end());
+    return sets;
+}
+
+std::vector<WarehouseRole> DocumentKind::warehouses() const {
+    if (!warehouseRoles.empty()) return warehouseRoles;
+    if (!hasWarehouse) return {};
+    return {{.label = forms.warehouseLabel}};
+}
+
+std::vector<MovementLeg> DocumentKind::movementLegs() const {
+    if (!legs.empty()) return legs;
+    if (stockSign == 0) return {};
+    return {{.sign = stockSign > 0 ? 1 : -1}};
+}
+
+int DocumentKind::movementSign() const {
+    int sign = 0;
+    for (const MovementLeg& leg : movementLegs()) {
+        if (sign != 0 && sign != leg.sign) return 0;
+        sign = leg.sign;
+    }
+    return sign;
+}
+
 QStringList goodsLineColumns() {
     return {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s,
             u"sl"_s,   u"dj"_s,   u"zk"_s,   u"je"_s,    u"bz"_s,     u"yddh"_s,   u"ydid"_s};

@@ -5,6 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "database/stock_routines.h"
+#include "kit/dataset/numbers.h"
+
 namespace ld::family {
 
 // How a grid column of a document form shows its values: numbers in one of
@@ -111,6 +114,47 @@ struct HeaderCategory {
     QString label;   // "入库类别"
 };
 
+// One line table of a document and the columns a save writes for each of
+// its lines besides djbh.
+struct LineSet {
+    QString table;        // "sp_zzycxjl02b"
+    QStringList columns;
+};
+
+// A warehouse the header names: its code and name columns, the label of its
+// box, its entry settings item (required and default warehouse).
+struct WarehouseRole {
+    QString codeColumn = QStringLiteral("ckbh");  // "rkckbh"
+    QString nameColumn = QStringLiteral("ckmc");  // "rkckmc"
+    QString label = {};                           // "入库仓库"
+    QString settingsItem = QStringLiteral("ckmc");
+};
+
+// One stock movement of the audit, in the kind's own terms: the lines of line
+// set `lineSet` add to (`sign` +1) or take from (-1) the stock of warehouse
+// role `warehouse` by their `quantityColumn`, with the cost rule of `cost`
+// (`costLeg`: the index of the leg whose stock cost values this one).
+struct MovementLeg {
+    int lineSet = 0;
+    int warehouse = 0;
+    int sign = 1;
+    QString quantityColumn = QStringLiteral("sl");
+    database::LegCost cost = database::LegCost::FromLine;
+    int costLeg = -1;
+};
+
+// A number column of the lines a save checks and rounds, with the name the
+// operator knows it by; an amount is rounded to the amount decimals.
+struct NumberColumn {
+    QString column;
+    QString title;
+    dataset::NumberRule rule = {};
+    bool amount = false;
+};
+
+// Quantity, price, discount and amount of the goods-trading lines.
+std::vector<NumberColumn> goodsLineNumbers();
+
 // Everything that tells one document kind from another. The management list,
 // the entry form, the save, the audit and the reports of every kind are the
 // same code driven by one of these; a kind adds behaviour only through the
@@ -129,6 +173,14 @@ struct DocumentKind {
     QStringList headerColumns; // written by every save besides the number, stamps and flags
     QStringList lineColumns;   // written for every line besides djbh
     bool hasWarehouse = true;  // header has ckbh/ckmc
+    // Line tables beside `lineTable` (an assembly's products), in their order.
+    std::vector<LineSet> moreLineSets = {};
+    // The header's warehouses, out first and in second for a kind with two;
+    // empty: `ckbh`/`ckmc` labelled `forms.warehouseLabel` when `hasWarehouse`.
+    std::vector<WarehouseRole> warehouseRoles = {};
+    bool warehousesMayBeEqual = true;
+    // The line numbers a save checks, where the line set writes them.
+    std::vector<NumberColumn> lineNumbers = goodsLineNumbers();
     bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh and yje, sfcw (a deposit: cwyje)
     // The sections of the entry form's header besides date, number, handler,
     // warehouse and remark. The partner block: partner code and name, its
@@ -138,11 +190,19 @@ struct DocumentKind {
     // money section follows `money`, the category `category`.
     bool hasPartner = true;
 
-    // Stock and procedures. The sign is the one place that says which way a
-    // kind moves stock: the stock routine registered for the kind, the
-    // negative-stock checks and the questions about negative lines follow it.
+    // Stock and procedures. The legs are the one place that says how a kind
+    // moves stock: the stock routine, the negative-stock preview and the
+    // questions about negative lines follow them. A kind of one line set and
+    // one warehouse says it by `stockSign` alone; any other lists its `legs`
+    // (and leaves `stockSign` 0).
     bool hasProcedures = true; // requisitions and quotations only set flags
     int stockSign = 1;         // +1 stock rises on audit, -1 it falls, 0 no stock
+    std::vector<MovementLeg> legs = {};
+    QString ledgerType = {};   // `djlx` of the stock ledger; empty: the noun
+    // When the lists warn of negative stock before an operation: as the
+    // system's setting says, always (transfers, assemblies) or never (a stocktake).
+    enum class NegativeStockCheck { BySetting, Always, Never };
+    NegativeStockCheck negativeStockCheck = NegativeStockCheck::BySetting;
     QString sourceLineTable = {};       // lines whose executed quantity follows `ydid` ("sp_cgddjlb")
     QString sourceQuantityColumn = {};  // that executed quantity ("jhsl")
     QString lineCostColumn = {};        // the audit writes each line's stock unit cost here ("cbj")
@@ -193,10 +253,18 @@ struct DocumentKind {
     DocumentForms forms = {};
 
     QString procedure(const char* suffix) const { return code + QString::fromLatin1(suffix); }
+    // Every line set, `lineTable` first.
+    std::vector<LineSet> lineSets() const;
+    std::vector<WarehouseRole> warehouses() const;
+    // The legs the audit makes: `legs`, or the one leg `stockSign` says.
+    std::vector<MovementLeg> movementLegs() const;
+    // +1 when every leg adds stock, -1 when every leg takes it, 0 without
+    // legs or when they go both ways (a transfer).
+    int movementSign() const;
     // What a negative quantity means: goods leave for a kind whose stock
     // rises on audit and come in for one whose stock falls.
     QString negativeQuantityMeaning() const {
-        return stockSign < 0 ? QStringLiteral("商品入库") : QStringLiteral("商品出库");
+        return movementSign() < 0 ? QStringLiteral("商品入库") : QStringLiteral("商品出库");
     }
     QString categoryColumn() const { return category ? category->column : QString(); }
     // Lines and partner carry a discount when the lines store one.

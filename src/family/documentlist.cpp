@@ -335,12 +335,11 @@ void DocumentListForm::SpeedButton3Click() {
 }
 void DocumentListForm::SpeedButton82Click() { openEntry(u"look"_s); }
 
-bool DocumentListForm::negativeStockOk(const QString& djbh, const QString& sign) {
-    if (m_kind.stockSign == 0 || !m_kind.hasWarehouse) return true;
-    grid::NegativeStockRequest r{.headerTable = m_kind.headerTable, .lineTable = m_kind.lineTable, .djbh = djbh,
-                                 .warehouseCodeField = u"ckbh"_s, .warehouseNameField = u"ckmc"_s,
-                                 .quantityField = u"sl"_s, .sign = sign};
-    return grid::CheckNegativeStock(this, shell::businessDb(), r, ::gSpSz.spfkcstx, ::gSpSz.slgs, &::gNegStockAnswer);
+bool DocumentListForm::negativeStockOk(const QString& djbh, database::StockOperation op) {
+    if (!warnsOfNegativeStock(m_kind, ::gSpSz.spfkcstx)) return true;
+    return grid::CheckNegativeStock(
+        this, [&] { return previewNegativeStock(shell::businessDb(), m_kind, djbh, op); }, 1, ::gSpSz.slgs,
+        &::gNegStockAnswer);
 }
 
 void DocumentListForm::finishOperation(const Outcome& o, const QString& djbh) {
@@ -373,7 +372,7 @@ bool DocumentListForm::auditNumber(const QString& djbh, QWidget* parent) {
             negativeAmount = negativeAmount || line.value(u"je"_s).toDouble() < 0;
         }
         // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
-        const bool movesStock = m_kind.stockSign != 0;
+        const bool movesStock = !m_kind.movementLegs().empty();
         if (movesStock && negativeQuantity &&
             !ui::question(parent, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
                                       u"的意思,是否真的要审核?"_s))
@@ -382,7 +381,7 @@ bool DocumentListForm::auditNumber(const QString& djbh, QWidget* parent) {
             !ui::question(parent, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit +
                                       u"的意思,是否真的要审核?"_s))
             return;
-        if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"-"_s : u"+"_s)) return;
+        if (!negativeStockOk(djbh, database::StockOperation::Audit)) return;
         if (!m_kind.confirmAudit.isEmpty() && !ui::question(parent, m_kind.confirmAudit)) return;
         ran = true;
         const Outcome o = auditDocument(c, m_kind, djbh, currentOperator(), ::gSpSz.jews);
@@ -426,7 +425,7 @@ void DocumentListForm::undo(const UndoSteps& steps) {
         if (sfzf == u"Y"_s) return ui::information(this, steps.isVoid);
         if (sfsh != u"Y"_s) return ui::information(this, steps.notAudited);
         const QString djbh = currentNumber();
-        if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"+"_s : u"-"_s)) return;
+        if (!negativeStockOk(djbh, steps.voiding ? database::StockOperation::Void : database::StockOperation::Unaudit)) return;
         const QString& confirm = m_kind.*steps.confirm;
         if (!confirm.isEmpty() && !ui::question(this, confirm)) return;
         // The automatic money document the operation removes is named and asked about first.

@@ -26,7 +26,7 @@ public:
     explicit OtherStockHooks(const family::DocumentKind& kind) : TradeDocumentHooks(kind) {}
 
     QString pickCategory(DocumentEntryForm&) override {
-        if (m_kind.stockSign > 0)
+        if (m_kind.movementSign() > 0)
             return masterdata::runPicker(::sp_rklbselect_frm) ? ::gSpRklb.rklb : QString();
         return masterdata::runPicker(::sp_cklbselect_frm) ? ::gSpCklb.cklb : QString();
     }

@@ -56,12 +56,7 @@ set(MAY_shell kit_ops kit_ui database shell_ops shell_common)
 set(MAY_app ${MAY_area_forms} area_forms shell)
 
 # Files that still break the order, each with the work that moves it.
-set(KNOWN_EXCEPTIONS
-  # The negative-stock preview reads business tables from the grid kit; it
-  # moves beside the stock routines.
-  "kit/grid/negativestock.cpp"
-  "kit/grid/negativestock.h"
-)
+set(KNOWN_EXCEPTIONS)
 
 function(layer_of path out)
   foreach(rule IN LISTS LAYER_OF)

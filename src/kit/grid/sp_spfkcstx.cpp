@@ -70,7 +70,7 @@ Tsp_spfkcstx_frm::~Tsp_spfkcstx_frm() {
     DBGridEh1 = nullptr;
 }
 
-void Tsp_spfkcstx_frm::fill(const std::vector<ld::grid::NegativeStockRow>& rows, const QString& slgs) {
+void Tsp_spfkcstx_frm::fill(const std::vector<ld::dataset::NegativeStockRow>& rows, const QString& slgs) {
     m_rows->emptyDataSet();
     for (const auto& r : rows)
         m_rows->appendRow({r.ckmc, r.spbh, r.spmc, r.spdwmc, r.kcsl, r.sumsl, r.hkcsl});
@@ -106,16 +106,17 @@ void Tsp_spfkcstx_frm::BitBtn3Click() {
 
 namespace ld::grid {
 
-bool CheckNegativeStock(QWidget* parent, db::Connection& conn, const NegativeStockRequest& request,
-                        int spfkcstx, const QString& slgs, QString* answer) {
+bool CheckNegativeStock(QWidget* parent, const NegativeStockFinder& find, int spfkcstx, const QString& slgs,
+                        QString* answer) {
     if (answer) *answer = u"Y"_s;
     if (spfkcstx == 0) return true;
-    std::vector<NegativeStockRow> rows;
+    std::vector<dataset::NegativeStockRow> rows;
     try {
-        rows = findNegativeStock(conn, request);
+        rows = find();
     } catch (const std::exception& e) {
         ui::logFault(e);
         ui::information(parent, u"查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!"_s);
+        if (answer) *answer = u"N"_s;
         return false;
     }
     if (rows.empty()) return true;
@@ -124,10 +125,12 @@ bool CheckNegativeStock(QWidget* parent, db::Connection& conn, const NegativeSto
     sp_spfkcstx_frm = dialog;
     dialog->fill(rows, slgs);
     dialog->exec();
-    const QString said = dialog->answer;
+    // Closed without an answer, it stops as "否" does: going on would be the
+    // one choice that makes stock negative.
+    const bool goOn = dialog->answer == u"Y"_s;
     delete dialog;
-    if (answer) *answer = said;
-    return said != u"N"_s;
+    if (answer) *answer = goOn ? u"Y"_s : u"N"_s;
+    return goOn;
 }
 
 }  // namespace ld::grid

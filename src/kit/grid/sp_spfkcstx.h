@@ -3,10 +3,11 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "kit/grid/negativestock.h"
+#include "kit/dataset/negativestock.h"
 
 class QLabel;
 class QPushButton;
@@ -21,7 +22,7 @@ class SaveDialog;
 
 // The negative-stock warning: lists the goods whose stock would fall below
 // zero and asks whether to go on. "是(&Y)" (or Enter in the grid) answers "Y",
-// "否(&N)" answers "N"; Esc or the close box leave the answer as it was.
+// "否(&N)" answers "N"; Esc or the close box answer nothing and leave it empty.
 class Tsp_spfkcstx_frm : public QDialog {
     Q_OBJECT
 public:
@@ -29,11 +30,11 @@ public:
     ~Tsp_spfkcstx_frm() override;
 
     // Shows the rows, quantities in `slgs`.
-    void fill(const std::vector<ld::grid::NegativeStockRow>& rows, const QString& slgs);
+    void fill(const std::vector<ld::dataset::NegativeStockRow>& rows, const QString& slgs);
     ld::dataset::DataSet* ClientDataSet1() const { return m_rows.get(); }
     ld::grid::DataGrid* grid() const { return DBGridEh1; }
 
-    QString answer = QStringLiteral("Y");
+    QString answer;
     ld::grid::SaveDialog* saveDialog = nullptr;
 
 protected:
@@ -57,11 +58,13 @@ extern QPointer<Tsp_spfkcstx_frm> sp_spfkcstx_frm;
 namespace ld::grid {
 
 // Before an audit, un-audit or void: true to go on. Always true when the
-// warning is switched off (`spfkcstx` 0) or no goods would go below zero;
-// otherwise the dialog asks and only "否" stops. A database failure shows
+// warning is switched off (`spfkcstx` 0) or `find` gives no rows; otherwise
+// the dialog asks and only "是" goes on: "否", Esc and the close box stop.
+// When `find` throws (the database failed) it shows
 // "查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!" and stops.
-// `answer` (may be null) receives the dialog's answer, "Y" preset.
-bool CheckNegativeStock(QWidget* parent, db::Connection& conn, const NegativeStockRequest& request,
-                        int spfkcstx, const QString& slgs, QString* answer = nullptr);
+// `answer` (may be null) receives "Y" when it goes on, else "N".
+using NegativeStockFinder = std::function<std::vector<dataset::NegativeStockRow>()>;
+bool CheckNegativeStock(QWidget* parent, const NegativeStockFinder& find, int spfkcstx, const QString& slgs,
+                        QString* answer = nullptr);
 
 }  // namespace ld::grid

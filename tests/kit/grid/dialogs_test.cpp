@@ -12,11 +12,11 @@
 #include <QTreeWidget>
 
 #include "kit/dataset/dataset.h"
+#include "kit/db/dberror.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/exportgrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/layout.h"
-#include "kit/grid/negativestock.h"
 #include "kit/grid/sp_jdt.h"
 #include "kit/grid/sp_spfkcstx.h"
 #include "kit/grid/sp_xslsz.h"
@@ -140,54 +140,18 @@ TEST_F(GridColumnDialog, AtLeastOneColumnShown) {
     EXPECT_EQ(grid.visibleColumnCount(), 4);
 }
 
-class NegativeStock : public ld::test::DbTest {
+// What the stock routines' preview found: two goods below zero in stock units.
+class NegativeStock : public ::testing::Test {
 protected:
-    void SetUp() override {
-        DbTest::SetUp();
-        const QString f = conn().dialect().floatType();
-        const QStringList tables = conn().tables();
-        conn().execute(u"CREATE TABLE t_ckb (djbh TEXT, ckbh TEXT, ckmc TEXT)"_s);
-        conn().execute(u"CREATE TABLE t_ckjlb (djbh TEXT, spbh TEXT, spmc TEXT, spdwmc TEXT, sl "_s + f +
-                       u")"_s);
-        if (!tables.contains(u"sp_spkcb"_s))
-            conn().execute(u"CREATE TABLE sp_spkcb (ckbh TEXT, spbh TEXT, kcsl "_s + f + u", kcdj "_s + f +
-                           u")"_s);
-        if (!tables.contains(u"sp_sp_dwb"_s))
-            conn().execute(u"CREATE TABLE sp_sp_dwb ("_s + conn().dialect().identityColumn(u"id"_s) +
-                           u", spbh TEXT, dwmc TEXT, snone "_s + f + u", sntwo "_s + f + u")"_s);
-        conn().execute(u"INSERT INTO t_ckb VALUES ('CK1', '01', '总仓')"_s);
-        conn().execute(
-            u"INSERT INTO t_ckjlb VALUES ('CK1', 'B', '箱装', '箱', 2), ('CK1', 'A', '散装', '个', 5),"
-            " ('CK1', 'A', '散装', '个', 1), ('CK1', 'C', '无换算', '包', 3), ('CK1', 'D', '零除', '盒', 4)"_s);
-        conn().execute(
-            u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('01', 'A', 10), ('01', 'B', 20), ('02', 'C', "
-            u"50),"
-            " ('01', 'D', 4)"_s);
-        // One box of B holds twelve single items; D has a zero divisor and counts as one.
-        conn().execute(
-            u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('B', '箱', 1, 12), ('D', '盒', 0, 5)"_s);
+    const std::vector<ld::dataset::NegativeStockRow> rows{{u"总仓"_s, u"B"_s, u"箱装"_s, u"个"_s, 20, 24, -4},
+                                                           {u"总仓"_s, u"C"_s, u"无换算"_s, u"包"_s, 0, 3, -3}};
+    NegativeStockFinder found() const {
+        return [this] { return rows; };
     }
-    NegativeStockRequest request(const QString& sign) {
-        return {u"t_ckb"_s, u"t_ckjlb"_s, u"CK1"_s, u"ckbh"_s, u"ckmc"_s, u"sl"_s, sign};
+    static NegativeStockFinder none() {
+        return [] { return std::vector<ld::dataset::NegativeStockRow>{}; };
     }
 };
-
-TEST_F(NegativeStock, FindsGoodsBelowZeroInStockUnits) {
-    const auto rows = findNegativeStock(conn(), request(u"-"_s));
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].spbh, u"B"_s);  // 20 - 2 x 12
-    EXPECT_EQ(rows[0].ckmc, u"总仓"_s);
-    EXPECT_DOUBLE_EQ(rows[0].kcsl, 20);
-    EXPECT_DOUBLE_EQ(rows[0].sumsl, 24);
-    EXPECT_DOUBLE_EQ(rows[0].hkcsl, -4);
-    EXPECT_EQ(rows[1].spbh, u"C"_s);  // no stock row in this warehouse
-    EXPECT_DOUBLE_EQ(rows[1].hkcsl, -3);
-    EXPECT_TRUE(findNegativeStock(conn(), request(u"+"_s)).empty());
-    EXPECT_THROW(findNegativeStock(conn(), request(u"*"_s)), std::invalid_argument);
-    auto bad = request(u"-"_s);
-    bad.lineTable = u"t_ckjlb; DROP TABLE t_ckb"_s;
-    EXPECT_THROW(findNegativeStock(conn(), bad), std::invalid_argument);
-}
 
 // Runs `action` on the negative-stock dialog once it is shown modally.
 void whenDialogShows(std::function<void(Tsp_spfkcstx_frm*)> action) {
@@ -205,9 +169,9 @@ TEST_F(NegativeStock, DialogAnswersDecide) {
     ld::test::ScriptedResponder responder;
     QString answer;
     // Switched off: goes on without looking.
-    EXPECT_TRUE(CheckNegativeStock(nullptr, conn(), request(u"-"_s), 0, u"0.##"_s, &answer));
+    EXPECT_TRUE(CheckNegativeStock(nullptr, found(), 0, u"0.##"_s, &answer));
     // Nothing goes below zero: goes on without a dialog.
-    EXPECT_TRUE(CheckNegativeStock(nullptr, conn(), request(u"+"_s), 1, u"0.##"_s, &answer));
+    EXPECT_TRUE(CheckNegativeStock(nullptr, none(), 1, u"0.##"_s, &answer));
 
     whenDialogShows([](Tsp_spfkcstx_frm* d) {
         EXPECT_EQ(d->windowTitle(), u"商品负库存时提醒"_s);
@@ -217,7 +181,7 @@ TEST_F(NegativeStock, DialogAnswersDecide) {
         EXPECT_EQ(d->grid()->footerText(u"ckmc"_s, 1), u"2"_s);
         QTest::mouseClick(findRequired<QPushButton>(d, u"BitBtn2"_s), Qt::LeftButton);
     });
-    EXPECT_FALSE(CheckNegativeStock(nullptr, conn(), request(u"-"_s), 1, u"0.##"_s, &answer));
+    EXPECT_FALSE(CheckNegativeStock(nullptr, found(), 1, u"0.##"_s, &answer));
     EXPECT_EQ(answer, u"N"_s);
 
     // "导出&C" exports the list under its own name; "是(&Y)" then goes on.
@@ -229,7 +193,7 @@ TEST_F(NegativeStock, DialogAnswersDecide) {
         QTest::mouseClick(findRequired<QPushButton>(d, u"BitBtn3"_s), Qt::LeftButton);
         QTest::mouseClick(findRequired<QPushButton>(d, u"BitBtn1"_s), Qt::LeftButton);
     });
-    EXPECT_TRUE(CheckNegativeStock(nullptr, conn(), request(u"-"_s), 1, u"0.##"_s, &answer));
+    EXPECT_TRUE(CheckNegativeStock(nullptr, found(), 1, u"0.##"_s, &answer));
     EXPECT_EQ(answer, u"Y"_s);
     EXPECT_TRUE(save.proposed.startsWith(u"商品负库存时提醒"_s));
     QFile exported(save.path);
@@ -240,19 +204,26 @@ TEST_F(NegativeStock, DialogAnswersDecide) {
     responder.clear();
 
     whenDialogShows([](Tsp_spfkcstx_frm* d) { QTest::keyClick(d->grid(), Qt::Key_Return); });
-    EXPECT_TRUE(CheckNegativeStock(nullptr, conn(), request(u"-"_s), 1, u"0.##"_s));
+    EXPECT_TRUE(CheckNegativeStock(nullptr, found(), 1, u"0.##"_s));
 
-    // Esc closes without answering: the preset "Y" stands.
+    // Esc and the close box answer nothing: the operation stops as with "否".
     whenDialogShows([](Tsp_spfkcstx_frm* d) { QTest::keyClick(d, Qt::Key_Escape); });
-    EXPECT_TRUE(CheckNegativeStock(nullptr, conn(), request(u"-"_s), 1, u"0.##"_s, &answer));
-    EXPECT_EQ(answer, u"Y"_s);
+    EXPECT_FALSE(CheckNegativeStock(nullptr, found(), 1, u"0.##"_s, &answer));
+    EXPECT_EQ(answer, u"N"_s);
+    whenDialogShows([](Tsp_spfkcstx_frm* d) { d->close(); });
+    EXPECT_FALSE(CheckNegativeStock(nullptr, found(), 1, u"0.##"_s, &answer));
+    EXPECT_EQ(answer, u"N"_s);
     EXPECT_TRUE(responder.messages().empty());
 }
 
 TEST_F(NegativeStock, DatabaseFailureStops) {
     ld::test::ScriptedResponder responder;
-    conn().failStatement(1);
-    EXPECT_FALSE(CheckNegativeStock(nullptr, conn(), request(u"-"_s), 1, u"0.##"_s));
+    const NegativeStockFinder failing = []() -> std::vector<ld::dataset::NegativeStockRow> {
+        throw ld::db::DbError(u"connection lost"_s, u"SELECT kcsl FROM sp_spkcb"_s);
+    };
+    QString answer;
+    EXPECT_FALSE(CheckNegativeStock(nullptr, failing, 1, u"0.##"_s, &answer));
+    EXPECT_EQ(answer, u"N"_s);
     EXPECT_EQ(responder.lastText(), u"查询商品是否有负库存时出现错误,可能是数据库连接中断引起的!"_s);
 }
 
