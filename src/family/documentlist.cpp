@@ -322,12 +322,16 @@ void DocumentListForm::SpeedButton2Click() { openEntry(u"add"_s); }
 void DocumentListForm::SpeedButton3Click() { openEntry(u"update"_s); }
 void DocumentListForm::SpeedButton82Click() { openEntry(u"look"_s); }
 
-bool DocumentListForm::negativeStockOk(const QString& djbh, const QString& sign) {
-    if (m_kind.stockSign == 0 || !m_kind.hasWarehouse) return true;
-    grid::NegativeStockRequest r{.headerTable = m_kind.headerTable, .lineTable = m_kind.lineTable, .djbh = djbh,
+bool negativeStockOk(QWidget* parent, const DocumentKind& kind, const QString& djbh, const QString& sign) {
+    if (kind.stockSign == 0 || !kind.hasWarehouse) return true;
+    grid::NegativeStockRequest r{.headerTable = kind.headerTable, .lineTable = kind.lineTable, .djbh = djbh,
                                  .warehouseCodeField = u"ckbh"_s, .warehouseNameField = u"ckmc"_s,
                                  .quantityField = u"sl"_s, .sign = sign};
-    return grid::CheckNegativeStock(this, shell::businessDb(), r, ::gSpSz.spfkcstx, ::gSpSz.slgs, &::gNegStockAnswer);
+    return grid::CheckNegativeStock(parent, shell::businessDb(), r, ::gSpSz.spfkcstx, ::gSpSz.slgs, &::gNegStockAnswer);
+}
+
+bool DocumentListForm::negativeStockOk(const QString& djbh, const QString& sign) {
+    return family::negativeStockOk(this, m_kind, djbh, sign);
 }
 
 void DocumentListForm::finishOperation(const Outcome& o, const QString& djbh) {
@@ -339,26 +343,38 @@ namespace {
 Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
 }  // namespace
 
+bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
+    db::Connection& c = shell::businessDb();
+    const auto refuse = [parent](const QString& text) {
+        ui::information(parent, text);
+        return false;
+    };
+    if (djbh.isEmpty()) return refuse(u"没有要审核的数据!"_s);
+    const Row h = readHeader(c, kind, djbh);
+    if (h.isEmpty()) return refuse(u"没有要审核的数据!"_s);
+    if (h.value(u"sfsh"_s).toString() == u"Y"_s) return refuse(u"此单据已经审核过了,不能再审核了!"_s);
+    // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
+    const bool movesStock = kind.stockSign != 0;
+    const QString lines = u"SELECT sl, je FROM "_s + kind.lineTable + u" WHERE djbh = ?"_s;
+    if (movesStock && grid::QueryHasValueBelow(c, lines, {djbh}, u"sl"_s, u"0"_s) &&
+        !ui::question(parent, u"存在着一些商品的数量为负数,代表"_s + kind.negativeQuantityMeaning() +
+                                  u"的意思,是否真的要审核?"_s))
+        return false;
+    if (movesStock && !kind.negativeAmountAtAudit.isEmpty() && grid::QueryHasValueBelow(c, lines, {djbh}, u"je"_s, u"0"_s) &&
+        !ui::question(parent, u"存在着一些商品的金额为负数,代表"_s + kind.negativeAmountAtAudit +
+                                  u"的意思,是否真的要审核?"_s))
+        return false;
+    if (!negativeStockOk(parent, kind, djbh, kind.stockSign < 0 ? u"-"_s : u"+"_s)) return false;
+    if (!kind.confirmAudit.isEmpty() && !ui::question(parent, kind.confirmAudit)) return false;
+    const Outcome o = auditDocument(c, kind, djbh, currentOperator(), ::gSpSz.jews);
+    if (!o.ok()) ui::information(parent, o.message);
+    return true;
+}
+
 void DocumentListForm::SpeedButton60Click() {
     ui::guarded(this, kFault, [this] {
         const QString djbh = currentNumber();
-        if (djbh.isEmpty()) return ui::information(this, u"没有要审核的数据!"_s);
-        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
-        if (h.value(u"sfsh"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经审核过了,不能再审核了!"_s);
-        LoadDetailLines();
-        // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
-        const bool movesStock = m_kind.stockSign != 0;
-        if (movesStock && grid::QueryHasValueBelow(m_lines, u"sl"_s, u"0"_s) &&
-            !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
-                                    u"的意思,是否真的要审核?"_s))
-            return;
-        if (movesStock && !m_kind.negativeAmountAtAudit.isEmpty() && grid::QueryHasValueBelow(m_lines, u"je"_s, u"0"_s) &&
-            !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit +
-                                    u"的意思,是否真的要审核?"_s))
-            return;
-        if (!negativeStockOk(djbh, m_kind.stockSign < 0 ? u"-"_s : u"+"_s)) return;
-        if (!m_kind.confirmAudit.isEmpty() && !ui::question(this, m_kind.confirmAudit)) return;
-        finishOperation(auditDocument(shell::businessDb(), m_kind, djbh, currentOperator(), ::gSpSz.jews), djbh);
+        if (auditWithQuestions(this, m_kind, djbh)) reload(djbh);
     });
 }
 
