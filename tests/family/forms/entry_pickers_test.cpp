@@ -148,6 +148,14 @@ TEST_P(PriceSources, EveryRouteAddsOneLineAtTheSourcesPrice) {
          false},
         {u"goods picker"_s,
          [&] { QTest::mouseClick(findRequired<QToolButton>(f.get(), u"SpeedButton8"_s), Qt::LeftButton); }, true},
+        // The goods-code cell's button writes the pick over the current line.
+        {u"code cell button"_s,
+         [&] {
+             ASSERT_TRUE(f->appendLine({{u"spbh"_s, u"B002"_s}, {u"sl"_s, 1}, {u"dj"_s, 3}}));
+             f->lineGrid()->setCurrentIndex(f->lineGrid()->model()->index(0, f->lineGrid()->columnOf(u"spbh"_s)));
+             f->DBGridEh1Columns0EditButtonClick();
+         },
+         true},
     };
     for (const char* item : k.menuRoutes) {
         QAction* a = menuItem(f.get(), QString::fromLatin1(item));
