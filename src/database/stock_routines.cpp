@@ -1060,6 +1060,14 @@ ProcedureResult getStockUnitCost(db::Connection& c, const QString& ckmc, const Q
     return {.ret = 0, .outputs = {{u"result"_s, QString::number(cost.toDouble(), 'g', 15)}}};
 }
 
+std::optional<QString> lookUpStockUnitCost(db::Connection& c, const QString& ckmc, const QString& spbh) {
+    db::Transaction t(c);
+    const ProcedureResult r = callProcedure(c, u"get_kcdj"_s, {ckmc, spbh});
+    t.commit();
+    if (r.ret != 0) return std::nullopt;
+    return r.outputs.value(u"result"_s).toString();
+}
+
 void registerBuiltinProcedures() {
     static std::once_flag once;
     std::call_once(once, [] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "database/procedures.h"
@@ -84,6 +85,11 @@ void registerStockKind(const StockKind& kind);
 
 // The stock unit cost of a goods item in a warehouse (by name), as text.
 ProcedureResult getStockUnitCost(db::Connection& c, const QString& ckmc, const QString& spbh);
+
+// The price look-up of source "8": get_kcdj run in a transaction of its own
+// (a nested step inside a caller's open one), since routines only run inside
+// one. Nothing when the routine refuses.
+std::optional<QString> lookUpStockUnitCost(db::Connection& c, const QString& ckmc, const QString& spbh);
 
 // Registers the routines the database side offers by name (idempotent).
 void registerBuiltinProcedures();

@@ -891,18 +891,8 @@ bool auditFromPicker(QWidget* parent, const DocumentKind& kind, const QString& d
     // Hidden without the right; the handler asks again, so no other path audits without it.
     if (!shell::operatorHasRight(kind.right("k5"))) return false;
     bool ran = false;
-    ui::guarded(parent, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&] {
-        if (djbh.isEmpty()) return ui::information(parent, u"没有要审核的数据!"_s);
-        const Row h = readHeader(shell::businessDb(), kind, djbh);
-        if (h.isEmpty()) return ui::information(parent, u"没有要审核的数据!"_s);
-        if (h.value(u"sfsh"_s).toString() == u"Y"_s)
-            return ui::information(parent, u"此单据已经审核过了,不能再审核了!"_s);
-        // The listed kind's own confirmation: a receipt's says its stock rises.
-        if (!ui::question(parent, kind.confirmAudit)) return;
-        const Outcome o = auditDocument(shell::businessDb(), kind, djbh, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
-        ran = true;
-        if (!o.ok()) ui::information(parent, o.message);
-    });
+    ui::guarded(parent, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s,
+                [&] { ran = auditWithQuestions(parent, kind, djbh); });
     return ran;
 }
 
@@ -1020,10 +1010,24 @@ bool DocumentCopyPicker::copy(const std::vector<int>& rows, bool single) {
         for (const QString& f : d->fieldNames()) r.insert(f, d->value(row, f));
         return r;
     };
-    if (single && omit && lineCompleted(lineRow(rows.front()), ::gSpSz.slws)) {
-        ui::information(this, u"选中的商品编号为"_s + d->text(rows.front(), d->fieldIndex(u"spbh"_s)) +
-                                  u"的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s);
-        return false;
+    // A negative line of a stock document moves goods (or money) the other way: it is never drawn.
+    const auto negative = [&](int row, const char* field) {
+        return draws && !m_kind.movementLegs().empty() && d->value(row, QString::fromLatin1(field)).toDouble() < 0;
+    };
+    if (single) {
+        const int row = rows.front();
+        const QString goods = u"选中的商品编号为"_s + d->text(row, d->fieldIndex(u"spbh"_s));
+        QString refusal;
+        if (negative(row, "sl"))
+            refusal = goods + u"的商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u"的意思,不能选择!"_s;
+        else if (negative(row, "je"))
+            refusal = goods + u"的商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit + u"的意思,不能选择!"_s;
+        else if (omit && lineCompleted(lineRow(row), ::gSpSz.slws))
+            refusal = goods + u"的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s;
+        if (!refusal.isEmpty()) {
+            ui::information(this, refusal);
+            return false;
+        }
     }
     if (m_target->partnerCode().isEmpty() && headerRow >= 0) {
         // A form without a partner takes the copied document's, with its contact and terms.
@@ -1035,6 +1039,7 @@ bool DocumentCopyPicker::copy(const std::vector<int>& rows, bool single) {
     for (int row : rows) {
         Row r;
         if (draws) {
+            if (negative(row, "sl") || negative(row, "je")) continue;
             if (omit && lineCompleted(lineRow(row), ::gSpSz.slws)) continue;
             r = drawnLine(lineRow(row), number, {.quantity = ::gSpSz.slws, .price = ::gSpSz.djws, .amount = ::gSpSz.jews});
         } else {

@@ -424,10 +424,21 @@ private:
     bool m_firstShow = true;
 };
 
+// The audit of one document as the operator starts it, from the kind's list
+// or from a picker listing it: refuses a missing or audited document, asks
+// about negative quantities and amounts of its stored lines, warns of stock
+// going below zero, asks the kind's confirmation, then audits and shows a
+// refusal of the operation. Returns whether the audit ran. Throws
+// db::DbError; the caller's handler wrapper shows it.
+bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString& djbh);
+
+// The negative-stock warning before an audit, un-audit or void of a saved
+// document, as the kind's legs would move its stock: false when the operator stops.
+bool negativeStockOk(QWidget* parent, const DocumentKind& kind, const QString& djbh, database::StockOperation op);
+
 // 审核 from a picker listing documents of `kind`, as the kind's own list
-// audits them: its audit right (checked here, whoever shows the button), its
-// refusals and question, then the audit. True when the audit ran, so the
-// picker reloads its rows.
+// audits them: its audit right (checked here, whoever shows the button), then
+// auditWithQuestions. True when the audit ran, so the picker reloads its rows.
 bool auditFromPicker(QWidget* parent, const DocumentKind& kind, const QString& djbh);
 
 // 查看 from a picker: `form` (taken over and freed here) shows the current

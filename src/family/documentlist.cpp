@@ -335,11 +335,15 @@ void DocumentListForm::SpeedButton3Click() {
 }
 void DocumentListForm::SpeedButton82Click() { openEntry(u"look"_s); }
 
-bool DocumentListForm::negativeStockOk(const QString& djbh, database::StockOperation op) {
-    if (!warnsOfNegativeStock(m_kind, ::gSpSz.spfkcstx)) return true;
+bool negativeStockOk(QWidget* parent, const DocumentKind& kind, const QString& djbh, database::StockOperation op) {
+    if (!warnsOfNegativeStock(kind, ::gSpSz.spfkcstx)) return true;
     return grid::CheckNegativeStock(
-        this, [&] { return previewNegativeStock(shell::businessDb(), m_kind, djbh, op); }, 1, ::gSpSz.slgs,
+        parent, [&] { return previewNegativeStock(shell::businessDb(), kind, djbh, op); }, 1, ::gSpSz.slgs,
         &::gNegStockAnswer);
+}
+
+bool DocumentListForm::negativeStockOk(const QString& djbh, database::StockOperation op) {
+    return family::negativeStockOk(this, m_kind, djbh, op);
 }
 
 void DocumentListForm::finishOperation(const Outcome& o, const QString& djbh) {
@@ -353,40 +357,47 @@ Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
 
 bool DocumentListForm::allowed(const char* button) const { return shell::operatorHasRight(m_kind.right(button)); }
 
+bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
+    db::Connection& c = shell::businessDb();
+    const auto refuse = [parent](const QString& text) {
+        ui::information(parent, text);
+        return false;
+    };
+    if (djbh.isEmpty()) return refuse(u"没有要审核的数据!"_s);
+    const Row h = readHeader(c, kind, djbh);
+    if (h.isEmpty()) return refuse(u"没有要审核的数据!"_s);
+    if (h.value(u"sfsh"_s).toString() == u"Y"_s) return refuse(u"此单据已经审核过了,不能再审核了!"_s);
+    // The document's own lines as stored, not the rows a list shows.
+    bool negativeQuantity = false, negativeAmount = false;
+    for (const Row& line : readLines(c, kind, djbh)) {
+        negativeQuantity = negativeQuantity || line.value(u"sl"_s).toDouble() < 0;
+        negativeAmount = negativeAmount || line.value(u"je"_s).toDouble() < 0;
+    }
+    // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
+    const bool movesStock = !kind.movementLegs().empty();
+    if (movesStock && negativeQuantity &&
+        !ui::question(parent, u"存在着一些商品的数量为负数,代表"_s + kind.negativeQuantityMeaning() +
+                                  u"的意思,是否真的要审核?"_s))
+        return false;
+    if (movesStock && !kind.negativeAmountAtAudit.isEmpty() && negativeAmount &&
+        !ui::question(parent, u"存在着一些商品的金额为负数,代表"_s + kind.negativeAmountAtAudit +
+                                  u"的意思,是否真的要审核?"_s))
+        return false;
+    if (!negativeStockOk(parent, kind, djbh, database::StockOperation::Audit)) return false;
+    if (!kind.confirmAudit.isEmpty() && !ui::question(parent, kind.confirmAudit)) return false;
+    const Outcome o = auditDocument(c, kind, djbh, currentOperator(), ::gSpSz.jews);
+    if (!o.ok()) ui::information(parent, o.message);
+    return true;
+}
+
 void DocumentListForm::SpeedButton60Click() { auditNumber(currentNumber(), this); }
 
 bool DocumentListForm::auditNumber(const QString& djbh, QWidget* parent) {
     if (!allowed("k5")) return false;
     bool ran = false;
     ui::guarded(parent, kFault, [&] {
-        if (djbh.isEmpty()) return ui::information(parent, u"没有要审核的数据!"_s);
-        db::Connection& c = shell::businessDb();
-        const Row h = readHeader(c, m_kind, djbh);
-        if (h.isEmpty()) return ui::information(parent, u"没有要审核的数据!"_s);
-        if (h.value(u"sfsh"_s).toString() == u"Y"_s)
-            return ui::information(parent, u"此单据已经审核过了,不能再审核了!"_s);
-        // The document's own lines as stored, not the rows the list shows.
-        bool negativeQuantity = false, negativeAmount = false;
-        for (const Row& line : readLines(c, m_kind, djbh)) {
-            negativeQuantity = negativeQuantity || line.value(u"sl"_s).toDouble() < 0;
-            negativeAmount = negativeAmount || line.value(u"je"_s).toDouble() < 0;
-        }
-        // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
-        const bool movesStock = !m_kind.movementLegs().empty();
-        if (movesStock && negativeQuantity &&
-            !ui::question(parent, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
-                                      u"的意思,是否真的要审核?"_s))
-            return;
-        if (movesStock && !m_kind.negativeAmountAtAudit.isEmpty() && negativeAmount &&
-            !ui::question(parent, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit +
-                                      u"的意思,是否真的要审核?"_s))
-            return;
-        if (!negativeStockOk(djbh, database::StockOperation::Audit)) return;
-        if (!m_kind.confirmAudit.isEmpty() && !ui::question(parent, m_kind.confirmAudit)) return;
-        ran = true;
-        const Outcome o = auditDocument(c, m_kind, djbh, currentOperator(), ::gSpSz.jews);
-        if (!o.ok()) ui::information(parent, o.message);
-        reload(djbh);
+        ran = auditWithQuestions(parent, m_kind, djbh);
+        if (ran) reload(djbh);
     });
     return ran;
 }

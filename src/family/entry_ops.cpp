@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "database/procedures.h"
+#include "database/stock_routines.h"
 #include "kit/dataset/numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -92,10 +93,10 @@ GoodsPrices goodsPrices(const Row& goods) {
 
 std::optional<double> priceFor(db::Connection& c, const Row& goods, const QString& source, const QString& ckmc) {
     if (source == u"8"_s) {
-        const auto r = database::callProcedure(c, u"get_kcdj"_s, {ckmc, goods.value(u"spbh"_s)});
-        if (r.ret != 0) return std::nullopt;
+        const std::optional<QString> r = database::lookUpStockUnitCost(c, ckmc, goods.value(u"spbh"_s).toString());
+        if (!r) return std::nullopt;
         bool ok = false;
-        const double cost = r.outputs.value(u"result"_s).toString().trimmed().toDouble(&ok);
+        const double cost = r->trimmed().toDouble(&ok);
         return ok && dataset::isStorable(cost) ? std::optional<double>(cost) : std::nullopt;
     }
     // A goods price that is no usable number gives an empty price, as a missing one does.

@@ -85,10 +85,17 @@ void setLinePickParameters(const EntryConfig* config, const QString& warehouseNa
     ::gScanBarcode.clear();
 }
 
+int linePickMode(const dataset::DataSet* lines, bool overCurrent) {
+    if (lines && lines->fieldIndex(u"zk"_s) < 0) return overCurrent ? goods::kPickStockOver : goods::kPickStock;
+    return overCurrent ? goods::kPickPricedOver : goods::kPickPriced;
+}
+
 void installGoodsPicker() {
     setGoodsPicker([](QWidget* parent, const GoodsPickRequest& r) {
         setLinePickParameters(r.config, r.warehouseName, r.lines, r.discountBox);
-        ::gSpSpbs.spxzms = r.mode;
+        // The entry form asks for priced lines; lines without a discount take the stock modes.
+        const bool priced = r.mode == goods::kPickPriced || r.mode == goods::kPickPricedOver;
+        ::gSpSpbs.spxzms = priced ? linePickMode(r.lines, r.mode == goods::kPickPricedOver) : r.mode;
         if (!r.code.isEmpty()) {
             // A typed code with several matches: a picker of its own for this call, listing them.
             Tsp_spselect_frm picker(parent);

@@ -66,6 +66,11 @@ KindForms::HooksMaker drawingHooks(const DocumentKind& kind, QPointer<Picker>& p
 void setLinePickParameters(const EntryConfig* config, const QString& warehouseName, dataset::DataSet* lines,
                            QLineEdit* discountBox);
 
+// The mode a line picker appends in for these lines: priced lines with a
+// discount (1, or 100 over the current line) or, for lines that store no
+// discount (stock documents), stock lines (2, or 102).
+int linePickMode(const dataset::DataSet* lines, bool overCurrent = false);
+
 // Installs the goods picker as the one every document entry form opens.
 void installGoodsPicker();
 

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QtDebug>
 #include <cmath>
+#include <memory>
 
 #include "database/numbering.h"
 #include "kit/picture/picturestore.h"
@@ -123,22 +125,40 @@ void syncRows(db::Connection& c, const QString& table, const QString& spbh, cons
     }
 }
 
-void writeFolderPictures(const GoodsSettings& s, const QString& spbh, const PictureSet& p) {
-    const QString folder = pictureFolder(s.lj, spbh);
-    if (folder.isEmpty()) return;
-    QDir().mkpath(folder);
-    for (int i = 0; i < kPictureSlots; ++i) {
-        const QString file = pictureFile(s.lj, spbh, i + 1);
-        if (p.jpeg[i].isEmpty()) {
-            if (QFileInfo::exists(file)) QFile::remove(file);
-            continue;
-        }
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(p.jpeg[i]) != p.jpeg[i].size()) {
-            throw db::DbError(u"cannot write picture file"_s, {}, file);
+// The folder store's files of one save: written under temporary names while
+// the save runs and given their own names only after it committed, so a
+// refused or failed save leaves the folder as it was (the temporary files go
+// with this object).
+struct StagedPictures {
+    std::vector<std::unique_ptr<QSaveFile>> files;
+    QStringList emptied;  // files of slots this save empties
+
+    void stage(const GoodsSettings& s, const QString& spbh, const PictureSet& p) {
+        const QString folder = pictureFolder(s.lj, spbh);
+        if (folder.isEmpty()) return;
+        QDir().mkpath(folder);
+        for (int i = 0; i < kPictureSlots; ++i) {
+            const QString file = pictureFile(s.lj, spbh, i + 1);
+            if (p.jpeg[i].isEmpty()) {
+                emptied << file;
+                continue;
+            }
+            auto f = std::make_unique<QSaveFile>(file);
+            if (!f->open(QIODevice::WriteOnly) || f->write(p.jpeg[i]) != p.jpeg[i].size())
+                throw db::DbError(u"cannot write picture file"_s, {}, file);
+            files.push_back(std::move(f));
         }
     }
-}
+    // After the commit: the rows are saved, so a file that cannot take its name is only logged.
+    void publish() {
+        for (const auto& f : files)
+            if (!f->commit()) qWarning().noquote() << "picture file not written:" << f->fileName();
+        for (const QString& file : emptied)
+            if (QFileInfo::exists(file) && !QFile::remove(file)) qWarning().noquote() << "picture file not removed:" << file;
+        files.clear();
+        emptied.clear();
+    }
+};
 
 void writeDatabasePictures(db::Connection& c, const QString& spbh, const PictureSet& p, bool urls) {
     QStringList cols, sets;
@@ -277,6 +297,7 @@ SaveOutcome saveGoods(db::Connection& c, SaveMode mode, GoodsDraft& d, const Goo
     // links, the goods row and the picture row go in together or not at all.
     QString failure = u"保存数据时出现错误!"_s;
     try {
+        StagedPictures pictures;
         db::Transaction tx(c);
         const QDateTime now = c.serverTime();
 
@@ -386,12 +407,13 @@ SaveOutcome saveGoods(db::Connection& c, SaveMode mode, GoodsDraft& d, const Goo
                         failure = u"商品编号不能用作图片文件夹的名称,图片无法保存,请修改商品编号!"_s;
                         throw db::DbError(u"goods code cannot name a picture folder"_s, {}, d.spbh);
                     }
-                    writeFolderPictures(s, d.spbh, d.pictures);
+                    pictures.stage(s, d.spbh, d.pictures);
                 }
             }
         }
 
         tx.commit();
+        pictures.publish();
     } catch (const std::exception& e) {
         qWarning().noquote() << "goods save failed:" << e.what();
         return refuse(failure, {});

@@ -363,12 +363,24 @@ void Tsp_sp_frm::RefreshListTabs() {
     }
 }
 
+namespace {
+
+void emptySlot(picture::PictureSlot* slot) {
+    slot->nextTicket();
+    slot->clearPicture();
+    slot->setHint({});
+    slot->setCaption({});
+}
+
+}  // namespace
+
 void Tsp_sp_frm::ShowDefaultPicture() {
     if (gSpSz.sptp == 0) return;
     const QString code = currentCode();
     if (code == m_pictureCode) return;
     m_pictureCode = code;
-    m_picture->clearPicture();
+    // Nothing of the previous goods stays: its picture, its "无图", a download still under way.
+    emptySlot(m_picture);
     if (code.isEmpty()) return;
     try {
         if (gSpSz.wz == 0) {
@@ -428,15 +440,8 @@ void Tsp_sp_frm::forgetPictures() {
     m_pictureCode.clear();
     m_addresses->clear();
     for (QString& c : m_pageCodes) c.clear();
-    m_picture->nextTicket();
-    m_picture->clearPicture();
-    m_picture->setHint({});
-    for (picture::PictureSlot* slot : m_slots) {
-        slot->nextTicket();
-        slot->clearPicture();
-        slot->setHint({});
-        slot->setCaption({});
-    }
+    emptySlot(m_picture);
+    for (picture::PictureSlot* slot : m_slots) emptySlot(slot);
 }
 
 void Tsp_sp_frm::RefreshPictureTabs() {

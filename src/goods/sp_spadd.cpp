@@ -392,8 +392,7 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
 
     auto* bottom = new QHBoxLayout;
     auto* help = button(this, "SpeedButton_help", u"帮助&K"_s);
-    connect(help, &QToolButton::clicked, this,
-            [this] { shell::showHelp(this, {u"基础信息"_s, u"商品"_s}, u"商品信息"_s); });
+    connect(help, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton_helpClick);
     bottom->addWidget(help);
     auto* copy = button(this, "Button7", u"复制"_s);
     connect(copy, &QToolButton::clicked, this, &Tsp_spadd_frm::Button7Click);
@@ -490,14 +489,16 @@ void Tsp_spadd_frm::prepare() {
         if (update) edit("Edit1")->setEnabled(false);
         if (look) {
             grid::MakeFormReadOnly(this);
-            // Look mode takes every handler off; the moves and the exit come back.
+            // Look mode takes every handler off; the moves, the help and the exit come back.
             auto* quit = findChild<QToolButton*>(u"SpeedButton2"_s);
-            for (QToolButton* b : {m_previous, m_next, quit}) {
+            auto* help = findChild<QToolButton*>(u"SpeedButton_help"_s);
+            for (QToolButton* b : {m_previous, m_next, help, quit}) {
                 b->disconnect(this);
                 b->setEnabled(true);
             }
             connect(m_previous, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton57Click);
             connect(m_next, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton58Click);
+            connect(help, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton_helpClick);
             connect(quit, &QToolButton::clicked, this, &QDialog::reject);
             updateMoveButtons();
         }
@@ -704,6 +705,8 @@ void Tsp_spadd_frm::updateMoveButtons() {
     m_previous->setEnabled(Current > 0);
     m_next->setEnabled(Current >= 0 && Current + 1 < Rows.size());
 }
+
+void Tsp_spadd_frm::SpeedButton_helpClick() { shell::showHelp(this, {u"基础信息"_s, u"商品"_s}, u"商品信息"_s); }
 
 void Tsp_spadd_frm::SpeedButton57Click() {
     if (Current <= 0) return;

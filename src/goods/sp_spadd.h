@@ -52,6 +52,7 @@ public:
     void SpeedButton1Click();   // 确定&Y: save
     void SpeedButton57Click();  // 上一笔&F
     void SpeedButton58Click();  // 下一笔&N
+    void SpeedButton_helpClick();  // 帮助&K
 
     // The four list pages: customer links, supplier links, extra barcodes
     // and extra units. Each browses its rows or edits one (adding or

@@ -14,6 +14,7 @@
 #include "database/password.h"
 #include "database/procedures.h"
 #include "database/seed.h"
+#include "database/stock_routines.h"
 #include "kit/settings/datafolder.h"
 #include "kit/settings/scramble.h"
 
@@ -544,14 +545,9 @@ Outcome saveCompany(db::Connection& c, const QString& gsbh, const Tsp_gsxx& info
 
 Outcome stockUnitCost(db::Connection& c, const QString& ckmc, const QString& spbh, QString* result) {
     try {
-        // Read-only, but get_kcdj is a routine of the database side and runs
-        // inside a transaction like every other; inside a caller's open one it
-        // becomes a nested step.
-        db::Transaction t(c);
-        const database::ProcedureResult r = database::callProcedure(c, u"get_kcdj"_s, {ckmc, spbh});
-        t.commit();
-        if (r.ret != 0) return {1, kNoReturnValue};
-        if (result) *result = r.outputs.value(u"result"_s).toString();
+        const std::optional<QString> r = database::lookUpStockUnitCost(c, ckmc, spbh);
+        if (!r) return {1, kNoReturnValue};
+        if (result) *result = *r;
         return {};
     } catch (const db::DbError& e) {
         return {1, e.message()};

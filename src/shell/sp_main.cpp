@@ -337,7 +337,8 @@ void Tsp_main_frm::closeWithoutAsking() {
 }
 
 void Tsp_main_frm::closeEvent(QCloseEvent* e) {
-    if (!m_closeWithoutAsking) {
+    // A close that carries out a requested restart is not the operator's exit: it never asks.
+    if (!m_closeWithoutAsking && !ld::shell::restartRequested()) {
         if (!ld::ui::question(this, u"真的要退出本系统吗?"_s)) {
             e->ignore();
             return;

@@ -35,17 +35,17 @@ public:
         family::addMenuItem(f, menu, "MenuItem2", u"供应商--商品关联"_s, [](DocumentEntryForm& form) {
             if (form.partnerCode().isEmpty()) return ui::information(&form, u"往来单位编号不能为空!"_s);
             ::gGlBs.gysbh = form.partnerCode();
-            ::gGlBs.gysms = 1;
+            ::gGlBs.gysms = family::linePickMode(form.lines());
             family::runLinePicker<Tsp_gys_spglselect_frm>(form, ::sp_gys_spglselect_frm, {});
         });
         family::addMenuItem(f, menu, "N1", u"客户--商品关联"_s, [](DocumentEntryForm& form) {
             if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);
             ::gGlBs.khbh = form.partnerCode();
-            ::gGlBs.khms = 1;
+            ::gGlBs.khms = family::linePickMode(form.lines());
             family::runLinePicker<Tsp_kh_spglselect_frm>(form, ::sp_kh_spglselect_frm, {});
         });
         family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
-            ::gSpSpbs.qtxzms = 1;
+            ::gSpSpbs.qtxzms = family::linePickMode(form.lines());
             family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
         });
     }

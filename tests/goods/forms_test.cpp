@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include "goods/sp_sp.h"
@@ -325,6 +326,43 @@ TEST_F(GoodsForms, ImportRefusesACraftedFileThenImportsAGoodOne) {
     EXPECT_EQ(responder.texts(), QStringList{u"数据导入成功!"_s});
     EXPECT_EQ(form.importedCount(), 1);
     EXPECT_EQ(conn().scalar(u"SELECT spmc FROM sp_spb WHERE spbh = 'A1'"_s).toString(), u"苹果"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// A custom-column value typed over the stored one and saved by 确定&Y without
+// leaving the cell is the one stored.
+TEST_F(GoodsForms, SaveTakesTheCustomValueStillBeingTyped) {
+    conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"zd0001"_s, conn().dialect().floatType()));
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, zd0001) VALUES ('A', '甲', '个', 2.5)"_s);
+    ld::shell::setCustomColumns({{.zdbh = u"zd0001"_s, .zdmc = u"长度"_s, .nx = u"数字"_s, .zdnx = u"float"_s}});
+    Tsp_spadd_frm form;
+    form.Mode = u"update"_s;
+    form.Rows = {u"A"_s};
+    form.Current = 0;
+    form.prepare();
+    form.show();
+    auto* custom = findRequired<QTableWidget>(&form, u"DBGridEh33"_s);
+    ASSERT_EQ(custom->rowCount(), 1);
+    EXPECT_EQ(custom->item(0, 1)->text(), u"2.5"_s);
+    custom->setCurrentCell(0, 1);
+    custom->editItem(custom->item(0, 1));
+    auto* editor = qobject_cast<QLineEdit*>(custom->indexWidget(custom->model()->index(0, 1)));
+    ASSERT_TRUE(editor) << "the value cell is being edited";
+    editor->setText(u"9"_s);
+    QTest::mouseClick(findRequired<QToolButton>(&form, u"SpeedButton1"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT zd0001 FROM sp_spb WHERE spbh = 'A'"_s).toDouble(), 9);
+    ld::shell::setCustomColumns({});
+}
+
+TEST_F(GoodsForms, LookModeKeepsTheHelpButton) {
+    Tsp_spadd_frm form;
+    openLook(form, {u"A"_s});
+    EXPECT_TRUE(findRequired<QToolButton>(&form, u"SpeedButton_help"_s)->isEnabled());
+    EXPECT_FALSE(findRequired<QToolButton>(&form, u"SpeedButton1"_s)->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -343,6 +344,48 @@ TEST_F(GoodsSave, PicturesGoToTheStoreInUse) {
     g.picturesChanged = true;
     ASSERT_EQ(saveGoods(conn(), SaveMode::Update, g, settings, op, {}).ret, 0);
     EXPECT_FALSE(QFile::exists(five));
+}
+
+// The folder store changes its files only with a save that commits: a save
+// failing at any statement leaves the picture as it was and no file beside it.
+TEST_F(GoodsSave, FolderPicturesChangeOnlyWithACommittedSave) {
+    QTemporaryDir root;
+    settings.wz = 2;
+    settings.lj = root.path();
+    GoodsDraft d = draft(u"P4"_s, u"夹"_s);
+    d.pictures.jpeg[0] = QByteArray("old");
+    ASSERT_EQ(add(d).ret, 0);
+    const QString file = pictureFile(root.path(), u"P4"_s, 1);
+    const QDir folder = QFileInfo(file).dir();
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    ASSERT_EQ(contents(), QByteArray("old"));
+
+    GoodsDraft g = loadGoods(conn(), u"P4"_s, {}, settings);
+    g.pictures.jpeg[0] = QByteArray("new");
+    g.pictures.jpeg[1] = QByteArray("two");
+    g.picturesChanged = true;
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        conn().failStatement(n);
+        SaveOutcome o;
+        try {
+            o = saveGoods(conn(), SaveMode::Update, g, settings, op, {});
+        } catch (const ld::db::DbError&) {
+            o.ret = 1;  // a read before the save's transaction; the form's handler shows it
+        }
+        conn().failStatement(0);
+        if (o.ret == 0) break;
+        ++failures;
+        EXPECT_EQ(contents(), QByteArray("old")) << "statement " << n;
+        EXPECT_EQ(folder.entryList(QDir::Files), QStringList{QFileInfo(file).fileName()}) << "statement " << n;
+        ASSERT_LT(n, 100);
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(contents(), QByteArray("new"));
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 2);
 }
 
 class GoodsDelete : public GoodsSave {};

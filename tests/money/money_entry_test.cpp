@@ -580,3 +580,25 @@ TEST_F(MoneyEntry, EscClosesTheFormAfterAskingAboutUnsavedData) {
 }
 
 }  // namespace
+
+namespace {
+
+// The amount written off, typed into its cell and saved by 保存 without
+// leaving the cell, is the one stored.
+TEST_F(MoneyEntry, SaveTakesTheWriteOffStillBeingTyped) {
+    ld::test::ScriptedResponder responder;
+    open(ld::money::paymentKind(), u"G001"_s);
+    typeNewLine(u"CJ1"_s);
+    ASSERT_EQ(m_entry->lines()->rowCount(), 1);
+    grid()->setCurrentIndex(grid()->dataModel()->index(0, grid()->columnOf(u"bckje"_s)));
+    QTest::keyClick(grid(), Qt::Key_F2);
+    QLineEdit* e = cellEditor();
+    e->setText(u"50"_s);
+    QTest::mouseClick(findRequired<QToolButton>(m_entry, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = findRequired<QLineEdit>(m_entry, u"Edit6"_s)->text();
+    ASSERT_FALSE(djbh.isEmpty()) << responder.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT bckje FROM sp_fkdjlb WHERE djbh = ?"_s, {djbh}).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT hsje FROM sp_fkdjlb WHERE djbh = ?"_s, {djbh}).toDouble(), 30);
+}
+
+}  // namespace

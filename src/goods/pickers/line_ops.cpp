@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "database/procedures.h"
 #include "database/stock_routines.h"
 #include "goods/pickers/pick_rules.h"
 #include "goods/goods_ops.h"
@@ -91,11 +90,7 @@ QString lineAmount(const QString& dj, const QString& sl, const std::optional<QSt
 }
 
 CostLookup databaseCostLookup(db::Connection& c) {
-    return [&c](const QString& ckmc, const QString& spbh) -> std::optional<QString> {
-        const database::ProcedureResult r = database::callProcedure(c, u"get_kcdj"_s, {ckmc, spbh});
-        if (r.ret != 0) return std::nullopt;
-        return r.outputs.value(u"result"_s).toString();
-    };
+    return [&c](const QString& ckmc, const QString& spbh) { return database::lookUpStockUnitCost(c, ckmc, spbh); };
 }
 
 StockRowLookup databaseStockRowLookup(db::Connection& c) {

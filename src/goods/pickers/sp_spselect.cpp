@@ -243,7 +243,8 @@ void Tsp_spselect_frm::showEvent(QShowEvent* e) {
     }
     if (QScreen* s = screen()) resize(s->size().width() - 100, s->size().height() - 100);
     QDialog::showEvent(e);
-    m_pictures->show(currentCode());
+    // Pictures wait for a click on a row: opening the picker reads none.
+    m_pictures->show(QString());
     if (auto* e2 = findChild<QLineEdit*>(u"Edit2"_s)) e2->setFocus();
 }
 

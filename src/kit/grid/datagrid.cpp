@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -15,6 +16,7 @@
 #include <set>
 
 #include "kit/dataset/datasetmodel.h"
+#include "kit/grid/celledits.h"
 #include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
@@ -147,6 +149,11 @@ protected:
     void focusInEvent(QFocusEvent*) override {
         if (QWidget* grid = parentWidget()) grid->setFocus();
     }
+    // A press on a frozen cell moves the grid's own focus there too, as on any other cell.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (QWidget* grid = parentWidget()) grid->setFocus(Qt::MouseFocusReason);
+        QTableView::mousePressEvent(event);
+    }
 };
 
 }  // namespace
@@ -205,6 +212,8 @@ private:
 };
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent) {
+    // A button of any form with a grid first writes the cell being typed in.
+    commitCellEditorsBeforeButtons();
     setHorizontalHeader(new TitleHeader(this));
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -482,6 +491,11 @@ void DataGrid::setFrozenColumns(int count) {
             m_frozenView->setSelectionModel(selectionModel());
         }
         viewport()->stackUnder(m_frozenView);
+        // The frozen cells are the grid's own to its users: their clicks are the grid's clicks.
+        connect(m_frozenView, &QAbstractItemView::pressed, this, &QAbstractItemView::pressed);
+        connect(m_frozenView, &QAbstractItemView::clicked, this, &QAbstractItemView::clicked);
+        connect(m_frozenView, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
+        connect(m_frozenView, &QAbstractItemView::activated, this, &QAbstractItemView::activated);
         connect(m_frozenView->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozenView->verticalScrollBar(),

@@ -1218,3 +1218,37 @@ TEST_F(GoodsScreens, EnterPicksInEveryPicker) {
     ASSERT_EQ(labelLines.rowCount(), 1) << "the chooser confirms the ticked own barcode";
     EXPECT_EQ(labelLines.text(0, labelLines.fieldIndex(u"sptxm"_s)), u"TX1"_s);
 }
+
+namespace {
+
+// The goods picker reads the default picture when a row is clicked, on the
+// scrolling part or on the frozen columns alike, and never only because it opened.
+TEST_F(GoodsScreens, ThePickerReadsAPictureOnlyWhenARowIsClicked) {
+    const QString one = u"http://127.0.0.1:1/G0001-01.jpg"_s;
+    conn().execute(u"INSERT INTO sp_sp_gqtb (spbh, wz01) VALUES ('G0001', ?)"_s, {one});
+    gSpSz.sptp = 1;
+    gSpSz.wz = 1;
+    sp_spselect_frm = new Tsp_spselect_frm;
+    for (const bool onFrozen : {false, true}) {
+        SCOPED_TRACE(onFrozen ? "frozen column" : "scrolling column");
+        sp_spselect_frm->show();
+        auto* pane = findRequired<picture::PictureSlot>(sp_spselect_frm, u"Panel11"_s);
+        EXPECT_EQ(pane->hint(), QString()) << "opening reads no picture";
+        auto* grid = findRequired<ld::grid::DataGrid>(sp_spselect_frm, u"DBGridEh1"_s);
+        ASSERT_GE(grid->frozenColumns(), 1);
+        ASSERT_EQ(grid->dataSet()->text(0, grid->dataSet()->fieldIndex(u"spbh"_s)), u"G0001"_s);
+        auto* frozen = findRequired<QTableView>(grid, u"frozenColumns"_s);
+        const QModelIndex cell =
+            grid->model()->index(0, grid->columnOf(onFrozen ? u"spbh"_s : grid->visibleFields().last()));
+        if (onFrozen) {
+            QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, frozen->visualRect(cell).center());
+        } else {
+            grid->scrollTo(cell);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        }
+        EXPECT_EQ(pane->hint(), one) << "a click reads the row's picture";
+        sp_spselect_frm->hide();
+    }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <memory>
@@ -249,6 +250,86 @@ TEST_F(GridOverDataSet, FrozenCellsAreEditedWhereTheyShow) {
     grid.setCurrentIndex(grid.model()->index(1, grid.columnOf(u"sl"_s)));
     QTest::keyClick(&grid, Qt::Key_F2);
     EXPECT_NE(grid.viewport()->findChild<QLineEdit*>(), nullptr);
+}
+
+// Clicks, double clicks and presses on frozen cells are the grid's own: they
+// reach the grid's signals with the cell's index and move its current row.
+TEST_F(GridOverDataSet, ClicksOnFrozenColumnsAreTheGridsClicks) {
+    grid.setFrozenColumns(2);
+    QApplication::processEvents();
+    auto* frozen = grid.findChild<QTableView*>(u"frozenColumns"_s);
+    ASSERT_NE(frozen, nullptr);
+    QList<QModelIndex> pressed, clicked, doubled;
+    QObject::connect(&grid, &QAbstractItemView::pressed, [&](const QModelIndex& i) { pressed << i; });
+    QObject::connect(&grid, &QAbstractItemView::clicked, [&](const QModelIndex& i) { clicked << i; });
+    QObject::connect(&grid, &QAbstractItemView::doubleClicked, [&](const QModelIndex& i) { doubled << i; });
+    const QModelIndex cell = grid.model()->index(3, grid.columnOf(u"djbh"_s));
+    const QPoint at = frozen->visualRect(cell).center();
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked.front(), cell);
+    EXPECT_EQ(pressed.size(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 3);
+    EXPECT_EQ(data.current(), 3);
+    QTest::mouseDClick(frozen->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(doubled.size(), 1);
+    EXPECT_EQ(doubled.front(), cell);
+}
+
+// A button of the grid's window pressed while a cell is still being typed in
+// finds the typed value in the rows; a value the rows refuse stops the press.
+TEST_F(GridOverDataSet, AButtonFirstWritesTheCellBeingTyped) {
+    QWidget window;
+    auto* g = new DataGrid(&window);
+    g->setDataSet(&data);
+    g->setReadOnly(false);
+    g->setFrozenColumns(1);
+    // A push button takes the focus from the editor when pressed, a tool button does not.
+    auto* push = new QPushButton(u"保存"_s, &window);
+    push->move(0, 320);
+    auto* tool = new QToolButton(&window);
+    tool->setText(u"确定"_s);
+    tool->move(100, 320);
+    g->resize(700, 300);
+    window.resize(720, 360);
+    window.show();
+    QApplication::processEvents();
+    QStringList refusals;
+    QObject::connect(g->dataModel(), &ld::dataset::DataSetModel::postRefused, [&](const QString& m) { refusals << m; });
+    double seen = -1;
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{push, tool})
+        QObject::connect(b, &QAbstractButton::clicked, [&] { seen = data.number(2, g->columnOf(u"sl"_s)); });
+
+    const struct {
+        QAbstractButton* button;
+        const char* field;  // djbh lies under the frozen view, sl on the grid
+        const char* typed;
+        double sl;          // what the rows hold for sl afterwards
+    } cases[] = {{push, "sl", "7.5", 7.5},        {push, "djbh", "CJ7777", 7.5}, {push, "sl", "abc", 7.5},
+                 {tool, "sl", "8.5", 8.5},        {tool, "djbh", "CJ8888", 8.5}, {tool, "sl", "abc", 8.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->text().toStdString() + " " + c.typed);
+        refusals.clear();
+        seen = -1;
+        const QModelIndex cell = g->model()->index(2, g->columnOf(QString::fromLatin1(c.field)));
+        g->setCurrentIndex(cell);
+        QTest::keyClick(g, Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (auto* e : window.findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromLatin1(c.typed));
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(data.number(2, g->columnOf(u"sl"_s)), c.sl);
+        if (QString::fromLatin1(c.typed) != u"abc"_s) {
+            EXPECT_TRUE(refusals.isEmpty());
+            EXPECT_EQ(data.text(2, g->columnOf(QString::fromLatin1(c.field))), QString::fromLatin1(c.typed));
+            EXPECT_DOUBLE_EQ(seen, c.sl) << "the handler read the typed value";
+        } else {
+            EXPECT_EQ(refusals.size(), 1);
+            EXPECT_DOUBLE_EQ(seen, -1) << "a refused value stops the press";
+        }
+    }
 }
 
 // A form frees its rows before its grid when it declared them first; the
