@@ -24,6 +24,7 @@
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/shell_ops.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
