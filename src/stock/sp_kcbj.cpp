@@ -1,4 +1,5 @@
 #include "stock/sp_kcbj.h"
+#include "stock/sp_spkccbfxb.h"
 
 #include <QShortcut>
 #include <QTabWidget>
@@ -67,6 +68,7 @@ namespace ld::stock {
 
 void registerAlarmActions() {
     shell::registerAction(u"kcgl_kcbj"_s, [] { shell::openSingle(sp_kcbj_frm); });
+    shell::registerAction(u"kcgl_spkccbfxb"_s, [] { shell::openSingle(sp_spkccbfxb_frm); });
 }
 
 }  // namespace ld::stock

@@ -38,6 +38,6 @@ private:
 extern QPointer<Tsp_kcbj_frm> sp_kcbj_frm;
 
 namespace ld::stock {
-// Registers kcgl_kcbj.
+// Registers kcgl_kcbj and kcgl_spkccbfxb.
 void registerAlarmActions();
 }  // namespace ld::stock
