@@ -57,14 +57,8 @@ std::vector<ReportColumn> goodsMasterColumns() {
 
 ReportKind goodsScreen(const char* form, const char* caption, const char* action, const char* stem,
                        const char* helpChapter, ComposeStatement compose) {
-    ReportKind r;
-    r.formName = QString::fromLatin1(form);
-    r.caption = QString::fromUtf8(caption);
-    r.exportName = r.caption;
-    r.action = QString::fromLatin1(action);
-    r.rightsStem = QString::fromLatin1(stem);
+    ReportKind r = namedReport(form, caption, action, stem, QString::fromUtf8(helpChapter));
     r.rightsLetter = u'f';
-    r.helpChapter = QString::fromUtf8(helpChapter);
     r.compose = std::move(compose);
     r.openingLimit = 100;
     r.showAllButton = true;
@@ -150,15 +144,21 @@ std::vector<Criterion> documentCriteria(const CriteriaSpec& s, const QString& go
     return c;
 }
 
-ReportKind familyReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
-                        const char* stem) {
+ReportKind namedReport(const char* form, const char* caption, const char* action, const char* stem,
+                       const QString& helpChapter) {
     ReportKind k;
     k.formName = QString::fromLatin1(form);
     k.caption = QString::fromUtf8(caption);
     k.exportName = k.caption;
     k.action = QString::fromLatin1(action);
     k.rightsStem = QString::fromLatin1(stem);
-    k.helpChapter = f.helpChapter;
+    k.helpChapter = helpChapter;
+    return k;
+}
+
+ReportKind familyReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
+                        const char* stem) {
+    ReportKind k = namedReport(form, caption, action, stem, f.helpChapter);
     k.headerTable = f.headerTable;
     k.lineTable = f.lineTable;
     k.prefix = f.prefix;

@@ -95,6 +95,11 @@ struct LineReportWords {
     QString paid;       // "付款金额"
 };
 
+// A screen's names: layout and template key, caption and export name, menu
+// action, rights stem and help chapter. The caller adds the rest.
+ReportKind namedReport(const char* form, const char* caption, const char* action, const char* stem,
+                       const QString& helpChapter);
+
 // A report of the family with its names, tables and rights; the caller adds
 // the shape, criteria and columns.
 ReportKind familyReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
