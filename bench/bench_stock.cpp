@@ -14,6 +14,7 @@
 #include "kit/db/connection.h"
 #include "ratio.h"
 #include "timing.h"
+#include "stock/stock_alarm.h"
 #include "stock/stock_views_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -40,6 +41,10 @@ ld::db::Connection* target(benchmark::State& state) {
         ld::bench::DataGenerator gen(*t.conn, {});
         gen.fillGoods(kGoods);
         gen.fillStock(kGoods, kWarehouses, 3);
+        // Stock limits for the alarm: every third goods item far short of its
+        // lower limit, every fifth with an upper limit its stock exceeds.
+        t.conn->execute(u"UPDATE sp_spb SET spkcxx = CASE WHEN id % 3 = 0 THEN 1000000 ELSE 0 END,"
+                        u" spkcsx = CASE WHEN id % 5 = 0 THEN 1 ELSE 0 END"_s);
         ld::database::analyseTables(*t.conn);
         ld::bench::settle(*t.conn);
     }
@@ -87,10 +92,33 @@ void BM_PerWarehouseFirstPage(benchmark::State& state) {
                 u" LEFT JOIN sp_spb g ON g.spbh = s.spbh ORDER BY w.ckmc, s.spbh LIMIT 100"_s);
 }
 
+// The stock alarm's first page as it opens against the statement a careful
+// programmer would write for the same rows.
+void BM_AlarmFirstPage(benchmark::State& state) {
+    ld::db::Connection* c = target(state);
+    if (!c) return;
+    ld::bench::timePaired(
+        state,
+        [&] {
+            const Statement st = openingStatement(ld::stock::stockBelowLowerLimitReport(), {});
+            ld::db::Query q = c->exec(st.sql, st.values);
+            return ld::bench::readAll(q);
+        },
+        [&] {
+            ld::db::Query q = c->exec(
+                u"SELECT g.spbh, "_s + kGoodsColumns +
+                u", COALESCE(s.sumkcsl, 0) AS sumkcsl, g.spkcxx - COALESCE(s.sumkcsl, 0) AS cysl FROM sp_spb g"
+                u" LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = g.spbh"
+                u" WHERE COALESCE(s.sumkcsl, 0) < g.spkcxx ORDER BY g.spbh LIMIT 100"_s);
+            return ld::bench::readAll(q);
+        });
+}
+
 #define STOCK_BENCH(fn) BENCHMARK(fn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 STOCK_BENCH(BM_TotalsFirstPage);
 STOCK_BENCH(BM_TotalsAll);
 STOCK_BENCH(BM_PerWarehouseFirstPage);
+STOCK_BENCH(BM_AlarmFirstPage);
 
 }  // namespace
 

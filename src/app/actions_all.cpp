@@ -16,6 +16,7 @@
 #include "sales/reports/return_report_forms.h"
 #include "sales/return_forms.h"
 #include "stock/otherstock_forms.h"
+#include "stock/sp_kcbj.h"
 #include "stock/sp_spkc.h"
 
 namespace ld::app {
@@ -34,6 +35,7 @@ void registerAllActions() {
     ld::sales::registerDeliveryReportActions();
     ld::sales::registerOrderReportActions();
     ld::stock::registerOtherStockActions();
+    ld::stock::registerAlarmActions();
     ld::money::registerMoneyActions();
     ld::purchase::registerReturnActions();
     ld::purchase::registerReturnReportActions();

@@ -78,11 +78,6 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& text) {
     return a;
 }
 
-QString categoryOf(const QTreeWidget* tree) {
-    const QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
-}
-
 }  // namespace
 
 Tsp_spkc_frm::Tsp_spkc_frm(QWidget* parent) : MdiChild(parent) {
@@ -105,14 +100,7 @@ Tsp_spkc_frm::Tsp_spkc_frm(QWidget* parent) : MdiChild(parent) {
     ld::ui::guarded(this, kFault, [this] {
         fillCategoryTree(ld::shell::businessDb(), m_pages[0].categories);
         fillCategoryTree(ld::shell::businessDb(), m_pages[1].categories);
-        QList<QPair<QString, QString>> rows;
-        ld::db::Query q = ld::shell::businessDb().exec(u"SELECT ckbh, ckmc FROM sp_ckb ORDER BY ckmc"_s);
-        while (q.next()) rows.append({QString(), q.text(u"ckmc"_s)});
-        TreeView3->clear();
-        auto* root = new QTreeWidgetItem(TreeView3, QStringList{u"仓库信息"_s});
-        for (const auto& r : rows) new QTreeWidgetItem(root, QStringList{r.second});
-        TreeView3->setCurrentItem(root);
-        TreeView3->expandAll();
+        fillWarehouseTree(ld::shell::businessDb(), TreeView3);
     });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
         if (!m_pages[i].opened) setupPage(i);
@@ -313,8 +301,7 @@ void Tsp_spkc_frm::TreeView1DblClick() {
 void Tsp_spkc_frm::TreeView2DblClick() {
     StockFilter f;
     f.categoryCode = categoryOf(m_pages[1].categories);
-    const QTreeWidgetItem* w = TreeView3->currentItem();
-    if (w && w->parent()) f.warehouseName = w->text(0);
+    f.warehouseName = warehouseOf(TreeView3);
     listPage(1, f);
 }
 

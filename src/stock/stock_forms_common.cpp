@@ -34,6 +34,27 @@ void fillCategoryTree(db::Connection& c, QTreeWidget* tree) {
     tree->expandAll();
 }
 
+QString categoryOf(const QTreeWidget* tree) {
+    const QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+void fillWarehouseTree(db::Connection& c, QTreeWidget* tree) {
+    QStringList names;
+    db::Query q = c.exec(u"SELECT ckmc FROM sp_ckb ORDER BY ckmc"_s);
+    while (q.next()) names << q.text(u"ckmc"_s);
+    tree->clear();
+    auto* root = new QTreeWidgetItem(tree, QStringList{u"仓库信息"_s});
+    for (const QString& name : names) new QTreeWidgetItem(root, QStringList{name});
+    tree->setCurrentItem(root);
+    tree->expandAll();
+}
+
+QString warehouseOf(const QTreeWidget* tree) {
+    const QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
+    return item && item->parent() ? item->text(0) : QString();
+}
+
 void setStockTitles(grid::DataGrid* g) {
     static const char* const kTitles[][2] = {
         {"spbh", "商品编号"},   {"ckmc", "仓库名称"},   {"spmc", "商品名称"},       {"spgg", "商品规格"},

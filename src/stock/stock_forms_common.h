@@ -25,6 +25,13 @@ QStringList customCodes();
 // The goods categories under the root "商品分类信息" (code "0000"), root
 // selected, fully expanded; each item keeps its code as Qt::UserRole data.
 void fillCategoryTree(db::Connection& c, QTreeWidget* tree);
+// The category code at a category tree's current node ("0000" at the root).
+QString categoryOf(const QTreeWidget* tree);
+// The warehouse names one level under the root "仓库信息", in name order,
+// root selected, fully expanded.
+void fillWarehouseTree(db::Connection& c, QTreeWidget* tree);
+// The warehouse name at a warehouse tree's current node; empty at the root.
+QString warehouseOf(const QTreeWidget* tree);
 // Titles of the stock lists' fields and of the custom columns.
 void setStockTitles(grid::DataGrid* grid);
 // Quantity, price and general formats of the stock lists' number fields.

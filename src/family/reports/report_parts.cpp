@@ -37,6 +37,66 @@ std::vector<ReportColumn> contactAndStampColumns() {
             col("shrxm", "审核人", 50),     col("sfzf", "作废", 40),    col("zfrxm", "作废人", 50)};
 }
 
+std::vector<Criterion> goodsMasterCriteria() {
+    return {
+        {u"spbh"_s, u"hh.spbh"_s, Match::Equals, u"商品编号"_s, u"Edit21"_s},
+        {u"spmc"_s, u"hh.spmc"_s, Match::Contains, u"商品名称%"_s, u"Edit22"_s},
+        {u"spgg"_s, u"hh.spgg"_s, Match::Contains, u"商品规格%"_s, u"Edit1"_s},
+        {u"spflbh"_s, u"hh.spflbh"_s, Match::Category, u"分类名称"_s, u"Edit23"_s},
+        {u"spdwmc"_s, u"hh.spdwmc"_s, Match::Equals, u"库存单位"_s, u"ComboBox22"_s},
+        {u"sptxm"_s, u"hh.sptxm"_s, Match::Barcode, u"条码%"_s, u"Edit32"_s},
+        {u"spms"_s, u"hh.spms"_s, Match::Contains, u"商品描述%"_s, u"Edit30"_s},
+    };
+}
+
+std::vector<ReportColumn> goodsMasterColumns() {
+    return {col("spbh", "商品编号", 60),  col("spmc", "商品名称", 150), col("spgg", "商品规格", 80),
+            col("spflmc", "分类名称", 80), col("spdwmc", "库存单位", 60), col("sptxm", "条码", 100),
+            col("spty", "停用", 40),       col("spms", "商品描述", 150)};
+}
+
+ReportKind goodsScreen(const char* form, const char* caption, const char* action, const char* stem,
+                       const char* helpChapter, ComposeStatement compose) {
+    ReportKind r = namedReport(form, caption, action, stem, QString::fromUtf8(helpChapter));
+    r.rightsLetter = u'f';
+    r.compose = std::move(compose);
+    r.openingLimit = 100;
+    r.showAllButton = true;
+    r.criteria = goodsMasterCriteria();
+    return r;
+}
+
+// Stock is summed only for the goods that meet the goods condition and the
+// search; the whole screen is one statement in one of two shapes. The whole
+// list totals the stock of those goods first and joins the totals to them
+// (one pass over their stock rows: a per-goods subquery repeated for each
+// goods item costs a server like PostgreSQL several times as much). A first
+// page in code order sums each goods item's stock through the stock table's
+// goods index as it comes, so only the goods shown are read. Both give the
+// same rows in the same order.
+QString goodsStockStatement(const GoodsStockShape& shape, const QString& conditions, const QString& customTail,
+                            int limit) {
+    QStringList chosenParts;
+    if (!shape.goodsCondition.isEmpty()) chosenParts << shape.goodsCondition;
+    if (!conditions.isEmpty()) chosenParts << conditions;
+    const QString chosen = chosenParts.isEmpty() ? u"1 = 1"_s : chosenParts.join(u" AND "_s);
+    const QString head = u"SELECT t.*, "_s + shape.difference + u" AS cysl FROM (SELECT "_s + shape.goodsColumns;
+    QString sql;
+    if (limit > 0) {
+        sql = head + u", COALESCE((SELECT SUM(k.kcsl) FROM sp_spkcb k WHERE k.spbh = hh.spbh), 0) AS sumkcsl"_s +
+              customTail + u" FROM sp_spb hh WHERE "_s + chosen + u") t"_s;
+    } else {
+        // The chosen goods are named once, so the search's values bind once.
+        sql = u"WITH g AS (SELECT hh.* FROM sp_spb hh WHERE "_s + chosen + u") "_s + head +
+              u", COALESCE(s.sumkcsl, 0) AS sumkcsl"_s + customTail +
+              u" FROM g hh LEFT JOIN (SELECT k.spbh, SUM(k.kcsl) AS sumkcsl FROM sp_spkcb k"
+              u" WHERE k.spbh IN (SELECT spbh FROM g) GROUP BY k.spbh) s ON s.spbh = hh.spbh) t"_s;
+    }
+    sql += u" WHERE "_s + shape.rowCondition + u" ORDER BY t.spbh"_s;
+    if (limit > 0) sql += u" LIMIT "_s + QString::number(limit);
+    return sql;
+}
+
 std::vector<ReportColumn> goodsTotalColumns() {
     std::vector<ReportColumn> c = {
         col("spbh", "商品编号", 60),   col("spmc", "商品名称", 150),
@@ -84,15 +144,21 @@ std::vector<Criterion> documentCriteria(const CriteriaSpec& s, const QString& go
     return c;
 }
 
-ReportKind familyReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
-                        const char* stem) {
+ReportKind namedReport(const char* form, const char* caption, const char* action, const char* stem,
+                       const QString& helpChapter) {
     ReportKind k;
     k.formName = QString::fromLatin1(form);
     k.caption = QString::fromUtf8(caption);
     k.exportName = k.caption;
     k.action = QString::fromLatin1(action);
     k.rightsStem = QString::fromLatin1(stem);
-    k.helpChapter = f.helpChapter;
+    k.helpChapter = helpChapter;
+    return k;
+}
+
+ReportKind familyReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
+                        const char* stem) {
+    ReportKind k = namedReport(form, caption, action, stem, f.helpChapter);
     k.headerTable = f.headerTable;
     k.lineTable = f.lineTable;
     k.prefix = f.prefix;

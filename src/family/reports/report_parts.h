@@ -28,6 +28,32 @@ std::vector<ReportColumn> contactAndStampColumns();
 // The columns of a report totalling lines per goods item.
 std::vector<ReportColumn> goodsTotalColumns();
 
+// The search boxes of a screen listing goods from the goods master `hh`:
+// 商品编号, 商品名称%, 商品规格%, 分类名称, 库存单位, 条码%, 商品描述%.
+std::vector<Criterion> goodsMasterCriteria();
+
+// The goods master's columns such screens begin with: 商品编号 ... 商品描述.
+std::vector<ReportColumn> goodsMasterColumns();
+
+// A screen over goods with its own rights "f1" to "f6": it opens with its
+// first 100 rows by `compose`, lists every row by "全部&A", searches with
+// the goods boxes and exports under its caption. The caller adds its columns.
+ReportKind goodsScreen(const char* form, const char* caption, const char* action, const char* stem,
+                       const char* helpChapter, ComposeStatement compose);
+
+// A screen of goods from the goods master `hh` with their stock summed over
+// all warehouses: `sumkcsl` (0 for goods without a stock row) and a
+// difference `cysl`, the rows kept by `rowCondition`, in goods-code order.
+// Every part is program text; the search's conditions come bound.
+struct GoodsStockShape {
+    QString goodsColumns;    // "hh.spbh, hh.spmc, ...": spbh among them
+    QString goodsCondition;  // on hh, known before any stock is summed; empty: none
+    QString difference;      // over the row t: "t.sphlkcl - t.sumkcsl"
+    QString rowCondition;    // over the row t: "t.sumkcsl < t.sphlkcl"
+};
+QString goodsStockStatement(const GoodsStockShape& shape, const QString& conditions, const QString& customTail,
+                            int limit);
+
 // The search boxes a family's document dialogs offer besides the goods and
 // the document's own: the partner's words, the date boxes and the optional
 // criteria.
@@ -68,6 +94,11 @@ struct LineReportWords {
     QString due;        // "付款期限"
     QString paid;       // "付款金额"
 };
+
+// A screen's names: layout and template key, caption and export name, menu
+// action, rights stem and help chapter. The caller adds the rest.
+ReportKind namedReport(const char* form, const char* caption, const char* action, const char* stem,
+                       const QString& helpChapter);
 
 // A report of the family with its names, tables and rights; the caller adds
 // the shape, criteria and columns.

@@ -444,6 +444,7 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     auto* h = new QHBoxLayout(body);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(2);
+    m_body = h;
     m_grid = new grid::DataGrid(body);
     m_grid->setObjectName(u"DBGridEh1"_s);
     h->addWidget(m_grid, 1);
@@ -457,9 +458,11 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     connect(m_find, &QToolButton::clicked, this, &ReportForm::SpeedButton1Click);
     connect(m_export, &QToolButton::clicked, this, &ReportForm::SpeedButton78Click);
     connect(m_columns, &QToolButton::clicked, this, &ReportForm::SpeedButton_wglClick);
-    connect(quit, &QToolButton::clicked, this, &QWidget::close);
-    connect(help, &QToolButton::clicked, this,
-            [this] { shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.caption); });
+    connect(quit, &QToolButton::clicked, this, [this] { hostWindow()->close(); });
+    connect(help, &QToolButton::clicked, this, [this] {
+        QWidget* host = hostWindow();
+        shell::showHelp(host, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), host->windowTitle());
+    });
     connect(m_n60, &QAction::triggered, this, &ReportForm::N60Click);
     connect(m_n61, &QAction::triggered, this, &ReportForm::N61Click);
     connect(m_n611, &QAction::triggered, this, &ReportForm::N611Click);
@@ -486,6 +489,18 @@ void ReportForm::applyRights() {
     showButton(m_columns, shell::operatorHasRight(m_kind.right(m_kind.goods ? 6 : 5)));
 }
 
+QWidget* ReportForm::hostWindow() {
+    QWidget* host = this;
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<shell::MdiChild*>(w)) host = w;
+    return host;
+}
+
+void ReportForm::addLeftPanel(QWidget* panel) {
+    panel->setParent(m_grid->parentWidget());
+    m_body->insertWidget(0, panel);
+}
+
 QStringList ReportForm::customCodes() const {
     QStringList out;
     for (const auto& c : shell::customColumns())
@@ -495,7 +510,8 @@ QStringList ReportForm::customCodes() const {
 
 void ReportForm::setupGrid() {
     db::Connection& c = shell::businessDb();
-    const Statement s = openingStatement(m_kind, customCodes());
+    const Statement s = m_kind.openWhenShown ? emptyReportStatement(m_kind, customCodes())
+                                             : openingStatement(m_kind, customCodes());
     m_grid->setDeclaredFields(declaredFields(m_kind));
     m_grid->setQuery(c, s.sql, s.values);
     const bool oneCurrency = ::gSpSz.bbmc != 1;
@@ -561,12 +577,28 @@ void ReportForm::DBGridEh1CellClick(const QModelIndex& index) {
     m_goodsInfo->showGoods(d->text(index.row(), field));
 }
 
+// A screen that opens when shown runs its opening statement once, at its
+// first showing; turning away and back never runs it again.
+void ReportForm::showEvent(QShowEvent* e) {
+    shell::MdiChild::showEvent(e);
+    if (!m_kind.openWhenShown || m_opened) return;
+    m_opened = true;
+    ui::guarded(this, kFault, [this] { openRows(); });
+}
+
+void ReportForm::openRows() {
+    const Statement st = openingStatement(m_kind, customCodes());
+    m_grid->setQuery(shell::businessDb(), st.sql, st.values);
+    refreshDocumentFooters();
+}
+
 bool ReportForm::runSearch(const ReportSearch& s) {
     const Statement st = reportStatement(m_kind, s, customCodes());
     if (!st.ok()) {
         ui::information(this, st.message);
         return false;
     }
+    m_opened = true;
     // The panel follows the rows: goods from the last search never stay beside new ones.
     if (m_goodsInfo) m_goodsInfo->showGoods(QString());
     return ui::guarded(this, kSearchFault, [&] {
@@ -591,7 +623,7 @@ void ReportForm::applyDiscountSetting() {
 namespace {
 GridReport gridReportOf(const ReportKind& k) {
     return {.key = k.formName,
-            .caption = k.caption,
+            .caption = k.templateCaption(),
             .format = [&k](const QString& f) {
                 const ReportColumn* c = k.column(f);
                 return c && isNumber(c->format) ? formatOf(c->format) : QString();
@@ -625,7 +657,7 @@ void ReportForm::SpeedButton_wglClick() {
     Tsp_xslsz_frm dlg(this);
     dlg.Grid = m_grid;
     dlg.LayoutKey = m_kind.formName;
-    dlg.LayoutCaption = m_kind.caption;
+    dlg.LayoutCaption = m_kind.templateCaption();
     dlg.Conn = &shell::businessDb();
     dlg.exec();
     if (::gSpSz.bbmc != 1 && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);

@@ -13,6 +13,7 @@
 class QToolButton;
 class QMenu;
 class QWidget;
+class QHBoxLayout;
 class QLineEdit;
 class QComboBox;
 class QDateEdit;
@@ -96,6 +97,8 @@ public:
     Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     // Runs a search; answers false after showing the refusal or the failure.
     bool runSearch(const ReportSearch& search);
+    // Puts a panel left of the grid (a page's category tree).
+    void addLeftPanel(QWidget* panel);
 
     void SpeedButton11Click(); // 全部&A: every row, no criteria
     void SpeedButton1Click();  // 查询&F
@@ -108,9 +111,15 @@ public:
     void SpeedButton_wglClick();
     void DBGridEh1CellClick(const QModelIndex& index);
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void applyRights();
     void setupGrid();
+    void openRows();
+    // The window this screen belongs to: itself, or the window whose page it is.
+    QWidget* hostWindow();
     void refreshDocumentFooters();
     void applyDiscountSetting();
     void hideOneCurrencyColumns();
@@ -118,6 +127,8 @@ private:
 
     const ReportKind& m_kind;
     grid::DataGrid* m_grid = nullptr;
+    QHBoxLayout* m_body = nullptr;
+    bool m_opened = false;
     Tsp_sp01_frm* m_goodsInfo = nullptr;
     QToolButton* m_all = nullptr;
     QToolButton* m_find = nullptr;

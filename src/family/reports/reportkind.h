@@ -125,10 +125,17 @@ struct ReportKind {
     int openingLimit = 0;
     // A "全部&A" button lists every row, without criteria and without limit.
     bool showAllButton = false;
+    // The opening statement runs when the screen is first shown rather than
+    // when it is made (a page of a window that the operator may never turn to).
+    bool openWhenShown = false;
+    // The caption its stored print template and grid layout go by where it
+    // differs from the caption (a page of a window); empty: the caption.
+    QString layoutCaption = {};
     // The letter between the stem and the button number of a right code:
     // "04a3f4" + 'k' + "1z", or "04a7" + 'f' + "1z".
     QChar rightsLetter = u'k';
 
+    QString templateCaption() const { return layoutCaption.isEmpty() ? caption : layoutCaption; }
     QString right(int k) const { return rightsStem + rightsLetter + QString::number(k) + u'z'; }
     const ReportColumn* column(const QString& field) const {
         for (const auto& c : columns)

@@ -105,35 +105,15 @@ ReportKind lineReport(Family fam, const char* form, const char* caption, const c
     return k;
 }
 
-// Stock is summed only for the goods that have a reasonable stock level and
-// meet the search; the whole analysis is one statement in one of two shapes.
-// The whole list totals the stock of those goods first and joins the totals
-// to them (one pass over their stock rows: a per-goods subquery repeated for
-// each goods item costs a server like PostgreSQL several times as much). The
-// opening's first rows in code order sum each goods item's stock through the
-// stock table's goods index as they come, so only the goods shown are read.
-// Both give the same rows in the same order.
+// Goods with a reasonable stock level whose total stock lies below it.
 QString planStatement(const QString& conditions, const QString& customTail, int limit) {
-    const QString goods = u"hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl,"
-                          u" hh.mrgysbh, hh.mrgysmc"_s;
-    QString chosen = u"hh.sphlkcl > 0"_s;
-    if (!conditions.isEmpty()) chosen += u" AND "_s + conditions;
-    QString sql;
-    if (limit > 0) {
-        sql = u"SELECT t.*, t.sphlkcl - t.sumkcsl AS cysl FROM (SELECT "_s + goods +
-              u", COALESCE((SELECT SUM(k.kcsl) FROM sp_spkcb k WHERE k.spbh = hh.spbh), 0) AS sumkcsl"_s +
-              customTail + u" FROM sp_spb hh WHERE "_s + chosen + u") t"_s;
-    } else {
-        // The chosen goods are named once, so the search's values bind once.
-        sql = u"WITH g AS (SELECT hh.* FROM sp_spb hh WHERE "_s + chosen +
-              u") SELECT t.*, t.sphlkcl - t.sumkcsl AS cysl FROM (SELECT "_s + goods +
-              u", COALESCE(s.sumkcsl, 0) AS sumkcsl"_s + customTail +
-              u" FROM g hh LEFT JOIN (SELECT k.spbh, SUM(k.kcsl) AS sumkcsl FROM sp_spkcb k"
-              u" WHERE k.spbh IN (SELECT spbh FROM g) GROUP BY k.spbh) s ON s.spbh = hh.spbh) t"_s;
-    }
-    sql += u" WHERE t.sumkcsl < t.sphlkcl ORDER BY t.spbh"_s;
-    if (limit > 0) sql += u" LIMIT "_s + QString::number(limit);
-    return sql;
+    static const GoodsStockShape shape{
+        .goodsColumns = u"hh.spbh, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.sphlkcl,"
+                        u" hh.mrgysbh, hh.mrgysmc"_s,
+        .goodsCondition = u"hh.sphlkcl > 0"_s,
+        .difference = u"t.sphlkcl - t.sumkcsl"_s,
+        .rowCondition = u"t.sumkcsl < t.sphlkcl"_s};
+    return goodsStockStatement(shape, conditions, customTail, limit);
 }
 
 }  // namespace
@@ -188,28 +168,10 @@ const ReportKind& orderExecutionReport() {
 
 const ReportKind& purchasePlanAnalysisReport() {
     static const ReportKind k = [] {
-        ReportKind r;
-        r.formName = u"sp_cgjhfxb_frm"_s;
-        r.caption = u"采购计划分析表"_s;
-        r.exportName = r.caption;
-        r.action = u"cggl_cgjhfxb"_s;
-        r.rightsStem = u"04a7"_s;
-        r.rightsLetter = u'f';
-        r.helpChapter = u"采购管理\\"_s;
-        r.compose = planStatement;
-        r.openingLimit = 100;
-        r.showAllButton = true;
-        r.criteria = {
-            {u"spbh"_s, u"hh.spbh"_s, Match::Equals, u"商品编号"_s, u"Edit21"_s},
-            {u"spmc"_s, u"hh.spmc"_s, Match::Contains, u"商品名称%"_s, u"Edit22"_s},
-            {u"spgg"_s, u"hh.spgg"_s, Match::Contains, u"商品规格%"_s, u"Edit1"_s},
-            {u"spflbh"_s, u"hh.spflbh"_s, Match::Category, u"分类名称"_s, u"Edit23"_s},
-            {u"spdwmc"_s, u"hh.spdwmc"_s, Match::Equals, u"库存单位"_s, u"ComboBox22"_s},
-            {u"sptxm"_s, u"hh.sptxm"_s, Match::Barcode, u"条码%"_s, u"Edit32"_s},
-            {u"spms"_s, u"hh.spms"_s, Match::Contains, u"商品描述%"_s, u"Edit30"_s},
-            {u"wldwbh"_s, u"hh.mrgysbh"_s, Match::Equals, u"默认供应商编号"_s, u"Edit3"_s},
-            {u"wldwmc"_s, u"hh.mrgysmc"_s, Match::Contains, u"默认供应商名称%"_s, u"Edit4"_s},
-        };
+        ReportKind r = goodsScreen("sp_cgjhfxb_frm", "采购计划分析表", "cggl_cgjhfxb", "04a7", "采购管理\\",
+                                   planStatement);
+        r.criteria.push_back({u"wldwbh"_s, u"hh.mrgysbh"_s, Match::Equals, u"默认供应商编号"_s, u"Edit3"_s});
+        r.criteria.push_back({u"wldwmc"_s, u"hh.mrgysmc"_s, Match::Contains, u"默认供应商名称%"_s, u"Edit4"_s});
         r.columns = {col("mrgysbh", "默认供应商编号", 100),
                      col("mrgysmc", "默认供应商名称", 120),
                      col("spbh", "商品编号", 60),

@@ -25,14 +25,8 @@ std::vector<Criterion> priceCriteria() {
 }
 
 ReportKind priceBase(const char* form, const char* caption, const char* action, const char* stem) {
-    ReportKind k;
-    k.formName = QString::fromLatin1(form);
-    k.caption = QString::fromUtf8(caption);
-    k.exportName = k.caption;
-    k.action = QString::fromLatin1(action);
-    k.rightsStem = QString::fromLatin1(stem);
+    ReportKind k = namedReport(form, caption, action, stem, u"采购管理\\"_s);
     k.rightsLetter = u'f';
-    k.helpChapter = u"采购管理\\"_s;
     k.headerTable = u"sp_cgjhb"_s;
     k.lineTable = u"sp_cgjhjlb"_s;
     k.prefix = u"CJ"_s;
