@@ -53,6 +53,10 @@ QString currentNumberOf(const grid::DataGrid* g) {
     return d->text(row, d->fieldIndex(u"djbh"_s));
 }
 
+// A stored value as a header box shows it: a NULL is an empty box on both
+// backends (PostgreSQL hands a NULL number back as a typed value that reads "0").
+QString boxText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
 }  // namespace
 
 void setGoodsPicker(GoodsPicker picker) { gPicker = std::move(picker); }
@@ -791,7 +795,7 @@ void DocumentEntryForm::Edit3Exit() {
         m_edits.value(u"Edit4"_s)->setText(r.value(u"wldwmc"_s).toString());
         for (const PartnerBox& m : kPartnerBoxes)
             if (QLineEdit* e = m_edits.value(QString::fromLatin1(m.box)))
-                e->setText(r.value(QString::fromLatin1(m.column)).toString());
+                e->setText(boxText(r.value(QString::fromLatin1(m.column))));
         takeSalesPeople(r);
         QComboBox* contact = m_combos.value(u"ComboBox51"_s);
         contact->clear();
@@ -800,7 +804,7 @@ void DocumentEntryForm::Edit3Exit() {
         // The partner's own terms win over the settings' defaults; an unknown
         // code leaves nothing of the previous partner's terms.
         const auto take = [&](const char* column, const QString& fallback, auto set) {
-            const QString v = r.value(QString::fromLatin1(column)).toString();
+            const QString v = boxText(r.value(QString::fromLatin1(column)));
             set(v.isEmpty() ? fallback : v);
         };
         take("hsl", m_config.tax, [this](const QString& v) { m_edits.value(u"Edit91"_s)->setText(v); });
@@ -900,7 +904,7 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
                  {"Edit91", "hsl"},   {"Edit10", "bz"}};
     for (const auto& b : boxes)
         if (QLineEdit* e = m_edits.value(QString::fromLatin1(b.box)))
-            e->setText(h.value(QString::fromLatin1(b.column)).toString());
+            e->setText(boxText(h.value(QString::fromLatin1(b.column))));
     takeSalesPeople(h);
     if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(h.value(u"ckmc"_s).toString());
     for (const auto& [box, column] : {std::pair{u"ComboBox92"_s, u"jzfs"_s}, std::pair{u"ComboBox93"_s, u"bbmc"_s}})

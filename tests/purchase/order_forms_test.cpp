@@ -206,6 +206,58 @@ TEST_F(OrderForms, EachRequisitionTakesTheSettingsDepartment) {
     delete requisitions;
 }
 
+// A purchase order saved through its widgets stores the typed 所需订金, the
+// supplier's terms, the lines as priced and their total, field by field.
+TEST_F(OrderForms, ASavedPurchaseOrderStoresWhatItsWidgetsHold) {
+    ld::test::ScriptedResponder responder;
+    auto* orders = new Tsp_cgddgl_frm();
+    orders->show();
+    struct Line {
+        const char* spbh;
+        int quantity;
+        double dj;
+    };
+    const struct {
+        const char* name;
+        std::vector<Line> lines;
+        const char* typed;  // 所需订金 as typed
+        double sxdj, ze;
+    } cases[] = {{"deposit_below_total", {{"A001", 2, 10.0}, {"B002", 4, 2.5}}, "12.34", 12.34, 30.0},
+                 {"deposit_equal_to_total", {{"B002", 3, 2.5}}, "7.5", 7.5, 7.5},
+                 {"no_deposit", {{"A001", 1, 10.0}}, "", 0.0, 10.0}};
+    for (const auto& k : cases) {
+        QStringList goods;
+        for (const Line& l : k.lines) goods << QString::fromLatin1(l.spbh);
+        auto* o = newDocument<Tsp_cgddgladd_frm>(orders, goods);
+        for (int r = 0; r < int(k.lines.size()); ++r) setCell(o, r, u"sl"_s, k.lines[r].quantity);
+        findRequired<QLineEdit>(o, u"Edit77"_s)->setText(QString::fromLatin1(k.typed));
+        QTest::mouseClick(findRequired<QToolButton>(o, u"SpeedButton2"_s), Qt::LeftButton);
+        const QString djbh = o->number();
+        delete o;
+        ASSERT_TRUE(djbh.startsWith(u"CD"_s)) << k.name << ": " << responder.texts().join(u'|').toStdString();
+        auto header = conn().exec(u"SELECT * FROM sp_cgddb WHERE djbh = ?"_s, {djbh});
+        ASSERT_TRUE(header.next()) << k.name;
+        EXPECT_DOUBLE_EQ(header.value(u"sxdj"_s).toDouble(), k.sxdj) << k.name;
+        EXPECT_DOUBLE_EQ(header.value(u"ze"_s).toDouble(), k.ze) << k.name;
+        EXPECT_DOUBLE_EQ(header.value(u"cxyje"_s).toDouble(), 0.0) << k.name;
+        EXPECT_EQ(header.value(u"wldwbh"_s).toString(), u"G001"_s) << k.name;
+        EXPECT_EQ(header.value(u"wldwmc"_s).toString(), u"华南五金"_s) << k.name;
+        EXPECT_EQ(header.value(u"dz"_s).toString(), u"广州"_s) << k.name;
+        EXPECT_DOUBLE_EQ(header.value(u"hsl"_s).toDouble(), 13.0) << k.name;
+        EXPECT_EQ(header.value(u"jzfs"_s).toString(), u"月结"_s) << k.name;
+        auto line = conn().exec(u"SELECT * FROM sp_cgddjlb WHERE djbh = ? ORDER BY id"_s, {djbh});
+        for (const Line& l : k.lines) {
+            ASSERT_TRUE(line.next()) << k.name << " " << l.spbh;
+            EXPECT_EQ(line.value(u"spbh"_s).toString(), QString::fromLatin1(l.spbh)) << k.name;
+            EXPECT_DOUBLE_EQ(line.value(u"sl"_s).toDouble(), l.quantity) << k.name << " " << l.spbh;
+            EXPECT_DOUBLE_EQ(line.value(u"dj"_s).toDouble(), l.dj) << k.name << " " << l.spbh;
+            EXPECT_DOUBLE_EQ(line.value(u"je"_s).toDouble(), l.quantity * l.dj) << k.name << " " << l.spbh;
+        }
+        EXPECT_FALSE(line.next()) << k.name << ": no other line";
+    }
+    delete orders;
+}
+
 // A negative deposit and a negative payment on a purchase order are refused
 // with their own texts, and nothing is written.
 TEST_F(OrderForms, APurchaseOrderRefusesNegativeMoneyWithItsTexts) {

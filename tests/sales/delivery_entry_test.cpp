@@ -262,6 +262,78 @@ TEST_F(DeliveryEntry, ARefusedLineStaysOpenForCorrection) {
     delete f;
 }
 
+// A delivery saved through its widgets stores the customer block as the
+// customer row holds it, the contact chosen in the box, the typed 收款金额,
+// the lines as priced and their total, field by field.
+TEST_F(DeliveryEntry, ASavedDeliveryStoresWhatItsWidgetsHold) {
+    ld::test::ScriptedResponder responder;
+    gSpSz.bbmc = 1;  // the currency box is shown
+    gSpSz.xsyj = 1;  // and the salespersons
+    auto& c = conn();
+    c.execute(u"INSERT INTO sp_bbyhlb (bbmc, hl) VALUES ('人民币', 1)"_s);
+    c.execute(u"UPDATE sp_wldwb SET yb = '100001', dh = '010-1', cz = '010-2', shouji = '13900000001', "
+              u"bbmc = '人民币', zrbh = 'R1', zrxm = '张一', kfybh = 'R2', kfyxm = '李二', gdybh = 'R3', "
+              u"gdyxm = '王三', ywybh = 'R4', ywyxm = '赵四', bmbh = 'D1', bmmc = '销售部' WHERE wldwbh = 'C01'"_s);
+    c.execute(u"INSERT INTO sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) VALUES ('C01', '陈一', '采购', '010-3', '138')"_s);
+    c.execute(u"INSERT INTO sp_wldw_lxrb (wldwbh, xm, bm, lxdh, shouji) VALUES ('C01', '周二', '财务', '010-4', '137')"_s);
+    const struct {
+        const char* customer;
+        int contact;  // item of the contact box; -1: none chosen
+        int quantity;
+        const char* typed;  // 收款金额 as typed
+        double cxyje, zk, je;  // the line discount: the default rule gives none
+    } cases[] = {{"C01", 1, 2, "12.5", 12.5, 1.0, 30.0}, {"C02", -1, 3, "", 0.0, 1.0, 45.0}};
+    for (const auto& k : cases) {
+        const QString customer = QString::fromLatin1(k.customer);
+        Tsp_xschgladd_frm* f = filled(customer, k.quantity);
+        findRequired<QComboBox>(f, u"ComboBox51"_s)->setCurrentIndex(k.contact);
+        findRequired<QLineEdit>(f, u"Edit70"_s)->setText(QString::fromLatin1(k.typed));
+        click(f, "SpeedButton2");
+        const QString djbh = f->number();
+        delete f;
+        ASSERT_FALSE(djbh.isEmpty()) << k.customer << ": " << responder.texts().join(u'|').toStdString();
+        auto header = c.exec(u"SELECT * FROM sp_xschb WHERE djbh = ?"_s, {djbh});
+        ASSERT_TRUE(header.next()) << k.customer;
+        auto partner = c.exec(u"SELECT * FROM sp_wldwb WHERE wldwbh = ?"_s, {customer});
+        ASSERT_TRUE(partner.next());
+        for (const char* column : {"wldwbh", "wldwmc", "dz", "yb", "dh", "cz", "shouji", "jzfs", "bbmc", "zrbh", "zrxm",
+                                   "kfybh", "kfyxm", "gdybh", "gdyxm", "ywybh", "ywyxm", "bmbh", "bmmc"}) {
+            const QString name = QString::fromLatin1(column);
+            EXPECT_EQ(header.value(name).toString(), partner.value(name).toString()) << k.customer << " " << column;
+        }
+        for (const char* column : {"zk", "hsl"}) {
+            const QString name = QString::fromLatin1(column);
+            EXPECT_EQ(header.value(name).isNull(), partner.value(name).isNull()) << k.customer << " " << column;
+            EXPECT_DOUBLE_EQ(header.value(name).toDouble(), partner.value(name).toDouble()) << k.customer << " " << column;
+        }
+        // The contact is the chosen row of the customer's contacts.
+        auto contact = c.exec(u"SELECT * FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY id"_s, {customer});
+        bool found = false;
+        for (int i = 0; i <= k.contact; ++i) found = contact.next();
+        EXPECT_EQ(found, k.contact >= 0);
+        EXPECT_EQ(header.value(u"lxr_bh"_s).toString(), found ? contact.value(u"id"_s).toString() : QString()) << k.customer;
+        for (const auto& [stored, column] : {std::pair{"lxr_xm", "xm"}, {"lxr_bm", "bm"}, {"lxr_lxdh", "lxdh"},
+                                             {"lxr_shouji", "shouji"}})
+            EXPECT_EQ(header.value(QString::fromLatin1(stored)).toString(),
+                      found ? contact.value(QString::fromLatin1(column)).toString() : QString())
+                << k.customer << " " << stored;
+        EXPECT_EQ(header.value(u"ckbh"_s).toString(), u"01"_s);
+        EXPECT_EQ(header.value(u"ckmc"_s).toString(), u"总仓"_s);
+        EXPECT_DOUBLE_EQ(header.value(u"cxyje"_s).toDouble(), k.cxyje) << k.customer;
+        EXPECT_DOUBLE_EQ(header.value(u"ze"_s).toDouble(), k.je) << k.customer;
+        auto line = c.exec(u"SELECT * FROM sp_xschjlb WHERE djbh = ?"_s, {djbh});
+        ASSERT_TRUE(line.next()) << k.customer;
+        EXPECT_EQ(line.value(u"spbh"_s).toString(), u"A001"_s);
+        EXPECT_EQ(line.value(u"spmc"_s).toString(), u"螺丝"_s);
+        EXPECT_EQ(line.value(u"spdwmc"_s).toString(), u"个"_s);
+        EXPECT_DOUBLE_EQ(line.value(u"sl"_s).toDouble(), k.quantity) << k.customer;
+        EXPECT_DOUBLE_EQ(line.value(u"dj"_s).toDouble(), 15.0) << k.customer;
+        EXPECT_DOUBLE_EQ(line.value(u"zk"_s).toDouble(), k.zk) << k.customer;
+        EXPECT_DOUBLE_EQ(line.value(u"je"_s).toDouble(), k.je) << k.customer;
+        EXPECT_FALSE(line.next()) << k.customer << ": one line";
+    }
+}
+
 // The list's writing handlers ask for their right themselves: an operator
 // without it changes nothing, whoever calls the handler.
 TEST_F(DeliveryEntry, TheListsWritingHandlersCheckTheirRight) {
