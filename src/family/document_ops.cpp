@@ -561,8 +561,12 @@ struct HeaderValues {
 HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const Operator& op, const QVariant& now,
                           int amountDecimals) {
     HeaderValues h{k.headerColumns, valuesOf(d.header, k.headerColumns)};
-    h.columns << u"ze"_s << u"czrq"_s << u"czybh"_s << u"czyxm"_s;
-    h.values << lineAmountTotal(d, amountDecimals) << now << op.code << op.name;
+    if (k.hasTotal) {
+        h.columns << u"ze"_s;
+        h.values << lineAmountTotal(d, amountDecimals);
+    }
+    h.columns << u"czrq"_s << u"czybh"_s << u"czyxm"_s;
+    h.values << now << op.code << op.name;
     return h;
 }
 

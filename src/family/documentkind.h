@@ -173,6 +173,7 @@ struct DocumentKind {
     QStringList headerColumns; // written by every save besides the number, stamps and flags
     QStringList lineColumns;   // written for every line besides djbh
     bool hasWarehouse = true;  // header has ckbh/ckmc
+    bool hasTotal = true;      // header keeps the lines' total amount `ze`
     // Line tables beside `lineTable` (an assembly's products), in their order.
     std::vector<LineSet> moreLineSets = {};
     // The header's warehouses, out first and in second for a kind with two;

@@ -1,0 +1,125 @@
+#include "stock/assembly_kind.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::stock {
+
+namespace {
+
+using family::ColumnFormat;
+using family::FormColumn;
+
+QStringList lineColumns() {
+    return {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s,
+            u"spflmc"_s, u"sl"_s, u"dj"_s, u"je"_s, u"bz"_s};
+}
+
+std::vector<FormColumn> entryColumns() {
+    return {{u"spbh"_s, u"商品编号"_s, 80},
+            {u"spmc"_s, u"商品名称"_s, 150},
+            {u"spgg"_s, u"商品规格"_s, 80},
+            {u"spflmc"_s, u"分类名称"_s, 80},
+            {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+            {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+            {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
+            {u"spdwmc"_s, u"单位"_s, 60},
+            {u"bz"_s, u"备注"_s, 90},
+            {u"sptxm"_s, u"条码"_s, 120}};
+}
+
+std::vector<FormColumn> listLineColumns() {
+    return {{u"spbh"_s, u"商品编号"_s, 60},
+            {u"spmc"_s, u"商品名称"_s, 150},
+            {u"spgg"_s, u"商品规格"_s, 80},
+            {u"spflmc"_s, u"分类名称"_s, 80},
+            {u"spdwmc"_s, u"单位"_s, 40},
+            {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+            {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+            {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
+            {u"sptxm"_s, u"条码"_s, 90},
+            {u"bz"_s, u"备注"_s, 150}};
+}
+
+std::vector<FormColumn> headerColumns() {
+    return {{u"djbh"_s, u"单据编号"_s, 88},
+            {u"kdrq"_s, u"发生日期"_s, 70, ColumnFormat::Date},
+            {u"ckmc"_s, u"出库仓库"_s, 80},
+            {u"rkckmc"_s, u"入库仓库"_s, 80},
+            {u"sfsh"_s, u"审核"_s, 40},
+            {u"shrxm"_s, u"审核人"_s, 50},
+            {u"sfzf"_s, u"作废"_s, 40},
+            {u"zfrxm"_s, u"作废人"_s, 50},
+            {u"jbrxm"_s, u"经办人"_s, 50},
+            {u"czyxm"_s, u"操作员"_s, 50},
+            {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
+            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
+            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
+            {u"bz"_s, u"备注"_s, 150}};
+}
+
+family::DocumentKind describe() {
+    const QString noun = u"组装与拆卸"_s;
+    return {
+        .code = u"zzycx"_s,
+        .noun = noun,
+        .documentNoun = noun,
+        .prefix = u"KX"_s,
+        .sequenceName = noun,
+        .headerTable = u"sp_zzycxb"_s,
+        .lineTable = u"sp_zzycxjlb"_s,
+        .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ckbh"_s, u"ckmc"_s, u"rkckbh"_s, u"rkckmc"_s, u"bz"_s},
+        .lineColumns = lineColumns(),
+        .hasWarehouse = true,
+        .hasTotal = false,
+        .moreLineSets = {{u"sp_zzycxjl02b"_s, lineColumns()}},
+        .warehouseRoles = {{.codeColumn = u"ckbh"_s, .nameColumn = u"ckmc"_s, .label = u"出库仓库"_s},
+                           {.codeColumn = u"rkckbh"_s, .nameColumn = u"rkckmc"_s, .label = u"入库仓库"_s,
+                            .settingsItem = u"rkckmc"_s}},
+        .warehousesMayBeEqual = true,
+        .hasMoney = false,
+        .hasPartner = false,
+        .hasProcedures = true,
+        // The consumed goods leave at the stock cost; the produced goods come
+        // in by the rule every incoming movement follows: at their own line
+        // amount when the kind takes part in the cost calculation, else at
+        // the stock cost they find.
+        .stockSign = 0,
+        .legs = {{.lineSet = 0, .warehouse = 0, .sign = -1}, {.lineSet = 1, .warehouse = 1, .sign = 1}},
+        // The stock ledger's list of types knows the kind by this name.
+        .ledgerType = u"组装与装卸"_s,
+        .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Always,
+        .confirmAudit = u"审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?"_s,
+        .confirmUnaudit = u"反审过后,商品的库存数量将会相应的调整,单据将可以修改与删除,真的要反审吗?"_s,
+        .confirmVoid = u"作废过后,商品的库存数量将会相应的调整,单据将不能反审与删除,真的要作废吗?"_s,
+        .negativeAmountAtSave = {},
+        .negativeAmountAtAudit = {},
+        .nonNegativeLines = true,
+        .listForm = u"sp_zzycxgl_frm"_s,
+        .listCaption = noun + u"管理"_s,
+        .action = u"kcgl_zzycxgl"_s,
+        .settingsPrefix = u"zzycxgl_"_s,
+        .rightsStem = u"06b8f1"_s,
+        .helpChapter = u"库存管理\\组装与拆卸\\"_s,
+        .forms =
+            {
+                .entryForm = u"sp_zzycxgladd_frm"_s,
+                .settingsForm = u"sp_zzycxglsz_frm"_s,
+                .findForm = u"sp_zzycxglfind_frm"_s,
+                .dateLabel = u"发生日期"_s,
+                .warehouseLabel = u"出库仓库"_s,
+                .defaultPriceSource = u"6"_s,
+                .headerColumns = headerColumns(),
+                .lineColumns = listLineColumns(),
+                .entryColumns = entryColumns(),
+            },
+    };
+}
+
+}  // namespace
+
+const family::DocumentKind& assemblyKind() {
+    static const family::DocumentKind kind = describe();
+    return kind;
+}
+
+}  // namespace ld::stock

@@ -1,0 +1,249 @@
+// The assembly and disassembly document as the framework runs it: two line
+// sets, two warehouses that may be the same, the consumed goods out at their
+// stock cost and the produced goods in by the incoming cost rule; stock,
+// costs and ledger are compared with values worked out by hand, a failure at
+// any statement leaves both line tables as they were, and the preview nets
+// the two sets of one warehouse.
+#include <gtest/gtest.h>
+
+#include "family/document_ops.h"
+#include "stock/assembly_kind.h"
+#include "support/faults.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::family;
+using ld::database::StockOperation;
+
+namespace {
+
+const Operator kOperator{u"00000"_s, u"系统管理员"_s};
+
+QVariantMap line(const QString& spbh, double sl, double dj, const QString& unit = u"个"_s) {
+    return {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, unit},
+            {u"sl"_s, sl},     {u"dj"_s, dj},                 {u"je"_s, sl * dj}};
+}
+
+struct Stock {
+    const char* ckbh;
+    const char* spbh;
+    double kcsl, kcdj;
+};
+
+// Warehouses 01 总仓 and 02 分仓; goods A and B make the kit K (one K is two
+// A and one B). Opening stock under the moving average: 01 holds 10 A at 3,
+// 5 B at 8 and 1 K at 10; 02 holds 1 A at 5.
+class Assembly : public ld::test::DbTest {
+protected:
+    const DocumentKind& k = ld::stock::assemblyKind();
+
+    void SetUp() override {
+        DbTest::SetUp();
+        auto& c = conn();
+        c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓'), ('02', '分仓')"_s);
+        c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '螺丝', '个'), ('B', '螺母', '个'), "
+                  "('K', '套件', '套')"_s);
+        c.execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '盒', 1, 2)"_s);
+        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "
+                  "('01', 'A', 10, 3, 0, 0, 0, 0), ('01', 'B', 5, 8, 0, 0, 0, 0), ('01', 'K', 1, 10, 0, 0, 0, 0), "
+                  "('02', 'A', 1, 5, 0, 0, 0, 0)"_s);
+        c.execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
+        c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);
+    }
+
+    void tick(bool ticked) {
+        conn().execute(u"UPDATE sp_spcbjsfsb SET bs = ? WHERE lx = 'spcbjs' AND djh = 'zzycx'"_s,
+                       {ticked ? u"Y"_s : u"N"_s});
+    }
+
+    DocumentDraft draft(const QString& out, const QString& in, std::vector<QVariantMap> consumed,
+                        std::vector<QVariantMap> produced) {
+        DocumentDraft d;
+        const auto name = [](const QString& ckbh) { return ckbh == u"01"_s ? u"总仓"_s : u"分仓"_s; };
+        d.header = {{u"kdrq"_s, QDate(2026, 5, 4)}, {u"jbrbh"_s, QString()}, {u"jbrxm"_s, QString()},
+                    {u"ckbh"_s, out}, {u"ckmc"_s, name(out)}, {u"rkckbh"_s, in}, {u"rkckmc"_s, name(in)},
+                    {u"bz"_s, QString()}};
+        for (auto& l : consumed) d.lines.push_back({0, l});
+        d.moreLines.emplace_back();
+        for (auto& l : produced) d.moreLines[0].push_back({0, l});
+        return d;
+    }
+    // Two kits assembled in 总仓 from four A (two boxes) and two B, the kit valued at 28.
+    DocumentDraft assembleTwo() {
+        return draft(u"01"_s, u"01"_s, {line(u"A"_s, 2, 6, u"盒"_s), line(u"B"_s, 2, 8)}, {line(u"K"_s, 2, 14, u"套"_s)});
+    }
+    // One kit taken apart in 总仓, its parts put into 分仓.
+    DocumentDraft disassembleOne() {
+        return draft(u"01"_s, u"02"_s, {line(u"K"_s, 1, 14, u"套"_s)}, {line(u"A"_s, 2, 3), line(u"B"_s, 1, 8)});
+    }
+    QString save(const DocumentDraft& d) {
+        const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        return r.djbh;
+    }
+
+    void expectStock(const std::vector<Stock>& rows, const char* when) {
+        for (const Stock& s : rows) {
+            auto q = conn().exec(u"SELECT kcsl, kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s,
+                                 {QString::fromLatin1(s.ckbh), QString::fromLatin1(s.spbh)});
+            ASSERT_TRUE(q.next()) << when << ": no stock row " << s.ckbh << "/" << s.spbh;
+            EXPECT_NEAR(q.number(u"kcsl"_s), s.kcsl, 1e-9) << when << " kcsl " << s.ckbh << "/" << s.spbh;
+            EXPECT_NEAR(q.number(u"kcdj"_s), s.kcdj, 1e-9) << when << " kcdj " << s.ckbh << "/" << s.spbh;
+        }
+    }
+
+    // Everything the document's operations may write.
+    QStringList snapshot() {
+        QStringList out;
+        const auto dump = [&](const QString& sql) {
+            auto q = conn().exec(sql);
+            const int n = q.record().count();
+            while (q.next()) {
+                QString row;
+                for (int i = 0; i < n; ++i) row += q.value(i).toString() + u"|"_s;
+                out << row;
+            }
+        };
+        dump(u"SELECT ckbh, spbh, kcsl, kcdj, rksl, cksl FROM sp_spkcb ORDER BY ckbh, spbh"_s);
+        dump(u"SELECT djbh, ckbh, spbh, cz, rksl, cksl, djlx FROM sp_spkclslsb ORDER BY id"_s);
+        dump(u"SELECT djlx, djbh, ckbh, spbh, sl FROM sp_kcczjlb ORDER BY id"_s);
+        dump(u"SELECT djbh, sfsh, sfzf, ckbh, rkckbh FROM sp_zzycxb ORDER BY djbh"_s);
+        dump(u"SELECT djbh, spbh, sl, je FROM sp_zzycxjlb ORDER BY id"_s);
+        dump(u"SELECT djbh, spbh, sl, je FROM sp_zzycxjl02b ORDER BY id"_s);
+        return out;
+    }
+};
+
+// Opening stock, also what un-audit and void give back. An emptied or
+// refilled row keeps the cost it had; K's cost after un-audit is its cost
+// before the audit.
+const std::vector<Stock> kOpening{{"01", "A", 10, 3}, {"01", "B", 5, 8}, {"01", "K", 1, 10}, {"02", "A", 1, 5}};
+
+struct CostCase {
+    const char* name;
+    bool ticked;
+    std::vector<Stock> afterAssembly;
+    std::vector<Stock> afterBoth;
+};
+
+class AssemblyCosts : public Assembly, public ::testing::WithParamInterface<CostCase> {};
+
+TEST_P(AssemblyCosts, AssembleTwoKitsThenDisassembleOneIntoAnotherWarehouse) {
+    const CostCase& c = GetParam();
+    tick(c.ticked);
+    const QString first = save(assembleTwo());
+    const QString second = save(disassembleOne());
+    ASSERT_TRUE(first.startsWith(u"KX"_s)) << first.toStdString();
+    expectStock(kOpening, "saving moves nothing");
+
+    ASSERT_TRUE(auditDocument(conn(), k, first, kOperator, 2).ok());
+    expectStock(c.afterAssembly, "assembled");
+    ASSERT_TRUE(auditDocument(conn(), k, second, kOperator, 2).ok());
+    expectStock(c.afterBoth, "disassembled");
+    // The ledger names the kind as the ledger's list of types does, each row with its own warehouse.
+    auto q = conn().exec(u"SELECT ckbh, spbh, rksl, cksl, djlx FROM sp_spkclslsb WHERE djbh = ? ORDER BY id"_s, {second});
+    QStringList rows;
+    while (q.next())
+        rows << q.text(u"ckbh"_s) + u"/"_s + q.text(u"spbh"_s) + u" +"_s + QString::number(q.number(u"rksl"_s)) +
+                    u" -"_s + QString::number(q.number(u"cksl"_s)) + u" "_s + q.text(u"djlx"_s);
+    EXPECT_EQ(rows, (QStringList{u"01/K +0 -1 组装与装卸"_s, u"02/A +2 -0 组装与装卸"_s, u"02/B +1 -0 组装与装卸"_s}));
+
+    ASSERT_TRUE(unauditDocument(conn(), k, second, kOperator, 2).ok());
+    expectStock(c.afterAssembly, "disassembly un-audited");
+    ASSERT_TRUE(unauditDocument(conn(), k, first, kOperator, 2).ok());
+    expectStock(kOpening, "assembly un-audited");
+
+    ASSERT_TRUE(auditDocument(conn(), k, first, kOperator, 2).ok());
+    ASSERT_TRUE(voidDocument(conn(), k, first, kOperator, 2).ok());
+    expectStock(kOpening, "assembly voided");
+    EXPECT_FALSE(auditDocument(conn(), k, first, kOperator, 2).ok()) << "a void document is never audited again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, AssemblyCosts,
+    ::testing::Values(
+        // Ticked: the kits come in at their line amount, 28 for two: K (1 x 10 + 28) / 3.
+        // Taking one apart in 总仓 keeps its cost; its parts enter 分仓 at their lines:
+        // A (1 x 5 + 2 x 3) / 3, B at 8 into an empty row.
+        CostCase{"ticked_takes_the_line_amount",
+                 true,
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 3, 38.0 / 3}, {"02", "A", 1, 5}},
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 2, 38.0 / 3}, {"02", "A", 3, 11.0 / 3},
+                  {"02", "B", 1, 8}}},
+        // Unticked: every incoming line enters at the cost the stock row has.
+        CostCase{"unticked_keeps_the_stock_cost",
+                 false,
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 3, 10}, {"02", "A", 1, 5}},
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 2, 10}, {"02", "A", 3, 5}, {"02", "B", 1, 0}}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Save, audit, un-audit, audit, void and delete: every statement of each is
+// made to fail once, and each failure leaves the header, both line tables,
+// stock and ledger as they were.
+TEST_F(Assembly, AFailureAtAnyStatementLeavesBothLineTablesAsTheyWere) {
+    tick(true);
+    QString djbh;
+    const auto snap = [this] { return snapshot(); };
+    ld::test::expectEveryStatementAtomic<SaveResult>(
+        conn(), snap, {{"save", [&] {
+                            const SaveResult r = saveDocument(conn(), k, disassembleOne(), kOperator, 2);
+                            if (r.ok()) djbh = r.djbh;
+                            return r;
+                        }}});
+    ASSERT_FALSE(djbh.isEmpty());
+    const auto op = [&](auto fn) { return [&, fn] { return fn(conn(), k, djbh, kOperator, 2); }; };
+    ld::test::expectEveryStatementAtomic<Outcome>(conn(), snap,
+                                                  {{"audit", op(&auditDocument)},
+                                                   {"un-audit", op(&unauditDocument)},
+                                                   {"audit again", op(&auditDocument)},
+                                                   {"void", op(&voidDocument)}});
+    const QString kept = save(assembleTwo());
+    ld::test::expectEveryStatementAtomic<Outcome>(conn(), snap,
+                                                  {{"delete", [&] { return deleteDocument(conn(), k, kept); }}});
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjlb WHERE djbh = ?"_s, {kept}).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjl02b WHERE djbh = ?"_s, {kept}).toInt(), 0);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjl02b WHERE djbh = ?"_s, {djbh}).toInt(), 2);
+}
+
+// In one warehouse the preview nets what leaves and what comes back: 16 A
+// out (eight boxes) and 3 A back against 10 in stock warns once, 10 / 13 / -3.
+TEST_F(Assembly, ThePreviewNetsBothLineSetsOfOneWarehouse) {
+    const QString djbh = save(draft(u"01"_s, u"01"_s, {line(u"A"_s, 8, 1, u"盒"_s), line(u"B"_s, 1, 8)},
+                                    {line(u"A"_s, 3, 1), line(u"K"_s, 1, 20, u"套"_s)}));
+    auto rows = previewNegativeStock(conn(), k, djbh, StockOperation::Audit);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ckmc, u"总仓"_s);
+    EXPECT_EQ(rows[0].spbh, u"A"_s);
+    EXPECT_DOUBLE_EQ(rows[0].kcsl, 10);
+    EXPECT_DOUBLE_EQ(rows[0].sumsl, 13);
+    EXPECT_DOUBLE_EQ(rows[0].hkcsl, -3);
+    // Between two warehouses nothing nets: the out-warehouse alone falls short.
+    const QString apart = save(draft(u"02"_s, u"01"_s, {line(u"A"_s, 2, 1)}, {line(u"A"_s, 2, 1)}));
+    rows = previewNegativeStock(conn(), k, apart, StockOperation::Audit);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ckmc, u"分仓"_s);
+    EXPECT_DOUBLE_EQ(rows[0].hkcsl, -1);
+    // Un-audit moves each set back: the produced kits leave 总仓, which has one.
+    const QString kits = save(assembleTwo());
+    ASSERT_TRUE(auditDocument(conn(), k, kits, kOperator, 2).ok());
+    conn().execute(u"UPDATE sp_spkcb SET kcsl = 1 WHERE ckbh = '01' AND spbh = 'K'"_s);
+    rows = previewNegativeStock(conn(), k, kits, StockOperation::Unaudit);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].spbh, u"K"_s);
+    EXPECT_DOUBLE_EQ(rows[0].hkcsl, -1);
+}
+
+// Consumed and produced lines are never negative; both warehouses may be one.
+TEST_F(Assembly, SavingChecksBothLineSets) {
+    DocumentDraft d = assembleTwo();
+    d.moreLines[0][0].values.insert(u"sl"_s, -1.0);
+    d.moreLines[0][0].values.insert(u"je"_s, -14.0);
+    EXPECT_FALSE(saveDocument(conn(), k, d, kOperator, 2).ok());
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxb"_s).toInt(), 0);
+    const QString djbh = save(assembleTwo());
+    EXPECT_EQ(conn().scalar(u"SELECT ckbh || rkckbh FROM sp_zzycxb WHERE djbh = ?"_s, {djbh}).toString(), u"0101"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjlb WHERE djbh = ?"_s, {djbh}).toInt(), 2);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjl02b WHERE djbh = ?"_s, {djbh}).toInt(), 1);
+}
+
+}  // namespace
