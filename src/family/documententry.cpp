@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,9 +127,19 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     headerScroll->setMinimumHeight(kLeastHeaderHeight);
     m_headerScroll = headerScroll;
     left->addWidget(headerScroll);
-    auto* lines = new QWidget(body);
-    buildLines(lines);
-    left->addWidget(lines, 1);
+    const QStringList& captions = m_kind.forms.lineCaptions;
+    for (int set = 0; set < int(m_kind.lineSets().size()); ++set) {
+        QWidget* lines = nullptr;
+        if (set < captions.size()) {
+            auto* group = new QGroupBox(captions[set], body);
+            group->setObjectName(set == 0 ? u"GroupBox1"_s : u"GroupBox"_s + QString::number(set + 1));
+            lines = group;
+        } else {
+            lines = new QWidget(body);
+        }
+        buildLines(lines, set);
+        left->addWidget(lines, 1);
+    }
     m_goodsInfo = Tsp_sp01_frm::embed(body);
     // Look mode leaves the frame usable: it only shows.
     m_goodsInfo->parentWidget()->setProperty("embeddedFrame", true);
@@ -138,7 +149,7 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
 
 // The grid goes first: it reads the lines dataset until it is gone.
 DocumentEntryForm::~DocumentEntryForm() {
-    delete m_grid;
+    for (const LineGrid& g : m_sets) delete g.grid;
     // The pickers this form may have opened live until the form goes.
     masterdata::freePicker(::sp_ryselect_frm);
     masterdata::freePicker(::sp_wldwselect_frm);
@@ -228,14 +239,19 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     m_captions.insert(u"jbr"_s, label(row, 3, u"经办人姓名"_s));
     edit("Edit2", row, 4, true);
     ++row;
-    if (m_kind.hasWarehouse) {
-        m_captions.insert(u"ckmc"_s, label(row, 0, m_kind.forms.warehouseLabel));
-        QComboBox* ck = listCombo(u"ComboBox120"_s, u"sp_ckb"_s, u"ckmc"_s);
-        g->addWidget(ck, row, 1);
-        addListPicker(ck, u"SpeedButton120"_s,
+    // One box per warehouse the header names: ComboBox120 for the first
+    // (or only) one, ComboBox121 for the in-warehouse of a kind with two.
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    for (size_t r = 0; r < roles.size(); ++r) {
+        const QString label = roles[r].label.isEmpty() ? m_kind.forms.warehouseLabel : roles[r].label;
+        const QString n = QString::number(120 + int(r));
+        m_captions.insert(u"ckmc"_s, headerLabel(g, label, row, r == 0 ? 0 : 3));
+        QComboBox* ck = listCombo(u"ComboBox"_s + n, u"sp_ckb"_s, u"ckmc"_s);
+        g->addWidget(ck, row, r == 0 ? 1 : 4);
+        addListPicker(ck, u"SpeedButton"_s + n,
                       [] { return masterdata::runPicker(::sp_ckselect_frm) ? ::gSpCk.ckmc : QString(); });
-        ++row;
     }
+    if (!roles.empty()) ++row;
     if (m_kind.category) {
         auto* caption = new QLabel(m_kind.category->label, this);
         caption->setObjectName(u"Label13"_s);
@@ -351,86 +367,149 @@ void DocumentEntryForm::buildPartnerSection(QGridLayout* g, int& row) {
     }
 }
 
-void DocumentEntryForm::buildLines(QWidget* host) {
+namespace {
+
+// The object names of each line set's line bar and grid: the first set's as
+// every kind has them, the second's as a kind of two sets names them.
+struct LineNames {
+    const char *panel, *code, *barcode, *add, *remove, *removeAll, *goods, *other, *menu, *grid;
+};
+const LineNames kLineNames[] = {
+    {"Panel3", "Edit5", "Edit7", "SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8",
+     "SpeedButton111", "PopupMenu4", "DBGridEh1"},
+    {"Panel31", "Edit51", "Edit71", "SpeedButton71", "SpeedButton101", "SpeedButton_2delall", "SpeedButton81",
+     "SpeedButton1111", "PopupMenu41", "DBGridEh3"},
+};
+
+}  // namespace
+
+void DocumentEntryForm::buildLines(QWidget* host, int set) {
+    const LineNames& names = kLineNames[std::min<size_t>(size_t(set), std::size(kLineNames) - 1)];
+    const auto name = [](const char* n) { return QString::fromLatin1(n); };
+    LineGrid lg;
+    if (set == 0) {
+        lg.data = m_data.get();
+    } else {
+        m_moreData.push_back(std::make_unique<dataset::DataSet>());
+        lg.data = m_moreData.back().get();
+    }
+    dataset::DataSet* data = lg.data;
     auto* v = new QVBoxLayout(host);
     auto* panel = new QWidget(host);
-    panel->setObjectName(u"Panel3"_s);
-    m_lineTools = panel;
+    panel->setObjectName(name(names.panel));
+    lg.tools = panel;
     auto* h = new QHBoxLayout(panel);
-    const auto box = [&](const char* name, const QString& text) {
+    const auto box = [&](const char* objectName, const QString& text) {
         h->addWidget(new QLabel(text, panel));
         auto* e = new QLineEdit(panel);
-        e->setObjectName(QString::fromLatin1(name));
+        e->setObjectName(name(objectName));
         m_edits.insert(e->objectName(), e);
         h->addWidget(e);
-        connect(e, &QLineEdit::returnPressed, this, &DocumentEntryForm::SpeedButton7Click);
+        connect(e, &QLineEdit::returnPressed, this, [this, set] { addTypedLine(set); });
         return e;
     };
-    box("Edit5", u"商品编号"_s);
-    box("Edit7", u"条码"_s);
-    const auto button = [&](const char* name, const QString& text) { return forms::panelButton(panel, h, name, text); };
-    connect(button("SpeedButton7", u"增行&Y"_s), &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton7Click);
-    m_deleteLine = button("SpeedButton10", u"删行&D"_s);
-    connect(m_deleteLine, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton10Click);
-    m_deleteAll = button("SpeedButton_delall", u"删除全部&C"_s);
-    connect(m_deleteAll, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton_delallClick);
-    QToolButton* goods = button("SpeedButton8", u"商品信息&A"_s);
+    lg.code = box(names.code, u"商品编号"_s);
+    lg.barcode = box(names.barcode, u"条码"_s);
+    const auto button = [&](const char* objectName, const QString& text) {
+        return forms::panelButton(panel, h, objectName, text);
+    };
+    connect(button(names.add, u"增行&Y"_s), &QToolButton::clicked, this, [this, set] { addTypedLine(set); });
+    lg.deleteLine = button(names.remove, u"删行&D"_s);
+    connect(lg.deleteLine, &QToolButton::clicked, this, [this, set] { deleteLine(set); });
+    lg.deleteAll = button(names.removeAll, u"删除全部&C"_s);
+    connect(lg.deleteAll, &QToolButton::clicked, this, [this, set] { deleteAllLines(set); });
+    QToolButton* goods = button(names.goods, u"商品信息&A"_s);
     goods->setVisible(bool(gPicker));
-    connect(goods, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton8Click);
-    QToolButton* other = button("SpeedButton111", u"其它信息&B"_s);
+    connect(goods, &QToolButton::clicked, this, [this, set] {
+        if (m_saved) return;
+        ui::guarded(this, kFault, [this, set] { openGoodsPicker({}, false, 1, set); });
+    });
+    QToolButton* other = button(names.other, u"其它信息&B"_s);
     auto* menu = new QMenu(this);
-    menu->setObjectName(u"PopupMenu4"_s);
+    menu->setObjectName(name(names.menu));
     other->setMenu(menu);
     other->setPopupMode(QToolButton::InstantPopup);
-    m_hooks->fillOtherMenu(*this, menu);
+    if (set == 0) m_hooks->fillOtherMenu(*this, menu);
+    else m_hooks->fillSetMenu(*this, menu, set);
     other->setVisible(!menu->actions().isEmpty());
     v->addWidget(panel);
 
     using dataset::FieldType;
-    m_data->addField(u"id"_s, FieldType::Integer);
-    m_data->addField(u"djbh"_s, FieldType::Text, 100);
-    for (const QString& f : m_kind.lineColumns) {
+    const QStringList columns = m_kind.lineSets().at(size_t(set)).columns;
+    data->addField(u"id"_s, FieldType::Integer);
+    data->addField(u"djbh"_s, FieldType::Text, 100);
+    for (const QString& f : columns) {
         const bool number = f == u"sl"_s || f == u"dj"_s || f == u"zk"_s || f == u"je"_s;
-        m_data->addField(f, number ? FieldType::Float : (f == u"ydid"_s ? FieldType::Integer : FieldType::Text), 250);
+        data->addField(f, number ? FieldType::Float : (f == u"ydid"_s ? FieldType::Integer : FieldType::Text), 250);
     }
-    dataset::AddCustomFields(*m_data, *m_custom, u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
-    m_data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
-    m_grid = new grid::DataGrid(host);
-    m_grid->setObjectName(u"DBGridEh1"_s);
+    dataset::AddCustomFields(*data, *m_custom, u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
+    data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
+    auto* g = new grid::DataGrid(host);
+    lg.grid = g;
+    g->setObjectName(name(names.grid));
     // Room for a dozen lines even when the dialog opens at its smallest.
-    m_grid->setMinimumHeight(140);
-    m_grid->setDataSet(m_data.get());
-    forms::designColumns(m_grid, m_kind.forms.entryColumns);
-    grid::AddCustomColumns(nullptr, m_grid, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
+    g->setMinimumHeight(140);
+    g->setDataSet(data);
+    forms::designColumns(g, m_kind.forms.entryColumns);
+    grid::AddCustomColumns(nullptr, g, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
     if (gPicker) {
-        m_grid->setItemDelegateForColumn(
-            m_grid->columnOf(u"spbh"_s), new forms::CellButtonDelegate(m_grid, [this](const QModelIndex& index) {
-                m_grid->setCurrentIndex(index);
-                DBGridEh1Columns0EditButtonClick();
-            }));
+        g->setItemDelegateForColumn(g->columnOf(u"spbh"_s),
+                                    new forms::CellButtonDelegate(g, [this, g, set](const QModelIndex& index) {
+                                        g->setCurrentIndex(index);
+                                        if (set == 0) return DBGridEh1Columns0EditButtonClick();
+                                        if (g->isReadOnly()) return;
+                                        ui::guarded(this, kFault, [this, set] {
+                                            openGoodsPicker({}, true, lines(set)->isEmpty() ? 1 : 100, set);
+                                        });
+                                    }));
     }
-    connect(m_grid, &QAbstractItemView::clicked, this, &DocumentEntryForm::showLineGoods);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &DocumentEntryForm::showLineGoods);
-    m_grid->setReadOnly(false);
-    m_grid->setEditableFields({u"spbh"_s, u"sl"_s, u"dj"_s, u"zk"_s, u"spdwmc"_s, u"bz"_s});
+    connect(g, &QAbstractItemView::clicked, this, [this, set] { showLineGoods(set); });
+    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, set] { showLineGoods(set); });
+    g->setReadOnly(false);
+    g->setEditableFields({u"spbh"_s, u"sl"_s, u"dj"_s, u"zk"_s, u"spdwmc"_s, u"bz"_s});
     // The unit is picked from the units of sp_dwb, never typed: a free text
     // without a conversion row would count one to one in stock.
-    if (m_grid->columnOf(u"spdwmc"_s) >= 0) {
-        m_units = new grid::PickListDelegate(m_grid, u"spdwmcList"_s, false);
-        m_grid->setItemDelegateForColumn(m_grid->columnOf(u"spdwmc"_s), m_units);
+    if (g->columnOf(u"spdwmc"_s) >= 0) {
+        lg.units = new grid::PickListDelegate(g, u"spdwmcList"_s, false);
+        g->setItemDelegateForColumn(g->columnOf(u"spdwmc"_s), lg.units);
     }
-    grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
-    grid::SetupGridFooters(m_grid, u"合计"_s, forms::presentFields(m_grid, {u"sl"_s}), ::gSpSz.slgs, false);
-    grid::SetupGridFooters(m_grid, u"合计"_s, forms::presentFields(m_grid, {u"je"_s}), ::gSpSz.jegs, false);
-    connect(m_grid->dataModel(), &dataset::DataSetModel::postRefused, this, &DocumentEntryForm::postRefused);
-    connect(m_grid->dataModel(), &QAbstractItemModel::dataChanged, this, &DocumentEntryForm::updateSaveEnabled);
+    grid::SetupGridFooters(g, u"记录数"_s, {}, {}, false);
+    grid::SetupGridFooters(g, u"合计"_s, forms::presentFields(g, {u"sl"_s}), ::gSpSz.slgs, false);
+    grid::SetupGridFooters(g, u"合计"_s, forms::presentFields(g, {u"je"_s}), ::gSpSz.jegs, false);
+    connect(g->dataModel(), &dataset::DataSetModel::postRefused, this,
+            [this, set](const QString& message) { postRefused(message, set); });
+    connect(g->dataModel(), &QAbstractItemModel::dataChanged, this, &DocumentEntryForm::updateSaveEnabled);
     // A retyped code refills its line in place: the frame follows the new goods.
-    connect(m_grid->dataModel(), &QAbstractItemModel::dataChanged, this, &DocumentEntryForm::showLineGoods);
+    connect(g->dataModel(), &QAbstractItemModel::dataChanged, this, [this, set] { showLineGoods(set); });
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_grid->dataModel(), signal, this, &DocumentEntryForm::updateSaveEnabled);
-    connect(m_grid->dataModel(), &QAbstractItemModel::modelReset, this, &DocumentEntryForm::updateSaveEnabled);
-    v->addWidget(m_grid, 1);
+        connect(g->dataModel(), signal, this, &DocumentEntryForm::updateSaveEnabled);
+    connect(g->dataModel(), &QAbstractItemModel::modelReset, this, &DocumentEntryForm::updateSaveEnabled);
+    v->addWidget(g, 1);
+    if (set == 0) {
+        m_grid = g;
+        m_units = lg.units;
+        m_lineTools = lg.tools;
+        m_deleteLine = lg.deleteLine;
+        m_deleteAll = lg.deleteAll;
+    }
+    m_sets.push_back(lg);
+}
+
+int DocumentEntryForm::setOf(const dataset::DataSet* d) const {
+    for (size_t i = 0; i < m_sets.size(); ++i)
+        if (m_sets[i].data == d) return int(i);
+    return 0;
+}
+
+QString DocumentEntryForm::warehouseNameOf(int role) const {
+    QComboBox* ck = m_combos.value(u"ComboBox"_s + QString::number(120 + role));
+    return ck ? ck->currentText() : QString();
+}
+
+QString DocumentEntryForm::setWarehouseName(int set) const {
+    for (const MovementLeg& leg : m_kind.movementLegs())
+        if (leg.lineSet == set) return warehouseNameOf(leg.warehouse);
+    return warehouseNameOf(0);
 }
 
 namespace {
@@ -504,7 +583,7 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
         if (d.hasField(u"ydid"_s)) d.set(u"ydid"_s, QVariant());
     }
     if (d.getText(u"spmc"_s).isEmpty() || retyped) {
-        const std::optional<QVariantMap> filled = goodsLineValues(goods);
+        const std::optional<QVariantMap> filled = goodsLineValuesFor(setOf(&d), goods);
         if (!filled) {
             message.clear();  // no stock unit cost: the line is cancelled without a message
             return false;
@@ -561,27 +640,51 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
 
 // A line the operator typed stays open with its values after a refusal, so
 // it can be corrected; it cannot be left until it passes or is deleted.
-void DocumentEntryForm::postRefused(const QString& message) {
-    if (message.isEmpty()) m_data->cancel();  // the price source found no price: the line is dropped
+void DocumentEntryForm::postRefused(const QString& message, int set) {
+    if (message.isEmpty()) lines(set)->cancel();  // the price source found no price: the line is dropped
     else ui::information(this, message);
     updateSaveEnabled();
 }
 
 bool DocumentEntryForm::appendLine(const QVariantMap& values, const dataset::DataSet* customSource) {
-    m_data->append();
+    return appendLineTo(0, values, customSource);
+}
+
+bool DocumentEntryForm::appendLinesTo(const std::vector<std::pair<int, QVariantMap>>& values) {
+    std::vector<int> counts;
+    for (const LineGrid& g : m_sets) counts.push_back(g.data->rowCount());
+    for (const auto& [set, line] : values) {
+        if (appendLineTo(set, line)) continue;
+        // All or none: the lines appended before the refused one go again.
+        for (size_t i = 0; i < m_sets.size(); ++i) {
+            dataset::DataSet* d = m_sets[i].data;
+            while (d->rowCount() > counts[i]) {
+                d->last();
+                d->remove();
+            }
+        }
+        updateSaveEnabled();
+        return false;
+    }
+    return true;
+}
+
+bool DocumentEntryForm::appendLineTo(int set, const QVariantMap& values, const dataset::DataSet* customSource) {
+    dataset::DataSet* const d = lines(set);
+    d->append();
     for (auto it = values.begin(); it != values.end(); ++it)
-        if (m_data->hasField(it.key())) m_data->set(it.key(), it.value());
+        if (d->hasField(it.key())) d->set(it.key(), it.value());
     if (customSource) {
         // Only the columns the source carries: a source without them copies none.
         std::vector<dataset::CustomColumn> present;
         for (const dataset::CustomColumn& col : *m_custom)
             if (customSource->hasField(col.zdbh)) present.push_back(col);
-        dataset::CopyCustomColumnValues(*customSource, *m_data, u"N"_s, present);
+        dataset::CopyCustomColumnValues(*customSource, *d, u"N"_s, present);
     }
-    if (!m_data->post()) {
+    if (!d->post()) {
         // A line made by a button or a picker is dropped whole when refused.
-        const QString message = m_data->lastError();
-        m_data->cancel();
+        const QString message = d->lastError();
+        d->cancel();
         if (!message.isEmpty()) ui::information(this, message);
         updateSaveEnabled();
         return false;
@@ -591,13 +694,18 @@ bool DocumentEntryForm::appendLine(const QVariantMap& values, const dataset::Dat
 }
 
 std::optional<QVariantMap> DocumentEntryForm::goodsLineValues(const Row& goods) const {
+    return goodsLineValuesFor(0, goods);
+}
+
+std::optional<QVariantMap> DocumentEntryForm::goodsLineValuesFor(int set, const Row& goods) const {
     QVariantMap v;
     for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
         v.insert(QString::fromLatin1(f), goods.value(QString::fromLatin1(f)));
     // A default quantity that is no usable number counts as none.
     const dataset::CheckedNumber sl = dataset::parseNumber(m_config.quantity, kDefaultQuantity);
     v.insert(u"sl"_s, sl.ok() ? sl.value : 0.0);
-    const std::optional<double> price = priceFor(shell::businessDb(), goods, m_config.priceSource, warehouseName());
+    const std::optional<double> price =
+        priceFor(shell::businessDb(), goods, m_config.priceSource, setWarehouseName(set));
     if (!price) return std::nullopt;
     v.insert(u"dj"_s, dataset::roundTo(*price, dataset::formatDecimals(::gSpSz.djgs)));
     for (const dataset::CustomColumn& col : *m_custom) v.insert(col.zdbh, goods.value(col.zdbh.toLower()));
@@ -613,11 +721,17 @@ bool DocumentEntryForm::appendGoods(const Row& goods) {
     return appendLine(*v);
 }
 
-void DocumentEntryForm::SpeedButton7Click() {
+void DocumentEntryForm::SpeedButton7Click() { addTypedLine(0); }
+
+void DocumentEntryForm::addTypedLine(int set) {
     if (m_saved) return;  // a saved document takes no lines until 开新单
-    ui::guarded(this, kFault, [this] {
-        QLineEdit* code = m_edits.value(u"Edit5"_s);
-        QLineEdit* barcode = m_edits.value(u"Edit7"_s);
+    ui::guarded(this, kFault, [this, set] {
+        QLineEdit* code = m_sets[size_t(set)].code;
+        QLineEdit* barcode = m_sets[size_t(set)].barcode;
+        const auto appendGoods = [this, set](const Row& goods) {
+            const std::optional<QVariantMap> v = goodsLineValuesFor(set, goods);
+            return v && appendLineTo(set, *v);
+        };
         db::Connection& c = shell::businessDb();
         if (!code->text().trimmed().isEmpty()) {
             const QString typed = code->text().trimmed();
@@ -626,7 +740,7 @@ void DocumentEntryForm::SpeedButton7Click() {
             Row pick = found.front();
             if (found.size() > 1) {
                 if (gPicker) {
-                    openGoodsPicker(typed, true);
+                    openGoodsPicker(typed, true, 1, set);
                     code->clear();
                     return;
                 }
@@ -652,9 +766,13 @@ void DocumentEntryForm::SpeedButton7Click() {
 }
 
 bool DocumentEntryForm::postPendingLine() {
-    if (m_data->state() == dataset::State::Browse || m_data->post()) return true;
-    postRefused(m_data->lastError());
-    return false;
+    for (size_t set = 0; set < m_sets.size(); ++set) {
+        dataset::DataSet* d = m_sets[set].data;
+        if (d->state() == dataset::State::Browse || d->post()) continue;
+        postRefused(d->lastError(), int(set));
+        return false;
+    }
+    return true;
 }
 
 QString DocumentEntryForm::warehouseName() const {
@@ -662,10 +780,10 @@ QString DocumentEntryForm::warehouseName() const {
     return ck ? ck->currentText() : QString();
 }
 
-void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode) {
+void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode, int set) {
     if (!gPicker) return;
     if (!postPendingLine()) return;
-    gPicker(this, {.lines = m_data.get(), .mode = mode, .code = code, .warehouseName = warehouseName(),
+    gPicker(this, {.lines = lines(set), .mode = mode, .code = code, .warehouseName = setWarehouseName(set),
                    .discountBox = m_edits.value(u"Edit35"_s), .config = &m_config, .once = once});
     updateSaveEnabled();
 }
@@ -688,42 +806,54 @@ void DocumentEntryForm::DBGridEh1Columns0EditButtonClick() {
     });
 }
 
-void DocumentEntryForm::showLineGoods() {
-    const int row = m_grid->currentIndex().row();
-    const int field = m_data->fieldIndex(u"spbh"_s);
-    const QString spbh = row >= 0 && row < m_data->rowCount() ? m_data->text(row, field) : QString();
+void DocumentEntryForm::showLineGoods(int set) {
+    const dataset::DataSet* d = lines(set);
+    const int row = lineGrid(set)->currentIndex().row();
+    const int field = d->fieldIndex(u"spbh"_s);
+    const QString spbh = row >= 0 && row < d->rowCount() ? d->text(row, field) : QString();
     if (m_goodsShown && spbh == m_shownGoods) return;  // every typed cell changes data: look the goods up once
     m_goodsShown = true;
     m_shownGoods = spbh;
     m_goodsInfo->showGoods(spbh);
 }
 
-void DocumentEntryForm::SpeedButton10Click() {
+void DocumentEntryForm::SpeedButton10Click() { deleteLine(0); }
+
+void DocumentEntryForm::deleteLine(int set) {
     if (m_saved) return;
-    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    dataset::DataSet* const d = lines(set);
+    if (d->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
     // A line still being typed goes without passing its check: a new one
     // vanishes with the cancel, an edited one is removed as stored.
-    const bool inserting = m_data->state() == dataset::State::Insert;
-    if (m_data->state() != dataset::State::Browse) m_data->cancel();
-    if (!inserting && !m_data->isEmpty()) m_data->remove();
+    const bool inserting = d->state() == dataset::State::Insert;
+    if (d->state() != dataset::State::Browse) d->cancel();
+    if (!inserting && !d->isEmpty()) d->remove();
     updateSaveEnabled();
 }
 
-void DocumentEntryForm::SpeedButton_delallClick() {
+void DocumentEntryForm::SpeedButton_delallClick() { deleteAllLines(0); }
+
+void DocumentEntryForm::deleteAllLines(int set) {
     if (m_saved) return;
-    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (lines(set)->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (!ui::question(this, u"真的要删除全部数据吗?"_s)) return;
-    m_data->emptyDataSet();
+    lines(set)->emptyDataSet();
     updateSaveEnabled();
 }
 
+// 保存 needs lines in every set: an assembly saves nothing without both
+// what it consumes and what it produces.
 void DocumentEntryForm::updateSaveEnabled() {
     if (Mode == u"look"_s) return;
-    const bool any = m_data->rowCount() > 0;
-    m_deleteLine->setEnabled(any);
-    m_deleteAll->setEnabled(any);
-    if (!m_saved) m_save->setEnabled(any);
+    bool every = true;
+    for (const LineGrid& g : m_sets) {
+        const bool any = g.data->rowCount() > 0;
+        g.deleteLine->setEnabled(any);
+        g.deleteAll->setEnabled(any);
+        every = every && any;
+    }
+    if (!m_saved) m_save->setEnabled(every);
 }
 
 // After a save the header, the money section, the code and barcode boxes and
@@ -731,8 +861,10 @@ void DocumentEntryForm::updateSaveEnabled() {
 // grow lines on screen that the database never gets.
 void DocumentEntryForm::setInputsEnabled(bool enabled) {
     m_headerPanel->setEnabled(enabled);
-    m_lineTools->setEnabled(enabled);
-    m_grid->setReadOnly(!enabled);
+    for (const LineGrid& g : m_sets) {
+        g.tools->setEnabled(enabled);
+        g.grid->setReadOnly(!enabled);
+    }
 }
 
 QString DocumentEntryForm::number() const { return m_edits.value(u"Edit6"_s)->text(); }
@@ -832,10 +964,17 @@ void DocumentEntryForm::ApplyEntrySettings() {
     const EntrySettings settings = loadEntrySettings(c, m_kind.settingsPrefix);
     m_config = entryConfig(settings, m_kind.forms.defaultPriceSource, m_kind.categoryColumn());
     for (QComboBox* box : m_comboSources.keys()) refillCombo(box);
-    if (m_units) m_units->items = namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
+    const QStringList units = namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
+    for (const LineGrid& g : m_sets)
+        if (g.units) g.units->items = units;
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
     Edit1Exit();
     if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(m_config.warehouse);
+    // A further warehouse (an in-warehouse) takes its own settings item's default in a new document.
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    for (size_t r = 1; r < roles.size(); ++r)
+        if (Mode == u"add"_s)
+            m_combos.value(u"ComboBox"_s + QString::number(120 + int(r)))->setEditText(settings.value(roles[r].settingsItem).sz);
     if (m_kind.hasPartner) {
         m_edits.value(u"Edit91"_s)->setText(m_config.tax);
         m_combos.value(u"ComboBox92"_s)->setEditText(m_config.settlement);
@@ -843,7 +982,7 @@ void DocumentEntryForm::ApplyEntrySettings() {
     }
     if (m_kind.category) m_combos.value(u"ComboBox13"_s)->setEditText(m_config.category);
     if (!m_config.partner.isEmpty()) setPartner(m_config.partner);
-    m_grid->setFieldShown(u"zk"_s, m_config.discountShown);
+    for (const LineGrid& g : m_sets) g.grid->setFieldShown(u"zk"_s, m_config.discountShown);
     // Red captions mark what the save requires, blue what it does not; the
     // warehouse is always required.
     const std::pair<QString, bool> required[] = {
@@ -875,7 +1014,7 @@ void DocumentEntryForm::ClearEntryForm() {
     if (QComboBox* contact = m_combos.value(u"ComboBox51"_s)) contact->clear();
     if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) dept->setProperty("bmbh", QString());
     m_date->setDate(QDate::currentDate());
-    m_data->emptyDataSet();
+    for (const LineGrid& g : m_sets) g.data->emptyDataSet();
     m_goodsInfo->showGoods(QString());
     m_goodsShown = false;
     m_hooks->clearHeader(*this);
@@ -906,7 +1045,9 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
         if (QLineEdit* e = m_edits.value(QString::fromLatin1(b.box)))
             e->setText(boxText(h.value(QString::fromLatin1(b.column))));
     takeSalesPeople(h);
-    if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(h.value(u"ckmc"_s).toString());
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    for (size_t r = 0; r < roles.size(); ++r)
+        m_combos.value(u"ComboBox"_s + QString::number(120 + int(r)))->setEditText(h.value(roles[r].nameColumn).toString());
     for (const auto& [box, column] : {std::pair{u"ComboBox92"_s, u"jzfs"_s}, std::pair{u"ComboBox93"_s, u"bbmc"_s}})
         if (QComboBox* c = m_combos.value(box)) c->setEditText(h.value(column).toString());
     if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
@@ -921,16 +1062,19 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
         contact->setCurrentIndex(contact->findData(h.value(u"lxr_bh"_s).toLongLong()));
     }
     m_hooks->loadHeader(*this, h);
-    m_data->disableControls();
-    m_data->emptyDataSet();
     QStringList codes;
     for (const dataset::CustomColumn& col : *m_custom) codes << col.zdbh;
-    for (const Row& r : readLines(c, m_kind, djbh, reports::customSelectTail(codes))) {
-        QVariantList values;
-        for (const QString& f : m_data->fieldNames()) values << r.value(f.toLower());
-        m_data->appendRow(values);
+    for (size_t set = 0; set < m_sets.size(); ++set) {
+        dataset::DataSet* d = m_sets[set].data;
+        d->disableControls();
+        d->emptyDataSet();
+        for (const Row& r : readLines(c, m_kind, djbh, reports::customSelectTail(codes), int(set))) {
+            QVariantList values;
+            for (const QString& f : d->fieldNames()) values << r.value(f.toLower());
+            d->appendRow(values);
+        }
+        d->enableControls();
     }
-    m_data->enableControls();
 }
 
 void DocumentEntryForm::setState() {
@@ -1026,13 +1170,15 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     }
     h.insert(u"jbrbh"_s, jbr->text().trimmed());
     h.insert(u"jbrxm"_s, m_edits.value(u"Edit2"_s)->text());
-    if (m_kind.hasWarehouse) {
-        QComboBox* ck = m_combos.value(u"ComboBox120"_s);
-        if (ck->currentText().isEmpty()) return refuse(m_kind.forms.warehouseLabel + u"不能为空!"_s, ck);
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    for (size_t role = 0; role < roles.size(); ++role) {
+        const QString label = roles[role].label.isEmpty() ? m_kind.forms.warehouseLabel : roles[role].label;
+        QComboBox* ck = m_combos.value(u"ComboBox"_s + QString::number(120 + int(role)));
+        if (ck->currentText().isEmpty()) return refuse(label + u"不能为空!"_s, ck);
         const Row r = lookupRow(c, u"sp_ckb"_s, u"ckmc"_s, ck->currentText());
-        if (r.isEmpty()) return refuse(m_kind.forms.warehouseLabel + u"不存在!"_s, ck);
-        h.insert(u"ckbh"_s, r.value(u"ckbh"_s));
-        h.insert(u"ckmc"_s, r.value(u"ckmc"_s));
+        if (r.isEmpty()) return refuse(label + u"不存在!"_s, ck);
+        h.insert(roles[role].codeColumn, r.value(u"ckbh"_s));
+        h.insert(roles[role].nameColumn, r.value(u"ckmc"_s));
     }
     if (m_kind.hasPartner && !readPartnerSection(h, refuse)) return false;
     const auto inList = [](QComboBox* box) { return box->currentText().isEmpty() || box->findText(box->currentText()) >= 0; };
@@ -1043,20 +1189,34 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
 
     double total = 0;
     bool zero = false, negative = false, negativeAmount = false;
-    for (int r = 0; r < m_data->rowCount(); ++r) {
-        const QString spbh = m_data->text(r, m_data->fieldIndex(u"spbh"_s)).trimmed();
-        if (spbh.isEmpty()) return refuse(u"网格中的商品编号不能为空!"_s, m_grid);
-        if (m_data->text(r, m_data->fieldIndex(u"spdwmc"_s)).isEmpty())
-            return refuse(u"商品编号"_s + spbh + u"的单位不能为空!"_s, m_grid);
-        const double sl = m_data->number(r, m_data->fieldIndex(u"sl"_s));
-        const double je = m_data->number(r, m_data->fieldIndex(u"je"_s));
-        zero = zero || sl == 0;
-        negative = negative || sl < 0;
-        negativeAmount = negativeAmount || je < 0;
-        total += je;
-        LineDraft line{.id = m_data->value(r, u"id"_s).toLongLong()};
-        for (const QString& f : m_kind.lineColumns) line.values.insert(f, m_data->value(r, f));
-        draft.lines.push_back(line);
+    const std::vector<LineSet> sets = m_kind.lineSets();
+    draft.moreLines.resize(sets.size() - 1);
+    for (size_t set = 0; set < sets.size(); ++set) {
+        // A kind of several sets names the grid in its messages ("出库商品").
+        const QString caption = set < size_t(m_kind.forms.lineCaptions.size()) ? m_kind.forms.lineCaptions[set] : QString();
+        const dataset::DataSet* d = m_sets[set].data;
+        grid::DataGrid* g = m_sets[set].grid;
+        bool zeroHere = false;
+        for (int r = 0; r < d->rowCount(); ++r) {
+            const QString spbh = d->text(r, d->fieldIndex(u"spbh"_s)).trimmed();
+            if (spbh.isEmpty()) return refuse(caption + u"网格中的商品编号不能为空!"_s, g);
+            if (d->text(r, d->fieldIndex(u"spdwmc"_s)).isEmpty())
+                return refuse(caption + (caption.isEmpty() ? u"商品编号"_s : u"编号"_s) + spbh + u"的单位不能为空!"_s, g);
+            const double sl = d->number(r, d->fieldIndex(u"sl"_s));
+            const double je = d->number(r, d->fieldIndex(u"je"_s));
+            zeroHere = zeroHere || sl == 0;
+            negative = negative || sl < 0;
+            negativeAmount = negativeAmount || je < 0;
+            if (set == 0) total += je;
+            LineDraft line{.id = d->value(r, u"id"_s).toLongLong()};
+            for (const QString& f : sets[set].columns) line.values.insert(f, d->value(r, f));
+            (set == 0 ? draft.lines : draft.moreLines[set - 1]).push_back(line);
+        }
+        if (caption.isEmpty()) {
+            zero = zero || zeroHere;
+        } else if (zeroHere && !ui::question(this, caption + u"存在着一些数量等于零,是否真的要保存?"_s)) {
+            return false;
+        }
     }
     total = dataset::roundTo(total, ::gSpSz.jews);
     if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
@@ -1137,7 +1297,7 @@ bool DocumentEntryForm::readPartnerSection(QVariantMap& h, const std::function<b
 
 void DocumentEntryForm::SpeedButton2Click() {
     ui::guarded(this, u"保存数据时出现错误!"_s, [this] {
-        if (m_data->state() != dataset::State::Browse && !m_data->post()) return postRefused(m_data->lastError());
+        if (!postPendingLine()) return;
         DocumentDraft draft;
         draft.mode = m_djbh.isEmpty() ? DocumentDraft::Mode::Add : DocumentDraft::Mode::Update;
         draft.djbh = m_djbh;

@@ -68,6 +68,9 @@ public:
         return true;
     }
     virtual void fillOtherMenu(DocumentEntryForm&, QMenu*) {}
+    // The "其它信息" menu of the grid of line set `set` (1, 2, ...) of a kind
+    // with several; the first set's menu is fillOtherMenu's.
+    virtual void fillSetMenu(DocumentEntryForm&, QMenu*, int /*set*/) {}
     // The list picker of the kind's header category: the picked name, or a
     // null text when nothing was picked.
     virtual QString pickCategory(DocumentEntryForm&) { return {}; }
@@ -239,6 +242,20 @@ public:
     const EntryConfig& config() const { return m_config; }
     dataset::DataSet* lines() const { return m_data.get(); }
     grid::DataGrid* lineGrid() const { return m_grid; }
+    // The lines and grid of line set `set` (0 is lines() and lineGrid()).
+    dataset::DataSet* lines(int set) const { return m_sets.at(size_t(set)).data; }
+    grid::DataGrid* lineGrid(int set) const { return m_sets.at(size_t(set)).grid; }
+    // The name in the warehouse box of warehouse role `role`, and of the role
+    // the kind's legs move line set `set` in.
+    QString warehouseNameOf(int role) const;
+    QString setWarehouseName(int set) const;
+    // Appends a line to line set `set` as appendLine does; several lines at
+    // once go in all or none: a refused one takes back those appended before.
+    bool appendLineTo(int set, const QVariantMap& values, const dataset::DataSet* customSource = nullptr);
+    bool appendLinesTo(const std::vector<std::pair<int, QVariantMap>>& lines);
+    // The values a line of set `set` takes from a goods row, priced by the
+    // settings' price source in the set's warehouse; nothing when no price.
+    std::optional<QVariantMap> goodsLineValuesFor(int set, const Row& goods) const;
     QString number() const;
     QString partnerCode() const;
     QString partnerDiscount() const;
@@ -301,7 +318,11 @@ private:
     void buildPartnerSection(QGridLayout* g, int& row);
     QLabel* headerLabel(QGridLayout* g, const QString& text, int row, int column);
     QLineEdit* headerEdit(QGridLayout* g, const char* name, int row, int column, bool readOnly);
-    void buildLines(QWidget* host);
+    void buildLines(QWidget* host, int set);
+    int setOf(const dataset::DataSet* d) const;
+    void addTypedLine(int set);
+    void deleteLine(int set);
+    void deleteAllLines(int set);
     void setState();
     void updateSaveEnabled();
     void setInputsEnabled(bool enabled);
@@ -310,13 +331,13 @@ private:
     // quantity, the price of the price source, the discount of the rule and
     // the custom columns; nothing when the price source finds no price.
     std::optional<QVariantMap> goodsLineValues(const Row& goods) const;
-    void postRefused(const QString& message);
+    void postRefused(const QString& message, int set = 0);
     bool checkAndBuild(DocumentDraft& draft);
     bool readPartnerSection(QVariantMap& h, const std::function<bool(const QString&, QWidget*)>& refuse);
     void refillCombo(QComboBox* box);
     void neighbour(int step);
-    void openGoodsPicker(const QString& code, bool once, int mode = 1);
-    void showLineGoods();
+    void openGoodsPicker(const QString& code, bool once, int mode = 1, int set = 0);
+    void showLineGoods(int set = 0);
     void takeSalesPeople(const Row& from);
 
     const DocumentKind& m_kind;
@@ -325,6 +346,20 @@ private:
     std::unique_ptr<std::vector<dataset::CustomColumn>> m_custom;
     Tsp_sp01_frm* m_goodsInfo = nullptr;
     std::unique_ptr<dataset::DataSet> m_data;
+    // One grid of lines per line set, the first on m_data and m_grid; the
+    // others own their datasets in m_moreData.
+    struct LineGrid {
+        dataset::DataSet* data = nullptr;
+        grid::DataGrid* grid = nullptr;
+        grid::PickListDelegate* units = nullptr;
+        QWidget* tools = nullptr;
+        QToolButton* deleteLine = nullptr;
+        QToolButton* deleteAll = nullptr;
+        QLineEdit* code = nullptr;
+        QLineEdit* barcode = nullptr;
+    };
+    std::vector<LineGrid> m_sets;
+    std::vector<std::unique_ptr<dataset::DataSet>> m_moreData;
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
     QHash<QComboBox*, QPair<QString, QString>> m_comboSources;

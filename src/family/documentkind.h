@@ -55,6 +55,9 @@ struct DocumentForms {
     std::vector<FormColumn> headerColumns;  // the list's upper grid
     std::vector<FormColumn> lineColumns;    // the list's lower grid and the copy picker
     std::vector<FormColumn> entryColumns;   // the entry form's lines grid
+    // A kind of several line sets: each set's grid in a group box with this
+    // caption ("出库商品", "入库商品"), which the save's messages name.
+    QStringList lineCaptions = {};
 };
 
 // The automatic money document a kind's audit may create for the money paid

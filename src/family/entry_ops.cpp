@@ -115,8 +115,10 @@ QString headerListSql(const DocumentKind& k, int limit) {
     return sql;
 }
 
-QString lineListSql(const DocumentKind& k, const QString& customSelect) {
-    return u"SELECT a.*"_s + customSelect + u" FROM "_s + k.lineTable +
+QString lineListSql(const DocumentKind& k, const QString& customSelect, int set) {
+    const std::vector<LineSet> sets = k.lineSets();
+    const QString table = set > 0 && size_t(set) < sets.size() ? sets[size_t(set)].table : k.lineTable;
+    return u"SELECT a.*"_s + customSelect + u" FROM "_s + table +
            u" a LEFT JOIN sp_spb hh ON a.spbh = hh.spbh WHERE a.djbh = ? ORDER BY a.id"_s;
 }
 
@@ -124,8 +126,9 @@ Row readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh) {
     return lookupRow(c, k.headerTable, u"djbh"_s, djbh);
 }
 
-std::vector<Row> readLines(db::Connection& c, const DocumentKind& k, const QString& djbh, const QString& customSelect) {
-    return rowsOf(c.exec(lineListSql(k, customSelect), {djbh}));
+std::vector<Row> readLines(db::Connection& c, const DocumentKind& k, const QString& djbh, const QString& customSelect,
+                           int set) {
+    return rowsOf(c.exec(lineListSql(k, customSelect, set), {djbh}));
 }
 
 }  // namespace ld::family

@@ -84,14 +84,15 @@ using goods::setOmitCompleted;
 // The list's header statements: the newest `limit` documents of the kind
 // (0: all), newest first. Kinds sharing tables are told apart by the prefix.
 QString headerListSql(const DocumentKind& k, int limit);
-// The lines of one document in saving order, with the goods custom columns.
-QString lineListSql(const DocumentKind& k, const QString& customSelect);
+// The lines of one document in saving order, with the goods custom columns;
+// those of line set `set` for a kind of several.
+QString lineListSql(const DocumentKind& k, const QString& customSelect, int set = 0);
 
 // The header row of a document, re-read by number; empty when deleted.
 Row readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh);
 // The line rows of a document in saving order, with the goods columns of
 // `customSelect` (",hh.zd0001...") read from the goods table.
 std::vector<Row> readLines(db::Connection& c, const DocumentKind& k, const QString& djbh,
-                           const QString& customSelect = {});
+                           const QString& customSelect = {}, int set = 0);
 
 }  // namespace ld::family

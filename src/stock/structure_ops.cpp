@@ -1,0 +1,195 @@
+#include "stock/structure_ops.h"
+
+#include "kit/dataset/numbers.h"
+#include "kit/db/dberror.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::stock {
+
+namespace {
+
+QVariantMap rowOf(db::Query& q) {
+    QVariantMap m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i).toLower(), q.value(i));
+    return m;
+}
+
+std::optional<QVariantMap> goodsRow(db::Connection& c, const QString& spbh) {
+    auto q = c.exec(u"SELECT * FROM sp_spb WHERE spbh = ? LIMIT 1"_s, {spbh});
+    if (!q.next()) return std::nullopt;
+    return rowOf(q);
+}
+
+bool codeTaken(db::Connection& c, const QString& gzbh) {
+    return c.scalar(u"SELECT COUNT(*) FROM sp_spgzb WHERE gzbh = ?"_s, {gzbh}).toInt() > 0;
+}
+
+StructureCheck refuse(const QString& message, StructureBox box, int line = -1) {
+    return {.ret = 1, .message = message, .box = box, .line = line};
+}
+
+}  // namespace
+
+StructureCheck checkStructure(db::Connection& c, const StructureDraft& d, const database::CodeNumbering& numbering,
+                              const QStringList& units, int quantityDecimals) {
+    if (!d.update && !numbering.automatic) {
+        const QString code = d.gzbh.trimmed();
+        if (code.isEmpty()) return refuse(u"构造编号不能为空!"_s, StructureBox::Code);
+        if (codeTaken(c, code)) return refuse(u"已经存在这个构造编号,请输入另外一个!"_s, StructureBox::Code);
+    }
+    const QString spbh = d.spbh.trimmed();
+    if (spbh.isEmpty()) return refuse(u"商品编号不能为空!"_s, StructureBox::Product);
+    const std::optional<QVariantMap> product = goodsRow(c, spbh);
+    if (!product) return refuse(u"商品信息中没有这个商品编号!"_s, StructureBox::Product);
+    if (product->value(u"spty"_s).toString() == u"Y"_s)
+        return refuse(u"这个商品编号已经被停用,不能再用!"_s, StructureBox::Product);
+    if (d.slText.trimmed().isEmpty()) return refuse(u"数量不能为空!"_s, StructureBox::Quantity);
+    const dataset::CheckedNumber yield =
+        dataset::parseNumber(d.slText.trimmed(), dataset::NumberRule{.decimals = quantityDecimals});
+    if (!yield.ok()) return refuse(u"您输入的不是小数类型的数量!"_s, StructureBox::Quantity);
+    if (yield.value <= 0) return refuse(u"数量要大于零!"_s, StructureBox::Quantity);
+    if (d.spdwmc.isEmpty()) return refuse(u"单位不能为空!"_s, StructureBox::Unit);
+    if (!units.contains(d.spdwmc, Qt::CaseInsensitive))
+        return refuse(u"没有这个单位,请从下拉框中选择!"_s, StructureBox::Unit);
+    if (d.lines.empty()) return refuse(u"网格中没有商品信息!"_s, StructureBox::Lines);
+    for (size_t i = 0; i < d.lines.size(); ++i)
+        if (d.lines[i].spbh.trimmed().isEmpty())
+            return refuse(u"网格中的商品编号不能为空!"_s, StructureBox::Lines, int(i));
+    for (size_t i = 0; i < d.lines.size(); ++i)
+        if (d.lines[i].spdwmc.isEmpty())
+            return refuse(u"商品编号"_s + d.lines[i].spbh + u"的单位不能为空!"_s, StructureBox::Lines, int(i));
+    StructureCheck r;
+    r.quantity = yield.value;
+    for (const StructureLine& l : d.lines) {
+        if (l.sl < 0) return refuse(u"必须为不能小于零的小数类型的数量!"_s, StructureBox::Lines);
+        r.zeroLines = r.zeroLines || l.sl == 0;
+    }
+    for (size_t i = 0; i < d.lines.size(); ++i)
+        if (d.lines[i].spbh.trimmed().compare(spbh, Qt::CaseInsensitive) == 0)
+            return refuse(u"商品编号"_s + d.lines[i].spbh + u"不应出现在商品构造明细里面!"_s, StructureBox::Lines,
+                          int(i));
+    r.otherStructure = c.scalar(u"SELECT COUNT(*) FROM sp_spgzb WHERE spbh = ? AND gzbh <> ?"_s,
+                                {spbh, d.update ? d.gzbh : u""_s})
+                           .toInt() > 0;
+    return r;
+}
+
+StructureSave saveStructure(db::Connection& c, const StructureDraft& d, const database::CodeNumbering& numbering,
+                            double quantity, const QString& operatorCode, const QString& operatorName,
+                            int quantityDecimals) {
+    const auto round = [quantityDecimals](double v) { return dataset::roundTo(v, quantityDecimals); };
+    StructureSave out;
+    QString gzbh = d.gzbh.trimmed();
+    try {
+        db::Transaction tx(c);
+        const QDateTime now = c.serverTime();
+        if (!d.update) {
+            if (numbering.automatic) {
+                gzbh = database::nextNumber(c, {.kind = database::NumberKind::Code,
+                                                .digits = numbering.digits,
+                                                .key = u"GZBH"_s,
+                                                .prefix = numbering.prefix,
+                                                .name = u"构造编号"_s,
+                                                .table = u"sp_spgzb"_s,
+                                                .field = u"gzbh"_s});
+                if (gzbh.isEmpty()) return {.ret = 1, .message = u"生成编号时出现错误!"_s};
+            } else if (codeTaken(c, gzbh)) {
+                return {.ret = 1, .message = u"已经存在这个构造编号,请输入另外一个!"_s};
+            }
+            c.execute(u"INSERT INTO sp_spgzb (gzbh, spbh, spdwmc, sl, bz, cj_rbh, cj_rxm, cj_rq, xg_rbh, xg_rxm, xg_rq) "
+                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                      {gzbh, d.spbh.trimmed(), d.spdwmc, quantity, d.bz, operatorCode, operatorName, now, operatorCode,
+                       operatorName, now});
+        } else {
+            const int changed = c.execute(u"UPDATE sp_spgzb SET spbh = ?, spdwmc = ?, sl = ?, bz = ?, xg_rbh = ?, "
+                                          "xg_rxm = ?, xg_rq = ? WHERE gzbh = ?"_s,
+                                          {d.spbh.trimmed(), d.spdwmc, quantity, d.bz, operatorCode, operatorName, now,
+                                           gzbh});
+            if (changed == 0) return {.ret = 1, .message = u"此商品构造表已经删除了,不能修改!"_s};
+            // Lines the operator deleted go by id; the kept ones are rewritten in place.
+            QVariantList kept{gzbh};
+            QString marks;
+            for (const StructureLine& l : d.lines)
+                if (l.id > 0) {
+                    kept << l.id;
+                    marks += u",?"_s;
+                }
+            c.execute(u"DELETE FROM sp_spgzjlb WHERE gzbh = ?"_s +
+                          (marks.isEmpty() ? QString() : u" AND id NOT IN ("_s + marks.mid(1) + u")"_s),
+                      kept);
+        }
+        for (const StructureLine& l : d.lines) {
+            if (d.update && l.id > 0) {
+                c.execute(u"UPDATE sp_spgzjlb SET spbh = ?, spdwmc = ?, sl = ?, bz = ? WHERE id = ? AND gzbh = ?"_s,
+                          {l.spbh.trimmed(), l.spdwmc, round(l.sl), l.bz, l.id, gzbh});
+            } else {
+                c.execute(u"INSERT INTO sp_spgzjlb (gzbh, spbh, spdwmc, sl, bz) VALUES (?, ?, ?, ?, ?)"_s,
+                          {gzbh, l.spbh.trimmed(), l.spdwmc, round(l.sl), l.bz});
+            }
+        }
+        tx.commit();
+    } catch (const db::DbError&) {
+        // The unique code stops a typed code that another PC saved after the check.
+        if (!d.update && !numbering.automatic && codeTaken(c, gzbh))
+            return {.ret = 1, .message = u"已经存在这个构造编号,请输入另外一个!"_s};
+        return {.ret = 1, .message = u"保存数据时出现错误!"_s};
+    }
+    out.gzbh = gzbh;
+    return out;
+}
+
+void deleteStructure(db::Connection& c, const QString& gzbh) {
+    db::Transaction tx(c);
+    c.execute(u"DELETE FROM sp_spgzjlb WHERE gzbh = ?"_s, {gzbh});
+    c.execute(u"DELETE FROM sp_spgzb WHERE gzbh = ?"_s, {gzbh});
+    tx.commit();
+}
+
+StructurePick pickStructure(db::Connection& c, const QString& gzbh, double n, int quantityDecimals) {
+    auto h = c.exec(u"SELECT a.spdwmc AS gzdwmc, a.sl AS gzsl, hh.* FROM sp_spgzb a LEFT JOIN sp_spb hh "
+                    "ON hh.spbh = a.spbh WHERE a.gzbh = ?"_s,
+                    {gzbh});
+    if (!h.next()) return {.ret = 1, .message = u"没有选定数据!"_s};
+    const QVariantMap header = rowOf(h);
+    if (header.value(u"spty"_s).toString() == u"Y"_s) return {.ret = 1, .message = u"此商品信息已停用!"_s};
+    StructurePick p;
+    std::vector<QVariantMap> parts;
+    auto q = c.exec(u"SELECT a.spbh AS gzspbh, a.spdwmc AS gzdwmc, a.sl AS gzsl, hh.* FROM sp_spgzjlb a "
+                    "LEFT JOIN sp_spb hh ON hh.spbh = a.spbh WHERE a.gzbh = ? ORDER BY a.id"_s,
+                    {gzbh});
+    while (q.next()) parts.push_back(rowOf(q));
+    for (const QVariantMap& part : parts)
+        if (part.value(u"spty"_s).toString().compare(u"Y"_s, Qt::CaseInsensitive) == 0)
+            return {.ret = 1, .message = u"商品编号"_s + part.value(u"gzspbh"_s).toString() + u"已经停用!"_s};
+    const auto line = [](QVariantMap goods, const QString& spbh, const QVariant& unit, double sl) {
+        goods.insert(u"spbh"_s, spbh);
+        goods.insert(u"spdwmc"_s, unit);
+        goods.insert(u"sl"_s, sl);
+        return goods;
+    };
+    const double count = dataset::roundTo(n, quantityDecimals);
+    const double yield = dataset::roundTo(header.value(u"gzsl"_s).toDouble(), quantityDecimals);
+    p.product = line(header, header.value(u"spbh"_s).toString(), header.value(u"gzdwmc"_s), count);
+    for (const QVariantMap& part : parts) {
+        // A yield that rounds to nothing gives no quantities rather than a division by zero.
+        const double sl = yield == 0 ? 0.0
+                                     : dataset::roundTo(dataset::roundTo(part.value(u"gzsl"_s).toDouble(),
+                                                                         quantityDecimals) / yield * count,
+                                                        quantityDecimals);
+        p.components.push_back(line(part, part.value(u"gzspbh"_s).toString(), part.value(u"gzdwmc"_s), sl));
+    }
+    return p;
+}
+
+PickQuantity readPickQuantity(const QString& text, int quantityDecimals) {
+    if (text.trimmed().isEmpty()) return {.message = u"商品数量不能为空!"_s};
+    const dataset::CheckedNumber v =
+        dataset::parseNumber(text.trimmed(), dataset::NumberRule{.decimals = quantityDecimals});
+    if (!v.ok()) return {.message = u"您输入的不是小数类型的商品数量!"_s};
+    if (v.value < 0) return {.message = u"商品数量不能小于零!"_s};
+    return {.value = v.value};
+}
+
+}  // namespace ld::stock
