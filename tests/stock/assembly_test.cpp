@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "family/document_ops.h"
+#include "family/reports/report_query.h"
 #include "stock/assembly_kind.h"
+#include "stock/assembly_reports.h"
 #include "support/faults.h"
 #include "support/testdb.h"
 
@@ -244,6 +246,63 @@ TEST_F(Assembly, SavingChecksBothLineSets) {
     EXPECT_EQ(conn().scalar(u"SELECT ckbh || rkckbh FROM sp_zzycxb WHERE djbh = ?"_s, {djbh}).toString(), u"0101"_s);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjlb WHERE djbh = ?"_s, {djbh}).toInt(), 2);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjl02b WHERE djbh = ?"_s, {djbh}).toInt(), 1);
+}
+
+// The reports read both line tables as one: the detail lists every line
+// under its goods type, the summary totals each goods item over both
+// directions or the chosen one, in stock units (two boxes of A are four).
+TEST_F(Assembly, ReportsUnionTheTwoLineTablesWithTheirGoodsType) {
+    using namespace ld::family::reports;
+    using ld::stock::assemblyDetailReport;
+    using ld::stock::assemblySummaryReport;
+    const QString first = save(assembleTwo());
+    const QString second = save(disassembleOne());
+    const auto run = [this](const ReportKind& r, const QString& type) {
+        ReportSearch search;
+        if (!type.isEmpty()) search.texts.insert(u"spcklx"_s, type);
+        const Statement st = reportStatement(r, search, {});
+        EXPECT_TRUE(st.ok()) << st.message.toStdString();
+        return runStatement(conn(), st);
+    };
+    ReportRows rows = run(assemblyDetailReport(), {});
+    QStringList got;
+    for (int i = 0; i < int(rows.rows.size()); ++i)
+        got << rows.value(i, u"djbh"_s).toString() + u" "_s + rows.value(i, u"spcklx"_s).toString() + u" "_s +
+                   rows.value(i, u"spbh"_s).toString() + u" "_s + QString::number(rows.value(i, u"sl"_s).toDouble()) +
+                   u" "_s + QString::number(rows.value(i, u"sumsl"_s).toDouble()) + u" "_s +
+                   rows.value(i, u"ckmc"_s).toString() + u">"_s + rows.value(i, u"rkckmc"_s).toString();
+    got.sort();
+    QStringList want{first + u" 出库商品 A 2 4 总仓>总仓"_s, first + u" 出库商品 B 2 2 总仓>总仓"_s,
+                     first + u" 入库商品 K 2 2 总仓>总仓"_s, second + u" 出库商品 K 1 1 总仓>分仓"_s,
+                     second + u" 入库商品 A 2 2 总仓>分仓"_s, second + u" 入库商品 B 1 1 总仓>分仓"_s};
+    want.sort();
+    EXPECT_EQ(got, want);
+    rows = run(assemblyDetailReport(), u"入库商品"_s);
+    ASSERT_EQ(rows.rows.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rows.value(i, u"spcklx"_s).toString(), u"入库商品"_s);
+
+    struct Total { const char* spbh; double sumsl, sumje; };
+    const auto expectTotals = [&](const QString& type, const std::vector<Total>& want) {
+        const ReportRows r = run(assemblySummaryReport(), type);
+        ASSERT_EQ(r.rows.size(), want.size()) << type.toStdString();
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(r.value(int(i), u"spbh"_s).toString(), QString::fromLatin1(want[i].spbh));
+            EXPECT_DOUBLE_EQ(r.value(int(i), u"sumsl"_s).toDouble(), want[i].sumsl) << want[i].spbh;
+            EXPECT_DOUBLE_EQ(r.value(int(i), u"sumwqsje"_s).toDouble(), want[i].sumje) << want[i].spbh;
+            EXPECT_DOUBLE_EQ(r.value(int(i), u"avgwqsdj"_s).toDouble(), want[i].sumje / want[i].sumsl) << want[i].spbh;
+        }
+    };
+    // Both directions: A 4 out (12) and 2 in (6); B 2 (16) and 1 (8); K 2 in (28) and 1 out (14).
+    expectTotals({}, {{"A", 6, 18}, {"B", 3, 24}, {"K", 3, 42}});
+    expectTotals(u"出库商品"_s, {{"A", 4, 12}, {"B", 2, 16}, {"K", 1, 14}});
+    // A warehouse filter of the in-warehouse applies to both directions of the chosen documents.
+    ReportSearch search;
+    search.texts.insert(u"rkckmc"_s, u"/分仓/"_s);
+    const ReportRows apart = runStatement(conn(), reportStatement(assemblySummaryReport(), search, {}));
+    ASSERT_EQ(apart.rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(apart.value(2, u"sumsl"_s).toDouble(), 1);
+    search.texts.insert(u"rkckmc"_s, u"分仓/"_s);
+    EXPECT_EQ(reportStatement(assemblySummaryReport(), search, {}).message, u"入库仓库不规范!"_s);
 }
 
 }  // namespace
