@@ -12,6 +12,7 @@
 #include "purchase/receipt_kind.h"
 #include "sales/delivery_kind.h"
 #include "stock/otherstock_kind.h"
+#include "support/concurrent_kinds.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -307,69 +308,18 @@ TEST_F(Family, ASecondKindIsADescriptor) {
 // and exactly the audited, unvoided delivery lines carry their cost.
 TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
     const bool pg = isPostgres();
-    const int workers = pg ? 8 : 3, steps = pg ? 60 : 25;
-    for (int w = 2; w <= 5; ++w) {
-        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s, {u"0"_s + QString::number(w), u"仓"_s + QString::number(w)});
-    }
-    for (int g = 0; g < 50; ++g) conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES (?, 'x', '个')"_s, {u"G"_s + QString::number(g)});
-    std::atomic<int> errors{0};
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) {
-        threads.emplace_back([&, w] {
-            auto c = database().openAnother();
-            QRandomGenerator rnd(quint32(1000 + w));
-            const DocumentKind* kinds[] = {&ld::purchase::purchaseReceiptKind(), &ld::sales::salesDeliveryKind(),
-                                           &ld::stock::otherStockInKind(), &ld::stock::otherStockOutKind()};
-            QStringList mine;
-            for (int i = 0; i < steps; ++i) {
-                const int what = mine.isEmpty() ? 0 : int(rnd.bounded(4));
-                if (what == 0) {
-                    const DocumentKind& kind = *kinds[rnd.bounded(4)];
-                    DocumentDraft d;
-                    const QString ck = u"0"_s + QString::number(1 + rnd.bounded(5));
-                    d.header = {{u"kdrq"_s, QDate(2026, 1, 1)}, {u"ckbh"_s, ck}, {u"ckmc"_s, u""_s}, {u"cxyje"_s, 0.0}};
-                    for (int l = 0; l < 3; ++l) {
-                        d.lines.push_back({0, line(u"G"_s + QString::number(rnd.bounded(50)), 1 + rnd.bounded(5), 1)});
-                    }
-                    const SaveResult r = saveDocument(*c, kind, d, kOperator, 2);
-                    if (r.ok()) mine << r.djbh; else ++errors;
-                    continue;
-                }
-                const QString djbh = mine[int(rnd.bounded(qsizetype(mine.size())))];
-                const DocumentKind* k0 = kinds[0];
-                for (const DocumentKind* each : kinds)
-                    if (djbh.startsWith(each->prefix)) k0 = each;
-                const auto& k = *k0;
-                // Refusals are expected (wrong state); faults are not.
-                const Outcome o = what == 1 ? auditDocument(*c, k, djbh, kOperator, 2)
-                                  : what == 2 ? unauditDocument(*c, k, djbh, kOperator, 2)
-                                              : voidDocument(*c, k, djbh, kOperator, 2);
-                if (!o.ok() && o.message != u"执行语句时出现错误,无返回值!"_s) ++errors;
-            }
-        });
-    }
-    for (auto& t : threads) t.join();
-    EXPECT_EQ(errors.load(), 0);
-    EXPECT_GT(count(u"SELECT COUNT(*) FROM sp_xschb WHERE sfsh = 'Y'"_s), 0);
-    EXPECT_GT(count(u"SELECT COUNT(*) FROM sp_cgjhb WHERE sfsh = 'Y'"_s), 0);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM (SELECT spbh, ckbh FROM sp_spkcb s WHERE ABS(s.kcsl - COALESCE(("
-                    "SELECT SUM(l.sl) FROM sp_cgjhjlb l JOIN sp_cgjhb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
-                    "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0) + COALESCE(("
-                    "SELECT SUM(l.sl) FROM sp_xschjlb l JOIN sp_xschb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
-                    "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0) - COALESCE(("
-                    "SELECT SUM(l.sl) FROM sp_sprkjlb l JOIN sp_sprkb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
-                    "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0) + COALESCE(("
-                    "SELECT SUM(l.sl) FROM sp_spckjlb l JOIN sp_spckb h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND "
-                    "h.sfzf = 'N' AND h.ckbh = s.ckbh AND l.spbh = s.spbh), 0)) > 0.0001) x"_s), 0);
-    EXPECT_GT(count(u"SELECT COUNT(*) FROM sp_sprkb WHERE sfsh = 'Y'"_s), 0);
-    EXPECT_GT(count(u"SELECT COUNT(*) FROM sp_spckb WHERE sfsh = 'Y'"_s), 0);
-    for (const char* table : {"sp_cgjhb", "sp_xschb", "sp_sprkb", "sp_spckb"}) {
-        const QString t = QString::fromLatin1(table);
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t), count(u"SELECT COUNT(DISTINCT djbh) FROM "_s + t));
-        // Every audited, unvoided document has exactly its own record of what the audit did.
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t + u" h WHERE (h.sfsh = 'Y' AND h.sfzf = 'N') <> EXISTS ("
-                        "SELECT 1 FROM sp_kcczjlb r WHERE r.djbh = h.djbh)"_s), 0) << table;
-    }
+    const std::vector<const DocumentKind*> kinds{&receipt, &ld::sales::salesDeliveryKind(),
+                                                 &ld::stock::otherStockInKind(), &ld::stock::otherStockOutKind()};
+    std::vector<ld::test::ConcurrentKind> run;
+    for (const DocumentKind* k : kinds) run.push_back({k});
+    QStringList faults;
+    EXPECT_EQ(ld::test::runConcurrentOperators(database(), run, pg ? 8 : 3, pg ? 60 : 40, {}, &faults), 0)
+        << faults.join(u"\n"_s).toStdString();
+    ld::test::expectConcurrentRunConsistent(conn(), kinds);
+    // The check sees one stock row off by one piece.
+    conn().execute(u"UPDATE sp_spkcb SET kcsl = kcsl + 1 WHERE id = (SELECT MIN(id) FROM sp_spkcb)"_s);
+    EXPECT_EQ(ld::test::stockOffItsDocuments(conn(), kinds), 1);
+    // Exactly the audited, unvoided delivery lines carry their cost.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_xschjlb l JOIN sp_xschb h ON h.djbh = l.djbh WHERE "
                     "(h.sfsh = 'Y' AND h.sfzf = 'N') <> (l.cbj IS NOT NULL)"_s), 0);
 }
