@@ -111,6 +111,7 @@ family::DocumentKind describe() {
                 .headerColumns = headerColumns(),
                 .lineColumns = listLineColumns(),
                 .entryColumns = entryColumns(),
+                .lineCaptions = {u"出库商品"_s, u"入库商品"_s},
             },
     };
 }

@@ -183,6 +183,26 @@ StructurePick pickStructure(db::Connection& c, const QString& gzbh, double n, in
     return p;
 }
 
+StructureQuery structureListQuery(const QString& gzbh, const QString& spbh, const QString& spmc, int limit) {
+    db::Where w;
+    const auto contains = [&w](const QString& column, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            w.add(column + u" LIKE ? ESCAPE '\\'"_s, db::SqlDialect::containsPattern(text.trimmed()));
+    };
+    contains(u"a.gzbh"_s, gzbh);
+    contains(u"a.spbh"_s, spbh);
+    contains(u"hh.spmc"_s, spmc);
+    return {u"SELECT a.*, hh.spmc, hh.sptxm, hh.spgg, hh.spflbh, hh.spflmc, hh.spty FROM sp_spgzb a "
+            "LEFT JOIN sp_spb hh ON hh.spbh = a.spbh"_s +
+                w.sql() + u" ORDER BY a.id DESC"_s + (limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString()),
+            w.values()};
+}
+
+QString structureComponentsSql() {
+    return u"SELECT a.*, hh.spmc, hh.sptxm, hh.spgg, hh.spflmc, hh.spty FROM sp_spgzjlb a "
+           "LEFT JOIN sp_spb hh ON hh.spbh = a.spbh WHERE a.gzbh = ? ORDER BY a.id"_s;
+}
+
 PickQuantity readPickQuantity(const QString& text, int quantityDecimals) {
     if (text.trimmed().isEmpty()) return {.message = u"商品数量不能为空!"_s};
     const dataset::CheckedNumber v =

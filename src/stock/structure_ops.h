@@ -86,6 +86,16 @@ struct StructurePick {
 };
 StructurePick pickStructure(db::Connection& c, const QString& gzbh, double n, int quantityDecimals);
 
+// The newest structures (at most `limit`, 0: all) whose code, product code
+// and product name contain the typed fragments, with the product's goods
+// columns; and the components of one structure with theirs.
+struct StructureQuery {
+    QString sql;
+    QVariantList values;
+};
+StructureQuery structureListQuery(const QString& gzbh, const QString& spbh, const QString& spmc, int limit);
+QString structureComponentsSql();
+
 // The quantity dialog's reading of a typed count: the number rounded to the
 // quantity decimals, or the refusal's message.
 struct PickQuantity {

@@ -8,8 +8,12 @@
 
 #include "family/document_ops.h"
 #include "family/reports/report_query.h"
+#include "purchase/receipt_kind.h"
+#include "sales/delivery_kind.h"
 #include "stock/assembly_kind.h"
 #include "stock/assembly_reports.h"
+#include "stock/otherstock_kind.h"
+#include "support/concurrent_kinds.h"
 #include "support/faults.h"
 #include "support/testdb.h"
 
@@ -303,6 +307,26 @@ TEST_F(Assembly, ReportsUnionTheTwoLineTablesWithTheirGoodsType) {
     EXPECT_DOUBLE_EQ(apart.value(2, u"sumsl"_s).toDouble(), 1);
     search.texts.insert(u"rkckmc"_s, u"分仓/"_s);
     EXPECT_EQ(reportStatement(assemblySummaryReport(), search, {}).message, u"入库仓库不规范!"_s);
+}
+
+// Several PCs at once saving, auditing, un-auditing and voiding assemblies
+// beside receipts, deliveries and other stock-in and stock-out, over the same
+// goods and warehouses: stock ends equal to what the audited, unvoided
+// documents moved, each assembly by both its line sets.
+class AssemblyConcurrent : public ld::test::DbTest {};
+
+TEST_F(AssemblyConcurrent, OperatorsKeepStockExact) {
+    const bool pg = isPostgres();
+    const DocumentKind& k = ld::stock::assemblyKind();
+    const std::vector<const DocumentKind*> kinds{&ld::purchase::purchaseReceiptKind(), &ld::sales::salesDeliveryKind(),
+                                                 &ld::stock::otherStockInKind(), &ld::stock::otherStockOutKind(), &k};
+    std::vector<ld::test::ConcurrentKind> run;
+    for (const DocumentKind* kind : kinds) run.push_back({kind});
+    QStringList faults;
+    EXPECT_EQ(ld::test::runConcurrentOperators(database(), run, pg ? 8 : 3, pg ? 50 : 30, {}, &faults), 0)
+        << faults.join(u"\n"_s).toStdString();
+    ld::test::expectConcurrentRunConsistent(conn(), kinds);
+    EXPECT_GT(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxb WHERE sfsh = 'Y'"_s).toInt(), 0);
 }
 
 }  // namespace
