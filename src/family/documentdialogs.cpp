@@ -124,6 +124,8 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     g->addWidget(b5, 0, 2);
     edit("Edit2", 0, 3, u"经办人姓名"_s, true);
     if (kind.hasWarehouse) combo("ComboBox120", 1, 0, kind.forms.warehouseLabel);
+    // The default of a second warehouse (an in-warehouse), beside the first.
+    if (kind.warehouses().size() > 1) combo("ComboBox121", 1, 3, kind.warehouses()[1].label);
     if (!kind.forms.departmentItem.isEmpty()) {
         // Only picked from the department tree; the code is held with the name.
         QLineEdit* dept = edit("Edit25", 1, 3, kind.forms.departmentLabel, true);
@@ -289,9 +291,11 @@ void DocumentSettingsForm::FormShow() {
             m_combos.value(u"ComboBox2"_s)->addItems(namesOf(c, u"sp_jzfsb"_s, u"jzfs"_s));
             m_combos.value(u"ComboBox93"_s)->clear();
             m_combos.value(u"ComboBox93"_s)->addItems(namesOf(c, u"sp_bbyhlb"_s, u"bbmc"_s));
-            if (QComboBox* ck = m_combos.value(u"ComboBox120"_s)) {
-                ck->clear();
-                ck->addItems(namesOf(c, u"sp_ckb"_s, u"ckmc"_s));
+            for (const QString& name : {u"ComboBox120"_s, u"ComboBox121"_s}) {
+                if (QComboBox* ck = m_combos.value(name)) {
+                    ck->clear();
+                    ck->addItems(namesOf(c, u"sp_ckb"_s, u"ckmc"_s));
+                }
             }
             if (QComboBox* lb = m_combos.value(u"ComboBox13"_s)) {
                 lb->clear();
@@ -319,6 +323,8 @@ void DocumentSettingsForm::FormShow() {
                 dept->setText(b.value(u"bmmc"_s).toString());
             }
             if (QComboBox* ck = m_combos.value(u"ComboBox120"_s)) ck->setEditText(e.warehouse);
+            if (QComboBox* ck = m_combos.value(u"ComboBox121"_s))
+                ck->setEditText(loadEntrySettings(c, m_kind.settingsPrefix).value(m_kind.warehouses()[1].settingsItem).sz);
             m_edits.value(u"Edit3"_s)->setText(e.partner);
             lookupPartner(false);
             m_edits.value(u"Edit92"_s)->setText(e.quantity);
@@ -356,6 +362,9 @@ void DocumentSettingsForm::SpeedButton1Click() {
             return false;
         };
         if (!inList("ComboBox120", u"没有这个"_s + m_kind.forms.warehouseLabel + u",请从下拉框中选择!"_s)) return;
+        if (m_kind.warehouses().size() > 1 &&
+            !inList("ComboBox121", u"没有这个"_s + m_kind.warehouses()[1].label + u",请从下拉框中选择!"_s))
+            return;
         if (!lookupPartner(true)) return;
         QLineEdit* tax = m_edits.value(u"Edit91"_s);
         if (const BoxNumber hsl = readTaxRate(tax->text()); !hsl.ok()) return ui::information(this, hsl.message);
@@ -422,6 +431,11 @@ void DocumentSettingsForm::SpeedButton1Click() {
             {u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s},
             {u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource},
         };
+        if (m_kind.warehouses().size() > 1) {
+            const WarehouseRole in = m_kind.warehouses()[1];
+            items.insert(items.begin() + 2, {in.settingsItem, in.label, {u"N"_s, combo("ComboBox121"), {}},
+                                             combo("ComboBox121").isEmpty()});
+        }
         if (m_kind.category) {
             const QString item = m_kind.category->column;
             const bool tickedCategory = m_ticks.value(u"CheckBox13"_s)->isChecked();

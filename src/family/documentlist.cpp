@@ -134,6 +134,17 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     m_headers->setObjectName(u"DBGridEh1"_s);
     m_lines = new grid::DataGrid(split);
     m_lines->setObjectName(u"DBGridEh2"_s);
+    // A kind of two line sets (an assembly's consumed and produced goods)
+    // shows the second set's lines below the first's.
+    if (m_kind.lineSets().size() > 1) {
+        auto* more = new grid::DataGrid(split);
+        more->setObjectName(u"DBGridEh3"_s);
+        connect(more, &QAbstractItemView::clicked, this, [this, more] {
+            const dataset::DataSet* d = more->dataSet();
+            const int row = more->currentIndex().row();
+            if (d && row >= 0 && row < d->rowCount()) m_goodsInfo->showGoods(d->text(row, d->fieldIndex(u"spbh"_s)));
+        });
+    }
     h->addWidget(split, 1);
     m_goodsInfo = Tsp_sp01_frm::embed(body);
     layout->addWidget(body, 1);
@@ -198,6 +209,16 @@ void DocumentListForm::setupGrids() {
     grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
     grid::SetupGridFooters(m_lines, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
     grid::SetupGridFooters(m_lines, u"合计"_s, u"je"_s, ::gSpSz.jegs, false);
+    if (auto* more = findChild<grid::DataGrid*>(u"DBGridEh3"_s)) {
+        more->setDeclaredFields(forms::declaredFields(m_kind.forms.lineColumns));
+        more->setQuery(c, lineListSql(m_kind, customSelect(), 1), {QString()});
+        forms::designColumns(more, m_kind.forms.lineColumns);
+        grid::AddCustomColumns(nullptr, more, u"N"_s, u"N"_s, u"N"_s, nullptr, documentCustomColumns(), ::gSpSz.tygs);
+        grid::ApplyGridLayout(c, m_kind.listForm + u"mx02"_s, more, false);
+        grid::SetupGridFooters(more, u"记录数"_s, {}, {}, false);
+        grid::SetupGridFooters(more, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
+        grid::SetupGridFooters(more, u"合计"_s, u"je"_s, ::gSpSz.jegs, false);
+    }
     connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { ui::guarded(this, kFault, [this] { LoadDetailLines(); }); });
     if (m_headers->rowCount() > 0) m_headers->selectRow(0);
@@ -257,6 +278,8 @@ void DocumentListForm::LoadDetailLines() {
     const QString djbh = currentNumber();
     if (m_linesLoaded && m_loadedNumber == djbh) return;
     m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, customSelect()), {djbh});
+    if (auto* more = findChild<grid::DataGrid*>(u"DBGridEh3"_s))
+        more->setQuery(shell::businessDb(), lineListSql(m_kind, customSelect(), 1), {djbh});
     m_loadedNumber = djbh;
     m_linesLoaded = true;
     DBGridEh2CellClick();

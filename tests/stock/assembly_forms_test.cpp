@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -118,8 +119,14 @@ TEST_F(AssemblyForms, TwoGridsFilledFromAStructureSaveBothTablesAndAuditMovesBot
     EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '02' AND spbh = 'P'"_s).toDouble(), 4);
     delete f;
 
-    // Opened again, the document shows both sets of lines and both warehouses.
+    // The list shows the produced lines in its second lines grid.
     ASSERT_TRUE(list.locate(djbh));
+    list.LoadDetailLines();
+    EXPECT_EQ(list.lineGrid()->rowCount(), 2);
+    auto* produced = findRequired<ld::grid::DataGrid>(&list, u"DBGridEh3"_s);
+    ASSERT_EQ(produced->rowCount(), 1);
+    EXPECT_EQ(produced->dataSet()->value(0, u"spbh"_s).toString(), u"P"_s);
+    // Opened again, the document shows both sets of lines and both warehouses.
     auto* look = list.createEntry(u"look"_s);
     ASSERT_TRUE(look);
     look->show();
@@ -164,6 +171,31 @@ TEST_F(AssemblyForms, SaveMessagesNameTheGridAndAPickIsAllOrNone) {
     EXPECT_EQ(lines(f, 0).size(), 1);
     EXPECT_EQ(lines(f, 1).size(), 2);
     delete f;
+}
+
+// The settings keep a default in-warehouse in its own row, which a new
+// document takes; the default (no warehouse) is no row at all.
+TEST_F(AssemblyForms, SettingsKeepTheInWarehouseAndANewDocumentTakesIt) {
+    ld::test::ScriptedResponder responder;
+    ld::family::DocumentListForm list(ld::stock::assemblyForms());
+    std::unique_ptr<QDialog> settings(list.createSettingsForm());
+    auto* form = qobject_cast<ld::family::DocumentSettingsForm*>(settings.get());
+    ASSERT_TRUE(form);
+    form->show();
+    findRequired<QComboBox>(form, u"ComboBox121"_s)->setEditText(u"成品仓"_s);
+    form->SpeedButton1Click();
+    EXPECT_EQ(scalar(u"SELECT sz FROM sp_kdszb WHERE gjz = 'zzycxgl_rkckmc'"_s).toString(), u"成品仓"_s);
+    auto* f = list.createEntry(u"add"_s);
+    ASSERT_TRUE(f);
+    f->show();
+    EXPECT_EQ(findRequired<QComboBox>(f, u"ComboBox121"_s)->currentText(), u"成品仓"_s);
+    EXPECT_EQ(findRequired<QComboBox>(f, u"ComboBox120"_s)->currentText(), QString());
+    delete f;
+    form->FormShow();
+    EXPECT_EQ(findRequired<QComboBox>(form, u"ComboBox121"_s)->currentText(), u"成品仓"_s);
+    findRequired<QComboBox>(form, u"ComboBox121"_s)->setEditText({});
+    form->SpeedButton1Click();
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_kdszb WHERE gjz = 'zzycxgl_rkckmc'"_s).toInt(), 0);
 }
 
 }  // namespace
