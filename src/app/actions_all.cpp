@@ -19,6 +19,7 @@
 #include "stock/assembly_forms.h"
 #include "stock/sp_kcbj.h"
 #include "stock/sp_spkc.h"
+#include "stock/stocktake_forms.h"
 
 namespace ld::app {
 
@@ -43,6 +44,7 @@ void registerAllActions() {
     ld::sales::registerSalesReturnActions();
     ld::sales::registerSalesReturnReportActions();
     ld::stock::registerAssemblyActions();
+    ld::stock::registerStocktakeActions();
 }
 
 }  // namespace ld::app

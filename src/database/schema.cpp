@@ -24,6 +24,7 @@ const std::vector<Table>& accountSetSchema() {
         append(salesOrderTables());
         append(otherStockTables());
         append(assemblyTables());
+        append(stocktakeTables());
         return t;
     }();
     return all;

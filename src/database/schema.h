@@ -48,6 +48,7 @@ std::vector<Table> advanceOffsetTables();
 std::vector<Table> salesOrderTables();
 std::vector<Table> otherStockTables();
 std::vector<Table> assemblyTables();
+std::vector<Table> stocktakeTables();
 
 const Table* findTable(const QString& name);
 

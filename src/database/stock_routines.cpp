@@ -697,6 +697,7 @@ std::vector<Movement> planMovements(const std::vector<StockLeg>& legs, const Doc
                 const StockLeg& leg = legs[i];
                 if (leg.lineTable != r.table) continue;
                 const double quantity = l.quantities[size_t(r.quantityIndex(leg.quantityColumn))];
+                if (leg.skipsZero && quantity == 0) continue;
                 const double delta = direction * leg.sign * quantity * d.factors.of(l.spbh, l.unit);
                 out.push_back({&leg, int(i), &l, {warehouses.value(leg.warehouseColumn).ckbh, l.spbh}, delta});
             }

@@ -31,6 +31,7 @@ struct StockLeg {
     QString quantityColumn = QStringLiteral("sl");  // a stocktake moves by its difference "sysl"
     LegCost cost = LegCost::FromLine;
     int costLeg = -1;  // LegCost::FromLeg: the index of that leg, on the same line set, declared before this one
+    bool skipsZero = false;  // a line whose quantity is zero moves nothing and writes no ledger row
 };
 
 // How one document kind moves stock when it is audited. Un-audit and void

@@ -133,9 +133,9 @@ void refuseEqualWarehouses(const DocumentKind& k, const DocumentDraft& d) {
         throw Refusal{roles[0].label + u"与"_s + roles[1].label + u"不能为相同的仓库!"_s};
 }
 
-double lineAmountTotal(const DocumentDraft& d, int decimals) {
+double lineAmountTotal(const DocumentKind& k, const DocumentDraft& d, int decimals) {
     double sum = 0;
-    for (const LineDraft& l : d.lines) sum += l.values.value(u"je"_s).toDouble();
+    for (const LineDraft& l : d.lines) sum += l.values.value(k.totalColumn).toDouble();
     return roundTo(sum, decimals);
 }
 
@@ -495,7 +495,8 @@ database::StockKind stockKindOf(const DocumentKind& k) {
                         .sign = leg.sign,
                         .quantityColumn = leg.quantityColumn,
                         .cost = leg.cost,
-                        .costLeg = leg.costLeg});
+                        .costLeg = leg.costLeg,
+                        .skipsZero = leg.skipsZero});
     }
     return {.code = k.code,
             .ledgerType = k.ledgerType.isEmpty() ? k.noun : k.ledgerType,
@@ -563,7 +564,7 @@ HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const O
     HeaderValues h{k.headerColumns, valuesOf(d.header, k.headerColumns)};
     if (k.hasTotal) {
         h.columns << u"ze"_s;
-        h.values << lineAmountTotal(d, amountDecimals);
+        h.values << lineAmountTotal(k, d, amountDecimals);
     }
     h.columns << u"czrq"_s << u"czybh"_s << u"czyxm"_s;
     h.values << now << op.code << op.name;

@@ -79,6 +79,10 @@ public:
     virtual bool printMemos(DocumentListForm&, const Row& /*header*/, QHash<QString, QString>& /*memos*/) {
         return true;
     }
+    // The audit of a saved document as the kind's list starts it, questions
+    // included; true when the audit ran. The family's auditWithQuestions
+    // unless the kind asks questions of its own.
+    virtual bool audit(QWidget* parent, const DocumentKind& kind, const QString& djbh);
 };
 
 // One salesperson (or the department) of the customer block: the box that
@@ -189,6 +193,8 @@ protected:
 private:
     void applyRights();
     void setupGrids();
+    // The list's checks before an entry form opens in a mode; false after the message.
+    bool entryAllowed(const QString& mode);
     void openEntry(const QString& mode);
     bool currentState(QString* sfsh, QString* sfzf, const QString& emptyMessage);
     bool negativeStockOk(const QString& djbh, database::StockOperation op);

@@ -137,6 +137,8 @@ struct WarehouseRole {
 // set `lineSet` add to (`sign` +1) or take from (-1) the stock of warehouse
 // role `warehouse` by their `quantityColumn`, with the cost rule of `cost`
 // (`costLeg`: the index of the leg whose stock cost values this one).
+// `skipsZero`: a line whose quantity is zero moves nothing and writes no
+// ledger row (a stocktake's unchanged counts).
 struct MovementLeg {
     int lineSet = 0;
     int warehouse = 0;
@@ -144,6 +146,7 @@ struct MovementLeg {
     QString quantityColumn = QStringLiteral("sl");
     database::LegCost cost = database::LegCost::FromLine;
     int costLeg = -1;
+    bool skipsZero = false;
 };
 
 // A number column of the lines a save checks and rounds, with the name the
@@ -185,6 +188,8 @@ struct DocumentKind {
     bool warehousesMayBeEqual = true;
     // The line numbers a save checks, where the line set writes them.
     std::vector<NumberColumn> lineNumbers = goodsLineNumbers();
+    // The line column whose amounts the header's total `ze` sums.
+    QString totalColumn = QStringLiteral("je");
     bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh and yje, sfcw (a deposit: cwyje)
     // The sections of the entry form's header besides date, number, handler,
     // warehouse and remark. The partner block: partner code and name, its

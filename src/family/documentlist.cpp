@@ -315,25 +315,29 @@ DocumentEntryForm* DocumentListForm::newEntryForm() {
     return f;
 }
 
-DocumentEntryForm* DocumentListForm::createEntry(const QString& mode) {
-    if (mode != u"add"_s) {
-        const QString djbh = currentNumber();
-        if (djbh.isEmpty()) {
-            ui::information(this, mode == u"look"_s ? u"没有要查看的数据!"_s : u"没有要修改的数据!"_s);
-            return nullptr;
+bool DocumentListForm::entryAllowed(const QString& mode) {
+    if (mode == u"add"_s) return true;
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) {
+        ui::information(this, mode == u"look"_s ? u"没有要查看的数据!"_s : u"没有要修改的数据!"_s);
+        return false;
+    }
+    if (mode == u"update"_s) {
+        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+        if (h.isEmpty()) {
+            ui::information(this, u"没有要修改的数据!"_s);
+            return false;
         }
-        if (mode == u"update"_s) {
-            const Row h = readHeader(shell::businessDb(), m_kind, djbh);
-            if (h.isEmpty()) {
-                ui::information(this, u"没有要修改的数据!"_s);
-                return nullptr;
-            }
-            if (h.value(u"sfsh"_s).toString() == u"Y"_s) {
-                ui::information(this, u"审核过的单据不能修改!"_s);
-                return nullptr;
-            }
+        if (h.value(u"sfsh"_s).toString() == u"Y"_s) {
+            ui::information(this, u"审核过的单据不能修改!"_s);
+            return false;
         }
     }
+    return true;
+}
+
+DocumentEntryForm* DocumentListForm::createEntry(const QString& mode) {
+    if (!entryAllowed(mode)) return nullptr;
     ::gEntryMode = mode;
     DocumentEntryForm* f = newEntryForm();
     f->Mode = mode;
@@ -343,6 +347,16 @@ DocumentEntryForm* DocumentListForm::createEntry(const QString& mode) {
 }
 
 void DocumentListForm::openEntry(const QString& mode) {
+    if (m_forms && m_forms->entryDialog) {
+        std::unique_ptr<QDialog> d;
+        ui::guarded(this, kFault, [&] {
+            if (!entryAllowed(mode)) return;
+            ::gEntryMode = mode;
+            d.reset(m_forms->entryDialog(*this, mode));
+        });
+        if (d) d->exec();
+        return;
+    }
     DocumentEntryForm* f = nullptr;
     ui::guarded(this, kFault, [&] { f = createEntry(mode); });
     if (!f) return;
@@ -413,13 +427,17 @@ bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString
     return true;
 }
 
+bool DocumentHooks::audit(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
+    return auditWithQuestions(parent, kind, djbh);
+}
+
 void DocumentListForm::SpeedButton60Click() { auditNumber(currentNumber(), this); }
 
 bool DocumentListForm::auditNumber(const QString& djbh, QWidget* parent) {
     if (!allowed("k5")) return false;
     bool ran = false;
     ui::guarded(parent, kFault, [&] {
-        ran = auditWithQuestions(parent, m_kind, djbh);
+        ran = m_hooks->audit(parent, m_kind, djbh);
         if (ran) reload(djbh);
     });
     return ran;

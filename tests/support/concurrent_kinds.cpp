@@ -70,7 +70,7 @@ int runConcurrentOperators(const TestDatabase& db, const std::vector<ConcurrentK
         threads.emplace_back([&, w] {
             auto c = db.openAnother();
             QRandomGenerator rnd(quint32(1000 + w));
-            std::vector<std::pair<QString, const family::DocumentKind*>> mine;
+            std::vector<std::pair<QString, const ConcurrentKind*>> mine;
             // Saves take the kinds in turn, each worker from another one, so
             // that every kind has documents even in a short run.
             size_t next = size_t(w) % kinds.size();
@@ -81,13 +81,15 @@ int runConcurrentOperators(const TestDatabase& db, const std::vector<ConcurrentK
                     next = (next + 1) % kinds.size();
                     const family::SaveResult r =
                         family::saveDocument(*c, *ck.kind, newDraft(ck, world, rnd), kOperator, kAmountDecimals);
-                    if (r.ok()) mine.emplace_back(r.djbh, ck.kind);
+                    if (r.ok()) mine.emplace_back(r.djbh, &ck);
                     else fault(ck.kind->code + u" save: "_s + r.message);
                     continue;
                 }
-                const auto& [djbh, kind] = mine[size_t(rnd.bounded(qsizetype(mine.size())))];
+                const auto& [djbh, ck] = mine[size_t(rnd.bounded(qsizetype(mine.size())))];
+                const family::DocumentKind* kind = ck->kind;
                 const family::Outcome o =
-                    what == 1   ? family::auditDocument(*c, *kind, djbh, kOperator, kAmountDecimals)
+                    what == 1   ? (ck->audit ? ck->audit(*c, djbh)
+                                             : family::auditDocument(*c, *kind, djbh, kOperator, kAmountDecimals))
                     : what == 2 ? family::unauditDocument(*c, *kind, djbh, kOperator, kAmountDecimals)
                                 : family::voidDocument(*c, *kind, djbh, kOperator, kAmountDecimals);
                 if (!o.ok() && o.message != kWrongState) fault(djbh + u": "_s + o.message);

@@ -18,6 +18,9 @@ namespace ld::test {
 struct ConcurrentKind {
     const family::DocumentKind* kind;
     std::function<void(family::DocumentDraft&, QRandomGenerator&)> adjust = {};
+    // The kind's own audit where its list runs one (a stocktake's, which
+    // re-checks its counts); none: the family's audit.
+    std::function<family::Outcome(db::Connection&, const QString& djbh)> audit = {};
 };
 
 // The warehouses and goods the run works over; both are created by the run.

@@ -1,0 +1,157 @@
+#include "stock/stocktake_kind.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::stock {
+
+namespace {
+
+using family::ColumnFormat;
+using family::FormColumn;
+
+const QString kNoun = u"商品盘点"_s;
+
+QStringList lineColumns() {
+    QStringList out{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s};
+    out << stocktakeQuantityColumns() << stocktakePriceColumns() << stocktakeAmountColumns() << u"bz"_s;
+    return out;
+}
+
+// Every number of a line is checked and rounded at saving: quantities and
+// prices to their own decimals (which the form applied), amounts to the
+// amount decimals. A negative count may be saved after the form's question;
+// the audit refuses it.
+std::vector<family::NumberColumn> lineNumbers() {
+    constexpr double kLargest = dataset::NumberRule::kLargest;
+    const dataset::NumberRule any{.min = -kLargest, .max = kLargest, .decimals = -1};
+    const QHash<QString, QString> titles{
+        {u"kcsl"_s, u"库存数量"_s}, {u"pdsl"_s, u"盘点数量"_s}, {u"sysl"_s, u"损溢数量"_s}, {u"qcsl"_s, u"期初数量"_s},
+        {u"rksl"_s, u"入库数量"_s}, {u"cksl"_s, u"出库数量"_s}, {u"dj"_s, u"单价"_s},       {u"qcdj"_s, u"期初单价"_s},
+        {u"kcdj"_s, u"库存单价"_s}, {u"kcje"_s, u"库存金额"_s}, {u"pdje"_s, u"盘点金额"_s}, {u"syje"_s, u"损溢金额"_s},
+        {u"qcje"_s, u"期初金额"_s}, {u"rkje"_s, u"入库金额"_s}, {u"ckje"_s, u"出库金额"_s}};
+    std::vector<family::NumberColumn> out;
+    for (const QString& c : stocktakeQuantityColumns() + stocktakePriceColumns())
+        out.push_back({c, titles.value(c), any});
+    for (const QString& c : stocktakeAmountColumns()) out.push_back({c, titles.value(c), {}, true});
+    return out;
+}
+
+std::vector<FormColumn> headerColumns() {
+    return {{u"djbh"_s, u"单据编号"_s, 88},          {u"kdrq"_s, u"盘点日期"_s, 70, ColumnFormat::Date},
+            {u"ckmc"_s, u"盘点仓库"_s, 80},          {u"spflmc"_s, u"商品分类名称"_s, 80},
+            {u"ze"_s, u"盘点总额"_s, 70, ColumnFormat::Amount}, {u"sfsh"_s, u"审核"_s, 40},
+            {u"shrxm"_s, u"审核人"_s, 50},           {u"sfzf"_s, u"作废"_s, 40},
+            {u"zfrxm"_s, u"作废人"_s, 50},           {u"jbrxm"_s, u"经办人"_s, 50},
+            {u"czyxm"_s, u"操作员"_s, 50},           {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
+            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
+            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
+            {u"bz"_s, u"备注"_s, 150}};
+}
+
+// The figures after the goods columns, as both grids show them.
+std::vector<FormColumn> figureColumns() {
+    return {{u"kcsl"_s, u"库存数量"_s, 70, ColumnFormat::Quantity}, {u"pdsl"_s, u"盘点数量"_s, 70, ColumnFormat::Quantity},
+            {u"sysl"_s, u"损溢数量"_s, 70, ColumnFormat::Quantity}, {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
+            {u"kcje"_s, u"库存金额"_s, 70, ColumnFormat::Amount},   {u"pdje"_s, u"盘点金额"_s, 70, ColumnFormat::Amount},
+            {u"syje"_s, u"损溢金额"_s, 70, ColumnFormat::Amount},   {u"qcdj"_s, u"期初单价"_s, 70, ColumnFormat::Price},
+            {u"qcsl"_s, u"期初数量"_s, 70, ColumnFormat::Quantity}, {u"rksl"_s, u"入库数量"_s, 70, ColumnFormat::Quantity},
+            {u"cksl"_s, u"出库数量"_s, 70, ColumnFormat::Quantity}, {u"qcje"_s, u"期初金额"_s, 70, ColumnFormat::Amount},
+            {u"rkje"_s, u"入库金额"_s, 70, ColumnFormat::Amount},   {u"ckje"_s, u"出库金额"_s, 70, ColumnFormat::Amount}};
+}
+
+std::vector<FormColumn> goodsColumns(int codeWidth) {
+    return {{u"spbh"_s, u"商品编号"_s, codeWidth},
+            {u"spmc"_s, u"商品名称"_s, 150},
+            {u"spgg"_s, u"商品规格"_s, 80},
+            {u"spflmc"_s, u"分类名称"_s, 80},
+            {u"spdwmc"_s, u"库存单位"_s, 60}};
+}
+
+std::vector<FormColumn> listLineColumns() {
+    std::vector<FormColumn> out = goodsColumns(60);
+    for (const FormColumn& c : figureColumns()) out.push_back(c);
+    out.push_back({u"sptxm"_s, u"条码"_s, 90});
+    out.push_back({u"bz"_s, u"备注"_s, 150});
+    return out;
+}
+
+// The entry grid: what the operator types (count, price, remark) first.
+std::vector<FormColumn> entryLineColumns() {
+    std::vector<FormColumn> out = goodsColumns(80);
+    out.push_back({u"kcsl"_s, u"库存数量"_s, 70, ColumnFormat::Quantity});
+    out.push_back({u"pdsl"_s, u"盘点数量"_s, 70, ColumnFormat::Quantity});
+    out.push_back({u"dj"_s, u"单价"_s, 70, ColumnFormat::Price});
+    out.push_back({u"bz"_s, u"备注"_s, 90});
+    out.push_back({u"sptxm"_s, u"条码"_s, 120});
+    for (const FormColumn& c : figureColumns()) {
+        if (c.field != u"kcsl"_s && c.field != u"pdsl"_s && c.field != u"dj"_s) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList stocktakeQuantityColumns() {
+    return {u"kcsl"_s, u"pdsl"_s, u"sysl"_s, u"qcsl"_s, u"rksl"_s, u"cksl"_s};
+}
+QStringList stocktakePriceColumns() { return {u"dj"_s, u"qcdj"_s, u"kcdj"_s}; }
+QStringList stocktakeAmountColumns() {
+    return {u"kcje"_s, u"pdje"_s, u"syje"_s, u"qcje"_s, u"rkje"_s, u"ckje"_s};
+}
+
+const family::DocumentKind& stocktakeKind() {
+    static const family::DocumentKind kind{
+        .code = u"sppd"_s,
+        .noun = kNoun,
+        .documentNoun = kNoun + u"单"_s,
+        .prefix = u"KF"_s,
+        .sequenceName = kNoun,
+        .headerTable = u"sp_sppdb"_s,
+        .lineTable = u"sp_sppdjlb"_s,
+        .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"bz"_s, u"ckbh"_s, u"ckmc"_s, u"spflbh"_s, u"spflmc"_s},
+        .lineColumns = lineColumns(),
+        .hasWarehouse = true,
+        .lineNumbers = lineNumbers(),
+        .totalColumn = u"pdje"_s,
+        .hasMoney = false,
+        .hasPartner = false,
+        .hasProcedures = true,
+        .stockSign = 0,
+        // The count found goods missing or extra: stock moves by the
+        // difference, so whatever other documents moved meanwhile stays, and
+        // the goods enter or leave at the stock's current unit cost.
+        .legs = {{.lineSet = 0,
+                  .warehouse = 0,
+                  .sign = 1,
+                  .quantityColumn = u"sysl"_s,
+                  .cost = database::LegCost::Unchanged,
+                  .skipsZero = true}},
+        .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Never,
+        .confirmAudit = u"审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?"_s,
+        .confirmUnaudit = u"反审过后,商品的库存数量将会相应的调整,单据将可以修改与删除,真的要反审吗?"_s,
+        .confirmVoid = u"作废过后,商品的库存数量将会相应的调整,单据将不能反审与删除,真的要作废吗?"_s,
+        .negativeAmountAtSave = {},
+        .negativeAmountAtAudit = {},
+        .listForm = u"sp_sppdgl_frm"_s,
+        .listCaption = u"商品盘点管理"_s,
+        .action = u"kcgl_sppdgl"_s,
+        .settingsPrefix = u"sppdgl_"_s,
+        .rightsStem = u"06b1f2"_s,
+        .helpChapter = u"库存管理\\商品盘点\\"_s,
+        .forms =
+            {
+                .entryForm = u"sp_sppdgladd_frm"_s,
+                .settingsForm = u"sp_sppdglsz_frm"_s,
+                .findForm = u"sp_sppdglfind_frm"_s,
+                .dateLabel = u"盘点日期"_s,
+                .warehouseLabel = u"盘点仓库"_s,
+                .defaultPriceSource = u"2"_s,
+                .headerColumns = headerColumns(),
+                .lineColumns = listLineColumns(),
+                .entryColumns = entryLineColumns(),
+            },
+    };
+    return kind;
+}
+
+}  // namespace ld::stock

@@ -1,0 +1,355 @@
+#include "stock/stocktake_ops.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "database/procedures.h"
+#include "family/operation.h"
+#include "kit/dataset/numbers.h"
+#include "stock/stocktake_kind.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::stock {
+
+namespace {
+
+using dataset::roundTo;
+using family::Refusal;
+
+const QString kCostPrice = u"商品成本价"_s;
+const QString kPurchasePrice = u"商品进价"_s;
+
+double numberOf(const QVariant& v) {
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    return ok && std::isfinite(x) ? x : 0.0;
+}
+
+// The goods price column of a price source other than "7" and "8"; the
+// purchase price for a source the settings never give.
+QString goodsPriceColumn(const QString& source) {
+    static const QHash<QString, QString> columns{{u"1"_s, u"spcbj"_s}, {u"2"_s, u"spjj"_s},  {u"3"_s, u"spbj"_s},
+                                                 {u"4"_s, u"spzdbj"_s}, {u"5"_s, u"sppfj"_s}, {u"6"_s, u"spsj"_s}};
+    return columns.value(source, u"spjj"_s);
+}
+
+// The goods a document's lines name, sorted, each once.
+QStringList sortedCodes(QStringList codes) {
+    codes.removeAll(QString());
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    return codes;
+}
+
+QString marks(qsizetype n) {
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i) m << u"?"_s;
+    return m.join(u", "_s);
+}
+
+// Locks the stock rows of the goods in the warehouse in goods-code order,
+// the order every stock routine locks them in after its header, and gives
+// their quantities. Rows the audit will move are created first (as the
+// routine would), so one another PC creates meanwhile is waited for rather
+// than read as missing.
+QHash<QString, double> lockStock(db::Connection& c, const QString& ckbh, const QStringList& codes,
+                                 const QStringList& moved) {
+    QHash<QString, double> out;
+    const qsizetype perStatement = db::kMaxBoundValues / 2 - 1;
+    for (qsizetype from = 0; from < moved.size(); from += perStatement) {
+        const QStringList part = moved.mid(from, perStatement);
+        QStringList rows;
+        QVariantList values;
+        for (const QString& spbh : part) {
+            rows << u"(?, ?, 0, 0, 0, 0, 0, 0)"_s;
+            values << ckbh << spbh;
+        }
+        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
+                      rows.join(u", "_s) + u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
+                  values);
+    }
+    const QString lock = c.dialect().isSqlite() ? QString() : u" FOR UPDATE"_s;
+    for (qsizetype from = 0; from < codes.size(); from += perStatement) {
+        const QStringList part = codes.mid(from, perStatement);
+        QVariantList values{ckbh};
+        for (const QString& spbh : part) values << spbh;
+        auto q = c.exec(u"SELECT spbh, kcsl FROM sp_spkcb WHERE ckbh = ? AND spbh IN ("_s + marks(part.size()) +
+                            u") ORDER BY spbh"_s + lock,
+                        values);
+        while (q.next()) out.insert(q.text(u"spbh"_s), q.number(u"kcsl"_s));
+    }
+    return out;
+}
+
+bool differs(double a, double b) { return roundTo(a - b, 9) != 0; }
+
+std::vector<StaleCount> sortedByCode(std::vector<StaleCount> v) {
+    std::stable_sort(v.begin(), v.end(), [](const StaleCount& a, const StaleCount& b) { return a.spbh < b.spbh; });
+    return v;
+}
+
+}  // namespace
+
+void deriveStocktakeLine(QVariantMap& l, const StocktakeDecimals& d) {
+    const auto qty = [&](const QString& f) {
+        const double v = roundTo(numberOf(l.value(f)), d.quantity);
+        l.insert(f, v);
+        return v;
+    };
+    const auto price = [&](const QString& f) {
+        const double v = roundTo(numberOf(l.value(f)), d.price);
+        l.insert(f, v);
+        return v;
+    };
+    const auto amount = [&](double v) { return roundTo(v, d.amount); };
+    const double kcsl = qty(u"kcsl"_s), pdsl = qty(u"pdsl"_s), qcsl = qty(u"qcsl"_s), rksl = qty(u"rksl"_s),
+                 cksl = qty(u"cksl"_s);
+    const double dj = price(u"dj"_s), qcdj = price(u"qcdj"_s);
+    price(u"kcdj"_s);
+    const double kcje = amount(kcsl * dj), pdje = amount(pdsl * dj);
+    l.insert(u"sysl"_s, roundTo(pdsl - kcsl, d.quantity));
+    l.insert(u"kcje"_s, kcje);
+    l.insert(u"pdje"_s, pdje);
+    l.insert(u"syje"_s, amount(pdje - kcje));
+    l.insert(u"qcje"_s, amount(qcsl * qcdj));
+    l.insert(u"rkje"_s, amount(rksl * dj));
+    l.insert(u"ckje"_s, amount(cksl * dj));
+}
+
+QString stocktakePriceExpression(const QString& source, const QString& method) {
+    if (source == u"7"_s) return {};
+    if (source == u"8"_s) {
+        if (method == kCostPrice) return u"hh.spcbj"_s;
+        if (method == kPurchasePrice) return u"hh.spjj"_s;
+        return u"a.kcdj"_s;
+    }
+    return u"hh."_s + goodsPriceColumn(source);
+}
+
+std::vector<QVariantMap> loadBookStock(db::Connection& c, const QString& ckbh, const QString& spflbh,
+                                       const QString& priceSource, const QString& costMethod,
+                                       const StocktakeDecimals& d) {
+    const QString price = stocktakePriceExpression(priceSource, costMethod);
+    QString sql = u"SELECT a.spbh, a.kcsl, a.qcsl, a.qcdj, a.rksl, a.cksl, a.kcdj, "_s +
+                  (price.isEmpty() ? u"0"_s : price) +
+                  u" AS dj, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflbh, hh.spflmc"
+                  " FROM sp_spkcb a LEFT JOIN sp_spb hh ON hh.spbh = a.spbh WHERE a.ckbh = ?"_s;
+    QVariantList values{ckbh};
+    if (!spflbh.isEmpty()) {
+        // The category and every category below it, whose codes begin with its code.
+        sql += u" AND hh.spflbh LIKE ? ESCAPE '\\'"_s;
+        values << db::SqlDialect::startsWithPattern(spflbh);
+    }
+    sql += u" ORDER BY a.spbh"_s;
+    std::vector<QVariantMap> out;
+    auto q = c.exec(sql, values);
+    while (q.next()) {
+        QVariantMap l;
+        for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
+            l.insert(QString::fromLatin1(f), q.text(QString::fromLatin1(f)));
+        for (const char* f : {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj", "dj"})
+            l.insert(QString::fromLatin1(f), q.number(QString::fromLatin1(f)));
+        l.insert(u"pdsl"_s, l.value(u"kcsl"_s));
+        l.insert(u"bz"_s, QString());
+        deriveStocktakeLine(l, d);
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+QVariantMap stocktakeLineForGoods(db::Connection& c, const QString& ckbh, const QString& spbh,
+                                  const QString& priceSource, const StocktakeDecimals& d) {
+    auto g = c.exec(u"SELECT spbh, spmc, spgg, sptxm, spdwmc, spflbh, spflmc, spcbj, spjj, spbj, spzdbj, sppfj, spsj"
+                    " FROM sp_spb WHERE spbh = ?"_s,
+                    {spbh});
+    if (!g.next()) return {};
+    QVariantMap l;
+    for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
+        l.insert(QString::fromLatin1(f), g.text(QString::fromLatin1(f)));
+    for (const char* f : {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj"}) l.insert(QString::fromLatin1(f), 0.0);
+    auto s = c.exec(u"SELECT kcsl, qcsl, qcdj, rksl, cksl, kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s,
+                    {ckbh, spbh});
+    if (s.next()) {
+        for (const char* f : {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj"})
+            l.insert(QString::fromLatin1(f), s.number(QString::fromLatin1(f)));
+    }
+    if (priceSource == u"7"_s) l.insert(u"dj"_s, 0.0);
+    else if (priceSource == u"8"_s) l.insert(u"dj"_s, l.value(u"kcdj"_s));
+    else l.insert(u"dj"_s, g.number(goodsPriceColumn(priceSource)));
+    l.insert(u"pdsl"_s, l.value(u"kcsl"_s));
+    l.insert(u"bz"_s, QString());
+    deriveStocktakeLine(l, d);
+    return l;
+}
+
+family::SaveResult saveStocktake(db::Connection& c, const family::DocumentDraft& draft, const family::Operator& op,
+                                 const StocktakeDecimals& d) {
+    family::DocumentDraft derived = draft;
+    for (family::LineDraft& l : derived.lines) deriveStocktakeLine(l.values, d);
+    return family::saveDocument(c, stocktakeKind(), derived, op, d.amount);
+}
+
+bool StaleCount::operator==(const StaleCount& o) const {
+    return spbh == o.spbh && !differs(kcsl, o.kcsl) && !differs(now, o.now) && !differs(pdsl, o.pdsl);
+}
+
+std::vector<StaleCount> staleCounts(db::Connection& c, const QString& djbh) {
+    std::vector<StaleCount> out;
+    auto q = c.exec(u"SELECT l.spbh, l.spmc, l.kcsl, l.pdsl, COALESCE(s.kcsl, 0) AS now FROM sp_sppdjlb l"
+                    " JOIN sp_sppdb h ON h.djbh = l.djbh"
+                    " LEFT JOIN sp_spkcb s ON s.ckbh = h.ckbh AND s.spbh = l.spbh"
+                    " WHERE l.djbh = ? ORDER BY l.id"_s,
+                    {djbh});
+    while (q.next()) {
+        const StaleCount s{q.text(u"spbh"_s), q.text(u"spmc"_s), q.number(u"kcsl"_s), q.number(u"now"_s),
+                           q.number(u"pdsl"_s)};
+        if (!s.spbh.isEmpty() && differs(s.now, s.kcsl)) out.push_back(s);
+    }
+    return out;
+}
+
+QString stocktakeAuditRefusal(db::Connection& c, const QString& djbh) {
+    auto h = c.exec(u"SELECT sfsh FROM sp_sppdb WHERE djbh = ?"_s, {djbh});
+    if (!h.next()) return u"没有要审核的数据!"_s;
+    if (h.text(u"sfsh"_s) == u"Y"_s) return u"此单据已经审核过了,不能再审核了!"_s;
+    auto q = c.exec(u"SELECT spbh FROM sp_sppdjlb WHERE djbh = ? AND pdsl < 0 ORDER BY id"_s, {djbh});
+    if (q.next()) return u"商品编号"_s + q.text(u"spbh"_s) + u"的盘点数量不能小于0!"_s;
+    return {};
+}
+
+StocktakeAudit auditStocktake(db::Connection& c, const QString& djbh, const family::Operator& op, int amountDecimals,
+                              const std::vector<StaleCount>& accepted) {
+    return family::runOperation<StocktakeAudit>(
+        c, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&]() -> StocktakeAudit {
+            db::Transaction tx(c);
+            // A document in another state is refused by the audit itself, as every kind's is.
+            const database::HeaderState state = database::lockHeader(c, u"sp_sppdb"_s, djbh);
+            if (!database::mayAudit(state)) {
+                StocktakeAudit refused;
+                static_cast<family::Outcome&>(refused) = family::auditDocument(c, stocktakeKind(), djbh, op, amountDecimals);
+                return refused;
+            }
+            const QString ckbh = c.scalar(u"SELECT ckbh FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toString();
+            struct Line {
+                QString spbh, spmc;
+                double kcsl, pdsl, sysl;
+            };
+            std::vector<Line> lines;
+            {
+                auto q = c.exec(u"SELECT spbh, spmc, kcsl, pdsl, sysl FROM sp_sppdjlb WHERE djbh = ? ORDER BY id"_s,
+                                {djbh});
+                while (q.next())
+                    lines.push_back({q.text(u"spbh"_s), q.text(u"spmc"_s), q.number(u"kcsl"_s), q.number(u"pdsl"_s),
+                                     q.number(u"sysl"_s)});
+            }
+            QStringList codes, moved;
+            for (const Line& l : lines) {
+                if (l.pdsl < 0) throw Refusal{u"商品编号"_s + l.spbh + u"的盘点数量不能小于0!"_s};
+                codes << l.spbh;
+                if (l.sysl != 0) moved << l.spbh;
+            }
+            std::vector<StaleCount> stale;
+            if (!ckbh.isEmpty()) {
+                const QHash<QString, double> now = lockStock(c, ckbh, sortedCodes(codes), sortedCodes(moved));
+                for (const Line& l : lines) {
+                    const double n = now.value(l.spbh, 0.0);
+                    if (!l.spbh.isEmpty() && differs(n, l.kcsl)) stale.push_back({l.spbh, l.spmc, l.kcsl, n, l.pdsl});
+                }
+            }
+            // Counts taken before another document moved the stock apply only
+            // as the operator saw them listed; anything else is asked again.
+            if (!stale.empty() && sortedByCode(stale) != sortedByCode(accepted)) {
+                StocktakeAudit r;
+                r.ret = 2;
+                r.stale = std::move(stale);
+                return r;
+            }
+            const family::Outcome o = family::auditDocument(c, stocktakeKind(), djbh, op, amountDecimals);
+            if (!o.ok()) throw Refusal{o.message};
+            tx.commit();
+            return {};
+        });
+}
+
+QString staleCountQuestion(const std::vector<StaleCount>& stale, int quantityDecimals) {
+    const auto n = [quantityDecimals](double v) { return QString::number(roundTo(v, quantityDecimals), 'g', 15); };
+    QStringList rows{u"以下商品在载入库存之后库存数量已经发生变化(载入时库存/现在库存/盘点数量):"_s};
+    for (const StaleCount& s : stale)
+        rows << s.spbh + u" "_s + s.spmc + u": "_s + n(s.kcsl) + u" / "_s + n(s.now) + u" / "_s + n(s.pdsl);
+    rows << u"是否仍按盘点的损溢数量调整库存?"_s;
+    return rows.join(u"\n"_s);
+}
+
+bool isOpenForStocktake(const QString& sfpd) { return sfpd.trimmed().compare(u"Y"_s, Qt::CaseInsensitive) == 0; }
+
+family::Outcome setOpenForStocktake(db::Connection& c, const QString& ckbh, bool open) {
+    auto q = c.exec(u"SELECT ckmc, sfpd FROM sp_ckb WHERE ckbh = ?"_s, {ckbh});
+    if (!q.next()) return {.ret = 1, .message = u"没有数据!"_s};
+    const QString ckmc = q.text(u"ckmc"_s);
+    if (isOpenForStocktake(q.text(u"sfpd"_s)) == open)
+        return {.ret = 1, .message = ckmc + (open ? u"已经开启了盘点状态!"_s : u"已经是关闭盘点的状态了!"_s)};
+    c.execute(u"UPDATE sp_ckb SET sfpd = ? WHERE ckbh = ?"_s, {open ? u"Y"_s : u"N"_s, ckbh});
+    return {};
+}
+
+StocktakeWarehouse checkStocktakeWarehouse(db::Connection& c, const QString& ckmc) {
+    StocktakeWarehouse r;
+    r.ret = 1;
+    if (ckmc.isEmpty()) {
+        r.message = u"盘点仓库不能为空!"_s;
+        return r;
+    }
+    auto q = c.exec(u"SELECT ckbh, sfpd FROM sp_ckb WHERE ckmc = ?"_s, {ckmc});
+    if (!q.next()) {
+        r.message = u"盘点仓库不存在!"_s;
+        return r;
+    }
+    if (!isOpenForStocktake(q.text(u"sfpd"_s))) {
+        r.message = u"此仓库必须处于盘点开启中,可以到商品盘点的盘点开启与关闭界面设置成开启状态!"_s;
+        return r;
+    }
+    r.ret = 0;
+    r.ckbh = q.text(u"ckbh"_s);
+    return r;
+}
+
+const QStringList& costMethods() {
+    static const QStringList methods{kCostPrice, kPurchasePrice, u"移动平均法"_s, u"最新进价法"_s};
+    return methods;
+}
+
+bool listsCostKinds(const QString& method) { return method == costMethods()[2] || method == costMethods()[3]; }
+
+CostMethodSetting readCostMethod(db::Connection& c) {
+    CostMethodSetting s;
+    const QVariant mc = c.scalar(u"SELECT mc FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
+    s.method = mc.isValid() ? mc.toString() : kCostPrice;
+    auto q = c.exec(u"SELECT djh, djmc, bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' ORDER BY px"_s);
+    while (q.next()) s.kinds.push_back({q.text(u"djh"_s), q.text(u"djmc"_s), q.text(u"bs"_s) == u"Y"_s});
+    return s;
+}
+
+family::Outcome saveCostMethod(db::Connection& c, const CostMethodSetting& s) {
+    // An empty method would value stock at the stock rows' cost under a
+    // name no form offers; only the listed methods are stored.
+    if (!costMethods().contains(s.method))
+        return {.ret = 1, .message = u"没有这个商品成本计算方式,请从下拉框中选择!"_s};
+    return family::runOperation<family::Outcome>(c, u"保存数据时出现错误!"_s, [&]() -> family::Outcome {
+        db::Transaction tx(c);
+        if (s.method == kCostPrice) {
+            c.execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
+        } else if (c.execute(u"UPDATE sp_szb SET mc = ?, sz = 0 WHERE gjz = 'spcbjsfs'"_s, {s.method}) == 0) {
+            c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', ?, 0)"_s, {s.method});
+        }
+        if (listsCostKinds(s.method)) {
+            for (const CostKind& k : s.kinds)
+                c.execute(u"UPDATE sp_spcbjsfsb SET bs = ? WHERE lx = 'spcbjs' AND djh = ?"_s,
+                          {k.ticked ? u"Y"_s : u"N"_s, k.djh});
+        }
+        tx.commit();
+        return {};
+    });
+}
+
+}  // namespace ld::stock

@@ -1,0 +1,224 @@
+// The stocktake forms driven through their widgets: opening and closing a
+// warehouse, starting a stocktake from the scope chooser and loading its
+// book stock, typing counts, saving and auditing through the list (with the
+// question about stale counts), and the stock cost method dialog.
+#include "stock/stocktake_forms.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "kit/dataset/dataset.h"
+#include "kit/dataset/datasetmodel.h"
+#include "kit/grid/datagrid.h"
+#include "stock/otherstock_kind.h"
+#include "stock/stocktake_kind.h"
+#include "support/businessdb.h"
+#include "support/responder.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using ld::test::findRequired;
+
+namespace {
+
+// 总仓 holds 10 of A at 2.5 and 4 of B; 总仓 is open for stocktaking, 分仓 not.
+class StocktakeForms : public ld::test::BusinessDbTest {
+protected:
+    void SetUp() override {
+        BusinessDbTest::SetUp();
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc, sfpd) VALUES ('01', '总仓', 'Y'), ('02', '分仓', 'N')"_s);
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES "
+                       "('A', '螺丝', '个', 2.5, 'N'), ('B', '螺母', '个', 1, 'N'), ('C', '垫圈', '个', 0.5, 'N')"_s);
+        conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "
+                       "('01', 'A', 10, 2.5, 0, 0, 10, 0), ('01', 'B', 4, 1, 0, 0, 4, 0)"_s);
+    }
+    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return conn().scalar(sql, values); }
+    double stock(const QString& spbh) {
+        return scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '01' AND spbh = ?"_s, {spbh}).toDouble();
+    }
+    // Presses 开新单 and chooses the warehouse in the scope chooser.
+    static void startIn(Tsp_sppdgladd_frm* f, const QString& ckmc) {
+        ld::test::whileModal([ckmc](QWidget* w) {
+            findRequired<QComboBox>(w, u"ComboBox1"_s)->setEditText(ckmc);
+            QTest::mouseClick(findRequired<QToolButton>(w, u"SpeedButton1"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton1"_s), Qt::LeftButton);
+    }
+    // A saved stocktake of 总仓 with A counted at 7.
+    QString saveCountedSeven(Tsp_sppdgladd_frm* f) {
+        startIn(f, u"总仓"_s);
+        auto* m = f->lineGrid()->dataModel();
+        m->setData(m->index(0, m->columnOf(u"pdsl"_s)), 7);
+        QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+        return f->number();
+    }
+};
+
+TEST_F(StocktakeForms, TheOpeningFormSwitchesTheFlagOfTheCurrentWarehouse) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc, sfpd) VALUES ('03', '小仓', 'y')"_s);
+    Tsp_pdkqygb_frm form;
+    form.show();
+    ld::dataset::DataSet* d = form.grid()->dataSet();
+    ASSERT_EQ(d->rowCount(), 3);
+    const auto select = [&](const QString& ckmc) { d->moveTo(d->locate({u"ckmc"_s}, {ckmc})); };
+
+    select(u"分仓"_s);
+    QTest::mouseClick(findRequired<QToolButton>(&form, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_TRUE(responder.saw(u"真的要开启盘点吗?"_s));
+    EXPECT_EQ(scalar(u"SELECT sfpd FROM sp_ckb WHERE ckbh = '02'"_s).toString(), u"Y"_s);
+    EXPECT_EQ(d->value(d->current(), u"ckmc"_s).toString(), u"分仓"_s) << "the list stays on the warehouse";
+    QTest::mouseClick(findRequired<QToolButton>(&form, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"分仓已经开启了盘点状态!"_s);
+
+    select(u"小仓"_s);
+    QTest::mouseClick(findRequired<QToolButton>(&form, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"小仓已经开启了盘点状态!"_s) << "a lower-case y is open";
+    responder.answer(false);
+    QTest::mouseClick(findRequired<QToolButton>(&form, u"SpeedButton3"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT sfpd FROM sp_ckb WHERE ckbh = '03'"_s).toString(), u"y"_s) << "No changes nothing";
+    QTest::mouseClick(findRequired<QToolButton>(&form, u"SpeedButton3"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT sfpd FROM sp_ckb WHERE ckbh = '03'"_s).toString(), u"N"_s);
+    QTest::mouseClick(findRequired<QToolButton>(&form, u"SpeedButton3"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"小仓已经是关闭盘点的状态了!"_s);
+}
+
+TEST_F(StocktakeForms, ANewStocktakeLoadsTheBookStockOfAnOpenWarehouse) {
+    ld::test::ScriptedResponder responder;
+    Tsp_sppdgl_frm list;
+    Tsp_sppdgladd_frm f(list, u"add"_s);
+    f.show();
+    EXPECT_FALSE(findRequired<QToolButton>(&f, u"SpeedButton2"_s)->isEnabled()) << "locked until 开新单";
+    EXPECT_FALSE(findRequired<QLineEdit>(&f, u"Edit5"_s)->isEnabled());
+
+    startIn(&f, u"分仓"_s);
+    EXPECT_EQ(responder.lastText(), u"此仓库必须处于盘点开启中,可以到商品盘点的盘点开启与关闭界面设置成开启状态!"_s);
+    EXPECT_EQ(f.lines()->rowCount(), 0);
+
+    startIn(&f, u"总仓"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(&f, u"Edit3"_s)->text(), u"总仓"_s);
+    ld::dataset::DataSet* d = f.lines();
+    ASSERT_EQ(d->rowCount(), 2);
+    EXPECT_EQ(d->value(0, u"spbh"_s).toString(), u"A"_s);
+    EXPECT_DOUBLE_EQ(d->value(0, u"kcsl"_s).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(d->value(0, u"pdsl"_s).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(d->value(0, u"dj"_s).toDouble(), 2.5) << "the purchase price is the built-in source";
+
+    // The count typed into the grid derives the difference and the amounts.
+    auto* m = f.lineGrid()->dataModel();
+    m->setData(m->index(0, m->columnOf(u"pdsl"_s)), 7);
+    EXPECT_DOUBLE_EQ(d->value(0, u"sysl"_s).toDouble(), -3);
+    EXPECT_DOUBLE_EQ(d->value(0, u"pdje"_s).toDouble(), 17.5);
+    EXPECT_DOUBLE_EQ(d->value(0, u"syje"_s).toDouble(), -7.5);
+
+    // Goods without stock come in by code at 0; the same goods twice are refused.
+    QTest::keyClicks(findRequired<QLineEdit>(&f, u"Edit5"_s), u"C"_s);
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
+    ASSERT_EQ(d->rowCount(), 3);
+    EXPECT_EQ(d->value(2, u"spbh"_s).toString(), u"C"_s);
+    EXPECT_DOUBLE_EQ(d->value(2, u"kcsl"_s).toDouble(), 0);
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"网格中已经存在商品编号C的信息了!"_s);
+    EXPECT_EQ(d->rowCount(), 3);
+
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f.number();
+    ASSERT_TRUE(djbh.startsWith(u"KF"_s)) << responder.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT ze FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toDouble(), 21.5);
+    EXPECT_EQ(scalar(u"SELECT ckbh || '/' || ckmc FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toString(), u"01/总仓"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toInt(), 3);
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 10) << "saving never moves stock";
+    EXPECT_FALSE(findRequired<QToolButton>(&f, u"SpeedButton2"_s)->isEnabled());
+}
+
+// The audit from the entry form: the kind's confirmation, then, when a
+// receipt of 5 was audited after loading, the question listing the count.
+struct AuditCase {
+    const char* name;
+    double receivedBetween;
+    bool answerYes;
+    double stockAfter;
+    const char* state;
+};
+
+class FormAudits : public StocktakeForms, public ::testing::WithParamInterface<AuditCase> {};
+
+TEST_P(FormAudits, TheAuditAsksAboutStaleCountsAndMovesByTheDifference) {
+    const AuditCase& c = GetParam();
+    ld::test::ScriptedResponder responder;
+    Tsp_sppdgl_frm list;
+    list.show();
+    Tsp_sppdgladd_frm f(list, u"add"_s);
+    f.show();
+    const QString djbh = saveCountedSeven(&f);
+    ASSERT_FALSE(djbh.isEmpty());
+    if (c.receivedBetween != 0) {
+        const auto& in = ld::stock::otherStockInKind();
+        ld::family::DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
+        d.lines.push_back({0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, c.receivedBetween},
+                               {u"dj"_s, 2.5}, {u"je"_s, 2.5 * c.receivedBetween}}});
+        const auto saved = ld::family::saveDocument(conn(), in, d, {u"00000"_s, u"管理员"_s}, 2);
+        ASSERT_TRUE(ld::family::auditDocument(conn(), in, saved.djbh, {u"00000"_s, u"管理员"_s}, 2).ok());
+    }
+    responder.answer(true);  // the kind's confirmation
+    if (c.receivedBetween != 0) responder.answer(c.answerYes);
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton60"_s), Qt::LeftButton);
+    EXPECT_TRUE(responder.saw(ld::stock::stocktakeKind().confirmAudit));
+    const bool asked = responder.texts().join(u'|').contains(u"A 螺丝: 10 / 15 / 7"_s);
+    EXPECT_EQ(asked, c.receivedBetween != 0) << responder.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), c.stockAfter);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toString(), QString::fromLatin1(c.state));
+    if (QString::fromLatin1(c.state) != u"Y"_s) return;
+
+    // Un-audit from the list takes the difference back.
+    ASSERT_TRUE(list.locate(djbh));
+    QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_TRUE(responder.saw(ld::stock::stocktakeKind().confirmUnaudit));
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), c.stockAfter + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormAudits,
+                         ::testing::Values(AuditCase{"fresh_count", 0, true, 7, "Y"},
+                                           AuditCase{"stale_count_yes", 5, true, 12, "Y"},
+                                           AuditCase{"stale_count_no", 5, false, 15, "N"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(StocktakeForms, TheCostMethodDialogStoresTheMethodAndTheTicks) {
+    ld::test::ScriptedResponder responder;
+    {
+        Tsp_spcbjsfs_frm f;
+        f.show();
+        auto* method = findRequired<QComboBox>(&f, u"ComboBox1"_s);
+        auto* kinds = findRequired<QTableWidget>(&f, u"DBGridEh1"_s);
+        EXPECT_EQ(method->currentText(), u"商品成本价"_s);
+        EXPECT_FALSE(kinds->isVisible());
+        method->setEditText(QString());
+        f.SpeedButton1Click();
+        EXPECT_EQ(responder.lastText(), u"没有这个商品成本计算方式,请从下拉框中选择!"_s) << "an empty method is refused";
+        method->setCurrentText(u"移动平均法"_s);
+        EXPECT_TRUE(kinds->isVisible());
+        ASSERT_GT(kinds->rowCount(), 1);
+        EXPECT_EQ(kinds->item(0, 0)->text(), u"采购进货"_s);
+        kinds->item(0, 1)->setCheckState(Qt::Unchecked);
+        kinds->item(1, 1)->setCheckState(Qt::Checked);
+        f.SpeedButton1Click();
+        EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s);
+    }
+    EXPECT_EQ(::gSpSz.spcbjsfs, u"移动平均法"_s);
+    EXPECT_EQ(scalar(u"SELECT mc FROM sp_szb WHERE gjz = 'spcbjsfs'"_s).toString(), u"移动平均法"_s);
+    EXPECT_EQ(scalar(u"SELECT bs FROM sp_spcbjsfsb WHERE djh = 'cgjh'"_s).toString(), u"N"_s);
+    EXPECT_EQ(scalar(u"SELECT bs FROM sp_spcbjsfsb WHERE djh = 'sprk'"_s).toString(), u"Y"_s);
+    Tsp_spcbjsfs_frm again;
+    again.show();
+    EXPECT_EQ(findRequired<QComboBox>(&again, u"ComboBox1"_s)->currentText(), u"移动平均法"_s);
+    EXPECT_EQ(findRequired<QTableWidget>(&again, u"DBGridEh1"_s)->item(1, 1)->checkState(), Qt::Checked);
+}
+
+}  // namespace
