@@ -17,6 +17,7 @@
 #include "sales/return_forms.h"
 #include "stock/otherstock_forms.h"
 #include "stock/assembly_forms.h"
+#include "stock/partner_forms.h"
 #include "stock/sp_kcbj.h"
 #include "stock/sp_spkc.h"
 #include "stock/stocktake_forms.h"
@@ -45,6 +46,7 @@ void registerAllActions() {
     ld::sales::registerSalesReturnReportActions();
     ld::stock::registerAssemblyActions();
     ld::stock::registerStocktakeActions();
+    ld::stock::registerPartnerStockActions();
 }
 
 }  // namespace ld::app

@@ -25,6 +25,7 @@ const std::vector<Table>& accountSetSchema() {
         append(otherStockTables());
         append(assemblyTables());
         append(stocktakeTables());
+        append(partnerStockTables());
         return t;
     }();
     return all;

@@ -49,6 +49,7 @@ std::vector<Table> salesOrderTables();
 std::vector<Table> otherStockTables();
 std::vector<Table> assemblyTables();
 std::vector<Table> stocktakeTables();
+std::vector<Table> partnerStockTables();
 
 const Table* findTable(const QString& name);
 
@@ -78,5 +79,12 @@ inline Column stamp(const char* name) {
     return {.name = QString::fromLatin1(name), .type = ColumnType::DateTime, .defaultValue = QStringLiteral("now")};
 }
 inline Column blob(const char* name) { return {.name = QString::fromLatin1(name), .type = ColumnType::Blob}; }
+
+// The tables of a one-warehouse stock document with an optional trading
+// partner (other stock-in and stock-out, borrowing, lending, gifts, outsourced
+// processing): `own` are the kind's own header columns, `indexes` its own indexes.
+Table stockDocumentHeader(const QString& name, const std::vector<Column>& own = {},
+                          const std::vector<QStringList>& indexes = {});
+Table stockDocumentLines(const QString& name);
 
 }  // namespace ld::database

@@ -356,7 +356,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
         if (!lookupStaff(true)) return;
         const auto inList = [this](const char* name, const QString& message) {
             QComboBox* b = m_combos.value(QString::fromLatin1(name));
-            if (!b || b->currentText().isEmpty() || b->findText(b->currentText()) >= 0) return true;
+            if (!b || forms::textInList(b, m_kind.listsIgnoreCase)) return true;
             ui::information(this, message);
             b->setFocus();
             return false;

@@ -1175,13 +1175,14 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
         const QString label = roles[role].label.isEmpty() ? m_kind.forms.warehouseLabel : roles[role].label;
         QComboBox* ck = m_combos.value(u"ComboBox"_s + QString::number(120 + int(role)));
         if (ck->currentText().isEmpty()) return refuse(label + u"不能为空!"_s, ck);
+        if (m_kind.listsIgnoreCase) forms::textInList(ck, true);
         const Row r = lookupRow(c, u"sp_ckb"_s, u"ckmc"_s, ck->currentText());
         if (r.isEmpty()) return refuse(label + u"不存在!"_s, ck);
         h.insert(roles[role].codeColumn, r.value(u"ckbh"_s));
         h.insert(roles[role].nameColumn, r.value(u"ckmc"_s));
     }
     if (m_kind.hasPartner && !readPartnerSection(h, refuse)) return false;
-    const auto inList = [](QComboBox* box) { return box->currentText().isEmpty() || box->findText(box->currentText()) >= 0; };
+    const auto inList = [this](QComboBox* box) { return forms::textInList(box, m_kind.listsIgnoreCase); };
     if (category && !inList(category))
         return refuse(u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s, category);
     if (category) h.insert(m_kind.category->column, category->currentText());
@@ -1286,7 +1287,7 @@ bool DocumentEntryForm::readPartnerSection(QVariantMap& h, const std::function<b
     const BoxNumber hsl = readTaxRate(tax->text());
     if (!hsl.ok()) return refuse(hsl.message, tax);
     h.insert(u"hsl"_s, hsl.value ? QVariant(*hsl.value) : QVariant());
-    const auto inList = [](QComboBox* box) { return box->currentText().isEmpty() || box->findText(box->currentText()) >= 0; };
+    const auto inList = [this](QComboBox* box) { return forms::textInList(box, m_kind.listsIgnoreCase); };
     if (!inList(jzfs)) return refuse(u"没有这个结帐方式,请从下拉框中选择!"_s, jzfs);
     if (::gSpSz.bbmc != 1) bbmc->setEditText({});
     if (!inList(bbmc)) return refuse(u"没有这个交易币别,请从下拉框中选择!"_s, bbmc);

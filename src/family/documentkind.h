@@ -247,6 +247,11 @@ struct DocumentKind {
     // Every line quantity and amount must be zero or more: the kind's
     // direction comes from the kind, never from a sign (returns, exchanges).
     bool nonNegativeLines = false;
+    // Names typed into the header's list boxes (warehouse, category,
+    // settlement method, currency) match their lists without letter case at
+    // saving, in the entry form and the settings, and are stored as the lists
+    // spell them.
+    bool listsIgnoreCase = false;
     // The print puts the company telephone into "YMemo38" and its fax into
     // "YMemo62" (deliveries, exchanges, quotations, purchase orders).
     bool printsCompanyContact = false;

@@ -124,6 +124,15 @@ void pickIntoList(QComboBox* box, const QString& table, const QString& column, c
     box->setEditText(text);
 }
 
+bool textInList(QComboBox* box, bool ignoreCase) {
+    const QString text = box->currentText();
+    if (text.isEmpty()) return true;
+    const int at = box->findText(text, ignoreCase ? Qt::MatchFixedString : Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (at < 0) return false;
+    if (ignoreCase) box->setEditText(box->itemText(at));
+    return true;
+}
+
 QRect CellButtonDelegate::buttonRect(const QRect& cell) {
     const int w = qMin(18, cell.width() / 2);
     return {cell.right() - w + 1, cell.top(), w, cell.height()};

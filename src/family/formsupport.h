@@ -62,6 +62,11 @@ report::Variables headerVariables(const std::vector<FormColumn>& columns, const 
 // A pick (a non-null text) becomes the box's text; otherwise the text stays.
 void pickIntoList(QComboBox* box, const QString& table, const QString& column, const std::function<QString()>& pick);
 
+// Whether a list box's text is one of its items (an empty text is). With
+// `ignoreCase` the text matches without letter case and is then spelt as the
+// list spells it, so the stored name is the list's.
+bool textInList(QComboBox* box, bool ignoreCase);
+
 // A cell drawn with a small "…" button at its right edge; a click on the
 // button calls `pressed` with the cell instead of starting an edit.
 class CellButtonDelegate : public QStyledItemDelegate {

@@ -53,9 +53,13 @@ public:
 
 }  // namespace
 
+std::shared_ptr<family::DocumentHooks> makeStockDocumentHooks(const family::DocumentKind& kind) {
+    return std::make_shared<OtherStockHooks>(kind);
+}
+
 std::shared_ptr<family::DocumentHooks> otherStockHooks(const family::DocumentKind& kind) {
-    static const std::shared_ptr<family::DocumentHooks> in = std::make_shared<OtherStockHooks>(otherStockInKind());
-    static const std::shared_ptr<family::DocumentHooks> out = std::make_shared<OtherStockHooks>(otherStockOutKind());
+    static const std::shared_ptr<family::DocumentHooks> in = makeStockDocumentHooks(otherStockInKind());
+    static const std::shared_ptr<family::DocumentHooks> out = makeStockDocumentHooks(otherStockOutKind());
     return &kind == &otherStockInKind() ? in : out;
 }
 

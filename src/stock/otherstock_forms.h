@@ -30,6 +30,9 @@ namespace ld::stock {
 // What both directions add to the shared entry form: the category picker
 // and the "其它信息" menu (supplier-goods, customer-goods and stock pickers).
 std::shared_ptr<family::DocumentHooks> otherStockHooks(const family::DocumentKind& kind);
+// The same hooks for another one-warehouse stock document kind (the category
+// picker serves only a kind that has a category): a new object for the kind.
+std::shared_ptr<family::DocumentHooks> makeStockDocumentHooks(const family::DocumentKind& kind);
 // Each direction's forms: its list, entry form, settings, search and its
 // detail and summary reports.
 const family::KindForms& otherStockInForms();

@@ -1,5 +1,7 @@
 #include "stock/otherstock_kind.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ld::stock {
@@ -8,21 +10,6 @@ namespace {
 
 using family::ColumnFormat;
 using family::FormColumn;
-
-// The facts in which the two directions differ.
-struct Direction {
-    const char* code;          // "sprk"
-    const char* noun;          // "其它入库"
-    const char* prefix;        // "KR"
-    const char* dateLabel;     // "入库日期"
-    const char* warehouse;     // "入库仓库"
-    const char* category;      // "rklb"
-    const char* categoryLabel; // "入库类别"
-    const char* rights;        // "06b9f1"
-    const char* priceSource;   // "2"
-    int sign;
-    const char *confirmAudit, *confirmUnaudit, *confirmVoid;
-};
 
 // The trading kinds' goods lines without what these kinds lack: the discount
 // and the link to a source document.
@@ -39,18 +26,16 @@ std::vector<FormColumn> withoutMissing(std::vector<FormColumn> columns) {
     return columns;
 }
 
-std::vector<FormColumn> headerColumns(const Direction& d) {
-    return {{u"djbh"_s, u"单据编号"_s, 88},
+std::vector<FormColumn> headerColumns(const StockDocumentFacts& d) {
+    std::vector<FormColumn> out{{u"djbh"_s, u"单据编号"_s, 88},
             {u"kdrq"_s, QString::fromUtf8(d.dateLabel), 70, ColumnFormat::Date},
             {u"ckmc"_s, QString::fromUtf8(d.warehouse), 80},
-            {QString::fromLatin1(d.category), QString::fromUtf8(d.categoryLabel), 80},
             {u"wldwbh"_s, u"往来单位编号"_s, 85},
             {u"wldwmc"_s, u"往来单位名称"_s, 120},
             {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount},
             {u"bbmc"_s, u"交易币别"_s, 60},
             {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General},
             {u"jzfs"_s, u"结帐方式"_s, 60},
-            {u"wldwdh"_s, u"往来单位单号"_s, 88},
             {u"dz"_s, u"地址"_s, 120},
             {u"yb"_s, u"邮编"_s, 40},
             {u"dh"_s, u"座机"_s, 100},
@@ -70,38 +55,68 @@ std::vector<FormColumn> headerColumns(const Direction& d) {
             {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
             {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
             {u"bz"_s, u"备注"_s, 150}};
+    // The category beside the warehouse, the partner's own number after the settlement method.
+    if (d.category)
+        out.insert(out.begin() + 3, {QString::fromLatin1(d.category), QString::fromUtf8(d.categoryLabel), 80});
+    if (d.partnerNumber) {
+        const auto at = std::find_if(out.begin(), out.end(), [](const FormColumn& c) { return c.field == u"jzfs"_s; });
+        out.insert(at + 1, {u"wldwdh"_s, u"往来单位单号"_s, 88});
+    }
+    return out;
 }
 
-family::DocumentKind describe(const Direction& d) {
+QStringList headerFields(const StockDocumentFacts& d) {
+    QStringList out{u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"wldwbh"_s, u"wldwmc"_s, u"dz"_s, u"yb"_s,
+                    u"dh"_s, u"cz"_s, u"shouji"_s, u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
+                    u"lxr_shouji"_s, u"hsl"_s, u"jzfs"_s, u"bbmc"_s, u"ckbh"_s, u"ckmc"_s};
+    if (d.category) out << QString::fromLatin1(d.category);
+    if (d.partnerNumber) out << u"wldwdh"_s;
+    out << u"bz"_s;
+    return out;
+}
+
+// The questions before audit, un-audit and void name which way stock moves.
+QString confirmation(const char* operation, const char* moves, const char* then) {
+    return QString::fromUtf8(operation) + u"过后,商品的库存数量将会相应的"_s + QString::fromUtf8(moves) +
+           u",单据将"_s + QString::fromUtf8(then) + u",真的要"_s + QString::fromUtf8(operation) + u"吗?"_s;
+}
+
+}  // namespace
+
+family::DocumentKind describeStockDocument(const StockDocumentFacts& d) {
     const QString code = QString::fromLatin1(d.code);
     const QString noun = QString::fromUtf8(d.noun);
-    const QString category = QString::fromLatin1(d.category);
+    const char* up = d.sign > 0 ? "增加" : "减少";
+    const char* down = d.sign > 0 ? "减少" : "增加";
+    std::optional<family::HeaderCategory> category;
+    if (d.category) {
+        const QString column = QString::fromLatin1(d.category);
+        category = family::HeaderCategory{
+            .column = column, .table = u"sp_"_s + column + u"b"_s, .label = QString::fromUtf8(d.categoryLabel)};
+    }
     return {
         .code = code,
         .noun = noun,
-        .documentNoun = noun + u"单"_s,
+        .documentNoun = QString::fromUtf8(d.documentNoun),
         .prefix = QString::fromLatin1(d.prefix),
         .sequenceName = noun,
         .headerTable = u"sp_"_s + code + u"b"_s,
         .lineTable = u"sp_"_s + code + u"jlb"_s,
-        .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"wldwbh"_s, u"wldwmc"_s, u"dz"_s, u"yb"_s,
-                          u"dh"_s, u"cz"_s, u"shouji"_s, u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
-                          u"lxr_shouji"_s, u"hsl"_s, u"jzfs"_s, u"bbmc"_s, u"ckbh"_s, u"ckmc"_s, category,
-                          u"wldwdh"_s, u"bz"_s},
+        .headerColumns = headerFields(d),
         .lineColumns = lineColumns(),
         .hasWarehouse = true,
         .hasMoney = false,
         .hasProcedures = true,
         .stockSign = d.sign,
-        .confirmAudit = QString::fromUtf8(d.confirmAudit),
-        .confirmUnaudit = QString::fromUtf8(d.confirmUnaudit),
-        .confirmVoid = QString::fromUtf8(d.confirmVoid),
+        .confirmAudit = confirmation("审核", up, "不能修改与删除"),
+        .confirmUnaudit = confirmation("反审", down, "可以修改与删除"),
+        .confirmVoid = confirmation("作废", down, "不能反审与删除"),
         // No money changes hands: a negative amount only follows a negative quantity.
         .negativeAmountAtSave = {},
         .negativeAmountAtAudit = {},
-        .category = family::HeaderCategory{.column = category,
-                                           .table = u"sp_"_s + category + u"b"_s,
-                                           .label = QString::fromUtf8(d.categoryLabel)},
+        .category = category,
+        .nonNegativeLines = d.nonNegativeLines,
+        .listsIgnoreCase = d.listsIgnoreCase,
         .listForm = u"sp_"_s + code + u"gl_frm"_s,
         .listCaption = noun + u"管理"_s,
         .action = u"kcgl_"_s + code + u"gl"_s,
@@ -116,7 +131,7 @@ family::DocumentKind describe(const Direction& d) {
                 .dateLabel = QString::fromUtf8(d.dateLabel),
                 .warehouseLabel = QString::fromUtf8(d.warehouse),
                 .partnerRole = u"往来单位"_s,
-                .partnerNumberBox = u"Edit77"_s,
+                .partnerNumberBox = d.partnerNumber ? u"Edit77"_s : QString(),
                 .defaultPriceSource = QString::fromLatin1(d.priceSource),
                 .headerColumns = headerColumns(d),
                 .lineColumns = withoutMissing(family::goodsListLineColumns()),
@@ -125,23 +140,15 @@ family::DocumentKind describe(const Direction& d) {
     };
 }
 
-}  // namespace
-
 const family::DocumentKind& otherStockInKind() {
-    static const family::DocumentKind kind = describe(
-        {"sprk", "其它入库", "KR", "入库日期", "入库仓库", "rklb", "入库类别", "06b9f1", "2", 1,
-         "审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?",
-         "反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?",
-         "作废过后,商品的库存数量将会相应的减少,单据将不能反审与删除,真的要作废吗?"});
+    static const family::DocumentKind kind = describeStockDocument(
+        {"sprk", "其它入库", "其它入库单", "KR", "入库日期", "入库仓库", "rklb", "入库类别", "06b9f1", "2", 1, true});
     return kind;
 }
 
 const family::DocumentKind& otherStockOutKind() {
-    static const family::DocumentKind kind = describe(
-        {"spck", "其它出库", "KC", "出库日期", "出库仓库", "cklb", "出库类别", "06c1f1", "6", -1,
-         "审核过后,商品的库存数量将会相应的减少,单据将不能修改与删除,真的要审核吗?",
-         "反审过后,商品的库存数量将会相应的增加,单据将可以修改与删除,真的要反审吗?",
-         "作废过后,商品的库存数量将会相应的增加,单据将不能反审与删除,真的要作废吗?"});
+    static const family::DocumentKind kind = describeStockDocument(
+        {"spck", "其它出库", "其它出库单", "KC", "出库日期", "出库仓库", "cklb", "出库类别", "06c1f1", "6", -1, true});
     return kind;
 }
 

@@ -21,12 +21,13 @@ std::vector<ReportColumn> baseCurrencyColumns() {
             col(u"sumyqsje"_s, u"本位币已去税|金额"_s, 80, Format::Amount, Footer::Sum)};
 }
 
+bool hasPartnerNumber(const family::DocumentKind& k) { return k.headerColumns.contains(u"wldwdh"_s); }
+
 // The search boxes, in the order their conditions apply; `goods` is where
 // the goods criteria look: the line's copies ("b") or the goods master ("hh").
 std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& goods) {
-    const family::HeaderCategory& lb = *k.category;
     const QString warehouse = k.forms.warehouseLabel;
-    return {
+    std::vector<Criterion> out{
         {u"spbh"_s, u"b.spbh"_s, Match::Equals},
         {u"spmc"_s, goods + u".spmc"_s, Match::Contains},
         {u"spgg"_s, goods + u".spgg"_s, Match::Contains},
@@ -42,13 +43,17 @@ std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& go
         {u"bbmc"_s, u"a.bbmc"_s, Match::Equals},
         {u"sfsh"_s, u"a.sfsh"_s, Match::Equals},
         {u"sfzf"_s, u"a.sfzf"_s, Match::Equals},
-        {u"wldwdh"_s, u"a.wldwdh"_s, Match::Contains, u"往来单位单号%"_s},
-        {u"ckmc"_s, u"a.ckmc"_s, Match::WarehouseFilter, warehouse},
-        {.key = lb.column, .column = u"a."_s + lb.column, .match = Match::WarehouseFilter, .label = lb.label,
-         .choices = lb.table},
-        {u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, k.forms.dateLabel},
-        {u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo},
     };
+    if (hasPartnerNumber(k))
+        out.push_back({u"wldwdh"_s, u"a.wldwdh"_s, Match::Contains, u"往来单位单号%"_s});
+    out.push_back({u"ckmc"_s, u"a.ckmc"_s, Match::WarehouseFilter, warehouse});
+    if (const auto& lb = k.category) {
+        out.push_back({.key = lb->column, .column = u"a."_s + lb->column, .match = Match::WarehouseFilter,
+                       .label = lb->label, .choices = lb->table});
+    }
+    out.push_back({u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, k.forms.dateLabel});
+    out.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
+    return out;
 }
 
 ReportKind base(const family::DocumentKind& k, const QString& suffix, const QString& title, const char* stemTail) {
@@ -65,32 +70,39 @@ ReportKind base(const family::DocumentKind& k, const QString& suffix, const QStr
     return r;
 }
 
-ReportKind detail(const family::DocumentKind& k) {
+}  // namespace
+
+ReportKind stockDocumentDetailReport(const family::DocumentKind& k) {
     ReportKind r = base(k, u"mx"_s, u"明细表"_s, "2");
     r.shape = Shape::Lines;
-    const QString lb = k.category->column;
-    r.headerFields = {u"djbh"_s,   u"kdrq"_s,     u"jbrxm"_s,  u"wldwbh"_s, u"wldwmc"_s,   u"dz"_s,
-                      u"yb"_s,     u"dh"_s,       u"shouji"_s, u"ze"_s,     u"shrxm"_s,    u"zfrxm"_s,
-                      u"cz"_s,     u"lxr_xm"_s,   u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"sfsh"_s,
-                      u"sfzf"_s,   u"hsl"_s,      u"jzfs"_s,   u"bbmc"_s,   u"ckmc"_s,     lb,
-                      u"wldwdh"_s};
+    const bool number = hasPartnerNumber(k);
+    r.headerFields = {u"djbh"_s,   u"kdrq"_s,   u"jbrxm"_s,    u"wldwbh"_s,   u"wldwmc"_s,     u"dz"_s,
+                      u"yb"_s,     u"dh"_s,     u"shouji"_s,   u"ze"_s,       u"shrxm"_s,      u"zfrxm"_s,
+                      u"cz"_s,     u"lxr_xm"_s, u"lxr_bm"_s,   u"lxr_lxdh"_s, u"lxr_shouji"_s, u"sfsh"_s,
+                      u"sfzf"_s,   u"hsl"_s,    u"jzfs"_s,     u"bbmc"_s,     u"ckmc"_s};
+    if (k.category) r.headerFields << k.category->column;
+    if (number) r.headerFields << u"wldwdh"_s;
     r.lineFields = {u"id"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s,
                     u"spflmc"_s, u"sl"_s, u"dj"_s, u"je"_s, u"bz"_s};
     r.criteria = criteria(k, u"b"_s);
     std::vector<ReportColumn>& c = r.columns;
     c = {col(u"djbh"_s, u"单据编号"_s, 80), col(u"kdrq"_s, k.forms.dateLabel, 70, Format::Date),
-         col(u"ckmc"_s, k.forms.warehouseLabel, 80), col(lb, k.category->label, 80),
-         col(u"spbh"_s, u"商品编号"_s, 60), col(u"spmc"_s, u"商品名称"_s, 150), col(u"spgg"_s, u"商品规格"_s, 80),
-         col(u"spflmc"_s, u"分类名称"_s, 80), col(u"spdwmc"_s, u"单位"_s, 60),
-         col(u"sl"_s, u"数量"_s, 60, Format::Quantity, Footer::Sum), col(u"dj"_s, u"单价"_s, 60, Format::Price),
-         col(u"je"_s, u"金额"_s, 70, Format::Amount, Footer::Sum), col(u"bbmc"_s, u"交易币别"_s, 60),
-         col(u"hsl"_s, u"税率(%)"_s, 60, Format::General)};
+         col(u"ckmc"_s, k.forms.warehouseLabel, 80)};
+    if (k.category) c.push_back(col(k.category->column, k.category->label, 80));
+    for (auto x : {col(u"spbh"_s, u"商品编号"_s, 60), col(u"spmc"_s, u"商品名称"_s, 150), col(u"spgg"_s, u"商品规格"_s, 80),
+                   col(u"spflmc"_s, u"分类名称"_s, 80), col(u"spdwmc"_s, u"单位"_s, 60),
+                   col(u"sl"_s, u"数量"_s, 60, Format::Quantity, Footer::Sum), col(u"dj"_s, u"单价"_s, 60, Format::Price),
+                   col(u"je"_s, u"金额"_s, 70, Format::Amount, Footer::Sum), col(u"bbmc"_s, u"交易币别"_s, 60),
+                   col(u"hsl"_s, u"税率(%)"_s, 60, Format::General)})
+        c.push_back(x);
     for (auto& x : baseCurrencyColumns()) c.push_back(x);
     for (auto x : {col(u"kcdwmc"_s, u"库存单位"_s, 80), col(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum),
                    col(u"jzfs"_s, u"结帐方式"_s, 60), col(u"sptxm"_s, u"条码"_s, 100),
                    col(u"wldwbh"_s, u"往来单位编号"_s, 80), col(u"wldwmc"_s, u"往来单位名称"_s, 100),
-                   col(u"ze"_s, u"总额"_s, 70, Format::Amount), col(u"wldwdh"_s, u"往来单位单号"_s, 88),
-                   col(u"dz"_s, u"地址"_s, 120), col(u"yb"_s, u"邮编"_s, 60), col(u"dh"_s, u"座机"_s, 100),
+                   col(u"ze"_s, u"总额"_s, 70, Format::Amount)})
+        c.push_back(x);
+    if (number) c.push_back(col(u"wldwdh"_s, u"往来单位单号"_s, 88));
+    for (auto x : {col(u"dz"_s, u"地址"_s, 120), col(u"yb"_s, u"邮编"_s, 60), col(u"dh"_s, u"座机"_s, 100),
                    col(u"shouji"_s, u"手机"_s, 100), col(u"cz"_s, u"传真"_s, 100), col(u"lxr_xm"_s, u"联系人"_s, 60),
                    col(u"lxr_bm"_s, u"部门"_s, 60), col(u"lxr_lxdh"_s, u"座机"_s, 100),
                    col(u"lxr_shouji"_s, u"手机"_s, 100), col(u"jbrxm"_s, u"经办人"_s, 60),
@@ -100,7 +112,7 @@ ReportKind detail(const family::DocumentKind& k) {
     return r;
 }
 
-ReportKind summary(const family::DocumentKind& k) {
+ReportKind stockDocumentSummaryReport(const family::DocumentKind& k) {
     ReportKind r = base(k, u"hz"_s, u"汇总表"_s, "3");
     r.shape = Shape::GoodsTotals;
     r.criteria = criteria(k, u"hh"_s);
@@ -113,22 +125,20 @@ ReportKind summary(const family::DocumentKind& k) {
     return r;
 }
 
-}  // namespace
-
 const ReportKind& otherStockInDetailReport() {
-    static const ReportKind k = detail(otherStockInKind());
+    static const ReportKind k = stockDocumentDetailReport(otherStockInKind());
     return k;
 }
 const ReportKind& otherStockInSummaryReport() {
-    static const ReportKind k = summary(otherStockInKind());
+    static const ReportKind k = stockDocumentSummaryReport(otherStockInKind());
     return k;
 }
 const ReportKind& otherStockOutDetailReport() {
-    static const ReportKind k = detail(otherStockOutKind());
+    static const ReportKind k = stockDocumentDetailReport(otherStockOutKind());
     return k;
 }
 const ReportKind& otherStockOutSummaryReport() {
-    static const ReportKind k = summary(otherStockOutKind());
+    static const ReportKind k = stockDocumentSummaryReport(otherStockOutKind());
     return k;
 }
 
