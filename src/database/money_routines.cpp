@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "database/offset_routines.h"
 #include "database/procedures.h"
 #include "kit/dataset/numbers.h"
 
@@ -27,7 +28,6 @@ ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString
     const bool allowed = step == Step::Audit ? mayAudit(s) : step == Step::Unaudit ? mayUnaudit(s) : mayVoid(s);
     if (!allowed) return {.ret = 1};
     const int decimals = amountDecimals(c);
-    const auto r = [decimals](double v) { return dataset::roundTo(v, decimals); };
     struct Line {
         QString dh;
         double bckje;
@@ -42,22 +42,13 @@ ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString
         const bool ours = !l.dh.isEmpty() && hasPrefix(side.settledPrefixes, l.dh);
         if (!ours && step == Step::Audit) throw db::DbError(u"无此"_s + side.settledNoun + l.dh + u"!"_s);
         if (!ours) continue;
-        auto q = c.exec(u"SELECT ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh = ?"_s +
-                            c.dialect().forUpdate(),
-                        {l.dh});
-        const bool found = q.next();
+        const SettledRow row = lockSettledRow(c, side, l.dh);
         if (step == Step::Audit) {
-            if (!found) throw db::DbError(u"无此"_s + side.settledNoun + l.dh + u"!"_s);
-            if (q.text(u"sfsh"_s) != u"Y"_s)
-                throw db::DbError(side.settledNoun + l.dh + u"没有审核,不能使用!"_s);
-            if (q.text(u"sfzf"_s) == u"Y"_s)
-                throw db::DbError(side.settledNoun + l.dh + u"已经作废,不能使用!"_s);
+            if (!row.found) throw db::DbError(u"无此"_s + side.settledNoun + l.dh + u"!"_s);
+            if (row.sfsh != u"Y"_s) throw db::DbError(side.settledNoun + l.dh + u"没有审核,不能使用!"_s);
+            if (row.sfzf == u"Y"_s) throw db::DbError(side.settledNoun + l.dh + u"已经作废,不能使用!"_s);
         }
-        if (!found) continue;
-        const double amount = hasPrefix(side.negatedPrefixes, l.dh) ? r(-l.bckje) : r(l.bckje);
-        const double yje = r(r(q.value(u"yje"_s).toDouble()) + sign * amount);
-        c.execute(u"UPDATE "_s + side.settledTable + u" SET yje = ?, sfcw = ? WHERE djbh = ?"_s,
-                  {yje, settledFlag(r(q.value(u"ze"_s).toDouble()), yje), l.dh});
+        moveSettledAmount(c, side, l.dh, row, l.bckje, sign, decimals);
     }
     return {.ret = 0};
 }
@@ -150,6 +141,34 @@ void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& orde
     lockSettlement(c, documents, {{side.headerTable, djbh}});
 }
 
+SettledRow lockSettledRow(db::Connection& c, const MoneySide& side, const QString& dh) {
+    auto q = c.exec(u"SELECT wldwbh, ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh = ?"_s +
+                        c.dialect().forUpdate(),
+                    {dh});
+    SettledRow row;
+    if (!q.next()) return row;
+    row.found = true;
+    row.wldwbh = q.text(u"wldwbh"_s).trimmed();
+    row.sfsh = q.text(u"sfsh"_s);
+    row.sfzf = q.text(u"sfzf"_s);
+    row.ze = q.value(u"ze"_s).toDouble();
+    row.yje = q.value(u"yje"_s).toDouble();
+    return row;
+}
+
+void moveSettledAmount(db::Connection& c, const MoneySide& side, const QString& dh, const SettledRow& row,
+                       double bckje, double sign, int decimals) {
+    if (!row.found) return;
+    const auto r = [decimals](double v) { return dataset::roundTo(v, decimals); };
+    const double amount = isNegatedNumber(side, dh) ? r(-bckje) : r(bckje);
+    const double yje = r(r(row.yje) + sign * amount);
+    c.execute(u"UPDATE "_s + side.settledTable + u" SET yje = ?, sfcw = ? WHERE djbh = ?"_s,
+              {yje, settledFlag(r(row.ze), yje), dh});
+}
+
+bool isSettledNumber(const MoneySide& side, const QString& dh) { return hasPrefix(side.settledPrefixes, dh); }
+bool isNegatedNumber(const MoneySide& side, const QString& dh) { return hasPrefix(side.negatedPrefixes, dh); }
+
 QString settledFlag(double ze, double yje) {
     if (ze >= 0) return yje >= ze ? u"Y"_s : u"N"_s;
     return yje <= ze ? u"Y"_s : u"N"_s;
@@ -165,6 +184,7 @@ void registerMoneyRoutines() {
     std::call_once(once, [] {
         registerSide(paymentSide());
         registerSide(receiptSide());
+        registerOffsetRoutines();
     });
 }
 

@@ -30,6 +30,26 @@ QString settledFlag(double ze, double yje);
 // The amount decimals of the account set (`jews` of sp_szb, 2 without a row).
 int amountDecimals(db::Connection& c);
 
+// A settled document as a write-off or an offset reads it, locked for the
+// rest of the caller's transaction (FOR UPDATE on PostgreSQL).
+struct SettledRow {
+    bool found = false;
+    QString wldwbh, sfsh, sfzf;
+    double ze = 0;
+    double yje = 0;
+};
+SettledRow lockSettledRow(db::Connection& c, const MoneySide& side, const QString& dh);
+// Moves `yje` of the settled document `dh` (read as `row`) by a line's
+// `bckje`, turned back to the document's own sign for the negated kinds:
+// `sign` 1 applies the line, -1 takes it back. `sfcw` follows from `ze` and
+// the new `yje`; every amount is rounded to `decimals`. A row not found is
+// left alone.
+void moveSettledAmount(db::Connection& c, const MoneySide& side, const QString& dh, const SettledRow& row,
+                       double bckje, double sign, int decimals);
+// Whether `dh` is one of the side's settled kinds, and one whose lines are negated.
+bool isSettledNumber(const MoneySide& side, const QString& dh);
+bool isNegatedNumber(const MoneySide& side, const QString& dh);
+
 // A header row by table and number.
 struct HeaderKey {
     QString table;

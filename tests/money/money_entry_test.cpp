@@ -601,4 +601,40 @@ TEST_F(MoneyEntry, SaveTakesTheWriteOffStillBeingTyped) {
     EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT hsje FROM sp_fkdjlb WHERE djbh = ?"_s, {djbh}).toDouble(), 30);
 }
 
+// Warnings Qt writes while a test runs.
+QStringList g_warnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtWarningMsg) g_warnings << text;
+}
+
+// Typing the amount written off and leaving its cell by Enter, by Tab or by a
+// click elsewhere commits the value once, through the view that opened the
+// editor; the frozen columns' view, which shares the grid's delegates, leaves
+// an editor of the grid alone (and the grid one of the frozen view's).
+TEST_F(MoneyEntry, EditingAnAmountCommitsItWithoutForeignEditorWarnings) {
+    ld::test::ScriptedResponder responder;
+    open(ld::money::paymentKind(), u"G001"_s);
+    typeNewLine(u"CJ1"_s);
+    ASSERT_EQ(m_entry->lines()->rowCount(), 1);
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    retype(0, u"bckje"_s, u"40"_s);
+    const double byEnter = m_entry->lines()->number(0, m_entry->lines()->fieldIndex(u"bckje"_s));
+    grid()->setCurrentIndex(grid()->dataModel()->index(0, grid()->columnOf(u"bckje"_s)));
+    QTest::keyClick(grid(), Qt::Key_F2);
+    QLineEdit* e = cellEditor();
+    e->selectAll();
+    QTest::keyClicks(e, u"35"_s);
+    QTest::keyClick(e, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    const double byTab = m_entry->lines()->number(0, m_entry->lines()->fieldIndex(u"bckje"_s));
+    retype(0, u"dh"_s, u"CJ2"_s);  // a frozen cell's editor
+    qInstallMessageHandler(previous);
+    EXPECT_DOUBLE_EQ(byEnter, 40);
+    EXPECT_DOUBLE_EQ(byTab, 35);
+    EXPECT_EQ(m_entry->lines()->text(0, m_entry->lines()->fieldIndex(u"dh"_s)), u"CJ2"_s);
+    EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(responder.messages().empty()) << responder.lastText().toStdString();
+}
+
 }  // namespace

@@ -146,6 +146,12 @@ public:
     }
 
 protected:
+    void commitData(QWidget* editor) override {
+        if (editor && editor->parentWidget() == viewport()) QTableView::commitData(editor);
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        if (editor && editor->parentWidget() == viewport()) QTableView::closeEditor(editor, hint);
+    }
     void focusInEvent(QFocusEvent*) override {
         if (QWidget* grid = parentWidget()) grid->setFocus();
     }
@@ -714,6 +720,15 @@ void DataGrid::closeCellEditor() {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+// Cell editors are children of the viewport of the view that opened them.
+void DataGrid::commitData(QWidget* editor) {
+    if (editor && editor->parentWidget() == viewport()) QTableView::commitData(editor);
+}
+
+void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor && editor->parentWidget() == viewport()) QTableView::closeEditor(editor, hint);
 }
 
 bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

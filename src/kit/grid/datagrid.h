@@ -145,6 +145,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // The frozen columns' view shares this grid's delegates, so each view hears
+    // the other's editors commit and close; each acts on its own editors only.
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void attach(dataset::DataSet* data);

@@ -1,0 +1,49 @@
+#include "database/offset_routines.h"
+
+#include "database/procedures.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::database {
+
+namespace {
+
+ProcedureResult takeBack(db::Connection& c, const OffsetSide& side, const QString& djbh) {
+    const int decimals = amountDecimals(c);
+    struct Line {
+        QString dh;
+        double bckje;
+    };
+    std::vector<Line> lines;
+    {
+        auto q = c.exec(u"SELECT dh, bckje FROM "_s + side.lineTable + u" WHERE djbh = ? ORDER BY dh, id"_s, {djbh});
+        while (q.next()) lines.push_back({q.text(u"dh"_s).trimmed(), q.value(u"bckje"_s).toDouble()});
+    }
+    for (const Line& l : lines) {
+        if (l.dh.isEmpty() || !isSettledNumber(*side.money, l.dh)) continue;
+        moveSettledAmount(c, *side.money, l.dh, lockSettledRow(c, *side.money, l.dh), l.bckje, -1, decimals);
+    }
+    return {.ret = 0};
+}
+
+}  // namespace
+
+const OffsetSide& prepaymentOffsets() {
+    static const OffsetSide side{.money = &paymentSide(), .routine = u"yfcyf_fs"_s, .lineTable = u"sp_fkdjl02b"_s};
+    return side;
+}
+
+const OffsetSide& advanceReceiptOffsets() {
+    static const OffsetSide side{.money = &receiptSide(), .routine = u"yscys_fs"_s, .lineTable = u"sp_skdjl02b"_s};
+    return side;
+}
+
+void registerOffsetRoutines() {
+    for (const OffsetSide* side : {&prepaymentOffsets(), &advanceReceiptOffsets()}) {
+        registerProcedure(side->routine, [side](db::Connection& c, const QVariantList& a, const ClosingWrite&) {
+            return takeBack(c, *side, a.value(0).toString());
+        });
+    }
+}
+
+}  // namespace ld::database
