@@ -18,6 +18,8 @@
 #include "stock/otherstock_forms.h"
 #include "stock/sp_kcbj.h"
 #include "stock/sp_spkc.h"
+#include "statistics/reports/trade_report_forms.h"
+#include "statistics/sp_spkclsls.h"
 
 namespace ld::app {
 
@@ -41,6 +43,8 @@ void registerAllActions() {
     ld::purchase::registerReturnReportActions();
     ld::sales::registerSalesReturnActions();
     ld::sales::registerSalesReturnReportActions();
+    ld::statistics::registerTradeReportActions();
+    ld::statistics::registerLedgerActions();
 }
 
 }  // namespace ld::app
