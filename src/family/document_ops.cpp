@@ -498,7 +498,7 @@ database::StockKind stockKindOf(const DocumentKind& k) {
                         .costLeg = leg.costLeg});
     }
     return {.code = k.code,
-            .ledgerType = k.ledgerType.isEmpty() ? k.noun : k.ledgerType,
+            .ledgerType = k.ledgerTypeName(),
             .headerTable = k.headerTable,
             .lineTable = k.lineTable,
             .sign = 0,

@@ -198,7 +198,7 @@ ReportSource tradeSource(const DocumentKind& kind, int direction) {
     return {.headerTable = kind.headerTable,
             .lineTable = kind.lineTable,
             .prefix = kind.prefix,
-            .type = kind.ledgerType.isEmpty() ? kind.noun : kind.ledgerType,
+            .type = kind.ledgerTypeName(),
             .sign = sign};
 }
 
