@@ -21,6 +21,8 @@
 #include "stock/sp_kcbj.h"
 #include "stock/sp_spkc.h"
 #include "stock/stocktake_forms.h"
+#include "statistics/reports/trade_report_forms.h"
+#include "statistics/sp_spkclsls.h"
 
 namespace ld::app {
 
@@ -47,6 +49,8 @@ void registerAllActions() {
     ld::stock::registerAssemblyActions();
     ld::stock::registerStocktakeActions();
     ld::stock::registerPartnerStockActions();
+    ld::statistics::registerTradeReportActions();
+    ld::statistics::registerLedgerActions();
 }
 
 }  // namespace ld::app

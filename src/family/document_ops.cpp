@@ -499,7 +499,7 @@ database::StockKind stockKindOf(const DocumentKind& k) {
                         .skipsZero = leg.skipsZero});
     }
     return {.code = k.code,
-            .ledgerType = k.ledgerType.isEmpty() ? k.noun : k.ledgerType,
+            .ledgerType = k.ledgerTypeName(),
             .headerTable = k.headerTable,
             .lineTable = k.lineTable,
             .sign = 0,

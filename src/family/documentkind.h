@@ -208,6 +208,7 @@ struct DocumentKind {
     int stockSign = 1;         // +1 stock rises on audit, -1 it falls, 0 no stock
     std::vector<MovementLeg> legs = {};
     QString ledgerType = {};   // `djlx` of the stock ledger; empty: the noun
+    QString ledgerTypeName() const { return ledgerType.isEmpty() ? noun : ledgerType; }
     // When the lists warn of negative stock before an operation: as the
     // system's setting says, always (transfers, assemblies) or never (a stocktake).
     enum class NegativeStockCheck { BySetting, Always, Never };

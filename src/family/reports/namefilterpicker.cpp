@@ -55,6 +55,20 @@ NameFilterPicker::NameFilterPicker(const QString& table, const QString& column, 
     v->addLayout(bottom);
 }
 
+NameFilterPicker::NameFilterPicker(const QStringList& names, const QString& column, const QString& caption,
+                                   const QString& title, QWidget* parent)
+    : NameFilterPicker(QString(), column, caption, title, parent) {
+    m_names = names;
+}
+
+void NameFilterPicker::addNames(const QStringList& names) {
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, m_list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
 void NameFilterPicker::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     FormShow();
@@ -63,13 +77,11 @@ void NameFilterPicker::showEvent(QShowEvent* e) {
 void NameFilterPicker::FormShow() {
     m_filter.clear();
     if (m_list->count() > 0) return;
-    ui::guarded(this, u"添加数据时发生错误!"_s, [this] {
-        for (const QString& name : namesOf(shell::businessDb(), m_table, m_column)) {
-            auto* item = new QListWidgetItem(name, m_list);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-        }
-    });
+    if (m_table.isEmpty()) {
+        addNames(m_names);
+        return;
+    }
+    ui::guarded(this, u"添加数据时发生错误!"_s, [this] { addNames(namesOf(shell::businessDb(), m_table, m_column)); });
 }
 
 void NameFilterPicker::SpeedButton1Click() {
@@ -100,6 +112,18 @@ bool NameFilterPicker::pick(QWidget* opener, const QString& table, const QString
     const QString name = u"sp_find_"_s + column + u"_select_frm"_s;
     auto* picker = opener->findChild<NameFilterPicker*>(name, Qt::FindDirectChildrenOnly);
     if (!picker) picker = new NameFilterPicker(table, column, caption, title, opener);
+    return pickWith(picker, filter);
+}
+
+bool NameFilterPicker::pick(QWidget* opener, const QStringList& names, const QString& column, const QString& caption,
+                            const QString& title, QString* filter) {
+    const QString name = u"sp_find_"_s + column + u"_select_frm"_s;
+    auto* picker = opener->findChild<NameFilterPicker*>(name, Qt::FindDirectChildrenOnly);
+    if (!picker) picker = new NameFilterPicker(names, column, caption, title, opener);
+    return pickWith(picker, filter);
+}
+
+bool NameFilterPicker::pickWith(NameFilterPicker* picker, QString* filter) {
     if (picker->exec() != QDialog::Accepted) return false;
     *filter = picker->filter();
     return true;

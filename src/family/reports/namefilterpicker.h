@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QListWidget;
 class QRadioButton;
@@ -20,6 +21,9 @@ public:
     // "sp_find_" + column + "_select_frm".
     NameFilterPicker(const QString& table, const QString& column, const QString& caption, const QString& title,
                      QWidget* parent = nullptr);
+    // A picker over fixed names instead of a dictionary.
+    NameFilterPicker(const QStringList& names, const QString& column, const QString& caption, const QString& title,
+                     QWidget* parent = nullptr);
     void FormShow();
     void SpeedButton1Click();    // 确定
     void SpeedButton3Click();    // 全选
@@ -31,12 +35,18 @@ public:
     // parent) and answers the chosen filter text; false when nothing was chosen.
     static bool pick(QWidget* opener, const QString& table, const QString& column, const QString& caption,
                      const QString& title, QString* filter);
+    static bool pick(QWidget* opener, const QStringList& names, const QString& column, const QString& caption,
+                     const QString& title, QString* filter);
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    static bool pickWith(NameFilterPicker* picker, QString* filter);
+    void addNames(const QStringList& names);
+
     QString m_table;
+    QStringList m_names;
     QString m_column;
     QString m_filter;
     QListWidget* m_list;

@@ -1,5 +1,7 @@
 #include "family/reports/report_parts.h"
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace ld::family::reports {
@@ -188,6 +190,16 @@ ReportKind periodReport(const ReportFamily& f, const char* form, const char* cap
     k.criteria.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
     k.columns = goodsTotalColumns();
     return k;
+}
+
+ReportSource tradeSource(const DocumentKind& kind, int direction) {
+    const int sign = kind.movementSign() * direction;
+    if (sign == 0) throw std::logic_error("a report source must move stock one way");
+    return {.headerTable = kind.headerTable,
+            .lineTable = kind.lineTable,
+            .prefix = kind.prefix,
+            .type = kind.ledgerTypeName(),
+            .sign = sign};
 }
 
 }  // namespace ld::family::reports

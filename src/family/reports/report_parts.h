@@ -1,5 +1,6 @@
 #pragma once
 
+#include "family/documentkind.h"
 #include "family/reports/reportkind.h"
 
 namespace ld::family::reports {
@@ -112,5 +113,12 @@ ReportKind summaryReport(const ReportFamily& f, const char* form, const char* ca
 // documents never count.
 ReportKind periodReport(const ReportFamily& f, const char* form, const char* caption, const char* action,
                         const char* stem, Period period);
+
+// A document kind as a source of a report across kinds, from its own
+// descriptor: its tables, prefix and ledger type name, and its sign, the way
+// its stock moves times `direction`: +1 where goods coming in count positive
+// (purchases), -1 where goods going out do (sales). A kind that moves no
+// stock, or both ways, cannot be a source.
+ReportSource tradeSource(const DocumentKind& kind, int direction);
 
 }  // namespace ld::family::reports

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -13,12 +15,60 @@ const QString kSearchFailed = u"查询过程中出现错误!"_s;
 
 // The line's amount in the base currency, tax included and tax taken out.
 // A tax rate of -100 % would divide by zero; such a line's taxless amount
-// stays empty rather than stopping the report.
-const QString kBaseAmount = u"COALESCE(b.je, 0) * COALESCE(w.hl, 1)"_s;
-const QString kBaseAmountNoTax =
-    u"COALESCE(b.je, 0) * COALESCE(w.hl, 1) * 100.0 / NULLIF(100.0 + COALESCE(a.hsl, 0), 0)"_s;
+// stays empty rather than stopping the report. `sign` is a report's sign
+// factor across kinds ("" for one kind).
+QString baseAmount(const QString& sign = {}) { return sign + u"COALESCE(b.je, 0) * COALESCE(w.hl, 1)"_s; }
+QString baseAmountNoTax(const QString& sign = {}) {
+    return sign + u"COALESCE(b.je, 0) * COALESCE(w.hl, 1) * 100.0 / NULLIF(100.0 + COALESCE(a.hsl, 0), 0)"_s;
+}
 // The line's quantity in the stock unit; empty when the conversion divides by 0.
-const QString kStockQuantity = u"b.sl * COALESCE(d.sntwo, 1) / NULLIF(COALESCE(d.snone, 1), 0)"_s;
+QString stockQuantity(const QString& sign = {}) {
+    return sign + u"b.sl * COALESCE(d.sntwo, 1) / NULLIF(COALESCE(d.snone, 1), 0)"_s;
+}
+const QString kBaseAmount = baseAmount();
+const QString kStockQuantity = stockQuantity();
+
+// A source's prefix and type name are constants of the program written into
+// the statement; anything outside their patterns is a fault of the program.
+QString checkedPrefix(const QString& prefix) {
+    static const QRegularExpression plain(u"^[A-Z]{1,8}$"_s);
+    if (!plain.match(prefix).hasMatch()) throw std::logic_error("report source prefix outside its pattern");
+    return prefix;
+}
+QString checkedType(const QString& type) {
+    static const QRegularExpression plain(u"^[\\p{L}\\p{N}]{1,20}$"_s);
+    if (!plain.match(type).hasMatch()) throw std::logic_error("report source type outside its pattern");
+    return type;
+}
+QString isSource(const ReportSource& s) { return u"a.djbh LIKE '"_s + checkedPrefix(s.prefix) + u"%'"_s; }
+
+// The sources' documents: the kinds sharing the tables that the report does
+// not read never count.
+QString sourcesCondition(const std::vector<ReportSource>& sources) {
+    QStringList any;
+    for (const ReportSource& s : sources) any << isSource(s);
+    return u"("_s + any.join(u" OR "_s) + u")"_s;
+}
+
+// "(CASE WHEN a.djbh LIKE 'CT%' THEN -1 ... ELSE 1 END) * ": each row's sign
+// by its source; empty for a report of one kind. Within the sources'
+// documents every kind not named negative counts positive.
+QString signFactor(const ReportKind& k) {
+    if (k.sources.empty()) return {};
+    QString cases;
+    for (const ReportSource& s : k.sources)
+        if (s.sign < 0) cases += u" WHEN "_s + isSource(s) + u" THEN -1"_s;
+    if (cases.isEmpty()) return {};
+    return u"(CASE"_s + cases + u" ELSE 1 END) * "_s;
+}
+
+// The type name of each row's source.
+QString sourceType(const ReportKind& k) {
+    QString cases;
+    for (const ReportSource& s : k.sources)
+        cases += u" WHEN "_s + isSource(s) + u" THEN '"_s + checkedType(s.type) + u"'"_s;
+    return u"CASE"_s + cases + u" END"_s;
+}
 
 QString likeClause(const QString& column) { return column + u" LIKE ? ESCAPE '\\'"_s; }
 
@@ -121,8 +171,35 @@ Condition multiChoiceCondition(const QString& column, const QString& text, const
     return {.sql = u"("_s + pieces.join(include ? u" OR "_s : u" AND "_s) + u")"_s, .values = values};
 }
 
+namespace {
+
+// The source filter: the sources a multi-choice text of type names keeps.
+Condition sourceFilterCondition(const std::vector<ReportSource>& sources, const QString& text, const QString& label) {
+    QStringList names;
+    bool include = true;
+    if (text.contains(u'/') || text.contains(u'\\')) {
+        const QChar separator = text.contains(u'/') ? u'/' : u'\\';
+        if (!text.startsWith(separator) || !text.endsWith(separator)) return refuse(label + u"不规范!"_s);
+        include = separator == u'/';
+        names = text.split(separator, Qt::SkipEmptyParts);
+    } else {
+        names = {text};
+        // A plain text that names no source is no choice at all.
+        if (std::none_of(sources.begin(), sources.end(), [&](const ReportSource& s) { return s.type == text; }))
+            return {};
+    }
+    std::vector<ReportSource> kept;
+    for (const ReportSource& s : sources)
+        if (names.contains(s.type) == include) kept.push_back(s);
+    if (kept.size() == sources.size()) return {};
+    if (kept.empty()) return {.sql = u"1 = 0"_s};
+    return {.sql = sourcesCondition(kept)};
+}
+
+}  // namespace
+
 Condition criteriaCondition(const std::vector<Criterion>& criteria, const ReportSearch& search,
-                            const QString& customAlias) {
+                            const QString& customAlias, const std::vector<ReportSource>& sources) {
     db::Where w;
     for (const Criterion& c : criteria) {
         switch (c.match) {
@@ -157,6 +234,12 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
                 w.add(m.sql, m.values);
                 break;
             }
+            case Match::SourceFilter: {
+                const Condition m = sourceFilterCondition(sources, text, c.label);
+                if (!m.ok()) return m;
+                if (!m.sql.isEmpty()) w.add(m.sql, m.values);
+                break;
+            }
             default: break;
             }
         }
@@ -189,22 +272,59 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
     const QVariantList& values = w.values();
     QString inner;
     QString outer;
+    const QString sign = signFactor(k);
     if (k.shape == Shape::Lines) {
+        // Across kinds the line's quantity and amount and the document's
+        // total carry the source's sign; every other column is as stored.
+        const auto field = [&](const QString& alias, const QString& f) {
+            if (!sign.isEmpty() && (f == u"sl"_s || f == u"je"_s || f == u"ze"_s))
+                return sign + alias + u'.' + f + u" AS "_s + f;
+            return alias + u'.' + f;
+        };
         QStringList select;
-        for (const QString& f : k.headerFields) select << u"a."_s + f;
-        for (const QString& f : k.lineFields) select << u"b."_s + f;
+        for (const QString& f : k.headerFields) select << field(u"a"_s, f);
+        for (const QString& f : k.lineFields) select << field(u"b"_s, f);
         for (const QString& f : k.lineZeroed) select << u"COALESCE(b."_s + f + u", 0) AS "_s + f;
         if (!k.executedField.isEmpty())
             select << u"COALESCE(b."_s + k.executedField + u", 0) AS "_s + k.executedField
                    << u"b.sl - COALESCE(b."_s + k.executedField + u", 0) AS hssl"_s;
-        select << kBaseAmount + u" AS sumwqsje"_s << kBaseAmountNoTax + u" AS sumyqsje"_s
-               << u"hh.spdwmc AS kcdwmc"_s << kStockQuantity + u" AS sumsl"_s;
-        inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k, Lookup::PerLine) + where;
-        outer = u"SELECT a.*,"
-                u" CASE WHEN COALESCE(a.sl, 0) = 0 THEN 0 ELSE a.sumwqsje / a.sl END AS avgwqsdj,"
-                u" CASE WHEN COALESCE(a.sl, 0) = 0 THEN 0 ELSE a.sumyqsje / a.sl END AS avgyqsdj"
-                u" FROM ("_s +
-                inner + u") a ORDER BY "_s + k.lineOrder;
+        if (!k.sources.empty()) select << sourceType(k) + u" AS djlx"_s;
+        select << baseAmount(sign) + u" AS sumwqsje"_s << baseAmountNoTax(sign) + u" AS sumyqsje"_s
+               << u"hh.spdwmc AS kcdwmc"_s << stockQuantity(sign) + u" AS sumsl"_s;
+        if (k.cost) select << u"("_s + stockQuantity(sign) + u") * b.cbj AS sumcbje"_s;
+        inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k, Lookup::PerLine) + k.extraJoins + where;
+        // With cost the averages are prices of one stock unit; without, of
+        // one unit of the line as entered.
+        const QString per = k.cost ? u"a.sumsl"_s : u"a.sl"_s;
+        outer = u"SELECT a.*, CASE WHEN COALESCE("_s + per + u", 0) = 0 THEN 0 ELSE a.sumwqsje / "_s + per +
+                u" END AS avgwqsdj, CASE WHEN COALESCE("_s + per + u", 0) = 0 THEN 0 ELSE a.sumyqsje / "_s + per +
+                u" END AS avgyqsdj"_s;
+        if (k.cost)
+            outer += u", COALESCE(a.sumwqsje, 0) - COALESCE(a.sumcbje, 0) AS xsmlwqs,"
+                     u" COALESCE(a.sumyqsje, 0) - COALESCE(a.sumcbje, 0) AS xsmlyqs"_s;
+        outer += u" FROM ("_s + inner + u") a ORDER BY "_s + k.lineOrder;
+    } else if (k.shape == Shape::GroupTotals) {
+        const GroupTotals& g = k.totals;
+        QStringList keys;
+        for (const QString& key : g.keys) keys << key + u" AS "_s + key.section(u'.', 1);
+        // A group with one unconvertible line has no stock quantity (and no
+        // cost): a total without that line would look right and be wrong.
+        const QString unconvertible = u"MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1"_s;
+        inner = u"SELECT "_s + keys.join(u", "_s) + u", CASE WHEN "_s + unconvertible + u" THEN NULL ELSE SUM("_s +
+                stockQuantity(sign) + u") END AS sumsl, SUM("_s + baseAmount(sign) + u") AS sumwqsje, SUM("_s +
+                baseAmountNoTax(sign) + u") AS sumyqsje"_s;
+        if (k.cost)
+            inner += u", CASE WHEN "_s + unconvertible + u" THEN NULL ELSE SUM(("_s + stockQuantity(sign) +
+                     u") * b.cbj) END AS sumcbje"_s;
+        inner += g.carried + joins(k) + k.extraJoins + where + u" GROUP BY "_s + g.keys.join(u", "_s);
+        outer = u"SELECT t.*"_s + g.names + (g.goods ? tail : QString()) +
+                u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumwqsje, 0) / t.sumsl END AS avgwqsdj,"
+                u" CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumyqsje, 0) / t.sumsl END AS avgyqsdj"_s;
+        if (k.cost)
+            outer += u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumcbje, 0) / t.sumsl END AS avgcbj,"
+                     u" COALESCE(t.sumwqsje, 0) - COALESCE(t.sumcbje, 0) AS xsmlwqs,"
+                     u" COALESCE(t.sumyqsje, 0) - COALESCE(t.sumcbje, 0) AS xsmlyqs"_s;
+        outer += u" FROM ("_s + inner + u") t"_s + g.namesJoin + u" ORDER BY "_s + g.order;
     } else if (k.shape == Shape::PriceAnalysis) {
         // The unit price of a line per stock unit in the base currency; 0 for
         // a quantity of 0 and none for a line whose unit conversion divides by
@@ -236,14 +356,14 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         // stock quantity: a total without that line would look right and be
         // wrong.
         inner = u"SELECT b.spbh, CASE WHEN MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1 THEN NULL ELSE SUM("_s +
-                kStockQuantity + u") END AS sumsl, SUM("_s + kBaseAmount + u") AS sumwqsje, SUM("_s + kBaseAmountNoTax +
-                u") AS sumyqsje"_s + joins(k) + where + u" GROUP BY b.spbh"_s;
+                stockQuantity(sign) + u") END AS sumsl, SUM("_s + baseAmount(sign) + u") AS sumwqsje, SUM("_s +
+                baseAmountNoTax(sign) + u") AS sumyqsje"_s + joins(k) + where + u" GROUP BY b.spbh"_s;
         outer = u"SELECT t.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc, t.sumsl, t.sumwqsje, t.sumyqsje"_s +
                 tail +
                 u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE t.sumwqsje / t.sumsl END AS avgwqsdj,"
                 u" CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE t.sumyqsje / t.sumsl END AS avgyqsdj"
                 u" FROM ("_s +
-                inner + u") t LEFT JOIN sp_spb hh ON hh.spbh = t.spbh ORDER BY t.spbh"_s;
+                inner + u") t LEFT JOIN sp_spb hh ON hh.spbh = t.spbh ORDER BY "_s + k.goodsOrder;
     }
     return {.sql = outer, .values = values};
 }
@@ -252,13 +372,15 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
 
 Statement reportStatement(const ReportKind& k, const ReportSearch& search, const QStringList& customColumns) {
     db::Where w;
-    if (!k.prefix.isEmpty()) {
+    if (!k.sources.empty()) {
+        w.add(sourcesCondition(k.sources));
+    } else if (!k.prefix.isEmpty()) {
         const Condition p = prefixCondition(k.prefix);
         w.add(p.sql, p.values);
     }
     if (k.excludeVoid) w.add(u"a.sfzf = 'N'"_s);
     if (!k.fixedCondition.isEmpty()) w.add(k.fixedCondition);
-    const Condition c = criteriaCondition(k.criteria, search);
+    const Condition c = criteriaCondition(k.criteria, search, u"hh"_s, k.sources);
     if (!c.ok()) return {.ret = c.ret, .message = c.message};
     if (!c.sql.isEmpty()) w.add(c.sql, c.values);
     return compose(k, w, customColumns);

@@ -66,8 +66,10 @@ Condition multiChoiceCondition(const QString& column, const QString& text, const
 
 // Adds the conditions of the kind's criteria, in the kind's order, then the
 // custom-column criteria on `customAlias`. Stops at the first refusal.
+// A source filter chooses among `sources`.
 Condition criteriaCondition(const std::vector<Criterion>& criteria, const ReportSearch& search,
-                            const QString& customAlias = QStringLiteral("hh"));
+                            const QString& customAlias = QStringLiteral("hh"),
+                            const std::vector<ReportSource>& sources = {});
 
 // The report's statement for a search. Amounts are converted into the base
 // currency by the rate `hl` of the document's currency (1 when missing), tax

@@ -202,6 +202,17 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
                 b->setText(u"多仓库"_s);
                 connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton81Click);
                 w = withButton(this, combo, b);
+            } else if (!c.multiButton.isEmpty()) {
+                // A multi-choice list over the criterion's own items.
+                auto* b = new QToolButton(this);
+                b->setObjectName(c.control.isEmpty() ? u"SpeedButton_"_s + c.key : c.control + u"Button"_s);
+                b->setText(c.multiButton);
+                connect(b, &QToolButton::clicked, this, [this, c, combo] {
+                    QString filter;
+                    if (NameFilterPicker::pick(this, c.items, c.key, u"选择"_s + c.label, c.label, &filter))
+                        combo->setCurrentText(filter);
+                });
+                w = withButton(this, combo, b);
             } else if (!c.choices.isEmpty()) {
                 auto* b = new QToolButton(this);
                 b->setObjectName(u"SpeedButton82"_s);
@@ -375,7 +386,7 @@ void ReportSearchDialog::showEvent(QShowEvent* e) {
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it) {
         const bool from = it.key().endsWith(u"_from"_s);
         it.value()->setDate(from ? firstOfMonth(today) : lastOfMonth(today));
-        m_ticks.value(it.key())->setChecked(m_kind.tickDates && it.key().startsWith(u"kdrq"_s));
+        m_ticks.value(it.key())->setChecked(m_kind.tickDates && it.key().startsWith(m_kind.tickedDates));
     }
 }
 
@@ -486,7 +497,21 @@ void ReportForm::applyRights() {
     showButton(m_export, k4 || (k5 && m_kind.goods));
     m_n301->setVisible(k4);
     m_n302->setVisible(k5 && m_kind.goods);
-    showButton(m_columns, shell::operatorHasRight(m_kind.right(m_kind.goods ? 6 : 5)));
+    showButton(m_columns, shell::operatorHasRight(m_kind.right(m_kind.columnsRight())));
+}
+
+QToolButton* ReportForm::addToolButton(const char* name, const QString& text, int right) {
+    auto* bar = qobject_cast<QToolBar*>(m_columns->parentWidget());
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QAction* before = nullptr;
+    for (QAction* a : bar->actions())
+        if (bar->widgetForAction(a) == m_columns) before = a;
+    bar->insertWidget(before, b);
+    if (::gSpUser.czybh != u"00000"_s) showButton(b, shell::operatorHasRight(m_kind.right(right)));
+    return b;
 }
 
 QWidget* ReportForm::hostWindow() {

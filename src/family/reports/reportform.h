@@ -99,6 +99,9 @@ public:
     bool runSearch(const ReportSearch& search);
     // Puts a panel left of the grid (a page's category tree).
     void addLeftPanel(QWidget* panel);
+    // A button of the screen's own before 网格列, shown to an operator
+    // holding the screen's right number `right`.
+    QToolButton* addToolButton(const char* name, const QString& text, int right);
 
     void SpeedButton11Click(); // 全部&A: every row, no criteria
     void SpeedButton1Click();  // 查询&F

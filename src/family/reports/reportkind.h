@@ -11,7 +11,9 @@ namespace ld::family::reports {
 // with its header, or one row per goods item over the lines.
 // PriceAnalysis: one row per goods item with the highest, lowest, average
 // and latest unit price per stock unit over the chosen lines.
-enum class Shape { Lines, GoodsTotals, PriceAnalysis };
+// GroupTotals: one row per value of the kind's `totals` keys (a goods item,
+// a customer, a department ...) with quantity, amounts and cost summed.
+enum class Shape { Lines, GoodsTotals, PriceAnalysis, GroupTotals };
 
 // How the search dialog asks for the date range of "kdrq_from"/"kdrq_to":
 // two ticked date boxes, one day, or one calendar month.
@@ -43,6 +45,11 @@ enum class Match {
     WarehouseFilter,  // a name, or a multi-choice filter text /A/B/ or \A\B\ (label + "不规范!")
     DateFrom,         // column >= the day at 00:00
     DateTo,           // column < the day after, 00:00
+    // A multi-choice filter text of the report's source type names
+    // ("/销售出货/销售退货/"): the rows of the named sources, or of the others
+    // for "\\A\\B\\"; a plain known name keeps that source, any other text
+    // nothing (label + "不规范!" for a malformed list).
+    SourceFilter,
 };
 
 struct Criterion {
@@ -55,6 +62,34 @@ struct Criterion {
     // offers its multi-choice picker beside the box.
     QString choices = {};
     QStringList items = {};  // the fixed items of a combo box ("预付款", "应付款", ...)
+    // With `items` and a multi-choice match: the caption of the button that
+    // offers the items as a multi-choice list ("多类型").
+    QString multiButton = {};
+};
+
+// One document kind a report reads across kinds: its header and line table,
+// the number prefix that tells it from the kinds sharing them, the constant
+// type name its rows carry (`djlx`) and the sign its quantities and amounts
+// count with. Made from the kind's own descriptor (see tradeSource), so a
+// report never lists signs of its own.
+struct ReportSource {
+    QString headerTable;  // "sp_cgjhb"
+    QString lineTable;    // "sp_cgjhjlb"
+    QString prefix;       // "CT"
+    QString type;         // "采购退货"
+    int sign = 1;         // -1: the kind's quantities and amounts count negative
+};
+
+// The grouping of a GroupTotals report: the keys over the lines, the names
+// joined to the totals afterwards and the order of the rows. Program text.
+struct GroupTotals {
+    QStringList keys;        // "b.spbh" or "a.zrxm", "a.kfyxm", ...: each shown under its column name
+    // Further totals over the lines of a group: ", MAX(a.bmmc) AS bmmc".
+    QString carried = {};
+    QString names = {};      // ", hh.spmc, hh.spgg": columns of `namesJoin`
+    QString namesJoin = {};  // " LEFT JOIN sp_spb hh ON hh.spbh = t.spbh"
+    QString order;           // over the totals row t: "t.sumsl DESC NULLS LAST, t.spbh"
+    bool goods = false;      // the goods custom columns come with the names
 };
 
 // A statement of another shape than document lines or goods totals: given
@@ -90,6 +125,8 @@ struct ReportKind {
     // The first showing of the search dialog ticks the document-date boxes
     // (a report); a list's search leaves them unticked.
     bool tickDates = true;
+    // The criterion keys those ticked date boxes begin with.
+    QString tickedDates = QStringLiteral("kdrq");
     // Columns hidden while the system runs with one currency (besides `bbmc`).
     QStringList oneCurrencyHidden = {};
     // A condition every row meets whatever the search ("b.sl > 0 AND a.sfsh =
@@ -97,6 +134,22 @@ struct ReportKind {
     QString fixedCondition = {};
     // The order of the Lines shape's rows, over the inner row's fields.
     QString lineOrder = QStringLiteral("a.djbh, a.id");
+
+    // A report across kinds: the kinds whose documents it reads, all in the
+    // header and line table of the kind; only their documents count, each
+    // with its sign. Line rows carry the source's type in `djlx`, and a
+    // Lines report signs `sl`, `je` and `ze`. Empty: the one kind `prefix`.
+    std::vector<ReportSource> sources = {};
+    // Lines and GroupTotals: the cost `sumcbje` = stock quantity × the line's
+    // `cbj` and the profits `xsmlwqs`, `xsmlyqs` beside the amounts; the
+    // Lines averages then divide by the stock quantity `sumsl`.
+    bool cost = false;
+    GroupTotals totals = {};
+    // Joins the criteria need beside the shared ones (a partner's region):
+    // program text over the aliases a and b.
+    QString extraJoins = {};
+    // The order of the GoodsTotals rows over the totals row t.
+    QString goodsOrder = QStringLiteral("t.spbh");
 
     // Lines shape: header columns (a.x) and line columns (b.x) carried into
     // each row; lineZeroed are line quantities read with a missing value as 0.
@@ -134,7 +187,11 @@ struct ReportKind {
     // The letter between the stem and the button number of a right code:
     // "04a3f4" + 'k' + "1z", or "04a7" + 'f' + "1z".
     QChar rightsLetter = u'k';
+    // Rights of the buttons a screen adds to its tool bar (the ledger's 批量删除)
+    // follow export; the 网格列 right moves up by as many.
+    int extraRights = 0;
 
+    int columnsRight() const { return (goods ? 6 : 5) + extraRights; }
     QString templateCaption() const { return layoutCaption.isEmpty() ? caption : layoutCaption; }
     QString right(int k) const { return rightsStem + rightsLetter + QString::number(k) + u'z'; }
     const ReportColumn* column(const QString& field) const {
