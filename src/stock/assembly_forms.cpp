@@ -20,6 +20,7 @@
 #include "stock/assembly_kind.h"
 #include "stock/assembly_reports.h"
 #include "stock/sp_spkcselect.h"
+#include "stock/structure_forms.h"
 #include "stock/structure_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -251,6 +252,9 @@ const family::KindForms& assemblyForms() {
     return forms;
 }
 
-void registerAssemblyActions() { family::registerKindForms(assemblyForms()); }
+void registerAssemblyActions() {
+    family::registerKindForms(assemblyForms());
+    registerStructureActions();
+}
 
 }  // namespace ld::stock
