@@ -38,19 +38,6 @@ bool allowed(const char* button) {
     return ::gSpUser.czybh == u"00000"_s || shell::operatorHasRight(kRights + QString::fromLatin1(button) + u"z"_s);
 }
 
-const std::vector<family::FormColumn>& componentColumns() {
-    using family::ColumnFormat;
-    static const std::vector<family::FormColumn> columns{{u"spbh"_s, u"商品编号"_s, 80},
-                                                         {u"spmc"_s, u"商品名称"_s, 150},
-                                                         {u"spgg"_s, u"商品规格"_s, 80},
-                                                         {u"spflmc"_s, u"分类名称"_s, 80},
-                                                         {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
-                                                         {u"spdwmc"_s, u"单位"_s, 60},
-                                                         {u"bz"_s, u"备注"_s, 150},
-                                                         {u"sptxm"_s, u"条码"_s, 120}};
-    return columns;
-}
-
 }  // namespace
 
 Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
@@ -74,20 +61,11 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     button("SpeedButton12", u"设置&Z"_s, &Tsp_spgz_frm::SpeedButton12Click, "k9");
     connect(forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
     auto* search = new QWidget(this);
-    auto* h = new QHBoxLayout(search);
-    const auto box = [&](const char* name, const QString& label) {
-        h->addWidget(new QLabel(label, search));
-        auto* e = new QLineEdit(search);
-        e->setObjectName(QString::fromLatin1(name));
-        h->addWidget(e);
-        connect(e, &QLineEdit::returnPressed, this, &Tsp_spgz_frm::SpeedButton20Click);
-        return e;
-    };
-    m_code = box("Edit1", u"构造编号%"_s);
-    m_spbh = box("Edit2", u"商品编号%"_s);
-    m_spmc = box("Edit3", u"商品名称%"_s);
-    connect(forms::panelButton(search, h, "SpeedButton20", u"查询&Y"_s), &QToolButton::clicked, this,
-            &Tsp_spgz_frm::SpeedButton20Click);
+    const ld::stock::StructureSearchBoxes boxes =
+        ld::stock::addStructureSearch(search, new QHBoxLayout(search), [this] { SpeedButton20Click(); });
+    m_code = boxes.code;
+    m_spbh = boxes.spbh;
+    m_spmc = boxes.spmc;
     layout->addWidget(search);
     m_headers = new grid::DataGrid(this);
     m_headers->setObjectName(u"DBGridEh1"_s);
@@ -97,12 +75,10 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     layout->addWidget(m_lines, 1);
     m_headers->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
     ui::guarded(this, kFault, [this] {
-        std::vector<family::FormColumn> header{{u"gzbh"_s, u"构造编号"_s, 88}};
-        for (const family::FormColumn& c : componentColumns()) header.push_back(c);
         reload();
-        family::forms::designColumns(m_headers, header);
+        family::forms::designColumns(m_headers, ld::stock::structureHeaderColumns());
         m_lines->setQuery(shell::businessDb(), stock::structureComponentsSql(), {QString()});
-        family::forms::designColumns(m_lines, componentColumns());
+        family::forms::designColumns(m_lines, ld::stock::structureComponentColumns());
     });
     connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tsp_spgz_frm::loadComponents);
     connect(m_headers, &QAbstractItemView::doubleClicked, this, &Tsp_spgz_frm::SpeedButton82Click);
@@ -236,7 +212,7 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidg
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setDataSet(m_data.get());
-    forms::designColumns(m_grid, componentColumns());
+    forms::designColumns(m_grid, ld::stock::structureComponentColumns());
     m_grid->setReadOnly(mode == u"look"_s);
     m_grid->setEditableFields({u"sl"_s, u"spdwmc"_s, u"bz"_s});
     m_units = new grid::PickListDelegate(m_grid, u"spdwmcList"_s, true);
@@ -365,6 +341,40 @@ void Tsp_spgzadd_frm::SpeedButton2Click() {
 }
 
 namespace ld::stock {
+
+const std::vector<family::FormColumn>& structureComponentColumns() {
+    using family::ColumnFormat;
+    static const std::vector<family::FormColumn> columns{{u"spbh"_s, u"商品编号"_s, 80},
+                                                         {u"spmc"_s, u"商品名称"_s, 150},
+                                                         {u"spgg"_s, u"商品规格"_s, 80},
+                                                         {u"spflmc"_s, u"分类名称"_s, 80},
+                                                         {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+                                                         {u"spdwmc"_s, u"单位"_s, 60},
+                                                         {u"bz"_s, u"备注"_s, 150},
+                                                         {u"sptxm"_s, u"条码"_s, 120}};
+    return columns;
+}
+
+std::vector<family::FormColumn> structureHeaderColumns() {
+    std::vector<family::FormColumn> out{{u"gzbh"_s, u"构造编号"_s, 88}};
+    for (const family::FormColumn& c : structureComponentColumns()) out.push_back(c);
+    return out;
+}
+
+StructureSearchBoxes addStructureSearch(QWidget* parent, QHBoxLayout* row, const std::function<void()>& search) {
+    const auto box = [&](const char* name, const QString& label) {
+        row->addWidget(new QLabel(label, parent));
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QString::fromLatin1(name));
+        row->addWidget(e);
+        QObject::connect(e, &QLineEdit::returnPressed, parent, search);
+        return e;
+    };
+    StructureSearchBoxes boxes{box("Edit1", u"构造编号%"_s), box("Edit2", u"商品编号%"_s), box("Edit3", u"商品名称%"_s)};
+    QObject::connect(family::forms::panelButton(parent, row, "SpeedButton20", u"查询&Y"_s), &QToolButton::clicked, parent,
+                     search);
+    return boxes;
+}
 
 void registerStructureActions() {
     shell::registerAction(u"kcgl_spgzb"_s,

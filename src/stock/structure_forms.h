@@ -6,7 +6,10 @@
 
 #include "shell/mdichild.h"
 
+#include "family/documentkind.h"
+
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
 
@@ -77,6 +80,18 @@ private:
 };
 
 namespace ld::stock {
+// The designed columns of the structure grids (list and picker): the
+// structures above, their components below.
+std::vector<family::FormColumn> structureHeaderColumns();
+const std::vector<family::FormColumn>& structureComponentColumns();
+// The quick search of the structure list and picker, added to `row` of
+// `parent`: 构造编号%, 商品编号%, 商品名称% and 查询&Y; Enter in a box searches too.
+struct StructureSearchBoxes {
+    QLineEdit* code;
+    QLineEdit* spbh;
+    QLineEdit* spmc;
+};
+StructureSearchBoxes addStructureSearch(QWidget* parent, QHBoxLayout* row, const std::function<void()>& search);
 // Registers kcgl_spgzb.
 void registerStructureActions();
 }  // namespace ld::stock
