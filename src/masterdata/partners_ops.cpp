@@ -156,7 +156,12 @@ Outcome settleCode(db::Connection& c, const PersonKind& p, Fields& row, const QS
 }  // namespace
 
 QString numberingKey(CodeKind k) {
-    return k == CodeKind::Staff ? u"rybh"_s : u"wldwbh"_s;
+    switch (k) {
+    case CodeKind::Staff: return u"rybh"_s;
+    case CodeKind::Partner: return u"wldwbh"_s;
+    case CodeKind::Structure: return u"gzbh"_s;  // goods structures
+    }
+    return {};
 }
 
 CodeNumbering readNumbering(db::Connection& c, CodeKind k) { return database::readCodeNumbering(c, numberingKey(k)); }

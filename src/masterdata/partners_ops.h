@@ -17,7 +17,7 @@ namespace ld::masterdata {
 // The code numbering of staff or partners, kept in one sp_szb row: gjz
 // "rybh" / "wldwbh", sz 1 = automatic codes (0 = typed), mc = prefix + "," +
 // serial digits. Without a row codes are automatic, no prefix, five digits.
-enum class CodeKind { Staff, Partner };
+enum class CodeKind { Staff, Partner, Structure };
 using CodeNumbering = database::CodeNumbering;
 QString numberingKey(CodeKind k);  // the sp_szb key
 CodeNumbering readNumbering(db::Connection& c, CodeKind k);

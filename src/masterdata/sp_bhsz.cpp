@@ -17,10 +17,14 @@ namespace ld::masterdata {
 NumberingForm::NumberingForm(CodeKind kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
     setModal(true);
     const bool staff = kind == CodeKind::Staff;
-    setWindowTitle(staff ? u"人员编号设置"_s : u"往来单位编号设置"_s);
+    const bool structure = kind == CodeKind::Structure;
+    setWindowTitle(structure ? u"设置"_s : staff ? u"人员编号设置"_s : u"往来单位编号设置"_s);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_auto = new QCheckBox(staff ? u"自动生成人员编号"_s : u"自动生成往来单位编号"_s, this);
+    m_auto = new QCheckBox(structure ? u"自动生成构造编号"_s
+                           : staff   ? u"自动生成人员编号"_s
+                                     : u"自动生成往来单位编号"_s,
+                           this);
     m_auto->setObjectName(u"CheckBox1"_s);
     m_prefix = new QLineEdit(this);
     m_prefix->setObjectName(u"Edit1"_s);

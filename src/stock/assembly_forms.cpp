@@ -20,6 +20,7 @@
 #include "stock/assembly_kind.h"
 #include "stock/assembly_reports.h"
 #include "stock/sp_spkcselect.h"
+#include "stock/structure_forms.h"
 #include "stock/structure_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -65,7 +66,6 @@ void Tsp_slselect_frm::SpeedButton1Click() {
 
 Tsp_spgzselect_frm::Tsp_spgzselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent)
     : QDialog(parent), m_target(target) {
-    using ld::family::ColumnFormat;
     setObjectName(u"sp_spgzselect_frm"_s);
     setWindowTitle(u"商品构造表"_s);
     auto* v = new QVBoxLayout(this);
@@ -80,19 +80,10 @@ Tsp_spgzselect_frm::Tsp_spgzselect_frm(ld::family::DocumentEntryForm* target, QW
     m_continuous->setChecked(ld::family::continuousPick(kSection));
     connect(m_continuous, &QCheckBox::toggled, this, [](bool on) { ld::family::setContinuousPick(kSection, on); });
     h->addWidget(m_continuous);
-    const auto box = [&](const char* name, const QString& label) {
-        h->addWidget(new QLabel(label, bar));
-        auto* e = new QLineEdit(bar);
-        e->setObjectName(QString::fromLatin1(name));
-        h->addWidget(e);
-        connect(e, &QLineEdit::returnPressed, this, &Tsp_spgzselect_frm::SpeedButton20Click);
-        return e;
-    };
-    m_code = box("Edit1", u"构造编号%"_s);
-    m_spbh = box("Edit2", u"商品编号%"_s);
-    m_spmc = box("Edit3", u"商品名称%"_s);
-    connect(forms::panelButton(bar, h, "SpeedButton20", u"查询&Y"_s), &QToolButton::clicked, this,
-            &Tsp_spgzselect_frm::SpeedButton20Click);
+    const ld::stock::StructureSearchBoxes boxes = ld::stock::addStructureSearch(bar, h, [this] { SpeedButton20Click(); });
+    m_code = boxes.code;
+    m_spbh = boxes.spbh;
+    m_spmc = boxes.spmc;
     v->addWidget(bar);
     m_headers = new ld::grid::DataGrid(this);
     m_headers->setObjectName(u"DBGridEh1"_s);
@@ -100,22 +91,11 @@ Tsp_spgzselect_frm::Tsp_spgzselect_frm(ld::family::DocumentEntryForm* target, QW
     m_lines = new ld::grid::DataGrid(this);
     m_lines->setObjectName(u"DBGridEh2"_s);
     v->addWidget(m_lines, 1);
-    const std::vector<ld::family::FormColumn> goods{{u"spmc"_s, u"商品名称"_s, 150},
-                                                    {u"spgg"_s, u"商品规格"_s, 80},
-                                                    {u"spflmc"_s, u"分类名称"_s, 80},
-                                                    {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
-                                                    {u"spdwmc"_s, u"单位"_s, 60},
-                                                    {u"bz"_s, u"备注"_s, 150},
-                                                    {u"sptxm"_s, u"条码"_s, 100}};
-    std::vector<ld::family::FormColumn> header{{u"gzbh"_s, u"构造编号"_s, 88}, {u"spbh"_s, u"商品编号"_s, 80}};
-    header.insert(header.end(), goods.begin(), goods.end());
-    std::vector<ld::family::FormColumn> parts{{u"spbh"_s, u"商品编号"_s, 80}};
-    parts.insert(parts.end(), goods.begin(), goods.end());
     const ld::stock::StructureQuery q = ld::stock::structureListQuery({}, {}, {}, 100);
     m_headers->setQuery(shell::businessDb(), q.sql, q.values);
-    forms::designColumns(m_headers, header);
+    forms::designColumns(m_headers, ld::stock::structureHeaderColumns());
     m_lines->setQuery(shell::businessDb(), ld::stock::structureComponentsSql(), {QString()});
-    forms::designColumns(m_lines, parts);
+    forms::designColumns(m_lines, ld::stock::structureComponentColumns());
     connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &Tsp_spgzselect_frm::loadComponents);
     connect(m_headers, &QAbstractItemView::doubleClicked, this, &Tsp_spgzselect_frm::SpeedButton55Click);
@@ -251,6 +231,9 @@ const family::KindForms& assemblyForms() {
     return forms;
 }
 
-void registerAssemblyActions() { family::registerKindForms(assemblyForms()); }
+void registerAssemblyActions() {
+    family::registerKindForms(assemblyForms());
+    registerStructureActions();
+}
 
 }  // namespace ld::stock

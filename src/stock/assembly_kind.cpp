@@ -1,5 +1,7 @@
 #include "stock/assembly_kind.h"
 
+#include "stock/stock_lines.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::stock {
@@ -8,37 +10,6 @@ namespace {
 
 using family::ColumnFormat;
 using family::FormColumn;
-
-QStringList lineColumns() {
-    return {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s,
-            u"spflmc"_s, u"sl"_s, u"dj"_s, u"je"_s, u"bz"_s};
-}
-
-std::vector<FormColumn> entryColumns() {
-    return {{u"spbh"_s, u"商品编号"_s, 80},
-            {u"spmc"_s, u"商品名称"_s, 150},
-            {u"spgg"_s, u"商品规格"_s, 80},
-            {u"spflmc"_s, u"分类名称"_s, 80},
-            {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
-            {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
-            {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
-            {u"spdwmc"_s, u"单位"_s, 60},
-            {u"bz"_s, u"备注"_s, 90},
-            {u"sptxm"_s, u"条码"_s, 120}};
-}
-
-std::vector<FormColumn> listLineColumns() {
-    return {{u"spbh"_s, u"商品编号"_s, 60},
-            {u"spmc"_s, u"商品名称"_s, 150},
-            {u"spgg"_s, u"商品规格"_s, 80},
-            {u"spflmc"_s, u"分类名称"_s, 80},
-            {u"spdwmc"_s, u"单位"_s, 40},
-            {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
-            {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
-            {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
-            {u"sptxm"_s, u"条码"_s, 90},
-            {u"bz"_s, u"备注"_s, 150}};
-}
 
 std::vector<FormColumn> headerColumns() {
     return {{u"djbh"_s, u"单据编号"_s, 88},
@@ -68,10 +39,10 @@ family::DocumentKind describe() {
         .headerTable = u"sp_zzycxb"_s,
         .lineTable = u"sp_zzycxjlb"_s,
         .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ckbh"_s, u"ckmc"_s, u"rkckbh"_s, u"rkckmc"_s, u"bz"_s},
-        .lineColumns = lineColumns(),
+        .lineColumns = stockLineColumns(),
         .hasWarehouse = true,
         .hasTotal = false,
-        .moreLineSets = {{u"sp_zzycxjl02b"_s, lineColumns()}},
+        .moreLineSets = {{u"sp_zzycxjl02b"_s, stockLineColumns()}},
         .warehouseRoles = {{.codeColumn = u"ckbh"_s, .nameColumn = u"ckmc"_s, .label = u"出库仓库"_s},
                            {.codeColumn = u"rkckbh"_s, .nameColumn = u"rkckmc"_s, .label = u"入库仓库"_s,
                             .settingsItem = u"rkckmc"_s}},
@@ -109,8 +80,8 @@ family::DocumentKind describe() {
                 .warehouseLabel = u"出库仓库"_s,
                 .defaultPriceSource = u"6"_s,
                 .headerColumns = headerColumns(),
-                .lineColumns = listLineColumns(),
-                .entryColumns = entryColumns(),
+                .lineColumns = stockListLineColumns(),
+                .entryColumns = stockEntryLineColumns(),
                 .lineCaptions = {u"出库商品"_s, u"入库商品"_s},
             },
     };

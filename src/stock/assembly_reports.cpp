@@ -9,11 +9,6 @@ namespace ld::stock {
 
 namespace {
 
-ReportColumn col(const QString& field, const QString& title, int width = 80, Format format = Format::Text,
-                 Footer footer = Footer::None) {
-    return {field, title, width, format, footer};
-}
-
 // Both line tables as one, each line with its goods type. The columns are
 // named, so the two tables line up whatever order their columns were made in.
 const QString kBothLines =
@@ -28,6 +23,8 @@ const QString kStockQuantity = u"b.sl * COALESCE(d.sntwo, 1) / NULLIF(COALESCE(d
 const QString kJoins = u" FROM sp_zzycxb a JOIN "_s + kBothLines +
                        u" b ON b.djbh = a.djbh LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"
                        " LEFT JOIN sp_sp_dwb d ON d.spbh = b.spbh AND d.dwmc = b.spdwmc"_s;
+
+QString limited(int limit) { return limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString(); }
 
 QString where(const QString& conditions) { return conditions.isEmpty() ? QString() : u" WHERE "_s + conditions; }
 
@@ -80,30 +77,30 @@ ReportKind detail() {
                " b.id, b.spbh, b.spmc, b.spgg, b.sptxm, b.spdwmc, b.spflmc, b.sl, b.dj, b.je, b.bz,"
                " hh.spdwmc AS kcdwmc, "_s +
                kStockQuantity + u" AS sumsl"_s + tail + kJoins + where(conditions) +
-               u" ORDER BY a.djbh, b.spcklx, b.id"_s + (limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString());
+               u" ORDER BY a.djbh, b.spcklx, b.id"_s + limited(limit);
     };
-    r.columns = {col(u"djbh"_s, u"单据编号"_s, 88),
-                 col(u"kdrq"_s, u"发生日期"_s, 70, Format::Date),
-                 col(u"spcklx"_s, u"商品类型"_s, 60),
-                 col(u"ckmc"_s, u"出库仓库"_s, 80),
-                 col(u"rkckmc"_s, u"入库仓库"_s, 80),
-                 col(u"spbh"_s, u"商品编号"_s, 60),
-                 col(u"spmc"_s, u"商品名称"_s, 150),
-                 col(u"spgg"_s, u"商品规格"_s, 80),
-                 col(u"spflmc"_s, u"分类名称"_s, 80),
-                 col(u"spdwmc"_s, u"单位"_s, 60),
-                 col(u"sl"_s, u"数量"_s, 60, Format::Quantity, Footer::Sum),
-                 col(u"dj"_s, u"单价"_s, 60, Format::Price),
-                 col(u"je"_s, u"金额"_s, 70, Format::Amount, Footer::Sum),
-                 col(u"kcdwmc"_s, u"库存单位"_s, 60),
-                 col(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum),
-                 col(u"sptxm"_s, u"条码"_s, 100),
-                 col(u"jbrxm"_s, u"经办人"_s, 60),
-                 col(u"sfsh"_s, u"审核"_s, 40),
-                 col(u"shrxm"_s, u"审核人"_s, 50),
-                 col(u"sfzf"_s, u"作废"_s, 40),
-                 col(u"zfrxm"_s, u"作废人"_s, 50),
-                 col(u"bz"_s, u"备注"_s, 150)};
+    r.columns = {{u"djbh"_s, u"单据编号"_s, 88},
+                 {u"kdrq"_s, u"发生日期"_s, 70, Format::Date},
+                 {u"spcklx"_s, u"商品类型"_s, 60},
+                 {u"ckmc"_s, u"出库仓库"_s, 80},
+                 {u"rkckmc"_s, u"入库仓库"_s, 80},
+                 {u"spbh"_s, u"商品编号"_s, 60},
+                 {u"spmc"_s, u"商品名称"_s, 150},
+                 {u"spgg"_s, u"商品规格"_s, 80},
+                 {u"spflmc"_s, u"分类名称"_s, 80},
+                 {u"spdwmc"_s, u"单位"_s, 60},
+                 {u"sl"_s, u"数量"_s, 60, Format::Quantity, Footer::Sum},
+                 {u"dj"_s, u"单价"_s, 60, Format::Price},
+                 {u"je"_s, u"金额"_s, 70, Format::Amount, Footer::Sum},
+                 {u"kcdwmc"_s, u"库存单位"_s, 60},
+                 {u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum},
+                 {u"sptxm"_s, u"条码"_s, 100},
+                 {u"jbrxm"_s, u"经办人"_s, 60},
+                 {u"sfsh"_s, u"审核"_s, 40},
+                 {u"shrxm"_s, u"审核人"_s, 50},
+                 {u"sfzf"_s, u"作废"_s, 40},
+                 {u"zfrxm"_s, u"作废人"_s, 50},
+                 {u"bz"_s, u"备注"_s, 150}};
     return r;
 }
 
@@ -118,18 +115,17 @@ ReportKind summary() {
                u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE t.sumwqsje / t.sumsl END AS avgwqsdj"
                " FROM (SELECT b.spbh, SUM("_s +
                kStockQuantity + u") AS sumsl, SUM(COALESCE(b.je, 0)) AS sumwqsje"_s + kJoins + where(conditions) +
-               u" GROUP BY b.spbh) t LEFT JOIN sp_spb hh ON hh.spbh = t.spbh ORDER BY t.spbh"_s +
-               (limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString());
+               u" GROUP BY b.spbh) t LEFT JOIN sp_spb hh ON hh.spbh = t.spbh ORDER BY t.spbh"_s + limited(limit);
     };
-    r.columns = {col(u"spbh"_s, u"商品编号"_s, 60),
-                 col(u"spmc"_s, u"商品名称"_s, 150),
-                 col(u"spgg"_s, u"商品规格"_s, 80),
-                 col(u"spflmc"_s, u"分类名称"_s, 80),
-                 col(u"spdwmc"_s, u"库存单位"_s, 60),
-                 col(u"sumsl"_s, u"数量"_s, 80, Format::Quantity, Footer::Sum),
-                 col(u"avgwqsdj"_s, u"单价"_s, 80, Format::Price),
-                 col(u"sumwqsje"_s, u"金额"_s, 80, Format::Amount, Footer::Sum),
-                 col(u"sptxm"_s, u"条码"_s, 100)};
+    r.columns = {{u"spbh"_s, u"商品编号"_s, 60},
+                 {u"spmc"_s, u"商品名称"_s, 150},
+                 {u"spgg"_s, u"商品规格"_s, 80},
+                 {u"spflmc"_s, u"分类名称"_s, 80},
+                 {u"spdwmc"_s, u"库存单位"_s, 60},
+                 {u"sumsl"_s, u"数量"_s, 80, Format::Quantity, Footer::Sum},
+                 {u"avgwqsdj"_s, u"单价"_s, 80, Format::Price},
+                 {u"sumwqsje"_s, u"金额"_s, 80, Format::Amount, Footer::Sum},
+                 {u"sptxm"_s, u"条码"_s, 100}};
     return r;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "stock/stock_lines.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::stock {
@@ -10,21 +12,6 @@ namespace {
 
 using family::ColumnFormat;
 using family::FormColumn;
-
-// The trading kinds' goods lines without what these kinds lack: the discount
-// and the link to a source document.
-const QStringList kNotHere{u"zk"_s, u"yddh"_s, u"ydid"_s};
-
-QStringList lineColumns() {
-    QStringList out = family::goodsLineColumns();
-    for (const QString& f : kNotHere) out.removeAll(f);
-    return out;
-}
-
-std::vector<FormColumn> withoutMissing(std::vector<FormColumn> columns) {
-    std::erase_if(columns, [](const FormColumn& c) { return kNotHere.contains(c.field); });
-    return columns;
-}
 
 std::vector<FormColumn> headerColumns(const StockDocumentFacts& d) {
     std::vector<FormColumn> out{{u"djbh"_s, u"单据编号"_s, 88},
@@ -103,7 +90,7 @@ family::DocumentKind describeStockDocument(const StockDocumentFacts& d) {
         .headerTable = u"sp_"_s + code + u"b"_s,
         .lineTable = u"sp_"_s + code + u"jlb"_s,
         .headerColumns = headerFields(d),
-        .lineColumns = lineColumns(),
+        .lineColumns = stockLineColumns(),
         .hasWarehouse = true,
         .hasMoney = false,
         .hasProcedures = true,
@@ -134,8 +121,8 @@ family::DocumentKind describeStockDocument(const StockDocumentFacts& d) {
                 .partnerNumberBox = d.partnerNumber ? u"Edit77"_s : QString(),
                 .defaultPriceSource = QString::fromLatin1(d.priceSource),
                 .headerColumns = headerColumns(d),
-                .lineColumns = withoutMissing(family::goodsListLineColumns()),
-                .entryColumns = withoutMissing(family::goodsEntryLineColumns()),
+                .lineColumns = stockListLineColumns(),
+                .entryColumns = stockEntryLineColumns(),
             },
     };
 }

@@ -1,0 +1,384 @@
+#include "stock/structure_forms.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "database/numbering.h"
+#include "family/entry_ops.h"
+#include "family/formsupport.h"
+#include "family/kindforms.h"
+#include "kit/dataset/dataset.h"
+#include "kit/dataset/numbers.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/grid/picklist.h"
+#include "kit/ui/messages.h"
+#include "masterdata/sp_bhsz.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "stock/structure_ops.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld;
+
+namespace {
+
+const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QString kRights = u"06b8f4"_s;
+
+int quantityDecimals() { return dataset::formatDecimals(::gSpSz.slgs); }
+
+bool allowed(const char* button) {
+    return ::gSpUser.czybh == u"00000"_s || shell::operatorHasRight(kRights + QString::fromLatin1(button) + u"z"_s);
+}
+
+}  // namespace
+
+Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
+    namespace forms = family::forms;
+    setObjectName(u"sp_spgz_frm"_s);
+    setWindowTitle(u"商品构造表"_s);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
+    layout->addWidget(bar);
+    const auto button = [&](const char* name, const QString& text, void (Tsp_spgz_frm::*handler)(), const char* right) {
+        QToolButton* b = forms::toolButton(bar, name, text);
+        connect(b, &QToolButton::clicked, this, handler);
+        if (right) forms::setToolVisible(b, allowed(right));
+    };
+    button("SpeedButton1", u"全部&A"_s, &Tsp_spgz_frm::SpeedButton1Click, "k4");
+    button("SpeedButton2", u"添加&N"_s, &Tsp_spgz_frm::SpeedButton2Click, "k1");
+    button("SpeedButton3", u"修改&E"_s, &Tsp_spgz_frm::SpeedButton3Click, "k2");
+    button("SpeedButton4", u"删除&D"_s, &Tsp_spgz_frm::SpeedButton4Click, "k3");
+    button("SpeedButton82", u"查看&V"_s, &Tsp_spgz_frm::SpeedButton82Click, "k4");
+    button("SpeedButton12", u"设置&Z"_s, &Tsp_spgz_frm::SpeedButton12Click, "k9");
+    connect(forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
+    auto* search = new QWidget(this);
+    const ld::stock::StructureSearchBoxes boxes =
+        ld::stock::addStructureSearch(search, new QHBoxLayout(search), [this] { SpeedButton20Click(); });
+    m_code = boxes.code;
+    m_spbh = boxes.spbh;
+    m_spmc = boxes.spmc;
+    layout->addWidget(search);
+    m_headers = new grid::DataGrid(this);
+    m_headers->setObjectName(u"DBGridEh1"_s);
+    layout->addWidget(m_headers, 2);
+    m_lines = new grid::DataGrid(this);
+    m_lines->setObjectName(u"DBGridEh2"_s);
+    layout->addWidget(m_lines, 1);
+    m_headers->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
+    ui::guarded(this, kFault, [this] {
+        reload();
+        family::forms::designColumns(m_headers, ld::stock::structureHeaderColumns());
+        m_lines->setQuery(shell::businessDb(), stock::structureComponentsSql(), {QString()});
+        family::forms::designColumns(m_lines, ld::stock::structureComponentColumns());
+    });
+    connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tsp_spgz_frm::loadComponents);
+    connect(m_headers, &QAbstractItemView::doubleClicked, this, &Tsp_spgz_frm::SpeedButton82Click);
+}
+
+QString Tsp_spgz_frm::currentCode() const {
+    const dataset::DataSet* d = m_headers->dataSet();
+    const int row = m_headers->currentIndex().row();
+    return d && row >= 0 && row < d->rowCount() ? d->text(row, d->fieldIndex(u"gzbh"_s)) : QString();
+}
+
+void Tsp_spgz_frm::reload(const QString& gzbh) {
+    const stock::StructureQuery q = stock::structureListQuery(m_code->text(), m_spbh->text(), m_spmc->text(), 100);
+    m_headers->setQuery(shell::businessDb(), q.sql, q.values);
+    const dataset::DataSet* d = m_headers->dataSet();
+    for (int r = 0; d && r < d->rowCount(); ++r)
+        if (d->text(r, d->fieldIndex(u"gzbh"_s)) == gzbh) m_headers->selectRow(r);
+    if (d && d->rowCount() > 0 && m_headers->currentIndex().row() < 0) m_headers->selectRow(0);
+    loadComponents();
+}
+
+void Tsp_spgz_frm::loadComponents() {
+    ui::guarded(this, u"查询明细信息时出现错误!"_s,
+                [this] { m_lines->setQuery(shell::businessDb(), stock::structureComponentsSql(), {currentCode()}); });
+}
+
+void Tsp_spgz_frm::SpeedButton1Click() {
+    m_code->clear();
+    m_spbh->clear();
+    m_spmc->clear();
+    SpeedButton20Click();
+}
+
+void Tsp_spgz_frm::SpeedButton20Click() { ui::guarded(this, kFault, [this] { reload(); }); }
+
+void Tsp_spgz_frm::openEntry(const QString& mode) {
+    Tsp_spgzadd_frm f(mode, mode == u"add"_s ? QString() : currentCode(), this);
+    f.exec();
+    if (f.saved()) ui::guarded(this, kFault, [&] { reload(f.code()); });
+}
+
+void Tsp_spgz_frm::SpeedButton2Click() {
+    if (allowed("k1")) openEntry(u"add"_s);
+}
+
+void Tsp_spgz_frm::SpeedButton3Click() {
+    if (!allowed("k2")) return;
+    if (currentCode().isEmpty()) return ui::information(this, u"没有要修改的数据!"_s);
+    openEntry(u"update"_s);
+}
+
+void Tsp_spgz_frm::SpeedButton82Click() {
+    if (!allowed("k4")) return;
+    if (currentCode().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
+    openEntry(u"look"_s);
+}
+
+void Tsp_spgz_frm::SpeedButton4Click() {
+    if (!allowed("k3")) return;
+    const QString gzbh = currentCode();
+    if (gzbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    if (ui::guarded(this, u"删除数据时出现错误!"_s, [&] { stock::deleteStructure(shell::businessDb(), gzbh); }))
+        ui::guarded(this, kFault, [this] { reload(); });
+}
+
+void Tsp_spgz_frm::SpeedButton12Click() {
+    if (!allowed("k9")) return;
+    masterdata::NumberingForm f(masterdata::CodeKind::Structure, this);
+    f.setObjectName(u"sp_spgzsz_frm"_s);
+    if (f.prepare()) f.exec();
+}
+
+Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidget* parent)
+    : QDialog(parent), m_mode(mode), m_data(std::make_unique<dataset::DataSet>()) {
+    namespace forms = family::forms;
+    setObjectName(u"sp_spgzadd_frm"_s);
+    setWindowTitle((mode == u"add"_s ? u"添加"_s : mode == u"update"_s ? u"修改"_s : u"查看"_s) + u"商品构造表"_s);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar22"_s);
+    m_save = forms::toolButton(bar, "SpeedButton2", u"保存&S"_s);
+    connect(m_save, &QToolButton::clicked, this, &Tsp_spgzadd_frm::SpeedButton2Click);
+    connect(forms::toolButton(bar, "SpeedButton4", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::reject);
+    layout->addWidget(bar);
+    auto* header = new QWidget(this);
+    auto* g = new QGridLayout(header);
+    const auto edit = [&](const char* name, const QString& label, int row, int col, bool readOnly) {
+        g->addWidget(new QLabel(label, header), row, col);
+        auto* e = new QLineEdit(header);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setReadOnly(readOnly);
+        g->addWidget(e, row, col + 1);
+        return e;
+    };
+    const database::CodeNumbering numbering = database::readCodeNumbering(shell::businessDb(), u"gzbh"_s);
+    // Automatic codes are drawn at the save; typed ones only for a new structure.
+    edit("Edit20", u"构造编号"_s, 0, 0, numbering.automatic || mode != u"add"_s);
+    QLineEdit* product = edit("Edit21", u"商品编号"_s, 0, 2, false);
+    connect(product, &QLineEdit::editingFinished, this, &Tsp_spgzadd_frm::Edit21Exit);
+    edit("Edit22", u"商品名称"_s, 1, 0, true);
+    edit("Edit23", u"商品规格"_s, 1, 2, true);
+    edit("Edit24", u"分类名称"_s, 2, 0, true);
+    edit("Edit25", u"条码"_s, 2, 2, true);
+    edit("Edit26", u"数量"_s, 3, 0, false);
+    g->addWidget(new QLabel(u"单位"_s, header), 3, 2);
+    m_unit = new QComboBox(header);
+    m_unit->setObjectName(u"ComboBox70"_s);
+    m_unit->setEditable(true);
+    g->addWidget(m_unit, 3, 3);
+    edit("Edit27", u"备注"_s, 4, 0, false);
+    layout->addWidget(header);
+    auto* lineBar = new QWidget(this);
+    lineBar->setObjectName(u"Panel3"_s);
+    auto* h = new QHBoxLayout(lineBar);
+    h->addWidget(new QLabel(u"商品编号%"_s, lineBar));
+    auto* code = new QLineEdit(lineBar);
+    code->setObjectName(u"Edit5"_s);
+    h->addWidget(code);
+    connect(code, &QLineEdit::returnPressed, this, &Tsp_spgzadd_frm::SpeedButton7Click);
+    connect(forms::panelButton(lineBar, h, "SpeedButton7", u"增行&Y"_s), &QToolButton::clicked, this,
+            &Tsp_spgzadd_frm::SpeedButton7Click);
+    connect(forms::panelButton(lineBar, h, "SpeedButton10", u"删行&D"_s), &QToolButton::clicked, this,
+            &Tsp_spgzadd_frm::SpeedButton10Click);
+    layout->addWidget(lineBar);
+    using dataset::FieldType;
+    m_data->addField(u"id"_s, FieldType::Integer);
+    for (const char* f : {"gzbh", "spbh", "spmc", "spgg", "spflmc", "spdwmc", "bz", "sptxm"})
+        m_data->addField(QString::fromLatin1(f), FieldType::Text, 250);
+    m_data->addField(u"sl"_s, FieldType::Float);
+    m_grid = new grid::DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    m_grid->setDataSet(m_data.get());
+    forms::designColumns(m_grid, ld::stock::structureComponentColumns());
+    m_grid->setReadOnly(mode == u"look"_s);
+    m_grid->setEditableFields({u"sl"_s, u"spdwmc"_s, u"bz"_s});
+    m_units = new grid::PickListDelegate(m_grid, u"spdwmcList"_s, true);
+    m_grid->setItemDelegateForColumn(m_grid->columnOf(u"spdwmc"_s), m_units);
+    grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
+    grid::SetupGridFooters(m_grid, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
+    layout->addWidget(m_grid, 1);
+    resize(900, 650);
+    ui::guarded(this, kFault, [&] {
+        const QStringList units = family::namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
+        m_unit->addItems(units);
+        m_units->items = units;
+        if (mode == u"add"_s) clear();
+        else load(gzbh);
+    });
+    if (mode == u"look"_s) {
+        bar->hide();
+        lineBar->hide();
+        header->setEnabled(false);
+    }
+}
+
+// The grid reads the lines until it is gone.
+Tsp_spgzadd_frm::~Tsp_spgzadd_frm() { delete m_grid; }
+
+QString Tsp_spgzadd_frm::code() const { return findChild<QLineEdit*>(u"Edit20"_s)->text(); }
+
+void Tsp_spgzadd_frm::clear() {
+    for (QLineEdit* e : findChildren<QLineEdit*>()) e->clear();
+    m_unit->setEditText({});
+    m_data->emptyDataSet();
+}
+
+void Tsp_spgzadd_frm::load(const QString& gzbh) {
+    db::Connection& c = shell::businessDb();
+    const family::Row h = family::lookupRow(c, u"sp_spgzb"_s, u"gzbh"_s, gzbh);
+    findChild<QLineEdit*>(u"Edit20"_s)->setText(gzbh);
+    findChild<QLineEdit*>(u"Edit21"_s)->setText(h.value(u"spbh"_s).toString());
+    Edit21Exit();
+    findChild<QLineEdit*>(u"Edit26"_s)->setText(QString::number(h.value(u"sl"_s).toDouble()));
+    m_unit->setEditText(h.value(u"spdwmc"_s).toString());
+    findChild<QLineEdit*>(u"Edit27"_s)->setText(h.value(u"bz"_s).toString());
+    m_data->emptyDataSet();
+    auto q = c.exec(stock::structureComponentsSql(), {gzbh});
+    while (q.next()) {
+        QVariantList row;
+        for (const QString& f : m_data->fieldNames()) row << q.value(f);
+        m_data->appendRow(row);
+    }
+}
+
+void Tsp_spgzadd_frm::Edit21Exit() {
+    ui::guarded(this, kFault, [this] {
+        const QString spbh = findChild<QLineEdit*>(u"Edit21"_s)->text().trimmed();
+        const family::Row r = spbh.isEmpty() ? family::Row{} : family::lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, spbh);
+        const struct { const char* box; const char* column; } shown[] = {
+            {"Edit22", "spmc"}, {"Edit23", "spgg"}, {"Edit24", "spflmc"}, {"Edit25", "sptxm"}};
+        for (const auto& s : shown)
+            findChild<QLineEdit*>(QString::fromLatin1(s.box))->setText(r.value(QString::fromLatin1(s.column)).toString());
+    });
+}
+
+void Tsp_spgzadd_frm::SpeedButton7Click() {
+    ui::guarded(this, kFault, [this] {
+        QLineEdit* code = findChild<QLineEdit*>(u"Edit5"_s);
+        if (code->text().trimmed().isEmpty()) return ui::information(this, u"请输入商品编号或条码!"_s);
+        const std::vector<family::Row> found = family::goodsByCode(shell::businessDb(), code->text().trimmed());
+        if (found.empty()) return ui::information(this, u"没有这个商品编号!"_s);
+        // Several matches: the exact code, else the operator types more of it.
+        family::Row goods = found.front();
+        if (found.size() > 1) goods = family::lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, code->text().trimmed());
+        if (goods.isEmpty()) return ui::information(this, u"没有这个商品编号!"_s);
+        if (goods.value(u"spty"_s).toString() == u"Y"_s) return ui::information(this, u"此商品信息已停用!"_s);
+        m_data->append();
+        for (const char* f : {"spbh", "spmc", "spgg", "spflmc", "spdwmc", "sptxm"})
+            m_data->set(QString::fromLatin1(f), goods.value(QString::fromLatin1(f)));
+        m_data->set(u"sl"_s, 0.0);
+        m_data->post();
+        code->clear();
+    });
+}
+
+void Tsp_spgzadd_frm::SpeedButton10Click() {
+    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
+    const int row = m_grid->currentIndex().row();
+    m_data->moveTo(row < 0 ? 0 : row);
+    m_data->remove();
+}
+
+void Tsp_spgzadd_frm::SpeedButton2Click() {
+    ui::guarded(this, u"保存数据时出现错误!"_s, [this] {
+        db::Connection& c = shell::businessDb();
+        stock::StructureDraft d;
+        d.update = m_mode == u"update"_s;
+        d.gzbh = code().trimmed();
+        d.spbh = findChild<QLineEdit*>(u"Edit21"_s)->text();
+        d.slText = findChild<QLineEdit*>(u"Edit26"_s)->text();
+        d.spdwmc = m_unit->currentText();
+        d.bz = findChild<QLineEdit*>(u"Edit27"_s)->text();
+        for (int r = 0; r < m_data->rowCount(); ++r)
+            d.lines.push_back({m_data->value(r, u"id"_s).toLongLong(), m_data->value(r, u"spbh"_s).toString(),
+                               m_data->value(r, u"spdwmc"_s).toString(), m_data->value(r, u"sl"_s).toDouble(),
+                               m_data->value(r, u"bz"_s).toString()});
+        const database::CodeNumbering numbering = database::readCodeNumbering(c, u"gzbh"_s);
+        const stock::StructureCheck check =
+            stock::checkStructure(c, d, numbering, family::namesOf(c, u"sp_dwb"_s, u"dwmc"_s), quantityDecimals());
+        if (!check.ok()) {
+            ui::information(this, check.message);
+            if (check.line >= 0) m_grid->selectRow(check.line);
+            return;
+        }
+        findChild<QLineEdit*>(u"Edit26"_s)->setText(QString::number(check.quantity));
+        if (check.zeroLines && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return;
+        if (check.otherStructure &&
+            !ui::question(this, u"已经存在商品编号"_s + d.spbh.trimmed() + u"的构造明细了,是否真的要保存?"_s))
+            return;
+        const stock::StructureSave s =
+            stock::saveStructure(c, d, numbering, check.quantity, ::gSpUser.czybh, ::gSpUser.czyxm, quantityDecimals());
+        if (!s.ok()) return ui::information(this, s.message);
+        findChild<QLineEdit*>(u"Edit20"_s)->setText(s.gzbh);
+        m_saved = true;
+        if (m_mode == u"update"_s || !ui::question(this, u"还要添加数据吗?"_s)) return accept();
+        clear();
+    });
+}
+
+namespace ld::stock {
+
+const std::vector<family::FormColumn>& structureComponentColumns() {
+    using family::ColumnFormat;
+    static const std::vector<family::FormColumn> columns{{u"spbh"_s, u"商品编号"_s, 80},
+                                                         {u"spmc"_s, u"商品名称"_s, 150},
+                                                         {u"spgg"_s, u"商品规格"_s, 80},
+                                                         {u"spflmc"_s, u"分类名称"_s, 80},
+                                                         {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
+                                                         {u"spdwmc"_s, u"单位"_s, 60},
+                                                         {u"bz"_s, u"备注"_s, 150},
+                                                         {u"sptxm"_s, u"条码"_s, 120}};
+    return columns;
+}
+
+std::vector<family::FormColumn> structureHeaderColumns() {
+    std::vector<family::FormColumn> out{{u"gzbh"_s, u"构造编号"_s, 88}};
+    for (const family::FormColumn& c : structureComponentColumns()) out.push_back(c);
+    return out;
+}
+
+StructureSearchBoxes addStructureSearch(QWidget* parent, QHBoxLayout* row, const std::function<void()>& search) {
+    const auto box = [&](const char* name, const QString& label) {
+        row->addWidget(new QLabel(label, parent));
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QString::fromLatin1(name));
+        row->addWidget(e);
+        QObject::connect(e, &QLineEdit::returnPressed, parent, search);
+        return e;
+    };
+    StructureSearchBoxes boxes{box("Edit1", u"构造编号%"_s), box("Edit2", u"商品编号%"_s), box("Edit3", u"商品名称%"_s)};
+    QObject::connect(family::forms::panelButton(parent, row, "SpeedButton20", u"查询&Y"_s), &QToolButton::clicked, parent,
+                     search);
+    return boxes;
+}
+
+void registerStructureActions() {
+    shell::registerAction(u"kcgl_spgzb"_s,
+                          [] { family::openSingle(u"sp_spgz_frm"_s, []() -> QWidget* { return new Tsp_spgz_frm(); }); });
+}
+
+}  // namespace ld::stock
