@@ -94,6 +94,49 @@ QLineEdit* box(QGridLayout* g, QWidget* parent, const char* name, const QString&
     return e;
 }
 
+// 确定&Y and 退出&Q at the foot of a dialog; 退出 closes it unchanged.
+QToolButton* confirmButtons(QDialog* d, QVBoxLayout* v) {
+    auto* buttons = new QHBoxLayout;
+    auto* ok = family::forms::panelButton(d, buttons, "SpeedButton1", u"确定&Y"_s);
+    auto* quit = family::forms::panelButton(d, buttons, "SpeedButton2", u"退出&Q"_s);
+    v->addLayout(buttons);
+    QObject::connect(quit, &QToolButton::clicked, d, &QDialog::reject);
+    return ok;
+}
+
+// A "▼" button that opens a picker.
+QToolButton* pickButton(QWidget* parent, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(u"▼"_s);
+    return b;
+}
+
+// The staff picker filling a handler's code and name boxes.
+void pickHandler(QLineEdit* code, QLineEdit* name) {
+    if (!masterdata::runPicker(::sp_ryselect_frm)) return;
+    code->setText(::gSpRy.rybh);
+    name->setText(::gSpRy.ryxm);
+}
+
+// The handler code checked against the staff list: its name shown, or the
+// message with the focus back in the box and false. An empty code empties the name.
+bool checkHandler(QWidget* parent, QLineEdit* code, QLineEdit* name) {
+    const QString rybh = code->text().trimmed();
+    if (rybh.isEmpty()) {
+        name->clear();
+        return true;
+    }
+    const family::Row r = family::lookupRow(shell::businessDb(), u"sp_ryb"_s, u"rybh"_s, rybh);
+    if (r.isEmpty() || r.value(u"ryty"_s).toString() == u"Y"_s) {
+        ui::information(parent, r.isEmpty() ? u"人员信息中没有这个人员编号!"_s : u"这个人员信息已经被停用,不能再用!"_s);
+        code->setFocus();
+        return false;
+    }
+    name->setText(r.value(u"ryxm"_s).toString());
+    return true;
+}
+
 }  // namespace
 
 const family::KindForms& stocktakeForms() {
@@ -154,17 +197,10 @@ Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget* parent) : QDialog(pare
     m_categoryBox->setObjectName(u"Edit54"_s);
     m_categoryBox->setReadOnly(true);
     h->addWidget(m_categoryBox);
-    auto* pick = new QToolButton(m_categoryRow);
-    pick->setObjectName(u"SpeedButton3"_s);
-    pick->setText(u"▼"_s);
+    auto* pick = pickButton(m_categoryRow, "SpeedButton3");
     h->addWidget(pick);
     v->addWidget(m_categoryRow);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
-    auto* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
-    v->addLayout(buttons);
-    connect(ok, &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
-    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+    connect(confirmButtons(this, v), &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
     connect(pick, &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton3Click);
     connect(m_category, &QRadioButton::toggled, this, &Tsp_ckandspflselect_frm::showCategory);
     connect(m_warehouse->lineEdit(), &QLineEdit::returnPressed, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
@@ -271,9 +307,7 @@ void Tsp_sppdgladd_frm::build() {
     m_date->setDisplayFormat(u"yyyy年M月d日"_s);
     g->addWidget(m_date, 0, 1);
     m_handler = box(g, this, "Edit1", u"经办人编号"_s, 0, 2, false);
-    auto* staff = new QToolButton(this);
-    staff->setObjectName(u"SpeedButton5"_s);
-    staff->setText(u"▼"_s);
+    auto* staff = pickButton(this, "SpeedButton5");
     g->addWidget(staff, 0, 4);
     m_handlerName = box(g, this, "Edit2", u"经办人姓名"_s, 0, 5, true);
     m_warehouse = box(g, this, "Edit3", u"盘点仓库"_s, 1, 0, true);
@@ -282,11 +316,7 @@ void Tsp_sppdgladd_frm::build() {
     m_remark = box(g, this, "Edit8", u"备注"_s, 2, 0, false);
     v->addLayout(g);
     connect(m_handler, &QLineEdit::editingFinished, this, &Tsp_sppdgladd_frm::Edit1Exit);
-    connect(staff, &QToolButton::clicked, this, [this] {
-        if (!masterdata::runPicker(::sp_ryselect_frm)) return;
-        m_handler->setText(::gSpRy.rybh);
-        m_handlerName->setText(::gSpRy.ryxm);
-    });
+    connect(staff, &QToolButton::clicked, this, [this] { pickHandler(m_handler, m_handlerName); });
 
     auto* lineBar = new QHBoxLayout;
     lineBar->addWidget(new QLabel(u"商品编号%"_s, this));
@@ -548,20 +578,7 @@ void Tsp_sppdgladd_frm::SpeedButton2Click() {
             ui::information(this, u"经办人编号不能为空!"_s);
             return m_handler->setFocus();
         }
-        if (!code.isEmpty()) {
-            const family::Row r = family::lookupRow(c, u"sp_ryb"_s, u"rybh"_s, code);
-            if (r.isEmpty()) {
-                ui::information(this, u"人员信息中没有这个人员编号!"_s);
-                return m_handler->setFocus();
-            }
-            if (r.value(u"ryty"_s).toString() == u"Y"_s) {
-                ui::information(this, u"这个人员信息已经被停用,不能再用!"_s);
-                return m_handler->setFocus();
-            }
-            m_handlerName->setText(r.value(u"ryxm"_s).toString());
-        } else {
-            m_handlerName->clear();
-        }
+        if (!checkHandler(this, m_handler, m_handlerName)) return;
         if (m_warehouse->text().isEmpty()) return ui::information(this, u"盘点仓库不能为空!"_s);
         family::DocumentDraft d;
         d.mode = m_mode == u"update"_s ? family::DocumentDraft::Mode::Update : family::DocumentDraft::Mode::Add;
@@ -668,9 +685,7 @@ Tsp_sppdglsz_frm::Tsp_sppdglsz_frm(QWidget* parent) : QDialog(parent) {
     auto* defaults = new QGroupBox(u"默认项"_s, this);
     auto* g = new QGridLayout(defaults);
     m_handler = box(g, defaults, "Edit1", u"经办人编号"_s, 0, 0, false);
-    auto* staff = new QToolButton(defaults);
-    staff->setObjectName(u"SpeedButton5"_s);
-    staff->setText(u"▼"_s);
+    auto* staff = pickButton(defaults, "SpeedButton5");
     g->addWidget(staff, 0, 2);
     m_handlerName = box(g, defaults, "Edit2", u"经办人姓名"_s, 0, 3, true);
     v->addWidget(defaults);
@@ -694,17 +709,8 @@ Tsp_sppdglsz_frm::Tsp_sppdglsz_frm(QWidget* parent) : QDialog(parent) {
     std::vector<std::pair<const char*, QString>> priceItems;
     for (int i = 0; i < prices.size(); ++i) priceItems.push_back({kPriceRadios[i], prices[i]});
     group(u"单价"_s, priceItems);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
-    auto* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
-    v->addLayout(buttons);
-    connect(ok, &QToolButton::clicked, this, &Tsp_sppdglsz_frm::SpeedButton1Click);
-    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
-    connect(staff, &QToolButton::clicked, this, [this] {
-        if (!masterdata::runPicker(::sp_ryselect_frm)) return;
-        m_handler->setText(::gSpRy.rybh);
-        m_handlerName->setText(::gSpRy.ryxm);
-    });
+    connect(confirmButtons(this, v), &QToolButton::clicked, this, &Tsp_sppdglsz_frm::SpeedButton1Click);
+    connect(staff, &QToolButton::clicked, this, [this] { pickHandler(m_handler, m_handlerName); });
     const bool loaded = ui::guarded(this, kFault, [this] {
         db::Connection& c = shell::businessDb();
         const family::EntryConfig e = family::entryConfig(family::loadEntrySettings(c, stocktakeKind().settingsPrefix),
@@ -728,16 +734,7 @@ void Tsp_sppdglsz_frm::SpeedButton1Click() {
     ui::guarded(this, u"保存数据时出现错误!"_s, [this] {
         db::Connection& c = shell::businessDb();
         const QString code = m_handler->text().trimmed();
-        if (!code.isEmpty()) {
-            const family::Row r = family::lookupRow(c, u"sp_ryb"_s, u"rybh"_s, code);
-            if (r.isEmpty() || r.value(u"ryty"_s).toString() == u"Y"_s) {
-                ui::information(this, r.isEmpty() ? u"人员信息中没有这个人员编号!"_s : u"这个人员信息已经被停用,不能再用!"_s);
-                return m_handler->setFocus();
-            }
-            m_handlerName->setText(r.value(u"ryxm"_s).toString());
-        } else {
-            m_handlerName->clear();
-        }
+        if (!checkHandler(this, m_handler, m_handlerName)) return;
         QString price = u"2"_s;
         for (int i = 0; i < 8; ++i) {
             if (m_radios.value(QString::fromLatin1(kPriceRadios[i]))->isChecked()) price = QString::number(i + 1);
@@ -842,15 +839,10 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget* parent) : QDialog(parent) {
     m_kinds->setColumnWidth(1, 80);
     m_kinds->verticalHeader()->hide();
     v->addWidget(m_kinds, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
-    auto* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
-    v->addLayout(buttons);
-    connect(ok, &QToolButton::clicked, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
-    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+    connect(confirmButtons(this, v), &QToolButton::clicked, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
     connect(m_method, &QComboBox::currentTextChanged, this, &Tsp_spcbjsfs_frm::ComboBox1Change);
     connect(m_method->lineEdit(), &QLineEdit::returnPressed, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
-    const bool ok_ = ui::guarded(this, u"查询时出现错误,可能是数据库连接中断引起的!"_s, [this] {
+    const bool loaded = ui::guarded(this, u"查询时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const CostMethodSetting s = readCostMethod(shell::businessDb());
         for (const CostKind& k : s.kinds) {
             const int r = m_kinds->rowCount();
@@ -866,7 +858,7 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget* parent) : QDialog(parent) {
         }
         m_method->setCurrentText(s.method);
     });
-    if (!ok_) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    if (!loaded) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     ComboBox1Change();
 }
 
