@@ -1,12 +1,15 @@
 #include "stock/stocktake_forms.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolBar>
@@ -15,9 +18,14 @@
 
 #include "family/entry_ops.h"
 #include "family/formsupport.h"
+#include "family/tradehooks.h"
+#include "goods/pickers/line_ops.h"
+#include "goods/pickers/sp_spselect.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/datasetmodel.h"
+#include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
+#include "kit/report/capitals.h"
 #include "kit/ui/messages.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
@@ -26,6 +34,7 @@
 #include "shell/session.h"
 #include "stock/stocktake_kind.h"
 #include "stock/stocktake_ops.h"
+#include "stock/sp_spkcselect.h"
 #include "stock/stocktake_reports.h"
 
 using namespace Qt::StringLiterals;
@@ -68,6 +77,11 @@ public:
             return true;
         }
     }
+    // The amount in words is the counted total: the lines keep no `je`.
+    bool printMemos(family::DocumentListForm&, const family::Row& header, QHash<QString, QString>& memos) override {
+        memos.insert(u"YMemo88"_s, report::AmountInCapitals(dataset::roundTo(header.value(u"ze"_s).toDouble(), ::gSpSz.jews)));
+        return true;
+    }
 };
 
 QLineEdit* box(QGridLayout* g, QWidget* parent, const char* name, const QString& label, int row, int column,
@@ -80,6 +94,49 @@ QLineEdit* box(QGridLayout* g, QWidget* parent, const char* name, const QString&
     return e;
 }
 
+// 确定&Y and 退出&Q at the foot of a dialog; 退出 closes it unchanged.
+QToolButton* confirmButtons(QDialog* d, QVBoxLayout* v) {
+    auto* buttons = new QHBoxLayout;
+    auto* ok = family::forms::panelButton(d, buttons, "SpeedButton1", u"确定&Y"_s);
+    auto* quit = family::forms::panelButton(d, buttons, "SpeedButton2", u"退出&Q"_s);
+    v->addLayout(buttons);
+    QObject::connect(quit, &QToolButton::clicked, d, &QDialog::reject);
+    return ok;
+}
+
+// A "▼" button that opens a picker.
+QToolButton* pickButton(QWidget* parent, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(u"▼"_s);
+    return b;
+}
+
+// The staff picker filling a handler's code and name boxes.
+void pickHandler(QLineEdit* code, QLineEdit* name) {
+    if (!masterdata::runPicker(::sp_ryselect_frm)) return;
+    code->setText(::gSpRy.rybh);
+    name->setText(::gSpRy.ryxm);
+}
+
+// The handler code checked against the staff list: its name shown, or the
+// message with the focus back in the box and false. An empty code empties the name.
+bool checkHandler(QWidget* parent, QLineEdit* code, QLineEdit* name) {
+    const QString rybh = code->text().trimmed();
+    if (rybh.isEmpty()) {
+        name->clear();
+        return true;
+    }
+    const family::Row r = family::lookupRow(shell::businessDb(), u"sp_ryb"_s, u"rybh"_s, rybh);
+    if (r.isEmpty() || r.value(u"ryty"_s).toString() == u"Y"_s) {
+        ui::information(parent, r.isEmpty() ? u"人员信息中没有这个人员编号!"_s : u"这个人员信息已经被停用,不能再用!"_s);
+        code->setFocus();
+        return false;
+    }
+    name->setText(r.value(u"ryxm"_s).toString());
+    return true;
+}
+
 }  // namespace
 
 const family::KindForms& stocktakeForms() {
@@ -88,6 +145,7 @@ const family::KindForms& stocktakeForms() {
         .hooks = [] { return std::make_shared<StocktakeHooks>(); },
         .reports = {&stocktakeDetailReport(), &stocktakeSummaryReport()},
         .list = [] { return new Tsp_sppdgl_frm(); },
+        .settings = []() -> QDialog* { return new Tsp_sppdglsz_frm(); },
         .entryDialog = [](family::DocumentListForm& list, const QString& mode) -> QDialog* {
             return new Tsp_sppdgladd_frm(list, mode);
         }};
@@ -139,17 +197,10 @@ Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget* parent) : QDialog(pare
     m_categoryBox->setObjectName(u"Edit54"_s);
     m_categoryBox->setReadOnly(true);
     h->addWidget(m_categoryBox);
-    auto* pick = new QToolButton(m_categoryRow);
-    pick->setObjectName(u"SpeedButton3"_s);
-    pick->setText(u"▼"_s);
+    auto* pick = pickButton(m_categoryRow, "SpeedButton3");
     h->addWidget(pick);
     v->addWidget(m_categoryRow);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
-    auto* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
-    v->addLayout(buttons);
-    connect(ok, &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
-    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+    connect(confirmButtons(this, v), &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
     connect(pick, &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton3Click);
     connect(m_category, &QRadioButton::toggled, this, &Tsp_ckandspflselect_frm::showCategory);
     connect(m_warehouse->lineEdit(), &QLineEdit::returnPressed, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
@@ -214,6 +265,7 @@ Tsp_sppdgladd_frm::Tsp_sppdgladd_frm(family::DocumentListForm& list, const QStri
 
 Tsp_sppdgladd_frm::~Tsp_sppdgladd_frm() {
     masterdata::freePicker(::sp_ryselect_frm);
+    delete ::sp_spkcselect_frm.data();
     delete m_chooser.data();
 }
 
@@ -232,6 +284,16 @@ void Tsp_sppdgladd_frm::build() {
     connect(m_print, &QToolButton::clicked, this, &Tsp_sppdgladd_frm::SpeedButton9Click);
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
     const bool look = m_mode == u"look"_s;
+    bar->setVisible(!look);
+    auto* lookBar = new QToolBar(this);
+    m_previous = toolButton(lookBar, "SpeedButton57", u"上一笔&F"_s);
+    m_next = toolButton(lookBar, "SpeedButton58", u"下一笔&N"_s);
+    auto* lookQuit = toolButton(lookBar, "SpeedButton59", u"退出&Q"_s);
+    lookBar->setVisible(look);
+    v->addWidget(lookBar);
+    connect(m_previous, &QToolButton::clicked, this, &Tsp_sppdgladd_frm::SpeedButton57Click);
+    connect(m_next, &QToolButton::clicked, this, &Tsp_sppdgladd_frm::SpeedButton58Click);
+    connect(lookQuit, &QToolButton::clicked, this, &QDialog::reject);
     family::forms::setToolVisible(m_new, m_mode == u"add"_s);
     family::forms::setToolVisible(m_save, !look);
     family::forms::setToolVisible(m_audit, !look && shell::operatorHasRight(stocktakeKind().right("k5")));
@@ -245,9 +307,7 @@ void Tsp_sppdgladd_frm::build() {
     m_date->setDisplayFormat(u"yyyy年M月d日"_s);
     g->addWidget(m_date, 0, 1);
     m_handler = box(g, this, "Edit1", u"经办人编号"_s, 0, 2, false);
-    auto* staff = new QToolButton(this);
-    staff->setObjectName(u"SpeedButton5"_s);
-    staff->setText(u"▼"_s);
+    auto* staff = pickButton(this, "SpeedButton5");
     g->addWidget(staff, 0, 4);
     m_handlerName = box(g, this, "Edit2", u"经办人姓名"_s, 0, 5, true);
     m_warehouse = box(g, this, "Edit3", u"盘点仓库"_s, 1, 0, true);
@@ -256,11 +316,7 @@ void Tsp_sppdgladd_frm::build() {
     m_remark = box(g, this, "Edit8", u"备注"_s, 2, 0, false);
     v->addLayout(g);
     connect(m_handler, &QLineEdit::editingFinished, this, &Tsp_sppdgladd_frm::Edit1Exit);
-    connect(staff, &QToolButton::clicked, this, [this] {
-        if (!masterdata::runPicker(::sp_ryselect_frm)) return;
-        m_handler->setText(::gSpRy.rybh);
-        m_handlerName->setText(::gSpRy.ryxm);
-    });
+    connect(staff, &QToolButton::clicked, this, [this] { pickHandler(m_handler, m_handlerName); });
 
     auto* lineBar = new QHBoxLayout;
     lineBar->addWidget(new QLabel(u"商品编号%"_s, this));
@@ -274,6 +330,14 @@ void Tsp_sppdgladd_frm::build() {
     auto* add = family::forms::panelButton(this, lineBar, "SpeedButton7", u"增行&Y"_s);
     auto* remove = family::forms::panelButton(this, lineBar, "SpeedButton10", u"删行&D"_s);
     auto* removeAll = family::forms::panelButton(this, lineBar, "SpeedButton_delall", u"删除全部&C"_s);
+    auto* goods = family::forms::panelButton(this, lineBar, "SpeedButton8", u"商品信息&A"_s);
+    auto* other = family::forms::panelButton(this, lineBar, "SpeedButton111", u"其它信息&B"_s);
+    auto* otherMenu = new QMenu(other);
+    QAction* stockRows = otherMenu->addAction(u"商品库存信息"_s);
+    stockRows->setObjectName(u"N3"_s);
+    connect(goods, &QToolButton::clicked, this, &Tsp_sppdgladd_frm::SpeedButton8Click);
+    connect(other, &QToolButton::clicked, this, [other, otherMenu] { otherMenu->popup(other->mapToGlobal(QPoint(0, other->height()))); });
+    connect(stockRows, &QAction::triggered, this, &Tsp_sppdgladd_frm::N3Click);
     lineBar->addStretch();
     v->addLayout(lineBar);
     connect(m_code, &QLineEdit::returnPressed, this, &Tsp_sppdgladd_frm::SpeedButton7Click);
@@ -294,7 +358,7 @@ void Tsp_sppdgladd_frm::build() {
     for (const QString& f : stocktakeAmountColumns())
         m_grid->setFooter(f, 1, {.kind = grid::FooterKind::Sum, .format = ::gSpSz.jegs});
     v->addWidget(m_grid, 1);
-    m_inputs = {m_date, m_handler, staff, m_remark, m_code, m_barcode, add, remove, removeAll};
+    m_inputs = {m_date, m_handler, staff, m_remark, m_code, m_barcode, add, remove, removeAll, goods, other};
 }
 
 void Tsp_sppdgladd_frm::showEvent(QShowEvent* e) {
@@ -309,6 +373,7 @@ void Tsp_sppdgladd_frm::showEvent(QShowEvent* e) {
             return;
         }
         loadDocument(m_list.currentNumber());
+        updateNeighbours();
         setEditing(m_mode == u"update"_s);
         m_save->setEnabled(m_mode == u"update"_s);
         m_audit->setEnabled(false);
@@ -467,6 +532,32 @@ void Tsp_sppdgladd_frm::SpeedButton7Click() {
     });
 }
 
+void Tsp_sppdgladd_frm::pickLines(QDialog* picker) {
+    if (m_data->state() != dataset::State::Browse && !m_data->post()) return ui::information(this, m_data->lastError());
+    family::setLinePickParameters(&m_config, m_warehouse->text(), m_data.get(), nullptr);
+    ::gPickCkbh = m_ckbh;
+    ::gScanBarcode.clear();
+    picker->exec();
+    ::gPickTarget = nullptr;
+}
+
+void Tsp_sppdgladd_frm::SpeedButton8Click() {
+    ui::guarded(this, kFault, [this] {
+        if (!::sp_spselect_frm) ::sp_spselect_frm = new Tsp_spselect_frm();
+        ::sp_spselect_frm->PickOnce = u"N"_s;
+        ::gSpSpbs.spxzms = goods::kPickStocktake;
+        pickLines(::sp_spselect_frm);
+    });
+}
+
+void Tsp_sppdgladd_frm::N3Click() {
+    ui::guarded(this, kFault, [this] {
+        if (!::sp_spkcselect_frm) ::sp_spkcselect_frm = new Tsp_spkcselect_frm(this);
+        ::gSpSpbs.qtxzms = goods::kPickStocktake;
+        pickLines(::sp_spkcselect_frm);
+    });
+}
+
 void Tsp_sppdgladd_frm::SpeedButton10Click() {
     if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (ui::question(this, u"真的要删除这条数据吗?"_s)) m_data->remove();
@@ -487,20 +578,7 @@ void Tsp_sppdgladd_frm::SpeedButton2Click() {
             ui::information(this, u"经办人编号不能为空!"_s);
             return m_handler->setFocus();
         }
-        if (!code.isEmpty()) {
-            const family::Row r = family::lookupRow(c, u"sp_ryb"_s, u"rybh"_s, code);
-            if (r.isEmpty()) {
-                ui::information(this, u"人员信息中没有这个人员编号!"_s);
-                return m_handler->setFocus();
-            }
-            if (r.value(u"ryty"_s).toString() == u"Y"_s) {
-                ui::information(this, u"这个人员信息已经被停用,不能再用!"_s);
-                return m_handler->setFocus();
-            }
-            m_handlerName->setText(r.value(u"ryxm"_s).toString());
-        } else {
-            m_handlerName->clear();
-        }
+        if (!checkHandler(this, m_handler, m_handlerName)) return;
         if (m_warehouse->text().isEmpty()) return ui::information(this, u"盘点仓库不能为空!"_s);
         family::DocumentDraft d;
         d.mode = m_mode == u"update"_s ? family::DocumentDraft::Mode::Update : family::DocumentDraft::Mode::Add;
@@ -552,11 +630,130 @@ void Tsp_sppdgladd_frm::SpeedButton9Click() {
     if (!number().isEmpty()) m_list.printNumber(number(), this);
 }
 
+void Tsp_sppdgladd_frm::updateNeighbours() {
+    const dataset::DataSet* h = m_list.headerGrid()->dataSet();
+    const int row = h ? h->current() : -1;
+    m_previous->setEnabled(row > 0);
+    m_next->setEnabled(h && row >= 0 && row + 1 < h->rowCount());
+}
+
+void Tsp_sppdgladd_frm::neighbour(int step) {
+    ui::guarded(this, kFault, [this, step] {
+        dataset::DataSet* h = m_list.headerGrid()->dataSet();
+        const int row = h ? h->current() + step : -1;
+        if (!h || row < 0 || row >= h->rowCount()) return;
+        h->moveTo(row);
+        const QString djbh = h->text(row, h->fieldIndex(u"djbh"_s));
+        if (!djbh.toUpper().startsWith(stocktakeKind().prefix)) {
+            ui::information(this, (step < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + stocktakeKind().noun + u"!"_s);
+            return QDialog::reject();
+        }
+        loadDocument(djbh);
+        updateNeighbours();
+    });
+}
+
+void Tsp_sppdgladd_frm::SpeedButton57Click() { neighbour(-1); }
+void Tsp_sppdgladd_frm::SpeedButton58Click() { neighbour(1); }
+
 void Tsp_sppdgladd_frm::reject() {
     if (m_mode != u"look"_s && m_save->isEnabled() && m_save->isVisibleTo(this) &&
         !ui::question(this, u"数据没有保存,真的要退出吗?"_s))
         return;
     QDialog::reject();
+}
+
+// ---------------------------------------------------------------- entry settings
+
+namespace {
+
+// The price sources in the order of their radio buttons ("1" to "8").
+const char* const kPriceRadios[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
+                                    "RadioButton5", "RadioButton6", "RadioButton7", "RadioButton20"};
+
+}  // namespace
+
+Tsp_sppdglsz_frm::Tsp_sppdglsz_frm(QWidget* parent) : QDialog(parent) {
+    setObjectName(u"sp_sppdglsz_frm"_s);
+    setWindowTitle(u"设置"_s);
+    auto* v = new QVBoxLayout(this);
+    auto* required = new QGroupBox(u"必填项"_s, this);
+    m_required = new QCheckBox(u"经办人"_s, required);
+    m_required->setObjectName(u"CheckBox1"_s);
+    (new QHBoxLayout(required))->addWidget(m_required);
+    v->addWidget(required);
+    auto* defaults = new QGroupBox(u"默认项"_s, this);
+    auto* g = new QGridLayout(defaults);
+    m_handler = box(g, defaults, "Edit1", u"经办人编号"_s, 0, 0, false);
+    auto* staff = pickButton(defaults, "SpeedButton5");
+    g->addWidget(staff, 0, 2);
+    m_handlerName = box(g, defaults, "Edit2", u"经办人姓名"_s, 0, 3, true);
+    v->addWidget(defaults);
+    const auto group = [&](const QString& title, const std::vector<std::pair<const char*, QString>>& items) {
+        auto* box = new QGroupBox(title, this);
+        auto* l = new QGridLayout(box);
+        int i = 0;
+        for (const auto& [name, text] : items) {
+            auto* r = new QRadioButton(text, box);
+            r->setObjectName(QString::fromLatin1(name));
+            l->addWidget(r, i / 5, i % 5);
+            m_radios.insert(r->objectName(), r);
+            ++i;
+        }
+        v->addWidget(box);
+    };
+    group(u"光标位置"_s, {{"RadioButton8", u"商品编号框"_s}, {"RadioButton9", u"条码框"_s}});
+    group(u"保存完单据后"_s, {{"RadioButton10", u"开新单"_s}, {"RadioButton11", u"打印"_s}, {"RadioButton12", u"无操作"_s}});
+    const QStringList prices{u"商品成本价"_s, u"商品进价"_s,   u"商品报价"_s, u"商品最低报价"_s,
+                             u"商品批发价"_s, u"商品零售价"_s, u"0"_s,        u"库存成本价"_s};
+    std::vector<std::pair<const char*, QString>> priceItems;
+    for (int i = 0; i < prices.size(); ++i) priceItems.push_back({kPriceRadios[i], prices[i]});
+    group(u"单价"_s, priceItems);
+    connect(confirmButtons(this, v), &QToolButton::clicked, this, &Tsp_sppdglsz_frm::SpeedButton1Click);
+    connect(staff, &QToolButton::clicked, this, [this] { pickHandler(m_handler, m_handlerName); });
+    const bool loaded = ui::guarded(this, kFault, [this] {
+        db::Connection& c = shell::businessDb();
+        const family::EntryConfig e = family::entryConfig(family::loadEntrySettings(c, stocktakeKind().settingsPrefix),
+                                                          stocktakeKind().forms.defaultPriceSource);
+        m_required->setChecked(e.handlerRequired);
+        m_handler->setText(e.handler);
+        if (!e.handler.isEmpty())
+            m_handlerName->setText(family::lookupRow(c, u"sp_ryb"_s, u"rybh"_s, e.handler).value(u"ryxm"_s).toString());
+        m_radios.value(e.cursorOnBarcode ? u"RadioButton9"_s : u"RadioButton8"_s)->setChecked(true);
+        m_radios.value(e.afterSave == u"1"_s   ? u"RadioButton10"_s
+                       : e.afterSave == u"2"_s ? u"RadioButton11"_s
+                                               : u"RadioButton12"_s)
+            ->setChecked(true);
+        const int source = e.priceSource.toInt();
+        m_radios.value(QString::fromLatin1(kPriceRadios[source >= 1 && source <= 8 ? source - 1 : 1]))->setChecked(true);
+    });
+    if (!loaded) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void Tsp_sppdglsz_frm::SpeedButton1Click() {
+    ui::guarded(this, u"保存数据时出现错误!"_s, [this] {
+        db::Connection& c = shell::businessDb();
+        const QString code = m_handler->text().trimmed();
+        if (!checkHandler(this, m_handler, m_handlerName)) return;
+        QString price = u"2"_s;
+        for (int i = 0; i < 8; ++i) {
+            if (m_radios.value(QString::fromLatin1(kPriceRadios[i]))->isChecked()) price = QString::number(i + 1);
+        }
+        const bool onBarcode = m_radios.value(u"RadioButton9"_s)->isChecked();
+        const QString after = m_radios.value(u"RadioButton10"_s)->isChecked()   ? u"1"_s
+                              : m_radios.value(u"RadioButton11"_s)->isChecked() ? u"2"_s
+                                                                                : u"3"_s;
+        const bool required = m_required->isChecked();
+        const family::Outcome o = family::saveEntrySettings(
+            c, stocktakeKind().settingsPrefix,
+            {{u"jbr"_s, u"经办人"_s, {required ? u"Y"_s : u"N"_s, code, {}}, !required && code.isEmpty()},
+             {u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == stocktakeKind().forms.defaultPriceSource},
+             {u"gbwz"_s, u"光标位置"_s, {u"N"_s, u"2"_s, {}}, !onBarcode},
+             {u"bcwdjh"_s, u"保存完单据后"_s, {u"N"_s, after, {}}, after == u"3"_s}});
+        if (!o.ok()) return ui::information(this, o.message);
+        ui::information(this, u"数据保存成功!"_s);
+        accept();
+    });
 }
 
 // ---------------------------------------------------------------- opening and closing
@@ -642,15 +839,10 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget* parent) : QDialog(parent) {
     m_kinds->setColumnWidth(1, 80);
     m_kinds->verticalHeader()->hide();
     v->addWidget(m_kinds, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
-    auto* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
-    v->addLayout(buttons);
-    connect(ok, &QToolButton::clicked, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
-    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+    connect(confirmButtons(this, v), &QToolButton::clicked, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
     connect(m_method, &QComboBox::currentTextChanged, this, &Tsp_spcbjsfs_frm::ComboBox1Change);
     connect(m_method->lineEdit(), &QLineEdit::returnPressed, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
-    const bool ok_ = ui::guarded(this, u"查询时出现错误,可能是数据库连接中断引起的!"_s, [this] {
+    const bool loaded = ui::guarded(this, u"查询时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const CostMethodSetting s = readCostMethod(shell::businessDb());
         for (const CostKind& k : s.kinds) {
             const int r = m_kinds->rowCount();
@@ -666,7 +858,7 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget* parent) : QDialog(parent) {
         }
         m_method->setCurrentText(s.method);
     });
-    if (!ok_) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    if (!loaded) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     ComboBox1Change();
 }
 

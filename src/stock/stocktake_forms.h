@@ -7,6 +7,7 @@
 #include "family/documentforms.h"
 #include "shell/mdichild.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -79,6 +80,10 @@ public:
     void SpeedButton7Click();   // 增行
     void SpeedButton10Click();  // 删行
     void SpeedButton_delallClick();
+    void SpeedButton8Click();   // 商品信息: goods picked into stocktake lines
+    void N3Click();             // 其它信息 → 商品库存信息: stock rows picked into stocktake lines
+    void SpeedButton57Click();  // 上一笔
+    void SpeedButton58Click();  // 下一笔
     void Edit1Exit();
     void reject() override;
 
@@ -93,6 +98,11 @@ private:
     void loadDocument(const QString& djbh);
     void appendLine(const QVariantMap& values);
     bool linePost(ld::dataset::DataSet& d, QString& message);
+    // Runs a picker appending stocktake lines with the warehouse's book figures.
+    void pickLines(QDialog* picker);
+    // Look mode: the list's previous (-1) or next (1) document.
+    void neighbour(int step);
+    void updateNeighbours();
 
     ld::family::DocumentListForm& m_list;
     QString m_mode;
@@ -102,11 +112,28 @@ private:
     QDateEdit* m_date = nullptr;
     QLineEdit *m_handler = nullptr, *m_handlerName = nullptr, *m_warehouse = nullptr, *m_category = nullptr,
               *m_number = nullptr, *m_remark = nullptr, *m_code = nullptr, *m_barcode = nullptr;
-    QToolButton *m_new = nullptr, *m_save = nullptr, *m_audit = nullptr, *m_print = nullptr;
+    QToolButton *m_new = nullptr, *m_save = nullptr, *m_audit = nullptr, *m_print = nullptr, *m_previous = nullptr,
+                *m_next = nullptr;
     QList<QWidget*> m_inputs;
     QString m_ckbh, m_spflbh;
     bool m_shown = false;
     QPointer<Tsp_ckandspflselect_frm> m_chooser;
+};
+
+// The stocktake's entry settings: a required and a default handler, the
+// price source of new lines, where the cursor waits and what follows a save.
+// An item at its built-in default keeps no row.
+class Tsp_sppdglsz_frm : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tsp_sppdglsz_frm(QWidget* parent = nullptr);
+    void SpeedButton1Click();  // 确定
+
+private:
+    QHash<QString, QRadioButton*> m_radios;
+    QCheckBox* m_required;
+    QLineEdit* m_handler;
+    QLineEdit* m_handlerName;
 };
 
 // 盘点开启与关闭: the warehouses with their stocktake flag, opened and

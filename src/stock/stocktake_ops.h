@@ -78,6 +78,11 @@ struct StocktakeAudit : family::Outcome {
 StocktakeAudit auditStocktake(db::Connection& c, const QString& djbh, const family::Operator& op, int amountDecimals,
                               const std::vector<StaleCount>& accepted);
 
+// Why the audit of a saved stocktake is refused as it stands (missing,
+// audited, or a negative count, named by its goods); empty when it may run.
+// Reads only: the list asks it before its questions, the audit again inside.
+QString stocktakeAuditRefusal(db::Connection& c, const QString& djbh);
+
 // The question that lists stale counts: goods, book stock at loading, stock
 // now and the count, one line each.
 QString staleCountQuestion(const std::vector<StaleCount>& stale, int quantityDecimals);
@@ -115,11 +120,4 @@ CostMethodSetting readCostMethod(db::Connection& c);
 // method is refused.
 family::Outcome saveCostMethod(db::Connection& c, const CostMethodSetting& s);
 
-}  // namespace ld::stock
-
-namespace ld::stock {
-// Why the audit of a saved stocktake is refused as it stands (missing,
-// audited, or a negative count, named by its goods); empty when it may run.
-// Reads only: the list asks it before its questions, the audit again inside.
-QString stocktakeAuditRefusal(db::Connection& c, const QString& djbh);
 }  // namespace ld::stock

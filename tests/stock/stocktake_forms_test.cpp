@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -18,6 +19,7 @@
 #include "kit/grid/datagrid.h"
 #include "stock/otherstock_kind.h"
 #include "stock/stocktake_kind.h"
+#include "stock/stocktake_ops.h"
 #include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/widgets.h"
@@ -189,6 +191,107 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormAudits,
                                            AuditCase{"stale_count_yes", 5, true, 12, "Y"},
                                            AuditCase{"stale_count_no", 5, false, 15, "N"}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+// Look mode shows a saved document read-only and walks the list's rows.
+TEST_F(StocktakeForms, LookModeWalksTheListsDocuments) {
+    ld::test::ScriptedResponder responder;
+    QStringList numbers;
+    for (double count : {7.0, 9.0}) {
+        ld::family::DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
+        QVariantMap l = ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).front();
+        l.insert(u"pdsl"_s, count);
+        d.lines.push_back({0, l});
+        numbers << ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2}).djbh;
+    }
+    Tsp_sppdgl_frm list;
+    list.show();
+    ASSERT_TRUE(list.locate(numbers[1]));  // the newest first
+    Tsp_sppdgladd_frm f(list, u"look"_s);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), u"查看商品盘点"_s);
+    EXPECT_EQ(f.number(), numbers[1]);
+    EXPECT_DOUBLE_EQ(f.lines()->value(0, u"pdsl"_s).toDouble(), 9);
+    EXPECT_TRUE(f.lineGrid()->isReadOnly());
+    EXPECT_FALSE(findRequired<QToolButton>(&f, u"SpeedButton57"_s)->isEnabled());
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton58"_s), Qt::LeftButton);
+    EXPECT_EQ(f.number(), numbers[0]);
+    EXPECT_DOUBLE_EQ(f.lines()->value(0, u"sysl"_s).toDouble(), -3);
+    EXPECT_FALSE(findRequired<QToolButton>(&f, u"SpeedButton58"_s)->isEnabled());
+    EXPECT_TRUE(findRequired<QToolButton>(&f, u"SpeedButton57"_s)->isEnabled());
+}
+
+// Update mode changes a saved count in place: the line keeps its id and the
+// difference and total follow the new count.
+TEST_F(StocktakeForms, UpdateModeSavesAChangedCount) {
+    ld::test::ScriptedResponder responder;
+    ld::family::DocumentDraft d;
+    d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
+    for (const QVariantMap& l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2})) d.lines.push_back({0, l});
+    const QString djbh = ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2}).djbh;
+    const qint64 id = scalar(u"SELECT MIN(id) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toLongLong();
+    Tsp_sppdgl_frm list;
+    list.show();
+    ASSERT_TRUE(list.locate(djbh));
+    Tsp_sppdgladd_frm f(list, u"update"_s);
+    f.show();
+    EXPECT_EQ(f.windowTitle(), u"修改商品盘点"_s);
+    ASSERT_EQ(f.lines()->rowCount(), 2);
+    auto* m = f.lineGrid()->dataModel();
+    m->setData(m->index(0, m->columnOf(u"pdsl"_s)), 8);
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(f.number(), djbh);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT sysl FROM sp_sppdjlb WHERE id = ?"_s, {id}).toDouble(), -2);
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT ze FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toDouble(), 24);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toInt(), 2);
+}
+
+// The settings keep a row only for an item away from its default; a new
+// stocktake then takes the price source and requires the handler.
+TEST_F(StocktakeForms, SettingsKeepRowsOnlyForChoicesAwayFromTheDefaults) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_ryb (rybh, ryxm, ryty) VALUES ('R1', '张三', 'N'), ('R2', '李四', 'Y')"_s);
+    const auto rows = [this] {
+        QStringList out;
+        auto q = conn().exec(u"SELECT gjz || '=' || bt || '/' || sz FROM sp_kdszb WHERE gjz LIKE 'sppdgl_%' ORDER BY gjz"_s);
+        while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    Tsp_sppdgl_frm list;
+    {
+        std::unique_ptr<QDialog> s(list.createSettingsForm());
+        s->show();
+        EXPECT_TRUE(findRequired<QRadioButton>(s.get(), u"RadioButton2"_s)->isChecked()) << "the purchase price";
+        s->findChild<QToolButton*>(u"SpeedButton1"_s)->click();
+        EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s);
+        EXPECT_TRUE(rows().isEmpty());
+    }
+    {
+        std::unique_ptr<QDialog> s(list.createSettingsForm());
+        s->show();
+        findRequired<QLineEdit>(s.get(), u"Edit1"_s)->setText(u"R2"_s);
+        s->findChild<QToolButton*>(u"SpeedButton1"_s)->click();
+        EXPECT_EQ(responder.lastText(), u"这个人员信息已经被停用,不能再用!"_s);
+        findRequired<QLineEdit>(s.get(), u"Edit1"_s)->clear();
+        findRequired<QCheckBox>(s.get(), u"CheckBox1"_s)->setChecked(true);
+        findRequired<QRadioButton>(s.get(), u"RadioButton20"_s)->setChecked(true);
+        findRequired<QRadioButton>(s.get(), u"RadioButton9"_s)->setChecked(true);
+        s->findChild<QToolButton*>(u"SpeedButton1"_s)->click();
+        EXPECT_EQ(rows(), (QStringList{u"sppdgl_dj=N/8"_s, u"sppdgl_gbwz=N/2"_s, u"sppdgl_jbr=Y/"_s}));
+    }
+    // A new stocktake values its lines at the stock cost (the method's) and refuses a save without a handler.
+    ::gSpSz.spcbjsfs = u"移动平均法"_s;
+    Tsp_sppdgladd_frm f(list, u"add"_s);
+    f.show();
+    startIn(&f, u"总仓"_s);
+    ASSERT_EQ(f.lines()->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(f.lines()->value(1, u"dj"_s).toDouble(), 1) << "B's stock cost";
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"经办人编号不能为空!"_s);
+    findRequired<QLineEdit>(&f, u"Edit1"_s)->setText(u"R1"_s);
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT jbrxm FROM sp_sppdb WHERE djbh = ?"_s, {f.number()}).toString(), u"张三"_s);
+}
 
 TEST_F(StocktakeForms, TheCostMethodDialogStoresTheMethodAndTheTicks) {
     ld::test::ScriptedResponder responder;
