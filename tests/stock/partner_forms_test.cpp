@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "family/documentforms.h"
 #include "kit/dataset/datasetmodel.h"
+#include "kit/grid/sp_spfkcstx.h"
 #include "kit/grid/datagrid.h"
 #include "kit/report/capitals.h"
 #include "kit/report/reportpreview.h"
@@ -255,6 +259,44 @@ TEST_P(PartnerForms, TheListSearchFiltersByWarehouse) {
         for (int r = 0; r < d->rowCount(); ++r) shown << d->text(r, d->fieldIndex(u"djbh"_s));
         EXPECT_EQ(shown, s.expected);
     }
+}
+
+// With the negative-stock warning on, auditing 8 of the 5 in stock warns
+// for the kinds taking goods out, and 否 leaves everything as it was; the
+// kinds bringing goods in audit without a warning.
+TEST_P(PartnerForms, AuditBeyondStockWarnsAndNoChangesNothing) {
+    const FormCase& c = GetParam();
+    const ld::family::DocumentKind& k = kind();
+    ld::test::ScriptedResponder responder;
+    ld::family::DocumentListForm list(ld::stock::partnerForms(c.kind));
+    list.show();
+    auto* f = list.createEntry(u"add"_s);
+    f->show();
+    findRequired<QComboBox>(f, u"ComboBox120"_s)->setEditText(u"W1"_s);
+    addLine(f, 8);
+    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f->number();
+    delete f;
+    ASSERT_TRUE(list.locate(djbh)) << responder.texts().join(u'|').toStdString();
+    gSpSz.spfkcstx = 1;
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<Tsp_spfkcstx_frm*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = true;
+        EXPECT_EQ(dialog->grid()->rowCount(), 1);
+        EXPECT_EQ(dialog->ClientDataSet1()->value(0, u"spbh"_s).toString(), u"A001"_s);
+        EXPECT_DOUBLE_EQ(dialog->ClientDataSet1()->value(0, u"kcsl"_s).toDouble(), 5);
+        EXPECT_DOUBLE_EQ(dialog->ClientDataSet1()->value(0, u"hkcsl"_s).toDouble(), -3);
+        QTest::mouseClick(findRequired<QPushButton>(dialog, u"BitBtn2"_s), Qt::LeftButton);
+    });
+    QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton60"_s), Qt::LeftButton);
+    EXPECT_EQ(shown, c.sign < 0);
+    EXPECT_EQ(responder.saw(k.confirmAudit), c.sign > 0);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+              c.sign > 0 ? u"Y"_s : u"N"_s);
+    EXPECT_DOUBLE_EQ(stock(), c.sign > 0 ? 13 : 5);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_spkclslsb"_s).toInt(), c.sign > 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PartnerForms, ::testing::ValuesIn(kCases),
