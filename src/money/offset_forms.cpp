@@ -76,17 +76,8 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent) : shell:
                    {"SpeedButton4", "删除&D", &OffsetListForm::SpeedButton4Click, "k3"},
                    {"SpeedButton82", "查看&V", &OffsetListForm::SpeedButton82Click, "k4"},
                    {"SpeedButton12", "设置&H", &OffsetListForm::SpeedButton12Click, "k8"}};
-    for (const auto& b : buttons) {
-        QToolButton* button = family::forms::toolButton(bar, b.name, QString::fromUtf8(b.text));
-        const auto handler = b.handler;
-        const QString right = kind.right(b.right);
-        // Each handler checks its right again: a hidden button is no protection.
-        connect(button, &QToolButton::clicked, this, [this, handler, right] {
-            if (shell::operatorHasRight(right)) ui::guarded(this, kFault, [&] { (this->*handler)(); });
-        });
-        button->setVisible(shell::operatorHasRight(right));
-        m_buttons.insert(QString::fromLatin1(b.name), button);
-    }
+    for (const auto& b : buttons)
+        m_buttons.insert(QString::fromLatin1(b.name), rightsTool(bar, this, b.name, b.text, b.handler, kind.right(b.right)));
     QToolButton* help = family::forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
     connect(help, &QToolButton::clicked, this, [this] {
         shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
@@ -114,27 +105,14 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent) : shell:
         connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
     });
-    // A double click looks only for an operator holding the right of 查看.
-    connect(m_headers, &QAbstractItemView::doubleClicked, this, [this] {
-        if (shell::operatorHasRight(m_kind.right("k4"))) ui::guarded(this, kFault, [this] { SpeedButton82Click(); });
-    });
+    lookOnDoubleClick(m_headers, this, &OffsetListForm::SpeedButton82Click, m_kind.right("k4"));
 }
 
-QString OffsetListForm::currentText(const QString& field) const {
-    dataset::DataSet* d = m_headers->dataSet();
-    if (!d || d->isEmpty() || d->current() < 0 || !d->hasField(field)) return {};
-    return d->getText(field);
-}
+QString OffsetListForm::currentText(const QString& field) const { return currentGridText(m_headers, field); }
 
 QString OffsetListForm::currentNumber() const { return currentText(u"djbh"_s); }
 
-bool OffsetListForm::locate(const QString& djbh) {
-    dataset::DataSet* d = m_headers->dataSet();
-    const int row = d ? d->locate({u"djbh"_s}, {djbh}) : -1;
-    if (row < 0) return false;
-    m_headers->selectRow(row);
-    return true;
-}
+bool OffsetListForm::locate(const QString& djbh) { return locateGridRow(m_headers, djbh); }
 
 // The audited, unvoided advances of the kind and `where` (" AND ..." and the order).
 void OffsetListForm::list(const QString& where) {
