@@ -3,6 +3,7 @@
 #include "goods/pickers/pickers_actions.h"
 #include "masterdata/actions.h"
 #include "money/money_forms.h"
+#include "money/offset_forms.h"
 #include "purchase/order_forms.h"
 #include "purchase/receipt_forms.h"
 #include "purchase/reports/order_report_forms.h"
@@ -51,6 +52,7 @@ void registerAllActions() {
     ld::stock::registerPartnerStockActions();
     ld::statistics::registerTradeReportActions();
     ld::statistics::registerLedgerActions();
+    ld::money::registerOffsetActions();
 }
 
 }  // namespace ld::app

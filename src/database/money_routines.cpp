@@ -28,17 +28,8 @@ ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString
     const bool allowed = step == Step::Audit ? mayAudit(s) : step == Step::Unaudit ? mayUnaudit(s) : mayVoid(s);
     if (!allowed) return {.ret = 1};
     const int decimals = amountDecimals(c);
-    struct Line {
-        QString dh;
-        double bckje;
-    };
-    std::vector<Line> lines;
-    {
-        auto q = c.exec(u"SELECT dh, bckje FROM "_s + side.lineTable + u" WHERE djbh = ? ORDER BY dh, id"_s, {djbh});
-        while (q.next()) lines.push_back({q.text(u"dh"_s).trimmed(), q.value(u"bckje"_s).toDouble()});
-    }
     const double sign = step == Step::Audit ? 1.0 : -1.0;
-    for (const Line& l : lines) {
+    for (const LineAmount& l : lineAmounts(c, side.lineTable, djbh)) {
         const bool ours = !l.dh.isEmpty() && hasPrefix(side.settledPrefixes, l.dh);
         if (!ours && step == Step::Audit) throw db::DbError(u"无此"_s + side.settledNoun + l.dh + u"!"_s);
         if (!ours) continue;
@@ -139,6 +130,13 @@ void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& orde
         if (!dh.isEmpty() && hasPrefix(side.settledPrefixes, dh)) documents.push_back({side.settledTable, dh});
     }
     lockSettlement(c, documents, {{side.headerTable, djbh}});
+}
+
+std::vector<LineAmount> lineAmounts(db::Connection& c, const QString& lineTable, const QString& djbh) {
+    std::vector<LineAmount> lines;
+    auto q = c.exec(u"SELECT dh, bckje FROM "_s + lineTable + u" WHERE djbh = ? ORDER BY dh, id"_s, {djbh});
+    while (q.next()) lines.push_back({q.text(u"dh"_s).trimmed(), q.value(u"bckje"_s).toDouble()});
+    return lines;
 }
 
 SettledRow lockSettledRow(db::Connection& c, const MoneySide& side, const QString& dh) {

@@ -46,6 +46,13 @@ SettledRow lockSettledRow(db::Connection& c, const MoneySide& side, const QStrin
 // left alone.
 void moveSettledAmount(db::Connection& c, const MoneySide& side, const QString& dh, const SettledRow& row,
                        double bckje, double sign, int decimals);
+// The settled document and amount (`dh`, `bckje`) of each line of a money or
+// offset document in `lineTable`, in document number order.
+struct LineAmount {
+    QString dh;
+    double bckje = 0;
+};
+std::vector<LineAmount> lineAmounts(db::Connection& c, const QString& lineTable, const QString& djbh);
 // Whether `dh` is one of the side's settled kinds, and one whose lines are negated.
 bool isSettledNumber(const MoneySide& side, const QString& dh);
 bool isNegatedNumber(const MoneySide& side, const QString& dh);

@@ -10,16 +10,7 @@ namespace {
 
 ProcedureResult takeBack(db::Connection& c, const OffsetSide& side, const QString& djbh) {
     const int decimals = amountDecimals(c);
-    struct Line {
-        QString dh;
-        double bckje;
-    };
-    std::vector<Line> lines;
-    {
-        auto q = c.exec(u"SELECT dh, bckje FROM "_s + side.lineTable + u" WHERE djbh = ? ORDER BY dh, id"_s, {djbh});
-        while (q.next()) lines.push_back({q.text(u"dh"_s).trimmed(), q.value(u"bckje"_s).toDouble()});
-    }
-    for (const Line& l : lines) {
+    for (const LineAmount& l : lineAmounts(c, side.lineTable, djbh)) {
         if (l.dh.isEmpty() || !isSettledNumber(*side.money, l.dh)) continue;
         moveSettledAmount(c, *side.money, l.dh, lockSettledRow(c, *side.money, l.dh), l.bckje, -1, decimals);
     }

@@ -52,6 +52,7 @@
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "money/money_formsupport.h"
+#include "money/offset_ops.h"
 
 using namespace Qt::StringLiterals;
 
@@ -304,18 +305,59 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     resize(980, 600);
 }
 
+MoneyEntryForm::MoneyEntryForm(const OffsetKind& offset, QWidget* parent) : MoneyEntryForm(*offset.money, parent) {
+    m_offset = &offset;
+    setObjectName(offset.entryForm);
+    std::vector<family::FormColumn> columns = m_kind.lineColumns;
+    for (family::FormColumn& c : columns)
+        if (c.field == u"bckje"_s) c.title = u"本次冲款金额"_s;
+    family::forms::designColumns(m_grid, columns);
+    m_grid->setFrozenColumns(2);
+    grid::ApplyGridLayout(shell::businessDb(), offset.listForm + u"mx"_s, m_grid, false);
+}
+
 MoneyEntryForm::~MoneyEntryForm() = default;
+
+bool MoneyEntryForm::takesNoLines() const {
+    return !m_offset && m_combos[u"lx"_s]->currentText() == m_kind.advanceType();
+}
+
+QString MoneyEntryForm::lineTable() const { return m_offset ? m_offset->side->lineTable : m_kind.side->lineTable; }
+
+// 保存 of the offsets: the lines' checks, the question about lines offsetting
+// nothing, then one transaction over the lines as loaded.
+void MoneyEntryForm::saveOffsets() {
+    const std::vector<WriteOffLine> lines = draftLines();
+    const Outcome check = checkOffsetLines(*m_offset, lines, m_advanceTotal, decimals());
+    if (!check.ok()) return ui::information(this, check.message);
+    bool zero = false;
+    for (const WriteOffLine& l : lines) zero = zero || dataset::roundTo(l.bckje, decimals()) == 0;
+    if (zero && !ui::question(this, u"存在着一些"_s + m_kind.settledNoun() + u"的本次冲款金额等于零,是否真的要保存?"_s))
+        return;
+    const Outcome o = money::saveOffsets(shell::businessDb(), *m_offset,
+                                         {.djbh = m_edits[u"djbh"_s]->text(), .basis = m_basis, .lines = lines},
+                                         currentOperator(), decimals());
+    if (!o.ok()) return ui::information(this, o.message);
+    m_saved = true;
+    setEditable(false);
+    m_buttons[u"SpeedButton2"_s]->setEnabled(false);
+}
 
 void MoneyEntryForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
     const bool look = EntryMode == u"look"_s;
-    setWindowTitle((EntryMode == u"add"_s ? u"添加"_s : look ? u"查看"_s : u"修改"_s) + m_kind.noun);
+    setWindowTitle(m_offset ? (look ? u"查看"_s : QString()) + m_offset->noun
+                            : (EntryMode == u"add"_s ? u"添加"_s : look ? u"查看"_s : u"修改"_s) + m_kind.noun);
     m_buttons[u"SpeedButton1"_s]->setVisible(EntryMode == u"add"_s);
     for (const char* b : {"SpeedButton2", "SpeedButton60"}) m_buttons[QString::fromLatin1(b)]->setVisible(!look);
     m_buttons[u"SpeedButton60"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k5")));
     m_buttons[u"SpeedButton9"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k8")));
+    if (m_offset) {
+        // An offset neither starts a document nor audits or prints one here.
+        for (const char* b : {"SpeedButton1", "SpeedButton60", "SpeedButton9"}) m_buttons[QString::fromLatin1(b)]->hide();
+    }
     if (look) {
         setEditable(false);
         bar()->hide();
@@ -394,7 +436,7 @@ void MoneyEntryForm::LoadDocument(const QString& djbh) {
     auto h = c.exec(u"SELECT * FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s, {djbh});
     if (!h.next()) return;
     loadSettings();
-    auto q = c.exec(u"SELECT id, djbh, dh, rq, ze, yje, wje, bckje, hsje, bz FROM "_s + m_kind.side->lineTable +
+    auto q = c.exec(u"SELECT id, djbh, dh, rq, ze, yje, wje, bckje, hsje, bz FROM "_s + lineTable() +
                         u" WHERE djbh = ? ORDER BY id"_s,
                     {djbh});
     m_data->fillFrom(q);
@@ -415,20 +457,28 @@ void MoneyEntryForm::LoadDocument(const QString& djbh) {
         m_combos[QString::fromLatin1(col)]->setCurrentText(h.text(QString::fromLatin1(col)));
     m_edits[u"total"_s]->setText(m_data->isEmpty() ? QString::number(h.value(u"ze"_s).toDouble(), 'g', 15) : QString());
     m_edits[u"dddh"_s]->setText(h.text(u"dddh"_s));
+    m_advanceTotal = h.value(u"ze"_s).toDouble();
+    if (m_offset) {
+        m_edits[u"total"_s]->setText(QString::number(m_advanceTotal, 'g', 15));
+        m_basis = draftLines();
+    }
     typeChanged();
     linesChanged();
 }
 
 void MoneyEntryForm::setEditable(bool on) {
-    m_date->setEnabled(on);
+    // The advance whose offsets are edited is never changed here.
+    const bool header = on && !m_offset;
+    m_date->setEnabled(header);
     for (auto it = m_edits.begin(); it != m_edits.end(); ++it) {
-        if (it.key() != u"djbh"_s && it.key() != u"jbrxm"_s && it.key() != u"wldwmc"_s) it.value()->setEnabled(on);
+        if (it.key() != u"djbh"_s && it.key() != u"jbrxm"_s && it.key() != u"wldwmc"_s)
+            it.value()->setEnabled(it.key() == u"typed"_s ? on : header);
     }
-    for (QComboBox* c : std::as_const(m_combos)) c->setEnabled(on);
-    for (const char* b : {"SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8", "SpeedButton76",
-                          "SpeedButton5", "SpeedButton6"})
+    for (QComboBox* c : std::as_const(m_combos)) c->setEnabled(header);
+    for (const char* b : {"SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8"})
         m_buttons[QString::fromLatin1(b)]->setEnabled(on);
-    for (const char* b : {"SpeedButton67", "SpeedButton68", "SpeedButton93"}) m_buttons[QString::fromLatin1(b)]->setEnabled(on);
+    for (const char* b : {"SpeedButton76", "SpeedButton5", "SpeedButton6", "SpeedButton67", "SpeedButton68", "SpeedButton93"})
+        m_buttons[QString::fromLatin1(b)]->setEnabled(header);
     m_grid->setReadOnly(!on);
     if (on) m_grid->setEditableFields(kTypedLineFields);
 }
@@ -506,7 +556,7 @@ void MoneyEntryForm::typeChanged() {
 
 void MoneyEntryForm::linesChanged() {
     const bool none = m_data->isEmpty();
-    const bool advance = m_combos[u"lx"_s]->currentText() == m_kind.advanceType();
+    const bool advance = m_offset || m_combos[u"lx"_s]->currentText() == m_kind.advanceType();
     m_totalLabel->setVisible(none || advance);
     m_edits[u"total"_s]->setVisible(none || advance);
     if (!m_saved && EntryMode != u"look"_s) {
@@ -525,7 +575,7 @@ QString MoneyEntryForm::advanceRefusal(const char* verb) const {
 // up and the line filled from it; then the amounts are rounded and what is
 // left open follows the amount written off.
 bool MoneyEntryForm::linePost(dataset::DataSet& d, QString& message) {
-    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) {
+    if (takesNoLines()) {
         message = advanceRefusal("添加");
         return false;
     }
@@ -647,7 +697,7 @@ bool MoneyEntryForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool MoneyEntryForm::appendSettled(const QString& dh, bool typed) {
-    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) {
+    if (takesNoLines()) {
         ui::information(this, advanceRefusal("添加"));
         return false;
     }
@@ -666,7 +716,7 @@ bool MoneyEntryForm::appendSettled(const QString& dh, bool typed) {
 
 void MoneyEntryForm::SpeedButton7Click() {
     if (!postPending()) return;
-    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) return ui::information(this, advanceRefusal("添加"));
+    if (takesNoLines()) return ui::information(this, advanceRefusal("添加"));
     QLineEdit* typed = m_edits[u"typed"_s];
     const QString dh = typed->text().trimmed().toUpper();
     if (dh.isEmpty()) return ui::information(this, m_kind.settledNoun() + u"不能为空!"_s);
@@ -691,7 +741,7 @@ void MoneyEntryForm::SpeedButton_delallClick() {
 
 void MoneyEntryForm::SpeedButton8Click() {
     if (!postPending()) return;
-    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) return ui::information(this, advanceRefusal("选择"));
+    if (takesNoLines()) return ui::information(this, advanceRefusal("选择"));
     SettledDocumentPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), this);
     picker.exec();
 }
@@ -702,7 +752,7 @@ void MoneyEntryForm::DBGridEh1Columns0EditButtonClick() {
     m_grid->closeCellEditor();
     // A new line nothing was typed into is the line the pick fills.
     if (!isFreshLine() && !postPending()) return;
-    if (m_combos[u"lx"_s]->currentText() == m_kind.advanceType()) return ui::information(this, advanceRefusal("导入"));
+    if (takesNoLines()) return ui::information(this, advanceRefusal("导入"));
     SettledDocumentPicker picker(m_kind, m_edits[u"wldwbh"_s]->text().trimmed(), this,
                                  SettledDocumentPicker::Mode::Replace);
     picker.exec();
@@ -723,8 +773,17 @@ MoneyDraft MoneyEntryForm::draft() const {
     for (const char* col : {"lxr", "zffs", "zhmc", "lx", "bbmc"})
         d.header.insert(QString::fromLatin1(col), m_combos[QString::fromLatin1(col)]->currentText());
     if (m_data->isEmpty()) d.header.insert(u"total"_s, m_edits[u"total"_s]->text());
+    d.lines = draftLines();
+    d.required = m_required;
+    d.severalCurrencies = ::gSpSz.bbmc == 1;
+    return d;
+}
+
+std::vector<WriteOffLine> MoneyEntryForm::draftLines() const {
+    std::vector<WriteOffLine> lines;
     for (int r = 0; r < m_data->rowCount(); ++r) {
         WriteOffLine l;
+        l.id = m_data->value(r, u"id"_s).toLongLong();
         l.dh = m_data->text(r, m_data->fieldIndex(u"dh"_s));
         l.rq = m_data->value(r, u"rq"_s).toDate();
         l.ze = m_data->number(r, m_data->fieldIndex(u"ze"_s));
@@ -732,15 +791,14 @@ MoneyDraft MoneyEntryForm::draft() const {
         l.wje = m_data->number(r, m_data->fieldIndex(u"wje"_s));
         l.bckje = m_data->number(r, m_data->fieldIndex(u"bckje"_s));
         l.bz = m_data->text(r, m_data->fieldIndex(u"bz"_s));
-        d.lines.push_back(l);
+        lines.push_back(l);
     }
-    d.required = m_required;
-    d.severalCurrencies = ::gSpSz.bbmc == 1;
-    return d;
+    return lines;
 }
 
 void MoneyEntryForm::SpeedButton2Click() {
     if (!postPending()) return;
+    if (m_offset) return saveOffsets();
     Edit1Exit();
     if (m_edits[u"wldwbh"_s]->isEnabled()) Edit3Exit();
     db::Connection& c = shell::businessDb();

@@ -37,6 +37,7 @@ namespace ld::money {
 
 class MoneyEntryForm;
 class LinesBelow;
+struct OffsetKind;
 struct ListStep;
 
 // The management list of payments or receipts: the newest documents above,
@@ -104,11 +105,14 @@ private:
 
 // The entry form of one payment or receipt in the modes "add", "update" and
 // "look": header boxes, the write-off lines with their amounts, save and
-// audit through the list.
+// audit through the list. Built for an offset kind it edits the offset lines
+// of an audited advance instead ("update", "look"): the advance's boxes stay
+// read-only and 保存 saves the offsets.
 class MoneyEntryForm : public QDialog {
     Q_OBJECT
 public:
     MoneyEntryForm(const MoneyKind& kind, QWidget* parent = nullptr);
+    MoneyEntryForm(const OffsetKind& offset, QWidget* parent = nullptr);
     ~MoneyEntryForm() override;
 
     QString EntryMode = QStringLiteral("add");
@@ -165,6 +169,11 @@ private:
     void loadSettings();
     bool linePost(dataset::DataSet& d, QString& message);
     MoneyDraft draft() const;
+    std::vector<WriteOffLine> draftLines() const;
+    // Only a document that is no advance takes write-off lines; offsets always do.
+    bool takesNoLines() const;
+    QString lineTable() const;
+    void saveOffsets();
     QToolBar* bar() const;
     void updateLookButtons();
     void moveInList(int by);
@@ -183,6 +192,9 @@ private:
     QString m_afterSave = QStringLiteral("3");
     bool m_saved = false;
     bool m_shown = false;
+    const OffsetKind* m_offset = nullptr;
+    std::vector<WriteOffLine> m_basis;  // the offset lines as loaded
+    double m_advanceTotal = 0;
 };
 
 // The settled documents a payment or receipt may write off, on four tabs:

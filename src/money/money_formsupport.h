@@ -8,13 +8,11 @@
 #include <QToolButton>
 
 #include "family/formsupport.h"
+#include "kit/grid/datagrid.h"
 #include "kit/ui/messages.h"
+#include "shell/session.h"
 #include "money/money_kind.h"
 #include "money/money_ops.h"
-
-namespace ld::grid {
-class DataGrid;
-}
 
 namespace ld::money {
 
@@ -36,6 +34,33 @@ QToolButton* guardedTool(QToolBar* bar, Form* form, const char* name, const QStr
                          [form, handler] { ui::guarded(form, kFault, [&] { (form->*handler)(); }); });
     return b;
 }
+
+// A list's tool-bar button under a right: shown only to an operator holding
+// it, its handler run only while the operator still does (a hidden button is
+// no protection), a fault shown with kFault.
+template <class Form>
+QToolButton* rightsTool(QToolBar* bar, Form* form, const char* name, const char* text, void (Form::*handler)(),
+                        const QString& right) {
+    QToolButton* b = family::forms::toolButton(bar, name, QString::fromUtf8(text));
+    QObject::connect(b, &QToolButton::clicked, form, [form, handler, right] {
+        if (shell::operatorHasRight(right)) ui::guarded(form, kFault, [&] { (form->*handler)(); });
+    });
+    b->setVisible(shell::operatorHasRight(right));
+    return b;
+}
+
+// A double click on a list's grid runs its 查看 only for an operator holding `right`.
+template <class Form>
+void lookOnDoubleClick(grid::DataGrid* g, Form* form, void (Form::*look)(), const QString& right) {
+    QObject::connect(g, &QAbstractItemView::doubleClicked, form, [form, look, right] {
+        if (shell::operatorHasRight(right)) ui::guarded(form, kFault, [&] { (form->*look)(); });
+    });
+}
+
+// A column of the grid's current row as text; empty without one.
+QString currentGridText(const grid::DataGrid* g, const QString& field);
+// Moves the grid to the row of a document number; false when it is not listed.
+bool locateGridRow(grid::DataGrid* g, const QString& djbh);
 
 Operator currentOperator();
 int decimals();

@@ -88,17 +88,8 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
                    {"SpeedButton7", "反审&X", &MoneyListForm::SpeedButton7Click, "k6"},
                    {"SpeedButton8", "作废&R", &MoneyListForm::SpeedButton8Click, "k7"},
                    {"SpeedButton12", "设置&H", &MoneyListForm::SpeedButton12Click, "l2"}};
-    for (const auto& b : buttons) {
-        QToolButton* button = family::forms::toolButton(bar, b.name, QString::fromUtf8(b.text));
-        const auto handler = b.handler;
-        const QString right = kind.right(b.right);
-        // Each handler checks its right again: a hidden button is no protection.
-        connect(button, &QToolButton::clicked, this, [this, handler, right] {
-            if (shell::operatorHasRight(right)) ui::guarded(this, kFault, [&] { (this->*handler)(); });
-        });
-        button->setVisible(shell::operatorHasRight(right));
-        m_buttons.insert(QString::fromLatin1(b.name), button);
-    }
+    for (const auto& b : buttons)
+        m_buttons.insert(QString::fromLatin1(b.name), rightsTool(bar, this, b.name, b.text, b.handler, kind.right(b.right)));
     // Print, export and grid columns drop their menus; each item checks its right.
     const auto menuButton = [&](const char* name, const QString& text, bool shown) {
         QToolButton* b = family::forms::toolButton(bar, name, text);
@@ -179,28 +170,14 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
         if (m_headers->rowCount() > 0) m_headers->selectRow(0);
         loadLines();
     });
-    // A double click looks only for an operator holding the right of 查看.
-    connect(m_headers, &QAbstractItemView::doubleClicked, this, [this] {
-        if (shell::operatorHasRight(m_kind.right("k4"))) ui::guarded(this, kFault, [this] { SpeedButton82Click(); });
-    });
+    lookOnDoubleClick(m_headers, this, &MoneyListForm::SpeedButton82Click, m_kind.right("k4"));
 }
 
-QString MoneyListForm::currentText(const QString& field) const {
-    dataset::DataSet* d = m_headers->dataSet();
-    if (!d || d->isEmpty() || d->current() < 0 || !d->hasField(field)) return {};
-    return d->getText(field);
-}
+QString MoneyListForm::currentText(const QString& field) const { return currentGridText(m_headers, field); }
 
 QString MoneyListForm::currentNumber() const { return currentText(u"djbh"_s); }
 
-bool MoneyListForm::locate(const QString& djbh) {
-    dataset::DataSet* d = m_headers->dataSet();
-    if (!d) return false;
-    const int row = d->locate({u"djbh"_s}, {djbh});
-    if (row < 0) return false;
-    m_headers->selectRow(row);
-    return true;
-}
+bool MoneyListForm::locate(const QString& djbh) { return locateGridRow(m_headers, djbh); }
 
 void MoneyListForm::reload(const QString& djbh) {
     const QString keep = djbh.isEmpty() ? currentNumber() : djbh;

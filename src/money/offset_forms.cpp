@@ -1,0 +1,254 @@
+#include "money/offset_forms.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "family/formsupport.h"
+#include "kit/dataset/dataset.h"
+#include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
+#include "kit/ui/messages.h"
+#include "money/money_forms.h"
+#include "money/money_formsupport.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+
+using namespace Qt::StringLiterals;
+
+QPointer<Tsp_yfcyfgl_frm> sp_yfcyfgl_frm;
+QPointer<Tsp_yscysgl_frm> sp_yscysgl_frm;
+
+namespace ld::money {
+
+namespace {
+
+using family::ColumnFormat;
+using family::FormColumn;
+
+// The advances' columns: the money kind's own, with the offset state after the total.
+std::vector<FormColumn> advanceColumns(const OffsetKind& k) {
+    std::vector<FormColumn> columns;
+    for (const FormColumn& c : k.money->headerColumns) {
+        FormColumn shown = c;
+        if (c.field == u"ze"_s) shown.title = k.advanceType() + u"总额"_s;
+        columns.push_back(shown);
+        if (c.field == u"ze"_s) {
+            columns.push_back({u"ycje"_s, u"已冲金额"_s, 70, ColumnFormat::Amount});
+            columns.push_back({u"sfone"_s, u"已完成"_s, 40});
+            columns.push_back({u"ckrxm"_s, u"冲款员"_s, 50});
+            columns.push_back({u"ckrq"_s, u"冲款日期"_s, 110, ColumnFormat::DateTime});
+        }
+    }
+    return columns;
+}
+
+std::vector<FormColumn> offsetLineColumns(const OffsetKind& k) {
+    std::vector<FormColumn> columns = k.money->lineColumns;
+    for (FormColumn& c : columns)
+        if (c.field == u"bckje"_s) c.title = u"本次冲款金额"_s;
+    return columns;
+}
+
+}  // namespace
+
+OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent) : shell::MdiChild(parent), m_kind(kind) {
+    setObjectName(kind.listForm);
+    setWindowTitle(kind.listCaption);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
+    layout->addWidget(bar);
+    const struct {
+        const char* name;
+        const char* text;
+        void (OffsetListForm::*handler)();
+        const char* right;
+    } buttons[] = {{"SpeedButton66", "最近&U", &OffsetListForm::SpeedButton66Click, "k4"},
+                   {"SpeedButton1", "全部&A", &OffsetListForm::SpeedButton1Click, "k4"},
+                   {"SpeedButton10", "未完成&R", &OffsetListForm::SpeedButton10Click, "k4"},
+                   {"SpeedButton3", "冲款&E", &OffsetListForm::SpeedButton3Click, "k1"},
+                   {"SpeedButton33", "完成&B", &OffsetListForm::SpeedButton33Click, "k2"},
+                   {"SpeedButton4", "删除&D", &OffsetListForm::SpeedButton4Click, "k3"},
+                   {"SpeedButton82", "查看&V", &OffsetListForm::SpeedButton82Click, "k4"},
+                   {"SpeedButton12", "设置&H", &OffsetListForm::SpeedButton12Click, "k8"}};
+    for (const auto& b : buttons)
+        m_buttons.insert(QString::fromLatin1(b.name), rightsTool(bar, this, b.name, b.text, b.handler, kind.right(b.right)));
+    QToolButton* help = family::forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
+    connect(help, &QToolButton::clicked, this, [this] {
+        shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
+    });
+    connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    m_headers = new grid::DataGrid(split);
+    m_headers->setObjectName(u"DBGridEh1"_s);
+    m_lines = new grid::DataGrid(split);
+    m_lines->setObjectName(u"DBGridEh2"_s);
+    layout->addWidget(split, 1);
+    m_headers->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::blue});
+
+    ui::guarded(this, kFault, [this] {
+        db::Connection& c = shell::businessDb();
+        m_headers->setDeclaredFields(family::forms::declaredFields(advanceColumns(m_kind)));
+        m_lines->setDeclaredFields(family::forms::declaredFields(offsetLineColumns(m_kind)));
+        list(u" AND sfone = 'N' ORDER BY id DESC LIMIT 100"_s);
+        if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
+            !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false))
+            ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+        grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
+        grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
+        connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
+    });
+    lookOnDoubleClick(m_headers, this, &OffsetListForm::SpeedButton82Click, m_kind.right("k4"));
+}
+
+QString OffsetListForm::currentText(const QString& field) const { return currentGridText(m_headers, field); }
+
+QString OffsetListForm::currentNumber() const { return currentText(u"djbh"_s); }
+
+bool OffsetListForm::locate(const QString& djbh) { return locateGridRow(m_headers, djbh); }
+
+// The audited, unvoided advances of the kind and `where` (" AND ..." and the order).
+void OffsetListForm::list(const QString& where) {
+    m_where = where;
+    reload();
+}
+
+void OffsetListForm::reload() {
+    const QString keep = currentNumber();
+    m_headers->setQuery(shell::businessDb(),
+                        u"SELECT * FROM "_s + m_kind.money->side->headerTable +
+                            u" WHERE lx = ? AND sfsh = 'Y' AND sfzf = 'N'"_s + m_where,
+                        {m_kind.advanceType()});
+    family::forms::designColumns(m_headers, advanceColumns(m_kind));
+    if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+    setupFooters(m_headers, u"ze,ycje"_s);
+    if (!locate(keep) && m_headers->rowCount() > 0) m_headers->selectRow(0);
+    m_loadedNumber = u"\x01"_s;  // the lines of even the same advance may have changed
+    loadLines();
+}
+
+void OffsetListForm::loadLines() {
+    const QString djbh = currentNumber();
+    if (djbh == m_loadedNumber) return;
+    m_loadedNumber = djbh;
+    m_lines->setQuery(shell::businessDb(), u"SELECT * FROM "_s + m_kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s,
+                      {djbh});
+    family::forms::designColumns(m_lines, offsetLineColumns(m_kind));
+    setupFooters(m_lines, kAmounts.join(u","_s));
+}
+
+void OffsetListForm::SpeedButton66Click() { list(u" ORDER BY id DESC LIMIT 100"_s); }
+void OffsetListForm::SpeedButton1Click() { list(u" ORDER BY id DESC"_s); }
+void OffsetListForm::SpeedButton10Click() { list(u" AND sfone = 'N' ORDER BY id DESC"_s); }
+
+MoneyEntryForm* OffsetListForm::createEntry(const QString& mode) {
+    ::gEntryMode = mode;
+    auto* f = new MoneyEntryForm(m_kind, this);
+    f->EntryMode = mode;
+    f->LoadDocument(currentNumber());
+    return f;
+}
+
+void OffsetListForm::openEntry(const QString& mode) {
+    MoneyEntryForm* f = createEntry(mode);
+    f->exec();
+    delete f;
+    reload();
+}
+
+void OffsetListForm::SpeedButton3Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
+    const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh);
+    if (!o.ok()) return ui::information(this, o.message);
+    const QString sfone = shell::businessDb()
+                              .scalar(u"SELECT sfone FROM "_s + m_kind.money->side->headerTable + u" WHERE djbh = ?"_s,
+                                      {djbh})
+                              .toString();
+    if (sfone == u"Y"_s && !ui::question(this, u"此单据已经完成冲款了,还要修改冲款吗?"_s)) return;
+    openEntry(u"update"_s);
+}
+
+void OffsetListForm::SpeedButton33Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
+    if (currentText(u"sfone"_s) == u"Y"_s) return ui::information(this, u"此单据已经处于完成状态了!"_s);
+    if (const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh); !o.ok())
+        return ui::information(this, o.message);
+    loadLines();
+    if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
+    const Outcome o = finishAdvance(shell::businessDb(), m_kind, djbh);
+    if (!o.ok()) ui::information(this, o.message);
+    reload();
+}
+
+void OffsetListForm::SpeedButton4Click() {
+    const QString djbh = currentNumber();
+    if (djbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
+    if (currentText(u"sfsh"_s) == u"N"_s) return ui::information(this, u"未审核的单据不能删除!"_s);
+    loadLines();
+    if (m_lines->rowCount() == 0) return ui::information(this, u"此单据没有冲款,不用删除!"_s);
+    if (!ui::question(this, u"删除单据,相关"_s + m_kind.settledNoun() + u"的"_s + m_kind.money->verb +
+                                u"金额将会相应的调整,真的要删除吗?"_s))
+        return;
+    const Outcome o = deleteOffsets(shell::businessDb(), m_kind, djbh, currentOperator());
+    if (!o.ok()) ui::information(this, o.message);
+    reload();
+}
+
+void OffsetListForm::SpeedButton82Click() {
+    if (currentNumber().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
+    openEntry(u"look"_s);
+}
+
+void OffsetListForm::SpeedButton12Click() {
+    OffsetSettingsForm form(m_kind, this);
+    form.exec();
+}
+
+OffsetSettingsForm::OffsetSettingsForm(const OffsetKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
+    setObjectName(kind.settingsForm);
+    setWindowTitle(u"设置"_s);
+    auto* v = new QVBoxLayout(this);
+    auto* after = new QGroupBox(u"保存完单据后"_s, this);
+    auto* a = new QHBoxLayout(after);
+    m_print = new QRadioButton(u"打印"_s, after);
+    m_print->setObjectName(u"RadioButton11"_s);
+    auto* nothing = new QRadioButton(u"无操作"_s, after);
+    nothing->setObjectName(u"RadioButton12"_s);
+    a->addWidget(m_print);
+    a->addWidget(nothing);
+    v->addWidget(after);
+    auto* buttons = new QHBoxLayout;
+    QToolButton* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
+    QToolButton* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
+    connect(ok, &QToolButton::clicked, this, [this] { ui::guarded(this, u"保存数据时出现错误!"_s, [this] { SpeedButton1Click(); }); });
+    connect(quit, &QToolButton::clicked, this, &QDialog::close);
+    v->addLayout(buttons);
+    const bool print = readOffsetAfterSave(shell::businessDb(), kind) == u"2"_s;
+    m_print->setChecked(print);
+    nothing->setChecked(!print);
+}
+
+void OffsetSettingsForm::SpeedButton1Click() {
+    saveOffsetAfterSave(shell::businessDb(), m_kind, m_print->isChecked());
+    ui::information(this, u"数据保存成功!"_s);
+    accept();
+}
+
+void registerOffsetActions() {
+    shell::registerAction(prepaymentOffsetKind().action, [] { shell::openSingle(::sp_yfcyfgl_frm); });
+    shell::registerAction(advanceReceiptOffsetKind().action, [] { shell::openSingle(::sp_yscysgl_frm); });
+}
+
+}  // namespace ld::money
+
+Tsp_yfcyfgl_frm::Tsp_yfcyfgl_frm(QWidget* parent) : OffsetListForm(ld::money::prepaymentOffsetKind(), parent) {}
+Tsp_yscysgl_frm::Tsp_yscysgl_frm(QWidget* parent) : OffsetListForm(ld::money::advanceReceiptOffsetKind(), parent) {}
