@@ -17,7 +17,7 @@
 #include "family/reports/report_query.h"
 #include "kit/db/connection.h"
 #include "purchase/reports/order_reports.h"
-#include "ratio.h"
+#include "report_pair.h"
 #include "timing.h"
 #include "sales/reports/delivery_reports.h"
 
@@ -60,17 +60,9 @@ Target open(bool postgres) {
     return t;
 }
 
-Target g_targets[2];
+ld::bench::BackendAccountSets g_sets(open);
 
-ld::db::Connection* target(benchmark::State& state) {
-    const int backend = int(state.range(0));
-    if (backend == 1 && qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
-        state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
-        return nullptr;
-    }
-    if (!g_targets[backend].conn) g_targets[backend] = open(backend == 1);
-    return g_targets[backend].conn.get();
-}
+ld::db::Connection* target(benchmark::State& state) { return g_sets.get(state); }
 
 // Runs a statement and reads every value of every row.
 int readStatement(ld::db::Connection& c, const QString& sql, const QVariantList& values) {
@@ -189,13 +181,4 @@ REPORT_BENCH(BM_PlanAnalysisOpening);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    ld::db::readLocalTimeZoneOnce();
-    QCoreApplication app(argc, argv);
-    ld::bench::runWithRatios(&argc, argv);
-    for (Target& t : g_targets) {
-        t.conn.reset();
-        t.dir.reset();
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return ld::bench::runReportBenchmarks(argc, argv, g_sets); }

@@ -21,8 +21,7 @@
 #include "datagen.h"
 #include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
-#include "ratio.h"
-#include "timing.h"
+#include "report_pair.h"
 #include "family/reports/report_query.h"
 #include "purchase/reports/receipt_reports.h"
 
@@ -49,55 +48,9 @@ Target open(bool postgres) {
     return t;
 }
 
-// One account set per backend, filled on first use and closed before the
-// application object goes away.
-Target g_targets[2];
+ld::bench::BackendAccountSets g_sets(open);
 
-ld::db::Connection* target(benchmark::State& state) {
-    Target* targets = g_targets;
-    const int backend = int(state.range(0));
-    if (backend == 1 && qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
-        state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
-        return nullptr;
-    }
-    if (!targets[backend].conn) targets[backend] = open(backend == 1);
-    return targets[backend].conn.get();
-}
-
-ReportSearch period(QDate from, QDate to) {
-    ReportSearch s;
-    s.dates.insert(u"kdrq_from"_s, from);
-    s.dates.insert(u"kdrq_to"_s, to);
-    return s;
-}
-
-// The report window's search (the statement, the grid's rows filled once,
-// the footers computed over those rows) against the hand-written statement
-// and a plain fill of its rows. Each side's peak is that of one search with
-// no rows held before it.
-void runPair(benchmark::State& state, const ReportKind& kind, const ReportSearch& search, const QString& handSql,
-             const QVariantList& handValues) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    ld::dataset::DataSet programRows, handRows;
-    ld::bench::timePaired(
-        state,
-        [&] {
-            const Statement st = reportStatement(kind, search, {});
-            if (!st.ok()) state.SkipWithError("statement refused");
-            ld::db::Query q = c->exec(st.sql, st.values);
-            programRows.fillFrom(q);
-            benchmark::DoNotOptimize(footerTotals(kind, programRows));
-            return programRows.rowCount();
-        },
-        [&] {
-            ld::db::Query q = c->exec(handSql, handValues);
-            handRows.fillFrom(q);
-            return handRows.rowCount();
-        },
-        ld::bench::Peak::Measure, [&](int side) { (side == 0 ? programRows : handRows).clearStructure(); });
-    state.counters["columns"] = programRows.fieldCount();
-}
+using ld::bench::period;
 
 const QVariantList kMonth{QDateTime(QDate(2025, 3, 1), QTime(0, 0)), QDateTime(QDate(2025, 4, 1), QTime(0, 0))};
 const QVariantList kYear{QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 1, 1), QTime(0, 0))};
@@ -152,17 +105,17 @@ QString bareTotals(bool excludeVoid) {
 }
 
 void BM_DetailReportMonth(benchmark::State& state) {
-    runPair(state, ld::purchase::receiptDetailReport(), period({2025, 3, 1}, {2025, 3, 31}), bareDetail(), kMonth);
+    g_sets.runPair(state, ld::purchase::receiptDetailReport(), period({2025, 3, 1}, {2025, 3, 31}), bareDetail(), kMonth);
 }
 void BM_DetailReportAll(benchmark::State& state) {
-    runPair(state, ld::purchase::receiptDetailReport(), ReportSearch{}, bareDetailAll(), {});
+    g_sets.runPair(state, ld::purchase::receiptDetailReport(), ReportSearch{}, bareDetailAll(), {});
 }
 void BM_SummaryReportYear(benchmark::State& state) {
-    runPair(state, ld::purchase::receiptSummaryReport(), period({2025, 1, 1}, {2025, 12, 31}), bareTotals(false),
+    g_sets.runPair(state, ld::purchase::receiptSummaryReport(), period({2025, 1, 1}, {2025, 12, 31}), bareTotals(false),
             kYear);
 }
 void BM_MonthReport(benchmark::State& state) {
-    runPair(state, ld::purchase::receiptMonthReport(), period({2025, 3, 1}, {2025, 3, 31}), bareTotals(true), kMonth);
+    g_sets.runPair(state, ld::purchase::receiptMonthReport(), period({2025, 3, 1}, {2025, 3, 31}), bareTotals(true), kMonth);
 }
 
 BENCHMARK(BM_DetailReportMonth)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -173,13 +126,4 @@ BENCHMARK(BM_MonthReport)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMil
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    ld::db::readLocalTimeZoneOnce();
-    QCoreApplication app(argc, argv);
-    ld::bench::runWithRatios(&argc, argv);
-    for (Target& t : g_targets) {
-        t.conn.reset();
-        t.dir.reset();
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return ld::bench::runReportBenchmarks(argc, argv, g_sets); }

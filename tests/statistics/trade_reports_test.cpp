@@ -426,4 +426,33 @@ TEST_F(TradeReports, SalesDetailCostsAndProfitsPerLine) {
     EXPECT_NEAR(footers.value(u"xsmlwqs"_s), profit, 1e-9);
 }
 
+// A salesperson is found in any of the four roles; code and name together
+// must meet in one role. The department criterion takes the departments below.
+TEST_F(TradeReports, PerformanceDetailFindsSalespersonsInAnyRole) {
+    conn().execute(u"UPDATE sp_xschb SET zrbh = 'P1' WHERE zrxm = '张三'"_s);
+    conn().execute(u"UPDATE sp_xschb SET kfybh = 'P2' WHERE kfyxm = '李四'"_s);
+    struct Case { const char* code; const char* name; std::set<QString> documents; };
+    const std::vector<Case> cases = {
+        {"", "李四", {u"XC2603050001"_s, u"XT2603060001"_s}},
+        {"P1", "", {u"XC2603050001"_s, u"XT2603060001"_s, u"XH2603070001"_s}},
+        {"P2", "李四", {u"XC2603050001"_s, u"XT2603060001"_s}},
+        {"P1", "李四", {}},  // the code and the name hold different roles
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.name);
+        ReportSearch s = march();
+        s.texts = {{u"ywybh"_s, QString::fromUtf8(c.code)}, {u"ywyxm"_s, QString::fromUtf8(c.name)}};
+        const ReportRows r = run(st::salespersonDetail(), s);
+        std::set<QString> seen;
+        for (int i = 0; i < int(r.rows.size()); ++i) seen.insert(r.value(i, u"djbh"_s).toString());
+        EXPECT_EQ(seen, c.documents);
+    }
+    ReportSearch s = march();
+    s.texts = {{u"bmbh"_s, u"000"_s}};
+    const ReportRows r = run(st::departmentDetail(), s);
+    std::set<QString> seen;
+    for (int i = 0; i < int(r.rows.size()); ++i) seen.insert(r.value(i, u"djbh"_s).toString());
+    EXPECT_EQ(seen, (std::set<QString>{u"XC2603050001"_s, u"XT2603060001"_s, u"XH2603070001"_s, u"XC2603090001"_s}));
+}
+
 }  // namespace

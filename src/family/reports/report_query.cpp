@@ -173,6 +173,29 @@ Condition multiChoiceCondition(const QString& column, const QString& text, const
 
 namespace {
 
+// The four salesperson roles of a sales header: code and name columns.
+const std::pair<const char*, const char*> kRoles[] = {
+    {"zrbh", "zrxm"}, {"kfybh", "kfyxm"}, {"gdybh", "gdyxm"}, {"ywybh", "ywyxm"}};
+
+// A person in any role; with both a code and a name, the two in one role.
+Condition salespersonCondition(const QString& code, const QString& name) {
+    QStringList any;
+    QVariantList values;
+    for (const auto& [codeColumn, nameColumn] : kRoles) {
+        QStringList both;
+        if (!code.isEmpty()) {
+            both << u"a."_s + QLatin1StringView(codeColumn) + u" = ?"_s;
+            values << code;
+        }
+        if (!name.isEmpty()) {
+            both << u"a."_s + QLatin1StringView(nameColumn) + u" = ?"_s;
+            values << name;
+        }
+        any << u"("_s + both.join(u" AND "_s) + u")"_s;
+    }
+    return {.sql = u"("_s + any.join(u" OR "_s) + u")"_s, .values = values};
+}
+
 // The source filter: the sources a multi-choice text of type names keeps.
 Condition sourceFilterCondition(const std::vector<ReportSource>& sources, const QString& text, const QString& label) {
     QStringList names;
@@ -231,6 +254,15 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
             case Match::WarehouseFilter: {
                 const Condition m = multiChoiceCondition(c.column, text, c.label);
                 if (!m.ok()) return m;
+                w.add(m.sql, m.values);
+                break;
+            }
+            case Match::SalespersonCode:
+            case Match::SalespersonName: {
+                // The code's criterion takes the name with it; the name alone has its own.
+                const QString code = search.texts.value(u"ywybh"_s);
+                if (c.match == Match::SalespersonName && !code.isEmpty()) break;
+                const Condition m = salespersonCondition(code, search.texts.value(u"ywyxm"_s));
                 w.add(m.sql, m.values);
                 break;
             }

@@ -50,6 +50,10 @@ enum class Match {
     // for "\\A\\B\\"; a plain known name keeps that source, any other text
     // nothing (label + "不规范!" for a malformed list).
     SourceFilter,
+    // A person in any of the four salesperson roles of a sales header (a):
+    // by code ("ywybh"), by name ("ywyxm"), or by both in the same role.
+    SalespersonCode,
+    SalespersonName,
 };
 
 struct Criterion {

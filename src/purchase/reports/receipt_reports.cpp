@@ -83,6 +83,9 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
 
 }  // namespace
 
+const ReportFamily& receiptReportFamily() { return receipts(); }
+const PurchaseWords& receiptReportWords() { return receiptWords(); }
+
 ReportKind purchaseLineReport(const ReportFamily& family, const PurchaseWords& words, const char* form,
                               const char* caption, const char* action, const char* stem) {
     return lineReport(form, caption, action, stem, false, family, words);

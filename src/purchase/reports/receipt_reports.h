@@ -7,6 +7,10 @@ namespace ld::purchase {
 // The titles that tell the line reports of the kinds kept in the receipt
 // tables apart.
 using PurchaseWords = family::reports::LineReportWords;
+// The receipt's tables, words and criteria, and the titles of its line
+// reports: what the reports across the purchase kinds start from.
+const family::reports::ReportFamily& receiptReportFamily();
+const PurchaseWords& receiptReportWords();
 // One row per line with its header over the documents of such a kind.
 family::reports::ReportKind purchaseLineReport(const family::reports::ReportFamily& family, const PurchaseWords& words,
                                                const char* form, const char* caption, const char* action,

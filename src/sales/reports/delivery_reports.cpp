@@ -88,6 +88,9 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
 
 }  // namespace
 
+const ReportFamily& deliveryReportFamily() { return deliveries(); }
+const SalesWords& deliveryReportWords() { return deliveryWords(); }
+
 ReportKind salesLineReport(const ReportFamily& family, const SalesWords& words, const char* form,
                            const char* caption, const char* action, const char* stem) {
     return lineReport(form, caption, action, stem, false, family, words);

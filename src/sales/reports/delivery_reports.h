@@ -7,6 +7,10 @@ namespace ld::sales {
 // The titles that tell the line reports of the kinds kept in the delivery
 // tables apart.
 using SalesWords = family::reports::LineReportWords;
+// The delivery's tables, words and criteria, and the titles of its line
+// reports: what the reports across the sales kinds start from.
+const family::reports::ReportFamily& deliveryReportFamily();
+const SalesWords& deliveryReportWords();
 // One row per line with its header over the documents of such a kind.
 family::reports::ReportKind salesLineReport(const family::reports::ReportFamily& family, const SalesWords& words,
                                             const char* form, const char* caption, const char* action,

@@ -22,6 +22,8 @@ QPointer<Tsp_spxsmx_frm> sp_spxsmx_frm;
 QPointer<Tsp_khxsmx_frm> sp_khxsmx_frm;
 QPointer<Tsp_spxshz_frm> sp_spxshz_frm;
 QPointer<Tsp_khxshz_frm> sp_khxshz_frm;
+QPointer<Tsp_bmyjmx_frm> sp_bmyjmx_frm;
+QPointer<Tsp_ywyyjmx_frm> sp_ywyyjmx_frm;
 QPointer<Tsp_bmyjhz_frm> sp_bmyjhz_frm;
 QPointer<Tsp_ywyyjhz_frm> sp_ywyyjhz_frm;
 
@@ -42,6 +44,8 @@ Tsp_spxsmx_frm::Tsp_spxsmx_frm(QWidget* parent) : ReportForm(ld::statistics::goo
 Tsp_khxsmx_frm::Tsp_khxsmx_frm(QWidget* parent) : ReportForm(ld::statistics::customerSalesDetail(), parent) {}
 Tsp_spxshz_frm::Tsp_spxshz_frm(QWidget* parent) : ReportForm(ld::statistics::goodsSalesSummary(), parent) {}
 Tsp_khxshz_frm::Tsp_khxshz_frm(QWidget* parent) : ReportForm(ld::statistics::customerSalesSummary(), parent) {}
+Tsp_bmyjmx_frm::Tsp_bmyjmx_frm(QWidget* parent) : ReportForm(ld::statistics::departmentDetail(), parent) {}
+Tsp_ywyyjmx_frm::Tsp_ywyyjmx_frm(QWidget* parent) : ReportForm(ld::statistics::salespersonDetail(), parent) {}
 Tsp_bmyjhz_frm::Tsp_bmyjhz_frm(QWidget* parent) : ReportForm(ld::statistics::departmentSummary(), parent) {}
 Tsp_ywyyjhz_frm::Tsp_ywyyjhz_frm(QWidget* parent) : ReportForm(ld::statistics::salespersonSummary(), parent) {}
 
@@ -65,6 +69,8 @@ void registerTradeReportActions() {
     shell::registerAction(customerSalesDetail().action, [] { openReport(sp_khxsmx_frm); });
     shell::registerAction(goodsSalesSummary().action, [] { openReport(sp_spxshz_frm); });
     shell::registerAction(customerSalesSummary().action, [] { openReport(sp_khxshz_frm); });
+    shell::registerAction(departmentDetail().action, [] { openReport(sp_bmyjmx_frm); });
+    shell::registerAction(salespersonDetail().action, [] { openReport(sp_ywyyjmx_frm); });
     shell::registerAction(departmentSummary().action, [] { openReport(sp_bmyjhz_frm); });
     shell::registerAction(salespersonSummary().action, [] { openReport(sp_ywyyjhz_frm); });
 }

@@ -23,6 +23,8 @@ LD_REPORT_FORM(Tsp_spxsmx_frm, sp_spxsmx_frm)
 LD_REPORT_FORM(Tsp_khxsmx_frm, sp_khxsmx_frm)
 LD_REPORT_FORM(Tsp_spxshz_frm, sp_spxshz_frm)
 LD_REPORT_FORM(Tsp_khxshz_frm, sp_khxshz_frm)
+LD_REPORT_FORM(Tsp_bmyjmx_frm, sp_bmyjmx_frm)
+LD_REPORT_FORM(Tsp_ywyyjmx_frm, sp_ywyyjmx_frm)
 LD_REPORT_FORM(Tsp_bmyjhz_frm, sp_bmyjhz_frm)
 LD_REPORT_FORM(Tsp_ywyyjhz_frm, sp_ywyyjhz_frm)
 

@@ -22,35 +22,15 @@ namespace {
 constexpr int kPurchases = 1;
 constexpr int kSales = -1;
 
-// The sides' tables and words; a report across kinds has no prefix of its own.
-ReportFamily side(bool purchase, const char* helpChapter) {
-    if (purchase)
-        return {.headerTable = u"sp_cgjhb"_s,
-                .lineTable = u"sp_cgjhjlb"_s,
-                .helpChapter = QString::fromUtf8(helpChapter),
-                .discountKey = u"cgjhgl_zk"_s,
-                .periodLabel = u"进货月份"_s,
-                .criteria = {.partner = u"供应商"_s,
-                             .dateLabel = u"进货日期"_s,
-                             .partnerNumber = u"供应商单号%"_s,
-                             .partnerNumberControl = u"Edit77"_s,
-                             .warehouse = u"入库仓库"_s,
-                             .deadline = u"付款期限"_s}};
-    return {.headerTable = u"sp_xschb"_s,
-            .lineTable = u"sp_xschjlb"_s,
-            .helpChapter = QString::fromUtf8(helpChapter),
-            .discountKey = u"xschgl_zk"_s,
-            .periodLabel = u"出货月份"_s,
-            .criteria = {.partner = u"客户"_s,
-                         .dateLabel = u"出货日期"_s,
-                         .partnerNumber = u"客户单号%"_s,
-                         .partnerNumberControl = u"Edit77"_s,
-                         .warehouse = u"出库仓库"_s,
-                         .deadline = u"收款期限"_s}};
+// A side's tables, words and criteria are its first kind's; a report across
+// kinds has no prefix of its own.
+ReportFamily side(bool purchase) {
+    ReportFamily f = purchase ? purchase::receiptReportFamily() : sales::deliveryReportFamily();
+    f.prefix.clear();
+    f.helpChapter = purchase ? u"采购管理\\采购进退换货统计\\"_s : u"销售管理\\销售出退换货统计\\"_s;
+    f.criteria.partnerNumberControl = u"Edit77"_s;
+    return f;
 }
-
-const char* const kPurchaseChapter = "采购管理\\采购进退换货统计\\";
-const char* const kSalesChapter = "销售管理\\销售出退换货统计\\";
 
 ReportKind across(ReportKind k, bool purchase) {
     k.sources = purchase ? purchaseSources() : salesSources();
@@ -63,32 +43,21 @@ ReportKind across(ReportKind k, bool purchase) {
 
 ReportKind period(bool purchase, const char* form, const char* caption, const char* action, const char* stem,
                   Period p) {
-    return across(periodReport(side(purchase, purchase ? kPurchaseChapter : kSalesChapter), form, caption, action,
+    return across(periodReport(side(purchase), form, caption, action,
                                stem, p),
                   purchase);
 }
 
 ReportKind summary(bool purchase, const char* form, const char* caption, const char* action, const char* stem) {
-    return across(summaryReport(side(purchase, purchase ? kPurchaseChapter : kSalesChapter), form, caption, action,
+    return across(summaryReport(side(purchase), form, caption, action,
                                 stem),
                   purchase);
 }
 
 ReportKind detail(bool purchase, const char* form, const char* caption, const char* action, const char* stem) {
-    const ReportFamily f = side(purchase, purchase ? kPurchaseChapter : kSalesChapter);
-    ReportKind k = purchase ? purchase::purchaseLineReport(f,
-                                                           {.date = u"进货日期"_s,
-                                                            .warehouse = u"入库仓库"_s,
-                                                            .due = u"付款期限"_s,
-                                                            .paid = u"付款金额"_s},
-                                                           form, caption, action, stem)
-                            : sales::salesLineReport(f,
-                                                     {.date = u"出货日期"_s,
-                                                      .warehouse = u"出库仓库"_s,
-                                                      .due = u"收款期限"_s,
-                                                      .paid = u"收款金额"_s},
-                                                     form, caption, action, stem);
-    k.lineOrder = u"a.djbh, a.id"_s;
+    const ReportFamily f = side(purchase);
+    ReportKind k = purchase ? purchase::purchaseLineReport(f, purchase::receiptReportWords(), form, caption, action, stem)
+                            : sales::salesLineReport(f, sales::deliveryReportWords(), form, caption, action, stem);
     return across(std::move(k), purchase);
 }
 
@@ -190,7 +159,7 @@ const char* const kSalesDetailChapter = "销售管理\\销售明细与汇总\\";
 // detail's document criteria, always audited and not void, with the kinds.
 std::vector<Criterion> salesDetailCriteria(const QString& goods) {
     std::vector<Criterion> c;
-    for (Criterion& x : documentCriteria(side(false, kSalesDetailChapter).criteria, goods)) {
+    for (Criterion& x : documentCriteria(side(false).criteria, goods)) {
         if (x.key == u"sfsh"_s || x.key == u"sfzf"_s) continue;
         if (x.key == u"kdrq_from"_s) c.push_back(salesKindCriterion());
         c.push_back(std::move(x));
@@ -225,6 +194,43 @@ ReportKind salesCostDetail(const char* form, const char* caption, const char* ac
     return k;
 }
 
+// The performance search: the sales detail's, without the kinds, with the
+// department or the salesperson.
+std::vector<Criterion> performanceCriteria(bool department) {
+    std::vector<Criterion> c;
+    for (Criterion& x : salesDetailCriteria(u"b"_s)) {
+        if (x.key == u"djlx"_s) continue;
+        if (x.key == u"ckmc"_s) {
+            if (department)
+                c.push_back({u"bmbh"_s, u"a.bmbh"_s, Match::Category, u"所属部门"_s, u"Edit25"_s});
+            else
+                c.insert(c.end(), {{u"ywybh"_s, QString(), Match::SalespersonCode, u"业务员编号"_s, u"Edit2"_s},
+                                   {u"ywyxm"_s, QString(), Match::SalespersonName, u"业务员姓名"_s, u"Edit3"_s}});
+        }
+        c.push_back(std::move(x));
+    }
+    return c;
+}
+
+// Every line of the audited, not void sales with its department and
+// salespersons: by department, or with the salespersons first.
+ReportKind performanceDetail(const char* form, const char* caption, const char* action, const char* stem,
+                             bool department) {
+    ReportKind k = detail(false, form, caption, action, stem);
+    k.helpChapter = u"销售管理\\销售业绩分析\\"_s;
+    k.fixedCondition = kAuditedOnly;
+    k.lineOrder = department ? u"a.bmmc NULLS FIRST, a.wldwbh, a.kdrq, a.djbh, a.id"_s
+                             : u"a.wldwbh, a.kdrq, a.djbh, a.id"_s;
+    k.criteria = performanceCriteria(department);
+    // The department or the four salespersons lead the row.
+    const QStringList lead = department ? QStringList{u"bmmc"_s}
+                                        : QStringList{u"zrxm"_s, u"kfyxm"_s, u"gdyxm"_s, u"ywyxm"_s};
+    std::vector<ReportColumn> first, rest;
+    for (const ReportColumn& c : k.columns) (lead.contains(c.field) ? first : rest).push_back(c);
+    k.columns = joined(first, rest);
+    return k;
+}
+
 // Sales totalled per department or per combination of salespersons.
 ReportKind performanceSummary(const char* form, const char* caption, const char* action, const char* stem,
                               bool department) {
@@ -248,10 +254,7 @@ ReportKind performanceSummary(const char* form, const char* caption, const char*
     }
     k.columns.push_back(col("sumwqsje", "本位币未去税|销售额", 80, Format::Amount, Footer::Sum));
     k.columns.push_back(col("sumyqsje", "本位币已去税|销售额", 80, Format::Amount, Footer::Sum));
-    std::vector<Criterion> c = salesDetailCriteria(u"b"_s);
-    std::erase_if(c, [](const Criterion& x) { return x.key == u"djlx"_s; });
-    if (department) c.push_back({u"bmbh"_s, u"a.bmbh"_s, Match::Category, u"所属部门"_s});
-    k.criteria = c;
+    k.criteria = performanceCriteria(department);
     return k;
 }
 
@@ -396,6 +399,15 @@ const ReportKind& customerSalesSummary() {
     return k;
 }
 
+const ReportKind& departmentDetail() {
+    static const ReportKind k = performanceDetail("sp_bmyjmx_frm", "部门业绩明细表", "xsgl_bmyjmx", "05a9f3", true);
+    return k;
+}
+const ReportKind& salespersonDetail() {
+    static const ReportKind k = performanceDetail("sp_ywyyjmx_frm", "业务员业绩明细表", "xsgl_ywyyjmx", "05a9f1", false);
+    return k;
+}
+
 const ReportKind& departmentSummary() {
     static const ReportKind k = performanceSummary("sp_bmyjhz_frm", "部门业绩汇总表", "xsgl_bmyjhz", "05a9f4", true);
     return k;
@@ -411,7 +423,7 @@ std::vector<const ReportKind*> tradeReports() {
             &salesDayReport(),        &salesMonthReport(),      &salesDetailReport(),     &salesSummaryReport(),
             &goodsQuantityRanking(),  &goodsAmountRanking(),    &goodsProfitRanking(),    &customerAmountRanking(),
             &customerProfitRanking(), &goodsSalesDetail(),      &customerSalesDetail(),   &goodsSalesSummary(),
-            &customerSalesSummary(),  &departmentSummary(),     &salespersonSummary()};
+            &customerSalesSummary(),  &departmentDetail(),      &salespersonDetail(),     &departmentSummary(),     &salespersonSummary()};
 }
 
 }  // namespace ld::statistics

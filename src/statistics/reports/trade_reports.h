@@ -38,6 +38,8 @@ const family::reports::ReportKind& customerSalesDetail();    // 客户销售明�
 const family::reports::ReportKind& customerSalesSummary();   // 客户销售汇总表
 
 // Sales performance, shown while sales performance is switched on.
+const family::reports::ReportKind& departmentDetail();       // 部门业绩明细表
+const family::reports::ReportKind& salespersonDetail();      // 业务员业绩明细表
 const family::reports::ReportKind& departmentSummary();      // 部门业绩汇总表
 const family::reports::ReportKind& salespersonSummary();     // 业务员业绩汇总表
 

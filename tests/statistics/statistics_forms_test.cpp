@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "family/document_ops.h"
+#include "kit/grid/datagrid.h"
+#include "purchase/receipt_kind.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "statistics/ledger_ops.h"
+#include "statistics/reports/trade_report_forms.h"
+#include "statistics/sp_spkclsls.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::family;
+
+namespace {
+
+class StatisticsWindows : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ld::shell::setBusinessDb(&conn());
+        gSpUser.czybh = u"00000"_s;
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '螺丝', '个'), ('B', '螺母', '个')"_s);
+        ld::statistics::registerLedgerActions();
+        ld::statistics::registerTradeReportActions();
+    }
+    void TearDown() override {
+        delete sp_spkclsls_frm;
+        delete sp_cgjthhhz_frm;
+        gSpUser.czybh = u"00000"_s;
+        gSpUser.czyqx.clear();
+        ld::shell::setBusinessDb(nullptr);
+        DbTest::TearDown();
+    }
+
+    void auditedReceipt(std::vector<std::pair<QString, double>> lines) {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
+        for (const auto& [spbh, sl] : lines)
+            d.lines.push_back({0, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl}, {u"je"_s, sl * 2}}});
+        const SaveResult s = saveDocument(conn(), ld::purchase::purchaseReceiptKind(), d, {u"00000"_s, {}}, 2);
+        ASSERT_TRUE(s.ok()) << s.message.toStdString();
+        ASSERT_TRUE(auditDocument(conn(), ld::purchase::purchaseReceiptKind(), s.djbh, {u"00000"_s, {}}, 2).ok());
+    }
+
+    // Opens a window's search dialog and runs `inside` while it shows.
+    static void withDialog(QWidget* form, const QString& dialogName, const std::function<void(QDialog*)>& inside) {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = form->findChild<QDialog*>(dialogName);
+            ASSERT_NE(dialog, nullptr);
+            inside(dialog);
+            dialog->close();
+        });
+        QTest::mouseClick(ld::test::findRequired<QToolButton>(form, "SpeedButton1"), Qt::LeftButton);
+    }
+};
+
+// Each audited movement is a ledger row with its type and the stock before
+// and after; the type box filters by the chosen names.
+TEST_F(StatisticsWindows, LedgerListsAuditedMovementsByType) {
+    auditedReceipt({{u"A"_s, 5}, {u"B"_s, 2}});
+    auditedReceipt({{u"A"_s, 3}});
+    conn().execute(u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, cz, spbh, ykcsl, rksl, cksl, hkcsl)"
+                   u" VALUES (CURRENT_TIMESTAMP, '01', '总仓', '商品调拨', 'DB1', '审核', 'A', 8, 0, 1, 7)"_s);
+    ld::test::ScriptedResponder responder;
+    ld::shell::actionHandler(u"kcgl_spkclsls"_s)();
+    ASSERT_TRUE(sp_spkclsls_frm);
+    auto* grid = ld::test::findRequired<ld::grid::DataGrid>(sp_spkclsls_frm, "DBGridEh1");
+    EXPECT_EQ(grid->rowCount(), 0) << "the ledger opens empty";
+    withDialog(sp_spkclsls_frm, u"sp_spkclslsfind_frm"_s, [](QDialog* dialog) {
+        auto* types = ld::test::findRequired<QComboBox>(dialog, "ComboBox1");
+        EXPECT_EQ(types->findText(u"组装与装卸"_s), 20);
+        ld::test::findRequired<QToolButton>(dialog, "ComboBox1Button");
+        types->setCurrentText(u"/采购进货/"_s);
+        QTest::mouseClick(ld::test::findRequired<QPushButton>(dialog, "SpeedButton1"), Qt::LeftButton);
+    });
+    ASSERT_EQ(grid->rowCount(), 3);
+    ld::dataset::DataSet* rows = grid->dataSet();
+    // Newest first: the second receipt's line on top.
+    struct Want { const char* spbh; double before, in, after; };
+    const Want want[] = {{"A", 5, 3, 8}, {"B", 0, 2, 2}, {"A", 0, 5, 5}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows->value(i, u"djlx"_s).toString(), u"采购进货"_s);
+        EXPECT_EQ(rows->value(i, u"cz"_s).toString(), u"审核"_s);
+        EXPECT_EQ(rows->value(i, u"spbh"_s).toString(), QString::fromLatin1(want[i].spbh));
+        EXPECT_DOUBLE_EQ(rows->value(i, u"ykcsl"_s).toDouble(), want[i].before);
+        EXPECT_DOUBLE_EQ(rows->value(i, u"rksl"_s).toDouble(), want[i].in);
+        EXPECT_DOUBLE_EQ(rows->value(i, u"hkcsl"_s).toDouble(), want[i].after);
+    }
+    EXPECT_DOUBLE_EQ(grid->footerValue(u"rksl"_s, 1), 10);
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+// 批量删除 follows its own right; the purge asks first and reports what is left.
+TEST_F(StatisticsWindows, LedgerPurgeButtonAndDialog) {
+    gSpUser.czybh = u"00001"_s;
+    gSpUser.czyqx = u"06c5f1z_0/06c5f7z_0/"_s;
+    ld::shell::actionHandler(u"kcgl_spkclsls"_s)();
+    ASSERT_TRUE(sp_spkclsls_frm);
+    auto* purge = ld::test::findRequired<QToolButton>(sp_spkclsls_frm, "SpeedButton18");
+    EXPECT_FALSE(purge->isVisibleTo(sp_spkclsls_frm));
+    EXPECT_TRUE(ld::test::findRequired<QToolButton>(sp_spkclsls_frm, "SpeedButton_wgl")->isVisibleTo(sp_spkclsls_frm))
+        << "the grid columns take the seventh right";
+    delete sp_spkclsls_frm;
+
+    gSpUser.czyqx = u"06c5f6z_0/"_s;
+    ld::shell::actionHandler(u"kcgl_spkclsls"_s)();
+    purge = ld::test::findRequired<QToolButton>(sp_spkclsls_frm, "SpeedButton18");
+    EXPECT_TRUE(purge->isVisibleTo(sp_spkclsls_frm));
+
+    const QDate old = QDate::currentDate().addDays(-100);
+    for (int i = 0; i < 12; ++i)
+        conn().execute(u"INSERT INTO sp_spkclslsb (czrq, djlx, djbh, cz, spbh) VALUES (?, '采购进货', 'CJ1', '审核', 'A')"_s,
+                       {QDateTime(old.addDays(i), QTime(12, 0))});
+    ld::test::ScriptedResponder responder;
+    responder.answer(false);
+    responder.answer(true);
+    QString shownCount;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = sp_spkclsls_frm->findChild<QDialog*>(u"sp_spkclslsdel_frm"_s);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(ld::test::findRequired<QDateEdit>(dialog, "DateTimePicker1")->date(),
+                  QDate::currentDate().addDays(-90));
+        EXPECT_EQ(ld::test::findRequired<QLineEdit>(dialog, "Edit2")->text(), u"12"_s);
+        auto* ok = ld::test::findRequired<QPushButton>(dialog, "SpeedButton1");
+        QTest::mouseClick(ok, Qt::LeftButton);  // answered no: nothing goes
+        EXPECT_EQ(ld::statistics::ledgerRowCount(conn()), 12);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        shownCount = ld::test::findRequired<QLineEdit>(dialog, "Edit2")->text();
+        dialog->close();
+    });
+    QTest::mouseClick(purge, Qt::LeftButton);
+    // The rows of the first eleven days are on or before the day 90 days ago.
+    EXPECT_EQ(shownCount, u"1"_s);
+    EXPECT_EQ(ld::statistics::ledgerRowCount(conn()), 1);
+    EXPECT_EQ(responder.lastText(), u"数据删除成功,目前剩下1笔数据!"_s);
+}
+
+TEST_F(StatisticsWindows, PurchaseSummaryOpensFromItsActionAndSearches) {
+    auditedReceipt({{u"A"_s, 5}, {u"B"_s, 2}});
+    ld::test::ScriptedResponder responder;
+    ld::shell::actionHandler(u"cggl_cgjthhhz"_s)();
+    ASSERT_TRUE(sp_cgjthhhz_frm);
+    EXPECT_EQ(sp_cgjthhhz_frm->windowTitle(), u"采购进退换货汇总表"_s);
+    withDialog(sp_cgjthhhz_frm, u"sp_cgjthhhzfind_frm"_s, [](QDialog* dialog) {
+        QTest::mouseClick(ld::test::findRequired<QPushButton>(dialog, "SpeedButton1"), Qt::LeftButton);
+    });
+    auto* grid = ld::test::findRequired<ld::grid::DataGrid>(sp_cgjthhhz_frm, "DBGridEh1");
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_DOUBLE_EQ(grid->footerValue(u"sumsl"_s, 1), 7);
+    EXPECT_DOUBLE_EQ(grid->footerValue(u"sumwqsje"_s, 1), 14);
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+}  // namespace
