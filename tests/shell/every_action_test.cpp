@@ -303,9 +303,9 @@ TEST(QtTexts, TheFileDialogIsQtsOwnAndSpeaksChinese) {
             const auto* l = dialog.findChild<QLabel*>(QString::fromLatin1(name));
             return l ? l->text() : QString();
         };
-        EXPECT_EQ(labelText("lookInLabel"), u"查找范围:"_s);
-        EXPECT_EQ(labelText("fileNameLabel"), u"文件名称(&N):"_s);
-        EXPECT_EQ(labelText("fileTypeLabel"), u"文件类型:"_s);
+        EXPECT_EQ(labelText("lookInLabel"), u"查找范围："_s);
+        EXPECT_EQ(labelText("fileNameLabel"), u"文件名称(&N)："_s);
+        EXPECT_EQ(labelText("fileTypeLabel"), u"文件类型："_s);
         dialog.close();
     }
 }
