@@ -174,7 +174,11 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     const auto audited = [&] { return text(u"SELECT sfsh FROM "_s + list->kind().headerTable + u" WHERE djbh = ?"_s, {djbh}) == u"Y"_s; };
     // The procedure runs first; a document that paid money then gets its
     // money document, numbered apart on SQLite, before the header is marked.
-    QStringList auditTexts{kFault, kLinesNotRead, kStockNotRead, kAuditFailed, kProcedureFault};
+    // SQLite reads the server's time with a statement of its own first;
+    // PostgreSQL's BEGIN brings it.
+    QStringList auditTexts{kFault, kLinesNotRead, kStockNotRead};
+    if (sqlite) auditTexts << kAuditFailed;
+    auditTexts << kProcedureFault;
     if (GetParam().money)
         auditTexts << kAuditFailed << (sqlite ? QStringList{kNumberFailed, kMoneyNotSaved} : QStringList{kMoneyNotSaved})
                    << kAuditFailed;
@@ -185,9 +189,12 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     // Un-audit and void from the list, the audit between them from the list.
     list->reload(djbh);
     const auto undoTexts = [&](const QString& failed) {
-        return GetParam().money
-                   ? QStringList{kFault, kStockNotRead, kMoneyNotRead, failed, kProcedureFault, failed, kMoneyNotRemoved, failed}
-                   : QStringList{kFault, kStockNotRead, failed, kProcedureFault};
+        QStringList texts{kFault, kStockNotRead};
+        if (GetParam().money) texts << kMoneyNotRead;
+        if (sqlite) texts << failed;
+        texts << kProcedureFault;
+        if (GetParam().money) texts << failed << kMoneyNotRemoved << failed;
+        return texts;
     };
     const QStringList unaudit =
         faultTexts(*list, "unaudit", [&] { click(list.get(), "SpeedButton7"); }, [&] { return !audited(); });
