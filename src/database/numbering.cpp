@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include "database/procedures.h"
+#include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
 
@@ -212,56 +213,75 @@ namespace {
 
 // `searchNew`: see NumberStatement.
 QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes,
-                           bool searchNew) {
+                           bool searchNew, NumberedFault& fault) {
     // Opened here only where more than one statement is sent; a caller's
     // transaction makes it a savepoint.
     std::optional<db::Transaction> tx;
     QString number;
-    std::vector<std::pair<const NumberedRows*, size_t>> rest;  // rows left for statements of their own
+    std::vector<std::pair<size_t, size_t>> rest;  // rows left for statements of their own: write, first row
     if (c.dialect().isSqlite()) {
         tx.emplace(c);
-        number = drawStepwise(c, r, dayOf(c, r));
+        // The server's day is read first, as a step of the save of its own.
+        const QString day = dayOf(c, r);
+        fault = {.drawsNumber = true, .rows = {}};
+        number = drawStepwise(c, r, day);
         if (number.isEmpty()) return {};
-        for (const NumberedRows& w : writes) rest.push_back({&w, 0});
+        for (size_t w = 0; w < writes.size(); ++w) rest.push_back({w, 0});
     } else {
         // Without a date the statement reads the server's own.
         NumberStatement s(r, r.date.isValid() ? dayOf(c, r) : QString(), searchNew);
-        for (const NumberedRows& w : writes) {
+        NumberedFault statement{.drawsNumber = true, .rows = {}};
+        for (size_t i = 0; i < writes.size(); ++i) {
+            const NumberedRows& w = writes[i];
             const QStringList columns = QStringList{w.numberColumn} + w.columns;
             const size_t room = size_t(std::max(0, db::kMaxBoundValues - s.valueCount())) / size_t(columns.size());
             const size_t now = std::min(room, w.rows.size());
-            if (now > 0) s.write(w.table, columns, w.rows, 0, now);
-            if (now < w.rows.size()) rest.push_back({&w, now});
+            if (now > 0) {
+                s.write(w.table, columns, w.rows, 0, now);
+                statement.rows.push_back({.write = i, .from = 0, .to = now});
+            }
+            if (now < w.rows.size()) rest.push_back({i, now});
         }
         // A save that is the statement alone is its own transaction, which
         // can be run again, searching, should the table refuse its number.
         const bool alone = rest.empty() && c.transactionDepth() == 0;
         // Rows that need statements of their own make it a transaction too.
-        if (!alone && !searchNew) return insertNumberedWith(c, r, writes, true);
+        if (!alone && !searchNew) return insertNumberedWith(c, r, writes, true, fault);
         if (!rest.empty()) tx.emplace(c);
         try {
+            fault = statement;
             number = s.run(c);
         } catch (const db::DbError& e) {
             // The statement alone was undone whole: a number the table
             // already holds is looked for again, searching as for a new
             // sequence and in a new snapshot.
             if (searchNew || e.code() != u"23505"_s) throw;
-            return insertNumberedWith(c, r, writes, true);
+            return insertNumberedWith(c, r, writes, true, fault);
         }
         if (number.isEmpty()) return {};
     }
-    for (const auto& [w, from] : rest) {
+    for (const auto& [i, from] : rest) {
+        const NumberedRows& w = writes[i];
         std::vector<QVariantList> rows;
-        rows.reserve(w->rows.size() - from);
-        for (size_t i = from; i < w->rows.size(); ++i) {
-            QVariantList row = numbered(number, w->rows[i]);
+        rows.reserve(w.rows.size() - from);
+        fault = {};
+        for (size_t j = from; j < w.rows.size(); ++j) {
+            QVariantList row = numbered(number, w.rows[j]);
             for (QVariant& v : row) {
                 if (isSavingTime(v)) v = c.serverTime();
             }
             rows.push_back(std::move(row));
         }
-        db::insertRows(c, w->table, QStringList{w->numberColumn} + w->columns, rows);
+        const QStringList columns = QStringList{w.numberColumn} + w.columns;
+        size_t first = from;
+        for (const db::Statement& st : db::insertStatements(w.table, columns, rows)) {
+            const size_t count = size_t(st.values.size()) / size_t(columns.size());
+            fault = {.drawsNumber = false, .rows = {{.write = i, .from = first, .to = first + count}}};
+            c.execute(st.sql, st.values);
+            first += count;
+        }
     }
+    fault = {};
     if (tx) tx->commit();
     return number;
 }
@@ -270,7 +290,8 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
 
 QVariant savingTime() { return QVariant::fromValue(SavingTime{}); }
 
-QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes) {
+QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes,
+                       NumberedFault* fault) {
     if (!isPlainRequest(r)) return {};
     for (const NumberedRows& w : writes) {
         if (!isPlainIdentifier(w.table) || !isPlainIdentifier(w.numberColumn)) return {};
@@ -281,7 +302,8 @@ QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vec
     // A save of its own first tries the statement that does not read the
     // sequence row ahead; one inside a caller's transaction could not be run
     // again after a refusal, so it searches at once.
-    return insertNumberedWith(c, r, writes, c.transactionDepth() > 0);
+    NumberedFault ignored;
+    return insertNumberedWith(c, r, writes, c.transactionDepth() > 0, fault ? *fault : ignored);
 }
 
 NumberRequest documentNumberRequest(const QString& prefix, const QString& name, const QString& table,

@@ -47,6 +47,20 @@ struct NumberedRows {
 // so the save spends no round trip on asking the time.
 QVariant savingTime();
 
+// What the statement that failed in insertNumbered was doing: drawing the
+// number, writing rows (each range is `from` to `to` of `writes[write].rows`),
+// or both at once (PostgreSQL's one statement). Neither: something else of
+// the save, such as reading the server's time.
+struct NumberedFault {
+    struct Rows {
+        size_t write = 0;
+        size_t from = 0;
+        size_t to = 0;
+    };
+    bool drawsNumber = false;
+    std::vector<Rows> rows;
+};
+
 // Draws the next number as nextNumber does and writes `writes` carrying it,
 // inside the caller's transaction. The sequence row stays locked until that
 // transaction ends, so this is meant to be the saving transaction's last
@@ -54,8 +68,10 @@ QVariant savingTime();
 // statement, and the row is held only for that statement and the commit.
 // Returns the number; empty when the request or a name is not usable
 // (nothing written). A database fault is thrown as DbError, so the caller can
-// retry a deadlock; its rollback gives the serial back.
-QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes);
+// retry a deadlock; its rollback gives the serial back. `fault`, when given,
+// tells what the statement that threw was doing.
+QString insertNumbered(db::Connection& c, const NumberRequest& r, const std::vector<NumberedRows>& writes,
+                       NumberedFault* fault = nullptr);
 
 // Document numbers of the families: kind 2, four digits, key = prefix,
 // checked against `djbh` of `table`.

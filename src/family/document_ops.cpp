@@ -9,6 +9,7 @@
 #include "database/schema.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/numbers.h"
+#include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
 
@@ -139,8 +140,8 @@ double lineAmountTotal(const DocumentKind& k, const DocumentDraft& d, int decima
     return roundTo(sum, decimals);
 }
 
-// The lines are written several to a statement. When a statement fails, its
-// message names the goods item only when the statement held that one line.
+// The new lines of a saved document, several to a statement; any failure
+// is one of saving the line changes.
 void insertLines(db::Connection& c, const LineSet& set, const QString& djbh, const std::vector<const LineDraft*>& lines) {
     if (lines.empty()) return;
     QStringList cols{u"djbh"_s};
@@ -151,10 +152,57 @@ void insertLines(db::Connection& c, const LineSet& set, const QString& djbh, con
     try {
         db::insertRows(c, set.table, cols, rows);
     } catch (const db::DbError& e) {
-        if (lines.size() == 1)
-            refuseUnlessRetryable(e, u"保存商品编号"_s + lines.front()->values.value(u"spbh"_s).toString() + u"时出现错误!"_s);
         refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
     }
+}
+
+QString lineFailure(const LineDraft& l) {
+    return u"保存商品编号"_s + l.values.value(u"spbh"_s).toString() + u"时出现错误!"_s;
+}
+
+// The first of `lines` that its table refuses when the line is written by
+// itself, in a transaction that is always rolled back; none when every one
+// is taken. A statement that wrote several lines failed for one of them
+// only when that line is refused alone. Tried only where no caller's
+// transaction is open, since a failed statement may have spoilt that one.
+const LineDraft* refusedAlone(db::Connection& c, const DocumentKind& k,
+                              const std::vector<std::pair<const LineSet*, const LineDraft*>>& lines) {
+    if (c.transactionDepth() > 0) return nullptr;
+    try {
+        db::Transaction probe(c);
+        for (const auto& [set, line] : lines) {
+            const std::vector<db::Statement> st = db::insertStatements(
+                set->table, QStringList{u"djbh"_s} + set->columns,
+                {QVariantList{k.prefix} + valuesOf(line->values, set->columns)});
+            try {
+                c.execute(st.front().sql, st.front().values);
+            } catch (const db::DbError& e) {
+                return e.isRetryable() ? nullptr : line;
+            }
+        }
+    } catch (const db::DbError&) {
+    }
+    return nullptr;
+}
+
+// The message of a failed save of a new document, by what the failing
+// statement did: a line it wrote that is refused alone, else the number it
+// drew, else the first line it wrote; the header or anything else is a
+// fault of the save as a whole.
+QString addFailure(db::Connection& c, const DocumentKind& k, const DocumentDraft& d,
+                   const database::NumberedFault& fault) {
+    const std::vector<LineSet> sets = k.lineSets();
+    std::vector<std::pair<const LineSet*, const LineDraft*>> written;
+    for (const database::NumberedFault::Rows& rows : fault.rows) {
+        if (rows.write == 0) continue;  // the header
+        const std::vector<LineDraft>& lines = d.linesOf(rows.write - 1);
+        for (size_t i = rows.from; i < rows.to && i < lines.size(); ++i)
+            written.push_back({&sets[rows.write - 1], &lines[i]});
+    }
+    if (written.empty()) return fault.drawsNumber ? u"生成编号时出现错误!"_s : u"保存数据时出现错误!"_s;
+    if (written.size() == 1 && !fault.drawsNumber) return lineFailure(*written.front().second);
+    if (const LineDraft* refused = refusedAlone(c, k, written)) return lineFailure(*refused);
+    return fault.drawsNumber ? u"生成编号时出现错误!"_s : lineFailure(*written.front().second);
 }
 
 // The lines of one set of a saved document as the draft has them now: lines
@@ -251,13 +299,16 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
                                     roundTo(wje - bckje, decimals), u""_s}}});
     }
     QString number;
+    database::NumberedFault fault;
     try {
         // Drawn with the rows that carry it: the money documents' sequence row
         // is held from here to the audit's commit only.
         number = database::insertNumbered(
-            c, database::documentNumberRequest(m.prefix, m.sequenceName, m.headerTable, now.date()), writes);
+            c, database::documentNumberRequest(m.prefix, m.sequenceName, m.headerTable, now.date()), writes, &fault);
     } catch (const db::DbError& e) {
-        refuseUnlessRetryable(e, m.saveFailure);
+        // A statement that only drew the number failed the number; one that
+        // wrote the money document's rows, the money document.
+        refuseUnlessRetryable(e, fault.drawsNumber && fault.rows.empty() ? u"生成编号时出现错误!"_s : m.saveFailure);
     }
     if (number.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
     return number;
@@ -600,13 +651,13 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
         writes.push_back({.table = sets[s].table, .numberColumn = u"djbh"_s, .columns = sets[s].columns, .rows = lines});
     }
     SaveResult r;
-    // The number is drawn by the statement that writes the document, so a
-    // fault there is one of drawing the number.
+    database::NumberedFault fault;
     try {
         r.djbh = database::insertNumbered(
-            c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, QDate()), writes);
+            c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, QDate()), writes, &fault);
     } catch (const db::DbError& e) {
-        refuseUnlessRetryable(e, u"生成编号时出现错误!"_s);
+        if (e.isRetryable()) throw;
+        throw Refusal{addFailure(c, k, d, fault)};
     }
     if (r.djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
     return r;

@@ -1309,13 +1309,18 @@ void DocumentEntryForm::SpeedButton2Click() {
         m_djbh = r.djbh;
         m_edits.value(u"Edit6"_s)->setText(r.djbh);
         m_saved = true;
-        LoadDocument(r.djbh);  // the lines get their ids, so a second save updates them
+        // The document is stored: the form is in its saved state whatever
+        // reading it back does, so a failed read never invites a second save.
         m_save->setEnabled(false);
         m_new->setEnabled(Mode == u"add"_s);
         m_audit->setEnabled(true);
         m_print->setEnabled(true);
         setInputsEnabled(false);
-        if (HeaderQuery) HeaderQuery->reload(r.djbh);
+        const bool reread = ui::guarded(this, kFault, [&] {
+            LoadDocument(r.djbh);  // the lines get their ids, so a second save updates them
+            if (HeaderQuery) HeaderQuery->reload(r.djbh);
+        });
+        if (!reread) return;
         if (m_config.afterSave == u"1"_s && Mode == u"add"_s) {
             SpeedButton1Click();
         } else if (m_config.afterSave == u"2"_s && shell::operatorHasRight(m_kind.right("k8"))) {

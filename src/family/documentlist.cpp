@@ -406,7 +406,13 @@ bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString
     if (h.value(u"sfsh"_s).toString() == u"Y"_s) return refuse(u"此单据已经审核过了,不能再审核了!"_s);
     // The document's own lines as stored, not the rows a list shows.
     bool negativeQuantity = false, negativeAmount = false;
-    for (const Row& line : readLines(c, kind, djbh)) {
+    std::vector<Row> lines;
+    try {
+        lines = readLines(c, kind, djbh);
+    } catch (const db::DbError&) {
+        return refuse(u"查询明细信息时出现错误!"_s);
+    }
+    for (const Row& line : lines) {
         negativeQuantity = negativeQuantity || line.value(u"sl"_s).toDouble() < 0;
         negativeAmount = negativeAmount || line.value(u"je"_s).toDouble() < 0;
     }
@@ -481,8 +487,13 @@ void DocumentListForm::undo(const UndoSteps& steps) {
         const QString& confirm = m_kind.*steps.confirm;
         if (!confirm.isEmpty() && !ui::question(this, confirm)) return;
         // The automatic money document the operation removes is named and asked about first.
-        const QString money = moneyDocumentQuestion(
-            m_kind, storedMoneyDocument(shell::businessDb(), m_kind, djbh), steps.voiding);
+        StoredMoneyDocument stored;
+        try {
+            stored = storedMoneyDocument(shell::businessDb(), m_kind, djbh);
+        } catch (const db::DbError&) {
+            return ui::information(this, u"查询时出现错误!"_s);
+        }
+        const QString money = moneyDocumentQuestion(m_kind, stored, steps.voiding);
         if (!money.isEmpty() && !ui::question(this, money)) return;
         finishOperation(steps.run(shell::businessDb(), m_kind, djbh, currentOperator(), ::gSpSz.jews), djbh);
     });

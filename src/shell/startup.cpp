@@ -31,6 +31,9 @@ bool installQtTranslator() {
     // default locale names months and days, and Qt's own dialogs follow it.
     const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
     QLocale::setDefault(chinese);
+    // Qt's own file dialogs everywhere: a desktop's native dialog speaks the
+    // language of its environment, not the program's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     static QTranslator* installed = nullptr;
     if (installed) return true;
     auto* translator = new QTranslator(qApp);

@@ -33,7 +33,8 @@ private:
 // numbers of Qt's widgets, whatever LANG says) and loads Qt's own Chinese
 // texts (the buttons of message boxes, the file, print and preview dialogs)
 // into the application once; a missing translations package leaves them as
-// they are. Answers whether they were loaded.
+// they are. The file dialogs are Qt's own, which follow those texts. Answers
+// whether they were loaded.
 bool installQtTranslator();
 
 // One run of the program after the copy check: splash, connection file and

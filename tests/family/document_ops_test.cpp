@@ -148,6 +148,35 @@ TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 1);
 }
 
+// A line the database refuses is named although the lines go several to a
+// statement, by the code of that line and not of the statement's first; a
+// refused line added to a saved document is a fault of saving its lines.
+TEST_F(Family, ASaveNamesTheLineTheDatabaseRefuses) {
+    if (conn().dialect().isSqlite()) {
+        conn().execute(u"CREATE TRIGGER refuse_b BEFORE INSERT ON sp_cgjhjlb WHEN NEW.spbh = 'B' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+    } else {
+        conn().execute(u"CREATE FUNCTION refuse_b() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "IF NEW.spbh = 'B' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"_s);
+        conn().execute(u"CREATE TRIGGER refuse_b BEFORE INSERT ON sp_cgjhjlb FOR EACH ROW EXECUTE FUNCTION refuse_b()"_s);
+    }
+    const SaveResult added =
+        saveDocument(conn(), receipt, draft({line(u"A"_s, 1, 1), line(u"B"_s, 2, 1), line(u"A"_s, 3, 1)}), kOperator,
+                     kAmountDecimals);
+    EXPECT_EQ(added.message, u"保存商品编号B时出现错误!"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE lsh > 0"_s), 0);
+
+    const QString djbh = save(draft({line(u"A"_s, 1, 1)}));
+    EXPECT_EQ(djbh.right(4), u"0001"_s) << "the refused save gave its number back";
+    DocumentDraft u = draft({line(u"B"_s, 2, 1)});
+    u.mode = DocumentDraft::Mode::Update;
+    u.djbh = djbh;
+    EXPECT_EQ(saveDocument(conn(), receipt, u, kOperator, kAmountDecimals).message, u"保存明细时出现错误!"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE djbh = ? AND spbh = 'A'"_s, {djbh}), 1);
+}
+
 TEST_F(Family, SaveAndAuditSendAsManyStatementsForTwoHundredLinesAsForTwo) {
     for (int i = 0; i < 200; ++i)
         conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES (?, '件', '个')"_s, {u"G"_s + QString::number(i)});

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -273,6 +275,39 @@ TEST(QtTexts, TheLocaleIsSimplifiedChineseWhateverTheEnvironmentSays) {
     EXPECT_EQ(QLocale().monthName(3), u"三月"_s);
     EXPECT_EQ(QLocale().dayName(1), u"星期一"_s);
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), u"打开"_s);
+}
+
+// The file dialogs the program opens are Qt's own, with Chinese buttons and labels.
+TEST(QtTexts, TheFileDialogIsQtsOwnAndSpeaksChinese) {
+    ASSERT_TRUE(ld::shell::installQtTranslator());
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    struct Case {
+        QFileDialog::AcceptMode mode;
+        const char* accept;
+    };
+    for (const Case c : {Case{QFileDialog::AcceptOpen, "打开(&O)"}, Case{QFileDialog::AcceptSave, "保存(&S)"}}) {
+        QFileDialog dialog(nullptr, u"导出"_s);
+        dialog.setAcceptMode(c.mode);
+        dialog.show();
+        QApplication::processEvents();
+        const auto* buttons = dialog.findChild<QDialogButtonBox*>(u"buttonBox"_s);
+        ASSERT_TRUE(buttons) << "a native dialog has no buttons of Qt's";
+        const auto buttonText = [&](QDialogButtonBox::StandardButton b) {
+            const QPushButton* p = buttons->button(b);
+            return p ? p->text() : QString();
+        };
+        EXPECT_EQ(buttonText(c.mode == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save),
+                  QString::fromUtf8(c.accept));
+        EXPECT_EQ(buttonText(QDialogButtonBox::Cancel), u"取消"_s);
+        const auto labelText = [&](const char* name) {
+            const auto* l = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+            return l ? l->text() : QString();
+        };
+        EXPECT_EQ(labelText("lookInLabel"), u"查找范围："_s);
+        EXPECT_EQ(labelText("fileNameLabel"), u"文件名称(&N)："_s);
+        EXPECT_EQ(labelText("fileTypeLabel"), u"文件类型："_s);
+        dialog.close();
+    }
 }
 
 }  // namespace
