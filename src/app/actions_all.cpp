@@ -18,6 +18,7 @@
 #include "stock/otherstock_forms.h"
 #include "stock/sp_kcbj.h"
 #include "stock/sp_spkc.h"
+#include "stock/transfer_forms.h"
 
 namespace ld::app {
 
@@ -41,6 +42,7 @@ void registerAllActions() {
     ld::purchase::registerReturnReportActions();
     ld::sales::registerSalesReturnActions();
     ld::sales::registerSalesReturnReportActions();
+    ld::stock::registerTransferActions();
 }
 
 }  // namespace ld::app

@@ -228,11 +228,14 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     m_captions.insert(u"jbr"_s, label(row, 3, u"经办人姓名"_s));
     edit("Edit2", row, 4, true);
     ++row;
-    if (m_kind.hasWarehouse) {
-        m_captions.insert(u"ckmc"_s, label(row, 0, m_kind.forms.warehouseLabel));
-        QComboBox* ck = listCombo(u"ComboBox120"_s, u"sp_ckb"_s, u"ckmc"_s);
+    // One box per warehouse the header names, the out-warehouse first; each
+    // is required, so its caption is always red.
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    for (size_t i = 0; i < roles.size(); ++i) {
+        m_captions.insert(roles[i].settingsItem, label(row, 0, roles[i].label));
+        QComboBox* ck = listCombo(warehouseBoxName(i), u"sp_ckb"_s, u"ckmc"_s);
         g->addWidget(ck, row, 1);
-        addListPicker(ck, u"SpeedButton120"_s,
+        addListPicker(ck, u"SpeedButton12"_s + QString::number(i),
                       [] { return masterdata::runPicker(::sp_ckselect_frm) ? ::gSpCk.ckmc : QString(); });
         ++row;
     }
@@ -657,8 +660,12 @@ bool DocumentEntryForm::postPendingLine() {
     return false;
 }
 
+QString DocumentEntryForm::warehouseBoxName(size_t role) {
+    return u"ComboBox12"_s + QString::number(role);
+}
+
 QString DocumentEntryForm::warehouseName() const {
-    QComboBox* ck = m_combos.value(u"ComboBox120"_s);
+    QComboBox* ck = m_combos.value(warehouseBoxName(0));
     return ck ? ck->currentText() : QString();
 }
 
@@ -746,8 +753,8 @@ QString DocumentEntryForm::partnerDiscount() const {
 }
 
 QString DocumentEntryForm::warehouseCode() const {
-    if (!m_kind.hasWarehouse) return {};
-    const Row r = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, m_combos.value(u"ComboBox120"_s)->currentText());
+    if (m_kind.warehouses().empty()) return {};
+    const Row r = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, warehouseName());
     return r.value(u"ckbh"_s).toString();
 }
 
@@ -835,7 +842,9 @@ void DocumentEntryForm::ApplyEntrySettings() {
     if (m_units) m_units->items = namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
     Edit1Exit();
-    if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(m_config.warehouse);
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    for (size_t i = 0; i < roles.size(); ++i)
+        m_combos.value(warehouseBoxName(i))->setEditText(settings.value(roles[i].settingsItem).sz);
     if (m_kind.hasPartner) {
         m_edits.value(u"Edit91"_s)->setText(m_config.tax);
         m_combos.value(u"ComboBox92"_s)->setEditText(m_config.settlement);
@@ -845,12 +854,13 @@ void DocumentEntryForm::ApplyEntrySettings() {
     if (!m_config.partner.isEmpty()) setPartner(m_config.partner);
     m_grid->setFieldShown(u"zk"_s, m_config.discountShown);
     // Red captions mark what the save requires, blue what it does not; the
-    // warehouse is always required.
-    const std::pair<QString, bool> required[] = {
+    // warehouses are always required.
+    std::vector<std::pair<QString, bool>> required = {
         {u"jbr"_s, m_config.handlerRequired}, {u"wldw"_s, m_config.partnerRequired},
         {u"lxr"_s, m_config.contactRequired}, {u"hsl"_s, m_config.taxRequired},
         {u"jzfs"_s, m_config.settlementRequired}, {u"bbmc"_s, m_config.currencyRequired},
-        {u"ckmc"_s, true}, {m_kind.categoryColumn(), m_config.categoryRequired}};
+        {m_kind.categoryColumn(), m_config.categoryRequired}};
+    for (const WarehouseRole& role : roles) required.push_back({role.settingsItem, true});
     if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
         // The department of the settings, when it still exists; this form's own state.
         const SettingRow row = settings.value(m_kind.forms.departmentItem);
@@ -906,7 +916,9 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
         if (QLineEdit* e = m_edits.value(QString::fromLatin1(b.box)))
             e->setText(boxText(h.value(QString::fromLatin1(b.column))));
     takeSalesPeople(h);
-    if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(h.value(u"ckmc"_s).toString());
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    for (size_t i = 0; i < roles.size(); ++i)
+        m_combos.value(warehouseBoxName(i))->setEditText(h.value(roles[i].nameColumn).toString());
     for (const auto& [box, column] : {std::pair{u"ComboBox92"_s, u"jzfs"_s}, std::pair{u"ComboBox93"_s, u"bbmc"_s}})
         if (QComboBox* c = m_combos.value(box)) c->setEditText(h.value(column).toString());
     if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
@@ -1026,14 +1038,16 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     }
     h.insert(u"jbrbh"_s, jbr->text().trimmed());
     h.insert(u"jbrxm"_s, m_edits.value(u"Edit2"_s)->text());
-    if (m_kind.hasWarehouse) {
-        QComboBox* ck = m_combos.value(u"ComboBox120"_s);
-        if (ck->currentText().isEmpty()) return refuse(m_kind.forms.warehouseLabel + u"不能为空!"_s, ck);
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    for (size_t i = 0; i < roles.size(); ++i) {
+        QComboBox* ck = m_combos.value(warehouseBoxName(i));
+        if (ck->currentText().isEmpty()) return refuse(roles[i].label + u"不能为空!"_s, ck);
         const Row r = lookupRow(c, u"sp_ckb"_s, u"ckmc"_s, ck->currentText());
-        if (r.isEmpty()) return refuse(m_kind.forms.warehouseLabel + u"不存在!"_s, ck);
-        h.insert(u"ckbh"_s, r.value(u"ckbh"_s));
-        h.insert(u"ckmc"_s, r.value(u"ckmc"_s));
+        if (r.isEmpty()) return refuse(roles[i].label + u"不存在!"_s, ck);
+        h.insert(roles[i].codeColumn, r.value(u"ckbh"_s));
+        h.insert(roles[i].nameColumn, r.value(u"ckmc"_s));
     }
+    if (sameWarehouses(m_kind, h)) return refuse(m_kind.sameWarehousesMessage(), m_combos.value(warehouseBoxName(1)));
     if (m_kind.hasPartner && !readPartnerSection(h, refuse)) return false;
     const auto inList = [](QComboBox* box) { return box->currentText().isEmpty() || box->findText(box->currentText()) >= 0; };
     if (category && !inList(category))

@@ -259,6 +259,8 @@ public:
     bool postPendingLine();
     // The warehouse name of the header box (pickers list its stock).
     QString warehouseName() const;
+    // The box of the header's warehouse role `role` ("ComboBox120" the first).
+    static QString warehouseBoxName(size_t role);
     Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     const std::vector<dataset::CustomColumn>& customColumns() const { return *m_custom; }
     bool saved() const { return m_saved; }

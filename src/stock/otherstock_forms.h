@@ -30,6 +30,9 @@ namespace ld::stock {
 // What both directions add to the shared entry form: the category picker
 // and the "其它信息" menu (supplier-goods, customer-goods and stock pickers).
 std::shared_ptr<family::DocumentHooks> otherStockHooks(const family::DocumentKind& kind);
+// The "其它信息" item 商品库存信息 of a stock document's entry form: the
+// stock picker appending lines.
+void addStockLinesItem(family::DocumentEntryForm& f, QMenu* menu);
 // Each direction's forms: its list, entry form, settings, search and its
 // detail and summary reports.
 const family::KindForms& otherStockInForms();

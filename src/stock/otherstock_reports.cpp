@@ -1,5 +1,6 @@
 #include "stock/otherstock_reports.h"
 
+#include "family/reports/report_parts.h"
 #include "stock/otherstock_kind.h"
 
 using namespace Qt::StringLiterals;
@@ -26,13 +27,8 @@ std::vector<ReportColumn> baseCurrencyColumns() {
 std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& goods) {
     const family::HeaderCategory& lb = *k.category;
     const QString warehouse = k.forms.warehouseLabel;
-    return {
-        {u"spbh"_s, u"b.spbh"_s, Match::Equals},
-        {u"spmc"_s, goods + u".spmc"_s, Match::Contains},
-        {u"spgg"_s, goods + u".spgg"_s, Match::Contains},
-        {u"sptxm"_s, goods + u".sptxm"_s, Match::Contains},
-        {u"spflbh"_s, goods + u".spflbh"_s, Match::Category},
-        {u"spdwmc"_s, goods + u".spdwmc"_s, Match::Equals},
+    std::vector<Criterion> c = lineGoodsCriteria(goods);
+    c.insert(c.end(), {
         {u"djbh"_s, u"a.djbh"_s, Match::Equals},
         {u"wldwbh"_s, u"a.wldwbh"_s, Match::Equals, u"往来单位编号"_s},
         {u"wldwmc"_s, u"a.wldwmc"_s, Match::Contains, u"往来单位名称%"_s},
@@ -48,7 +44,8 @@ std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& go
          .choices = lb.table},
         {u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, k.forms.dateLabel},
         {u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo},
-    };
+    });
+    return c;
 }
 
 ReportKind base(const family::DocumentKind& k, const QString& suffix, const QString& title, const char* stemTail) {

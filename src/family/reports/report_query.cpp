@@ -17,6 +17,9 @@ const QString kSearchFailed = u"查询过程中出现错误!"_s;
 const QString kBaseAmount = u"COALESCE(b.je, 0) * COALESCE(w.hl, 1)"_s;
 const QString kBaseAmountNoTax =
     u"COALESCE(b.je, 0) * COALESCE(w.hl, 1) * 100.0 / NULLIF(100.0 + COALESCE(a.hsl, 0), 0)"_s;
+// A kind without currency and tax rate (a transfer) counts the amount as it stands.
+QString baseAmount(const ReportKind& k) { return k.currency ? kBaseAmount : u"COALESCE(b.je, 0)"_s; }
+QString baseAmountNoTax(const ReportKind& k) { return k.currency ? kBaseAmountNoTax : baseAmount(k); }
 // The line's quantity in the stock unit; empty when the conversion divides by 0.
 const QString kStockQuantity = u"b.sl * COALESCE(d.sntwo, 1) / NULLIF(COALESCE(d.snone, 1), 0)"_s;
 
@@ -59,9 +62,8 @@ QString conversionJoin(const QString& alias, const QString& line, Lookup lookup 
 
 // The joins every report statement shares.
 QString joins(const ReportKind& k, Lookup lookup = Lookup::AllAtOnce) {
-    return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable +
-           u" b ON b.djbh = a.djbh"
-           u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"
+    return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable + u" b ON b.djbh = a.djbh"_s +
+           (k.currency ? u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"_s : QString()) +
            u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
            conversionJoin(u"d"_s, u"b"_s, lookup);
 }
@@ -197,7 +199,7 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         if (!k.executedField.isEmpty())
             select << u"COALESCE(b."_s + k.executedField + u", 0) AS "_s + k.executedField
                    << u"b.sl - COALESCE(b."_s + k.executedField + u", 0) AS hssl"_s;
-        select << kBaseAmount + u" AS sumwqsje"_s << kBaseAmountNoTax + u" AS sumyqsje"_s
+        select << baseAmount(k) + u" AS sumwqsje"_s << baseAmountNoTax(k) + u" AS sumyqsje"_s
                << u"hh.spdwmc AS kcdwmc"_s << kStockQuantity + u" AS sumsl"_s;
         inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k, Lookup::PerLine) + where;
         outer = u"SELECT a.*,"
@@ -236,7 +238,7 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         // stock quantity: a total without that line would look right and be
         // wrong.
         inner = u"SELECT b.spbh, CASE WHEN MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1 THEN NULL ELSE SUM("_s +
-                kStockQuantity + u") END AS sumsl, SUM("_s + kBaseAmount + u") AS sumwqsje, SUM("_s + kBaseAmountNoTax +
+                kStockQuantity + u") END AS sumsl, SUM("_s + baseAmount(k) + u") AS sumwqsje, SUM("_s + baseAmountNoTax(k) +
                 u") AS sumyqsje"_s + joins(k) + where + u" GROUP BY b.spbh"_s;
         outer = u"SELECT t.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc, t.sumsl, t.sumwqsje, t.sumyqsje"_s +
                 tail +
