@@ -24,6 +24,7 @@
 #include "stock/stocktake_forms.h"
 #include "statistics/reports/trade_report_forms.h"
 #include "statistics/sp_spkclsls.h"
+#include "stock/transfer_forms.h"
 
 namespace ld::app {
 
@@ -53,6 +54,7 @@ void registerAllActions() {
     ld::statistics::registerTradeReportActions();
     ld::statistics::registerLedgerActions();
     ld::money::registerOffsetActions();
+    ld::stock::registerTransferActions();
 }
 
 }  // namespace ld::app

@@ -26,6 +26,7 @@ const std::vector<Table>& accountSetSchema() {
         append(assemblyTables());
         append(stocktakeTables());
         append(partnerStockTables());
+        append(transferTables());
         return t;
     }();
     return all;

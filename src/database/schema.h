@@ -50,6 +50,7 @@ std::vector<Table> otherStockTables();
 std::vector<Table> assemblyTables();
 std::vector<Table> stocktakeTables();
 std::vector<Table> partnerStockTables();
+std::vector<Table> transferTables();
 
 const Table* findTable(const QString& name);
 

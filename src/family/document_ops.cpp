@@ -127,11 +127,7 @@ namespace {
 // A kind whose two warehouses must differ (a transfer) never saves one
 // document naming the same warehouse twice.
 void refuseEqualWarehouses(const DocumentKind& k, const DocumentDraft& d) {
-    const std::vector<WarehouseRole> roles = k.warehouses();
-    if (k.warehousesMayBeEqual || roles.size() != 2) return;
-    const QString out = d.header.value(roles[0].codeColumn).toString();
-    if (!out.isEmpty() && out == d.header.value(roles[1].codeColumn).toString())
-        throw Refusal{roles[0].label + u"与"_s + roles[1].label + u"不能为相同的仓库!"_s};
+    if (sameWarehouses(k, d.header)) throw Refusal{k.sameWarehousesMessage()};
 }
 
 double lineAmountTotal(const DocumentKind& k, const DocumentDraft& d, int decimals) {

@@ -42,6 +42,15 @@ namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 
+// The boxes of the header's warehouse roles, the out-warehouse first.
+constexpr const char* kWarehouseBoxes[] = {"ComboBox120", "ComboBox121"};
+// The list search's box and multi-choice button of each warehouse role.
+struct FindWarehouse {
+    const char* box;
+    const char* button;
+};
+constexpr FindWarehouse kFindWarehouses[] = {{"Edit7", "SpeedButton3"}, {"Edit9", "SpeedButton121"}};
+
 QPushButton* pushButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -90,18 +99,22 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     auto* rl = new QHBoxLayout(required);
     tick(required, rl, "CheckBox1", u"经办人"_s);
     if (!kind.forms.departmentItem.isEmpty()) tick(required, rl, "CheckBox2", kind.forms.departmentLabel);
-    tick(required, rl, "CheckBox3", role);
-    tick(required, rl, "CheckBox4", u"联系人"_s);
-    tick(required, rl, "CheckBox5", u"税率(%)"_s);
-    tick(required, rl, "CheckBox6", u"结帐方式"_s);
-    tick(required, rl, "CheckBox7", u"交易币别"_s);
+    // The partner block's boxes, shown only for a kind that has one.
+    std::vector<QWidget*> partnerOnly;
+    partnerOnly.push_back(tick(required, rl, "CheckBox3", role));
+    partnerOnly.push_back(tick(required, rl, "CheckBox4", u"联系人"_s));
+    partnerOnly.push_back(tick(required, rl, "CheckBox5", u"税率(%)"_s));
+    partnerOnly.push_back(tick(required, rl, "CheckBox6", u"结帐方式"_s));
+    partnerOnly.push_back(tick(required, rl, "CheckBox7", u"交易币别"_s));
     if (kind.category) tick(required, rl, "CheckBox13", kind.category->label);
     v->addWidget(required);
 
     auto* defaults = new QGroupBox(u"默认项"_s, this);
     auto* g = new QGridLayout(defaults);
+    QLabel* lastLabel = nullptr;
     const auto edit = [&](const char* name, int r, int c, const QString& label, bool readOnly) {
-        g->addWidget(new QLabel(label, defaults), r, c);
+        lastLabel = new QLabel(label, defaults);
+        g->addWidget(lastLabel, r, c);
         auto* e = named<QLineEdit>(defaults, name);
         e->setReadOnly(readOnly);
         g->addWidget(e, r, c + 1);
@@ -111,6 +124,7 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     const auto combo = [&](const char* name, int r, int c, const QString& label) {
         auto* l = new QLabel(label, defaults);
         l->setObjectName(u"Label"_s + QString::fromLatin1(name).mid(8));
+        lastLabel = l;
         g->addWidget(l, r, c);
         auto* b = named<QComboBox>(defaults, name);
         b->setEditable(true);
@@ -123,9 +137,10 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     b5->setText(u"▼"_s);
     g->addWidget(b5, 0, 2);
     edit("Edit2", 0, 3, u"经办人姓名"_s, true);
-    if (kind.hasWarehouse) combo("ComboBox120", 1, 0, kind.forms.warehouseLabel);
-    // The default of a second warehouse (an in-warehouse), beside the first.
-    if (kind.warehouses().size() > 1) combo("ComboBox121", 1, 3, kind.warehouses()[1].label);
+    // One default per warehouse role, the out-warehouse first.
+    const std::vector<WarehouseRole> roles = kind.warehouses();
+    for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
+        combo(kWarehouseBoxes[i], i == 0 ? 1 : 5 + int(i), 0, roles[i].label);
     if (!kind.forms.departmentItem.isEmpty()) {
         // Only picked from the department tree; the code is held with the name.
         QLineEdit* dept = edit("Edit25", 1, 3, kind.forms.departmentLabel, true);
@@ -139,14 +154,16 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
         });
     }
     QLineEdit* e3 = edit("Edit3", 2, 0, role + u"编号"_s, false);
+    partnerOnly.insert(partnerOnly.end(), {lastLabel, e3});
     auto* b6 = named<QPushButton>(defaults, "SpeedButton6");
     b6->setText(u"▼"_s);
     g->addWidget(b6, 2, 2);
-    edit("Edit4", 2, 3, role + u"名称"_s, true);
+    partnerOnly.insert(partnerOnly.end(), {b6, edit("Edit4", 2, 3, role + u"名称"_s, true), lastLabel});
     edit("Edit92", 3, 0, u"数量"_s, false);
-    edit("Edit91", 3, 3, u"税率%"_s, false);
-    combo("ComboBox2", 4, 0, u"结帐方式"_s);
-    combo("ComboBox93", 4, 3, u"交易币别"_s);
+    partnerOnly.insert(partnerOnly.end(), {edit("Edit91", 3, 3, u"税率%"_s, false), lastLabel});
+    partnerOnly.insert(partnerOnly.end(), {combo("ComboBox2", 4, 0, u"结帐方式"_s), lastLabel});
+    partnerOnly.insert(partnerOnly.end(), {combo("ComboBox93", 4, 3, u"交易币别"_s), lastLabel});
+    for (QWidget* w : partnerOnly) w->setVisible(kind.hasPartner);
     if (kind.category) combo("ComboBox13", 5, 0, kind.category->label);
     v->addWidget(defaults);
     connect(e1, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, kFault, [this] { lookupStaff(false); }); });
@@ -177,7 +194,7 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
         m_radios.insert(r->objectName(), r);
     }
     // The stock cost price is the header warehouse's: kinds without one cannot offer it.
-    if (!kind.hasWarehouse) m_radios.value(u"RadioButton20"_s)->hide();
+    if (roles.empty()) m_radios.value(u"RadioButton20"_s)->hide();
     v->addWidget(price);
 
     auto* discount = new QGroupBox(u"折扣"_s, this);
@@ -286,15 +303,16 @@ void DocumentSettingsForm::FormShow() {
             db::Connection& c = shell::businessDb();
             const bool currencies = ::gSpSz.bbmc == 1;
             for (const char* n : {"Label93", "ComboBox93", "CheckBox7"})
-                if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(currencies);
+                if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(currencies && m_kind.hasPartner);
             m_combos.value(u"ComboBox2"_s)->clear();
             m_combos.value(u"ComboBox2"_s)->addItems(namesOf(c, u"sp_jzfsb"_s, u"jzfs"_s));
             m_combos.value(u"ComboBox93"_s)->clear();
             m_combos.value(u"ComboBox93"_s)->addItems(namesOf(c, u"sp_bbyhlb"_s, u"bbmc"_s));
-            for (const QString& name : {u"ComboBox120"_s, u"ComboBox121"_s}) {
-                if (QComboBox* ck = m_combos.value(name)) {
+            const QStringList warehouses = namesOf(c, u"sp_ckb"_s, u"ckmc"_s);
+            for (const char* name : kWarehouseBoxes) {
+                if (QComboBox* ck = m_combos.value(QString::fromLatin1(name))) {
                     ck->clear();
-                    ck->addItems(namesOf(c, u"sp_ckb"_s, u"ckmc"_s));
+                    ck->addItems(warehouses);
                 }
             }
             if (QComboBox* lb = m_combos.value(u"ComboBox13"_s)) {
@@ -302,8 +320,8 @@ void DocumentSettingsForm::FormShow() {
                 lb->addItems(namesOf(c, m_kind.category->table, m_kind.category->column));
             }
             for (QComboBox* b : m_combos) b->setCurrentIndex(-1);
-            const EntryConfig e = entryConfig(loadEntrySettings(c, m_kind.settingsPrefix), m_kind.forms.defaultPriceSource,
-                                              m_kind.categoryColumn());
+            const EntrySettings stored = loadEntrySettings(c, m_kind.settingsPrefix);
+            const EntryConfig e = entryConfig(stored, m_kind.forms.defaultPriceSource, m_kind.categoryColumn());
             if (QCheckBox* lb = m_ticks.value(u"CheckBox13"_s)) lb->setChecked(e.categoryRequired);
             if (QComboBox* lb = m_combos.value(u"ComboBox13"_s)) lb->setEditText(e.category);
             m_ticks.value(u"CheckBox1"_s)->setChecked(e.handlerRequired);
@@ -316,15 +334,15 @@ void DocumentSettingsForm::FormShow() {
             lookupStaff(false);
             if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
                 // A department no longer in the table is dropped.
-                const SettingRow r = loadEntrySettings(c, m_kind.settingsPrefix).value(m_kind.forms.departmentItem);
+                const SettingRow r = stored.value(m_kind.forms.departmentItem);
                 const Row b = r.sz.isEmpty() ? Row{} : lookupRow(c, u"sp_bmb"_s, u"bmbh"_s, r.sz);
                 m_ticks.value(u"CheckBox2"_s)->setChecked(r.bt == u"Y"_s);
                 dept->setProperty("bmbh", b.value(u"bmbh"_s));
                 dept->setText(b.value(u"bmmc"_s).toString());
             }
-            if (QComboBox* ck = m_combos.value(u"ComboBox120"_s)) ck->setEditText(e.warehouse);
-            if (QComboBox* ck = m_combos.value(u"ComboBox121"_s))
-                ck->setEditText(loadEntrySettings(c, m_kind.settingsPrefix).value(m_kind.warehouses()[1].settingsItem).sz);
+            const std::vector<WarehouseRole> roles = m_kind.warehouses();
+            for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
+                m_combos.value(QString::fromLatin1(kWarehouseBoxes[i]))->setEditText(stored.value(roles[i].settingsItem).sz);
             m_edits.value(u"Edit3"_s)->setText(e.partner);
             lookupPartner(false);
             m_edits.value(u"Edit92"_s)->setText(e.quantity);
@@ -334,7 +352,7 @@ void DocumentSettingsForm::FormShow() {
             const QStringList prices{u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s, u"RadioButton4"_s,
                                      u"RadioButton5"_s, u"RadioButton6"_s, u"RadioButton7"_s, u"RadioButton20"_s};
             const int p = e.priceSource.toInt();
-            const int sources = m_kind.hasWarehouse ? 8 : 7;
+            const int sources = m_kind.warehouses().empty() ? 7 : 8;
             m_radios.value(p >= 1 && p <= sources ? prices.at(p - 1) : prices.at(1))->setChecked(true);
             m_ticks.value(u"CheckBox33"_s)->setChecked(!e.discountShown);
             m_radios.value(u"RadioButton2"_s + QString::number(e.discountRule.toInt()))->setChecked(true);
@@ -361,10 +379,16 @@ void DocumentSettingsForm::SpeedButton1Click() {
             b->setFocus();
             return false;
         };
-        if (!inList("ComboBox120", u"没有这个"_s + m_kind.forms.warehouseLabel + u",请从下拉框中选择!"_s)) return;
-        if (m_kind.warehouses().size() > 1 &&
-            !inList("ComboBox121", u"没有这个"_s + m_kind.warehouses()[1].label + u",请从下拉框中选择!"_s))
+        const std::vector<WarehouseRole> roles = m_kind.warehouses();
+        for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
+            if (!inList(kWarehouseBoxes[i], u"没有这个"_s + roles[i].label + u",请从下拉框中选择!"_s)) return;
+        if (QComboBox* in = m_combos.value(QString::fromLatin1(kWarehouseBoxes[1]));
+            in && !m_kind.warehousesMayBeEqual && !in->currentText().isEmpty() &&
+            in->currentText() == m_combos.value(QString::fromLatin1(kWarehouseBoxes[0]))->currentText()) {
+            ui::information(this, m_kind.sameWarehousesMessage());
+            in->setFocus();
             return;
+        }
         if (!lookupPartner(true)) return;
         QLineEdit* tax = m_edits.value(u"Edit91"_s);
         if (const BoxNumber hsl = readTaxRate(tax->text()); !hsl.ok()) return ui::information(this, hsl.message);
@@ -421,25 +445,25 @@ void DocumentSettingsForm::SpeedButton1Click() {
                                                                                 : u"3"_s;
         const QString role = m_kind.forms.partnerRole;
         std::vector<SettingWrite> items{
-            {u"jbr"_s, u"经办人"_s, {yn(ticked("CheckBox1")), text("Edit1"), {}}, !ticked("CheckBox1") && text("Edit1").isEmpty()},
-            {u"ckmc"_s, m_kind.forms.warehouseLabel, {u"N"_s, combo("ComboBox120"), {}}, combo("ComboBox120").isEmpty()},
+            {u"jbr"_s, u"经办人"_s, {yn(ticked("CheckBox1")), text("Edit1"), {}}, !ticked("CheckBox1") && text("Edit1").isEmpty()}};
+        for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
+            items.push_back({roles[i].settingsItem, roles[i].label, {u"N"_s, combo(kWarehouseBoxes[i]), {}},
+                             combo(kWarehouseBoxes[i]).isEmpty()});
+        const std::vector<SettingWrite> partnerItems{
             {u"wldw"_s, role, {yn(ticked("CheckBox3")), text("Edit3"), {}}, !ticked("CheckBox3") && text("Edit3").isEmpty()},
             {u"lxr"_s, u"联系人"_s, {u"Y"_s, {}, {}}, !ticked("CheckBox4")},
             {u"hsl"_s, u"税率(%)"_s, {yn(ticked("CheckBox5")), text("Edit91"), {}}, !ticked("CheckBox5") && text("Edit91").isEmpty()},
             {u"jzfs"_s, u"结帐方式"_s, {yn(ticked("CheckBox6")), combo("ComboBox2"), {}}, !ticked("CheckBox6") && combo("ComboBox2").isEmpty()},
-            {u"bbmc"_s, u"交易币别"_s, {yn(ticked("CheckBox7")), combo("ComboBox93"), {}}, !ticked("CheckBox7") && combo("ComboBox93").isEmpty()},
-            {u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s},
-            {u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource},
-        };
-        if (m_kind.warehouses().size() > 1) {
-            const WarehouseRole in = m_kind.warehouses()[1];
-            items.insert(items.begin() + 2, {in.settingsItem, in.label, {u"N"_s, combo("ComboBox121"), {}},
-                                             combo("ComboBox121").isEmpty()});
-        }
+            {u"bbmc"_s, u"交易币别"_s, {yn(ticked("CheckBox7")), combo("ComboBox93"), {}}, !ticked("CheckBox7") && combo("ComboBox93").isEmpty()}};
+        if (m_kind.hasPartner) items.insert(items.end(), partnerItems.begin(), partnerItems.end());
+        // The header category follows the partner block.
+        const size_t categoryAt = items.size();
+        items.push_back({u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s});
+        items.push_back({u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource});
         if (m_kind.category) {
             const QString item = m_kind.category->column;
             const bool tickedCategory = m_ticks.value(u"CheckBox13"_s)->isChecked();
-            items.insert(items.begin() + 7, {item, m_kind.category->label, {yn(tickedCategory), combo("ComboBox13"), {}},
+            items.insert(items.begin() + std::ptrdiff_t(categoryAt), {item, m_kind.category->label, {yn(tickedCategory), combo("ComboBox13"), {}},
                                              !tickedCategory && combo("ComboBox13").isEmpty()});
         }
         if (!m_kind.forms.departmentItem.isEmpty()) {
@@ -535,20 +559,27 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
     };
     edit("Edit1", u"单据编号"_s);
     edit("Edit2", u"备注%"_s);
-    edit("Edit3", role + u"编号"_s);
-    edit("Edit4", role + u"名称%"_s);
+    if (kind.hasPartner) {
+        edit("Edit3", role + u"编号"_s);
+        edit("Edit4", role + u"名称%"_s);
+    }
     edit("Edit5", u"经办人编号"_s);
     edit("Edit6", u"经办人姓名"_s);
-    combo("ComboBox1", u"结帐方式"_s, {});
-    combo("ComboBox2", u"交易币别"_s, {});
-    if (kind.hasWarehouse) {
-        edit("Edit7", kind.forms.warehouseLabel);
-        auto* multi = named<QPushButton>(this, "SpeedButton3");
+    if (kind.hasPartner) {
+        combo("ComboBox1", u"结帐方式"_s, {});
+        combo("ComboBox2", u"交易币别"_s, {});
+    }
+    // A name or a multi-choice list per warehouse role.
+    const std::vector<WarehouseRole> roles = kind.warehouses();
+    for (size_t i = 0; i < roles.size() && i < std::size(kFindWarehouses); ++i) {
+        const FindWarehouse& w = kFindWarehouses[i];
+        edit(w.box, roles[i].label);
+        auto* multi = named<QPushButton>(this, w.button);
         multi->setText(u"多仓库"_s);
         g->addWidget(multi, row - 1, 2);
-        connect(multi, &QPushButton::clicked, this, [this] {
+        connect(multi, &QPushButton::clicked, this, [this, box = QString::fromLatin1(w.box)] {
             QString filter;
-            if (Tsp_find_ck_select_frm::pick(this, &filter)) m_edits.value(u"Edit7"_s)->setText(filter);
+            if (Tsp_find_ck_select_frm::pick(this, &filter)) m_edits.value(box)->setText(filter);
         });
     }
     if (kind.category) {
@@ -619,6 +650,7 @@ void DocumentFindForm::showEvent(QShowEvent* e) {
         for (const auto& [name, table, column] :
              {std::tuple{"ComboBox1", "sp_jzfsb", "jzfs"}, std::tuple{"ComboBox2", "sp_bbyhlb", "bbmc"}}) {
             QComboBox* b = m_combos.value(QString::fromLatin1(name));
+            if (!b) continue;
             const QString text = b->currentText();
             b->clear();
             b->addItems(namesOf(c, QString::fromLatin1(table), QString::fromLatin1(column)));
@@ -653,14 +685,17 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
         {u"wldwbh"_s, u"wldwbh"_s, Match::Equals},   {u"wldwmc"_s, u"wldwmc"_s, Match::Contains},
         {u"jbrbh"_s, u"jbrbh"_s, Match::Equals},     {u"jbrxm"_s, u"jbrxm"_s, Match::Equals},
         {u"jzfs"_s, u"jzfs"_s, Match::Equals},       {u"bbmc"_s, u"bbmc"_s, Match::Equals},
-        {u"ckmc"_s, u"ckmc"_s, Match::WarehouseFilter, m_kind.forms.warehouseLabel},
         {u"wldwdh"_s, u"wldwdh"_s, Match::Contains}, {u"sfsh"_s, u"sfsh"_s, Match::Equals},
         {u"sfzf"_s, u"sfzf"_s, Match::Equals},       {u"A"_s, u"kdrq"_s, Match::DateFrom},
         {u"B"_s, u"kdrq"_s, Match::DateTo}};
     if (m_kind.category) {
         const QString lb = m_kind.category->column;
-        criteria.insert(criteria.begin() + 9, {lb, lb, Match::WarehouseFilter, m_kind.category->label});
+        criteria.insert(criteria.begin() + 8, {lb, lb, Match::WarehouseFilter, m_kind.category->label});
     }
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    for (size_t i = 0; i < roles.size() && i < std::size(kFindWarehouses); ++i)
+        criteria.insert(criteria.begin() + 8 + std::ptrdiff_t(i),
+                        {roles[i].nameColumn, roles[i].nameColumn, Match::WarehouseFilter, roles[i].label});
     if (!m_kind.forms.departmentLabel.isEmpty()) criteria.push_back({u"bmbh"_s, u"bmbh"_s, Match::Category});
     if (!m_kind.forms.plannedDateLabel.isEmpty()) {
         criteria.push_back({u"E"_s, u"jhdhrq"_s, Match::DateFrom});
@@ -683,7 +718,9 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     text("jbrxm", "Edit6");
     text("jzfs", "ComboBox1");
     text("bbmc", "ComboBox2");
-    text("ckmc", "Edit7");
+    for (size_t i = 0; i < roles.size() && i < std::size(kFindWarehouses); ++i)
+        if (QLineEdit* e = m_edits.value(QString::fromLatin1(kFindWarehouses[i].box)))
+            s.texts.insert(roles[i].nameColumn, e->text().trimmed());
     if (m_kind.category) s.texts.insert(m_kind.category->column, m_combos.value(u"ComboBox13"_s)->currentText());
     text("wldwdh", "Edit8");
     text("sfsh", "ComboBox3");

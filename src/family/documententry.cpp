@@ -239,16 +239,15 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     m_captions.insert(u"jbr"_s, label(row, 3, u"经办人姓名"_s));
     edit("Edit2", row, 4, true);
     ++row;
-    // One box per warehouse the header names: ComboBox120 for the first
-    // (or only) one, ComboBox121 for the in-warehouse of a kind with two.
+    // One box per warehouse the header names, side by side, the
+    // out-warehouse first; each is required, so its caption is always red.
     const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    for (size_t r = 0; r < roles.size(); ++r) {
-        const QString label = roles[r].label.isEmpty() ? m_kind.forms.warehouseLabel : roles[r].label;
-        const QString n = QString::number(120 + int(r));
-        m_captions.insert(u"ckmc"_s, headerLabel(g, label, row, r == 0 ? 0 : 3));
-        QComboBox* ck = listCombo(u"ComboBox"_s + n, u"sp_ckb"_s, u"ckmc"_s);
-        g->addWidget(ck, row, r == 0 ? 1 : 4);
-        addListPicker(ck, u"SpeedButton"_s + n,
+    for (size_t i = 0; i < roles.size(); ++i) {
+        const int column = i == 0 ? 0 : 3;
+        m_captions.insert(roles[i].settingsItem, headerLabel(g, warehouseLabel(i), row, column));
+        QComboBox* ck = listCombo(warehouseBoxName(i), u"sp_ckb"_s, u"ckmc"_s);
+        g->addWidget(ck, row, column + 1);
+        addListPicker(ck, u"SpeedButton12"_s + QString::number(i),
                       [] { return masterdata::runPicker(::sp_ckselect_frm) ? ::gSpCk.ckmc : QString(); });
     }
     if (!roles.empty()) ++row;
@@ -775,8 +774,17 @@ bool DocumentEntryForm::postPendingLine() {
     return true;
 }
 
+QString DocumentEntryForm::warehouseBoxName(size_t role) {
+    return u"ComboBox12"_s + QString::number(role);
+}
+
+QString DocumentEntryForm::warehouseLabel(size_t role) const {
+    const std::vector<WarehouseRole> roles = m_kind.warehouses();
+    return roles[role].label.isEmpty() ? m_kind.forms.warehouseLabel : roles[role].label;
+}
+
 QString DocumentEntryForm::warehouseName() const {
-    QComboBox* ck = m_combos.value(u"ComboBox120"_s);
+    QComboBox* ck = m_combos.value(warehouseBoxName(0));
     return ck ? ck->currentText() : QString();
 }
 
@@ -878,8 +886,8 @@ QString DocumentEntryForm::partnerDiscount() const {
 }
 
 QString DocumentEntryForm::warehouseCode() const {
-    if (!m_kind.hasWarehouse) return {};
-    const Row r = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, m_combos.value(u"ComboBox120"_s)->currentText());
+    if (m_kind.warehouses().empty()) return {};
+    const Row r = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, warehouseName());
     return r.value(u"ckbh"_s).toString();
 }
 
@@ -969,12 +977,9 @@ void DocumentEntryForm::ApplyEntrySettings() {
         if (g.units) g.units->items = units;
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
     Edit1Exit();
-    if (m_kind.hasWarehouse) m_combos.value(u"ComboBox120"_s)->setEditText(m_config.warehouse);
-    // A further warehouse (an in-warehouse) takes its own settings item's default in a new document.
     const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    for (size_t r = 1; r < roles.size(); ++r)
-        if (Mode == u"add"_s)
-            m_combos.value(u"ComboBox"_s + QString::number(120 + int(r)))->setEditText(settings.value(roles[r].settingsItem).sz);
+    for (size_t i = 0; i < roles.size(); ++i)
+        m_combos.value(warehouseBoxName(i))->setEditText(settings.value(roles[i].settingsItem).sz);
     if (m_kind.hasPartner) {
         m_edits.value(u"Edit91"_s)->setText(m_config.tax);
         m_combos.value(u"ComboBox92"_s)->setEditText(m_config.settlement);
@@ -984,12 +989,13 @@ void DocumentEntryForm::ApplyEntrySettings() {
     if (!m_config.partner.isEmpty()) setPartner(m_config.partner);
     for (const LineGrid& g : m_sets) g.grid->setFieldShown(u"zk"_s, m_config.discountShown);
     // Red captions mark what the save requires, blue what it does not; the
-    // warehouse is always required.
-    const std::pair<QString, bool> required[] = {
+    // warehouses are always required.
+    std::vector<std::pair<QString, bool>> required = {
         {u"jbr"_s, m_config.handlerRequired}, {u"wldw"_s, m_config.partnerRequired},
         {u"lxr"_s, m_config.contactRequired}, {u"hsl"_s, m_config.taxRequired},
         {u"jzfs"_s, m_config.settlementRequired}, {u"bbmc"_s, m_config.currencyRequired},
-        {u"ckmc"_s, true}, {m_kind.categoryColumn(), m_config.categoryRequired}};
+        {m_kind.categoryColumn(), m_config.categoryRequired}};
+    for (const WarehouseRole& role : roles) required.push_back({role.settingsItem, true});
     if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
         // The department of the settings, when it still exists; this form's own state.
         const SettingRow row = settings.value(m_kind.forms.departmentItem);
@@ -1046,8 +1052,8 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
             e->setText(boxText(h.value(QString::fromLatin1(b.column))));
     takeSalesPeople(h);
     const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    for (size_t r = 0; r < roles.size(); ++r)
-        m_combos.value(u"ComboBox"_s + QString::number(120 + int(r)))->setEditText(h.value(roles[r].nameColumn).toString());
+    for (size_t i = 0; i < roles.size(); ++i)
+        m_combos.value(warehouseBoxName(i))->setEditText(h.value(roles[i].nameColumn).toString());
     for (const auto& [box, column] : {std::pair{u"ComboBox92"_s, u"jzfs"_s}, std::pair{u"ComboBox93"_s, u"bbmc"_s}})
         if (QComboBox* c = m_combos.value(box)) c->setEditText(h.value(column).toString());
     if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
@@ -1171,16 +1177,16 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     h.insert(u"jbrbh"_s, jbr->text().trimmed());
     h.insert(u"jbrxm"_s, m_edits.value(u"Edit2"_s)->text());
     const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    for (size_t role = 0; role < roles.size(); ++role) {
-        const QString label = roles[role].label.isEmpty() ? m_kind.forms.warehouseLabel : roles[role].label;
-        QComboBox* ck = m_combos.value(u"ComboBox"_s + QString::number(120 + int(role)));
-        if (ck->currentText().isEmpty()) return refuse(label + u"不能为空!"_s, ck);
+    for (size_t i = 0; i < roles.size(); ++i) {
+        QComboBox* ck = m_combos.value(warehouseBoxName(i));
+        if (ck->currentText().isEmpty()) return refuse(warehouseLabel(i) + u"不能为空!"_s, ck);
         if (m_kind.listsIgnoreCase) forms::textInList(ck, true);
         const Row r = lookupRow(c, u"sp_ckb"_s, u"ckmc"_s, ck->currentText());
-        if (r.isEmpty()) return refuse(label + u"不存在!"_s, ck);
-        h.insert(roles[role].codeColumn, r.value(u"ckbh"_s));
-        h.insert(roles[role].nameColumn, r.value(u"ckmc"_s));
+        if (r.isEmpty()) return refuse(warehouseLabel(i) + u"不存在!"_s, ck);
+        h.insert(roles[i].codeColumn, r.value(u"ckbh"_s));
+        h.insert(roles[i].nameColumn, r.value(u"ckmc"_s));
     }
+    if (sameWarehouses(m_kind, h)) return refuse(m_kind.sameWarehousesMessage(), m_combos.value(warehouseBoxName(1)));
     if (m_kind.hasPartner && !readPartnerSection(h, refuse)) return false;
     const auto inList = [this](QComboBox* box) { return forms::textInList(box, m_kind.listsIgnoreCase); };
     if (category && !inList(category))

@@ -282,6 +282,10 @@ public:
     bool postPendingLine();
     // The warehouse name of the header box (pickers list its stock).
     QString warehouseName() const;
+    // The box of the header's warehouse role `role` ("ComboBox120" the first).
+    static QString warehouseBoxName(size_t role);
+    // The caption of warehouse role `role`: its own label, else the kind's.
+    QString warehouseLabel(size_t role) const;
     Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     const std::vector<dataset::CustomColumn>& customColumns() const { return *m_custom; }
     bool saved() const { return m_saved; }

@@ -39,6 +39,18 @@ int DocumentKind::movementSign() const {
     return sign;
 }
 
+QString DocumentKind::sameWarehousesMessage() const {
+    const std::vector<WarehouseRole> roles = warehouses();
+    return roles.size() == 2 ? roles[0].label + u"与"_s + roles[1].label + u"不能为相同的仓库!"_s : QString();
+}
+
+bool sameWarehouses(const DocumentKind& k, const QVariantMap& header) {
+    const std::vector<WarehouseRole> roles = k.warehouses();
+    if (k.warehousesMayBeEqual || roles.size() != 2) return false;
+    const QString out = header.value(roles[0].codeColumn).toString();
+    return !out.isEmpty() && out == header.value(roles[1].codeColumn).toString();
+}
+
 QStringList goodsLineColumns() {
     return {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s,
             u"sl"_s,   u"dj"_s,   u"zk"_s,   u"je"_s,    u"bz"_s,     u"yddh"_s,   u"ydid"_s};
@@ -72,6 +84,39 @@ std::vector<FormColumn> goodsEntryLineColumns() {
             {u"bz"_s, u"备注"_s, 90},
             {u"sptxm"_s, u"条码"_s, 120},
             {u"yddh"_s, u"源单单号"_s, 88}};
+}
+
+namespace {
+
+const QStringList kNotInStockLines{u"zk"_s, u"yddh"_s, u"ydid"_s};
+
+std::vector<FormColumn> withoutTradeOnly(std::vector<FormColumn> columns) {
+    std::erase_if(columns, [](const FormColumn& c) { return kNotInStockLines.contains(c.field); });
+    return columns;
+}
+
+}  // namespace
+
+QStringList stockLineColumns() {
+    QStringList out = goodsLineColumns();
+    for (const QString& f : kNotInStockLines) out.removeAll(f);
+    return out;
+}
+
+std::vector<FormColumn> stockListLineColumns() { return withoutTradeOnly(goodsListLineColumns()); }
+std::vector<FormColumn> stockEntryLineColumns() { return withoutTradeOnly(goodsEntryLineColumns()); }
+
+std::vector<FormColumn> stockStampColumns() {
+    return {{u"sfsh"_s, u"审核"_s, 40},
+            {u"shrxm"_s, u"审核人"_s, 50},
+            {u"sfzf"_s, u"作废"_s, 40},
+            {u"zfrxm"_s, u"作废人"_s, 50},
+            {u"jbrxm"_s, u"经办人"_s, 50},
+            {u"czyxm"_s, u"操作员"_s, 50},
+            {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
+            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
+            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
+            {u"bz"_s, u"备注"_s, 150}};
 }
 
 }  // namespace ld::family

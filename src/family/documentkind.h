@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 #include <vector>
 
@@ -281,11 +282,18 @@ struct DocumentKind {
     QString negativeQuantityMeaning() const {
         return movementSign() < 0 ? QStringLiteral("商品入库") : QStringLiteral("商品出库");
     }
+    // What a save says of a document naming one warehouse twice when the
+    // kind's two warehouses must differ.
+    QString sameWarehousesMessage() const;
     QString categoryColumn() const { return category ? category->column : QString(); }
     // Lines and partner carry a discount when the lines store one.
     bool hasDiscount() const { return lineColumns.contains(QStringLiteral("zk")); }
     QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
 };
+
+// True when `header` names the same warehouse in both roles of a kind whose
+// two warehouses must differ.
+bool sameWarehouses(const DocumentKind& k, const QVariantMap& header);
 
 // The goods lines of the kinds that trade goods (receipts, deliveries, their
 // returns and exchanges): the columns a save writes, and the designed columns
@@ -293,5 +301,13 @@ struct DocumentKind {
 QStringList goodsLineColumns();
 std::vector<FormColumn> goodsListLineColumns();
 std::vector<FormColumn> goodsEntryLineColumns();
+// The same for the stock documents' lines, which have no discount and no
+// source document.
+QStringList stockLineColumns();
+std::vector<FormColumn> stockListLineColumns();
+std::vector<FormColumn> stockEntryLineColumns();
+// The columns a stock document list shows after the kind's own: flags,
+// auditor, voider, handler, operator, the three stamps and the remark.
+std::vector<FormColumn> stockStampColumns();
 
 }  // namespace ld::family

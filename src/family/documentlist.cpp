@@ -548,9 +548,11 @@ void DocumentListForm::SpeedButton12Click() {
 // grid's shown columns. Print and design both start from it, so the first
 // template the designer stores keeps the header.
 report::ReportTemplate DocumentListForm::documentTemplate() const {
-    return report::buildDefaultTemplate(forms::documentReportSpec(
-        m_kind.documentNoun, m_kind.forms.headerColumns, {u"djbh"_s, u"kdrq"_s, u"wldwmc"_s, u"ckmc"_s},
-        m_kind.forms.lineColumns, m_lines));
+    QStringList header{u"djbh"_s, u"kdrq"_s, u"wldwmc"_s};
+    for (const WarehouseRole& role : m_kind.warehouses()) header << role.nameColumn;
+    if (m_kind.warehouses().empty()) header << u"ckmc"_s;
+    return report::buildDefaultTemplate(forms::documentReportSpec(m_kind.documentNoun, m_kind.forms.headerColumns,
+                                                                  header, m_kind.forms.lineColumns, m_lines));
 }
 
 // The current document's header values by field name.

@@ -1,6 +1,5 @@
 #include "stock/assembly_kind.h"
 
-#include "stock/stock_lines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,10 +38,10 @@ family::DocumentKind describe() {
         .headerTable = u"sp_zzycxb"_s,
         .lineTable = u"sp_zzycxjlb"_s,
         .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ckbh"_s, u"ckmc"_s, u"rkckbh"_s, u"rkckmc"_s, u"bz"_s},
-        .lineColumns = stockLineColumns(),
+        .lineColumns = family::stockLineColumns(),
         .hasWarehouse = true,
         .hasTotal = false,
-        .moreLineSets = {{u"sp_zzycxjl02b"_s, stockLineColumns()}},
+        .moreLineSets = {{u"sp_zzycxjl02b"_s, family::stockLineColumns()}},
         .warehouseRoles = {{.codeColumn = u"ckbh"_s, .nameColumn = u"ckmc"_s, .label = u"出库仓库"_s},
                            {.codeColumn = u"rkckbh"_s, .nameColumn = u"rkckmc"_s, .label = u"入库仓库"_s,
                             .settingsItem = u"rkckmc"_s}},
@@ -80,8 +79,8 @@ family::DocumentKind describe() {
                 .warehouseLabel = u"出库仓库"_s,
                 .defaultPriceSource = u"6"_s,
                 .headerColumns = headerColumns(),
-                .lineColumns = stockListLineColumns(),
-                .entryColumns = stockEntryLineColumns(),
+                .lineColumns = family::stockListLineColumns(),
+                .entryColumns = family::stockEntryLineColumns(),
                 .lineCaptions = {u"出库商品"_s, u"入库商品"_s},
             },
     };

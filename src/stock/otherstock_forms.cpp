@@ -44,10 +44,7 @@ public:
             ::gGlBs.khms = family::linePickMode(form.lines());
             family::runLinePicker<Tsp_kh_spglselect_frm>(form, ::sp_kh_spglselect_frm, {});
         });
-        family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
-            ::gSpSpbs.qtxzms = family::linePickMode(form.lines());
-            family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
-        });
+        addStockLinesItem(f, menu);
     }
 };
 
@@ -55,6 +52,13 @@ public:
 
 std::shared_ptr<family::DocumentHooks> makeStockDocumentHooks(const family::DocumentKind& kind) {
     return std::make_shared<OtherStockHooks>(kind);
+}
+
+void addStockLinesItem(family::DocumentEntryForm& f, QMenu* menu) {
+    family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
+        ::gSpSpbs.qtxzms = family::linePickMode(form.lines());
+        family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
+    });
 }
 
 std::shared_ptr<family::DocumentHooks> otherStockHooks(const family::DocumentKind& kind) {

@@ -33,6 +33,9 @@ std::shared_ptr<family::DocumentHooks> otherStockHooks(const family::DocumentKin
 // The same hooks for another one-warehouse stock document kind (the category
 // picker serves only a kind that has a category): a new object for the kind.
 std::shared_ptr<family::DocumentHooks> makeStockDocumentHooks(const family::DocumentKind& kind);
+// The "其它信息" item 商品库存信息 of a stock document's entry form: the
+// stock picker appending lines.
+void addStockLinesItem(family::DocumentEntryForm& f, QMenu* menu);
 // Each direction's forms: its list, entry form, settings, search and its
 // detail and summary reports.
 const family::KindForms& otherStockInForms();

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "stock/stock_lines.h"
-
 using namespace Qt::StringLiterals;
 
 namespace ld::stock {
@@ -31,17 +29,8 @@ std::vector<FormColumn> headerColumns(const StockDocumentFacts& d) {
             {u"lxr_xm"_s, u"联系人"_s, 60},
             {u"lxr_bm"_s, u"部门"_s, 60},
             {u"lxr_lxdh"_s, u"座机"_s, 100},
-            {u"lxr_shouji"_s, u"手机"_s, 100},
-            {u"sfsh"_s, u"审核"_s, 40},
-            {u"shrxm"_s, u"审核人"_s, 50},
-            {u"sfzf"_s, u"作废"_s, 40},
-            {u"zfrxm"_s, u"作废人"_s, 50},
-            {u"jbrxm"_s, u"经办人"_s, 50},
-            {u"czyxm"_s, u"操作员"_s, 50},
-            {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
-            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
-            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
-            {u"bz"_s, u"备注"_s, 150}};
+            {u"lxr_shouji"_s, u"手机"_s, 100}};
+    for (FormColumn& x : family::stockStampColumns()) out.push_back(std::move(x));
     // The category beside the warehouse, the partner's own number after the settlement method.
     if (d.category)
         out.insert(out.begin() + 3, {QString::fromLatin1(d.category), QString::fromUtf8(d.categoryLabel), 80});
@@ -90,7 +79,7 @@ family::DocumentKind describeStockDocument(const StockDocumentFacts& d) {
         .headerTable = u"sp_"_s + code + u"b"_s,
         .lineTable = u"sp_"_s + code + u"jlb"_s,
         .headerColumns = headerFields(d),
-        .lineColumns = stockLineColumns(),
+        .lineColumns = family::stockLineColumns(),
         .hasWarehouse = true,
         .hasMoney = false,
         .hasProcedures = true,
@@ -121,8 +110,8 @@ family::DocumentKind describeStockDocument(const StockDocumentFacts& d) {
                 .partnerNumberBox = d.partnerNumber ? u"Edit77"_s : QString(),
                 .defaultPriceSource = QString::fromLatin1(d.priceSource),
                 .headerColumns = headerColumns(d),
-                .lineColumns = stockListLineColumns(),
-                .entryColumns = stockEntryLineColumns(),
+                .lineColumns = family::stockListLineColumns(),
+                .entryColumns = family::stockEntryLineColumns(),
             },
     };
 }

@@ -1,5 +1,6 @@
 #include "stock/otherstock_reports.h"
 
+#include "family/reports/report_parts.h"
 #include "stock/otherstock_kind.h"
 
 using namespace Qt::StringLiterals;
@@ -27,13 +28,8 @@ bool hasPartnerNumber(const family::DocumentKind& k) { return k.headerColumns.co
 // the goods criteria look: the line's copies ("b") or the goods master ("hh").
 std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& goods) {
     const QString warehouse = k.forms.warehouseLabel;
-    std::vector<Criterion> out{
-        {u"spbh"_s, u"b.spbh"_s, Match::Equals},
-        {u"spmc"_s, goods + u".spmc"_s, Match::Contains},
-        {u"spgg"_s, goods + u".spgg"_s, Match::Contains},
-        {u"sptxm"_s, goods + u".sptxm"_s, Match::Contains},
-        {u"spflbh"_s, goods + u".spflbh"_s, Match::Category},
-        {u"spdwmc"_s, goods + u".spdwmc"_s, Match::Equals},
+    std::vector<Criterion> out = lineGoodsCriteria(goods);
+    out.insert(out.end(), {
         {u"djbh"_s, u"a.djbh"_s, Match::Equals},
         {u"wldwbh"_s, u"a.wldwbh"_s, Match::Equals, u"往来单位编号"_s},
         {u"wldwmc"_s, u"a.wldwmc"_s, Match::Contains, u"往来单位名称%"_s},
@@ -43,7 +39,7 @@ std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& go
         {u"bbmc"_s, u"a.bbmc"_s, Match::Equals},
         {u"sfsh"_s, u"a.sfsh"_s, Match::Equals},
         {u"sfzf"_s, u"a.sfzf"_s, Match::Equals},
-    };
+    });
     if (hasPartnerNumber(k))
         out.push_back({u"wldwdh"_s, u"a.wldwdh"_s, Match::Contains, u"往来单位单号%"_s});
     out.push_back({u"ckmc"_s, u"a.ckmc"_s, Match::WarehouseFilter, warehouse});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlRecord>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -9,6 +10,20 @@
 #include "kit/db/connection.h"
 
 namespace ld::test {
+
+// Every row of a statement as text, one line per row, values split by "|":
+// what a snapshot compares before and after an operation.
+inline QStringList rowsAsText(db::Connection& c, const QString& sql) {
+    QStringList out;
+    auto q = c.exec(sql);
+    const int n = q.record().count();
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < n; ++i) values << q.value(i).toString();
+        out << values.join(u'|');
+    }
+    return out;
+}
 
 // One operation of a fault-injection run, with the name its failures report.
 template <class Outcome>

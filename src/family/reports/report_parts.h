@@ -71,6 +71,11 @@ struct CriteriaSpec {
     QString deadline = {};              // "付款期限"; empty: no deadline range
 };
 
+// The goods boxes a line report's search begins with: 商品编号 on the line,
+// then 商品名称%, 商品规格%, 条码%, 分类名称 and 单位 where `goods` says
+// ("b", the line's own copies, or "hh", the goods master).
+std::vector<Criterion> lineGoodsCriteria(const QString& goods);
+
 // The criteria of a family's line reports, in the order their conditions
 // apply. `goods` is where the goods criteria other than the code look: the
 // line's own copies ("b") or the goods master ("hh").

@@ -16,16 +16,20 @@ const QString kSearchFailed = u"查询过程中出现错误!"_s;
 // The line's amount in the base currency, tax included and tax taken out.
 // A tax rate of -100 % would divide by zero; such a line's taxless amount
 // stays empty rather than stopping the report. `sign` is a report's sign
-// factor across kinds ("" for one kind).
-QString baseAmount(const QString& sign = {}) { return sign + u"COALESCE(b.je, 0) * COALESCE(w.hl, 1)"_s; }
-QString baseAmountNoTax(const QString& sign = {}) {
-    return sign + u"COALESCE(b.je, 0) * COALESCE(w.hl, 1) * 100.0 / NULLIF(100.0 + COALESCE(a.hsl, 0), 0)"_s;
+// factor across kinds ("" for one kind). A kind without currency and tax
+// rate (a transfer) counts the amount as it stands.
+const QString kBaseAmount = u"COALESCE(b.je, 0) * COALESCE(w.hl, 1)"_s;
+QString baseAmount(const ReportKind& k, const QString& sign = {}) {
+    return sign + (k.currency ? kBaseAmount : u"COALESCE(b.je, 0)"_s);
+}
+QString baseAmountNoTax(const ReportKind& k, const QString& sign = {}) {
+    if (!k.currency) return baseAmount(k, sign);
+    return sign + kBaseAmount + u" * 100.0 / NULLIF(100.0 + COALESCE(a.hsl, 0), 0)"_s;
 }
 // The line's quantity in the stock unit; empty when the conversion divides by 0.
 QString stockQuantity(const QString& sign = {}) {
     return sign + u"b.sl * COALESCE(d.sntwo, 1) / NULLIF(COALESCE(d.snone, 1), 0)"_s;
 }
-const QString kBaseAmount = baseAmount();
 const QString kStockQuantity = stockQuantity();
 
 // A source's prefix and type name are constants of the program written into
@@ -109,9 +113,8 @@ QString conversionJoin(const QString& alias, const QString& line, Lookup lookup 
 
 // The joins every report statement shares.
 QString joins(const ReportKind& k, Lookup lookup = Lookup::AllAtOnce) {
-    return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable +
-           u" b ON b.djbh = a.djbh"
-           u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"
+    return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable + u" b ON b.djbh = a.djbh"_s +
+           (k.currency ? u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"_s : QString()) +
            u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
            conversionJoin(u"d"_s, u"b"_s, lookup);
 }
@@ -321,7 +324,7 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
             select << u"COALESCE(b."_s + k.executedField + u", 0) AS "_s + k.executedField
                    << u"b.sl - COALESCE(b."_s + k.executedField + u", 0) AS hssl"_s;
         if (!k.sources.empty()) select << sourceType(k) + u" AS djlx"_s;
-        select << baseAmount(sign) + u" AS sumwqsje"_s << baseAmountNoTax(sign) + u" AS sumyqsje"_s
+        select << baseAmount(k, sign) + u" AS sumwqsje"_s << baseAmountNoTax(k, sign) + u" AS sumyqsje"_s
                << u"hh.spdwmc AS kcdwmc"_s << stockQuantity(sign) + u" AS sumsl"_s;
         if (k.cost) select << u"("_s + stockQuantity(sign) + u") * b.cbj AS sumcbje"_s;
         inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k, Lookup::PerLine) + k.extraJoins + where;
@@ -343,8 +346,8 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         // cost): a total without that line would look right and be wrong.
         const QString unconvertible = u"MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1"_s;
         inner = u"SELECT "_s + keys.join(u", "_s) + u", CASE WHEN "_s + unconvertible + u" THEN NULL ELSE SUM("_s +
-                stockQuantity(sign) + u") END AS sumsl, SUM("_s + baseAmount(sign) + u") AS sumwqsje, SUM("_s +
-                baseAmountNoTax(sign) + u") AS sumyqsje"_s;
+                stockQuantity(sign) + u") END AS sumsl, SUM("_s + baseAmount(k, sign) + u") AS sumwqsje, SUM("_s +
+                baseAmountNoTax(k, sign) + u") AS sumyqsje"_s;
         if (k.cost)
             inner += u", CASE WHEN "_s + unconvertible + u" THEN NULL ELSE SUM(("_s + stockQuantity(sign) +
                      u") * b.cbj) END AS sumcbje"_s;
@@ -388,8 +391,8 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         // stock quantity: a total without that line would look right and be
         // wrong.
         inner = u"SELECT b.spbh, CASE WHEN MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1 THEN NULL ELSE SUM("_s +
-                stockQuantity(sign) + u") END AS sumsl, SUM("_s + baseAmount(sign) + u") AS sumwqsje, SUM("_s +
-                baseAmountNoTax(sign) + u") AS sumyqsje"_s + joins(k) + where + u" GROUP BY b.spbh"_s;
+                stockQuantity(sign) + u") END AS sumsl, SUM("_s + baseAmount(k, sign) + u") AS sumwqsje, SUM("_s +
+                baseAmountNoTax(k, sign) + u") AS sumyqsje"_s + joins(k) + where + u" GROUP BY b.spbh"_s;
         outer = u"SELECT t.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc, t.sumsl, t.sumwqsje, t.sumyqsje"_s +
                 tail +
                 u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE t.sumwqsje / t.sumsl END AS avgwqsdj,"

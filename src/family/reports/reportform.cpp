@@ -109,7 +109,7 @@ constexpr Control kControls[] = {
     {"rklb", "ComboBox13", "入库类别"},  {"cklb", "ComboBox13", "出库类别"},
     {"ysdh", "Edit69", "原始单号%"},     {"zffs", "ComboBox67", "支付方式"},   {"zhmc", "ComboBox68", "帐户名称"},
     {"djlx", "ComboBox76", "单据类型"},  {"lx", "ComboBox75", "类型"},         {"dddh", "Edit76", "订单号"},
-    {"dh", "Edit70", "单据"},
+    {"dh", "Edit70", "单据"},         {"rkckmc", "ComboBox121", "入库仓库"},
 };
 
 const Control* controlOf(const QString& key) {
@@ -123,7 +123,7 @@ const char* listSql(const QString& key) {
     if (key == u"spdwmc"_s) return "SELECT dwmc FROM sp_dwb ORDER BY dwmc";
     if (key == u"bbmc"_s) return "SELECT bbmc FROM sp_bbyhlb ORDER BY bbmc";
     if (key == u"jzfs"_s) return "SELECT jzfs FROM sp_jzfsb ORDER BY jzfs";
-    if (key == u"ckmc"_s) return "SELECT ckmc FROM sp_ckb ORDER BY ckmc";
+    if (key == u"ckmc"_s || key == u"rkckmc"_s) return "SELECT ckmc FROM sp_ckb ORDER BY ckmc";
     if (key == u"rklb"_s) return "SELECT rklb FROM sp_rklbb ORDER BY rklb";
     if (key == u"cklb"_s) return "SELECT cklb FROM sp_cklbb ORDER BY cklb";
     if (key == u"zffs"_s) return "SELECT zffs FROM sp_zffsb ORDER BY zffs";
@@ -196,11 +196,12 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
             }
             m_combos.insert(c.key, combo);
             w = combo;
-            if (c.key == u"ckmc"_s) {
+            if (c.key == u"ckmc"_s || c.key == u"rkckmc"_s) {
+                // The in-warehouse of a two-warehouse document has its own 多仓库.
                 auto* b = new QToolButton(this);
-                b->setObjectName(u"SpeedButton81"_s);
+                b->setObjectName(c.key == u"ckmc"_s ? u"SpeedButton81"_s : u"SpeedButton121"_s);
                 b->setText(u"多仓库"_s);
-                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton81Click);
+                connect(b, &QToolButton::clicked, this, [this, combo] { pickWarehouses(combo); });
                 w = withButton(this, combo, b);
             } else if (!c.multiButton.isEmpty()) {
                 // A multi-choice list over the criterion's own items.
@@ -336,9 +337,10 @@ void ReportSearchDialog::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void ReportSearchDialog::SpeedButton81Click() {
+void ReportSearchDialog::SpeedButton81Click() { pickWarehouses(m_combos.value(u"ckmc"_s)); }
+
+void ReportSearchDialog::pickWarehouses(QComboBox* box) {
     QString filter;
-    QComboBox* box = m_combos.value(u"ckmc"_s);
     if (box && Tsp_find_ck_select_frm::pick(this, &filter)) box->setCurrentText(filter);
 }
 

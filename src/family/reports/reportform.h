@@ -58,6 +58,8 @@ public:
     void SpeedButton7Click();  // department picker
     void SpeedButton8Click();  // goods-category picker
     void SpeedButton81Click(); // 多仓库: the warehouse multi-choice picker
+    // The multi-choice picker writing its list into a warehouse box.
+    void pickWarehouses(QComboBox* box);
 
 protected:
     void showEvent(QShowEvent* e) override;

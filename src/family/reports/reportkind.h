@@ -120,6 +120,10 @@ struct ReportKind {
     QString lineTable;         // "sp_cgjhjlb" (alias b)
     QString prefix;            // "CJ": kinds sharing the tables are told apart by it
     bool excludeVoid = false;  // day and month reports never count void documents
+    // The header has a currency `bbmc` and a tax rate `hsl`: amounts are
+    // counted in the base currency. Without them (a transfer) as they stand;
+    // the price analysis needs them.
+    bool currency = true;
     Period period = Period::Range;
     QString discountKey;       // "cgjhgl_zk": the entry setting that hides the zk column
     // Rows name goods: the goods panel follows the clicked row and export may
