@@ -715,7 +715,12 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
     }
 
     const QString& method = h.method;
-    const bool keepsCost = (method == kMovingAverage || method == kLatestPrice) && h.kindTakesPart;
+    // Stock keeps its own unit cost under these two methods. A line priced by
+    // its own amount changes it only for a kind ticked in the cost method's
+    // list; goods moved from another warehouse always bring the cost they
+    // had there, ticked or not.
+    const bool methodKeepsCost = method == kMovingAverage || method == kLatestPrice;
+    const bool keepsCost = methodKeepsCost && h.kindTakesPart;
     const double rate = h.rate;
     const QString first = k.firstLineTable();
     const bool hasSource = !first.isEmpty() && !k.sourceLineTable.isEmpty() &&
@@ -752,7 +757,8 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
         }
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
-        if (keepsCost && delta > 0 && leg.cost != LegCost::Unchanged) {
+        const bool legKeepsCost = leg.cost == LegCost::FromLeg ? methodKeepsCost : keepsCost;
+        if (legKeepsCost && delta > 0 && leg.cost != LegCost::Unchanged) {
             // Per stock unit as the line priced it: a leg that takes stock
             // out brings goods in only on a negative line, whose amount is
             // negative too, so the sign of the leg turns it back.

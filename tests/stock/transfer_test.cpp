@@ -100,7 +100,7 @@ struct TransferCase {
     const char* out;
     const char* in;
     std::vector<QVariantMap> lines;
-    bool costed;                    // transfers take part in the cost calculation
+    bool costed;                    // transfers ticked in the cost calculation
     std::vector<Stock> afterAudit;  // every row the transfer touches
     std::vector<Stock> afterUndo;   // after un-audit, and again after void
 };
@@ -174,9 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {line(u"A"_s, 2, 0), line(u"A"_s, 1, 0, u"箱"_s)}, true,
                      {{"01", "A", 86, 2}, {"03", "A", 14, 2}},
                      {{"01", "A", 100, 2}, {"03", "A", 0, 2}}},
-        // Transfers untick in the cost settings: the receiving cost stays 5.
-        TransferCase{"cost_kept_when_transfers_take_no_part", "01", "02", {line(u"A"_s, 10, 0)}, false,
-                     {{"01", "A", 90, 2}, {"02", "A", 20, 5}},
+        // Transfers unticked in the cost settings still carry their cost:
+        // goods moved between warehouses are worth what they were worth
+        // before, (10 x 5 + 10 x 2) / 20.
+        TransferCase{"cost_carried_when_transfers_are_unticked", "01", "02", {line(u"A"_s, 10, 0)}, false,
+                     {{"01", "A", 90, 2}, {"02", "A", 20, 3.5}},
                      {{"01", "A", 100, 2}, {"02", "A", 10, 5}}}),
     [](const auto& i) { return std::string(i.param.name); });
 

@@ -112,11 +112,13 @@ QString conversionJoin(const QString& alias, const QString& line, Lookup lookup 
 }
 
 // The joins every report statement shares.
-QString joins(const ReportKind& k, Lookup lookup = Lookup::AllAtOnce) {
+// Without `conversion` the unit conversion rows are not joined (a statement
+// with no stock quantity).
+QString joins(const ReportKind& k, Lookup lookup = Lookup::AllAtOnce, bool conversion = true) {
     return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable + u" b ON b.djbh = a.djbh"_s +
            (k.currency ? u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"_s : QString()) +
            u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
-           conversionJoin(u"d"_s, u"b"_s, lookup);
+           (conversion ? conversionJoin(u"d"_s, u"b"_s, lookup) : QString());
 }
 
 Condition refuse(const QString& message) { return {.ret = 1, .message = message}; }
@@ -345,17 +347,21 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         // A group with one unconvertible line has no stock quantity (and no
         // cost): a total without that line would look right and be wrong.
         const QString unconvertible = u"MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1"_s;
-        inner = u"SELECT "_s + keys.join(u", "_s) + u", CASE WHEN "_s + unconvertible + u" THEN NULL ELSE SUM("_s +
-                stockQuantity(sign) + u") END AS sumsl, SUM("_s + baseAmount(k, sign) + u") AS sumwqsje, SUM("_s +
-                baseAmountNoTax(k, sign) + u") AS sumyqsje"_s;
-        if (k.cost)
+        inner = u"SELECT "_s + keys.join(u", "_s);
+        if (g.quantities)
+            inner += u", CASE WHEN "_s + unconvertible + u" THEN NULL ELSE SUM("_s + stockQuantity(sign) +
+                     u") END AS sumsl"_s;
+        inner += u", SUM("_s + baseAmount(k, sign) + u") AS sumwqsje, SUM("_s + baseAmountNoTax(k, sign) + u") AS sumyqsje"_s;
+        if (k.cost && g.quantities)
             inner += u", CASE WHEN "_s + unconvertible + u" THEN NULL ELSE SUM(("_s + stockQuantity(sign) +
                      u") * b.cbj) END AS sumcbje"_s;
-        inner += g.carried + joins(k) + k.extraJoins + where + u" GROUP BY "_s + g.keys.join(u", "_s);
-        outer = u"SELECT t.*"_s + g.names + (g.goods ? tail : QString()) +
-                u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumwqsje, 0) / t.sumsl END AS avgwqsdj,"
-                u" CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumyqsje, 0) / t.sumsl END AS avgyqsdj"_s;
-        if (k.cost)
+        inner += g.carried + joins(k, Lookup::AllAtOnce, g.quantities) + k.extraJoins + where + u" GROUP BY "_s +
+                 g.keys.join(u", "_s);
+        outer = u"SELECT t.*"_s + g.names + (g.goods ? tail : QString());
+        if (g.quantities)
+            outer += u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumwqsje, 0) / t.sumsl END AS avgwqsdj,"
+                     u" CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumyqsje, 0) / t.sumsl END AS avgyqsdj"_s;
+        if (k.cost && g.quantities)
             outer += u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumcbje, 0) / t.sumsl END AS avgcbj,"
                      u" COALESCE(t.sumwqsje, 0) - COALESCE(t.sumcbje, 0) AS xsmlwqs,"
                      u" COALESCE(t.sumyqsje, 0) - COALESCE(t.sumcbje, 0) AS xsmlyqs"_s;

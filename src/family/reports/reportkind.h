@@ -94,6 +94,9 @@ struct GroupTotals {
     QString namesJoin = {};  // " LEFT JOIN sp_spb hh ON hh.spbh = t.spbh"
     QString order;           // over the totals row t: "t.sumsl DESC NULLS LAST, t.spbh"
     bool goods = false;      // the goods custom columns come with the names
+    // The stock quantity `sumsl` (with the averages and the cost); without
+    // it only the amounts are summed and no conversion row is read.
+    bool quantities = true;
 };
 
 // A statement of another shape than document lines or goods totals: given

@@ -244,11 +244,12 @@ ReportKind performanceSummary(const char* form, const char* caption, const char*
     if (department) {
         // By the department's code: two departments of one name stay apart.
         k.totals = {.keys = {u"a.bmbh"_s}, .carried = u", MAX(a.bmmc) AS bmmc"_s,
-                    .order = u"t.bmbh NULLS FIRST"_s};
+                    .order = u"t.bmbh NULLS FIRST"_s, .quantities = false};
         k.columns = {col("bmmc", "所属部门", 60)};
     } else {
         k.totals = {.keys = {u"a.zrxm"_s, u"a.kfyxm"_s, u"a.gdyxm"_s, u"a.ywyxm"_s},
-                    .order = u"t.zrxm NULLS FIRST, t.kfyxm NULLS FIRST, t.gdyxm NULLS FIRST, t.ywyxm NULLS FIRST"_s};
+                    .order = u"t.zrxm NULLS FIRST, t.kfyxm NULLS FIRST, t.gdyxm NULLS FIRST, t.ywyxm NULLS FIRST"_s,
+                    .quantities = false};
         k.columns = {col("zrxm", "业务员1", 60), col("kfyxm", "业务员2", 60), col("gdyxm", "业务员3", 60),
                      col("ywyxm", "业务员4", 60)};
     }
