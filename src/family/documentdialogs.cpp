@@ -350,7 +350,14 @@ void DocumentSettingsForm::SpeedButton1Click() {
         if (!lookupStaff(true)) return;
         const auto inList = [this](const char* name, const QString& message) {
             QComboBox* b = m_combos.value(QString::fromLatin1(name));
-            if (!b || b->currentText().isEmpty() || b->findText(b->currentText()) >= 0) return true;
+            if (!b || b->currentText().isEmpty()) return true;
+            if (const int i = b->findText(b->currentText(), m_kind.namesIgnoreCase
+                                                                ? Qt::MatchFixedString
+                                                                : Qt::MatchExactly | Qt::MatchCaseSensitive);
+                i >= 0) {
+                b->setEditText(b->itemText(i));  // the list's spelling is stored
+                return true;
+            }
             ui::information(this, message);
             b->setFocus();
             return false;
@@ -639,13 +646,15 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
         {u"wldwbh"_s, u"wldwbh"_s, Match::Equals},   {u"wldwmc"_s, u"wldwmc"_s, Match::Contains},
         {u"jbrbh"_s, u"jbrbh"_s, Match::Equals},     {u"jbrxm"_s, u"jbrxm"_s, Match::Equals},
         {u"jzfs"_s, u"jzfs"_s, Match::Equals},       {u"bbmc"_s, u"bbmc"_s, Match::Equals},
-        {u"ckmc"_s, u"ckmc"_s, Match::WarehouseFilter, m_kind.forms.warehouseLabel},
+        {.key = u"ckmc"_s, .column = u"ckmc"_s, .match = Match::WarehouseFilter, .label = m_kind.forms.warehouseLabel,
+         .ignoreCase = m_kind.namesIgnoreCase},
         {u"wldwdh"_s, u"wldwdh"_s, Match::Contains}, {u"sfsh"_s, u"sfsh"_s, Match::Equals},
         {u"sfzf"_s, u"sfzf"_s, Match::Equals},       {u"A"_s, u"kdrq"_s, Match::DateFrom},
         {u"B"_s, u"kdrq"_s, Match::DateTo}};
     if (m_kind.category) {
         const QString lb = m_kind.category->column;
-        criteria.insert(criteria.begin() + 9, {lb, lb, Match::WarehouseFilter, m_kind.category->label});
+        criteria.insert(criteria.begin() + 9, {.key = lb, .column = lb, .match = Match::WarehouseFilter,
+                                               .label = m_kind.category->label, .ignoreCase = m_kind.namesIgnoreCase});
     }
     if (!m_kind.forms.departmentLabel.isEmpty()) criteria.push_back({u"bmbh"_s, u"bmbh"_s, Match::Category});
     if (!m_kind.forms.plannedDateLabel.isEmpty()) {

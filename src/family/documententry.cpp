@@ -830,7 +830,8 @@ void DocumentEntryForm::ComboBox51Change() {
 void DocumentEntryForm::ApplyEntrySettings() {
     db::Connection& c = shell::businessDb();
     const EntrySettings settings = loadEntrySettings(c, m_kind.settingsPrefix);
-    m_config = entryConfig(settings, m_kind.forms.defaultPriceSource, m_kind.categoryColumn());
+    m_config = entryConfig(settings, m_kind.forms.defaultPriceSource, m_kind.categoryColumn(),
+                           m_kind.forms.unknownPriceSource);
     for (QComboBox* box : m_comboSources.keys()) refillCombo(box);
     if (m_units) m_units->items = namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
@@ -1026,19 +1027,28 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     }
     h.insert(u"jbrbh"_s, jbr->text().trimmed());
     h.insert(u"jbrxm"_s, m_edits.value(u"Edit2"_s)->text());
+    // A typed name as the list spells it; without the list's entry, as typed.
+    const auto listed = [this](QComboBox* box) {
+        const int i = box->findText(box->currentText(), m_kind.namesIgnoreCase
+                                                            ? Qt::MatchFixedString
+                                                            : Qt::MatchExactly | Qt::MatchCaseSensitive);
+        return i >= 0 ? box->itemText(i) : box->currentText();
+    };
     if (m_kind.hasWarehouse) {
         QComboBox* ck = m_combos.value(u"ComboBox120"_s);
         if (ck->currentText().isEmpty()) return refuse(m_kind.forms.warehouseLabel + u"不能为空!"_s, ck);
-        const Row r = lookupRow(c, u"sp_ckb"_s, u"ckmc"_s, ck->currentText());
+        const Row r = lookupRow(c, u"sp_ckb"_s, u"ckmc"_s, listed(ck));
         if (r.isEmpty()) return refuse(m_kind.forms.warehouseLabel + u"不存在!"_s, ck);
         h.insert(u"ckbh"_s, r.value(u"ckbh"_s));
         h.insert(u"ckmc"_s, r.value(u"ckmc"_s));
     }
     if (m_kind.hasPartner && !readPartnerSection(h, refuse)) return false;
-    const auto inList = [](QComboBox* box) { return box->currentText().isEmpty() || box->findText(box->currentText()) >= 0; };
+    const auto inList = [&listed](QComboBox* box) {
+        return box->currentText().isEmpty() || box->findText(listed(box)) >= 0;
+    };
     if (category && !inList(category))
         return refuse(u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s, category);
-    if (category) h.insert(m_kind.category->column, category->currentText());
+    if (category) h.insert(m_kind.category->column, listed(category));
     h.insert(u"bz"_s, m_edits.value(u"Edit10"_s)->text());
 
     double total = 0;
@@ -1069,7 +1079,7 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     QString message;
     if (!m_hooks->readHeader(*this, h, total, message, focus)) return refuse(message, focus);
     if (zero && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
-    if (negative && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
+    if (negative && !m_kind.signedLines && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
                                             u"的意思,是否真的要保存?"_s))
         return false;
     if (negativeAmount && !m_kind.negativeAmountAtSave.isEmpty() && !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtSave +

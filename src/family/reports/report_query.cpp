@@ -59,12 +59,13 @@ QString conversionJoin(const QString& alias, const QString& line, Lookup lookup 
 
 // The joins every report statement shares.
 QString joins(const ReportKind& k, Lookup lookup = Lookup::AllAtOnce) {
-    return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable +
-           u" b ON b.djbh = a.djbh"
-           u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"
-           u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
-           conversionJoin(u"d"_s, u"b"_s, lookup);
+    return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable + u" b ON b.djbh = a.djbh"_s +
+           (k.currency ? u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"_s : QString()) +
+           u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s + conversionJoin(u"d"_s, u"b"_s, lookup);
 }
+
+QString baseAmount(const ReportKind& k) { return k.currency ? kBaseAmount : u"COALESCE(b.je, 0)"_s; }
+QString baseAmountNoTax(const ReportKind& k) { return k.currency ? kBaseAmountNoTax : u"COALESCE(b.je, 0)"_s; }
 
 Condition refuse(const QString& message) { return {.ret = 1, .message = message}; }
 
@@ -100,24 +101,27 @@ QString customSelectTail(const QStringList& codes, const QString& alias) {
     return out;
 }
 
-Condition multiChoiceCondition(const QString& column, const QString& text, const QString& label) {
+Condition multiChoiceCondition(const QString& column, const QString& text, const QString& label, bool ignoreCase) {
     if (text.isEmpty()) return {};
+    // Without letter case both sides are lowered by the server, the same way.
+    const QString lhs = ignoreCase ? u"LOWER("_s + column + u")"_s : column;
+    const QString value = ignoreCase ? u"LOWER(?)"_s : u"?"_s;
     QChar separator;
     if (text.contains(u'/'))
         separator = u'/';
     else if (text.contains(u'\\'))
         separator = u'\\';
     else
-        return {.sql = column + u" = ?"_s, .values = {text}};
+        return {.sql = lhs + u" = "_s + value, .values = {text}};
     if (!text.startsWith(separator) || !text.endsWith(separator)) return refuse(label + u"不规范!"_s);
     const bool include = separator == u'/';
     QStringList pieces;
     QVariantList values;
     for (const QString& name : text.split(separator, Qt::SkipEmptyParts)) {
-        pieces << u"("_s + column + (include ? u" = ?)"_s : u" <> ?)"_s);
+        pieces << u"("_s + lhs + (include ? u" = "_s : u" <> "_s) + value + u")"_s;
         values << name;
     }
-    if (pieces.isEmpty()) return {.sql = column + u" = ?"_s, .values = {QString()}};
+    if (pieces.isEmpty()) return {.sql = lhs + u" = "_s + value, .values = {QString()}};
     return {.sql = u"("_s + pieces.join(include ? u" OR "_s : u" AND "_s) + u")"_s, .values = values};
 }
 
@@ -140,7 +144,9 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
             const QString text = search.texts.value(c.key);
             if (text.isEmpty()) break;
             switch (c.match) {
-            case Match::Equals: w.add(c.column + u" = ?"_s, text); break;
+            case Match::Equals:
+                w.add(c.ignoreCase ? u"LOWER("_s + c.column + u") = LOWER(?)"_s : c.column + u" = ?"_s, text);
+                break;
             case Match::Contains: w.add(likeClause(c.column), db::SqlDialect::containsPattern(text)); break;
             case Match::Category: w.add(likeClause(c.column), db::SqlDialect::startsWithPattern(text)); break;
             case Match::Barcode: {
@@ -152,7 +158,7 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
                 break;
             }
             case Match::WarehouseFilter: {
-                const Condition m = multiChoiceCondition(c.column, text, c.label);
+                const Condition m = multiChoiceCondition(c.column, text, c.label, c.ignoreCase);
                 if (!m.ok()) return m;
                 w.add(m.sql, m.values);
                 break;
@@ -197,7 +203,7 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         if (!k.executedField.isEmpty())
             select << u"COALESCE(b."_s + k.executedField + u", 0) AS "_s + k.executedField
                    << u"b.sl - COALESCE(b."_s + k.executedField + u", 0) AS hssl"_s;
-        select << kBaseAmount + u" AS sumwqsje"_s << kBaseAmountNoTax + u" AS sumyqsje"_s
+        select << baseAmount(k) + u" AS sumwqsje"_s << baseAmountNoTax(k) + u" AS sumyqsje"_s
                << u"hh.spdwmc AS kcdwmc"_s << kStockQuantity + u" AS sumsl"_s;
         inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k, Lookup::PerLine) + where;
         outer = u"SELECT a.*,"
@@ -236,7 +242,7 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         // stock quantity: a total without that line would look right and be
         // wrong.
         inner = u"SELECT b.spbh, CASE WHEN MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1 THEN NULL ELSE SUM("_s +
-                kStockQuantity + u") END AS sumsl, SUM("_s + kBaseAmount + u") AS sumwqsje, SUM("_s + kBaseAmountNoTax +
+                kStockQuantity + u") END AS sumsl, SUM("_s + baseAmount(k) + u") AS sumwqsje, SUM("_s + baseAmountNoTax(k) +
                 u") AS sumyqsje"_s + joins(k) + where + u" GROUP BY b.spbh"_s;
         outer = u"SELECT t.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc, t.sumsl, t.sumwqsje, t.sumyqsje"_s +
                 tail +

@@ -55,6 +55,8 @@ struct Criterion {
     // offers its multi-choice picker beside the box.
     QString choices = {};
     QStringList items = {};  // the fixed items of a combo box ("预付款", "应付款", ...)
+    // Equals and name filters compare without regard to letter case.
+    bool ignoreCase = false;
 };
 
 // A statement of another shape than document lines or goods totals: given
@@ -90,6 +92,10 @@ struct ReportKind {
     // The first showing of the search dialog ticks the document-date boxes
     // (a report); a list's search leaves them unticked.
     bool tickDates = true;
+    // The header keeps a currency `bbmc` and a tax rate `hsl`; without them
+    // (stock documents of one warehouse) the base-currency amounts are the
+    // line amounts themselves.
+    bool currency = true;
     // Columns hidden while the system runs with one currency (besides `bbmc`).
     QStringList oneCurrencyHidden = {};
     // A condition every row meets whatever the search ("b.sl > 0 AND a.sfsh =
