@@ -16,6 +16,7 @@
 #include "sales/reports/return_report_forms.h"
 #include "sales/return_forms.h"
 #include "stock/otherstock_forms.h"
+#include "stock/department_forms.h"
 #include "stock/sp_kcbj.h"
 #include "stock/sp_spkc.h"
 
@@ -41,6 +42,7 @@ void registerAllActions() {
     ld::purchase::registerReturnReportActions();
     ld::sales::registerSalesReturnActions();
     ld::sales::registerSalesReturnReportActions();
+    ld::stock::registerDepartmentStockActions();
 }
 
 }  // namespace ld::app

@@ -23,6 +23,7 @@ const std::vector<Table>& accountSetSchema() {
         append(advanceOffsetTables());
         append(salesOrderTables());
         append(otherStockTables());
+        append(departmentStockTables());
         return t;
     }();
     return all;

@@ -47,6 +47,7 @@ std::vector<Table> purchaseOrderTables();
 std::vector<Table> advanceOffsetTables();
 std::vector<Table> salesOrderTables();
 std::vector<Table> otherStockTables();
+std::vector<Table> departmentStockTables();
 
 const Table* findTable(const QString& name);
 
