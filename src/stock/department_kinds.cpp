@@ -1,5 +1,7 @@
 #include "stock/department_kinds.h"
 
+#include "stock/stock_kind_parts.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::stock {
@@ -36,21 +38,6 @@ constexpr Facts kFacts[] = {
      false},
     {"scrk", "生产入库", "生产入库单", "KA", "入库日期", "入库仓库", "", "06a3f1", "2", 1, "增加", "减少", false},
 };
-
-// The goods lines without what these kinds lack: the discount and the link
-// to a source document.
-const QStringList kNotHere{u"zk"_s, u"yddh"_s, u"ydid"_s};
-
-QStringList lineColumns() {
-    QStringList out = family::goodsLineColumns();
-    for (const QString& f : kNotHere) out.removeAll(f);
-    return out;
-}
-
-std::vector<FormColumn> withoutMissing(std::vector<FormColumn> columns) {
-    std::erase_if(columns, [](const FormColumn& c) { return kNotHere.contains(c.field); });
-    return columns;
-}
 
 std::vector<FormColumn> headerColumns(const Facts& f) {
     std::vector<FormColumn> c{{u"djbh"_s, u"单据编号"_s, 88},
@@ -98,7 +85,7 @@ family::DocumentKind describe(const Facts& f) {
         .headerTable = u"sp_"_s + code + u"b"_s,
         .lineTable = u"sp_"_s + code + u"jlb"_s,
         .headerColumns = header,
-        .lineColumns = lineColumns(),
+        .lineColumns = warehouseLineColumns(),
         .hasWarehouse = true,
         .hasMoney = false,
         .hasPartner = false,
@@ -133,8 +120,8 @@ family::DocumentKind describe(const Facts& f) {
                 .defaultPriceSource = QString::fromLatin1(f.priceSource),
                 .unknownPriceSource = u"7"_s,
                 .headerColumns = headerColumns(f),
-                .lineColumns = withoutMissing(family::goodsListLineColumns()),
-                .entryColumns = withoutMissing(family::goodsEntryLineColumns()),
+                .lineColumns = withoutSourceColumns(family::goodsListLineColumns()),
+                .entryColumns = withoutSourceColumns(family::goodsEntryLineColumns()),
             },
     };
 }

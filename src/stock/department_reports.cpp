@@ -1,6 +1,8 @@
 #include "stock/department_reports.h"
 
+#include "family/reports/report_parts.h"
 #include "stock/department_kinds.h"
+#include "stock/stock_kind_parts.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -9,29 +11,18 @@ namespace ld::stock {
 
 namespace {
 
-ReportColumn col(const QString& field, const QString& title, int width = 80, Format format = Format::Text,
-                 Footer footer = Footer::None) {
-    return {field, title, width, format, footer};
-}
-
 // The search boxes, in the order their conditions apply; `goods` is where
 // the goods criteria look: the line's copies ("b") or the goods master ("hh").
 std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& goods) {
-    std::vector<Criterion> c{
-        {u"spbh"_s, u"b.spbh"_s, Match::Equals},
-        {u"spmc"_s, goods + u".spmc"_s, Match::Contains},
-        {u"spgg"_s, goods + u".spgg"_s, Match::Contains},
-        {u"sptxm"_s, goods + u".sptxm"_s, Match::Contains},
-        {u"spflbh"_s, goods + u".spflbh"_s, Match::Category},
-        {u"spdwmc"_s, goods + u".spdwmc"_s, Match::Equals},
-        {u"djbh"_s, u"a.djbh"_s, Match::Equals},
-        {u"jbrbh"_s, u"a.jbrbh"_s, Match::Equals},
-        {u"jbrxm"_s, u"a.jbrxm"_s, Match::Equals},
-        {u"sfsh"_s, u"a.sfsh"_s, Match::Equals},
-        {u"sfzf"_s, u"a.sfzf"_s, Match::Equals},
-        {.key = u"ckmc"_s, .column = u"a.ckmc"_s, .match = Match::WarehouseFilter, .label = k.forms.warehouseLabel,
-         .ignoreCase = true},
-    };
+    std::vector<Criterion> c = goodsLineCriteria(goods);
+    for (Criterion x : std::initializer_list<Criterion>{
+             {u"jbrbh"_s, u"a.jbrbh"_s, Match::Equals},
+             {u"jbrxm"_s, u"a.jbrxm"_s, Match::Equals},
+             {u"sfsh"_s, u"a.sfsh"_s, Match::Equals},
+             {u"sfzf"_s, u"a.sfzf"_s, Match::Equals},
+             {.key = u"ckmc"_s, .column = u"a.ckmc"_s, .match = Match::WarehouseFilter,
+              .label = k.forms.warehouseLabel, .ignoreCase = true}})
+        c.push_back(x);
     // A department counts with every department below it.
     if (!k.forms.departmentLabel.isEmpty())
         c.push_back({u"bmbh"_s, u"a.bmbh"_s, Match::Category, k.forms.departmentLabel});
@@ -44,31 +35,17 @@ std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& go
     return c;
 }
 
-ReportKind base(const family::DocumentKind& k, const QString& suffix, const QString& title, const char* stemTail) {
-    ReportKind r;
-    r.formName = u"sp_"_s + k.code + suffix + u"_frm"_s;
-    r.caption = k.noun + title;
-    r.exportName = r.caption;
-    r.action = u"kcgl_"_s + k.code + suffix + u"b"_s;
-    r.rightsStem = k.rightsStem.chopped(1) + QString::fromLatin1(stemTail);
-    r.helpChapter = k.helpChapter;
-    r.headerTable = k.headerTable;
-    r.lineTable = k.lineTable;
-    r.prefix = k.prefix;
-    r.currency = false;
-    return r;
-}
-
 // The header column that tells the kinds apart in the reports: the
 // department, the reason, or none.
 std::vector<ReportColumn> ownColumns(const family::DocumentKind& k) {
-    if (!k.forms.departmentLabel.isEmpty()) return {col(u"bmmc"_s, k.forms.departmentLabel, 80)};
-    if (k.category) return {col(k.category->column, k.category->label, 100)};
+    if (!k.forms.departmentLabel.isEmpty()) return {reportColumn(u"bmmc"_s, k.forms.departmentLabel, 80)};
+    if (k.category) return {reportColumn(k.category->column, k.category->label, 100)};
     return {};
 }
 
 ReportKind detail(const family::DocumentKind& k) {
-    ReportKind r = base(k, u"mx"_s, u"明细表"_s, "2");
+    ReportKind r = stockReportBase(k, u"mx"_s, u"明细表"_s, "2");
+    r.currency = false;
     r.shape = Shape::Lines;
     r.headerFields = {u"djbh"_s, u"kdrq"_s, u"jbrxm"_s, u"ckmc"_s, u"shrxm"_s, u"zfrxm"_s, u"sfsh"_s, u"sfzf"_s};
     for (const ReportColumn& c : ownColumns(k)) r.headerFields << c.field;
@@ -77,35 +54,36 @@ ReportKind detail(const family::DocumentKind& k) {
                     u"spflmc"_s, u"sl"_s,   u"dj"_s,   u"je"_s,   u"bz"_s};
     r.criteria = criteria(k, u"b"_s);
     std::vector<ReportColumn>& c = r.columns;
-    c = {col(u"djbh"_s, u"单据编号"_s, 80), col(u"kdrq"_s, k.forms.dateLabel, 70, Format::Date),
-         col(u"ckmc"_s, k.forms.warehouseLabel, 80)};
+    c = {reportColumn(u"djbh"_s, u"单据编号"_s, 80), reportColumn(u"kdrq"_s, k.forms.dateLabel, 70, Format::Date),
+         reportColumn(u"ckmc"_s, k.forms.warehouseLabel, 80)};
     for (const ReportColumn& x : ownColumns(k)) c.push_back(x);
-    for (auto x : {col(u"spbh"_s, u"商品编号"_s, 60), col(u"spmc"_s, u"商品名称"_s, 150),
-                   col(u"spgg"_s, u"商品规格"_s, 80), col(u"spflmc"_s, u"分类名称"_s, 80),
-                   col(u"spdwmc"_s, u"单位"_s, 60), col(u"sl"_s, u"数量"_s, 60, Format::Quantity, Footer::Sum),
-                   col(u"dj"_s, u"单价"_s, 60, Format::Price), col(u"je"_s, u"金额"_s, 70, Format::Amount, Footer::Sum),
-                   col(u"kcdwmc"_s, u"库存单位"_s, 80),
-                   col(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum),
-                   col(u"sptxm"_s, u"条码"_s, 100), col(u"jbrxm"_s, u"经办人"_s, 60), col(u"sfsh"_s, u"审核"_s, 40),
-                   col(u"shrxm"_s, u"审核人"_s, 50), col(u"sfzf"_s, u"作废"_s, 40), col(u"zfrxm"_s, u"作废人"_s, 50),
-                   col(u"bz"_s, u"备注"_s, 150)})
+    for (auto x : {reportColumn(u"spbh"_s, u"商品编号"_s, 60), reportColumn(u"spmc"_s, u"商品名称"_s, 150),
+                   reportColumn(u"spgg"_s, u"商品规格"_s, 80), reportColumn(u"spflmc"_s, u"分类名称"_s, 80),
+                   reportColumn(u"spdwmc"_s, u"单位"_s, 60), reportColumn(u"sl"_s, u"数量"_s, 60, Format::Quantity, Footer::Sum),
+                   reportColumn(u"dj"_s, u"单价"_s, 60, Format::Price), reportColumn(u"je"_s, u"金额"_s, 70, Format::Amount, Footer::Sum),
+                   reportColumn(u"kcdwmc"_s, u"库存单位"_s, 80),
+                   reportColumn(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum),
+                   reportColumn(u"sptxm"_s, u"条码"_s, 100), reportColumn(u"jbrxm"_s, u"经办人"_s, 60), reportColumn(u"sfsh"_s, u"审核"_s, 40),
+                   reportColumn(u"shrxm"_s, u"审核人"_s, 50), reportColumn(u"sfzf"_s, u"作废"_s, 40), reportColumn(u"zfrxm"_s, u"作废人"_s, 50),
+                   reportColumn(u"bz"_s, u"备注"_s, 150)})
         c.push_back(x);
     return r;
 }
 
 ReportKind summary(const family::DocumentKind& k) {
-    ReportKind r = base(k, u"hz"_s, u"汇总表"_s, "3");
+    ReportKind r = stockReportBase(k, u"hz"_s, u"汇总表"_s, "3");
+    r.currency = false;
     r.shape = Shape::GoodsTotals;
     r.criteria = criteria(k, u"hh"_s);
-    r.columns = {col(u"spbh"_s, u"商品编号"_s, 60),
-                 col(u"spmc"_s, u"商品名称"_s, 150),
-                 col(u"spgg"_s, u"商品规格"_s, 80),
-                 col(u"spflmc"_s, u"分类名称"_s, 80),
-                 col(u"spdwmc"_s, u"库存单位"_s, 60),
-                 col(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum),
-                 col(u"avgwqsdj"_s, u"单价"_s, 80, Format::Price),
-                 col(u"sumwqsje"_s, u"金额"_s, 80, Format::Amount, Footer::Sum),
-                 col(u"sptxm"_s, u"条码"_s, 100)};
+    r.columns = {reportColumn(u"spbh"_s, u"商品编号"_s, 60),
+                 reportColumn(u"spmc"_s, u"商品名称"_s, 150),
+                 reportColumn(u"spgg"_s, u"商品规格"_s, 80),
+                 reportColumn(u"spflmc"_s, u"分类名称"_s, 80),
+                 reportColumn(u"spdwmc"_s, u"库存单位"_s, 60),
+                 reportColumn(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum),
+                 reportColumn(u"avgwqsdj"_s, u"单价"_s, 80, Format::Price),
+                 reportColumn(u"sumwqsje"_s, u"金额"_s, 80, Format::Amount, Footer::Sum),
+                 reportColumn(u"sptxm"_s, u"条码"_s, 100)};
     return r;
 }
 

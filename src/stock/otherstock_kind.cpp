@@ -1,5 +1,7 @@
 #include "stock/otherstock_kind.h"
 
+#include "stock/stock_kind_parts.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::stock {
@@ -23,21 +25,6 @@ struct Direction {
     int sign;
     const char *confirmAudit, *confirmUnaudit, *confirmVoid;
 };
-
-// The trading kinds' goods lines without what these kinds lack: the discount
-// and the link to a source document.
-const QStringList kNotHere{u"zk"_s, u"yddh"_s, u"ydid"_s};
-
-QStringList lineColumns() {
-    QStringList out = family::goodsLineColumns();
-    for (const QString& f : kNotHere) out.removeAll(f);
-    return out;
-}
-
-std::vector<FormColumn> withoutMissing(std::vector<FormColumn> columns) {
-    std::erase_if(columns, [](const FormColumn& c) { return kNotHere.contains(c.field); });
-    return columns;
-}
 
 std::vector<FormColumn> headerColumns(const Direction& d) {
     return {{u"djbh"_s, u"单据编号"_s, 88},
@@ -88,7 +75,7 @@ family::DocumentKind describe(const Direction& d) {
                           u"dh"_s, u"cz"_s, u"shouji"_s, u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
                           u"lxr_shouji"_s, u"hsl"_s, u"jzfs"_s, u"bbmc"_s, u"ckbh"_s, u"ckmc"_s, category,
                           u"wldwdh"_s, u"bz"_s},
-        .lineColumns = lineColumns(),
+        .lineColumns = warehouseLineColumns(),
         .hasWarehouse = true,
         .hasMoney = false,
         .hasProcedures = true,
@@ -119,8 +106,8 @@ family::DocumentKind describe(const Direction& d) {
                 .partnerNumberBox = u"Edit77"_s,
                 .defaultPriceSource = QString::fromLatin1(d.priceSource),
                 .headerColumns = headerColumns(d),
-                .lineColumns = withoutMissing(family::goodsListLineColumns()),
-                .entryColumns = withoutMissing(family::goodsEntryLineColumns()),
+                .lineColumns = withoutSourceColumns(family::goodsListLineColumns()),
+                .entryColumns = withoutSourceColumns(family::goodsEntryLineColumns()),
             },
     };
 }

@@ -107,8 +107,8 @@ std::vector<ReportColumn> goodsTotalColumns() {
     return c;
 }
 
-std::vector<Criterion> documentCriteria(const CriteriaSpec& s, const QString& goods) {
-    std::vector<Criterion> c = {
+std::vector<Criterion> goodsLineCriteria(const QString& goods) {
+    return {
         {u"spbh"_s, u"b.spbh"_s, Match::Equals},
         {u"spmc"_s, goods + u".spmc"_s, Match::Contains},
         {u"spgg"_s, goods + u".spgg"_s, Match::Contains},
@@ -116,11 +116,17 @@ std::vector<Criterion> documentCriteria(const CriteriaSpec& s, const QString& go
         {u"spflbh"_s, goods + u".spflbh"_s, Match::Category},
         {u"spdwmc"_s, goods + u".spdwmc"_s, Match::Equals},
         {u"djbh"_s, u"a.djbh"_s, Match::Equals},
-        {u"wldwbh"_s, u"a.wldwbh"_s, Match::Equals, s.partner + u"编号"_s},
-        {u"wldwmc"_s, u"a.wldwmc"_s, Match::Contains, s.partner + u"名称%"_s},
-        {u"jbrbh"_s, u"a.jbrbh"_s, Match::Equals},
-        {u"jbrxm"_s, u"a.jbrxm"_s, Match::Equals},
     };
+}
+
+std::vector<Criterion> documentCriteria(const CriteriaSpec& s, const QString& goods) {
+    std::vector<Criterion> c = goodsLineCriteria(goods);
+    for (Criterion x : std::initializer_list<Criterion>{
+             {u"wldwbh"_s, u"a.wldwbh"_s, Match::Equals, s.partner + u"编号"_s},
+             {u"wldwmc"_s, u"a.wldwmc"_s, Match::Contains, s.partner + u"名称%"_s},
+             {u"jbrbh"_s, u"a.jbrbh"_s, Match::Equals},
+             {u"jbrxm"_s, u"a.jbrxm"_s, Match::Equals}})
+        c.push_back(x);
     if (s.source) c.push_back({u"yddh"_s, u"b.yddh"_s, Match::Contains});
     c.push_back({u"jzfs"_s, u"a.jzfs"_s, Match::Equals});
     c.push_back({u"bbmc"_s, u"a.bbmc"_s, Match::Equals});

@@ -70,6 +70,10 @@ struct CriteriaSpec {
     QString deadline = {};              // "付款期限"; empty: no deadline range
 };
 
+// The goods criteria every line report starts with, then the document
+// number: the code on the line, the others where `goods` says.
+std::vector<Criterion> goodsLineCriteria(const QString& goods);
+
 // The criteria of a family's line reports, in the order their conditions
 // apply. `goods` is where the goods criteria other than the code look: the
 // line's own copies ("b") or the goods master ("hh").
