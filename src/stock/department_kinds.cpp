@@ -45,17 +45,8 @@ std::vector<FormColumn> headerColumns(const Facts& f) {
                               {u"ckmc"_s, QString::fromUtf8(f.warehouseLabel), 80}};
     if (*f.department) c.push_back({u"bmmc"_s, QString::fromUtf8(f.department), 80});
     if (f.reason) c.push_back({u"kctzyy"_s, u"库存调整原因"_s, 100});
-    const std::vector<FormColumn> rest{{u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount},
-                                       {u"sfsh"_s, u"审核"_s, 40},
-                                       {u"shrxm"_s, u"审核人"_s, 50},
-                                       {u"sfzf"_s, u"作废"_s, 40},
-                                       {u"zfrxm"_s, u"作废人"_s, 50},
-                                       {u"jbrxm"_s, u"经办人"_s, 50},
-                                       {u"czyxm"_s, u"操作员"_s, 50},
-                                       {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
-                                       {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
-                                       {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
-                                       {u"bz"_s, u"备注"_s, 150}};
+    c.push_back({u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount});
+    const std::vector<FormColumn> rest = stateAndStampColumns();
     c.insert(c.end(), rest.begin(), rest.end());
     return c;
 }

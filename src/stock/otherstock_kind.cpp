@@ -27,36 +27,29 @@ struct Direction {
 };
 
 std::vector<FormColumn> headerColumns(const Direction& d) {
-    return {{u"djbh"_s, u"单据编号"_s, 88},
-            {u"kdrq"_s, QString::fromUtf8(d.dateLabel), 70, ColumnFormat::Date},
-            {u"ckmc"_s, QString::fromUtf8(d.warehouse), 80},
-            {QString::fromLatin1(d.category), QString::fromUtf8(d.categoryLabel), 80},
-            {u"wldwbh"_s, u"往来单位编号"_s, 85},
-            {u"wldwmc"_s, u"往来单位名称"_s, 120},
-            {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount},
-            {u"bbmc"_s, u"交易币别"_s, 60},
-            {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General},
-            {u"jzfs"_s, u"结帐方式"_s, 60},
-            {u"wldwdh"_s, u"往来单位单号"_s, 88},
-            {u"dz"_s, u"地址"_s, 120},
-            {u"yb"_s, u"邮编"_s, 40},
-            {u"dh"_s, u"座机"_s, 100},
-            {u"shouji"_s, u"手机"_s, 100},
-            {u"cz"_s, u"传真"_s, 100},
-            {u"lxr_xm"_s, u"联系人"_s, 60},
-            {u"lxr_bm"_s, u"部门"_s, 60},
-            {u"lxr_lxdh"_s, u"座机"_s, 100},
-            {u"lxr_shouji"_s, u"手机"_s, 100},
-            {u"sfsh"_s, u"审核"_s, 40},
-            {u"shrxm"_s, u"审核人"_s, 50},
-            {u"sfzf"_s, u"作废"_s, 40},
-            {u"zfrxm"_s, u"作废人"_s, 50},
-            {u"jbrxm"_s, u"经办人"_s, 50},
-            {u"czyxm"_s, u"操作员"_s, 50},
-            {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
-            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
-            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
-            {u"bz"_s, u"备注"_s, 150}};
+    std::vector<FormColumn> c{{u"djbh"_s, u"单据编号"_s, 88},
+                              {u"kdrq"_s, QString::fromUtf8(d.dateLabel), 70, ColumnFormat::Date},
+                              {u"ckmc"_s, QString::fromUtf8(d.warehouse), 80},
+                              {QString::fromLatin1(d.category), QString::fromUtf8(d.categoryLabel), 80},
+                              {u"wldwbh"_s, u"往来单位编号"_s, 85},
+                              {u"wldwmc"_s, u"往来单位名称"_s, 120},
+                              {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount},
+                              {u"bbmc"_s, u"交易币别"_s, 60},
+                              {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General},
+                              {u"jzfs"_s, u"结帐方式"_s, 60},
+                              {u"wldwdh"_s, u"往来单位单号"_s, 88},
+                              {u"dz"_s, u"地址"_s, 120},
+                              {u"yb"_s, u"邮编"_s, 40},
+                              {u"dh"_s, u"座机"_s, 100},
+                              {u"shouji"_s, u"手机"_s, 100},
+                              {u"cz"_s, u"传真"_s, 100},
+                              {u"lxr_xm"_s, u"联系人"_s, 60},
+                              {u"lxr_bm"_s, u"部门"_s, 60},
+                              {u"lxr_lxdh"_s, u"座机"_s, 100},
+                              {u"lxr_shouji"_s, u"手机"_s, 100}};
+    const std::vector<FormColumn> rest = stateAndStampColumns();
+    c.insert(c.end(), rest.begin(), rest.end());
+    return c;
 }
 
 family::DocumentKind describe(const Direction& d) {

@@ -19,6 +19,20 @@ std::vector<family::FormColumn> withoutSourceColumns(std::vector<family::FormCol
     return columns;
 }
 
+std::vector<family::FormColumn> stateAndStampColumns() {
+    using family::ColumnFormat;
+    return {{u"sfsh"_s, u"审核"_s, 40},
+            {u"shrxm"_s, u"审核人"_s, 50},
+            {u"sfzf"_s, u"作废"_s, 40},
+            {u"zfrxm"_s, u"作废人"_s, 50},
+            {u"jbrxm"_s, u"经办人"_s, 50},
+            {u"czyxm"_s, u"操作员"_s, 50},
+            {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
+            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
+            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
+            {u"bz"_s, u"备注"_s, 150}};
+}
+
 family::reports::ReportColumn reportColumn(const QString& field, const QString& title, int width,
                                            family::reports::Format format, family::reports::Footer footer) {
     return {field, title, width, format, footer};

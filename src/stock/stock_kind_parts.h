@@ -13,6 +13,9 @@ namespace ld::stock {
 // the start of their detail and summary reports.
 QStringList warehouseLineColumns();
 std::vector<family::FormColumn> withoutSourceColumns(std::vector<family::FormColumn> columns);
+// The last columns of their lists' upper grid: audit and void, the handler,
+// the operator, the three times and the remark.
+std::vector<family::FormColumn> stateAndStampColumns();
 
 family::reports::ReportColumn reportColumn(const QString& field, const QString& title, int width = 80,
                                            family::reports::Format format = family::reports::Format::Text,

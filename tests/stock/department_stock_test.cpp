@@ -16,6 +16,7 @@
 #include "sales/delivery_kind.h"
 #include "stock/otherstock_kind.h"
 #include "support/concurrent_kinds.h"
+#include "support/faults.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -205,51 +206,41 @@ TEST_F(DepartmentStock, OnlyTheAdjustmentTakesNegativeLines) {
     }
 }
 
+// Save, audit, un-audit, audit again and void of every kind, with each of
+// their statements made to fail in turn.
 TEST_F(DepartmentStock, AFailureAtAnyStatementLeavesNothingBehind) {
     for (const DocumentKind* k : ld::stock::departmentStockKinds()) {
         SCOPED_TRACE(k->code.toStdString());
         const DocumentDraft d = draft(*k, {line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)});
-        const int before = count(u"SELECT COUNT(*) FROM "_s + k->headerTable);
-        int failures = 0, sent = 0;
-        for (int n = 1;; ++n) {
-            conn().failStatement(n);
-            const int first = conn().statementCount();
-            const SaveResult r = saveDocument(conn(), *k, d, kOperator, 2);
-            sent = conn().statementCount() - first;
-            conn().failStatement(0);
-            if (r.ok()) break;
-            ++failures;
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->headerTable), before) << "statement " << n;
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->lineTable), 2 * before) << "statement " << n;
-            ASSERT_LT(n, 100);
-        }
-        EXPECT_EQ(failures, sent);
-        EXPECT_GE(failures, ld::test::fewestSaveStatements());
-        const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->headerTable).toString();
-        const double a = stock(u"A"_s), b = stock(u"B"_s);
-        for (auto op : {&auditDocument, &unauditDocument, &auditDocument, &voidDocument}) {
-            const QString sfsh = flag(*k, "sfsh", djbh), sfzf = flag(*k, "sfzf", djbh);
-            const double a0 = stock(u"A"_s), b0 = stock(u"B"_s);
-            const int l0 = count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s);
-            int opFailures = 0;
-            for (int n = 1;; ++n) {
-                conn().failStatement(n);
-                const Outcome o = op(conn(), *k, djbh, kOperator, 2);
-                conn().failStatement(0);
-                if (o.ok()) break;
-                ++opFailures;
-                EXPECT_FALSE(o.message.isEmpty());
-                EXPECT_EQ(flag(*k, "sfsh", djbh), sfsh) << "statement " << n;
-                EXPECT_EQ(flag(*k, "sfzf", djbh), sfzf) << "statement " << n;
-                EXPECT_DOUBLE_EQ(stock(u"A"_s), a0) << "statement " << n;
-                EXPECT_DOUBLE_EQ(stock(u"B"_s), b0) << "statement " << n;
-                EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s), l0) << "statement " << n;
-                ASSERT_LT(n, 200);
-            }
-            EXPECT_GT(opFailures, 1) << "each operation sends several statements";
-        }
-        EXPECT_DOUBLE_EQ(stock(u"A"_s), a) << "audit, un-audit, audit, void end where they began";
-        EXPECT_DOUBLE_EQ(stock(u"B"_s), b);
+        QString djbh;
+        const auto snapshot = [&] {
+            QStringList s;
+            for (const QString& sql :
+                 {u"SELECT COUNT(*) FROM "_s + k->headerTable, u"SELECT COUNT(*) FROM "_s + k->lineTable,
+                  u"SELECT COUNT(*) FROM sp_spkclslsb"_s, u"SELECT COUNT(*) FROM sp_kcczjlb"_s,
+                  u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb"_s,
+                  u"SELECT MAX(sfsh || sfzf) FROM "_s + k->headerTable})
+                s << conn().scalar(sql).toString();
+            s << QString::number(stock(u"A"_s)) << QString::number(stock(u"B"_s));
+            return s;
+        };
+        const auto op = [&](auto operation) {
+            return [&, operation] { return operation(conn(), *k, djbh, kOperator, 2); };
+        };
+        ld::test::expectEveryStatementAtomic<SaveResult>(
+            conn(), snapshot, {{"save", [&] {
+                                    SaveResult r = saveDocument(conn(), *k, d, kOperator, 2);
+                                    if (r.ok()) djbh = r.djbh;
+                                    return r;
+                                }}});
+        ASSERT_FALSE(djbh.isEmpty());
+        ld::test::expectEveryStatementAtomic<Outcome>(conn(), snapshot,
+                                                      {{"audit", op(&auditDocument)},
+                                                       {"unaudit", op(&unauditDocument)},
+                                                       {"audit again", op(&auditDocument)},
+                                                       {"void", op(&voidDocument)}});
+        EXPECT_DOUBLE_EQ(stock(u"A"_s), 20) << "audit, un-audit, audit, void end where they began";
+        EXPECT_DOUBLE_EQ(stock(u"B"_s), 0);
     }
 }
 
