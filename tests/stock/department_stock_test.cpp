@@ -17,19 +17,13 @@
 #include "stock/otherstock_kind.h"
 #include "support/concurrent_kinds.h"
 #include "support/faults.h"
+#include "stock/stock_kind_fixture.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family;
 
 namespace {
-
-const Operator kOperator{u"00000"_s, u"系统管理员"_s};
-
-QVariantMap line(const QString& spbh, double sl, double dj, const QString& unit = u"个"_s) {
-    return {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, unit},
-            {u"sl"_s, sl},     {u"dj"_s, dj},                 {u"je"_s, sl * dj}};
-}
 
 const DocumentKind& kindOf(const char* code) {
     for (const DocumentKind* k : ld::stock::departmentStockKinds())
@@ -38,18 +32,12 @@ const DocumentKind& kindOf(const char* code) {
     return *ld::stock::departmentStockKinds().front();
 }
 
-// Goods A (a box holds 10) and B; A stands at 20 pieces costing 4 in 总仓.
-// Departments 生产部 with its 一车间 below, and 销售部.
-class DepartmentStock : public ld::test::DbTest {
+// The stock kinds' world with the departments 生产部, 一车间 below it, and 销售部,
+// and the adjustment reasons 盘盈 and 盘亏.
+class DepartmentStock : public ld::test::StockKindTest {
 protected:
     void SetUp() override {
-        DbTest::SetUp();
-        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
-        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spcbj) VALUES ('A', '螺丝', '个', 3), "
-                       "('B', '螺母', '个', 1)"_s);
-        conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, 10)"_s);
-        conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
-                       "VALUES ('01', 'A', 20, 4, 0, 0, 0, 0)"_s);
+        StockKindTest::SetUp();
         conn().execute(u"INSERT INTO sp_bmb (bmbh, bmmc) VALUES ('0001', '生产部'), ('00010001', '一车间'), "
                        "('0002', '销售部')"_s);
         conn().execute(u"INSERT INTO sp_kctzyyb (kctzyy) VALUES ('盘盈'), ('盘亏')"_s);
@@ -66,18 +54,6 @@ protected:
         for (auto& l : lines) d.lines.push_back({0, l});
         return d;
     }
-    QString save(const DocumentKind& k, const DocumentDraft& d) {
-        const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
-        EXPECT_TRUE(r.ok()) << r.message.toStdString();
-        return r.djbh;
-    }
-    double stock(const QString& spbh) {
-        return conn().scalar(u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb WHERE spbh = ?"_s, {spbh}).toDouble();
-    }
-    double cost(const QString& spbh) {
-        return conn().scalar(u"SELECT kcdj FROM sp_spkcb WHERE ckbh = '01' AND spbh = ?"_s, {spbh}).toDouble();
-    }
-    int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
     QString flag(const DocumentKind& k, const char* column, const QString& djbh) {
         return conn()
             .scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s,
