@@ -19,6 +19,7 @@
 #include "stock/otherstock_forms.h"
 #include "stock/assembly_forms.h"
 #include "stock/partner_forms.h"
+#include "stock/department_forms.h"
 #include "stock/sp_kcbj.h"
 #include "stock/sp_spkc.h"
 #include "stock/stocktake_forms.h"
@@ -55,6 +56,7 @@ void registerAllActions() {
     ld::statistics::registerLedgerActions();
     ld::money::registerOffsetActions();
     ld::stock::registerTransferActions();
+    ld::stock::registerDepartmentStockActions();
 }
 
 }  // namespace ld::app

@@ -27,6 +27,7 @@ const std::vector<Table>& accountSetSchema() {
         append(stocktakeTables());
         append(partnerStockTables());
         append(transferTables());
+        append(departmentStockTables());
         return t;
     }();
     return all;

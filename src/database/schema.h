@@ -51,6 +51,7 @@ std::vector<Table> assemblyTables();
 std::vector<Table> stocktakeTables();
 std::vector<Table> partnerStockTables();
 std::vector<Table> transferTables();
+std::vector<Table> departmentStockTables();
 
 const Table* findTable(const QString& name);
 

@@ -690,12 +690,14 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
         {u"B"_s, u"kdrq"_s, Match::DateTo}};
     if (m_kind.category) {
         const QString lb = m_kind.category->column;
-        criteria.insert(criteria.begin() + 8, {lb, lb, Match::WarehouseFilter, m_kind.category->label});
+        criteria.insert(criteria.begin() + 8, {.key = lb, .column = lb, .match = Match::WarehouseFilter,
+                                               .label = m_kind.category->label, .ignoreCase = m_kind.listsIgnoreCase});
     }
     const std::vector<WarehouseRole> roles = m_kind.warehouses();
     for (size_t i = 0; i < roles.size() && i < std::size(kFindWarehouses); ++i)
         criteria.insert(criteria.begin() + 8 + std::ptrdiff_t(i),
-                        {roles[i].nameColumn, roles[i].nameColumn, Match::WarehouseFilter, roles[i].label});
+                        {.key = roles[i].nameColumn, .column = roles[i].nameColumn, .match = Match::WarehouseFilter,
+                         .label = roles[i].label, .ignoreCase = m_kind.listsIgnoreCase});
     if (!m_kind.forms.departmentLabel.isEmpty()) criteria.push_back({u"bmbh"_s, u"bmbh"_s, Match::Category});
     if (!m_kind.forms.plannedDateLabel.isEmpty()) {
         criteria.push_back({u"E"_s, u"jhdhrq"_s, Match::DateFrom});

@@ -970,7 +970,8 @@ void DocumentEntryForm::ComboBox51Change() {
 void DocumentEntryForm::ApplyEntrySettings() {
     db::Connection& c = shell::businessDb();
     const EntrySettings settings = loadEntrySettings(c, m_kind.settingsPrefix);
-    m_config = entryConfig(settings, m_kind.forms.defaultPriceSource, m_kind.categoryColumn());
+    m_config = entryConfig(settings, m_kind.forms.defaultPriceSource, m_kind.categoryColumn(),
+                           m_kind.forms.unknownPriceSource);
     for (QComboBox* box : m_comboSources.keys()) refillCombo(box);
     const QStringList units = namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
     for (const LineGrid& g : m_sets)
@@ -1236,7 +1237,7 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     QString message;
     if (!m_hooks->readHeader(*this, h, total, message, focus)) return refuse(message, focus);
     if (zero && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
-    if (negative && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
+    if (negative && !m_kind.signedLines && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
                                             u"的意思,是否真的要保存?"_s))
         return false;
     if (negativeAmount && !m_kind.negativeAmountAtSave.isEmpty() && !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtSave +

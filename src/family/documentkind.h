@@ -46,6 +46,9 @@ struct DocumentForms {
     QString partnerRole;        // "供应商": "供应商编号", "供应商名称", its messages
     QString partnerNumberBox;   // "Edit77": the partner's own number `wldwdh`, empty when the kind keeps none
     QString defaultPriceSource; // "2"
+    // The source a settings row outside "1".."8" (a hand-edited row) stands
+    // for: "7" prices such lines at 0; empty: the kind's default source.
+    QString unknownPriceSource = {};
     // The noun of 上一笔/下一笔's "上一笔不是...!" when it is not the document noun ("销售出货").
     QString browseNoun = {};
     // The deposit asked with the document (`sxdj`, an order's 所需订金): its
@@ -252,8 +255,12 @@ struct DocumentKind {
     // Names typed into the header's list boxes (warehouse, category,
     // settlement method, currency) match their lists without letter case at
     // saving, in the entry form and the settings, and are stored as the lists
-    // spell them.
+    // spell them; the searches compare warehouse and category names alike.
     bool listsIgnoreCase = false;
+    // A line's sign is its direction (a stock adjustment raises stock by its
+    // positive lines and lowers it by its negative ones): neither the save nor
+    // the audit asks about negative quantities.
+    bool signedLines = false;
     // The print puts the company telephone into "YMemo38" and its fax into
     // "YMemo62" (deliveries, exchanges, quotations, purchase orders).
     bool printsCompanyContact = false;

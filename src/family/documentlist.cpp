@@ -418,7 +418,7 @@ bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString
     }
     // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
     const bool movesStock = !kind.movementLegs().empty();
-    if (movesStock && negativeQuantity &&
+    if (movesStock && negativeQuantity && !kind.signedLines &&
         !ui::question(parent, u"存在着一些商品的数量为负数,代表"_s + kind.negativeQuantityMeaning() +
                                   u"的意思,是否真的要审核?"_s))
         return false;

@@ -60,7 +60,8 @@ BoxNumber readDefaultQuantity(const QString& text, int decimals) {
     return {};
 }
 
-EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSource, const QString& categoryItem) {
+EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSource, const QString& categoryItem,
+                        const QString& unknownPriceSource) {
     EntryConfig e;
     e.priceSource = defaultPriceSource;
     const auto required = [&s](const char* item) { return s.value(QString::fromLatin1(item)).bt == u"Y"_s; };
@@ -86,6 +87,7 @@ EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSourc
         bool ok = false;
         const int source = value("dj").toInt(&ok);
         if (ok && source >= 1 && source <= 8) e.priceSource = QString::number(source);
+        else if (!unknownPriceSource.isEmpty()) e.priceSource = unknownPriceSource;
     }
     if (s.contains(u"zk"_s)) {
         const SettingRow z = s.value(u"zk"_s);

@@ -71,7 +71,10 @@ struct EntryConfig {
 
 // Applies the rows over the built-in defaults; `defaultPriceSource` is the
 // kind's own ("2" purchase price for purchase documents); `categoryItem` the
-// item of the kind's header category ("rklb"), empty when it has none.
-EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSource, const QString& categoryItem = {});
+// item of the kind's header category ("rklb"), empty when it has none;
+// `unknownPriceSource` the source a row outside "1".."8" stands for (empty:
+// the default source).
+EntryConfig entryConfig(const EntrySettings& s, const QString& defaultPriceSource, const QString& categoryItem = {},
+                        const QString& unknownPriceSource = {});
 
 }  // namespace ld::family

@@ -24,6 +24,7 @@ QPointer<Tsp_zhxxselect_frm> sp_zhxxselect_frm;
 QPointer<Tsp_bbyhlselect_frm> sp_bbyhlselect_frm;
 QPointer<Tsp_rklbselect_frm> sp_rklbselect_frm;
 QPointer<Tsp_cklbselect_frm> sp_cklbselect_frm;
+QPointer<Tsp_kctzyyselect_frm> sp_kctzyyselect_frm;
 
 namespace ld::masterdata {
 
@@ -276,6 +277,7 @@ LD_NAMED_FORM(Tsp_jzfsadd_frm, DictEntryForm, Dict::Settlement)
 LD_NAMED_FORM(Tsp_zffsadd_frm, DictEntryForm, Dict::Payment)
 LD_NAMED_FORM(Tsp_zhxxadd_frm, DictEntryForm, Dict::Account)
 LD_NAMED_FORM(Tsp_bbyhladd_frm, DictEntryForm, Dict::Currency)
+LD_NAMED_FORM(Tsp_kctzyyadd_frm, DictEntryForm, Dict::AdjustmentReason)
 
 LD_NAMED_FORM(Tsp_rklbfind_frm, DictFindForm, Dict::StockIn)
 LD_NAMED_FORM(Tsp_cklbfind_frm, DictFindForm, Dict::StockOut)
@@ -284,6 +286,7 @@ LD_NAMED_FORM(Tsp_jzfsfind_frm, DictFindForm, Dict::Settlement)
 LD_NAMED_FORM(Tsp_zffsfind_frm, DictFindForm, Dict::Payment)
 LD_NAMED_FORM(Tsp_zhxxfind_frm, DictFindForm, Dict::Account)
 LD_NAMED_FORM(Tsp_bbyhlfind_frm, DictFindForm, Dict::Currency)
+LD_NAMED_FORM(Tsp_kctzyyfind_frm, DictFindForm, Dict::AdjustmentReason)
 
 LD_NAMED_FORM(Tsp_dwselect_frm, DictPicker, Dict::Unit, &gSpDwxx.xzcs, &gSpDwxx.dwmc)
 LD_NAMED_FORM(Tsp_jzfsselect_frm, DictPicker, Dict::Settlement, &gSpJzfs.xzcs, &gSpJzfs.jzfs)
@@ -292,6 +295,7 @@ LD_NAMED_FORM(Tsp_zhxxselect_frm, DictPicker, Dict::Account, &gSpZhxx.xzcs, &gSp
 LD_NAMED_FORM(Tsp_bbyhlselect_frm, DictPicker, Dict::Currency, &gSpBbyhl.xzcs, &gSpBbyhl.bbmc)
 LD_NAMED_FORM(Tsp_rklbselect_frm, DictPicker, Dict::StockIn, &gSpRklb.xzcs, &gSpRklb.rklb)
 LD_NAMED_FORM(Tsp_cklbselect_frm, DictPicker, Dict::StockOut, &gSpCklb.xzcs, &gSpCklb.cklb)
+LD_NAMED_FORM(Tsp_kctzyyselect_frm, DictPicker, Dict::AdjustmentReason, &gSpKctzyy.xzcs, &gSpKctzyy.kctzyy)
 
 LD_NAMED_FORM(Tsp_ckselect_frm, DictPicker, Dict::Warehouse, &gSpCk.xzcs, nullptr)
 
@@ -327,6 +331,7 @@ constexpr DictForms kDictForms[] = {
     {Dict::Payment, make<DictEntryForm, Tsp_zffsadd_frm>, make<DictFindForm, Tsp_zffsfind_frm>},
     {Dict::Account, make<DictEntryForm, Tsp_zhxxadd_frm>, make<DictFindForm, Tsp_zhxxfind_frm>},
     {Dict::Currency, make<DictEntryForm, Tsp_bbyhladd_frm>, make<DictFindForm, Tsp_bbyhlfind_frm>},
+    {Dict::AdjustmentReason, make<DictEntryForm, Tsp_kctzyyadd_frm>, make<DictFindForm, Tsp_kctzyyfind_frm>},
 };
 
 const DictForms* formsOf(Dict dict) {

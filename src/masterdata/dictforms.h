@@ -124,6 +124,7 @@ LD_DICT_ENTRY_FORM(Tsp_jzfsadd_frm)
 LD_DICT_ENTRY_FORM(Tsp_zffsadd_frm)
 LD_DICT_ENTRY_FORM(Tsp_zhxxadd_frm)
 LD_DICT_ENTRY_FORM(Tsp_bbyhladd_frm)
+LD_DICT_ENTRY_FORM(Tsp_kctzyyadd_frm)
 #undef LD_DICT_ENTRY_FORM
 
 // The named search forms: the warehouse form takes `Target`, the others `ListQuery`.
@@ -147,6 +148,7 @@ LD_DICT_FIND_FORM(Tsp_jzfsfind_frm)
 LD_DICT_FIND_FORM(Tsp_zffsfind_frm)
 LD_DICT_FIND_FORM(Tsp_zhxxfind_frm)
 LD_DICT_FIND_FORM(Tsp_bbyhlfind_frm)
+LD_DICT_FIND_FORM(Tsp_kctzyyfind_frm)
 #undef LD_DICT_FIND_FORM
 
 extern QPointer<Tsp_ckfind_frm> sp_ckfind_frm;
@@ -174,6 +176,7 @@ LD_DICT_PICKER(Tsp_zhxxselect_frm)   // gSpZhxx.zhmc
 LD_DICT_PICKER(Tsp_bbyhlselect_frm)  // gSpBbyhl.bbmc
 LD_DICT_PICKER(Tsp_rklbselect_frm)   // gSpRklb.rklb
 LD_DICT_PICKER(Tsp_cklbselect_frm)   // gSpCklb.cklb
+LD_DICT_PICKER(Tsp_kctzyyselect_frm) // gSpKctzyy.kctzyy
 #undef LD_DICT_PICKER
 
 extern QPointer<Tsp_ckselect_frm> sp_ckselect_frm;
@@ -184,3 +187,4 @@ extern QPointer<Tsp_zhxxselect_frm> sp_zhxxselect_frm;
 extern QPointer<Tsp_bbyhlselect_frm> sp_bbyhlselect_frm;
 extern QPointer<Tsp_rklbselect_frm> sp_rklbselect_frm;
 extern QPointer<Tsp_cklbselect_frm> sp_cklbselect_frm;
+extern QPointer<Tsp_kctzyyselect_frm> sp_kctzyyselect_frm;

@@ -79,6 +79,7 @@ const std::vector<ListAction>& listActions() {
         {"jcxx_bbyhl", "sp_bbyhl_frm", "币别与汇率", [] { return dictPanel(Dict::Currency); }},
         {"jcxx_rklb", "sp_rklb_frm", "入库类别", [] { return dictPanel(Dict::StockIn); }},
         {"jcxx_cklb", "sp_cklb_frm", "出库类别", [] { return dictPanel(Dict::StockOut); }},
+        {"kcgl_kctzyy", "sp_kctzyy_frm", "库存调整原因", [] { return dictPanel(Dict::AdjustmentReason); }},
     };
     return a;
 }

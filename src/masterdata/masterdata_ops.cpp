@@ -132,6 +132,12 @@ std::vector<DictKind> buildDicts() {
         makeDict(Dict::StockOut, "sp_cklbb", "cklb", "出库类别", "出库类别", "cklb", "出库类别", "06c1f4");
     ckl.uses = {{.table = u"sp_spckb"_s, .column = u"cklb"_s}};
     out.push_back(ckl);
+
+    // The reasons of stock adjustments: a reason an adjustment gives stays.
+    DictKind yy = makeDict(Dict::AdjustmentReason, "sp_kctzyyb", "kctzyy", "库存调整原因", "库存调整原因", "kctzyy",
+                           "库存调整原因", "06a9f4");
+    yy.uses = {{.table = u"sp_kctzb"_s, .column = u"kctzyy"_s}};
+    out.push_back(yy);
     return out;
 }
 
@@ -240,7 +246,8 @@ const DictKind& dictKind(Dict d) {
 
 const std::vector<Dict>& allDicts() {
     static const std::vector<Dict> all = {Dict::Warehouse, Dict::Unit,     Dict::Settlement, Dict::Payment,
-                                          Dict::Account,   Dict::Currency, Dict::StockIn,    Dict::StockOut};
+                                          Dict::Account,   Dict::Currency, Dict::StockIn,    Dict::StockOut,
+                                          Dict::AdjustmentReason};
     return all;
 }
 

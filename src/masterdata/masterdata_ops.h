@@ -49,7 +49,7 @@ const Reference* findUse(db::Connection& c, const std::vector<Reference>& refs, 
 
 // ---- one-column dictionaries (and warehouses) ----
 
-enum class Dict { Warehouse, Unit, Settlement, Payment, Account, Currency, StockIn, StockOut };
+enum class Dict { Warehouse, Unit, Settlement, Payment, Account, Currency, StockIn, StockOut, AdjustmentReason };
 
 struct DictKind {
     Dict dict;

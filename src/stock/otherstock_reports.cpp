@@ -2,6 +2,7 @@
 
 #include "family/reports/report_parts.h"
 #include "stock/otherstock_kind.h"
+#include "stock/stock_kind_parts.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -10,16 +11,11 @@ namespace ld::stock {
 
 namespace {
 
-ReportColumn col(const QString& field, const QString& title, int width = 80, Format format = Format::Text,
-                 Footer footer = Footer::None) {
-    return {field, title, width, format, footer};
-}
-
 std::vector<ReportColumn> baseCurrencyColumns() {
-    return {col(u"avgwqsdj"_s, u"本位币未去税|单价"_s, 80, Format::Price),
-            col(u"sumwqsje"_s, u"本位币未去税|金额"_s, 80, Format::Amount, Footer::Sum),
-            col(u"avgyqsdj"_s, u"本位币已去税|单价"_s, 80, Format::Price),
-            col(u"sumyqsje"_s, u"本位币已去税|金额"_s, 80, Format::Amount, Footer::Sum)};
+    return {reportColumn(u"avgwqsdj"_s, u"本位币未去税|单价"_s, 80, Format::Price),
+            reportColumn(u"sumwqsje"_s, u"本位币未去税|金额"_s, 80, Format::Amount, Footer::Sum),
+            reportColumn(u"avgyqsdj"_s, u"本位币已去税|单价"_s, 80, Format::Price),
+            reportColumn(u"sumyqsje"_s, u"本位币已去税|金额"_s, 80, Format::Amount, Footer::Sum)};
 }
 
 bool hasPartnerNumber(const family::DocumentKind& k) { return k.headerColumns.contains(u"wldwdh"_s); }
@@ -52,24 +48,10 @@ std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& go
     return out;
 }
 
-ReportKind base(const family::DocumentKind& k, const QString& suffix, const QString& title, const char* stemTail) {
-    ReportKind r;
-    r.formName = u"sp_"_s + k.code + suffix + u"_frm"_s;
-    r.caption = k.noun + title;
-    r.exportName = r.caption;
-    r.action = u"kcgl_"_s + k.code + suffix + u"b"_s;
-    r.rightsStem = k.rightsStem.chopped(1) + QString::fromLatin1(stemTail);
-    r.helpChapter = k.helpChapter;
-    r.headerTable = k.headerTable;
-    r.lineTable = k.lineTable;
-    r.prefix = k.prefix;
-    return r;
-}
-
 }  // namespace
 
 ReportKind stockDocumentDetailReport(const family::DocumentKind& k) {
-    ReportKind r = base(k, u"mx"_s, u"明细表"_s, "2");
+    ReportKind r = stockReportBase(k, u"mx"_s, u"明细表"_s, "2");
     r.shape = Shape::Lines;
     const bool number = hasPartnerNumber(k);
     r.headerFields = {u"djbh"_s,   u"kdrq"_s,   u"jbrxm"_s,    u"wldwbh"_s,   u"wldwmc"_s,     u"dz"_s,
@@ -82,42 +64,42 @@ ReportKind stockDocumentDetailReport(const family::DocumentKind& k) {
                     u"spflmc"_s, u"sl"_s, u"dj"_s, u"je"_s, u"bz"_s};
     r.criteria = criteria(k, u"b"_s);
     std::vector<ReportColumn>& c = r.columns;
-    c = {col(u"djbh"_s, u"单据编号"_s, 80), col(u"kdrq"_s, k.forms.dateLabel, 70, Format::Date),
-         col(u"ckmc"_s, k.forms.warehouseLabel, 80)};
-    if (k.category) c.push_back(col(k.category->column, k.category->label, 80));
-    for (auto x : {col(u"spbh"_s, u"商品编号"_s, 60), col(u"spmc"_s, u"商品名称"_s, 150), col(u"spgg"_s, u"商品规格"_s, 80),
-                   col(u"spflmc"_s, u"分类名称"_s, 80), col(u"spdwmc"_s, u"单位"_s, 60),
-                   col(u"sl"_s, u"数量"_s, 60, Format::Quantity, Footer::Sum), col(u"dj"_s, u"单价"_s, 60, Format::Price),
-                   col(u"je"_s, u"金额"_s, 70, Format::Amount, Footer::Sum), col(u"bbmc"_s, u"交易币别"_s, 60),
-                   col(u"hsl"_s, u"税率(%)"_s, 60, Format::General)})
+    c = {reportColumn(u"djbh"_s, u"单据编号"_s, 80), reportColumn(u"kdrq"_s, k.forms.dateLabel, 70, Format::Date),
+         reportColumn(u"ckmc"_s, k.forms.warehouseLabel, 80)};
+    if (k.category) c.push_back(reportColumn(k.category->column, k.category->label, 80));
+    for (auto x : {reportColumn(u"spbh"_s, u"商品编号"_s, 60), reportColumn(u"spmc"_s, u"商品名称"_s, 150), reportColumn(u"spgg"_s, u"商品规格"_s, 80),
+                   reportColumn(u"spflmc"_s, u"分类名称"_s, 80), reportColumn(u"spdwmc"_s, u"单位"_s, 60),
+                   reportColumn(u"sl"_s, u"数量"_s, 60, Format::Quantity, Footer::Sum), reportColumn(u"dj"_s, u"单价"_s, 60, Format::Price),
+                   reportColumn(u"je"_s, u"金额"_s, 70, Format::Amount, Footer::Sum), reportColumn(u"bbmc"_s, u"交易币别"_s, 60),
+                   reportColumn(u"hsl"_s, u"税率(%)"_s, 60, Format::General)})
         c.push_back(x);
     for (auto& x : baseCurrencyColumns()) c.push_back(x);
-    for (auto x : {col(u"kcdwmc"_s, u"库存单位"_s, 80), col(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum),
-                   col(u"jzfs"_s, u"结帐方式"_s, 60), col(u"sptxm"_s, u"条码"_s, 100),
-                   col(u"wldwbh"_s, u"往来单位编号"_s, 80), col(u"wldwmc"_s, u"往来单位名称"_s, 100),
-                   col(u"ze"_s, u"总额"_s, 70, Format::Amount)})
+    for (auto x : {reportColumn(u"kcdwmc"_s, u"库存单位"_s, 80), reportColumn(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum),
+                   reportColumn(u"jzfs"_s, u"结帐方式"_s, 60), reportColumn(u"sptxm"_s, u"条码"_s, 100),
+                   reportColumn(u"wldwbh"_s, u"往来单位编号"_s, 80), reportColumn(u"wldwmc"_s, u"往来单位名称"_s, 100),
+                   reportColumn(u"ze"_s, u"总额"_s, 70, Format::Amount)})
         c.push_back(x);
-    if (number) c.push_back(col(u"wldwdh"_s, u"往来单位单号"_s, 88));
-    for (auto x : {col(u"dz"_s, u"地址"_s, 120), col(u"yb"_s, u"邮编"_s, 60), col(u"dh"_s, u"座机"_s, 100),
-                   col(u"shouji"_s, u"手机"_s, 100), col(u"cz"_s, u"传真"_s, 100), col(u"lxr_xm"_s, u"联系人"_s, 60),
-                   col(u"lxr_bm"_s, u"部门"_s, 60), col(u"lxr_lxdh"_s, u"座机"_s, 100),
-                   col(u"lxr_shouji"_s, u"手机"_s, 100), col(u"jbrxm"_s, u"经办人"_s, 60),
-                   col(u"sfsh"_s, u"审核"_s, 40), col(u"shrxm"_s, u"审核人"_s, 50), col(u"sfzf"_s, u"作废"_s, 40),
-                   col(u"zfrxm"_s, u"作废人"_s, 50), col(u"bz"_s, u"备注"_s, 150)})
+    if (number) c.push_back(reportColumn(u"wldwdh"_s, u"往来单位单号"_s, 88));
+    for (auto x : {reportColumn(u"dz"_s, u"地址"_s, 120), reportColumn(u"yb"_s, u"邮编"_s, 60), reportColumn(u"dh"_s, u"座机"_s, 100),
+                   reportColumn(u"shouji"_s, u"手机"_s, 100), reportColumn(u"cz"_s, u"传真"_s, 100), reportColumn(u"lxr_xm"_s, u"联系人"_s, 60),
+                   reportColumn(u"lxr_bm"_s, u"部门"_s, 60), reportColumn(u"lxr_lxdh"_s, u"座机"_s, 100),
+                   reportColumn(u"lxr_shouji"_s, u"手机"_s, 100), reportColumn(u"jbrxm"_s, u"经办人"_s, 60),
+                   reportColumn(u"sfsh"_s, u"审核"_s, 40), reportColumn(u"shrxm"_s, u"审核人"_s, 50), reportColumn(u"sfzf"_s, u"作废"_s, 40),
+                   reportColumn(u"zfrxm"_s, u"作废人"_s, 50), reportColumn(u"bz"_s, u"备注"_s, 150)})
         c.push_back(x);
     return r;
 }
 
 ReportKind stockDocumentSummaryReport(const family::DocumentKind& k) {
-    ReportKind r = base(k, u"hz"_s, u"汇总表"_s, "3");
+    ReportKind r = stockReportBase(k, u"hz"_s, u"汇总表"_s, "3");
     r.shape = Shape::GoodsTotals;
     r.criteria = criteria(k, u"hh"_s);
-    r.columns = {col(u"spbh"_s, u"商品编号"_s, 60), col(u"spmc"_s, u"商品名称"_s, 150),
-                 col(u"spgg"_s, u"商品规格"_s, 80), col(u"spflmc"_s, u"分类名称"_s, 80),
-                 col(u"spdwmc"_s, u"库存单位"_s, 60),
-                 col(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum)};
+    r.columns = {reportColumn(u"spbh"_s, u"商品编号"_s, 60), reportColumn(u"spmc"_s, u"商品名称"_s, 150),
+                 reportColumn(u"spgg"_s, u"商品规格"_s, 80), reportColumn(u"spflmc"_s, u"分类名称"_s, 80),
+                 reportColumn(u"spdwmc"_s, u"库存单位"_s, 60),
+                 reportColumn(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum)};
     for (auto& x : baseCurrencyColumns()) r.columns.push_back(x);
-    r.columns.push_back(col(u"sptxm"_s, u"条码"_s, 100));
+    r.columns.push_back(reportColumn(u"sptxm"_s, u"条码"_s, 100));
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include "masterdata/masterdata_ops.h"
 #include "stock/otherstock_kind.h"
 #include "stock/otherstock_reports.h"
+#include "stock/stock_kind_fixture.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -17,27 +18,14 @@ using namespace ld::family;
 
 namespace {
 
-const Operator kOperator{u"00000"_s, u"系统管理员"_s};
-
-QVariantMap line(const QString& spbh, double sl, double dj, const QString& unit = u"个"_s) {
-    return {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, unit},
-            {u"sl"_s, sl},     {u"dj"_s, dj},                 {u"je"_s, sl * dj}};
-}
-
-// Goods A (a box holds 10) and B; A stands at 20 pieces costing 4 in 总仓.
-class OtherStock : public ld::test::DbTest {
+// The stock kinds' world with the in-stock category 盘盈入库.
+class OtherStock : public ld::test::StockKindTest {
 protected:
     const DocumentKind& in = ld::stock::otherStockInKind();
     const DocumentKind& out = ld::stock::otherStockOutKind();
 
     void SetUp() override {
-        DbTest::SetUp();
-        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
-        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spcbj) VALUES ('A', '螺丝', '个', 3), "
-                       "('B', '螺母', '个', 1)"_s);
-        conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, 10)"_s);
-        conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
-                       "VALUES ('01', 'A', 20, 4, 0, 0, 0, 0)"_s);
+        StockKindTest::SetUp();
         conn().execute(u"INSERT INTO sp_rklbb (rklb) VALUES ('盘盈入库')"_s);
     }
 
@@ -48,18 +36,6 @@ protected:
         for (auto& l : lines) d.lines.push_back({0, l});
         return d;
     }
-    QString save(const DocumentKind& k, const DocumentDraft& d) {
-        const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
-        EXPECT_TRUE(r.ok()) << r.message.toStdString();
-        return r.djbh;
-    }
-    double stock(const QString& spbh) {
-        return conn().scalar(u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb WHERE spbh = ?"_s, {spbh}).toDouble();
-    }
-    double cost(const QString& spbh) {
-        return conn().scalar(u"SELECT kcdj FROM sp_spkcb WHERE ckbh = '01' AND spbh = ?"_s, {spbh}).toDouble();
-    }
-    int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
     void useMovingAverage(bool ticked) {
         conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);
         conn().execute(u"UPDATE sp_spcbjsfsb SET bs = ? WHERE lx = 'spcbjs' AND djh IN ('sprk', 'spck')"_s,

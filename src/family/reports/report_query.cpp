@@ -155,24 +155,27 @@ QString customSelectTail(const QStringList& codes, const QString& alias) {
     return out;
 }
 
-Condition multiChoiceCondition(const QString& column, const QString& text, const QString& label) {
+Condition multiChoiceCondition(const QString& column, const QString& text, const QString& label, bool ignoreCase) {
     if (text.isEmpty()) return {};
+    // Without letter case both sides are lowered by the server, the same way.
+    const QString lhs = ignoreCase ? u"LOWER("_s + column + u")"_s : column;
+    const QString value = ignoreCase ? u"LOWER(?)"_s : u"?"_s;
     QChar separator;
     if (text.contains(u'/'))
         separator = u'/';
     else if (text.contains(u'\\'))
         separator = u'\\';
     else
-        return {.sql = column + u" = ?"_s, .values = {text}};
+        return {.sql = lhs + u" = "_s + value, .values = {text}};
     if (!text.startsWith(separator) || !text.endsWith(separator)) return refuse(label + u"不规范!"_s);
     const bool include = separator == u'/';
     QStringList pieces;
     QVariantList values;
     for (const QString& name : text.split(separator, Qt::SkipEmptyParts)) {
-        pieces << u"("_s + column + (include ? u" = ?)"_s : u" <> ?)"_s);
+        pieces << u"("_s + lhs + (include ? u" = "_s : u" <> "_s) + value + u")"_s;
         values << name;
     }
-    if (pieces.isEmpty()) return {.sql = column + u" = ?"_s, .values = {QString()}};
+    if (pieces.isEmpty()) return {.sql = lhs + u" = "_s + value, .values = {QString()}};
     return {.sql = u"("_s + pieces.join(include ? u" OR "_s : u" AND "_s) + u")"_s, .values = values};
 }
 
@@ -245,7 +248,9 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
             const QString text = search.texts.value(c.key);
             if (text.isEmpty()) break;
             switch (c.match) {
-            case Match::Equals: w.add(c.column + u" = ?"_s, text); break;
+            case Match::Equals:
+                w.add(c.ignoreCase ? u"LOWER("_s + c.column + u") = LOWER(?)"_s : c.column + u" = ?"_s, text);
+                break;
             case Match::Contains: w.add(likeClause(c.column), db::SqlDialect::containsPattern(text)); break;
             case Match::Category: w.add(likeClause(c.column), db::SqlDialect::startsWithPattern(text)); break;
             case Match::Barcode: {
@@ -257,7 +262,7 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
                 break;
             }
             case Match::WarehouseFilter: {
-                const Condition m = multiChoiceCondition(c.column, text, c.label);
+                const Condition m = multiChoiceCondition(c.column, text, c.label, c.ignoreCase);
                 if (!m.ok()) return m;
                 w.add(m.sql, m.values);
                 break;

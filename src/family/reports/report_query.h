@@ -62,7 +62,8 @@ QString customSelectTail(const QStringList& codes, const QString& alias = QStrin
 // B, "\A\B\" neither A nor B, any other non-empty text an exact name. A text
 // with a separator that does not begin and end with it is refused with
 // `label` + "不规范!". Separators only give a condition no row meets.
-Condition multiChoiceCondition(const QString& column, const QString& text, const QString& label);
+Condition multiChoiceCondition(const QString& column, const QString& text, const QString& label,
+                               bool ignoreCase = false);
 
 // Adds the conditions of the kind's criteria, in the kind's order, then the
 // custom-column criteria on `customAlias`. Stops at the first refusal.

@@ -69,6 +69,8 @@ struct Criterion {
     // With `items` and a multi-choice match: the caption of the button that
     // offers the items as a multi-choice list ("多类型").
     QString multiButton = {};
+    // Equals and name filters compare without regard to letter case.
+    bool ignoreCase = false;
 };
 
 // One document kind a report reads across kinds: its header and line table,
@@ -124,8 +126,8 @@ struct ReportKind {
     QString prefix;            // "CJ": kinds sharing the tables are told apart by it
     bool excludeVoid = false;  // day and month reports never count void documents
     // The header has a currency `bbmc` and a tax rate `hsl`: amounts are
-    // counted in the base currency. Without them (a transfer) as they stand;
-    // the price analysis needs them.
+    // counted in the base currency. Without them (a transfer, the stock
+    // documents of one warehouse) as they stand; the price analysis needs them.
     bool currency = true;
     Period period = Period::Range;
     QString discountKey;       // "cgjhgl_zk": the entry setting that hides the zk column

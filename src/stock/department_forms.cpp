@@ -1,0 +1,78 @@
+#include "stock/department_forms.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
+
+#include "family/documentforms.h"
+#include "family/tradehooks.h"
+#include "masterdata/dictforms.h"
+#include "masterdata/pickerbase.h"
+#include "shell/globals.h"
+#include "stock/department_kinds.h"
+#include "stock/department_reports.h"
+#include "stock/sp_spkcselect.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::stock {
+
+namespace {
+
+using family::DocumentEntryForm;
+
+class DepartmentStockHooks : public family::DocumentHooks {
+public:
+    explicit DepartmentStockHooks(const family::DocumentKind& kind) : m_kind(kind) {}
+
+    void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override {
+        if (!m_kind.signedLines) return;
+        auto* hint = new QLabel(u"数量填入正值代表增加库存,负值代表减少库存"_s, &f);
+        hint->setObjectName(u"Label_hint"_s);
+        hint->setStyleSheet(u"color: red"_s);
+        g->addWidget(hint, row++, 0, 1, 4);
+    }
+
+    QString pickCategory(DocumentEntryForm&) override {
+        return masterdata::runPicker(::sp_kctzyyselect_frm) ? ::gSpKctzyy.kctzyy : QString();
+    }
+
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+        family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
+            ::gSpSpbs.qtxzms = family::linePickMode(form.lines());
+            family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
+        });
+    }
+
+private:
+    const family::DocumentKind& m_kind;
+};
+
+std::vector<family::KindForms> makeForms() {
+    std::vector<family::KindForms> out;
+    for (const family::DocumentKind* k : departmentStockKinds()) {
+        out.push_back({.kind = *k,
+                       .hooks = [k] { return std::make_shared<DepartmentStockHooks>(*k); },
+                       .reports = {&departmentStockDetailReport(*k), &departmentStockSummaryReport(*k)}});
+    }
+    return out;
+}
+
+const std::vector<family::KindForms>& allForms() {
+    static const std::vector<family::KindForms> forms = makeForms();
+    return forms;
+}
+
+}  // namespace
+
+const family::KindForms& departmentStockForms(const family::DocumentKind& kind) {
+    for (const family::KindForms& f : allForms())
+        if (&f.kind == &kind) return f;
+    return allForms().front();
+}
+
+void registerDepartmentStockActions() {
+    for (const family::KindForms& f : allForms()) family::registerKindForms(f);
+}
+
+}  // namespace ld::stock

@@ -1,0 +1,27 @@
+#include "stock/stock_kind_parts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::stock {
+
+family::reports::ReportColumn reportColumn(const QString& field, const QString& title, int width,
+                                           family::reports::Format format, family::reports::Footer footer) {
+    return {field, title, width, format, footer};
+}
+
+family::reports::ReportKind stockReportBase(const family::DocumentKind& k, const QString& suffix,
+                                            const QString& title, const char* stemTail) {
+    family::reports::ReportKind r;
+    r.formName = u"sp_"_s + k.code + suffix + u"_frm"_s;
+    r.caption = k.noun + title;
+    r.exportName = r.caption;
+    r.action = u"kcgl_"_s + k.code + suffix + u"b"_s;
+    r.rightsStem = k.rightsStem.chopped(1) + QString::fromLatin1(stemTail);
+    r.helpChapter = k.helpChapter;
+    r.headerTable = k.headerTable;
+    r.lineTable = k.lineTable;
+    r.prefix = k.prefix;
+    return r;
+}
+
+}  // namespace ld::stock
