@@ -424,20 +424,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 // The texts of a save: a fault while the number is drawn, and the amount paid
-// with the document named by its own label.
+// with the document named by its own label. PostgreSQL draws the number and
+// writes the document with one statement; SQLite reads the server's day, draws
+// the number, then writes the header and the line, each step with its text.
 TEST_F(Settlement, AFaultWhileTheNumberIsDrawnSaysSo) {
     const DocumentKind& k = kindOf(u"CJ"_s);
     int failures = 0;
+    QStringList texts;  // in order, a run of one text kept once
     for (int n = 1;; ++n) {
         conn().failStatement(n);
         const SaveResult r = ld::family::saveDocument(conn(), k, draft(10, 0), kOperator, kDecimals);
         conn().failStatement(0);
         if (r.ok()) break;
         ++failures;
-        EXPECT_EQ(r.message, u"生成编号时出现错误!"_s) << "statement " << n;
+        if (texts.isEmpty() || texts.back() != r.message) texts << r.message;
         ASSERT_LT(n, 20);
     }
     EXPECT_GE(failures, ld::test::fewestSaveStatements());
+    const QString number = u"生成编号时出现错误!"_s;
+    const QStringList expected = conn().dialect().isSqlite()
+                                     ? QStringList{u"保存数据时出现错误!"_s, number, u"保存数据时出现错误!"_s,
+                                                   u"保存商品编号A时出现错误!"_s}
+                                     : QStringList{number};
+    EXPECT_EQ(texts.join(u" | "_s).toStdString(), expected.join(u" | "_s).toStdString());
 }
 
 struct LabelCase {
