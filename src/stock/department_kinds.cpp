@@ -1,6 +1,6 @@
 #include "stock/department_kinds.h"
 
-#include "stock/stock_kind_parts.h"
+#include "family/documentkind.h"
 
 using namespace Qt::StringLiterals;
 

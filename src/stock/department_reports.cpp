@@ -2,7 +2,7 @@
 
 #include "family/reports/report_parts.h"
 #include "stock/department_kinds.h"
-#include "stock/stock_kind_parts.h"
+#include "stock/stock_report_ops.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -16,6 +16,7 @@ namespace {
 std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& goods) {
     std::vector<Criterion> c = lineGoodsCriteria(goods);
     for (Criterion x : std::initializer_list<Criterion>{
+             {u"djbh"_s, u"a.djbh"_s, Match::Equals},
              {u"jbrbh"_s, u"a.jbrbh"_s, Match::Equals},
              {u"jbrxm"_s, u"a.jbrxm"_s, Match::Equals},
              {u"sfsh"_s, u"a.sfsh"_s, Match::Equals},

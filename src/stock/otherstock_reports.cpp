@@ -2,7 +2,7 @@
 
 #include "family/reports/report_parts.h"
 #include "stock/otherstock_kind.h"
-#include "stock/stock_kind_parts.h"
+#include "stock/stock_report_ops.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;

@@ -1,4 +1,4 @@
-#include "stock/stock_kind_parts.h"
+#include "stock/stock_report_ops.h"
 
 using namespace Qt::StringLiterals;
 
