@@ -71,6 +71,9 @@ struct Criterion {
     QString multiButton = {};
     // Equals and name filters compare without regard to letter case.
     bool ignoreCase = false;
+    // A Category box besides "spflbh" that is filled from the goods-category
+    // tree (the category a stocktake was limited to): its picker button.
+    QString categoryButton = {};
 };
 
 // One document kind a report reads across kinds: its header and line table,
