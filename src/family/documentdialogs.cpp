@@ -14,6 +14,8 @@
 #include <tuple>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <memory>
 
 #include "family/documentforms.h"
@@ -598,20 +600,38 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
     combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
     combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
     dates("CheckBox1", "DateTimePicker1", "DateTimePicker2", kind.forms.dateLabel);
-    if (!kind.forms.departmentLabel.isEmpty()) {
-        // The department is only picked from its tree; its code is held here,
-        // and the departments below it are found too.
-        edit("Edit25", kind.forms.departmentLabel);
-        QLineEdit* dept = m_edits.value(u"Edit25"_s);
-        dept->setReadOnly(true);
-        auto* pick = named<QPushButton>(this, "SpeedButton7");
+    // A department or goods category is only picked from its tree; the box
+    // shows the name and holds the code (property `column`), and the entries
+    // below it are found too. The tree's root gives two empty texts.
+    const auto treeBox = [&](const char* name, const char* button, const QString& label, const char* column,
+                             std::function<std::optional<std::pair<QString, QString>>()> pickCode) {
+        edit(name, label);
+        QLineEdit* box = m_edits.value(QString::fromLatin1(name));
+        box->setReadOnly(true);
+        auto* pick = named<QPushButton>(this, button);
         pick->setText(u"▼"_s);
         g->addWidget(pick, row - 1, 2);
-        connect(pick, &QPushButton::clicked, this, [dept] {
-            if (!masterdata::runPicker(::sp_bmselect_frm)) return;
-            dept->setProperty("bmbh", ::gSpBm.bmbh);
-            dept->setText(::gSpBm.bmmc);
+        connect(pick, &QPushButton::clicked, this, [box, column, pickCode] {
+            const auto picked = pickCode();
+            if (!picked) return;
+            box->setProperty(column, picked->first);
+            box->setText(picked->second);
         });
+    };
+    if (!kind.forms.departmentLabel.isEmpty()) {
+        treeBox("Edit25", "SpeedButton7", kind.forms.departmentLabel, "bmbh",
+                []() -> std::optional<std::pair<QString, QString>> {
+                    if (!masterdata::runPicker(::sp_bmselect_frm)) return std::nullopt;
+                    return std::pair{::gSpBm.bmbh, ::gSpBm.bmmc};
+                });
+    }
+    if (!kind.forms.goodsCategoryLabel.isEmpty()) {
+        // SpeedButton3 is the first warehouse's 多仓库 in this dialog.
+        treeBox("Edit54", "SpeedButton8", kind.forms.goodsCategoryLabel, "spflbh",
+                []() -> std::optional<std::pair<QString, QString>> {
+                    if (!masterdata::runPicker(::sp_flselect_frm)) return std::nullopt;
+                    return std::pair{::gSpFl.flbh, ::gSpFl.flmc};
+                });
     }
     if (!kind.forms.plannedDateLabel.isEmpty()) {
         dates("CheckBox3", "DateTimePicker5", "DateTimePicker6", kind.forms.plannedDateLabel);
@@ -672,9 +692,11 @@ void DocumentFindForm::showEvent(QShowEvent* e) {
         from->setDate(reports::firstOfMonth(today));
         m_dates.value(u"DateTimePicker6"_s)->setDate(reports::lastOfMonth(today));
     }
-    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
-        dept->setProperty("bmbh", QString());
-        dept->clear();
+    for (const auto& [box, column] : {std::pair{"Edit25", "bmbh"}, std::pair{"Edit54", "spflbh"}}) {
+        if (QLineEdit* e = m_edits.value(QString::fromLatin1(box))) {
+            e->setProperty(column, QString());
+            e->clear();
+        }
     }
 }
 
@@ -699,6 +721,7 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
                         {.key = roles[i].nameColumn, .column = roles[i].nameColumn, .match = Match::WarehouseFilter,
                          .label = roles[i].label, .ignoreCase = m_kind.listsIgnoreCase});
     if (!m_kind.forms.departmentLabel.isEmpty()) criteria.push_back({u"bmbh"_s, u"bmbh"_s, Match::Category});
+    if (!m_kind.forms.goodsCategoryLabel.isEmpty()) criteria.push_back({u"spflbh"_s, u"spflbh"_s, Match::Category});
     if (!m_kind.forms.plannedDateLabel.isEmpty()) {
         criteria.push_back({u"E"_s, u"jhdhrq"_s, Match::DateFrom});
         criteria.push_back({u"F"_s, u"jhdhrq"_s, Match::DateTo});
@@ -735,9 +758,11 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
             s.dates.insert(QString::fromLatin1(toKey), m_dates.value(QString::fromLatin1(to))->date());
     };
     dated("CheckBox1", "A", "DateTimePicker1", "B", "DateTimePicker2");
-    // The department counts while its name shows; the root of the tree clears both.
-    if (QLineEdit* dept = m_edits.value(u"Edit25"_s); dept && !dept->text().isEmpty())
-        s.texts.insert(u"bmbh"_s, dept->property("bmbh").toString());
+    // A department or category counts while its name shows; the root of the tree clears both.
+    for (const auto& [box, column] : {std::pair{"Edit25", "bmbh"}, std::pair{"Edit54", "spflbh"}}) {
+        if (QLineEdit* e = m_edits.value(QString::fromLatin1(box)); e && !e->text().isEmpty())
+            s.texts.insert(QString::fromLatin1(column), e->property(column).toString());
+    }
     dated("CheckBox3", "E", "DateTimePicker5", "F", "DateTimePicker6");
     dated("CheckBox2", "G", "DateTimePicker3", "H", "DateTimePicker4");
     const reports::Condition c = reports::criteriaCondition(criteria, s);

@@ -175,9 +175,12 @@ public:
     void N62Click();            // export the headers
     void N63Click();            // export the lines
     void N64Click();            // export the lines with pictures
+    void N631Click();           // export the second line set's lines
+    void N641Click();           // the same with pictures
     void SpeedButton12Click();  // settings
     void N7Click();             // header grid columns
     void N9Click();             // line grid columns
+    void N1Click();             // the second line set's grid columns
     void DBGridEh2CellClick();  // the goods frame shows the clicked line's goods
 
     // What the settings, search and entry forms create: the kind's own
@@ -202,6 +205,9 @@ private:
     // as the toolbar hiding the button, so no path writes without it.
     bool allowed(const char* button) const;
     void print(const QString& djbh, QWidget* parent);
+    // The lines grid of a kind's second line set, nullptr for a kind of one.
+    grid::DataGrid* secondLines() const;
+    void exportLines(grid::DataGrid* grid, const char* item, bool pictures);
     void finishOperation(const Outcome& o, const QString& djbh);
     void undo(const UndoSteps& steps);
     void gridColumns(grid::DataGrid* grid, const QString& key, bool header);

@@ -43,6 +43,9 @@ struct DocumentForms {
     // item ("sqbm": required and default department) and search criterion.
     QString departmentItem = {};
     QString departmentLabel = {};   // "申请部门"
+    // The goods category `spflbh`/`spflmc` the header keeps (a stocktake of
+    // one category): the search's criterion, picked from the category tree.
+    QString goodsCategoryLabel = {};  // "商品分类名称"
     QString partnerRole;        // "供应商": "供应商编号", "供应商名称", its messages
     QString partnerNumberBox;   // "Edit77": the partner's own number `wldwdh`, empty when the kind keeps none
     QString defaultPriceSource; // "2"

@@ -93,16 +93,9 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     });
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
 
-    const auto menu = [&](QToolButton* b, const char* name) {
-        auto* m = new QMenu(this);
-        m->setObjectName(QString::fromLatin1(name));
-        b->setMenu(m);
-        b->setPopupMode(QToolButton::InstantPopup);
-        return m;
-    };
+    const auto menu = [&](QToolButton* b, const char* name) { return forms::dropDownMenu(this, b, name); };
     const auto item = [&](QMenu* m, const char* name, const QString& text, void (DocumentListForm::*handler)()) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
+        QAction* a = forms::menuItem(m, name, text);
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         m_items.insert(QString::fromLatin1(name), a);
     };
@@ -114,16 +107,31 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     QMenu* m2 = menu(exportButton, "PopupMenu2");
     item(m2, "N62", kind.noun + u"列表"_s, &DocumentListForm::N62Click);
     m2->addSeparator();
-    item(m2, "N63", kind.noun + u"商品信息(无默认图)"_s, &DocumentListForm::N63Click);
-    item(m2, "N64", kind.noun + u"商品信息(有默认图)"_s, &DocumentListForm::N64Click);
-    if (::gSpSz.sptp == 0) {
-        m_items.value(u"N63"_s)->setText(kind.noun + u"商品信息"_s);
-        m_items.value(u"N64"_s)->setVisible(false);
+    // A kind of two line sets exports each set's grid under the set's caption.
+    const bool twoSets = kind.lineSets().size() > 1 && kind.forms.lineCaptions.size() > 1;
+    const QStringList sets = twoSets ? kind.forms.lineCaptions.mid(0, 2) : QStringList{u"商品"_s};
+    const struct {
+        const char* name;
+        void (DocumentListForm::*handler)();
+    } plain[] = {{"N63", &DocumentListForm::N63Click}, {"N631", &DocumentListForm::N631Click}},
+      pictured[] = {{"N64", &DocumentListForm::N64Click}, {"N641", &DocumentListForm::N641Click}};
+    for (const auto* group : {plain, pictured}) {
+        for (qsizetype i = 0; i < sets.size(); ++i) {
+            const bool pictures = group == pictured;
+            item(m2, group[i].name, kind.noun + sets[i] + (pictures ? u"信息(有默认图)"_s : u"信息(无默认图)"_s),
+                 group[i].handler);
+            if (::gSpSz.sptp == 0) {
+                QAction* a = m_items.value(QString::fromLatin1(group[i].name));
+                if (pictures) a->setVisible(false);
+                else a->setText(kind.noun + sets[i] + u"信息"_s);
+            }
+        }
     }
     QMenu* m3 = menu(columns, "PopupMenu3");
     item(m3, "N7", u"上面网格"_s, &DocumentListForm::N7Click);
     m3->addSeparator();
-    item(m3, "N9", u"下面网格"_s, &DocumentListForm::N9Click);
+    item(m3, "N9", twoSets ? u"中间网格"_s : u"下面网格"_s, &DocumentListForm::N9Click);
+    if (twoSets) item(m3, "N1", u"下面网格"_s, &DocumentListForm::N1Click);
 
     auto* body = new QWidget(this);
     auto* h = new QHBoxLayout(body);
@@ -173,12 +181,14 @@ void DocumentListForm::applyRights() {
                  {"SpeedButton8", "k7", nullptr},  {"SpeedButton9", "k8", "k9"},     {"N60", "k8", nullptr},
                  {"N61", "k9", nullptr},           {"N611", "k9", nullptr},          {"SpeedButton78", "l1", "l2"},
                  {"N62", "l1", nullptr},           {"N63", "l1", nullptr},           {"N64", "l2", nullptr},
+                 {"N631", "l1", nullptr},          {"N641", "l2", nullptr},
                  {"SpeedButton12", "l3", nullptr}, {"SpeedButton_wgl", "l4", nullptr}};
     for (const auto& t : table) {
         const bool on = right(t.a) || (t.b && right(t.b));
         const QString name = QString::fromLatin1(t.name);
+        const bool pictures = name == u"N64"_s || name == u"N641"_s;
         if (QToolButton* b = m_buttons.value(name)) forms::setToolVisible(b, on);
-        if (QAction* a = m_items.value(name)) a->setVisible(on && (name != u"N64"_s || ::gSpSz.sptp != 0));
+        if (QAction* a = m_items.value(name)) a->setVisible(on && (!pictures || ::gSpSz.sptp != 0));
     }
 }
 
@@ -209,7 +219,7 @@ void DocumentListForm::setupGrids() {
     grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
     grid::SetupGridFooters(m_lines, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
     grid::SetupGridFooters(m_lines, u"合计"_s, u"je"_s, ::gSpSz.jegs, false);
-    if (auto* more = findChild<grid::DataGrid*>(u"DBGridEh3"_s)) {
+    if (grid::DataGrid* more = secondLines()) {
         more->setDeclaredFields(forms::declaredFields(m_kind.forms.lineColumns));
         more->setQuery(c, lineListSql(m_kind, customSelect(), 1), {QString()});
         forms::designColumns(more, m_kind.forms.lineColumns);
@@ -278,7 +288,7 @@ void DocumentListForm::LoadDetailLines() {
     const QString djbh = currentNumber();
     if (m_linesLoaded && m_loadedNumber == djbh) return;
     m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, customSelect()), {djbh});
-    if (auto* more = findChild<grid::DataGrid*>(u"DBGridEh3"_s))
+    if (grid::DataGrid* more = secondLines())
         more->setQuery(shell::businessDb(), lineListSql(m_kind, customSelect(), 1), {djbh});
     m_loadedNumber = djbh;
     m_linesLoaded = true;
@@ -583,6 +593,14 @@ void DocumentListForm::print(const QString& djbh, QWidget* parent) {
     const double total = dataset::roundTo(m_lines->footerValue(u"je"_s, 1), ::gSpSz.jews);
     const Row h = readHeader(shell::businessDb(), m_kind, djbh);
     QHash<QString, QString> memos{{u"YMemo88"_s, report::AmountInCapitals(total)}, {u"YMemo18"_s, ::gSpUser.czyxm}};
+    // A kind of two line sets prints the quantity and amount totals of each
+    // set as its grid's footer shows them.
+    if (grid::DataGrid* more = secondLines()) {
+        memos.insert(u"YMemo60"_s, m_lines->footerText(u"sl"_s, 1));
+        memos.insert(u"YMemo61"_s, m_lines->footerText(u"je"_s, 1));
+        memos.insert(u"YMemo62"_s, more->footerText(u"sl"_s, 1));
+        memos.insert(u"YMemo63"_s, more->footerText(u"je"_s, 1));
+    }
     if (!m_hooks->printMemos(*this, h, memos)) return;
     // Hidden fields follow the shown ones: a designed template may name them.
     const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
@@ -604,16 +622,18 @@ void DocumentListForm::N611Click() {
 
 void DocumentListForm::N62Click() { reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); }
 
+grid::DataGrid* DocumentListForm::secondLines() const { return findChild<grid::DataGrid*>(u"DBGridEh3"_s); }
+
 // The lines exports show their failures, where a swallowed one would look like success.
-void DocumentListForm::N63Click() {
-    if (ui::guarded(this, kFault, [this] { LoadDetailLines(); }))
-        reports::exportGrid(m_lines, m_items.value(u"N63"_s)->text(), false);
+void DocumentListForm::exportLines(grid::DataGrid* g, const char* item, bool pictures) {
+    if (g && ui::guarded(this, kFault, [this] { LoadDetailLines(); }))
+        reports::exportGrid(g, m_items.value(QString::fromLatin1(item))->text(), pictures);
 }
 
-void DocumentListForm::N64Click() {
-    if (ui::guarded(this, kFault, [this] { LoadDetailLines(); }))
-        reports::exportGrid(m_lines, m_items.value(u"N64"_s)->text(), true);
-}
+void DocumentListForm::N63Click() { exportLines(m_lines, "N63", false); }
+void DocumentListForm::N64Click() { exportLines(m_lines, "N64", true); }
+void DocumentListForm::N631Click() { exportLines(secondLines(), "N631", false); }
+void DocumentListForm::N641Click() { exportLines(secondLines(), "N641", true); }
 
 void DocumentListForm::gridColumns(grid::DataGrid* g, const QString& key, bool header) {
     ui::guarded(this, kFault, [&] {
@@ -630,6 +650,9 @@ void DocumentListForm::gridColumns(grid::DataGrid* g, const QString& key, bool h
 
 void DocumentListForm::N7Click() { gridColumns(m_headers, m_kind.listForm, true); }
 void DocumentListForm::N9Click() { gridColumns(m_lines, m_kind.listForm + u"mx"_s, false); }
+void DocumentListForm::N1Click() {
+    if (grid::DataGrid* more = secondLines()) gridColumns(more, m_kind.listForm + u"mx02"_s, false);
+}
 
 void DocumentListForm::closeEvent(QCloseEvent* e) {
     delete m_find.data();

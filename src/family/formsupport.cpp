@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolBar>
@@ -27,6 +28,20 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(b);
     return b;
+}
+
+QMenu* dropDownMenu(QWidget* owner, QToolButton* button, const char* name) {
+    auto* m = new QMenu(owner);
+    m->setObjectName(QString::fromLatin1(name));
+    button->setMenu(m);
+    button->setPopupMode(QToolButton::InstantPopup);
+    return m;
+}
+
+QAction* menuItem(QMenu* menu, const char* name, const QString& text) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
 }
 
 void setToolVisible(QWidget* button, bool shown) {

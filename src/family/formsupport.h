@@ -11,10 +11,12 @@
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/layout.h"
 
+class QAction;
 class QBoxLayout;
 class QComboBox;
 class QToolBar;
 class QWidget;
+class QMenu;
 class QToolButton;
 
 namespace ld::grid {
@@ -29,6 +31,10 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text);
 // Shows or hides a button; one on a tool bar through the bar's action for it,
 // since the bar's layout shows its widgets again as their actions say.
 void setToolVisible(QWidget* button, bool shown);
+// The menu `name` a tool button drops down at a click (print, export, grid columns).
+QMenu* dropDownMenu(QWidget* owner, QToolButton* button, const char* name);
+// An item `name` of such a menu.
+QAction* menuItem(QMenu* menu, const char* name, const QString& text);
 // A button named `name` in a row of buttons.
 QToolButton* panelButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text);
 // The display format of a column's kind, from the system settings.

@@ -145,6 +145,7 @@ const family::DocumentKind& stocktakeKind() {
                 .findForm = u"sp_sppdglfind_frm"_s,
                 .dateLabel = u"盘点日期"_s,
                 .warehouseLabel = u"盘点仓库"_s,
+                .goodsCategoryLabel = u"商品分类名称"_s,
                 .defaultPriceSource = u"2"_s,
                 .headerColumns = headerColumns(),
                 .lineColumns = listLineColumns(),

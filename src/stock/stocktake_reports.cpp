@@ -39,7 +39,8 @@ std::vector<Criterion> criteria(const QString& goods) {
         {u"sptxm"_s, goods + u".sptxm"_s, Match::Contains},
         {u"spflbh"_s, goods + u".spflbh"_s, Match::Category},
         // The category the stocktake was limited to, and every category below it.
-        {u"pdspflbh"_s, u"a.spflbh"_s, Match::Category, u"商品分类名称"_s, u"Edit2"_s},
+        {.key = u"pdspflbh"_s, .column = u"a.spflbh"_s, .match = Match::Category, .label = u"商品分类名称"_s,
+         .control = u"Edit2"_s, .categoryButton = u"SpeedButton3"_s},
         {u"spdwmc"_s, goods + u".spdwmc"_s, Match::Equals, goods == u"b"_s ? u"库存单位"_s : u"单位"_s},
         {u"djbh"_s, u"a.djbh"_s, Match::Equals},
         {u"jbrbh"_s, u"a.jbrbh"_s, Match::Equals},

@@ -5,8 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "database/numbering.h"
@@ -16,12 +19,20 @@
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
+#include "family/reports/reportform.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/gridrows.h"
+#include "kit/grid/sp_xslsz.h"
+#include "kit/report/defaulttemplate.h"
+#include "kit/report/reportactions.h"
+#include "kit/report/reportpreview.h"
 #include "kit/grid/picklist.h"
 #include "kit/ui/messages.h"
 #include "masterdata/sp_bhsz.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/sp_public.h"
+#include "stock/stock_forms_common.h"
 #include "stock/structure_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -48,17 +59,45 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     auto* bar = new QToolBar(this);
     bar->setObjectName(u"ToolBar1"_s);
     layout->addWidget(bar);
-    const auto button = [&](const char* name, const QString& text, void (Tsp_spgz_frm::*handler)(), const char* right) {
+    const auto button = [&](const char* name, const QString& text, void (Tsp_spgz_frm::*handler)(), const char* right,
+                            const char* other = nullptr) {
         QToolButton* b = forms::toolButton(bar, name, text);
-        connect(b, &QToolButton::clicked, this, handler);
-        if (right) forms::setToolVisible(b, allowed(right));
+        if (handler) connect(b, &QToolButton::clicked, this, handler);
+        if (right) forms::setToolVisible(b, allowed(right) || (other && allowed(other)));
+        return b;
+    };
+    const auto menu = [&](QToolButton* b, const char* name) { return forms::dropDownMenu(this, b, name); };
+    const auto item = [&](QMenu* m, const char* name, const QString& text, void (Tsp_spgz_frm::*handler)(),
+                          const char* right) {
+        QAction* a = forms::menuItem(m, name, text);
+        a->setVisible(!right || allowed(right));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
     };
     button("SpeedButton1", u"全部&A"_s, &Tsp_spgz_frm::SpeedButton1Click, "k4");
     button("SpeedButton2", u"添加&N"_s, &Tsp_spgz_frm::SpeedButton2Click, "k1");
     button("SpeedButton3", u"修改&E"_s, &Tsp_spgz_frm::SpeedButton3Click, "k2");
     button("SpeedButton4", u"删除&D"_s, &Tsp_spgz_frm::SpeedButton4Click, "k3");
+    button("SpeedButton5", u"查询&F"_s, &Tsp_spgz_frm::SpeedButton5Click, "k4");
     button("SpeedButton82", u"查看&V"_s, &Tsp_spgz_frm::SpeedButton82Click, "k4");
-    button("SpeedButton12", u"设置&Z"_s, &Tsp_spgz_frm::SpeedButton12Click, "k9");
+    QMenu* print = menu(button("SpeedButton9", u"打印&P"_s, nullptr, "k5", "k6"), "PopupMenu1");
+    item(print, "N60", u"商品构造表打印"_s, &Tsp_spgz_frm::N60Click, "k5");
+    print->addSeparator();
+    item(print, "N61", u"商品构造表设计"_s, &Tsp_spgz_frm::N61Click, "k6");
+    item(print, "N611", u"商品构造表设计(恢复初始报表)"_s, &Tsp_spgz_frm::N611Click, "k6");
+    // Without goods pictures each grid has one export, named without "(无默认图)".
+    const bool pictures = ::gSpSz.sptp != 0;
+    const QString plain = pictures ? u"(无默认图)"_s : QString();
+    QMenu* exports = menu(button("SpeedButton78", u"导出&C"_s, nullptr, "k7", "k8"), "PopupMenu2");
+    item(exports, "N62", u"商品构造表"_s + plain, &Tsp_spgz_frm::N62Click, "k7");
+    item(exports, "N621", u"商品构造表(有默认图)"_s, &Tsp_spgz_frm::N621Click, "k8")->setVisible(pictures && allowed("k8"));
+    exports->addSeparator();
+    item(exports, "N63", u"商品构造明细表"_s + plain, &Tsp_spgz_frm::N63Click, "k7");
+    item(exports, "N64", u"商品构造明细表(有默认图)"_s, &Tsp_spgz_frm::N64Click, "k8")->setVisible(pictures && allowed("k8"));
+    button("SpeedButton12", u"设置&H"_s, &Tsp_spgz_frm::SpeedButton12Click, "k9");
+    QMenu* columns = menu(button("SpeedButton_wgl", u"网格列&T"_s, nullptr, "l1"), "PopupMenu3");
+    item(columns, "N7", u"上面网格"_s, &Tsp_spgz_frm::N7Click, nullptr);
+    item(columns, "N9", u"下面网格"_s, &Tsp_spgz_frm::N9Click, nullptr);
     connect(forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
     auto* search = new QWidget(this);
     const ld::stock::StructureSearchBoxes boxes =
@@ -67,22 +106,36 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     m_spbh = boxes.spbh;
     m_spmc = boxes.spmc;
     layout->addWidget(search);
-    m_headers = new grid::DataGrid(this);
+    auto* body = new QSplitter(Qt::Horizontal, this);
+    m_tree = new QTreeWidget(body);
+    m_tree->setObjectName(u"TreeView1"_s);
+    m_tree->setHeaderHidden(true);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Tsp_spgz_frm::TreeView1DblClick);
+    auto* grids = new QSplitter(Qt::Vertical, body);
+    m_headers = new grid::DataGrid(grids);
     m_headers->setObjectName(u"DBGridEh1"_s);
-    layout->addWidget(m_headers, 2);
-    m_lines = new grid::DataGrid(this);
+    m_lines = new grid::DataGrid(grids);
     m_lines->setObjectName(u"DBGridEh2"_s);
-    layout->addWidget(m_lines, 1);
+    body->setStretchFactor(1, 1);
+    layout->addWidget(body, 1);
     m_headers->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
+    m_lines->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
+    m_query = stock::structureListQuery({}, {}, {}, 100);
     ui::guarded(this, kFault, [this] {
         reload();
         family::forms::designColumns(m_headers, ld::stock::structureHeaderColumns());
         m_lines->setQuery(shell::businessDb(), stock::structureComponentsSql(), {QString()});
         family::forms::designColumns(m_lines, ld::stock::structureComponentColumns());
+        grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
+        grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
+        grid::SetupGridFooters(m_lines, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
+        ld::stock::fillCategoryTree(shell::businessDb(), m_tree);
     });
     connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tsp_spgz_frm::loadComponents);
     connect(m_headers, &QAbstractItemView::doubleClicked, this, &Tsp_spgz_frm::SpeedButton82Click);
 }
+
+Tsp_spgz_frm::~Tsp_spgz_frm() = default;
 
 QString Tsp_spgz_frm::currentCode() const {
     const dataset::DataSet* d = m_headers->dataSet();
@@ -90,9 +143,9 @@ QString Tsp_spgz_frm::currentCode() const {
     return d && row >= 0 && row < d->rowCount() ? d->text(row, d->fieldIndex(u"gzbh"_s)) : QString();
 }
 
+// Reruns the list's present statement (the newest, a search, a category).
 void Tsp_spgz_frm::reload(const QString& gzbh) {
-    const stock::StructureQuery q = stock::structureListQuery(m_code->text(), m_spbh->text(), m_spmc->text(), 100);
-    m_headers->setQuery(shell::businessDb(), q.sql, q.values);
+    m_headers->setQuery(shell::businessDb(), m_query.sql, m_query.values);
     const dataset::DataSet* d = m_headers->dataSet();
     for (int r = 0; d && r < d->rowCount(); ++r)
         if (d->text(r, d->fieldIndex(u"gzbh"_s)) == gzbh) m_headers->selectRow(r);
@@ -100,10 +153,104 @@ void Tsp_spgz_frm::reload(const QString& gzbh) {
     loadComponents();
 }
 
+void Tsp_spgz_frm::showQuery(const stock::StructureQuery& q) {
+    m_query = q;
+    reload();
+}
+
 void Tsp_spgz_frm::loadComponents() {
     ui::guarded(this, u"查询明细信息时出现错误!"_s,
                 [this] { m_lines->setQuery(shell::businessDb(), stock::structureComponentsSql(), {currentCode()}); });
 }
+
+// A category lists every structure whose product lies in it or below it; the root all of them.
+void Tsp_spgz_frm::TreeView1DblClick() {
+    ui::guarded(this, kFault, [this] { showQuery(stock::structureCategoryQuery(stock::categoryOf(m_tree))); });
+}
+
+void Tsp_spgz_frm::SpeedButton5Click() {
+    if (!allowed("k4")) return;
+    if (!m_find) {
+        m_find = new family::reports::ReportSearchDialog(this, stock::structureSearchKind(),
+                                                         [this](const family::reports::ReportSearch& s) {
+            const stock::StructureSearch r = stock::structureSearchQuery(s);
+            if (!r.ok()) {
+                ui::information(m_find, r.message);
+                return false;
+            }
+            return ui::guarded(m_find, u"查询过程中出现错误!"_s, [&] { showQuery(r.query); });
+        });
+    }
+    m_find->exec();
+}
+
+// The print runs over the current structure's components, under its header.
+family::reports::GridReport Tsp_spgz_frm::gridReport() const { return {.key = objectName(), .caption = windowTitle()}; }
+
+report::ReportTemplate Tsp_spgz_frm::structureTemplate() const {
+    return report::buildDefaultTemplate(family::forms::documentReportSpec(
+        windowTitle(), stock::structureHeaderColumns(), {u"gzbh"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"spdwmc"_s},
+        stock::structureComponentColumns(), m_lines));
+}
+
+report::Variables Tsp_spgz_frm::structureVariables() const {
+    QVariantMap header;
+    const dataset::DataSet* d = m_headers->dataSet();
+    const int row = m_headers->currentIndex().row();
+    if (d && row >= 0 && row < d->rowCount())
+        for (const family::FormColumn& c : stock::structureHeaderColumns()) header.insert(c.field, d->value(row, c.field));
+    return family::forms::headerVariables(stock::structureHeaderColumns(), header);
+}
+
+void Tsp_spgz_frm::N60Click() {
+    if (!allowed("k5")) return;
+    loadComponents();
+    ui::guarded(this, kFault, [this] {
+        const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
+        m_preview = report::printReport(this, shell::reportContext(objectName(), windowTitle()), structureTemplate(),
+                                        rows, structureVariables(), {{u"YMemo18"_s, ::gSpUser.czyxm}});
+    });
+}
+
+void Tsp_spgz_frm::N61Click() {
+    if (!allowed("k6")) return;
+    loadComponents();
+    ui::guarded(this, kFault, [this] {
+        m_designRows = std::make_unique<grid::GridRows>(m_lines, grid::GridRows::Columns::All);
+        shell::designReport(this, objectName(), windowTitle(), structureTemplate(), m_designRows.get(),
+                            structureVariables());
+    });
+}
+
+void Tsp_spgz_frm::N611Click() {
+    if (allowed("k6")) family::reports::restoreGridReport(this, gridReport());
+}
+
+void Tsp_spgz_frm::exportGrid(grid::DataGrid* g, const char* item, bool pictures) {
+    if (!allowed(pictures ? "k8" : "k7")) return;
+    if (g == m_lines) loadComponents();
+    family::reports::exportGrid(g, findChild<QAction*>(QString::fromLatin1(item))->text(), pictures);
+}
+
+void Tsp_spgz_frm::N62Click() { exportGrid(m_headers, "N62", false); }
+void Tsp_spgz_frm::N621Click() { exportGrid(m_headers, "N621", true); }
+void Tsp_spgz_frm::N63Click() { exportGrid(m_lines, "N63", false); }
+void Tsp_spgz_frm::N64Click() { exportGrid(m_lines, "N64", true); }
+
+void Tsp_spgz_frm::gridColumns(grid::DataGrid* g, const QString& key) {
+    if (!allowed("l1")) return;
+    ui::guarded(this, kFault, [&] {
+        Tsp_xslsz_frm dlg(this);
+        dlg.Grid = g;
+        dlg.LayoutKey = key;
+        dlg.LayoutCaption = windowTitle();
+        dlg.Conn = &shell::businessDb();
+        dlg.exec();
+    });
+}
+
+void Tsp_spgz_frm::N7Click() { gridColumns(m_headers, objectName()); }
+void Tsp_spgz_frm::N9Click() { gridColumns(m_lines, objectName() + u"mx"_s); }
 
 void Tsp_spgz_frm::SpeedButton1Click() {
     m_code->clear();
@@ -112,7 +259,10 @@ void Tsp_spgz_frm::SpeedButton1Click() {
     SpeedButton20Click();
 }
 
-void Tsp_spgz_frm::SpeedButton20Click() { ui::guarded(this, kFault, [this] { reload(); }); }
+void Tsp_spgz_frm::SpeedButton20Click() {
+    ui::guarded(this, u"查询过程中出现错误!"_s,
+                [this] { showQuery(stock::structureListQuery(m_code->text(), m_spbh->text(), m_spmc->text(), 0)); });
+}
 
 void Tsp_spgz_frm::openEntry(const QString& mode) {
     Tsp_spgzadd_frm f(mode, mode == u"add"_s ? QString() : currentCode(), this);

@@ -7,47 +7,86 @@
 #include "shell/mdichild.h"
 
 #include "family/documentkind.h"
+#include "family/reports/gridreport.h"
+#include "kit/report/reporttemplate.h"
+#include "kit/report/layout.h"
+#include "stock/structure_ops.h"
 
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QToolButton;
+class QTreeWidget;
 
 namespace ld::dataset {
 class DataSet;
 }
 namespace ld::grid {
 class DataGrid;
+class GridRows;
 class PickListDelegate;
 }
+namespace ld::report {
+class ReportPreview;
+}
+namespace ld::family::reports {
+class ReportSearchDialog;
+}
 
-// The goods structure list ("商品构造表"): the newest structures above, the
-// current one's components below, a quick search on code, product code and
-// name; add, modify, look, delete and the numbering settings. UI thread only.
+// The goods structure list ("商品构造表"): the goods-category tree on the
+// left, the newest structures above, the current one's components below, a
+// quick search on code, product code and name and the search dialog; add,
+// modify, look, delete, print, design, export, the grid columns and the
+// numbering settings. UI thread only.
 class Tsp_spgz_frm : public ld::shell::MdiChild {
     Q_OBJECT
 public:
     explicit Tsp_spgz_frm(QWidget* parent = nullptr);
+    ~Tsp_spgz_frm() override;
     ld::grid::DataGrid* headerGrid() const { return m_headers; }
     ld::grid::DataGrid* lineGrid() const { return m_lines; }
+    QTreeWidget* categoryTree() const { return m_tree; }
+    ld::report::ReportPreview* lastPreview() const { return m_preview; }
     QString currentCode() const;
     void reload(const QString& gzbh = {});
     void SpeedButton1Click();   // 全部
     void SpeedButton2Click();   // 添加
     void SpeedButton3Click();   // 修改
     void SpeedButton4Click();   // 删除
+    void SpeedButton5Click();   // 查询: the search dialog
     void SpeedButton82Click();  // 查看
     void SpeedButton12Click();  // 设置: the numbering of structure codes
     void SpeedButton20Click();  // quick search
+    void TreeView1DblClick();   // the structures of the current category
+    void N60Click();            // print the current structure
+    void N61Click();            // design
+    void N611Click();           // restore the initial template
+    void N62Click();            // export the structures
+    void N621Click();           // the same with pictures
+    void N63Click();            // export the components
+    void N64Click();            // the same with pictures
+    void N7Click();             // grid columns of the structures
+    void N9Click();             // grid columns of the components
     void loadComponents();
 
 private:
     void openEntry(const QString& mode);
+    void showQuery(const ld::stock::StructureQuery& q);
+    ld::family::reports::GridReport gridReport() const;
+    ld::report::ReportTemplate structureTemplate() const;
+    ld::report::Variables structureVariables() const;
+    void exportGrid(ld::grid::DataGrid* g, const char* item, bool pictures);
+    void gridColumns(ld::grid::DataGrid* g, const QString& key);
     ld::grid::DataGrid* m_headers;
     ld::grid::DataGrid* m_lines;
+    QTreeWidget* m_tree;
     QLineEdit* m_code;
     QLineEdit* m_spbh;
     QLineEdit* m_spmc;
+    ld::stock::StructureQuery m_query;  // what the list shows
+    QPointer<ld::family::reports::ReportSearchDialog> m_find;
+    QPointer<ld::report::ReportPreview> m_preview;
+    std::unique_ptr<ld::grid::GridRows> m_designRows;  // the open designer's sample rows
 };
 
 // The entry form of one goods structure in the modes "add", "update" and

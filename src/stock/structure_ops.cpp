@@ -183,6 +183,25 @@ StructurePick pickStructure(db::Connection& c, const QString& gzbh, double n, in
     return p;
 }
 
+namespace {
+
+// The structures meeting `where` (" WHERE ...", or empty), newest first.
+StructureQuery structureRows(const QString& where, const QVariantList& values, int limit) {
+    return {u"SELECT a.*, hh.spmc, hh.sptxm, hh.spgg, hh.spflbh, hh.spflmc, hh.spty FROM sp_spgzb a "
+            "LEFT JOIN sp_spb hh ON hh.spbh = a.spbh"_s +
+                where + u" ORDER BY a.id DESC"_s + (limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString()),
+            values};
+}
+
+StructureSearch structureRows(const std::vector<family::reports::Criterion>& criteria,
+                              const family::reports::ReportSearch& search) {
+    const family::reports::Condition c = family::reports::criteriaCondition(criteria, search);
+    if (!c.ok()) return {.message = c.message};
+    return {.query = structureRows(c.sql.isEmpty() ? QString() : u" WHERE "_s + c.sql, c.values, 0)};
+}
+
+}  // namespace
+
 StructureQuery structureListQuery(const QString& gzbh, const QString& spbh, const QString& spmc, int limit) {
     db::Where w;
     const auto contains = [&w](const QString& column, const QString& text) {
@@ -192,10 +211,31 @@ StructureQuery structureListQuery(const QString& gzbh, const QString& spbh, cons
     contains(u"a.gzbh"_s, gzbh);
     contains(u"a.spbh"_s, spbh);
     contains(u"hh.spmc"_s, spmc);
-    return {u"SELECT a.*, hh.spmc, hh.sptxm, hh.spgg, hh.spflbh, hh.spflmc, hh.spty FROM sp_spgzb a "
-            "LEFT JOIN sp_spb hh ON hh.spbh = a.spbh"_s +
-                w.sql() + u" ORDER BY a.id DESC"_s + (limit > 0 ? u" LIMIT "_s + QString::number(limit) : QString()),
-            w.values()};
+    return structureRows(w.sql(), w.values(), limit);
+}
+
+const family::reports::ReportKind& structureSearchKind() {
+    using family::reports::Match;
+    static const family::reports::ReportKind k{
+        .formName = u"sp_spgz_frm"_s,
+        .caption = u"商品构造表"_s,
+        .criteria = {{u"gzbh"_s, u"a.gzbh"_s, Match::Equals, u"构造编号"_s, u"Edit1"_s},
+                     {u"bz"_s, u"a.bz"_s, Match::Contains, u"备注%"_s, u"Edit2"_s},
+                     {u"spbh"_s, u"a.spbh"_s, Match::Equals, u"商品编号"_s, u"Edit21"_s},
+                     {u"spmc"_s, u"hh.spmc"_s, Match::Contains, u"商品名称%"_s, u"Edit22"_s},
+                     {u"spdwmc"_s, u"a.spdwmc"_s, Match::Equals, u"单位"_s, u"ComboBox22"_s}},
+    };
+    return k;
+}
+
+StructureSearch structureSearchQuery(const family::reports::ReportSearch& search) {
+    return structureRows(structureSearchKind().criteria, search);
+}
+
+StructureQuery structureCategoryQuery(const QString& spflbh) {
+    family::reports::ReportSearch s;
+    if (spflbh != u"0000"_s) s.texts.insert(u"spflbh"_s, spflbh);
+    return structureRows({{u"spflbh"_s, u"hh.spflbh"_s, family::reports::Match::Category}}, s).query;
 }
 
 QString structureComponentsSql() {

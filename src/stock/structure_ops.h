@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/numbering.h"
+#include "family/reports/report_query.h"
 #include "kit/db/connection.h"
 
 namespace ld::stock {
@@ -95,6 +96,20 @@ struct StructureQuery {
 };
 StructureQuery structureListQuery(const QString& gzbh, const QString& spbh, const QString& spmc, int limit);
 QString structureComponentsSql();
+// The structures a search finds, every one of them: the criteria of the
+// structure search (below) as the operator filled them, or the category
+// tree's node `spflbh` (the structures whose product lies in it or below
+// it; "0000", the root, and empty: all). A malformed criterion gives its refusal.
+struct StructureSearch {
+    StructureQuery query = {};
+    QString message = {};
+    bool ok() const { return message.isEmpty(); }
+};
+StructureSearch structureSearchQuery(const family::reports::ReportSearch& search);
+StructureQuery structureCategoryQuery(const QString& spflbh);
+// The structure search's criteria: 构造编号 and 商品编号 exactly, 备注% and
+// 商品名称% anywhere inside, 单位 exactly.
+const family::reports::ReportKind& structureSearchKind();
 
 // The quantity dialog's reading of a typed count: the number rounded to the
 // quantity decimals, or the refusal's message.

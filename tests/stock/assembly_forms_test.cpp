@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,9 +17,14 @@
 #include <QToolButton>
 
 #include "kit/dataset/datasetmodel.h"
+#include "family/document_ops.h"
 #include "kit/grid/datagrid.h"
+#include "kit/report/capitals.h"
+#include "kit/report/reportpreview.h"
+#include "kit/report/reportstore.h"
 #include "shell/globals.h"
 #include "stock/assembly_kind.h"
+#include "stock/exported_rows.h"
 #include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
@@ -134,6 +141,152 @@ TEST_F(AssemblyForms, TwoGridsFilledFromAStructureSaveBothTablesAndAuditMovesBot
     EXPECT_EQ(lines(look, 0).size(), 2);
     EXPECT_EQ(findRequired<QComboBox>(look, u"ComboBox121"_s)->currentText(), u"成品仓"_s);
     delete look;
+}
+
+// The list of a kind of two line sets: a saved document of 总仓 → 成品仓
+// consuming 2 A at 3 and 0.5 B at 2 (7.00) and producing 3 P at 20 (60.00).
+class AssemblyList : public AssemblyForms {
+protected:
+    void SetUp() override {
+        AssemblyForms::SetUp();
+        ::gSpSz.jegs = u"0.00"_s;
+        ::gSpSz.sptp = 1;
+        ld::family::DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s},     {u"ckmc"_s, u"总仓"_s},
+                    {u"rkckbh"_s, u"02"_s},           {u"rkckmc"_s, u"成品仓"_s}};
+        const auto line = [](const char* spbh, double sl, double dj) {
+            return ld::family::LineDraft{0, {{u"spbh"_s, QString::fromLatin1(spbh)}, {u"spdwmc"_s, u"个"_s},
+                                             {u"sl"_s, sl}, {u"dj"_s, dj}, {u"je"_s, sl * dj}}};
+        };
+        d.lines = {line("A", 2, 3), line("B", 0.5, 2)};
+        d.moreLines = {{line("P", 3, 20)}};
+        const auto r = ld::family::saveDocument(conn(), ld::stock::assemblyKind(), d, {u"00000"_s, u"管理员"_s}, 2);
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        djbh = r.djbh;
+    }
+    void TearDown() override {
+        ::gSpSz.jegs = {};
+        ::gSpSz.sptp = 0;
+        AssemblyForms::TearDown();
+    }
+    static QString caption(QWidget* w, const char* item) {
+        return findRequired<QAction>(w, QString::fromLatin1(item))->text();
+    }
+    QString djbh;
+};
+
+TEST_F(AssemblyList, ThePrintFillsEachLineSetsTotalsAndTheOutAmountInWords) {
+    using ld::report::BandKind;
+    ld::test::ScriptedResponder responder;
+    ld::report::ReportTemplate designed;
+    auto& title = designed.addBand(BandKind::ReportTitle, 40);
+    double y = 0;
+    for (const char* name : {"YMemo60", "YMemo61", "YMemo62", "YMemo63", "YMemo88"}) {
+        title.objects.push_back({.name = QString::fromLatin1(name), .rect = {0, y, 100, 6}, .text = u"?"_s});
+        y += 6;
+    }
+    designed.addBand(BandKind::MasterData, 6).objects.push_back(
+        {.name = u"Memo_d_spbh"_s, .rect = {0, 0, 40, 6}, .text = u"[spbh]"_s});
+    ld::family::DocumentListForm list(ld::stock::assemblyForms());
+    ASSERT_TRUE(ld::report::saveReportToDatabase(conn(), list.objectName(), list.windowTitle(), designed, u"00000"_s,
+                                                 u"管理员"_s).ok);
+    ASSERT_TRUE(list.locate(djbh));
+    list.N60Click();
+    ASSERT_TRUE(list.lastPreview()) << responder.texts().join(u'|').toStdString();
+    QHash<QString, QString> printed;
+    QStringList goods;
+    for (const auto& item : list.lastPreview()->report().items) {
+        printed.insert(item.object, item.text);
+        if (item.object == u"Memo_d_spbh"_s) goods << item.text;
+    }
+    EXPECT_EQ(printed.value(u"YMemo60"_s), u"2.50"_s);   // consumed quantity
+    EXPECT_EQ(printed.value(u"YMemo61"_s), u"7.00"_s);   // consumed amount
+    EXPECT_EQ(printed.value(u"YMemo62"_s), u"3.00"_s);   // produced quantity
+    EXPECT_EQ(printed.value(u"YMemo63"_s), u"60.00"_s);  // produced amount
+    EXPECT_EQ(printed.value(u"YMemo88"_s), ld::report::AmountInCapitals(7));
+    EXPECT_EQ(goods, (QStringList{u"A"_s, u"B"_s}));
+    delete list.lastPreview();
+}
+
+TEST_F(AssemblyList, EachLineSetHasItsExportAndGridColumnItems) {
+    ld::test::ScriptedResponder responder;
+    ld::family::DocumentListForm list(ld::stock::assemblyForms());
+    EXPECT_EQ(caption(&list, "N62"), u"组装与拆卸列表"_s);
+    EXPECT_EQ(caption(&list, "N63"), u"组装与拆卸出库商品信息(无默认图)"_s);
+    EXPECT_EQ(caption(&list, "N631"), u"组装与拆卸入库商品信息(无默认图)"_s);
+    EXPECT_EQ(caption(&list, "N64"), u"组装与拆卸出库商品信息(有默认图)"_s);
+    EXPECT_EQ(caption(&list, "N641"), u"组装与拆卸入库商品信息(有默认图)"_s);
+    EXPECT_EQ(caption(&list, "N9"), u"中间网格"_s);
+    EXPECT_EQ(caption(&list, "N1"), u"下面网格"_s);
+
+    // Without goods pictures the picture exports go and the others lose "(无默认图)".
+    ::gSpSz.sptp = 0;
+    ld::family::DocumentListForm plain(ld::stock::assemblyForms());
+    EXPECT_EQ(caption(&plain, "N631"), u"组装与拆卸入库商品信息"_s);
+    EXPECT_FALSE(findRequired<QAction>(&plain, u"N641"_s)->isVisible());
+    EXPECT_FALSE(findRequired<QAction>(&plain, u"N64"_s)->isVisible());
+    ::gSpSz.sptp = 1;
+
+    // An operator with export right l1 alone sees the two plain line exports.
+    const auto restore = qScopeGuard([saved = ::gSpUser] { ::gSpUser = saved; });
+    ::gSpUser = {u"00009"_s, u"操作员"_s, u"06b8f1l1z_0"_s};
+    ld::family::DocumentListForm limited(ld::stock::assemblyForms());
+    EXPECT_TRUE(findRequired<QAction>(&limited, u"N631"_s)->isVisible());
+    EXPECT_FALSE(findRequired<QAction>(&limited, u"N641"_s)->isVisible());
+}
+
+TEST_F(AssemblyList, TheProducedLinesExportUnderTheirOwnName) {
+    ld::test::ScriptedResponder responder;
+    ld::family::DocumentListForm list(ld::stock::assemblyForms());
+    ASSERT_TRUE(list.locate(djbh));
+    const ld::test::ExportedRows out = ld::test::exportAsCsv(findRequired<QAction>(&list, u"N631"_s));
+    EXPECT_EQ(responder.lastText(), u"数据导出成功!"_s);
+    EXPECT_EQ(out.proposed, ld::test::proposedName(u"组装与拆卸入库商品信息(无默认图)"_s));
+    ASSERT_EQ(out.rows.size(), 1u);
+    EXPECT_EQ(out.rows[0].value(u"商品编号"_s), u"P"_s);
+    EXPECT_DOUBLE_EQ(out.rows[0].value(u"数量"_s).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(out.rows[0].value(u"单价"_s).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(out.rows[0].value(u"金额"_s).toDouble(), 60);
+}
+
+// The search's 入库仓库 narrows by the in warehouse as the 出库仓库 does by
+// the out warehouse: a name, a multi-choice list, and a malformed list refused.
+TEST_F(AssemblyList, TheSearchNarrowsByTheInWarehouse) {
+    ld::test::ScriptedResponder responder;
+    ld::family::DocumentDraft d;
+    d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"02"_s},   {u"ckmc"_s, u"成品仓"_s},
+                {u"rkckbh"_s, u"01"_s},           {u"rkckmc"_s, u"总仓"_s}};
+    d.lines = {{0, {{u"spbh"_s, u"P"_s}, {u"spdwmc"_s, u"箱"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 20.0}, {u"je"_s, 20.0}}}};
+    d.moreLines = {{{0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 3.0}, {u"je"_s, 3.0}}}}};
+    const auto back = ld::family::saveDocument(conn(), ld::stock::assemblyKind(), d, {u"00000"_s, u"管理员"_s}, 2);
+    ASSERT_TRUE(back.ok());
+    ld::family::DocumentListForm list(ld::stock::assemblyForms());
+    ld::family::DocumentFindForm find(ld::stock::assemblyKind());
+    find.Target = &list;
+    find.show();
+    auto* in = findRequired<QLineEdit>(&find, u"Edit9"_s);
+    EXPECT_TRUE(findRequired<QPushButton>(&find, u"SpeedButton121"_s)->isVisibleTo(&find));
+    const auto listed = [&] {
+        QStringList out;
+        const ld::dataset::DataSet* h = list.headerGrid()->dataSet();
+        for (int r = 0; r < h->rowCount(); ++r) out << h->value(r, u"djbh"_s).toString();
+        return out;
+    };
+    struct Case {
+        QString text;
+        QStringList found;
+    };
+    for (const Case& c : {Case{u"成品仓"_s, {djbh}}, Case{u"/总仓/"_s, {back.djbh}}, Case{u"\\总仓\\"_s, {djbh}},
+                          Case{u"/总仓/成品仓/"_s, {back.djbh, djbh}}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        in->setText(c.text);
+        find.SpeedButton1Click();
+        EXPECT_EQ(listed(), c.found);
+    }
+    in->setText(u"总仓/"_s);
+    find.SpeedButton1Click();
+    EXPECT_EQ(responder.lastText(), u"入库仓库不规范!"_s);
+    EXPECT_EQ(listed(), (QStringList{back.djbh, djbh})) << "the list keeps its rows";
 }
 
 // Each grid names itself in the save's messages; a pick that cannot price

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -17,9 +20,16 @@
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
+#include "family/reports/report_query.h"
+#include "family/reports/reportform.h"
+#include "masterdata/masterdata_ops.h"
+#include "masterdata/pickerbase.h"
+#include "masterdata/treeforms.h"
 #include "stock/otherstock_kind.h"
 #include "stock/stocktake_kind.h"
 #include "stock/stocktake_ops.h"
+#include "stock/stocktake_reports.h"
+#include "stock/category_fixture.h"
 #include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/widgets.h"
@@ -244,6 +254,122 @@ TEST_F(StocktakeForms, UpdateModeSavesAChangedCount) {
     EXPECT_DOUBLE_EQ(scalar(u"SELECT sysl FROM sp_sppdjlb WHERE id = ?"_s, {id}).toDouble(), -2);
     EXPECT_DOUBLE_EQ(scalar(u"SELECT ze FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toDouble(), 24);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toInt(), 2);
+}
+
+// The category a stocktake was limited to, as the list search and the
+// report search ask for it: picked from the goods-category tree (the box
+// shows the name, the search uses the code), it finds the stocktakes of that
+// category and of every category below it; the root drops the criterion.
+class StocktakeCategory : public StocktakeForms {
+protected:
+    void SetUp() override {
+        StocktakeForms::SetUp();
+        const ld::test::SampleCategories tree = ld::test::addSampleCategories(conn());
+        food = tree.food;
+        drink = tree.drink;
+        hardware = tree.hardware;
+        for (const auto& [code, name] : {std::pair{drink, u"饮料"_s}, std::pair{hardware, u"五金"_s},
+                                         std::pair{QString(), QString()}}) {
+            ld::family::DocumentDraft d;
+            d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
+                        {u"spflbh"_s, code},           {u"spflmc"_s, name}};
+            for (const QVariantMap& l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}))
+                d.lines.push_back({0, l});
+            numbers.insert(name, ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2}).djbh);
+        }
+    }
+    void TearDown() override {
+        ld::masterdata::freePicker(sp_flselect_frm);
+        StocktakeForms::TearDown();
+    }
+    // Clicks `button` of `dialog` and picks `code` in the tree picker it opens.
+    static void pickCategory(QWidget* dialog, const char* button, const QString& code) {
+        ld::test::whileModal([code](QWidget* w) {
+            auto* picker = dynamic_cast<Tsp_flselect_frm*>(w);
+            ASSERT_TRUE(picker) << w->metaObject()->className() << " " << w->objectName().toStdString();
+            ASSERT_TRUE(picker->panel()->selectCode(code));
+            QTest::mouseClick(findRequired<QPushButton>(picker, u"btnPick"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(findRequired<QAbstractButton>(dialog, QString::fromLatin1(button)), Qt::LeftButton);
+    }
+    static QStringList listed(const ld::grid::DataGrid* g) {
+        QStringList out;
+        for (int r = 0; r < g->dataSet()->rowCount(); ++r) out << g->dataSet()->value(r, u"djbh"_s).toString();
+        return out;
+    }
+    QString food, drink, hardware;
+    QHash<QString, QString> numbers;  // by the stocktake's category name
+};
+
+TEST_F(StocktakeCategory, TheListSearchFindsTheCategoryAndItsSubCategories) {
+    ld::test::ScriptedResponder responder;
+    Tsp_sppdgl_frm list;
+    list.show();
+    ASSERT_EQ(listed(list.headerGrid()).size(), 3);
+    QStringList byFood, byRoot;
+    QString shown;
+    ld::test::whileModal([&](QWidget* w) {
+        EXPECT_EQ(w->objectName(), u"sp_sppdglfind_frm"_s);
+        auto* box = findRequired<QLineEdit>(w, u"Edit54"_s);
+        EXPECT_TRUE(box->isReadOnly());
+        pickCategory(w, "SpeedButton8", food);
+        shown = box->text();
+        QTest::mouseClick(findRequired<QPushButton>(w, u"SpeedButton1"_s), Qt::LeftButton);
+        byFood = listed(list.headerGrid());
+        pickCategory(w, "SpeedButton8", ld::masterdata::treeRootCode());
+        EXPECT_EQ(box->text(), QString());
+        QTest::mouseClick(findRequired<QPushButton>(w, u"SpeedButton1"_s), Qt::LeftButton);
+        byRoot = listed(list.headerGrid());
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton5"_s), Qt::LeftButton);
+    EXPECT_EQ(shown, u"食品"_s);
+    EXPECT_EQ(byFood, QStringList{numbers.value(u"饮料"_s)});
+    EXPECT_EQ(byRoot, (QStringList{numbers.value(QString()), numbers.value(u"五金"_s), numbers.value(u"饮料"_s)}));
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+TEST_F(StocktakeCategory, TheReportSearchPicksBothCategoriesFromTheTree) {
+    using namespace ld::family::reports;
+    const ReportKind& detail = ld::stock::stocktakeDetailReport();
+    ReportSearch asked;
+    ReportSearchDialog dialog(nullptr, detail, [&](const ReportSearch& s) {
+        asked = s;
+        return true;
+    });
+    dialog.show();
+    auto* stocktakeBox = findRequired<QLineEdit>(&dialog, u"Edit2"_s);
+    auto* lineBox = findRequired<QLineEdit>(&dialog, u"Edit54"_s);
+    EXPECT_TRUE(stocktakeBox->isReadOnly());
+    pickCategory(&dialog, "SpeedButton3", food);
+    pickCategory(&dialog, "SpeedButton8", hardware);
+    EXPECT_EQ(stocktakeBox->text(), u"食品"_s);
+    EXPECT_EQ(lineBox->text(), u"五金"_s);
+    QTest::mouseClick(findRequired<QPushButton>(&dialog, u"SpeedButton1"_s), Qt::LeftButton);
+    EXPECT_EQ(asked.texts.value(u"pdspflbh"_s), food);
+    EXPECT_EQ(asked.texts.value(u"spflbh"_s), hardware);
+    // The search starts on this month's audited stocktakes; these are neither.
+    EXPECT_EQ(asked.texts.value(u"sfsh"_s), u"Y"_s);
+    const auto anyStateAndDay = [&asked] {
+        asked.texts.insert(u"sfsh"_s, QString());
+        asked.dates.clear();
+    };
+
+    // The stocktake's own category alone: the lines of the drink stocktake.
+    asked.texts.insert(u"spflbh"_s, QString());
+    anyStateAndDay();
+    const ReportRows rows = runStatement(conn(), reportStatement(detail, asked, {}));
+    ASSERT_EQ(rows.rows.size(), 2u);
+    for (size_t r = 0; r < rows.rows.size(); ++r) {
+        EXPECT_EQ(rows.value(int(r), u"djbh"_s).toString(), numbers.value(u"饮料"_s));
+        EXPECT_EQ(rows.value(int(r), u"pdspflmc"_s).toString(), u"饮料"_s);
+    }
+    pickCategory(&dialog, "SpeedButton3", ld::masterdata::treeRootCode());
+    QTest::mouseClick(findRequired<QPushButton>(&dialog, u"SpeedButton1"_s), Qt::LeftButton);
+    EXPECT_EQ(asked.texts.value(u"pdspflbh"_s), QString());
+    asked.texts.insert(u"spflbh"_s, QString());
+    anyStateAndDay();
+    EXPECT_EQ(runStatement(conn(), reportStatement(detail, asked, {})).rows.size(), 6u);
 }
 
 // The settings keep a row only for an item away from its default; a new

@@ -5,14 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
+#include "kit/report/reportpreview.h"
+#include "masterdata/masterdata_ops.h"
 #include "shell/globals.h"
+#include "stock/exported_rows.h"
+#include "stock/category_fixture.h"
 #include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/testdb.h"
@@ -72,6 +79,139 @@ TEST_F(StructureForms, ANewStructureIsNumberedListedAndDeletedWithItsComponents)
     list.SpeedButton4Click();
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spgzb"_s).toInt(), 0);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spgzjlb"_s).toInt(), 0);
+}
+
+// Three structures: GZ1 makes P (category 饮料 under 食品), GZ2 makes Q
+// (五金), GZ3 makes R, whose goods row is gone.
+class StructureList : public StructureForms {
+protected:
+    void SetUp() override {
+        StructureForms::SetUp();
+        const ld::test::SampleCategories tree = ld::test::addSampleCategories(conn());
+        food = tree.food;
+        drink = tree.drink;
+        hardware = tree.hardware;
+        conn().execute(u"UPDATE sp_spb SET spflbh = ?, spflmc = '饮料' WHERE spbh = 'P'"_s, {drink});
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spflbh, spflmc, spty) VALUES "
+                       "('Q', '工具箱', '箱', ?, '五金', 'N')"_s,
+                       {hardware});
+        conn().execute(u"INSERT INTO sp_spgzb (gzbh, spbh, spdwmc, sl, bz) VALUES ('GZ1', 'P', '箱', 2, '夏季套装'), "
+                       "('GZ2', 'Q', '箱', 1, '标准'), ('GZ3', 'R', '个', 1, '')"_s);
+        conn().execute(u"INSERT INTO sp_spgzjlb (gzbh, spbh, spdwmc, sl) VALUES ('GZ1', 'A', '个', 4), "
+                       "('GZ1', 'Q', '箱', 0.5), ('GZ2', 'A', '个', 10)"_s);
+    }
+    static QStringList listed(const Tsp_spgz_frm& list) {
+        QStringList out;
+        const ld::dataset::DataSet* d = list.headerGrid()->dataSet();
+        for (int r = 0; r < d->rowCount(); ++r) out << d->value(r, u"gzbh"_s).toString();
+        return out;
+    }
+    static void selectCategory(Tsp_spgz_frm& list, const QString& code) {
+        QTreeWidget* tree = list.categoryTree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == code) tree->setCurrentItem(*it);
+        ASSERT_EQ(tree->currentItem()->data(0, Qt::UserRole).toString(), code);
+        list.TreeView1DblClick();
+    }
+    QString food, drink, hardware;
+};
+
+TEST_F(StructureList, TheCategoryTreeListsTheStructuresOfABranch) {
+    ld::test::ScriptedResponder responder;
+    Tsp_spgz_frm list;
+    EXPECT_EQ(list.categoryTree()->topLevelItem(0)->text(0), u"商品分类信息"_s);
+    selectCategory(list, food);
+    EXPECT_EQ(listed(list), QStringList{u"GZ1"_s});
+    selectCategory(list, hardware);
+    EXPECT_EQ(listed(list), QStringList{u"GZ2"_s});
+    ASSERT_EQ(list.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(list.lineGrid()->dataSet()->value(0, u"sl"_s).toDouble(), 10);
+    selectCategory(list, ld::masterdata::treeRootCode());
+    EXPECT_EQ(listed(list), (QStringList{u"GZ3"_s, u"GZ2"_s, u"GZ1"_s}));
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+// The search dialog: each criterion alone, then two together; every field
+// empty lists every structure.
+TEST_F(StructureList, TheSearchDialogFindsByEachCriterion) {
+    ld::test::ScriptedResponder responder;
+    Tsp_spgz_frm list;
+    struct Case {
+        const char* name;
+        const char* box;
+        QString text;
+        QStringList found;
+    };
+    const Case cases[] = {{"code", "Edit1", u"GZ2"_s, {u"GZ2"_s}},
+                          {"remark_inside", "Edit2", u"季套"_s, {u"GZ1"_s}},
+                          {"goods_code_exactly", "Edit21", u"Q"_s, {u"GZ2"_s}},
+                          {"goods_name_inside", "Edit22", u"工具"_s, {u"GZ2"_s}},
+                          {"unit", "ComboBox22", u"个"_s, {u"GZ3"_s}},
+                          {"nothing", "", QString(), {u"GZ3"_s, u"GZ2"_s, u"GZ1"_s}}};
+    std::vector<QStringList> found;
+    QString dialogName;
+    ld::test::whileModal([&](QWidget* w) {
+        dialogName = w->objectName();
+        for (const Case& c : cases) {
+            for (const char* box : {"Edit1", "Edit2", "Edit21", "Edit22"}) findRequired<QLineEdit>(w, QString::fromLatin1(box))->clear();
+            findRequired<QComboBox>(w, u"ComboBox22"_s)->setCurrentText(QString());
+            if (QString::fromLatin1(c.box) == u"ComboBox22"_s) findRequired<QComboBox>(w, u"ComboBox22"_s)->setCurrentText(c.text);
+            else if (*c.box) findRequired<QLineEdit>(w, QString::fromLatin1(c.box))->setText(c.text);
+            QTest::mouseClick(findRequired<QPushButton>(w, u"SpeedButton1"_s), Qt::LeftButton);
+            found.push_back(listed(list));
+        }
+        findRequired<QLineEdit>(w, u"Edit21"_s)->setText(u"P"_s);
+        findRequired<QLineEdit>(w, u"Edit2"_s)->setText(u"标准"_s);
+        QTest::mouseClick(findRequired<QPushButton>(w, u"SpeedButton1"_s), Qt::LeftButton);
+        found.push_back(listed(list));
+        w->close();
+    });
+    list.SpeedButton5Click();
+    EXPECT_EQ(dialogName, u"sp_spgzfind_frm"_s);
+    ASSERT_EQ(found.size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(found[i], cases[i].found) << cases[i].name;
+    EXPECT_TRUE(found.back().isEmpty()) << "both criteria apply";
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+// The print runs over the current structure's components under its header;
+// each export names its grid.
+TEST_F(StructureList, ThePrintShowsTheStructureAndItsComponentsAndTheExportsNameTheirGrid) {
+    ld::test::ScriptedResponder responder;
+    ::gSpSz.sptp = 1;
+    Tsp_spgz_frm list;
+    ::gSpSz.sptp = 0;
+    list.reload(u"GZ1"_s);
+    list.N60Click();
+    ASSERT_TRUE(list.lastPreview()) << responder.texts().join(u'|').toStdString();
+    QHash<QString, QStringList> printed;
+    for (const auto& item : list.lastPreview()->report().items) printed[item.object] << item.text;
+    EXPECT_EQ(printed.value(u"Memo_caption"_s), QStringList{u"商品构造表"_s});
+    EXPECT_EQ(printed.value(u"Memo_h_gzbh"_s), QStringList{u"构造编号：GZ1"_s});
+    EXPECT_EQ(printed.value(u"Memo_h_spmc"_s), QStringList{u"商品名称：套件"_s}) << "the product, not a component";
+    EXPECT_EQ(printed.value(u"Memo_h_sl"_s), QStringList{u"数量：2"_s});
+    EXPECT_EQ(printed.value(u"Memo_d_spbh"_s), (QStringList{u"A"_s, u"Q"_s}));
+    EXPECT_EQ(printed.value(u"Memo_d_spmc"_s), (QStringList{u"螺丝"_s, u"工具箱"_s}));
+    delete list.lastPreview();
+
+    const auto caption = [&](const char* item) { return findRequired<QAction>(&list, QString::fromLatin1(item))->text(); };
+    EXPECT_EQ(caption("N60"), u"商品构造表打印"_s);
+    EXPECT_EQ(caption("N62"), u"商品构造表(无默认图)"_s);
+    EXPECT_EQ(caption("N621"), u"商品构造表(有默认图)"_s);
+    EXPECT_EQ(caption("N63"), u"商品构造明细表(无默认图)"_s);
+    EXPECT_EQ(caption("N64"), u"商品构造明细表(有默认图)"_s);
+    Tsp_spgz_frm plain;
+    EXPECT_EQ(findRequired<QAction>(&plain, u"N63"_s)->text(), u"商品构造明细表"_s);
+    EXPECT_FALSE(findRequired<QAction>(&plain, u"N64"_s)->isVisible());
+
+    const ld::test::ExportedRows out = ld::test::exportAsCsv(findRequired<QAction>(&list, u"N63"_s));
+    EXPECT_EQ(responder.lastText(), u"数据导出成功!"_s);
+    EXPECT_EQ(out.proposed, ld::test::proposedName(u"商品构造明细表(无默认图)"_s));
+    ASSERT_EQ(out.rows.size(), 2u);
+    EXPECT_EQ(out.rows[1].value(u"商品编号"_s), u"Q"_s);
+    EXPECT_EQ(out.rows[1].value(u"商品名称"_s), u"工具箱"_s);
+    EXPECT_DOUBLE_EQ(out.rows[1].value(u"数量"_s).toDouble(), 0.5);
+    EXPECT_EQ(out.rows[1].value(u"单位"_s), u"箱"_s);
 }
 
 }  // namespace

@@ -231,11 +231,12 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
             connect(edit, &QLineEdit::returnPressed, this, &ReportSearchDialog::SpeedButton1Click);
             m_edits.insert(c.key, edit);
             w = edit;
-            if (c.key == u"spflbh"_s) {
+            if (c.key == u"spflbh"_s || !c.categoryButton.isEmpty()) {
                 // The name is shown; the code chosen with it is what the search uses.
                 edit->setReadOnly(true);
                 auto* b = pickButton(this, "SpeedButton8");
-                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton8Click);
+                if (!c.categoryButton.isEmpty()) b->setObjectName(c.categoryButton);
+                connect(b, &QToolButton::clicked, this, [this, key = c.key] { pickCategory(key); });
                 w = withButton(this, edit, b);
             } else if (c.key == u"bmbh"_s) {
                 edit->setReadOnly(true);
@@ -369,11 +370,13 @@ void ReportSearchDialog::SpeedButton7Click() {
     if (QLineEdit* e = m_edits.value(u"bmbh"_s)) e->setText(gSpBm.bmmc);
 }
 
-void ReportSearchDialog::SpeedButton8Click() {
+void ReportSearchDialog::SpeedButton8Click() { pickCategory(u"spflbh"_s); }
+
+void ReportSearchDialog::pickCategory(const QString& key) {
     if (!masterdata::runPicker(sp_flselect_frm)) return;
     // The tree's root gives two empty texts: no category condition.
-    m_categoryCode = gSpFl.flbh;
-    if (QLineEdit* e = m_edits.value(u"spflbh"_s)) e->setText(gSpFl.flmc);
+    m_categoryCodes.insert(key, gSpFl.flbh);
+    if (QLineEdit* e = m_edits.value(key)) e->setText(gSpFl.flmc);
 }
 
 void ReportSearchDialog::showEvent(QShowEvent* e) {
@@ -400,7 +403,9 @@ bool ReportSearchDialog::search(ReportSearch& s) const {
     for (auto it = m_combos.begin(); it != m_combos.end(); ++it) s.texts.insert(it.key(), it.value()->currentText());
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it)
         if (m_ticks.value(it.key())->isChecked()) s.dates.insert(it.key(), it.value()->date());
-    if (m_edits.contains(u"spflbh"_s)) s.texts.insert(u"spflbh"_s, m_categoryCode);
+    for (const Criterion& c : m_kind.criteria)
+        if (m_edits.contains(c.key) && (c.key == u"spflbh"_s || !c.categoryButton.isEmpty()))
+            s.texts.insert(c.key, m_categoryCodes.value(c.key));
     if (m_edits.contains(u"bmbh"_s)) s.texts.insert(u"bmbh"_s, m_departmentCode);
     if (m_finished[0]) s.texts.insert(m_stateKey, m_finished[1]->isChecked()   ? u"Y"_s
                                                   : m_finished[2]->isChecked() ? u"N"_s

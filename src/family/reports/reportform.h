@@ -57,6 +57,8 @@ public:
     void SpeedButton4Click();  // staff picker
     void SpeedButton7Click();  // department picker
     void SpeedButton8Click();  // goods-category picker
+    // The goods-category tree filling the category box of criterion `key`.
+    void pickCategory(const QString& key);
     void SpeedButton81Click(); // 多仓库: the warehouse multi-choice picker
     // The multi-choice picker writing its list into a warehouse box.
     void pickWarehouses(QComboBox* box);
@@ -78,7 +80,7 @@ private:
     QHash<QString, QCheckBox*> m_ticks;
     QDateEdit* m_period = nullptr;  // the day or month of a period report
     CustomCriteriaPanel* m_custom = nullptr;
-    QString m_categoryCode;
+    QHash<QString, QString> m_categoryCodes;  // by criterion key
     QString m_departmentCode;
     QRadioButton* m_finished[3] = {};
     QString m_stateKey;

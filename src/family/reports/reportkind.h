@@ -83,6 +83,9 @@ struct Criterion {
     // The multi-choice picker's own name part ("cgdj": "sp_find_cgdj_select_frm");
     // empty: the key.
     QString pickerName = {};
+    // A Category box besides "spflbh" that is filled from the goods-category
+    // tree (the category a stocktake was limited to): its picker button.
+    QString categoryButton = {};
 };
 
 // A row drawn in blue: its field holds the value, or `matches` says so.
