@@ -131,6 +131,40 @@ const char* listSql(const QString& key) {
     return nullptr;
 }
 
+// The criteria whose "▼" picks a node of a tree dictionary: the box shows
+// the node's name, the search uses its code (the node and every node below
+// it); the tree's root gives two empty texts, no condition.
+template <class Picker>
+bool pickNode(QPointer<Picker>& picker, const QString& pickedCode, const QString& pickedName, QString* code,
+              QString* name) {
+    if (!masterdata::runPicker(picker)) return false;
+    *code = pickedCode;
+    *name = pickedName;
+    return true;
+}
+
+struct TreeCriterion {
+    const char* key;
+    const char* button;
+    bool (*pick)(QString* code, QString* name);
+};
+constexpr TreeCriterion kTreeCriteria[] = {
+    {"spflbh", "SpeedButton8",
+     [](QString* c, QString* n) { return pickNode(sp_flselect_frm, gSpFl.flbh, gSpFl.flmc, c, n); }},
+    {"bmbh", "SpeedButton7",
+     [](QString* c, QString* n) { return pickNode(sp_bmselect_frm, gSpBm.bmbh, gSpBm.bmmc, c, n); }},
+    {"dqbh", "SpeedButton4",
+     [](QString* c, QString* n) { return pickNode(sp_dqselect_frm, gSpDq.dqbh, gSpDq.dqmc, c, n); }},
+    {"hybh", "SpeedButton3",
+     [](QString* c, QString* n) { return pickNode(sp_hyselect_frm, gSpHy.hybh, gSpHy.hymc, c, n); }},
+};
+
+const TreeCriterion* treeCriterionOf(const QString& key) {
+    for (const TreeCriterion& t : kTreeCriteria)
+        if (key == QLatin1String(t.key)) return &t;
+    return nullptr;
+}
+
 QToolButton* pickButton(QWidget* parent, const char* name) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -231,16 +265,12 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
             connect(edit, &QLineEdit::returnPressed, this, &ReportSearchDialog::SpeedButton1Click);
             m_edits.insert(c.key, edit);
             w = edit;
-            if (c.key == u"spflbh"_s) {
+            if (const TreeCriterion* t = treeCriterionOf(c.key)) {
                 // The name is shown; the code chosen with it is what the search uses.
                 edit->setReadOnly(true);
-                auto* b = pickButton(this, "SpeedButton8");
-                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton8Click);
-                w = withButton(this, edit, b);
-            } else if (c.key == u"bmbh"_s) {
-                edit->setReadOnly(true);
-                auto* b = pickButton(this, "SpeedButton7");
-                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton7Click);
+                m_treeCodes.insert(c.key, QString());
+                auto* b = pickButton(this, t->button);
+                connect(b, &QToolButton::clicked, this, [this, key = c.key] { pickTree(key); });
                 w = withButton(this, edit, b);
             } else if (c.key == u"spbh"_s) {
                 auto* b = pickButton(this, "SpeedButton6");
@@ -361,18 +391,17 @@ QWidget* ReportSearchDialog::finishedBox() {
     return box;
 }
 
-void ReportSearchDialog::SpeedButton7Click() {
-    if (!masterdata::runPicker(sp_bmselect_frm)) return;
-    // The tree's root gives two empty texts: no department condition.
-    m_departmentCode = gSpBm.bmbh;
-    if (QLineEdit* e = m_edits.value(u"bmbh"_s)) e->setText(gSpBm.bmmc);
-}
+void ReportSearchDialog::SpeedButton7Click() { pickTree(u"bmbh"_s); }
 
-void ReportSearchDialog::SpeedButton8Click() {
-    if (!masterdata::runPicker(sp_flselect_frm)) return;
-    // The tree's root gives two empty texts: no category condition.
-    m_categoryCode = gSpFl.flbh;
-    if (QLineEdit* e = m_edits.value(u"spflbh"_s)) e->setText(gSpFl.flmc);
+void ReportSearchDialog::SpeedButton8Click() { pickTree(u"spflbh"_s); }
+
+void ReportSearchDialog::pickTree(const QString& key) {
+    const TreeCriterion* t = treeCriterionOf(key);
+    QLineEdit* e = m_edits.value(key);
+    QString code, name;
+    if (!t || !e || !t->pick(&code, &name)) return;
+    m_treeCodes.insert(key, code);
+    e->setText(name);
 }
 
 void ReportSearchDialog::showEvent(QShowEvent* e) {
@@ -399,8 +428,7 @@ bool ReportSearchDialog::search(ReportSearch& s) const {
     for (auto it = m_combos.begin(); it != m_combos.end(); ++it) s.texts.insert(it.key(), it.value()->currentText());
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it)
         if (m_ticks.value(it.key())->isChecked()) s.dates.insert(it.key(), it.value()->date());
-    if (m_edits.contains(u"spflbh"_s)) s.texts.insert(u"spflbh"_s, m_categoryCode);
-    if (m_edits.contains(u"bmbh"_s)) s.texts.insert(u"bmbh"_s, m_departmentCode);
+    for (auto it = m_treeCodes.begin(); it != m_treeCodes.end(); ++it) s.texts.insert(it.key(), it.value());
     if (m_finished[0]) s.texts.insert(u"sfone"_s, m_finished[1]->isChecked()   ? u"Y"_s
                                                   : m_finished[2]->isChecked() ? u"N"_s
                                                                                : QString());
