@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -7,9 +8,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "family/document_ops.h"
 #include "kit/grid/datagrid.h"
+#include "masterdata/masterdata_ops.h"
+#include "masterdata/treeforms.h"
 #include "purchase/receipt_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -39,6 +43,9 @@ protected:
     void TearDown() override {
         delete sp_spkclsls_frm;
         delete sp_cgjthhhz_frm;
+        delete sp_khxsephb_frm;
+        ld::masterdata::freePicker(sp_dqselect_frm);
+        ld::masterdata::freePicker(sp_hyselect_frm);
         gSpUser.czybh = u"00000"_s;
         gSpUser.czyqx.clear();
         ld::shell::setBusinessDb(nullptr);
@@ -162,6 +169,81 @@ TEST_F(StatisticsWindows, PurchaseSummaryOpensFromItsActionAndSearches) {
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_DOUBLE_EQ(grid->footerValue(u"sumsl"_s, 1), 7);
     EXPECT_DOUBLE_EQ(grid->footerValue(u"sumwqsje"_s, 1), 14);
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+// The customer ranking's region and industry boxes show the picked tree
+// node's name; the search keeps the customers of that node and of every node
+// below it, and the tree's root clears the box and its condition.
+TEST_F(StatisticsWindows, CustomerRankingPicksRegionAndIndustryFromTheirTrees) {
+    using ld::masterdata::Tree;
+    const auto node = [this](Tree t, const QString& parent, const QString& name) {
+        const ld::masterdata::Outcome o = addTreeNode(conn(), ld::masterdata::treeKind(t), parent, name);
+        EXPECT_TRUE(o.ok()) << o.message.toStdString();
+        return o.code;
+    };
+    const QString east = node(Tree::Region, {}, u"华东"_s);
+    const QString shanghai = node(Tree::Region, east, u"上海"_s);
+    const QString south = node(Tree::Region, {}, u"华南"_s);
+    const QString making = node(Tree::Industry, {}, u"制造"_s);
+    const QString retail = node(Tree::Industry, {}, u"零售"_s);
+    struct Customer { const char* code; QString region, regionName, industry, industryName; double amount; };
+    const Customer customers[] = {{"K1", shanghai, u"上海"_s, making, u"制造"_s, 100},
+                                  {"K2", east, u"华东"_s, retail, u"零售"_s, 200},
+                                  {"K3", south, u"华南"_s, making, u"制造"_s, 400}};
+    int n = 0;
+    for (const Customer& c : customers) {
+        const QString djbh = u"XC%1"_s.arg(++n, 4, 10, QLatin1Char('0'));
+        conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, dqbh, dqmc, hybh, hymc) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                       {QString::fromLatin1(c.code), u"客户"_s + QString::fromLatin1(c.code), c.region, c.regionName,
+                        c.industry, c.industryName});
+        conn().execute(u"INSERT INTO sp_xschb (djbh, kdrq, wldwbh, ckmc, sfsh, sfzf) VALUES (?, ?, ?, '总仓', 'Y', 'N')"_s,
+                       {djbh, QDateTime(QDate::currentDate(), QTime(9, 0)), QString::fromLatin1(c.code)});
+        conn().execute(u"INSERT INTO sp_xschjlb (djbh, spbh, spdwmc, sl, je) VALUES (?, 'A', '个', 1, ?)"_s,
+                       {djbh, c.amount});
+    }
+    ld::test::ScriptedResponder responder;
+    ld::shell::actionHandler(u"xsgl_khxsephb"_s)();
+    ASSERT_TRUE(sp_khxsephb_frm);
+    auto* grid = ld::test::findRequired<ld::grid::DataGrid>(sp_khxsephb_frm, "DBGridEh1");
+    // The ranked customers with their amounts, highest first.
+    std::vector<std::pair<QString, double>> ranked;
+    withDialog(sp_khxsephb_frm, u"sp_khxsephbfind_frm"_s, [&](QDialog* dialog) {
+        auto* region = ld::test::findRequired<QLineEdit>(dialog, "Edit60");
+        auto* industry = ld::test::findRequired<QLineEdit>(dialog, "Edit61");
+        EXPECT_TRUE(region->isReadOnly());
+        EXPECT_TRUE(industry->isReadOnly());
+        // Picks `code` (the root for none) in the tree picker the button opens.
+        const auto pick = [&](const char* button, const QString& code) {
+            QTimer::singleShot(0, [code] {
+                auto* picker = qobject_cast<ld::masterdata::TreePicker*>(QApplication::activeModalWidget());
+                ASSERT_NE(picker, nullptr);
+                ASSERT_TRUE(picker->panel()->selectCode(code.isEmpty() ? ld::masterdata::treeRootCode() : code));
+                QTest::mouseClick(ld::test::findRequired<QPushButton>(picker, "btnPick"), Qt::LeftButton);
+            });
+            QTest::mouseClick(ld::test::findRequired<QToolButton>(dialog, button), Qt::LeftButton);
+        };
+        const auto search = [&] {
+            QTest::mouseClick(ld::test::findRequired<QPushButton>(dialog, "SpeedButton1"), Qt::LeftButton);
+            ranked.clear();
+            for (int r = 0; r < grid->rowCount(); ++r)
+                ranked.emplace_back(grid->dataSet()->value(r, u"wldwbh"_s).toString(),
+                                    grid->dataSet()->value(r, u"sumwqsje"_s).toDouble());
+        };
+        using Ranked = std::vector<std::pair<QString, double>>;
+        pick("SpeedButton4", east);
+        EXPECT_EQ(region->text(), u"华东"_s);
+        search();
+        EXPECT_EQ(ranked, (Ranked{{u"K2"_s, 200}, {u"K1"_s, 100}})) << "the region and its sub-region";
+        pick("SpeedButton3", making);
+        EXPECT_EQ(industry->text(), u"制造"_s);
+        search();
+        EXPECT_EQ(ranked, (Ranked{{u"K1"_s, 100}}));
+        pick("SpeedButton4", {});
+        EXPECT_EQ(region->text(), QString()) << "the root is no region";
+        search();
+        EXPECT_EQ(ranked, (Ranked{{u"K3"_s, 400}, {u"K1"_s, 100}}));
+    });
     EXPECT_TRUE(responder.messages().empty());
 }
 

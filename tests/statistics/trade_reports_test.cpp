@@ -374,6 +374,38 @@ TEST_F(TradeReports, CustomerDepartmentAndSalespersonTotals) {
     EXPECT_NEAR(total, want, 1e-9);
 }
 
+// A criterion on the goods master or on the customer keeps the groups of the
+// lines it names, with their whole totals, in rankings and summaries alike.
+TEST_F(TradeReports, TotalsSearchTheGoodsMasterAndTheCustomer) {
+    const auto byGoods = expect(sales, [](const Doc&) { return true; }, [](const Doc&, const Line& l) { return l.spbh; });
+    const auto byCustomer =
+        expect(sales, [](const Doc&) { return true; }, [](const Doc& d, const Line&) { return d.customer; });
+    struct Case { const ReportKind* kind; const char* key; const char* value; std::set<QString> codes; };
+    const std::vector<Case> cases = {
+        {&st::goodsAmountRanking(), "spflbh", "0001", {u"A"_s, u"B"_s}},
+        {&st::goodsProfitRanking(), "spflbh", "00010002", {u"B"_s}},
+        {&st::goodsSalesSummary(), "spmc", "螺", {u"A"_s, u"B"_s}},
+        {&st::customerAmountRanking(), "dqbh", "0001", {u"K1"_s}},
+        {&st::customerProfitRanking(), "hybh", "02", {u"K2"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind->caption.toStdString() + " " + c.key);
+        ReportSearch s = march();
+        s.texts = {{QString::fromLatin1(c.key), QString::fromUtf8(c.value)}};
+        const ReportRows r = run(*c.kind, s);
+        const bool goods = c.kind->goods;
+        std::set<QString> seen;
+        for (int i = 0; i < int(r.rows.size()); ++i) {
+            const QString code = r.value(i, goods ? u"spbh"_s : u"wldwbh"_s).toString();
+            seen.insert(code);
+            const Expected& e = (goods ? byGoods : byCustomer).at(code);
+            EXPECT_NEAR(num(r, i, "sumwqsje"), e.sumwqsje, 1e-9) << code.toStdString();
+            EXPECT_NEAR(num(r, i, "sumyqsje"), e.sumyqsje, 1e-9) << code.toStdString();
+        }
+        EXPECT_EQ(seen, c.codes);
+    }
+}
+
 TEST_F(TradeReports, TheSalesDocumentFilterChoosesSources) {
     struct Case { const char* text; std::vector<const char*> prefixes; const char* refusal; };
     const std::vector<Case> cases = {

@@ -111,13 +111,26 @@ QString conversionJoin(const QString& alias, const QString& line, Lookup lookup 
            u".spbh AND LOWER("_s + alias + u".dwmc) = LOWER("_s + line + u".spdwmc) AND "_s + first;
 }
 
+// Whether program text reads the goods master joined as hh ("hh.spflbh").
+// Only program text is looked at: what the operator types is bound, never
+// part of the statement.
+bool readsGoodsMaster(const QString& sql) {
+    static const QRegularExpression hh(u"\\bhh\\."_s);
+    return hh.match(sql).hasMatch();
+}
+
 // The joins every report statement shares.
 // Without `conversion` the unit conversion rows are not joined (a statement
-// with no stock quantity).
-QString joins(const ReportKind& k, Lookup lookup = Lookup::AllAtOnce, bool conversion = true) {
+// with no stock quantity). Without `goodsMaster` the goods master is not
+// joined to the lines: totals name their goods afterwards, over the totals
+// row, so their lines need the master only for a criterion on it. It is
+// joined by its unique code, so leaving it out never changes the rows, while
+// SQLite would still look up every line's goods item in it.
+QString joins(const ReportKind& k, Lookup lookup = Lookup::AllAtOnce, bool conversion = true,
+              bool goodsMaster = true) {
     return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable + u" b ON b.djbh = a.djbh"_s +
            (k.currency ? u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"_s : QString()) +
-           u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
+           (goodsMaster ? u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s : QString()) +
            (conversion ? conversionJoin(u"d"_s, u"b"_s, lookup) : QString());
 }
 
@@ -318,6 +331,10 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
     QString inner;
     QString outer;
     const QString sign = signFactor(k);
+    // Totals read the goods master over their lines only where their search
+    // or grouping names it.
+    const bool linesReadGoods =
+        readsGoodsMaster(where + k.extraJoins + k.totals.carried + k.totals.keys.join(u", "_s));
     if (k.shape == Shape::Lines) {
         // Across kinds the line's quantity and amount and the document's
         // total carry the source's sign; every other column is as stored.
@@ -363,7 +380,8 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         if (k.cost && g.quantities)
             inner += u", CASE WHEN "_s + unconvertible + u" THEN NULL ELSE SUM(("_s + stockQuantity(sign) +
                      u") * b.cbj) END AS sumcbje"_s;
-        inner += g.carried + joins(k, Lookup::AllAtOnce, g.quantities) + k.extraJoins + where + u" GROUP BY "_s +
+        inner += g.carried + joins(k, Lookup::AllAtOnce, g.quantities, linesReadGoods) + k.extraJoins + where +
+                 u" GROUP BY "_s +
                  g.keys.join(u", "_s);
         outer = u"SELECT t.*"_s + g.names + (g.goods ? tail : QString());
         if (g.quantities)
@@ -406,7 +424,8 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         // wrong.
         inner = u"SELECT b.spbh, CASE WHEN MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1 THEN NULL ELSE SUM("_s +
                 stockQuantity(sign) + u") END AS sumsl, SUM("_s + baseAmount(k, sign) + u") AS sumwqsje, SUM("_s +
-                baseAmountNoTax(k, sign) + u") AS sumyqsje"_s + joins(k) + where + u" GROUP BY b.spbh"_s;
+                baseAmountNoTax(k, sign) + u") AS sumyqsje"_s + joins(k, Lookup::AllAtOnce, true, linesReadGoods) +
+                where + u" GROUP BY b.spbh"_s;
         outer = u"SELECT t.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc, t.sumsl, t.sumwqsje, t.sumyqsje"_s +
                 tail +
                 u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE t.sumwqsje / t.sumsl END AS avgwqsdj,"

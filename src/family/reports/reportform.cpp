@@ -130,6 +130,43 @@ const char* listSql(const QString& key) {
     return nullptr;
 }
 
+// The criteria whose "▼" picks a node of a tree dictionary: the box shows
+// the node's name, the search uses its code (the node and every node below
+// it); the tree's root gives two empty texts, no condition.
+template <class Picker>
+bool pickNode(QPointer<Picker>& picker, const QString& pickedCode, const QString& pickedName, QString* code,
+              QString* name) {
+    if (!masterdata::runPicker(picker)) return false;
+    *code = pickedCode;
+    *name = pickedName;
+    return true;
+}
+
+struct TreeCriterion {
+    const char* key;
+    const char* button;
+    bool (*pick)(QString* code, QString* name);
+};
+constexpr TreeCriterion kTreeCriteria[] = {
+    {"spflbh", "SpeedButton8",
+     [](QString* c, QString* n) { return pickNode(sp_flselect_frm, gSpFl.flbh, gSpFl.flmc, c, n); }},
+    {"bmbh", "SpeedButton7",
+     [](QString* c, QString* n) { return pickNode(sp_bmselect_frm, gSpBm.bmbh, gSpBm.bmmc, c, n); }},
+    {"dqbh", "SpeedButton4",
+     [](QString* c, QString* n) { return pickNode(sp_dqselect_frm, gSpDq.dqbh, gSpDq.dqmc, c, n); }},
+    {"hybh", "SpeedButton3",
+     [](QString* c, QString* n) { return pickNode(sp_hyselect_frm, gSpHy.hybh, gSpHy.hymc, c, n); }},
+};
+
+// A category box of another key (the category a stocktake was limited to)
+// picks from the goods-category tree too.
+const TreeCriterion* treeCriterionOf(const Criterion& c) {
+    const QString key = c.categoryButton.isEmpty() ? c.key : u"spflbh"_s;
+    for (const TreeCriterion& t : kTreeCriteria)
+        if (key == QLatin1String(t.key)) return &t;
+    return nullptr;
+}
+
 QToolButton* pickButton(QWidget* parent, const char* name) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -231,17 +268,13 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
             connect(edit, &QLineEdit::returnPressed, this, &ReportSearchDialog::SpeedButton1Click);
             m_edits.insert(c.key, edit);
             w = edit;
-            if (c.key == u"spflbh"_s || !c.categoryButton.isEmpty()) {
+            if (const TreeCriterion* t = treeCriterionOf(c)) {
                 // The name is shown; the code chosen with it is what the search uses.
                 edit->setReadOnly(true);
-                auto* b = pickButton(this, "SpeedButton8");
+                m_treeCodes.insert(c.key, QString());
+                auto* b = pickButton(this, t->button);
                 if (!c.categoryButton.isEmpty()) b->setObjectName(c.categoryButton);
-                connect(b, &QToolButton::clicked, this, [this, key = c.key] { pickCategory(key); });
-                w = withButton(this, edit, b);
-            } else if (c.key == u"bmbh"_s) {
-                edit->setReadOnly(true);
-                auto* b = pickButton(this, "SpeedButton7");
-                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton7Click);
+                connect(b, &QToolButton::clicked, this, [this, key = c.key] { pickTree(key); });
                 w = withButton(this, edit, b);
             } else if (c.key == u"spbh"_s) {
                 auto* b = pickButton(this, "SpeedButton6");
@@ -363,20 +396,19 @@ QWidget* ReportSearchDialog::finishedBox(const Criterion& c) {
     return box;
 }
 
-void ReportSearchDialog::SpeedButton7Click() {
-    if (!masterdata::runPicker(sp_bmselect_frm)) return;
-    // The tree's root gives two empty texts: no department condition.
-    m_departmentCode = gSpBm.bmbh;
-    if (QLineEdit* e = m_edits.value(u"bmbh"_s)) e->setText(gSpBm.bmmc);
-}
+void ReportSearchDialog::SpeedButton7Click() { pickTree(u"bmbh"_s); }
 
-void ReportSearchDialog::SpeedButton8Click() { pickCategory(u"spflbh"_s); }
+void ReportSearchDialog::SpeedButton8Click() { pickTree(u"spflbh"_s); }
 
-void ReportSearchDialog::pickCategory(const QString& key) {
-    if (!masterdata::runPicker(sp_flselect_frm)) return;
-    // The tree's root gives two empty texts: no category condition.
-    m_categoryCodes.insert(key, gSpFl.flbh);
-    if (QLineEdit* e = m_edits.value(key)) e->setText(gSpFl.flmc);
+void ReportSearchDialog::pickTree(const QString& key) {
+    const TreeCriterion* t = nullptr;
+    for (const Criterion& c : m_kind.criteria)
+        if (c.key == key) t = treeCriterionOf(c);
+    QLineEdit* e = m_edits.value(key);
+    QString code, name;
+    if (!t || !e || !t->pick(&code, &name)) return;
+    m_treeCodes.insert(key, code);
+    e->setText(name);
 }
 
 void ReportSearchDialog::showEvent(QShowEvent* e) {
@@ -403,10 +435,7 @@ bool ReportSearchDialog::search(ReportSearch& s) const {
     for (auto it = m_combos.begin(); it != m_combos.end(); ++it) s.texts.insert(it.key(), it.value()->currentText());
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it)
         if (m_ticks.value(it.key())->isChecked()) s.dates.insert(it.key(), it.value()->date());
-    for (const Criterion& c : m_kind.criteria)
-        if (m_edits.contains(c.key) && (c.key == u"spflbh"_s || !c.categoryButton.isEmpty()))
-            s.texts.insert(c.key, m_categoryCodes.value(c.key));
-    if (m_edits.contains(u"bmbh"_s)) s.texts.insert(u"bmbh"_s, m_departmentCode);
+    for (auto it = m_treeCodes.begin(); it != m_treeCodes.end(); ++it) s.texts.insert(it.key(), it.value());
     if (m_finished[0]) s.texts.insert(m_stateKey, m_finished[1]->isChecked()   ? u"Y"_s
                                                   : m_finished[2]->isChecked() ? u"N"_s
                                                                                : QString());

@@ -33,12 +33,12 @@ class CustomCriteriaPanel;
 
 // The search dialog of a report: one box per criterion of the descriptor, in
 // the descriptor's order; "确定&Y" rebuilds and reruns the report's statement
-// and stays open. Partner, staff and category boxes have "▼" pickers; unit,
-// currency, settlement and warehouse lists come from their tables. Dates are
-// ticked boxes set to the current month at the first showing; a day report
-// asks one day, a month report one month. A dialog with goods criteria has the
-// goods "▼" and the custom-column criteria panel, shown when a custom column
-// exists.
+// and stays open. Partner, staff and tree (category, department, region,
+// industry) boxes have "▼" pickers; unit, currency, settlement and warehouse
+// lists come from their tables. Dates are ticked boxes set to the current
+// month at the first showing; a day report asks one day, a month report one
+// month. A dialog with goods criteria has the goods "▼" and the custom-column
+// criteria panel, shown when a custom column exists.
 class ReportSearchDialog : public QDialog {
     Q_OBJECT
 public:
@@ -57,8 +57,9 @@ public:
     void SpeedButton4Click();  // staff picker
     void SpeedButton7Click();  // department picker
     void SpeedButton8Click();  // goods-category picker
-    // The goods-category tree filling the category box of criterion `key`.
-    void pickCategory(const QString& key);
+    // The "▼" of a criterion picked from a tree (goods category, department,
+    // region, industry): the box shows the node's name, the search its code.
+    void pickTree(const QString& key);
     void SpeedButton81Click(); // 多仓库: the warehouse multi-choice picker
     // The multi-choice picker writing its list into a warehouse box.
     void pickWarehouses(QComboBox* box);
@@ -80,8 +81,7 @@ private:
     QHash<QString, QCheckBox*> m_ticks;
     QDateEdit* m_period = nullptr;  // the day or month of a period report
     CustomCriteriaPanel* m_custom = nullptr;
-    QHash<QString, QString> m_categoryCodes;  // by criterion key
-    QString m_departmentCode;
+    QHash<QString, QString> m_treeCodes;  // the picked code of each tree criterion
     QRadioButton* m_finished[3] = {};
     QString m_stateKey;
     bool m_firstShow = true;
