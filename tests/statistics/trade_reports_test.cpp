@@ -383,6 +383,10 @@ TEST_F(TradeReports, TheSalesDocumentFilterChoosesSources) {
         {"出货", {"XC", "XT", "XH"}, nullptr},
         {"/销售出货/销售换货/", {"XC", "XH"}, nullptr},
         {"/销售出货", {}, "销售单据不规范!"},
+        // A list naming no kind of the pair chooses nothing; excluding all three leaves none.
+        {"/出货/", {"XC", "XT", "XH"}, nullptr},
+        {"\\销售出货\\销售退货\\销售换货\\", {}, nullptr},
+        {"/销售出货\\", {}, "销售单据不规范!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

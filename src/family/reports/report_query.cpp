@@ -222,6 +222,8 @@ Condition sourceFilterCondition(const std::vector<ReportSource>& sources, const 
     std::vector<ReportSource> kept;
     for (const ReportSource& s : sources)
         if (names.contains(s.type) == include) kept.push_back(s);
+    // A list naming no known source chooses nothing: no condition either way.
+    if (include && kept.empty()) return {};
     if (kept.size() == sources.size()) return {};
     if (kept.empty()) return {.sql = u"1 = 0"_s};
     return {.sql = sourcesCondition(kept)};
@@ -248,6 +250,7 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
             const QString text = search.texts.value(c.key);
             if (text.isEmpty()) break;
             switch (c.match) {
+            case Match::State:
             case Match::Equals:
                 w.add(c.ignoreCase ? u"LOWER("_s + c.column + u") = LOWER(?)"_s : c.column + u" = ?"_s, text);
                 break;

@@ -39,7 +39,6 @@ namespace ld::family::reports {
 namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
-const QString kSearchFault = u"查询过程中出现错误!"_s;
 
 QString formatOf(Format f) {
     switch (f) {
@@ -180,8 +179,8 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
             w = m_period;
         } else if (c.match == Match::DateFrom || c.match == Match::DateTo) {
             w = dateBox(c, name);
-        } else if (c.key == u"sfone"_s) {
-            w = finishedBox();
+        } else if (c.key == u"sfone"_s || c.match == Match::State) {
+            w = finishedBox(c);
         } else if (name.startsWith(u"ComboBox"_s)) {
             auto* combo = new QComboBox(this);
             combo->setObjectName(name);
@@ -210,7 +209,8 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
                 b->setText(c.multiButton);
                 connect(b, &QToolButton::clicked, this, [this, c, combo] {
                     QString filter;
-                    if (NameFilterPicker::pick(this, c.items, c.key, u"选择"_s + c.label, c.label, &filter))
+                    const QString picker = c.pickerName.isEmpty() ? c.key : c.pickerName;
+                    if (NameFilterPicker::pick(this, c.items, picker, u"选择"_s + c.label, c.label, &filter))
                         combo->setCurrentText(filter);
                 });
                 w = withButton(this, combo, b);
@@ -345,12 +345,13 @@ void ReportSearchDialog::pickWarehouses(QComboBox* box) {
 }
 
 // 执行情况: 全部 adds no condition, 已完成 and 未完成 test the document's finished flag.
-QWidget* ReportSearchDialog::finishedBox() {
+QWidget* ReportSearchDialog::finishedBox(const Criterion& c) {
     auto* box = new QWidget(this);
     auto* h = new QHBoxLayout(box);
     h->setContentsMargins(0, 0, 0, 0);
     const char* names[] = {"RadioButton1", "RadioButton2", "RadioButton3"};
-    const QString captions[] = {u"全部"_s, u"已完成"_s, u"未完成"_s};
+    const QStringList captions = c.items.size() == 3 ? c.items : QStringList{u"全部"_s, u"已完成"_s, u"未完成"_s};
+    m_stateKey = c.key;
     for (int i = 0; i < 3; ++i) {
         auto* r = new QRadioButton(captions[i], box);
         r->setObjectName(QString::fromLatin1(names[i]));
@@ -401,7 +402,7 @@ bool ReportSearchDialog::search(ReportSearch& s) const {
         if (m_ticks.value(it.key())->isChecked()) s.dates.insert(it.key(), it.value()->date());
     if (m_edits.contains(u"spflbh"_s)) s.texts.insert(u"spflbh"_s, m_categoryCode);
     if (m_edits.contains(u"bmbh"_s)) s.texts.insert(u"bmbh"_s, m_departmentCode);
-    if (m_finished[0]) s.texts.insert(u"sfone"_s, m_finished[1]->isChecked()   ? u"Y"_s
+    if (m_finished[0]) s.texts.insert(m_stateKey, m_finished[1]->isChecked()   ? u"Y"_s
                                                   : m_finished[2]->isChecked() ? u"N"_s
                                                                                : QString());
     if (m_period) {
@@ -428,6 +429,10 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
         connect(m_all, &QToolButton::clicked, this, &ReportForm::SpeedButton11Click);
     }
     m_find = toolButton(bar, "SpeedButton1", u"查询&F"_s);
+    if (kind.look) {
+        m_look = toolButton(bar, "SpeedButton82", u"查看&V"_s);
+        connect(m_look, &QToolButton::clicked, this, &ReportForm::SpeedButton82Click);
+    }
     m_print = toolButton(bar, "SpeedButton2", u"打印&P"_s);
     m_export = toolButton(bar, "SpeedButton78", u"导出&C"_s);
     m_columns = toolButton(bar, "SpeedButton_wgl", u"网格列&T"_s);
@@ -467,6 +472,7 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     v->addWidget(bar);
     v->addWidget(body, 1);
     connect(m_grid, &QAbstractItemView::clicked, this, &ReportForm::DBGridEh1CellClick);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &ReportForm::DBGridEh1DblClick);
 
     connect(m_find, &QToolButton::clicked, this, &ReportForm::SpeedButton1Click);
     connect(m_export, &QToolButton::clicked, this, &ReportForm::SpeedButton78Click);
@@ -489,6 +495,7 @@ void ReportForm::applyRights() {
     const bool k2 = shell::operatorHasRight(m_kind.right(2));
     const bool k3 = shell::operatorHasRight(m_kind.right(3));
     showButton(m_find, shell::operatorHasRight(m_kind.right(1)));
+    if (m_look) showButton(m_look, shell::operatorHasRight(m_kind.right(1)));
     if (m_all) showButton(m_all, shell::operatorHasRight(m_kind.right(1)));
     showButton(m_print, k2 || k3);
     m_n60->setVisible(k2);
@@ -571,6 +578,11 @@ void ReportForm::setupGrid() {
     }
     // The first rule that matches colours the row: finished documents are
     // green before void red and audited blue; stopped goods are red.
+    for (const RowMark& m : m_kind.blueRows) m_grid->addRowColourRule({m.field, m.value, Qt::blue, m.matches});
+    if (!m_kind.statusColours) {
+        refreshDocumentFooters();
+        return;
+    }
     if (m_kind.column(u"sfone"_s)) m_grid->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::darkGreen});
     if (m_kind.column(u"spty"_s)) m_grid->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
     if (m_kind.column(u"sfsh"_s)) {
@@ -628,13 +640,33 @@ bool ReportForm::runSearch(const ReportSearch& s) {
     m_opened = true;
     // The panel follows the rows: goods from the last search never stay beside new ones.
     if (m_goodsInfo) m_goodsInfo->showGoods(QString());
-    return ui::guarded(this, kSearchFault, [&] {
+    return ui::guarded(this, m_kind.searchFault, [&] {
         m_grid->setQuery(shell::businessDb(), st.sql, st.values);
         refreshDocumentFooters();
     });
 }
 
 void ReportForm::SpeedButton11Click() { runSearch(ReportSearch{}); }
+
+void ReportForm::SpeedButton82Click() {
+    if (!m_kind.look) return;
+    if (m_grid->rowCount() == 0) {
+        ui::information(this, u"没有要查看的数据!"_s);
+        return;
+    }
+    // A failure while opening the document leaves the report as it was.
+    try {
+        m_kind.look(this, m_grid);
+    } catch (const std::exception&) {
+    }
+}
+
+// A double click looks at the row only for an operator holding the 查看 right.
+void ReportForm::DBGridEh1DblClick() {
+    if (!m_look || !m_look->isEnabled()) return;
+    if (::gSpUser.czybh != u"00000"_s && !shell::operatorHasRight(m_kind.right(1))) return;
+    SpeedButton82Click();
+}
 
 void ReportForm::SpeedButton1Click() {
     if (!m_dialog) m_dialog = new ReportSearchDialog(this, m_kind);

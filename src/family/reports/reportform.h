@@ -67,7 +67,7 @@ protected:
 
 private:
     QWidget* dateBox(const Criterion& c, const QString& name);
-    QWidget* finishedBox();
+    QWidget* finishedBox(const Criterion& c);
     void fillLists();
 
     SearchRunner m_run;
@@ -81,6 +81,7 @@ private:
     QString m_categoryCode;
     QString m_departmentCode;
     QRadioButton* m_finished[3] = {};
+    QString m_stateKey;
     bool m_firstShow = true;
 };
 
@@ -107,6 +108,8 @@ public:
 
     void SpeedButton11Click(); // 全部&A: every row, no criteria
     void SpeedButton1Click();  // 查询&F
+    void SpeedButton82Click(); // 查看&V: the current row's document, read-only
+    void DBGridEh1DblClick();
     void N60Click();           // print
     void N61Click();           // design
     void N611Click();          // restore
@@ -137,6 +140,7 @@ private:
     Tsp_sp01_frm* m_goodsInfo = nullptr;
     QToolButton* m_all = nullptr;
     QToolButton* m_find = nullptr;
+    QToolButton* m_look = nullptr;
     QToolButton* m_print = nullptr;
     QToolButton* m_export = nullptr;
     QToolButton* m_columns = nullptr;

@@ -2,9 +2,15 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantList>
 #include <functional>
 #include <vector>
+
+class QWidget;
+namespace ld::grid {
+class DataGrid;
+}
 
 namespace ld::family::reports {
 
@@ -55,6 +61,9 @@ enum class Match {
     // by code ("ywybh"), by name ("ywyxm"), or by both in the same role.
     SalespersonCode,
     SalespersonName,
+    // A choice of three radio buttons (`items`, else 全部/已完成/未完成): the
+    // first adds nothing, the second tests column = 'Y', the third column = 'N'.
+    State,
 };
 
 struct Criterion {
@@ -72,7 +81,21 @@ struct Criterion {
     QString multiButton = {};
     // Equals and name filters compare without regard to letter case.
     bool ignoreCase = false;
+    // The multi-choice picker's own name part ("cgdj": "sp_find_cgdj_select_frm");
+    // empty: the key.
+    QString pickerName = {};
 };
+
+// A row drawn in blue: its field holds the value, or `matches` says so.
+struct RowMark {
+    QString field;
+    QString value = {};
+    std::function<bool(const QVariant&)> matches = {};
+};
+
+// Opens the document of the report's current row to look at; 上一笔/下一笔
+// of the form that opens walk the report's rows.
+using LookDocument = std::function<void(QWidget* parent, grid::DataGrid* rows)>;
 
 // One document kind a report reads across kinds: its header and line table,
 // the number prefix that tells it from the kinds sharing them, the constant
@@ -206,6 +229,16 @@ struct ReportKind {
     // Rights of the buttons a screen adds to its tool bar (the ledger's 批量删除)
     // follow export; the 网格列 right moves up by as many.
     int extraRights = 0;
+
+    // Rows drawn in blue; with `statusColours` off only these are coloured.
+    std::vector<RowMark> blueRows = {};
+    // Finished rows green, void red and audited blue, where the columns exist.
+    bool statusColours = true;
+    // 查看&V (right k1, also on a double click): the current row's document,
+    // read-only. Empty: no such button.
+    LookDocument look = {};
+    // What a failed search says.
+    QString searchFault = QStringLiteral("查询过程中出现错误!");
 
     int columnsRight() const { return (goods ? 6 : 5) + extraRights; }
     QString templateCaption() const { return layoutCaption.isEmpty() ? caption : layoutCaption; }
