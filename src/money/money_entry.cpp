@@ -52,6 +52,7 @@
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "money/money_formsupport.h"
+#include "money/offset_forms.h"
 #include "money/offset_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -308,10 +309,7 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
 MoneyEntryForm::MoneyEntryForm(const OffsetKind& offset, QWidget* parent) : MoneyEntryForm(*offset.money, parent) {
     m_offset = &offset;
     setObjectName(offset.entryForm);
-    std::vector<family::FormColumn> columns = m_kind.lineColumns;
-    for (family::FormColumn& c : columns)
-        if (c.field == u"bckje"_s) c.title = u"本次冲款金额"_s;
-    family::forms::designColumns(m_grid, columns);
+    family::forms::designColumns(m_grid, offsetLineColumns(offset));
     m_grid->setFrozenColumns(2);
     grid::ApplyGridLayout(shell::businessDb(), offset.listForm + u"mx"_s, m_grid, false);
 }
@@ -341,6 +339,8 @@ void MoneyEntryForm::saveOffsets() {
     m_saved = true;
     setEditable(false);
     m_buttons[u"SpeedButton2"_s]->setEnabled(false);
+    m_buttons[u"SpeedButton9"_s]->setEnabled(true);
+    if (m_afterSave == u"2"_s) SpeedButton9Click();
 }
 
 void MoneyEntryForm::showEvent(QShowEvent* e) {
@@ -353,10 +353,11 @@ void MoneyEntryForm::showEvent(QShowEvent* e) {
     m_buttons[u"SpeedButton1"_s]->setVisible(EntryMode == u"add"_s);
     for (const char* b : {"SpeedButton2", "SpeedButton60"}) m_buttons[QString::fromLatin1(b)]->setVisible(!look);
     m_buttons[u"SpeedButton60"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k5")));
-    m_buttons[u"SpeedButton9"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k8")));
+    m_buttons[u"SpeedButton9"_s]->setVisible(!look && shell::operatorHasRight(printRight()));
     if (m_offset) {
-        // An offset neither starts a document nor audits or prints one here.
-        for (const char* b : {"SpeedButton1", "SpeedButton60", "SpeedButton9"}) m_buttons[QString::fromLatin1(b)]->hide();
+        // An offset neither starts a document nor audits one; it prints once saved.
+        for (const char* b : {"SpeedButton1", "SpeedButton60"}) m_buttons[QString::fromLatin1(b)]->hide();
+        m_buttons[u"SpeedButton9"_s]->setEnabled(m_saved);
     }
     if (look) {
         setEditable(false);
@@ -368,15 +369,17 @@ void MoneyEntryForm::showEvent(QShowEvent* e) {
 
 QToolBar* MoneyEntryForm::bar() const { return findChild<QToolBar*>(u"ToolBar1"_s); }
 
+QString MoneyEntryForm::printRight() const { return m_offset ? m_offset->right("k5") : m_kind.right("k8"); }
+
 void MoneyEntryForm::updateLookButtons() {
-    const dataset::DataSet* d = HeaderQuery ? HeaderQuery->headerGrid()->dataSet() : nullptr;
+    const dataset::DataSet* d = Opener ? Opener->headerGrid()->dataSet() : nullptr;
     const int row = d ? d->current() : -1;
     m_buttons[u"SpeedButton57"_s]->setEnabled(d && row > 0);
     m_buttons[u"SpeedButton58"_s]->setEnabled(d && row >= 0 && row < d->rowCount() - 1);
 }
 
 void MoneyEntryForm::moveInList(int by) {
-    dataset::DataSet* d = HeaderQuery ? HeaderQuery->headerGrid()->dataSet() : nullptr;
+    dataset::DataSet* d = Opener ? Opener->headerGrid()->dataSet() : nullptr;
     if (!d) return;
     const int row = d->current() + by;
     if (row >= 0 && row < d->rowCount()) {
@@ -386,7 +389,7 @@ void MoneyEntryForm::moveInList(int by) {
             close();
             return;
         }
-        HeaderQuery->headerGrid()->selectRow(row);
+        Opener->headerGrid()->selectRow(row);
         LoadDocument(djbh);
     }
     updateLookButtons();
@@ -461,6 +464,7 @@ void MoneyEntryForm::LoadDocument(const QString& djbh) {
     if (m_offset) {
         m_edits[u"total"_s]->setText(QString::number(m_advanceTotal, 'g', 15));
         m_basis = draftLines();
+        m_afterSave = readOffsetAfterSave(c, *m_offset);
     }
     typeChanged();
     linesChanged();
@@ -834,13 +838,10 @@ void MoneyEntryForm::SpeedButton2Click() {
 }
 
 void MoneyEntryForm::SpeedButton9Click() {
-    if (!HeaderQuery || !shell::operatorHasRight(m_kind.right("k8"))) return;
-    const QString djbh = m_edits[u"djbh"_s]->text();
-    if (!HeaderQuery->locate(djbh)) {
-        HeaderQuery->reload(djbh);
-        if (!HeaderQuery->locate(djbh)) return ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
-    }
-    if (QAction* print = HeaderQuery->findChild<QAction*>(u"N60"_s)) print->trigger();
+    if (!Opener || !shell::operatorHasRight(printRight())) return;
+    if (!Opener->showDocument(m_edits[u"djbh"_s]->text()))
+        return ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
+    Opener->N60Click();
 }
 
 void MoneyEntryForm::SpeedButton1Click() { ClearEntry(); }

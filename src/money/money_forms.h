@@ -40,11 +40,49 @@ class LinesBelow;
 struct OffsetKind;
 struct ListStep;
 
+// What an entry form asks of the list that opened it: the list's documents
+// to walk in look mode, and the print of one document.
+class EntryList {
+public:
+    virtual grid::DataGrid* headerGrid() const = 0;
+    // Puts the list on the document, listing it anew (alone, if need be);
+    // false when it is gone.
+    virtual bool showDocument(const QString& djbh) = 0;
+    // Prints the current document.
+    virtual void N60Click() = 0;
+
+protected:
+    ~EntryList() = default;
+};
+
+// The print of a list's current document above its lines: the template key
+// and caption (the list's), the printed title, the header's columns and the
+// lines' columns, and the two grids holding them.
+struct ListPrint {
+    QString key;
+    QString caption;
+    QString title;
+    const std::vector<family::FormColumn>& headerColumns;
+    const std::vector<family::FormColumn>& lineColumns;
+    grid::DataGrid* headers;
+    grid::DataGrid* lines;
+};
+// The template a print starts from when none is stored: the header, the
+// lines with their titles in "YMemo500" to "YMemo507", the "合计" label in
+// "YMemo508" and the amount in capitals in "YMemo88".
+report::ReportTemplate listPrintTemplate(const ListPrint& p);
+// Prints with the lines the grid holds. With lines the amount in capitals is
+// their total of `bckje`; without lines it is the header's total and the
+// lines' titles and totals stay off the paper.
+report::ReportPreview* printListDocument(QWidget* parent, const ListPrint& p);
+// Opens the designer with the lines as its sample rows, kept in `rows` while it is open.
+void designListDocument(QWidget* parent, const ListPrint& p, std::unique_ptr<grid::GridRows>& rows);
+
 // The management list of payments or receipts: the newest documents above,
 // the write-off lines of the current one below, and add, modify, delete,
 // look, audit, un-audit and void. One class serves both sides through its
 // descriptor; UI thread only.
-class MoneyListForm : public shell::MdiChild {
+class MoneyListForm : public shell::MdiChild, public EntryList {
     Q_OBJECT
 public:
     MoneyListForm(const MoneyKind& kind, QWidget* parent = nullptr);
@@ -53,10 +91,11 @@ public:
     bool showSearch(const family::reports::ReportSearch& search);
 
     const MoneyKind& kind() const { return m_kind; }
-    grid::DataGrid* headerGrid() const { return m_headers; }
+    grid::DataGrid* headerGrid() const override { return m_headers; }
     grid::DataGrid* lineGrid() const { return m_lines; }
     QString currentNumber() const;
     bool locate(const QString& djbh);
+    bool showDocument(const QString& djbh) override;
     void reload(const QString& djbh = {});
     // The list's current row as one column's text.
     QString currentText(const QString& field) const;
@@ -72,13 +111,11 @@ public:
     void SpeedButton12Click();  // 设置
     void SpeedButton7Click();   // 反审
     void SpeedButton8Click();   // 作废
-    void N60Click();            // print the current document
+    void N60Click() override;   // print the current document
     void N61Click();            // design its template
     report::ReportPreview* lastPreview() const { return m_preview; }
 
-    // The template a print starts from when none is stored: the header, the
-    // write-off lines with their titles in "YMemo500" to "YMemo507", the
-    // "合计" label in "YMemo508" and the amount in capitals in "YMemo88".
+    // The template a print starts from when none is stored (listPrintTemplate).
     report::ReportTemplate printTemplate() const;
 
     // Creates the entry form of a mode on the current row; the caller shows it.
@@ -89,7 +126,7 @@ private:
     void runStep(const ListStep& step);
     void openEntry(const QString& mode);
     bool hasLines();
-    report::Variables printVariables() const;
+    ListPrint printSpec() const;
 
     const MoneyKind& m_kind;
     grid::DataGrid* m_headers = nullptr;
@@ -116,7 +153,8 @@ public:
     ~MoneyEntryForm() override;
 
     QString EntryMode = QStringLiteral("add");
-    MoneyListForm* HeaderQuery = nullptr;
+    MoneyListForm* HeaderQuery = nullptr;  // the payment or receipt list: save and audit
+    EntryList* Opener = nullptr;           // the list that opened it: browse and print
 
     dataset::DataSet* lines() const { return m_data.get(); }
     void ClearEntry();
@@ -177,6 +215,7 @@ private:
     QToolBar* bar() const;
     void updateLookButtons();
     void moveInList(int by);
+    QString printRight() const;
 
     const MoneyKind& m_kind;
     std::unique_ptr<dataset::DataSet> m_data;

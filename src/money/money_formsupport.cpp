@@ -1,8 +1,11 @@
 #include "money/money_formsupport.h"
 
+#include <QMenu>
+
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/sp_xslsz.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -15,6 +18,34 @@ void addHelp(QToolButton* help, QWidget* parent, const MoneyKind& k) {
     QObject::connect(help, &QToolButton::clicked, parent, [parent, &k] {
         shell::showHelp(parent, k.helpChapter.split(u'\\', Qt::SkipEmptyParts), k.listCaption);
     });
+}
+
+QMenu* menuTool(QToolBar* bar, const char* name, const QString& text, bool shown) {
+    QToolButton* b = family::forms::toolButton(bar, name, text);
+    auto* m = new QMenu(b);
+    b->setMenu(m);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setVisible(shown);
+    return m;
+}
+
+void rightsItem(QMenu* menu, QWidget* form, const char* name, const QString& text, const QString& right,
+                std::function<void()> handler) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setVisible(shell::operatorHasRight(right));
+    QObject::connect(a, &QAction::triggered, form, [form, right, handler = std::move(handler)] {
+        if (shell::operatorHasRight(right)) ui::guarded(form, kFault, [&] { handler(); });
+    });
+}
+
+void gridColumnsDialog(QWidget* parent, grid::DataGrid* g, const QString& key, const QString& caption) {
+    Tsp_xslsz_frm dlg(parent);
+    dlg.Grid = g;
+    dlg.LayoutKey = key;
+    dlg.LayoutCaption = caption;
+    dlg.Conn = &shell::businessDb();
+    dlg.exec();
 }
 
 Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }

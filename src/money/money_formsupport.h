@@ -6,6 +6,7 @@
 
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 #include "family/formsupport.h"
 #include "kit/grid/datagrid.h"
@@ -13,6 +14,8 @@
 #include "shell/session.h"
 #include "money/money_kind.h"
 #include "money/money_ops.h"
+
+class QMenu;
 
 namespace ld::money {
 
@@ -56,6 +59,16 @@ void lookOnDoubleClick(grid::DataGrid* g, Form* form, void (Form::*look)(), cons
         if (shell::operatorHasRight(right)) ui::guarded(form, kFault, [&] { (form->*look)(); });
     });
 }
+
+// A list's tool-bar button dropping a menu (print, export, grid columns),
+// shown when `shown`; its items are added with rightsItem.
+QMenu* menuTool(QToolBar* bar, const char* name, const QString& text, bool shown);
+// A menu item under a right: shown only to an operator holding it, run only
+// while the operator still does, a fault shown with kFault.
+void rightsItem(QMenu* menu, QWidget* form, const char* name, const QString& text, const QString& right,
+                std::function<void()> handler);
+// The grid-column dialog over one grid of a list, its layout stored under `key`.
+void gridColumnsDialog(QWidget* parent, grid::DataGrid* g, const QString& key, const QString& caption);
 
 // A column of the grid's current row as text; empty without one.
 QString currentGridText(const grid::DataGrid* g, const QString& field);

@@ -91,48 +91,27 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
     for (const auto& b : buttons)
         m_buttons.insert(QString::fromLatin1(b.name), rightsTool(bar, this, b.name, b.text, b.handler, kind.right(b.right)));
     // Print, export and grid columns drop their menus; each item checks its right.
-    const auto menuButton = [&](const char* name, const QString& text, bool shown) {
-        QToolButton* b = family::forms::toolButton(bar, name, text);
-        auto* m = new QMenu(b);
-        b->setMenu(m);
-        b->setPopupMode(QToolButton::InstantPopup);
-        b->setVisible(shown);
-        return m;
-    };
-    const auto item = [&](QMenu* m, const char* name, const QString& text, const char* right, auto handler) {
-        QAction* a = m->addAction(text);
-        a->setObjectName(QString::fromLatin1(name));
-        const QString code = kind.right(right);
-        a->setVisible(shell::operatorHasRight(code));
-        connect(a, &QAction::triggered, this, [this, code, handler] {
-            if (shell::operatorHasRight(code)) ui::guarded(this, kFault, [&] { handler(); });
-        });
-    };
-    QMenu* print = menuButton("SpeedButton9", u"打印&P"_s,
-                              shell::operatorHasRight(kind.right("k8")) || shell::operatorHasRight(kind.right("k9")));
-    item(print, "N60", kind.noun + u"打印"_s, "k8", [this] { N60Click(); });
-    item(print, "N61", kind.noun + u"设计"_s, "k9", [this] { N61Click(); });
-    item(print, "N611", kind.noun + u"设计(恢复初始报表)"_s, "k9",
-         [this] { family::reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption}); });
-    QMenu* exportMenu = menuButton("SpeedButton78", u"导出&C"_s, shell::operatorHasRight(kind.right("l1")));
-    item(exportMenu, "N62", kind.noun + u"列表"_s, "l1",
-         [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
-    item(exportMenu, "N63", kind.noun + u"明细"_s, "l1", [this] {
+    QMenu* print = menuTool(bar, "SpeedButton9", u"打印&P"_s,
+                            shell::operatorHasRight(kind.right("k8")) || shell::operatorHasRight(kind.right("k9")));
+    rightsItem(print, this, "N60", kind.noun + u"打印"_s, kind.right("k8"), [this] { N60Click(); });
+    rightsItem(print, this, "N61", kind.noun + u"设计"_s, kind.right("k9"), [this] { N61Click(); });
+    rightsItem(print, this, "N611", kind.noun + u"设计(恢复初始报表)"_s, kind.right("k9"),
+               [this] { family::reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption}); });
+    QMenu* exportMenu = menuTool(bar, "SpeedButton78", u"导出&C"_s, shell::operatorHasRight(kind.right("l1")));
+    rightsItem(exportMenu, this, "N62", kind.noun + u"列表"_s, kind.right("l1"),
+               [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
+    rightsItem(exportMenu, this, "N63", kind.noun + u"明细"_s, kind.right("l1"), [this] {
         loadLines();
         family::reports::exportGrid(m_lines, m_kind.noun + u"明细"_s, false);
     });
-    QMenu* columns = menuButton("SpeedButton_wgl", u"网格列&T"_s, shell::operatorHasRight(kind.right("l3")));
+    QMenu* columns = menuTool(bar, "SpeedButton_wgl", u"网格列&T"_s, shell::operatorHasRight(kind.right("l3")));
     const auto columnsOf = [this](grid::DataGrid* g, const QString& key) {
-        Tsp_xslsz_frm dlg(this);
-        dlg.Grid = g;
-        dlg.LayoutKey = key;
-        dlg.LayoutCaption = m_kind.listCaption;
-        dlg.Conn = &shell::businessDb();
-        dlg.exec();
+        gridColumnsDialog(this, g, key, m_kind.listCaption);
         if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
     };
-    item(columns, "N7", u"上面网格"_s, "l3", [this, columnsOf] { columnsOf(m_headers, m_kind.listForm); });
-    item(columns, "N9", u"下面网格"_s, "l3", [this, columnsOf] { columnsOf(m_lines, m_kind.listForm + u"mx"_s); });
+    rightsItem(columns, this, "N7", u"上面网格"_s, kind.right("l3"), [this, columnsOf] { columnsOf(m_headers, m_kind.listForm); });
+    rightsItem(columns, this, "N9", u"下面网格"_s, kind.right("l3"),
+               [this, columnsOf] { columnsOf(m_lines, m_kind.listForm + u"mx"_s); });
     addHelp(family::forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s), this, m_kind);
     QToolButton* exit = family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
@@ -178,6 +157,12 @@ QString MoneyListForm::currentText(const QString& field) const { return currentG
 QString MoneyListForm::currentNumber() const { return currentText(u"djbh"_s); }
 
 bool MoneyListForm::locate(const QString& djbh) { return locateGridRow(m_headers, djbh); }
+
+bool MoneyListForm::showDocument(const QString& djbh) {
+    if (locate(djbh)) return true;
+    reload(djbh);
+    return locate(djbh);
+}
 
 void MoneyListForm::reload(const QString& djbh) {
     const QString keep = djbh.isEmpty() ? currentNumber() : djbh;
@@ -252,6 +237,7 @@ MoneyEntryForm* MoneyListForm::createEntry(const QString& mode) {
     auto* f = new MoneyEntryForm(m_kind, this);
     f->EntryMode = mode;
     f->HeaderQuery = this;
+    f->Opener = this;
     if (mode == u"look"_s) {
         f->LoadDocument(currentNumber());
     } else if (mode == u"update"_s) {

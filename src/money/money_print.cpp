@@ -1,4 +1,5 @@
-// Print and design of a payment or receipt from its management list.
+// Print and design of a document above its lines from a money list: a payment
+// or receipt with its write-off lines, or an advance with its offset lines.
 
 #include "family/formsupport.h"
 #include "kit/dataset/dataset.h"
@@ -46,50 +47,67 @@ QStringList objectsWithoutLines() {
     return out;
 }
 
+// The current document's header values by field name.
+report::Variables headerValues(const ListPrint& p) {
+    QVariantMap header;
+    const dataset::DataSet* d = p.headers->dataSet();
+    if (d && d->current() >= 0)
+        for (const QString& f : d->fieldNames()) header.insert(f, d->get(f));
+    return family::forms::headerVariables(p.headerColumns, header);
+}
+
 }  // namespace
 
-report::ReportTemplate MoneyListForm::printTemplate() const {
-    report::DefaultTemplateSpec spec = family::forms::documentReportSpec(
-        m_kind.noun, m_kind.headerColumns, kHeaderFields, m_kind.lineColumns, m_lines);
+report::ReportTemplate listPrintTemplate(const ListPrint& p) {
+    report::DefaultTemplateSpec spec =
+        family::forms::documentReportSpec(p.title, p.headerColumns, kHeaderFields, p.lineColumns, p.lines);
     spec.sumTitleObject = kTotalsTitle;
     for (report::ReportColumn& c : spec.columns) c.titleObject = lineTitleObjects().value(c.field.toLower());
     return report::buildDefaultTemplate(spec);
 }
 
-// The current document's header values by field name.
-report::Variables MoneyListForm::printVariables() const {
-    QVariantMap header;
-    const dataset::DataSet* d = m_headers->dataSet();
-    if (d && d->current() >= 0)
-        for (const QString& f : d->fieldNames()) header.insert(f, d->get(f));
-    return family::forms::headerVariables(m_kind.headerColumns, header);
-}
-
-// With lines the amount in capitals is what this document writes off (the
-// lines' total of `bckje`); without lines it is the header's total, and the
-// lines' titles stay off the paper.
-void MoneyListForm::N60Click() {
-    const bool lines = hasLines();
-    const dataset::DataSet* header = m_headers->dataSet();
+report::ReportPreview* printListDocument(QWidget* parent, const ListPrint& p) {
+    const bool lines = p.lines->rowCount() > 0;
+    const dataset::DataSet* header = p.headers->dataSet();
     double amount = 0;
     if (lines)
-        amount = m_lines->footerValue(u"bckje"_s, 1);
+        amount = p.lines->footerValue(u"bckje"_s, 1);
     else if (header && header->current() >= 0)
         amount = header->getNumber(u"ze"_s);
     const QHash<QString, QString> memos{
         {u"YMemo88"_s, report::AmountInCapitals(dataset::roundTo(amount, ::gSpSz.jews))}};
-    const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
-    report::ReportContext ctx = shell::reportContext(m_kind.listForm, m_kind.listCaption);
+    const grid::GridRows rows(p.lines, grid::GridRows::Columns::All);
+    report::ReportContext ctx = shell::reportContext(p.key, p.caption);
     ctx.companyContact = false;  // a money document prints no company telephone or fax
-    m_preview = report::printReport(this, ctx, printTemplate(), rows, printVariables(), memos,
-                                    lines ? QStringList() : objectsWithoutLines());
+    return report::printReport(parent, ctx, listPrintTemplate(p), rows, headerValues(p), memos,
+                               lines ? QStringList() : objectsWithoutLines());
+}
+
+void designListDocument(QWidget* parent, const ListPrint& p, std::unique_ptr<grid::GridRows>& rows) {
+    rows = std::make_unique<grid::GridRows>(p.lines, grid::GridRows::Columns::All);
+    shell::designReport(parent, p.key, p.caption, listPrintTemplate(p), rows.get(), headerValues(p));
+}
+
+ListPrint MoneyListForm::printSpec() const {
+    return {.key = m_kind.listForm,
+            .caption = m_kind.listCaption,
+            .title = m_kind.noun,
+            .headerColumns = m_kind.headerColumns,
+            .lineColumns = m_kind.lineColumns,
+            .headers = m_headers,
+            .lines = m_lines};
+}
+
+report::ReportTemplate MoneyListForm::printTemplate() const { return listPrintTemplate(printSpec()); }
+
+void MoneyListForm::N60Click() {
+    loadLines();
+    m_preview = printListDocument(this, printSpec());
 }
 
 void MoneyListForm::N61Click() {
     loadLines();
-    m_designRows = std::make_unique<grid::GridRows>(m_lines, grid::GridRows::Columns::All);
-    shell::designReport(this, m_kind.listForm, m_kind.listCaption, printTemplate(), m_designRows.get(),
-                        printVariables());
+    designListDocument(this, printSpec(), m_designRows);
 }
 
 }  // namespace ld::money

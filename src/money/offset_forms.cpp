@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -9,12 +10,16 @@
 #include <QVBoxLayout>
 
 #include "family/formsupport.h"
+#include "family/reports/gridreport.h"
+#include "family/reports/reportform.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/gridrows.h"
 #include "kit/ui/messages.h"
 #include "money/money_forms.h"
 #include "money/money_formsupport.h"
+#include "money/offset_reports.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -22,10 +27,12 @@ using namespace Qt::StringLiterals;
 
 QPointer<Tsp_yfcyfgl_frm> sp_yfcyfgl_frm;
 QPointer<Tsp_yscysgl_frm> sp_yscysgl_frm;
+QPointer<Tsp_yfcyfmx_frm> sp_yfcyfmx_frm;
+QPointer<Tsp_yfcyfhz_frm> sp_yfcyfhz_frm;
+QPointer<Tsp_yscysmx_frm> sp_yscysmx_frm;
+QPointer<Tsp_yscyshz_frm> sp_yscyshz_frm;
 
 namespace ld::money {
-
-namespace {
 
 using family::ColumnFormat;
 using family::FormColumn;
@@ -54,9 +61,8 @@ std::vector<FormColumn> offsetLineColumns(const OffsetKind& k) {
     return columns;
 }
 
-}  // namespace
-
-OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent) : shell::MdiChild(parent), m_kind(kind) {
+OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
+    : shell::MdiChild(parent), m_kind(kind), m_advanceColumns(advanceColumns(kind)), m_lineColumns(offsetLineColumns(kind)) {
     setObjectName(kind.listForm);
     setWindowTitle(kind.listCaption);
     auto* layout = new QVBoxLayout(this);
@@ -74,10 +80,36 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent) : shell:
                    {"SpeedButton3", "冲款&E", &OffsetListForm::SpeedButton3Click, "k1"},
                    {"SpeedButton33", "完成&B", &OffsetListForm::SpeedButton33Click, "k2"},
                    {"SpeedButton4", "删除&D", &OffsetListForm::SpeedButton4Click, "k3"},
-                   {"SpeedButton82", "查看&V", &OffsetListForm::SpeedButton82Click, "k4"},
-                   {"SpeedButton12", "设置&H", &OffsetListForm::SpeedButton12Click, "k8"}};
+                   {"SpeedButton5", "查询&F", &OffsetListForm::SpeedButton5Click, "k4"},
+                   {"SpeedButton82", "查看&V", &OffsetListForm::SpeedButton82Click, "k4"}};
     for (const auto& b : buttons)
         m_buttons.insert(QString::fromLatin1(b.name), rightsTool(bar, this, b.name, b.text, b.handler, kind.right(b.right)));
+    // Print, export and grid columns drop their menus; each item checks its right.
+    QMenu* print = menuTool(bar, "SpeedButton9", u"打印&P"_s,
+                            shell::operatorHasRight(kind.right("k5")) || shell::operatorHasRight(kind.right("k6")));
+    rightsItem(print, this, "N60", kind.noun + u"打印"_s, kind.right("k5"), [this] { N60Click(); });
+    print->addSeparator();
+    rightsItem(print, this, "N61", kind.noun + u"设计"_s, kind.right("k6"), [this] { N61Click(); });
+    rightsItem(print, this, "N611", kind.noun + u"设计(恢复初始报表)"_s, kind.right("k6"),
+               [this] { family::reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption}); });
+    QMenu* exportMenu = menuTool(bar, "SpeedButton78", u"导出&C"_s, shell::operatorHasRight(kind.right("k7")));
+    rightsItem(exportMenu, this, "N62", kind.noun + u"列表"_s, kind.right("k7"),
+               [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
+    exportMenu->addSeparator();
+    rightsItem(exportMenu, this, "N63", kind.noun + u"明细信息"_s, kind.right("k7"), [this] {
+        loadLines();
+        family::reports::exportGrid(m_lines, m_kind.noun + u"明细信息"_s, false);
+    });
+    m_buttons.insert(u"SpeedButton12"_s, rightsTool(bar, this, "SpeedButton12", "设置&H", &OffsetListForm::SpeedButton12Click,
+                                                    kind.right("k8")));
+    QMenu* columns = menuTool(bar, "SpeedButton_wgl", u"网格列&T"_s, shell::operatorHasRight(kind.right("k9")));
+    rightsItem(columns, this, "N7", u"上面网格"_s, kind.right("k9"), [this] {
+        gridColumnsDialog(this, m_headers, m_kind.listForm, m_kind.listCaption);
+        hideOneCurrency();
+    });
+    columns->addSeparator();
+    rightsItem(columns, this, "N9", u"下面网格"_s, kind.right("k9"),
+               [this] { gridColumnsDialog(this, m_lines, m_kind.listForm + u"mx"_s, m_kind.listCaption); });
     QToolButton* help = family::forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
     connect(help, &QToolButton::clicked, this, [this] {
         shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
@@ -94,8 +126,8 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent) : shell:
 
     ui::guarded(this, kFault, [this] {
         db::Connection& c = shell::businessDb();
-        m_headers->setDeclaredFields(family::forms::declaredFields(advanceColumns(m_kind)));
-        m_lines->setDeclaredFields(family::forms::declaredFields(offsetLineColumns(m_kind)));
+        m_headers->setDeclaredFields(family::forms::declaredFields(m_advanceColumns));
+        m_lines->setDeclaredFields(family::forms::declaredFields(m_lineColumns));
         list(u" AND sfone = 'N' ORDER BY id DESC LIMIT 100"_s);
         if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
             !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false))
@@ -108,15 +140,26 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent) : shell:
     lookOnDoubleClick(m_headers, this, &OffsetListForm::SpeedButton82Click, m_kind.right("k4"));
 }
 
+OffsetListForm::~OffsetListForm() { delete m_find.data(); }
+
 QString OffsetListForm::currentText(const QString& field) const { return currentGridText(m_headers, field); }
 
 QString OffsetListForm::currentNumber() const { return currentText(u"djbh"_s); }
 
 bool OffsetListForm::locate(const QString& djbh) { return locateGridRow(m_headers, djbh); }
 
-// The audited, unvoided advances of the kind and `where` (" AND ..." and the order).
-void OffsetListForm::list(const QString& where) {
+bool OffsetListForm::showDocument(const QString& djbh) {
+    reload();
+    if (locate(djbh)) return true;
+    list(u" AND djbh = ?"_s, {djbh});
+    return locate(djbh);
+}
+
+// The audited, unvoided advances of the kind and `where` (" AND ..." and the
+// order) with its values.
+void OffsetListForm::list(const QString& where, const QVariantList& values) {
     m_where = where;
+    m_values = values;
     reload();
 }
 
@@ -125,9 +168,9 @@ void OffsetListForm::reload() {
     m_headers->setQuery(shell::businessDb(),
                         u"SELECT * FROM "_s + m_kind.money->side->headerTable +
                             u" WHERE lx = ? AND sfsh = 'Y' AND sfzf = 'N'"_s + m_where,
-                        {m_kind.advanceType()});
-    family::forms::designColumns(m_headers, advanceColumns(m_kind));
-    if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
+                        QVariantList{m_kind.advanceType()} + m_values);
+    family::forms::designColumns(m_headers, m_advanceColumns);
+    hideOneCurrency();
     setupFooters(m_headers, u"ze,ycje"_s);
     if (!locate(keep) && m_headers->rowCount() > 0) m_headers->selectRow(0);
     m_loadedNumber = u"\x01"_s;  // the lines of even the same advance may have changed
@@ -140,8 +183,55 @@ void OffsetListForm::loadLines() {
     m_loadedNumber = djbh;
     m_lines->setQuery(shell::businessDb(), u"SELECT * FROM "_s + m_kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s,
                       {djbh});
-    family::forms::designColumns(m_lines, offsetLineColumns(m_kind));
+    family::forms::designColumns(m_lines, m_lineColumns);
     setupFooters(m_lines, kAmounts.join(u","_s));
+}
+
+// With one currency the currency column is hidden, and the first two columns
+// stay frozen only while more than three are shown.
+void OffsetListForm::hideOneCurrency() {
+    if (::gSpSz.bbmc == 1) return;
+    m_headers->setFieldShown(u"bbmc"_s, false);
+    m_headers->setFrozenColumns(m_headers->visibleColumnCount() > 3 ? 2 : 0);
+}
+
+bool OffsetListForm::showSearch(const family::reports::ReportSearch& search) {
+    const family::reports::Condition c =
+        family::reports::criteriaCondition(offsetListSearch(m_kind).criteria, search);
+    if (!c.ok()) {
+        ui::information(this, c.message);
+        return false;
+    }
+    return ui::guarded(this, u"查询过程中出现错误!"_s, [&] {
+        list((c.sql.isEmpty() ? QString() : u" AND "_s + c.sql) + u" ORDER BY id DESC"_s, c.values);
+    });
+}
+
+void OffsetListForm::SpeedButton5Click() {
+    if (!m_find)
+        m_find = new family::reports::ReportSearchDialog(
+            this, offsetListSearch(m_kind), [this](const family::reports::ReportSearch& s) { return showSearch(s); });
+    m_find->exec();
+}
+
+ListPrint OffsetListForm::printSpec() const {
+    return {.key = m_kind.listForm,
+            .caption = m_kind.listCaption,
+            .title = m_kind.noun,
+            .headerColumns = m_advanceColumns,
+            .lineColumns = m_lineColumns,
+            .headers = m_headers,
+            .lines = m_lines};
+}
+
+void OffsetListForm::N60Click() {
+    loadLines();
+    m_preview = printListDocument(this, printSpec());
+}
+
+void OffsetListForm::N61Click() {
+    loadLines();
+    designListDocument(this, printSpec(), m_designRows);
 }
 
 void OffsetListForm::SpeedButton66Click() { list(u" ORDER BY id DESC LIMIT 100"_s); }
@@ -152,6 +242,7 @@ MoneyEntryForm* OffsetListForm::createEntry(const QString& mode) {
     ::gEntryMode = mode;
     auto* f = new MoneyEntryForm(m_kind, this);
     f->EntryMode = mode;
+    f->Opener = this;
     f->LoadDocument(currentNumber());
     return f;
 }
@@ -246,9 +337,24 @@ void OffsetSettingsForm::SpeedButton1Click() {
 void registerOffsetActions() {
     shell::registerAction(prepaymentOffsetKind().action, [] { shell::openSingle(::sp_yfcyfgl_frm); });
     shell::registerAction(advanceReceiptOffsetKind().action, [] { shell::openSingle(::sp_yscysgl_frm); });
+    const OffsetKind& prepayments = prepaymentOffsetKind();
+    const OffsetKind& receipts = advanceReceiptOffsetKind();
+    using family::reports::openReport;
+    shell::registerAction(offsetDetailReport(prepayments).action, [] { openReport(::sp_yfcyfmx_frm); });
+    shell::registerAction(offsetSummaryReport(prepayments).action, [] { openReport(::sp_yfcyfhz_frm); });
+    shell::registerAction(offsetDetailReport(receipts).action, [] { openReport(::sp_yscysmx_frm); });
+    shell::registerAction(offsetSummaryReport(receipts).action, [] { openReport(::sp_yscyshz_frm); });
 }
 
 }  // namespace ld::money
 
 Tsp_yfcyfgl_frm::Tsp_yfcyfgl_frm(QWidget* parent) : OffsetListForm(ld::money::prepaymentOffsetKind(), parent) {}
 Tsp_yscysgl_frm::Tsp_yscysgl_frm(QWidget* parent) : OffsetListForm(ld::money::advanceReceiptOffsetKind(), parent) {}
+Tsp_yfcyfmx_frm::Tsp_yfcyfmx_frm(QWidget* parent)
+    : ReportForm(ld::money::offsetDetailReport(ld::money::prepaymentOffsetKind()), parent) {}
+Tsp_yfcyfhz_frm::Tsp_yfcyfhz_frm(QWidget* parent)
+    : ReportForm(ld::money::offsetSummaryReport(ld::money::prepaymentOffsetKind()), parent) {}
+Tsp_yscysmx_frm::Tsp_yscysmx_frm(QWidget* parent)
+    : ReportForm(ld::money::offsetDetailReport(ld::money::advanceReceiptOffsetKind()), parent) {}
+Tsp_yscyshz_frm::Tsp_yscyshz_frm(QWidget* parent)
+    : ReportForm(ld::money::offsetSummaryReport(ld::money::advanceReceiptOffsetKind()), parent) {}

@@ -4,6 +4,12 @@
 #include <QHash>
 #include <QPointer>
 
+#include <memory>
+
+#include "family/formsupport.h"
+#include "family/reports/report_query.h"
+#include "family/reports/reportform.h"
+#include "money/money_forms.h"
 #include "money/offset_ops.h"
 #include "shell/mdichild.h"
 
@@ -18,21 +24,32 @@ namespace ld::money {
 
 class MoneyEntryForm;
 
+// The columns of an offset list's advances and of their offset lines, which
+// the entry form shows too.
+std::vector<family::FormColumn> advanceColumns(const OffsetKind& k);
+std::vector<family::FormColumn> offsetLineColumns(const OffsetKind& k);
+
 // The advances of one offset kind, by default those not yet fully offset,
 // with the offset lines of the current one below: 冲款 opens the entry form
 // over an audited advance, 完成 marks it finished, 删除 removes its offsets,
-// 查看 shows them. Every button checks its right again when pressed; UI
-// thread only.
-class OffsetListForm : public shell::MdiChild {
+// 查看 shows them; search, print, export and grid columns as in the other
+// lists. Every button checks its right again when pressed; UI thread only.
+class OffsetListForm : public shell::MdiChild, public EntryList {
     Q_OBJECT
 public:
     OffsetListForm(const OffsetKind& kind, QWidget* parent = nullptr);
+    ~OffsetListForm() override;
 
     const OffsetKind& kind() const { return m_kind; }
-    grid::DataGrid* headerGrid() const { return m_headers; }
+    grid::DataGrid* headerGrid() const override { return m_headers; }
     grid::DataGrid* lineGrid() const { return m_lines; }
     QString currentNumber() const;
     bool locate(const QString& djbh);
+    // Lists the advances anew on the advance; when the listing leaves it
+    // out, lists it alone.
+    bool showDocument(const QString& djbh) override;
+    // Lists the advances the criteria of the search dialog select, newest first.
+    bool showSearch(const family::reports::ReportSearch& search);
 
     void SpeedButton66Click();  // 最近
     void SpeedButton1Click();   // 全部
@@ -40,26 +57,38 @@ public:
     void SpeedButton3Click();   // 冲款
     void SpeedButton33Click();  // 完成
     void SpeedButton4Click();   // 删除
+    void SpeedButton5Click();   // 查询
     void SpeedButton82Click();  // 查看
     void SpeedButton12Click();  // 设置
+    void N60Click() override;   // print the advance with its offset lines
+    void N61Click();            // design that print
+    report::ReportPreview* lastPreview() const { return m_preview; }
 
     // Creates the entry form of a mode ("update", "look") on the current
     // advance; the caller shows and frees it.
     MoneyEntryForm* createEntry(const QString& mode);
 
 private:
-    void list(const QString& where);
+    void list(const QString& where, const QVariantList& values = {});
     void reload();
     void loadLines();
     void openEntry(const QString& mode);
+    void hideOneCurrency();
     QString currentText(const QString& field) const;
+    ListPrint printSpec() const;
 
     const OffsetKind& m_kind;
+    const std::vector<family::FormColumn> m_advanceColumns;
+    const std::vector<family::FormColumn> m_lineColumns;
     grid::DataGrid* m_headers = nullptr;
     grid::DataGrid* m_lines = nullptr;
     QString m_where;
+    QVariantList m_values;
     QString m_loadedNumber;
     QHash<QString, QToolButton*> m_buttons;
+    QPointer<QDialog> m_find;
+    QPointer<report::ReportPreview> m_preview;
+    std::unique_ptr<grid::GridRows> m_designRows;  // the designer's sample rows while it is open
 };
 
 // What follows a save of the offsets: print or nothing.
@@ -74,6 +103,7 @@ private:
     QRadioButton* m_print = nullptr;
 };
 
+// Registers the offset lists and the offset detail and summary reports of both kinds.
 void registerOffsetActions();
 
 }  // namespace ld::money
@@ -90,3 +120,10 @@ public:
 };
 extern QPointer<Tsp_yfcyfgl_frm> sp_yfcyfgl_frm;
 extern QPointer<Tsp_yscysgl_frm> sp_yscysgl_frm;
+
+// The offset detail and summary reports: each is the generic report window
+// configured by its descriptor.
+LD_REPORT_FORM(Tsp_yfcyfmx_frm, sp_yfcyfmx_frm)
+LD_REPORT_FORM(Tsp_yfcyfhz_frm, sp_yfcyfhz_frm)
+LD_REPORT_FORM(Tsp_yscysmx_frm, sp_yscysmx_frm)
+LD_REPORT_FORM(Tsp_yscyshz_frm, sp_yscyshz_frm)

@@ -9,6 +9,8 @@
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
+#include "kit/report/layout.h"
+#include "kit/report/reportpreview.h"
 #include "money/money_forms.h"
 #include "money/offset_forms.h"
 #include "shell/globals.h"
@@ -125,6 +127,47 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
     EXPECT_DOUBLE_EQ(advanceText("ycje").toDouble(), 0);
     m_list->SpeedButton4Click();
     EXPECT_EQ(responder.lastText(), u"此单据没有冲款,不用删除!"_s);
+}
+
+// With 打印 chosen after saving, a save of the offsets prints the advance
+// with its new lines at once; in look mode 上一笔 and 下一笔 walk the list.
+TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf) "
+                   u"VALUES ('YF3', ?, 'G001', '华南五金', '预付款', 50, 'Y', 'N')"_s,
+                   {QDate(2026, 3, 3)});
+    ld::money::saveOffsetAfterSave(conn(), ld::money::prepaymentOffsetKind(), true);
+    m_list = std::make_unique<Tsp_yfcyfgl_frm>();
+    ASSERT_TRUE(m_list->locate(u"YF1"_s));
+    {
+        std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+        f->show();
+        auto* print = findRequired<QToolButton>(f.get(), u"SpeedButton9"_s);
+        EXPECT_FALSE(print->isEnabled()) << "nothing to print before the save";
+        addLine(f.get(), u"CJ1"_s);
+        save(f.get());
+        EXPECT_TRUE(print->isEnabled());
+        ASSERT_TRUE(m_list->lastPreview()) << responder.lastText().toStdString();
+        QStringList printed;
+        for (const auto& i : m_list->lastPreview()->report().items)
+            if (i.object == u"Memo_d_dh"_s) printed << i.text;
+        EXPECT_EQ(printed, QStringList{u"CJ1"_s});
+        EXPECT_EQ(m_list->currentNumber(), u"YF1"_s);
+    }
+    m_list->SpeedButton1Click();
+    ASSERT_TRUE(m_list->locate(u"YF3"_s));
+    std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"look"_s));
+    f->show();
+    auto* previous = findRequired<QToolButton>(f.get(), u"SpeedButton57"_s);
+    auto* next = findRequired<QToolButton>(f.get(), u"SpeedButton58"_s);
+    EXPECT_FALSE(previous->isEnabled());
+    ASSERT_TRUE(next->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(m_list->currentNumber(), u"YF1"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(f.get(), u"Edit6"_s)->text(), u"YF1"_s);
+    EXPECT_EQ(f->lines()->rowCount(), 1);
+    EXPECT_TRUE(previous->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
 }
 
 // A double click in the offset list and in the payment list looks only for

@@ -447,7 +447,7 @@ Statement reportStatement(const ReportKind& k, const ReportSearch& search, const
         w.add(p.sql, p.values);
     }
     if (k.excludeVoid) w.add(u"a.sfzf = 'N'"_s);
-    if (!k.fixedCondition.isEmpty()) w.add(k.fixedCondition);
+    if (!k.fixedCondition.isEmpty()) w.add(k.fixedCondition, k.fixedValues);
     const Condition c = criteriaCondition(k.criteria, search, u"hh"_s, k.sources);
     if (!c.ok()) return {.ret = c.ret, .message = c.message};
     if (!c.sql.isEmpty()) w.add(c.sql, c.values);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <functional>
 #include <vector>
 
@@ -171,6 +172,8 @@ struct ReportKind {
     // A condition every row meets whatever the search ("b.sl > 0 AND a.sfsh =
     // 'Y' AND a.sfzf = 'N'"), program text only; empty for none.
     QString fixedCondition = {};
+    // The values of the fixed condition's "?" placeholders, in order.
+    QVariantList fixedValues = {};
     // The order of the Lines shape's rows, over the inner row's fields.
     QString lineOrder = QStringLiteral("a.djbh, a.id");
 
