@@ -316,6 +316,12 @@ std::vector<FormColumn> goodsEntryLineColumns();
 QStringList stockLineColumns();
 std::vector<FormColumn> stockListLineColumns();
 std::vector<FormColumn> stockEntryLineColumns();
+// The questions before the audit, un-audit and void of the stock documents
+// whose operations move stock and nothing else (transfers, stocktakes,
+// assemblies): the stock "将会相应的调整".
+QString stockAuditQuestion();
+QString stockUnauditQuestion();
+QString stockVoidQuestion();
 // The columns a stock document list shows after the kind's own: flags,
 // auditor, voider, handler, operator, the three stamps and the remark.
 std::vector<FormColumn> stockStampColumns();

@@ -58,9 +58,9 @@ family::DocumentKind describe() {
         // The stock ledger's list of types knows the kind by this name.
         .ledgerType = u"组装与装卸"_s,
         .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Always,
-        .confirmAudit = u"审核过后,商品的库存数量将会相应的调整,单据将不能修改与删除,真的要审核吗?"_s,
-        .confirmUnaudit = u"反审过后,商品的库存数量将会相应的调整,单据将可以修改与删除,真的要反审吗?"_s,
-        .confirmVoid = u"作废过后,商品的库存数量将会相应的调整,单据将不能反审与删除,真的要作废吗?"_s,
+        .confirmAudit = family::stockAuditQuestion(),
+        .confirmUnaudit = family::stockUnauditQuestion(),
+        .confirmVoid = family::stockVoidQuestion(),
         .negativeAmountAtSave = {},
         .negativeAmountAtAudit = {},
         .nonNegativeLines = true,

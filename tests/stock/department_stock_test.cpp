@@ -54,20 +54,6 @@ protected:
         for (auto& l : lines) d.lines.push_back({0, l});
         return d;
     }
-    QString flag(const DocumentKind& k, const char* column, const QString& djbh) {
-        return conn()
-            .scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s,
-                    {djbh})
-            .toString();
-    }
-    void useMovingAverage(const DocumentKind& k, bool ticked) {
-        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);
-        if (count(u"SELECT COUNT(*) FROM sp_spcbjsfsb WHERE djh = ?"_s, {k.code}) == 0)
-            conn().execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, 'N', 99)"_s,
-                           {k.code, k.noun});
-        conn().execute(u"UPDATE sp_spcbjsfsb SET bs = ? WHERE lx = 'spcbjs' AND djh = ?"_s,
-                       {ticked ? u"Y"_s : u"N"_s, k.code});
-    }
 };
 
 // Every kind moves A and B its own way; the adjustment by its signed lines.
@@ -89,11 +75,11 @@ TEST_P(Moves, AuditMovesStockAndUnauditOrVoidTakesItBack) {
     EXPECT_EQ(djbh.size(), 12);
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 20) << "saving never moves stock";
     if (!k.forms.departmentItem.isEmpty()) {
-        EXPECT_EQ(flag(k, "bmbh", djbh), u"0001"_s);
-        EXPECT_EQ(flag(k, "bmmc", djbh), u"生产部"_s);
+        EXPECT_EQ(headerValue(k, "bmbh", djbh), u"0001"_s);
+        EXPECT_EQ(headerValue(k, "bmmc", djbh), u"生产部"_s);
     }
     if (k.category) {
-        EXPECT_EQ(flag(k, "kctzyy", djbh), u"盘盈"_s);
+        EXPECT_EQ(headerValue(k, "kctzyy", djbh), u"盘盈"_s);
     }
     EXPECT_NEAR(conn().scalar(u"SELECT ze FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
                 c.slA * 40 + c.slB, 1e-9);
@@ -101,20 +87,20 @@ TEST_P(Moves, AuditMovesStockAndUnauditOrVoidTakesItBack) {
     ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
     EXPECT_DOUBLE_EQ(stock(u"A"_s), c.afterAuditA);
     EXPECT_DOUBLE_EQ(stock(u"B"_s), c.afterAuditB);
-    EXPECT_EQ(flag(k, "sfsh", djbh), u"Y"_s);
+    EXPECT_EQ(headerValue(k, "sfsh", djbh), u"Y"_s);
     EXPECT_FALSE(auditDocument(conn(), k, djbh, kOperator, 2).ok()) << "a document is never audited twice";
     EXPECT_DOUBLE_EQ(stock(u"A"_s), c.afterAuditA);
 
     ASSERT_TRUE(unauditDocument(conn(), k, djbh, kOperator, 2).ok());
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 20);
     EXPECT_DOUBLE_EQ(stock(u"B"_s), 0);
-    EXPECT_EQ(flag(k, "sfsh", djbh), u"N"_s);
+    EXPECT_EQ(headerValue(k, "sfsh", djbh), u"N"_s);
 
     ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
     ASSERT_TRUE(voidDocument(conn(), k, djbh, kOperator, 2).ok());
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 20);
     EXPECT_DOUBLE_EQ(stock(u"B"_s), 0);
-    EXPECT_EQ(flag(k, "sfzf", djbh), u"Y"_s);
+    EXPECT_EQ(headerValue(k, "sfzf", djbh), u"Y"_s);
     EXPECT_FALSE(unauditDocument(conn(), k, djbh, kOperator, 2).ok()) << "a void document stays void";
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb WHERE djbh = ?"_s, {djbh}), 0);
 }
@@ -146,11 +132,7 @@ TEST_P(Cost, IncomingLinesFollowTheCostMethodOnlyWhenTicked) {
     const CostCase& c = GetParam();
     const DocumentKind& k = kindOf(c.code);
     useMovingAverage(k, c.ticked);
-    const QString djbh = save(k, draft(k, {line(u"A"_s, c.sl, c.dj)}));
-    ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
-    EXPECT_NEAR(cost(u"A"_s), c.expectedCost, 1e-9);
-    ASSERT_TRUE(unauditDocument(conn(), k, djbh, kOperator, 2).ok());
-    EXPECT_NEAR(cost(u"A"_s), 4, 1e-9) << "un-audit restores the cost";
+    expectCostAfterAudit(k, save(k, draft(k, {line(u"A"_s, c.sl, c.dj)})), c.expectedCost);
 }
 
 INSTANTIATE_TEST_SUITE_P(

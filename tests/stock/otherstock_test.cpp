@@ -36,13 +36,6 @@ protected:
         for (auto& l : lines) d.lines.push_back({0, l});
         return d;
     }
-    void useMovingAverage(bool ticked) {
-        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);
-        conn().execute(u"UPDATE sp_spcbjsfsb SET bs = ? WHERE lx = 'spcbjs' AND djh IN ('sprk', 'spck')"_s,
-                       {ticked ? u"Y"_s : u"N"_s});
-        if (ticked && count(u"SELECT COUNT(*) FROM sp_spcbjsfsb WHERE djh = 'spck'"_s) == 0)
-            conn().execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', 'spck', '其它出库', 'Y', 99)"_s);
-    }
 };
 
 // Each direction moves a box of A (10 pieces) and 3 of B; un-audit and void
@@ -104,13 +97,9 @@ class Cost : public OtherStock, public ::testing::WithParamInterface<CostCase> {
 
 TEST_P(Cost, IncomingLinesFollowTheCostMethodOnlyWhenTicked) {
     const CostCase& c = GetParam();
-    useMovingAverage(c.ticked);
     const DocumentKind& k = c.stockIn ? in : out;
-    const QString djbh = save(k, draft(k, {line(u"A"_s, c.sl, c.dj)}));
-    ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
-    EXPECT_NEAR(cost(u"A"_s), c.expectedCost, 1e-9);
-    ASSERT_TRUE(unauditDocument(conn(), k, djbh, kOperator, 2).ok());
-    EXPECT_NEAR(cost(u"A"_s), 4, 1e-9) << "un-audit restores the cost";
+    useMovingAverage(k, c.ticked);
+    expectCostAfterAudit(k, save(k, draft(k, {line(u"A"_s, c.sl, c.dj)})), c.expectedCost);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,10 +198,9 @@ using namespace ld::family::reports;
 
 // Documents of both directions in March with currencies, tax, units,
 // categories and a void one; the expected totals are worked out here.
-struct FixtureLine {
-    QString spbh, unit;
-    double sl, je, factor;
-};
+using ld::test::FixtureLine;
+using ld::test::Totals;
+
 struct FixtureDoc {
     bool stockIn;
     QString category, bbmc;
@@ -240,47 +228,19 @@ protected:
             const DocumentKind& k = f.stockIn ? in : out;
             DocumentDraft d = draft(k, {});
             d.header.insert(k.categoryColumn(), f.category);
-            d.header.insert(u"bbmc"_s, f.bbmc);
-            d.header.insert(u"hsl"_s, f.hsl);
-            d.header.insert(u"kdrq"_s, QDate(2026, 3, 10));
-            for (const FixtureLine& l : f.lines) {
-                QVariantMap v = line(l.spbh, l.sl, l.je / l.sl, l.unit);
-                v.insert(u"je"_s, l.je);
-                d.lines.push_back({0, v});
-            }
-            const QString djbh = save(k, d);
-            ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
-            if (f.voided) {
-                ASSERT_TRUE(voidDocument(conn(), k, djbh, kOperator, 2).ok());
-            }
+            saveFixture(k, d, f.bbmc, f.hsl, f.lines, true, f.voided);
         }
     }
 
-    struct Totals {
-        int lines = 0;
-        double sl = 0, sumsl = 0, je = 0, sumwqsje = 0, sumyqsje = 0;
-    };
     Totals expected(bool stockIn, const QString& category, bool includeVoid, const QString& spbh = {}) const {
         Totals t;
         for (const FixtureDoc& f : docs) {
             if (f.stockIn != stockIn || (f.voided && !includeVoid)) continue;
             if (!category.isEmpty() && f.category != category) continue;
-            for (const FixtureLine& l : f.lines) {
-                if (!spbh.isEmpty() && l.spbh != spbh) continue;
-                ++t.lines;
-                t.sl += l.sl;
-                t.sumsl += l.sl * l.factor;
-                t.je += l.je;
-                t.sumwqsje += l.je * f.rate;
-                t.sumyqsje += l.je * f.rate * 100 / (100 + f.hsl);
-            }
+            for (const FixtureLine& l : f.lines)
+                if (spbh.isEmpty() || l.spbh == spbh) t.add(l, f.rate, f.hsl);
         }
         return t;
-    }
-    ReportRows run(const ReportKind& k, const ReportSearch& s) {
-        const Statement st = reportStatement(k, s, {});
-        EXPECT_TRUE(st.ok()) << st.message.toStdString();
-        return runStatement(conn(), st);
     }
 };
 

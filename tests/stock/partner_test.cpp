@@ -12,6 +12,7 @@
 #include "stock/otherstock_kind.h"
 #include "stock/partner_kinds.h"
 #include "stock/partner_reports.h"
+#include "stock/stock_kind_fixture.h"
 #include "support/concurrent_kinds.h"
 #include "support/testdb.h"
 
@@ -20,13 +21,6 @@ using namespace ld::family;
 using ld::stock::PartnerKind;
 
 namespace {
-
-const Operator kOperator{u"00000"_s, u"系统管理员"_s};
-
-QVariantMap line(const QString& spbh, double sl, double dj, const QString& unit = u"个"_s) {
-    return {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, unit},
-            {u"sl"_s, sl},     {u"dj"_s, dj},                 {u"je"_s, sl * dj}};
-}
 
 // What each kind is, as the operator knows it.
 struct KindCase {
@@ -50,16 +44,12 @@ const KindCase kKinds[] = {
 
 // Warehouse W1 ("01"); goods A (a box holds 12) standing at 20 pieces costing
 // 4, and B with no stock; partner P001.
-class PartnerStock : public ld::test::DbTest {
+class PartnerStock : public ld::test::StockKindTest {
 protected:
+    PartnerStock() : StockKindTest(u"W1"_s, 12) {}
+
     void SetUp() override {
-        DbTest::SetUp();
-        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', 'W1')"_s);
-        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spcbj) VALUES ('A', '螺丝', '个', 3), "
-                       "('B', '螺母', '个', 1)"_s);
-        conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, 12)"_s);
-        conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
-                       "VALUES ('01', 'A', 20, 4, 0, 0, 0, 0)"_s);
+        StockKindTest::SetUp();
         conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc) VALUES ('P001', '往来一')"_s);
     }
 
@@ -69,24 +59,6 @@ protected:
                     {u"wldwbh"_s, u"P001"_s},        {u"wldwmc"_s, u"往来一"_s}};
         for (auto& l : lines) d.lines.push_back({0, l});
         return d;
-    }
-    QString save(const DocumentKind& k, const DocumentDraft& d) {
-        const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
-        EXPECT_TRUE(r.ok()) << r.message.toStdString();
-        return r.djbh;
-    }
-    double stock(const QString& spbh) {
-        return conn().scalar(u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb WHERE spbh = ?"_s, {spbh}).toDouble();
-    }
-    double cost(const QString& spbh) {
-        return conn().scalar(u"SELECT kcdj FROM sp_spkcb WHERE ckbh = '01' AND spbh = ?"_s, {spbh}).toDouble();
-    }
-    int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
-    QString headerValue(const DocumentKind& k, const char* column, const QString& djbh) {
-        return conn()
-            .scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s,
-                    {djbh})
-            .toString();
     }
     // The ledger rows of one operation of a document: per goods item the
     // quantity in and out and the stock before and after.
@@ -216,18 +188,11 @@ TEST_P(Kinds, TheSaveRefusesNegativeLines) {
 TEST_P(Kinds, IncomingCostFollowsTheCostMethodOnlyWhenTicked) {
     const KindCase& c = GetParam();
     const DocumentKind& k = ld::stock::partnerKind(c.kind);
-    conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);
     for (const bool ticked : {false, true}) {
         SCOPED_TRACE(ticked ? "ticked" : "not ticked");
-        conn().execute(u"DELETE FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {k.code});
-        conn().execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, ?, 99)"_s,
-                       {k.code, k.noun, ticked ? u"Y"_s : u"N"_s});
+        useMovingAverage(k, ticked);
         // 20 pieces at 7 join 20 at 4: (80 + 140) / 40.
-        const QString djbh = save(k, draft({line(u"A"_s, 20, 7)}));
-        ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
-        EXPECT_NEAR(cost(u"A"_s), c.sign > 0 && ticked ? 5.5 : 4, 1e-9);
-        ASSERT_TRUE(unauditDocument(conn(), k, djbh, kOperator, 2).ok());
-        EXPECT_NEAR(cost(u"A"_s), 4, 1e-9) << "un-audit restores the cost";
+        expectCostAfterAudit(k, save(k, draft({line(u"A"_s, 20, 7)})), c.sign > 0 && ticked ? 5.5 : 4);
     }
 }
 
@@ -318,10 +283,9 @@ using namespace ld::family::reports;
 
 // Documents of every kind in March with currencies, tax, units, two
 // warehouses and a void one; the expected totals are worked out here.
-struct FixtureLine {
-    QString spbh, unit;
-    double sl, je, factor;
-};
+using ld::test::FixtureLine;
+using ld::test::Totals;
+
 struct FixtureDoc {
     PartnerKind kind;
     QString ckmc, bbmc;
@@ -352,32 +316,13 @@ protected:
             docs.push_back({c.kind, u"W1"_s, u"人民币"_s, 1, 0, false, false, {{u"B"_s, u"个"_s, 4, 8, 1}}});
         }
         for (const FixtureDoc& f : docs) {
-            const DocumentKind& k = ld::stock::partnerKind(f.kind);
             DocumentDraft d = draft({});
             d.header.insert(u"ckmc"_s, f.ckmc);
             d.header.insert(u"ckbh"_s, f.ckmc == u"W1"_s ? u"01"_s : u"02"_s);
-            d.header.insert(u"bbmc"_s, f.bbmc);
-            d.header.insert(u"hsl"_s, f.hsl);
-            d.header.insert(u"kdrq"_s, QDate(2026, 3, 10));
-            for (const FixtureLine& l : f.lines) {
-                QVariantMap v = line(l.spbh, l.sl, l.sl == 0 ? 0 : l.je / l.sl, l.unit);
-                v.insert(u"je"_s, l.je);
-                d.lines.push_back({0, v});
-            }
-            const QString djbh = save(k, d);
-            if (f.audited) {
-                ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
-            }
-            if (f.voided) {
-                ASSERT_TRUE(voidDocument(conn(), k, djbh, kOperator, 2).ok());
-            }
+            saveFixture(ld::stock::partnerKind(f.kind), d, f.bbmc, f.hsl, f.lines, f.audited, f.voided);
         }
     }
 
-    struct Totals {
-        int lines = 0;
-        double sl = 0, sumsl = 0, je = 0, sumwqsje = 0, sumyqsje = 0;
-    };
     // The lines a search keeps: audited or not, void or not, one warehouse or
     // all, one goods item or all.
     Totals expected(PartnerKind kind, const QString& sfsh, const QString& ckmc, const QString& spbh = {}) const {
@@ -385,22 +330,10 @@ protected:
         for (const FixtureDoc& f : docs) {
             if (f.kind != kind || f.voided || (f.audited ? u"Y"_s : u"N"_s) != sfsh) continue;
             if (!ckmc.isEmpty() && f.ckmc != ckmc) continue;
-            for (const FixtureLine& l : f.lines) {
-                if (!spbh.isEmpty() && l.spbh != spbh) continue;
-                ++t.lines;
-                t.sl += l.sl;
-                t.sumsl += l.sl * l.factor;
-                t.je += l.je;
-                t.sumwqsje += l.je * f.rate;
-                t.sumyqsje += l.je * f.rate * 100 / (100 + f.hsl);
-            }
+            for (const FixtureLine& l : f.lines)
+                if (spbh.isEmpty() || l.spbh == spbh) t.add(l, f.rate, f.hsl);
         }
         return t;
-    }
-    ReportRows run(const ReportKind& k, const ReportSearch& s) {
-        const Statement st = reportStatement(k, s, {});
-        EXPECT_TRUE(st.ok()) << st.message.toStdString();
-        return runStatement(conn(), st);
     }
 };
 

@@ -1,25 +1,54 @@
 #pragma once
 
+#include <QDate>
 #include <QVariantMap>
+#include <vector>
 
 #include "family/document_ops.h"
+#include "family/reports/report_query.h"
 #include "support/testdb.h"
 
 namespace ld::test {
 
-// The world of the stock kinds' tests: warehouse 01 总仓, goods A (a box
-// holds 10) and B, and A standing at 20 pieces costing 4 in 总仓; documents
-// saved and read back by their kind.
+// A line of the report fixtures: its unit's factor to the stock unit.
+struct FixtureLine {
+    QString spbh, unit;
+    double sl, je, factor;
+};
+
+// What the reports should total over the lines a search keeps, worked
+// out line by line: stock units, the base currency, tax taken out.
+struct Totals {
+    int lines = 0;
+    double sl = 0, sumsl = 0, je = 0, sumwqsje = 0, sumyqsje = 0;
+    void add(const FixtureLine& l, double rate, double hsl) {
+        ++lines;
+        sl += l.sl;
+        sumsl += l.sl * l.factor;
+        je += l.je;
+        sumwqsje += l.je * rate;
+        sumyqsje += l.je * rate * 100 / (100 + hsl);
+    }
+};
+
+// The world of the stock kinds' tests: warehouse 01 (总仓 unless a kind's
+// test names it), goods A (a box holds 10 unless named) and B, and A
+// standing at 20 pieces costing 4 in it; documents saved and read back by
+// their kind.
 class StockKindTest : public DbTest {
 protected:
+    explicit StockKindTest(QString warehouse = QStringLiteral("总仓"), int boxSize = 10)
+        : m_warehouse(std::move(warehouse)), m_boxSize(boxSize) {}
+
     const family::Operator kOperator{QStringLiteral("00000"), QStringLiteral("系统管理员")};
 
     void SetUp() override {
         DbTest::SetUp();
-        conn().execute(QStringLiteral("INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"));
+        conn().execute(QStringLiteral("INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', ?)"), {m_warehouse});
         conn().execute(QStringLiteral("INSERT INTO sp_spb (spbh, spmc, spdwmc, spcbj) VALUES ('A', '螺丝', '个', 3), "
                                       "('B', '螺母', '个', 1)"));
-        conn().execute(QStringLiteral("INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, 10)"));
+        conn().execute(QStringLiteral("INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('A', '箱', 1, ?)"),
+                       {m_boxSize});
         conn().execute(QStringLiteral("INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
                                       "VALUES ('01', 'A', 20, 4, 0, 0, 0, 0)"));
     }
@@ -45,6 +74,64 @@ protected:
             .toDouble();
     }
     int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
+    // One header column of a saved document.
+    QString headerValue(const family::DocumentKind& k, const char* column, const QString& djbh) {
+        return conn()
+            .scalar(QStringLiteral("SELECT ") + QString::fromLatin1(column) + QStringLiteral(" FROM ") + k.headerTable +
+                        QStringLiteral(" WHERE djbh = ?"),
+                    {djbh})
+            .toString();
+    }
+    // The moving average as the cost method, with the kind ticked for the
+    // cost calculation or not.
+    void useMovingAverage(const family::DocumentKind& k, bool ticked) {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM sp_szb WHERE gjz = 'spcbjsfs'")) == 0)
+            conn().execute(QStringLiteral("INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"));
+        if (count(QStringLiteral("SELECT COUNT(*) FROM sp_spcbjsfsb WHERE djh = ?"), {k.code}) == 0)
+            conn().execute(
+                QStringLiteral("INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, 'N', 99)"),
+                {k.code, k.noun});
+        conn().execute(QStringLiteral("UPDATE sp_spcbjsfsb SET bs = ? WHERE lx = 'spcbjs' AND djh = ?"),
+                       {ticked ? QStringLiteral("Y") : QStringLiteral("N"), k.code});
+    }
+    // Audits a saved document and expects A's stock cost it leaves; the
+    // un-audit gives back the cost of 4.
+    void expectCostAfterAudit(const family::DocumentKind& k, const QString& djbh, double expected) {
+        ASSERT_TRUE(family::auditDocument(conn(), k, djbh, kOperator, 2).ok());
+        EXPECT_NEAR(cost(QStringLiteral("A")), expected, 1e-9);
+        ASSERT_TRUE(family::unauditDocument(conn(), k, djbh, kOperator, 2).ok());
+        EXPECT_NEAR(cost(QStringLiteral("A")), 4, 1e-9) << "un-audit restores the cost";
+    }
+
+    // Saves a report fixture's document of March 10 in a currency with a
+    // tax rate, then audits and voids it as asked.
+    void saveFixture(const family::DocumentKind& k, family::DocumentDraft d, const QString& bbmc, double hsl,
+                     const std::vector<FixtureLine>& lines, bool audited, bool voided) {
+        d.header.insert(QStringLiteral("bbmc"), bbmc);
+        d.header.insert(QStringLiteral("hsl"), hsl);
+        d.header.insert(QStringLiteral("kdrq"), QDate(2026, 3, 10));
+        for (const FixtureLine& l : lines) {
+            QVariantMap v = line(l.spbh, l.sl, l.sl == 0 ? 0 : l.je / l.sl, l.unit);
+            v.insert(QStringLiteral("je"), l.je);
+            d.lines.push_back({0, v});
+        }
+        const QString djbh = save(k, d);
+        if (audited) {
+            ASSERT_TRUE(family::auditDocument(conn(), k, djbh, kOperator, 2).ok());
+        }
+        if (voided) {
+            ASSERT_TRUE(family::voidDocument(conn(), k, djbh, kOperator, 2).ok());
+        }
+    }
+    family::reports::ReportRows run(const family::reports::ReportKind& k, const family::reports::ReportSearch& s) {
+        const family::reports::Statement st = family::reports::reportStatement(k, s, {});
+        EXPECT_TRUE(st.ok()) << st.message.toStdString();
+        return family::reports::runStatement(conn(), st);
+    }
+
+private:
+    QString m_warehouse;
+    int m_boxSize;
 };
 
 }  // namespace ld::test
