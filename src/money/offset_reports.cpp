@@ -131,7 +131,10 @@ ReportKind reportOf(const OffsetKind& k, const QString& caption, const QString& 
             .goods = false,
             .tickedDates = u"ckrq"_s,
             .fixedCondition = u"a.lx = ? AND a.sfsh = 'Y' AND a.sfzf = 'N'"_s,
-            .fixedValues = {k.advanceType()}};
+            .fixedValues = {k.advanceType()},
+            // Every row is audited: only fully offset advances stand out, in blue.
+            .blueRows = {{.field = u"sfone"_s, .value = u"Y"_s}},
+            .statusColours = false};
 }
 
 ReportKind detailOf(const OffsetKind& k) {

@@ -170,6 +170,20 @@ TEST_F(OffsetReports, DetailRowsAndFooters) {
     EXPECT_EQ(column(sales, u"djdh"_s), QStringList{u"XC1"_s});
 }
 
+// The report window draws the fully offset advance's rows blue, and no
+// other row coloured although every row is audited.
+TEST_F(OffsetReports, FullyOffsetAdvancesAreBlue) {
+    ld::test::ScriptedResponder responder;
+    Tsp_yfcyfmx_frm report;
+    ASSERT_TRUE(report.runSearch({}));
+    ld::grid::DataGrid* g = report.grid();
+    ASSERT_EQ(g->rowCount(), 5);
+    for (int row = 0; row < g->rowCount(); ++row) {
+        const QString djbh = g->dataSet()->text(row, g->dataSet()->fieldIndex(u"djbh"_s));
+        EXPECT_EQ(g->rowColour(row), djbh == u"YF3"_s ? QColor(Qt::blue) : QColor()) << djbh.toStdString();
+    }
+}
+
 // The summary: per partner the advances' totals and the amounts offset, in
 // the base currency, under the partner master's current name (empty for a
 // partner no longer there), which its name criterion tests.
