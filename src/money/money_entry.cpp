@@ -348,7 +348,7 @@ void MoneyEntryForm::showEvent(QShowEvent* e) {
     if (m_shown) return;
     m_shown = true;
     const bool look = EntryMode == u"look"_s;
-    setWindowTitle(m_offset ? (look ? u"查看"_s : QString()) + m_offset->noun
+    setWindowTitle(m_offset ? (look ? u"查看"_s + m_offset->noun : u"冲款"_s)
                             : (EntryMode == u"add"_s ? u"添加"_s : look ? u"查看"_s : u"修改"_s) + m_kind.noun);
     m_buttons[u"SpeedButton1"_s]->setVisible(EntryMode == u"add"_s);
     for (const char* b : {"SpeedButton2", "SpeedButton60"}) m_buttons[QString::fromLatin1(b)]->setVisible(!look);

@@ -1,5 +1,7 @@
 #include "money/offset_reports.h"
 
+#include "money/money_reports.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::money {
@@ -9,8 +11,6 @@ namespace {
 using namespace family::reports;
 
 bool isPrepayment(const OffsetKind& k) { return &k == &prepaymentOffsetKind(); }
-
-const QStringList kOrigins{u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s};
 
 // 执行情况 and the two date ranges every offset search ends with: the
 // advance's date and the date its offsets were last saved or deleted (an
@@ -26,56 +26,25 @@ void addStateCriteria(std::vector<Criterion>& c, const OffsetKind& k, const QStr
     c.push_back({.key = u"sfone"_s, .column = alias + u"sfone"_s});
 }
 
-ReportKind listSearchOf(const OffsetKind& k) {
-    const MoneyKind& m = *k.money;
-    std::vector<Criterion> c{
-        {.key = u"djbh"_s, .column = u"djbh"_s, .control = u"Edit1"_s, .ignoreCase = true},
-        {.key = u"bz"_s, .column = u"bz"_s, .match = Match::Contains, .label = u"备注%"_s, .control = u"Edit2"_s},
-        {.key = u"wldwbh"_s, .column = u"wldwbh"_s, .label = u"往来单位编号"_s, .control = u"Edit3"_s},
-        {.key = u"wldwmc"_s, .column = u"wldwmc"_s, .match = Match::Contains, .label = u"往来单位名称%"_s,
-         .control = u"Edit4"_s},
-        {.key = u"jbrbh"_s, .column = u"jbrbh"_s, .control = u"Edit5"_s},
-        {.key = u"jbrxm"_s, .column = u"jbrxm"_s, .control = u"Edit6"_s},
-        {.key = u"zffs"_s, .column = u"zffs"_s},
-        {.key = u"zhmc"_s, .column = u"zhmc"_s},
-        {.key = u"ysdh"_s, .column = u"ysdh"_s, .match = Match::Contains},
-        {.key = u"dddh"_s, .column = u"dddh"_s, .label = m.orderNoun + u"号"_s, .ignoreCase = true},
-        {.key = u"yddh"_s, .column = u"yddh"_s, .match = Match::Contains, .label = u"源单单号%"_s,
-         .control = u"Edit77"_s},
-        {.key = u"djlx"_s, .column = u"djlx"_s, .items = kOrigins},
-        {.key = u"bbmc"_s, .column = u"bbmc"_s}};
-    addStateCriteria(c, k, QString());
-    return {.formName = k.listForm,
-            .caption = k.listCaption,
-            .headerTable = m.side->headerTable,
-            .goods = false,
-            .tickDates = false,
-            .criteria = std::move(c)};
+// The criteria of the payment or receipt screen beside an offset screen, less
+// the type, audited and void boxes (an offset screen shows the audited,
+// unvoided advances of its type only), then the offsets' own.
+std::vector<Criterion> offsetCriteria(const OffsetKind& k, const ReportKind& moneyScreen, const QString& alias) {
+    std::vector<Criterion> c;
+    for (const Criterion& each : moneyScreen.criteria)
+        if (each.key != u"lx"_s && each.key != u"sfsh"_s && each.key != u"sfzf"_s && !each.key.startsWith(u"kdrq"_s))
+            c.push_back(each);
+    addStateCriteria(c, k, alias);
+    return c;
 }
 
-// The criteria of both reports; the summary matches the partner's current
-// name in the partner master, the detail the name the advance keeps, and only
-// the detail has the settled document's number.
-std::vector<Criterion> reportCriteria(const OffsetKind& k, bool detail) {
-    const MoneyKind& m = *k.money;
-    std::vector<Criterion> c{
-        {.key = u"djbh"_s, .column = u"a.djbh"_s, .ignoreCase = true},
-        {.key = u"ysdh"_s, .column = u"a.ysdh"_s, .match = Match::Contains},
-        {.key = u"wldwbh"_s, .column = u"a.wldwbh"_s, .label = u"往来单位编号"_s},
-        {.key = u"wldwmc"_s, .column = detail ? u"a.wldwmc"_s : u"c.wldwmc"_s, .match = Match::Contains,
-         .label = u"往来单位名称%"_s},
-        {.key = u"jbrbh"_s, .column = u"a.jbrbh"_s},
-        {.key = u"jbrxm"_s, .column = u"a.jbrxm"_s},
-        {.key = u"zffs"_s, .column = u"a.zffs"_s},
-        {.key = u"zhmc"_s, .column = u"a.zhmc"_s},
-        {.key = u"djlx"_s, .column = u"a.djlx"_s, .items = kOrigins},
-        {.key = u"dddh"_s, .column = u"a.dddh"_s, .label = m.orderNoun + u"号"_s, .ignoreCase = true},
-        {.key = u"yddh"_s, .column = u"a.yddh"_s, .match = Match::Contains, .label = u"源单单号%"_s,
-         .control = u"Edit77"_s}};
-    if (detail) c.push_back({.key = u"dh"_s, .column = u"b.dh"_s, .label = m.settledNoun(), .ignoreCase = true});
-    c.push_back({.key = u"bbmc"_s, .column = u"a.bbmc"_s});
-    addStateCriteria(c, k, u"a."_s);
-    return c;
+ReportKind listSearchOf(const OffsetKind& k) {
+    return {.formName = k.listForm,
+            .caption = k.listCaption,
+            .headerTable = k.money->side->headerTable,
+            .goods = false,
+            .tickDates = false,
+            .criteria = offsetCriteria(k, listSearch(*k.money), QString())};
 }
 
 const QString kRate = u" * COALESCE(w.hl, 1)"_s;
@@ -131,7 +100,10 @@ ReportKind reportOf(const OffsetKind& k, const QString& caption, const QString& 
             .goods = false,
             .tickedDates = u"ckrq"_s,
             .fixedCondition = u"a.lx = ? AND a.sfsh = 'Y' AND a.sfzf = 'N'"_s,
-            .fixedValues = {k.advanceType()}};
+            .fixedValues = {k.advanceType()},
+            // Every row is audited: only fully offset advances stand out, in blue.
+            .blueRows = {{.field = u"sfone"_s, .value = u"Y"_s}},
+            .statusColours = false};
 }
 
 ReportKind detailOf(const OffsetKind& k) {
@@ -139,7 +111,9 @@ ReportKind detailOf(const OffsetKind& k) {
     ReportKind r = reportOf(k, k.noun + u"明细表"_s, u"mx"_s, u"2"_s);
     r.lineTable = k.side->lineTable;
     r.oneCurrencyHidden = {u"sumze"_s, u"sumyje"_s, u"sumwje"_s, u"sumbckje"_s, u"sumhsje"_s};
-    r.criteria = reportCriteria(k, true);
+    // The detail matches the partner name the advance keeps and the settled
+    // document's number; the summary the partner master's current name.
+    r.criteria = offsetCriteria(k, detailReport(m), u"a."_s);
     // The advance's total and amount offset repeat on each of its lines and
     // are not summed; the footers add the line amounts only.
     const auto amount = [](const QString& f, const QString& title, int width = 70) {
@@ -193,7 +167,9 @@ ReportKind detailOf(const OffsetKind& k) {
 
 ReportKind summaryOf(const OffsetKind& k) {
     ReportKind r = reportOf(k, k.noun + u"汇总表"_s, u"hz"_s, u"3"_s);
-    r.criteria = reportCriteria(k, false);
+    // No settled document's number: the summary reads no offset lines.
+    r.criteria = offsetCriteria(k, summaryReport(*k.money), u"a."_s);
+    std::erase_if(r.criteria, [](const Criterion& c) { return c.key == u"dh"_s; });
     r.columns = {{u"wldwbh"_s, u"往来单位编号"_s, 80},
                  {u"wldwmc"_s, u"往来单位名称"_s, 200},
                  {u"sumwqsje"_s, u"本位币|"_s + k.advanceType() + u"金额"_s, 70, Format::Amount, Footer::Sum},

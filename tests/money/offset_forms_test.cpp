@@ -142,6 +142,7 @@ TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
     {
         std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
         f->show();
+        EXPECT_EQ(f->windowTitle(), u"冲款"_s);
         auto* print = findRequired<QToolButton>(f.get(), u"SpeedButton9"_s);
         EXPECT_FALSE(print->isEnabled()) << "nothing to print before the save";
         addLine(f.get(), u"CJ1"_s);
@@ -158,6 +159,7 @@ TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
     ASSERT_TRUE(m_list->locate(u"YF3"_s));
     std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"look"_s));
     f->show();
+    EXPECT_EQ(f->windowTitle(), u"查看预付冲应付"_s);
     auto* previous = findRequired<QToolButton>(f.get(), u"SpeedButton57"_s);
     auto* next = findRequired<QToolButton>(f.get(), u"SpeedButton58"_s);
     EXPECT_FALSE(previous->isEnabled());

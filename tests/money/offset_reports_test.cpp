@@ -132,7 +132,7 @@ TEST_F(OffsetReports, DetailRowsAndFooters) {
         {"finished", {.texts = {{u"sfone"_s, u"Y"_s}}}, {u"YF3"_s}, {u"CJ3"_s}},
         {"unfinished", {.texts = {{u"sfone"_s, u"N"_s}}}, {u"YF1"_s, u"YF1"_s, u"YF1"_s, u"YF2"_s},
          {u"CJ1"_s, u"CJ2"_s, u"CT1"_s, u""_s}},
-        {"one settled document", {.texts = {{u"dh"_s, u"cj2"_s}}}, {u"YF1"_s}, {u"CJ2"_s}},
+        {"one settled document", {.texts = {{u"dh"_s, u"CJ2"_s}}}, {u"YF1"_s}, {u"CJ2"_s}},
         {"the name the advance keeps", {.texts = {{u"wldwmc"_s, u"有限"_s}}}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -170,6 +170,43 @@ TEST_F(OffsetReports, DetailRowsAndFooters) {
     EXPECT_EQ(column(sales, u"djdh"_s), QStringList{u"XC1"_s});
 }
 
+// The report window draws the fully offset advance's rows blue, and no
+// other row coloured although every row is audited.
+TEST_F(OffsetReports, FullyOffsetAdvancesAreBlue) {
+    ld::test::ScriptedResponder responder;
+    Tsp_yfcyfmx_frm report;
+    ASSERT_TRUE(report.runSearch({}));
+    ld::grid::DataGrid* g = report.grid();
+    ASSERT_EQ(g->rowCount(), 5);
+    for (int row = 0; row < g->rowCount(); ++row) {
+        const QString djbh = g->dataSet()->text(row, g->dataSet()->fieldIndex(u"djbh"_s));
+        EXPECT_EQ(g->rowColour(row), djbh == u"YF3"_s ? QColor(Qt::blue) : QColor()) << djbh.toStdString();
+    }
+}
+
+// The report's search opens with the offset-date range ticked and the
+// advance-date range not, so an advance never offset stays out until the
+// operator unticks it.
+TEST_F(OffsetReports, TheReportSearchTicksTheOffsetDates) {
+    ld::test::ScriptedResponder responder;
+    Tsp_yfcyfmx_frm report;
+    ld::family::reports::ReportSearchDialog dialog(&report, report.kind());
+    dialog.show();
+    EXPECT_FALSE(findRequired<QCheckBox>(&dialog, u"DateTimePicker1Tick"_s)->isChecked());
+    auto* offsetFrom = findRequired<QCheckBox>(&dialog, u"DateTimePicker5Tick"_s);
+    auto* offsetTo = findRequired<QCheckBox>(&dialog, u"DateTimePicker6Tick"_s);
+    ASSERT_TRUE(offsetFrom->isChecked());
+    ASSERT_TRUE(offsetTo->isChecked());
+    findRequired<QDateEdit>(&dialog, u"DateTimePicker5"_s)->setDate(QDate(2026, 3, 1));
+    findRequired<QDateEdit>(&dialog, u"DateTimePicker6"_s)->setDate(QDate(2026, 3, 31));
+    dialog.SpeedButton1Click();
+    EXPECT_EQ(report.grid()->rowCount(), 4);
+    offsetFrom->setChecked(false);
+    offsetTo->setChecked(false);
+    dialog.SpeedButton1Click();
+    EXPECT_EQ(report.grid()->rowCount(), 5);
+}
+
 // The summary: per partner the advances' totals and the amounts offset, in
 // the base currency, under the partner master's current name (empty for a
 // partner no longer there), which its name criterion tests.
@@ -187,6 +224,7 @@ TEST_F(OffsetReports, SummaryPerPartnerInBaseCurrency) {
     EXPECT_DOUBLE_EQ(totals.value(u"sumwqsycje"_s), 5200);
 
     EXPECT_EQ(column(run(k, {.texts = {{u"wldwmc"_s, u"有限"_s}}}), u"wldwbh"_s), QStringList{u"G001"_s});
+    for (const auto& c : k.criteria) EXPECT_NE(c.key, u"dh"_s) << "the summary reads no offset lines";
     const ReportRows unfinished = run(k, {.texts = {{u"sfone"_s, u"N"_s}}});
     EXPECT_EQ(column(unfinished, u"wldwbh"_s), QStringList{u"G001"_s});
     const ReportRows march = run(k, marchOffsets());
