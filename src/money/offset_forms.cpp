@@ -248,10 +248,15 @@ MoneyEntryForm* OffsetListForm::createEntry(const QString& mode) {
 }
 
 void OffsetListForm::openEntry(const QString& mode) {
+    const QString opened = currentNumber();
     MoneyEntryForm* f = createEntry(mode);
     f->exec();
     delete f;
-    reload();
+    // Looking may have walked the list to another advance.
+    const QString djbh = currentNumber().isEmpty() ? opened : currentNumber();
+    // The advance stays in view with its new figures, also when a save
+    // finished it and the listing shows unfinished advances only.
+    showDocument(djbh);
 }
 
 void OffsetListForm::SpeedButton3Click() {
