@@ -406,6 +406,18 @@ TEST_F(TradeReports, TotalsSearchTheGoodsMasterAndTheCustomer) {
     }
 }
 
+// A totals statement names its columns, so the connection keeps it prepared
+// for the report's next search instead of preparing and planning it anew.
+TEST_F(TradeReports, TotalsStatementsAreKeptPrepared) {
+    for (const ReportKind* k : st::tradeReports()) {
+        if (k->shape != Shape::GroupTotals) continue;
+        SCOPED_TRACE(k->caption.toStdString());
+        const int before = conn().keptStatements();
+        run(*k, march());
+        EXPECT_EQ(conn().keptStatements(), before + 1);
+    }
+}
+
 TEST_F(TradeReports, TheSalesDocumentFilterChoosesSources) {
     struct Case { const char* text; std::vector<const char*> prefixes; const char* refusal; };
     const std::vector<Case> cases = {

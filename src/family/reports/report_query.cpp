@@ -368,7 +368,19 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
     } else if (k.shape == Shape::GroupTotals) {
         const GroupTotals& g = k.totals;
         QStringList keys;
-        for (const QString& key : g.keys) keys << key + u" AS "_s + key.section(u'.', 1);
+        // The totals row's columns by name: the connection keeps no statement
+        // selecting "t.*" prepared (a "*" could change shape), so every search
+        // of the report would be prepared and planned anew.
+        QStringList totals;
+        for (const QString& key : g.keys) {
+            keys << key + u" AS "_s + key.section(u'.', 1);
+            totals << key.section(u'.', 1);
+        }
+        if (g.quantities) totals << u"sumsl"_s;
+        totals << u"sumwqsje"_s << u"sumyqsje"_s;
+        if (k.cost && g.quantities) totals << u"sumcbje"_s;
+        static const QRegularExpression carriedName(u"\\bAS\\s+(\\w+)"_s);
+        for (const QRegularExpressionMatch& m : carriedName.globalMatch(g.carried)) totals << m.captured(1);
         // A group with one unconvertible line has no stock quantity (and no
         // cost): a total without that line would look right and be wrong.
         const QString unconvertible = u"MAX(CASE WHEN d.snone = 0 THEN 1 ELSE 0 END) = 1"_s;
@@ -383,7 +395,7 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         inner += g.carried + joins(k, Lookup::AllAtOnce, g.quantities, linesReadGoods) + k.extraJoins + where +
                  u" GROUP BY "_s +
                  g.keys.join(u", "_s);
-        outer = u"SELECT t.*"_s + g.names + (g.goods ? tail : QString());
+        outer = u"SELECT t."_s + totals.join(u", t."_s) + g.names + (g.goods ? tail : QString());
         if (g.quantities)
             outer += u", CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumwqsje, 0) / t.sumsl END AS avgwqsdj,"
                      u" CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE COALESCE(t.sumyqsje, 0) / t.sumsl END AS avgyqsdj"_s;

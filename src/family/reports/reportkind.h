@@ -117,7 +117,8 @@ struct ReportSource {
 // joined to the totals afterwards and the order of the rows. Program text.
 struct GroupTotals {
     QStringList keys;        // "b.spbh" or "a.zrxm", "a.kfyxm", ...: each shown under its column name
-    // Further totals over the lines of a group: ", MAX(a.bmmc) AS bmmc".
+    // Further totals over the lines of a group, each named with AS:
+    // ", MAX(a.bmmc) AS bmmc".
     QString carried = {};
     QString names = {};      // ", hh.spmc, hh.spgg": columns of `namesJoin`
     QString namesJoin = {};  // " LEFT JOIN sp_spb hh ON hh.spbh = t.spbh"
