@@ -15,9 +15,11 @@ QPointer<Tsp_khdzmx_frm> sp_khdzmx_frm;
 
 namespace {
 
-// Number custom columns are summed over the line rows that carry them.
-void sumNumberColumns(ReportForm* form) {
+// The partner code every row carries is titled, though no column shows it;
+// number custom columns are summed over the line rows that carry them.
+void finishGrid(ReportForm* form) {
     ld::grid::DataGrid* g = form->grid();
+    g->setColumnTitle(u"tempbh"_s, u"编号"_s);
     for (const ld::dataset::CustomColumn& c : ld::family::documentCustomColumns()) {
         if (!c.isFloat() || g->columnOf(c.zdbh) < 0) continue;
         g->setFooter(c.zdbh, 0, ld::grid::Footer{.kind = ld::grid::FooterKind::Text, .text = u"合计"_s});
@@ -28,10 +30,10 @@ void sumNumberColumns(ReportForm* form) {
 }  // namespace
 
 Tsp_gysdzmx_frm::Tsp_gysdzmx_frm(QWidget* parent) : ReportForm(ld::money::supplierStatement(), parent) {
-    sumNumberColumns(this);
+    finishGrid(this);
 }
 Tsp_khdzmx_frm::Tsp_khdzmx_frm(QWidget* parent) : ReportForm(ld::money::customerStatement(), parent) {
-    sumNumberColumns(this);
+    finishGrid(this);
 }
 
 namespace ld::money {

@@ -14,6 +14,7 @@
 #include "money/statement_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/shell_ops.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -35,26 +36,31 @@ protected:
                        u" ('CT0001', ?, 'S1', '甲公司', '人民币', 15, 0, 'Y', 'N')"_s,
                        {QDateTime(QDate(2026, 3, 5), QTime(9, 0)), QDateTime(QDate(2026, 3, 6), QTime(9, 0))});
         conn().execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spmc, sl, dj, je) VALUES ('CJ0001', 'A', '螺丝', 4, 10, 40)"_s);
+        // A number custom column of the goods, summed under the line rows.
+        conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"zd0002"_s, conn().dialect().floatType()));
+        conn().execute(u"UPDATE sp_spb SET zd0002 = 2.5"_s);
+        ld::shell::setCustomColumns({{.zdbh = u"zd0002"_s, .zdmc = u"长度"_s, .nx = u"数字"_s, .zdnx = u"FLOAT"_s}});
         ld::money::registerStatementActions();
     }
     void TearDown() override {
         delete sp_gysdzmx_frm;
         delete sp_khdzmx_frm;
+        ld::shell::setCustomColumns({});
         gSpUser.czybh = u"00000"_s;
         gSpUser.czyqx.clear();
         ld::shell::setBusinessDb(nullptr);
         DbTest::TearDown();
     }
 
-    // Opens the statement's search dialog, fills it by `fill` (dates unticked)
+    // Opens the statement's search dialog, fills it by `fill`, unticks the dates
     // and presses 确定.
     static void search(QWidget* form, const std::function<void(QDialog*)>& fill) {
         QTimer::singleShot(0, [=] {
             auto* dialog = form->findChild<QDialog*>(u"sp_gysdzmxfind_frm"_s);
             ASSERT_NE(dialog, nullptr);
+            fill(dialog);
             ld::test::findRequired<QCheckBox>(dialog, "DateTimePicker1Tick")->setChecked(false);
             ld::test::findRequired<QCheckBox>(dialog, "DateTimePicker2Tick")->setChecked(false);
-            fill(dialog);
             QTest::mouseClick(ld::test::findRequired<QPushButton>(dialog, "SpeedButton1"), Qt::LeftButton);
             dialog->close();
         });
@@ -72,6 +78,9 @@ TEST_F(StatementWindows, SupplierStatementSearchesAndColoursHeaderRows) {
     auto* grid = ld::test::findRequired<ld::grid::DataGrid>(sp_gysdzmx_frm, "DBGridEh1");
     EXPECT_EQ(grid->rowCount(), 0) << "the statement opens empty";
     search(sp_gysdzmx_frm, [](QDialog* dialog) {
+        // Shown first, the document dates are ticked and the due dates not.
+        EXPECT_TRUE(ld::test::findRequired<QCheckBox>(dialog, "DateTimePicker1Tick")->isChecked());
+        EXPECT_FALSE(ld::test::findRequired<QCheckBox>(dialog, "DateTimePicker5Tick")->isChecked());
         EXPECT_TRUE(ld::test::findRequired<QDateEdit>(dialog, "DateTimePicker5"));
         EXPECT_TRUE(ld::test::findRequired<QDateEdit>(dialog, "DateTimePicker6"));
         auto* kinds = ld::test::findRequired<QComboBox>(dialog, "ComboBox78");
@@ -89,6 +98,11 @@ TEST_F(StatementWindows, SupplierStatementSearchesAndColoursHeaderRows) {
     EXPECT_DOUBLE_EQ(grid->footerValue(u"wje"_s, 1), 15);
     EXPECT_DOUBLE_EQ(grid->footerValue(u"sl"_s, 1), 4);
     EXPECT_DOUBLE_EQ(grid->footerValue(u"je"_s, 1), 40);
+    EXPECT_DOUBLE_EQ(grid->footerValue(u"zd0002"_s, 1), 2.5);
+    EXPECT_EQ(grid->columnTitle(u"zd0002"_s), u"长度"_s);
+    EXPECT_EQ(grid->columnTitle(u"tempbh"_s), u"编号"_s);
+    EXPECT_FALSE(grid->visibleFields().contains(u"tempbh"_s)) << "the partner code of every row is no column";
+    EXPECT_EQ(grid->dataSet()->value(1, u"tempbh"_s).toString(), u"S1"_s);
     // A title click sorts header and line rows together.
     grid->sortByField(u"je"_s, true);
     EXPECT_EQ(grid->rowCount(), 4);
