@@ -26,6 +26,7 @@
 #include "statistics/reports/trade_report_forms.h"
 #include "statistics/sp_spkclsls.h"
 #include "stock/transfer_forms.h"
+#include "money/statement_forms.h"
 
 namespace ld::app {
 
@@ -57,6 +58,7 @@ void registerAllActions() {
     ld::money::registerOffsetActions();
     ld::stock::registerTransferActions();
     ld::stock::registerDepartmentStockActions();
+    ld::money::registerStatementActions();
 }
 
 }  // namespace ld::app

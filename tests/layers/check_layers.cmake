@@ -36,6 +36,7 @@ set(LAYER_OF
   "^family/=family_forms"
   "^${AREAS}/([a-z_]*_kind|[a-z_]*_ops|[a-z_]*_document|money_reports|otherstock_reports)[.]=area_ops"
   "^${AREAS}/reports/[a-z_]*_reports[.]=area_ops"
+  "^money/statement_reports[.]=area_ops"
   "^${AREAS}/=area_forms"
 )
 

@@ -58,12 +58,8 @@ QString sourcesCondition(const std::vector<ReportSource>& sources) {
 // by its source; empty for a report of one kind. Within the sources'
 // documents every kind not named negative counts positive.
 QString signFactor(const ReportKind& k) {
-    if (k.sources.empty()) return {};
-    QString cases;
-    for (const ReportSource& s : k.sources)
-        if (s.sign < 0) cases += u" WHEN "_s + isSource(s) + u" THEN -1"_s;
-    if (cases.isEmpty()) return {};
-    return u"(CASE"_s + cases + u" ELSE 1 END) * "_s;
+    const QString sign = sourceSign(k.sources);
+    return sign == u"1"_s ? QString() : sign + u" * "_s;
 }
 
 // The type name of each row's source.
@@ -148,6 +144,14 @@ Condition prefixCondition(const QString& prefix) {
 }
 
 }  // namespace
+
+QString sourceSign(const std::vector<ReportSource>& sources) {
+    QString cases;
+    for (const ReportSource& s : sources)
+        if (s.sign < 0) cases += u" WHEN "_s + isSource(s) + u" THEN -1"_s;
+    if (cases.isEmpty()) return u"1"_s;
+    return u"(CASE"_s + cases + u" ELSE 1 END)"_s;
+}
 
 bool isCustomColumnCode(const QString& code) {
     static const QRegularExpression pattern(u"^zd[0-9]+$"_s);

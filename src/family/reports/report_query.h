@@ -58,6 +58,11 @@ QString customColumnRef(const QString& alias, const QString& code);
 // ",hh."zd0001",hh."zd0002"" for the valid codes, in order.
 QString customSelectTail(const QStringList& codes, const QString& alias = QStringLiteral("hh"));
 
+// The sign each document of `sources` counts with, over the header alias a:
+// "(CASE WHEN a.djbh LIKE 'CT%' THEN -1 ... ELSE 1 END)", or "1" when no
+// source counts negative. Program text only.
+QString sourceSign(const std::vector<ReportSource>& sources);
+
 // The multi-choice filter text of a search box on `column`: "/A/B/" is A or
 // B, "\A\B\" neither A nor B, any other non-empty text an exact name. A text
 // with a separator that does not begin and end with it is refused with

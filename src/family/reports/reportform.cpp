@@ -486,9 +486,9 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     m_exportMenu = new QMenu(this);
     m_exportMenu->setObjectName(u"PopupMenu20"_s);
     m_n301 = m_exportMenu->addAction(kind.caption + u"(无默认图)"_s);
-    m_n301->setObjectName(u"N301"_s);
+    m_n301->setObjectName(kind.exportPlainItem);
     m_n302 = m_exportMenu->addAction(kind.caption + u"(有默认图)"_s);
-    m_n302->setObjectName(u"N302"_s);
+    m_n302->setObjectName(kind.exportPicturesItem);
     connect(m_n301, &QAction::triggered, this, &ReportForm::N301Click);
     connect(m_n302, &QAction::triggered, this, &ReportForm::N302Click);
 
@@ -741,10 +741,14 @@ void ReportForm::SpeedButton78Click() {
         m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));
         return;
     }
-    N301Click();
+    exportGrid(m_grid, m_kind.exportName, false);
 }
-void ReportForm::N301Click() { exportGrid(m_grid, m_kind.exportName, false); }
-void ReportForm::N302Click() { exportGrid(m_grid, m_kind.exportName, true); }
+void ReportForm::N301Click() {
+    exportGrid(m_grid, m_kind.exportItemNames ? m_n301->text() : m_kind.exportName, false);
+}
+void ReportForm::N302Click() {
+    exportGrid(m_grid, m_kind.exportItemNames ? m_n302->text() : m_kind.exportName, true);
+}
 
 void ReportForm::SpeedButton_wglClick() {
     Tsp_xslsz_frm dlg(this);

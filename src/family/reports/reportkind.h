@@ -243,6 +243,13 @@ struct ReportKind {
     LookDocument look = {};
     // What a failed search says.
     QString searchFault = QStringLiteral("查询过程中出现错误!");
+    // The export menu's items without and with pictures, by object name;
+    // with `exportItemNames` a file exported through the menu is named after
+    // its item (the caption + "(无默认图)" or "(有默认图)"), otherwise
+    // `exportName`. An export without the menu always takes `exportName`.
+    QString exportPlainItem = QStringLiteral("N301");
+    QString exportPicturesItem = QStringLiteral("N302");
+    bool exportItemNames = false;
 
     int columnsRight() const { return (goods ? 6 : 5) + extraRights; }
     QString templateCaption() const { return layoutCaption.isEmpty() ? caption : layoutCaption; }

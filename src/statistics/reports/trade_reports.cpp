@@ -61,13 +61,7 @@ ReportKind detail(bool purchase, const char* form, const char* caption, const ch
     return across(std::move(k), purchase);
 }
 
-// The sales document-kind box: the sources' type names, one or several.
-Criterion salesKindCriterion() {
-    Criterion c{u"djlx"_s, QString(), Match::SourceFilter, u"销售单据"_s, u"ComboBox78"_s};
-    for (const ReportSource& s : salesSources()) c.items << s.type;
-    c.multiButton = u"多单据"_s;
-    return c;
-}
+Criterion salesKindCriterion() { return documentKindCriterion(false); }
 
 const QString kAuditedOnly = u"a.sfsh = 'Y' AND a.sfzf = 'N'"_s;
 
@@ -266,6 +260,14 @@ const std::vector<ReportSource>& purchaseSources() {
                                                 tradeSource(purchase::purchaseReturnKind(), kPurchases),
                                                 tradeSource(purchase::purchaseExchangeKind(), kPurchases)};
     return s;
+}
+
+Criterion documentKindCriterion(bool purchase) {
+    Criterion c{u"djlx"_s, QString(), Match::SourceFilter, purchase ? u"采购单据"_s : u"销售单据"_s, u"ComboBox78"_s};
+    for (const ReportSource& s : purchase ? purchaseSources() : salesSources()) c.items << s.type;
+    c.multiButton = u"多单据"_s;
+    c.pickerName = purchase ? u"cgdj"_s : u"xsdj"_s;
+    return c;
 }
 
 const std::vector<ReportSource>& salesSources() {
