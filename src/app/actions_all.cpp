@@ -4,6 +4,7 @@
 #include "masterdata/actions.h"
 #include "money/money_forms.h"
 #include "money/offset_forms.h"
+#include "money/reports/settlement_report_forms.h"
 #include "purchase/order_forms.h"
 #include "purchase/receipt_forms.h"
 #include "purchase/reports/order_report_forms.h"
@@ -57,6 +58,7 @@ void registerAllActions() {
     ld::money::registerOffsetActions();
     ld::stock::registerTransferActions();
     ld::stock::registerDepartmentStockActions();
+    ld::money::registerSettlementReportActions();
 }
 
 }  // namespace ld::app

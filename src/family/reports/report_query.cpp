@@ -57,14 +57,7 @@ QString sourcesCondition(const std::vector<ReportSource>& sources) {
 // "(CASE WHEN a.djbh LIKE 'CT%' THEN -1 ... ELSE 1 END) * ": each row's sign
 // by its source; empty for a report of one kind. Within the sources'
 // documents every kind not named negative counts positive.
-QString signFactor(const ReportKind& k) {
-    if (k.sources.empty()) return {};
-    QString cases;
-    for (const ReportSource& s : k.sources)
-        if (s.sign < 0) cases += u" WHEN "_s + isSource(s) + u" THEN -1"_s;
-    if (cases.isEmpty()) return {};
-    return u"(CASE"_s + cases + u" ELSE 1 END) * "_s;
-}
+QString signFactor(const ReportKind& k) { return sourceSignFactor(k.sources); }
 
 // The type name of each row's source.
 QString sourceType(const ReportKind& k) {
@@ -135,6 +128,14 @@ Condition prefixCondition(const QString& prefix) {
 }
 
 }  // namespace
+
+QString sourceSignFactor(const std::vector<ReportSource>& sources) {
+    QString cases;
+    for (const ReportSource& s : sources)
+        if (s.sign < 0) cases += u" WHEN "_s + isSource(s) + u" THEN -1"_s;
+    if (cases.isEmpty()) return {};
+    return u"(CASE"_s + cases + u" ELSE 1 END) * "_s;
+}
 
 bool isCustomColumnCode(const QString& code) {
     static const QRegularExpression pattern(u"^zd[0-9]+$"_s);

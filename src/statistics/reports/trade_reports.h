@@ -14,6 +14,9 @@ namespace ld::statistics {
 // The sources of each side, in the order of their type names.
 const std::vector<family::reports::ReportSource>& purchaseSources();
 const std::vector<family::reports::ReportSource>& salesSources();
+// The document-kind box of a side ("采购单据" / "销售单据", ComboBox78): one
+// of its sources' type names, or several from its "多单据" chooser.
+family::reports::Criterion documentKindCriterion(bool purchase);
 
 const family::reports::ReportKind& purchaseDayReport();      // 采购进退换货日报表
 const family::reports::ReportKind& purchaseMonthReport();    // 采购进退换货月报表
