@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "family/documentforms.h"
@@ -108,6 +109,33 @@ TEST_F(SettlementReportForms, LookOpensEachKindAndStepsWithinIt) {
     findRequired<QToolButton>(deposits, u"SpeedButton82"_s)->click();
     EXPECT_EQ(seen, u"sp_cgddgladd_frm"_s);
     EXPECT_EQ(shown, u"CD2"_s);
+}
+
+// A double click looks at the row only for an operator holding the 查看
+// right (the 查询 right, which shows both buttons).
+TEST_F(SettlementReportForms, DoubleClickNeedsTheLookRight) {
+    ld::test::ScriptedResponder responder;
+    gSpUser.czybh = u"00001"_s;
+    for (const auto& [rights, opens] : {std::pair{u"07b1f2z_0/07b1f4z_0/"_s, false}, std::pair{u"07b1f1z_0/"_s, true}}) {
+        SCOPED_TRACE(rights.toStdString());
+        gSpUser.czyqx = rights;
+        auto* report = new Tsp_cgdjfkfxb_frm;
+        sp_cgdjfkfxb_frm = report;
+        ASSERT_TRUE(report->runSearch({}));
+        report->grid()->selectRow(0);
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                opened = w->objectName();
+                w->close();
+            }
+        });
+        emit report->grid()->doubleClicked(report->grid()->model()->index(0, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(opened, opens ? u"sp_cgthgladd_frm"_s : QString());
+        EXPECT_TRUE(responder.messages().empty());
+        delete report;
+    }
 }
 
 // Only the rows the report names are blue: settled documents, deposits no

@@ -1,5 +1,6 @@
 #include "money/reports/settlement_reports.h"
 
+#include "family/reports/report_parts.h"
 #include "family/reports/report_query.h"
 #include "statistics/reports/trade_reports.h"
 
@@ -177,14 +178,8 @@ std::vector<Criterion> dueCriteria(const QString& label) {
 }
 
 ReportKind named(const char* form, const char* caption, const char* action, const char* stem) {
-    ReportKind k;
-    k.formName = QString::fromLatin1(form);
-    k.caption = QString::fromUtf8(caption);
-    k.exportName = k.caption;
-    k.action = QString::fromLatin1(action);
-    k.rightsStem = QString::fromLatin1(stem);
+    ReportKind k = namedReport(form, caption, action, stem, u"财务管理\\"_s);
     k.rightsLetter = u'f';
-    k.helpChapter = u"财务管理\\"_s;
     k.goods = false;
     // Only the rows the report names are coloured, never by their audit state.
     k.statusColours = false;
