@@ -4,6 +4,7 @@
 #include "masterdata/actions.h"
 #include "money/money_forms.h"
 #include "money/offset_forms.h"
+#include "money/reports/settlement_report_forms.h"
 #include "purchase/order_forms.h"
 #include "purchase/receipt_forms.h"
 #include "purchase/reports/order_report_forms.h"
@@ -59,6 +60,7 @@ void registerAllActions() {
     ld::stock::registerTransferActions();
     ld::stock::registerDepartmentStockActions();
     ld::money::registerStatementActions();
+    ld::money::registerSettlementReportActions();
 }
 
 }  // namespace ld::app

@@ -1368,6 +1368,8 @@ void DocumentEntryForm::neighbour(int step) {
     if (row < 0 || row >= g->rowCount()) return ui::information(this, message);
     const QString djbh = g->dataSet()->text(row, g->dataSet()->fieldIndex(u"djbh"_s));
     if (!djbh.startsWith(m_kind.prefix)) {
+        // A screen listing several kinds is left on the row reached.
+        if (!HeaderQuery) g->selectRow(row);
         ui::information(this, message);
         return (void)close();
     }

@@ -5,6 +5,9 @@
 #include "family/documentforms.h"
 #include "family/reports/reportform.h"
 #include "family/tradehooks.h"
+#include "kit/dataset/dataset.h"
+#include "kit/grid/datagrid.h"
+#include "shell/globals.h"
 #include "shell/session.h"
 
 namespace ld::family {
@@ -54,5 +57,21 @@ void registerKindForms(const KindForms& forms) {
 }
 
 std::vector<const KindForms*> registeredKinds() { return kinds(); }
+
+void lookAtDocument(QWidget* parent, grid::DataGrid* rows) {
+    const dataset::DataSet* d = rows ? rows->dataSet() : nullptr;
+    if (!d || d->current() < 0) return;
+    const QString djbh = d->getText(QStringLiteral("djbh"));
+    // The longest prefix wins, should one kind's prefix begin another's.
+    const KindForms* found = nullptr;
+    for (const KindForms* f : kinds()) {
+        const QString& prefix = f->kind.prefix;
+        if (!prefix.isEmpty() && djbh.startsWith(prefix) && (!found || prefix.size() > found->kind.prefix.size()))
+            found = f;
+    }
+    if (!found) return;
+    ::gEntryMode = QStringLiteral("look");
+    showLookForm(parent, found->entry ? found->entry() : new DocumentEntryForm(found->kind, found->makeHooks()), rows);
+}
 
 }  // namespace ld::family

@@ -12,6 +12,10 @@
 
 class QDialog;
 
+namespace ld::grid {
+class DataGrid;
+}
+
 namespace ld::family::reports {
 struct ReportKind;
 }
@@ -76,5 +80,11 @@ void openSingle(const QString& formName, const std::function<QWidget*()>& create
 void registerKindForms(const KindForms& forms);
 // The kinds registered so far, in registration order.
 std::vector<const KindForms*> registeredKinds();
+
+// 查看 of a screen listing documents of several kinds: the document of the
+// current row of `rows`, read-only, in the entry form of the registered kind
+// whose number prefix begins its `djbh`; 上一笔/下一笔 walk `rows`. A number
+// of no registered kind opens nothing.
+void lookAtDocument(QWidget* parent, grid::DataGrid* rows);
 
 }  // namespace ld::family

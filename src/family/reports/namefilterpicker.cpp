@@ -50,7 +50,10 @@ NameFilterPicker::NameFilterPicker(const QString& table, const QString& column, 
     gl->addWidget(exclude);
     v->addWidget(group);
     auto* bottom = new QHBoxLayout;
-    connect(button(bottom, "SpeedButton1", u"确定&Y"_s), &QPushButton::clicked, this, &NameFilterPicker::SpeedButton1Click);
+    QPushButton* ok = button(bottom, "SpeedButton1", u"确定&Y"_s);
+    // Enter anywhere in the picker, the list included, takes the ticks.
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &NameFilterPicker::SpeedButton1Click);
     connect(button(bottom, "SpeedButton2", u"退出&Q"_s), &QPushButton::clicked, this, &QDialog::reject);
     v->addLayout(bottom);
 }

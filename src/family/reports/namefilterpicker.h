@@ -31,6 +31,8 @@ public:
     void SpeedButton5Click();    // 反选
     QListWidget* list() const { return m_list; }
     QString filter() const { return m_filter; }
+    // Over fixed names rather than a dictionary's rows.
+    bool fixedNames() const { return m_table.isEmpty(); }
     // Shows the dictionary's picker (created on first use with `opener` as
     // parent) and answers the chosen filter text; false when nothing was chosen.
     static bool pick(QWidget* opener, const QString& table, const QString& column, const QString& caption,

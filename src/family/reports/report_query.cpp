@@ -57,10 +57,7 @@ QString sourcesCondition(const std::vector<ReportSource>& sources) {
 // "(CASE WHEN a.djbh LIKE 'CT%' THEN -1 ... ELSE 1 END) * ": each row's sign
 // by its source; empty for a report of one kind. Within the sources'
 // documents every kind not named negative counts positive.
-QString signFactor(const ReportKind& k) {
-    const QString sign = sourceSign(k.sources);
-    return sign == u"1"_s ? QString() : sign + u" * "_s;
-}
+QString signFactor(const ReportKind& k) { return sourceSignFactor(k.sources); }
 
 // The type name of each row's source.
 QString sourceType(const ReportKind& k) {
@@ -151,6 +148,11 @@ QString sourceSign(const std::vector<ReportSource>& sources) {
         if (s.sign < 0) cases += u" WHEN "_s + isSource(s) + u" THEN -1"_s;
     if (cases.isEmpty()) return u"1"_s;
     return u"(CASE"_s + cases + u" ELSE 1 END)"_s;
+}
+
+QString sourceSignFactor(const std::vector<ReportSource>& sources) {
+    const QString sign = sourceSign(sources);
+    return sign == u"1"_s ? QString() : sign + u" * "_s;
 }
 
 bool isCustomColumnCode(const QString& code) {

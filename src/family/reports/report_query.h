@@ -70,6 +70,11 @@ QString sourceSign(const std::vector<ReportSource>& sources);
 Condition multiChoiceCondition(const QString& column, const QString& text, const QString& label,
                                bool ignoreCase = false);
 
+// "(CASE WHEN a.djbh LIKE 'CT%' THEN -1 ... ELSE 1 END) * ": the sign each
+// header row (a) counts with by its source; empty when every source counts
+// positive. For statements a descriptor composes itself.
+QString sourceSignFactor(const std::vector<ReportSource>& sources);
+
 // Adds the conditions of the kind's criteria, in the kind's order, then the
 // custom-column criteria on `customAlias`. Stops at the first refusal.
 // A source filter chooses among `sources`.

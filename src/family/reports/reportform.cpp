@@ -371,6 +371,15 @@ void ReportSearchDialog::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
+// However the dialog goes (退出, Esc, the close box), the multi-choice
+// choosers over fixed items go with it: they keep their ticks while it is
+// open and start unticked when it opens again.
+void ReportSearchDialog::done(int r) {
+    for (NameFilterPicker* p : findChildren<NameFilterPicker*>(Qt::FindDirectChildrenOnly))
+        if (p->fixedNames()) delete p;
+    QDialog::done(r);
+}
+
 void ReportSearchDialog::SpeedButton81Click() { pickWarehouses(m_combos.value(u"ckmc"_s)); }
 
 void ReportSearchDialog::pickWarehouses(QComboBox* box) {

@@ -67,6 +67,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
 
 private:
     QWidget* dateBox(const Criterion& c, const QString& name);

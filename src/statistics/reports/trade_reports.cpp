@@ -61,8 +61,6 @@ ReportKind detail(bool purchase, const char* form, const char* caption, const ch
     return across(std::move(k), purchase);
 }
 
-Criterion salesKindCriterion() { return documentKindCriterion(false); }
-
 const QString kAuditedOnly = u"a.sfsh = 'Y' AND a.sfzf = 'N'"_s;
 
 // A grouped report over the audited, not void sales.
@@ -106,7 +104,7 @@ ReportKind ranking(const char* form, const char* caption, const char* action, co
         k.criteria.push_back({u"dqbh"_s, u"e.dqbh"_s, Match::Category, u"所在地区"_s, u"Edit60"_s});
         k.criteria.push_back({u"hybh"_s, u"e.hybh"_s, Match::Category, u"所属行业"_s, u"Edit61"_s});
     }
-    k.criteria.push_back(salesKindCriterion());
+    k.criteria.push_back(documentKindCriterion(false));
     k.criteria.push_back({u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, u"出货日期"_s});
     k.criteria.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
     return k;
@@ -155,7 +153,7 @@ std::vector<Criterion> salesDetailCriteria(const QString& goods) {
     std::vector<Criterion> c;
     for (Criterion& x : documentCriteria(side(false).criteria, goods)) {
         if (x.key == u"sfsh"_s || x.key == u"sfzf"_s) continue;
-        if (x.key == u"kdrq_from"_s) c.push_back(salesKindCriterion());
+        if (x.key == u"kdrq_from"_s) c.push_back(documentKindCriterion(false));
         c.push_back(std::move(x));
     }
     return c;
@@ -254,6 +252,14 @@ ReportKind performanceSummary(const char* form, const char* caption, const char*
 }
 
 }  // namespace
+
+Criterion documentKindCriterion(bool purchase) {
+    Criterion c{u"djlx"_s, QString(), Match::SourceFilter, purchase ? u"采购单据"_s : u"销售单据"_s, u"ComboBox78"_s};
+    for (const ReportSource& s : purchase ? purchaseSources() : salesSources()) c.items << s.type;
+    c.multiButton = u"多单据"_s;
+    c.pickerName = purchase ? u"cgdj"_s : u"xsdj"_s;
+    return c;
+}
 
 const std::vector<ReportSource>& purchaseSources() {
     static const std::vector<ReportSource> s = {tradeSource(purchase::purchaseReceiptKind(), kPurchases),

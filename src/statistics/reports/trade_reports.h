@@ -14,7 +14,6 @@ namespace ld::statistics {
 // The sources of each side, in the order of their type names.
 const std::vector<family::reports::ReportSource>& purchaseSources();
 const std::vector<family::reports::ReportSource>& salesSources();
-
 // The document-kind box of a side's searches, "采购单据" or "销售单据": one
 // of the side's type names typed or picked, or several chosen through
 // "多单据" in the side's chooser (sp_find_cgdj_select_frm, sp_find_xsdj_select_frm).
