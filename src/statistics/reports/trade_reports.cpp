@@ -268,14 +268,6 @@ const std::vector<ReportSource>& purchaseSources() {
     return s;
 }
 
-Criterion documentKindCriterion(bool purchase) {
-    Criterion c{u"djlx"_s, QString(), Match::SourceFilter, purchase ? u"采购单据"_s : u"销售单据"_s, u"ComboBox78"_s};
-    for (const ReportSource& s : purchase ? purchaseSources() : salesSources()) c.items << s.type;
-    c.multiButton = u"多单据"_s;
-    c.pickerName = purchase ? u"cgdj"_s : u"xsdj"_s;
-    return c;
-}
-
 const std::vector<ReportSource>& salesSources() {
     static const std::vector<ReportSource> s = {tradeSource(sales::salesDeliveryKind(), kSales),
                                                 tradeSource(sales::salesReturnKind(), kSales),
