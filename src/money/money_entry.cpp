@@ -54,6 +54,7 @@
 #include "money/money_formsupport.h"
 #include "money/offset_forms.h"
 #include "money/offset_ops.h"
+#include "kit/ui/toolbar.h"
 
 using namespace Qt::StringLiterals;
 
@@ -312,6 +313,8 @@ MoneyEntryForm::MoneyEntryForm(const OffsetKind& offset, QWidget* parent) : Mone
     family::forms::designColumns(m_grid, offsetLineColumns(offset));
     m_grid->setFrozenColumns(2);
     grid::ApplyGridLayout(shell::businessDb(), offset.listForm + u"mx"_s, m_grid, false);
+    // Only the lines are edited: the advance's own boxes stay as audited.
+    setEditable(true);
 }
 
 MoneyEntryForm::~MoneyEntryForm() = default;
@@ -350,13 +353,14 @@ void MoneyEntryForm::showEvent(QShowEvent* e) {
     const bool look = EntryMode == u"look"_s;
     setWindowTitle(m_offset ? (look ? u"查看"_s + m_offset->noun : u"冲款"_s)
                             : (EntryMode == u"add"_s ? u"添加"_s : look ? u"查看"_s : u"修改"_s) + m_kind.noun);
-    m_buttons[u"SpeedButton1"_s]->setVisible(EntryMode == u"add"_s);
-    for (const char* b : {"SpeedButton2", "SpeedButton60"}) m_buttons[QString::fromLatin1(b)]->setVisible(!look);
-    m_buttons[u"SpeedButton60"_s]->setVisible(!look && shell::operatorHasRight(m_kind.right("k5")));
-    m_buttons[u"SpeedButton9"_s]->setVisible(!look && shell::operatorHasRight(printRight()));
+    const auto show = [this](const char* b, bool shown) { ui::showToolButton(m_buttons[QString::fromLatin1(b)], shown); };
+    show("SpeedButton1", EntryMode == u"add"_s);
+    show("SpeedButton2", !look);
+    show("SpeedButton60", !look && shell::operatorHasRight(m_kind.right("k5")));
+    show("SpeedButton9", !look && shell::operatorHasRight(printRight()));
     if (m_offset) {
         // An offset neither starts a document nor audits one; it prints once saved.
-        for (const char* b : {"SpeedButton1", "SpeedButton60"}) m_buttons[QString::fromLatin1(b)]->hide();
+        for (const char* b : {"SpeedButton1", "SpeedButton60"}) show(b, false);
         m_buttons[u"SpeedButton9"_s]->setEnabled(m_saved);
     }
     if (look) {

@@ -82,6 +82,12 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
     {
         std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
         f->show();
+        // Offsetting neither starts nor audits a document, and the advance's own boxes stay as audited.
+        QApplication::processEvents();  // the tool bar lays its buttons out
+        EXPECT_FALSE(findRequired<QToolButton>(f.get(), u"SpeedButton1"_s)->isVisibleTo(f.get()));
+        EXPECT_FALSE(findRequired<QToolButton>(f.get(), u"SpeedButton60"_s)->isVisibleTo(f.get()));
+        EXPECT_TRUE(findRequired<QToolButton>(f.get(), u"SpeedButton2"_s)->isVisibleTo(f.get()));
+        EXPECT_FALSE(findRequired<QLineEdit>(f.get(), u"Edit3"_s)->isEnabled());
         addLine(f.get(), u"CJ1"_s);
         addLine(f.get(), u"CJ2"_s);
         ASSERT_EQ(f->lines()->rowCount(), 2) << responder.lastText().toStdString();

@@ -1,4 +1,5 @@
 #include "family/reports/reportform.h"
+#include "kit/ui/toolbar.h"
 
 #include "family/reports/sp_find_ck_select.h"
 
@@ -67,17 +68,7 @@ dataset::DeclaredFields declaredFields(const ReportKind& k) {
     return out;
 }
 
-// A tool bar shows or hides its widgets by their actions; hiding the widget
-// itself is undone by the bar's next layout.
-void showButton(QToolButton* b, bool shown) {
-    if (auto* bar = qobject_cast<QToolBar*>(b->parentWidget()))
-        for (QAction* a : bar->actions())
-            if (bar->widgetForAction(a) == b) {
-                a->setVisible(shown);
-                return;
-            }
-    b->setVisible(shown);
-}
+void showButton(QToolButton* b, bool shown) { ui::showToolButton(b, shown); }
 
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
