@@ -16,6 +16,8 @@ struct MenuEntry {
     QString right;     // right code; empty: see adminOnly
     QString formClass; // the form the action opens, empty for none
     bool adminOnly = false;  // no right node: only the administrator may use it
+    // A second menu the same action also stands in ("采购管理/采购付款"); empty: none.
+    QString alsoPath = {};
 };
 
 const std::vector<MenuEntry>& menuTable();

@@ -113,9 +113,10 @@ void Tsp_main_frm::buildMenu() {
         menu->setObjectName(u"menu_"_s + group);
         m_menus.insert(group, menu);
     }
-    for (const ld::shell::MenuEntry& e : ld::shell::menuTable()) {
-        const QStringList path = e.menuPath.split(u'/', Qt::SkipEmptyParts);
-        if (path.isEmpty()) continue;
+    // The menu of a path, made with the sub-menus it needs on first use.
+    const auto menuOf = [this](const QString& menuPath) -> QMenu* {
+        const QStringList path = menuPath.split(u'/', Qt::SkipEmptyParts);
+        if (path.isEmpty()) return nullptr;
         QMenu* menu = m_menus.value(path.first());
         QString key = path.first();
         for (int i = 1; i < path.size(); ++i) {
@@ -128,11 +129,18 @@ void Tsp_main_frm::buildMenu() {
             }
             menu = sub;
         }
+        return menu;
+    };
+    for (const ld::shell::MenuEntry& e : ld::shell::menuTable()) {
+        QMenu* menu = menuOf(e.menuPath);
+        if (!menu) continue;
         QAction* a = menu->addAction(e.caption);
         a->setObjectName(e.name);
         a->setData(e.name);
         connect(a, &QAction::triggered, this, [this, name = e.name] { runAction(name); });
         m_actions.insert(e.name, a);
+        // One action in both menus: its right and state show in each.
+        if (QMenu* also = menuOf(e.alsoPath)) also->addAction(a);
     }
 }
 

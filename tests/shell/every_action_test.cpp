@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -180,6 +181,18 @@ TEST_F(EveryAction, OperatorWithEveryRightOpensAndClosesEachFormThenClosesTheMai
     const QStringList actions = formActions(false);
     ASSERT_GT(actions.size(), 20) << "the menu table lists the program's forms";
     for (const QString& name : actions) EXPECT_TRUE(m_main->action(name)->isVisible()) << name.toStdString();
+    // An action listed under two menus is the one action in both.
+    int twice = 0;
+    for (const ld::shell::MenuEntry& e : ld::shell::menuTable()) {
+        if (e.alsoPath.isEmpty()) continue;
+        ++twice;
+        for (const QString& path : {e.menuPath, e.alsoPath}) {
+            auto* menu = m_main->findChild<QMenu*>(u"menu_"_s + path);
+            ASSERT_NE(menu, nullptr) << path.toStdString();
+            EXPECT_TRUE(menu->actions().contains(m_main->action(e.name))) << e.name.toStdString();
+        }
+    }
+    EXPECT_EQ(twice, 6);
     // The partner and staff lists first: their grids once outlived their rows.
     openAndCloseEach({u"jcxx_wldw"_s, u"jcxx_ryxx"_s});
     openAndCloseEach(actions);
