@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 #include "family/document_ops.h"
 #include "kit/grid/datagrid.h"
 #include "masterdata/masterdata_ops.h"
+#include "masterdata/peopleforms.h"
 #include "masterdata/treeforms.h"
 #include "purchase/receipt_kind.h"
 #include "shell/globals.h"
@@ -243,6 +245,27 @@ TEST_F(StatisticsWindows, CustomerRankingPicksRegionAndIndustryFromTheirTrees) {
         EXPECT_EQ(region->text(), QString()) << "the root is no region";
         search();
         EXPECT_EQ(ranked, (Ranked{{u"K3"_s, 400}, {u"K1"_s, 100}}));
+    });
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+// The salesperson code of the performance search comes from the staff picker.
+TEST_F(StatisticsWindows, SalespersonPerformancePicksTheSalespersonFromTheStaff) {
+    conn().execute(u"INSERT INTO sp_ryb (rybh, ryxm, ryty) VALUES ('00007', '李四', 'N')"_s);
+    ld::test::ScriptedResponder responder;
+    ld::shell::actionHandler(u"xsgl_ywyyjmx"_s)();
+    ASSERT_TRUE(sp_ywyyjmx_frm);
+    withDialog(sp_ywyyjmx_frm, u"sp_ywyyjmxfind_frm"_s, [](QDialog* dialog) {
+        QTimer::singleShot(0, [] {
+            auto* picker = dynamic_cast<Tsp_ryselect_frm*>(QApplication::activeModalWidget());
+            ASSERT_NE(picker, nullptr);
+            auto* staff = ld::test::findRequired<QTableView>(picker, "DBGridEh1");
+            ASSERT_EQ(staff->model()->rowCount(), 1);
+            staff->setCurrentIndex(staff->model()->index(0, 0));
+            QTest::keyClick(staff, Qt::Key_Return);  // Enter picks
+        });
+        QTest::mouseClick(ld::test::findRequired<QToolButton>(dialog, "SpeedButton5"), Qt::LeftButton);
+        EXPECT_EQ(ld::test::findRequired<QLineEdit>(dialog, "Edit2")->text(), u"00007"_s);
     });
     EXPECT_TRUE(responder.messages().empty());
 }

@@ -275,9 +275,10 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
                 auto* b = pickButton(this, "SpeedButton3");
                 connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton3Click);
                 w = withButton(this, edit, b);
-            } else if (c.key == u"jbrbh"_s) {
-                auto* b = pickButton(this, "SpeedButton4");
-                connect(b, &QToolButton::clicked, this, &ReportSearchDialog::SpeedButton4Click);
+            } else if (c.key == u"jbrbh"_s || c.match == Match::SalespersonCode) {
+                // The handler's or the salesperson's code, from the staff picker.
+                auto* b = pickButton(this, c.key == u"jbrbh"_s ? "SpeedButton4" : "SpeedButton5");
+                connect(b, &QToolButton::clicked, this, [this, key = c.key] { pickStaff(key); });
                 w = withButton(this, edit, b);
             }
         }
@@ -342,9 +343,11 @@ void ReportSearchDialog::SpeedButton3Click() {
     if (QLineEdit* e = m_edits.value(u"wldwbh"_s)) e->setText(gWldw.wldwbh);
 }
 
-void ReportSearchDialog::SpeedButton4Click() {
+void ReportSearchDialog::SpeedButton4Click() { pickStaff(u"jbrbh"_s); }
+
+void ReportSearchDialog::pickStaff(const QString& key) {
     if (!masterdata::runPicker(sp_ryselect_frm)) return;
-    if (QLineEdit* e = m_edits.value(u"jbrbh"_s)) e->setText(gSpRy.rybh);
+    if (QLineEdit* e = m_edits.value(key)) e->setText(gSpRy.rybh);
 }
 
 void ReportSearchDialog::SpeedButton6Click() {

@@ -55,6 +55,8 @@ public:
     void SpeedButton6Click();  // goods picker
     void SpeedButton3Click();  // partner picker
     void SpeedButton4Click();  // staff picker
+    // The staff picker writing the picked code into the box of criterion `key`.
+    void pickStaff(const QString& key);
     void SpeedButton7Click();  // department picker
     void SpeedButton8Click();  // goods-category picker
     // The "▼" of a criterion picked from a tree (goods category, department,
