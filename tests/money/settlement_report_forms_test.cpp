@@ -167,7 +167,7 @@ TEST_F(SettlementReportForms, SearchDialogStateAndKindChooser) {
     // Runs `act` on the kind chooser opened from the dialog.
     const auto choose = [](QDialog* dialog, const std::function<void(QDialog*)>& act) {
         whileModal([act](QWidget* w) { act(qobject_cast<QDialog*>(w)); });
-        findRequired<QToolButton>(dialog, u"ComboBox78Button"_s)->click();
+        findRequired<QToolButton>(dialog, u"SpeedButton78"_s)->click();
     };
     const auto ticked = [](QDialog* chooser) {
         QStringList names;

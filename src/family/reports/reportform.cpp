@@ -233,7 +233,9 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
             } else if (!c.multiButton.isEmpty()) {
                 // A multi-choice list over the criterion's own items.
                 auto* b = new QToolButton(this);
-                b->setObjectName(c.control.isEmpty() ? u"SpeedButton_"_s + c.key : c.control + u"Button"_s);
+                b->setObjectName(!c.pickerButton.isEmpty() ? c.pickerButton
+                                 : c.control.isEmpty()       ? u"SpeedButton_"_s + c.key
+                                                             : c.control + u"Button"_s);
                 b->setText(c.multiButton);
                 connect(b, &QToolButton::clicked, this, [this, c, combo] {
                     QString filter;

@@ -84,6 +84,9 @@ struct Criterion {
     // The multi-choice picker's own name part ("cgdj": "sp_find_cgdj_select_frm");
     // empty: the key.
     QString pickerName = {};
+    // The object name of the button that opens that picker; empty: the box's
+    // name + "Button".
+    QString pickerButton = {};
     // A Category box besides "spflbh" that is filled from the goods-category
     // tree (the category a stocktake was limited to): its picker button.
     QString categoryButton = {};

@@ -258,6 +258,7 @@ Criterion documentKindCriterion(bool purchase) {
     for (const ReportSource& s : purchase ? purchaseSources() : salesSources()) c.items << s.type;
     c.multiButton = u"多单据"_s;
     c.pickerName = purchase ? u"cgdj"_s : u"xsdj"_s;
+    c.pickerButton = u"SpeedButton78"_s;
     return c;
 }
 
