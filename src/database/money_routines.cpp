@@ -29,15 +29,18 @@ ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString
     if (!allowed) return {.ret = 1};
     const int decimals = amountDecimals(c);
     const double sign = step == Step::Audit ? 1.0 : -1.0;
+    const QString partner =
+        step == Step::Audit
+            ? c.scalar(u"SELECT wldwbh FROM "_s + side.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString().trimmed()
+            : QString();
     for (const LineAmount& l : lineAmounts(c, side.lineTable, djbh)) {
         const bool ours = !l.dh.isEmpty() && hasPrefix(side.settledPrefixes, l.dh);
-        if (!ours && step == Step::Audit) throw db::DbError(u"无此"_s + side.settledNoun + l.dh + u"!"_s);
+        if (!ours && step == Step::Audit) throw db::DbError(writeOffRefusal(side, l.dh, SettleBar::Missing, partner));
         if (!ours) continue;
         const SettledRow row = lockSettledRow(c, side, l.dh);
         if (step == Step::Audit) {
-            if (!row.found) throw db::DbError(u"无此"_s + side.settledNoun + l.dh + u"!"_s);
-            if (row.sfsh != u"Y"_s) throw db::DbError(side.settledNoun + l.dh + u"没有审核,不能使用!"_s);
-            if (row.sfzf == u"Y"_s) throw db::DbError(side.settledNoun + l.dh + u"已经作废,不能使用!"_s);
+            if (const SettleBar bar = settleBar(row, partner); bar != SettleBar::None)
+                throw db::DbError(writeOffRefusal(side, l.dh, bar, partner));
         }
         moveSettledAmount(c, side, l.dh, row, l.bckje, sign, decimals);
     }
@@ -67,7 +70,10 @@ const MoneySide& paymentSide() {
                                 .settledTable = u"sp_cgjhb"_s,
                                 .settledPrefixes = {u"CJ"_s, u"CT"_s, u"CH"_s},
                                 .negatedPrefixes = {u"CT"_s, u"CH"_s},
-                                .settledNoun = u"采购单据"_s};
+                                .settledNoun = u"采购单据"_s,
+                                .offsetLineTable = u"sp_fkdjl02b"_s,
+                                .offsetNoun = u"预付冲应付"_s,
+                                .offsetListCaption = u"预付冲应付管理"_s};
     return side;
 }
 
@@ -78,8 +84,55 @@ const MoneySide& receiptSide() {
                                 .settledTable = u"sp_xschb"_s,
                                 .settledPrefixes = {u"XC"_s, u"XT"_s, u"XH"_s},
                                 .negatedPrefixes = {u"XT"_s},
-                                .settledNoun = u"销售单据"_s};
+                                .settledNoun = u"销售单据"_s,
+                                .offsetLineTable = u"sp_skdjl02b"_s,
+                                .offsetNoun = u"预收冲应收"_s,
+                                .offsetListCaption = u"预收冲应收管理"_s};
     return side;
+}
+
+const MoneySide* sideOfMoneyTable(const QString& headerTable) {
+    for (const MoneySide* side : {&paymentSide(), &receiptSide()})
+        if (side->headerTable == headerTable) return side;
+    return nullptr;
+}
+
+SettleBar settleBar(const SettledRow& row, const QString& partner) {
+    if (!row.found) return SettleBar::Missing;
+    if (row.sfsh != u"Y"_s) return SettleBar::Unaudited;
+    if (row.sfzf == u"Y"_s) return SettleBar::Void;
+    if (!partner.trimmed().isEmpty() && row.wldwbh.trimmed() != partner.trimmed()) return SettleBar::OtherPartner;
+    return SettleBar::None;
+}
+
+QString writeOffRefusal(const MoneySide& side, const QString& dh, SettleBar bar, const QString& partner) {
+    switch (bar) {
+    case SettleBar::None: return {};
+    case SettleBar::Missing: return u"无此"_s + side.settledNoun + dh + u"!"_s;
+    case SettleBar::Unaudited: return side.settledNoun + dh + u"没有审核,不能使用!"_s;
+    case SettleBar::Void: return side.settledNoun + dh + u"已经作废,不能使用!"_s;
+    case SettleBar::OtherPartner:
+        return side.settledNoun + dh + u"已经不属于往来单位"_s + partner.trimmed() + u",不能使用!"_s;
+    }
+    return {};
+}
+
+SettledBy settledBy(db::Connection& c, const MoneySide& side, const QString& dh, const QString& except) {
+    // One statement asks both sources.
+    const QString inEffect = u" h ON h.djbh = l.djbh WHERE l.dh = ? AND h.sfsh = 'Y' AND h.sfzf = 'N'"_s;
+    QVariantList values{dh};
+    QString own;
+    if (!except.isEmpty()) {
+        own = u" AND h.djbh <> ?"_s;
+        values << except;
+    }
+    values << dh;
+    const QVariant v = c.scalar(u"SELECT MIN(src) FROM (SELECT 1 AS src FROM "_s + side.lineTable + u" l JOIN "_s +
+                                    side.headerTable + inEffect + own + u" UNION ALL SELECT 2 FROM "_s +
+                                    side.offsetLineTable + u" l JOIN "_s + side.headerTable + inEffect + u") s"_s,
+                                values);
+    if (!v.isValid() || v.isNull()) return SettledBy::Nothing;
+    return v.toInt() == 1 ? SettledBy::WriteOff : SettledBy::Offset;
 }
 
 namespace {

@@ -18,9 +18,15 @@ struct MoneySide {
     QStringList settledPrefixes;  // "CJ", "CT", "CH"
     QStringList negatedPrefixes;  // "CT", "CH"
     QString settledNoun;        // "采购单据": the settled documents as refusals name them
+    // The offsets of the side's advances against its settled documents.
+    QString offsetLineTable;    // "sp_fkdjl02b"
+    QString offsetNoun;         // "预付冲应付"
+    QString offsetListCaption;  // "预付冲应付管理": where the operator deletes an offset
 };
 const MoneySide& paymentSide();
 const MoneySide& receiptSide();
+// The side whose money documents live in `headerTable`, or null.
+const MoneySide* sideOfMoneyTable(const QString& headerTable);
 
 // "Y" when a document of total `ze` is fully settled by `yje`: for a total of
 // zero or more when yje reaches it, for a negative total when yje goes down
@@ -39,6 +45,25 @@ struct SettledRow {
     double yje = 0;
 };
 SettledRow lockSettledRow(db::Connection& c, const MoneySide& side, const QString& dh);
+
+// The one rule of what may settle a document, applied by every settling
+// source (the write-off lines of a payment or receipt, the offset lines of an
+// advance): the document must be there, audited, not void and still belong to
+// the partner of the money document (`partner`; empty: any partner). The first
+// bar met, in that order.
+enum class SettleBar { None, Missing, Unaudited, Void, OtherPartner };
+SettleBar settleBar(const SettledRow& row, const QString& partner);
+// The refusal of a write-off line meeting `bar` on document `dh`, empty for None.
+QString writeOffRefusal(const MoneySide& side, const QString& dh, SettleBar bar, const QString& partner);
+
+// Which settling source books money against document `dh` now: a write-off
+// line of an audited, unvoided money document other than `except`, else an
+// offset line of an audited, unvoided advance. Whoever changes what settles a
+// document (un-audit, void, delete, a money step, an offset save) asks this
+// with the document's header locked, so the answer holds until it commits.
+enum class SettledBy { Nothing, WriteOff, Offset };
+SettledBy settledBy(db::Connection& c, const MoneySide& side, const QString& dh, const QString& except = {});
+
 // Moves `yje` of the settled document `dh` (read as `row`) by a line's
 // `bckje`, turned back to the document's own sign for the negated kinds:
 // `sign` 1 applies the line, -1 takes it back. `sfcw` follows from `ze` and

@@ -20,12 +20,12 @@ ProcedureResult takeBack(db::Connection& c, const OffsetSide& side, const QStrin
 }  // namespace
 
 const OffsetSide& prepaymentOffsets() {
-    static const OffsetSide side{.money = &paymentSide(), .routine = u"yfcyf_fs"_s, .lineTable = u"sp_fkdjl02b"_s};
+    static const OffsetSide side{.money = &paymentSide(), .routine = u"yfcyf_fs"_s, .lineTable = paymentSide().offsetLineTable};
     return side;
 }
 
 const OffsetSide& advanceReceiptOffsets() {
-    static const OffsetSide side{.money = &receiptSide(), .routine = u"yscys_fs"_s, .lineTable = u"sp_skdjl02b"_s};
+    static const OffsetSide side{.money = &receiptSide(), .routine = u"yscys_fs"_s, .lineTable = receiptSide().offsetLineTable};
     return side;
 }
 

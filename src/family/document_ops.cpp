@@ -438,23 +438,26 @@ void settledColumns(const DocumentKind& k, const HeaderRow& h, double added, int
     vals << settledFlag(roundTo(h.value(u"ze"_s), decimals), yje);
 }
 
-// Refuses a step while an audited, unvoided money document other than `own`
-// books money against the document: the operator un-audits it first in its
-// list, so no write-off is left naming a document out of effect. Runs with the
-// document's header locked; every money step locks it before it changes what
-// its lines book (lockSettlement), so the answer holds until the commit.
+// Refuses a step while something settles the document: a write-off line of an
+// audited, unvoided money document other than `own` (the operator un-audits it
+// first in its list) or an offset line of an advance (the operator deletes the
+// offset first), so nothing is left booked against a document out of effect.
+// Runs with the document's header locked; every money step and every offset
+// save locks it before it changes what its lines book (lockSettlement), so the
+// answer holds until the commit.
 void refuseWhileWrittenOff(db::Connection& c, const DocumentKind& k, const QString& djbh, const QString& own) {
     if (!k.money || !k.hasMoney || k.money->deposit) return;
-    const MoneyDocumentKind& m = *k.money;
-    QString sql = u"SELECT 1 FROM "_s + m.lineTable + u" l JOIN "_s + m.headerTable +
-                  u" h ON h.djbh = l.djbh WHERE l.dh = ? AND h.sfsh = 'Y' AND h.sfzf = 'N'"_s;
-    QVariantList values{djbh};
-    if (!own.isEmpty()) {
-        sql += u" AND h.djbh <> ?"_s;
-        values << own;
+    const database::MoneySide* side = database::sideOfMoneyTable(k.money->headerTable);
+    if (!side) return;
+    switch (database::settledBy(c, *side, djbh, own)) {
+    case database::SettledBy::Nothing: return;
+    case database::SettledBy::WriteOff:
+        throw Refusal{u"此单据已经在"_s + k.money->noun + u"中冲了款,请先到"_s + k.money->listCaption +
+                      u"中反审该单据再操作!"_s};
+    case database::SettledBy::Offset:
+        throw Refusal{u"此单据已经在"_s + side->offsetNoun + u"中冲了款,请先到"_s + side->offsetListCaption +
+                      u"中删除该冲款再操作!"_s};
     }
-    if (c.exists(sql, values))
-        throw Refusal{u"此单据已经在"_s + m.noun + u"中冲了款,请先到"_s + m.listCaption + u"中反审该单据再操作!"_s};
 }
 
 Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int decimals,

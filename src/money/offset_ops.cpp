@@ -202,11 +202,14 @@ Outcome saveOffsets(db::Connection& c, const OffsetKind& k, const OffsetDraft& d
                 const database::SettledRow row = database::isSettledNumber(side, dh)
                                                      ? database::lockSettledRow(c, side, dh)
                                                      : database::SettledRow{};
-                if (!row.found) throw Refusal{u"无此"_s + noun + dh + u"!"_s};
-                if (!a.wldwbh.isEmpty() && row.wldwbh != a.wldwbh)
+                switch (database::settleBar(row, a.wldwbh)) {
+                case database::SettleBar::None: break;
+                case database::SettleBar::Missing: throw Refusal{u"无此"_s + noun + dh + u"!"_s};
+                case database::SettleBar::Unaudited: throw Refusal{noun + dh + u"没有审核,不能使用!"_s};
+                case database::SettleBar::Void: throw Refusal{noun + dh + u"已经作废,不能使用!"_s};
+                case database::SettleBar::OtherPartner:
                     throw Refusal{u"这个"_s + noun + u":"_s + dh + u"不是属于此往来单位的!"_s};
-                if (row.sfsh != u"Y"_s) throw Refusal{noun + dh + u"没有审核,不能使用!"_s};
-                if (row.sfzf == u"Y"_s) throw Refusal{noun + dh + u"已经作废,不能使用!"_s};
+                }
                 database::moveSettledAmount(c, side, dh, row, l.bckje, 1, decimals);
             } catch (const db::DbError& e) {
                 refuseUnlessRetryable(e, u"保存"_s + noun + dh + u"时出现错误!"_s);

@@ -8,6 +8,7 @@
 #include "family/document_ops.h"
 #include "family/operation.h"
 #include "money/money_ops.h"
+#include "money/offset_ops.h"
 #include "purchase/receipt_kind.h"
 #include "purchase/return_kind.h"
 #include "sales/delivery_kind.h"
@@ -27,11 +28,16 @@ constexpr int kDecimals = 2;
 // The documents and the money documents that settle them, by prefix.
 const DocumentKind& kindOf(const QString& prefix) {
     if (prefix == u"CT"_s) return ld::purchase::purchaseReturnKind();
+    if (prefix == u"CH"_s) return ld::purchase::purchaseExchangeKind();
     if (prefix == u"XC"_s) return ld::sales::salesDeliveryKind();
     if (prefix == u"XT"_s) return ld::sales::salesReturnKind();
+    if (prefix == u"XH"_s) return ld::sales::salesExchangeKind();
     return ld::purchase::purchaseReceiptKind();
 }
 const MoneyKind& moneyOf(const QString& prefix) { return prefix.startsWith(u"X"_s) ? receiptKind() : paymentKind(); }
+const OffsetKind& offsetsOf(const QString& prefix) {
+    return prefix.startsWith(u"X"_s) ? advanceReceiptOffsetKind() : prepaymentOffsetKind();
+}
 
 class Settlement : public ld::test::DbTest {
 protected:
@@ -41,6 +47,7 @@ protected:
         conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
         conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '螺丝', '个')"_s);
         conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('S01', '往来甲', 'N')"_s);
+        conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('S02', '往来乙', 'N')"_s);
         conn().execute(u"INSERT INTO sp_zffsb (zffs) VALUES ('现金')"_s);
     }
 
@@ -50,9 +57,9 @@ protected:
         conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES (?, '', 'Y', ?, '')"_s,
                        {k.money->settingsKey, QString::fromLatin1(sz)});
     }
-    DocumentDraft draft(double total, double paid) {
+    DocumentDraft draft(double total, double paid, const QString& partner = u"S01"_s) {
         DocumentDraft d;
-        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"往来甲"_s},
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, partner}, {u"wldwmc"_s, u"往来甲"_s},
                     {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, paid}, {u"zffs"_s, u"现金"_s}};
         d.lines.push_back({0, {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
                                {u"dj"_s, total}, {u"je"_s, total}, {u"zk"_s, 1.0}}});
@@ -69,8 +76,8 @@ protected:
         EXPECT_TRUE(o.ok()) << o.message.toStdString();
         return djbh;
     }
-    // A money document, saved unaudited, writing `bckje` (in the line's sign) off `dh`.
-    QString writeOff(const QString& dh, double bckje, ld::db::Connection* c = nullptr) {
+    // A money document of partner S01 writing `bckje` (in the line's sign) off `dh`, as its save answers.
+    SaveResult saveWriteOff(const QString& dh, double bckje, ld::db::Connection* c = nullptr) {
         const MoneyKind& m = moneyOf(dh);
         const std::optional<SettledDocument> d = settledDocument(c ? *c : conn(), m, dh);
         EXPECT_TRUE(d.has_value()) << dh.toStdString();
@@ -81,9 +88,54 @@ protected:
         md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
                      {u"lx"_s, m.types[1]}};
         md.lines = {l};
-        const SaveResult r = saveMoneyDocument(c ? *c : conn(), m, md, kOperator, kDecimals);
+        return saveMoneyDocument(c ? *c : conn(), m, md, kOperator, kDecimals);
+    }
+    // The same, saved unaudited.
+    QString writeOff(const QString& dh, double bckje, ld::db::Connection* c = nullptr) {
+        const SaveResult r = saveWriteOff(dh, bckje, c);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;
+    }
+    // Un-audits `djbh`, gives it to `partner` and audits it again.
+    void moveToPartner(const DocumentKind& k, const QString& djbh, const QString& partner) {
+        ASSERT_TRUE(ld::family::unauditDocument(conn(), k, djbh, kOperator, kDecimals).ok());
+        DocumentDraft u = draft(100, 0, partner);
+        u.mode = DocumentDraft::Mode::Update;
+        u.djbh = djbh;
+        const SaveResult r = ld::family::saveDocument(conn(), k, u, kOperator, kDecimals);
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        ASSERT_TRUE(ld::family::auditDocument(conn(), k, djbh, kOperator, kDecimals).ok());
+        ASSERT_EQ(value(djbh, "wldwbh").toString(), partner);
+    }
+    // An audited advance of partner S01 on the side of documents `prefix`.
+    QString advance(const QString& prefix, double ze) {
+        const MoneyKind& m = moneyOf(prefix);
+        MoneyDraft md;
+        md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
+                     {u"lx"_s, m.advanceType()}, {u"total"_s, QString::number(ze)}};
+        const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        const Outcome o = auditMoneyDocument(conn(), m, r.djbh, kOperator, kDecimals);
+        EXPECT_TRUE(o.ok()) << o.message.toStdString();
+        return r.djbh;
+    }
+    // An offset line of `bckje` (in the line's sign) against `dh`, as the offset form's picker makes it.
+    WriteOffLine offsetLine(const QString& dh, double bckje) {
+        const SettledLookup found = lookupSettledDocument(conn(), *offsetsOf(dh).money, dh, u""_s, true, kDecimals);
+        EXPECT_TRUE(found.ok()) << dh.toStdString() << found.message.toStdString();
+        WriteOffLine l = found.line;
+        l.bckje = bckje;
+        settleLine(l, kDecimals);
+        return l;
+    }
+    // Saves `line` beside the stored offset lines of advance `djbh`.
+    Outcome offset(const QString& djbh, const WriteOffLine& line, ld::db::Connection* c = nullptr) {
+        const OffsetKind& k = offsetsOf(line.dh);
+        ld::db::Connection& on = c ? *c : conn();
+        std::vector<WriteOffLine> lines = readOffsetLines(on, k, djbh);
+        const std::vector<WriteOffLine> basis = lines;
+        lines.push_back(line);
+        return saveOffsets(on, k, {.djbh = djbh, .basis = basis, .lines = lines}, kOperator, kDecimals);
     }
     QVariant value(const QString& djbh, const char* column) {
         const QString table = djbh.startsWith(u"YF"_s)   ? u"sp_fkdb"_s
@@ -95,26 +147,34 @@ protected:
     }
     int count(const QString& sql, const QVariantList& v = {}) { return conn().scalar(sql, v).toInt(); }
 
-    // What must hold whatever the operators did, on both sides: every line of
-    // an audited, unvoided money document names a document there, audited and
-    // not void; every document's yje is what those lines book against it (in
-    // its own sign); and sfcw follows ze and yje by the settlement rule.
+    // What must hold whatever the operators did, on both sides: every
+    // settling line (a write-off line of an audited, unvoided money document
+    // or an offset line of an audited, unvoided advance) names a document
+    // there, audited, not void and of the money document's own partner; every
+    // document's yje is what those lines book against it (in its own sign);
+    // and sfcw follows ze and yje by the settlement rule.
     struct Broken {
-        int lines = 0, paid = 0, flags = 0;
+        int lines = 0, partners = 0, paid = 0, flags = 0;
     };
     Broken broken() {
         Broken b;
-        for (const auto& [settled, header, lines, negated] :
-             {std::tuple{"sp_cgjhb", "sp_fkdb", "sp_fkdjlb", "l.dh LIKE 'CT%' OR l.dh LIKE 'CH%'"},
-              std::tuple{"sp_xschb", "sp_skdb", "sp_skdjlb", "l.dh LIKE 'XT%'"}}) {
+        for (const auto& [settled, header, lines, offsets, negated] :
+             {std::tuple{"sp_cgjhb", "sp_fkdb", "sp_fkdjlb", "sp_fkdjl02b", "s.dh LIKE 'CT%' OR s.dh LIKE 'CH%'"},
+              std::tuple{"sp_xschb", "sp_skdb", "sp_skdjlb", "sp_skdjl02b", "s.dh LIKE 'XT%'"}}) {
             const QString d = QString::fromLatin1(settled), h = QString::fromLatin1(header),
-                          l = QString::fromLatin1(lines), neg = QString::fromLatin1(negated);
-            b.lines += count(u"SELECT COUNT(*) FROM "_s + l + u" l JOIN "_s + h +
-                             u" h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N' AND NOT EXISTS ("
-                             "SELECT 1 FROM "_s + d + u" d WHERE d.djbh = l.dh AND d.sfsh = 'Y' AND d.sfzf = 'N')"_s);
+                          neg = QString::fromLatin1(negated);
+            QStringList sources;
+            for (const char* table : {lines, offsets})
+                sources << u"SELECT l.dh, l.bckje, h.wldwbh FROM "_s + QString::fromLatin1(table) + u" l JOIN "_s + h +
+                               u" h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N'"_s;
+            const QString settling = u"("_s + sources.join(u" UNION ALL "_s) + u") s"_s;
+            b.lines += count(u"SELECT COUNT(*) FROM "_s + settling + u" WHERE NOT EXISTS (SELECT 1 FROM "_s + d +
+                             u" d WHERE d.djbh = s.dh AND d.sfsh = 'Y' AND d.sfzf = 'N')"_s);
+            b.partners += count(u"SELECT COUNT(*) FROM "_s + settling + u" JOIN "_s + d +
+                                u" d ON d.djbh = s.dh WHERE d.wldwbh <> s.wldwbh"_s);
             b.paid += count(u"SELECT COUNT(*) FROM "_s + d + u" d WHERE ABS(d.yje - COALESCE((SELECT SUM(CASE WHEN "_s +
-                            neg + u" THEN -l.bckje ELSE l.bckje END) FROM "_s + l + u" l JOIN "_s + h +
-                            u" h ON h.djbh = l.djbh WHERE l.dh = d.djbh AND h.sfsh = 'Y' AND h.sfzf = 'N'), 0)) > 0.001"_s);
+                            neg + u" THEN -s.bckje ELSE s.bckje END) FROM "_s + settling +
+                            u" WHERE s.dh = d.djbh), 0)) > 0.001"_s);
             auto q = conn().exec(u"SELECT ze, yje, sfcw FROM "_s + d);
             while (q.next()) {
                 if (q.text(u"sfcw"_s) != ld::family::settledFlag(q.number(u"ze"_s), q.number(u"yje"_s))) ++b.flags;
@@ -124,7 +184,8 @@ protected:
     }
     void expectConsistent(const std::string& where) {
         const Broken b = broken();
-        EXPECT_EQ(b.lines, 0) << where << ": write-off lines naming documents out of effect";
+        EXPECT_EQ(b.lines, 0) << where << ": settling lines naming documents out of effect";
+        EXPECT_EQ(b.partners, 0) << where << ": settling lines naming another partner's documents";
         EXPECT_EQ(b.paid, 0) << where << ": yje other than the write-offs in effect";
         EXPECT_EQ(b.flags, 0) << where << ": sfcw other than ze and yje give";
     }
@@ -472,6 +533,224 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaidLabel,
                                            LabelCase{"purchase_return", "CT", "收款金额"},
                                            LabelCase{"delivery", "XC", "收款金额"},
                                            LabelCase{"sales_return", "XT", "付款金额"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+QString heldByOffset(const QString& prefix) {
+    return prefix.startsWith(u"X"_s)
+               ? u"此单据已经在预收冲应收中冲了款,请先到预收冲应收管理中删除该冲款再操作!"_s
+               : u"此单据已经在预付冲应付中冲了款,请先到预付冲应付管理中删除该冲款再操作!"_s;
+}
+
+// A document offset by an advance is held as one written off by a payment:
+// un-audit, void, delete and an edit are refused, and nothing moves, until
+// the offset is deleted in the offset list.
+struct OffsetHeldCase {
+    const char* name;
+    const char* prefix;
+    enum { Unaudit, Void, Delete, Edit } step;
+};
+
+class OffsetHeld : public Settlement, public ::testing::WithParamInterface<OffsetHeldCase> {};
+
+TEST_P(OffsetHeld, UntilTheOffsetIsDeleted) {
+    const OffsetHeldCase& t = GetParam();
+    const QString prefix = QString::fromLatin1(t.prefix);
+    const DocumentKind& k = kindOf(prefix);
+    const QString djbh = audited(k, 100, 0);
+    // A document the money side holds negated is offset by a negative advance.
+    const double sign = moneyOf(prefix).negated(djbh) ? -1 : 1;
+    const QString adv = advance(prefix, sign * 500);
+    const Outcome offsetSaved = offset(adv, offsetLine(djbh, sign * 60));
+    ASSERT_TRUE(offsetSaved.ok()) << offsetSaved.message.toStdString();
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 60);
+    expectConsistent("offset");
+    if (t.step == OffsetHeldCase::Delete) {
+        // Only data written before this rule leaves such a document unaudited.
+        conn().execute(u"UPDATE "_s + k.headerTable + u" SET sfsh = 'N' WHERE djbh = ?"_s, {djbh});
+    }
+    const auto step = [&]() -> Outcome {
+        switch (t.step) {
+        case OffsetHeldCase::Unaudit: return ld::family::unauditDocument(conn(), k, djbh, kOperator, kDecimals);
+        case OffsetHeldCase::Void: return ld::family::voidDocument(conn(), k, djbh, kOperator, kDecimals);
+        case OffsetHeldCase::Delete: return ld::family::deleteDocument(conn(), k, djbh);
+        case OffsetHeldCase::Edit: {
+            const Outcome o = ld::family::unauditDocument(conn(), k, djbh, kOperator, kDecimals);
+            if (!o.ok()) return o;
+            DocumentDraft u = draft(10, 0);
+            u.mode = DocumentDraft::Mode::Update;
+            u.djbh = djbh;
+            const SaveResult r = ld::family::saveDocument(conn(), k, u, kOperator, kDecimals);
+            if (!r.ok()) return {.ret = 1, .message = r.message};
+            return ld::family::auditDocument(conn(), k, djbh, kOperator, kDecimals);
+        }
+        }
+        return {};
+    };
+    const Outcome refused = step();
+    EXPECT_EQ(refused.message, heldByOffset(prefix));
+    EXPECT_EQ(value(djbh, "sfsh").toString(), t.step == OffsetHeldCase::Delete ? u"N"_s : u"Y"_s);
+    EXPECT_EQ(value(djbh, "sfzf").toString(), u"N"_s);
+    EXPECT_DOUBLE_EQ(value(djbh, "ze").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 60);
+    EXPECT_DOUBLE_EQ(value(adv, "ycje").toDouble(), sign * 60);
+    if (t.step != OffsetHeldCase::Delete) expectConsistent("refused");
+
+    ASSERT_TRUE(deleteOffsets(conn(), offsetsOf(prefix), adv, kOperator).ok());
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0);
+    const Outcome done = step();
+    ASSERT_TRUE(done.ok()) << done.message.toStdString();
+    expectConsistent("after");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OffsetHeld,
+    ::testing::Values(OffsetHeldCase{"receipt_unaudit", "CJ", OffsetHeldCase::Unaudit},
+                      OffsetHeldCase{"receipt_void", "CJ", OffsetHeldCase::Void},
+                      OffsetHeldCase{"receipt_delete", "CJ", OffsetHeldCase::Delete},
+                      OffsetHeldCase{"receipt_edit", "CJ", OffsetHeldCase::Edit},
+                      OffsetHeldCase{"purchase_return_unaudit", "CT", OffsetHeldCase::Unaudit},
+                      OffsetHeldCase{"purchase_return_void", "CT", OffsetHeldCase::Void},
+                      OffsetHeldCase{"purchase_return_delete", "CT", OffsetHeldCase::Delete},
+                      OffsetHeldCase{"purchase_return_edit", "CT", OffsetHeldCase::Edit},
+                      OffsetHeldCase{"purchase_exchange_unaudit", "CH", OffsetHeldCase::Unaudit},
+                      OffsetHeldCase{"purchase_exchange_void", "CH", OffsetHeldCase::Void},
+                      OffsetHeldCase{"purchase_exchange_delete", "CH", OffsetHeldCase::Delete},
+                      OffsetHeldCase{"purchase_exchange_edit", "CH", OffsetHeldCase::Edit},
+                      OffsetHeldCase{"delivery_unaudit", "XC", OffsetHeldCase::Unaudit},
+                      OffsetHeldCase{"delivery_void", "XC", OffsetHeldCase::Void},
+                      OffsetHeldCase{"delivery_delete", "XC", OffsetHeldCase::Delete},
+                      OffsetHeldCase{"delivery_edit", "XC", OffsetHeldCase::Edit},
+                      OffsetHeldCase{"sales_return_unaudit", "XT", OffsetHeldCase::Unaudit},
+                      OffsetHeldCase{"sales_return_void", "XT", OffsetHeldCase::Void},
+                      OffsetHeldCase{"sales_return_delete", "XT", OffsetHeldCase::Delete},
+                      OffsetHeldCase{"sales_return_edit", "XT", OffsetHeldCase::Edit},
+                      OffsetHeldCase{"sales_exchange_unaudit", "XH", OffsetHeldCase::Unaudit},
+                      OffsetHeldCase{"sales_exchange_void", "XH", OffsetHeldCase::Void},
+                      OffsetHeldCase{"sales_exchange_delete", "XH", OffsetHeldCase::Delete},
+                      OffsetHeldCase{"sales_exchange_edit", "XH", OffsetHeldCase::Edit}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Two PCs: one un-audits (or voids) a document while the other saves an
+// offset against it. Exactly one goes through, and no offset line is ever
+// left against a document out of effect.
+struct OffsetRaceCase {
+    const char* name;
+    const char* prefix;
+    bool voiding;
+};
+
+class OffsetRace : public Settlement, public ::testing::WithParamInterface<OffsetRaceCase> {};
+
+TEST_P(OffsetRace, OneOfTheTwoWinsAndNoOffsetIsLeftBehind) {
+    const OffsetRaceCase& t = GetParam();
+    const QString prefix = QString::fromLatin1(t.prefix);
+    const DocumentKind& k = kindOf(prefix);
+    const QString adv = advance(prefix, 100000);
+    auto undoing = database().openAnother();
+    auto offsetting = database().openAnother();
+    const long retriedBefore = ld::family::retriedOperations();
+    for (int round = 0; round < 60; ++round) {
+        const std::string at = "round " + std::to_string(round);
+        const QString djbh = audited(k, 100, 0);
+        const WriteOffLine line = offsetLine(djbh, 30);
+        std::atomic<int> ready{0};
+        Outcome undone, offsetDone;
+        std::thread a([&] {
+            ++ready;
+            while (ready.load() < 2) {}
+            undone = t.voiding ? ld::family::voidDocument(*undoing, k, djbh, kOperator, kDecimals)
+                               : ld::family::unauditDocument(*undoing, k, djbh, kOperator, kDecimals);
+        });
+        std::thread b([&] {
+            ++ready;
+            while (ready.load() < 2) {}
+            offsetDone = offset(adv, line, offsetting.get());
+        });
+        a.join();
+        b.join();
+        EXPECT_NE(undone.ok(), offsetDone.ok())
+            << at << ": " << undone.message.toStdString() << " | " << offsetDone.message.toStdString();
+        if (offsetDone.ok()) {
+            EXPECT_EQ(undone.message, heldByOffset(prefix)) << at;
+            EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 30) << at;
+        } else {
+            const QString noun = moneyOf(prefix).settledNoun();
+            EXPECT_EQ(offsetDone.message, noun + djbh + (t.voiding ? u"已经作废,不能使用!"_s : u"没有审核,不能使用!"_s))
+                << at;
+            EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0) << at;
+        }
+        expectConsistent(at);
+        if (HasFailure()) return;
+    }
+    EXPECT_EQ(ld::family::retriedOperations(), retriedBefore) << "operations undone for a deadlock";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rounds, OffsetRace,
+                         ::testing::Values(OffsetRaceCase{"receipt_unaudit", "CJ", false},
+                                           OffsetRaceCase{"delivery_void", "XC", true}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A payment or receipt writes off only its own partner's documents: a
+// document moved to another partner before the money document's save, or
+// between its save and its audit, is refused, naming the document and the
+// partner, and nothing is written; without the line the money document audits.
+struct PartnerCase {
+    const char* name;
+    const char* prefix;
+    bool movedBeforeSave;
+};
+
+class OtherPartner : public Settlement, public ::testing::WithParamInterface<PartnerCase> {};
+
+TEST_P(OtherPartner, ARefusedLineBooksNothing) {
+    const PartnerCase& t = GetParam();
+    const QString prefix = QString::fromLatin1(t.prefix);
+    const DocumentKind& k = kindOf(prefix);
+    const MoneyKind& m = moneyOf(prefix);
+    const QString djbh = audited(k, 100, 0);
+    const QString refusal = m.settledNoun() + djbh + u"已经不属于往来单位S01,不能使用!"_s;
+    QString money;
+    if (t.movedBeforeSave) {
+        moveToPartner(k, djbh, u"S02"_s);
+        const SaveResult r = saveWriteOff(djbh, 40);
+        EXPECT_EQ(r.message, refusal);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + m.side->headerTable), 0) << "nothing written";
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + m.side->lineTable), 0) << "nothing written";
+        // Saved without the line, as a total, it goes through.
+        MoneyDraft md;
+        md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
+                     {u"lx"_s, m.types[1]}, {u"total"_s, u"40"_s}};
+        const SaveResult plain = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
+        ASSERT_TRUE(plain.ok()) << plain.message.toStdString();
+        money = plain.djbh;
+    } else {
+        money = writeOff(djbh, 40);
+        moveToPartner(k, djbh, u"S02"_s);
+        EXPECT_EQ(auditMoneyDocument(conn(), m, money, kOperator, kDecimals).message, refusal);
+        EXPECT_EQ(value(money, "sfsh").toString(), u"N"_s);
+        EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0);
+        expectConsistent("refused");
+        // The line removed, the money document audits.
+        MoneyDraft md;
+        md.mode = MoneyDraft::Mode::Update;
+        md.djbh = money;
+        md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
+                     {u"lx"_s, m.types[1]}, {u"total"_s, u"40"_s}};
+        const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    }
+    const Outcome audited = auditMoneyDocument(conn(), m, money, kOperator, kDecimals);
+    ASSERT_TRUE(audited.ok()) << audited.message.toStdString();
+    EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0);
+    EXPECT_EQ(value(djbh, "wldwbh").toString(), u"S02"_s);
+    expectConsistent("audited");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherPartner,
+                         ::testing::Values(PartnerCase{"purchase_before_save", "CJ", true},
+                                           PartnerCase{"purchase_before_audit", "CJ", false},
+                                           PartnerCase{"sales_before_save", "XC", true},
+                                           PartnerCase{"sales_before_audit", "XC", false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
