@@ -388,7 +388,9 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyD
                                 text(h, "bz"),
                                 djlx};
         if (add) {
-            // Drawn by the statement that writes the document: a fault there is one of drawing the number.
+            // Drawn by the statement that writes the document; a fault is one of
+            // drawing the number only where that was all the statement did.
+            database::NumberedFault fault;
             try {
                 djbh = database::insertNumbered(
                     c, database::documentNumberRequest(k.prefix, k.sequenceName, headerTable, now.date()),
@@ -396,9 +398,11 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyD
                       .numberColumn = u"djbh"_s,
                       .columns = cols + QStringList{u"sfsh"_s, u"sfzf"_s, u"yddh"_s, u"ycje"_s, u"sfone"_s},
                       .rows = {vals + QVariantList{u"N"_s, u"N"_s, u""_s, 0.0, u"N"_s}}},
-                     {.table = lineTable, .numberColumn = u"djbh"_s, .columns = lineColumns, .rows = lines}});
+                     {.table = lineTable, .numberColumn = u"djbh"_s, .columns = lineColumns, .rows = lines}},
+                    &fault);
             } catch (const db::DbError& e) {
-                refuseUnlessRetryable(e, u"生成编号时出现错误!"_s);
+                refuseUnlessRetryable(e, fault.drawsNumber && fault.rows.empty() ? u"生成编号时出现错误!"_s
+                                                                                 : u"保存数据时出现错误!"_s);
             }
             if (djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
         } else {

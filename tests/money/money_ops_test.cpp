@@ -382,6 +382,27 @@ TEST_F(Money, AFailureAtAnyStatementLeavesNothingBehind) {
     }
 }
 
+// The texts of an add save that fails: only a statement that did nothing but
+// draw the number says so; one writing the header or a line (on PostgreSQL the
+// one statement that draws the number and writes the rows) is a save fault.
+TEST_F(Money, AFailedAddSaveNamesTheStepThatFailed) {
+    settled(conn(), u"CJA"_s, 100, 0);
+    const MoneyDraft d = draft(pay, {lineFor(pay, u"CJA"_s)});
+    QStringList texts;  // in order, a run of one text kept once
+    for (int n = 1;; ++n) {
+        conn().failStatement(n);
+        const SaveResult r = saveMoneyDocument(conn(), pay, d, kOperator, kDecimals);
+        conn().failStatement(0);
+        if (r.ok()) break;
+        if (texts.isEmpty() || texts.back() != r.message) texts << r.message;
+        ASSERT_LT(n, 30);
+    }
+    const QString save = u"保存数据时出现错误!"_s;
+    const QStringList expected =
+        conn().dialect().isSqlite() ? QStringList{save, u"生成编号时出现错误!"_s, save} : QStringList{save};
+    EXPECT_EQ(texts.join(u" | "_s).toStdString(), expected.join(u" | "_s).toStdString());
+}
+
 // A purchase receipt whose audit wrote an audited automatic payment: when that
 // payment was un-audited or voided in the payment list meanwhile (which took
 // its amount back), the receipt's un-audit does not take it back again.
