@@ -29,6 +29,7 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/picklist.h"
+#include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
@@ -43,6 +44,8 @@ namespace ld::family {
 namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QString kDefaultsFailed = u"加载默认信息时出现错误,可能是数据库连接中断引起的!"_s;
+const QString kDocumentFailed = u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s;
 constexpr int kLeastHeaderHeight = 120;
 GoodsPicker gPicker;
 
@@ -892,11 +895,13 @@ QString DocumentEntryForm::warehouseCode() const {
 }
 
 void DocumentEntryForm::Edit1Exit() {
-    ui::guarded(this, kFault, [this] {
-        const QString code = m_edits.value(u"Edit1"_s)->text().trimmed();
-        const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_ryb"_s, u"rybh"_s, code);
-        m_edits.value(u"Edit2"_s)->setText(r.value(u"ryxm"_s).toString());
-    });
+    ui::guarded(this, kFault, [this] { showHandlerName(); });
+}
+
+void DocumentEntryForm::showHandlerName() {
+    const QString code = m_edits.value(u"Edit1"_s)->text().trimmed();
+    const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_ryb"_s, u"rybh"_s, code);
+    m_edits.value(u"Edit2"_s)->setText(r.value(u"ryxm"_s).toString());
 }
 
 void DocumentEntryForm::takeSalesPeople(const Row& from) {
@@ -929,31 +934,33 @@ void DocumentEntryForm::takeHeaderTerms(qint64 contactId, const QString& hsl, co
 void DocumentEntryForm::Edit3Exit() {
     QLineEdit* e3 = m_edits.value(u"Edit3"_s);
     if (!e3 || !e3->isEnabled()) return;
-    ui::guarded(this, kFault, [this] {
-        const QString code = partnerCode();
-        const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
-        m_edits.value(u"Edit4"_s)->setText(r.value(u"wldwmc"_s).toString());
-        for (const PartnerBox& m : kPartnerBoxes)
-            if (QLineEdit* e = m_edits.value(QString::fromLatin1(m.box)))
-                e->setText(boxText(r.value(QString::fromLatin1(m.column))));
-        takeSalesPeople(r);
-        QComboBox* contact = m_combos.value(u"ComboBox51"_s);
-        contact->clear();
-        if (!r.isEmpty())
-            for (const Contact& k : contactsOf(shell::businessDb(), code)) contact->addItem(k.itemText(), k.id);
-        // The partner's own terms win over the settings' defaults; an unknown
-        // code leaves nothing of the previous partner's terms.
-        const auto take = [&](const char* column, const QString& fallback, auto set) {
-            const QString v = boxText(r.value(QString::fromLatin1(column)));
-            set(v.isEmpty() ? fallback : v);
-        };
-        take("hsl", m_config.tax, [this](const QString& v) { m_edits.value(u"Edit91"_s)->setText(v); });
-        take("jzfs", m_config.settlement, [this](const QString& v) { m_combos.value(u"ComboBox92"_s)->setEditText(v); });
-        take("bbmc", ::gSpSz.bbmc == 1 ? m_config.currency : QString(),
-             [this](const QString& v) { m_combos.value(u"ComboBox93"_s)->setEditText(v); });
-        contact->setCurrentIndex(-1);
-        ComboBox51Change();
-    });
+    ui::guarded(this, kFault, [this] { fillPartner(); });
+}
+
+void DocumentEntryForm::fillPartner() {
+    const QString code = partnerCode();
+    const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
+    m_edits.value(u"Edit4"_s)->setText(r.value(u"wldwmc"_s).toString());
+    for (const PartnerBox& m : kPartnerBoxes)
+        if (QLineEdit* e = m_edits.value(QString::fromLatin1(m.box)))
+            e->setText(boxText(r.value(QString::fromLatin1(m.column))));
+    takeSalesPeople(r);
+    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
+    contact->clear();
+    if (!r.isEmpty())
+        for (const Contact& k : contactsOf(shell::businessDb(), code)) contact->addItem(k.itemText(), k.id);
+    // The partner's own terms win over the settings' defaults; an unknown
+    // code leaves nothing of the previous partner's terms.
+    const auto take = [&](const char* column, const QString& fallback, auto set) {
+        const QString v = boxText(r.value(QString::fromLatin1(column)));
+        set(v.isEmpty() ? fallback : v);
+    };
+    take("hsl", m_config.tax, [this](const QString& v) { m_edits.value(u"Edit91"_s)->setText(v); });
+    take("jzfs", m_config.settlement, [this](const QString& v) { m_combos.value(u"ComboBox92"_s)->setEditText(v); });
+    take("bbmc", ::gSpSz.bbmc == 1 ? m_config.currency : QString(),
+         [this](const QString& v) { m_combos.value(u"ComboBox93"_s)->setEditText(v); });
+    contact->setCurrentIndex(-1);
+    ComboBox51Change();
 }
 
 void DocumentEntryForm::ComboBox51Change() {
@@ -967,17 +974,42 @@ void DocumentEntryForm::ComboBox51Change() {
     m_edits.value(u"Edit36"_s)->setText(k.shouji);
 }
 
+// The lists of the header boxes and the lines' units, read afresh: one step
+// per list the opening names in its failure, then the others (the warehouses).
+std::vector<ui::FillStep> DocumentEntryForm::listSteps() {
+    std::vector<std::pair<QString, QString>> named{{u"sp_jzfsb"_s, u"结帐方式"_s},
+                                                   {u"sp_bbyhlb"_s, u"交易币别"_s},
+                                                   {u"sp_dwb"_s, u"单位"_s},
+                                                   {u"sp_zffsb"_s, u"支付方式"_s},
+                                                   {u"sp_zhxxb"_s, u"帐户名称"_s}};
+    if (m_kind.category) named.push_back({m_kind.category->table, m_kind.category->label});
+    QStringList tables;
+    for (const auto& [table, noun] : named) tables << table;
+    const auto refill = [this](const std::function<bool(const QString&)>& takes) {
+        for (auto it = m_comboSources.cbegin(); it != m_comboSources.cend(); ++it)
+            if (takes(it.value().first)) refillCombo(it.key());
+    };
+    std::vector<ui::FillStep> steps;
+    for (const auto& [table, noun] : named) {
+        steps.push_back({u"添加"_s + noun + u"时出现错误,可能是数据库连接中断引起的!"_s, [this, refill, table] {
+                             refill([&](const QString& t) { return t == table; });
+                             if (table != u"sp_dwb"_s) return;
+                             const QStringList units = namesOf(shell::businessDb(), table, u"dwmc"_s);
+                             for (const LineGrid& g : m_sets)
+                                 if (g.units) g.units->items = units;
+                         }});
+    }
+    steps.push_back({kFault, [refill, tables] { refill([&](const QString& t) { return !tables.contains(t); }); }});
+    return steps;
+}
+
 void DocumentEntryForm::ApplyEntrySettings() {
     db::Connection& c = shell::businessDb();
     const EntrySettings settings = loadEntrySettings(c, m_kind.settingsPrefix);
     m_config = entryConfig(settings, m_kind.forms.defaultPriceSource, m_kind.categoryColumn(),
                            m_kind.forms.unknownPriceSource);
-    for (QComboBox* box : m_comboSources.keys()) refillCombo(box);
-    const QStringList units = namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
-    for (const LineGrid& g : m_sets)
-        if (g.units) g.units->items = units;
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
-    Edit1Exit();
+    showHandlerName();
     const std::vector<WarehouseRole> roles = m_kind.warehouses();
     for (size_t i = 0; i < roles.size(); ++i)
         m_combos.value(warehouseBoxName(i))->setEditText(settings.value(roles[i].settingsItem).sz);
@@ -987,7 +1019,10 @@ void DocumentEntryForm::ApplyEntrySettings() {
         m_combos.value(u"ComboBox93"_s)->setEditText(::gSpSz.bbmc == 1 ? m_config.currency : QString());
     }
     if (m_kind.category) m_combos.value(u"ComboBox13"_s)->setEditText(m_config.category);
-    if (!m_config.partner.isEmpty()) setPartner(m_config.partner);
+    if (!m_config.partner.isEmpty() && m_kind.hasPartner) {
+        m_edits.value(u"Edit3"_s)->setText(m_config.partner);
+        fillPartner();
+    }
     for (const LineGrid& g : m_sets) g.grid->setFieldShown(u"zk"_s, m_config.discountShown);
     // Red captions mark what the save requires, blue what it does not; the
     // warehouses are always required.
@@ -1032,12 +1067,12 @@ void DocumentEntryForm::ClearEntryForm() {
     setState();
 }
 
-void DocumentEntryForm::LoadDocument(const QString& djbh) {
+bool DocumentEntryForm::LoadDocument(const QString& djbh) {
     db::Connection& c = shell::businessDb();
     const Row h = readHeader(c, m_kind, djbh);
     if (h.isEmpty()) {
         ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
-        return;
+        return false;
     }
     m_djbh = djbh;
     m_date->setDate(db::toDateTime(h.value(u"kdrq"_s)).date());
@@ -1082,6 +1117,7 @@ void DocumentEntryForm::LoadDocument(const QString& djbh) {
         }
         d->enableControls();
     }
+    return true;
 }
 
 void DocumentEntryForm::setState() {
@@ -1123,17 +1159,23 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
     m_shown = true;
     // Typing a document takes the whole screen; look mode keeps its opener's size.
     if (Mode != u"look"_s) setWindowState(windowState() | Qt::WindowMaximized);
-    ui::guarded(this, kFault, [this] {
-        ClearEntryForm();
-        ApplyEntrySettings();
-        if (Mode != u"add"_s && HeaderQuery) LoadDocument(HeaderQuery->currentNumber());
-        else if (Mode == u"look"_s && LookHeaders) LoadDocument(currentNumberOf(LookHeaders));
-        if (Mode == u"look"_s) {
-            grid::MakeFormReadOnly(this);
-            for (QToolButton* b : m_lookBar->findChildren<QToolButton*>()) b->setEnabled(true);
-        }
-        setState();
-    });
+    // An update or look form without its document, or with part of it, is
+    // closed: a save from it would replace the stored document.
+    std::vector<ui::FillStep> steps = listSteps();
+    steps.push_back({kDocumentFailed, [this] { ClearEntryForm(); }});
+    steps.push_back({kDefaultsFailed, [this] { ApplyEntrySettings(); }});
+    if (Mode != u"add"_s && HeaderQuery)
+        steps.push_back({kDocumentFailed, [this] { return LoadDocument(HeaderQuery->currentNumber()); }});
+    else if (Mode == u"look"_s && LookHeaders)
+        steps.push_back({kDocumentFailed, [this] { return LoadDocument(currentNumberOf(LookHeaders)); }});
+    steps.push_back({kFault, [this] {
+                         if (Mode == u"look"_s) {
+                             grid::MakeFormReadOnly(this);
+                             for (QToolButton* b : m_lookBar->findChildren<QToolButton*>()) b->setEnabled(true);
+                         }
+                         setState();
+                     }});
+    ui::fillForm(this, steps);
 }
 
 // Checks the boxes and lines in the order the operator meets them and builds
@@ -1339,6 +1381,7 @@ void DocumentEntryForm::SpeedButton2Click() {
 
 void DocumentEntryForm::SpeedButton1Click() {
     ui::guarded(this, kFault, [this] {
+        for (const ui::FillStep& step : listSteps()) step.run();
         ClearEntryForm();
         ApplyEntrySettings();
     });
@@ -1375,7 +1418,7 @@ void DocumentEntryForm::neighbour(int step) {
     }
     if (HeaderQuery) HeaderQuery->locate(djbh);
     else g->selectRow(row);
-    ui::guarded(this, kFault, [&] { LoadDocument(djbh); });
+    ui::fillForm(this, {{kFault, [&] { return LoadDocument(djbh); }}});
 }
 
 void DocumentEntryForm::SpeedButton57Click() { neighbour(-1); }

@@ -15,6 +15,7 @@
 #include "family/entry_settings.h"
 #include "family/kindforms.h"
 #include "kit/report/reportpreview.h"
+#include "kit/ui/formfill.h"
 #include "shell/mdichild.h"
 
 class QCheckBox;
@@ -300,7 +301,8 @@ public:
 
     void ApplyEntrySettings();
     void ClearEntryForm();
-    void LoadDocument(const QString& djbh);
+    // Shows the stored document `djbh`; false after the message when it is gone.
+    bool LoadDocument(const QString& djbh);
     void SpeedButton1Click();   // 开新单
     void SpeedButton2Click();   // 保存
     void SpeedButton60Click();  // 审核
@@ -355,6 +357,11 @@ private:
     void openGoodsPicker(const QString& code, bool once, int mode = 1, int set = 0);
     void showLineGoods(int set = 0);
     void takeSalesPeople(const Row& from);
+    // What leaving the handler and partner boxes fills in, for callers that
+    // handle its faults themselves.
+    void showHandlerName();
+    void fillPartner();
+    std::vector<ui::FillStep> listSteps();
 
     const DocumentKind& m_kind;
     std::shared_ptr<DocumentHooks> m_hooks;

@@ -26,6 +26,7 @@
 #include "kit/grid/gridroutines.h"
 #include "kit/picture/jpeg.h"
 #include "kit/picture/pictureslot.h"
+#include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
@@ -450,7 +451,7 @@ std::vector<goods::CustomValue> Tsp_spadd_frm::definitions() const {
 void Tsp_spadd_frm::prepare() {
     // Each filling step shows its own failure and closes the form, so that a
     // half-filled form is never edited.
-    const auto fail = [this] { QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection); };
+    const auto fail = [this] { ui::abandonForm(this); };
     const bool rowsMade = ui::guarded(this, u"添加自定义列时错误,可能是数据库连接中断引起的!"_s, [this] {
         const auto defs = definitions();
         m_custom->setRowCount(int(defs.size()));

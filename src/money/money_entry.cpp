@@ -35,6 +35,7 @@
 #include "kit/grid/gridroutines.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/grid/gridrows.h"
+#include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
@@ -99,7 +100,8 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     for (const auto& [name, text, step] : {std::tuple{"SpeedButton57", u"上一笔&F"_s, -1}, std::tuple{"SpeedButton58", u"下一笔&N"_s, 1}}) {
         QToolButton* b = family::forms::toolButton(m_lookBar, name, text);
         const int by = step;
-        connect(b, &QToolButton::clicked, this, [this, by] { ui::guarded(this, kFault, [&] { moveInList(by); }); });
+        // A document that fails to show closes the form rather than stay half shown.
+        connect(b, &QToolButton::clicked, this, [this, by] { ui::fillForm(this, {{kFault, [&] { return moveInList(by); }}}); });
         m_buttons.insert(QString::fromLatin1(name), b);
     }
     connect(family::forms::toolButton(m_lookBar, "SpeedButton59", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
@@ -297,13 +299,6 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
         connect(m_grid->dataModel(), signal, this, &MoneyEntryForm::linesChanged);
     connect(m_grid->dataModel(), &dataset::DataSetModel::postRefused, this,
             [this](const QString& message) { ui::information(this, message); });
-
-    for (const auto& [column, sql] : {std::pair{u"zffs"_s, u"SELECT zffs FROM sp_zffsb ORDER BY zffs"_s},
-                                      std::pair{u"zhmc"_s, u"SELECT zhmc FROM sp_zhxxb ORDER BY zhmc"_s},
-                                      std::pair{u"bbmc"_s, u"SELECT bbmc FROM sp_bbyhlb ORDER BY bbmc"_s}}) {
-        auto q = shell::businessDb().exec(sql);
-        while (q.next()) m_combos[column]->addItem(q.value(0).toString());
-    }
     resize(980, 600);
 }
 
@@ -363,12 +358,38 @@ void MoneyEntryForm::showEvent(QShowEvent* e) {
         for (const char* b : {"SpeedButton1", "SpeedButton60"}) show(b, false);
         m_buttons[u"SpeedButton9"_s]->setEnabled(m_saved);
     }
+    if (!ui::fillForm(this, openingSteps())) return;
     if (look) {
         setEditable(false);
         bar()->hide();
         m_lookBar->show();
         updateLookButtons();
     }
+}
+
+// The lists, then the settings and the document (a new one in "add"); a
+// form that misses any of it closes, so no save replaces the stored lines.
+std::vector<ui::FillStep> MoneyEntryForm::openingSteps() {
+    std::vector<ui::FillStep> steps;
+    for (const auto& [column, noun, table] : {std::tuple{u"zffs"_s, u"支付方式"_s, u"sp_zffsb"_s},
+                                              std::tuple{u"zhmc"_s, u"帐户名称"_s, u"sp_zhxxb"_s},
+                                              std::tuple{u"bbmc"_s, u"交易币别"_s, u"sp_bbyhlb"_s}}) {
+        steps.push_back({u"添加"_s + noun + u"时出现错误,可能是数据库连接中断引起的!"_s, [this, column, table] {
+                             QComboBox* box = m_combos[column];
+                             box->clear();
+                             box->addItems(family::namesOf(shell::businessDb(), table, column));
+                         }});
+    }
+    const QString defaultsFailed = u"加载默认信息时出现错误,可能是数据库连接中断引起的!"_s;
+    const QString documentFailed = u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s;
+    if (EntryMode == u"add"_s) {
+        steps.push_back({documentFailed, [this] { ClearEntry(); }});
+        steps.push_back({defaultsFailed, [this] { loadSettings(); }});
+    } else {
+        steps.push_back({defaultsFailed, [this] { loadSettings(); }});
+        steps.push_back({documentFailed, [this] { return LoadDocument(DocumentNumber); }});
+    }
+    return steps;
 }
 
 QToolBar* MoneyEntryForm::bar() const { return findChild<QToolBar*>(u"ToolBar1"_s); }
@@ -382,21 +403,23 @@ void MoneyEntryForm::updateLookButtons() {
     m_buttons[u"SpeedButton58"_s]->setEnabled(d && row >= 0 && row < d->rowCount() - 1);
 }
 
-void MoneyEntryForm::moveInList(int by) {
+bool MoneyEntryForm::moveInList(int by) {
     dataset::DataSet* d = Opener ? Opener->headerGrid()->dataSet() : nullptr;
-    if (!d) return;
+    if (!d) return true;
     const int row = d->current() + by;
     if (row >= 0 && row < d->rowCount()) {
         const QString djbh = d->text(row, d->fieldIndex(u"djbh"_s));
         if (!djbh.toUpper().startsWith(m_kind.prefix)) {
             ui::information(this, (by < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + m_kind.noun + u"!"_s);
             close();
-            return;
+            return true;
         }
         Opener->headerGrid()->selectRow(row);
-        LoadDocument(djbh);
+        DocumentNumber = djbh;
+        if (!LoadDocument(djbh)) return false;
     }
     updateLookButtons();
+    return true;
 }
 
 void MoneyEntryForm::loadSettings() {
@@ -434,15 +457,16 @@ void MoneyEntryForm::ClearEntry() {
     m_buttons[u"SpeedButton2"_s]->setEnabled(true);
     m_buttons[u"SpeedButton60"_s]->setEnabled(false);
     m_buttons[u"SpeedButton9"_s]->setEnabled(false);
-    loadSettings();
     linesChanged();
 }
 
-void MoneyEntryForm::LoadDocument(const QString& djbh) {
+bool MoneyEntryForm::LoadDocument(const QString& djbh) {
     db::Connection& c = shell::businessDb();
     auto h = c.exec(u"SELECT * FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s, {djbh});
-    if (!h.next()) return;
-    loadSettings();
+    if (!h.next()) {
+        ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
+        return false;
+    }
     auto q = c.exec(u"SELECT id, djbh, dh, rq, ze, yje, wje, bckje, hsje, bz FROM "_s + lineTable() +
                         u" WHERE djbh = ? ORDER BY id"_s,
                     {djbh});
@@ -472,6 +496,7 @@ void MoneyEntryForm::LoadDocument(const QString& djbh) {
     }
     typeChanged();
     linesChanged();
+    return true;
 }
 
 void MoneyEntryForm::setEditable(bool on) {
@@ -848,7 +873,10 @@ void MoneyEntryForm::SpeedButton9Click() {
     Opener->N60Click();
 }
 
-void MoneyEntryForm::SpeedButton1Click() { ClearEntry(); }
+void MoneyEntryForm::SpeedButton1Click() {
+    ClearEntry();
+    loadSettings();
+}
 
 void MoneyEntryForm::SpeedButton60Click() {
     if (!HeaderQuery || !shell::operatorHasRight(m_kind.right("k5"))) return;

@@ -12,6 +12,7 @@
 #include "kit/report/layout.h"
 #include "kit/report/reportpreview.h"
 #include "kit/report/reporttemplate.h"
+#include "kit/ui/formfill.h"
 #include "money/money_ops.h"
 #include "shell/mdichild.h"
 
@@ -155,10 +156,13 @@ public:
     QString EntryMode = QStringLiteral("add");
     MoneyListForm* HeaderQuery = nullptr;  // the payment or receipt list: save and audit
     EntryList* Opener = nullptr;           // the list that opened it: browse and print
+    QString DocumentNumber;                // the document "update" and "look" show
 
     dataset::DataSet* lines() const { return m_data.get(); }
+    // Empties the form for a new document (the settings' defaults are loadSettings').
     void ClearEntry();
-    void LoadDocument(const QString& djbh);
+    // Shows the stored document `djbh`; false after the message when it is gone.
+    bool LoadDocument(const QString& djbh);
     void SpeedButton1Click();   // 开新单
     void SpeedButton2Click();   // 保存
     void SpeedButton60Click();  // 审核
@@ -214,7 +218,9 @@ private:
     void saveOffsets();
     QToolBar* bar() const;
     void updateLookButtons();
-    void moveInList(int by);
+    // Shows the list's document `by` rows away; false when it is gone.
+    bool moveInList(int by);
+    std::vector<ui::FillStep> openingSteps();
     QString printRight() const;
 
     const MoneyKind& m_kind;

@@ -238,13 +238,7 @@ MoneyEntryForm* MoneyListForm::createEntry(const QString& mode) {
     f->EntryMode = mode;
     f->HeaderQuery = this;
     f->Opener = this;
-    if (mode == u"look"_s) {
-        f->LoadDocument(currentNumber());
-    } else if (mode == u"update"_s) {
-        f->LoadDocument(currentNumber());
-    } else {
-        f->ClearEntry();
-    }
+    if (mode != u"add"_s) f->DocumentNumber = currentNumber();
     return f;
 }
 

@@ -243,7 +243,7 @@ MoneyEntryForm* OffsetListForm::createEntry(const QString& mode) {
     auto* f = new MoneyEntryForm(m_kind, this);
     f->EntryMode = mode;
     f->Opener = this;
-    f->LoadDocument(currentNumber());
+    f->DocumentNumber = currentNumber();
     return f;
 }
 

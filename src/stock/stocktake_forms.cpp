@@ -26,6 +26,7 @@
 #include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
 #include "kit/report/capitals.h"
+#include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
@@ -365,20 +366,24 @@ void Tsp_sppdgladd_frm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
-    ui::guarded(this, u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s, [this] {
-        applySettings();
-        if (m_mode == u"add"_s) {
-            clear();
-            setEditing(false);  // locked until 开新单
-            return;
-        }
-        loadDocument(m_list.currentNumber());
-        updateNeighbours();
-        setEditing(m_mode == u"update"_s);
-        m_save->setEnabled(m_mode == u"update"_s);
-        m_audit->setEnabled(false);
-        m_print->setEnabled(false);
-    });
+    const QString documentFailed = u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s;
+    std::vector<ui::FillStep> steps{{u"加载默认信息时出现错误,可能是数据库连接中断引起的!"_s, [this] { applySettings(); }}};
+    if (m_mode == u"add"_s) {
+        steps.push_back({documentFailed, [this] {
+                             clear();
+                             setEditing(false);  // locked until 开新单
+                         }});
+    } else {
+        // A stocktake that fails to load closes: a save from a half-loaded
+        // form would replace the stored counts.
+        steps.push_back({documentFailed, [this] {
+                             if (!loadDocument(m_list.currentNumber())) return false;
+                             updateNeighbours();
+                             setEditing(m_mode == u"update"_s);
+                             return true;
+                         }});
+    }
+    ui::fillForm(this, steps);
 }
 
 void Tsp_sppdgladd_frm::applySettings() {
@@ -386,7 +391,7 @@ void Tsp_sppdgladd_frm::applySettings() {
                                    stocktakeKind().forms.defaultPriceSource);
     if (m_mode == u"add"_s && !m_config.handler.isEmpty()) {
         m_handler->setText(m_config.handler);
-        Edit1Exit();
+        showHandlerName();
     }
 }
 
@@ -414,9 +419,15 @@ Tsp_ckandspflselect_frm* Tsp_sppdgladd_frm::chooser() {
     return m_chooser;
 }
 
-void Tsp_sppdgladd_frm::loadDocument(const QString& djbh) {
+bool Tsp_sppdgladd_frm::loadDocument(const QString& djbh) {
     db::Connection& c = shell::businessDb();
     const family::Row h = family::readHeader(c, stocktakeKind(), djbh);
+    if (h.isEmpty()) {
+        ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
+        return false;
+    }
+    // Everything is read before the form changes, so a failed read leaves it as it was.
+    const std::vector<family::Row> lines = family::readLines(c, stocktakeKind(), djbh);
     m_number->setText(h.value(u"djbh"_s).toString());
     m_date->setDate(db::toDateTime(h.value(u"kdrq"_s)).date());
     m_handler->setText(h.value(u"jbrbh"_s).toString());
@@ -427,12 +438,13 @@ void Tsp_sppdgladd_frm::loadDocument(const QString& djbh) {
     m_spflbh = h.value(u"spflbh"_s).toString();
     m_category->setText(h.value(u"spflmc"_s).toString());
     m_data->emptyDataSet();
-    for (const family::Row& l : family::readLines(c, stocktakeKind(), djbh)) {
+    for (const family::Row& l : lines) {
         QVariantList row;
         for (int i = 0; i < m_data->fieldCount(); ++i) row << l.value(m_data->field(i).name);
         m_data->appendRow(row);
     }
     m_data->first();
+    return true;
 }
 
 void Tsp_sppdgladd_frm::appendLine(const QVariantMap& values) {
@@ -456,12 +468,14 @@ bool Tsp_sppdgladd_frm::linePost(dataset::DataSet& d, QString&) {
 }
 
 void Tsp_sppdgladd_frm::Edit1Exit() {
-    ui::guarded(this, kFault, [this] {
-        const QString code = m_handler->text().trimmed();
-        const family::Row r =
-            code.isEmpty() ? family::Row{} : family::lookupRow(shell::businessDb(), u"sp_ryb"_s, u"rybh"_s, code);
-        m_handlerName->setText(r.value(u"ryxm"_s).toString());
-    });
+    ui::guarded(this, kFault, [this] { showHandlerName(); });
+}
+
+void Tsp_sppdgladd_frm::showHandlerName() {
+    const QString code = m_handler->text().trimmed();
+    const family::Row r =
+        code.isEmpty() ? family::Row{} : family::lookupRow(shell::businessDb(), u"sp_ryb"_s, u"rybh"_s, code);
+    m_handlerName->setText(r.value(u"ryxm"_s).toString());
 }
 
 void Tsp_sppdgladd_frm::SpeedButton1Click() {
@@ -609,11 +623,16 @@ void Tsp_sppdgladd_frm::SpeedButton2Click() {
         const family::SaveResult r = saveStocktake(c, d, currentOperator(), decimals());
         if (!r.ok()) return ui::information(this, r.message);
         m_number->setText(r.djbh);
-        loadDocument(r.djbh);
-        m_list.reload(r.djbh);
+        // The stocktake is stored: the form is in its saved state whatever
+        // reading it back does, so a failed read never invites a second save.
         setEditing(false);
         m_audit->setEnabled(true);
         m_print->setEnabled(true);
+        const bool reread = ui::guarded(this, kFault, [&] {
+            loadDocument(r.djbh);
+            m_list.reload(r.djbh);
+        });
+        if (!reread) return;
         if (m_config.afterSave == u"1"_s && m_mode == u"add"_s) SpeedButton1Click();
         else if (m_config.afterSave == u"2"_s && m_print->isVisibleTo(this)) SpeedButton9Click();
     });
@@ -638,19 +657,23 @@ void Tsp_sppdgladd_frm::updateNeighbours() {
 }
 
 void Tsp_sppdgladd_frm::neighbour(int step) {
-    ui::guarded(this, kFault, [this, step] {
-        dataset::DataSet* h = m_list.headerGrid()->dataSet();
-        const int row = h ? h->current() + step : -1;
-        if (!h || row < 0 || row >= h->rowCount()) return;
-        h->moveTo(row);
-        const QString djbh = h->text(row, h->fieldIndex(u"djbh"_s));
-        if (!djbh.toUpper().startsWith(stocktakeKind().prefix)) {
-            ui::information(this, (step < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + stocktakeKind().noun + u"!"_s);
-            return QDialog::reject();
-        }
-        loadDocument(djbh);
-        updateNeighbours();
-    });
+    // A document that fails to show closes the form rather than stay half shown.
+    ui::fillForm(this, {{kFault, [this, step] {
+                             dataset::DataSet* h = m_list.headerGrid()->dataSet();
+                             const int row = h ? h->current() + step : -1;
+                             if (!h || row < 0 || row >= h->rowCount()) return true;
+                             h->moveTo(row);
+                             const QString djbh = h->text(row, h->fieldIndex(u"djbh"_s));
+                             if (!djbh.toUpper().startsWith(stocktakeKind().prefix)) {
+                                 ui::information(this, (step < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) +
+                                                           stocktakeKind().noun + u"!"_s);
+                                 QDialog::reject();
+                                 return true;
+                             }
+                             if (!loadDocument(djbh)) return false;
+                             updateNeighbours();
+                             return true;
+                         }}});
 }
 
 void Tsp_sppdgladd_frm::SpeedButton57Click() { neighbour(-1); }

@@ -95,7 +95,9 @@ private:
     void applySettings();
     void clear();
     void setEditing(bool editing);
-    void loadDocument(const QString& djbh);
+    // Shows the stored stocktake `djbh`; false after the message when it is gone.
+    bool loadDocument(const QString& djbh);
+    void showHandlerName();
     void appendLine(const QVariantMap& values);
     bool linePost(ld::dataset::DataSet& d, QString& message);
     // Runs a picker appending stocktake lines with the warehouse's book figures.

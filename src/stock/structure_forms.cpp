@@ -27,6 +27,7 @@
 #include "kit/report/reportactions.h"
 #include "kit/report/reportpreview.h"
 #include "kit/grid/picklist.h"
+#include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "masterdata/sp_bhsz.h"
 #include "shell/globals.h"
@@ -303,7 +304,7 @@ void Tsp_spgz_frm::SpeedButton12Click() {
 }
 
 Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_data(std::make_unique<dataset::DataSet>()) {
+    : QDialog(parent), m_mode(mode), m_gzbh(gzbh), m_data(std::make_unique<dataset::DataSet>()) {
     namespace forms = family::forms;
     setObjectName(u"sp_spgzadd_frm"_s);
     setWindowTitle((mode == u"add"_s ? u"添加"_s : mode == u"update"_s ? u"修改"_s : u"查看"_s) + u"商品构造表"_s);
@@ -371,13 +372,6 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidg
     grid::SetupGridFooters(m_grid, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
     layout->addWidget(m_grid, 1);
     resize(900, 650);
-    ui::guarded(this, kFault, [&] {
-        const QStringList units = family::namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
-        m_unit->addItems(units);
-        m_units->items = units;
-        if (mode == u"add"_s) clear();
-        else load(gzbh);
-    });
     if (mode == u"look"_s) {
         bar->hide();
         lineBar->hide();
@@ -388,6 +382,29 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidg
 // The grid reads the lines until it is gone.
 Tsp_spgzadd_frm::~Tsp_spgzadd_frm() { delete m_grid; }
 
+// The unit lists (not in look mode), then the structure; a structure that
+// fails to load closes the form, so a save never replaces its components.
+void Tsp_spgzadd_frm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_shown) return;
+    m_shown = true;
+    std::vector<ui::FillStep> steps;
+    if (m_mode != u"look"_s) {
+        steps.push_back({u"添加单位时出现错误,可能是数据库连接中断引起的!"_s, [this] {
+                             const QStringList units = family::namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
+                             m_unit->clear();
+                             m_unit->addItems(units);
+                             m_units->items = units;
+                         }});
+    }
+    steps.push_back({u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s, [this] {
+                         if (m_mode != u"add"_s) return load(m_gzbh);
+                         clear();
+                         return true;
+                     }});
+    ui::fillForm(this, steps);
+}
+
 QString Tsp_spgzadd_frm::code() const { return findChild<QLineEdit*>(u"Edit20"_s)->text(); }
 
 void Tsp_spgzadd_frm::clear() {
@@ -396,12 +413,16 @@ void Tsp_spgzadd_frm::clear() {
     m_data->emptyDataSet();
 }
 
-void Tsp_spgzadd_frm::load(const QString& gzbh) {
+bool Tsp_spgzadd_frm::load(const QString& gzbh) {
     db::Connection& c = shell::businessDb();
     const family::Row h = family::lookupRow(c, u"sp_spgzb"_s, u"gzbh"_s, gzbh);
+    if (h.isEmpty()) {
+        ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
+        return false;
+    }
     findChild<QLineEdit*>(u"Edit20"_s)->setText(gzbh);
     findChild<QLineEdit*>(u"Edit21"_s)->setText(h.value(u"spbh"_s).toString());
-    Edit21Exit();
+    showProduct();
     findChild<QLineEdit*>(u"Edit26"_s)->setText(QString::number(h.value(u"sl"_s).toDouble()));
     m_unit->setEditText(h.value(u"spdwmc"_s).toString());
     findChild<QLineEdit*>(u"Edit27"_s)->setText(h.value(u"bz"_s).toString());
@@ -412,17 +433,20 @@ void Tsp_spgzadd_frm::load(const QString& gzbh) {
         for (const QString& f : m_data->fieldNames()) row << q.value(f);
         m_data->appendRow(row);
     }
+    return true;
 }
 
 void Tsp_spgzadd_frm::Edit21Exit() {
-    ui::guarded(this, kFault, [this] {
-        const QString spbh = findChild<QLineEdit*>(u"Edit21"_s)->text().trimmed();
-        const family::Row r = spbh.isEmpty() ? family::Row{} : family::lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, spbh);
-        const struct { const char* box; const char* column; } shown[] = {
-            {"Edit22", "spmc"}, {"Edit23", "spgg"}, {"Edit24", "spflmc"}, {"Edit25", "sptxm"}};
-        for (const auto& s : shown)
-            findChild<QLineEdit*>(QString::fromLatin1(s.box))->setText(r.value(QString::fromLatin1(s.column)).toString());
-    });
+    ui::guarded(this, kFault, [this] { showProduct(); });
+}
+
+void Tsp_spgzadd_frm::showProduct() {
+    const QString spbh = findChild<QLineEdit*>(u"Edit21"_s)->text().trimmed();
+    const family::Row r = spbh.isEmpty() ? family::Row{} : family::lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, spbh);
+    const struct { const char* box; const char* column; } shown[] = {
+        {"Edit22", "spmc"}, {"Edit23", "spgg"}, {"Edit24", "spflmc"}, {"Edit25", "sptxm"}};
+    for (const auto& s : shown)
+        findChild<QLineEdit*>(QString::fromLatin1(s.box))->setText(r.value(QString::fromLatin1(s.column)).toString());
 }
 
 void Tsp_spgzadd_frm::SpeedButton7Click() {

@@ -106,16 +106,23 @@ public:
     void SpeedButton10Click();  // 删行
     void SpeedButton2Click();   // 保存
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void clear();
-    void load(const QString& gzbh);
+    // Shows the stored structure `gzbh`; false after the message when it is gone.
+    bool load(const QString& gzbh);
+    void showProduct();
     QString m_mode;
+    QString m_gzbh;  // the structure "update" and "look" show
     std::unique_ptr<ld::dataset::DataSet> m_data;
     ld::grid::DataGrid* m_grid;
     ld::grid::PickListDelegate* m_units;
     QComboBox* m_unit;
     QToolButton* m_save;
     bool m_saved = false;
+    bool m_shown = false;
 };
 
 namespace ld::stock {

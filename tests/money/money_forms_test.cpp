@@ -185,6 +185,7 @@ TEST_F(MoneyForms, ThePickerTakesAllOrNothingAndFinishesADocument) {
     conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = 'CJ2'"_s);
     QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
     auto* entry = list->createEntry(u"add"_s);
+    entry->show();
     findRequired<QLineEdit>(entry, "Edit3")->setText(u"G001"_s);
     {
         ld::money::SettledDocumentPicker picker(ld::money::paymentKind(), u"G001"_s, entry);
@@ -239,6 +240,7 @@ TEST_F(MoneyForms, SettingsAreStoredAndStartTheNextDocument) {
                                  u"fkdgl_wldw|N|G001"_s, u"fkdgl_zffs|N|现金"_s}));
     QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
     auto* entry = list->createEntry(u"add"_s);
+    entry->show();  // the form fills itself as it shows
     EXPECT_EQ(findRequired<QLineEdit>(entry, "Edit3")->text(), u"G001"_s);
     EXPECT_EQ(findRequired<QComboBox>(entry, "ComboBox75")->currentText(), u"预付款"_s);
     EXPECT_EQ(findRequired<QComboBox>(entry, "ComboBox67")->currentText(), u"现金"_s);

@@ -124,6 +124,7 @@ protected:
         }
         m_list = new ld::money::MoneyListForm(p.kind());
         m_entry = m_list->createEntry(u"add"_s);
+        m_entry->show();
         findRequired<QLineEdit>(m_entry, u"Edit3"_s)->setText(u"P1"_s);
     }
     void TearDown() override {
