@@ -1,6 +1,7 @@
 #include "database/offset_routines.h"
 
 #include "database/procedures.h"
+#include "kit/dataset/numbers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,6 +13,10 @@ ProcedureResult takeBack(db::Connection& c, const OffsetSide& side, const QStrin
     const int decimals = amountDecimals(c);
     for (const LineAmount& l : lineAmounts(c, side.lineTable, djbh)) {
         if (l.dh.isEmpty() || !isSettledNumber(*side.money, l.dh)) continue;
+        // An amount that is no storable number would leave the document's
+        // settled amount NaN for good; nothing is taken back then.
+        if (!dataset::isStorable(l.bckje))
+            throw db::DbError(side.money->settledNoun + l.dh + u"的本次冲款金额不是有效的数值!"_s);
         moveSettledAmount(c, *side.money, l.dh, lockSettledRow(c, *side.money, l.dh), l.bckje, -1, decimals);
     }
     return {.ret = 0};

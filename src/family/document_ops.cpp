@@ -1,5 +1,8 @@
 #include "family/document_ops.h"
 
+#include <algorithm>
+
+#include "family/number_check.h"
 #include "family/operation.h"
 
 #include "database/locked_header.h"
@@ -52,32 +55,6 @@ const std::vector<NumberColumn>& headerNumbers() {
     return numbers;
 }
 
-// Checks one number of a draft and gives it back rounded (an amount to the
-// amount decimals, −0 as 0); an empty value stays empty. A value that is not
-// a finite number within its column's range stops the save with a message
-// naming the line (`owner`) and the column.
-QVariant checkedNumber(const QVariant& v, const NumberColumn& n, int amountDecimals, const QString& name) {
-    if (!v.isValid() || v.isNull()) return v;
-    const QString notNumber = name + u"不是有效的数值,不能保存!"_s;
-    double value = 0;
-    if (v.typeId() == QMetaType::QString) {
-        if (v.toString().trimmed().isEmpty()) return QVariant();
-        const std::optional<double> read = dataset::readDecimal(v.toString());
-        if (!read) throw Refusal{notNumber};
-        value = *read;
-    } else {
-        bool ok = false;
-        value = v.toDouble(&ok);
-        if (!ok) throw Refusal{notNumber};
-    }
-    dataset::NumberRule rule = n.rule;
-    if (n.amount) rule.decimals = amountDecimals;
-    const dataset::CheckedNumber c = dataset::checkNumber(value, rule);
-    if (c.fault == dataset::NumberFault::NotNumber) throw Refusal{notNumber};
-    if (!c.ok()) throw Refusal{name + u"超出了允许的范围,不能保存!"_s};
-    return c.value;
-}
-
 template <class TitleOf>
 void checkNumbers(QVariantMap& values, const std::vector<NumberColumn>& columns, const QStringList& written,
                   int amountDecimals, TitleOf titleOf) {
@@ -90,12 +67,11 @@ void checkNumbers(QVariantMap& values, const std::vector<NumberColumn>& columns,
 // The lines of one set as they may be stored: every number checked and rounded.
 void checkLines(const DocumentKind& k, const LineSet& set, std::vector<LineDraft>& lines, int amountDecimals) {
     for (LineDraft& l : lines) {
-        const QString owner = u"商品编号"_s + l.values.value(u"spbh"_s).toString() + u"的"_s;
-        checkNumbers(l.values, k.lineNumbers, set.columns, amountDecimals,
-                     [&](const NumberColumn& n) { return owner + n.title; });
+        checkLineNumbers(l.values, k.lineNumbers, set.columns, amountDecimals);
         if (!k.nonNegativeLines) continue;
         for (const NumberColumn& n : k.lineNumbers) {
-            if (l.values.value(n.column).toDouble() < 0) throw Refusal{owner + n.title + u"不能小于零!"_s};
+            if (l.values.value(n.column).toDouble() < 0)
+                throw Refusal{goodsLineName(l.values) + n.title + u"不能小于零!"_s};
         }
     }
 }
@@ -128,6 +104,53 @@ namespace {
 // document naming the same warehouse twice.
 void refuseEqualWarehouses(const DocumentKind& k, const DocumentDraft& d) {
     if (sameWarehouses(k, d.header)) throw Refusal{k.sameWarehousesMessage()};
+}
+
+// The header's warehouses as the warehouse list spells them, for a kind whose
+// operations hold them to the list: each code matched without letter case
+// (a code spelt exactly as listed first), so "w2" saves as the listed "W2"
+// and one that names no warehouse is refused.
+void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& header) {
+    if (!k.warehousesListed) return;
+    for (const WarehouseRole& role : k.warehouses()) {
+        const QString code = header.value(role.codeColumn).toString().trimmed();
+        if (code.isEmpty()) throw Refusal{role.label + u"不能为空!"_s};
+        auto q = c.exec(u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(ckbh) = LOWER(?)"
+                        " ORDER BY CASE WHEN ckbh = ? THEN 0 ELSE 1 END, ckbh LIMIT 1"_s,
+                        {code, code});
+        if (!q.next()) throw Refusal{role.label + u"不存在!"_s};
+        header.insert(role.codeColumn, q.text(u"ckbh"_s));
+        header.insert(role.nameColumn, q.text(u"ckmc"_s));
+    }
+}
+
+bool refusesLinesAtAudit(const DocumentKind& k) {
+    return std::any_of(k.lineNumbers.begin(), k.lineNumbers.end(),
+                       [](const NumberColumn& n) { return n.refusedBelowZeroAtAudit; });
+}
+
+// What the audit refuses in the saved document itself, checked under the
+// header's lock before anything moves: lines refused as they stand, and for
+// a kind holding its warehouses to the list, a warehouse the list lacks by
+// now or the same warehouse twice. A document in another state is left to
+// the state checks that follow.
+void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    if (!k.warehousesListed && !refusesLinesAtAudit(k)) return;
+    if (!database::mayAudit(database::lockHeader(c, k.headerTable, djbh))) return;
+    if (const QString refused = lineAuditRefusal(c, k, djbh); !refused.isEmpty()) throw Refusal{refused};
+    if (!k.warehousesListed) return;
+    const std::vector<WarehouseRole> roles = k.warehouses();
+    QStringList columns;
+    for (const WarehouseRole& role : roles) columns << role.codeColumn;
+    auto q = c.exec(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh});
+    if (!q.next()) return;
+    QVariantMap header;
+    for (const WarehouseRole& role : roles) {
+        const QString code = q.text(role.codeColumn);
+        if (!c.exists(u"SELECT 1 FROM sp_ckb WHERE ckbh = ?"_s, {code})) throw Refusal{role.label + u"不存在!"_s};
+        header.insert(role.codeColumn, code);
+    }
+    if (sameWarehouses(k, header)) throw Refusal{k.sameWarehousesMessage()};
 }
 
 double lineAmountTotal(const DocumentKind& k, const DocumentDraft& d, int decimals) {
@@ -559,6 +582,20 @@ database::StockKind stockKindOf(const DocumentKind& k) {
             .legs = legs};
 }
 
+QString lineAuditRefusal(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    requirePlain(k);
+    for (const LineSet& set : k.lineSets()) {
+        for (const NumberColumn& n : k.lineNumbers) {
+            if (!n.refusedBelowZeroAtAudit || !set.columns.contains(n.column)) continue;
+            auto q = c.exec(u"SELECT spbh FROM "_s + set.table + u" WHERE djbh = ? AND "_s + n.column +
+                                u" < 0 ORDER BY id LIMIT 1"_s,
+                            {djbh});
+            if (q.next()) return u"商品编号"_s + q.text(u"spbh"_s) + u"的"_s + n.title + u"不能小于0!"_s;
+        }
+    }
+    return {};
+}
+
 bool warnsOfNegativeStock(const DocumentKind& k, int spfkcstx) {
     using Check = DocumentKind::NegativeStockCheck;
     if (!k.hasProcedures || k.movementLegs().empty() || k.negativeStockCheck == Check::Never) return false;
@@ -696,7 +733,8 @@ SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const Document
                         int amountDecimals) {
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
         requirePlain(k);
-        const DocumentDraft d = checkedDraft(k, draft, amountDecimals);
+        DocumentDraft d = checkedDraft(k, draft, amountDecimals);
+        listWarehouses(c, k, d.header);
         refuseEqualWarehouses(k, d);
         if (d.mode == DocumentDraft::Mode::Add) return addDocument(c, k, d, op, amountDecimals);
         return updateDocument(c, k, d, op, amountDecimals);
@@ -708,6 +746,7 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
     return runOperation<Outcome>(c, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&]() -> Outcome {
         requirePlain(k);
         db::Transaction tx(c);
+        refuseUnauditable(c, k, djbh);
         const QDateTime now = c.serverTime();
         QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
         QVariantList vals{op.code, op.name, now};

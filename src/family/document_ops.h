@@ -108,6 +108,12 @@ Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString&
                         int amountDecimals);
 Outcome voidDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                      int amountDecimals);
+// Why every audit of the kind refuses the saved document's lines as they
+// stand: the first line, in saving order, holding a number below zero in a
+// column refused so at audit, as "商品编号" + its code + "的" + the column's
+// title + "不能小于0!"; empty when none. Reads only.
+QString lineAuditRefusal(db::Connection& c, const DocumentKind& k, const QString& djbh);
+
 // The stock routine of a kind as its descriptor describes it: its legs in
 // table and column names, its ledger type, its source lines and line cost.
 database::StockKind stockKindOf(const DocumentKind& k);

@@ -163,6 +163,9 @@ struct NumberColumn {
     QString title;
     dataset::NumberRule rule = {};
     bool amount = false;
+    // A value below zero may be saved but not audited (a stocktake's count):
+    // every audit of the kind refuses the document naming the line's goods.
+    bool refusedBelowZeroAtAudit = false;
 };
 
 // Quantity, price, discount and amount of the goods-trading lines.
@@ -193,6 +196,12 @@ struct DocumentKind {
     // empty: `ckbh`/`ckmc` labelled `forms.warehouseLabel` when `hasWarehouse`.
     std::vector<WarehouseRole> warehouseRoles = {};
     bool warehousesMayBeEqual = true;
+    // The operations themselves hold the header's warehouse codes to the
+    // warehouse list (a transfer, whose codes decide which stock moves): the
+    // save matches each code without letter case, stores the list's code and
+    // name and refuses one the list lacks; the audit refuses a code the list
+    // lacks by then. Two warehouses that must differ are compared by those codes.
+    bool warehousesListed = false;
     // The line numbers a save checks, where the line set writes them.
     std::vector<NumberColumn> lineNumbers = goodsLineNumbers();
     // The line column whose amounts the header's total `ze` sums.

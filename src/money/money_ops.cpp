@@ -3,6 +3,7 @@
 #include "database/numbering.h"
 #include "database/procedures.h"
 #include "database/schema.h"
+#include "family/number_check.h"
 #include "family/operation.h"
 #include "kit/dataset/numbers.h"
 
@@ -172,6 +173,17 @@ SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const
     return r;
 }
 
+QString writeOffNumberRefusal(const MoneyKind& k, const WriteOffLine& l, const QString& amountTitle, int decimals) {
+    const QString owner = k.settledNoun() + l.dh.trimmed() + u"的"_s;
+    const std::pair<double, QString> amounts[] = {
+        {l.ze, k.totalTitle}, {l.yje, k.paidTitle}, {l.wje, k.openTitle}, {l.bckje, amountTitle}};
+    for (const auto& [value, title] : amounts) {
+        const family::CheckedValue v = family::checkValue(value, dataset::NumberRule{.decimals = decimals}, owner + title);
+        if (!v.ok()) return v.refusal;
+    }
+    return {};
+}
+
 std::optional<double> draftTotal(const MoneyDraft& d, int decimals) {
     if (!d.lines.empty()) {
         double sum = 0;
@@ -265,9 +277,7 @@ DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d
         if (seen.contains(key))
             return refuse(u"网格中存在"_s + k.settledNoun() + l.dh + u"重复,请删除后再保存!"_s, "line");
         seen.insert(key);
-        for (double v : {l.ze, l.yje, l.wje, l.bckje}) {
-            if (!dataset::isStorable(v)) return refuse(u"验证明细信息时出现错误!"_s, "line");
-        }
+        if (const QString m = writeOffNumberRefusal(k, l, k.thisTitle, decimals); !m.isEmpty()) return refuse(m, "line");
     }
     if (!draftTotal(d, decimals)) return refuse(u"验证明细信息时出现错误!"_s, "line");
     // A line may name a document that has since moved to another partner; the

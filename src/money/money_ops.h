@@ -44,6 +44,10 @@ struct SettledDocument {
 WriteOffLine makeWriteOffLine(const MoneyKind& k, const SettledDocument& d, int decimals);
 // After `bckje` changed: the amounts rounded and `hsje` = wje − bckje.
 void settleLine(WriteOffLine& l, int decimals);
+// The first amount of a line that may not be stored (the document's total,
+// paid and open amounts and this line's amount, titled `amountTitle`), as
+// the one number check words it naming the document; empty when all may.
+QString writeOffNumberRefusal(const MoneyKind& k, const WriteOffLine& l, const QString& amountTitle, int decimals);
 
 // Looks up a settled document by number for a line: it must exist, belong to
 // the partner when one is given, be audited and not void. `typed` is the

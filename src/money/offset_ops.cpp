@@ -15,6 +15,8 @@ namespace {
 
 using dataset::roundTo;
 using family::Refusal;
+
+const QString kOffsetAmountTitle = u"本次冲款金额"_s;
 using family::refuseUnlessRetryable;
 using family::runOperation;
 
@@ -161,6 +163,10 @@ Outcome checkOffsetLines(const OffsetKind& k, const std::vector<WriteOffLine>& l
         const QString key = l.dh.trimmed().toUpper();
         if (seen.contains(key)) return refuse(u"网格中存在"_s + noun + l.dh.trimmed() + u"重复,请删除后再保存!"_s);
         seen.insert(key);
+    }
+    for (const WriteOffLine& l : lines) {
+        if (const QString m = writeOffNumberRefusal(*k.money, l, kOffsetAmountTitle, decimals); !m.isEmpty())
+            return refuse(m);
     }
     double sum = 0;
     for (const WriteOffLine& l : lines) sum += roundTo(l.bckje, decimals);

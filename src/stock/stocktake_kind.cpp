@@ -17,10 +17,10 @@ QStringList lineColumns() {
     return out;
 }
 
-// Every number of a line is checked and rounded at saving: quantities and
-// prices to their own decimals (which the form applied), amounts to the
-// amount decimals. A negative count may be saved after the form's question;
-// the audit refuses it.
+// Every number of a line is checked at saving; amounts are rounded to the
+// amount decimals, quantities and prices as the line derived them. A
+// negative count may be saved after the form's question; every audit
+// refuses it.
 std::vector<family::NumberColumn> lineNumbers() {
     constexpr double kLargest = dataset::NumberRule::kLargest;
     const dataset::NumberRule any{.min = -kLargest, .max = kLargest, .decimals = -1};
@@ -31,7 +31,7 @@ std::vector<family::NumberColumn> lineNumbers() {
         {u"qcje"_s, u"期初金额"_s}, {u"rkje"_s, u"入库金额"_s}, {u"ckje"_s, u"出库金额"_s}};
     std::vector<family::NumberColumn> out;
     for (const QString& c : stocktakeQuantityColumns() + stocktakePriceColumns())
-        out.push_back({c, titles.value(c), any});
+        out.push_back({.column = c, .title = titles.value(c), .rule = any, .refusedBelowZeroAtAudit = c == u"pdsl"_s});
     for (const QString& c : stocktakeAmountColumns()) out.push_back({c, titles.value(c), {}, true});
     return out;
 }

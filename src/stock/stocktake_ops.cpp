@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "database/procedures.h"
+#include "family/number_check.h"
 #include "family/operation.h"
 #include "kit/dataset/numbers.h"
 #include "stock/stocktake_kind.h"
@@ -92,8 +93,11 @@ std::vector<StaleCount> sortedByCode(std::vector<StaleCount> v) {
 }  // namespace
 
 void deriveStocktakeLine(QVariantMap& l, const StocktakeDecimals& d) {
-    const auto qty = [&](const QString& f) {
-        const double v = roundTo(numberOf(l.value(f)), d.quantity);
+    // The book figures stay as the stock table holds them (a stock kept in a
+    // second unit has more decimals than the format shows), so the audit's
+    // comparison and its move by the difference work on the stock itself.
+    const auto book = [&](const QString& f) {
+        const double v = numberOf(l.value(f));
         l.insert(f, v);
         return v;
     };
@@ -103,12 +107,19 @@ void deriveStocktakeLine(QVariantMap& l, const StocktakeDecimals& d) {
         return v;
     };
     const auto amount = [&](double v) { return roundTo(v, d.amount); };
-    const double kcsl = qty(u"kcsl"_s), pdsl = qty(u"pdsl"_s), qcsl = qty(u"qcsl"_s), rksl = qty(u"rksl"_s),
-                 cksl = qty(u"cksl"_s);
+    const double kcsl = book(u"kcsl"_s), qcsl = book(u"qcsl"_s), rksl = book(u"rksl"_s), cksl = book(u"cksl"_s);
+    // A count is rounded to the quantity format, except one left at the book
+    // stock: goods counted as booked move nothing.
+    const double counted = numberOf(l.value(u"pdsl"_s));
+    const double pdsl = counted == kcsl ? kcsl : roundTo(counted, d.quantity);
+    l.insert(u"pdsl"_s, pdsl);
     const double dj = price(u"dj"_s), qcdj = price(u"qcdj"_s);
     price(u"kcdj"_s);
     const double kcje = amount(kcsl * dj), pdje = amount(pdsl * dj);
-    l.insert(u"sysl"_s, roundTo(pdsl - kcsl, d.quantity));
+    // The difference is not rounded: stock that did not move since loading
+    // ends exactly at the count.
+    const double sysl = pdsl - kcsl;
+    l.insert(u"sysl"_s, sysl == 0 ? 0.0 : sysl);
     l.insert(u"kcje"_s, kcje);
     l.insert(u"pdje"_s, pdje);
     l.insert(u"syje"_s, amount(pdje - kcje));
@@ -185,9 +196,17 @@ QVariantMap stocktakeLineForGoods(db::Connection& c, const QString& ckbh, const 
 
 family::SaveResult saveStocktake(db::Connection& c, const family::DocumentDraft& draft, const family::Operator& op,
                                  const StocktakeDecimals& d) {
-    family::DocumentDraft derived = draft;
-    for (family::LineDraft& l : derived.lines) deriveStocktakeLine(l.values, d);
-    return family::saveDocument(c, stocktakeKind(), derived, op, d.amount);
+    return family::runOperation<family::SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> family::SaveResult {
+        const family::DocumentKind& k = stocktakeKind();
+        family::DocumentDraft derived = draft;
+        for (family::LineDraft& l : derived.lines) {
+            // Checked as given, before the figures are derived from them: a
+            // count that is no number is refused, never read as 0.
+            family::checkLineNumbers(l.values, k.lineNumbers, k.lineColumns, d.amount);
+            deriveStocktakeLine(l.values, d);
+        }
+        return family::saveDocument(c, k, derived, op, d.amount);
+    });
 }
 
 bool StaleCount::operator==(const StaleCount& o) const {
@@ -213,9 +232,7 @@ QString stocktakeAuditRefusal(db::Connection& c, const QString& djbh) {
     auto h = c.exec(u"SELECT sfsh FROM sp_sppdb WHERE djbh = ?"_s, {djbh});
     if (!h.next()) return u"没有要审核的数据!"_s;
     if (h.text(u"sfsh"_s) == u"Y"_s) return u"此单据已经审核过了,不能再审核了!"_s;
-    auto q = c.exec(u"SELECT spbh FROM sp_sppdjlb WHERE djbh = ? AND pdsl < 0 ORDER BY id"_s, {djbh});
-    if (q.next()) return u"商品编号"_s + q.text(u"spbh"_s) + u"的盘点数量不能小于0!"_s;
-    return {};
+    return family::lineAuditRefusal(c, stocktakeKind(), djbh);
 }
 
 StocktakeAudit auditStocktake(db::Connection& c, const QString& djbh, const family::Operator& op, int amountDecimals,
@@ -230,6 +247,8 @@ StocktakeAudit auditStocktake(db::Connection& c, const QString& djbh, const fami
                 static_cast<family::Outcome&>(refused) = family::auditDocument(c, stocktakeKind(), djbh, op, amountDecimals);
                 return refused;
             }
+            if (const QString refused = family::lineAuditRefusal(c, stocktakeKind(), djbh); !refused.isEmpty())
+                throw Refusal{refused};
             const QString ckbh = c.scalar(u"SELECT ckbh FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toString();
             struct Line {
                 QString spbh, spmc;
@@ -245,7 +264,6 @@ StocktakeAudit auditStocktake(db::Connection& c, const QString& djbh, const fami
             }
             QStringList codes, moved;
             for (const Line& l : lines) {
-                if (l.pdsl < 0) throw Refusal{u"商品编号"_s + l.spbh + u"的盘点数量不能小于0!"_s};
                 codes << l.spbh;
                 if (l.sysl != 0) moved << l.spbh;
             }

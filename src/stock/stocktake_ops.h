@@ -16,8 +16,10 @@ struct StocktakeDecimals {
     int amount = 2;
 };
 
-// A stocktake line's figures made consistent: every number rounded to its
-// format, the difference `sysl` = `pdsl` − `kcsl` and the amounts
+// A stocktake line's figures made consistent: the book figures (`kcsl`,
+// `qcsl`, `rksl`, `cksl`) kept as the stock table holds them, the count
+// rounded to the quantity format unless it equals the book stock, prices to
+// theirs, the difference `sysl` = `pdsl` − `kcsl` unrounded and the amounts
 // `kcje`, `pdje`, `syje`, `qcje`, `rkje`, `ckje` computed from them. Blank
 // numbers count 0.
 void deriveStocktakeLine(QVariantMap& line, const StocktakeDecimals& d);
@@ -41,8 +43,10 @@ std::vector<QVariantMap> loadBookStock(db::Connection& c, const QString& ckbh, c
 QVariantMap stocktakeLineForGoods(db::Connection& c, const QString& ckbh, const QString& spbh,
                                   const QString& priceSource, const StocktakeDecimals& d);
 
-// Saves a stocktake with every line's derived figures recomputed first, so
-// a stored difference always equals the count less the book quantity.
+// Saves a stocktake with every line's numbers checked as given (a count that
+// is no finite plain number, or beyond the largest quantity, is refused
+// naming its goods) and its derived figures recomputed, so a stored
+// difference always equals the count less the book quantity.
 family::SaveResult saveStocktake(db::Connection& c, const family::DocumentDraft& draft, const family::Operator& op,
                                  const StocktakeDecimals& d);
 

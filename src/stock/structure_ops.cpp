@@ -1,5 +1,6 @@
 #include "stock/structure_ops.h"
 
+#include "family/number_check.h"
 #include "kit/dataset/numbers.h"
 #include "kit/db/dberror.h"
 
@@ -30,6 +31,37 @@ StructureCheck refuse(const QString& message, StructureBox box, int line = -1) {
     return {.ret = 1, .message = message, .box = box, .line = line};
 }
 
+// The lines as a structure may store them: at least one, each naming goods
+// and a unit, each quantity a finite number within the largest quantity and
+// not below zero. Whether some quantity rounds to zero is noted for the
+// form's question.
+StructureCheck checkStructureLines(const StructureDraft& d, int quantityDecimals) {
+    if (d.lines.empty()) return refuse(u"网格中没有商品信息!"_s, StructureBox::Lines);
+    for (size_t i = 0; i < d.lines.size(); ++i)
+        if (d.lines[i].spbh.trimmed().isEmpty())
+            return refuse(u"网格中的商品编号不能为空!"_s, StructureBox::Lines, int(i));
+    for (size_t i = 0; i < d.lines.size(); ++i)
+        if (d.lines[i].spdwmc.isEmpty())
+            return refuse(u"商品编号"_s + d.lines[i].spbh + u"的单位不能为空!"_s, StructureBox::Lines, int(i));
+    StructureCheck r;
+    for (size_t i = 0; i < d.lines.size(); ++i) {
+        const StructureLine& l = d.lines[i];
+        const family::CheckedValue sl = family::checkValue(l.sl, dataset::NumberRule{.decimals = quantityDecimals},
+                                                           u"商品编号"_s + l.spbh + u"的数量"_s);
+        if (!sl.ok()) return refuse(sl.refusal, StructureBox::Lines, int(i));
+        if (l.sl < 0) return refuse(u"必须为不能小于零的小数类型的数量!"_s, StructureBox::Lines);
+        r.zeroLines = r.zeroLines || sl.value.toDouble() == 0;
+    }
+    return r;
+}
+
+// A count of products to pick, as the quantity dialog reads it.
+PickQuantity pickQuantity(const dataset::CheckedNumber& v) {
+    if (!v.ok()) return {.message = u"您输入的不是小数类型的商品数量!"_s};
+    if (v.value < 0) return {.message = u"商品数量不能小于零!"_s};
+    return {.value = v.value};
+}
+
 }  // namespace
 
 StructureCheck checkStructure(db::Connection& c, const StructureDraft& d, const database::CodeNumbering& numbering,
@@ -53,19 +85,9 @@ StructureCheck checkStructure(db::Connection& c, const StructureDraft& d, const 
     if (d.spdwmc.isEmpty()) return refuse(u"单位不能为空!"_s, StructureBox::Unit);
     if (!units.contains(d.spdwmc, Qt::CaseInsensitive))
         return refuse(u"没有这个单位,请从下拉框中选择!"_s, StructureBox::Unit);
-    if (d.lines.empty()) return refuse(u"网格中没有商品信息!"_s, StructureBox::Lines);
-    for (size_t i = 0; i < d.lines.size(); ++i)
-        if (d.lines[i].spbh.trimmed().isEmpty())
-            return refuse(u"网格中的商品编号不能为空!"_s, StructureBox::Lines, int(i));
-    for (size_t i = 0; i < d.lines.size(); ++i)
-        if (d.lines[i].spdwmc.isEmpty())
-            return refuse(u"商品编号"_s + d.lines[i].spbh + u"的单位不能为空!"_s, StructureBox::Lines, int(i));
-    StructureCheck r;
+    StructureCheck r = checkStructureLines(d, quantityDecimals);
+    if (!r.ok()) return r;
     r.quantity = yield.value;
-    for (const StructureLine& l : d.lines) {
-        if (l.sl < 0) return refuse(u"必须为不能小于零的小数类型的数量!"_s, StructureBox::Lines);
-        r.zeroLines = r.zeroLines || l.sl == 0;
-    }
     for (size_t i = 0; i < d.lines.size(); ++i)
         if (d.lines[i].spbh.trimmed().compare(spbh, Qt::CaseInsensitive) == 0)
             return refuse(u"商品编号"_s + d.lines[i].spbh + u"不应出现在商品构造明细里面!"_s, StructureBox::Lines,
@@ -80,6 +102,16 @@ StructureSave saveStructure(db::Connection& c, const StructureDraft& d, const da
                             double quantity, const QString& operatorCode, const QString& operatorName,
                             int quantityDecimals) {
     const auto round = [quantityDecimals](double v) { return dataset::roundTo(v, quantityDecimals); };
+    // Whoever calls the save without the checks above still stores no
+    // structure without product or lines and no quantity that is no number.
+    if (d.spbh.trimmed().isEmpty()) return {.ret = 1, .message = u"商品编号不能为空!"_s};
+    if (const StructureCheck lines = checkStructureLines(d, quantityDecimals); !lines.ok())
+        return {.ret = 1, .message = lines.message};
+    const family::CheckedValue yield =
+        family::checkValue(quantity, dataset::NumberRule{.decimals = quantityDecimals}, u"数量"_s);
+    if (!yield.ok()) return {.ret = 1, .message = yield.refusal};
+    if (yield.value.toDouble() <= 0) return {.ret = 1, .message = u"数量要大于零!"_s};
+    quantity = yield.value.toDouble();
     StructureSave out;
     QString gzbh = d.gzbh.trimmed();
     try {
@@ -151,6 +183,8 @@ StructurePick pickStructure(db::Connection& c, const QString& gzbh, double n, in
     auto h = c.exec(u"SELECT a.spdwmc AS gzdwmc, a.sl AS gzsl, hh.* FROM sp_spgzb a LEFT JOIN sp_spb hh "
                     "ON hh.spbh = a.spbh WHERE a.gzbh = ?"_s,
                     {gzbh});
+    const PickQuantity count = pickQuantity(dataset::checkNumber(n, dataset::NumberRule{.decimals = quantityDecimals}));
+    if (!count.ok()) return {.ret = 1, .message = count.message};
     if (!h.next()) return {.ret = 1, .message = u"没有选定数据!"_s};
     const QVariantMap header = rowOf(h);
     if (header.value(u"spty"_s).toString() == u"Y"_s) return {.ret = 1, .message = u"此商品信息已停用!"_s};
@@ -169,14 +203,13 @@ StructurePick pickStructure(db::Connection& c, const QString& gzbh, double n, in
         goods.insert(u"sl"_s, sl);
         return goods;
     };
-    const double count = dataset::roundTo(n, quantityDecimals);
     const double yield = dataset::roundTo(header.value(u"gzsl"_s).toDouble(), quantityDecimals);
-    p.product = line(header, header.value(u"spbh"_s).toString(), header.value(u"gzdwmc"_s), count);
+    p.product = line(header, header.value(u"spbh"_s).toString(), header.value(u"gzdwmc"_s), count.value);
     for (const QVariantMap& part : parts) {
         // A yield that rounds to nothing gives no quantities rather than a division by zero.
         const double sl = yield == 0 ? 0.0
                                      : dataset::roundTo(dataset::roundTo(part.value(u"gzsl"_s).toDouble(),
-                                                                         quantityDecimals) / yield * count,
+                                                                         quantityDecimals) / yield * count.value,
                                                         quantityDecimals);
         p.components.push_back(line(part, part.value(u"gzspbh"_s).toString(), part.value(u"gzdwmc"_s), sl));
     }
@@ -245,11 +278,7 @@ QString structureComponentsSql() {
 
 PickQuantity readPickQuantity(const QString& text, int quantityDecimals) {
     if (text.trimmed().isEmpty()) return {.message = u"商品数量不能为空!"_s};
-    const dataset::CheckedNumber v =
-        dataset::parseNumber(text.trimmed(), dataset::NumberRule{.decimals = quantityDecimals});
-    if (!v.ok()) return {.message = u"您输入的不是小数类型的商品数量!"_s};
-    if (v.value < 0) return {.message = u"商品数量不能小于零!"_s};
-    return {.value = v.value};
+    return pickQuantity(dataset::parseNumber(text.trimmed(), dataset::NumberRule{.decimals = quantityDecimals}));
 }
 
 }  // namespace ld::stock

@@ -31,7 +31,7 @@ set(LAYER_OF
   "^goods/(goods_ops|columns_ops|import_ops|links_ops)[.]=goods_ops"
   "^goods/pickers/(pick_rules|line_ops|pickers_ops)[.]=goods_ops"
   "^goods/=goods_forms"
-  "^family/(documentkind|sharedkind|document_ops|entry_settings|operation|entry_ops|source_ops)[.]=family_ops"
+  "^family/(documentkind|sharedkind|document_ops|entry_settings|operation|number_check|entry_ops|source_ops)[.]=family_ops"
   "^family/reports/(report_query|report_parts|reportkind)[.]=family_ops"
   "^family/=family_forms"
   "^${AREAS}/([a-z_]*_kind|[a-z_]*_ops|[a-z_]*_document|money_reports|otherstock_reports)[.]=area_ops"

@@ -202,6 +202,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormAudits,
                                            AuditCase{"stale_count_no", 5, false, 15, "N"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// Goods D kept in boxes and moved in pieces stand at 119/12 boxes, more
+// decimals than the grid shows: counted through the form, as loaded or as 9,
+// the audit asks nothing and the stock ends exactly at the count.
+class SecondUnitFormCounts : public StocktakeForms, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SecondUnitFormCounts, TheFormsAuditEndsExactlyAtTheCount) {
+    const QString typed = QString::fromLatin1(GetParam());
+    const double booked = 119.0 / 12;
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('D', '垫片', '箱', 12, 'N')"_s);
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+                   "VALUES ('01', 'D', ?, 12, 0, 0, ?, 0)"_s,
+                   {booked, booked});
+    ld::test::ScriptedResponder responder;
+    Tsp_sppdgl_frm list;
+    list.show();
+    Tsp_sppdgladd_frm f(list, u"add"_s);
+    f.show();
+    startIn(&f, u"总仓"_s);
+    ld::dataset::DataSet* d = f.lines();
+    const int row = d->locate({u"spbh"_s}, {u"D"_s});
+    ASSERT_GE(row, 0);
+    auto* m = f.lineGrid()->dataModel();
+    EXPECT_EQ(d->value(row, u"kcsl"_s).toDouble(), booked) << "the book stock as the stock table holds it";
+    EXPECT_EQ(m->data(m->index(row, m->columnOf(u"kcsl"_s)), Qt::DisplayRole).toString(), u"9.92"_s)
+        << "shown rounded";
+    if (!typed.isEmpty()) m->setData(m->index(row, m->columnOf(u"pdsl"_s)), typed, Qt::EditRole);
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString djbh = f.number();
+    ASSERT_TRUE(djbh.startsWith(u"KF"_s)) << responder.texts().join(u'|').toStdString();
+
+    responder.answer(true);  // the kind's confirmation
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton60"_s), Qt::LeftButton);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s)
+        << responder.texts().join(u'|').toStdString();
+    EXPECT_FALSE(responder.texts().join(u'|').contains(u"库存数量已经发生变化"_s)) << "no stale question";
+    EXPECT_EQ(stock(u"D"_s), typed.isEmpty() ? booked : 9.0);
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 10) << "the counts left as loaded move nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, SecondUnitFormCounts, ::testing::Values("", "9"),
+                         [](const auto& i) { return i.param[0] ? std::string("typed_") + i.param : std::string("as_loaded"); });
+
 // Look mode shows a saved document read-only and walks the list's rows.
 TEST_F(StocktakeForms, LookModeWalksTheListsDocuments) {
     ld::test::ScriptedResponder responder;

@@ -6,7 +6,10 @@
 // and the cost method are stored as the forms ask.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "family/document_ops.h"
+#include "kit/dataset/numbers.h"
 #include "stock/otherstock_kind.h"
 #include "stock/stocktake_kind.h"
 #include "stock/stocktake_ops.h"
@@ -210,6 +213,74 @@ TEST_F(Stocktake, ANegativeCountIsRefusedByTheAuditNamingItsGoods) {
     EXPECT_EQ(audited(djbh), u"N"_s);
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 10);
 }
+
+// Goods C kept in boxes (箱) and moved in pieces, 12 to the box: 119 pieces
+// received make a stock of 119/12 boxes, more decimals than the quantity
+// format shows. A count taken of it ends exactly at the count, asks nothing
+// when nothing moved, and the next stocktake loads the same figure.
+struct SecondUnitCase {
+    const char* name;
+    std::optional<double> counted;  // none: the count left as loaded
+};
+
+class SecondUnitCounts : public Stocktake, public ::testing::WithParamInterface<SecondUnitCase> {
+protected:
+    void SetUp() override {
+        Stocktake::SetUp();
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spflbh, spflmc, spcbj, spjj) "
+                       "VALUES ('C', '垫片', '箱', '0002', '杂项', 12, 12)"_s);
+        conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('C', '个', 12, 1)"_s);
+    }
+    // A stocktake of C alone, loaded now; the count as given or left as loaded.
+    QString countC(std::optional<double> counted, double* loaded) {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
+        for (QVariantMap l : loadBookStock(conn(), u"01"_s, {}, u"8"_s, u"移动平均法"_s, kDecimals)) {
+            if (l.value(u"spbh"_s).toString() != u"C"_s) continue;
+            *loaded = l.value(u"kcsl"_s).toDouble();
+            if (counted) l.insert(u"pdsl"_s, *counted);
+            d.lines.push_back({0, l});
+        }
+        const SaveResult r = saveStocktake(conn(), d, kOperator, kDecimals);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        return r.djbh;
+    }
+};
+
+TEST_P(SecondUnitCounts, TheAuditEndsExactlyAtTheCountAndAsksNothing) {
+    const SecondUnitCase& c = GetParam();
+    receive(u"C"_s, 119);
+    const double booked = stock(u"C"_s);
+    ASSERT_NE(ld::dataset::roundTo(booked, kDecimals.quantity), booked) << "the stock has more decimals than shown";
+
+    double loaded = 0;
+    const QString djbh = countC(c.counted, &loaded);
+    EXPECT_EQ(loaded, booked) << "the book stock is loaded as the stock table holds it";
+    const double pdsl = conn().scalar(u"SELECT pdsl FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toDouble();
+    EXPECT_EQ(pdsl, c.counted.value_or(booked));
+    EXPECT_TRUE(staleCounts(conn(), djbh).empty());
+    const StocktakeAudit r = audit(djbh);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_FALSE(r.needsAnswer());
+    EXPECT_EQ(stock(u"C"_s), pdsl) << "the stock ends exactly at the count";
+    // A count left as loaded moves nothing and writes no ledger row.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh = ?"_s, {djbh}), c.counted ? 1 : 0);
+
+    double again = 0;
+    const QString next = countC(std::nullopt, &again);
+    EXPECT_EQ(again, pdsl) << "the next stocktake loads the counted figure";
+    EXPECT_TRUE(staleCounts(conn(), next).empty());
+    const StocktakeAudit second = audit(next);
+    ASSERT_TRUE(second.ok()) << second.message.toStdString();
+    EXPECT_FALSE(second.needsAnswer());
+    EXPECT_EQ(stock(u"C"_s), pdsl);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SecondUnitCounts,
+                         ::testing::Values(SecondUnitCase{"left_as_loaded", std::nullopt},
+                                           SecondUnitCase{"counted_9_boxes", 9.0},
+                                           SecondUnitCase{"counted_as_shown", 9.92}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Stocktake, SurplusEntersAndLossLeavesAtTheCurrentCostUnderAnyMethod) {
     conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);

@@ -226,6 +226,67 @@ TEST_F(Transfer, TheSaveRefusesEqualWarehousesAndNegativeLines) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spdbjlb"_s), 0);
 }
 
+// The transfer's own save and audit hold its warehouse codes to the
+// warehouse list, whoever calls them: a code in other letter case is stored
+// as the list spells it, with the list's name; one naming no warehouse is
+// refused; two codes naming one warehouse are the same warehouse. The audit
+// refuses a stored code the list lacks (one spelt otherwise, one deleted).
+TEST_F(Transfer, TheOperationsHoldTheWarehouseCodesToTheList) {
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('W2', '西仓')"_s);
+    const struct {
+        const char* name;
+        DocumentDraft draft;
+        const char* message;
+    } refused[] = {
+        {"unknown_in", draft(u"01"_s, u"W9"_s, {line(u"A"_s, 1, 1)}), "入库仓库不存在!"},
+        {"unknown_out", draft(u"W9"_s, u"01"_s, {line(u"A"_s, 1, 1)}), "出库仓库不存在!"},
+        {"empty_out", draft(u" "_s, u"01"_s, {line(u"A"_s, 1, 1)}), "出库仓库不能为空!"},
+        {"same_in_other_case", draft(u"W2"_s, u"w2"_s, {line(u"A"_s, 1, 1)}), "出库仓库与入库仓库不能为相同的仓库!"},
+    };
+    const QStringList before = snapshot();
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(saveDocument(conn(), kind, c.draft, kOperator, 2).message, QString::fromUtf8(c.message));
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    const QString djbh = save(draft(u"01"_s, u" w2 "_s, {line(u"A"_s, 3, 1)}));
+    auto h = conn().exec(u"SELECT ckbh, ckmc, rkckbh, rkckmc FROM sp_spdbb WHERE djbh = ?"_s, {djbh});
+    ASSERT_TRUE(h.next());
+    EXPECT_EQ(h.text(u"ckbh"_s), u"01"_s);
+    EXPECT_EQ(h.text(u"ckmc"_s), u"总仓"_s);
+    EXPECT_EQ(h.text(u"rkckbh"_s), u"W2"_s);
+    EXPECT_EQ(h.text(u"rkckmc"_s), u"西仓"_s);
+
+    // Codes changed behind the save's back are refused by the audit, which moves nothing.
+    const struct {
+        const char* name;
+        const char* ckbh;
+        const char* rkckbh;
+        const char* message;
+    } audits[] = {
+        {"in_spelt_otherwise", "01", "w2", "入库仓库不存在!"},
+        {"out_unknown", "W9", "W2", "出库仓库不存在!"},
+        {"same_warehouse", "W2", "W2", "出库仓库与入库仓库不能为相同的仓库!"},
+    };
+    for (const auto& c : audits) {
+        SCOPED_TRACE(c.name);
+        conn().execute(u"UPDATE sp_spdbb SET ckbh = ?, rkckbh = ? WHERE djbh = ?"_s,
+                       {QString::fromLatin1(c.ckbh), QString::fromLatin1(c.rkckbh), djbh});
+        const QStringList stored = snapshot();
+        EXPECT_EQ(auditDocument(conn(), kind, djbh, kOperator, 2).message, QString::fromUtf8(c.message));
+        EXPECT_EQ(snapshot(), stored);
+    }
+    conn().execute(u"UPDATE sp_spdbb SET ckbh = '01', rkckbh = 'W2' WHERE djbh = ?"_s, {djbh});
+    conn().execute(u"DELETE FROM sp_ckb WHERE ckbh = 'W2'"_s);
+    EXPECT_EQ(auditDocument(conn(), kind, djbh, kOperator, 2).message, u"入库仓库不存在!"_s) << "a deleted warehouse";
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('W2', '西仓')"_s);
+    ASSERT_TRUE(auditDocument(conn(), kind, djbh, kOperator, 2).ok());
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s).first, 97);
+    EXPECT_DOUBLE_EQ(stock(u"W2"_s, u"A"_s).first, 3);
+    EXPECT_EQ(stock(u"w2"_s, u"A"_s).first, 0.0) << "no stock row for a warehouse that does not exist";
+}
+
 // The preview of an audit names the out-warehouse, of an un-audit or void
 // the in-warehouse, in stock units and per goods item; the number is a bound
 // value, so a number that is no number finds nothing and breaks nothing.

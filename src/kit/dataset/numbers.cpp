@@ -49,4 +49,14 @@ CheckedNumber parseNumber(const QString& text, const NumberRule& rule) {
     return checkNumber(*v, rule);
 }
 
+CheckedNumber checkValue(const QVariant& value, const NumberRule& rule) {
+    if (!value.isValid() || value.isNull()) return {.fault = NumberFault::Empty};
+    if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+        return parseNumber(value.toString(), rule);
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    if (!ok) return {.fault = NumberFault::NotNumber};
+    return checkNumber(v, rule);
+}
+
 }  // namespace ld::dataset

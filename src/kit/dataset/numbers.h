@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace ld::dataset {
@@ -50,5 +51,9 @@ struct CheckedNumber {
 CheckedNumber checkNumber(double value, const NumberRule& rule);
 // Reads the operator's text by `readDecimal`, then checks it; blank text is Empty.
 CheckedNumber parseNumber(const QString& text, const NumberRule& rule);
+// Checks a value an operation was handed, whatever it holds: text is read as
+// the operator's (`parseNumber`), a number is checked as it is, and a null
+// value, blank text or anything that is neither is Empty or NotNumber.
+CheckedNumber checkValue(const QVariant& value, const NumberRule& rule);
 
 }  // namespace ld::dataset

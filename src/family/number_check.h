@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <vector>
+
+#include "family/documentkind.h"
+#include "kit/dataset/numbers.h"
+
+namespace ld::family {
+
+// The one check every number an operation is handed passes before it is
+// stored or applied: a document's line and header numbers, a stocktake's
+// counts, an advance's offset amounts, a goods structure's quantities. Text
+// is read as the operator types numbers (no exponent, no grouping, no "nan"
+// or "inf"); a number must be finite. Either must lie within the rule's
+// range, and comes back rounded to the rule's decimals. `name` names the
+// field in the refusal, as the operator knows it ("商品编号A的数量").
+
+struct CheckedValue {
+    QVariant value;   // the rounded number; null when the value was empty
+    QString refusal;  // why the value may not be stored; empty when it may
+    bool ok() const { return refusal.isEmpty(); }
+};
+
+// name + "不是有效的数值,不能保存!" for what is no finite plain number,
+// name + "超出了允许的范围,不能保存!" for one outside the rule. A null value
+// or blank text is empty: no refusal, a null value.
+CheckedValue checkValue(const QVariant& v, const dataset::NumberRule& rule, const QString& name);
+
+// The same inside an operation: a refusal is thrown (`Refusal`).
+QVariant checkedValue(const QVariant& v, const dataset::NumberRule& rule, const QString& name);
+
+// A number column of a kind: an amount is rounded to `amountDecimals`. An
+// empty value stays as it was given (null), blank text becomes null.
+QVariant checkedNumber(const QVariant& v, const NumberColumn& n, int amountDecimals, const QString& name);
+
+// How the refusals name a goods line: "商品编号" + its code + "的".
+QString goodsLineName(const QVariantMap& line);
+
+// Every number of `columns` a line holds and `written` lists, checked and
+// replaced by its rounded value; a refusal names the line's goods and the
+// column's title.
+void checkLineNumbers(QVariantMap& line, const std::vector<NumberColumn>& columns, const QStringList& written,
+                      int amountDecimals);
+
+}  // namespace ld::family
