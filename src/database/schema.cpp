@@ -1,5 +1,7 @@
 #include "database/schema.h"
 
+#include <QCryptographicHash>
+
 #include "kit/db/connection.h"
 
 using namespace Qt::StringLiterals;
@@ -44,6 +46,25 @@ const std::vector<Table>& catalogSchema() {
     return all;
 }
 
+QString schemaFingerprint(const std::vector<Table>& schema) {
+    const db::SqlDialect lite(db::Backend::Sqlite);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const Table& t : schema) {
+        for (const QString& sql : renderTable(lite, t)) hash.addData((sql + u"\n"_s).toUtf8());
+        for (const Column& c : t.columns)
+            if (!c.existingRows.isEmpty()) hash.addData((c.name + u": "_s + c.existingRows + u"\n"_s).toUtf8());
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+Column auditedMoneyDocumentFlag(const QString& moneyTable) {
+    Column c = flag("cwdhsh");
+    c.existingRows = u"CASE WHEN EXISTS (SELECT 1 FROM "_s + moneyTable +
+                     u" m WHERE m.djbh = {table}.cwdh AND m.sfsh = 'Y' AND COALESCE(m.sfzf, 'N') <> 'Y' "
+                     "AND m.shrq = {table}.shrq) THEN 'Y' ELSE 'N' END"_s;
+    return c;
+}
+
 const Table* findTable(const QString& name) {
     for (const Table& t : accountSetSchema()) {
         if (t.name == name) return &t;
@@ -71,31 +92,31 @@ QString renderType(const db::SqlDialect& d, ColumnType type) {
     return d.textType();
 }
 
+QString renderColumnType(const db::SqlDialect& d, const Column& c) {
+    if (c.type == ColumnType::Identity) return d.identityType();
+    QString def = renderType(d, c.type);
+    if (c.notNull) def += u" NOT NULL"_s;
+    if (!c.defaultValue.isEmpty()) def += u" DEFAULT "_s + (c.defaultValue == u"now"_s ? d.nowDefault() : c.defaultValue);
+    return def;
+}
+
+QString indexName(const Table& t, bool unique, int n) {
+    return (unique ? u"ux_"_s : u"ix_"_s) + t.name + u"_"_s + QString::number(n);
+}
+
+QString renderIndex(const Table& t, bool unique, const QString& name, const QStringList& key) {
+    return (unique ? u"CREATE UNIQUE INDEX "_s : u"CREATE INDEX "_s) + name + u" ON "_s + t.name + u" ("_s +
+           key.join(u", "_s) + u")"_s;
+}
+
 QStringList renderTable(const db::SqlDialect& d, const Table& t) {
     QStringList parts;
-    for (const Column& c : t.columns) {
-        if (c.type == ColumnType::Identity) {
-            parts << d.identityColumn(c.name);
-            continue;
-        }
-        QString def = c.name + u" "_s + renderType(d, c.type);
-        if (c.notNull) def += u" NOT NULL"_s;
-        if (!c.defaultValue.isEmpty()) {
-            def += u" DEFAULT "_s + (c.defaultValue == u"now"_s ? d.nowDefault() : c.defaultValue);
-        }
-        parts << def;
-    }
+    for (const Column& c : t.columns) parts << c.name + u" "_s + renderColumnType(d, c);
     QStringList out{u"CREATE TABLE "_s + t.name + u" ("_s + parts.join(u", "_s) + u")"_s};
     int n = 0;
-    for (const QStringList& key : t.uniqueKeys) {
-        out << u"CREATE UNIQUE INDEX ux_"_s + t.name + u"_"_s + QString::number(++n) + u" ON "_s + t.name + u" ("_s +
-                   key.join(u", "_s) + u")"_s;
-    }
+    for (const QStringList& key : t.uniqueKeys) out << renderIndex(t, true, indexName(t, true, ++n), key);
     n = 0;
-    for (const QStringList& key : t.indexes) {
-        out << u"CREATE INDEX ix_"_s + t.name + u"_"_s + QString::number(++n) + u" ON "_s + t.name + u" ("_s +
-                   key.join(u", "_s) + u")"_s;
-    }
+    for (const QStringList& key : t.indexes) out << renderIndex(t, false, indexName(t, false, ++n), key);
     return out;
 }
 

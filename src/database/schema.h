@@ -20,6 +20,10 @@ struct Column {
     bool notNull = false;
     // A portable SQL literal ("'N'", "0"), or "now" for the time of insertion.
     QString defaultValue = {};
+    // What rows that predate the column take when an older account set gets
+    // it: an expression over the row itself, "{table}" standing for the
+    // table's name; empty: the default, like any new row.
+    QString existingRows = {};
 };
 
 struct Table {
@@ -29,9 +33,18 @@ struct Table {
     std::vector<QStringList> indexes = {};
 };
 
+// The version of the schema described here, which every account set records
+// (`jgbb` of sp_xtbb). Raise it with every change of the description: an
+// account set of a lower version is brought up to date when it is opened, and
+// one of a higher version is refused by this program.
+inline constexpr int kSchemaVersion = 2;
+
 // The whole schema of an account set, described once and rendered for each
 // backend. Every subsystem's tables are listed here in creation order.
 const std::vector<Table>& accountSetSchema();
+// A digest of a schema description as SQLite renders it: any change of a
+// table, column, default, key or index changes it.
+QString schemaFingerprint(const std::vector<Table>& schema);
 // The catalog of account sets (the former "master" database).
 const std::vector<Table>& catalogSchema();
 
@@ -57,8 +70,14 @@ const Table* findTable(const QString& name);
 
 // The column type as the backend spells it.
 QString renderType(const db::SqlDialect& d, ColumnType type);
+// A column's definition after its name: type, NOT NULL and DEFAULT.
+QString renderColumnType(const db::SqlDialect& d, const Column& c);
 // CREATE TABLE followed by its unique keys and indexes.
 QStringList renderTable(const db::SqlDialect& d, const Table& t);
+// The name of the table's n-th (from 1) unique key or index, and the
+// statement that creates it under `name`.
+QString indexName(const Table& t, bool unique, int n);
+QString renderIndex(const Table& t, bool unique, const QString& name, const QStringList& key);
 
 // Creates every table of the given schema on an empty database.
 void createTables(db::Connection& c, const std::vector<Table>& schema);
@@ -81,6 +100,11 @@ inline Column stamp(const char* name) {
     return {.name = QString::fromLatin1(name), .type = ColumnType::DateTime, .defaultValue = QStringLiteral("now")};
 }
 inline Column blob(const char* name) { return {.name = QString::fromLatin1(name), .type = ColumnType::Blob}; }
+// `cwdhsh` of a document whose automatic money document lives in
+// `moneyTable`: 'Y' while that document stands audited as the document's
+// audit wrote it. Account sets made before the flag told it by the equal audit
+// stamps of the two documents; their rows take that answer.
+Column auditedMoneyDocumentFlag(const QString& moneyTable);
 
 // The tables of a one-warehouse stock document with an optional trading
 // partner (other stock-in and stock-out, borrowing, lending, gifts, outsourced

@@ -82,7 +82,7 @@ std::vector<Table> purchaseReceiptTables() {
                      {.name = u"zk"_s, .type = ColumnType::Float}, text("lxr_bh"), text("lxr_xm"), text("lxr_bm"),
                      text("lxr_lxdh"), text("lxr_shouji"), num("hsl"), text("jzfs"), text("bbmc"), date("fkqx"),
                      text("ckbh"), text("ckmc"), text("wldwdh"), text("bz"), num("ze"), text("zffs"), text("zhmc"),
-                     num("cxyje"), text("cwdh"), flag("cwdhsh"), num("yje"), flag("sfcw"), text("czybh"), text("czyxm"),
+                     num("cxyje"), text("cwdh"), auditedMoneyDocumentFlag(u"sp_fkdb"_s), num("yje"), flag("sfcw"), text("czybh"), text("czyxm"),
                      flag("sfsh"), text("shrbh"), text("shrxm"), date("shrq"), flag("sfzf"), text("zfrbh"), text("zfrxm"),
                      date("zfrq"), flag("sfone"), flag("sftwo")},
          .uniqueKeys = {{u"djbh"_s}},

@@ -9,7 +9,9 @@ namespace ld::database {
 // the read-only seed tables.
 std::vector<Table> shellTables() {
     return {
-        {.name = u"sp_xtbb"_s, .columns = {id(), text("xtbs"), text("bbh")}},
+        // The version row: application, its version, and the schema version
+        // the account set is at.
+        {.name = u"sp_xtbb"_s, .columns = {id(), text("xtbs"), text("bbh"), integer("jgbb")}},
         {.name = u"sp_czyb"_s,
          // mm holds a salted PBKDF2 hash; czyqx the operator's rights string.
          .columns = {id(), text("czybh"), text("czyxm"), text("mm"), text("czyqx"), text("jsbh"), flag("sfty"),

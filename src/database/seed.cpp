@@ -1,55 +1,103 @@
 #include "database/seed.h"
 
+#include <QHash>
+
 #include "database/password.h"
+#include "database/schema.h"
 #include "database/seed_data.h"
 
 using namespace Qt::StringLiterals;
 
 namespace ld::database {
 
+namespace {
+
+// The rights tree: nodes an account set lacks are added, and every node
+// stands at its place in the tree. Rights strings are left alone, so an
+// operator gains nothing new by an upgrade.
+void syncRightsTree(db::Connection& c) {
+    QHash<QString, qint64> places;
+    {
+        auto q = c.exec(u"SELECT qxbh, px FROM sp_xtqxb"_s);
+        while (q.next()) places.insert(q.text(u"qxbh"_s), q.integer(u"px"_s));
+    }
+    auto insert = c.prepare(u"INSERT INTO sp_xtqxb (qxbh, sjbh, qxmc, px) VALUES (?, ?, ?, ?)"_s);
+    int order = 0;
+    for (const RightNode& n : rightsTree()) {
+        const QString code = QString::fromUtf8(n.code);
+        ++order;
+        const auto at = places.constFind(code);
+        if (at == places.constEnd()) {
+            insert.bind(code).bind(QString::fromUtf8(n.parent)).bind(QString::fromUtf8(n.caption)).bind(order).exec();
+        } else if (at.value() != order) {
+            c.execute(u"UPDATE sp_xtqxb SET px = ? WHERE qxbh = ?"_s, {order, code});
+        }
+    }
+}
+
+// The data-clearing items are the program's own: an account set whose items
+// differ from them gets them anew.
+void syncClearingItems(db::Connection& c) {
+    QStringList stored, wanted;
+    {
+        auto q = c.exec(u"SELECT xmmc, bm, dh FROM sp_sjqkb ORDER BY px, id"_s);
+        while (q.next()) stored << q.text(u"xmmc"_s) + u"|"_s + q.text(u"bm"_s) + u"|"_s + q.text(u"dh"_s);
+    }
+    for (const ClearingItem& i : clearingItems())
+        wanted << QString::fromUtf8(i.caption) + u"|"_s + QString::fromUtf8(i.tables) + u"|"_s +
+                      QString::fromUtf8(i.prefix);
+    if (stored == wanted) return;
+    c.execute(u"DELETE FROM sp_sjqkb"_s);
+    auto q = c.prepare(u"INSERT INTO sp_sjqkb (xmmc, bm, dh, px) VALUES (?, ?, ?, ?)"_s);
+    int order = 0;
+    for (const ClearingItem& i : clearingItems()) {
+        q.bind(QString::fromUtf8(i.caption)).bind(QString::fromUtf8(i.tables)).bind(QString::fromUtf8(i.prefix));
+        q.bind(++order).exec();
+    }
+}
+
+// The kinds that may take part in the stock cost calculation; only the
+// purchase receipt does until the operator ticks more. A kind the account
+// set lacks is added; the operator's choices for the others stay.
+void syncCostKinds(db::Connection& c) {
+    struct CostKind { const char* djh; const char* djmc; const char* bs; };
+    const CostKind kinds[] = {
+        {"cgjh", "采购进货", "Y"}, {"sprk", "其它入库", "N"}, {"scrk", "生产入库", "N"}, {"hzd", "获赠单", "N"},
+        {"wfjgrk", "外发加工入库", "N"}, {"jrd", "借入单", "N"}, {"jcghd", "借出归还单", "N"},
+        {"lyghd", "领用归还单", "N"}, {"llghd", "领料归还单", "N"}, {"xsth", "销售退货", "N"},
+        {"kctz", "库存调整", "N"}, {"zzycx", "组装与拆卸", "N"}, {"spdb", "商品调拨", "N"},
+    };
+    QStringList present;
+    {
+        auto q = c.exec(u"SELECT djh FROM sp_spcbjsfsb WHERE lx = 'spcbjs'"_s);
+        while (q.next()) present << q.text(u"djh"_s);
+    }
+    auto q = c.prepare(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, ?, ?)"_s);
+    int order = 0;
+    for (const CostKind& k : kinds) {
+        ++order;
+        if (present.contains(QString::fromLatin1(k.djh))) continue;
+        q.bind(QString::fromUtf8(k.djh)).bind(QString::fromUtf8(k.djmc)).bind(QString::fromUtf8(k.bs));
+        q.bind(order).exec();
+    }
+}
+
+}  // namespace
+
 void insertSeedRows(db::Connection& c, const SeedOptions& seed) {
-    c.execute(u"INSERT INTO sp_xtbb (xtbs, bbh) VALUES (?, ?)"_s, {kApplicationId, kVersion});
-
-    {
-        auto q = c.prepare(u"INSERT INTO sp_xtqxb (qxbh, sjbh, qxmc, px) VALUES (?, ?, ?, ?)"_s);
-        int order = 0;
-        for (const RightNode& n : rightsTree()) {
-            q.bind(QString::fromUtf8(n.code)).bind(QString::fromUtf8(n.parent)).bind(QString::fromUtf8(n.caption));
-            q.bind(++order).exec();
-        }
-    }
-    {
-        auto q = c.prepare(u"INSERT INTO sp_sjqkb (xmmc, bm, dh, px) VALUES (?, ?, ?, ?)"_s);
-        int order = 0;
-        for (const ClearingItem& i : clearingItems()) {
-            q.bind(QString::fromUtf8(i.caption)).bind(QString::fromUtf8(i.tables)).bind(QString::fromUtf8(i.prefix));
-            q.bind(++order).exec();
-        }
-    }
-
-    {
-        // The kinds that may take part in the stock cost calculation; only the
-        // purchase receipt does until the operator ticks more.
-        struct CostKind { const char* djh; const char* djmc; const char* bs; };
-        const CostKind kinds[] = {
-            {"cgjh", "采购进货", "Y"}, {"sprk", "其它入库", "N"}, {"scrk", "生产入库", "N"}, {"hzd", "获赠单", "N"},
-            {"wfjgrk", "外发加工入库", "N"}, {"jrd", "借入单", "N"}, {"jcghd", "借出归还单", "N"},
-            {"lyghd", "领用归还单", "N"}, {"llghd", "领料归还单", "N"}, {"xsth", "销售退货", "N"},
-            {"kctz", "库存调整", "N"}, {"zzycx", "组装与拆卸", "N"}, {"spdb", "商品调拨", "N"},
-        };
-        auto q = c.prepare(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, ?, ?)"_s);
-        int order = 0;
-        for (const CostKind& k : kinds) {
-            q.bind(QString::fromUtf8(k.djh)).bind(QString::fromUtf8(k.djmc)).bind(QString::fromUtf8(k.bs));
-            q.bind(++order).exec();
-        }
-    }
-
+    c.execute(u"INSERT INTO sp_xtbb (xtbs, bbh, jgbb) VALUES (?, ?, ?)"_s, {kApplicationId, kVersion, kSchemaVersion});
+    syncProgramSeed(c);
     insertInitialSettings(c);
     c.execute(u"INSERT INTO sp_czyb (czybh, czyxm, mm, czyqx, jsbh, sfty, bz) VALUES (?, ?, ?, ?, '', 'N', '')"_s,
               {kAdministrator, u"系统管理员"_s, hashPassword(seed.administratorPassword), fullRightsString(c)});
     c.execute(u"INSERT INTO sp_gsxxb (gsbh, gsmc, gsdz, lxdh, gscz, yzbm, dzyj, bz) VALUES ('01', ?, '', '', '', '', '', '')"_s,
               {seed.companyName});
+}
+
+void syncProgramSeed(db::Connection& c) {
+    syncRightsTree(c);
+    syncClearingItems(c);
+    syncCostKinds(c);
 }
 
 void insertInitialSettings(db::Connection& c) {

@@ -17,11 +17,13 @@ struct RightNode {
     const char* caption;  // the node's caption shown in the rights editor
 };
 
-// One item of the data clearing (`sp_sjqkb`).
+// One item of the data clearing (`sp_sjqkb`). A document kind's item names
+// its number prefix: what it empties are the tables the kind registers, its
+// header and every line set. An item of no kind names its tables.
 struct ClearingItem {
     const char* caption;  // the document kind's caption, or "恢复初始设置"
-    const char* tables;   // tables the item empties, separated by ","
-    const char* prefix;   // number prefix whose `sp_lsh` row is removed ("" for none)
+    const char* tables;   // an item of no kind: the tables it empties, separated by ","
+    const char* prefix;   // the kind's number prefix, whose `sp_lsh` row is removed too ("" for none)
 };
 
 const std::vector<RightNode>& rightsTree();

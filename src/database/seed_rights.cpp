@@ -1406,44 +1406,42 @@ const std::vector<RightNode>& rightsTree() {
     return nodes;
 }
 
-// One item per document kind. Kinds that share their tables (purchase
-// receipt/return/exchange, sales delivery/return/exchange) name the same
-// tables; the clearing code deletes their rows by number prefix unless every
-// kind of the table is chosen. Payments and receipts also empty the offset
-// lines of their advances, assembly its second (incoming) line table.
+// One item per document kind, by its number prefix; kinds that share their
+// tables (purchase receipt/return/exchange, sales delivery/return/exchange)
+// lose only their own rows unless every kind of the table is chosen.
 const std::vector<ClearingItem>& clearingItems() {
     static const std::vector<ClearingItem> items = {
-        {"采购申请", "sp_cgsqb,sp_cgsqjlb", "CS"},
-        {"采购订单", "sp_cgddb,sp_cgddjlb", "CD"},
-        {"采购进货", "sp_cgjhb,sp_cgjhjlb", "CJ"},
-        {"采购退货", "sp_cgjhb,sp_cgjhjlb", "CT"},
-        {"采购换货", "sp_cgjhb,sp_cgjhjlb", "CH"},
-        {"销售报价", "sp_xsbjb,sp_xsbjjlb", "XB"},
-        {"销售订单", "sp_xsddb,sp_xsddjlb", "XD"},
-        {"销售出货", "sp_xschb,sp_xschjlb", "XC"},
-        {"销售退货", "sp_xschb,sp_xschjlb", "XT"},
-        {"销售换货", "sp_xschb,sp_xschjlb", "XH"},
-        {"其它入库", "sp_sprkb,sp_sprkjlb", "KR"},
-        {"其它出库", "sp_spckb,sp_spckjlb", "KC"},
-        {"商品调拨", "sp_spdbb,sp_spdbjlb", "KB"},
-        {"商品盘点", "sp_sppdb,sp_sppdjlb", "KF"},
-        {"库存调整", "sp_kctzb,sp_kctzjlb", "KM"},
-        {"领用单", "sp_lydb,sp_lydjlb", "KL"},
-        {"领用归还单", "sp_lyghdb,sp_lyghdjlb", "KT"},
-        {"领料单", "sp_lldb,sp_lldjlb", "KS"},
-        {"领料归还单", "sp_llghdb,sp_llghdjlb", "KY"},
-        {"组装与拆卸", "sp_zzycxb,sp_zzycxjlb,sp_zzycxjl02b", "KX"},
-        {"生产入库", "sp_scrkb,sp_scrkjlb", "KA"},
-        {"借入单", "sp_jrdb,sp_jrdjlb", "KJ"},
-        {"借入归还单", "sp_jrghdb,sp_jrghdjlb", "KK"},
-        {"借出单", "sp_jcdb,sp_jcdjlb", "KD"},
-        {"借出归还单", "sp_jcghdb,sp_jcghdjlb", "KE"},
-        {"赠送单", "sp_zsdb,sp_zsdjlb", "KZ"},
-        {"获赠单", "sp_hzdb,sp_hzdjlb", "KH"},
-        {"外发加工入库", "sp_wfjgrkb,sp_wfjgrkjlb", "KW"},
-        {"外发加工出库", "sp_wfjgckb,sp_wfjgckjlb", "KQ"},
-        {"付款单", "sp_fkdb,sp_fkdjlb,sp_fkdjl02b", "YF"},
-        {"收款单", "sp_skdb,sp_skdjlb,sp_skdjl02b", "YS"},
+        {"采购申请", "", "CS"},
+        {"采购订单", "", "CD"},
+        {"采购进货", "", "CJ"},
+        {"采购退货", "", "CT"},
+        {"采购换货", "", "CH"},
+        {"销售报价", "", "XB"},
+        {"销售订单", "", "XD"},
+        {"销售出货", "", "XC"},
+        {"销售退货", "", "XT"},
+        {"销售换货", "", "XH"},
+        {"其它入库", "", "KR"},
+        {"其它出库", "", "KC"},
+        {"商品调拨", "", "KB"},
+        {"商品盘点", "", "KF"},
+        {"库存调整", "", "KM"},
+        {"领用单", "", "KL"},
+        {"领用归还单", "", "KT"},
+        {"领料单", "", "KS"},
+        {"领料归还单", "", "KY"},
+        {"组装与拆卸", "", "KX"},
+        {"生产入库", "", "KA"},
+        {"借入单", "", "KJ"},
+        {"借入归还单", "", "KK"},
+        {"借出单", "", "KD"},
+        {"借出归还单", "", "KE"},
+        {"赠送单", "", "KZ"},
+        {"获赠单", "", "KH"},
+        {"外发加工入库", "", "KW"},
+        {"外发加工出库", "", "KQ"},
+        {"付款单", "", "YF"},
+        {"收款单", "", "YS"},
         {"恢复初始设置", "sp_szb,sp_kdszb", ""},
     };
     return items;

@@ -1,5 +1,7 @@
 #include "family/documentkind.h"
 
+#include "database/document_tables.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::family {
@@ -16,6 +18,12 @@ std::vector<LineSet> DocumentKind::lineSets() const {
     std::vector<LineSet> sets{{lineTable, lineColumns}};
     sets.insert(sets.end(), moreLineSets.begin(), moreLineSets.end());
     return sets;
+}
+
+void registerKindTables(const DocumentKind& k) {
+    database::DocumentTables t{.prefix = k.prefix, .headerTable = k.headerTable};
+    for (const LineSet& set : k.lineSets()) t.lineTables << set.table;
+    database::registerDocumentTables(t);
 }
 
 std::vector<WarehouseRole> DocumentKind::warehouses() const {

@@ -310,6 +310,11 @@ struct DocumentKind {
     QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
 };
 
+// Makes the kind's header and line tables known below the family, where the
+// "in use" checks of master data and the data clearing read them. A kind
+// registers them with its forms.
+void registerKindTables(const DocumentKind& k);
+
 // True when `header` names the same warehouse in both roles of a kind whose
 // two warehouses must differ.
 bool sameWarehouses(const DocumentKind& k, const QVariantMap& header);

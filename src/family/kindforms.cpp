@@ -42,6 +42,7 @@ void openSingle(const QString& formName, const std::function<QWidget*()>& create
 void registerKindForms(const KindForms& forms) {
     installGoodsPicker();
     const DocumentKind& k = forms.kind;
+    registerKindTables(k);
     shell::registerAction(k.action, [&forms] {
         openSingle(forms.kind.listForm, [&forms]() -> QWidget* {
             return forms.list ? forms.list() : new DocumentListForm(forms);

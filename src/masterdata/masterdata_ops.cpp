@@ -3,38 +3,19 @@
 #include <QHash>
 #include <QSet>
 
+#include "database/document_tables.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::masterdata {
 
-const QStringList& documentTables() {
-    // Headers and lines of every document family; each later area adds its
-    // tables to the account set, and the checks below find them there.
-    static const QStringList tables = {
-        u"sp_cgsqb"_s,     u"sp_cgsqjlb"_s,  u"sp_cgddb"_s,    u"sp_cgddjlb"_s,   u"sp_cgjhb"_s,
-        u"sp_cgjhjlb"_s,   u"sp_cgthb"_s,    u"sp_cgthjlb"_s,  u"sp_xsbjb"_s,     u"sp_xsbjjlb"_s,
-        u"sp_xsddb"_s,     u"sp_xsddjlb"_s,  u"sp_xschb"_s,    u"sp_xschjlb"_s,   u"sp_xsthb"_s,
-        u"sp_xsthjlb"_s,   u"sp_skdb"_s,     u"sp_skdjlb"_s,   u"sp_fkdb"_s,      u"sp_fkdjlb"_s,
-        u"sp_jrdb"_s,      u"sp_jrdjlb"_s,   u"sp_jrghdb"_s,   u"sp_jrghdjlb"_s,  u"sp_jcdb"_s,
-        u"sp_jcdjlb"_s,    u"sp_jcghdb"_s,   u"sp_jcghdjlb"_s, u"sp_lydb"_s,      u"sp_lydjlb"_s,
-        u"sp_lyghdb"_s,    u"sp_lyghdjlb"_s, u"sp_lldb"_s,     u"sp_lldjlb"_s,    u"sp_llghdb"_s,
-        u"sp_llghdjlb"_s,  u"sp_spdbb"_s,    u"sp_spdbjlb"_s,  u"sp_sprkb"_s,     u"sp_sprkjlb"_s,
-        u"sp_spckb"_s,     u"sp_spckjlb"_s,  u"sp_kctzb"_s,    u"sp_kctzjlb"_s,   u"sp_sppdb"_s,
-        u"sp_sppdjlb"_s,   u"sp_zsdb"_s,     u"sp_zsdjlb"_s,   u"sp_hzdb"_s,      u"sp_hzdjlb"_s,
-        u"sp_scrkb"_s,     u"sp_scrkjlb"_s,  u"sp_wfjgrkb"_s,  u"sp_wfjgrkjlb"_s, u"sp_wfjgckb"_s,
-        u"sp_wfjgckjlb"_s, u"sp_zzycxb"_s,   u"sp_zzycxjlb"_s, u"sp_spgzb"_s,     u"sp_spgzjlb"_s,
-    };
-    return tables;
+std::vector<Reference> inDocuments(const QStringList& columns, const QString& message) {
+    std::vector<Reference> out;
+    for (const QString& col : columns) out.push_back({.column = col, .message = message, .inDocuments = true});
+    return out;
 }
 
 namespace {
-
-std::vector<Reference> inDocuments(const QStringList& columns, const QString& message = {}) {
-    std::vector<Reference> out;
-    for (const QString& t : documentTables())
-        for (const QString& col : columns) out.push_back({.table = t, .column = col, .message = message});
-    return out;
-}
 
 std::vector<Reference> join(std::vector<Reference> a, const std::vector<Reference>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -87,9 +68,14 @@ std::vector<DictKind> buildDicts() {
     DictKind dw =
         makeDict(Dict::Unit, "sp_dwb", "dwmc", "单位名称", "商品单位信息", "dw", "单位名称", "03a3f3");
     dw.inUseMessage = u"这个单位已经被商品或单据使用,不能删除!"_s;
+    // Goods, their units and partner links, and the goods structures keep
+    // unit names besides the documents.
     dw.uses = join({{.table = u"sp_spb"_s, .column = u"spdwmc"_s},
                     {.table = u"sp_sp_dwb"_s, .column = u"dwmc"_s},
-                    {.table = u"sp_sp_khb"_s, .column = u"jydw"_s}},
+                    {.table = u"sp_sp_khb"_s, .column = u"jydw"_s},
+                    {.table = u"sp_sp_gysb"_s, .column = u"jydw"_s},
+                    {.table = u"sp_spgzb"_s, .column = u"spdwmc"_s},
+                    {.table = u"sp_spgzjlb"_s, .column = u"spdwmc"_s}},
                    inDocuments({u"spdwmc"_s}));
     dw.copies = {{u"sp_spb"_s, u"spdwmc"_s, u"spdwmc"_s},
                  {u"sp_sp_dwb"_s, u"dwmc"_s, u"dwmc"_s},
@@ -217,22 +203,25 @@ bool containsSlash(const QString& s) {
 
 const Reference* findUse(db::Connection& c, const std::vector<Reference>& refs, const QString& value) {
     const QSet<QString> tables = existingTables(c);
+    const QStringList documents = database::registeredDocumentTableNames();
     QHash<QString, QSet<QString>> columns;
     for (const Reference& r : refs) {
-        if (!tables.contains(r.table)) continue;
-        if (!columns.contains(r.table)) {
-            QSet<QString> cols;
-            for (const QString& col : c.columns(r.table)) cols.insert(col.toLower());
-            columns.insert(r.table, cols);
+        for (const QString& table : r.inDocuments ? documents : QStringList{r.table}) {
+            if (!tables.contains(table)) continue;
+            if (!columns.contains(table)) {
+                QSet<QString> cols;
+                for (const QString& col : c.columns(table)) cols.insert(col.toLower());
+                columns.insert(table, cols);
+            }
+            if (!columns.value(table).contains(r.column)) continue;
+            const bool used =
+                r.prefix ? c.exists(u"SELECT 1 FROM "_s + table + u" WHERE "_s + r.column +
+                                        u" LIKE ? ESCAPE '\\' LIMIT 1"_s,
+                                    {db::SqlDialect::startsWithPattern(value)})
+                         : c.exists(u"SELECT 1 FROM "_s + table + u" WHERE "_s + r.column + u" = ? LIMIT 1"_s,
+                                    {value});
+            if (used) return &r;
         }
-        if (!columns.value(r.table).contains(r.column)) continue;
-        const bool used =
-            r.prefix ? c.exists(u"SELECT 1 FROM "_s + r.table + u" WHERE "_s + r.column +
-                                    u" LIKE ? ESCAPE '\\' LIMIT 1"_s,
-                                {db::SqlDialect::startsWithPattern(value)})
-                     : c.exists(u"SELECT 1 FROM "_s + r.table + u" WHERE "_s + r.column + u" = ? LIMIT 1"_s,
-                                {value});
-        if (used) return &r;
     }
     return nullptr;
 }

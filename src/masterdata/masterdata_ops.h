@@ -31,6 +31,9 @@ struct Reference {
     QString column;
     bool prefix = false;   // tree codes: the value's whole subtree counts
     QString message = {};  // what the operator is told; the kind's own text when empty
+    // The column in the header and line tables of every registered document
+    // kind, as they stand when the check runs (`table` is not used).
+    bool inDocuments = false;
 };
 
 // A master table's copy of a name that must follow a rename (never documents).
@@ -40,9 +43,9 @@ struct NameCopy {
     QString nameColumn;  // the copy rewritten; equal to keyColumn for name-keyed dictionaries
 };
 
-// The document tables whose columns may refer to master rows. Only those that
-// exist are consulted.
-const QStringList& documentTables();
+// References to master rows by these columns of the documents of every
+// registered kind.
+std::vector<Reference> inDocuments(const QStringList& columns, const QString& message = {});
 
 // The first reference that still uses `value`, or nullptr.
 const Reference* findUse(db::Connection& c, const std::vector<Reference>& refs, const QString& value);

@@ -12,13 +12,6 @@ namespace ld::masterdata {
 
 namespace {
 
-std::vector<Reference> documentsWith(const QStringList& columns) {
-    std::vector<Reference> out;
-    for (const QString& t : documentTables())
-        for (const QString& col : columns) out.push_back({.table = t, .column = col});
-    return out;
-}
-
 QString insertSql(const QString& table, const QStringList& cols) {
     return u"INSERT INTO "_s + table + u" ("_s + cols.join(u", "_s) + u") VALUES ("_s +
            QStringList(QList<QString>(cols.size(), u"?"_s)).join(u", "_s) + u")"_s;
@@ -214,7 +207,7 @@ const std::vector<Reference>& staffUses() {
                                     {u"sp_wldwb"_s, u"kfybh"_s},
                                     {u"sp_wldwb"_s, u"gdybh"_s},
                                     {u"sp_wldwb"_s, u"ywybh"_s}};
-        const auto docs = documentsWith({u"jbrbh"_s, u"zrbh"_s, u"kfybh"_s, u"gdybh"_s, u"ywybh"_s});
+        const auto docs = inDocuments({u"jbrbh"_s, u"zrbh"_s, u"kfybh"_s, u"gdybh"_s, u"ywybh"_s});
         r.insert(r.end(), docs.begin(), docs.end());
         return r;
     }();
@@ -225,7 +218,7 @@ const std::vector<Reference>& partnerUses() {
     static const std::vector<Reference> refs = [] {
         std::vector<Reference> r = {
             {u"sp_spb"_s, u"mrgysbh"_s}, {u"sp_sp_khb"_s, u"khbh"_s}, {u"sp_sp_gysb"_s, u"gysbh"_s}};
-        const auto docs = documentsWith({u"wldwbh"_s});
+        const auto docs = inDocuments({u"wldwbh"_s});
         r.insert(r.end(), docs.begin(), docs.end());
         return r;
     }();

@@ -1,5 +1,7 @@
 #include "money/money_kind.h"
 
+#include "database/document_tables.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::money {
@@ -117,6 +119,12 @@ const MoneyKind& receiptKind() {
         .lineColumns = lineColumnsOf(u"销售"_s, u"出货日期"_s, u"出货金额"_s, u"已收金额"_s, u"未收金额"_s,
                                      u"本次收款金额"_s)};
     return k;
+}
+
+void registerMoneyTables() {
+    for (const MoneyKind* k : {&paymentKind(), &receiptKind()})
+        database::registerDocumentTables(
+            {.prefix = k->prefix, .headerTable = k->side->headerTable, .lineTables = {k->side->lineTable, k->offsetTable}});
 }
 
 }  // namespace ld::money

@@ -52,4 +52,9 @@ struct MoneyKind {
 const MoneyKind& paymentKind();
 const MoneyKind& receiptKind();
 
+// Makes the tables of payments and receipts known below the family, as the
+// document kinds do theirs: the header, the write-off lines and the lines
+// offsetting an advance.
+void registerMoneyTables();
+
 }  // namespace ld::money

@@ -333,6 +333,7 @@ void MoneyListForm::SpeedButton8Click() { runStep(kVoid); }
 
 
 void registerMoneyActions() {
+    registerMoneyTables();
     shell::registerAction(paymentKind().action, [] { shell::openSingle(::sp_fkdgl_frm); });
     shell::registerAction(receiptKind().action, [] { shell::openSingle(::sp_skdgl_frm); });
     shell::registerAction(detailReport(paymentKind()).action, [] { shell::openSingle(::sp_fkdmx_frm); });

@@ -2,6 +2,7 @@
 
 #include "database/numbering.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,10 @@
 #include <QTextStream>
 #include <algorithm>
 
+#include "database/document_tables.h"
 #include "database/password.h"
 #include "database/procedures.h"
+#include "database/schema_upgrade.h"
 #include "database/seed.h"
 #include "database/stock_routines.h"
 #include "kit/settings/datafolder.h"
@@ -169,6 +172,28 @@ Outcome checkVersion(db::Connection& c) {
     }
     if (rows != 1 || !match) return {1, kWrongVersion};
     return {};
+}
+
+QString schemaUpgradedMessage(int from, int to) {
+    return u"账套数据库已从结构版本 %1 升级到结构版本 %2!"_s.arg(from).arg(to);
+}
+
+QString newerSchemaMessage(int stored, int own) {
+    return u"此账套的数据库结构版本为 %1,本程序的数据库结构版本为 %2,账套由更新版本的程序建立,请使用新版本的程序登录!"_s
+        .arg(stored)
+        .arg(own);
+}
+
+Outcome openAccountSetSchema(db::Connection& c) {
+    try {
+        const database::SchemaUpgrade u = database::upgradeAccountSet(c);
+        if (u.newer()) return {1, newerSchemaMessage(u.from, u.to)};
+        if (u.upgraded()) return {0, schemaUpgradedMessage(u.from, u.to)};
+        return {};
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << "account set upgrade failed:" << e.message() << e.sql() << e.driverMessage();
+        return {1, kSchemaUpgradeFailed};
+    }
 }
 
 std::vector<Company> listCompanies(db::Connection& c) {
@@ -363,16 +388,27 @@ std::vector<ClearingItem> listClearingItems(db::Connection& c) {
 Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QString& dataFolder) {
     const std::vector<ClearingItem> items = listClearingItems(c);
     const QStringList existing = c.tables();
-    // For every table: the prefixes of all kinds sharing it and of the chosen ones.
+    // For every table: the prefixes of all kinds keeping rows there and of
+    // the chosen ones. A registered kind's tables are its header and line
+    // tables; an item of no registered kind names its own.
     QHash<QString, QStringList> allPrefixes, chosenPrefixes;
     QStringList order;
+    const auto note = [&](const QString& table, const QString& prefix, bool chosen) {
+        if (!order.contains(table)) order << table;
+        if (!allPrefixes[table].contains(prefix)) allPrefixes[table] << prefix;
+        if (chosen) chosenPrefixes[table] << prefix;
+    };
+    const std::vector<database::DocumentTables> kinds = database::registeredDocumentTables();
+    for (const database::DocumentTables& kind : kinds)
+        for (const QString& table : kind.all()) note(table, kind.prefix, false);
     for (const ClearingItem& item : items) {
-        for (const QString& raw : item.bm.split(u',', Qt::SkipEmptyParts)) {
+        const bool chosen = chosenCaptions.contains(item.xmmc);
+        const auto kind = item.dh.isEmpty() ? std::nullopt : database::documentTablesOf(item.dh);
+        const QStringList tables = kind ? kind->all() : item.bm.split(u',', Qt::SkipEmptyParts);
+        for (const QString& raw : tables) {
             const QString table = raw.trimmed();
             if (!database::isPlainIdentifier(table)) return {1, u"数据清空项目的表名不合法: "_s + table};
-            if (!order.contains(table)) order << table;
-            allPrefixes[table] << item.dh;
-            if (chosenCaptions.contains(item.xmmc)) chosenPrefixes[table] << item.dh;
+            note(table, item.dh, chosen);
         }
     }
     db::Transaction tx(c);

@@ -110,6 +110,16 @@ struct Company {
 };
 
 Outcome checkVersion(db::Connection& c);
+// The schema step of opening an account set, after the version row: one of
+// an older schema version is brought up to date in one transaction and ret 0
+// comes with the message saying so; one of the current version passes with
+// no message; one made by a newer program, or whose upgrade failed (it is
+// then left as it was), answers ret 1 and cannot be logged into.
+Outcome openAccountSetSchema(db::Connection& c);
+QString schemaUpgradedMessage(int from, int to);
+QString newerSchemaMessage(int stored, int own);
+inline const QString kSchemaUpgradeFailed =
+    QStringLiteral("升级账套数据库结构时出现错误,账套没有改动,请与供应商联系!");
 std::vector<Company> listCompanies(db::Connection& c);
 Tsp_gsxx loadCompany(db::Connection& c, const QString& gsbh);
 

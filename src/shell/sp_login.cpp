@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "database/statistics.h"
 #include "kit/settings/datafolder.h"
@@ -56,6 +57,15 @@ Tsp_login_frm::Tsp_login_frm(ld::db::Connection& conn, QWidget* parent)
     ld::ui::guarded(this, u"读取登录信息时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         m_versionOk = ld::shell::checkVersion(m_conn).ok();
         if (!m_versionOk) return;
+        // An account set of an older program is brought up to date before
+        // anything else reads it; one of a newer program is not logged into.
+        const ld::shell::Outcome schema = ld::shell::openAccountSetSchema(m_conn);
+        if (!schema.ok()) {
+            m_versionOk = false;
+            m_versionMessage = schema.message;
+            return;
+        }
+        m_notice = schema.message;
         m_companies = ld::shell::listCompanies(m_conn);
         for (const auto& c : m_companies) m_company->addItem(c.info.gsmc, c.gsbh);
     });
@@ -70,13 +80,15 @@ void Tsp_login_frm::showEvent(QShowEvent* e) {
     if (!m_versionOk && !m_versionShown) {
         m_versionShown = true;
         m_ok->setEnabled(false);
-        ld::ui::information(this, ld::shell::kWrongVersion);
+        ld::ui::information(this, m_versionMessage);
+    } else if (!m_notice.isEmpty()) {
+        ld::ui::information(this, std::exchange(m_notice, QString()));
     }
 }
 
 void Tsp_login_frm::BitBtn1Click() {
     if (!m_versionOk) {
-        ld::ui::information(this, ld::shell::kWrongVersion);
+        ld::ui::information(this, m_versionMessage);
         return;
     }
     ld::ui::guarded(this, u"登录时出现错误,可能是数据库连接中断引起的!"_s, [this] {

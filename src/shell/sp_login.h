@@ -10,8 +10,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-// The login: checks the version row, then takes company, operator code and
-// password (three attempts). On success it fills the operator, company,
+// The login: checks the version row and brings an account set of an older
+// schema up to date (saying so when it shows), then takes company, operator
+// code and password (three attempts). On success it fills the operator, company,
 // settings and custom-column globals, rewrites "user.txt", writes the log row
 // "登录系统" and accepts. Runs on the chosen account set's connection.
 class Tsp_login_frm : public QDialog {
@@ -40,6 +41,9 @@ private:
     QPushButton* m_ok;
     QPushButton* m_otherButton;
     bool m_versionOk = false;
+    // Why no login is possible: the version row, or a schema of a newer program.
+    QString m_versionMessage = ld::shell::kWrongVersion;
+    QString m_notice;  // the upgrade, told once the form shows
     bool m_versionShown = false;
     bool m_otherServer = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "database/document_tables.h"
 #include "database/statistics.h"
 #include "masterdata/masterdata_ops.h"
 #include "masterdata/partners_ops.h"
@@ -12,6 +13,15 @@ namespace {
 
 class MasterData : public ld::test::DbTest {
 protected:
+    // The kinds whose documents the checks below read, registered as the
+    // receipt and delivery kinds register themselves.
+    void SetUp() override {
+        DbTest::SetUp();
+        ld::database::registerDocumentTables(
+            {.prefix = u"CJ"_s, .headerTable = u"sp_cgjhb"_s, .lineTables = {u"sp_cgjhjlb"_s}});
+        ld::database::registerDocumentTables(
+            {.prefix = u"XC"_s, .headerTable = u"sp_xschb"_s, .lineTables = {u"sp_xschjlb"_s}});
+    }
     // Tables of later areas, created here only as far as a check needs them.
     void createTable(const QString& sql) {
         conn().execute(QString(sql).replace(u"CREATE TABLE "_s, u"CREATE TABLE IF NOT EXISTS "_s));
@@ -93,6 +103,21 @@ TEST_F(MasterData, UnitUsedByGoodsOrDocumentsIsNotDeletedAndRenameReachesGoodsOn
     EXPECT_EQ(conn().scalar(u"SELECT spdwmc FROM sp_spb"_s).toString(), u"件"_s);
     EXPECT_EQ(conn().scalar(u"SELECT spdwmc FROM sp_cgjhjlb"_s).toString(), u"箱"_s)
         << "documents keep theirs";
+}
+
+// The documents a check reads are those of the kinds registered when it
+// runs, every line set of theirs included, whenever the dictionary was built.
+TEST_F(MasterData, DocumentsOfAKindRegisteredLaterCountWithEveryLineSet) {
+    const DictKind& k = dictKind(Dict::Unit);
+    ASSERT_TRUE(addDictEntry(conn(), k, u"套"_s).ok());
+    createTable(u"CREATE TABLE t_later_lines (djbh TEXT, spbh TEXT, spdwmc TEXT)"_s);
+    conn().execute(u"INSERT INTO t_later_lines (djbh, spbh, spdwmc) VALUES ('LT1', 'SP1', '套')"_s);
+    EXPECT_TRUE(findUse(conn(), k.uses, u"套"_s) == nullptr) << "no kind keeps lines there yet";
+    ld::database::registerDocumentTables(
+        {.prefix = u"LT"_s, .headerTable = u"t_later"_s, .lineTables = {u"t_later_first"_s, u"t_later_lines"_s}});
+    const Outcome o = deleteDictEntry(conn(), k, u"套"_s);
+    EXPECT_EQ(o.message, u"这个单位已经被商品或单据使用,不能删除!"_s);
+    EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_dwb WHERE dwmc = '套'"_s));
 }
 
 // ---- searches ----

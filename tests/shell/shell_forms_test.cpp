@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "database/schema_upgrade.h"
 #include "shell/sp_admin.h"
 #include "shell/globals.h"
 #include "shell/mdichild.h"
@@ -19,6 +20,7 @@
 #include "shell/shell_ops.h"
 #include "shell/sp_login.h"
 #include "shell/sp_main.h"
+#include "support/earlier_set.h"
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
@@ -36,8 +38,9 @@ protected:
         gSpUser = {};
         gSpSz = {};
     }
-    void login(const QString& code, const QString& password) {
-        auto* form = new Tsp_login_frm(conn());
+    void login(const QString& code, const QString& password) { login(conn(), code, password); }
+    void login(ld::db::Connection& c, const QString& code, const QString& password) {
+        auto* form = new Tsp_login_frm(c);
         form->setAttribute(Qt::WA_DeleteOnClose);
         form->show();
         findRequired<QLineEdit>(form, u"Edit1"_s)->setText(code);
@@ -85,6 +88,44 @@ TEST_F(ShellForms, WrongVersionAllowsNoLogin) {
     EXPECT_NE(m_result, QDialog::Accepted);
     EXPECT_TRUE(r.saw(u"数据库与此系统版本不符合,请与供应商联系!"_s));
     EXPECT_TRUE(gSpUser.czybh.isEmpty());
+}
+
+// An account set of the first version with documents is brought up to date
+// as it is opened, and the login says so before it takes the operator.
+TEST_F(ShellForms, LoginOnAnAccountSetOfAnEarlierVersionUpgradesItAndSaysSo) {
+    ld::test::ScratchDatabase earlier;
+    ld::test::createFirstDocumentsSet(earlier.conn());
+    ld::test::ScriptedResponder r;
+    login(earlier.conn(), u"00000"_s, ld::test::testAdminPassword());
+    EXPECT_EQ(m_result, QDialog::Accepted);
+    EXPECT_EQ(r.texts(), QStringList{u"账套数据库已从结构版本 1 升级到结构版本 "_s +
+                                     QString::number(ld::database::kSchemaVersion) + u"!"_s});
+    EXPECT_EQ(ld::database::storedSchemaVersion(earlier.conn()), ld::database::kSchemaVersion);
+    EXPECT_EQ(gSpGsxx.gsmc, u"早期公司"_s);
+    EXPECT_EQ(earlier.conn().scalar(u"SELECT COUNT(*) FROM sp_czrzb WHERE nr = '登录系统'"_s).toInt(), 1);
+
+    // The next login finds it current and says nothing of it.
+    r.clear();
+    login(earlier.conn(), u"00000"_s, ld::test::testAdminPassword());
+    EXPECT_EQ(m_result, QDialog::Accepted);
+    EXPECT_TRUE(r.texts().isEmpty()) << r.texts().join(u"|"_s).toStdString();
+}
+
+// An account set a newer program made is not logged into; the message names
+// both schema versions, and the account set is left as it is.
+TEST_F(ShellForms, LoginOnAnAccountSetOfANewerProgramIsRefusedNamingBothVersions) {
+    const int newer = ld::database::kSchemaVersion + 1;
+    conn().execute(u"UPDATE sp_xtbb SET jgbb = ?"_s, {newer});
+    ld::test::ScriptedResponder r;
+    login(u"00000"_s, ld::test::testAdminPassword());
+    EXPECT_NE(m_result, QDialog::Accepted);
+    const QString refusal = u"此账套的数据库结构版本为 "_s + QString::number(newer) + u",本程序的数据库结构版本为 "_s +
+                            QString::number(ld::database::kSchemaVersion) +
+                            u",账套由更新版本的程序建立,请使用新版本的程序登录!"_s;
+    ASSERT_FALSE(r.texts().isEmpty());
+    for (const QString& text : r.texts()) EXPECT_EQ(text, refusal);
+    EXPECT_TRUE(gSpUser.czybh.isEmpty());
+    EXPECT_EQ(ld::database::storedSchemaVersion(conn()), newer);
 }
 
 class TestChild : public ld::shell::MdiChild {

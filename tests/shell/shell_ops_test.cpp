@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "database/document_tables.h"
 #include "database/password.h"
 #include "kit/settings/scramble.h"
 #include "shell/menu_table.h"
@@ -244,6 +245,16 @@ TEST_F(ShellDb, LogRowCarriesOperatorHostAndTime) {
 
 class Clearing : public ld::test::DbTest {
 protected:
+    // The kinds keeping rows in the tables below, registered as the sales and
+    // requisition kinds register themselves.
+    void SetUp() override {
+        DbTest::SetUp();
+        for (const QString& prefix : {u"XC"_s, u"XT"_s, u"XH"_s})
+            ld::database::registerDocumentTables(
+                {.prefix = prefix, .headerTable = u"sp_xschb"_s, .lineTables = {u"sp_xschjlb"_s}});
+        ld::database::registerDocumentTables(
+            {.prefix = u"CS"_s, .headerTable = u"sp_cgsqb"_s, .lineTables = {u"sp_cgsqjlb"_s}});
+    }
     void makeTable(const QString& t) {
         if (!conn().tables().contains(t)) conn().execute(u"CREATE TABLE "_s + t + u" (id INTEGER, djbh TEXT)"_s);
         conn().execute(u"DELETE FROM "_s + t);

@@ -8,6 +8,7 @@
 
 #include "family/document_ops.h"
 #include "family/reports/report_query.h"
+#include "masterdata/masterdata_ops.h"
 #include "purchase/receipt_kind.h"
 #include "sales/delivery_kind.h"
 #include "stock/assembly_kind.h"
@@ -250,6 +251,29 @@ TEST_F(Assembly, SavingChecksBothLineSets) {
     EXPECT_EQ(conn().scalar(u"SELECT ckbh || rkckbh FROM sp_zzycxb WHERE djbh = ?"_s, {djbh}).toString(), u"0101"_s);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjlb WHERE djbh = ?"_s, {djbh}).toInt(), 2);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjl02b WHERE djbh = ?"_s, {djbh}).toInt(), 1);
+}
+
+// A unit only an assembly's produced lines name is in use: it cannot be
+// deleted while they name it, and can once the assembly is gone. The kind's
+// tables are registered as its forms register them.
+TEST_F(Assembly, AUnitOnlyTheProducedLinesNameIsNotDeleted) {
+    registerKindTables(k);
+    const auto& units = ld::masterdata::dictKind(ld::masterdata::Dict::Unit);
+    ASSERT_TRUE(ld::masterdata::addDictEntry(conn(), units, u"副"_s).ok());
+    conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('K', '副', 1, 1)"_s);
+    const QString djbh = save(draft(u"01"_s, u"01"_s, {line(u"A"_s, 2, 3)}, {line(u"K"_s, 1, 6, u"副"_s)}));
+    // The kit no longer comes in pairs; the assembly's produced line still names them.
+    conn().execute(u"DELETE FROM sp_sp_dwb WHERE dwmc = '副'"_s);
+    ASSERT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjl02b WHERE spdwmc = '副'"_s).toInt(), 1);
+    ASSERT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxjlb WHERE spdwmc = '副'"_s).toInt(), 0);
+
+    EXPECT_EQ(ld::masterdata::deleteDictEntry(conn(), units, u"副"_s).message,
+              u"这个单位已经被商品或单据使用,不能删除!"_s);
+    EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_dwb WHERE dwmc = '副'"_s));
+
+    ASSERT_TRUE(deleteDocument(conn(), k, djbh).ok());
+    EXPECT_TRUE(ld::masterdata::deleteDictEntry(conn(), units, u"副"_s).ok());
+    EXPECT_FALSE(conn().exists(u"SELECT 1 FROM sp_dwb WHERE dwmc = '副'"_s));
 }
 
 // The reports read both line tables as one: the detail lists every line

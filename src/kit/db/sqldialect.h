@@ -19,8 +19,10 @@ public:
     QString serverTime() const;
     // A SELECT returning serverTime() as one column "thetime".
     QString serverTimeSql() const { return QStringLiteral("SELECT ") + serverTime() + QStringLiteral(" AS thetime"); }
-    // Column definition of a growing 64-bit identity primary key.
-    QString identityColumn(const QString& name) const;
+    // Column definition of a growing 64-bit identity primary key, and the
+    // part of it after the column's name.
+    QString identityColumn(const QString& name) const { return name + QStringLiteral(" ") + identityType(); }
+    QString identityType() const;
     QString textType() const { return QStringLiteral("TEXT"); }
     QString floatType() const;
     QString integerType() const { return QStringLiteral("INTEGER"); }
@@ -33,6 +35,12 @@ public:
     QString columnListSql() const;
     QString tableListSql() const;
     QString addColumnSql(const QString& table, const QString& column, const QString& type) const;
+    // Whether ADD COLUMN takes a column of this shape: SQLite adds neither a
+    // key column nor one whose default is an expression (the time of insertion).
+    bool addsColumnInPlace(bool identity, bool expressionDefault) const;
+    // The statement listing a table's indexes besides its primary key, one
+    // row per indexed column in key order: "name", "isunique", "col".
+    QString indexListSql() const;
     QString dropColumnSql(const QString& table, const QString& column) const;
     // Day, month and year of a date column as integers.
     QString dayOf(const QString& expr) const;
@@ -51,6 +59,9 @@ public:
     static QString quoteIdentifier(const QString& name);
     // "FOR UPDATE" on PostgreSQL; SQLite locks by its IMMEDIATE transaction.
     QString forUpdate() const;
+    // Locks a whole table against every other transaction until this one
+    // ends; empty on SQLite, whose IMMEDIATE transaction already excludes writers.
+    QString lockTableSql(const QString& table) const;
     QString beginSql() const;
 
 private:

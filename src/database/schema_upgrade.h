@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "database/schema.h"
+#include "kit/db/connection.h"
+
+namespace ld::database {
+
+// An account set made before the schema version was recorded counts as this one.
+inline constexpr int kFirstSchemaVersion = 1;
+
+// The schema version the account set records.
+int storedSchemaVersion(db::Connection& c);
+
+// Brings the tables of an account set up to the description `schema`, inside
+// the caller's transaction: creates the tables it lacks with their keys and
+// indexes, adds the columns it lacks with their defaults (rows that predate a
+// column take the column's `existingRows`), and creates the unique keys and
+// indexes it lacks. Tables, columns, rows and indexes the description does
+// not know are kept. Returns what it did, one line each.
+QStringList upgradeTables(db::Connection& c, const std::vector<Table>& schema);
+
+struct SchemaUpgrade {
+    int from = 0;           // the version the account set was at
+    int to = kSchemaVersion;
+    QStringList changes;    // what the upgrade did
+    bool upgraded() const { return from < to; }
+    bool newer() const { return from > to; }
+};
+
+// Opens an account set's schema. One of an older version is brought up to
+// date in one transaction (its tables, the program's own seed rows and the
+// recorded version), so several PCs opening it at once upgrade it once; one
+// of a newer version is left untouched (`newer()`). Throws DbError when the
+// upgrade fails, and the account set stays as it was.
+SchemaUpgrade upgradeAccountSet(db::Connection& c);
+
+}  // namespace ld::database

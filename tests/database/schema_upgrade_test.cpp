@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <thread>
+
+#include "database/schema.h"
+#include "database/schema_upgrade.h"
+#include "database/seed.h"
+#include "database/seed_data.h"
+#include "support/earlier_set.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::database;
+
+namespace {
+
+// Every row of a table, ordered by id (or by its first column), each value as
+// text; only the given columns.
+QStringList rowsOf(ld::db::Connection& c, const QString& table, const QStringList& columns) {
+    const QString order = columns.contains(u"id"_s) ? u"id"_s : columns.first();
+    QStringList out;
+    auto q = c.exec(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table + u" ORDER BY "_s + order);
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant v = q.value(i);
+            values << (v.isNull() ? u"<null>"_s
+                                  : v.typeId() == QMetaType::QByteArray ? QString::fromLatin1(v.toByteArray().toHex())
+                                                                        : v.toString());
+        }
+        out << values.join(u"|"_s);
+    }
+    return out;
+}
+
+struct IndexRow {
+    bool unique;
+    QStringList columns;
+};
+
+std::vector<IndexRow> indexesOf(ld::db::Connection& c, const QString& table) {
+    std::vector<IndexRow> out;
+    QString last;
+    auto q = c.exec(c.dialect().indexListSql(), {table});
+    while (q.next()) {
+        if (out.empty() || q.text(u"name"_s) != last) out.push_back({q.value(u"isunique"_s).toBool(), {}});
+        last = q.text(u"name"_s);
+        out.back().columns << q.text(u"col"_s);
+    }
+    return out;
+}
+
+int countIndexes(ld::db::Connection& c, const QString& table, bool unique, const QStringList& columns) {
+    int n = 0;
+    for (const IndexRow& i : indexesOf(c, table))
+        if (i.columns == columns && i.unique == unique) ++n;
+    return n;
+}
+
+QSet<QString> columnSet(ld::db::Connection& c, const QString& table) {
+    QSet<QString> out;
+    for (const QString& col : c.columns(table)) out.insert(col.toLower());
+    return out;
+}
+
+// An account set as the first version with documents made it, with what its
+// program wrote: a custom goods column, goods, a supplier, stock, and three
+// purchase receipts. CJ1 was audited with its payment YF1 written audited by
+// that audit (one time on both); CJ2's payment YF2 was written unaudited and
+// audited later in the payment list; CJ3 was saved only.
+class FirstDocumentsSet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ld::test::createFirstDocumentsSet(c());
+        auto& c = this->c();
+        c.execute(u"INSERT INTO sp_sp_columnb (zdbh, zdmc, nx) VALUES ('zd01', '颜色', '文本')"_s);
+        c.execute(c.dialect().addColumnSql(u"sp_spb"_s, u"zd01"_s, c.dialect().textType()));
+        c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
+        c.execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc) VALUES ('G001', '华南五金')"_s);
+        c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, zd01) VALUES ('A001', '螺丝', '个', 10, '红')"_s);
+        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj) VALUES ('01', 'A001', 5, 10)"_s);
+        const QDateTime t1(QDate(2026, 12, 1), QTime(9, 30, 0)), t2(QDate(2026, 12, 2), QTime(10, 0, 0));
+        const auto receipt = [&c](const char* djbh, const char* cwdh, const char* sfsh, const QVariant& shrq) {
+            c.execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, wldwbh, wldwmc, ckbh, ckmc, ze, cxyje, cwdh, yje, sfsh, shrq) "
+                      "VALUES (?, ?, 'G001', '华南五金', '01', '总仓', 30, 20, ?, ?, ?, ?)"_s,
+                      {QString::fromLatin1(djbh), QDate(2026, 12, 1), QString::fromLatin1(cwdh),
+                       *cwdh ? 20.0 : 0.0, QString::fromLatin1(sfsh), shrq});
+            c.execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
+                      "VALUES (?, 'A001', '螺丝', '个', 3, 10, 30)"_s,
+                      {QString::fromLatin1(djbh)});
+        };
+        receipt("CJ1", "YF1", "Y", t1);
+        receipt("CJ2", "YF2", "Y", t1);
+        receipt("CJ3", "", "N", QVariant(QMetaType::fromType<QDateTime>()));
+        const auto payment = [&c](const char* djbh, const char* dh, const QDateTime& shrq) {
+            c.execute(u"INSERT INTO sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, djlx, yddh, sfsh, shrq) "
+                      "VALUES (?, ?, 'G001', '华南五金', '应付款', 20, '自动生成', ?, 'Y', ?)"_s,
+                      {QString::fromLatin1(djbh), QDate(2026, 12, 1), QString::fromLatin1(dh), shrq});
+            c.execute(u"INSERT INTO sp_fkdjlb (djbh, dh, ze, bckje, hsje) VALUES (?, ?, 30, 20, 10)"_s,
+                      {QString::fromLatin1(djbh), QString::fromLatin1(dh)});
+        };
+        payment("YF1", "CJ1", t1);
+        payment("YF2", "CJ2", t2);
+        // The operator let other stock-in take part in the cost calculation.
+        c.execute(u"UPDATE sp_spcbjsfsb SET bs = 'Y' WHERE djh = 'sprk'"_s);
+    }
+
+    ld::db::Connection& c() { return m_db.conn(); }
+
+    // The rows of every table of that version, its own columns only, but for
+    // the data-clearing items, which are the program's own and follow it.
+    std::map<QString, QStringList> snapshot() {
+        std::map<QString, QStringList> out;
+        for (const Table& t : ld::test::firstDocumentsSchema()) {
+            if (t.name == u"sp_sjqkb"_s) continue;
+            QStringList columns;
+            for (const Column& col : t.columns) columns << col.name;
+            if (t.name == u"sp_spb"_s) columns << u"zd01"_s;
+            out[t.name] = rowsOf(c(), t.name, columns);
+        }
+        return out;
+    }
+
+    ld::test::ScratchDatabase m_db;
+};
+
+TEST_F(FirstDocumentsSet, IsBroughtUpToTheDescribedSchemaKeepingEveryRow) {
+    const auto before = snapshot();
+    const QString adminRights = c().scalar(u"SELECT czyqx FROM sp_czyb WHERE czybh = '00000'"_s).toString();
+    ASSERT_EQ(storedSchemaVersion(c()), kFirstSchemaVersion);
+
+    const SchemaUpgrade u = upgradeAccountSet(c());
+    EXPECT_EQ(u.from, kFirstSchemaVersion);
+    EXPECT_EQ(u.to, kSchemaVersion);
+    EXPECT_TRUE(u.upgraded());
+    EXPECT_EQ(storedSchemaVersion(c()), kSchemaVersion);
+
+    // Every described table, column, unique key and index is there; the
+    // custom goods column stays beside them.
+    const QStringList tables = c().tables();
+    for (const Table& t : accountSetSchema()) {
+        SCOPED_TRACE(t.name.toStdString());
+        ASSERT_TRUE(tables.contains(t.name));
+        QSet<QString> expected;
+        for (const Column& col : t.columns) expected.insert(col.name);
+        if (t.name == u"sp_spb"_s) expected.insert(u"zd01"_s);
+        EXPECT_EQ(columnSet(c(), t.name), expected);
+        for (const QStringList& key : t.uniqueKeys) EXPECT_EQ(countIndexes(c(), t.name, true, key), 1) << key.join(u","_s).toStdString();
+        for (const QStringList& key : t.indexes) EXPECT_EQ(countIndexes(c(), t.name, false, key), 1) << key.join(u","_s).toStdString();
+    }
+    // Nothing the set held is lost or changed.
+    EXPECT_EQ(snapshot(), before);
+    // Only CJ1's payment is the one its audit wrote audited.
+    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|N"_s, u"CJ3|N"_s}));
+    // The program's own seed rows are current; the operator's are not touched.
+    QStringList items, wanted;
+    for (const QString& row : rowsOf(c(), u"sp_sjqkb"_s, {u"px"_s, u"xmmc"_s, u"bm"_s, u"dh"_s})) items << row.section(u'|', 1);
+    for (const ClearingItem& i : clearingItems())
+        wanted << QString::fromUtf8(i.caption) + u"|"_s + QString::fromUtf8(i.tables) + u"|"_s + QString::fromUtf8(i.prefix);
+    EXPECT_EQ(items, wanted);
+    EXPECT_EQ(c().scalar(u"SELECT COUNT(*) FROM sp_xtqxb"_s).toInt(), int(rightsTree().size()));
+    EXPECT_EQ(c().scalar(u"SELECT czyqx FROM sp_czyb WHERE czybh = '00000'"_s).toString(), adminRights);
+    EXPECT_EQ(c().scalar(u"SELECT bs FROM sp_spcbjsfsb WHERE djh = 'sprk'"_s).toString(), u"Y"_s);
+
+    // Opened again, it is current and nothing happens.
+    const SchemaUpgrade again = upgradeAccountSet(c());
+    EXPECT_EQ(again.from, kSchemaVersion);
+    EXPECT_FALSE(again.upgraded());
+    EXPECT_TRUE(again.changes.isEmpty());
+}
+
+// The upgrade is one transaction: a failure at any of its statements leaves
+// the account set exactly as the first version left it. Every statement up
+// to the first tables it makes fails once, and every fifth after them (each
+// round runs the upgrade again up to its failing statement).
+TEST_F(FirstDocumentsSet, AFailureAtAnyStatementOfTheUpgradeLeavesItAsItWas) {
+    const auto before = snapshot();
+    const int tableCount = int(c().tables().size());
+    int failures = 0;
+    for (int n = 1;; n += n < 40 ? 1 : 5) {
+        c().failStatement(n);
+        try {
+            upgradeAccountSet(c());
+            c().failStatement(0);
+            break;
+        } catch (const ld::db::DbError&) {
+            ++failures;
+        }
+        c().failStatement(0);
+        SCOPED_TRACE(n);
+        ASSERT_EQ(storedSchemaVersion(c()), kFirstSchemaVersion);
+        ASSERT_EQ(int(c().tables().size()), tableCount);
+        ASSERT_FALSE(columnSet(c(), u"sp_cgjhb"_s).contains(u"cwdhsh"_s));
+        ASSERT_EQ(snapshot(), before);
+        ASSERT_EQ(rowsOf(c(), u"sp_sjqkb"_s, {u"px"_s, u"bm"_s}).first(), u"1|sp_cgsqb,sp_cgsqjlb"_s);
+    }
+    EXPECT_GT(failures, 80) << "every table of the later versions is created in the one transaction";
+    EXPECT_EQ(storedSchemaVersion(c()), kSchemaVersion);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Two PCs open the same older account set at once: one upgrades it, the
+// other waits and finds it current; neither fails.
+TEST_F(FirstDocumentsSet, TwoPcsOpeningItAtOnceUpgradeItOnce) {
+    SchemaUpgrade results[2];
+    std::exception_ptr faults[2];
+    {
+        std::vector<std::thread> pcs;
+        for (int i = 0; i < 2; ++i) {
+            pcs.emplace_back([this, i, &results, &faults] {
+                try {
+                    auto own = m_db.openAnother();
+                    results[i] = upgradeAccountSet(*own);
+                } catch (...) {
+                    faults[i] = std::current_exception();
+                }
+            });
+        }
+        for (auto& t : pcs) t.join();
+    }
+    for (const auto& f : faults) EXPECT_FALSE(f);
+    EXPECT_EQ(int(results[0].upgraded()) + int(results[1].upgraded()), 1);
+    EXPECT_EQ(storedSchemaVersion(c()), kSchemaVersion);
+    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|N"_s, u"CJ3|N"_s}));
+}
+
+// Columns the backend cannot add in place (a default that is the time of
+// insertion, on SQLite) come by making the table again: its rows with their
+// ids, a custom column, its index and its identity counter stay.
+class SchemaUpgradeShapes : public ::testing::Test {
+protected:
+    ld::test::ScratchDatabase m_db;
+};
+
+TEST_F(SchemaUpgradeShapes, MissingColumnsComeWithTheirDefaultsAndKeysWithoutDuplicates) {
+    auto& c = m_db.conn();
+    const Table before{.name = u"t_up"_s, .columns = {id(), text("a"), num("b")}, .indexes = {{u"a"_s}}};
+    const Table plainBefore{.name = u"t_plain"_s, .columns = {id(), text("a")}};
+    createTables(c, {before, plainBefore});
+    c.execute(c.dialect().addColumnSql(u"t_up"_s, u"x"_s, c.dialect().textType()));
+    for (const char* a : {"甲", "乙", "丙"})
+        c.execute(u"INSERT INTO t_up (a, b, x) VALUES (?, 1.5, ?)"_s, {QString::fromUtf8(a), QString::fromUtf8(a) + u"x"_s});
+    c.execute(u"DELETE FROM t_up WHERE a = '丙'"_s);
+    c.execute(u"INSERT INTO t_plain (a) VALUES ('p')"_s);
+
+    Column older = text("e");
+    older.existingRows = u"'old:' || {table}.a"_s;
+    const Table after{.name = u"t_up"_s,
+                      .columns = {id(), text("a"), num("b"), flag("f"), stamp("s"),
+                                  {.name = u"n"_s, .type = ColumnType::Float, .notNull = true, .defaultValue = u"0"_s},
+                                  older},
+                      .uniqueKeys = {{u"a"_s, u"f"_s}},
+                      .indexes = {{u"a"_s}, {u"b"_s}}};
+    const Table plainAfter{.name = u"t_plain"_s, .columns = {id(), text("a"), flag("f")}};
+    const Table added{.name = u"t_new"_s, .columns = {id(), text("k")}, .uniqueKeys = {{u"k"_s}}};
+    QStringList changes;
+    {
+        ld::db::Transaction tx(c);
+        changes = upgradeTables(c, {after, plainAfter, added});
+        tx.commit();
+    }
+    EXPECT_EQ(changes, (QStringList{u"t_up: 增加列 f, s, n, e"_s, u"t_plain: 增加列 f"_s, u"t_new: 新建"_s,
+                                    u"t_up: 增加唯一索引 a, f"_s, u"t_up: 增加索引 b"_s}));
+    EXPECT_EQ(columnSet(c, u"t_up"_s),
+              (QSet<QString>{u"id"_s, u"a"_s, u"b"_s, u"x"_s, u"f"_s, u"s"_s, u"n"_s, u"e"_s}));
+    EXPECT_EQ(rowsOf(c, u"t_up"_s, {u"id"_s, u"a"_s, u"b"_s, u"x"_s, u"f"_s, u"n"_s, u"e"_s}),
+              (QStringList{u"1|甲|1.5|甲x|N|0|old:甲"_s, u"2|乙|1.5|乙x|N|0|old:乙"_s}));
+    EXPECT_EQ(c.scalar(u"SELECT COUNT(*) FROM t_up WHERE s IS NULL"_s).toInt(), 0);
+    EXPECT_EQ(rowsOf(c, u"t_plain"_s, {u"id"_s, u"a"_s, u"f"_s}), QStringList{u"1|p|N"_s});
+
+    // A new row takes every default, and an id after the deleted one.
+    c.execute(u"INSERT INTO t_up (a) VALUES ('丁')"_s);
+    EXPECT_EQ(rowsOf(c, u"t_up"_s, {u"id"_s, u"a"_s, u"f"_s, u"n"_s, u"e"_s}).last(), u"4|丁|N|0|<null>"_s);
+    EXPECT_EQ(c.scalar(u"SELECT COUNT(*) FROM t_up WHERE s IS NULL"_s).toInt(), 0);
+
+    EXPECT_EQ(countIndexes(c, u"t_up"_s, false, {u"a"_s}), 1) << "the index it had serves";
+    EXPECT_EQ(countIndexes(c, u"t_up"_s, true, {u"a"_s, u"f"_s}), 1);
+    EXPECT_EQ(countIndexes(c, u"t_up"_s, false, {u"b"_s}), 1);
+    EXPECT_EQ(countIndexes(c, u"t_new"_s, true, {u"k"_s}), 1);
+    EXPECT_THROW(c.execute(u"INSERT INTO t_up (a, f) VALUES ('甲', 'N')"_s), ld::db::DbError) << "the new unique key holds";
+
+    // Run again, it finds nothing to do.
+    ld::db::Transaction tx(c);
+    EXPECT_TRUE(upgradeTables(c, {after, plainAfter, added}).isEmpty());
+}
+
+class SchemaVersions : public ld::test::DbTest {};
+
+TEST_F(SchemaVersions, ANewSetRecordsTheCurrentVersion) {
+    EXPECT_EQ(storedSchemaVersion(conn()), kSchemaVersion);
+    const SchemaUpgrade u = upgradeAccountSet(conn());
+    EXPECT_FALSE(u.upgraded());
+    EXPECT_FALSE(u.newer());
+}
+
+TEST_F(SchemaVersions, ASetOfANewerProgramIsLeftAlone) {
+    conn().execute(u"UPDATE sp_xtbb SET jgbb = ?"_s, {kSchemaVersion + 1});
+    conn().execute(u"CREATE TABLE t_later (a TEXT)"_s);
+    const int statements = conn().statementCount();
+    const SchemaUpgrade u = upgradeAccountSet(conn());
+    EXPECT_TRUE(u.newer());
+    EXPECT_EQ(u.from, kSchemaVersion + 1);
+    EXPECT_EQ(u.to, kSchemaVersion);
+    EXPECT_LE(conn().statementCount() - statements, 2) << "it only reads the version";
+    EXPECT_EQ(storedSchemaVersion(conn()), kSchemaVersion + 1);
+}
+
+// The version stands for one description of the schema. A change of the
+// description (a table, column, default, key or index) needs the next
+// version and its fingerprint here, or account sets made before the change
+// would never get it.
+TEST(SchemaVersion, StandsForOneDescription) {
+    struct Pinned {
+        int version;
+        const char* fingerprint;
+    };
+    const Pinned current{2, "258a35c5ba7ae2a5"};
+    EXPECT_EQ(kSchemaVersion, current.version);
+    EXPECT_EQ(schemaFingerprint(accountSetSchema()).toStdString(), current.fingerprint)
+        << "the schema changed: raise kSchemaVersion and pin the new fingerprint";
+}
+
+}  // namespace
