@@ -101,11 +101,13 @@ ListPrint MoneyListForm::printSpec() const {
 report::ReportTemplate MoneyListForm::printTemplate() const { return listPrintTemplate(printSpec()); }
 
 void MoneyListForm::N60Click() {
+    if (!m_commands->enter(u"N60"_s)) return;
     loadLines();
     m_preview = printListDocument(this, printSpec());
 }
 
 void MoneyListForm::N61Click() {
+    if (!m_commands->enter(u"N61"_s)) return;
     loadLines();
     designListDocument(this, printSpec(), m_designRows);
 }
