@@ -548,6 +548,7 @@ private:
     void showHeaders(const QString& sql, const QVariantList& values);
     QString currentHeaderText(const char* field) const;
     QString linesSql() const;
+    ui::Commands* m_commands = nullptr;  // 审核 and 完成 under the listed kind's audit right
     const DocumentKind& m_kind;
     Role m_role;
     QString m_headerSql;

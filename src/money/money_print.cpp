@@ -6,6 +6,7 @@
 #include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridrows.h"
+#include "kit/ui/commands.h"
 #include "kit/report/capitals.h"
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/reportactions.h"

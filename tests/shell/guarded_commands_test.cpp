@@ -179,10 +179,16 @@ protected:
                 ASSERT_TRUE(c.action);
                 EXPECT_FALSE(set->allowed(c.name));
                 EXPECT_FALSE(c.action->isVisible()) << "shown without its right";
-                for (const QPointer<QWidget>& b : c.buttons)
-                    if (b) EXPECT_FALSE(b->isVisibleTo(window)) << "its button shows";
-                for (QToolBar* bar : window->findChildren<QToolBar*>())
-                    if (QWidget* b = bar->widgetForAction(c.action)) EXPECT_FALSE(b->isVisibleTo(window));
+                for (const QPointer<QWidget>& b : c.buttons) {
+                    if (b) {
+                        EXPECT_FALSE(b->isVisibleTo(window)) << "its button shows";
+                    }
+                }
+                for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+                    if (QWidget* b = bar->widgetForAction(c.action)) {
+                        EXPECT_FALSE(b->isVisibleTo(window));
+                    }
+                }
                 int entered = 0;
                 const auto counter = QObject::connect(set, &Commands::entered, set, [&] { ++entered; });
                 const Trace before = trace();

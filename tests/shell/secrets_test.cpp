@@ -107,7 +107,9 @@ TEST_P(DatabasePassword, IsReadFromOnePlaceAndAnOldScrambledValueMovesOnce) {
     EXPECT_FALSE(after.contains(u"sp"_s, u"Password"_s)) << "the scrambled value stays in the file";
     EXPECT_EQ(after.text(keys::kStoredPassword), QString::fromUtf8(c.fileAfter));
     EXPECT_EQ(fake.values.value(databasePasswordKey(after)), QString::fromUtf8(c.storeAfter));
-    if (*c.storeAfter) EXPECT_FALSE(bytesOf(path).contains(c.storeAfter)) << "the store holds it, the file too";
+    if (*c.storeAfter) {
+        EXPECT_FALSE(bytesOf(path).contains(c.storeAfter)) << "the store holds it, the file too";
+    }
     EXPECT_EQ(modeOf(path), u"0600"_s);
 }
 
@@ -154,7 +156,9 @@ TEST_P(SavingThePassword, WritesOnePlaceAndClearsTheOther) {
     const ld::settings::IniFile after(path);
     EXPECT_FALSE(after.contains(u"sp"_s, u"Password"_s));
     EXPECT_EQ(after.text(keys::kStoredPassword), QString::fromUtf8(c.fileAfter));
-    if (c.store == Store::Running) EXPECT_EQ(fake.values.value(databasePasswordKey(after)), QString::fromUtf8(c.storeAfter));
+    if (c.store == Store::Running) {
+        EXPECT_EQ(fake.values.value(databasePasswordKey(after)), QString::fromUtf8(c.storeAfter));
+    }
     EXPECT_EQ(modeOf(path), u"0600"_s);
 }
 
@@ -335,7 +339,9 @@ TEST(FailedConnection, NeitherTheLogNorAnyMessageNamesTheLoginOrItsPassword) {
         EXPECT_FALSE(line.contains(password)) << line.toStdString();
     }
     // On the server run the server did name the login: the text shows where it was cut out.
-    if (ld::test::testBackend() == ld::db::Backend::Postgres) EXPECT_TRUE(driver.contains(u"***"_s)) << driver.toStdString();
+    if (ld::test::testBackend() == ld::db::Backend::Postgres) {
+        EXPECT_TRUE(driver.contains(u"***"_s)) << driver.toStdString();
+    }
 }
 
 }  // namespace
