@@ -370,10 +370,7 @@ std::vector<Opened> entryFormsAndPickers() {
              return new masterdata::DictPicker(masterdata::Dict::Warehouse, &counter, &target, parent);
          }},
         {"staff picker",
-         [](QWidget* parent) -> QWidget* {
-             static int counter = 0;
-             return new masterdata::PersonPicker(masterdata::CodeKind::Staff, &counter, parent);
-         }},
+         [](QWidget* parent) -> QWidget* { return new Tsp_ryselect_frm(parent); }},
         {"department picker",
          [](QWidget* parent) -> QWidget* {
              static int counter = 0;
