@@ -179,8 +179,13 @@ DictPanel::DictPanel(Dict dict, QWidget* parent) : ListPanel(parent), m_kind(dic
     guardButton(m_commands, b.add, m_kind.rightAdd, [this] { addClicked(); }, ui::Commands::Check::InHandler);
     guardButton(m_commands, b.edit, m_kind.rightModify, [this] { editClicked(); }, ui::Commands::Check::InHandler);
     guardButton(m_commands, b.remove, m_kind.rightDelete, [this] { deleteClicked(); }, ui::Commands::Check::InHandler);
-    connect(b.find, &QPushButton::clicked, this, &DictPanel::findClicked);
-    connect(b.look, &QPushButton::clicked, this, &DictPanel::lookClicked);
+    if (m_kind.rightFind.isEmpty()) {
+        connect(b.find, &QPushButton::clicked, this, &DictPanel::findClicked);
+        connect(b.look, &QPushButton::clicked, this, &DictPanel::lookClicked);
+    } else {
+        guardButton(m_commands, b.find, m_kind.rightFind, [this] { findClicked(); }, ui::Commands::Check::InHandler);
+        guardButton(m_commands, b.look, m_kind.rightFind, [this] { lookClicked(); }, ui::Commands::Check::InHandler);
+    }
     std::vector<GridColumn> cols;
     if (!m_kind.codeField.isEmpty()) cols.push_back({m_kind.codeField, u"仓库编号"_s, 100});
     cols.push_back({m_kind.field, m_kind.fieldTitle, 150});
@@ -221,6 +226,7 @@ void DictPanel::editClicked() {
 }
 
 void DictPanel::lookClicked() {
+    if (!m_kind.rightFind.isEmpty() && !m_commands->enter(u"btnLook"_s)) return;
     if (rows()->isEmpty()) {
         ui::information(this, u"没有要查看的数据!"_s);
         return;
@@ -237,6 +243,7 @@ void DictPanel::deleteClicked() {
 }
 
 void DictPanel::findClicked() {
+    if (!m_kind.rightFind.isEmpty() && !m_commands->enter(u"btnFind"_s)) return;
     if (!m_find) {
         m_find = createDictFindForm(m_kind.dict, this);
         if (m_kind.dict == Dict::Warehouse) sp_ckfind_frm = qobject_cast<Tsp_ckfind_frm*>(m_find.data());

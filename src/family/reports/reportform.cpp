@@ -488,10 +488,13 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     m_exportMenu->setObjectName(u"PopupMenu20"_s);
     m_n301 = command(kind.exportPlainItem.toLatin1().constData(), kind.caption + u"(无默认图)"_s, plainExport,
                      &ReportForm::N301Click);
-    m_n302 = command(kind.exportPicturesItem.toLatin1().constData(), kind.caption + u"(有默认图)"_s, picturedExport,
-                     &ReportForm::N302Click);
     m_commands->place(m_exportMenu, m_n301);
-    m_commands->place(m_exportMenu, m_n302);
+    // Only a screen of goods exports their pictures.
+    if (kind.goods) {
+        m_n302 = command(kind.exportPicturesItem.toLatin1().constData(), kind.caption + u"(有默认图)"_s, picturedExport,
+                         &ReportForm::N302Click);
+        m_commands->place(m_exportMenu, m_n302);
+    }
     m_columnsAction = command("SpeedButton_wgl", u"网格列&T"_s, right(kind.columnsRight()), &ReportForm::SpeedButton_wglClick);
     m_commands->place(bar, m_columnsAction);
     auto* help = toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
@@ -732,7 +735,7 @@ void ReportForm::N301Click() {
     exportGrid(m_grid, m_kind.exportItemNames ? m_n301->text() : m_kind.exportName, false);
 }
 void ReportForm::N302Click() {
-    if (!m_commands->enter(m_n302->objectName())) return;
+    if (!m_n302 || !m_commands->enter(m_n302->objectName())) return;
     exportGrid(m_grid, m_kind.exportItemNames ? m_n302->text() : m_kind.exportName, true);
 }
 

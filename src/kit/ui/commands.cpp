@@ -58,19 +58,21 @@ QToolButton* Commands::place(QToolBar* bar, QAction* action) {
 
 void Commands::place(QMenu* menu, QAction* action) { menu->addAction(action); }
 
+namespace {
+// A button standing in a tool bar is shown and hidden through the bar's
+// action for it: the bar's layout undoes a hidden widget.
+void showButton(QWidget* button, bool shown) {
+    if (auto* bar = qobject_cast<QToolBar*>(button->parentWidget()))
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == button) return a->setVisible(shown);
+    button->setHidden(!shown);
+}
+}  // namespace
+
 void Commands::bind(QAbstractButton* button, QAction* action) {
     connect(button, &QAbstractButton::clicked, action, [action] { action->trigger(); });
     if (Command* c = find(action)) c->buttons.emplace_back(button);
-    // A button standing in a tool bar is shown and hidden through the bar's
-    // action for it: the bar's layout undoes a hidden widget.
-    QAction* holder = nullptr;
-    if (auto* bar = qobject_cast<QToolBar*>(button->parentWidget()))
-        for (QAction* a : bar->actions())
-            if (bar->widgetForAction(a) == button) holder = a;
-    const auto follow = [button, holder, action] {
-        if (holder) holder->setVisible(action->isVisible());
-        else button->setHidden(!action->isVisible());
-    };
+    const auto follow = [button, action] { showButton(button, action->isVisible()); };
     connect(action, &QAction::visibleChanged, button, follow);
     follow();
 }
@@ -133,7 +135,7 @@ void Commands::apply() {
     for (const auto& [a, menu] : m_menuButtons)
         if (a && menu) a->setVisible(anyShown(menu));
     for (const auto& [b, menu] : m_menuWidgets)
-        if (b && menu) b->setHidden(!anyShown(menu));
+        if (b && menu) showButton(b, anyShown(menu));
 }
 
 QList<Commands*> Commands::of(QWidget* window) {
