@@ -39,6 +39,10 @@ const Commands::Command* Commands::find(const QString& name) const {
     return nullptr;
 }
 
+namespace {
+void showButton(QWidget* button, bool shown);
+}  // namespace
+
 Commands::Command* Commands::find(QAction* action) {
     for (Command& c : m_commands)
         if (c.action == action) return &c;
@@ -52,6 +56,7 @@ QToolButton* Commands::place(QToolBar* bar, QAction* action) {
         b->setObjectName(action->objectName());
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         if (Command* c = find(action)) c->buttons.emplace_back(b);
+        showButton(b, action->isVisible());
     }
     return b;
 }
@@ -60,11 +65,12 @@ void Commands::place(QMenu* menu, QAction* action) { menu->addAction(action); }
 
 namespace {
 // A button standing in a tool bar is shown and hidden through the bar's
-// action for it: the bar's layout undoes a hidden widget.
+// action for it, which the bar's layout follows; the button takes the same
+// state at once, so it is right before the bar's next layout too.
 void showButton(QWidget* button, bool shown) {
     if (auto* bar = qobject_cast<QToolBar*>(button->parentWidget()))
         for (QAction* a : bar->actions())
-            if (bar->widgetForAction(a) == button) return a->setVisible(shown);
+            if (bar->widgetForAction(a) == button) a->setVisible(shown);
     button->setHidden(!shown);
 }
 }  // namespace
@@ -89,6 +95,7 @@ QToolButton* Commands::menuButton(QToolBar* bar, const QString& name, const QStr
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setMenu(menu);
         b->setPopupMode(QToolButton::InstantPopup);
+        m_menuWidgets.emplace_back(b, menu);
     }
     m_menuButtons.emplace_back(a, menu);
     apply();
@@ -125,8 +132,13 @@ void Commands::setShown(const QString& name, bool shown) {
 }
 
 void Commands::apply() {
-    for (const Command& c : m_commands)
-        if (c.action) c.action->setVisible(c.shown && c.allowed && c.allowed());
+    for (const Command& c : m_commands) {
+        if (!c.action) continue;
+        const bool shown = c.shown && c.allowed && c.allowed();
+        c.action->setVisible(shown);
+        for (const QPointer<QWidget>& b : c.buttons)
+            if (b) showButton(b, shown);
+    }
     const auto anyShown = [](QMenu* menu) {
         for (QAction* item : menu->actions())
             if (!item->isSeparator() && item->isVisible()) return true;

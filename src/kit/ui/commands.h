@@ -19,9 +19,9 @@ namespace ld::ui {
 // button, push button, menu item, shortcut and double click all trigger that
 // action, and the window's public handler of the command starts with
 // enter(name), so a handler called directly meets the same check as a click.
-// A command the operator may not use is hidden through its action; a button
-// outside a tool bar follows its action. Lives on the UI thread as a child of
-// its window, which finds it again with of().
+// A command the operator may not use is hidden through its action (a tool
+// bar's button through the bar's action for it); its buttons follow. Lives
+// on the UI thread as a child of its window, which finds it again with of().
 class Commands : public QObject {
     Q_OBJECT
 public:
