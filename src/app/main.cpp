@@ -20,6 +20,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(ld::database::kVersion);
     QApplication::setApplicationDisplayName(ld::shell::applicationTitle());
     ld::shell::installQtTranslator();
+    // The data folder holds every account set and the database login: close
+    // to other users of the PC whatever an earlier version left open.
+    ld::settings::secureDataFolder();
     const auto slot = ld::shell::acquireCopySlot(ld::settings::dataFolder());
     if (!slot) return 0;  // two copies already run
     int rc = 0;

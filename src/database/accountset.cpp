@@ -8,6 +8,7 @@
 #include "database/schema.h"
 #include "database/seed.h"
 #include "database/statistics.h"
+#include "kit/settings/datafolder.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,11 +77,20 @@ void initializeAccountSet(db::Connection& c, const SeedOptions& seed) {
     analyseTables(c);
 }
 
+namespace {
+// The account-set files hold every document and the operators' password
+// hashes: their folder is the owner's alone.
+void makeAccountsFolder(const QString& folder) {
+    QDir().mkpath(folder);
+    settings::makeOwnerOnly(folder);
+}
+}  // namespace
+
 std::unique_ptr<db::Connection> createAccountSet(const AccountSetServer& where, const QString& sjkmc,
                                                  const QString& ztmc, const SeedOptions& seed) {
     if (accountSetExists(where, sjkmc)) throw db::DbError(u"账套数据库已经存在: "_s + sjkmc);
     db::ConnectionSettings s = accountSetSettings(where, sjkmc);
-    if (where.server.backend == db::Backend::Sqlite) QDir().mkpath(where.folder);
+    if (where.server.backend == db::Backend::Sqlite) makeAccountsFolder(where.folder);
     createDatabase(where.server, sjkmc);
     s.createIfMissing = true;
     auto c = db::Connection::open(s);
@@ -108,7 +118,7 @@ std::unique_ptr<db::Connection> openAccountSet(const AccountSetServer& where, co
 std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where) {
     db::ConnectionSettings s = where.server;
     if (s.backend == db::Backend::Sqlite) {
-        QDir().mkpath(where.folder);
+        makeAccountsFolder(where.folder);
         s.file = QDir(where.folder).filePath(where.catalogName + u".db"_s);
         s.createIfMissing = true;
     } else {

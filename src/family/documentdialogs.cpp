@@ -28,6 +28,7 @@
 #include "kit/grid/gridroutines.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/settings/datafolder.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
@@ -800,6 +801,7 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     auto* v = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(u"ToolBar1"_s);
+    m_commands = new ui::Commands(this);
     QPushButton* recent = pushButton(this, buttons, "SpeedButton66", u"最近&U"_s);
     QPushButton* every = pushButton(this, buttons, "SpeedButton1", u"全部&A"_s);
     if (draws) {
@@ -810,14 +812,14 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     QPushButton* all = pushButton(this, buttons, "SpeedButton2", u"选中全部&C"_s);
     QPushButton* search = pushButton(this, buttons, "SpeedButton5", u"查询&F"_s);
     if (draws) {
-        // 审核 and 完成 of the listed kind both ask for its audit right.
-        const bool mayAudit = shell::operatorHasRight(kind.right("k5"));
+        // 审核 and 完成 of the listed kind: commands under its audit right.
         QPushButton* audit = pushButton(this, buttons, "SpeedButton60", u"审核&W"_s);
         QPushButton* finish = pushButton(this, buttons, "SpeedButton12", u"完成&H"_s);
-        audit->setVisible(mayAudit);
-        finish->setVisible(mayAudit);
-        connect(audit, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton60Click);
-        connect(finish, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton12Click);
+        m_commands->bind(audit, m_commands->add(audit->objectName(), audit->text(), shell::rightCheck(kind.right("k5")),
+                                                this, &DocumentCopyPicker::SpeedButton60Click));
+        m_commands->bind(finish, m_commands->add(finish->objectName(), finish->text(),
+                                                 shell::rightCheck(kind.right("k5")), this,
+                                                 &DocumentCopyPicker::SpeedButton12Click));
         connect(pushButton(this, buttons, "SpeedButton82", u"查看&V"_s), &QPushButton::clicked, this,
                 &DocumentCopyPicker::SpeedButton82Click);
     }
@@ -986,6 +988,7 @@ void showLookForm(QWidget* parent, DocumentEntryForm* form, grid::DataGrid* head
 // 审核 of the listed kind, as its own list audits: the same operation, the
 // same refusals; the row shows the new state after the reload.
 void DocumentCopyPicker::SpeedButton60Click() {
+    if (!m_commands->enter(u"SpeedButton60"_s)) return;
     const QString djbh = currentHeaderText("djbh");
     if (!auditFromPicker(this, m_kind, djbh)) return;
     ui::guarded(this, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&] {
@@ -1000,7 +1003,7 @@ void DocumentCopyPicker::SpeedButton60Click() {
 
 // 完成: the document leaves the open list; no further lines are drawn from it.
 void DocumentCopyPicker::SpeedButton12Click() {
-    if (!shell::operatorHasRight(m_kind.right("k5"))) return;
+    if (!m_commands->enter(u"SpeedButton12"_s)) return;
     ui::guarded(this, u"处理完成时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const QString djbh = currentHeaderText("djbh");
         if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);

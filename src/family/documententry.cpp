@@ -29,6 +29,7 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/picklist.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
@@ -91,8 +92,11 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     QToolButton* exit = forms::toolButton(m_toolbar, "SpeedButton4", u"退出&Q"_s);
     connect(m_new, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton1Click);
     connect(m_save, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton2Click);
-    connect(m_audit, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton60Click);
-    connect(m_print, &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton9Click);
+    m_commands = new ui::Commands(this);
+    m_commands->bind(m_audit, m_commands->add(m_audit->objectName(), m_audit->text(), shell::rightCheck(kind.right("k5")),
+                                              this, &DocumentEntryForm::SpeedButton60Click));
+    m_commands->bind(m_print, m_commands->add(m_print->objectName(), m_print->text(), shell::rightCheck(kind.right("k8")),
+                                              this, &DocumentEntryForm::SpeedButton9Click));
     connect(help, &QToolButton::clicked, this, [this] {
         shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
     });
@@ -1139,8 +1143,7 @@ void DocumentEntryForm::setState() {
     } else {
         setWindowTitle(u"查看"_s + m_kind.noun);
     }
-    forms::setToolVisible(m_audit, shell::operatorHasRight(m_kind.right("k5")));
-    forms::setToolVisible(m_print, shell::operatorHasRight(m_kind.right("k8")));
+    m_commands->apply();
 }
 
 // The whole header, money section included, shows while the form leaves
@@ -1372,7 +1375,7 @@ void DocumentEntryForm::SpeedButton2Click() {
         if (!reread) return;
         if (m_config.afterSave == u"1"_s && Mode == u"add"_s) {
             SpeedButton1Click();
-        } else if (m_config.afterSave == u"2"_s && shell::operatorHasRight(m_kind.right("k8"))) {
+        } else if (m_config.afterSave == u"2"_s && m_commands->allowed(u"SpeedButton9"_s)) {
             // Printing after a save needs the print right like the print button does.
             SpeedButton9Click();
         }
@@ -1389,7 +1392,7 @@ void DocumentEntryForm::SpeedButton1Click() {
 
 // 审核 and 打印 act on this form's own document, whatever row the list shows.
 void DocumentEntryForm::SpeedButton60Click() {
-    if (!HeaderQuery || m_djbh.isEmpty()) return;
+    if (!m_commands->enter(u"SpeedButton60"_s) || !HeaderQuery || m_djbh.isEmpty()) return;
     HeaderQuery->auditNumber(m_djbh, this);
     ui::guarded(this, kFault, [this] {
         if (readHeader(shell::businessDb(), m_kind, m_djbh).value(u"sfsh"_s).toString() == u"Y"_s)
@@ -1398,7 +1401,7 @@ void DocumentEntryForm::SpeedButton60Click() {
 }
 
 void DocumentEntryForm::SpeedButton9Click() {
-    if (!HeaderQuery || m_djbh.isEmpty()) return;
+    if (!m_commands->enter(u"SpeedButton9"_s) || !HeaderQuery || m_djbh.isEmpty()) return;
     HeaderQuery->printNumber(m_djbh, this);
 }
 

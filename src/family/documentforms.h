@@ -36,6 +36,9 @@ namespace ld::dataset {
 class DataSet;
 struct CustomColumn;
 }
+namespace ld::ui {
+class Commands;
+}
 namespace ld::grid {
 class DataGrid;
 class PickListDelegate;
@@ -195,16 +198,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void applyRights();
     void setupGrids();
     // The list's checks before an entry form opens in a mode; false after the message.
     bool entryAllowed(const QString& mode);
     void openEntry(const QString& mode);
     bool currentState(QString* sfsh, QString* sfzf, const QString& emptyMessage);
     bool negativeStockOk(const QString& djbh, database::StockOperation op);
-    // The operator's right of a button (k1 ... l3); the handlers ask it as well
-    // as the toolbar hiding the button, so no path writes without it.
-    bool allowed(const char* button) const;
     void print(const QString& djbh, QWidget* parent);
     // The lines grid of a kind's second line set, nullptr for a kind of one.
     grid::DataGrid* secondLines() const;
@@ -224,8 +223,8 @@ private:
     QVariantList m_values;
     QString m_loadedNumber;
     bool m_linesLoaded = false;
-    QHash<QString, QToolButton*> m_buttons;
-    QHash<QString, QAction*> m_items;
+    // Every guarded command of the list: each handler starts with its check.
+    ui::Commands* m_commands = nullptr;
     QPointer<QDialog> m_find;
     QPointer<report::ReportPreview> m_preview;
     std::unique_ptr<grid::GridRows> m_designRows;  // the open designer's sample rows
@@ -402,6 +401,8 @@ private:
     QToolButton* m_save = nullptr;
     QToolButton* m_audit = nullptr;
     QToolButton* m_print = nullptr;
+    // 审核 and 打印 as commands under the kind's rights, each checked in its handler.
+    ui::Commands* m_commands = nullptr;
     QString m_djbh;
     bool m_saved = false;
     bool m_shown = false;
@@ -554,6 +555,7 @@ private:
     void showHeaders(const QString& sql, const QVariantList& values);
     QString currentHeaderText(const char* field) const;
     QString linesSql() const;
+    ui::Commands* m_commands = nullptr;  // 审核 and 完成 under the listed kind's audit right
     const DocumentKind& m_kind;
     Role m_role;
     QString m_headerSql;

@@ -25,6 +25,7 @@
 #include "kit/report/reportactions.h"
 #include "kit/report/reportpreview.h"
 #include "kit/report/rowsource.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -66,46 +67,47 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     auto* bar = new QToolBar(this);
     bar->setObjectName(u"ToolBar1"_s);
     layout->addWidget(bar);
-    const auto button = [&](const char* name, const QString& text, void (DocumentListForm::*handler)()) {
-        QToolButton* b = forms::toolButton(bar, name, text);
-        if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
-        m_buttons.insert(QString::fromLatin1(name), b);
-        return b;
+    m_commands = new ui::Commands(this);
+    const auto right = [&kind](const char* b) { return shell::rightCheck(kind.right(b)); };
+    const auto button = [&](const char* name, const QString& text, const char* r, void (DocumentListForm::*handler)()) {
+        m_commands->place(bar, m_commands->add(QString::fromLatin1(name), text, right(r), this, handler));
     };
-    button("SpeedButton66", u"最近&U"_s, &DocumentListForm::SpeedButton66Click);
-    button("SpeedButton1", u"全部&A"_s, &DocumentListForm::SpeedButton1Click);
-    button("SpeedButton2", u"添加&N"_s, &DocumentListForm::SpeedButton2Click);
-    button("SpeedButton3", u"修改&E"_s, &DocumentListForm::SpeedButton3Click);
-    button("SpeedButton4", u"删除&D"_s, &DocumentListForm::SpeedButton4Click);
-    button("SpeedButton5", u"查询&F"_s, &DocumentListForm::SpeedButton5Click);
-    button("SpeedButton82", u"查看&V"_s, &DocumentListForm::SpeedButton82Click);
-    button("SpeedButton60", u"审核&W"_s, &DocumentListForm::SpeedButton60Click);
-    button("SpeedButton7", u"反审&X"_s, &DocumentListForm::SpeedButton7Click);
-    button("SpeedButton8", u"作废&R"_s, &DocumentListForm::SpeedButton8Click);
-    QToolButton* print = button("SpeedButton9", u"打印&P"_s, nullptr);
-    QToolButton* exportButton = button("SpeedButton78", u"导出&C"_s, nullptr);
-    button("SpeedButton12", u"设置&H"_s, &DocumentListForm::SpeedButton12Click);
-    QToolButton* columns = button("SpeedButton_wgl", u"网格列&T"_s, nullptr);
-    QToolButton* help = button("SpeedButton_help", u"帮助&K"_s, nullptr);
-    QToolButton* exit = button("SpeedButton13", u"退出&Q"_s, nullptr);
+    button("SpeedButton66", u"最近&U"_s, "k4", &DocumentListForm::SpeedButton66Click);
+    button("SpeedButton1", u"全部&A"_s, "k4", &DocumentListForm::SpeedButton1Click);
+    button("SpeedButton2", u"添加&N"_s, "k1", &DocumentListForm::SpeedButton2Click);
+    button("SpeedButton3", u"修改&E"_s, "k2", &DocumentListForm::SpeedButton3Click);
+    button("SpeedButton4", u"删除&D"_s, "k3", &DocumentListForm::SpeedButton4Click);
+    button("SpeedButton5", u"查询&F"_s, "k4", &DocumentListForm::SpeedButton5Click);
+    button("SpeedButton82", u"查看&V"_s, "k4", &DocumentListForm::SpeedButton82Click);
+    button("SpeedButton60", u"审核&W"_s, "k5", &DocumentListForm::SpeedButton60Click);
+    button("SpeedButton7", u"反审&X"_s, "k6", &DocumentListForm::SpeedButton7Click);
+    button("SpeedButton8", u"作废&R"_s, "k7", &DocumentListForm::SpeedButton8Click);
+    auto* m1 = new QMenu(this);
+    m1->setObjectName(u"PopupMenu1"_s);
+    m_commands->menuButton(bar, u"SpeedButton9"_s, u"打印&P"_s, m1);
+    auto* m2 = new QMenu(this);
+    m2->setObjectName(u"PopupMenu2"_s);
+    m_commands->menuButton(bar, u"SpeedButton78"_s, u"导出&C"_s, m2);
+    button("SpeedButton12", u"设置&H"_s, "l3", &DocumentListForm::SpeedButton12Click);
+    auto* m3 = new QMenu(this);
+    m3->setObjectName(u"PopupMenu3"_s);
+    m_commands->menuButton(bar, u"SpeedButton_wgl"_s, u"网格列&T"_s, m3);
+    QToolButton* help = forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
+    QToolButton* exit = forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s);
     connect(help, &QToolButton::clicked, this, [this] {
         shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
     });
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
 
-    const auto menu = [&](QToolButton* b, const char* name) { return forms::dropDownMenu(this, b, name); };
-    const auto item = [&](QMenu* m, const char* name, const QString& text, void (DocumentListForm::*handler)()) {
-        QAction* a = forms::menuItem(m, name, text);
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        m_items.insert(QString::fromLatin1(name), a);
+    const auto item = [&](QMenu* m, const char* name, const QString& text, const char* r,
+                          void (DocumentListForm::*handler)()) {
+        m_commands->place(m, m_commands->add(QString::fromLatin1(name), text, right(r), this, handler));
     };
-    QMenu* m1 = menu(print, "PopupMenu1");
-    item(m1, "N60", kind.noun + u"打印"_s, &DocumentListForm::N60Click);
+    item(m1, "N60", kind.noun + u"打印"_s, "k8", &DocumentListForm::N60Click);
     m1->addSeparator();
-    item(m1, "N61", kind.noun + u"设计"_s, &DocumentListForm::N61Click);
-    item(m1, "N611", kind.noun + u"设计(恢复初始报表)"_s, &DocumentListForm::N611Click);
-    QMenu* m2 = menu(exportButton, "PopupMenu2");
-    item(m2, "N62", kind.noun + u"列表"_s, &DocumentListForm::N62Click);
+    item(m1, "N61", kind.noun + u"设计"_s, "k9", &DocumentListForm::N61Click);
+    item(m1, "N611", kind.noun + u"设计(恢复初始报表)"_s, "k9", &DocumentListForm::N611Click);
+    item(m2, "N62", kind.noun + u"列表"_s, "l1", &DocumentListForm::N62Click);
     m2->addSeparator();
     // A kind of two line sets exports each set's grid under the set's caption.
     const bool twoSets = kind.lineSets().size() > 1 && kind.forms.lineCaptions.size() > 1;
@@ -119,19 +121,19 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
         for (qsizetype i = 0; i < sets.size(); ++i) {
             const bool pictures = group == pictured;
             item(m2, group[i].name, kind.noun + sets[i] + (pictures ? u"信息(有默认图)"_s : u"信息(无默认图)"_s),
-                 group[i].handler);
+                 pictures ? "l2" : "l1", group[i].handler);
             if (::gSpSz.sptp == 0) {
-                QAction* a = m_items.value(QString::fromLatin1(group[i].name));
-                if (pictures) a->setVisible(false);
-                else a->setText(kind.noun + sets[i] + u"信息"_s);
+                const QString name = QString::fromLatin1(group[i].name);
+                if (pictures) m_commands->setShown(name, false);
+                else m_commands->action(name)->setText(kind.noun + sets[i] + u"信息"_s);
             }
         }
     }
-    QMenu* m3 = menu(columns, "PopupMenu3");
-    item(m3, "N7", u"上面网格"_s, &DocumentListForm::N7Click);
+    item(m3, "N7", u"上面网格"_s, "l4", &DocumentListForm::N7Click);
     m3->addSeparator();
-    item(m3, "N9", twoSets ? u"中间网格"_s : u"下面网格"_s, &DocumentListForm::N9Click);
-    if (twoSets) item(m3, "N1", u"下面网格"_s, &DocumentListForm::N1Click);
+    item(m3, "N9", twoSets ? u"中间网格"_s : u"下面网格"_s, "l4", &DocumentListForm::N9Click);
+    if (twoSets) item(m3, "N1", u"下面网格"_s, "l4", &DocumentListForm::N1Click);
+    m_commands->apply();
 
     auto* body = new QWidget(this);
     auto* h = new QHBoxLayout(body);
@@ -160,37 +162,12 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
 
-    applyRights();
     if (!ui::guarded(this, kFault, [this] { setupGrids(); })) return;
-    connect(m_headers, &QAbstractItemView::doubleClicked, this, [this] {
-        if (m_buttons.value(u"SpeedButton82"_s)->isVisibleTo(this)) SpeedButton82Click();
-    });
+    QAction* look = m_commands->action(u"SpeedButton82"_s);
+    connect(m_headers, &QAbstractItemView::doubleClicked, look, [look] { look->trigger(); });
 }
 
 DocumentListForm::~DocumentListForm() { delete m_find.data(); }
-
-void DocumentListForm::applyRights() {
-    const auto right = [this](const char* b) { return shell::operatorHasRight(m_kind.right(b)); };
-    const struct {
-        const char* name;
-        const char* a;
-        const char* b;
-    } table[] = {{"SpeedButton66", "k4", nullptr}, {"SpeedButton1", "k4", nullptr}, {"SpeedButton2", "k1", nullptr},
-                 {"SpeedButton3", "k2", nullptr},  {"SpeedButton4", "k3", nullptr}, {"SpeedButton5", "k4", nullptr},
-                 {"SpeedButton82", "k4", nullptr}, {"SpeedButton60", "k5", nullptr}, {"SpeedButton7", "k6", nullptr},
-                 {"SpeedButton8", "k7", nullptr},  {"SpeedButton9", "k8", "k9"},     {"N60", "k8", nullptr},
-                 {"N61", "k9", nullptr},           {"N611", "k9", nullptr},          {"SpeedButton78", "l1", "l2"},
-                 {"N62", "l1", nullptr},           {"N63", "l1", nullptr},           {"N64", "l2", nullptr},
-                 {"N631", "l1", nullptr},          {"N641", "l2", nullptr},
-                 {"SpeedButton12", "l3", nullptr}, {"SpeedButton_wgl", "l4", nullptr}};
-    for (const auto& t : table) {
-        const bool on = right(t.a) || (t.b && right(t.b));
-        const QString name = QString::fromLatin1(t.name);
-        const bool pictures = name == u"N64"_s || name == u"N641"_s;
-        if (QToolButton* b = m_buttons.value(name)) forms::setToolVisible(b, on);
-        if (QAction* a = m_items.value(name)) a->setVisible(on && (!pictures || ::gSpSz.sptp != 0));
-    }
-}
 
 void DocumentListForm::setupGrids() {
     db::Connection& c = shell::businessDb();
@@ -304,6 +281,7 @@ void DocumentListForm::DBGridEh2CellClick() {
 }
 
 void DocumentListForm::SpeedButton66Click() {
+    if (!m_commands->enter(u"SpeedButton66"_s)) return;
     ui::guarded(this, kFault, [this] {
         m_sql = headerListSql(m_kind, 100);
         m_values.clear();
@@ -312,6 +290,7 @@ void DocumentListForm::SpeedButton66Click() {
 }
 
 void DocumentListForm::SpeedButton1Click() {
+    if (!m_commands->enter(u"SpeedButton1"_s)) return;
     ui::guarded(this, kFault, [this] {
         m_sql = headerListSql(m_kind, 0);
         m_values.clear();
@@ -375,12 +354,14 @@ void DocumentListForm::openEntry(const QString& mode) {
 }
 
 void DocumentListForm::SpeedButton2Click() {
-    if (allowed("k1")) openEntry(u"add"_s);
+    if (m_commands->enter(u"SpeedButton2"_s)) openEntry(u"add"_s);
 }
 void DocumentListForm::SpeedButton3Click() {
-    if (allowed("k2")) openEntry(u"update"_s);
+    if (m_commands->enter(u"SpeedButton3"_s)) openEntry(u"update"_s);
 }
-void DocumentListForm::SpeedButton82Click() { openEntry(u"look"_s); }
+void DocumentListForm::SpeedButton82Click() {
+    if (m_commands->enter(u"SpeedButton82"_s)) openEntry(u"look"_s);
+}
 
 bool negativeStockOk(QWidget* parent, const DocumentKind& kind, const QString& djbh, database::StockOperation op) {
     if (!warnsOfNegativeStock(kind, ::gSpSz.spfkcstx)) return true;
@@ -401,8 +382,6 @@ void DocumentListForm::finishOperation(const Outcome& o, const QString& djbh) {
 namespace {
 Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
 }  // namespace
-
-bool DocumentListForm::allowed(const char* button) const { return shell::operatorHasRight(m_kind.right(button)); }
 
 bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
     db::Connection& c = shell::businessDb();
@@ -447,10 +426,12 @@ bool DocumentHooks::audit(QWidget* parent, const DocumentKind& kind, const QStri
     return auditWithQuestions(parent, kind, djbh);
 }
 
-void DocumentListForm::SpeedButton60Click() { auditNumber(currentNumber(), this); }
+void DocumentListForm::SpeedButton60Click() {
+    if (m_commands->enter(u"SpeedButton60"_s)) auditNumber(currentNumber(), this);
+}
 
 bool DocumentListForm::auditNumber(const QString& djbh, QWidget* parent) {
-    if (!allowed("k5")) return false;
+    if (!m_commands->allowed(u"SpeedButton60"_s)) return false;
     bool ran = false;
     ui::guarded(parent, kFault, [&] {
         ran = m_hooks->audit(parent, m_kind, djbh);
@@ -510,14 +491,14 @@ void DocumentListForm::undo(const UndoSteps& steps) {
 }
 
 void DocumentListForm::SpeedButton7Click() {
-    if (allowed("k6")) undo(kUnaudit);
+    if (m_commands->enter(u"SpeedButton7"_s)) undo(kUnaudit);
 }
 void DocumentListForm::SpeedButton8Click() {
-    if (allowed("k7")) undo(kVoid);
+    if (m_commands->enter(u"SpeedButton8"_s)) undo(kVoid);
 }
 
 void DocumentListForm::SpeedButton4Click() {
-    if (!allowed("k3")) return;
+    if (!m_commands->enter(u"SpeedButton4"_s)) return;
     ui::guarded(this, u"删除数据时出现错误!"_s, [this] {
         QString sfsh, sfzf;
         if (!currentState(&sfsh, &sfzf, u"没有要删除的数据!"_s)) return;
@@ -534,6 +515,7 @@ QDialog* DocumentListForm::createFindForm() {
 }
 
 void DocumentListForm::SpeedButton5Click() {
+    if (!m_commands->enter(u"SpeedButton5"_s)) return;
     if (!m_find) {
         m_find = createFindForm();
         if (auto* f = qobject_cast<DocumentFindForm*>(m_find.data())) f->Target = this;
@@ -548,7 +530,7 @@ QDialog* DocumentListForm::createSettingsForm() {
 }
 
 void DocumentListForm::SpeedButton12Click() {
-    if (!allowed("l3")) return;
+    if (!m_commands->enter(u"SpeedButton12"_s)) return;
     std::unique_ptr<QDialog> f(createSettingsForm());
     if (auto* s = qobject_cast<DocumentSettingsForm*>(f.get())) s->List = this;
     f->exec();
@@ -571,12 +553,12 @@ report::Variables DocumentListForm::documentVariables(const QString& djbh) const
 }
 
 void DocumentListForm::N60Click() {
-    if (!allowed("k8")) return;
+    if (!m_commands->enter(u"N60"_s)) return;
     ui::guarded(this, kFault, [this] { print(currentNumber(), this); });
 }
 
 void DocumentListForm::printNumber(const QString& djbh, QWidget* parent) {
-    if (!allowed("k8")) return;
+    if (!m_commands->allowed(u"N60"_s)) return;
     ui::guarded(parent, u"查询出现错误,可能是数据库连接中断引起的!"_s, [&] {
         // The list prints the rows it shows: it shows this document alone
         // unless it already stands on it.
@@ -608,6 +590,7 @@ void DocumentListForm::print(const QString& djbh, QWidget* parent) {
 }
 
 void DocumentListForm::N61Click() {
+    if (!m_commands->enter(u"N61"_s)) return;
     ui::guarded(this, kFault, [this] {
         LoadDetailLines();
         m_designRows = std::make_unique<grid::GridRows>(m_lines, grid::GridRows::Columns::All);
@@ -617,17 +600,22 @@ void DocumentListForm::N61Click() {
 }
 
 void DocumentListForm::N611Click() {
+    if (!m_commands->enter(u"N611"_s)) return;
     reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption});
 }
 
-void DocumentListForm::N62Click() { reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); }
+void DocumentListForm::N62Click() {
+    if (m_commands->enter(u"N62"_s)) reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false);
+}
 
 grid::DataGrid* DocumentListForm::secondLines() const { return findChild<grid::DataGrid*>(u"DBGridEh3"_s); }
 
 // The lines exports show their failures, where a swallowed one would look like success.
 void DocumentListForm::exportLines(grid::DataGrid* g, const char* item, bool pictures) {
+    const QString name = QString::fromLatin1(item);
+    if (!m_commands->enter(name)) return;
     if (g && ui::guarded(this, kFault, [this] { LoadDetailLines(); }))
-        reports::exportGrid(g, m_items.value(QString::fromLatin1(item))->text(), pictures);
+        reports::exportGrid(g, m_commands->action(name)->text(), pictures);
 }
 
 void DocumentListForm::N63Click() { exportLines(m_lines, "N63", false); }
@@ -648,9 +636,14 @@ void DocumentListForm::gridColumns(grid::DataGrid* g, const QString& key, bool h
     });
 }
 
-void DocumentListForm::N7Click() { gridColumns(m_headers, m_kind.listForm, true); }
-void DocumentListForm::N9Click() { gridColumns(m_lines, m_kind.listForm + u"mx"_s, false); }
+void DocumentListForm::N7Click() {
+    if (m_commands->enter(u"N7"_s)) gridColumns(m_headers, m_kind.listForm, true);
+}
+void DocumentListForm::N9Click() {
+    if (m_commands->enter(u"N9"_s)) gridColumns(m_lines, m_kind.listForm + u"mx"_s, false);
+}
 void DocumentListForm::N1Click() {
+    if (!m_commands->enter(u"N1"_s)) return;
     if (grid::DataGrid* more = secondLines()) gridColumns(more, m_kind.listForm + u"mx02"_s, false);
 }
 

@@ -31,6 +31,7 @@
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/reportactions.h"
 #include "kit/report/rowsource.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -49,16 +50,24 @@ const QString kFailed = u"出现错误,可能是数据库连接中断引起的!"
 struct ToolButton {
     const char* name;
     const char* caption;
-    const char* right;  // empty: always shown
+    const char* right;  // empty: not a guarded command (a menu's button, help, exit)
+    void (Tsp_sp_frm::*handler)();
 };
 const ToolButton kButtons[] = {
-    {"SpeedButton66", "最近&U", "03a3f1k4z"}, {"SpeedButton1", "全部&A", "03a3f1k4z"},
-    {"SpeedButton25", "导入&R", "03a3f1k1z"}, {"SpeedButton2", "添加&N", "03a3f1k1z"},
-    {"SpeedButton3", "修改&E", "03a3f1k2z"},  {"SpeedButton4", "删除&D", "03a3f1k3z"},
-    {"SpeedButton5", "查询&F", "03a3f1k4z"},  {"SpeedButton82", "查看&V", "03a3f1k4z"},
-    {"SpeedButton6", "打印&P", "03a3f1k5z"},  {"SpeedButton78", "导出&C", "03a3f1k7z"},
-    {"SpeedButton12", "设置&H", "03a3f1k9z"}, {"SpeedButton_wgl", "网格列&T", "03a3f1l1z"},
-    {"SpeedButton_help", "帮助&K", ""},       {"SpeedButton7", "退出&Q", ""},
+    {"SpeedButton66", "最近&U", "03a3f1k4z", &Tsp_sp_frm::SpeedButton66Click},
+    {"SpeedButton1", "全部&A", "03a3f1k4z", &Tsp_sp_frm::SpeedButton1Click},
+    {"SpeedButton25", "导入&R", "03a3f1k1z", &Tsp_sp_frm::SpeedButton25Click},
+    {"SpeedButton2", "添加&N", "03a3f1k1z", &Tsp_sp_frm::SpeedButton2Click},
+    {"SpeedButton3", "修改&E", "03a3f1k2z", &Tsp_sp_frm::SpeedButton3Click},
+    {"SpeedButton4", "删除&D", "03a3f1k3z", &Tsp_sp_frm::SpeedButton4Click},
+    {"SpeedButton5", "查询&F", "03a3f1k4z", &Tsp_sp_frm::SpeedButton5Click},
+    {"SpeedButton82", "查看&V", "03a3f1k4z", &Tsp_sp_frm::SpeedButton82Click},
+    {"SpeedButton6", "打印&P", "", nullptr},
+    {"SpeedButton78", "导出&C", "", nullptr},
+    {"SpeedButton12", "设置&H", "03a3f1k9z", &Tsp_sp_frm::SpeedButton12Click},
+    {"SpeedButton_wgl", "网格列&T", "", nullptr},
+    {"SpeedButton_help", "帮助&K", "", nullptr},
+    {"SpeedButton7", "退出&Q", "", nullptr},
 };
 
 // The layout keys of the goods grid and the side-tab grids, with the items of
@@ -84,11 +93,15 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     setWindowTitle(u"商品信息"_s);
     auto* root = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
+    m_commands = new ui::Commands(this);
     for (const ToolButton& b : kButtons) {
         auto* t = new QToolButton(this);
         t->setObjectName(QString::fromLatin1(b.name));
         t->setText(QString::fromUtf8(b.caption));
         bar->addWidget(t);
+        if (b.handler)
+            m_commands->bind(t, m_commands->add(t->objectName(), t->text(), shell::rightCheck(QString::fromLatin1(b.right)),
+                                                this, b.handler));
     }
     for (const auto& [name, label] : {std::pair{"Edit1", "商品编号%"}, {"Edit2", "商品名称%"}, {"Edit3", "条码%"}}) {
         bar->addWidget(new QLabel(QString::fromUtf8(label), this));
@@ -136,19 +149,7 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     split->setStretchFactor(1, 1);
     root->addWidget(split, 1);
 
-    const auto on = [this](const char* name, void (Tsp_sp_frm::*slot)()) {
-        connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, slot);
-    };
-    on("SpeedButton66", &Tsp_sp_frm::SpeedButton66Click);
-    on("SpeedButton1", &Tsp_sp_frm::SpeedButton1Click);
-    on("SpeedButton2", &Tsp_sp_frm::SpeedButton2Click);
-    on("SpeedButton3", &Tsp_sp_frm::SpeedButton3Click);
-    on("SpeedButton4", &Tsp_sp_frm::SpeedButton4Click);
-    on("SpeedButton82", &Tsp_sp_frm::SpeedButton82Click);
-    on("SpeedButton20", &Tsp_sp_frm::SpeedButton20Click);
-    on("SpeedButton5", &Tsp_sp_frm::SpeedButton5Click);
-    on("SpeedButton25", &Tsp_sp_frm::SpeedButton25Click);
-    on("SpeedButton12", &Tsp_sp_frm::SpeedButton12Click);
+    connect(search, &QToolButton::clicked, this, &Tsp_sp_frm::SpeedButton20Click);
     connect(findChild<QToolButton*>(u"SpeedButton7"_s), &QToolButton::clicked, this, &QWidget::close);
     connect(findChild<QToolButton*>(u"SpeedButton_help"_s), &QToolButton::clicked, this,
             [this] { shell::showHelp(this, {u"基础信息"_s, u"商品"_s}, windowTitle()); });
@@ -156,9 +157,8 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Tsp_sp_frm::TreeView1DblClick);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
-        if (findChild<QToolButton*>(u"SpeedButton82"_s)->isVisible()) SpeedButton82Click();
-    });
+    QAction* look = m_commands->action(u"SpeedButton82"_s);
+    connect(m_grid, &QAbstractItemView::doubleClicked, look, [look] { look->trigger(); });
     connect(m_grid, &QAbstractItemView::clicked, this, &Tsp_sp_frm::RefreshPictureTabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         RefreshListTabs();
@@ -166,37 +166,43 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
     });
     connect(m_pictureTabs, &QTabWidget::currentChanged, this, &Tsp_sp_frm::RefreshPictureTabs);
 
-    // The print, export and grid-column menus.
-    auto* print = popup("PopupMenu1", findChild<QToolButton*>(u"SpeedButton6"_s));
-    connect(print->addAction(u"商品打印"_s), &QAction::triggered, this, &Tsp_sp_frm::N60Click);
-    connect(print->addAction(u"商品设计"_s), &QAction::triggered, this, &Tsp_sp_frm::N61Click);
-    connect(print->addAction(u"商品设计(恢复初始报表)"_s), &QAction::triggered, this, &Tsp_sp_frm::N611Click);
-    const QStringList printItems{u"N60"_s, u"N61"_s, u"N611"_s};
-    for (int i = 0; i < 3; ++i) print->actions()[i]->setObjectName(printItems[i]);
+    // The print, export and grid-column menus; each item is a command of its own.
+    const auto item = [this](QMenu* m, const char* name, const QString& text, const char* right, auto handler) {
+        m_commands->place(m, m_commands->add(QString::fromLatin1(name), text, shell::rightCheck(QString::fromLatin1(right)),
+                                             std::function<void()>(handler)));
+    };
+    auto* print = new QMenu(this);
+    print->setObjectName(u"PopupMenu1"_s);
+    m_commands->place(print, m_commands->add(u"N60"_s, u"商品打印"_s, shell::rightCheck(u"03a3f1k5z"_s), this,
+                                             &Tsp_sp_frm::N60Click));
+    m_commands->place(print, m_commands->add(u"N61"_s, u"商品设计"_s, shell::rightCheck(u"03a3f1k6z"_s), this,
+                                             &Tsp_sp_frm::N61Click));
+    m_commands->place(print, m_commands->add(u"N611"_s, u"商品设计(恢复初始报表)"_s, shell::rightCheck(u"03a3f1k6z"_s),
+                                             this, &Tsp_sp_frm::N611Click));
+    m_commands->bindMenu(findChild<QToolButton*>(u"SpeedButton6"_s), print);
     auto* exports = new QMenu(this);
     exports->setObjectName(u"PopupMenu20"_s);
-    auto* n63 = exports->addAction(u"商品信息(无默认图)"_s);
-    n63->setObjectName(u"N63"_s);
-    connect(n63, &QAction::triggered, this, [this] { exportGoods(u"N"_s, u"商品信息(无默认图)"_s); });
-    auto* n64 = exports->addAction(u"商品信息(有默认图)"_s);
-    n64->setObjectName(u"N64"_s);
-    connect(n64, &QAction::triggered, this, [this] { exportGoods(u"Y"_s, u"商品信息(有默认图)"_s); });
+    item(exports, "N63", u"商品信息(无默认图)"_s, "03a3f1k7z", [this] { exportGoods(u"N"_s, u"商品信息(无默认图)"_s); });
+    item(exports, "N64", u"商品信息(有默认图)"_s, "03a3f1k8z", [this] { exportGoods(u"Y"_s, u"商品信息(有默认图)"_s); });
+    // Export runs at once, or drops the menu of with and without pictures.
     auto* exportButton = findChild<QToolButton*>(u"SpeedButton78"_s);
-    connect(exportButton, &QToolButton::clicked, this, [this, exports, exportButton] {
+    m_commands->bind(exportButton, m_commands->add(u"SpeedButton78"_s, exportButton->text(),
+                                                   shell::anyRightCheck({u"03a3f1k7z"_s, u"03a3f1k8z"_s}),
+                                                   [this, exports, exportButton] {
         if (gSpSz.sptp != 0) exports->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height())));
         else exportGoods(u"N"_s, u"商品信息"_s);
-    });
-    auto* columns = popup("PopupMenu3", findChild<QToolButton*>(u"SpeedButton_wgl"_s));
-    for (const GridMenuItem& g : kGridItems) {
-        auto* a = columns->addAction(QString::fromUtf8(g.caption));
-        a->setObjectName(QString::fromLatin1(g.item));
-        connect(a, &QAction::triggered, this, [this, key = QString::fromLatin1(g.key)] { editGridColumns(key); });
-    }
+    }));
+    auto* columns = new QMenu(this);
+    columns->setObjectName(u"PopupMenu3"_s);
+    for (const GridMenuItem& g : kGridItems)
+        item(columns, g.item, QString::fromUtf8(g.caption), "03a3f1l1z",
+             [this, key = QString::fromLatin1(g.key)] { editGridColumns(key); });
+    m_commands->bindMenu(findChild<QToolButton*>(u"SpeedButton_wgl"_s), columns);
     connect(m_picture, &picture::PictureSlot::clicked, this, [this] {
         if (m_picture->hasPicture()) picture::ShowLargePicture(m_picture, currentCode() + u"-01"_s);
     });
 
-    applyRights();
+    m_commands->apply();
     const bool ok = ui::guarded(this, kFailed, [this] {
         runList(goods::recentGoods());
         if (!m_layoutFailed) buildTree();
@@ -211,23 +217,6 @@ bool Tsp_sp_frm::event(QEvent* e) {
         if (auto* name = findChild<QLineEdit*>(u"Edit2"_s)) name->setFocus();
     }
     return MdiChild::event(e);
-}
-
-void Tsp_sp_frm::applyRights() {
-    for (const ToolButton& b : kButtons) {
-        if (*b.right == 0) continue;
-        auto* t = findChild<QToolButton*>(QString::fromLatin1(b.name));
-        bool shown = shell::operatorHasRight(QString::fromLatin1(b.right));
-        if (QByteArray(b.name) == "SpeedButton6") shown = shown || shell::operatorHasRight(u"03a3f1k6z"_s);
-        if (QByteArray(b.name) == "SpeedButton78") shown = shown || shell::operatorHasRight(u"03a3f1k8z"_s);
-        t->setVisible(shown);
-    }
-    const std::pair<const char*, const char*> items[] = {
-        {"N60", "03a3f1k5z"}, {"N61", "03a3f1k6z"}, {"N611", "03a3f1k6z"}, {"N63", "03a3f1k7z"}, {"N64", "03a3f1k8z"}};
-    for (const auto& [name, right] : items) {
-        if (auto* a = findChild<QAction*>(QString::fromLatin1(name)))
-            a->setVisible(shell::operatorHasRight(QString::fromLatin1(right)));
-    }
 }
 
 void Tsp_sp_frm::runList(const goods::Statement& s) {
@@ -284,10 +273,17 @@ void Tsp_sp_frm::TreeView1DblClick() {
                 [&] { runList(goods::goodsOfCategory(item->data(0, Qt::UserRole).toString())); });
 }
 
-void Tsp_sp_frm::SpeedButton66Click() { ui::guarded(this, kFailed, [this] { runList(goods::recentGoods()); }); }
-void Tsp_sp_frm::SpeedButton1Click() { ui::guarded(this, kFailed, [this] { runList(goods::allGoods()); }); }
+void Tsp_sp_frm::SpeedButton66Click() {
+    if (!m_commands->enter(u"SpeedButton66"_s)) return;
+    ui::guarded(this, kFailed, [this] { runList(goods::recentGoods()); });
+}
+void Tsp_sp_frm::SpeedButton1Click() {
+    if (!m_commands->enter(u"SpeedButton1"_s)) return;
+    ui::guarded(this, kFailed, [this] { runList(goods::allGoods()); });
+}
 
 void Tsp_sp_frm::SpeedButton5Click() {
+    if (!m_commands->enter(u"SpeedButton5"_s)) return;
     if (searchHook) searchHook(this);
 }
 
@@ -314,9 +310,13 @@ void Tsp_sp_frm::openEntry(const QString& mode) {
     if (changed) ui::guarded(this, kFailed, [this] { reload(); });
 }
 
-void Tsp_sp_frm::SpeedButton2Click() { openEntry(u"add"_s); }
+void Tsp_sp_frm::SpeedButton2Click() {
+    if (!m_commands->enter(u"SpeedButton2"_s)) return;
+    openEntry(u"add"_s);
+}
 
 void Tsp_sp_frm::SpeedButton3Click() {
+    if (!m_commands->enter(u"SpeedButton3"_s)) return;
     if (currentCode().isEmpty()) {
         ui::information(this, u"没有要修改的数据!"_s);
         return;
@@ -325,6 +325,7 @@ void Tsp_sp_frm::SpeedButton3Click() {
 }
 
 void Tsp_sp_frm::SpeedButton82Click() {
+    if (!m_commands->enter(u"SpeedButton82"_s)) return;
     if (currentCode().isEmpty()) {
         ui::information(this, u"没有要查看的数据!"_s);
         return;
@@ -333,16 +334,19 @@ void Tsp_sp_frm::SpeedButton82Click() {
 }
 
 void Tsp_sp_frm::SpeedButton4Click() {
+    if (!m_commands->enter(u"SpeedButton4"_s)) return;
     if (ld::goods::deleteGoodsAfterAsking(this, currentCode())) ui::guarded(this, kFailed, [this] { reload(); });
 }
 
 void Tsp_sp_frm::SpeedButton25Click() {
+    if (!m_commands->enter(u"SpeedButton25"_s)) return;
     Tsp_spdr_frm form(this);
     form.exec();
     if (form.importedCount() > 0) ui::guarded(this, kFailed, [this] { reload(); });
 }
 
 void Tsp_sp_frm::SpeedButton12Click() {
+    if (!m_commands->enter(u"SpeedButton12"_s)) return;
     Tsp_spsz_frm form(this);
     if (!form.prepare()) return;
     form.exec();
@@ -396,14 +400,6 @@ void Tsp_sp_frm::ShowDefaultPicture() {
         ui::logFault(e);
         m_pictureCode.clear();
     }
-}
-
-QMenu* Tsp_sp_frm::popup(const char* name, QToolButton* under) const {
-    auto* menu = new QMenu(const_cast<Tsp_sp_frm*>(this));
-    menu->setObjectName(QString::fromLatin1(name));
-    connect(under, &QToolButton::clicked, menu,
-            [menu, under] { menu->popup(under->mapToGlobal(QPoint(0, under->height()))); });
-    return menu;
 }
 
 void Tsp_sp_frm::buildPictureTab() {
@@ -505,6 +501,7 @@ report::ReportTemplate goodsTemplate(grid::DataGrid* g, const QString& caption) 
 }  // namespace
 
 void Tsp_sp_frm::N60Click() {
+    if (!m_commands->enter(u"N60"_s)) return;
     // The grid keeps its rows still while the report reads them.
     m_grid->setUpdatesEnabled(false);
     ui::guarded(this, kFailed, [this] {
@@ -517,12 +514,14 @@ void Tsp_sp_frm::N60Click() {
 }
 
 void Tsp_sp_frm::N61Click() {
+    if (!m_commands->enter(u"N61"_s)) return;
     ui::guarded(this, kFailed, [this] {
         shell::designReport(this, kReportKey, windowTitle(), goodsTemplate(m_grid, windowTitle()));
     });
 }
 
 void Tsp_sp_frm::N611Click() {
+    if (!m_commands->enter(u"N611"_s)) return;
     ui::guarded(this, kFailed, [this] { report::restoreReport(this, shell::reportContext(kReportKey, windowTitle())); });
 }
 

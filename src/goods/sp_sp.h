@@ -22,6 +22,9 @@ class PictureSlot;
 namespace ld::goods {
 class WebAddressPages;
 }
+namespace ld::ui {
+class Commands;
+}
 
 // The goods list: the category tree, the goods grid with the custom columns,
 // the quick search, and under the grid the side tabs of the current goods
@@ -77,11 +80,11 @@ protected:
 private:
     void openEntry(const QString& mode);
     void buildTree();
-    void applyRights();
     void buildPictureTab();
     void forgetPictures();
-    QMenu* popup(const char* name, QToolButton* under) const;
 
+    // Every guarded command of the list: each handler starts with its check.
+    ld::ui::Commands* m_commands = nullptr;
     ld::grid::DataGrid* m_grid = nullptr;
     QTreeWidget* m_tree = nullptr;
     QTabWidget* m_tabs = nullptr;

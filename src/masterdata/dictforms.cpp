@@ -172,16 +172,20 @@ DictFindForm::DictFindForm(Dict dict, QWidget* parent)
           parent) {}
 
 DictPanel::DictPanel(Dict dict, QWidget* parent) : ListPanel(parent), m_kind(dictKind(dict)) {
-    const MaintenanceButtons b = addMaintenanceButtons(
-        this, buttonRow(),
-        {.add = m_kind.rightAdd, .modify = m_kind.rightModify, .remove = m_kind.rightDelete}, true);
+    const MaintenanceButtons b = addMaintenanceButtons(this, buttonRow(), true);
+    m_commands = new ui::Commands(this);
     connect(b.all, &QPushButton::clicked, this,
             [this] { ui::guarded(this, u"查询数据时出现错误!"_s, [this] { reloadAll(false); }); });
-    connect(b.add, &QPushButton::clicked, this, &DictPanel::addClicked);
-    connect(b.edit, &QPushButton::clicked, this, &DictPanel::editClicked);
-    connect(b.remove, &QPushButton::clicked, this, &DictPanel::deleteClicked);
-    connect(b.find, &QPushButton::clicked, this, &DictPanel::findClicked);
-    connect(b.look, &QPushButton::clicked, this, &DictPanel::lookClicked);
+    guardButton(m_commands, b.add, m_kind.rightAdd, [this] { addClicked(); }, ui::Commands::Check::InHandler);
+    guardButton(m_commands, b.edit, m_kind.rightModify, [this] { editClicked(); }, ui::Commands::Check::InHandler);
+    guardButton(m_commands, b.remove, m_kind.rightDelete, [this] { deleteClicked(); }, ui::Commands::Check::InHandler);
+    if (m_kind.rightFind.isEmpty()) {
+        connect(b.find, &QPushButton::clicked, this, &DictPanel::findClicked);
+        connect(b.look, &QPushButton::clicked, this, &DictPanel::lookClicked);
+    } else {
+        guardButton(m_commands, b.find, m_kind.rightFind, [this] { findClicked(); }, ui::Commands::Check::InHandler);
+        guardButton(m_commands, b.look, m_kind.rightFind, [this] { lookClicked(); }, ui::Commands::Check::InHandler);
+    }
     std::vector<GridColumn> cols;
     if (!m_kind.codeField.isEmpty()) cols.push_back({m_kind.codeField, u"仓库编号"_s, 100});
     cols.push_back({m_kind.field, m_kind.fieldTitle, 150});
@@ -208,10 +212,12 @@ void DictPanel::openEntry(const QString& mode) {
 }
 
 void DictPanel::addClicked() {
+    if (!m_commands->enter(u"btnAdd"_s)) return;
     openEntry(u"add"_s);
 }
 
 void DictPanel::editClicked() {
+    if (!m_commands->enter(u"btnEdit"_s)) return;
     if (rows()->isEmpty()) {
         ui::information(this, u"没有要修改的数据!"_s);
         return;
@@ -220,6 +226,7 @@ void DictPanel::editClicked() {
 }
 
 void DictPanel::lookClicked() {
+    if (!m_kind.rightFind.isEmpty() && !m_commands->enter(u"btnLook"_s)) return;
     if (rows()->isEmpty()) {
         ui::information(this, u"没有要查看的数据!"_s);
         return;
@@ -228,6 +235,7 @@ void DictPanel::lookClicked() {
 }
 
 void DictPanel::deleteClicked() {
+    if (!m_commands->enter(u"btnDelete"_s)) return;
     confirmAndDelete(
         this, rows()->current() >= 0,
         [this] { return deleteDictEntry(shell::businessDb(), m_kind, rows()->currentText(m_kind.field)); },
@@ -235,6 +243,7 @@ void DictPanel::deleteClicked() {
 }
 
 void DictPanel::findClicked() {
+    if (!m_kind.rightFind.isEmpty() && !m_commands->enter(u"btnFind"_s)) return;
     if (!m_find) {
         m_find = createDictFindForm(m_kind.dict, this);
         if (m_kind.dict == Dict::Warehouse) sp_ckfind_frm = qobject_cast<Tsp_ckfind_frm*>(m_find.data());

@@ -76,6 +76,7 @@ private:
     void openEntry(const QString& mode);
     const DictKind& m_kind;
     QPointer<DictFindForm> m_find;
+    ui::Commands* m_commands = nullptr;  // add, modify and delete, each checked in its handler
 };
 
 // A dictionary picker: the panel plus "选中&S" and "退出&Q"; a pick copies

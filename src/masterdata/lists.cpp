@@ -106,6 +106,7 @@ MasterListForm::MasterListForm(const QString& formName, const QString& caption, 
     layout->addWidget(panel, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
+    m_commands = new ui::Commands(this);
     if (m_list) {
         m_list->setLayoutKey(formName);
         connect(addButton(this, row, u"btnColumns"_s, u"网格列"_s), &QPushButton::clicked, this,
@@ -120,8 +121,8 @@ MasterListForm::MasterListForm(const QString& formName, const QString& caption, 
                 &MasterListForm::exportClicked);
         if (auto* person = qobject_cast<PersonPanel*>(panel)) {
             auto* numbering = addButton(this, row, u"btnNumbering"_s, u"编号设置"_s);
-            guardButton(numbering, person->codeKind() == CodeKind::Staff ? u"03a1f1k2z"_s : u"03a2f1k2z"_s);
-            connect(numbering, &QPushButton::clicked, this, &MasterListForm::numberingClicked);
+            guardButton(m_commands, numbering, person->codeKind() == CodeKind::Staff ? u"03a1f1k2z"_s : u"03a2f1k2z"_s,
+                        [this] { numberingClicked(); }, ui::Commands::Check::InHandler);
         }
     }
     connect(addButton(this, row, u"btnQuit"_s, u"退出&Q"_s), &QPushButton::clicked, this, &QWidget::close);
@@ -204,6 +205,7 @@ void MasterListForm::exportClicked() {
 }
 
 void MasterListForm::numberingClicked() {
+    if (!m_commands->enter(u"btnNumbering"_s)) return;
     auto* person = qobject_cast<PersonPanel*>(m_panel);
     if (!person) return;
     std::unique_ptr<NumberingForm> f;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "masterdata/partners_ops.h"
+#include "kit/ui/commands.h"
 #include "shell/mdichild.h"
 
 class QTableWidget;
@@ -48,6 +49,7 @@ public:
 
 private:
     QWidget* m_panel;
+    ui::Commands* m_commands = nullptr;  // the guarded 编号设置
     ListPanel* m_list = nullptr;
     std::unique_ptr<grid::SaveDialog> m_ownDialog;
     grid::SaveDialog* m_saveDialog = nullptr;

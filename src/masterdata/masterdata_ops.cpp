@@ -123,6 +123,7 @@ std::vector<DictKind> buildDicts() {
     DictKind yy = makeDict(Dict::AdjustmentReason, "sp_kctzyyb", "kctzyy", "库存调整原因", "库存调整原因", "kctzyy",
                            "库存调整原因", "06a9f4");
     yy.uses = {{.table = u"sp_kctzb"_s, .column = u"kctzyy"_s}};
+    yy.rightFind = u"06a9f4k4z"_s;  // this list alone guards its search
     out.push_back(yy);
     return out;
 }

@@ -68,6 +68,8 @@ struct DictKind {
     bool forbidSlashes = false;
     // Rights of the add, modify and delete buttons.
     QString rightAdd, rightModify, rightDelete;
+    // The right of 查询 and 查看 where the list has one; empty: both unguarded.
+    QString rightFind;
     QString emptyMessage, duplicateMessage;
     QString addCaption, updateCaption, lookCaption, findCaption;
     QString inUseMessage;  // shown when the row is still used

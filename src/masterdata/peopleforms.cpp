@@ -221,9 +221,8 @@ PersonFindForm::PersonFindForm(CodeKind kind, QWidget* parent)
 
 PersonPanel::PersonPanel(CodeKind kind, QWidget* parent) : ListPanel(parent), m_kind(kind) {
     const QString right = isStaff(kind) ? u"03a1f1"_s : u"03a2f1"_s;
-    const MaintenanceButtons b = addMaintenanceButtons(
-        this, buttonRow(), {.add = right + u"k1z"_s, .modify = right + u"k2z"_s, .remove = right + u"k3z"_s},
-        true);
+    const MaintenanceButtons b = addMaintenanceButtons(this, buttonRow(), true);
+    m_commands = new ui::Commands(this);
     setEnterActivates(true);
     if (isStaff(kind)) {
         setColumns({{u"rybh"_s, u"人员编号"_s, 90},
@@ -280,20 +279,20 @@ PersonPanel::PersonPanel(CodeKind kind, QWidget* parent) : ListPanel(parent), m_
             rows()->reload();
         });
     });
-    connect(b.add, &QPushButton::clicked, this, [this] { openEntry(u"add"_s); });
-    connect(b.edit, &QPushButton::clicked, this, [this] {
+    guardButton(m_commands, b.add, right + u"k1z"_s, [this] { openEntry(u"add"_s); }, ui::Commands::Check::InAction);
+    guardButton(m_commands, b.edit, right + u"k2z"_s, [this] {
         if (rows()->isEmpty())
             ui::information(this, u"没有要修改的数据!"_s);
         else
             openEntry(u"update"_s);
-    });
+    }, ui::Commands::Check::InAction);
     connect(b.look, &QPushButton::clicked, this, [this] {
         if (rows()->isEmpty())
             ui::information(this, u"没有要查看的数据!"_s);
         else
             openEntry(u"look"_s);
     });
-    connect(b.remove, &QPushButton::clicked, this, &PersonPanel::deleteClicked);
+    guardButton(m_commands, b.remove, right + u"k3z"_s, [this] { deleteClicked(); }, ui::Commands::Check::InHandler);
     connect(b.find, &QPushButton::clicked, this, [this] {
         if (!m_find)
             m_find = isStaff(m_kind) ? static_cast<PersonFindForm*>(new Tsp_ryfind_frm(this))
@@ -340,6 +339,7 @@ void PersonPanel::openEntry(const QString& mode) {
 }
 
 void PersonPanel::deleteClicked() {
+    if (!m_commands->enter(u"btnDelete"_s)) return;
     confirmAndDelete(
         this, rows()->current() >= 0,
         [this] {

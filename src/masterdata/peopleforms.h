@@ -64,6 +64,7 @@ private:
     void openEntry(const QString& mode);
     void deleteClicked();
     CodeKind m_kind;
+    ui::Commands* m_commands = nullptr;  // add, modify and delete
     TreePanel* m_tree;
     RowSource* m_contacts = nullptr;
     QPointer<PersonFindForm> m_find;

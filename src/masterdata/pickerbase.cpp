@@ -69,12 +69,13 @@ QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& objectNa
     return b;
 }
 
-void guardButton(QPushButton* button, const QString& right) {
-    if (!right.isEmpty()) button->setVisible(shell::operatorHasRight(right));
+void guardButton(ui::Commands* commands, QPushButton* button, const QString& right, std::function<void()> handler,
+                 ui::Commands::Check where) {
+    commands->bind(button, commands->add(button->objectName(), button->text(), shell::rightCheck(right),
+                                         std::move(handler), where));
 }
 
-MaintenanceButtons addMaintenanceButtons(QWidget* parent, QBoxLayout* row, const MaintenanceRights& rights,
-                                         bool withFindAndLook) {
+MaintenanceButtons addMaintenanceButtons(QWidget* parent, QBoxLayout* row, bool withFindAndLook) {
     MaintenanceButtons b;
     b.all = addButton(parent, row, u"btnAll"_s, u"全部&A"_s);
     b.add = addButton(parent, row, u"btnAdd"_s, u"添加&N"_s);
@@ -85,9 +86,6 @@ MaintenanceButtons addMaintenanceButtons(QWidget* parent, QBoxLayout* row, const
         b.look = addButton(parent, row, u"btnLook"_s, u"查看&V"_s);
     }
     row->addStretch();
-    guardButton(b.add, rights.add);
-    guardButton(b.edit, rights.modify);
-    guardButton(b.remove, rights.remove);
     return b;
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "kit/ui/commands.h"
 #include "masterdata/masterdata_ops.h"
 #include "masterdata/rowsource.h"
 
@@ -44,15 +45,15 @@ void pickOnEnter(QWidget* list, std::function<void()> pick, std::function<bool()
 // A push button with its objectName, added to a row; Enter in a dialog never
 // presses it by default.
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& objectName, const QString& text);
-// Hides a button unless the operator holds its right (an empty right: always shown).
-void guardButton(QPushButton* button, const QString& right);
+// Makes `button` the trigger of a command guarded by `right` (named as the
+// button): shown only to an operator holding the right, run only for one.
+// `handler` checks itself when `where` says so (the panel's public handler),
+// else the command's action checks before running it.
+void guardButton(ui::Commands* commands, QPushButton* button, const QString& right, std::function<void()> handler,
+                 ui::Commands::Check where);
 
-// The rights of a panel's add, modify and delete buttons.
-struct MaintenanceRights {
-    QString add, modify, remove;
-};
 // "全部&A", "添加&N", "修改&E", "删除&D" and, when asked, "查询&F" and
-// "查看&V", then a stretch; the guarded ones hidden without their right.
+// "查看&V", then a stretch; the caller guards add, modify and delete.
 struct MaintenanceButtons {
     QPushButton* all = nullptr;
     QPushButton* add = nullptr;
@@ -61,8 +62,7 @@ struct MaintenanceButtons {
     QPushButton* find = nullptr;
     QPushButton* look = nullptr;
 };
-MaintenanceButtons addMaintenanceButtons(QWidget* parent, QBoxLayout* row, const MaintenanceRights& rights,
-                                         bool withFindAndLook);
+MaintenanceButtons addMaintenanceButtons(QWidget* parent, QBoxLayout* row, bool withFindAndLook);
 
 // The delete every panel runs: "没有要删除的数据!" without a current row;
 // otherwise it asks, deletes, and shows the refusal or refreshes the list.

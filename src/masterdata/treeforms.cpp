@@ -73,9 +73,8 @@ TreePanel::TreePanel(Tree t, QWidget* parent) : QWidget(parent), m_kind(treeKind
     m_buttons = new QWidget(this);
     auto* row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(0, 0, 0, 0);
-    const MaintenanceButtons b = addMaintenanceButtons(
-        m_buttons, row, {.add = m_kind.rightAdd, .modify = m_kind.rightModify, .remove = m_kind.rightDelete},
-        false);
+    const MaintenanceButtons b = addMaintenanceButtons(m_buttons, row, false);
+    m_commands = new ui::Commands(this);
     layout->addWidget(m_buttons);
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(u"TreeView1"_s);
@@ -83,9 +82,9 @@ TreePanel::TreePanel(Tree t, QWidget* parent) : QWidget(parent), m_kind(treeKind
     layout->addWidget(m_tree, 1);
     connect(b.all, &QPushButton::clicked, this,
             [this] { ui::guarded(this, u"查询数据时出现错误!"_s, [this] { reload(); }); });
-    connect(b.add, &QPushButton::clicked, this, &TreePanel::addClicked);
-    connect(b.edit, &QPushButton::clicked, this, &TreePanel::editClicked);
-    connect(b.remove, &QPushButton::clicked, this, &TreePanel::deleteClicked);
+    guardButton(m_commands, b.add, m_kind.rightAdd, [this] { addClicked(); }, ui::Commands::Check::InHandler);
+    guardButton(m_commands, b.edit, m_kind.rightModify, [this] { editClicked(); }, ui::Commands::Check::InHandler);
+    guardButton(m_commands, b.remove, m_kind.rightDelete, [this] { deleteClicked(); }, ui::Commands::Check::InHandler);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { Q_EMIT activated(); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this] { Q_EMIT currentCodeChanged(currentCode()); });
@@ -118,6 +117,7 @@ bool TreePanel::selectCode(const QString& code) {
 }
 
 void TreePanel::addClicked() {
+    if (!m_commands->enter(u"btnAdd"_s)) return;
     const QString parent = currentCode().isEmpty() ? treeRootCode() : currentCode();
     TreeEntryForm* f = createTreeEntryForm(m_kind.tree, this);
     f->setUp(u"add"_s, parent, {});
@@ -132,6 +132,7 @@ void TreePanel::addClicked() {
 }
 
 void TreePanel::editClicked() {
+    if (!m_commands->enter(u"btnEdit"_s)) return;
     const QString code = currentCode();
     if (code.isEmpty() || code == treeRootCode()) {
         ui::information(this, u"没有要修改的数据!"_s);
@@ -144,6 +145,7 @@ void TreePanel::editClicked() {
 }
 
 void TreePanel::deleteClicked() {
+    if (!m_commands->enter(u"btnDelete"_s)) return;
     const QString code = currentCode();
     confirmAndDelete(
         this, !code.isEmpty() && code != treeRootCode(),

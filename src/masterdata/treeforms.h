@@ -60,6 +60,7 @@ Q_SIGNALS:
 
 private:
     const TreeKind& m_kind;
+    ui::Commands* m_commands = nullptr;  // add, modify and delete, each checked in its handler
     QWidget* m_buttons;
     QTreeWidget* m_tree;
 };

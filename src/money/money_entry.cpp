@@ -35,6 +35,7 @@
 #include "kit/grid/gridroutines.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/grid/gridrows.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
@@ -89,8 +90,17 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     };
     tool("SpeedButton1", u"开新单&N"_s, &MoneyEntryForm::SpeedButton1Click);
     tool("SpeedButton2", u"保存&S"_s, &MoneyEntryForm::SpeedButton2Click);
-    tool("SpeedButton60", u"审核&W"_s, &MoneyEntryForm::SpeedButton60Click);
-    tool("SpeedButton9", u"打印&P"_s, &MoneyEntryForm::SpeedButton9Click);
+    // 审核 and 打印 are commands under the kind's rights, each checked in its handler.
+    m_commands = new ui::Commands(this, kFault);
+    for (const auto& [name, text, handler, right] :
+         {std::tuple{"SpeedButton60", u"审核&W"_s, &MoneyEntryForm::SpeedButton60Click,
+                     std::function<bool()>([this] { return shell::operatorHasRight(m_kind.right("k5")); })},
+          std::tuple{"SpeedButton9", u"打印&P"_s, &MoneyEntryForm::SpeedButton9Click,
+                     std::function<bool()>([this] { return shell::operatorHasRight(printRight()); })}}) {
+        QToolButton* b = family::forms::toolButton(bar, name, text);
+        m_commands->bind(b, m_commands->add(b->objectName(), text, right, this, handler));
+        m_buttons.insert(b->objectName(), b);
+    }
     addHelp(tool("SpeedButton_help", u"帮助&K"_s, nullptr), this, m_kind);
     connect(tool("SpeedButton4", u"退出&Q"_s, nullptr), &QToolButton::clicked, this, &QWidget::close);
     // The look bar: the list's previous and next documents.
@@ -351,11 +361,11 @@ void MoneyEntryForm::showEvent(QShowEvent* e) {
     const auto show = [this](const char* b, bool shown) { ui::showToolButton(m_buttons[QString::fromLatin1(b)], shown); };
     show("SpeedButton1", EntryMode == u"add"_s);
     show("SpeedButton2", !look);
-    show("SpeedButton60", !look && shell::operatorHasRight(m_kind.right("k5")));
-    show("SpeedButton9", !look && shell::operatorHasRight(printRight()));
+    m_commands->setShown(u"SpeedButton60"_s, !look && !m_offset);
+    m_commands->setShown(u"SpeedButton9"_s, !look);
     if (m_offset) {
         // An offset neither starts a document nor audits one; it prints once saved.
-        for (const char* b : {"SpeedButton1", "SpeedButton60"}) show(b, false);
+        show("SpeedButton1", false);
         m_buttons[u"SpeedButton9"_s]->setEnabled(m_saved);
     }
     if (!ui::fillForm(this, openingSteps())) return;
@@ -867,7 +877,7 @@ void MoneyEntryForm::SpeedButton2Click() {
 }
 
 void MoneyEntryForm::SpeedButton9Click() {
-    if (!Opener || !shell::operatorHasRight(printRight())) return;
+    if (!m_commands->enter(u"SpeedButton9"_s) || !Opener) return;
     if (!Opener->showDocument(m_edits[u"djbh"_s]->text()))
         return ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
     Opener->N60Click();
@@ -879,7 +889,7 @@ void MoneyEntryForm::SpeedButton1Click() {
 }
 
 void MoneyEntryForm::SpeedButton60Click() {
-    if (!HeaderQuery || !shell::operatorHasRight(m_kind.right("k5"))) return;
+    if (!m_commands->enter(u"SpeedButton60"_s) || !HeaderQuery) return;
     HeaderQuery->locate(m_edits[u"djbh"_s]->text());
     HeaderQuery->SpeedButton60Click();
     if (HeaderQuery->currentText(u"sfsh"_s) == u"Y"_s) m_buttons[u"SpeedButton60"_s]->setEnabled(false);

@@ -135,7 +135,8 @@ private:
     QString m_sql;
     QVariantList m_values;
     QString m_loadedNumber;
-    QHash<QString, QToolButton*> m_buttons;
+    // Every guarded command of the list: each handler starts with its check.
+    ui::Commands* m_commands = nullptr;
     QPointer<QDialog> m_find;
     QPointer<report::ReportPreview> m_preview;
     std::unique_ptr<grid::GridRows> m_designRows;  // the designer's sample rows while it is open
@@ -229,6 +230,7 @@ private:
     QDateEdit* m_date = nullptr;
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
+    ui::Commands* m_commands = nullptr;  // 审核 and 打印 under the kind's rights
     QHash<QString, QToolButton*> m_buttons;
     QToolBar* m_lookBar = nullptr;
     QLabel* m_totalLabel = nullptr;
@@ -287,6 +289,7 @@ private:
     // The checks of one pick; the message of a refusal, empty when it may go.
     QString refusal(int row, bool all) const;
 
+    ui::Commands* m_commands = nullptr;  // the guarded audit, checked in its handler
     const MoneyKind& m_kind;
     QString m_partner;
     MoneyEntryForm* m_entry;
@@ -329,6 +332,7 @@ private:
     void showOrders(const QString& sql, const QVariantList& values, const QString& djbh = {});
     QString currentNumber() const;
 
+    ui::Commands* m_commands = nullptr;  // the guarded audit, checked in its handler
     const MoneyKind& m_kind;
     QString m_partner;
     QLineEdit* m_target;

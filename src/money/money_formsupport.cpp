@@ -20,23 +20,20 @@ void addHelp(QToolButton* help, QWidget* parent, const MoneyKind& k) {
     });
 }
 
-QMenu* menuTool(QToolBar* bar, const char* name, const QString& text, bool shown) {
-    QToolButton* b = family::forms::toolButton(bar, name, text);
-    auto* m = new QMenu(b);
-    b->setMenu(m);
-    b->setPopupMode(QToolButton::InstantPopup);
-    b->setVisible(shown);
+QMenu* menuTool(ui::Commands* commands, QToolBar* bar, const char* name, const QString& text) {
+    auto* m = new QMenu(bar);
+    commands->menuButton(bar, QString::fromLatin1(name), text, m);
     return m;
 }
 
-void rightsItem(QMenu* menu, QWidget* form, const char* name, const QString& text, const QString& right,
-                std::function<void()> handler) {
-    QAction* a = menu->addAction(text);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setVisible(shell::operatorHasRight(right));
-    QObject::connect(a, &QAction::triggered, form, [form, right, handler = std::move(handler)] {
-        if (shell::operatorHasRight(right)) ui::guarded(form, kFault, [&] { handler(); });
-    });
+void rightsItem(ui::Commands* commands, QMenu* menu, const char* name, const QString& text, const QString& right,
+                std::function<void()> body) {
+    commands->place(menu, commands->add(QString::fromLatin1(name), text, shell::rightCheck(right), std::move(body)));
+}
+
+void triggerOnDoubleClick(grid::DataGrid* g, ui::Commands* commands, const QString& name) {
+    QAction* a = commands->action(name);
+    QObject::connect(g, &QAbstractItemView::doubleClicked, a, [a] { a->trigger(); });
 }
 
 void gridColumnsDialog(QWidget* parent, grid::DataGrid* g, const QString& key, const QString& caption) {

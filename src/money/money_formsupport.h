@@ -10,6 +10,7 @@
 
 #include "family/formsupport.h"
 #include "kit/grid/datagrid.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "shell/session.h"
 #include "money/money_kind.h"
@@ -38,35 +39,29 @@ QToolButton* guardedTool(QToolBar* bar, Form* form, const char* name, const QStr
     return b;
 }
 
-// A list's tool-bar button under a right: shown only to an operator holding
-// it, its handler run only while the operator still does (a hidden button is
-// no protection), a fault shown with kFault.
+// A list's guarded tool-bar command: `handler` is the list's public handler,
+// which starts with commands->enter(name).
 template <class Form>
-QToolButton* rightsTool(QToolBar* bar, Form* form, const char* name, const char* text, void (Form::*handler)(),
-                        const QString& right) {
-    QToolButton* b = family::forms::toolButton(bar, name, QString::fromUtf8(text));
-    QObject::connect(b, &QToolButton::clicked, form, [form, handler, right] {
-        if (shell::operatorHasRight(right)) ui::guarded(form, kFault, [&] { (form->*handler)(); });
-    });
-    b->setVisible(shell::operatorHasRight(right));
-    return b;
+QAction* rightsTool(ui::Commands* commands, QToolBar* bar, Form* form, const char* name, const char* text,
+                    void (Form::*handler)(), const QString& right) {
+    QAction* a = commands->add(QString::fromLatin1(name), QString::fromUtf8(text), shell::rightCheck(right), form, handler);
+    commands->place(bar, a);
+    return a;
 }
-
-// A double click on a list's grid runs its 查看 only for an operator holding `right`.
-template <class Form>
-void lookOnDoubleClick(grid::DataGrid* g, Form* form, void (Form::*look)(), const QString& right) {
-    QObject::connect(g, &QAbstractItemView::doubleClicked, form, [form, look, right] {
-        if (shell::operatorHasRight(right)) ui::guarded(form, kFault, [&] { (form->*look)(); });
-    });
-}
-
 // A list's tool-bar button dropping a menu (print, export, grid columns),
-// shown when `shown`; its items are added with rightsItem.
-QMenu* menuTool(QToolBar* bar, const char* name, const QString& text, bool shown);
-// A menu item under a right: shown only to an operator holding it, run only
-// while the operator still does, a fault shown with kFault.
-void rightsItem(QMenu* menu, QWidget* form, const char* name, const QString& text, const QString& right,
-                std::function<void()> handler);
+// shown while the menu has an item the operator may use.
+QMenu* menuTool(ui::Commands* commands, QToolBar* bar, const char* name, const QString& text);
+// A guarded menu item without a handler of its own: `body` runs only after the check.
+void rightsItem(ui::Commands* commands, QMenu* menu, const char* name, const QString& text, const QString& right,
+                std::function<void()> body);
+// A guarded menu item run by the list's public handler, which checks itself.
+template <class Form>
+void rightsItem(ui::Commands* commands, QMenu* menu, Form* form, const char* name, const QString& text,
+                const QString& right, void (Form::*handler)()) {
+    commands->place(menu, commands->add(QString::fromLatin1(name), text, shell::rightCheck(right), form, handler));
+}
+// A double click on a list's grid is the command `name` (查看) with its check.
+void triggerOnDoubleClick(grid::DataGrid* g, ui::Commands* commands, const QString& name);
 // The grid-column dialog over one grid of a list, its layout stored under `key`.
 void gridColumnsDialog(QWidget* parent, grid::DataGrid* g, const QString& key, const QString& caption);
 

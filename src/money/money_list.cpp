@@ -88,30 +88,31 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
                    {"SpeedButton7", "反审&X", &MoneyListForm::SpeedButton7Click, "k6"},
                    {"SpeedButton8", "作废&R", &MoneyListForm::SpeedButton8Click, "k7"},
                    {"SpeedButton12", "设置&H", &MoneyListForm::SpeedButton12Click, "l2"}};
-    for (const auto& b : buttons)
-        m_buttons.insert(QString::fromLatin1(b.name), rightsTool(bar, this, b.name, b.text, b.handler, kind.right(b.right)));
-    // Print, export and grid columns drop their menus; each item checks its right.
-    QMenu* print = menuTool(bar, "SpeedButton9", u"打印&P"_s,
-                            shell::operatorHasRight(kind.right("k8")) || shell::operatorHasRight(kind.right("k9")));
-    rightsItem(print, this, "N60", kind.noun + u"打印"_s, kind.right("k8"), [this] { N60Click(); });
-    rightsItem(print, this, "N61", kind.noun + u"设计"_s, kind.right("k9"), [this] { N61Click(); });
-    rightsItem(print, this, "N611", kind.noun + u"设计(恢复初始报表)"_s, kind.right("k9"),
+    m_commands = new ui::Commands(this, kFault);
+    for (const auto& b : buttons) rightsTool(m_commands, bar, this, b.name, b.text, b.handler, kind.right(b.right));
+    // Print, export and grid columns drop their menus; each item is a command of its own.
+    QMenu* print = menuTool(m_commands, bar, "SpeedButton9", u"打印&P"_s);
+    rightsItem(m_commands, print, this, "N60", kind.noun + u"打印"_s, kind.right("k8"), &MoneyListForm::N60Click);
+    rightsItem(m_commands, print, this, "N61", kind.noun + u"设计"_s, kind.right("k9"), &MoneyListForm::N61Click);
+    rightsItem(m_commands, print, "N611", kind.noun + u"设计(恢复初始报表)"_s, kind.right("k9"),
                [this] { family::reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption}); });
-    QMenu* exportMenu = menuTool(bar, "SpeedButton78", u"导出&C"_s, shell::operatorHasRight(kind.right("l1")));
-    rightsItem(exportMenu, this, "N62", kind.noun + u"列表"_s, kind.right("l1"),
+    QMenu* exportMenu = menuTool(m_commands, bar, "SpeedButton78", u"导出&C"_s);
+    rightsItem(m_commands, exportMenu, "N62", kind.noun + u"列表"_s, kind.right("l1"),
                [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
-    rightsItem(exportMenu, this, "N63", kind.noun + u"明细"_s, kind.right("l1"), [this] {
+    rightsItem(m_commands, exportMenu, "N63", kind.noun + u"明细"_s, kind.right("l1"), [this] {
         loadLines();
         family::reports::exportGrid(m_lines, m_kind.noun + u"明细"_s, false);
     });
-    QMenu* columns = menuTool(bar, "SpeedButton_wgl", u"网格列&T"_s, shell::operatorHasRight(kind.right("l3")));
+    QMenu* columns = menuTool(m_commands, bar, "SpeedButton_wgl", u"网格列&T"_s);
     const auto columnsOf = [this](grid::DataGrid* g, const QString& key) {
         gridColumnsDialog(this, g, key, m_kind.listCaption);
         if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
     };
-    rightsItem(columns, this, "N7", u"上面网格"_s, kind.right("l3"), [this, columnsOf] { columnsOf(m_headers, m_kind.listForm); });
-    rightsItem(columns, this, "N9", u"下面网格"_s, kind.right("l3"),
+    rightsItem(m_commands, columns, "N7", u"上面网格"_s, kind.right("l3"),
+               [this, columnsOf] { columnsOf(m_headers, m_kind.listForm); });
+    rightsItem(m_commands, columns, "N9", u"下面网格"_s, kind.right("l3"),
                [this, columnsOf] { columnsOf(m_lines, m_kind.listForm + u"mx"_s); });
+    m_commands->apply();
     addHelp(family::forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s), this, m_kind);
     QToolButton* exit = family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s);
     connect(exit, &QToolButton::clicked, this, &QWidget::close);
@@ -149,7 +150,7 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
         if (m_headers->rowCount() > 0) m_headers->selectRow(0);
         loadLines();
     });
-    lookOnDoubleClick(m_headers, this, &MoneyListForm::SpeedButton82Click, m_kind.right("k4"));
+    triggerOnDoubleClick(m_headers, m_commands, u"SpeedButton82"_s);
 }
 
 QString MoneyListForm::currentText(const QString& field) const { return currentGridText(m_headers, field); }
@@ -207,6 +208,7 @@ bool MoneyListForm::showSearch(const family::reports::ReportSearch& search) {
 }
 
 void MoneyListForm::SpeedButton5Click() {
+    if (!m_commands->enter(u"SpeedButton5"_s)) return;
     if (!m_find) {
         m_find = new family::reports::ReportSearchDialog(this, listSearch(m_kind), [this](const family::reports::ReportSearch& s) {
             return showSearch(s);
@@ -216,17 +218,20 @@ void MoneyListForm::SpeedButton5Click() {
 }
 
 void MoneyListForm::SpeedButton12Click() {
+    if (!m_commands->enter(u"SpeedButton12"_s)) return;
     MoneySettingsForm form(m_kind, this);
     form.exec();
 }
 
 void MoneyListForm::SpeedButton66Click() {
+    if (!m_commands->enter(u"SpeedButton66"_s)) return;
     m_values.clear();
     m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC LIMIT 100"_s;
     reload();
 }
 
 void MoneyListForm::SpeedButton1Click() {
+    if (!m_commands->enter(u"SpeedButton1"_s)) return;
     m_values.clear();
     m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC"_s;
     reload();
@@ -248,9 +253,13 @@ void MoneyListForm::openEntry(const QString& mode) {
     delete f;
 }
 
-void MoneyListForm::SpeedButton2Click() { openEntry(u"add"_s); }
+void MoneyListForm::SpeedButton2Click() {
+    if (!m_commands->enter(u"SpeedButton2"_s)) return;
+    openEntry(u"add"_s);
+}
 
 void MoneyListForm::SpeedButton3Click() {
+    if (!m_commands->enter(u"SpeedButton3"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有要修改的数据!"_s);
     auto q = shell::businessDb().exec(u"SELECT sfsh, djlx FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s, {djbh});
@@ -263,6 +272,7 @@ void MoneyListForm::SpeedButton3Click() {
 }
 
 void MoneyListForm::SpeedButton4Click() {
+    if (!m_commands->enter(u"SpeedButton4"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (currentText(u"sfsh"_s) == u"Y"_s) return ui::information(this, u"审核过的单据不能删除!"_s);
@@ -273,6 +283,7 @@ void MoneyListForm::SpeedButton4Click() {
 }
 
 void MoneyListForm::SpeedButton82Click() {
+    if (!m_commands->enter(u"SpeedButton82"_s)) return;
     if (currentNumber().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
     openEntry(u"look"_s);
 }
@@ -326,9 +337,18 @@ void MoneyListForm::runStep(const ListStep& step) {
     reload(djbh);
 }
 
-void MoneyListForm::SpeedButton60Click() { runStep(kAudit); }
-void MoneyListForm::SpeedButton7Click() { runStep(kUnaudit); }
-void MoneyListForm::SpeedButton8Click() { runStep(kVoid); }
+void MoneyListForm::SpeedButton60Click() {
+    if (!m_commands->enter(u"SpeedButton60"_s)) return;
+    runStep(kAudit);
+}
+void MoneyListForm::SpeedButton7Click() {
+    if (!m_commands->enter(u"SpeedButton7"_s)) return;
+    runStep(kUnaudit);
+}
+void MoneyListForm::SpeedButton8Click() {
+    if (!m_commands->enter(u"SpeedButton8"_s)) return;
+    runStep(kVoid);
+}
 
 
 

@@ -35,6 +35,7 @@
 #include "kit/grid/gridroutines.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/grid/gridrows.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
@@ -258,9 +259,10 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     tool("SpeedButton55", u"选中&S"_s, &SettledDocumentPicker::SpeedButton55Click);
     tool("SpeedButton2", u"选中全部&C"_s, &SettledDocumentPicker::SpeedButton2Click);
     tool("SpeedButton5", u"查询&F"_s, &SettledDocumentPicker::SpeedButton5Click);
-    // Settling without money is the money list's audit: hidden without its right.
-    family::forms::setToolVisible(tool("SpeedButton12", u"完成&H"_s, &SettledDocumentPicker::SpeedButton12Click),
-                                  shell::operatorHasRight(kind.right("k5")));
+    // Settling without money is the money list's audit: a command under its right.
+    m_commands = new ui::Commands(this, kFault);
+    m_commands->place(bar, m_commands->add(u"SpeedButton12"_s, u"完成&H"_s, shell::rightCheck(kind.right("k5")), this,
+                                           &SettledDocumentPicker::SpeedButton12Click));
     tool("SpeedButton82", u"查看&V"_s, &SettledDocumentPicker::SpeedButton82Click);
     connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
     // Both boxes keep their state between openings; a missing file or key ticks them.
@@ -447,8 +449,7 @@ void SettledDocumentPicker::SpeedButton2Click() {
 
 void SettledDocumentPicker::SpeedButton12Click() {
     // Settling without money is the money list's audit, whoever opened the picker.
-    const QString right = m_kind.right("k5");
-    if (!shell::operatorHasRight(right)) return;
+    if (!m_commands->enter(u"SpeedButton12"_s)) return;
     const dataset::DataSet* d = grid()->dataSet();
     if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
     const QString djbh = d->getText(u"djbh"_s);
@@ -479,9 +480,10 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     tool("SpeedButton1", u"全部&A"_s, &DepositOrderPicker::SpeedButton1Click);
     tool("SpeedButton55", u"选中&S"_s, &DepositOrderPicker::SpeedButton55Click);
     tool("SpeedButton5", u"查询&F"_s, &DepositOrderPicker::SpeedButton5Click);
-    // The order list's audit, under the order list's audit right.
-    family::forms::setToolVisible(tool("SpeedButton60", u"审核&W"_s, &DepositOrderPicker::SpeedButton60Click),
-                                  shell::operatorHasRight(order.right("k5")));
+    // The order list's audit, a command under the order list's audit right.
+    m_commands = new ui::Commands(this, kFault);
+    m_commands->place(bar, m_commands->add(u"SpeedButton60"_s, u"审核&W"_s, shell::rightCheck(order.right("k5")), this,
+                                           &DepositOrderPicker::SpeedButton60Click));
     tool("SpeedButton82", u"查看&V"_s, &DepositOrderPicker::SpeedButton82Click);
     connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
     auto* body = new QWidget(this);
@@ -570,6 +572,7 @@ void DepositOrderPicker::SpeedButton5Click() {
 }
 
 void DepositOrderPicker::SpeedButton60Click() {
+    if (!m_commands->enter(u"SpeedButton60"_s)) return;
     const QString djbh = currentNumber();
     if (family::auditFromPicker(this, pickersOf(m_kind).orderKind(), djbh)) showOrders(m_sql, m_values, djbh);
 }

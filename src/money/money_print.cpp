@@ -6,6 +6,7 @@
 #include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridrows.h"
+#include "kit/ui/commands.h"
 #include "kit/report/capitals.h"
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/reportactions.h"
@@ -101,11 +102,13 @@ ListPrint MoneyListForm::printSpec() const {
 report::ReportTemplate MoneyListForm::printTemplate() const { return listPrintTemplate(printSpec()); }
 
 void MoneyListForm::N60Click() {
+    if (!m_commands->enter(u"N60"_s)) return;
     loadLines();
     m_preview = printListDocument(this, printSpec());
 }
 
 void MoneyListForm::N61Click() {
+    if (!m_commands->enter(u"N61"_s)) return;
     loadLines();
     designListDocument(this, printSpec(), m_designRows);
 }

@@ -82,34 +82,33 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
                    {"SpeedButton4", "删除&D", &OffsetListForm::SpeedButton4Click, "k3"},
                    {"SpeedButton5", "查询&F", &OffsetListForm::SpeedButton5Click, "k4"},
                    {"SpeedButton82", "查看&V", &OffsetListForm::SpeedButton82Click, "k4"}};
-    for (const auto& b : buttons)
-        m_buttons.insert(QString::fromLatin1(b.name), rightsTool(bar, this, b.name, b.text, b.handler, kind.right(b.right)));
-    // Print, export and grid columns drop their menus; each item checks its right.
-    QMenu* print = menuTool(bar, "SpeedButton9", u"打印&P"_s,
-                            shell::operatorHasRight(kind.right("k5")) || shell::operatorHasRight(kind.right("k6")));
-    rightsItem(print, this, "N60", kind.noun + u"打印"_s, kind.right("k5"), [this] { N60Click(); });
+    m_commands = new ui::Commands(this, kFault);
+    for (const auto& b : buttons) rightsTool(m_commands, bar, this, b.name, b.text, b.handler, kind.right(b.right));
+    // Print, export and grid columns drop their menus; each item is a command of its own.
+    QMenu* print = menuTool(m_commands, bar, "SpeedButton9", u"打印&P"_s);
+    rightsItem(m_commands, print, this, "N60", kind.noun + u"打印"_s, kind.right("k5"), &OffsetListForm::N60Click);
     print->addSeparator();
-    rightsItem(print, this, "N61", kind.noun + u"设计"_s, kind.right("k6"), [this] { N61Click(); });
-    rightsItem(print, this, "N611", kind.noun + u"设计(恢复初始报表)"_s, kind.right("k6"),
+    rightsItem(m_commands, print, this, "N61", kind.noun + u"设计"_s, kind.right("k6"), &OffsetListForm::N61Click);
+    rightsItem(m_commands, print, "N611", kind.noun + u"设计(恢复初始报表)"_s, kind.right("k6"),
                [this] { family::reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption}); });
-    QMenu* exportMenu = menuTool(bar, "SpeedButton78", u"导出&C"_s, shell::operatorHasRight(kind.right("k7")));
-    rightsItem(exportMenu, this, "N62", kind.noun + u"列表"_s, kind.right("k7"),
+    QMenu* exportMenu = menuTool(m_commands, bar, "SpeedButton78", u"导出&C"_s);
+    rightsItem(m_commands, exportMenu, "N62", kind.noun + u"列表"_s, kind.right("k7"),
                [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
     exportMenu->addSeparator();
-    rightsItem(exportMenu, this, "N63", kind.noun + u"明细信息"_s, kind.right("k7"), [this] {
+    rightsItem(m_commands, exportMenu, "N63", kind.noun + u"明细信息"_s, kind.right("k7"), [this] {
         loadLines();
         family::reports::exportGrid(m_lines, m_kind.noun + u"明细信息"_s, false);
     });
-    m_buttons.insert(u"SpeedButton12"_s, rightsTool(bar, this, "SpeedButton12", "设置&H", &OffsetListForm::SpeedButton12Click,
-                                                    kind.right("k8")));
-    QMenu* columns = menuTool(bar, "SpeedButton_wgl", u"网格列&T"_s, shell::operatorHasRight(kind.right("k9")));
-    rightsItem(columns, this, "N7", u"上面网格"_s, kind.right("k9"), [this] {
+    rightsTool(m_commands, bar, this, "SpeedButton12", "设置&H", &OffsetListForm::SpeedButton12Click, kind.right("k8"));
+    QMenu* columns = menuTool(m_commands, bar, "SpeedButton_wgl", u"网格列&T"_s);
+    rightsItem(m_commands, columns, "N7", u"上面网格"_s, kind.right("k9"), [this] {
         gridColumnsDialog(this, m_headers, m_kind.listForm, m_kind.listCaption);
         hideOneCurrency();
     });
     columns->addSeparator();
-    rightsItem(columns, this, "N9", u"下面网格"_s, kind.right("k9"),
+    rightsItem(m_commands, columns, "N9", u"下面网格"_s, kind.right("k9"),
                [this] { gridColumnsDialog(this, m_lines, m_kind.listForm + u"mx"_s, m_kind.listCaption); });
+    m_commands->apply();
     QToolButton* help = family::forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
     connect(help, &QToolButton::clicked, this, [this] {
         shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
@@ -137,7 +136,7 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
         connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
     });
-    lookOnDoubleClick(m_headers, this, &OffsetListForm::SpeedButton82Click, m_kind.right("k4"));
+    triggerOnDoubleClick(m_headers, m_commands, u"SpeedButton82"_s);
 }
 
 OffsetListForm::~OffsetListForm() { delete m_find.data(); }
@@ -208,6 +207,7 @@ bool OffsetListForm::showSearch(const family::reports::ReportSearch& search) {
 }
 
 void OffsetListForm::SpeedButton5Click() {
+    if (!m_commands->enter(u"SpeedButton5"_s)) return;
     if (!m_find)
         m_find = new family::reports::ReportSearchDialog(
             this, offsetListSearch(m_kind), [this](const family::reports::ReportSearch& s) { return showSearch(s); });
@@ -225,18 +225,29 @@ ListPrint OffsetListForm::printSpec() const {
 }
 
 void OffsetListForm::N60Click() {
+    if (!m_commands->enter(u"N60"_s)) return;
     loadLines();
     m_preview = printListDocument(this, printSpec());
 }
 
 void OffsetListForm::N61Click() {
+    if (!m_commands->enter(u"N61"_s)) return;
     loadLines();
     designListDocument(this, printSpec(), m_designRows);
 }
 
-void OffsetListForm::SpeedButton66Click() { list(u" ORDER BY id DESC LIMIT 100"_s); }
-void OffsetListForm::SpeedButton1Click() { list(u" ORDER BY id DESC"_s); }
-void OffsetListForm::SpeedButton10Click() { list(u" AND sfone = 'N' ORDER BY id DESC"_s); }
+void OffsetListForm::SpeedButton66Click() {
+    if (!m_commands->enter(u"SpeedButton66"_s)) return;
+    list(u" ORDER BY id DESC LIMIT 100"_s);
+}
+void OffsetListForm::SpeedButton1Click() {
+    if (!m_commands->enter(u"SpeedButton1"_s)) return;
+    list(u" ORDER BY id DESC"_s);
+}
+void OffsetListForm::SpeedButton10Click() {
+    if (!m_commands->enter(u"SpeedButton10"_s)) return;
+    list(u" AND sfone = 'N' ORDER BY id DESC"_s);
+}
 
 MoneyEntryForm* OffsetListForm::createEntry(const QString& mode) {
     ::gEntryMode = mode;
@@ -260,6 +271,7 @@ void OffsetListForm::openEntry(const QString& mode) {
 }
 
 void OffsetListForm::SpeedButton3Click() {
+    if (!m_commands->enter(u"SpeedButton3"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
     const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh);
@@ -273,6 +285,7 @@ void OffsetListForm::SpeedButton3Click() {
 }
 
 void OffsetListForm::SpeedButton33Click() {
+    if (!m_commands->enter(u"SpeedButton33"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
     if (currentText(u"sfone"_s) == u"Y"_s) return ui::information(this, u"此单据已经处于完成状态了!"_s);
@@ -286,6 +299,7 @@ void OffsetListForm::SpeedButton33Click() {
 }
 
 void OffsetListForm::SpeedButton4Click() {
+    if (!m_commands->enter(u"SpeedButton4"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (currentText(u"sfsh"_s) == u"N"_s) return ui::information(this, u"未审核的单据不能删除!"_s);
@@ -300,11 +314,13 @@ void OffsetListForm::SpeedButton4Click() {
 }
 
 void OffsetListForm::SpeedButton82Click() {
+    if (!m_commands->enter(u"SpeedButton82"_s)) return;
     if (currentNumber().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
     openEntry(u"look"_s);
 }
 
 void OffsetListForm::SpeedButton12Click() {
+    if (!m_commands->enter(u"SpeedButton12"_s)) return;
     OffsetSettingsForm form(m_kind, this);
     form.exec();
 }

@@ -85,7 +85,8 @@ private:
     QString m_where;
     QVariantList m_values;
     QString m_loadedNumber;
-    QHash<QString, QToolButton*> m_buttons;
+    // Every guarded command of the list: each handler starts with its check.
+    ui::Commands* m_commands = nullptr;
     QPointer<QDialog> m_find;
     QPointer<report::ReportPreview> m_preview;
     std::unique_ptr<grid::GridRows> m_designRows;  // the designer's sample rows while it is open

@@ -10,7 +10,6 @@
 struct Tserver {
     QString server;
     QString dlm;        // login name
-    QString password;   // scrambled (kit/settings/scramble.h)
     QString port;
     QString sjk;        // database named in the connection file
     QString backend;    // "sqlite" or "postgres"

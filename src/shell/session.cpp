@@ -47,6 +47,18 @@ bool operatorHasRight(const QString& code) {
     return gSpUser.czybh == u"00000"_s || hasRight(gSpUser.czyqx, code);
 }
 
+std::function<bool()> rightCheck(const QString& code) {
+    return [code] { return operatorHasRight(code); };
+}
+
+std::function<bool()> anyRightCheck(const QStringList& codes) {
+    return [codes] {
+        for (const QString& c : codes)
+            if (operatorHasRight(c)) return true;
+        return false;
+    };
+}
+
 }  // namespace ld::shell
 
 #include <QDesktopServices>

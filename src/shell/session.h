@@ -42,6 +42,10 @@ QStringList registeredActions();
 
 // The current operator may use `code` (the administrator "00000" always may).
 bool operatorHasRight(const QString& code);
+// The check of a guarded command: the current operator holds any of `codes`,
+// asked afresh each time the command runs.
+std::function<bool()> rightCheck(const QString& code);
+std::function<bool()> anyRightCheck(const QStringList& codes);
 
 }  // namespace ld::shell
 

@@ -74,6 +74,7 @@ std::unique_ptr<QLockFile> acquireCopySlot(const QString& folder, int maxCopies)
 void writeLastOperator(const QString& folder, const QString& czybh) {
     QFile f(QDir(folder).filePath(u"user.txt"_s));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QTextStream(&f) << czybh << '\n';
 }
 
@@ -117,17 +118,48 @@ database::AccountSetServer accountSetServer(const ConnectFile& f, const QString&
     return where;
 }
 
-Tserver serverRecord(const ConnectFile& f, const QString& scrambledPassword) {
+Tserver serverRecord(const ConnectFile& f) {
     return {.server = f.ym,
             .dlm = f.dlm,
-            .password = scrambledPassword,
             .port = f.dkh,
             .sjk = f.sjk,
             .backend = f.ym.trimmed().isEmpty() ? u"sqlite"_s : u"postgres"_s};
 }
 
+QString databasePasswordKey(const settings::IniFile& ini) {
+    return u"database-password:"_s + QFileInfo(ini.path()).absoluteFilePath();
+}
+
+void saveDatabasePassword(settings::IniFile& ini, settings::CredentialStore* store, const QString& password) {
+    const QString key = databasePasswordKey(ini);
+    using Result = settings::CredentialStore::Result;
+    const bool inStore = store && (password.isEmpty() ? store->remove(key) : store->write(key, password)) == Result::Ok;
+    if (inStore || password.isEmpty()) ini.remove(QString::fromLatin1(keys::kStoredPassword.section),
+                                                  QString::fromLatin1(keys::kStoredPassword.key));
+    else ini.setText(keys::kStoredPassword, password);
+    ini.remove(QString::fromLatin1(keys::kPassword.section), QString::fromLatin1(keys::kPassword.key));
+}
+
+QString loadDatabasePassword(settings::IniFile& ini, settings::CredentialStore* store) {
+    // An earlier version's scrambled value is moved once, then read from its new place.
+    const QString old = ini.text(keys::kPassword);
+    if (!old.isEmpty()) {
+        const QString plain = settings::unscramble(old);
+        saveDatabasePassword(ini, store, plain);
+        return plain;
+    }
+    QString stored;
+    if (store && store->read(databasePasswordKey(ini), stored) == settings::CredentialStore::Result::Ok) {
+        // The store holds it: no copy stays in the file.
+        if (ini.contains(QString::fromLatin1(keys::kStoredPassword.section), QString::fromLatin1(keys::kStoredPassword.key)))
+            ini.remove(QString::fromLatin1(keys::kStoredPassword.section), QString::fromLatin1(keys::kStoredPassword.key));
+        return stored;
+    }
+    return ini.text(keys::kStoredPassword);
+}
+
 Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
-                                const QString& iniPath) {
+                                const QString& iniPath, settings::CredentialStore* store) {
     ConnectFile file = choice.file;
     file.sjk = file.sjk.trimmed();
     if (choice.way == 1) file.ym.clear();
@@ -135,8 +167,11 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
     if (!database::isValidDatabaseName(file.sjk))
         return {1, u"数据库名称只能由小写字母、数字和下划线组成,并以字母开头!"_s};
     const QString ztmc = choice.ztmc.trimmed().isEmpty() ? file.sjk : choice.ztmc.trimmed();
+    settings::IniFile ini(iniPath);
+    const QString password = choice.password.isEmpty() && choice.way != 1 ? loadDatabasePassword(ini, store)
+                                                                          : choice.password;
     try {
-        const database::AccountSetServer where = accountSetServer(file, choice.password, dataFolder);
+        const database::AccountSetServer where = accountSetServer(file, password, dataFolder);
         if (!database::accountSetExists(where, file.sjk)) {
             if (choice.adminPassword.isEmpty()) return {1, u"新建账套时请输入系统管理员的密码!"_s};
             database::createAccountSet(where, file.sjk, ztmc, {.administratorPassword = choice.adminPassword});
@@ -149,10 +184,9 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
         return {1, u"连接数据库服务器失败: "_s + e.message()};
     }
     writeConnectFile(connectPath, file);
-    settings::IniFile ini(iniPath);
     ini.setText(keys::kDataSource, choice.way == 1 ? QDir(dataFolder).filePath(u"accounts"_s) : file.ym);
     ini.setText(keys::kDlm, file.dlm);
-    ini.setText(keys::kPassword, settings::scramble(choice.password));
+    saveDatabasePassword(ini, store, choice.way == 1 ? QString() : password);
     ini.setText(keys::kDkh, file.dkh);
     ini.setText(keys::kDlfs, QString::number(choice.way));
     ini.setText(keys::kInitialCatalog, ztmc);

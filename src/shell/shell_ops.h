@@ -9,6 +9,7 @@
 
 #include "database/accountset.h"
 #include "kit/db/connection.h"
+#include "kit/settings/credentials.h"
 #include "kit/settings/settings.h"
 #include "shell/records.h"
 
@@ -49,7 +50,12 @@ inline constexpr settings::Setting<const char*> kShowing{"sp", "Showing", ""};
 inline constexpr settings::Setting<const char*> kInitialCatalog{"sp", "Initial Catalog", ""};
 inline constexpr settings::Setting<const char*> kDataSource{"sp", "Data Source", ""};
 inline constexpr settings::Setting<const char*> kDlm{"sp", "dlm", ""};
+// The database password as earlier versions kept it: scrambled, in the
+// settings file. Read once and moved (loadDatabasePassword).
 inline constexpr settings::Setting<const char*> kPassword{"sp", "Password", ""};
+// The database password where no credential store answers; the settings
+// file is its owner's alone.
+inline constexpr settings::Setting<const char*> kStoredPassword{"credentials", "database_password", ""};
 inline constexpr settings::Setting<const char*> kDkh{"sp", "Dkh", ""};
 // The way of connecting: "1" automatic local set-up (SQLite files), "2" a
 // local PostgreSQL instance, "3" a remote PostgreSQL server.
@@ -82,10 +88,21 @@ QString helpTopicPath(const QString& helpFolder, const QStringList& menuPath, co
 
 // ---- connection ----
 
+// The database login's password: in the desktop's credential store when one
+// answers (`store` may be nullptr: none), otherwise in the settings file `ini`,
+// never in both. A value an earlier version kept scrambled in the file is
+// read once and moved. Never logged, never shown.
+QString loadDatabasePassword(settings::IniFile& ini, settings::CredentialStore* store);
+void saveDatabasePassword(settings::IniFile& ini, settings::CredentialStore* store, const QString& password);
+// The name the store keeps the password under: one per settings file, so two
+// data folders on one desktop never share it.
+QString databasePasswordKey(const settings::IniFile& ini);
+
 // Where the account sets are, from the connection file and the settings.
 // `password` is the plain database password (never logged).
 database::AccountSetServer accountSetServer(const ConnectFile& f, const QString& password, const QString& dataFolder);
-Tserver serverRecord(const ConnectFile& f, const QString& scrambledPassword);
+// The server record of the session; it holds no password.
+Tserver serverRecord(const ConnectFile& f);
 
 // What the connection-settings form chose. way 1: automatic local set-up
 // (a new SQLite account set in the data folder); 2: a local PostgreSQL
@@ -98,9 +115,10 @@ struct ConnectionChoice {
     QString adminPassword;   // the administrator's password when a new account set is made
 };
 // Reaches the server, creates the account set when it does not exist yet,
-// then writes the connection file and the settings INI.
+// then writes the connection file and the settings INI; the password goes
+// where saveDatabasePassword puts it. An empty password keeps the stored one.
 Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
-                                const QString& iniPath);
+                                const QString& iniPath, settings::CredentialStore* store);
 
 // ---- login ----
 

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "kit/settings/datafolder.h"
-#include "kit/settings/scramble.h"
+#include "kit/settings/credentials.h"
 #include "kit/ui/messages.h"
 #include "shell/shell_ops.h"
 
@@ -50,7 +50,8 @@ Tsp_ljsz_frm::Tsp_ljsz_frm(QWidget* parent) : QDialog(parent) {
     m_ym->setText(f.ym);
     m_dkh->setText(f.dkh.isEmpty() ? u"5432"_s : f.dkh);
     m_dlm->setText(f.dlm);
-    m_mm->setText(ld::settings::unscramble(ini.text(ld::shell::keys::kPassword)));
+    // The stored password is never shown: an empty box keeps it.
+    m_mm->setPlaceholderText(u"(不修改请留空)"_s);
     m_sjk->setText(f.sjk.isEmpty() ? u"stockwarden30618"_s : f.sjk);
     m_ztmc->setText(ini.text(ld::shell::keys::kInitialCatalog));
 
@@ -83,7 +84,8 @@ void Tsp_ljsz_frm::BitBtn1Click() {
     choice.adminPassword = m_admin->text();
     ld::ui::guarded(this, u"保存连接设置时出现错误!"_s, [&] {
         const ld::shell::Outcome o = ld::shell::applyConnectionSettings(
-            choice, ld::settings::dataFolder(), ld::shell::connectFilePath(), ld::shell::settingsIniPath());
+            choice, ld::settings::dataFolder(), ld::shell::connectFilePath(), ld::shell::settingsIniPath(),
+            ld::settings::desktopCredentialStore().get());
         if (!o.ok()) {
             ld::ui::information(this, o.message);
             return;

@@ -11,7 +11,7 @@
 #include <QTranslator>
 
 #include "kit/settings/datafolder.h"
-#include "kit/settings/scramble.h"
+#include "kit/settings/credentials.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -98,10 +98,10 @@ int runProgram(const std::function<void()>& registerAreas) {
         if (!QFileInfo::exists(connectFilePath()) && !editConnectionSettings()) return 0;
         const ConnectFile file = readConnectFile(connectFilePath());
         settings::IniFile ini(settingsIniPath());
-        const QString scrambled = ini.text(keys::kPassword);
-        gServer = serverRecord(file, scrambled);
-        const database::AccountSetServer where = accountSetServer(file, settings::unscramble(scrambled),
-                                                                 settings::dataFolder());
+        gServer = serverRecord(file);
+        const auto store = settings::desktopCredentialStore();
+        const database::AccountSetServer where =
+            accountSetServer(file, loadDatabasePassword(ini, store.get()), settings::dataFolder());
         std::unique_ptr<db::Connection> conn;
         try {
             QString sjkmc = file.sjk;

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "statistics/ledger_ops.h"
 
@@ -16,14 +17,15 @@ using namespace Qt::StringLiterals;
 QPointer<Tsp_spkclsls_frm> sp_spkclsls_frm;
 
 Tsp_spkclsls_frm::Tsp_spkclsls_frm(QWidget* parent) : ReportForm(ld::statistics::stockLedgerReport(), parent) {
-    QToolButton* purge = addToolButton("SpeedButton18", u"批量删除&A"_s, 6);
-    connect(purge, &QToolButton::clicked, this, &Tsp_spkclsls_frm::SpeedButton18Click);
+    addCommand("SpeedButton18", u"批量删除&A"_s, 6, [this] {
+        Tsp_spkclslsdel_frm dialog(this);
+        dialog.exec();
+    });
+    commands()->apply();
 }
 
-void Tsp_spkclsls_frm::SpeedButton18Click() {
-    Tsp_spkclslsdel_frm dialog(this);
-    dialog.exec();
-}
+// Through the command, so a direct call meets its right too.
+void Tsp_spkclsls_frm::SpeedButton18Click() { commands()->action(u"SpeedButton18"_s)->trigger(); }
 
 Tsp_spkclslsdel_frm::Tsp_spkclslsdel_frm(QWidget* parent) : QDialog(parent) {
     setObjectName(u"sp_spkclslsdel_frm"_s);

@@ -17,6 +17,7 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/sp_xslsz.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -91,12 +92,13 @@ Tsp_spkc_frm::Tsp_spkc_frm(QWidget* parent) : MdiChild(parent) {
     m_pages[1].key = u"sp_spkc2_frm"_s;
     m_pages[1].caption = u"商品库存信息2"_s;
     m_pages[1].title = u"商品库存信息(区分仓库)"_s;
+    m_commands = new ld::ui::Commands(this, kFault);
     buildPage(0);
     buildPage(1);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(PageControl1);
-    applyRights();
+    m_commands->apply();
     ld::ui::guarded(this, kFault, [this] {
         fillCategoryTree(ld::shell::businessDb(), m_pages[0].categories);
         fillCategoryTree(ld::shell::businessDb(), m_pages[1].categories);
@@ -190,8 +192,22 @@ void Tsp_spkc_frm::buildPage(int i) {
     v->addWidget(split);
     PageControl1->addTab(sheet, p.title + u' ');
 
-    connect(p.all, &QToolButton::clicked, this, [this, i] { listPage(i, {}); });
-    connect(p.find, &QToolButton::clicked, this, first ? &Tsp_spkc_frm::SpeedButton2Click : &Tsp_spkc_frm::SpeedButton12Click);
+    // Each button and menu item is a command under the screen's rights.
+    const auto right = [](int k) { return ld::shell::rightCheck(u"06c2f"_s + QString::number(k) + u'z'); };
+    const auto bind = [this](QToolButton* b, std::function<bool()> allowed, std::function<void()> handler,
+                             ld::ui::Commands::Check where) {
+        m_commands->bind(b, m_commands->add(b->objectName(), b->text(), std::move(allowed), std::move(handler), where));
+    };
+    const auto item = [this](QMenu* m, QAction* a, std::function<bool()> allowed, std::function<void()> handler) {
+        QAction* command = m_commands->add(a->objectName(), a->text(), std::move(allowed), std::move(handler));
+        m->insertAction(a, command);
+        m->removeAction(a);
+        delete a;
+    };
+    bind(p.all, right(1), first ? std::function<void()>([this] { SpeedButton1Click(); }) : [this] { SpeedButton11Click(); },
+         ld::ui::Commands::Check::InHandler);
+    bind(p.find, right(1), first ? std::function<void()>([this] { SpeedButton2Click(); }) : [this] { SpeedButton12Click(); },
+         ld::ui::Commands::Check::InHandler);
     connect(p.categories, &QTreeWidget::itemDoubleClicked, this,
             first ? &Tsp_spkc_frm::TreeView1DblClick : &Tsp_spkc_frm::TreeView2DblClick);
     connect(p.quantity, &QComboBox::currentTextChanged, this, [this, i] { applyQuantityFilter(i); });
@@ -204,46 +220,37 @@ void Tsp_spkc_frm::buildPage(int i) {
             },
             .sums = [](const QString& f) { return f == u"sumkcsl"_s; }};
     };
-    connect(printItem, &QAction::triggered, this, [this, i, report] { ld::family::reports::printGrid(this, page(i), report()); });
-    connect(designItem, &QAction::triggered, this, [this, i, report] { ld::family::reports::designGrid(this, page(i), report()); });
-    connect(restoreItem, &QAction::triggered, this, [this, report] { ld::family::reports::restoreGridReport(this, report()); });
-    connect(p.exporter, &QToolButton::clicked, this, [this, i] {
+    item(p.printMenu, printItem, right(2), [this, i, report] { ld::family::reports::printGrid(this, page(i), report()); });
+    item(p.printMenu, designItem, right(3), [this, i, report] { ld::family::reports::designGrid(this, page(i), report()); });
+    item(p.printMenu, restoreItem, right(3), [this, report] { ld::family::reports::restoreGridReport(this, report()); });
+    m_commands->bindMenu(p.print, p.printMenu);
+    bind(p.exporter, ld::shell::anyRightCheck({u"06c2f4z"_s, u"06c2f5z"_s}), [this, i] {
         Page& pg = m_pages[i];
         if (gSpSz.sptp != 0)
             pg.exportMenu->popup(pg.exporter->mapToGlobal(QPoint(0, pg.exporter->height())));
         else
             exportPage(i, false);
-    });
-    connect(plain, &QAction::triggered, this, [this, i] { exportPage(i, false); });
-    connect(pictured, &QAction::triggered, this, [this, i] { exportPage(i, true); });
-    connect(p.columns, &QToolButton::clicked, this, [this, i] {
+    }, ld::ui::Commands::Check::InAction);
+    item(p.exportMenu, plain, right(4), [this, i] { exportPage(i, false); });
+    item(p.exportMenu, pictured, right(5), [this, i] { exportPage(i, true); });
+    bind(p.columns, right(6), [this, i] {
         Tsp_xslsz_frm dlg(this);
         dlg.Grid = page(i);
         dlg.LayoutKey = m_pages[i].key;
         dlg.LayoutCaption = m_pages[i].caption;
         dlg.Conn = &ld::shell::businessDb();
         dlg.exec();
-    });
+    }, ld::ui::Commands::Check::InAction);
     connect(help, &QToolButton::clicked, this, [this] { ld::shell::showHelp(this, {u"库存管理"_s}, windowTitle()); });
     connect(quit, &QToolButton::clicked, this, &QWidget::close);
 }
 
-void Tsp_spkc_frm::applyRights() {
-    if (gSpUser.czybh == u"00000"_s) return;
-    auto has = [](int k) { return ld::shell::operatorHasRight(u"06c2f"_s + QString::number(k) + u'z'); };
-    for (Page& p : m_pages) {
-        p.all->setVisible(has(1));
-        p.find->setVisible(has(1));
-        p.print->setVisible(has(2) || has(3));
-        const QList<QAction*> items = p.printMenu->actions();
-        items[0]->setVisible(has(2));
-        items[1]->setVisible(has(3));
-        items[2]->setVisible(has(3));
-        p.exporter->setVisible(has(4) || has(5));
-        p.exportMenu->actions()[0]->setVisible(has(4));
-        p.exportMenu->actions()[1]->setVisible(has(5));
-        p.columns->setVisible(has(6));
-    }
+void Tsp_spkc_frm::SpeedButton1Click() {
+    if (m_commands->enter(u"SpeedButton1"_s)) listPage(0, {});
+}
+
+void Tsp_spkc_frm::SpeedButton11Click() {
+    if (m_commands->enter(u"SpeedButton11"_s)) listPage(1, {});
 }
 
 void Tsp_spkc_frm::setupPage(int index) {
@@ -276,6 +283,7 @@ bool Tsp_spkc_frm::listPage(int index, const StockFilter& filter, const QString&
 }
 
 void Tsp_spkc_frm::SpeedButton2Click() {
+    if (!m_commands->enter(u"SpeedButton2"_s)) return;
     if (!sp_spkc1_find_frm) {
         sp_spkc1_find_frm = new Tsp_spkc1_find_frm(this);
         sp_spkc1_find_frm->setRunner([this](const StockFilter& f) { return listPage(0, f, u"查询过程中出现错误!"_s); });
@@ -284,6 +292,7 @@ void Tsp_spkc_frm::SpeedButton2Click() {
 }
 
 void Tsp_spkc_frm::SpeedButton12Click() {
+    if (!m_commands->enter(u"SpeedButton12"_s)) return;
     if (!sp_spkc2_find_frm) {
         sp_spkc2_find_frm = new Tsp_spkc2_find_frm(this);
         sp_spkc2_find_frm->setRunner([this](const StockFilter& f) { return listPage(1, f, u"查询过程中出现错误!"_s); });

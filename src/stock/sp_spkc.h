@@ -11,6 +11,9 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class Tsp_sp01_frm;
+namespace ld::ui {
+class Commands;
+}
 namespace ld::grid {
 class DataGrid;
 }
@@ -30,8 +33,8 @@ public:
     Tsp_sp01_frm* goodsInfo(int index) const { return m_pages[index].info; }
     // Lists a page's rows through the stock statements; false after a message.
     bool listPage(int index, const ld::stock::StockFilter& filter, const QString& faultMessage = {});
-    void SpeedButton1Click() { listPage(0, {}); }
-    void SpeedButton11Click() { listPage(1, {}); }
+    void SpeedButton1Click();   // page 1 全部
+    void SpeedButton11Click();  // page 2 全部
     void SpeedButton2Click();   // page 1 search
     void SpeedButton12Click();  // page 2 search
     void TreeView1DblClick();
@@ -54,7 +57,6 @@ private:
         bool opened = false;
     };
     void buildPage(int index);
-    void applyRights();
     void setupPage(int index);
     void applyQuantityFilter(int index);
     void exportPage(int index, bool withPictures);
@@ -62,6 +64,8 @@ private:
     QTabWidget* PageControl1;
     QTreeWidget* TreeView3 = nullptr;  // warehouses of page 2
     Page m_pages[2];
+    // Every guarded command of both pages: each handler starts with its check.
+    ld::ui::Commands* m_commands = nullptr;
 };
 
 extern QPointer<Tsp_spkc_frm> sp_spkc_frm;

@@ -26,6 +26,7 @@
 #include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
 #include "kit/report/capitals.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "masterdata/peopleforms.h"
@@ -281,8 +282,13 @@ void Tsp_sppdgladd_frm::build() {
     v->addWidget(bar);
     connect(m_new, &QToolButton::clicked, this, &Tsp_sppdgladd_frm::SpeedButton1Click);
     connect(m_save, &QToolButton::clicked, this, &Tsp_sppdgladd_frm::SpeedButton2Click);
-    connect(m_audit, &QToolButton::clicked, this, &Tsp_sppdgladd_frm::SpeedButton60Click);
-    connect(m_print, &QToolButton::clicked, this, &Tsp_sppdgladd_frm::SpeedButton9Click);
+    m_commands = new ui::Commands(this);
+    m_commands->bind(m_audit, m_commands->add(m_audit->objectName(), m_audit->text(),
+                                              shell::rightCheck(stocktakeKind().right("k5")), this,
+                                              &Tsp_sppdgladd_frm::SpeedButton60Click));
+    m_commands->bind(m_print, m_commands->add(m_print->objectName(), m_print->text(),
+                                              shell::rightCheck(stocktakeKind().right("k8")), this,
+                                              &Tsp_sppdgladd_frm::SpeedButton9Click));
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
     const bool look = m_mode == u"look"_s;
     bar->setVisible(!look);
@@ -297,8 +303,8 @@ void Tsp_sppdgladd_frm::build() {
     connect(lookQuit, &QToolButton::clicked, this, &QDialog::reject);
     family::forms::setToolVisible(m_new, m_mode == u"add"_s);
     family::forms::setToolVisible(m_save, !look);
-    family::forms::setToolVisible(m_audit, !look && shell::operatorHasRight(stocktakeKind().right("k5")));
-    family::forms::setToolVisible(m_print, !look && shell::operatorHasRight(stocktakeKind().right("k8")));
+    m_commands->setShown(m_audit->objectName(), !look);
+    m_commands->setShown(m_print->objectName(), !look);
 
     auto* g = new QGridLayout;
     g->addWidget(new QLabel(u"盘点日期"_s, this), 0, 0);
@@ -634,19 +640,20 @@ void Tsp_sppdgladd_frm::SpeedButton2Click() {
         });
         if (!reread) return;
         if (m_config.afterSave == u"1"_s && m_mode == u"add"_s) SpeedButton1Click();
-        else if (m_config.afterSave == u"2"_s && m_print->isVisibleTo(this)) SpeedButton9Click();
+        else if (m_config.afterSave == u"2"_s && m_commands->action(u"SpeedButton9"_s)->isVisible())
+            SpeedButton9Click();
     });
 }
 
 void Tsp_sppdgladd_frm::SpeedButton60Click() {
-    if (number().isEmpty()) return;
+    if (!m_commands->enter(u"SpeedButton60"_s) || number().isEmpty()) return;
     m_list.auditNumber(number(), this);
     const family::Row h = family::readHeader(shell::businessDb(), stocktakeKind(), number());
     m_audit->setEnabled(h.value(u"sfsh"_s).toString() != u"Y"_s);
 }
 
 void Tsp_sppdgladd_frm::SpeedButton9Click() {
-    if (!number().isEmpty()) m_list.printNumber(number(), this);
+    if (m_commands->enter(u"SpeedButton9"_s) && !number().isEmpty()) m_list.printNumber(number(), this);
 }
 
 void Tsp_sppdgladd_frm::updateNeighbours() {
@@ -791,12 +798,11 @@ Tsp_pdkqygb_frm::Tsp_pdkqygb_frm(QWidget* parent) : MdiChild(parent) {
     auto* close = toolButton(bar, "SpeedButton3", u"关闭盘点&E"_s);
     auto* quit = toolButton(bar, "SpeedButton7", u"退出&Q"_s);
     v->addWidget(bar);
-    family::forms::setToolVisible(all, shell::operatorHasRight(u"06b1f1k2z"_s));
-    family::forms::setToolVisible(open, shell::operatorHasRight(u"06b1f1k1z"_s));
-    family::forms::setToolVisible(close, shell::operatorHasRight(u"06b1f1k1z"_s));
-    connect(all, &QToolButton::clicked, this, &Tsp_pdkqygb_frm::SpeedButton1Click);
-    connect(open, &QToolButton::clicked, this, &Tsp_pdkqygb_frm::SpeedButton2Click);
-    connect(close, &QToolButton::clicked, this, &Tsp_pdkqygb_frm::SpeedButton3Click);
+    m_commands = new ui::Commands(this);
+    for (const auto& [b, right, handler] : {std::tuple{all, u"06b1f1k2z"_s, &Tsp_pdkqygb_frm::SpeedButton1Click},
+                                            std::tuple{open, u"06b1f1k1z"_s, &Tsp_pdkqygb_frm::SpeedButton2Click},
+                                            std::tuple{close, u"06b1f1k1z"_s, &Tsp_pdkqygb_frm::SpeedButton3Click}})
+        m_commands->bind(b, m_commands->add(b->objectName(), b->text(), shell::rightCheck(right), this, handler));
     connect(quit, &QToolButton::clicked, this, &QWidget::close);
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
@@ -820,11 +826,10 @@ void Tsp_pdkqygb_frm::list(int limit) {
 }
 
 void Tsp_pdkqygb_frm::SpeedButton1Click() {
-    if (shell::operatorHasRight(u"06b1f1k2z"_s)) ui::guarded(this, kFault, [this] { list(0); });
+    if (m_commands->enter(u"SpeedButton1"_s)) ui::guarded(this, kFault, [this] { list(0); });
 }
 
 void Tsp_pdkqygb_frm::change(bool open) {
-    if (!shell::operatorHasRight(u"06b1f1k1z"_s)) return;
     ui::guarded(this, kFault, [this, open] {
         dataset::DataSet* d = m_grid->dataSet();
         if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有数据!"_s);
@@ -839,8 +844,12 @@ void Tsp_pdkqygb_frm::change(bool open) {
     });
 }
 
-void Tsp_pdkqygb_frm::SpeedButton2Click() { change(true); }
-void Tsp_pdkqygb_frm::SpeedButton3Click() { change(false); }
+void Tsp_pdkqygb_frm::SpeedButton2Click() {
+    if (m_commands->enter(u"SpeedButton2"_s)) change(true);
+}
+void Tsp_pdkqygb_frm::SpeedButton3Click() {
+    if (m_commands->enter(u"SpeedButton3"_s)) change(false);
+}
 
 // ---------------------------------------------------------------- cost method
 

@@ -18,6 +18,9 @@ class QToolButton;
 namespace ld::dataset {
 class DataSet;
 }
+namespace ld::ui {
+class Commands;
+}
 namespace ld::grid {
 class DataGrid;
 }
@@ -93,6 +96,7 @@ protected:
 private:
     void build();
     void applySettings();
+    ld::ui::Commands* m_commands = nullptr;  // 审核 and 打印, each checked in its handler
     void clear();
     void setEditing(bool editing);
     // Shows the stored stocktake `djbh`; false after the message when it is gone.
@@ -152,6 +156,7 @@ public:
 private:
     void list(int limit);  // the warehouses by name, at most `limit` (0: all)
     void change(bool open);
+    ld::ui::Commands* m_commands = nullptr;  // each handler starts with its check
     ld::grid::DataGrid* m_grid;
     int m_limit = 100;
 };

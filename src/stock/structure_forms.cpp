@@ -27,6 +27,7 @@
 #include "kit/report/reportactions.h"
 #include "kit/report/reportpreview.h"
 #include "kit/grid/picklist.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "masterdata/sp_bhsz.h"
@@ -46,10 +47,6 @@ const QString kRights = u"06b8f4"_s;
 
 int quantityDecimals() { return dataset::formatDecimals(::gSpSz.slgs); }
 
-bool allowed(const char* button) {
-    return ::gSpUser.czybh == u"00000"_s || shell::operatorHasRight(kRights + QString::fromLatin1(button) + u"z"_s);
-}
-
 }  // namespace
 
 Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
@@ -60,20 +57,20 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     auto* bar = new QToolBar(this);
     bar->setObjectName(u"ToolBar1"_s);
     layout->addWidget(bar);
-    const auto button = [&](const char* name, const QString& text, void (Tsp_spgz_frm::*handler)(), const char* right,
-                            const char* other = nullptr) {
-        QToolButton* b = forms::toolButton(bar, name, text);
-        if (handler) connect(b, &QToolButton::clicked, this, handler);
-        if (right) forms::setToolVisible(b, allowed(right) || (other && allowed(other)));
-        return b;
+    m_commands = new ui::Commands(this);
+    const auto right = [](const char* button) { return shell::rightCheck(kRights + QString::fromLatin1(button) + u"z"_s); };
+    const auto button = [&](const char* name, const QString& text, void (Tsp_spgz_frm::*handler)(), const char* r) {
+        m_commands->place(bar, m_commands->add(QString::fromLatin1(name), text, right(r), this, handler));
     };
-    const auto menu = [&](QToolButton* b, const char* name) { return forms::dropDownMenu(this, b, name); };
+    const auto menu = [&](const char* button, const QString& text, const char* name) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(name));
+        m_commands->menuButton(bar, QString::fromLatin1(button), text, m);
+        return m;
+    };
     const auto item = [&](QMenu* m, const char* name, const QString& text, void (Tsp_spgz_frm::*handler)(),
-                          const char* right) {
-        QAction* a = forms::menuItem(m, name, text);
-        a->setVisible(!right || allowed(right));
-        connect(a, &QAction::triggered, this, handler);
-        return a;
+                          const char* r) {
+        m_commands->place(m, m_commands->add(QString::fromLatin1(name), text, right(r), this, handler));
     };
     button("SpeedButton1", u"全部&A"_s, &Tsp_spgz_frm::SpeedButton1Click, "k4");
     button("SpeedButton2", u"添加&N"_s, &Tsp_spgz_frm::SpeedButton2Click, "k1");
@@ -81,7 +78,7 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     button("SpeedButton4", u"删除&D"_s, &Tsp_spgz_frm::SpeedButton4Click, "k3");
     button("SpeedButton5", u"查询&F"_s, &Tsp_spgz_frm::SpeedButton5Click, "k4");
     button("SpeedButton82", u"查看&V"_s, &Tsp_spgz_frm::SpeedButton82Click, "k4");
-    QMenu* print = menu(button("SpeedButton9", u"打印&P"_s, nullptr, "k5", "k6"), "PopupMenu1");
+    QMenu* print = menu("SpeedButton9", u"打印&P"_s, "PopupMenu1");
     item(print, "N60", u"商品构造表打印"_s, &Tsp_spgz_frm::N60Click, "k5");
     print->addSeparator();
     item(print, "N61", u"商品构造表设计"_s, &Tsp_spgz_frm::N61Click, "k6");
@@ -89,16 +86,19 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     // Without goods pictures each grid has one export, named without "(无默认图)".
     const bool pictures = ::gSpSz.sptp != 0;
     const QString plain = pictures ? u"(无默认图)"_s : QString();
-    QMenu* exports = menu(button("SpeedButton78", u"导出&C"_s, nullptr, "k7", "k8"), "PopupMenu2");
+    QMenu* exports = menu("SpeedButton78", u"导出&C"_s, "PopupMenu2");
     item(exports, "N62", u"商品构造表"_s + plain, &Tsp_spgz_frm::N62Click, "k7");
-    item(exports, "N621", u"商品构造表(有默认图)"_s, &Tsp_spgz_frm::N621Click, "k8")->setVisible(pictures && allowed("k8"));
+    item(exports, "N621", u"商品构造表(有默认图)"_s, &Tsp_spgz_frm::N621Click, "k8");
     exports->addSeparator();
     item(exports, "N63", u"商品构造明细表"_s + plain, &Tsp_spgz_frm::N63Click, "k7");
-    item(exports, "N64", u"商品构造明细表(有默认图)"_s, &Tsp_spgz_frm::N64Click, "k8")->setVisible(pictures && allowed("k8"));
+    item(exports, "N64", u"商品构造明细表(有默认图)"_s, &Tsp_spgz_frm::N64Click, "k8");
+    m_commands->setShown(u"N621"_s, pictures);
+    m_commands->setShown(u"N64"_s, pictures);
     button("SpeedButton12", u"设置&H"_s, &Tsp_spgz_frm::SpeedButton12Click, "k9");
-    QMenu* columns = menu(button("SpeedButton_wgl", u"网格列&T"_s, nullptr, "l1"), "PopupMenu3");
-    item(columns, "N7", u"上面网格"_s, &Tsp_spgz_frm::N7Click, nullptr);
-    item(columns, "N9", u"下面网格"_s, &Tsp_spgz_frm::N9Click, nullptr);
+    QMenu* columns = menu("SpeedButton_wgl", u"网格列&T"_s, "PopupMenu3");
+    item(columns, "N7", u"上面网格"_s, &Tsp_spgz_frm::N7Click, "l1");
+    item(columns, "N9", u"下面网格"_s, &Tsp_spgz_frm::N9Click, "l1");
+    m_commands->apply();
     connect(forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
     auto* search = new QWidget(this);
     const ld::stock::StructureSearchBoxes boxes =
@@ -133,7 +133,8 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
         ld::stock::fillCategoryTree(shell::businessDb(), m_tree);
     });
     connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tsp_spgz_frm::loadComponents);
-    connect(m_headers, &QAbstractItemView::doubleClicked, this, &Tsp_spgz_frm::SpeedButton82Click);
+    QAction* look = m_commands->action(u"SpeedButton82"_s);
+    connect(m_headers, &QAbstractItemView::doubleClicked, look, [look] { look->trigger(); });
 }
 
 Tsp_spgz_frm::~Tsp_spgz_frm() = default;
@@ -170,7 +171,7 @@ void Tsp_spgz_frm::TreeView1DblClick() {
 }
 
 void Tsp_spgz_frm::SpeedButton5Click() {
-    if (!allowed("k4")) return;
+    if (!m_commands->enter(u"SpeedButton5"_s)) return;
     if (!m_find) {
         m_find = new family::reports::ReportSearchDialog(this, stock::structureSearchKind(),
                                                          [this](const family::reports::ReportSearch& s) {
@@ -204,7 +205,7 @@ report::Variables Tsp_spgz_frm::structureVariables() const {
 }
 
 void Tsp_spgz_frm::N60Click() {
-    if (!allowed("k5")) return;
+    if (!m_commands->enter(u"N60"_s)) return;
     loadComponents();
     ui::guarded(this, kFault, [this] {
         const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
@@ -214,7 +215,7 @@ void Tsp_spgz_frm::N60Click() {
 }
 
 void Tsp_spgz_frm::N61Click() {
-    if (!allowed("k6")) return;
+    if (!m_commands->enter(u"N61"_s)) return;
     loadComponents();
     ui::guarded(this, kFault, [this] {
         m_designRows = std::make_unique<grid::GridRows>(m_lines, grid::GridRows::Columns::All);
@@ -224,11 +225,11 @@ void Tsp_spgz_frm::N61Click() {
 }
 
 void Tsp_spgz_frm::N611Click() {
-    if (allowed("k6")) family::reports::restoreGridReport(this, gridReport());
+    if (m_commands->enter(u"N611"_s)) family::reports::restoreGridReport(this, gridReport());
 }
 
 void Tsp_spgz_frm::exportGrid(grid::DataGrid* g, const char* item, bool pictures) {
-    if (!allowed(pictures ? "k8" : "k7")) return;
+    if (!m_commands->enter(QString::fromLatin1(item))) return;
     if (g == m_lines) loadComponents();
     family::reports::exportGrid(g, findChild<QAction*>(QString::fromLatin1(item))->text(), pictures);
 }
@@ -239,7 +240,6 @@ void Tsp_spgz_frm::N63Click() { exportGrid(m_lines, "N63", false); }
 void Tsp_spgz_frm::N64Click() { exportGrid(m_lines, "N64", true); }
 
 void Tsp_spgz_frm::gridColumns(grid::DataGrid* g, const QString& key) {
-    if (!allowed("l1")) return;
     ui::guarded(this, kFault, [&] {
         Tsp_xslsz_frm dlg(this);
         dlg.Grid = g;
@@ -250,10 +250,15 @@ void Tsp_spgz_frm::gridColumns(grid::DataGrid* g, const QString& key) {
     });
 }
 
-void Tsp_spgz_frm::N7Click() { gridColumns(m_headers, objectName()); }
-void Tsp_spgz_frm::N9Click() { gridColumns(m_lines, objectName() + u"mx"_s); }
+void Tsp_spgz_frm::N7Click() {
+    if (m_commands->enter(u"N7"_s)) gridColumns(m_headers, objectName());
+}
+void Tsp_spgz_frm::N9Click() {
+    if (m_commands->enter(u"N9"_s)) gridColumns(m_lines, objectName() + u"mx"_s);
+}
 
 void Tsp_spgz_frm::SpeedButton1Click() {
+    if (!m_commands->enter(u"SpeedButton1"_s)) return;
     m_code->clear();
     m_spbh->clear();
     m_spmc->clear();
@@ -272,23 +277,23 @@ void Tsp_spgz_frm::openEntry(const QString& mode) {
 }
 
 void Tsp_spgz_frm::SpeedButton2Click() {
-    if (allowed("k1")) openEntry(u"add"_s);
+    if (m_commands->enter(u"SpeedButton2"_s)) openEntry(u"add"_s);
 }
 
 void Tsp_spgz_frm::SpeedButton3Click() {
-    if (!allowed("k2")) return;
+    if (!m_commands->enter(u"SpeedButton3"_s)) return;
     if (currentCode().isEmpty()) return ui::information(this, u"没有要修改的数据!"_s);
     openEntry(u"update"_s);
 }
 
 void Tsp_spgz_frm::SpeedButton82Click() {
-    if (!allowed("k4")) return;
+    if (!m_commands->enter(u"SpeedButton82"_s)) return;
     if (currentCode().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
     openEntry(u"look"_s);
 }
 
 void Tsp_spgz_frm::SpeedButton4Click() {
-    if (!allowed("k3")) return;
+    if (!m_commands->enter(u"SpeedButton4"_s)) return;
     const QString gzbh = currentCode();
     if (gzbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
@@ -297,7 +302,7 @@ void Tsp_spgz_frm::SpeedButton4Click() {
 }
 
 void Tsp_spgz_frm::SpeedButton12Click() {
-    if (!allowed("k9")) return;
+    if (!m_commands->enter(u"SpeedButton12"_s)) return;
     masterdata::NumberingForm f(masterdata::CodeKind::Structure, this);
     f.setObjectName(u"sp_spgzsz_frm"_s);
     if (f.prepare()) f.exec();

@@ -21,6 +21,9 @@ class QTreeWidget;
 namespace ld::dataset {
 class DataSet;
 }
+namespace ld::ui {
+class Commands;
+}
 namespace ld::grid {
 class DataGrid;
 class GridRows;
@@ -77,6 +80,8 @@ private:
     ld::report::Variables structureVariables() const;
     void exportGrid(ld::grid::DataGrid* g, const char* item, bool pictures);
     void gridColumns(ld::grid::DataGrid* g, const QString& key);
+    // Every guarded command of the list: each handler starts with its check.
+    ld::ui::Commands* m_commands = nullptr;
     ld::grid::DataGrid* m_headers;
     ld::grid::DataGrid* m_lines;
     QTreeWidget* m_tree;

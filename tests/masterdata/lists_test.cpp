@@ -55,10 +55,13 @@ class Lists : public ld::test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        // The maintenance commands check their rights: the administrator holds them all.
+        gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
         ld::shell::setBusinessDb(&conn());
     }
     void TearDown() override {
         delete m_form;
+        gSpUser = {};
         ld::shell::setBusinessDb(nullptr);
         DbTest::TearDown();
     }

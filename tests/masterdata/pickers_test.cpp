@@ -30,6 +30,8 @@ class Pickers : public ld::test::DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
+        // The maintenance commands check their rights: the administrator holds them all.
+        gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
         ld::shell::setBusinessDb(&conn());
     }
     void TearDown() override {
@@ -37,6 +39,7 @@ protected:
         freePicker(sp_ryselect_frm);
         freePicker(sp_flselect_frm);
         freePicker(sp_ckselect_frm);
+        gSpUser = {};
         ld::shell::setBusinessDb(nullptr);
         DbTest::TearDown();
     }

@@ -313,12 +313,12 @@ TEST(ConnectionSettings, AutomaticLocalSetUpCreatesTheAccountSetAndWritesTheFile
     choice.file = {u"ignored"_s, {}, {}, u"demo_set"_s};
     choice.password = u"db-secret"_s;
     choice.ztmc = u"演示账套"_s;
-    EXPECT_FALSE(applyConnectionSettings(choice, data.path(), connectPath, iniPath).ok()) << "new set needs an admin password";
+    EXPECT_FALSE(applyConnectionSettings(choice, data.path(), connectPath, iniPath, nullptr).ok()) << "new set needs an admin password";
     choice.adminPassword = u"adm"_s;
     choice.file.sjk = u"Bad Name"_s;
-    EXPECT_FALSE(applyConnectionSettings(choice, data.path(), connectPath, iniPath).ok());
+    EXPECT_FALSE(applyConnectionSettings(choice, data.path(), connectPath, iniPath, nullptr).ok());
     choice.file.sjk = u"demo_set"_s;
-    ASSERT_TRUE(applyConnectionSettings(choice, data.path(), connectPath, iniPath).ok());
+    ASSERT_TRUE(applyConnectionSettings(choice, data.path(), connectPath, iniPath, nullptr).ok());
 
     const ConnectFile f = readConnectFile(connectPath);
     EXPECT_TRUE(f.ym.isEmpty());
@@ -326,8 +326,12 @@ TEST(ConnectionSettings, AutomaticLocalSetUpCreatesTheAccountSetAndWritesTheFile
     ld::settings::IniFile ini(iniPath);
     EXPECT_EQ(ini.text(keys::kDlfs), u"1"_s);
     EXPECT_EQ(ini.text(keys::kInitialCatalog), u"演示账套"_s);
-    EXPECT_NE(ini.text(keys::kPassword), u"db-secret"_s) << "never stored in clear";
-    EXPECT_EQ(ld::settings::unscramble(ini.text(keys::kPassword)), u"db-secret"_s);
+    // The automatic set-up has no database login: no password is kept, in any form.
+    EXPECT_FALSE(ini.contains(u"sp"_s, u"Password"_s));
+    EXPECT_EQ(ini.text(keys::kStoredPassword), QString());
+    QFile raw(iniPath);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(raw.readAll().contains("db-secret"));
 
     const auto where = accountSetServer(f, {}, data.path());
     auto catalog = ld::database::openCatalog(where);

@@ -1,5 +1,5 @@
 #include "family/reports/reportform.h"
-#include "kit/ui/toolbar.h"
+#include "kit/ui/commands.h"
 
 #include "family/reports/sp_find_ck_select.h"
 
@@ -67,8 +67,6 @@ dataset::DeclaredFields declaredFields(const ReportKind& k) {
     }
     return out;
 }
-
-void showButton(QToolButton* b, bool shown) { ui::showToolButton(b, shown); }
 
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);
@@ -463,39 +461,45 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     setWindowTitle(kind.caption);
     auto* bar = new QToolBar(this);
     bar->setObjectName(u"ToolBar1"_s);
-    if (kind.showAllButton) {
-        m_all = toolButton(bar, "SpeedButton11", u"全部&A"_s);
-        connect(m_all, &QToolButton::clicked, this, &ReportForm::SpeedButton11Click);
-    }
-    m_find = toolButton(bar, "SpeedButton1", u"查询&F"_s);
-    if (kind.look) {
-        m_look = toolButton(bar, "SpeedButton82", u"查看&V"_s);
-        connect(m_look, &QToolButton::clicked, this, &ReportForm::SpeedButton82Click);
-    }
-    m_print = toolButton(bar, "SpeedButton2", u"打印&P"_s);
-    m_export = toolButton(bar, "SpeedButton78", u"导出&C"_s);
-    m_columns = toolButton(bar, "SpeedButton_wgl", u"网格列&T"_s);
-    auto* help = toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
-    auto* quit = toolButton(bar, "SpeedButton5", u"退出&Q"_s);
+    m_bar = bar;
+    m_commands = new ui::Commands(this);
+    const auto right = [&kind](int k) { return shell::rightCheck(kind.right(k)); };
+    const auto command = [&](const char* name, const QString& text, std::function<bool()> allowed,
+                             void (ReportForm::*handler)()) {
+        return m_commands->add(QString::fromLatin1(name), text, std::move(allowed), this, handler);
+    };
+    if (kind.showAllButton) m_commands->place(bar, command("SpeedButton11", u"全部&A"_s, right(1), &ReportForm::SpeedButton11Click));
+    m_commands->place(bar, command("SpeedButton1", u"查询&F"_s, right(1), &ReportForm::SpeedButton1Click));
+    if (kind.look) m_commands->place(bar, command("SpeedButton82", u"查看&V"_s, right(1), &ReportForm::SpeedButton82Click));
     m_printMenu = new QMenu(this);
     m_printMenu->setObjectName(u"PopupMenu1"_s);
-    m_n60 = m_printMenu->addAction(kind.caption + u"打印"_s);
-    m_n60->setObjectName(u"N60"_s);
+    m_commands->menuButton(bar, u"SpeedButton2"_s, u"打印&P"_s, m_printMenu);
+    m_commands->place(m_printMenu, command("N60", kind.caption + u"打印"_s, right(2), &ReportForm::N60Click));
     m_printMenu->addSeparator();
-    m_n61 = m_printMenu->addAction(kind.caption + u"设计"_s);
-    m_n61->setObjectName(u"N61"_s);
-    m_n611 = m_printMenu->addAction(kind.caption + u"设计(恢复初始报表)"_s);
-    m_n611->setObjectName(u"N611"_s);
-    m_print->setMenu(m_printMenu);
-    m_print->setPopupMode(QToolButton::InstantPopup);
+    m_commands->place(m_printMenu, command("N61", kind.caption + u"设计"_s, right(3), &ReportForm::N61Click));
+    m_commands->place(m_printMenu, command("N611", kind.caption + u"设计(恢复初始报表)"_s, right(3), &ReportForm::N611Click));
+    // Export runs at once, or drops the menu of with and without pictures.
+    const auto plainExport = right(4);
+    const auto picturedExport = [goods = kind.goods, pictured = right(5)] { return goods && pictured(); };
+    m_export = m_commands->place(
+        bar, command("SpeedButton78", u"导出&C"_s, [=] { return plainExport() || picturedExport(); },
+                     &ReportForm::SpeedButton78Click));
     m_exportMenu = new QMenu(this);
     m_exportMenu->setObjectName(u"PopupMenu20"_s);
-    m_n301 = m_exportMenu->addAction(kind.caption + u"(无默认图)"_s);
-    m_n301->setObjectName(kind.exportPlainItem);
-    m_n302 = m_exportMenu->addAction(kind.caption + u"(有默认图)"_s);
-    m_n302->setObjectName(kind.exportPicturesItem);
-    connect(m_n301, &QAction::triggered, this, &ReportForm::N301Click);
-    connect(m_n302, &QAction::triggered, this, &ReportForm::N302Click);
+    m_n301 = command(kind.exportPlainItem.toLatin1().constData(), kind.caption + u"(无默认图)"_s, plainExport,
+                     &ReportForm::N301Click);
+    m_commands->place(m_exportMenu, m_n301);
+    // Only a screen of goods exports their pictures.
+    if (kind.goods) {
+        m_n302 = command(kind.exportPicturesItem.toLatin1().constData(), kind.caption + u"(有默认图)"_s, picturedExport,
+                         &ReportForm::N302Click);
+        m_commands->place(m_exportMenu, m_n302);
+    }
+    m_columnsAction = command("SpeedButton_wgl", u"网格列&T"_s, right(kind.columnsRight()), &ReportForm::SpeedButton_wglClick);
+    m_commands->place(bar, m_columnsAction);
+    auto* help = toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
+    auto* quit = toolButton(bar, "SpeedButton5", u"退出&Q"_s);
+    m_commands->apply();
 
     auto* body = new QWidget(this);
     auto* h = new QHBoxLayout(body);
@@ -513,53 +517,23 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     connect(m_grid, &QAbstractItemView::clicked, this, &ReportForm::DBGridEh1CellClick);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &ReportForm::DBGridEh1DblClick);
 
-    connect(m_find, &QToolButton::clicked, this, &ReportForm::SpeedButton1Click);
-    connect(m_export, &QToolButton::clicked, this, &ReportForm::SpeedButton78Click);
-    connect(m_columns, &QToolButton::clicked, this, &ReportForm::SpeedButton_wglClick);
     connect(quit, &QToolButton::clicked, this, [this] { hostWindow()->close(); });
     connect(help, &QToolButton::clicked, this, [this] {
         QWidget* host = hostWindow();
         shell::showHelp(host, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), host->windowTitle());
     });
-    connect(m_n60, &QAction::triggered, this, &ReportForm::N60Click);
-    connect(m_n61, &QAction::triggered, this, &ReportForm::N61Click);
-    connect(m_n611, &QAction::triggered, this, &ReportForm::N611Click);
-
-    applyRights();
     ui::guarded(this, kFault, [this] { setupGrid(); });
 }
 
-void ReportForm::applyRights() {
-    if (::gSpUser.czybh == u"00000"_s) return;
-    const bool k2 = shell::operatorHasRight(m_kind.right(2));
-    const bool k3 = shell::operatorHasRight(m_kind.right(3));
-    showButton(m_find, shell::operatorHasRight(m_kind.right(1)));
-    if (m_look) showButton(m_look, shell::operatorHasRight(m_kind.right(1)));
-    if (m_all) showButton(m_all, shell::operatorHasRight(m_kind.right(1)));
-    showButton(m_print, k2 || k3);
-    m_n60->setVisible(k2);
-    m_n61->setVisible(k3);
-    m_n611->setVisible(k3);
-    const bool k4 = shell::operatorHasRight(m_kind.right(4));
-    const bool k5 = shell::operatorHasRight(m_kind.right(5));
-    showButton(m_export, k4 || (k5 && m_kind.goods));
-    m_n301->setVisible(k4);
-    m_n302->setVisible(k5 && m_kind.goods);
-    showButton(m_columns, shell::operatorHasRight(m_kind.right(m_kind.columnsRight())));
-}
-
-QToolButton* ReportForm::addToolButton(const char* name, const QString& text, int right) {
-    auto* bar = qobject_cast<QToolBar*>(m_columns->parentWidget());
-    auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* before = nullptr;
-    for (QAction* a : bar->actions())
-        if (bar->widgetForAction(a) == m_columns) before = a;
-    bar->insertWidget(before, b);
-    if (::gSpUser.czybh != u"00000"_s) showButton(b, shell::operatorHasRight(m_kind.right(right)));
-    return b;
+QAction* ReportForm::addCommand(const char* name, const QString& text, int right, std::function<void()> handler) {
+    QAction* a = m_commands->add(QString::fromLatin1(name), text, shell::rightCheck(m_kind.right(right)),
+                                 [this, handler = std::move(handler)] { ui::guarded(this, kFault, handler); });
+    m_bar->insertAction(m_columnsAction, a);
+    if (auto* b = m_bar->widgetForAction(a)) {
+        b->setObjectName(QString::fromLatin1(name));
+        if (auto* tool = qobject_cast<QToolButton*>(b)) tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    return a;
 }
 
 QWidget* ReportForm::hostWindow() {
@@ -685,10 +659,12 @@ bool ReportForm::runSearch(const ReportSearch& s) {
     });
 }
 
-void ReportForm::SpeedButton11Click() { runSearch(ReportSearch{}); }
+void ReportForm::SpeedButton11Click() {
+    if (m_commands->enter(u"SpeedButton11"_s)) runSearch(ReportSearch{});
+}
 
 void ReportForm::SpeedButton82Click() {
-    if (!m_kind.look) return;
+    if (!m_kind.look || !m_commands->enter(u"SpeedButton82"_s)) return;
     if (m_grid->rowCount() == 0) {
         ui::information(this, u"没有要查看的数据!"_s);
         return;
@@ -700,14 +676,13 @@ void ReportForm::SpeedButton82Click() {
     }
 }
 
-// A double click looks at the row only for an operator holding the 查看 right.
+// A double click is 查看's action, with its check; a disabled 查看 ignores it.
 void ReportForm::DBGridEh1DblClick() {
-    if (!m_look || !m_look->isEnabled()) return;
-    if (::gSpUser.czybh != u"00000"_s && !shell::operatorHasRight(m_kind.right(1))) return;
-    SpeedButton82Click();
+    if (QAction* look = m_commands->action(u"SpeedButton82"_s)) look->trigger();
 }
 
 void ReportForm::SpeedButton1Click() {
+    if (!m_commands->enter(u"SpeedButton1"_s)) return;
     if (!m_dialog) m_dialog = new ReportSearchDialog(this, m_kind);
     m_dialog->exec();
 }
@@ -737,11 +712,18 @@ GridReport gridReportOf(const ReportKind& k) {
 }
 }  // namespace
 
-void ReportForm::N60Click() { printGrid(this, m_grid, gridReportOf(m_kind)); }
-void ReportForm::N61Click() { designGrid(this, m_grid, gridReportOf(m_kind)); }
-void ReportForm::N611Click() { restoreGridReport(this, gridReportOf(m_kind)); }
+void ReportForm::N60Click() {
+    if (m_commands->enter(u"N60"_s)) printGrid(this, m_grid, gridReportOf(m_kind));
+}
+void ReportForm::N61Click() {
+    if (m_commands->enter(u"N61"_s)) designGrid(this, m_grid, gridReportOf(m_kind));
+}
+void ReportForm::N611Click() {
+    if (m_commands->enter(u"N611"_s)) restoreGridReport(this, gridReportOf(m_kind));
+}
 
 void ReportForm::SpeedButton78Click() {
+    if (!m_commands->enter(u"SpeedButton78"_s)) return;
     if (::gSpSz.sptp != 0 && m_kind.goods) {
         m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));
         return;
@@ -749,13 +731,16 @@ void ReportForm::SpeedButton78Click() {
     exportGrid(m_grid, m_kind.exportName, false);
 }
 void ReportForm::N301Click() {
+    if (!m_commands->enter(m_n301->objectName())) return;
     exportGrid(m_grid, m_kind.exportItemNames ? m_n301->text() : m_kind.exportName, false);
 }
 void ReportForm::N302Click() {
+    if (!m_n302 || !m_commands->enter(m_n302->objectName())) return;
     exportGrid(m_grid, m_kind.exportItemNames ? m_n302->text() : m_kind.exportName, true);
 }
 
 void ReportForm::SpeedButton_wglClick() {
+    if (!m_commands->enter(u"SpeedButton_wgl"_s)) return;
     Tsp_xslsz_frm dlg(this);
     dlg.Grid = m_grid;
     dlg.LayoutKey = m_kind.formName;

@@ -10,6 +10,8 @@
 #include "shell/mdichild.h"
 #include "shell/session.h"
 
+class QAction;
+class QToolBar;
 class QToolButton;
 class QMenu;
 class QWidget;
@@ -24,6 +26,9 @@ class Tsp_sp01_frm;
 
 namespace ld::grid {
 class DataGrid;
+}
+namespace ld::ui {
+class Commands;
 }
 
 namespace ld::family::reports {
@@ -107,9 +112,10 @@ public:
     bool runSearch(const ReportSearch& search);
     // Puts a panel left of the grid (a page's category tree).
     void addLeftPanel(QWidget* panel);
-    // A button of the screen's own before 网格列, shown to an operator
-    // holding the screen's right number `right`.
-    QToolButton* addToolButton(const char* name, const QString& text, int right);
+    // A command of the screen's own, its button before 网格列: shown to an
+    // operator holding the screen's right number `right` and run only for one.
+    QAction* addCommand(const char* name, const QString& text, int right, std::function<void()> handler);
+    ui::Commands* commands() const { return m_commands; }
 
     void SpeedButton11Click(); // 全部&A: every row, no criteria
     void SpeedButton1Click();  // 查询&F
@@ -128,7 +134,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void applyRights();
     void setupGrid();
     void openRows();
     // The window this screen belongs to: itself, or the window whose page it is.
@@ -143,16 +148,11 @@ private:
     QHBoxLayout* m_body = nullptr;
     bool m_opened = false;
     Tsp_sp01_frm* m_goodsInfo = nullptr;
-    QToolButton* m_all = nullptr;
-    QToolButton* m_find = nullptr;
-    QToolButton* m_look = nullptr;
-    QToolButton* m_print = nullptr;
+    ui::Commands* m_commands = nullptr;
+    QToolBar* m_bar = nullptr;
+    QAction* m_columnsAction = nullptr;
     QToolButton* m_export = nullptr;
-    QToolButton* m_columns = nullptr;
     QMenu* m_printMenu = nullptr;
-    QAction* m_n60 = nullptr;
-    QAction* m_n61 = nullptr;
-    QAction* m_n611 = nullptr;
     QMenu* m_exportMenu = nullptr;
     QAction* m_n301 = nullptr;
     QAction* m_n302 = nullptr;

@@ -21,6 +21,7 @@
 #include "goods/sp_spadd.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -110,9 +111,6 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent, Variant variant) : QDialog(p
     };
     hook("SpeedButton66", &Tsp_spselect_frm::SpeedButton66Click);
     hook("SpeedButton1", &Tsp_spselect_frm::SpeedButton1Click);
-    hook("SpeedButton2", &Tsp_spselect_frm::SpeedButton2Click);
-    hook("SpeedButton3", &Tsp_spselect_frm::SpeedButton3Click);
-    hook("SpeedButton4", &Tsp_spselect_frm::SpeedButton4Click);
     hook("SpeedButton5", &Tsp_spselect_frm::SpeedButton5Click);
     hook("SpeedButton82", &Tsp_spselect_frm::SpeedButton82Click);
     hook("SpeedButton20", &Tsp_spselect_frm::SpeedButton20Click);
@@ -140,6 +138,7 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent, Variant variant) : QDialog(p
     masterdata::pickOnEnter(
         m_grid, [this] { SpeedButton55Click(); },
         [this] { return !findChild<QToolButton*>(u"SpeedButton55"_s)->isHidden(); });
+    m_commands = new ui::Commands(this);
     if (!copy) applyRights();
     if (!ui::guarded(this, kFailed, [this] { setUp(); })) QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
 }
@@ -147,13 +146,19 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent, Variant variant) : QDialog(p
 void Tsp_spselect_frm::applyRights() {
     // Maintenance follows the goods list's rights; without any of them the
     // operator sees no purchase prices and no partner links.
-    const std::pair<const char*, const char*> rights[] = {
-        {"SpeedButton2", "03a3f1k1z"}, {"SpeedButton3", "03a3f1k2z"}, {"SpeedButton4", "03a3f1k3z"}};
+    const struct {
+        const char* name;
+        const char* right;
+        void (Tsp_spselect_frm::*handler)();
+    } commands[] = {{"SpeedButton2", "03a3f1k1z", &Tsp_spselect_frm::SpeedButton2Click},
+                    {"SpeedButton3", "03a3f1k2z", &Tsp_spselect_frm::SpeedButton3Click},
+                    {"SpeedButton4", "03a3f1k3z", &Tsp_spselect_frm::SpeedButton4Click}};
     bool any = false;
-    for (const auto& [name, right] : rights) {
-        const bool shown = gSpUser.czybh == u"00000"_s || shell::operatorHasRight(QString::fromLatin1(right));
-        findChild<QToolButton*>(QString::fromLatin1(name))->setVisible(shown);
-        any = any || shown;
+    for (const auto& c : commands) {
+        auto* b = findChild<QToolButton*>(QString::fromLatin1(c.name));
+        m_commands->bind(b, m_commands->add(b->objectName(), b->text(), shell::rightCheck(QString::fromLatin1(c.right)),
+                                            this, c.handler));
+        any = any || m_commands->allowed(b->objectName());
     }
     if (!any) {
         m_tabs->setTabVisible(1, false);
@@ -325,9 +330,13 @@ void Tsp_spselect_frm::openEntry(const QString& mode) {
     });
 }
 
-void Tsp_spselect_frm::SpeedButton2Click() { openEntry(u"add"_s); }
+void Tsp_spselect_frm::SpeedButton2Click() {
+    if (!m_commands->enter(u"SpeedButton2"_s)) return;
+    openEntry(u"add"_s);
+}
 
 void Tsp_spselect_frm::SpeedButton3Click() {
+    if (!m_commands->enter(u"SpeedButton3"_s)) return;
     if (currentCode().isEmpty()) {
         ui::information(this, u"没有要修改的数据!"_s);
         return;
@@ -336,6 +345,7 @@ void Tsp_spselect_frm::SpeedButton3Click() {
 }
 
 void Tsp_spselect_frm::SpeedButton4Click() {
+    if (!m_commands->enter(u"SpeedButton4"_s)) return;
     if (goods::deleteGoodsAfterAsking(this, currentCode())) ui::guarded(this, kFailed, [this] { runList(m_list); });
 }
 

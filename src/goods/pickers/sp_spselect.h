@@ -18,6 +18,9 @@ class QTreeWidget;
 namespace ld::grid {
 class DataGrid;
 }
+namespace ld::ui {
+class Commands;
+}
 
 // The goods picker: the one window through which an operator chooses goods.
 // Calling protocol: the caller posts its lines, sets gSpSpbs.spxzms,
@@ -78,6 +81,8 @@ private:
     ld::grid::DataGrid* m_grid = nullptr;
     QCheckBox* m_continuous = nullptr;
     QTabWidget* m_tabs = nullptr;
+    // Add, modify and delete, each checked in its handler (none in the copy variant).
+    ld::ui::Commands* m_commands = nullptr;
     ld::goods::GoodsPictures* m_pictures = nullptr;
     Variant m_variant = Variant::Picker;
     ld::goods::Statement m_list;

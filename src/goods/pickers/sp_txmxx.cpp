@@ -32,6 +32,7 @@
 #include "kit/report/reportactions.h"
 #include "kit/report/reportpreview.h"
 #include "kit/report/rowsource.h"
+#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "kit/report/renderer.h"
 #include "shell/globals.h"
@@ -163,29 +164,12 @@ private:
 
 }  // namespace
 
-void Tsp_txmxx_frm::applyRights() {
-    // The administrator gets everything; others see what their rights give.
-    const auto has = [](const char* code) {
-        return gSpUser.czybh == u"00000"_s || shell::operatorHasRight(QString::fromLatin1(code));
-    };
-    const bool print = has("03a3f8k5z"), design = has("03a3f8k6z");
-    const bool plain = has("03a3f8k7z"), pictured = has("03a3f8k8z");
-    for (const char* n : {"N601", "N602", "N603"}) findChild<QAction*>(QString::fromLatin1(n))->setVisible(print);
-    for (const char* n : {"N604", "N6041"}) findChild<QAction*>(QString::fromLatin1(n))->setVisible(design);
-    findChild<QAction*>(u"N6"_s)->setVisible(print && design);
-    findChild<QToolButton*>(u"SpeedButton6"_s)->setVisible(print || design);
-    findChild<QAction*>(u"N63"_s)->setVisible(plain);
-    findChild<QAction*>(u"N64"_s)->setVisible(pictured);
-    findChild<QToolButton*>(u"SpeedButton78"_s)->setVisible(plain || pictured);
-    findChild<QToolButton*>(u"SpeedButton12"_s)->setVisible(has("03a3f8k9z"));
-    findChild<QToolButton*>(u"SpeedButton_wgl"_s)->setVisible(has("03a3f8l1z"));
-}
-
 void Tsp_txmxx_frm::postPending() {
     if (m_lines.state() != dataset::State::Browse) m_lines.post();
 }
 
 void Tsp_txmxx_frm::N604Click() {
+    if (!m_commands->enter(u"N604"_s)) return;
     ui::guarded(this, kFailed, [this] {
         m_designRows = std::make_unique<DataSetRows>(m_labels);
         shell::designReport(this, kKey, windowTitle(), goods::defaultLabelTemplate(), m_designRows.get());
@@ -193,6 +177,7 @@ void Tsp_txmxx_frm::N604Click() {
 }
 
 void Tsp_txmxx_frm::N6041Click() {
+    if (!m_commands->enter(u"N6041"_s)) return;
     ui::guarded(this, kFailed, [this] { report::restoreReport(this, shell::reportContext(kKey, windowTitle())); });
 }
 
@@ -217,6 +202,7 @@ void Tsp_txmxx_frm::exportLabels(const QString& withPictures, const QString& bas
 }
 
 void Tsp_txmxx_frm::SpeedButton_wglClick() {
+    if (!m_commands->enter(u"SpeedButton_wgl"_s)) return;
     postPending();
     Tsp_xslsz_frm dialog(this);
     sp_xslsz_frm = &dialog;
@@ -240,12 +226,16 @@ Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
             &Tsp_txmxx_frm::SpeedButton4Click);
     connect(goods::addToolButton(this, bar, "SpeedButton1", u"删除全部&A"_s), &QToolButton::clicked, this,
             &Tsp_txmxx_frm::SpeedButton1Click);
+    m_commands = new ui::Commands(this);
+    const auto has = [](const char* code) { return shell::rightCheck(QString::fromLatin1(code)); };
     auto* printButton = goods::addToolButton(this, bar, "SpeedButton6", u"打印&P"_s);
     auto* exportButton = goods::addToolButton(this, bar, "SpeedButton78", u"导出&C"_s);
-    connect(goods::addToolButton(this, bar, "SpeedButton12", u"设置&H"_s), &QToolButton::clicked, this,
-            &Tsp_txmxx_frm::SpeedButton12Click);
-    connect(goods::addToolButton(this, bar, "SpeedButton_wgl", u"网格列&T"_s), &QToolButton::clicked, this,
-            &Tsp_txmxx_frm::SpeedButton_wglClick);
+    auto* settings = goods::addToolButton(this, bar, "SpeedButton12", u"设置&H"_s);
+    m_commands->bind(settings, m_commands->add(settings->objectName(), settings->text(), has("03a3f8k9z"), this,
+                                               &Tsp_txmxx_frm::SpeedButton12Click));
+    auto* columns = goods::addToolButton(this, bar, "SpeedButton_wgl", u"网格列&T"_s);
+    m_commands->bind(columns, m_commands->add(columns->objectName(), columns->text(), has("03a3f8l1z"), this,
+                                              &Tsp_txmxx_frm::SpeedButton_wglClick));
     connect(goods::addToolButton(this, bar, "SpeedButton_help", u"帮助&K"_s), &QToolButton::clicked, this, [this] {
         shell::showHelp(this, {u"基础信息"_s, u"商品"_s}, windowTitle());
     });
@@ -253,35 +243,45 @@ Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
             &QWidget::close);
     bar->addStretch();
 
-    const auto item = [this](QMenu* menu, const char* name, const QString& caption, auto handler) {
-        QAction* a = menu->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, handler);
+    // Each item is a command of its own; a menu button is shown while one of its items is.
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption, std::function<bool()> allowed,
+                             std::function<void()> handler, ui::Commands::Check where = ui::Commands::Check::InAction) {
+        QAction* a = m_commands->add(QString::fromLatin1(name), caption, std::move(allowed), std::move(handler), where);
+        m_commands->place(menu, a);
         return a;
     };
+    const auto print = has("03a3f8k5z"), design = has("03a3f8k6z");
+    const auto plain = has("03a3f8k7z"), pictured = has("03a3f8k8z");
     auto* printMenu = new QMenu(this);
     printMenu->setObjectName(u"PopupMenu1"_s);
-    item(printMenu, "N601", u"条码打印"_s, [this] { print(goods::LabelText::Barcode); });
-    item(printMenu, "N602", u"条码(无则打印商品编号)打印"_s, [this] { print(goods::LabelText::BarcodeOrCode); });
-    item(printMenu, "N603", u"商品编号打印"_s, [this] { print(goods::LabelText::Code); });
-    printMenu->addSeparator()->setObjectName(u"N6"_s);
-    item(printMenu, "N604", u"条码设计"_s, [this] { N604Click(); });
-    item(printMenu, "N6041", u"条码设计(恢复初始报表)"_s, [this] { N6041Click(); });
-    connect(printButton, &QToolButton::clicked, this, [this, printMenu, printButton] {
+    item(printMenu, "N601", u"条码打印"_s, print, [this] { this->print(goods::LabelText::Barcode); });
+    item(printMenu, "N602", u"条码(无则打印商品编号)打印"_s, print, [this] { this->print(goods::LabelText::BarcodeOrCode); });
+    item(printMenu, "N603", u"商品编号打印"_s, print, [this] { this->print(goods::LabelText::Code); });
+    QAction* separator = printMenu->addSeparator();
+    separator->setObjectName(u"N6"_s);
+    item(printMenu, "N604", u"条码设计"_s, design, [this] { N604Click(); }, ui::Commands::Check::InHandler);
+    item(printMenu, "N6041", u"条码设计(恢复初始报表)"_s, design, [this] { N6041Click(); },
+         ui::Commands::Check::InHandler);
+    m_commands->bind(printButton, m_commands->add(printButton->objectName(), printButton->text(),
+                                                  [=] { return print() || design(); },
+                                                  [this, printMenu, printButton] {
         postPending();
         printMenu->popup(printButton->mapToGlobal(QPoint(0, printButton->height())));
-    });
+    }));
     auto* exportMenu = new QMenu(this);
     exportMenu->setObjectName(u"PopupMenu20"_s);
-    item(exportMenu, "N63", u"条码信息(无默认图)"_s, [this] { exportLabels(u"N"_s, u"条码信息(无默认图)"_s); });
+    item(exportMenu, "N63", u"条码信息(无默认图)"_s, plain, [this] { exportLabels(u"N"_s, u"条码信息(无默认图)"_s); });
     exportMenu->addSeparator();
-    item(exportMenu, "N64", u"条码信息(有默认图)"_s, [this] { exportLabels(u"Y"_s, u"条码信息(有默认图)"_s); });
-    connect(exportButton, &QToolButton::clicked, this, [this, exportMenu, exportButton] {
+    item(exportMenu, "N64", u"条码信息(有默认图)"_s, pictured, [this] { exportLabels(u"Y"_s, u"条码信息(有默认图)"_s); });
+    m_commands->bind(exportButton, m_commands->add(exportButton->objectName(), exportButton->text(),
+                                                   [=] { return plain() || pictured(); },
+                                                   [this, exportMenu, exportButton] {
         postPending();
         if (gSpSz.sptp != 0) exportMenu->popup(exportButton->mapToGlobal(QPoint(0, exportButton->height())));
         else exportLabels(u"N"_s, u"条码信息"_s);
-    });
-    applyRights();
+    }));
+    m_commands->apply();
+    separator->setVisible(print() && design());
     auto* body = new QHBoxLayout;
     root->addLayout(body, 1);
     m_grid = new grid::DataGrid(this);
@@ -370,6 +370,7 @@ void Tsp_txmxx_frm::SpeedButton1Click() {
 }
 
 void Tsp_txmxx_frm::SpeedButton12Click() {
+    if (!m_commands->enter(u"SpeedButton12"_s)) return;
     Tsp_txmxxsz_frm dialog(this);
     if (dialog.exec() == QDialog::Accepted) defaults = dialog.saved.saved;
 }

@@ -9,6 +9,9 @@
 #include "shell/mdichild.h"
 
 class Tsp_sp01_frm;
+namespace ld::ui {
+class Commands;
+}
 namespace ld::grid {
 class DataGrid;
 class SaveDialog;
@@ -49,7 +52,8 @@ public:
     ld::report::ReportPreview* print(ld::goods::LabelText text);
 
 private:
-    void applyRights();
+    // Every guarded command of the window: each handler starts with its check.
+    ld::ui::Commands* m_commands = nullptr;
     void postPending();
     ld::dataset::DataSet m_lines;   // ClientDataSet1
     ld::dataset::DataSet m_labels;  // ClientDataSet2

@@ -2,6 +2,7 @@
 #include "kit/db/statements.h"
 
 #include <QAtomicInteger>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -46,11 +47,20 @@ QVariant toBindable(const QVariant& v) {
     }
 }
 
+// The server names a refused login in its answer ("role ... does not
+// exist", "password authentication failed for user ..."): the login name and
+// the password are cut out before the text reaches a message or the log.
+QString withoutCredentials(QString text, const ConnectionSettings& s) {
+    for (const QString& secret : {s.password, s.user})
+        if (!secret.isEmpty()) text.replace(secret, u"***"_s);
+    return text;
+}
+
 QString describeOpenFailure(const ConnectionSettings& s, const QSqlError& e) {
     if (s.backend == Backend::Sqlite) return u"无法打开数据库文件 "_s + s.file;
     QString where = s.host.isEmpty() ? u"localhost"_s : s.host;
     return u"无法连接数据库服务器 "_s + where + u":"_s + QString::number(s.port) + u" ("_s + s.database + u")"_s +
-           (e.driverText().isEmpty() ? QString() : u", "_s + e.driverText());
+           (e.driverText().isEmpty() ? QString() : u", "_s + withoutCredentials(e.driverText(), s));
 }
 
 }  // namespace
@@ -186,6 +196,15 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
     if (s.backend == Backend::Sqlite) {
         if (s.file.isEmpty()) throw DbError(u"没有指定数据库文件"_s);
         if (!s.createIfMissing && !QFileInfo::exists(s.file)) throw DbError(u"数据库文件不存在: "_s + s.file);
+        if (!QFileInfo::exists(s.file)) {
+            // A new database file is its owner's alone before SQLite writes
+            // anything to it; SQLite gives its journal files the same mode.
+            QFile f(s.file);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.close();
+                f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            }
+        }
         c->m_db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
         c->m_db.setDatabaseName(s.file);
         c->m_db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(s.connectTimeoutSeconds * 1000));
@@ -201,7 +220,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
     if (!c->m_db.isValid()) throw DbError(u"数据库驱动不可用"_s);
     if (!c->m_db.open()) {
         const QSqlError e = c->m_db.lastError();
-        throw DbError(describeOpenFailure(s, e), {}, e.databaseText());
+        throw DbError(describeOpenFailure(s, e), {}, withoutCredentials(e.databaseText(), s));
     }
     if (s.backend == Backend::Sqlite) {
         c->rawExec(u"PRAGMA journal_mode=WAL"_s);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -122,9 +123,15 @@ void ReportPreview::printWithDialog() {
 bool ReportPreview::exportPdfTo(const QString& path) { return exportPdf(m_report, path); }
 
 void ReportPreview::exportPdfWithDialog() {
-    QString path = QFileDialog::getSaveFileName(this, u"导出PDF"_s, windowTitle() + u".pdf"_s, u"PDF (*.pdf)"_s);
+    const QString proposed = windowTitle() + u".pdf"_s;
+    // The dialog's own overwrite question would look at the typed name, not
+    // at the name written once ".pdf" is added: the question is asked below.
+    QString path = m_askPath ? m_askPath(this, proposed)
+                             : QFileDialog::getSaveFileName(this, u"导出PDF"_s, proposed, u"PDF (*.pdf)"_s, nullptr,
+                                                            QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return;
     if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive)) path += u".pdf"_s;
+    if (QFileInfo::exists(path) && !ui::question(this, u"这个文件名已经存在,要覆盖吗?"_s, u"确认框"_s)) return;
     if (!exportPdfTo(path)) ui::information(this, u"导出PDF时发生错误!"_s);
 }
 

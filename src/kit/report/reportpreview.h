@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
 
 #include "kit/report/layout.h"
@@ -32,9 +34,14 @@ public:
     // Asks for a printer in the system print dialog and prints there.
     void printWithDialog();
     bool printTo(QPrinter& printer);
-    // Asks for a file name, then writes PDF; exportPdfTo writes without asking.
+    // Asks for a file name, then writes PDF under that name with ".pdf"
+    // added when missing; a file already there under the name written is
+    // replaced only after the operator agrees. exportPdfTo writes without asking.
     void exportPdfWithDialog();
     bool exportPdfTo(const QString& path);
+    // Replaces the file dialog of exportPdfWithDialog (tests answer a name).
+    using PathAsker = std::function<QString(QWidget* parent, const QString& proposed)>;
+    void setPathAsker(PathAsker asker) { m_askPath = std::move(asker); }
 
 private:
     void refresh();
@@ -46,6 +53,7 @@ private:
     QLabel* m_image;
     QComboBox* m_zoomBox;
     QScrollArea* m_scroll;
+    PathAsker m_askPath;
 };
 
 }  // namespace ld::report

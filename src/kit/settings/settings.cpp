@@ -1,5 +1,7 @@
 #include "kit/settings/settings.h"
 
+#include "kit/settings/datafolder.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::settings {
@@ -34,7 +36,7 @@ QString IniFile::value(const QString& section, const QString& key, const QString
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     m_settings->setValue(fullKey(section, key), value);
-    m_settings->sync();
+    sync();
 }
 
 bool IniFile::contains(const QString& section, const QString& key) const {
@@ -43,9 +45,14 @@ bool IniFile::contains(const QString& section, const QString& key) const {
 
 void IniFile::remove(const QString& section, const QString& key) {
     m_settings->remove(fullKey(section, key));
-    m_settings->sync();
+    sync();
 }
 
-void IniFile::sync() { m_settings->sync(); }
+// Every file of the data folder is its owner's alone: the settings hold the
+// connection and, without a credential store, the database password.
+void IniFile::sync() {
+    m_settings->sync();
+    makeOwnerOnly(m_path);
+}
 
 }  // namespace ld::settings

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +183,9 @@ TEST_F(SecondKind, RightsHideWhatTheOperatorMayNotUse) {
     delete list.data();
     gSpUser = {u"00007"_s, u"王五"_s, u"99z9f1k4z_0/99z9f1k9z_0/"_s};
     list = new fam::DocumentListForm(sampleKind(), nullptr);
+    // The tool bar lays its buttons out as the operator sees the list.
+    list->show();
+    QApplication::processEvents();
     struct Case {
         const char* name;
         bool shown;

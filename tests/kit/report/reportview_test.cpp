@@ -404,3 +404,51 @@ TEST(ReportScreenshot, DesignerShowsBandsObjectsAndPicture) {
     EXPECT_EQ(findRequired<QLineEdit>(&designer, u"objText"_s)->text(), u"采购进货单"_s);
     EXPECT_TRUE(designer.preview().pageTexts(0).contains(u"星辰贸易有限公司"_s));
 }
+
+namespace {
+
+// 导出PDF asks before replacing a file under the name it writes, also when the
+// typed name lacks ".pdf" and the dialog saw no file under it.
+struct PdfCase {
+    const char* name;
+    const char* typed;     // what the operator types, relative to the folder
+    bool existing;         // "report.pdf" is there before
+    bool agree;            // the answer to the overwrite question
+    bool asked;
+    bool written;          // "report.pdf" holds the new PDF afterwards
+};
+
+class PdfExport : public ::testing::TestWithParam<PdfCase> {};
+
+TEST_P(PdfExport, AsksBeforeReplacingTheFileUnderTheNameWritten) {
+    const PdfCase& c = GetParam();
+    ld::test::ScriptedResponder responder;
+    responder.answer(c.agree);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"report.pdf"_s);
+    if (c.existing) {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("older file");
+    }
+    ReportPreview preview(layoutReport(documentTemplate(), lines(2), {}), u"采购进货单"_s);
+    preview.setPathAsker([&](QWidget*, const QString&) { return dir.filePath(QString::fromUtf8(c.typed)); });
+    preview.exportPdfWithDialog();
+    EXPECT_EQ(responder.saw(u"这个文件名已经存在,要覆盖吗?"_s), c.asked);
+    QFile f(target);
+    ASSERT_EQ(f.exists(), c.existing || c.written);
+    if (f.exists()) {
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().startsWith("%PDF"), c.written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PdfExport,
+    ::testing::Values(PdfCase{"typed_without_pdf_over_an_existing_file_refused", "report", true, false, true, false},
+                      PdfCase{"typed_without_pdf_over_an_existing_file_agreed", "report", true, true, true, true},
+                      PdfCase{"typed_with_pdf_over_an_existing_file_refused", "report.pdf", true, false, true, false},
+                      PdfCase{"a_new_name_is_written_without_a_question", "report", false, false, false, true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
