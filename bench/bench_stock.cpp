@@ -163,7 +163,10 @@ void BM_PerWarehouseFirstPage(benchmark::State& state) {
 }
 
 // 商品库存成本分析表: the first page as the screen opens, valued by the goods'
-// cost price (no method saved).
+// cost price (no method saved). The screen lists the stock rows of a
+// warehouse that is gone (written to the tables outside the program) after
+// all the others, so the careful statement looks for them too, only when the
+// warehouses hold fewer rows than the page.
 void BM_CostAnalysisFirstPage(benchmark::State& state) {
     const QString price = u"COALESCE(g.spcbj, 0)"_s;
     const QString columns =
@@ -173,8 +176,20 @@ void BM_CostAnalysisFirstPage(benchmark::State& state) {
         price + u" AS kcdj, COALESCE(b.kcsl, 0) * "_s + price +
         u" AS kcje, COALESCE(b.qcsl, 0) * COALESCE(b.qcdj, 0) AS qcje, COALESCE(b.rksl, 0) * "_s + price +
         u" AS rkje, COALESCE(b.cksl, 0) * "_s + price + u" AS ckje"_s;
-    runPair(state, [] { return openingStatement(ld::stock::stockCostAnalysisReport(), {}); },
-            firstStockRows(onPostgres(state), columns, 100));
+    QString names;
+    for (const char* n : {"spbh", "ckmc", "spmc", "spgg", "spflmc", "spdwmc", "sptxm", "spty", "spms", "kcsl", "qcsl",
+                          "qcdj", "rksl", "cksl", "kcdj", "kcje", "qcje", "rkje", "ckje"})
+        names += (names.isEmpty() ? u"x."_s : u", x."_s) + QString::fromLatin1(n);
+    const QString gone =
+        u"SELECT "_s + columns +
+        u" FROM sp_spkcb b LEFT JOIN sp_spb g ON g.spbh = b.spbh LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"
+        u" WHERE d.ckbh IS NULL ORDER BY b.spbh LIMIT (SELECT CASE WHEN COUNT(*) < 100 THEN 100 ELSE 0 END"
+        u" FROM (SELECT 1 FROM sp_ckb c JOIN sp_spkcb k ON k.ckbh = c.ckbh LIMIT 100) p)"_s;
+    const QString hand = u"SELECT "_s + names + u" FROM (SELECT "_s + QString(names).replace(u"x."_s, u"w."_s) +
+                         u" FROM ("_s + firstStockRows(onPostgres(state), columns, 100) + u") w UNION ALL SELECT "_s +
+                         QString(names).replace(u"x."_s, u"o."_s) + u" FROM ("_s + gone +
+                         u") o) x ORDER BY (x.ckmc IS NULL), x.ckmc, x.spbh LIMIT 100"_s;
+    runPair(state, [] { return openingStatement(ld::stock::stockCostAnalysisReport(), {}); }, hand);
 }
 
 // The stock alarm's first page as it opens.

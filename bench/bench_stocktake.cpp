@@ -62,8 +62,8 @@ ld::family::DocumentDraft count(std::vector<QVariantMap> lines) {
     return d;
 }
 
-QString save(benchmark::State& state, ld::db::Connection& c, ld::family::DocumentDraft d) {
-    const ld::family::SaveResult r = ld::stock::saveStocktake(c, std::move(d), kOperator, kDecimals);
+QString save(benchmark::State& state, ld::db::Connection& c, const ld::family::DocumentDraft& d) {
+    const ld::family::SaveResult r = ld::stock::saveStocktake(c, d, kOperator, kDecimals);
     if (!r.ok()) state.SkipWithError("the program's save failed");
     return r.djbh;
 }
@@ -244,7 +244,7 @@ void BM_StocktakeSave(benchmark::State& state) {
         [&] {
             if (!draft) draft = program::count(program::load(*c));
             const int n = int(draft->lines.size());
-            program::save(state, *c, std::move(*draft));
+            program::save(state, *c, *draft);
             draft.reset();
             return n;
         },
@@ -298,7 +298,7 @@ void BM_StocktakeWhole(benchmark::State& state) {
         [&] {
             ld::family::DocumentDraft d = program::count(program::load(*c));
             const int n = int(d.lines.size());
-            program::audit(state, *c, program::save(state, *c, std::move(d)));
+            program::audit(state, *c, program::save(state, *c, d));
             return n;
         },
         [&] {

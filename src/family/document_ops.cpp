@@ -2,8 +2,6 @@
 
 #include "family/operation.h"
 
-#include <bit>
-
 #include "database/locked_header.h"
 #include "database/money_routines.h"
 #include "database/numbering.h"
@@ -58,65 +56,47 @@ const std::vector<NumberColumn>& headerNumbers() {
 // Checks one number of a draft and gives it back rounded (an amount to the
 // amount decimals, −0 as 0); an empty value stays empty. A value that is not
 // a finite number within its column's range stops the save with a message
-// naming the line and the column (`name()`, made only then).
-template <class Name>
-QVariant checkedNumber(const QVariant& v, const NumberColumn& n, int amountDecimals, const Name& name) {
+// naming the line (`owner`) and the column.
+QVariant checkedNumber(const QVariant& v, const NumberColumn& n, int amountDecimals, const QString& name) {
     if (!v.isValid() || v.isNull()) return v;
-    const auto notNumber = [&] { return Refusal{name() + u"不是有效的数值,不能保存!"_s}; };
+    const QString notNumber = name + u"不是有效的数值,不能保存!"_s;
     double value = 0;
     if (v.typeId() == QMetaType::QString) {
         if (v.toString().trimmed().isEmpty()) return QVariant();
         const std::optional<double> read = dataset::readDecimal(v.toString());
-        if (!read) throw notNumber();
+        if (!read) throw Refusal{notNumber};
         value = *read;
     } else {
         bool ok = false;
         value = v.toDouble(&ok);
-        if (!ok) throw notNumber();
+        if (!ok) throw Refusal{notNumber};
     }
     dataset::NumberRule rule = n.rule;
     if (n.amount) rule.decimals = amountDecimals;
     const dataset::CheckedNumber c = dataset::checkNumber(value, rule);
-    if (c.fault == dataset::NumberFault::NotNumber) throw notNumber();
-    if (!c.ok()) throw Refusal{name() + u"超出了允许的范围,不能保存!"_s};
+    if (c.fault == dataset::NumberFault::NotNumber) throw Refusal{notNumber};
+    if (!c.ok()) throw Refusal{name + u"超出了允许的范围,不能保存!"_s};
     return c.value;
 }
 
-// The number columns a set of columns writes, looked for once per draft
-// rather than once per line.
-std::vector<const NumberColumn*> writtenNumbers(const std::vector<NumberColumn>& columns, const QStringList& written) {
-    std::vector<const NumberColumn*> out;
-    for (const NumberColumn& n : columns) {
-        if (written.contains(n.column)) out.push_back(&n);
-    }
-    return out;
-}
-
-// Each number of `values` checked and rounded. A value that is stored as it
-// stands is left alone, so a draft whose numbers are already rounded (a
-// stocktake's lines, say) is not copied line by line.
 template <class TitleOf>
-void checkNumbers(QVariantMap& values, const std::vector<const NumberColumn*>& numbers, int amountDecimals,
-                  TitleOf titleOf) {
-    for (const NumberColumn* n : numbers) {
-        const auto it = values.constFind(n->column);
-        if (it == values.constEnd()) continue;
-        const QVariant checked = checkedNumber(*it, *n, amountDecimals, [&] { return titleOf(*n); });
-        const bool unchanged = it->typeId() == QMetaType::Double && checked.typeId() == QMetaType::Double &&
-                               std::bit_cast<quint64>(it->toDouble()) == std::bit_cast<quint64>(checked.toDouble());
-        if (!unchanged) values.insert(n->column, checked);
+void checkNumbers(QVariantMap& values, const std::vector<NumberColumn>& columns, const QStringList& written,
+                  int amountDecimals, TitleOf titleOf) {
+    for (const NumberColumn& n : columns) {
+        if (written.contains(n.column) && values.contains(n.column))
+            values.insert(n.column, checkedNumber(values.value(n.column), n, amountDecimals, titleOf(n)));
     }
 }
 
 // The lines of one set as they may be stored: every number checked and rounded.
 void checkLines(const DocumentKind& k, const LineSet& set, std::vector<LineDraft>& lines, int amountDecimals) {
-    const std::vector<const NumberColumn*> numbers = writtenNumbers(k.lineNumbers, set.columns);
     for (LineDraft& l : lines) {
-        const auto owner = [&l] { return u"商品编号"_s + l.values.value(u"spbh"_s).toString() + u"的"_s; };
-        checkNumbers(l.values, numbers, amountDecimals, [&](const NumberColumn& n) { return owner() + n.title; });
+        const QString owner = u"商品编号"_s + l.values.value(u"spbh"_s).toString() + u"的"_s;
+        checkNumbers(l.values, k.lineNumbers, set.columns, amountDecimals,
+                     [&](const NumberColumn& n) { return owner + n.title; });
         if (!k.nonNegativeLines) continue;
         for (const NumberColumn& n : k.lineNumbers) {
-            if (l.values.value(n.column).toDouble() < 0) throw Refusal{owner() + n.title + u"不能小于零!"_s};
+            if (l.values.value(n.column).toDouble() < 0) throw Refusal{owner + n.title + u"不能小于零!"_s};
         }
     }
 }
@@ -126,7 +106,7 @@ DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int am
     DocumentDraft out = d;
     // The amount paid or received with the document is named as its entry form labels it.
     const QString paid = k.money ? k.money->amountLabel : u"金额"_s;
-    checkNumbers(out.header, writtenNumbers(headerNumbers(), k.headerColumns), amountDecimals,
+    checkNumbers(out.header, headerNumbers(), k.headerColumns, amountDecimals,
                  [&](const NumberColumn& n) { return n.column == u"cxyje"_s ? paid : n.title; });
     const std::vector<LineSet> sets = k.lineSets();
     out.moreLines.resize(sets.size() - 1);

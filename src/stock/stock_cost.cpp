@@ -25,12 +25,23 @@ const QString kStockFigures =
 // after those of the warehouses, the same way on both backends.
 const QString kOrder = u" ORDER BY (t.ckmc IS NULL), t.ckmc, t.spbh"_s;
 
+// A row's columns, named over the alias of the row that holds them. They are
+// named rather than taken as "t.*", so SQLite keeps the statement prepared.
+QString rowColumns(const QString& alias, const QString& customTail) {
+    static const QStringList names{u"spbh"_s, u"ckmc"_s, u"spmc"_s, u"spgg"_s, u"spflmc"_s, u"spdwmc"_s, u"sptxm"_s,
+                                   u"spty"_s, u"spms"_s, u"kcsl"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s, u"kcdj"_s};
+    QString out;
+    for (const QString& n : names) out += (out.isEmpty() ? QString() : u", "_s) + alias + u'.' + n;
+    // The custom columns are program text: ", hh.\"zd0001\"".
+    return out + QString(customTail).replace(u", hh."_s, u", "_s + alias + u'.');
+}
+
 // The method's unit price is chosen once per row inside, the amounts are
 // multiplied outside, so the choice is written once. Every missing number
 // counts as 0.
-QString amounts(const QString& inner) {
-    return u"SELECT t.*, t.kcsl * t.kcdj AS kcje, t.qcsl * t.qcdj AS qcje, t.rksl * t.kcdj AS rkje,"
-           u" t.cksl * t.kcdj AS ckje FROM ("_s +
+QString amounts(const QString& inner, const QString& customTail) {
+    return u"SELECT "_s + rowColumns(u"t"_s, customTail) +
+           u", t.kcsl * t.kcdj AS kcje, t.qcsl * t.qcdj AS qcje, t.rksl * t.kcdj AS rkje, t.cksl * t.kcdj AS ckje FROM ("_s +
            inner + u") t"_s + kOrder;
 }
 
@@ -38,15 +49,30 @@ QString costStatement(const QString& conditions, const QString& customTail, int 
     const QString columns = u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", "_s + kStockFigures + u", "_s + kUnitPrice +
                             customTail;
     const QString joins = u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s + kMethod;
-    // The first page without a search walks the warehouses' stock rows
-    // (firstStockRowsSql), each valued as it comes, and reads about its own
-    // rows whatever the size of the stock table; rows of a warehouse that is
-    // gone, after all the others, are left to the whole list.
-    if (conditions.isEmpty() && limit > 0) return amounts(firstStockRowsSql(columns, joins, limit));
+    if (conditions.isEmpty() && limit > 0) {
+        // The first page without a search walks the warehouses' stock rows
+        // (firstStockRowsSql), each valued as it comes, and reads about its
+        // own rows whatever the size of the stock table. Rows of warehouses
+        // that are gone come after all the others, so they are looked for only
+        // when the warehouses hold fewer rows than the page: that part's limit
+        // is 0 otherwise, and a server never starts reading it.
+        const QString n = QString::number(limit);
+        const QString goneLimit = u"(SELECT CASE WHEN COUNT(*) < "_s + n + u" THEN "_s + n +
+                                  u" ELSE 0 END FROM (SELECT 1 FROM sp_ckb c INNER JOIN sp_spkcb k ON k.ckbh = c.ckbh"
+                                  u" LIMIT "_s + n + u") p)"_s;
+        const QString gone = u"SELECT "_s + columns + u" FROM sp_spkcb b"_s + joins +
+                             u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh WHERE d.id IS NULL ORDER BY b.spbh LIMIT "_s +
+                             goneLimit;
+        return amounts(u"SELECT "_s + rowColumns(u"w"_s, customTail) + u" FROM ("_s +
+                           firstStockRowsSql(columns, joins, limit) + u") w UNION ALL SELECT "_s +
+                           rowColumns(u"g"_s, customTail) + u" FROM ("_s + gone + u") g"_s,
+                       customTail) +
+               u" LIMIT "_s + n;
+    }
     QString inner = u"SELECT "_s + columns + u" FROM sp_spkcb b"_s + joins + u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s;
     if (!conditions.isEmpty()) inner += u" WHERE "_s + conditions;
     if (limit > 0) inner += u" ORDER BY (d.ckmc IS NULL), d.ckmc, b.spbh LIMIT "_s + QString::number(limit);
-    return amounts(inner);
+    return amounts(inner, customTail);
 }
 
 }  // namespace

@@ -606,7 +606,7 @@ void Tsp_sppdgladd_frm::SpeedButton2Click() {
                     {u"jbrxm"_s, m_handlerName->text()}, {u"bz"_s, m_remark->text()},
                     {u"ckbh"_s, m_ckbh},               {u"ckmc"_s, m_warehouse->text()},
                     {u"spflbh"_s, m_spflbh},           {u"spflmc"_s, m_category->text()}};
-        const family::SaveResult r = saveStocktake(c, std::move(d), currentOperator(), decimals());
+        const family::SaveResult r = saveStocktake(c, d, currentOperator(), decimals());
         if (!r.ok()) return ui::information(this, r.message);
         m_number->setText(r.djbh);
         loadDocument(r.djbh);

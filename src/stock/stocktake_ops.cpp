@@ -46,12 +46,14 @@ bool differs(double a, double b) { return roundTo(a - b, 9) != 0; }
 // whole database).
 std::vector<StaleCount> differingCounts(db::Connection& c, const QString& djbh, bool lock) {
     const QString forUpdate = lock && !c.dialect().isSqlite() ? u" FOR UPDATE OF s"_s : QString();
+    // A stocktake that names no warehouse has no stock to compare with.
+    const QString counted = lock ? u" AND h.ckbh <> ''"_s : QString();
     auto q = c.exec(u"WITH stock AS (SELECT s.spbh, s.kcsl FROM sp_sppdb h JOIN sp_spkcb s ON s.ckbh = h.ckbh"
                     u" WHERE h.djbh = ? AND s.spbh IN (SELECT spbh FROM sp_sppdjlb WHERE djbh = ?) ORDER BY s.spbh"_s +
                         forUpdate +
                         u") SELECT l.spbh, l.spmc, l.kcsl, l.pdsl, COALESCE(n.kcsl, 0) AS now FROM sp_sppdjlb l"
-                        u" JOIN sp_sppdb h ON h.djbh = l.djbh LEFT JOIN stock n ON n.spbh = l.spbh WHERE l.djbh = ?"
-                        u" AND ABS(COALESCE(n.kcsl, 0) - COALESCE(l.kcsl, 0)) > 1e-10 ORDER BY l.id"_s,
+                        u" JOIN sp_sppdb h ON h.djbh = l.djbh LEFT JOIN stock n ON n.spbh = l.spbh WHERE l.djbh = ?"_s +
+                        counted + u" AND ABS(COALESCE(n.kcsl, 0) - COALESCE(l.kcsl, 0)) > 1e-10 ORDER BY l.id"_s,
                     {djbh, djbh, djbh});
     std::vector<StaleCount> out;
     while (q.next()) {
@@ -65,12 +67,13 @@ std::vector<StaleCount> differingCounts(db::Connection& c, const QString& djbh, 
 // The stock rows the audit will move are created first (as the routine
 // would), so that one another PC creates meanwhile is waited for rather than
 // read as missing, and they are locked with the others.
-std::vector<StaleCount> lockedStaleCounts(db::Connection& c, const QString& ckbh, const QString& djbh) {
+std::vector<StaleCount> lockedStaleCounts(db::Connection& c, const QString& djbh) {
     if (!c.dialect().isSqlite()) {
-        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT ?, g.spbh, 0, 0, 0, 0,"
-                  u" 0, 0 FROM (SELECT DISTINCT spbh FROM sp_sppdjlb WHERE djbh = ? AND COALESCE(sysl, 0) <> 0"
-                  u" AND spbh IS NOT NULL AND spbh <> '') g ORDER BY g.spbh ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
-                  {ckbh, djbh});
+        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT h.ckbh, g.spbh, 0, 0,"
+                  u" 0, 0, 0, 0 FROM sp_sppdb h JOIN (SELECT DISTINCT spbh FROM sp_sppdjlb WHERE djbh = ?"
+                  u" AND COALESCE(sysl, 0) <> 0 AND spbh IS NOT NULL AND spbh <> '') g ON h.djbh = ? AND h.ckbh <> ''"
+                  u" ORDER BY g.spbh ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
+                  {djbh, djbh});
     }
     return differingCounts(c, djbh, true);
 }
@@ -174,10 +177,11 @@ QVariantMap stocktakeLineForGoods(db::Connection& c, const QString& ckbh, const 
     return l;
 }
 
-family::SaveResult saveStocktake(db::Connection& c, family::DocumentDraft draft, const family::Operator& op,
+family::SaveResult saveStocktake(db::Connection& c, const family::DocumentDraft& draft, const family::Operator& op,
                                  const StocktakeDecimals& d) {
-    for (family::LineDraft& l : draft.lines) deriveStocktakeLine(l.values, d);
-    return family::saveDocument(c, stocktakeKind(), draft, op, d.amount);
+    family::DocumentDraft derived = draft;
+    for (family::LineDraft& l : derived.lines) deriveStocktakeLine(l.values, d);
+    return family::saveDocument(c, stocktakeKind(), derived, op, d.amount);
 }
 
 bool StaleCount::operator==(const StaleCount& o) const {
@@ -209,12 +213,10 @@ StocktakeAudit auditStocktake(db::Connection& c, const QString& djbh, const fami
                 static_cast<family::Outcome&>(refused) = family::auditDocument(c, stocktakeKind(), djbh, op, amountDecimals);
                 return refused;
             }
-            const QString ckbh = c.scalar(u"SELECT ckbh FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toString();
             const QVariant negative =
                 c.scalar(u"SELECT spbh FROM sp_sppdjlb WHERE djbh = ? AND pdsl < 0 ORDER BY id LIMIT 1"_s, {djbh});
             if (negative.isValid()) throw Refusal{u"商品编号"_s + negative.toString() + u"的盘点数量不能小于0!"_s};
-            std::vector<StaleCount> stale;
-            if (!ckbh.isEmpty()) stale = lockedStaleCounts(c, ckbh, djbh);
+            std::vector<StaleCount> stale = lockedStaleCounts(c, djbh);
             // Counts taken before another document moved the stock apply only
             // as the operator saw them listed; anything else is asked again.
             if (!stale.empty() && sortedByCode(stale) != sortedByCode(accepted)) {

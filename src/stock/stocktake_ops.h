@@ -42,9 +42,8 @@ QVariantMap stocktakeLineForGoods(db::Connection& c, const QString& ckbh, const 
                                   const QString& priceSource, const StocktakeDecimals& d);
 
 // Saves a stocktake with every line's derived figures recomputed first, so
-// a stored difference always equals the count less the book quantity. A
-// draft handed over (moved) is derived in place, not copied line by line.
-family::SaveResult saveStocktake(db::Connection& c, family::DocumentDraft draft, const family::Operator& op,
+// a stored difference always equals the count less the book quantity.
+family::SaveResult saveStocktake(db::Connection& c, const family::DocumentDraft& draft, const family::Operator& op,
                                  const StocktakeDecimals& d);
 
 // A counted line whose warehouse stock moved since the book stock was

@@ -99,7 +99,7 @@ TEST_F(StockPages, PerWarehousePageIsTheStartOfTheWholeList) {
 
 // 商品库存成本分析表: every stock row, its warehouse gone or not, valued by the
 // method in force, the rows of a warehouse that is gone after the others; the
-// first page is the start of the warehouses' own rows.
+// first page of any size is the start of that list.
 TEST_F(StockPages, CostAnalysisPageIsTheStartOfTheWholeListUnderEveryMethod) {
     const ReportKind& kind = ld::stock::stockCostAnalysisReport();
     const auto whole = [](const QString& where, const QString& limit) {
@@ -113,18 +113,17 @@ TEST_F(StockPages, CostAnalysisPageIsTheStartOfTheWholeListUnderEveryMethod) {
                u" CROSS JOIN (SELECT COALESCE((SELECT s.mc FROM sp_szb s WHERE s.gjz = 'spcbjsfs'), '商品成本价') AS mc) m"_s +
                where + u") t ORDER BY (t.ckmc IS NULL), t.ckmc, t.spbh"_s + limit;
     };
-    const QString ofWarehouses = u" WHERE d.id IS NOT NULL"_s;
     const QString tail = customSelectTail(kCustom);
     for (const QString& method : {QString(), u"商品成本价"_s, u"商品进价"_s, u"移动平均法"_s}) {
         SCOPED_TRACE(method.toStdString());
         setMethod(method);
-        for (int limit = 1; limit <= 12; ++limit) {
+        for (int limit = 1; limit <= 14; ++limit) {
             SCOPED_TRACE(limit);
             const ReportRows rows = run(kind.compose(QString(), tail, limit), {});
-            expectSameRows(rows, run(whole(ofWarehouses, u" LIMIT "_s + QString::number(limit))), &kind);
-            EXPECT_EQ(int(rows.rows.size()), std::min(limit, 10));
+            expectSameRows(rows, run(whole({}, u" LIMIT "_s + QString::number(limit))), &kind);
+            EXPECT_EQ(int(rows.rows.size()), std::min(limit, 12));
         }
-        expectSameRows(run(openingStatement(kind, kCustom)), run(whole(ofWarehouses, {})), &kind);
+        expectSameRows(run(openingStatement(kind, kCustom)), run(whole({}, {})), &kind);
         const ReportRows all = run(reportStatement(kind, {}, kCustom));
         expectSameRows(all, run(whole({}, {})), &kind);
         ASSERT_EQ(all.rows.size(), 12u);

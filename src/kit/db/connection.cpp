@@ -139,9 +139,12 @@ Query& Query::bind(const QString& name, const QVariant& value) {
     return *this;
 }
 
-// Statements without values run directly: PostgreSQL cannot prepare DDL. The
-// values of one run are consumed by it, so a prepared Query can be bound and
-// run again in a loop.
+// Statements without values run directly on PostgreSQL: it cannot prepare
+// DDL, and its driver hands out the rows of a statement run directly as they
+// arrive. SQLite, in this process, steps through a prepared statement the
+// same way; it keeps such a statement too (a schema change aside), so a
+// statement run again is not parsed and planned again. The values of one run
+// are consumed by it, so a prepared Query can be bound and run again in a loop.
 Query& Query::exec() {
     const QVariantList values = std::exchange(m_values, {});
     const auto named = std::exchange(m_named, {});
@@ -149,7 +152,8 @@ Query& Query::exec() {
     m_indexes.clear();
     m_conn->beforeStatement(m_sql);
     bool ok = false;
-    if (values.isEmpty() && named.isEmpty() && !m_prepared) {
+    const bool direct = !m_conn->dialect().isSqlite() || changesSchema(m_sql);
+    if (values.isEmpty() && named.isEmpty() && !m_prepared && direct) {
         ok = raw().exec(m_sql);
     } else {
         if (!m_prepared) {

@@ -263,7 +263,9 @@ TEST_F(DbLayer, ColumnsReadByNameFollowEveryRun) {
         EXPECT_EQ(q.text(u"NR"_s), id == 1 ? u"a"_s : u"b"_s);
         EXPECT_EQ(q.integer(u"id"_s), id);
         EXPECT_EQ(q.isNull(u"je"_s), id == 2);
-        if (id == 1) EXPECT_DOUBLE_EQ(q.number(u"je"_s), 2.5);
+        if (id == 1) {
+            EXPECT_DOUBLE_EQ(q.number(u"je"_s), 2.5);
+        }
         EXPECT_EQ(q.indexOf(u"rq"_s), -1);
         EXPECT_THROW(q.value(u"rq"_s), DbError);
         EXPECT_FALSE(q.next());
