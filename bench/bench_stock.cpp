@@ -9,6 +9,8 @@
 // subquery with its own LIMIT, on SQLite the join in index order (it stops
 // after the page by itself). The goal: the program within 1.3× of the
 // hand-written side. The stocktake's benchmarks are in bench_stocktake.cpp.
+// Statements without values run unprepared on PostgreSQL on both sides, so
+// both are planned on every run, as the screens' opening statements are.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

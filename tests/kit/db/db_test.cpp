@@ -249,6 +249,21 @@ TEST_F(DbLayer, StatementsAreKeptPerTextAndDroppedWhenTablesChange) {
     EXPECT_TRUE(all.isNull(u"extra"_s));
 }
 
+// A statement without values is kept prepared on SQLite as well, so running
+// it again parses nothing; PostgreSQL runs it directly, handing out its rows
+// as they arrive. A change of the tables is never kept and drops what was.
+TEST_F(DbLayer, StatementsWithoutValuesAreKeptOnSqlite) {
+    conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (1, 'a')"_s);
+    const QString sql = u"SELECT nr FROM t_probe WHERE id = 1"_s;
+    const int kept = conn().keptStatements();
+    EXPECT_EQ(conn().scalar(sql).toString(), u"a"_s);
+    EXPECT_EQ(conn().scalar(sql).toString(), u"a"_s);
+    EXPECT_EQ(conn().keptStatements(), kept + (conn().dialect().isSqlite() ? 1 : 0));
+    conn().execute(u"CREATE TABLE t_other (x INTEGER)"_s);
+    EXPECT_EQ(conn().keptStatements(), 0);
+    EXPECT_EQ(conn().scalar(sql).toString(), u"a"_s);
+}
+
 // Columns read by name resolve against each run's own result: a query run
 // again reads the new row under the same names, names ignore letter case as
 // the driver compares them, and a name the result lacks stops the read.
