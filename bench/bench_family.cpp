@@ -1,5 +1,6 @@
-// Save plus audit of a purchase receipt (20 and 200 lines) and of a 20-line
-// sales delivery, as the operator meets them (the program's own save and
+// Save plus audit of a purchase receipt (20 and 200 lines) and of 20-line
+// sales deliveries, 借入单, assemblies, 领料单 and 库存调整单, as the operator
+// meets them (the program's own save and
 // audit), against the minimal hand-written SQL a careful programmer would send
 // for the same work: the number, the header and the lines in one saving
 // transaction; in one auditing transaction the header's state changed and
@@ -34,7 +35,10 @@
 #include "purchase/receipt_kind.h"
 #include "ratio.h"
 #include "sales/delivery_kind.h"
+#include "stock/assembly_kind.h"
+#include "stock/department_kinds.h"
 #include "stock/otherstock_kind.h"
+#include "stock/partner_kinds.h"
 #include "timing.h"
 
 using namespace Qt::StringLiterals;
@@ -43,6 +47,7 @@ namespace {
 
 using Target = ld::bench::BenchAccountSet;
 using ld::family::DocumentKind;
+using ld::family::WarehouseRole;
 
 constexpr int kGoods = 20000;
 constexpr int kWarehouses = 30;
@@ -64,8 +69,10 @@ const QString kGoodsCode = u"'SP' || substr(CAST(100000 + %1 AS TEXT), 2)"_s;
 const QString kWarehouseCode = u"substr(CAST(100 + %1 AS TEXT), 2)"_s;
 
 void fill(ld::db::Connection& c) {
-    ld::bench::DataGenerator(c, {}).fillGoods(kGoods);
+    ld::bench::DataGenerator gen(c, {});
+    gen.fillGoods(kGoods);
     const int rows = ledgerRows();
+    gen.fillLedger(rows, kGoods, kWarehouses);
     ld::db::Transaction tx(c);
     for (int w = 1; w <= kWarehouses; ++w) {
         const QString code = QString::number(w).rightJustified(2, u'0');
@@ -77,18 +84,6 @@ void fill(ld::db::Connection& c) {
                   kWarehouseCode.arg(u"j"_s) + u", "_s + kGoodsCode.arg(u"i"_s) +
                   u", 100000 + (i * 7 + j) % 40, 1 + i % 50, 0, 0, 100000, 0 FROM g, w"_s,
               {kGoods, kWarehouses});
-    c.execute(counted(u"n"_s,
-                      u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, "
-                      "hkcsl, ykcdj, hkcdj) SELECT '2025-06-01 09:00:00', "_s +
-                          kWarehouseCode.arg(u"1 + i % 30"_s) +
-                          u", '仓库', 'CJ', 'CJ24' || CAST(1000000 + i / 5 AS TEXT), '2025-06-01 00:00:00', '审核', "_s +
-                          kGoodsCode.arg(u"1 + i % 20000"_s) + u", 10, 2, 0, 12, 1.5, 1.5 FROM n"_s),
-              {rows});
-    c.execute(counted(u"n"_s, u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lysl) "
-                              "SELECT 'cgjh', 'CJ24' || CAST(1000000 + i / 5 AS TEXT), "_s +
-                                  kWarehouseCode.arg(u"1 + i % 30"_s) + u", "_s + kGoodsCode.arg(u"1 + i % 20000"_s) +
-                                  u", 2, 1.5, 1.5, 1.5, '', '', 0 FROM n"_s),
-              {rows});
     c.execute(counted(u"n"_s, u"INSERT INTO sp_cgjhb (djbh, kdrq, czrq, wldwbh, wldwmc, ckbh, ckmc, ze, sfsh, sfzf, yje, "
                               "sfcw, cxyje) SELECT 'CJ24' || CAST(1000000 + i AS TEXT), '2025-06-01 00:00:00', "
                               "'2025-06-01 09:00:00', 'S1', '供应商', "_s +
@@ -137,15 +132,39 @@ QStringList documentGoods(int lines, long n) {
     return out;
 }
 
+// How many of a document's lines each of the kind's line sets holds: all in
+// the one set, or shared out (an assembly's consumed and produced goods).
+std::vector<int> linesPerSet(const DocumentKind& kind, int lines) {
+    const int sets = int(kind.lineSets().size());
+    std::vector<int> out(size_t(sets), lines / sets);
+    out[0] += lines % sets;
+    return out;
+}
+
+// Warehouse "01" in the kind's first role, "02" in a second.
+QString warehouseOfRole(size_t role) { return role == 0 ? u"01"_s : u"02"_s; }
+
 // The drafts of every document a side saves, made before timing starts.
-std::vector<ld::family::DocumentDraft> drafts(int lines) {
+std::vector<ld::family::DocumentDraft> drafts(const DocumentKind& kind, int lines) {
     std::vector<ld::family::DocumentDraft> out;
+    const std::vector<WarehouseRole> roles = kind.warehouses();
+    const std::vector<int> perSet = linesPerSet(kind, lines);
     for (long n = 0; n * lines < kGoods; ++n) {
         ld::family::DocumentDraft d;
-        d.header = {{u"kdrq"_s, QDate(2026, 1, 5)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"仓库01"_s}, {u"cxyje"_s, 0.0}};
-        for (const QString& spbh : documentGoods(lines, n)) {
-            d.lines.push_back(
-                {0, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0}, {u"dj"_s, 3.5}, {u"je"_s, 7.0}}});
+        d.header = {{u"kdrq"_s, QDate(2026, 1, 5)}, {u"cxyje"_s, 0.0}};
+        for (size_t r = 0; r < roles.size(); ++r) {
+            d.header.insert(roles[r].codeColumn, warehouseOfRole(r));
+            d.header.insert(roles[r].nameColumn, u"仓库"_s + warehouseOfRole(r));
+        }
+        d.moreLines.resize(perSet.size() - 1);
+        const QStringList goods = documentGoods(lines, n);
+        qsizetype next = 0;
+        for (size_t set = 0; set < perSet.size(); ++set) {
+            std::vector<ld::family::LineDraft>& into = set == 0 ? d.lines : d.moreLines[set - 1];
+            for (int i = 0; i < perSet[set]; ++i) {
+                into.push_back({0, {{u"spbh"_s, goods[next++]}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0},
+                                    {u"dj"_s, 3.5}, {u"je"_s, 7.0}}});
+            }
         }
         out.push_back(std::move(d));
     }
@@ -156,12 +175,12 @@ std::vector<ld::family::DocumentDraft> drafts(int lines) {
 // each run returns the number of lines saved, as the hand-written side does.
 std::function<int()> programSaveAndAudit(benchmark::State& state, ld::db::Connection* c, const DocumentKind& kind,
                                          int lines) {
-    return [&state, c, &kind, all = drafts(lines), next = size_t(0)]() mutable {
+    return [&state, c, &kind, lines, all = drafts(kind, lines), next = size_t(0)]() mutable {
         const auto& d = all[next++ % all.size()];
         const auto saved = ld::family::saveDocument(*c, kind, d, kOperator, 2);
         const auto audited = ld::family::auditDocument(*c, kind, saved.djbh, kOperator, 2);
         if (!saved.ok() || !audited.ok()) state.SkipWithError("save or audit failed");
-        return int(d.lines.size());
+        return lines;
     };
 }
 
@@ -174,27 +193,42 @@ QString rowMarks(int rows, int columns) {
 }
 
 // The same work hand-written: a number from the sequence row, the header and
-// the lines; then the header's state changed and its warehouse read back, the
-// lines read, (a delivery's line costs set from the stock rows), the stock
-// rows moved and read back, the ledger and the audit record written.
+// the lines of each line set; then the header's state changed and its
+// warehouses read back, each set's lines read, (a delivery's line costs set
+// from the stock rows), the stock rows every movement touches moved and read
+// back with one upsert, the ledger and the audit record written, each in one
+// statement.
 std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connection* c, const DocumentKind& kind,
                                       int lines) {
-    const QString h = kind.headerTable, l = kind.lineTable;
+    const QString h = kind.headerTable;
+    const std::vector<ld::family::LineSet> sets = kind.lineSets();
+    const std::vector<WarehouseRole> roles = kind.warehouses();
+    const std::vector<ld::family::MovementLeg> legs = kind.movementLegs();
+    const std::vector<int> perSet = linesPerSet(kind, lines);
     c->execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '') ON CONFLICT (dh) DO NOTHING"_s,
                {u"B"_s + kind.prefix, kind.sequenceName});
-    const QString insertLines =
-        u"INSERT INTO "_s + l + u" (djbh, spbh, spdwmc, sl, dj, je) VALUES "_s + rowMarks(lines, 6);
+    QStringList headColumns{u"djbh"_s, u"kdrq"_s};
+    QStringList codeColumns;
+    for (const WarehouseRole& r : roles) {
+        headColumns << r.codeColumn << r.nameColumn;
+        codeColumns << r.codeColumn;
+    }
+    if (kind.hasTotal) headColumns << u"ze"_s;
+    headColumns << u"czrq"_s << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s;
+    const QString insertHeader =
+        u"INSERT INTO "_s + h + u" ("_s + headColumns.join(u", "_s) + u") VALUES "_s + rowMarks(1, int(headColumns.size()));
+    int moves = 0;
+    for (const ld::family::MovementLeg& leg : legs) moves += perSet[size_t(leg.lineSet)];
     const QString moveStock = u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
-                              rowMarks(lines, 8) +
+                              rowMarks(moves, 8) +
                               u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
                               "rksl = sp_spkcb.rksl + excluded.rksl, cksl = sp_spkcb.cksl + excluded.cksl "
-                              "RETURNING spbh, kcsl, kcdj"_s;
+                              "RETURNING ckbh, spbh, kcsl, kcdj"_s;
     const QString ledger = u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, "
                            "cksl, hkcsl, ykcdj, hkcdj) VALUES "_s +
-                           rowMarks(lines, 14);
+                           rowMarks(moves, 14);
     const QString record =
-        u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj) VALUES "_s + rowMarks(lines, 8);
-    const double sign = kind.stockSign;
+        u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj) VALUES "_s + rowMarks(moves, 8);
     std::vector<QStringList> goodsOf;
     for (long n = 0; n * lines < kGoods; ++n) goodsOf.push_back(documentGoods(lines, n));
     return [=, &state, &kind, next = size_t(0)]() mutable {
@@ -209,57 +243,68 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                 n.next();
                 djbh = u"B"_s + kind.prefix + u"2601"_s + QString::number(n.integer(u"lsh"_s)).rightJustified(6, u'0');
             }
-            c->execute(u"INSERT INTO "_s + h +
-                           u" (djbh, kdrq, ckbh, ckmc, ze, czrq, czybh, czyxm, sfsh, sfzf) "
-                           "VALUES (?, ?, '01', '仓库01', ?, ?, ?, ?, 'N', 'N')"_s,
-                       {djbh, QDate(2026, 1, 5), 7.0 * lines, now, kOperator.code, kOperator.name});
-            QVariantList values;
-            for (const QString& spbh : codes) values << djbh << spbh << u"个"_s << 2.0 << 3.5 << 7.0;
-            c->execute(insertLines, values);
+            QVariantList head{djbh, QDate(2026, 1, 5)};
+            for (size_t r = 0; r < roles.size(); ++r) head << warehouseOfRole(r) << u"仓库"_s + warehouseOfRole(r);
+            if (kind.hasTotal) head << 7.0 * perSet[0];
+            head << now << kOperator.code << kOperator.name << u"N"_s << u"N"_s;
+            c->execute(insertHeader, head);
+            qsizetype next = 0;
+            for (size_t set = 0; set < sets.size(); ++set) {
+                QVariantList values;
+                for (int i = 0; i < perSet[set]; ++i) values << djbh << codes[next++] << u"个"_s << 2.0 << 3.5 << 7.0;
+                c->execute(u"INSERT INTO "_s + sets[set].table + u" (djbh, spbh, spdwmc, sl, dj, je) VALUES "_s +
+                               rowMarks(perSet[set], 6),
+                           values);
+            }
             tx.commit();
         }
         {
             ld::db::Transaction tx(*c);
             const QDateTime now = c->serverTime();
-            QString ckbh;
+            QStringList warehouse;
             QDateTime kdrq;
             {
                 auto head = c->exec(u"UPDATE "_s + h +
                                         u" SET sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ? WHERE djbh = ? AND sfsh = 'N' "
-                                        "AND sfzf = 'N' RETURNING ckbh, kdrq"_s,
+                                        "AND sfzf = 'N' RETURNING kdrq, "_s +
+                                        codeColumns.join(u", "_s),
                                     {kOperator.code, kOperator.name, now, djbh});
                 if (!head.next()) state.SkipWithError("header not found");
-                ckbh = head.text(u"ckbh"_s);
                 kdrq = head.dateTime(u"kdrq"_s);
+                for (const QString& code : codeColumns) warehouse << head.text(code);
             }
-            QStringList goods;
-            QList<double> quantities;
-            {
-                auto q = c->exec(u"SELECT spbh, sl FROM "_s + l + u" WHERE djbh = ? ORDER BY id"_s, {djbh});
-                while (q.next()) {
-                    goods << q.text(u"spbh"_s);
-                    quantities << q.number(u"sl"_s) * sign;
-                }
+            // Each set's lines: goods and quantity.
+            std::vector<std::vector<std::pair<QString, double>>> linesOf(sets.size());
+            for (size_t set = 0; set < sets.size(); ++set) {
+                auto q = c->exec(u"SELECT spbh, sl FROM "_s + sets[set].table + u" WHERE djbh = ? ORDER BY id"_s,
+                                 {djbh});
+                while (q.next()) linesOf[set].push_back({q.text(u"spbh"_s), q.number(u"sl"_s)});
             }
             if (!kind.lineCostColumn.isEmpty()) {
+                const QString& l = sets[0].table;
                 c->execute(u"UPDATE "_s + l + u" SET "_s + kind.lineCostColumn +
                                u" = (SELECT kcdj FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh = "_s + l +
                                u".spbh) WHERE djbh = ?"_s,
-                           {ckbh, djbh});
+                           {warehouse[0], djbh});
             }
-            QVariantList moves;
-            for (qsizetype i = 0; i < goods.size(); ++i) {
-                const double in = quantities[i] > 0 ? quantities[i] : 0.0;
-                moves << ckbh << goods[i] << quantities[i] << 0.0 << 0.0 << 0.0 << in << in - quantities[i];
+            QVariantList moved;
+            QHash<QPair<QString, QString>, double> deltaOf;
+            for (const ld::family::MovementLeg& leg : legs) {
+                const QString& ckbh = warehouse[leg.warehouse];
+                for (const auto& [spbh, sl] : linesOf[size_t(leg.lineSet)]) {
+                    const double delta = leg.sign * sl;
+                    const double in = delta > 0 ? delta : 0.0;
+                    moved << ckbh << spbh << delta << 0.0 << 0.0 << 0.0 << in << in - delta;
+                    deltaOf.insert({ckbh, spbh}, delta);
+                }
             }
             QVariantList ledgerValues, recordValues;
-            ld::db::Query after = c->exec(moveStock, moves);
+            ld::db::Query after = c->exec(moveStock, moved);
             while (after.next()) {
-                const QString spbh = after.text(u"spbh"_s);
-                const qsizetype at = goods.indexOf(spbh);
-                const double delta = quantities[at];
+                const QString ckbh = after.text(u"ckbh"_s), spbh = after.text(u"spbh"_s);
+                const double delta = deltaOf.value({ckbh, spbh});
                 const double kcsl = after.number(u"kcsl"_s), kcdj = after.number(u"kcdj"_s);
-                ledgerValues << now << ckbh << u"仓库01"_s << kind.noun << djbh << kdrq << u"审核"_s << spbh
+                ledgerValues << now << ckbh << u"仓库"_s + ckbh << kind.noun << djbh << kdrq << u"审核"_s << spbh
                              << kcsl - delta << (delta > 0 ? delta : 0.0) << (delta < 0 ? -delta : 0.0) << kcsl
                              << kcdj << kcdj;
                 recordValues << kind.code << djbh << ckbh << spbh << delta << QVariant() << kcdj << kcdj;
@@ -268,7 +313,7 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
             c->execute(record, recordValues);
             tx.commit();
         }
-        return int(codes.size());
+        return lines;
     };
 }
 
@@ -282,9 +327,21 @@ void saveAndAudit(benchmark::State& state, const DocumentKind& kind) {
 
 void BM_SaveAndAuditReceipt(benchmark::State& s) { saveAndAudit(s, ld::purchase::purchaseReceiptKind()); }
 void BM_SaveAndAuditDelivery(benchmark::State& s) { saveAndAudit(s, ld::sales::salesDeliveryKind()); }
+void BM_SaveAndAuditBorrowing(benchmark::State& s) {
+    saveAndAudit(s, ld::stock::partnerKind(ld::stock::PartnerKind::Jrd));
+}
+void BM_SaveAndAuditAssembly(benchmark::State& s) { saveAndAudit(s, ld::stock::assemblyKind()); }
+void BM_SaveAndAuditRequisition(benchmark::State& s) { saveAndAudit(s, ld::stock::materialRequisitionKind()); }
+void BM_SaveAndAuditAdjustment(benchmark::State& s) { saveAndAudit(s, ld::stock::stockAdjustmentKind()); }
 BENCHMARK(BM_SaveAndAuditReceipt)
     ->Args({0, 20})->Args({0, 200})->Args({1, 20})->Args({1, 200})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAndAuditDelivery)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
+// The other kinds the operators enter every day: 借入单, 组装与拆卸 (ten
+// consumed and ten produced goods), 领料单 and 库存调整单.
+BENCHMARK(BM_SaveAndAuditBorrowing)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditAssembly)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditRequisition)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditAdjustment)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The list's first screen as the list window builds it: its header statement
 // filled into a dataset with the kind's declared columns, then the newest

@@ -1,10 +1,16 @@
-// The stock view's pages against the hand-written statements a careful
-// programmer would write for the same rows, on 20,000 goods in 50 warehouses
-// with about 625,000 stock rows, after the account set has statistics. Each
-// side builds its statement, runs it and reads every row, as the view's grid
-// does. The goal: the program within 1.5× of the hand-written side.
-// SQLite always; PostgreSQL too when LEDGERDESK_BENCH_PGHOST (and optionally
-// LEDGERDESK_BENCH_PGPORT) name a server. Arg 0 = SQLite, 1 = PostgreSQL.
+// The stock screens against the hand-written statements a careful programmer
+// would write for the same rows on each engine, on the account set of
+// stock_account_set.h: the stock view's pages (goods totals, the first page
+// per warehouse), the stock cost analysis's first page, and the stock alarm's
+// first page and its 全部 on both pages. Each side builds its statement, runs
+// it and reads every row, as the screen's grid does. A first page of the
+// hand-written side walks the warehouses in name order and reads about the
+// page's rows: on PostgreSQL each warehouse's first rows through a LATERAL
+// subquery with its own LIMIT, on SQLite the join in index order (it stops
+// after the page by itself). The goal: the program within 1.3× of the
+// hand-written side. The stocktake's benchmarks are in bench_stocktake.cpp.
+// Statements without values run unprepared on PostgreSQL on both sides, so
+// both are planned on every run, as the screens' opening statements are.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -13,55 +19,95 @@
 #include "datagen.h"
 #include "kit/db/connection.h"
 #include "ratio.h"
-#include "timing.h"
 #include "stock/stock_alarm.h"
+#include "stock/stock_cost.h"
 #include "stock/stock_views_ops.h"
+#include "stock_account_set.h"
+#include "timing.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
 
+namespace ld::bench {
+
 namespace {
 
-using Target = ld::bench::BenchAccountSet;
+BenchAccountSet g_sets[2];
 
-constexpr int kGoods = 20000;
-constexpr int kWarehouses = 50;
+int warehouses() {
+    const int n = qEnvironmentVariableIntValue("LEDGERDESK_BENCH_WAREHOUSES");
+    return n > 0 ? n : 55;
+}
 
-Target g_targets[2];
+int ledgerRows() {
+    const int n = qEnvironmentVariableIntValue("LEDGERDESK_BENCH_LEDGER");
+    return n > 0 ? n : 1000000;
+}
 
-ld::db::Connection* target(benchmark::State& state) {
+void fill(db::Connection& c) {
+    DataGenerator gen(c, {});
+    gen.fillGoods(kStockGoods);
+    gen.fillStock(kStockGoods, warehouses(), 3);
+    // Stock limits for the alarm: every third goods item far short of its
+    // lower limit, every fifth with an upper limit its stock exceeds.
+    c.execute(u"UPDATE sp_spb SET spkcxx = CASE WHEN id % 3 = 0 THEN 1000000 ELSE 0 END,"
+              u" spkcsx = CASE WHEN id % 5 = 0 THEN 1 ELSE 0 END"_s);
+    // The stocktake warehouse: the first 10,000 goods, each with its stock.
+    {
+        db::Transaction tx(c);
+        c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc, sfpd) VALUES (?, ?, 'Y')"_s,
+                  {kStocktakeWarehouse, kStocktakeWarehouseName});
+        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl)"
+                  u" SELECT ?, spbh, 50 + id % 37, spjj, 10 + id % 7, spjj * 0.9, 60 + id % 37, 20 + id % 7"
+                  u" FROM sp_spb WHERE id <= ?"_s,
+                  {kStocktakeWarehouse, kStocktakeGoods});
+        tx.commit();
+    }
+    gen.fillLedger(ledgerRows(), kStockGoods, warehouses());
+    database::analyseTables(c);
+    settle(c);
+}
+
+}  // namespace
+
+db::Connection* stockAccountSet(benchmark::State& state) {
     const int backend = int(state.range(0));
     if (backend == 1 && qEnvironmentVariableIsEmpty("LEDGERDESK_BENCH_PGHOST")) {
         state.SkipWithError("LEDGERDESK_BENCH_PGHOST not set");
         return nullptr;
     }
-    Target& t = g_targets[backend];
+    BenchAccountSet& t = g_sets[backend];
     if (!t.conn) {
-        t = ld::bench::openBenchAccountSet(backend == 1, u"ld_bench_stock"_s);
-        ld::bench::DataGenerator gen(*t.conn, {});
-        gen.fillGoods(kGoods);
-        gen.fillStock(kGoods, kWarehouses, 3);
-        // Stock limits for the alarm: every third goods item far short of its
-        // lower limit, every fifth with an upper limit its stock exceeds.
-        t.conn->execute(u"UPDATE sp_spb SET spkcxx = CASE WHEN id % 3 = 0 THEN 1000000 ELSE 0 END,"
-                        u" spkcsx = CASE WHEN id % 5 = 0 THEN 1 ELSE 0 END"_s);
-        ld::database::analyseTables(*t.conn);
-        ld::bench::settle(*t.conn);
+        t = openBenchAccountSet(backend == 1, u"ld_bench_stock"_s);
+        fill(*t.conn);
     }
     return t.conn.get();
 }
 
-// The program's own statement for the page, as the stock view asks for it,
-// against the hand-written one, each run and every row read.
-void runPage(benchmark::State& state, ld::stock::StockList list, int limit, const QString& handSql) {
-    ld::db::Connection* c = target(state);
+void closeStockAccountSets() {
+    for (BenchAccountSet& t : g_sets) {
+        t.conn.reset();
+        t.dir.reset();
+    }
+}
+
+}  // namespace ld::bench
+
+namespace {
+
+using ld::bench::stockAccountSet;
+
+bool onPostgres(benchmark::State& state) { return state.range(0) == 1; }
+
+// A statement of the program against the hand-written one, each run and
+// every row read.
+void runPair(benchmark::State& state, const std::function<Statement()>& program, const QString& handSql) {
+    ld::db::Connection* c = stockAccountSet(state);
     if (!c) return;
     ld::bench::timePaired(
         state,
         [&] {
-            ld::stock::StockFilter filter;
-            filter.limit = limit;
-            const Statement st = ld::stock::stockStatement(list, filter, {});
+            const Statement st = program();
             ld::db::Query q = c->exec(st.sql, st.values);
             return ld::bench::readAll(q);
         },
@@ -71,8 +117,31 @@ void runPage(benchmark::State& state, ld::stock::StockList list, int limit, cons
         });
 }
 
+// The program's own statement for a stock view page, as the view asks for it.
+std::function<Statement()> stockPage(ld::stock::StockList list, int limit) {
+    return [list, limit] {
+        ld::stock::StockFilter filter;
+        filter.limit = limit;
+        return ld::stock::stockStatement(list, filter, {});
+    };
+}
+
 const QString kGoodsColumns =
     u"g.spmc, g.spgg, g.spflmc, g.spdwmc, g.sptxm, g.spty, g.spms, g.spkcxx, g.spkcsx"_s;
+
+// The first `limit` stock rows in warehouse-name, goods-code order, with
+// `columns` over the stock row b, the warehouse d and the goods g.
+QString firstStockRows(bool postgres, const QString& columns, int limit) {
+    const QString n = QString::number(limit);
+    if (postgres) {
+        return u"SELECT "_s + columns +
+               u" FROM sp_ckb d CROSS JOIN LATERAL (SELECT * FROM sp_spkcb x WHERE x.ckbh = d.ckbh ORDER BY x.spbh"
+               u" LIMIT "_s + n + u") b LEFT JOIN sp_spb g ON g.spbh = b.spbh ORDER BY d.ckmc, b.spbh LIMIT "_s + n;
+    }
+    return u"SELECT "_s + columns +
+           u" FROM sp_ckb d JOIN sp_spkcb b ON b.ckbh = d.ckbh LEFT JOIN sp_spb g ON g.spbh = b.spbh"
+           u" ORDER BY d.ckmc, d.id, b.spbh LIMIT "_s + n;
+}
 
 QString handTotals(const QString& limit) {
     return u"SELECT t.spbh, "_s + kGoodsColumns +
@@ -82,43 +151,84 @@ QString handTotals(const QString& limit) {
 }
 
 void BM_TotalsFirstPage(benchmark::State& state) {
-    runPage(state, ld::stock::StockList::GoodsTotals, 100, handTotals(u" LIMIT 100"_s));
+    runPair(state, stockPage(ld::stock::StockList::GoodsTotals, 100), handTotals(u" LIMIT 100"_s));
 }
-void BM_TotalsAll(benchmark::State& state) { runPage(state, ld::stock::StockList::GoodsTotals, 0, handTotals({})); }
-void BM_PerWarehouseFirstPage(benchmark::State& state) {
-    runPage(state, ld::stock::StockList::PerWarehouse, 100,
-            u"SELECT s.spbh, w.ckmc, "_s + kGoodsColumns +
-                u", COALESCE(s.kcsl, 0) FROM sp_ckb w JOIN sp_spkcb s ON s.ckbh = w.ckbh"
-                u" LEFT JOIN sp_spb g ON g.spbh = s.spbh ORDER BY w.ckmc, s.spbh LIMIT 100"_s);
+void BM_TotalsAll(benchmark::State& state) {
+    runPair(state, stockPage(ld::stock::StockList::GoodsTotals, 0), handTotals({}));
 }
 
-// The stock alarm's first page as it opens against the statement a careful
-// programmer would write for the same rows.
+// 商品库存信息, 区分仓库: the first page.
+void BM_PerWarehouseFirstPage(benchmark::State& state) {
+    runPair(state, stockPage(ld::stock::StockList::PerWarehouse, 100),
+            firstStockRows(onPostgres(state), u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0)"_s,
+                           100));
+}
+
+// 商品库存成本分析表: the first page as the screen opens, valued by the goods'
+// cost price (no method saved). The screen lists the stock rows of a
+// warehouse that is gone (written to the tables outside the program) after
+// all the others, so the careful statement looks for them too, only when the
+// warehouses hold fewer rows than the page.
+void BM_CostAnalysisFirstPage(benchmark::State& state) {
+    const QString price = u"COALESCE(g.spcbj, 0)"_s;
+    const QString columns =
+        u"b.spbh, d.ckmc, g.spmc, g.spgg, g.spflmc, g.spdwmc, g.sptxm, g.spty, g.spms, COALESCE(b.kcsl, 0) AS kcsl,"
+        u" COALESCE(b.qcsl, 0) AS qcsl, COALESCE(b.qcdj, 0) AS qcdj, COALESCE(b.rksl, 0) AS rksl,"
+        u" COALESCE(b.cksl, 0) AS cksl, "_s +
+        price + u" AS kcdj, COALESCE(b.kcsl, 0) * "_s + price +
+        u" AS kcje, COALESCE(b.qcsl, 0) * COALESCE(b.qcdj, 0) AS qcje, COALESCE(b.rksl, 0) * "_s + price +
+        u" AS rkje, COALESCE(b.cksl, 0) * "_s + price + u" AS ckje"_s;
+    QString names;
+    for (const char* n : {"spbh", "ckmc", "spmc", "spgg", "spflmc", "spdwmc", "sptxm", "spty", "spms", "kcsl", "qcsl",
+                          "qcdj", "rksl", "cksl", "kcdj", "kcje", "qcje", "rkje", "ckje"})
+        names += (names.isEmpty() ? u"x."_s : u", x."_s) + QString::fromLatin1(n);
+    const QString gone =
+        u"SELECT "_s + columns +
+        u" FROM sp_spkcb b LEFT JOIN sp_spb g ON g.spbh = b.spbh LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"
+        u" WHERE d.ckbh IS NULL ORDER BY b.spbh LIMIT (SELECT CASE WHEN COUNT(*) < 100 THEN 100 ELSE 0 END"
+        u" FROM (SELECT 1 FROM sp_ckb c JOIN sp_spkcb k ON k.ckbh = c.ckbh LIMIT 100) p)"_s;
+    const QString hand = u"SELECT "_s + names + u" FROM (SELECT "_s + QString(names).replace(u"x."_s, u"w."_s) +
+                         u" FROM ("_s + firstStockRows(onPostgres(state), columns, 100) + u") w UNION ALL SELECT "_s +
+                         QString(names).replace(u"x."_s, u"o."_s) + u" FROM ("_s + gone +
+                         u") o) x ORDER BY (x.ckmc IS NULL), x.ckmc, x.spbh LIMIT 100"_s;
+    runPair(state, [] { return openingStatement(ld::stock::stockCostAnalysisReport(), {}); }, hand);
+}
+
+// The stock alarm's first page as it opens.
 void BM_AlarmFirstPage(benchmark::State& state) {
-    ld::db::Connection* c = target(state);
-    if (!c) return;
-    ld::bench::timePaired(
-        state,
-        [&] {
-            const Statement st = openingStatement(ld::stock::stockBelowLowerLimitReport(), {});
-            ld::db::Query q = c->exec(st.sql, st.values);
-            return ld::bench::readAll(q);
-        },
-        [&] {
-            ld::db::Query q = c->exec(
-                u"SELECT g.spbh, "_s + kGoodsColumns +
+    runPair(state, [] { return openingStatement(ld::stock::stockBelowLowerLimitReport(), {}); },
+            u"SELECT g.spbh, "_s + kGoodsColumns +
                 u", COALESCE(s.sumkcsl, 0) AS sumkcsl, g.spkcxx - COALESCE(s.sumkcsl, 0) AS cysl FROM sp_spb g"
                 u" LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = g.spbh"
                 u" WHERE COALESCE(s.sumkcsl, 0) < g.spkcxx ORDER BY g.spbh LIMIT 100"_s);
-            return ld::bench::readAll(q);
-        });
+}
+
+// 库存报警信息, 全部: every goods item of a page, its stock summed over all
+// warehouses. Arg 1: 0 the page below the lower limit, 1 above the upper.
+void BM_AlarmAll(benchmark::State& state) {
+    const bool above = state.range(1) == 1;
+    const ReportKind& kind =
+        above ? ld::stock::stockAboveUpperLimitReport() : ld::stock::stockBelowLowerLimitReport();
+    const QString stock = u"COALESCE(s.sumkcsl, 0)"_s;
+    runPair(state, [&kind] { return reportStatement(kind, {}, {}); },
+            u"SELECT g.spbh, "_s + kGoodsColumns + u", "_s + stock + u" AS sumkcsl, "_s +
+                (above ? stock + u" - g.spkcsx"_s : u"g.spkcxx - "_s + stock) +
+                u" AS cysl FROM sp_spb g"
+                u" LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = g.spbh"
+                u" WHERE "_s +
+                (above ? u"g.spkcsx > 0 AND "_s + stock + u" > g.spkcsx"_s : stock + u" < g.spkcxx"_s) +
+                u" ORDER BY g.spbh"_s);
+    state.SetLabel(above ? "above the upper limit" : "below the lower limit");
 }
 
 #define STOCK_BENCH(fn) BENCHMARK(fn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 STOCK_BENCH(BM_TotalsFirstPage);
 STOCK_BENCH(BM_TotalsAll);
 STOCK_BENCH(BM_PerWarehouseFirstPage);
+STOCK_BENCH(BM_CostAnalysisFirstPage);
 STOCK_BENCH(BM_AlarmFirstPage);
+BENCHMARK(BM_AlarmAll)
+    ->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -126,9 +236,6 @@ int main(int argc, char** argv) {
     ld::db::readLocalTimeZoneOnce();
     QCoreApplication app(argc, argv);
     ld::bench::runWithRatios(&argc, argv);
-    for (Target& t : g_targets) {
-        t.conn.reset();
-        t.dir.reset();
-    }
+    ld::bench::closeStockAccountSets();
     return 0;
 }

@@ -120,12 +120,16 @@ void DataGenerator::fillGoods(int count) {
 
 void DataGenerator::fillStock(int goods, int warehouses, int skip) {
     db::Transaction tx(m_conn);
-    auto q = m_conn.prepare(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES (?, ?, ?)"_s);
+    auto q = m_conn.prepare(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl)"
+                            u" VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
     for (int w = 1; w <= warehouses; ++w) {
         const QString ck = QString::number(w).rightJustified(2, u'0');
         for (int g = 1; g <= goods; ++g) {
             if ((g + w) % 8 < skip) continue;
-            q.bind(ck).bind(u"SP"_s + QString::number(g).rightJustified(5, u'0')).bind(double((g * 7 + w) % 40)).exec();
+            const double kcsl = double((g * 7 + w) % 40), qcsl = double((g + w) % 11);
+            const double kcdj = double(100 + (g * 13 + w) % 9900) / 100.0;
+            q.bind(ck).bind(u"SP"_s + QString::number(g).rightJustified(5, u'0')).bind(kcsl).bind(kcdj).bind(qcsl);
+            q.bind(kcdj * 0.9).bind(kcsl + 3 * qcsl).bind(3 * qcsl - qcsl).exec();
         }
     }
     auto ck = m_conn.prepare(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s);
@@ -133,6 +137,27 @@ void DataGenerator::fillStock(int goods, int warehouses, int skip) {
         const QString code = QString::number(w).rightJustified(2, u'0');
         ck.bind(code).bind(u"仓库"_s + code).exec();
     }
+    tx.commit();
+}
+
+void DataGenerator::fillLedger(int rows, int goods, int warehouses) {
+    // Rows 1..n of a recursive count, the same statement on both backends;
+    // fixed-width codes from numbers as the other fills make them.
+    const QString counted = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "_s;
+    const QString goodsCode = u"'SP' || substr(CAST(100000 + 1 + i % %1 AS TEXT), 2)"_s.arg(qMax(1, goods));
+    const QString warehouseCode = u"substr(CAST(100 + 1 + i % %1 AS TEXT), 2)"_s.arg(qMax(1, warehouses));
+    const QString document = u"'CJ24' || CAST(1000000 + i / 5 AS TEXT)"_s;
+    db::Transaction tx(m_conn);
+    m_conn.execute(counted + u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl,"
+                             u" cksl, hkcsl, ykcdj, hkcdj) SELECT '2025-06-01 09:00:00', "_s +
+                       warehouseCode + u", '仓库', 'CJ', "_s + document + u", '2025-06-01 00:00:00', '审核', "_s +
+                       goodsCode + u", 10, 2, 0, 12, 1.5, 1.5 FROM n"_s,
+                   {rows});
+    m_conn.execute(counted + u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lysl)"
+                             u" SELECT 'cgjh', "_s +
+                       document + u", "_s + warehouseCode + u", "_s + goodsCode +
+                       u", 2, 1.5, 1.5, 1.5, '', '', 0 FROM n"_s,
+                   {rows});
     tx.commit();
 }
 

@@ -55,8 +55,13 @@ public:
     void fillGoods(int count);
     void fillReceipts(int documents, int linesPerDocument, int goods, int warehouses);
     // Warehouses "01".. named "仓库01".. and a stock row for each of `goods`
-    // goods items in each of them, leaving out `skip` pairs in every 8.
+    // goods items in each of them, leaving out `skip` pairs in every 8, with
+    // opening, incoming and outgoing quantities and unit costs.
     void fillStock(int goods, int warehouses, int skip = 0);
+    // `rows` stock ledger rows and as many audit records of past receipts
+    // "CJ24..." (five lines each) over goods 1..`goods` in warehouses
+    // 1..`warehouses`, as years of audits leave them.
+    void fillLedger(int rows, int goods, int warehouses);
 
 private:
     bool has(const QString& table) const;

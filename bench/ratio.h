@@ -2,7 +2,10 @@
 
 // Prints, after the usual console table, each paired benchmark's program side
 // beside its hand-written side with the ratio of their times per run (see
-// timePaired in timing.h), and of their peak memory where both report one.
+// timePaired in timing.h), and of their peak memory where both report one,
+// with the machine's load average (one minute) when each figure was taken:
+// on a shared host a ratio taken under a load above the number of cores is
+// a figure of the host as much as of the program.
 // Unless the command line says otherwise, each benchmark runs three times,
 // the repetitions of all benchmarks in random order, and the medians are
 // compared. Benchmarks that count operations per second for a number of
@@ -21,6 +24,16 @@
 
 namespace ld::bench {
 
+// The one-minute load average of the machine; -1 where it cannot be read.
+inline double loadAverage() {
+    double load = -1;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -32,6 +45,7 @@ public:
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.run_type != Run::RT_Iteration && !median) continue;
             const std::string name = r.run_name.str();
+            m_loads[name] = loadAverage();
             keep(r, name, "program_ms", "hand_ms", m_times);
             keep(r, name, "program_peak_mb", "hand_peak_mb", m_peaks);
             keepThroughput(r);
@@ -40,8 +54,8 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        printTable(m_times, "ms", "%-44s %14.3f %14.3f %7.2f\n");
-        printTable(m_peaks, "MB", "%-44s %14.1f %14.1f %7.2f\n");
+        printTable(m_times, "ms", "%-44s %14.3f %14.3f %7.2f %6.2f\n");
+        printTable(m_peaks, "MB", "%-44s %14.1f %14.1f %7.2f %6.2f\n");
         printScaling();
         std::fflush(stdout);
     }
@@ -56,15 +70,17 @@ private:
     }
 
     // Each program figure beside its hand-written one; nothing when there are none.
-    static void printTable(const Figures& figures, const char* unit, const char* format) {
+    void printTable(const Figures& figures, const char* unit, const char* format) const {
         bool heading = false;
         for (const auto& [name, pair] : figures) {
             if (pair.second <= 0) continue;
             if (!heading)
-                std::printf("\n%-44s %14s %14s %7s\n", "program / hand-written", (std::string("program ") + unit).c_str(),
-                            (std::string("hand-written ") + unit).c_str(), "ratio");
+                std::printf("\n%-44s %14s %14s %7s %6s\n", "program / hand-written", (std::string("program ") + unit).c_str(),
+                            (std::string("hand-written ") + unit).c_str(), "ratio", "load");
             heading = true;
-            std::printf(format, name.c_str(), pair.first, pair.second, pair.first / pair.second);
+            const auto load = m_loads.find(name);
+            std::printf(format, name.c_str(), pair.first, pair.second, pair.first / pair.second,
+                        load == m_loads.end() ? -1.0 : load->second);
         }
     }
 
@@ -95,6 +111,7 @@ private:
     }
 
     Figures m_times;  // time per run of each side in ms
+    std::map<std::string, double> m_loads;  // the load average as each benchmark ended
     Figures m_peaks;  // peak memory growth of each side in MB
     // Operations per second of each workload by number of operators.
     std::map<std::string, std::map<int, double>> m_throughput;

@@ -62,11 +62,13 @@ QString drawStepwise(db::Connection& c, const NumberRequest& r, const QString& y
     // The serial restarts when the year and month of the last number differ.
     if (r.kind == NumberKind::Document && lastNumber.mid(r.prefix.size(), 4) != yymmdd.left(4)) serial = 1;
 
-    const QString existsSql = u"SELECT 1 FROM "_s + r.table + u" WHERE "_s + r.field + u" = ?"_s;
+    // The number is stored as the sequence's last by the statement that
+    // finds it free, so a free number costs one statement, a taken one
+    // another try.
+    const QString take = u"UPDATE sp_lsh SET lsh = ?, zhdh = ? WHERE dh = ? AND NOT EXISTS (SELECT 1 FROM "_s + r.table +
+                         u" WHERE "_s + r.field + u" = ?)"_s;
     QString number = compose(r, yymmdd, serial);
-    while (c.exists(existsSql, {number})) number = compose(r, yymmdd, ++serial);
-
-    c.execute(u"UPDATE sp_lsh SET lsh = ?, zhdh = ? WHERE dh = ?"_s, {serial, number, r.key});
+    while (c.execute(take, {serial, number, r.key, number}) == 0) number = compose(r, yymmdd, ++serial);
     return number;
 }
 
@@ -192,8 +194,6 @@ QString drawNumber(db::Connection& c, const NumberRequest& r) {
     return NumberStatement(r, dayOf(c, r), true).run(c);
 }
 
-QVariantList numbered(const QString& number, const QVariantList& row) { return QVariantList{number} + row; }
-
 }  // namespace
 
 QString nextNumber(db::Connection& c, const NumberRequest& r) {
@@ -262,19 +262,19 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
     }
     for (const auto& [i, from] : rest) {
         const NumberedRows& w = writes[i];
-        std::vector<QVariantList> rows;
-        rows.reserve(w.rows.size() - from);
+        // The rows as they are (their lists shared, not copied), the saving
+        // time put in where a row asks for it; the number begins each row.
+        std::vector<QVariantList> rows(w.rows.begin() + qsizetype(from), w.rows.end());
         fault = {};
-        for (size_t j = from; j < w.rows.size(); ++j) {
-            QVariantList row = numbered(number, w.rows[j]);
+        for (QVariantList& row : rows) {
+            if (std::none_of(row.cbegin(), row.cend(), isSavingTime)) continue;
             for (QVariant& v : row) {
                 if (isSavingTime(v)) v = c.serverTime();
             }
-            rows.push_back(std::move(row));
         }
         const QStringList columns = QStringList{w.numberColumn} + w.columns;
         size_t first = from;
-        for (const db::Statement& st : db::insertStatements(w.table, columns, rows)) {
+        for (const db::Statement& st : db::insertStatements(w.table, columns, rows, {number})) {
             const size_t count = size_t(st.values.size()) / size_t(columns.size());
             fault = {.drawsNumber = false, .rows = {{.write = i, .from = first, .to = first + count}}};
             c.execute(st.sql, st.values);

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -24,9 +23,16 @@ Registry& registry() {
 
 }  // namespace
 
+// Checked character by character: every save and audit checks dozens of
+// names, and a regular expression costs a good part of a small save.
 bool isPlainIdentifier(const QString& name) {
-    static const QRegularExpression re(u"^[a-z_][a-z0-9_]{0,62}$"_s);
-    return re.match(name).hasMatch();
+    if (name.isEmpty() || name.size() > 63) return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t ch = name[i].unicode();
+        const bool letter = (ch >= u'a' && ch <= u'z') || ch == u'_';
+        if (!letter && (i == 0 || ch < u'0' || ch > u'9')) return false;
+    }
+    return true;
 }
 
 void registerProcedure(const QString& name, Procedure routine) {

@@ -26,39 +26,13 @@ struct StockRow {
 
 using StockKey = QPair<QString, QString>;  // warehouse code, goods code
 
-// Reads the rows of a query by column name with the names looked up once for
-// the whole result, not once per value (a result's record is rebuilt on every
-// lookup by name).
-class Fields {
-public:
-    explicit Fields(const db::Query& q) : m_q(q) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) m_index.insert(r.fieldName(i), i);
-    }
-    QVariant value(const QString& field) const {
-        const int i = m_index.value(field, -1);
-        if (i < 0) throw db::DbError(u"查询结果中没有字段 "_s + field, m_q.sql());
-        return m_q.value(i);
-    }
-    QString text(const QString& field) const {
-        const QVariant v = value(field);
-        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-        return v.toString();
-    }
-    double number(const QString& field) const { return value(field).toDouble(); }
-    bool isNull(const QString& field) const { return value(field).isNull(); }
-    QDateTime dateTime(const QString& field) const { return db::toDateTime(value(field)); }
-
-private:
-    const db::Query& m_q;
-    QHash<QString, int> m_index;
-};
-
 // The stock rows one document touches. They are created when missing and
 // locked together in one order (warehouse, then goods code) before any of
 // them changes, so two PCs auditing documents with the same goods in another
-// line order wait for each other instead of deadlocking. Changes are kept in
-// memory and written back with one relative update per row.
+// line order wait for each other instead of deadlocking (on SQLite the write
+// transaction holds the whole database, and a missing row is created by the
+// upsert that first moves it). Changes are kept in memory and written back
+// with one relative update per row.
 class StockBook {
 public:
     void lock(db::Connection& c, QList<StockKey> keys) {
@@ -66,8 +40,9 @@ public:
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
         if (keys.isEmpty()) return;
         if (c.dialect().isSqlite()) {
-            // The IMMEDIATE transaction already holds the database.
-            create(c, keys);
+            // The IMMEDIATE transaction already holds the database. A missing
+            // row reads as nothing in stock and is created by the upsert
+            // that moves it, with the values creating it first would give.
             read(c, keys, QString());
             return;
         }
@@ -157,13 +132,7 @@ public:
 
 private:
     void keep(db::Query& q) {
-        const Fields f(q);
-        while (q.next()) m_rows.insert({f.text(u"ckbh"_s), f.text(u"spbh"_s)}, {f.number(u"kcsl"_s), f.number(u"kcdj"_s)});
-    }
-    static void create(db::Connection& c, const QList<StockKey>& keys) {
-        QVariantList values;
-        const QString sql = creatingRows(keys, &values);
-        c.execute(sql, values);
+        while (q.next()) m_rows.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, {q.number(u"kcsl"_s), q.number(u"kcdj"_s)});
     }
     void read(db::Connection& c, const QList<StockKey>& keys, const QString& lockClause) {
         QVariantList values;
@@ -426,7 +395,7 @@ struct WarehouseSelect {
         }
         return sql;
     }
-    QMap<QString, Warehouse> read(const Fields& f) const {
+    QMap<QString, Warehouse> read(const db::Query& f) const {
         QMap<QString, Warehouse> out;
         for (qsizetype i = 0; i < codeColumns.size(); ++i) {
             const QString n = QString::number(i);
@@ -482,19 +451,18 @@ Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const Stock
     auto q = c.exec(sql, values);
     Header h;
     if (!q.next()) return h;
-    const Fields f(q);
     for (int i = 0; i < cols.size(); ++i) h.row.insert(cols[i], q.value(i));
-    h.state = {.found = true, .sfsh = f.text(u"sfsh"_s), .sfzf = f.text(u"sfzf"_s)};
+    h.state = {.found = true, .sfsh = q.text(u"sfsh"_s), .sfzf = q.text(u"sfzf"_s)};
     if (movesStock) {
-        h.warehouses = warehouses.read(f);
-        h.kdrq = f.dateTime(u"kdrq"_s);
+        h.warehouses = warehouses.read(q);
+        h.kdrq = q.dateTime(u"kdrq"_s);
     }
-    if (cols.contains(u"bbmc"_s)) h.bbmc = f.text(u"bbmc"_s);
-    h.applied = auditing && f.value(u"ld_applied"_s).toBool();
-    h.method = costMethodOf(f.isNull(u"ld_method"_s) ? QVariant() : f.value(u"ld_method"_s));
-    h.kindTakesPart = f.text(u"ld_takes_part"_s) == u"Y"_s;
+    if (cols.contains(u"bbmc"_s)) h.bbmc = q.text(u"bbmc"_s);
+    h.applied = auditing && q.value(u"ld_applied"_s).toBool();
+    h.method = costMethodOf(q.isNull(u"ld_method"_s) ? QVariant() : q.value(u"ld_method"_s));
+    h.kindTakesPart = q.text(u"ld_takes_part"_s) == u"Y"_s;
     if (currency && !h.bbmc.isEmpty()) {
-        const double hl = f.number(u"ld_rate"_s);
+        const double hl = q.number(u"ld_rate"_s);
         if (hl > 0) h.rate = hl;
     }
     return h;
@@ -598,21 +566,20 @@ std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString&
     sql += u" WHERE l.djbh = ? ORDER BY l.id"_s + (r.units ? u", u.id"_s : QString());
     std::vector<Line> lines;
     auto q = c.exec(sql, {djbh});
-    const Fields f(q);
     while (q.next()) {
-        const qint64 id = f.value(u"id"_s).toLongLong();
+        const qint64 id = q.value(u"id"_s).toLongLong();
         if (lines.empty() || lines.back().id != id) {
-            Line l{.id = id, .spbh = f.text(u"spbh"_s)};
-            if (r.units) l.unit = f.text(u"spdwmc"_s);
-            if (r.names) l.spmc = f.text(u"spmc"_s);
-            for (const QString& col : r.quantities) l.quantities.push_back(f.number(col));
-            if (r.amount) l.je = f.number(u"je"_s);
-            if (r.source) l.ydid = f.value(u"ydid"_s);
-            if (!r.priceColumn.isEmpty()) l.price = f.number(u"ld_price"_s);
+            Line l{.id = id, .spbh = q.text(u"spbh"_s)};
+            if (r.units) l.unit = q.text(u"spdwmc"_s);
+            if (r.names) l.spmc = q.text(u"spmc"_s);
+            for (const QString& col : r.quantities) l.quantities.push_back(q.number(col));
+            if (r.amount) l.je = q.number(u"je"_s);
+            if (r.source) l.ydid = q.value(u"ydid"_s);
+            if (!r.priceColumn.isEmpty()) l.price = q.number(u"ld_price"_s);
             lines.push_back(std::move(l));
         }
-        if (r.units && !f.isNull(u"ld_unit_id"_s)) {
-            factors->add(lines.back().spbh, f.text(u"ld_unit"_s), f.number(u"snone"_s), f.number(u"sntwo"_s));
+        if (r.units && !q.isNull(u"ld_unit_id"_s)) {
+            factors->add(lines.back().spbh, q.text(u"ld_unit"_s), q.number(u"snone"_s), q.number(u"sntwo"_s));
         }
     }
     // A quantity or amount that is not a storable number would damage stock
@@ -706,6 +673,112 @@ std::vector<Movement> planMovements(const std::vector<StockLeg>& legs, const Doc
     return out;
 }
 
+// Whether the server computes a kind's audit by itself: one leg that leaves
+// the stock cost as it is (a stocktake's difference), no source lines and no
+// line costs. Every movement is then the line's quantity in stock units, so
+// the ledger, the audit record and the stock rows follow from the lines with
+// set-based statements and no line travels to this PC and back, which for a
+// stocktake of a whole warehouse is most of the audit's time.
+bool movesBySet(const StockKind& k, const std::vector<StockLeg>& legs, bool hasSource) {
+    return legs.size() == 1 && legs.front().cost == LegCost::Unchanged && !hasSource && k.lineCostColumn.isEmpty();
+}
+
+// The audit of a kind that movesBySet, with the same rows as the audit below:
+// the movements in line order, each goods item's ledger rows one after the
+// other from its stock before the first (several lines of one goods item add
+// up in line order), the stock rows created when missing and locked in goods
+// order before anything is read of them (PostgreSQL; SQLite's write
+// transaction holds the whole database), the cost left as it is.
+ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const StockKind& k, const StockLeg& leg,
+                           const Header& h, const QString& djbh, const ClosingWrite& closing) {
+    const Warehouse& w = h.warehouses[leg.warehouseColumn];
+    const QStringList cols = tables.columns(leg.lineTable);
+    const QString quantity = u"COALESCE(l."_s + leg.quantityColumn + u", 0)"_s;
+    // The lines that move stock, each with the first conversion row of its
+    // goods and unit (u) when there is one; one value: the document.
+    const QString moving = u" FROM "_s + leg.lineTable + u" l WHERE l.djbh = ? AND l.spbh IS NOT NULL AND l.spbh <> ''"_s +
+                           (leg.skipsZero ? u" AND "_s + quantity + u" <> 0"_s : QString());
+    QString delta = QString::number(leg.sign) + u" * "_s + quantity;
+    QString movingWithUnits = moving;
+    if (cols.contains(u"spdwmc"_s)) {
+        movingWithUnits = u" FROM "_s + leg.lineTable +
+                          u" l LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh AND LOWER(u.dwmc) = LOWER(l.spdwmc)"
+                          u" AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb z WHERE z.spbh = u.spbh"
+                          u" AND LOWER(z.dwmc) = LOWER(u.dwmc) AND z.id < u.id)"_s +
+                          moving.mid(moving.indexOf(u" WHERE "_s));
+        delta += u" * (CASE WHEN u.snone > 0 AND u.sntwo > 0 THEN u.sntwo * 1.0 / u.snone ELSE 1 END)"_s;
+    }
+    // Each line's movement in stock units; two values: the document, then
+    // (for `before`) the warehouse.
+    const QString movements = u"(SELECT l.id, l.spbh, "_s + delta + u" AS delta"_s + movingWithUnits + u") m"_s;
+    const QString withStock =
+        u"(SELECT m.id, m.spbh, m.delta, COALESCE(s.kcsl, 0) + COALESCE(SUM(m.delta) OVER (PARTITION BY m.spbh"
+        u" ORDER BY m.id ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before,"
+        u" COALESCE(s.kcdj, 0) AS kcdj FROM "_s +
+        movements + u" LEFT JOIN sp_spkcb s ON s.ckbh = ? AND s.spbh = m.spbh) v"_s;
+    // A quantity or amount that is not a storable number would damage stock
+    // for good (NaN never leaves a sum; 1e300 swallows the stock beside it).
+    QString unstorable = u"NOT (ABS(COALESCE(l."_s + leg.quantityColumn + u", 0)) <= 1e12)"_s;
+    if (cols.contains(u"je"_s)) unstorable += u" OR NOT (ABS(COALESCE(l.je, 0)) <= 1e12)"_s;
+    const QString unstorableSql = u"SELECT l.spbh FROM "_s + leg.lineTable + u" l WHERE l.djbh = ? AND ("_s +
+                                  unstorable + u") ORDER BY l.id LIMIT 1"_s;
+    const auto refuseUnstorable = [](const QString& spbh) {
+        throw db::DbError(u"商品编号"_s + spbh + u"的数量不是有效的数值,不能审核!"_s);
+    };
+    if (c.dialect().isSqlite()) {
+        const QVariant bad = c.scalar(unstorableSql, {djbh});
+        if (bad.isValid()) refuseUnstorable(bad.toString());
+    } else {
+        // The rows to move are created and the others locked in the same
+        // round trip as the check. A row another PC created while the
+        // statement ran is in neither part: those are locked by a second
+        // statement, which sees them.
+        const QString goods = u"SELECT DISTINCT l.spbh"_s + moving;
+        const QString lock = u"SELECT s.spbh FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh IN ("_s + goods +
+                             u") ORDER BY s.spbh FOR UPDATE"_s;
+        auto q = c.exec(u"WITH created AS (INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl)"
+                        u" SELECT ?, g.spbh, 0, 0, 0, 0, 0, 0 FROM ("_s +
+                            goods + u") g ORDER BY g.spbh ON CONFLICT (ckbh, spbh) DO NOTHING RETURNING spbh),"
+                                    u" held AS ("_s +
+                            lock + u") SELECT (SELECT COUNT(*) FROM created) + (SELECT COUNT(*) FROM held) AS locked,"
+                                   u" (SELECT COUNT(*) FROM ("_s +
+                            goods + u") g) AS moved, ("_s + unstorableSql + u") AS bad"_s,
+                        {w.ckbh, djbh, w.ckbh, djbh, djbh, djbh});
+        if (!q.next()) throw db::DbError(u"锁定库存时没有返回结果"_s, q.sql());
+        if (!q.isNull(u"bad"_s)) refuseUnstorable(q.text(u"bad"_s));
+        if (q.integer(u"locked"_s) < q.integer(u"moved"_s)) c.exec(lock, {w.ckbh, djbh});
+    }
+    const QVariant kdrq = h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant();
+    const QDateTime now = c.serverTime();
+    // The ledger and the record read the stock as it stands before the
+    // upsert: on SQLite they run first, on PostgreSQL all three are parts of
+    // one statement, which sees the tables as they were when it began.
+    Writes writes;
+    writes.add(u"sp_spkclslsb"_s,
+               {{u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, hkcsl,"
+                 u" ykcdj, hkcdj) SELECT ?, ?, ?, ?, ?, ?, ?, v.spbh, v.before, CASE WHEN v.delta > 0 THEN v.delta"
+                 u" ELSE 0 END, CASE WHEN v.delta < 0 THEN -v.delta ELSE 0 END, v.before + v.delta, v.kcdj, v.kcdj"
+                 u" FROM "_s + withStock + u" ORDER BY v.id"_s,
+                 {now, w.ckbh, w.ckmc, k.ledgerType, djbh, kdrq, u"审核"_s, djbh, w.ckbh}}});
+    writes.add(u"sp_kcczjlb"_s,
+               {{u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl)"
+                 u" SELECT ?, ?, ?, v.spbh, v.delta, NULL, v.kcdj, v.kcdj, '', '', NULL, 0 FROM "_s + withStock +
+                 u" ORDER BY v.id"_s,
+                 {k.code, djbh, w.ckbh, djbh, w.ckbh}}});
+    // One upsert per goods item; a row it creates starts from nothing, as the
+    // rows the audit below creates.
+    writes.add(u"sp_spkcb"_s,
+               {{u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT ?, m.spbh,"
+                 u" SUM(m.delta), 0, 0, 0, SUM(CASE WHEN m.delta > 0 THEN m.delta ELSE 0 END),"
+                 u" SUM(CASE WHEN m.delta < 0 THEN -m.delta ELSE 0 END) FROM "_s +
+                     movements +
+                     u" WHERE m.spbh IS NOT NULL GROUP BY m.spbh ON CONFLICT (ckbh, spbh) DO UPDATE SET"
+                     u" kcsl = sp_spkcb.kcsl + excluded.kcsl, rksl = sp_spkcb.rksl + excluded.rksl,"
+                     u" cksl = sp_spkcb.cksl + excluded.cksl"_s,
+                 {w.ckbh, djbh}}});
+    return finish(c, writes, closing, k, h);
+}
+
 ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKind& k,
                       const std::vector<StockLeg>& legs, const Header& h, const QString& djbh,
                       const ClosingWrite& closing) {
@@ -725,6 +798,7 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
     const QString first = k.firstLineTable();
     const bool hasSource = !first.isEmpty() && !k.sourceLineTable.isEmpty() &&
                            tables.columns(first).contains(u"ydid"_s) && tables.contains(k.sourceLineTable);
+    if (movesBySet(k, legs, hasSource)) return auditBySet(c, tables, k, legs.front(), h, djbh, closing);
     const QDateTime now = c.serverTime();
 
     const bool writesCost = !k.lineCostColumn.isEmpty();
@@ -816,11 +890,10 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
         auto q = c.exec(u"SELECT ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl FROM sp_kcczjlb "
                         "WHERE djlx = ? AND djbh = ? ORDER BY id DESC"_s,
                         {k.code, djbh});
-        const Fields f(q);
         while (q.next()) {
-            effects.push_back({f.text(u"ckbh"_s), f.text(u"spbh"_s), f.text(u"lybm"_s), f.text(u"lylm"_s),
-                               f.number(u"sl"_s), f.number(u"ykcdj"_s), f.number(u"hkcdj"_s), f.number(u"lysl"_s),
-                               f.value(u"dj"_s), f.value(u"lyid"_s)});
+            effects.push_back({q.text(u"ckbh"_s), q.text(u"spbh"_s), q.text(u"lybm"_s), q.text(u"lylm"_s),
+                               q.number(u"sl"_s), q.number(u"ykcdj"_s), q.number(u"hkcdj"_s), q.number(u"lysl"_s),
+                               q.value(u"dj"_s), q.value(u"lyid"_s)});
         }
     }
     QList<StockKey> touched;
@@ -945,7 +1018,7 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
                             u" WHERE h.djbh = ?"_s,
                         {djbh});
         if (!q.next()) return {};
-        warehouses = ws.read(Fields(q));
+        warehouses = ws.read(q);
     }
     const DocumentLines d = readDocumentLines(c, tables, k, legs, djbh, false, QString(), true);
     const int direction = op == StockOperation::Audit ? 1 : -1;
@@ -966,8 +1039,7 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
         QVariantList values;
         const QString where = StockBook::keyCondition(part, &values);
         auto q = c.exec(u"SELECT ckbh, spbh, kcsl FROM sp_spkcb WHERE "_s + where, values);
-        const Fields f(q);
-        while (q.next()) stock.insert({f.text(u"ckbh"_s), f.text(u"spbh"_s)}, f.number(u"kcsl"_s));
+        while (q.next()) stock.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, q.number(u"kcsl"_s));
     }
     QStringList codes;
     for (const StockKey& key : keys) {
@@ -983,8 +1055,7 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
         }
         auto q = c.exec(u"SELECT spbh, spmc, spdwmc FROM sp_spb WHERE spbh IN ("_s + marks.join(u", "_s) + u")"_s,
                         values);
-        const Fields f(q);
-        while (q.next()) goods.insert(f.text(u"spbh"_s), {f.text(u"spmc"_s), f.text(u"spdwmc"_s)});
+        while (q.next()) goods.insert(q.text(u"spbh"_s), {q.text(u"spmc"_s), q.text(u"spdwmc"_s)});
     }
     QHash<QString, QString> names;
     for (const Warehouse& w : warehouses) names.insert(w.ckbh, w.ckmc);

@@ -41,6 +41,7 @@ void requirePlain(const DocumentKind& k) {
 
 QVariantList valuesOf(const QVariantMap& from, const QStringList& columns) {
     QVariantList out;
+    out.reserve(columns.size());
     for (const QString& col : columns) out << from.value(col);
     return out;
 }

@@ -1,6 +1,7 @@
 #include "stock/stock_cost.h"
 
 #include "family/reports/report_parts.h"
+#include "stock/stock_views_ops.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -9,25 +10,69 @@ namespace ld::stock {
 
 namespace {
 
+const QString kGoodsColumns = u"hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms"_s;
+// The method's unit price of a stock row b (goods hh, method m).
+const QString kUnitPrice =
+    u"CASE m.mc WHEN '商品成本价' THEN COALESCE(hh.spcbj, 0) WHEN '商品进价' THEN COALESCE(hh.spjj, 0)"
+    u" ELSE COALESCE(b.kcdj, 0) END AS kcdj"_s;
+const QString kMethod =
+    u" CROSS JOIN (SELECT COALESCE((SELECT s.mc FROM sp_szb s WHERE s.gjz = 'spcbjsfs'), '商品成本价') AS mc) m"_s;
+const QString kStockFigures =
+    u"COALESCE(b.kcsl, 0) AS kcsl, COALESCE(b.qcsl, 0) AS qcsl, COALESCE(b.qcdj, 0) AS qcdj,"
+    u" COALESCE(b.rksl, 0) AS rksl, COALESCE(b.cksl, 0) AS cksl"_s;
+// Rows in warehouse-name, goods-code order; a stock row whose warehouse is
+// gone (only possible by writing to the tables outside the program) comes
+// after those of the warehouses, the same way on both backends.
+const QString kOrder = u" ORDER BY (t.ckmc IS NULL), t.ckmc, t.spbh"_s;
+
+// A row's columns, named over the alias of the row that holds them. They are
+// named rather than taken as "t.*", so SQLite keeps the statement prepared.
+QString rowColumns(const QString& alias, const QString& customTail) {
+    static const QStringList names{u"spbh"_s, u"ckmc"_s, u"spmc"_s, u"spgg"_s, u"spflmc"_s, u"spdwmc"_s, u"sptxm"_s,
+                                   u"spty"_s, u"spms"_s, u"kcsl"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s, u"kcdj"_s};
+    QString out;
+    for (const QString& n : names) out += (out.isEmpty() ? QString() : u", "_s) + alias + u'.' + n;
+    // The custom columns are program text: ", hh.\"zd0001\"".
+    return out + QString(customTail).replace(u", hh."_s, u", "_s + alias + u'.');
+}
+
 // The method's unit price is chosen once per row inside, the amounts are
 // multiplied outside, so the choice is written once. Every missing number
 // counts as 0.
+QString amounts(const QString& inner, const QString& customTail) {
+    return u"SELECT "_s + rowColumns(u"t"_s, customTail) +
+           u", t.kcsl * t.kcdj AS kcje, t.qcsl * t.qcdj AS qcje, t.rksl * t.kcdj AS rkje, t.cksl * t.kcdj AS ckje FROM ("_s +
+           inner + u") t"_s + kOrder;
+}
+
 QString costStatement(const QString& conditions, const QString& customTail, int limit) {
-    QString inner =
-        u"SELECT b.spbh, d.ckmc, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms,"
-        u" COALESCE(b.kcsl, 0) AS kcsl, COALESCE(b.qcsl, 0) AS qcsl, COALESCE(b.qcdj, 0) AS qcdj,"
-        u" COALESCE(b.rksl, 0) AS rksl, COALESCE(b.cksl, 0) AS cksl,"
-        u" CASE m.mc WHEN '商品成本价' THEN COALESCE(hh.spcbj, 0) WHEN '商品进价' THEN COALESCE(hh.spjj, 0)"
-        u" ELSE COALESCE(b.kcdj, 0) END AS kcdj"_s +
-        customTail +
-        u" FROM sp_spkcb b LEFT JOIN sp_spb hh ON hh.spbh = b.spbh LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"
-        u" CROSS JOIN (SELECT COALESCE((SELECT s.mc FROM sp_szb s WHERE s.gjz = 'spcbjsfs'), '商品成本价') AS mc) m"_s;
+    const QString columns = u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", "_s + kStockFigures + u", "_s + kUnitPrice +
+                            customTail;
+    const QString joins = u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s + kMethod;
+    if (conditions.isEmpty() && limit > 0) {
+        // The first page without a search walks the warehouses' stock rows
+        // (firstStockRowsSql), each valued as it comes, and reads about its
+        // own rows whatever the size of the stock table. Rows of warehouses
+        // that are gone come after all the others, so they are looked for only
+        // when the warehouses hold fewer rows than the page: that part's limit
+        // is 0 otherwise, and a server never starts reading it.
+        const QString n = QString::number(limit);
+        const QString goneLimit = u"(SELECT CASE WHEN COUNT(*) < "_s + n + u" THEN "_s + n +
+                                  u" ELSE 0 END FROM (SELECT 1 FROM sp_ckb c INNER JOIN sp_spkcb k ON k.ckbh = c.ckbh"
+                                  u" LIMIT "_s + n + u") p)"_s;
+        const QString gone = u"SELECT "_s + columns + u" FROM sp_spkcb b"_s + joins +
+                             u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh WHERE d.id IS NULL ORDER BY b.spbh LIMIT "_s +
+                             goneLimit;
+        return amounts(u"SELECT "_s + rowColumns(u"w"_s, customTail) + u" FROM ("_s +
+                           firstStockRowsSql(columns, joins, limit) + u") w UNION ALL SELECT "_s +
+                           rowColumns(u"g"_s, customTail) + u" FROM ("_s + gone + u") g"_s,
+                       customTail) +
+               u" LIMIT "_s + n;
+    }
+    QString inner = u"SELECT "_s + columns + u" FROM sp_spkcb b"_s + joins + u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s;
     if (!conditions.isEmpty()) inner += u" WHERE "_s + conditions;
-    inner += u" ORDER BY d.ckmc, b.spbh"_s;
-    if (limit > 0) inner += u" LIMIT "_s + QString::number(limit);
-    return u"SELECT t.*, t.kcsl * t.kcdj AS kcje, t.qcsl * t.qcdj AS qcje, t.rksl * t.kcdj AS rkje,"
-           u" t.cksl * t.kcdj AS ckje FROM ("_s +
-           inner + u") t ORDER BY t.ckmc, t.spbh"_s;
+    if (limit > 0) inner += u" ORDER BY (d.ckmc IS NULL), d.ckmc, b.spbh LIMIT "_s + QString::number(limit);
+    return amounts(inner, customTail);
 }
 
 }  // namespace

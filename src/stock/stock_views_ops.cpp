@@ -42,6 +42,22 @@ Statement goodsTotals(const Condition& c, const QString& tail, int limit) {
 
 }  // namespace
 
+// Warehouses are walked in name order and each one's stock rows along the
+// (ckbh, spbh) key, the joined rows looked up as the walk goes. Each
+// warehouse takes part with its first `limit` rows at most, bounded by its
+// own `limit`-th goods code, which is read from the start of its part of that
+// key: a server that sorts a warehouse's rows before it hands out the first
+// of them (PostgreSQL) then sorts no more than the page, not the whole
+// warehouse. Names are unique, so d.id never reorders rows; it only tells
+// SQLite that each step of the walk is one warehouse, which spares it sorting.
+QString firstStockRowsSql(const QString& columns, const QString& joins, int limit) {
+    const QString n = QString::number(limit);
+    return u"SELECT "_s + columns +
+           u" FROM sp_ckb d INNER JOIN sp_spkcb b ON b.ckbh = d.ckbh AND b.spbh <= (SELECT MAX(f.spbh)"
+           u" FROM (SELECT x.spbh FROM sp_spkcb x WHERE x.ckbh = d.ckbh ORDER BY x.spbh LIMIT "_s +
+           n + u") f)"_s + joins + u" ORDER BY d.ckmc, d.id, b.spbh LIMIT "_s + n;
+}
+
 const std::vector<Criterion>& stockSearchCriteria() {
     static const std::vector<Criterion> k = {
         {u"spbh"_s, u"b.spbh"_s, Match::Equals},
@@ -65,23 +81,13 @@ Statement stockStatement(StockList list, const StockFilter& f, const QStringList
     case StockList::GoodsTotals:
         return goodsTotals(c, tail, f.limit);
     case StockList::PerWarehouse:
-        // Warehouses are walked in name order and each one's stock rows along
-        // the (ckbh, spbh) key, so a page reads only its own rows. Names are
-        // unique, so d.id never reorders rows; it only tells SQLite that each
-        // step of the walk is one warehouse, which spares it sorting. A stock
-        // row always names an existing warehouse: one that holds stock rows
-        // cannot be deleted.
-        if (c.sql.isEmpty()) {
-            // Without a condition on the goods the page's stock rows are
-            // chosen first and the goods columns joined to them after: a
-            // server that sorts a whole warehouse's rows to find its first
-            // ones (PostgreSQL) then looks up only the goods it shows.
-            const QString rows =
-                u"SELECT b.spbh, d.ckmc, d.id AS ckid, COALESCE(b.kcsl, 0) AS sumkcsl FROM sp_ckb d"
-                u" INNER JOIN sp_spkcb b ON b.ckbh = d.ckbh ORDER BY d.ckmc, d.id, b.spbh"_s +
-                limitClause(f.limit);
-            return {.sql = u"SELECT s.spbh, s.ckmc, "_s + kGoodsColumns + u", s.sumkcsl"_s + tail + u" FROM ("_s +
-                           rows + u") s LEFT JOIN sp_spb hh ON hh.spbh = s.spbh ORDER BY s.ckmc, s.ckid, s.spbh"_s,
+        // Warehouses in name order, each one's stock rows in goods-code
+        // order (d.id: see firstStockRowsSql). A stock row always names an
+        // existing warehouse: one that holds stock rows cannot be deleted.
+        if (c.sql.isEmpty() && f.limit > 0) {
+            return {.sql = firstStockRowsSql(u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s +
+                                                 tail,
+                                             u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s, f.limit),
                     .values = c.values};
         }
         sql = u"SELECT b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s + tail +

@@ -38,6 +38,13 @@ enum class StockList {
 // filter or a refused custom-column criterion.
 family::reports::Statement stockStatement(StockList list, const StockFilter& filter, const QStringList& customColumns);
 
+// The first `limit` stock rows of the existing warehouses in warehouse-name,
+// goods-code order: a statement over the warehouses `d` and their stock rows
+// `b` with `joins` (program text: " LEFT JOIN sp_spb hh ON hh.spbh =
+// b.spbh") selecting `columns`, that reads about `limit` rows whatever the
+// size of the stock table.
+QString firstStockRowsSql(const QString& columns, const QString& joins, int limit);
+
 // The documents whose lines tell the latest price a partner traded at.
 struct LatestLineSource {
     QString headerTable;  // "sp_cgjhb"

@@ -35,55 +35,49 @@ QString goodsPriceColumn(const QString& source) {
     return columns.value(source, u"spjj"_s);
 }
 
-// The goods a document's lines name, sorted, each once.
-QStringList sortedCodes(QStringList codes) {
-    codes.removeAll(QString());
-    std::sort(codes.begin(), codes.end());
-    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
-    return codes;
-}
+bool differs(double a, double b) { return roundTo(a - b, 9) != 0; }
 
-QString marks(qsizetype n) {
-    QStringList m;
-    for (qsizetype i = 0; i < n; ++i) m << u"?"_s;
-    return m.join(u", "_s);
-}
-
-// Locks the stock rows of the goods in the warehouse in goods-code order,
-// the order every stock routine locks them in after its header, and gives
-// their quantities. Rows the audit will move are created first (as the
-// routine would), so one another PC creates meanwhile is waited for rather
-// than read as missing.
-QHash<QString, double> lockStock(db::Connection& c, const QString& ckbh, const QStringList& codes,
-                                 const QStringList& moved) {
-    QHash<QString, double> out;
-    const qsizetype perStatement = db::kMaxBoundValues / 2 - 1;
-    for (qsizetype from = 0; from < moved.size(); from += perStatement) {
-        const QStringList part = moved.mid(from, perStatement);
-        QStringList rows;
-        QVariantList values;
-        for (const QString& spbh : part) {
-            rows << u"(?, ?, 0, 0, 0, 0, 0, 0)"_s;
-            values << ckbh << spbh;
-        }
-        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
-                      rows.join(u", "_s) + u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
-                  values);
-    }
-    const QString lock = c.dialect().isSqlite() ? QString() : u" FOR UPDATE"_s;
-    for (qsizetype from = 0; from < codes.size(); from += perStatement) {
-        const QStringList part = codes.mid(from, perStatement);
-        QVariantList values{ckbh};
-        for (const QString& spbh : part) values << spbh;
-        auto q = c.exec(u"SELECT spbh, kcsl FROM sp_spkcb WHERE ckbh = ? AND spbh IN ("_s + marks(part.size()) +
-                            u") ORDER BY spbh"_s + lock,
-                        values);
-        while (q.next()) out.insert(q.text(u"spbh"_s), q.number(u"kcsl"_s));
+// The counts of a saved stocktake whose warehouse stock now differs from
+// their book quantity, in line order. The server compares, so only those
+// counts come back, never the whole warehouse: it keeps the candidates by a
+// bound below the smallest difference that counts, each then judged here as
+// everywhere else. With `lock` the stock rows of every counted goods item
+// are locked in goods-code order, the order every stock routine locks them in
+// after its header (PostgreSQL; SQLite's write transaction already holds the
+// whole database).
+std::vector<StaleCount> differingCounts(db::Connection& c, const QString& djbh, bool lock) {
+    const QString forUpdate = lock && !c.dialect().isSqlite() ? u" FOR UPDATE OF s"_s : QString();
+    // A stocktake that names no warehouse has no stock to compare with.
+    const QString counted = lock ? u" AND h.ckbh <> ''"_s : QString();
+    auto q = c.exec(u"WITH stock AS (SELECT s.spbh, s.kcsl FROM sp_sppdb h JOIN sp_spkcb s ON s.ckbh = h.ckbh"
+                    u" WHERE h.djbh = ? AND s.spbh IN (SELECT spbh FROM sp_sppdjlb WHERE djbh = ?) ORDER BY s.spbh"_s +
+                        forUpdate +
+                        u") SELECT l.spbh, l.spmc, l.kcsl, l.pdsl, COALESCE(n.kcsl, 0) AS now FROM sp_sppdjlb l"
+                        u" JOIN sp_sppdb h ON h.djbh = l.djbh LEFT JOIN stock n ON n.spbh = l.spbh WHERE l.djbh = ?"_s +
+                        counted + u" AND ABS(COALESCE(n.kcsl, 0) - COALESCE(l.kcsl, 0)) > 1e-10 ORDER BY l.id"_s,
+                    {djbh, djbh, djbh});
+    std::vector<StaleCount> out;
+    while (q.next()) {
+        const StaleCount s{q.text(u"spbh"_s), q.text(u"spmc"_s), q.number(u"kcsl"_s), q.number(u"now"_s),
+                           q.number(u"pdsl"_s)};
+        if (!s.spbh.isEmpty() && differs(s.now, s.kcsl)) out.push_back(s);
     }
     return out;
 }
 
-bool differs(double a, double b) { return roundTo(a - b, 9) != 0; }
+// The stock rows the audit will move are created first (as the routine
+// would), so that one another PC creates meanwhile is waited for rather than
+// read as missing, and they are locked with the others.
+std::vector<StaleCount> lockedStaleCounts(db::Connection& c, const QString& djbh) {
+    if (!c.dialect().isSqlite()) {
+        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT h.ckbh, g.spbh, 0, 0,"
+                  u" 0, 0, 0, 0 FROM sp_sppdb h JOIN (SELECT DISTINCT spbh FROM sp_sppdjlb WHERE djbh = ?"
+                  u" AND COALESCE(sysl, 0) <> 0 AND spbh IS NOT NULL AND spbh <> '') g ON h.djbh = ? AND h.ckbh <> ''"
+                  u" ORDER BY g.spbh ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
+                  {djbh, djbh});
+    }
+    return differingCounts(c, djbh, true);
+}
 
 std::vector<StaleCount> sortedByCode(std::vector<StaleCount> v) {
     std::stable_sort(v.begin(), v.end(), [](const StaleCount& a, const StaleCount& b) { return a.spbh < b.spbh; });
@@ -153,14 +147,14 @@ std::vector<QVariantMap> loadBookStock(db::Connection& c, const QString& ckbh, c
         values << db::SqlDialect::startsWithPattern(spflbh);
     }
     sql += u" ORDER BY a.spbh"_s;
+    static const QStringList texts{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s};
+    static const QStringList numbers{u"kcsl"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s, u"kcdj"_s, u"dj"_s};
     std::vector<QVariantMap> out;
     auto q = c.exec(sql, values);
     while (q.next()) {
         QVariantMap l;
-        for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
-            l.insert(QString::fromLatin1(f), q.text(QString::fromLatin1(f)));
-        for (const char* f : {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj", "dj"})
-            l.insert(QString::fromLatin1(f), q.number(QString::fromLatin1(f)));
+        for (const QString& f : texts) l.insert(f, q.text(f));
+        for (const QString& f : numbers) l.insert(f, q.number(f));
         l.insert(u"pdsl"_s, l.value(u"kcsl"_s));
         l.insert(u"bz"_s, QString());
         deriveStocktakeLine(l, d);
@@ -214,18 +208,7 @@ bool StaleCount::operator==(const StaleCount& o) const {
 }
 
 std::vector<StaleCount> staleCounts(db::Connection& c, const QString& djbh) {
-    std::vector<StaleCount> out;
-    auto q = c.exec(u"SELECT l.spbh, l.spmc, l.kcsl, l.pdsl, COALESCE(s.kcsl, 0) AS now FROM sp_sppdjlb l"
-                    " JOIN sp_sppdb h ON h.djbh = l.djbh"
-                    " LEFT JOIN sp_spkcb s ON s.ckbh = h.ckbh AND s.spbh = l.spbh"
-                    " WHERE l.djbh = ? ORDER BY l.id"_s,
-                    {djbh});
-    while (q.next()) {
-        const StaleCount s{q.text(u"spbh"_s), q.text(u"spmc"_s), q.number(u"kcsl"_s), q.number(u"now"_s),
-                           q.number(u"pdsl"_s)};
-        if (!s.spbh.isEmpty() && differs(s.now, s.kcsl)) out.push_back(s);
-    }
-    return out;
+    return differingCounts(c, djbh, false);
 }
 
 QString stocktakeAuditRefusal(db::Connection& c, const QString& djbh) {
@@ -249,32 +232,7 @@ StocktakeAudit auditStocktake(db::Connection& c, const QString& djbh, const fami
             }
             if (const QString refused = family::lineAuditRefusal(c, stocktakeKind(), djbh); !refused.isEmpty())
                 throw Refusal{refused};
-            const QString ckbh = c.scalar(u"SELECT ckbh FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toString();
-            struct Line {
-                QString spbh, spmc;
-                double kcsl, pdsl, sysl;
-            };
-            std::vector<Line> lines;
-            {
-                auto q = c.exec(u"SELECT spbh, spmc, kcsl, pdsl, sysl FROM sp_sppdjlb WHERE djbh = ? ORDER BY id"_s,
-                                {djbh});
-                while (q.next())
-                    lines.push_back({q.text(u"spbh"_s), q.text(u"spmc"_s), q.number(u"kcsl"_s), q.number(u"pdsl"_s),
-                                     q.number(u"sysl"_s)});
-            }
-            QStringList codes, moved;
-            for (const Line& l : lines) {
-                codes << l.spbh;
-                if (l.sysl != 0) moved << l.spbh;
-            }
-            std::vector<StaleCount> stale;
-            if (!ckbh.isEmpty()) {
-                const QHash<QString, double> now = lockStock(c, ckbh, sortedCodes(codes), sortedCodes(moved));
-                for (const Line& l : lines) {
-                    const double n = now.value(l.spbh, 0.0);
-                    if (!l.spbh.isEmpty() && differs(n, l.kcsl)) stale.push_back({l.spbh, l.spmc, l.kcsl, n, l.pdsl});
-                }
-            }
+            std::vector<StaleCount> stale = lockedStaleCounts(c, djbh);
             // Counts taken before another document moved the stock apply only
             // as the operator saw them listed; anything else is asked again.
             if (!stale.empty() && sortedByCode(stale) != sortedByCode(accepted)) {

@@ -61,6 +61,12 @@ TEST(ProcedureState, Rules) {
     EXPECT_TRUE(isPlainIdentifier(u"sp_cgjhb"_s));
     EXPECT_FALSE(isPlainIdentifier(u"sp_cgjhb; drop"_s));
     EXPECT_FALSE(isPlainIdentifier(u"Sp"_s));
+    // Lower-case letters, digits and "_", not beginning with a digit, 1 to 63 long.
+    for (const QString& plain : {u"_"_s, u"zd0001"_s, u"a_1"_s, QString(63, u'x')})
+        EXPECT_TRUE(isPlainIdentifier(plain)) << plain.toStdString();
+    for (const QString& other : {QString(), u"1a"_s, u"a-b"_s, u"a b"_s, u"a.b"_s, u"表"_s, u"\"a\""_s,
+                                 QString(64, u'x'), u"a\u00e9"_s})
+        EXPECT_FALSE(isPlainIdentifier(other)) << other.toStdString();
 }
 
 }  // namespace

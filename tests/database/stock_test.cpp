@@ -245,4 +245,86 @@ TEST_F(StockRoutines, ExecutedQuantityOfTheSourceOrderLine) {
     EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 0);
 }
 
+// A kind whose one leg leaves the stock cost as it is (a stocktake's
+// difference) is audited by statements the server computes; it must leave
+// the same ledger, audit records and stock rows as the line-by-line audit
+// every other kind runs, which the same kind with a leg valued by its lines
+// takes under a cost method that keeps no stock cost. The document has a
+// goods item on two lines (the second starting where the first ended), a
+// line in a unit with a conversion row, a line that moves nothing, lines
+// without goods and a goods item without a stock row yet.
+TEST_F(StockRoutines, ServerComputedMovesGiveTheRowsOfTheLineByLineAudit) {
+    const auto kind = [](const char* code, LegCost cost) {
+        return StockKind{.code = QString::fromLatin1(code),
+                         .ledgerType = u"商品盘点"_s,
+                         .headerTable = u"sp_sppdb"_s,
+                         .lineTable = u"sp_sppdjlb"_s,
+                         .sign = 0,
+                         .legs = {{.lineTable = u"sp_sppdjlb"_s,
+                                   .quantityColumn = u"sysl"_s,
+                                   .cost = cost,
+                                   .skipsZero = true}}};
+    };
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES"
+                   u" ('01', 'A', 10, 2.5, 1, 2, 12, 3), ('01', 'B', 4, 0.75, 0, 0, 4, 0)"_s);
+    conn().execute(u"INSERT INTO sp_sppdb (djbh, kdrq, ckbh, ckmc, sfsh, sfzf) VALUES"
+                   u" ('KF1', '2026-03-01 00:00:00', '01', '总仓', 'N', 'N')"_s);
+    struct Line { QVariant spbh; const char* unit; double sysl; };
+    const Line lines[] = {{u"A"_s, "个", -1.5}, {u"B"_s, "个", 0}, {u"C"_s, "个", 3}, {u"A"_s, "箱", 0.25},
+                          {u""_s, "个", 5}, {QVariant(), "个", 2}, {u"B"_s, "个", -4}};
+    for (const Line& l : lines)
+        conn().execute(u"INSERT INTO sp_sppdjlb (djbh, spbh, spdwmc, sysl) VALUES ('KF1', ?, ?, ?)"_s,
+                       {l.spbh, QString::fromUtf8(l.unit), l.sysl});
+    // Every row the audit leaves, as text, in a stable order.
+    const auto leftBehind = [&] {
+        QStringList out;
+        for (const char* sql :
+             {"SELECT ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj FROM sp_spkclslsb"
+              " ORDER BY id",
+              "SELECT djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl FROM sp_kcczjlb ORDER BY id",
+              "SELECT ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl FROM sp_spkcb ORDER BY ckbh, spbh"}) {
+            auto q = conn().exec(QString::fromLatin1(sql));
+            while (q.next()) {
+                QStringList row;
+                for (int i = 0; i < q.columnCount(); ++i)
+                    row << (q.value(i).isNull() ? u"NULL"_s : q.text(q.columnName(i)));
+                out << row.join(u" | "_s);
+            }
+            out << u"--"_s;
+        }
+        return out;
+    };
+    const auto audited = [&](const StockKind& k) {
+        ld::db::Transaction tx(conn());
+        EXPECT_EQ(runStockOperation(conn(), k, u"KF1"_s, StockOperation::Audit).ret, 0);
+        const QStringList rows = leftBehind();
+        tx.rollback();
+        return rows;
+    };
+    const QStringList bySet = audited(kind("sppd", LegCost::Unchanged));
+    const QStringList byLine = audited(kind("sppd", LegCost::FromLine));
+    EXPECT_EQ(bySet, byLine);
+    // The moves themselves: A down 1.5 then up 3 (a box holds 12), C new at
+    // 3, B down 4 to nothing; the unchanged cost on every ledger row.
+    const QStringList expectedLedger{
+        u"01 | 总仓 | 商品盘点 | KF1 | 2026-03-01 00:00:00 | 审核 | A | 10 | 0 | 1.5 | 8.5 | 2.5 | 2.5"_s,
+        u"01 | 总仓 | 商品盘点 | KF1 | 2026-03-01 00:00:00 | 审核 | C | 0 | 3 | 0 | 3 | 0 | 0"_s,
+        u"01 | 总仓 | 商品盘点 | KF1 | 2026-03-01 00:00:00 | 审核 | A | 8.5 | 3 | 0 | 11.5 | 2.5 | 2.5"_s,
+        u"01 | 总仓 | 商品盘点 | KF1 | 2026-03-01 00:00:00 | 审核 | B | 4 | 0 | 4 | 0 | 0.75 | 0.75"_s};
+    ASSERT_GE(bySet.size(), expectedLedger.size());
+    EXPECT_EQ(bySet.mid(0, expectedLedger.size()), expectedLedger);
+    const qsizetype stockRows = bySet.lastIndexOf(u"--"_s, bySet.size() - 2) + 1;
+    EXPECT_EQ(bySet.mid(stockRows),
+              (QStringList{u"01 | A | 11.5 | 2.5 | 1 | 2 | 15 | 4.5"_s, u"01 | B | 0 | 0.75 | 0 | 0 | 4 | 4"_s,
+                           u"01 | C | 3 | 0 | 0 | 0 | 3 | 0"_s, u"--"_s}));
+    // What the audit recorded takes it back exactly.
+    ASSERT_EQ(runStockOperation(conn(), kind("sppd", LegCost::Unchanged), u"KF1"_s, StockOperation::Audit).ret, 0);
+    conn().execute(u"UPDATE sp_sppdb SET sfsh = 'Y' WHERE djbh = 'KF1'"_s);
+    ASSERT_EQ(runStockOperation(conn(), kind("sppd", LegCost::Unchanged), u"KF1"_s, StockOperation::Unaudit).ret, 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s), 10);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 4);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"C"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s, "rksl"), 12);
+}
+
 }  // namespace

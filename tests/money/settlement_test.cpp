@@ -486,8 +486,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The texts of a save: a fault while the number is drawn, and the amount paid
 // with the document named by its own label. PostgreSQL draws the number and
-// writes the document with one statement; SQLite reads the server's day, draws
-// the number, then writes the header and the line, each step with its text.
+// writes the document with one statement; SQLite draws the number (the day
+// from this machine's clock), then writes the header and the line, each step
+// with its text.
 TEST_F(Settlement, AFaultWhileTheNumberIsDrawnSaysSo) {
     const DocumentKind& k = kindOf(u"CJ"_s);
     int failures = 0;
@@ -504,8 +505,7 @@ TEST_F(Settlement, AFaultWhileTheNumberIsDrawnSaysSo) {
     EXPECT_GE(failures, ld::test::fewestSaveStatements());
     const QString number = u"生成编号时出现错误!"_s;
     const QStringList expected = conn().dialect().isSqlite()
-                                     ? QStringList{u"保存数据时出现错误!"_s, number, u"保存数据时出现错误!"_s,
-                                                   u"保存商品编号A时出现错误!"_s}
+                                     ? QStringList{number, u"保存数据时出现错误!"_s, u"保存商品编号A时出现错误!"_s}
                                      : QStringList{number};
     EXPECT_EQ(texts.join(u" | "_s).toStdString(), expected.join(u" | "_s).toStdString());
 }

@@ -69,13 +69,16 @@ ReportKind goodsScreen(const char* form, const char* caption, const char* action
 }
 
 // Stock is summed only for the goods that meet the goods condition and the
-// search; the whole screen is one statement in one of two shapes. The whole
+// search; the whole screen is one statement in one of three shapes. The whole
 // list totals the stock of those goods first and joins the totals to them
 // (one pass over their stock rows: a per-goods subquery repeated for each
-// goods item costs a server like PostgreSQL several times as much). A first
-// page in code order sums each goods item's stock through the stock table's
-// goods index as it comes, so only the goods shown are read. Both give the
-// same rows in the same order.
+// goods item costs a server like PostgreSQL several times as much); with
+// every goods item chosen the stock is totalled whole, since asking the
+// server to keep only the chosen goods' stock rows then makes it look each
+// goods item up in the stock table's goods index one by one. A first page in
+// code order sums each goods item's stock through the stock table's goods
+// index as it comes, so only the goods shown are read. All give the same
+// rows in the same order.
 QString goodsStockStatement(const GoodsStockShape& shape, const QString& conditions, const QString& customTail,
                             int limit) {
     QStringList chosenParts;
@@ -87,6 +90,10 @@ QString goodsStockStatement(const GoodsStockShape& shape, const QString& conditi
     if (limit > 0) {
         sql = head + u", COALESCE((SELECT SUM(k.kcsl) FROM sp_spkcb k WHERE k.spbh = hh.spbh), 0) AS sumkcsl"_s +
               customTail + u" FROM sp_spb hh WHERE "_s + chosen + u") t"_s;
+    } else if (chosenParts.isEmpty()) {
+        sql = head + u", COALESCE(s.sumkcsl, 0) AS sumkcsl"_s + customTail +
+              u" FROM sp_spb hh LEFT JOIN (SELECT k.spbh, SUM(k.kcsl) AS sumkcsl FROM sp_spkcb k GROUP BY k.spbh) s"
+              u" ON s.spbh = hh.spbh) t"_s;
     } else {
         // The chosen goods are named once, so the search's values bind once.
         sql = u"WITH g AS (SELECT hh.* FROM sp_spb hh WHERE "_s + chosen + u") "_s + head +

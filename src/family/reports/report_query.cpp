@@ -72,36 +72,32 @@ QString likeClause(const QString& column) { return column + u" LIKE ? ESCAPE '\\
 // How a statement finds each line's conversion row. The conversion row is
 // the first one (the lowest id) of the line's goods and unit, unit names
 // compared without letter case as the stock routines do, so a duplicated row
-// never doubles a line. Either way it is named by its own columns and by no
-// row of its goods and unit having a lower id, not through a table of first
-// rows derived in the statement.
+// never doubles a line.
 enum class Lookup {
-    // For totals: the server may pick every first row at once (PostgreSQL
-    // hashes them), which for the lines of a day or a year costs less than
-    // a look-up per line.
+    // For totals: the row is named by its own columns and by no row of its
+    // goods and unit having a lower id; the server may pick every first row
+    // at once (PostgreSQL hashes them), which for the lines of a day or a
+    // year costs less than a look-up per line.
     AllAtOnce,
-    // For lines shown in their order: the lowest id is asked of the
-    // candidate row, so the look-up depends on the line's goods and unit
-    // alone and PostgreSQL looks the row up once per goods and unit through
-    // the goods index, keeping the lines in the order it reads them; a long
-    // list of lines then reaches the window while the server is still
-    // reading instead of after a sort of all of them. "Not above the lowest"
-    // rather than "equal to the lowest" (the same rows, as the row is one of
-    // its goods and unit) lets the planner expect a share of the conversion
-    // rows to pass, not almost none: expecting almost none, it reads every
-    // conversion row again for each line of a month.
-    PerLine,
+    // For lines shown in their order: joined from the table of the first rows,
+    // derived once in the statement. Nothing in the statement is then asked
+    // again for each line (a subquery per line), which would keep PostgreSQL
+    // from sharing the reading of a long period's lines out among several
+    // workers.
+    FirstRows,
 };
 
 QString conversionJoin(const QString& alias, const QString& line, Lookup lookup = Lookup::AllAtOnce) {
-    const QString first = lookup == Lookup::PerLine
-                              ? alias + u".id <= (SELECT MIN(z.id) FROM sp_sp_dwb z WHERE z.spbh = "_s +
-                                    alias + u".spbh AND LOWER(z.dwmc) = LOWER("_s + alias + u".dwmc))"_s
-                              : u"NOT EXISTS (SELECT 1 FROM sp_sp_dwb z WHERE z.spbh = "_s + alias +
-                                    u".spbh AND LOWER(z.dwmc) = LOWER("_s + alias + u".dwmc) AND z.id < "_s +
-                                    alias + u".id)"_s;
+    if (lookup == Lookup::FirstRows) {
+        return u" LEFT JOIN (SELECT z.id, z.spbh, z.dwmc, z.snone, z.sntwo FROM sp_sp_dwb z WHERE NOT EXISTS"
+               u" (SELECT 1 FROM sp_sp_dwb y WHERE y.spbh = z.spbh AND LOWER(y.dwmc) = LOWER(z.dwmc) AND y.id < z.id)) "_s +
+               alias + u" ON "_s + alias + u".spbh = "_s + line + u".spbh AND LOWER("_s + alias + u".dwmc) = LOWER("_s +
+               line + u".spdwmc)"_s;
+    }
     return u" LEFT JOIN sp_sp_dwb "_s + alias + u" ON "_s + alias + u".spbh = "_s + line +
-           u".spbh AND LOWER("_s + alias + u".dwmc) = LOWER("_s + line + u".spdwmc) AND "_s + first;
+           u".spbh AND LOWER("_s + alias + u".dwmc) = LOWER("_s + line + u".spdwmc) AND NOT EXISTS (SELECT 1 FROM"
+           u" sp_sp_dwb z WHERE z.spbh = "_s +
+           alias + u".spbh AND LOWER(z.dwmc) = LOWER("_s + alias + u".dwmc) AND z.id < "_s + alias + u".id)"_s;
 }
 
 // Whether program text reads the goods master joined as hh ("hh.spflbh").
@@ -360,7 +356,7 @@ Statement compose(const ReportKind& k, const db::Where& w, const QStringList& cu
         select << baseAmount(k, sign) + u" AS sumwqsje"_s << baseAmountNoTax(k, sign) + u" AS sumyqsje"_s
                << u"hh.spdwmc AS kcdwmc"_s << stockQuantity(sign) + u" AS sumsl"_s;
         if (k.cost) select << u"("_s + stockQuantity(sign) + u") * b.cbj AS sumcbje"_s;
-        inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k, Lookup::PerLine) + k.extraJoins + where;
+        inner = u"SELECT "_s + select.join(u", "_s) + tail + joins(k, Lookup::FirstRows) + k.extraJoins + where;
         // With cost the averages are prices of one stock unit; without, of
         // one unit of the line as entered.
         const QString per = k.cost ? u"a.sumsl"_s : u"a.sl"_s;

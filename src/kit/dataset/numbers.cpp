@@ -11,8 +11,11 @@ using namespace Qt::StringLiterals;
 namespace ld::dataset {
 
 double roundTo(double value, int decimals) {
-    decimals = std::clamp(decimals, 0, 15);
-    const double p = std::pow(10.0, decimals);
+    // The powers of ten a format can ask for, each exact in a double; every
+    // figure of every line passes through here.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double p = kPowers[std::clamp(decimals, 0, 15)];
     double s = value * p;
     // A decimal like 1.005 is stored a hair below itself; nudging by a few
     // units of the last place rounds it the way the operator reads it.

@@ -56,6 +56,12 @@ QString withoutCredentials(QString text, const ConnectionSettings& s) {
     return text;
 }
 
+// Whether toBindable gives another value than the one it is handed.
+bool changedForBinding(const QVariant& v) {
+    const int type = v.typeId();
+    return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
+}
+
 QString describeOpenFailure(const ConnectionSettings& s, const QSqlError& e) {
     if (s.backend == Backend::Sqlite) return u"无法打开数据库文件 "_s + s.file;
     QString where = s.host.isEmpty() ? u"localhost"_s : s.host;
@@ -128,6 +134,12 @@ Query& Query::bind(const QVariant& value) {
 }
 
 Query& Query::bindAll(const QVariantList& values) {
+    // Values bound as they are are taken with their list, shared rather than
+    // copied one by one: a multi-row insert binds thousands.
+    if (m_values.isEmpty() && std::none_of(values.begin(), values.end(), changedForBinding)) {
+        m_values = values;
+        return *this;
+    }
     for (const QVariant& v : values) bind(v);
     return *this;
 }
@@ -137,15 +149,21 @@ Query& Query::bind(const QString& name, const QVariant& value) {
     return *this;
 }
 
-// Statements without values run directly: PostgreSQL cannot prepare DDL. The
-// values of one run are consumed by it, so a prepared Query can be bound and
-// run again in a loop.
+// Statements without values run directly on PostgreSQL: it cannot prepare
+// DDL, and its driver hands out the rows of a statement run directly as they
+// arrive. SQLite, in this process, steps through a prepared statement the
+// same way; it keeps such a statement too (a schema change aside), so a
+// statement run again is not parsed and planned again. The values of one run
+// are consumed by it, so a prepared Query can be bound and run again in a loop.
 Query& Query::exec() {
     const QVariantList values = std::exchange(m_values, {});
     const auto named = std::exchange(m_named, {});
+    m_record.reset();
+    m_indexes.clear();
     m_conn->beforeStatement(m_sql);
     bool ok = false;
-    if (values.isEmpty() && named.isEmpty() && !m_prepared) {
+    const bool direct = !m_conn->dialect().isSqlite() || changesSchema(m_sql);
+    if (values.isEmpty() && named.isEmpty() && !m_prepared && direct) {
         ok = raw().exec(m_sql);
     } else {
         if (!m_prepared) {
@@ -165,12 +183,28 @@ Query& Query::exec() {
 
 bool Query::next() { return raw().next(); }
 int Query::rowsAffected() const { return query().numRowsAffected(); }
-int Query::columnCount() const { return query().record().count(); }
-QString Query::columnName(int index) const { return query().record().fieldName(index); }
-QSqlRecord Query::record() const { return query().record(); }
+
+// The driver builds a new record, every column's field with it, each time
+// one is asked for; a result's columns never change until the next run.
+const QSqlRecord& Query::columns() const {
+    if (!m_record) m_record = query().record();
+    return *m_record;
+}
+
+int Query::columnCount() const { return columns().count(); }
+QString Query::columnName(int index) const { return columns().fieldName(index); }
+QSqlRecord Query::record() const { return columns(); }
+
+int Query::indexOf(const QString& field) const {
+    const auto it = m_indexes.constFind(field);
+    if (it != m_indexes.constEnd()) return it.value();
+    const int i = columns().indexOf(field);
+    m_indexes.insert(field, i);
+    return i;
+}
 
 QVariant Query::value(const QString& field) const {
-    const int i = query().record().indexOf(field);
+    const int i = indexOf(field);
     if (i < 0) throw DbError(u"查询结果中没有字段 "_s + field, m_sql);
     return query().value(i);
 }
@@ -186,6 +220,16 @@ qint64 Query::integer(const QString& field) const { return value(field).toLongLo
 QDateTime Query::dateTime(const QString& field) const { return toDateTime(value(field)); }
 QDate Query::date(const QString& field) const { return toDateTime(value(field)).date(); }
 bool Query::isNull(const QString& field) const { return value(field).isNull(); }
+
+namespace {
+
+QDateTime localTimeToTheSecond() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime t = now.time();
+    return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+}  // namespace
 
 Connection::Connection(const ConnectionSettings& settings, const QString& name)
     : m_settings(settings), m_name(name), m_dialect(settings.backend) {}
@@ -306,7 +350,11 @@ qint64 Connection::insertId(const QString& insertSql, const QVariantList& values
 
 QDateTime Connection::serverTime() {
     if (m_depth > 0 && m_transactionTime.isValid()) return m_transactionTime;
-    const QDateTime now = toDateTime(scalar(m_dialect.serverTimeSql()));
+    // SQLite runs inside this process: its clock is this machine's local
+    // time, which is read here without a statement, to the second as the
+    // database keeps it.
+    const QDateTime now = m_dialect.isSqlite() ? localTimeToTheSecond()
+                                               : toDateTime(scalar(m_dialect.serverTimeSql()));
     if (m_depth > 0) m_transactionTime = now;
     return now;
 }
@@ -408,7 +456,7 @@ Where& Where::add(const QString& clause, const QVariantList& values) {
 }
 
 std::vector<Statement> insertStatements(const QString& table, const QStringList& columns,
-                                        const std::vector<QVariantList>& rows) {
+                                        const std::vector<QVariantList>& rows, const QVariantList& leading) {
     std::vector<Statement> out;
     if (rows.empty() || columns.isEmpty()) return out;
     const size_t perStatement = std::max<size_t>(1, size_t(kMaxBoundValues) / size_t(columns.size()));
@@ -425,7 +473,7 @@ std::vector<Statement> insertStatements(const QString& table, const QStringList&
         for (size_t i = from; i < to; ++i) {
             if (i > from) st.sql += u", "_s;
             st.sql += row;
-            st.values << rows[i];
+            st.values << leading << rows[i];
         }
         out.push_back(std::move(st));
     }

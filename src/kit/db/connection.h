@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kit/db/dberror.h"
@@ -61,8 +62,14 @@ public:
     QString columnName(int index) const;
     QSqlRecord record() const;
 
+    // A column read by name is looked up in the result's columns once per
+    // statement run; later rows reuse the index, so reading by name costs a
+    // hash lookup, not a rebuilt record of every column.
     QVariant value(const QString& field) const;
     QVariant value(int index) const;
+    // The index of a column by name (letter case ignored, as the driver
+    // compares), -1 when the result has none.
+    int indexOf(const QString& field) const;
     QString text(const QString& field) const;
     double number(const QString& field) const;
     qint64 integer(const QString& field) const;
@@ -75,6 +82,8 @@ public:
 
 private:
     const QSqlQuery& query() const;
+    // The result's columns, read from the driver once per run.
+    const QSqlRecord& columns() const;
 
     Connection* m_conn;
     QString m_sql;
@@ -84,6 +93,10 @@ private:
     QVariantList m_values;
     QList<QPair<QString, QVariant>> m_named;
     bool m_prepared = false;
+    // What a run's result looks like, filled on first use and dropped by the
+    // next run: its record and each name asked for with its index.
+    mutable std::optional<QSqlRecord> m_record;
+    mutable QHash<QString, int> m_indexes;
 };
 
 // One open database: an account set, or the catalog of account sets. Owned by
@@ -118,6 +131,7 @@ public:
     // The server's time. Inside a transaction it is read once and kept until
     // the transaction ends: PostgreSQL's clock stands still there anyway, and
     // everything one operation stamps then carries the same time on SQLite too.
+    // SQLite's is this machine's clock, read without a statement.
     QDateTime serverTime();
     QStringList tables();
     QStringList columns(const QString& table);

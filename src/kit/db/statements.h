@@ -15,8 +15,9 @@ struct Statement {
 
 // The multi-row INSERT statements insertRows runs (several rows to a
 // statement, at most kMaxBoundValues values each), for a caller that sends
-// them its own way.
+// them its own way. `leading` are values every row begins with (a document's
+// number on each of its lines), in the first of `columns`.
 std::vector<Statement> insertStatements(const QString& table, const QStringList& columns,
-                                        const std::vector<QVariantList>& rows);
+                                        const std::vector<QVariantList>& rows, const QVariantList& leading = {});
 
 }  // namespace ld::db

@@ -174,10 +174,9 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     const auto audited = [&] { return text(u"SELECT sfsh FROM "_s + list->kind().headerTable + u" WHERE djbh = ?"_s, {djbh}) == u"Y"_s; };
     // The procedure runs first; a document that paid money then gets its
     // money document, numbered apart on SQLite, before the header is marked.
-    // SQLite reads the server's time with a statement of its own first;
-    // PostgreSQL's BEGIN brings it.
+    // Neither backend reads the server's time with a statement of its own:
+    // PostgreSQL's BEGIN brings it, SQLite's is this machine's clock.
     QStringList auditTexts{kFault, kLinesNotRead, kStockNotRead};
-    if (sqlite) auditTexts << kAuditFailed;
     auditTexts << kProcedureFault;
     if (GetParam().money)
         auditTexts << kAuditFailed << (sqlite ? QStringList{kNumberFailed, kMoneyNotSaved} : QStringList{kMoneyNotSaved})
@@ -191,7 +190,6 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     const auto undoTexts = [&](const QString& failed) {
         QStringList texts{kFault, kStockNotRead};
         if (GetParam().money) texts << kMoneyNotRead;
-        if (sqlite) texts << failed;
         texts << kProcedureFault;
         if (GetParam().money) texts << failed << kMoneyNotRemoved << failed;
         return texts;

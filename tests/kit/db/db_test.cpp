@@ -98,10 +98,14 @@ TEST_F(DbLayer, ServerTimeInsideTransactionIsReadOnce) {
     const int afterFirst = conn().statementCount();
     EXPECT_EQ(conn().serverTime(), first);
     EXPECT_EQ(conn().statementCount(), afterFirst);
+    // PostgreSQL brings it back with BEGIN; SQLite's is this machine's clock.
+    EXPECT_EQ(afterFirst, before);
     if (!conn().dialect().isSqlite()) {
-        // PostgreSQL brings it back with BEGIN.
-        EXPECT_EQ(afterFirst, before);
         EXPECT_EQ(conn().scalar(u"SELECT LOCALTIMESTAMP(0)"_s).toDateTime(), first);
+    } else {
+        const QDateTime sqlite = ld::db::toDateTime(conn().scalar(u"SELECT datetime('now', 'localtime')"_s));
+        EXPECT_LE(qAbs(first.secsTo(sqlite)), 1) << "the clock SQLite itself reads";
+        EXPECT_EQ(first.time().msec(), 0);
     }
     // The transaction begun with the time is a real one.
     conn().execute(u"INSERT INTO t_probe (id) VALUES (1)"_s);
@@ -243,6 +247,46 @@ TEST_F(DbLayer, StatementsAreKeptPerTextAndDroppedWhenTablesChange) {
     auto all = conn().exec(u"SELECT * FROM t_probe WHERE id = ?"_s, {2});
     ASSERT_TRUE(all.next());
     EXPECT_TRUE(all.isNull(u"extra"_s));
+}
+
+// A statement without values is kept prepared on SQLite as well, so running
+// it again parses nothing; PostgreSQL runs it directly, handing out its rows
+// as they arrive. A change of the tables is never kept and drops what was.
+TEST_F(DbLayer, StatementsWithoutValuesAreKeptOnSqlite) {
+    conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (1, 'a')"_s);
+    const QString sql = u"SELECT nr FROM t_probe WHERE id = 1"_s;
+    const int kept = conn().keptStatements();
+    EXPECT_EQ(conn().scalar(sql).toString(), u"a"_s);
+    EXPECT_EQ(conn().scalar(sql).toString(), u"a"_s);
+    EXPECT_EQ(conn().keptStatements(), kept + (conn().dialect().isSqlite() ? 1 : 0));
+    conn().execute(u"CREATE TABLE t_other (x INTEGER)"_s);
+    EXPECT_EQ(conn().keptStatements(), 0);
+    EXPECT_EQ(conn().scalar(sql).toString(), u"a"_s);
+}
+
+// Columns read by name resolve against each run's own result: a query run
+// again reads the new row under the same names, names ignore letter case as
+// the driver compares them, and a name the result lacks stops the read.
+TEST_F(DbLayer, ColumnsReadByNameFollowEveryRun) {
+    conn().execute(u"INSERT INTO t_probe (id, nr, je) VALUES (1, 'a', 2.5), (2, 'b', NULL)"_s);
+    auto q = conn().prepare(u"SELECT je, nr, id FROM t_probe WHERE id = ?"_s);
+    for (const int id : {1, 2, 1}) {
+        SCOPED_TRACE(id);
+        q.bind(id).exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.indexOf(u"nr"_s), 1);
+        EXPECT_EQ(q.text(u"NR"_s), id == 1 ? u"a"_s : u"b"_s);
+        EXPECT_EQ(q.integer(u"id"_s), id);
+        EXPECT_EQ(q.isNull(u"je"_s), id == 2);
+        if (id == 1) {
+            EXPECT_DOUBLE_EQ(q.number(u"je"_s), 2.5);
+        }
+        EXPECT_EQ(q.indexOf(u"rq"_s), -1);
+        EXPECT_THROW(q.value(u"rq"_s), DbError);
+        EXPECT_FALSE(q.next());
+    }
+    EXPECT_EQ(q.columnCount(), 3);
+    EXPECT_EQ(q.columnName(2), u"id"_s);
 }
 
 TEST_F(DbLayer, InsertRowsSplitsLargeBatchesAndKeepsEveryValue) {
