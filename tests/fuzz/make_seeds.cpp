@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
                       u"/template.txt"_s));
     put("template", u"document_with_barcode_and_picture"_s, templateWithEverything());
     put("template", u"tiny_page_tall_band"_s,
-        "ledgerdesk-report 1\npage width=10 height=0.5 left=0 top=0 right=0 bottom=0\n"
+        "ledgerdesk-report 1\npage width=12 height=12 left=1 top=1 right=1 bottom=1\n"
         "band kind=MasterData height=9999\nobject kind=Text name=a x=0 y=0 w=5 h=9999 text=[spmc]\nend\n");
 
     put("layout", u"three_columns"_s, ";spbh/000901;spmc/001601;sl/000700");

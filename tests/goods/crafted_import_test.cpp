@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QDataStream>
 #include <QFile>
 #include <QProcess>
@@ -103,7 +105,9 @@ TEST_P(CraftedFiles, AreRefusedOrReadWithBoundedMemoryAndTheGoodFileImportsAfter
 
     const ChildRead r = readInChild(c.import, crafted, good);
     ASSERT_TRUE(r.finished) << "the read ended the process: " << r.output.toStdString();
+    ASSERT_GE(r.growthKb, 0) << "no peak resident size to read";
     EXPECT_LT(r.growthKb, kGrowthBoundKb) << "peak growth " << r.growthKb / 1024 << " MB";
+    std::cout << c.name << ": " << (r.ok ? "read" : "refused") << ", peak growth " << r.growthKb / 1024 << " MB\n";
     if (!c.message.isEmpty()) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, c.message);

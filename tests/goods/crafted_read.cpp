@@ -5,8 +5,6 @@
 // A crash or an abort shows as this process's death; the test that starts it
 // lives on.
 
-#include <sys/resource.h>
-
 #include <QDataStream>
 #include <QFile>
 
@@ -18,10 +16,15 @@
 
 namespace {
 
+// The peak resident size of this process's own memory. (The resource usage
+// the kernel reports starts from the peak of the process that started this
+// one, so a small read after a large parent would show no growth at all.)
 qint64 peakKb() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
 }
 
 struct Read {

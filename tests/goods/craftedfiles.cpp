@@ -15,6 +15,9 @@ namespace {
 
 const QString kUnreadable = u"无法读取该文件,它不是有效的Excel工作簿或已经损坏!"_s;
 const QString kTooDeep = u"工作簿中的元素嵌套超过32层的上限,不能读取该文件!"_s;
+// Twenty million levels take more room than a workbook may inflate to: the
+// part is refused by its size before a byte of it is read.
+const QString kTooLarge = u"工作簿解压后超过64MB的上限,不能读取该文件!"_s;
 
 // One goods item under the import's captions: code, name, unit and retail price.
 QStringList goodsCells(const QString& code, const QString& name, const QString& price = {}) {
@@ -124,11 +127,11 @@ const std::vector<CraftedFile>& craftedFiles() {
     using I = CraftedImport;
     static const std::vector<CraftedFile> files = {
         {"inline_text_nested_100000", I::Goods, [] { return inlineTextNested(100'000); }, kTooDeep, true},
-        {"inline_text_nested_20000000", I::Goods, [] { return inlineTextNested(20'000'000); }, kTooDeep, true},
+        {"inline_text_nested_20000000", I::Goods, [] { return inlineTextNested(20'000'000); }, kTooLarge, true},
         {"shared_string_nested_100000", I::Goods, [] { return sharedStringNested(100'000); }, kTooDeep, true},
-        {"shared_string_nested_20000000", I::Goods, [] { return sharedStringNested(20'000'000); }, kTooDeep, true},
+        {"shared_string_nested_20000000", I::Goods, [] { return sharedStringNested(20'000'000); }, kTooLarge, true},
         {"sheet_data_nested_100000", I::Goods, [] { return sheetDataNested(100'000); }, kTooDeep, true},
-        {"sheet_data_nested_20000000", I::Goods, [] { return sheetDataNested(20'000'000); }, kTooDeep, true},
+        {"sheet_data_nested_20000000", I::Goods, [] { return sheetDataNested(20'000'000); }, kTooLarge, true},
         {"xls_1_sheet_declaring_65536x256", I::Goods, [] { return goodsXls(1, true); }, {}, true},
         {"xls_8_sheets_declaring_65536x256", I::Goods, [] { return goodsXls(8, true); }, {}, true},
         {"xls_60_sheets_declaring_65536x256", I::Goods, [] { return goodsXls(60, true); }, {}, true},
@@ -145,16 +148,15 @@ const std::vector<CraftedFile>& craftedFiles() {
                                         {}, 0, "</sheetData></worksheet>"),
                            {}}}),
          kUnreadable, true},
-        {"huge_inflated_part", I::Goods, xlsx({hugeWorksheetPart(96LL << 20)}),
-         u"工作簿解压后超过64MB的上限,不能读取该文件!"_s, true},
+        {"huge_inflated_part", I::Goods, xlsx({hugeWorksheetPart(96LL << 20)}), kTooLarge, false},
         {"part_claiming_less_than_it_holds", I::Goods, xlsx({hugeWorksheetPart(96LL << 20, 4096)}), kUnreadable,
-         true},
+         false},
         {"part_claiming_more_than_it_holds", I::Goods, xlsx({sheet({}, 0, 60u << 20)}), kUnreadable, true},
         {"millions_of_value_cells", I::Goods,
          xlsx({sheet(
              [row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(21) + "</row>"](qint64) { return row; },
              150'000)}),
-         u"工作簿中有值的单元格超过1000000个的上限,不能读取该文件!"_s, true},
+         u"工作簿中有值的单元格超过1000000个的上限,不能读取该文件!"_s, false},
         {"millions_of_value_cells_right_of_the_captions", I::Goods,
          xlsx({sheet(
              [cells = QByteArray("<c><v>1</v></c>").repeated(16000)](qint64 i) {
@@ -174,7 +176,7 @@ const std::vector<CraftedFile>& craftedFiles() {
         {"a_million_styled_empty_rows", I::Goods,
          xlsx({sheet([](qint64 i) { return "<row r=\"" + QByteArray::number(i + 4) + "\" s=\"1\" customFormat=\"1\"/>"; },
                      1'000'000)}),
-         {}, true},
+         {}, false},
         {"partner_preview_of_a_million_cells", I::Partners, partnerCells, {}, false},
     };
     return files;

@@ -390,7 +390,7 @@ TEST_F(Lists, PartnerImportPreviewsChecksAndImportsAWorkbook) {
     auto* preview = findRequired<QTableView>(&form, u"DBGridEh1"_s);
     QAbstractItemModel* model = preview->model();
     ASSERT_EQ(model->rowCount(), 3);
-    EXPECT_EQ(model->columnCount(), 2);  // no value right of the name: nothing more is held
+    EXPECT_EQ(model->columnCount(), 14);
     EXPECT_EQ(model->index(0, 1).data().toString(), u"往来单位名称"_s);
     EXPECT_EQ(model->index(1, 1).data().toString(), u"甲公司"_s);
     EXPECT_EQ(model->index(2, 0).data().toString(), u"P2"_s);

@@ -105,6 +105,7 @@ bool parseLine(const QString& line, QString* keyword, QHash<QString, QString>* v
 // "nan" would stall the layout.
 constexpr double kLongest = 10000;
 constexpr double kLargestFont = 1000;
+constexpr double kSmallestContent = 10;
 
 bool toNumber(const QHash<QString, QString>& v, const QString& key, double* out, QString* error, double low = -kLongest,
               double high = kLongest) {
@@ -237,6 +238,9 @@ bool readTemplate(QStringView text, ReportTemplate* out, QString* errorOut) {
     }
     if (!sawMagic) return fail(lineNo, u"不是报表模板"_s);
     if (!sawEnd) return fail(lineNo, u"模板不完整"_s);
+    // The margins must leave room to print on.
+    if (t.contentWidth() < kSmallestContent || t.pageHeight - t.marginTop - t.marginBottom < kSmallestContent)
+        return fail(lineNo, u"纸张大小无效"_s);
     *out = std::move(t);
     return true;
 }

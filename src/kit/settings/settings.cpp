@@ -78,13 +78,11 @@ QString escapeValue(const QString& value) {
             case '\r': body += u"\\r"_s; break;
             case '\t': body += u"\\t"_s; break;
             default:
-                if (c.unicode() < 0x20) {
+                if (c.unicode() < 0x20 || c.isSurrogate()) {
                     body += u"\\x"_s + QString::number(c.unicode(), 16);
-                    // A hex digit after a hex escape would be read as part of it.
-                    if (i + 1 < value.size() && isHex(value[i + 1])) {
-                        body += u"\\x"_s + QString::number(value[i + 1].unicode(), 16);
-                        ++i;
-                    }
+                    // Hex digits after a hex escape would be read as part of it.
+                    while (i + 1 < value.size() && isHex(value[i + 1]))
+                        body += u"\\x"_s + QString::number(value[++i].unicode(), 16);
                 } else {
                     body += c;
                 }
@@ -95,16 +93,10 @@ QString escapeValue(const QString& value) {
 }
 
 // Reads a value back: quotes and escapes as above; an unquoted ";" starts a
-// comment. "@@" stands for "@"; "@ByteArray(...)" holds plain text; any
-// other "@Type(...)" is a serialized object this program never writes, and
-// reads as empty.
+// comment. Then, as the common readers do, "@@" stands for "@";
+// "@ByteArray(...)" holds plain text; any other "@Type(...)" is a serialized
+// object this program never writes, and reads as empty.
 QString unescapeValue(QStringView v) {
-    if (v.startsWith(u"@@")) {
-        v = v.sliced(1);
-    } else if (v.startsWith(u'@')) {
-        if (v.startsWith(u"@ByteArray(") && v.endsWith(u')')) return v.sliced(11, v.size() - 12).toString();
-        return {};
-    }
     QString out;
     bool quoted = false;
     qsizetype trailingSpace = 0;  // unquoted spaces at the end, dropped
@@ -158,6 +150,11 @@ QString unescapeValue(QStringView v) {
         out += c;
     }
     out.chop(trailingSpace);
+    if (out.startsWith(u"@@")) return out.mid(1);
+    if (out.startsWith(u'@')) {
+        if (out.startsWith(u"@ByteArray(") && out.endsWith(u')')) return out.mid(11, out.size() - 12);
+        return {};
+    }
     return out;
 }
 

@@ -50,7 +50,7 @@ const std::vector<std::pair<QString, QString>> kAwkwardValues = {
     {u"at"_s, u"@Variant(not one)"_s},
     {u"quotes"_s, u"say \"hi\" \\ there"_s},
     {u"lines"_s, u"one\ntwo\tthree"_s},
-    {u"control"_s, QString(u"a") + QChar(1) + u"b"_s},
+    {u"control"_s, u"a"_s + QChar(1) + u"b"_s},
     {u"键"_s, u"值"_s},
     {u"empty"_s, QString()},
 };

@@ -607,12 +607,14 @@ TEST(XlsxArchive, AMemberThatFailsItsChecksumIsRefused) {
 
 // Inline text spends from the same budget of characters as shared text.
 TEST(WorkbookBounds, InlineTextCountsAgainstTheTextBound) {
+    // The names of the parts and the sheet are text of the read too: a
+    // hundred characters or so.
     ReadOptions o;
-    o.bounds.chars = 100;
-    const QByteArray within = ld::test::makeXlsx(inlineCell("<t>" + QByteArray(90, 'x') + "</t>"));
-    const QByteArray past = ld::test::makeXlsx(inlineCell("<t>" + QByteArray(101, 'x') + "</t>"));
+    o.bounds.chars = 1000;
+    const QByteArray within = ld::test::makeXlsx(inlineCell("<t>" + QByteArray(800, 'x') + "</t>"));
+    const QByteArray past = ld::test::makeXlsx(inlineCell("<t>" + QByteArray(1001, 'x') + "</t>"));
     EXPECT_TRUE(readBytes(within, o).ok);
-    EXPECT_EQ(readBytes(past, o).error, u"工作簿的文本总长超过100个字符的上限,不能读取该文件!"_s);
+    EXPECT_EQ(readBytes(past, o).error, u"工作簿的文本总长超过1000个字符的上限,不能读取该文件!"_s);
 }
 
 TEST(ReadBudget, KeepsTheFirstBoundPassed) {

@@ -91,7 +91,7 @@ struct Deflated {
 Deflated deflatePart(const std::function<QByteArray()>& next) {
     Deflated out;
     z_stream zs{};
-    deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     const auto pump = [&](const QByteArray& in, int flush) {
         zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));

@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStream{"not_a_number", "ledgerdesk-report 1\nband kind=MasterData height=nan\nend\n"},
                       BadStream{"endless_page", "ledgerdesk-report 1\npage width=10 height=inf\nend\n"},
                       BadStream{"page_of_a_kilometre", "ledgerdesk-report 1\npage width=1e6 height=10\nend\n"},
+                      BadStream{"margins_leave_no_room",
+                                "ledgerdesk-report 1\npage width=100 height=100 left=50 right=45\nend\n"},
                       BadStream{"font_of_1e300",
                                 "ledgerdesk-report 1\nband kind=MasterData height=5\nobject kind=Text name=a size=1e300\nend\n"},
                       BadStream{"negative_width",
