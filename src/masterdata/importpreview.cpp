@@ -17,19 +17,23 @@ void ImportPreviewModel::setRows(QList<QStringList> rows) {
 void ImportPreviewModel::markRows(const QSet<int>& sheetRows) {
     m_marked = sheetRows;
     if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, m_columns - 1)), {Qt::BackgroundRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, std::max(0, m_columns - 1)),
+                         {Qt::BackgroundRole});
 }
 
 int ImportPreviewModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int ImportPreviewModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_columns; }
+int ImportPreviewModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_columns;
+}
 
 QVariant ImportPreviewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size()) return {};
     if (role == Qt::DisplayRole) return m_rows.at(index.row()).value(index.column());
-    if (role == Qt::BackgroundRole && m_marked.contains(index.row() + 1)) return QBrush(QColor(255, 200, 200));
+    if (role == Qt::BackgroundRole && m_marked.contains(index.row() + 1))
+        return QBrush(QColor(255, 200, 200));
     return {};
 }
 

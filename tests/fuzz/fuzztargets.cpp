@@ -76,7 +76,8 @@ bool reportTemplate(QByteArrayView data) {
     // What is read is written so that it reads back the same.
     const QString written = report::writeTemplate(t);
     report::ReportTemplate again;
-    if (!report::readTemplate(written, &again, &error) || report::writeTemplate(again) != written) return false;
+    if (!report::readTemplate(written, &again, &error) || report::writeTemplate(again) != written)
+        return false;
     report::TableRows rows({u"spbh"_s, u"spmc"_s, u"sl"_s, u"je"_s});
     rows.addRow({u"A1"_s, u"苹果"_s, 2.0, 7.0});
     rows.addRow({u"A2"_s, u"梨"_s, 1.5, 4.5});
@@ -125,14 +126,19 @@ bool barcode(QByteArrayView data) {
     const QImage bars = report::barcodeImage(symbology, text, &error, false);
     // Bars are drawn only for data that reads back as it is; otherwise the
     // label says why.
-    if (bars.isNull()) return !error.isEmpty() || text.isEmpty() || !report::barcodeRefusal(symbology, text).isEmpty();
+    if (bars.isNull())
+        return !error.isEmpty() || text.isEmpty() || !report::barcodeRefusal(symbology, text).isEmpty();
     return report::barcodeRefusal(symbology, text).isEmpty();
 }
 
 const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
-        {"xlsx", workbook},           {"xls", workbook},          {"template", reportTemplate},
-        {"layout", gridLayout},       {"connection", connectionFile}, {"settings", settingsFile},
+        {"xlsx", workbook},
+        {"xls", workbook},
+        {"template", reportTemplate},
+        {"layout", gridLayout},
+        {"connection", connectionFile},
+        {"settings", settingsFile},
         {"barcode", barcode},
     };
     return all;

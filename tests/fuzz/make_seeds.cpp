@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <cstdio>
 
 #include "biff8writer.h"
@@ -48,9 +47,10 @@ QByteArray exportedWorkbook() {
                  {u"sl"_s, u"数量"_s, 70, ld::office::ExportColumn::Kind::Number},
                  {u"rq"_s, u"日期"_s, 100, ld::office::ExportColumn::Kind::Date}};
     t.rowCount = 3;
-    const QVariant cells[3][4] = {{u"0001"_s, u"苹果 <红>"_s, 12.5, QDate(2026, 1, 5)},
-                                  {u"0002"_s, u"梨&\"雪花\""_s, -3.0, QDateTime(QDate(2026, 2, 1), QTime(10, 30))},
-                                  {u"0003"_s, QVariant(), 1234567890123.0, QVariant()}};
+    const QVariant cells[3][4] = {
+        {u"0001"_s, u"苹果 <红>"_s, 12.5, QDate(2026, 1, 5)},
+        {u"0002"_s, u"梨&\"雪花\""_s, -3.0, QDateTime(QDate(2026, 2, 1), QTime(10, 30))},
+        {u"0003"_s, QVariant(), 1234567890123.0, QVariant()}};
     t.value = [cells](int r, int c) { return cells[r][c]; };
     t.text = [cells](int r, int c) { return cells[r][c].toString(); };
     QTemporaryDir dir;
@@ -63,14 +63,16 @@ QByteArray exportedWorkbook() {
 // logical value and an error value.
 QByteArray richWorkbook() {
     using ld::test::CraftedPart;
-    const QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
-                            "<c r=\"C1\" t=\"str\"><f>A1&amp;B1</f><v>甲乙</v></c><c r=\"D1\" t=\"b\"><v>1</v></c>"
-                            "<c r=\"E1\" t=\"e\"><v>#N/A</v></c></row>"
-                            "<row r=\"3\"><c r=\"A3\"><v>3.5000000000000001E-3</v></c><c r=\"B3\"><v>42</v></c></row>";
+    const QByteArray rows =
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+        "<c r=\"C1\" t=\"str\"><f>A1&amp;B1</f><v>甲乙</v></c><c r=\"D1\" t=\"b\"><v>1</v></c>"
+        "<c r=\"E1\" t=\"e\"><v>#N/A</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>3.5000000000000001E-3</v></c><c r=\"B3\"><v>42</v></c></row>";
     return ld::test::craftedXlsx(
         {ld::test::worksheetPart(rows),
-         ld::test::sharedStringsPart("<si><r><rPr><b/></rPr><t>甲</t></r><r><t xml:space=\"preserve\"> 乙 </t></r>"
-                                     "<rPh sb=\"0\" eb=\"1\"><t>こう</t></rPh></si><si><t>&lt;&#x4E19;&#19969;&gt;</t></si>")});
+         ld::test::sharedStringsPart(
+             "<si><r><rPr><b/></rPr><t>甲</t></r><r><t xml:space=\"preserve\"> 乙 </t></r>"
+             "<rPh sb=\"0\" eb=\"1\"><t>こう</t></rPh></si><si><t>&lt;&#x4E19;&#19969;&gt;</t></si>")});
 }
 
 QByteArray sampleXls() {

@@ -6,12 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include <QDataStream>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <iostream>
 
 #include "craftedfiles.h"
 #include "goods/import_ops.h"
@@ -54,7 +53,8 @@ ChildRead readInChild(CraftedImport import, const QString& crafted, const QStrin
     r.finished = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!r.finished) return r;
     QDataStream s(p.readAllStandardOutput());
-    s >> r.ok >> r.error >> r.growthKb >> r.craftedRows >> r.craftedGoods >> r.goodOk >> r.goodError >> r.goodRows;
+    s >> r.ok >> r.error >> r.growthKb >> r.craftedRows >> r.craftedGoods >> r.goodOk >> r.goodError >>
+        r.goodRows;
     return r;
 }
 
@@ -67,7 +67,8 @@ std::vector<QStringList> storedGoods(ld::db::Connection& c) {
 }
 
 std::vector<QStringList> storedPartners(ld::db::Connection& c) {
-    auto q = c.prepare(u"SELECT wldwbh, wldwmc, dz, bz FROM sp_wldwb WHERE wldwbh IN ('P1', 'P2') ORDER BY wldwbh"_s);
+    auto q = c.prepare(
+        u"SELECT wldwbh, wldwmc, dz, bz FROM sp_wldwb WHERE wldwbh IN ('P1', 'P2') ORDER BY wldwbh"_s);
     q.exec();
     std::vector<QStringList> partners;
     while (q.next())
@@ -81,7 +82,8 @@ std::vector<QStringList> goodsOf(const QList<QStringList>& rows) {
     const int code = int(captions.indexOf(u"商品编号"_s)), name = int(captions.indexOf(u"商品名称"_s)),
               unit = int(captions.indexOf(u"库存单位"_s));
     std::vector<QStringList> out;
-    for (qsizetype i = 1; i < rows.size(); ++i) out.push_back({rows[i].value(code), rows[i].value(name), rows[i].value(unit)});
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        out.push_back({rows[i].value(code), rows[i].value(name), rows[i].value(unit)});
     return out;
 }
 
@@ -107,7 +109,8 @@ TEST_P(CraftedFiles, AreRefusedOrReadWithBoundedMemoryAndTheGoodFileImportsAfter
     ASSERT_TRUE(r.finished) << "the read ended the process: " << r.output.toStdString();
     ASSERT_GE(r.growthKb, 0) << "no peak resident size to read";
     EXPECT_LT(r.growthKb, kGrowthBoundKb) << "peak growth " << r.growthKb / 1024 << " MB";
-    std::cout << c.name << ": " << (r.ok ? "read" : "refused") << ", peak growth " << r.growthKb / 1024 << " MB\n";
+    std::cout << c.name << ": " << (r.ok ? "read" : "refused") << ", peak growth " << r.growthKb / 1024
+              << " MB\n";
     if (!c.message.isEmpty()) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, c.message);
@@ -137,8 +140,9 @@ TEST_P(CraftedFiles, AreRefusedOrReadWithBoundedMemoryAndTheGoodFileImportsAfter
             conn(), r.goodRows, ld::masterdata::readNumbering(conn(), ld::masterdata::CodeKind::Partner));
         ASSERT_EQ(o.ret, 0) << o.message.toStdString();
         EXPECT_EQ(o.imported, 2);
-        EXPECT_EQ(storedPartners(conn()), (std::vector<QStringList>{{u"P1"_s, u"甲公司"_s, u"北京路1号"_s, {}},
-                                                                    {u"P2"_s, u"乙公司"_s, {}, u"老客户"_s}}));
+        EXPECT_EQ(storedPartners(conn()),
+                  (std::vector<QStringList>{{u"P1"_s, u"甲公司"_s, u"北京路1号"_s, {}},
+                                            {u"P2"_s, u"乙公司"_s, {}, u"老客户"_s}}));
     }
 }
 

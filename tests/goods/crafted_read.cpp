@@ -7,7 +7,6 @@
 
 #include <QDataStream>
 #include <QFile>
-
 #include <cstdio>
 
 #include "goods/import_ops.h"

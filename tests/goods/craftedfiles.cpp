@@ -27,7 +27,7 @@ QStringList goodsCells(const QString& code, const QString& name, const QString& 
                   : caption == u"商品名称"_s ? name
                   : caption == u"库存单位"_s ? u"个"_s
                   : caption == u"零售价"_s   ? price
-                                              : QString());
+                                             : QString());
     return cells;
 }
 
@@ -38,14 +38,16 @@ QByteArray twoGoods() {
 
 // `open` repeated `depth` times, then `middle`, then `close` as many times:
 // made a thousand at a time, so twenty million levels cost little to make.
-std::function<QByteArray(qint64)> nesting(QByteArray open, QByteArray middle, QByteArray close, qint64 depth) {
+std::function<QByteArray(qint64)> nesting(QByteArray open, QByteArray middle, QByteArray close,
+                                          qint64 depth) {
     const QByteArray opens = open.repeated(1000), closes = close.repeated(1000);
     const qint64 blocks = depth / 1000;
     return [=](qint64 i) { return i < blocks ? opens : i == blocks ? middle + closes : closes; };
 }
 
-CraftedPart sheet(std::function<QByteArray(qint64)> unit = {}, qint64 count = 0, std::optional<quint32> claimed = {},
-                  const QByteArray& head = {}, const QByteArray& tail = {}) {
+CraftedPart sheet(std::function<QByteArray(qint64)> unit = {}, qint64 count = 0,
+                  std::optional<quint32> claimed = {}, const QByteArray& head = {},
+                  const QByteArray& tail = {}) {
     return worksheetPart(twoGoods() + head, std::move(unit), count, claimed, tail);
 }
 
@@ -77,7 +79,8 @@ QByteArray goodsXls(int sheets, bool declared) {
         declared ? std::optional(std::pair<quint32, quint16>{65536, 256}) : std::nullopt;
     std::vector<XlsSheet> book;
     XlsSheet first{u"商品"_s, {}, whole};
-    const QStringList rows[] = {goods::importCaptions(), goodsCells(u"A1"_s, u"苹果"_s), goodsCells(u"A2"_s, u"梨"_s)};
+    const QStringList rows[] = {goods::importCaptions(), goodsCells(u"A1"_s, u"苹果"_s),
+                                goodsCells(u"A2"_s, u"梨"_s)};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             if (!rows[r][c].isEmpty()) first.cells.push_back({r, c, rows[r][c]});
@@ -89,10 +92,11 @@ QByteArray goodsXls(int sheets, bool declared) {
 // A stored worksheet whose one changed byte the archive's CRC-32 does not
 // cover: the retail price 3.5 written, 9.5 stored.
 QByteArray storedWithBadCrc() {
-    const QByteArray written = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
-                               "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-                               xlsxRow(1, goods::importCaptions()) +
-                               xlsxRow(2, goodsCells(u"A1"_s, u"苹果"_s, u"3.5"_s)) + "</sheetData></worksheet>";
+    const QByteArray written =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+        xlsxRow(1, goods::importCaptions()) + xlsxRow(2, goodsCells(u"A1"_s, u"苹果"_s, u"3.5"_s)) +
+        "</sheetData></worksheet>";
     QByteArray damaged = written;
     damaged.replace(">3.5<", ">9.5<");
     auto given = std::make_shared<bool>(false);
@@ -127,9 +131,11 @@ const std::vector<CraftedFile>& craftedFiles() {
     using I = CraftedImport;
     static const std::vector<CraftedFile> files = {
         {"inline_text_nested_100000", I::Goods, [] { return inlineTextNested(100'000); }, kTooDeep, true},
-        {"inline_text_nested_20000000", I::Goods, [] { return inlineTextNested(20'000'000); }, kTooLarge, true},
+        {"inline_text_nested_20000000", I::Goods, [] { return inlineTextNested(20'000'000); }, kTooLarge,
+         true},
         {"shared_string_nested_100000", I::Goods, [] { return sharedStringNested(100'000); }, kTooDeep, true},
-        {"shared_string_nested_20000000", I::Goods, [] { return sharedStringNested(20'000'000); }, kTooLarge, true},
+        {"shared_string_nested_20000000", I::Goods, [] { return sharedStringNested(20'000'000); }, kTooLarge,
+         true},
         {"sheet_data_nested_100000", I::Goods, [] { return sheetDataNested(100'000); }, kTooDeep, true},
         {"sheet_data_nested_20000000", I::Goods, [] { return sheetDataNested(20'000'000); }, kTooLarge, true},
         {"xls_1_sheet_declaring_65536x256", I::Goods, [] { return goodsXls(1, true); }, {}, true},
@@ -141,48 +147,60 @@ const std::vector<CraftedFile>& craftedFiles() {
          u"工作簿的文本总长超过33554432个字符的上限,不能读取该文件!"_s, true},
         {"stored_member_with_bad_crc", I::Goods, storedWithBadCrc, kUnreadable, true},
         {"entity_expansion", I::Goods,
-         xlsx({CraftedPart{"xl/worksheets/sheet1.xml",
-                           repeatedPart("<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">"
-                                        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet><sheetData>"
-                                        "<row r=\"1\"><c t=\"inlineStr\"><is><t>&b;</t></is></c></row>",
-                                        {}, 0, "</sheetData></worksheet>"),
-                           {}}}),
+         xlsx({CraftedPart{
+             "xl/worksheets/sheet1.xml",
+             repeatedPart("<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">"
+                          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet><sheetData>"
+                          "<row r=\"1\"><c t=\"inlineStr\"><is><t>&b;</t></is></c></row>",
+                          {}, 0, "</sheetData></worksheet>"),
+             {}}}),
          kUnreadable, true},
         {"huge_inflated_part", I::Goods, xlsx({hugeWorksheetPart(96LL << 20)}), kTooLarge, false},
-        {"part_claiming_less_than_it_holds", I::Goods, xlsx({hugeWorksheetPart(96LL << 20, 4096)}), kUnreadable,
-         false},
+        {"part_claiming_less_than_it_holds", I::Goods, xlsx({hugeWorksheetPart(96LL << 20, 4096)}),
+         kUnreadable, false},
         {"part_claiming_more_than_it_holds", I::Goods, xlsx({sheet({}, 0, 60u << 20)}), kUnreadable, true},
         {"millions_of_value_cells", I::Goods,
          xlsx({sheet(
              [row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(21) + "</row>"](qint64) { return row; },
              150'000)}),
          u"工作簿中有值的单元格超过1000000个的上限,不能读取该文件!"_s, false},
-        {"millions_of_value_cells_right_of_the_captions", I::Goods,
+        {"millions_of_value_cells_right_of_the_captions",
+         I::Goods,
          xlsx({sheet(
              [cells = QByteArray("<c><v>1</v></c>").repeated(16000)](qint64 i) {
                  return "<row r=\"" + QByteArray::number(i + 4) + "\"><c r=\"Z" + QByteArray::number(i + 4) +
                         "\"><v>1</v></c>" + cells + "</row>";
              },
              150)}),
-         {}, true},
+         {},
+         true},
         {"millions_of_shared_strings", I::Goods,
-         xlsx({sheet(), sharedStringsPart({}, [](qint64) { return QByteArray("<si><t>a</t></si>"); }, 2'000'000)}),
+         xlsx({sheet(), sharedStringsPart(
+                            {}, [](qint64) { return QByteArray("<si><t>a</t></si>"); }, 2'000'000)}),
          u"工作簿的共享文本超过1000000条的上限,不能读取该文件!"_s, true},
         {"shared_strings_too_long_together", I::Goods,
-         xlsx({sheet(), sharedStringsPart({}, [text = "<si><t>" + QByteArray(8 << 20, 'x') + "</t></si>"](
-                                                  qint64) { return text; },
-                                          5)}),
+         xlsx({sheet(),
+               sharedStringsPart(
+                   {}, [text = "<si><t>" + QByteArray(8 << 20, 'x') + "</t></si>"](qint64) { return text; },
+                   5)}),
          u"工作簿的文本总长超过33554432个字符的上限,不能读取该文件!"_s, true},
-        {"a_million_styled_empty_rows", I::Goods,
-         xlsx({sheet([](qint64 i) { return "<row r=\"" + QByteArray::number(i + 4) + "\" s=\"1\" customFormat=\"1\"/>"; },
-                     1'000'000)}),
-         {}, false},
+        {"a_million_styled_empty_rows",
+         I::Goods,
+         xlsx({sheet(
+             [](qint64 i) {
+                 return "<row r=\"" + QByteArray::number(i + 4) + "\" s=\"1\" customFormat=\"1\"/>";
+             },
+             1'000'000)}),
+         {},
+         false},
         {"partner_preview_of_a_million_cells", I::Partners, partnerCells, {}, false},
     };
     return files;
 }
 
-QByteArray goodGoodsWorkbook() { return goodsXls(1, false); }
+QByteArray goodGoodsWorkbook() {
+    return goodsXls(1, false);
+}
 
 QByteArray goodPartnersWorkbook() {
     const QStringList layout = masterdata::partnerImportLayout();

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
-
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -20,8 +19,12 @@ namespace ld::office::detail {
 
 namespace {
 
-quint32 le32(const uchar* p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
-quint16 le16(const uchar* p) { return quint16(p[0] | p[1] << 8); }
+quint32 le32(const uchar* p) {
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+quint16 le16(const uchar* p) {
+    return quint16(p[0] | p[1] << 8);
+}
 
 constexpr quint32 kEndOfChain = 0xFFFFFFFEu;
 constexpr quint32 kFreeSector = 0xFFFFFFFFu;
@@ -102,14 +105,16 @@ private:
         // The table's sectors: 109 in the header, the rest in a chain of
         // extra sectors, each ending with the number of the next.
         if (tableSectors > m_sectors) return false;
-        for (int i = 0; i < 109 && m_table.size() < tableSectors; ++i) m_table.push_back(le32(h + 76 + 4 * i));
+        for (int i = 0; i < 109 && m_table.size() < tableSectors; ++i)
+            m_table.push_back(le32(h + 76 + 4 * i));
         const quint32 perSector = m_sectorSize / 4 - 1;
         for (quint32 steps = 0; m_table.size() < tableSectors; ++steps) {
             if (steps >= extraCount || steps > m_sectors) return false;
             const QByteArrayView sec = sector(extra);
             if (sec.isEmpty()) return false;
             const auto* p = reinterpret_cast<const uchar*>(sec.data());
-            for (quint32 i = 0; i < perSector && m_table.size() < tableSectors; ++i) m_table.push_back(le32(p + 4 * i));
+            for (quint32 i = 0; i < perSector && m_table.size() < tableSectors; ++i)
+                m_table.push_back(le32(p + 4 * i));
             extra = le32(p + 4 * perSector);
         }
         return true;
@@ -117,7 +122,8 @@ private:
 
     QByteArrayView m_data;
     bool m_ok = false;
-    quint32 m_sectorSize = 512, m_sectors = 0, m_directory = 0, m_miniCutoff = 4096, m_miniTable = kEndOfChain;
+    quint32 m_sectorSize = 512, m_sectors = 0, m_directory = 0, m_miniCutoff = 4096,
+            m_miniTable = kEndOfChain;
     std::vector<quint32> m_table;  // sectors of the allocation table; at most one per 128 sectors of the file
 };
 
@@ -132,7 +138,11 @@ public:
     }
     // A small stream: its bytes given whole.
     StreamReader(const CompoundFile& cf, QByteArray small, settings::ReadBudget& budget)
-        : m_cf(cf), m_size(quint64(small.size())), m_budget(budget), m_small(std::move(small)), m_isSmall(true) {}
+        : m_cf(cf),
+          m_size(quint64(small.size())),
+          m_budget(budget),
+          m_small(std::move(small)),
+          m_isSmall(true) {}
 
     quint64 size() const { return m_size; }
     quint64 pos() const { return m_pos; }
@@ -390,20 +400,47 @@ private:
         if (!m_codec) {
             const char* name = "windows-1252";
             switch (m_codePage) {
-                case 936: name = "GBK"; break;
-                case 950: name = "Big5"; break;
-                case 932: name = "Shift_JIS"; break;
-                case 949: name = "windows-949"; break;
-                case 1250: name = "windows-1250"; break;
-                case 1251: name = "windows-1251"; break;
-                case 1253: name = "windows-1253"; break;
-                case 1254: name = "windows-1254"; break;
-                case 1255: name = "windows-1255"; break;
-                case 1256: name = "windows-1256"; break;
-                case 1257: name = "windows-1257"; break;
-                case 1258: name = "windows-1258"; break;
-                case 874: name = "windows-874"; break;
-                default: break;
+                case 936:
+                    name = "GBK";
+                    break;
+                case 950:
+                    name = "Big5";
+                    break;
+                case 932:
+                    name = "Shift_JIS";
+                    break;
+                case 949:
+                    name = "windows-949";
+                    break;
+                case 1250:
+                    name = "windows-1250";
+                    break;
+                case 1251:
+                    name = "windows-1251";
+                    break;
+                case 1253:
+                    name = "windows-1253";
+                    break;
+                case 1254:
+                    name = "windows-1254";
+                    break;
+                case 1255:
+                    name = "windows-1255";
+                    break;
+                case 1256:
+                    name = "windows-1256";
+                    break;
+                case 1257:
+                    name = "windows-1257";
+                    break;
+                case 1258:
+                    name = "windows-1258";
+                    break;
+                case 874:
+                    name = "windows-874";
+                    break;
+                default:
+                    break;
             }
             m_codec.emplace(name);
             if (!m_codec->isValid()) m_codec.emplace(QStringDecoder::Latin1);
@@ -556,8 +593,11 @@ private:
             if (m_keep.failed()) return false;
             const uchar* p = r.bytes();
             switch (r.type) {
-                case kEof: return true;
-                case kFilePass: m_protected = true; return false;
+                case kEof:
+                    return true;
+                case kFilePass:
+                    m_protected = true;
+                    return false;
                 case kCodePage:
                     if (r.size() >= 2) m_codePage = le16(p);
                     break;
@@ -599,7 +639,8 @@ private:
                     if (!m_biff8 || !m_shared.empty() || !readSharedTexts(std::move(r))) return false;
                     r = Record();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -616,15 +657,21 @@ private:
         // 29 February that never was.
         if (shown != Shown::Number && v >= 0 && v < 2958466) {
             const double whole = std::floor(v);
-            const QDate base = m_base1904 ? QDate(1904, 1, 1) : whole < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
+            const QDate base = m_base1904   ? QDate(1904, 1, 1)
+                               : whole < 61 ? QDate(1899, 12, 31)
+                                            : QDate(1899, 12, 30);
             const QDate day = base.addDays(qint64(whole));
             const int seconds = int(std::llround((v - whole) * 86400));
             const QTime time = QTime(0, 0).addSecs(std::min(seconds, 86399));
             switch (shown) {
-                case Shown::Date: return day;
-                case Shown::Time: return time.toString(u"HH:mm:ss"_s);
-                case Shown::DateTime: return QDateTime(day, time);
-                case Shown::Number: break;
+                case Shown::Date:
+                    return day;
+                case Shown::Time:
+                    return time.toString(u"HH:mm:ss"_s);
+                case Shown::DateTime:
+                    return QDateTime(day, time);
+                case Shown::Number:
+                    break;
             }
         }
         *typed = typedNumber(QStringView(), v);
@@ -653,7 +700,8 @@ private:
             if (m_keep.failed()) return false;
             if (o.progress && qint64(m_stream.pos()) >= nextTick) {
                 nextTick = qint64(m_stream.pos()) + (1 << 16);
-                if (!o.progress(int(std::min<qint64>(999, qint64(m_stream.pos()) * 1000 / std::max<qint64>(total, 1))))) {
+                if (!o.progress(int(
+                        std::min<qint64>(999, qint64(m_stream.pos()) * 1000 / std::max<qint64>(total, 1))))) {
                     m_keep.fail({});
                     return false;
                 }
@@ -674,8 +722,8 @@ private:
             const qsizetype n = r.size();
             // A formula's text comes in the STRING record after it (records of
             // its shared formula may stand between); any other cell ends the wait.
-            if (r.type == kLabelSst || r.type == kLabel || r.type == kRString || r.type == kRk || r.type == kMulRk ||
-                r.type == kNumber || r.type == kFormula || r.type == kBoolErr)
+            if (r.type == kLabelSst || r.type == kLabel || r.type == kRString || r.type == kRk ||
+                r.type == kMulRk || r.type == kNumber || r.type == kFormula || r.type == kBoolErr)
                 stringPending = false;
             // Every cell record starts with its row, its column and its format.
             if (n < 6 && r.type != kString && r.type != kContinue) continue;
@@ -728,7 +776,8 @@ private:
                     break;
                 case kBoolErr:
                     // A logical value reads as 0 or 1; an error value holds nothing.
-                    if (n >= 8 && p[7] == 0 && m_keep.keepsColumn(column)) put(row, column, double(p[6] != 0));
+                    if (n >= 8 && p[7] == 0 && m_keep.keepsColumn(column))
+                        put(row, column, double(p[6] != 0));
                     break;
                 case kFormula: {
                     if (n < 14 || !m_keep.keepsColumn(column)) break;
@@ -765,7 +814,8 @@ private:
                     put(pendingRow, pendingColumn, text);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -778,8 +828,8 @@ private:
     bool m_base1904 = false;
     quint16 m_codePage = 1252;
     std::optional<QStringDecoder> m_codec;
-    std::vector<quint16> m_xfFormats;   // the number format of each cell format
-    QHash<quint16, Shown> m_formats;    // what each number format written in the book shows
+    std::vector<quint16> m_xfFormats;  // the number format of each cell format
+    QHash<quint16, Shown> m_formats;   // what each number format written in the book shows
     std::vector<SheetEntry> m_sheets;
     std::vector<QString> m_shared;
 };

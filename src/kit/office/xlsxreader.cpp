@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QHash>
-
 #include <functional>
 #include <memory>
 
@@ -39,9 +38,13 @@ using Tick = std::function<bool(qint64)>;
 // never taken for a sound one.
 class MemberDevice final : public QIODevice {
 public:
-    MemberDevice(QByteArrayView compressed, bool deflated, quint32 claimed, quint32 crc, settings::ReadBudget& budget,
-                 Tick tick)
-        : m_in(compressed), m_deflated(deflated), m_claimed(claimed), m_crc(crc), m_budget(budget),
+    MemberDevice(QByteArrayView compressed, bool deflated, quint32 claimed, quint32 crc,
+                 settings::ReadBudget& budget, Tick tick)
+        : m_in(compressed),
+          m_deflated(deflated),
+          m_claimed(claimed),
+          m_crc(crc),
+          m_budget(budget),
           m_tick(std::move(tick)) {
         if (m_deflated && inflateInit2(&m_zs, -MAX_WBITS) != Z_OK) m_corrupt = true;
         m_zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m_in.data()));
@@ -78,7 +81,8 @@ protected:
         }
         m_produced += n;
         m_sum = quint32(crc32(m_sum, reinterpret_cast<const Bytef*>(data), uInt(n)));
-        if (m_produced > m_claimed || (m_done && (m_produced != m_claimed || m_sum != m_crc))) m_corrupt = true;
+        if (m_produced > m_claimed || (m_done && (m_produced != m_claimed || m_sum != m_crc)))
+            m_corrupt = true;
         if (!m_budget.spend(Bound::Bytes, n)) m_overLimit = true;
         if (m_tick && !m_tick(n)) m_stopped = true;
         if (m_corrupt || m_overLimit || m_stopped) return -1;
@@ -125,8 +129,8 @@ public:
         if ((e.flags & 1) != 0) return nullptr;
         if (e.method != 0 && e.method != 8) return nullptr;
         if (e.method == 0 && e.compressed != e.size) return nullptr;
-        return std::make_unique<MemberDevice>(m_data.sliced(start, e.compressed), e.method == 8, e.size, e.crc,
-                                              m_budget, std::move(tick));
+        return std::make_unique<MemberDevice>(m_data.sliced(start, e.compressed), e.method == 8, e.size,
+                                              e.crc, m_budget, std::move(tick));
     }
 
 private:
@@ -178,16 +182,6 @@ private:
 
 using Token = XmlScanner::Token;
 
-// Reads on to the end of the element just started.
-bool skipElement(XmlScanner& x) {
-    const int d = x.depth();
-    while (true) {
-        const Token t = x.next();
-        if (t == Token::EndElement && x.depth() < d) return true;
-        if (t == Token::Invalid || t == Token::EndOfDocument) return false;
-    }
-}
-
 // The text of the element just started, spent from the budget as it comes.
 bool elementText(XmlScanner& x, Keeper& keep, QString* out) {
     const int d = x.depth();
@@ -213,8 +207,10 @@ bool stringText(XmlScanner& x, Keeper& keep, QString* out) {
         const Token t = x.next();
         switch (t) {
             case Token::StartElement:
-                if (x.name() == "rPh" && phonetic == 0) phonetic = x.depth();
-                else if (x.name() == "t" && text == 0 && phonetic == 0) text = x.depth();
+                if (x.name() == "rPh" && phonetic == 0)
+                    phonetic = x.depth();
+                else if (x.name() == "t" && text == 0 && phonetic == 0)
+                    text = x.depth();
                 break;
             case Token::EndElement:
                 if (x.depth() < d) return true;
@@ -227,22 +223,35 @@ bool stringText(XmlScanner& x, Keeper& keep, QString* out) {
                     out->append(x.text());
                 }
                 break;
-            default: return false;
+            default:
+                return false;
         }
     }
 }
 
-int columnOfReference(QStringView ref) {
+int columnOfReference(QByteArrayView ref) {
     int col = 0;
-    for (QChar ch : ref) {
-        if (ch < u'A' || ch > u'Z') break;
-        col = col * 26 + (ch.unicode() - 'A' + 1);
+    for (char ch : ref) {
+        if (ch < 'A' || ch > 'Z') break;
+        col = col * 26 + (ch - 'A' + 1);
         if (col > kXlsxColumns) return -1;
     }
     return col - 1;
 }
 
-QString partBytesMessage() { return u"工作簿解压后超过%1MB的上限,不能读取该文件!"_s; }
+// An attribute of plain ASCII (a cell's reference or type) as written,
+// without making a copy; one holding a reference to a character is decoded
+// into *storage first.
+QByteArrayView plainAttribute(const XmlScanner& x, QByteArrayView name, QByteArray* storage) {
+    const QByteArrayView raw = x.rawAttribute(name);
+    if (!raw.contains('&')) return raw;
+    *storage = x.attribute(name).toUtf8();
+    return *storage;
+}
+
+QString partBytesMessage() {
+    return u"工作簿解压后超过%1MB的上限,不能读取该文件!"_s;
+}
 
 // Reads one XML part as a stream: `element` sees each start element outside
 // the ones it reads itself. Over a bound, stopped or broken, the keeper gets
@@ -369,16 +378,18 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                 return;
             }
             if (x.name() != "c" || rowIndex < 0) return;
-            const QString type = x.attribute("t");
             // A cell without a reference follows the one before it.
-            const QString ref = x.attribute("r");
+            QByteArray refStorage, typeStorage;
+            const QByteArrayView ref = plainAttribute(x, "r", &refStorage);
             int col = ref.isEmpty() ? lastColumn + 1 : columnOfReference(ref);
             if (col >= kXlsxColumns) col = -1;
             if (col >= 0) lastColumn = col;
             if (!rowKept || !keep.keepsColumn(col)) {
-                skipElement(x);
+                x.skipElement();
                 return;
             }
+            // Read before the cell's children move the scanner on.
+            const QByteArray type = plainAttribute(x, "t", &typeStorage).toByteArray();
             QString v, inlineText;
             const int d = x.depth();
             while (true) {
@@ -386,7 +397,7 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                 if (t == Token::StartElement) {
                     const bool read = x.name() == "v"    ? elementText(x, keep, &v)
                                       : x.name() == "is" ? stringText(x, keep, &inlineText)
-                                                         : skipElement(x);
+                                                         : x.skipElement();
                     if (!read) return;
                 } else if (t == Token::EndElement) {
                     if (x.depth() < d) break;
@@ -394,15 +405,15 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                     return;
                 }
             }
-            if (type == u"s") {
+            if (type == "s") {
                 bool ok = false;
                 const int i = v.trimmed().toInt(&ok);
                 if (ok && i >= 0 && i < int(shared.size())) keep.put(sheet, rowIndex, col, shared[size_t(i)]);
-            } else if (type == u"inlineStr") {
+            } else if (type == "inlineStr") {
                 keep.put(sheet, rowIndex, col, inlineText);
-            } else if (type == u"str" || type == u"d") {
+            } else if (type == "str" || type == "d") {
                 keep.put(sheet, rowIndex, col, v);
-            } else if (type == u"e") {
+            } else if (type == "e") {
                 // An error value (#N/A, #DIV/0!) holds nothing to import.
             } else if (!v.isEmpty()) {
                 bool ok = false;

@@ -17,8 +17,12 @@ constexpr int kMaxAttributes = 256;
 // The longest text piece handed out at once.
 constexpr qsizetype kMaxPiece = 64 * 1024;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool endsName(char c) { return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\''; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool endsName(char c) {
+    return isSpace(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\'';
+}
 
 QByteArrayView localOf(QByteArrayView qualified) {
     const qsizetype colon = qualified.lastIndexOf(':');
@@ -71,9 +75,14 @@ bool appendDecoded(QByteArrayView raw, QString* out, QStringDecoder* stateful) {
         const qsizetype amp = raw.indexOf('&', from);
         const qsizetype end = amp < 0 ? raw.size() : amp;
         if (end > from) {
-            if (stateful)
-                out->append(stateful->decode(raw.sliced(from, end - from)));
-            else
+            if (stateful) {
+                // Straight into the text, which keeps its room from piece to piece.
+                const QByteArrayView run = raw.sliced(from, end - from);
+                const qsizetype at = out->size();
+                out->resize(at + stateful->requiredSpace(run.size()));
+                QChar* last = stateful->appendToBuffer(out->data() + at, run);
+                out->resize(last - out->constData());
+            } else
                 out->append(QString::fromUtf8(raw.sliced(from, end - from)));
         }
         if (amp < 0) break;
@@ -124,6 +133,41 @@ XmlScanner::Token XmlScanner::fail() {
     return Token::Invalid;
 }
 
+QByteArrayView XmlScanner::rawAttribute(QByteArrayView localName) const {
+    for (const Attribute& a : m_attributes)
+        if (a.local == localName) return a.raw.isNull() ? QByteArrayView("") : a.raw;
+    return {};
+}
+
+bool XmlScanner::skipElement() {
+    const int d = depth();
+    m_skipping = true;
+    while (true) {
+        const Token t = next();
+        if ((t == Token::EndElement && depth() < d) || t == Token::Invalid || t == Token::EndOfDocument) {
+            m_skipping = false;
+            return t == Token::EndElement;
+        }
+    }
+}
+
+void XmlScanner::push(QByteArrayView qualified) {
+    m_starts.push_back(m_names.size());
+    m_names.append(qualified);
+}
+
+// Ends the innermost open element; its name stays readable until the next token.
+void XmlScanner::pop() {
+    const QByteArrayView top = openName();
+    m_endName.resize(top.size());
+    std::memcpy(m_endName.data(), top.data(), size_t(top.size()));
+    m_names.truncate(m_starts.back());
+    m_starts.pop_back();
+    m_budget.refund(Bound::Depth);
+    m_local = localOf(m_endName);
+    if (m_starts.empty()) m_rootClosed = true;
+}
+
 QString XmlScanner::attribute(QByteArrayView localName) const {
     for (const Attribute& a : m_attributes) {
         if (a.local != localName) continue;
@@ -157,8 +201,10 @@ bool XmlScanner::declaration() {
     m_started = true;
     ensure(5);
     const QByteArrayView head = QByteArrayView(m_buf).sliced(m_pos);
-    if (head.startsWith("\xEF\xBB\xBF")) m_pos += 3;
-    else if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE")) return false;
+    if (head.startsWith("\xEF\xBB\xBF"))
+        m_pos += 3;
+    else if (head.startsWith("\xFE\xFF") || head.startsWith("\xFF\xFE"))
+        return false;
     if (!ensure(6) || QByteArrayView(m_buf).sliced(m_pos, 6) != "<?xml ") return true;
     // The declaration is a tag: it must end within the longest tag.
     qsizetype end;
@@ -181,26 +227,22 @@ bool XmlScanner::declaration() {
 
 XmlScanner::Token XmlScanner::next() {
     if (m_failed) return Token::Invalid;
-    m_text.clear();
+    m_text.resize(0);
     m_attributes.clear();
     if (m_pendingEnd) {
         m_pendingEnd = false;
-        m_endName = m_open.back();
-        m_open.pop_back();
-        m_budget.refund(Bound::Depth);
-        m_local = localOf(m_endName);
-        if (m_open.empty()) m_rootClosed = true;
+        pop();
         return Token::EndElement;
     }
     if (!m_started && !declaration()) return fail();
     while (true) {
         if (m_pos >= m_buf.size() && !more()) {
-            if (!m_open.empty() || !m_rootClosed) return fail();
+            if (!m_starts.empty() || !m_rootClosed) return fail();
             return Token::EndOfDocument;
         }
         const char c = m_buf[m_pos];
         if (c != '<') {
-            if (m_open.empty()) {
+            if (m_starts.empty()) {
                 // Outside the root only white space may stand.
                 if (!isSpace(c)) return fail();
                 ++m_pos;
@@ -223,7 +265,7 @@ XmlScanner::Token XmlScanner::next() {
                 if (!skipUntil("-->")) return fail();
                 continue;
             }
-            if (ensure(9) && QByteArrayView(m_buf).sliced(m_pos, 9) == "<![CDATA[" && !m_open.empty()) {
+            if (ensure(9) && QByteArrayView(m_buf).sliced(m_pos, 9) == "<![CDATA[" && !m_starts.empty()) {
                 m_pos += 9;
                 return cdata();
             }
@@ -245,8 +287,10 @@ XmlScanner::Token XmlScanner::startTag() {
         for (; scan < have; ++scan) {
             const char c = m_buf[m_pos + scan];
             if (quote) {
-                if (c == quote) quote = 0;
-                else if (c == '<') return fail();
+                if (c == quote)
+                    quote = 0;
+                else if (c == '<')
+                    return fail();
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == '>') {
@@ -265,6 +309,11 @@ XmlScanner::Token XmlScanner::startTag() {
     if (i == 0) return fail();
     const QByteArrayView qualified = tag.first(i);
     bool empty = false;
+    // An element skipped over needs its name only.
+    if (m_skipping) {
+        empty = tag.endsWith('/');
+        i = tag.size();
+    }
     while (true) {
         while (i < tag.size() && isSpace(tag[i])) ++i;
         if (i >= tag.size()) break;
@@ -296,7 +345,7 @@ XmlScanner::Token XmlScanner::startTag() {
         m_attributes.push_back({localOf(attrName), raw});
     }
     if (!m_budget.spend(Bound::Depth)) return fail();
-    m_open.emplace_back(qualified.toByteArray());
+    push(qualified);
     m_local = localOf(qualified);
     m_pendingEnd = empty;
     return Token::StartElement;
@@ -309,18 +358,27 @@ XmlScanner::Token XmlScanner::endTag() {
     }
     QByteArrayView name = QByteArrayView(m_buf).sliced(m_pos + 2, end - 2);
     while (!name.isEmpty() && isSpace(name.back())) name.chop(1);
-    if (m_open.empty() || name != QByteArrayView(m_open.back())) return fail();
+    if (m_starts.empty() || name != openName()) return fail();
     m_pos += end + 1;
-    m_endName = std::move(m_open.back());
-    m_open.pop_back();
-    m_budget.refund(Bound::Depth);
-    m_local = localOf(m_endName);
-    if (m_open.empty()) m_rootClosed = true;
+    pop();
     return Token::EndElement;
 }
 
 // Text up to the next markup, at most a piece at a time.
 XmlScanner::Token XmlScanner::characters() {
+    if (m_skipping) {
+        // Text skipped over is not decoded: on to the next markup.
+        while (true) {
+            const QByteArrayView rest = QByteArrayView(m_buf).sliced(m_pos);
+            const void* lt = std::memchr(rest.data(), '<', size_t(rest.size()));
+            if (lt) {
+                m_pos += static_cast<const char*>(lt) - rest.data();
+                return Token::Text;
+            }
+            m_pos = m_buf.size();
+            if (!more()) return fail();
+        }
+    }
     while (true) {
         const QByteArrayView rest = QByteArrayView(m_buf).sliced(m_pos);
         const void* lt = std::memchr(rest.data(), '<', size_t(std::min(rest.size(), kMaxPiece)));

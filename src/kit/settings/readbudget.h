@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QtGlobal>
-
 #include <array>
 
 namespace ld::settings {
@@ -30,12 +29,18 @@ struct ReadBounds {
 
     qint64 of(Bound b) const {
         switch (b) {
-            case Bound::Bytes: return bytes;
-            case Bound::Chars: return chars;
-            case Bound::Cells: return cells;
-            case Bound::Strings: return strings;
-            case Bound::Depth: return depth;
-            case Bound::Sheets: return sheets;
+            case Bound::Bytes:
+                return bytes;
+            case Bound::Chars:
+                return chars;
+            case Bound::Cells:
+                return cells;
+            case Bound::Strings:
+                return strings;
+            case Bound::Depth:
+                return depth;
+            case Bound::Sheets:
+                return sheets;
         }
         return 0;
     }

@@ -18,7 +18,9 @@ int hexValue(QChar c) {
     if (c >= u'A' && c <= u'F') return c.unicode() - 'A' + 10;
     return -1;
 }
-bool isHex(QChar c) { return hexValue(c) >= 0; }
+bool isHex(QChar c) {
+    return hexValue(c) >= 0;
+}
 
 // A key or section name as the common INI writers escape it: letters,
 // digits, "-", "_" and "." stay, "/" becomes "\", anything else "%XX" or
@@ -27,8 +29,8 @@ QString escapeKey(const QString& key) {
     QString out;
     for (QChar c : key) {
         const char16_t u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_' ||
-            u == '.')
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' ||
+            u == '_' || u == '.')
             out += c;
         else if (u == '/')
             out += u'\\';
@@ -71,12 +73,25 @@ QString escapeValue(const QString& value) {
         switch (c.unicode()) {
             case ';':
             case ',':
-            case '=': quote = true; body += c; break;
-            case '"': body += u"\\\""_s; break;
-            case '\\': body += u"\\\\"_s; break;
-            case '\n': body += u"\\n"_s; break;
-            case '\r': body += u"\\r"_s; break;
-            case '\t': body += u"\\t"_s; break;
+            case '=':
+                quote = true;
+                body += c;
+                break;
+            case '"':
+                body += u"\\\""_s;
+                break;
+            case '\\':
+                body += u"\\\\"_s;
+                break;
+            case '\n':
+                body += u"\\n"_s;
+                break;
+            case '\r':
+                body += u"\\r"_s;
+                break;
+            case '\t':
+                body += u"\\t"_s;
+                break;
             default:
                 if (c.unicode() < 0x20 || c.isSurrogate()) {
                     body += u"\\x"_s + QString::number(c.unicode(), 16);
@@ -112,13 +127,27 @@ QString unescapeValue(QStringView v) {
             const QChar e = v[++i];
             trailingSpace = 0;
             switch (e.unicode()) {
-                case 'a': out += u'\a'; break;
-                case 'b': out += u'\b'; break;
-                case 'f': out += u'\f'; break;
-                case 'n': out += u'\n'; break;
-                case 'r': out += u'\r'; break;
-                case 't': out += u'\t'; break;
-                case 'v': out += u'\v'; break;
+                case 'a':
+                    out += u'\a';
+                    break;
+                case 'b':
+                    out += u'\b';
+                    break;
+                case 'f':
+                    out += u'\f';
+                    break;
+                case 'n':
+                    out += u'\n';
+                    break;
+                case 'r':
+                    out += u'\r';
+                    break;
+                case 't':
+                    out += u'\t';
+                    break;
+                case 'v':
+                    out += u'\v';
+                    break;
                 case 'x': {
                     char32_t code = 0;
                     int digits = 0;
@@ -126,14 +155,17 @@ QString unescapeValue(QStringView v) {
                         code = code * 16 + char32_t(hexValue(v[++i]));
                         ++digits;
                     }
-                    if (code < 0x10000) out += QChar(char16_t(code));
-                    else if (code <= 0x10FFFF) out += QString::fromUcs4(&code, 1);
+                    if (code < 0x10000)
+                        out += QChar(char16_t(code));
+                    else if (code <= 0x10FFFF)
+                        out += QString::fromUcs4(&code, 1);
                     break;
                 }
                 default:
                     if (e >= u'0' && e <= u'7') {
                         char16_t code = char16_t(e.unicode() - '0');
-                        for (int d = 0; d < 2 && i + 1 < v.size() && v[i + 1] >= u'0' && v[i + 1] <= u'7'; ++d)
+                        for (int d = 0; d < 2 && i + 1 < v.size() && v[i + 1] >= u'0' && v[i + 1] <= u'7';
+                             ++d)
                             code = char16_t(code * 8 + (v[++i].unicode() - '0'));
                         out += QChar(code);
                     } else {
@@ -315,12 +347,16 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     write([&](IniData& d) { d.set(section, key, value); });
 }
 
-bool IniFile::contains(const QString& section, const QString& key) const { return m_data.find(section, key); }
+bool IniFile::contains(const QString& section, const QString& key) const {
+    return m_data.find(section, key);
+}
 
 void IniFile::remove(const QString& section, const QString& key) {
     write([&](IniData& d) { d.remove(section, key); });
 }
 
-void IniFile::sync() { m_data = load(m_path); }
+void IniFile::sync() {
+    m_data = load(m_path);
+}
 
 }  // namespace ld::settings
