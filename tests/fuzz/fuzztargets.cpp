@@ -53,10 +53,21 @@ bool sameIni(const settings::IniData& a, const settings::IniData& b) {
     return true;
 }
 
+// The program's bounds scaled down a sixteenth: the same code and the same
+// refusals, while an input that would inflate to the full bound is read in
+// milliseconds instead of a second. The crafted-file test keeps the real ones.
+office::ReadOptions scaled(office::ReadOptions o) {
+    o.bounds.bytes /= 16;
+    o.bounds.chars /= 16;
+    o.bounds.cells /= 16;
+    o.bounds.strings /= 16;
+    return o;
+}
+
 }  // namespace
 
 bool workbook(QByteArrayView data) {
-    for (const office::ReadOptions& o : {office::ReadOptions::forImport(), office::ReadOptions()}) {
+    for (const office::ReadOptions& o : {scaled(office::ReadOptions::forImport()), scaled(office::ReadOptions())}) {
         const office::Workbook wb = office::readWorkbookData(data, o);
         // Without a progress callback a read is never stopped: a refusal
         // always says why.

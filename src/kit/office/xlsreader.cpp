@@ -645,7 +645,10 @@ private:
         }
     }
 
-    QVariant numberValue(quint16 xf, double v, QString* typed) {
+    // A number cell's value as its format shows it. The file holds the
+    // binary number only: its text is the shortest that gives it back, made
+    // when asked for, so no text is kept.
+    QVariant numberValue(quint16 xf, double v) {
         if (!std::isfinite(v)) return {};
         Shown shown = Shown::Number;
         if (xf < m_xfFormats.size()) {
@@ -674,7 +677,6 @@ private:
                     break;
             }
         }
-        *typed = typedNumber(QStringView(), v);
         return v;
     }
 
@@ -688,12 +690,12 @@ private:
         qint64 nextTick = 0;
         bool stringPending = false;
         int pendingRow = 0, pendingColumn = 0;
-        const auto put = [&](int row, int column, QVariant value, QString typed = {}) {
+        const auto put = [&](int row, int column, QVariant value) {
             if (row != lastRow) {
                 m_keep.startRow(sheet, row);
                 lastRow = row;
             }
-            m_keep.put(sheet, row, column, std::move(value), std::move(typed));
+            m_keep.put(sheet, row, column, std::move(value));
         };
         while (true) {
             if (!m_records.next(&r)) return false;
@@ -750,18 +752,14 @@ private:
                 }
                 case kRk:
                     if (n >= 10 && m_keep.keepsColumn(column)) {
-                        QString typed;
-                        const QVariant v = numberValue(xf, rkValue(le32(p + 6)), &typed);
-                        put(row, column, v, typed);
+                        put(row, column, numberValue(xf, rkValue(le32(p + 6))));
                     }
                     break;
                 case kMulRk: {
                     // Format and value pairs from the first column to the last.
                     for (qsizetype at = 4, c = column; at + 6 <= n - 2; at += 6, ++c) {
                         if (!m_keep.keepsColumn(int(c))) continue;
-                        QString typed;
-                        const QVariant v = numberValue(le16(p + at), rkValue(le32(p + at + 2)), &typed);
-                        put(row, int(c), v, typed);
+                        put(row, int(c), numberValue(le16(p + at), rkValue(le32(p + at + 2))));
                     }
                     break;
                 }
@@ -769,9 +767,7 @@ private:
                     if (n >= 14 && m_keep.keepsColumn(column)) {
                         double d;
                         std::memcpy(&d, p + 6, 8);
-                        QString typed;
-                        const QVariant v = numberValue(xf, d, &typed);
-                        put(row, column, v, typed);
+                        put(row, column, numberValue(xf, d));
                     }
                     break;
                 case kBoolErr:
@@ -787,9 +783,7 @@ private:
                     if (le16(p + 12) != 0xFFFF) {
                         double d;
                         std::memcpy(&d, p + 6, 8);
-                        QString typed;
-                        const QVariant v = numberValue(xf, d, &typed);
-                        put(row, column, v, typed);
+                        put(row, column, numberValue(xf, d));
                     } else if (p[6] == 0) {
                         stringPending = true;
                         pendingRow = row;
