@@ -28,6 +28,15 @@ struct ImportRow {
     QVariant spzk;
 };
 
+// The text columns the import writes and their fields' widths.
+const std::vector<std::pair<QString, int>>& textWidths() {
+    static const std::vector<std::pair<QString, int>> widths = {
+        {u"商品编号"_s, 100}, {u"商品名称"_s, 100}, {u"商品规格"_s, 100}, {u"分类名称"_s, 100},
+        {u"库存单位"_s, 100}, {u"条码"_s, 100},     {u"商品描述"_s, 1000}, {u"备注"_s, 1000},
+        {u"默认供应商编号"_s, 100}, {u"不打折"_s, 100}};
+    return widths;
+}
+
 struct Refusal {
     QString message;
     int column = 0;
@@ -111,6 +120,16 @@ ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& row
         row.spmc = cell(u"商品名称"_s);
         if (row.spbh.isEmpty() && row.spmc.isEmpty()) continue;
         if (!cells.isEmpty() && cells[0].trimmed() == u"记录数"_s) break;
+        // A text longer than its field is refused before anything else is
+        // looked at, naming the cell.
+        for (const auto& [caption, width] : textWidths()) {
+            if (cell(caption).size() <= width) continue;
+            out.ret = 1;
+            out.row = sheetRow;
+            out.column = col(caption);
+            out.message = u"Excel第%1行第%2列:%3的长度超过%4个字符!"_s.arg(sheetRow).arg(out.column).arg(caption).arg(width);
+            return out;
+        }
 
         const QString lead = u"Excel第"_s + QString::number(sheetRow) + u"行:"_s;
         const QString byName = lead + u"商品名称为:"_s + row.spmc;

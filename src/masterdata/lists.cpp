@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "kit/dataset/dataset.h"
@@ -22,6 +21,7 @@
 #include "kit/ui/messages.h"
 #include "masterdata/actions.h"
 #include "masterdata/dictforms.h"
+#include "masterdata/importpreview.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/sp_bhsz.h"
 #include "masterdata/treeforms.h"
@@ -244,9 +244,11 @@ ImportForm::ImportForm(CodeKind kind, QWidget* parent) : MdiChild(parent), m_kin
     auto* quit = addButton(this, row, u"btnQuit"_s, u"退出&Q"_s);
     row->addStretch();
     layout->addLayout(row);
-    m_preview = new QTableWidget(this);
+    m_model = new ImportPreviewModel(this);
+    m_preview = new QTableView(this);
     m_preview->setObjectName(u"DBGridEh1"_s);
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_preview->setModel(m_model);
     layout->addWidget(m_preview, 1);
     m_status = new QLabel(this);
     m_status->setObjectName(u"Label1"_s);
@@ -261,36 +263,27 @@ ImportForm::ImportForm(CodeKind kind, QWidget* parent) : MdiChild(parent), m_kin
     resize(800, 500);
 }
 
-void ImportForm::setRows(const QList<QStringList>& rows) {
-    m_rows = rows;
-    int cols = 0;
-    for (const QStringList& r : rows) cols = qMax(cols, static_cast<int>(r.size()));
-    m_preview->clear();
-    m_preview->setColumnCount(cols);
-    m_preview->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows.at(r).size(); ++c)
-            m_preview->setItem(r, c, new QTableWidgetItem(rows.at(r).at(c)));
-}
+void ImportForm::setRows(QList<QStringList> rows) { m_model->setRows(std::move(rows)); }
+
+const QList<QStringList>& ImportForm::rows() const { return m_model->rows(); }
 
 void ImportForm::openClicked() {
     const QString path = QFileDialog::getOpenFileName(this, u"打开"_s, {}, u"Excel (*.xls *.xlsx)"_s);
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) openFile(path);
+}
+
+void ImportForm::openFile(const QString& path) {
     Tsp_jdt_frm progress(this);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
-    const std::optional<office::Workbook> book = readImportWorkbook(progress, path, u"导入数据时出现错误!"_s);
+    std::optional<office::Workbook> book = readImportWorkbook(progress, path, u"导入数据时出现错误!"_s);
     progress.close();
     if (!book) return;
     if (book->sheets.empty()) {
         ui::information(this, u"工作表中没有数据!"_s);
         return;
     }
-    // Only the cells that hold values become texts: a sheet of styled empty
-    // rows costs no more than its values.
-    QList<QStringList> rows;
-    for (QStringList& r : book->sheets.front().texts(book->sheets.front().columnCount())) rows << std::move(r);
-    setRows(rows);
+    setRows(previewRows(std::move(*book)));
 }
 
 void ImportForm::checkClicked() {
@@ -298,23 +291,21 @@ void ImportForm::checkClicked() {
         db::Connection& c = shell::businessDb();
         const CodeNumbering n = readNumbering(c, m_kind);
         const ImportResult r =
-            m_kind == CodeKind::Staff ? checkStaffImport(c, m_rows, n) : checkPartnerImport(c, m_rows, n);
-        for (int i = 0; i < m_preview->rowCount(); ++i)
-            for (int col = 0; col < m_preview->columnCount(); ++col)
-                if (auto* item = m_preview->item(i, col)) item->setBackground(QBrush());
+            m_kind == CodeKind::Staff ? checkStaffImport(c, rows(), n) : checkPartnerImport(c, rows(), n);
         QStringList lines;
+        QSet<int> marked;
         for (const ImportProblem& p : r.problems) {
             lines << u"第"_s + QString::number(p.row) + u"行:"_s + p.message;
-            for (int col = 0; col < m_preview->columnCount(); ++col)
-                if (auto* item = m_preview->item(p.row - 1, col)) item->setBackground(QColor(255, 200, 200));
+            marked.insert(p.row);
         }
+        m_model->markRows(marked);
         m_status->setText(lines.isEmpty() ? u"检查通过,可以导入。"_s : lines.join(u"\n"_s));
         if (!lines.isEmpty()) ui::information(this, r.message);
     });
 }
 
 void ImportForm::importClicked() {
-    if (m_rows.size() < 2) {
+    if (rows().size() < 2) {
         ui::information(this, u"没有要导入的数据!"_s);
         return;
     }
@@ -323,7 +314,7 @@ void ImportForm::importClicked() {
         db::Connection& c = shell::businessDb();
         const CodeNumbering n = readNumbering(c, m_kind);
         const ImportResult r =
-            m_kind == CodeKind::Staff ? importStaff(c, m_rows, n) : importPartners(c, m_rows, n);
+            m_kind == CodeKind::Staff ? importStaff(c, rows(), n) : importPartners(c, rows(), n);
         if (r.ret != 0) {
             ui::information(this, r.message);
             return;

@@ -11,7 +11,7 @@
 #include "kit/ui/commands.h"
 #include "shell/mdichild.h"
 
-class QTableWidget;
+class QTableView;
 class QLabel;
 
 namespace ld::grid {
@@ -24,6 +24,7 @@ class ReportPreview;
 namespace ld::masterdata {
 
 class ListPanel;
+class ImportPreviewModel;
 
 // One management list: the same panel its picker shows, plus, for the
 // grid lists, the grid-column dialog, print, report design and restore,
@@ -64,16 +65,20 @@ class ImportForm : public shell::MdiChild {
     Q_OBJECT
 public:
     ImportForm(CodeKind kind, QWidget* parent = nullptr);
-    // Shows rows as read from a sheet (the first row holds the titles).
-    void setRows(const QList<QStringList>& rows);
+    // Shows rows as read from a sheet (the first row holds the titles); the
+    // preview's model holds them, once, for the check and the import.
+    void setRows(QList<QStringList> rows);
+    const QList<QStringList>& rows() const;
     void openClicked();
+    // Reads the first sheet of the workbook at `path` into the preview.
+    void openFile(const QString& path);
     void checkClicked();
     void importClicked();
 
 private:
     CodeKind m_kind;
-    QList<QStringList> m_rows;
-    QTableWidget* m_preview;
+    ImportPreviewModel* m_model;
+    QTableView* m_preview;
     QLabel* m_status;
 };
 

@@ -349,6 +349,28 @@ const QStringList& partnerImportLayout() {
 
 namespace {
 
+// The widths of the columns the imports write, in layout order: a longer
+// text would not fit its field (and a name of millions of characters would
+// slow every later list of the table).
+const std::vector<int>& staffImportWidths() {
+    static const std::vector<int> w = {100, 100, 100, 100, 100, 100, 100, 100, 250};
+    return w;
+}
+const std::vector<int>& partnerImportWidths() {
+    static const std::vector<int> w = {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 250};
+    return w;
+}
+
+// The first cell of a row longer than its column's field, named by its
+// column; empty when every cell fits.
+QString overlongCell(const QStringList& row, const QStringList& layout, const std::vector<int>& widths) {
+    for (int i = 0; i < int(layout.size()) && i < int(row.size()); ++i) {
+        if (row.at(i).trimmed().size() > widths.at(size_t(i)))
+            return u"第%1列(%2)的长度超过%3个字符!"_s.arg(i + 1).arg(layout.at(i)).arg(widths.at(size_t(i)));
+    }
+    return {};
+}
+
 QString cell(const QStringList& row, int i) {
     return i < row.size() ? row.at(i).trimmed() : QString();
 }
@@ -431,6 +453,10 @@ ImportResult prepareStaff(db::Connection& c, const QList<QStringList>& rows, con
         PreparedRow p{sheetRow, {}, {}, {}};
         const QString code = cell(row, 0);
         auto problem = [&](const QString& m) { r.problems << ImportProblem{sheetRow, m}; };
+        if (const QString m = overlongCell(row, staffImportLayout(), staffImportWidths()); !m.isEmpty()) {
+            problem(m);
+            continue;
+        }
         if (code.isEmpty() && !n.automatic) problem(u"人员编号不能为空!"_s);
         if (!code.isEmpty()) {
             if (existing.contains(code.toUpper()))
@@ -478,6 +504,10 @@ ImportResult preparePartners(db::Connection& c, const QList<QStringList>& rows, 
         if (isBlank(row)) continue;
         const int sheetRow = i + 1;
         auto problem = [&](const QString& m) { r.problems << ImportProblem{sheetRow, m}; };
+        if (const QString m = overlongCell(row, partnerImportLayout(), partnerImportWidths()); !m.isEmpty()) {
+            problem(m);
+            continue;
+        }
         const QString code = cell(row, 0);
         if (code.isEmpty() && !n.automatic) problem(u"往来单位编号不能为空!"_s);
         if (!code.isEmpty()) {

@@ -1,180 +1,62 @@
-// Workbooks made to hurt the reader: each is refused with a message naming
-// the bound it passed, or imported exactly, while the read grows the process
-// by less than 512 MB and never aborts it. Each read runs in a child process
-// of its own, so its peak is measured alone and a crash would show as the
-// child's death instead of ending the suite.
+// Files made to hurt the readers, each read as its import reads it in a
+// process of its own: refused with a message naming the bound it passed, or
+// read exactly, while the process's peak resident size grows by less than
+// 256 MB and the process lives; right after, in the same process, the
+// import's good file reads, and what it read imports.
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDataStream>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <iostream>
 
+#include "craftedfiles.h"
 #include "goods/import_ops.h"
-#include "kit/office/xlsxfile.h"
+#include "masterdata/partners_ops.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
-using namespace ld::goods;
-using ld::office::ReadOptions;
-using ld::test::CraftedPart;
-using ld::test::repeatedPart;
+using ld::test::CraftedFile;
+using ld::test::CraftedImport;
 
 namespace {
 
-constexpr qint64 kMemoryBoundKb = 512 * 1024;
+constexpr qint64 kGrowthBoundKb = 256 * 1024;
 
 struct ChildRead {
     bool finished = false;  // the child ran to its end, not killed by a signal or abort
     bool ok = false;
     QString error;
-    qint64 growthKb = 0;    // peak resident size over the size at the start of the read
-    std::vector<QStringList> rows;
+    qint64 growthKb = 0;
+    qint64 craftedRows = 0;
+    QList<QStringList> craftedGoods;
+    bool goodOk = false;
+    QString goodError;
+    QList<QStringList> goodRows;
+    QString output;  // what the child wrote to its error stream
 };
 
-// Reads `path` as the goods import does, in a forked child, and hands back
-// what it read and how much its peak resident size grew.
-ChildRead readInChild(const QString& path) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        rusage before{}, after{};
-        getrusage(RUSAGE_SELF, &before);
-        bool ok = false;
-        QString error;
-        std::vector<QStringList> rows;
-        {
-            const ld::office::Workbook wb = ld::office::readWorkbook(path, ReadOptions::forImport());
-            ok = wb.ok;
-            error = wb.error;
-            if (wb.ok && !wb.sheets.empty()) rows = importRows(wb.sheets.front());
-        }
-        getrusage(RUSAGE_SELF, &after);
-        QByteArray out;
-        {
-            QDataStream s(&out, QIODevice::WriteOnly);
-            s << ok << error << qint64(after.ru_maxrss - before.ru_maxrss) << qint64(rows.size());
-            for (const QStringList& r : rows) s << r;
-        }
-        for (qsizetype at = 0; at < out.size();) {
-            const ssize_t n = write(fds[1], out.constData() + at, size_t(out.size() - at));
-            if (n <= 0) _exit(2);
-            at += n;
-        }
-        close(fds[1]);
-        _exit(0);  // no exit handlers: the parent owns the test's resources
-    }
-    close(fds[1]);
-    QByteArray in;
-    char buffer[1 << 16];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) in.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+ChildRead readInChild(CraftedImport import, const QString& crafted, const QString& good) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The sanitizer's quarantine of freed memory is no memory of the
+    // program's: the peak measured is what the reader itself holds.
+    env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":quarantine_size_mb=0"_s);
+    p.setProcessEnvironment(env);
+    p.start(QString::fromUtf8(LEDGERDESK_CRAFTED_READ),
+            {import == CraftedImport::Goods ? u"goods"_s : u"partners"_s, crafted, good});
     ChildRead r;
-    r.finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!p.waitForFinished(600'000)) return r;
+    r.output = QString::fromLocal8Bit(p.readAllStandardError());
+    r.finished = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!r.finished) return r;
-    QDataStream s(in);
-    qint64 count = 0;
-    s >> r.ok >> r.error >> r.growthKb >> count;
-    r.rows.resize(size_t(count));
-    for (QStringList& row : r.rows) s >> row;
+    QDataStream s(p.readAllStandardOutput());
+    s >> r.ok >> r.error >> r.growthKb >> r.craftedRows >> r.craftedGoods >> r.goodOk >> r.goodError >>
+        r.goodRows;
     return r;
 }
-
-QByteArray captionsRow() { return ld::test::xlsxRow(1, importCaptions()); }
-
-// Row `row` of one goods item: code, name and unit under their captions.
-QByteArray goodsRow(int row, const QString& code, const QString& name) {
-    QStringList cells;
-    for (const QString& caption : importCaptions())
-        cells << (caption == u"商品编号"_s ? code : caption == u"商品名称"_s ? name
-                                            : caption == u"库存单位"_s  ? u"个"_s
-                                                                         : QString());
-    return ld::test::xlsxRow(row, cells);
-}
-
-const QByteArray kSharedHead =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
-    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
-
-// The two goods every accepted workbook carries above what makes it crafted.
-QByteArray twoGoods() { return captionsRow() + goodsRow(2, u"A1"_s, u"苹果"_s) + goodsRow(3, u"A2"_s, u"梨"_s); }
-
-CraftedPart sheet(std::function<QByteArray(qint64)> unit, qint64 count, std::optional<quint32> claimed = {}) {
-    return ld::test::worksheetPart(twoGoods(), std::move(unit), count, claimed);
-}
-
-// 96 MB of number cells: half as much again as the part bound, 100 KB packed.
-CraftedPart hugeSheet(std::optional<quint32> claimed = {}) { return ld::test::hugeWorksheetPart(96LL << 20, claimed); }
-
-struct CraftedCase {
-    const char* name;
-    std::function<std::vector<CraftedPart>()> parts;
-    QString message;  // empty: imported, the two goods and nothing else
-};
-
-const QString kUnreadable = u"无法读取该文件,它不是有效的Excel工作簿或已经损坏!"_s;
-
-const CraftedCase kCases[] = {
-    {"huge_inflated_part", [] { return std::vector{hugeSheet()}; },
-     u"工作簿中的xl/worksheets/sheet1.xml解压后超过64MB的上限,不能读取该文件!"_s},
-    {"part_claiming_less_than_it_holds", [] { return std::vector{hugeSheet(4096)}; }, kUnreadable},
-    {"part_claiming_more_than_it_holds",
-     [] { return std::vector{sheet([](qint64) { return QByteArray(); }, 0, 60u << 20)}; },
-     kUnreadable},
-    {"millions_of_value_cells",
-     [] {
-         const QByteArray row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(21) + "</row>";
-         return std::vector{sheet([row](qint64) { return row; }, 150'000)};
-     },
-     u"工作簿中有值的单元格超过1000000个的上限,不能读取该文件!"_s},
-    {"millions_of_value_cells_right_of_the_captions",
-     [] {
-         // 150 rows of 16000 cells each, all right of the 21 captions.
-         const QByteArray cells = QByteArray("<c><v>1</v></c>").repeated(16000);
-         return std::vector{sheet(
-             [cells](qint64 i) { return "<row r=\"" + QByteArray::number(i + 4) + "\"><c r=\"Z" +
-                                        QByteArray::number(i + 4) + "\"><v>1</v></c>" + cells + "</row>"; },
-             150)};
-     },
-     {}},
-    {"millions_of_shared_strings",
-     [] {
-         return std::vector{sheet([](qint64) { return QByteArray(); }, 0),
-                            CraftedPart{"xl/sharedStrings.xml",
-                                        repeatedPart(kSharedHead, [](qint64) { return QByteArray("<si><t>a</t></si>"); },
-                                                     2'000'000, "</sst>"),
-                                        {}}};
-     },
-     u"工作簿的共享文本超过1000000条的上限,不能读取该文件!"_s},
-    {"shared_strings_too_long_together",
-     [] {
-         const QByteArray text = "<si><t>" + QByteArray(8 << 20, 'x') + "</t></si>";
-         return std::vector{sheet([](qint64) { return QByteArray(); }, 0),
-                            CraftedPart{"xl/sharedStrings.xml",
-                                        repeatedPart(kSharedHead, [text](qint64) { return text; }, 5, "</sst>"),
-                                        {}}};
-     },
-     u"工作簿的共享文本总长超过33554432个字符的上限,不能读取该文件!"_s},
-    {"a_million_styled_empty_rows",
-     [] {
-         return std::vector{sheet(
-             [](qint64 i) {
-                 const QByteArray r = QByteArray::number(i + 4);
-                 return "<row r=\"" + r + "\" s=\"1\" customFormat=\"1\"/>";
-             },
-             1'000'000)};
-     },
-     {}},
-};
-
-const std::vector<QStringList> kTwoGoods{{u"A1"_s, u"苹果"_s, u"个"_s}, {u"A2"_s, u"梨"_s, u"个"_s}};
 
 std::vector<QStringList> storedGoods(ld::db::Connection& c) {
     auto q = c.prepare(u"SELECT spbh, spmc, spdwmc FROM sp_spb ORDER BY spbh"_s);
@@ -184,57 +66,87 @@ std::vector<QStringList> storedGoods(ld::db::Connection& c) {
     return goods;
 }
 
-class CraftedWorkbook : public ld::test::DbTest, public ::testing::WithParamInterface<CraftedCase> {};
+std::vector<QStringList> storedPartners(ld::db::Connection& c) {
+    auto q = c.prepare(
+        u"SELECT wldwbh, wldwmc, dz, bz FROM sp_wldwb WHERE wldwbh IN ('P1', 'P2') ORDER BY wldwbh"_s);
+    q.exec();
+    std::vector<QStringList> partners;
+    while (q.next())
+        partners.push_back({q.text(u"wldwbh"_s), q.text(u"wldwmc"_s), q.text(u"dz"_s), q.text(u"bz"_s)});
+    return partners;
+}
 
-TEST_P(CraftedWorkbook, IsRefusedOrImportedWithBoundedMemory) {
-    const CraftedCase& c = GetParam();
+// Code, name and unit of each goods row read, the caption row left out.
+std::vector<QStringList> goodsOf(const QList<QStringList>& rows) {
+    const QStringList captions = ld::goods::importCaptions();
+    const int code = int(captions.indexOf(u"商品编号"_s)), name = int(captions.indexOf(u"商品名称"_s)),
+              unit = int(captions.indexOf(u"库存单位"_s));
+    std::vector<QStringList> out;
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        out.push_back({rows[i].value(code), rows[i].value(name), rows[i].value(unit)});
+    return out;
+}
+
+const std::vector<QStringList> kTwoGoods{{u"A1"_s, u"苹果"_s, u"个"_s}, {u"A2"_s, u"梨"_s, u"个"_s}};
+
+class CraftedFiles : public ld::test::DbTest, public ::testing::WithParamInterface<CraftedFile> {};
+
+TEST_P(CraftedFiles, AreRefusedOrReadWithBoundedMemoryAndTheGoodFileImportsAfter) {
+    const CraftedFile& c = GetParam();
+    const bool goods = c.import == CraftedImport::Goods;
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"crafted.xls"_s);  // named as the import dialog wants
-    ASSERT_TRUE(ld::test::writeCraftedXlsx(path, c.parts()));
+    // Named as the import dialogs want, whatever the content.
+    const QString crafted = dir.filePath(u"crafted.xls"_s), good = dir.filePath(u"good.xls"_s);
+    for (const auto& [path, bytes] :
+         {std::pair{crafted, c.bytes()},
+          std::pair{good, goods ? ld::test::goodGoodsWorkbook() : ld::test::goodPartnersWorkbook()}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
 
-    const ChildRead r = readInChild(path);
-    ASSERT_TRUE(r.finished) << "the read ended the process";
-    EXPECT_LT(r.growthKb, kMemoryBoundKb) << "peak growth " << r.growthKb / 1024 << " MB";
-    ImportOptions options;
-    options.settings.spbh = 0;
-    options.op = {u"00001"_s, u"张三"_s};
+    const ChildRead r = readInChild(c.import, crafted, good);
+    ASSERT_TRUE(r.finished) << "the read ended the process: " << r.output.toStdString();
+    ASSERT_GE(r.growthKb, 0) << "no peak resident size to read";
+    EXPECT_LT(r.growthKb, kGrowthBoundKb) << "peak growth " << r.growthKb / 1024 << " MB";
+    std::cout << c.name << ": " << (r.ok ? "read" : "refused") << ", peak growth " << r.growthKb / 1024
+              << " MB\n";
     if (!c.message.isEmpty()) {
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, c.message);
-        EXPECT_TRUE(r.rows.empty());
+        EXPECT_EQ(r.craftedRows, 0);
     } else {
         ASSERT_TRUE(r.ok) << r.error.toStdString();
+        if (goods)
+            EXPECT_EQ(goodsOf(r.craftedGoods), kTwoGoods);
+        else
+            EXPECT_EQ(r.craftedRows, (1'000'000 - 14) / 14 + 1);  // the captions and every row
+    }
+
+    // The good file, read right after in the same process, imports whole.
+    ASSERT_TRUE(r.goodOk) << r.goodError.toStdString();
+    if (goods) {
         conn().execute(u"INSERT INTO sp_dwb (dwmc) VALUES ('个')"_s);
-        const ImportOutcome o = importGoods(conn(), r.rows, options);
+        ld::goods::ImportOptions options;
+        options.settings.spbh = 0;
+        options.op = {u"00001"_s, u"张三"_s};
+        const std::vector<QStringList> rows(r.goodRows.begin(), r.goodRows.end());
+        const ld::goods::ImportOutcome o = ld::goods::importGoods(conn(), rows, options);
         ASSERT_EQ(o.ret, 0) << o.message.toStdString();
         EXPECT_EQ(o.imported, 2);
-    }
-    // Exactly the goods of the accepted workbooks, field by field; none of a refused one.
-    if (c.message.isEmpty())
         EXPECT_EQ(storedGoods(conn()), kTwoGoods);
-    else
-        EXPECT_TRUE(storedGoods(conn()).empty());
+    } else {
+        const ld::masterdata::ImportResult o = ld::masterdata::importPartners(
+            conn(), r.goodRows, ld::masterdata::readNumbering(conn(), ld::masterdata::CodeKind::Partner));
+        ASSERT_EQ(o.ret, 0) << o.message.toStdString();
+        EXPECT_EQ(o.imported, 2);
+        EXPECT_EQ(storedPartners(conn()),
+                  (std::vector<QStringList>{{u"P1"_s, u"甲公司"_s, u"北京路1号"_s, {}},
+                                            {u"P2"_s, u"乙公司"_s, {}, u"老客户"_s}}));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CraftedWorkbook, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Files, CraftedFiles, ::testing::ValuesIn(ld::test::craftedFiles()),
                          [](const auto& i) { return std::string(i.param.name); });
-
-// A refusal leaves nothing behind in the reading process: the next good
-// workbook reads whole.
-TEST(CraftedWorkbookThenGood, TheNextWorkbookReads) {
-    QTemporaryDir dir;
-    const QString crafted = dir.filePath(u"crafted.xls"_s), good = dir.filePath(u"good.xls"_s);
-    ASSERT_TRUE(ld::test::writeCraftedXlsx(crafted, {hugeSheet(4096)}));
-    ASSERT_TRUE(ld::test::writeCraftedXlsx(good, {sheet([](qint64) { return QByteArray(); }, 0)}));
-    const ld::office::Workbook refused = ld::office::readWorkbook(crafted, ReadOptions::forImport());
-    EXPECT_FALSE(refused.ok);
-    EXPECT_EQ(refused.error, kUnreadable);
-    const ld::office::Workbook wb = ld::office::readWorkbook(good, ReadOptions::forImport());
-    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
-    const std::vector<QStringList> rows = importRows(wb.sheets.front());
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], importCaptions());
-    EXPECT_EQ(rows[2].value(importCaptions().indexOf(u"商品名称"_s)), u"梨"_s);
-}
 
 }  // namespace

@@ -315,7 +315,7 @@ TEST_F(GoodsForms, ImportRefusesACraftedFileThenImportsAGoodOne) {
 
     path->setText(crafted);
     ok->click();
-    EXPECT_EQ(responder.texts(), QStringList{u"工作簿中的xl/worksheets/sheet1.xml解压后超过64MB的上限,不能读取该文件!"_s});
+    EXPECT_EQ(responder.texts(), QStringList{u"工作簿解压后超过64MB的上限,不能读取该文件!"_s});
     path->setText(broken);
     ok->click();
     EXPECT_EQ(responder.lastText(), u"无法读取该文件,它不是有效的Excel工作簿或已经损坏!"_s);

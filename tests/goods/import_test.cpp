@@ -112,6 +112,51 @@ INSTANTIATE_TEST_SUITE_P(
         ImportRefusal{"no_discount_flag", "不打折", "是", "Excel第3行:商品名称为:坏的不打折不正确,只能填写Y或N!"}),
     [](const auto& i) { return std::string(i.param.name); });
 
+struct OverlongCase {
+    const char* name;
+    const char* caption;
+    int width;
+    bool freeText;  // any text of the full width imports (no lookup of it)
+};
+class GoodsImportOverlong : public GoodsImport, public ::testing::WithParamInterface<OverlongCase> {};
+
+// A text one character longer than its field is refused naming its row and
+// column, before anything is looked up; nothing of the sheet is written. A
+// free text of the full width imports whole.
+TEST_P(GoodsImportOverlong, ATextLongerThanItsFieldIsRefusedNamingItsCell) {
+    const auto& c = GetParam();
+    const QString caption = QString::fromUtf8(c.caption);
+    auto full = item(u"F1"_s, u"满"_s), over = item(u"B1"_s, u"坏"_s);
+    full[caption] = QString(c.width, u'长');
+    over[caption] = u"  "_s + QString(c.width + 1, u'长');
+    const auto rows = sheet({item(u"OK1"_s, u"好"_s), over});
+    const ImportOutcome o = importGoods(conn(), rows, options);
+    EXPECT_EQ(o.ret, 1);
+    EXPECT_EQ(o.row, 3);
+    ASSERT_EQ(rows[0].value(o.column - 1), caption);
+    EXPECT_EQ(o.message, u"Excel第3行第%1列:%2的长度超过%3个字符!"_s.arg(o.column).arg(caption).arg(c.width));
+    EXPECT_EQ(goodsCount(), 0);
+    if (!c.freeText) return;
+    const ImportOutcome fits = importGoods(conn(), sheet({full}), options);
+    ASSERT_EQ(fits.ret, 0) << fits.message.toStdString();
+    const QString field = caption == u"商品编号"_s ? u"spbh"_s
+                          : caption == u"商品名称"_s ? u"spmc"_s
+                          : caption == u"商品规格"_s ? u"spgg"_s
+                          : caption == u"条码"_s     ? u"sptxm"_s
+                          : caption == u"商品描述"_s ? u"spms"_s
+                                                     : u"spbz"_s;
+    EXPECT_EQ(conn().scalar(u"SELECT "_s + field + u" FROM sp_spb"_s).toString(), QString(c.width, u'长'));
+}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GoodsImportOverlong,
+    ::testing::Values(OverlongCase{"code", "商品编号", 100, true}, OverlongCase{"name", "商品名称", 100, true},
+                      OverlongCase{"specification", "商品规格", 100, true}, OverlongCase{"barcode", "条码", 100, true},
+                      OverlongCase{"description", "商品描述", 1000, true}, OverlongCase{"remark", "备注", 1000, true},
+                      OverlongCase{"unit", "库存单位", 100, false}, OverlongCase{"category", "分类名称", 100, false},
+                      OverlongCase{"supplier", "默认供应商编号", 100, false},
+                      OverlongCase{"no_discount_flag", "不打折", 100, false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 TEST_F(GoodsImport, LowerLimitAboveUpperNeedsALowerLimit) {
     auto r = item(u"L1"_s, u"限"_s);
     r[u"库存上限"_s] = u"3"_s;

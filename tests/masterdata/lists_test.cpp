@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
+#include "kit/office/xlsxfile.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::masterdata;
@@ -365,6 +367,53 @@ TEST_F(Lists, PersonEntryFormsFitALaptopScreen) {
         EXPECT_TRUE(form->rect().contains(
             QRect(findRequired<QPushButton>(form.get(), u"btnOk"_s)->mapTo(form.get(), QPoint(0, 0)), QSize(1, 1))));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The partner import reads a workbook into its preview, a model over the
+// rows read; the check marks the rows with problems, the import writes them.
+TEST_F(Lists, PartnerImportPreviewsChecksAndImportsAWorkbook) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"partners.xls"_s);
+    QStringList first(partnerImportLayout().size()), second = first;
+    first[0] = u"P1"_s;
+    first[1] = u"甲公司"_s;
+    second[0] = u"P2"_s;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ld::test::makeXlsx(ld::test::xlsxRow(1, partnerImportLayout()) + ld::test::xlsxRow(2, first) +
+                                   ld::test::xlsxRow(3, second)));
+    }
+    Tsp_wldwdr_frm form;
+    form.openFile(path);
+    auto* preview = findRequired<QTableView>(&form, u"DBGridEh1"_s);
+    QAbstractItemModel* model = preview->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->columnCount(), 14);
+    EXPECT_EQ(model->index(0, 1).data().toString(), u"往来单位名称"_s);
+    EXPECT_EQ(model->index(1, 1).data().toString(), u"甲公司"_s);
+    EXPECT_EQ(model->index(2, 0).data().toString(), u"P2"_s);
+    EXPECT_EQ(model->index(2, 1).data().toString(), QString());
+
+    form.checkClicked();
+    EXPECT_EQ(responder.lastText(), u"第3行:往来单位名称不能为空!"_s);
+    EXPECT_FALSE(model->index(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(model->index(2, 0).data(Qt::BackgroundRole).isValid());
+
+    // The rows the preview holds are the ones imported.
+    QStringList fixed = second;
+    fixed[1] = u"乙公司"_s;
+    QList<QStringList> rows = form.rows();
+    rows[2] = fixed;
+    form.setRows(rows);
+    responder.clear();
+    form.importClicked();
+    EXPECT_EQ(responder.lastText(), u"导入成功,共导入2条数据!"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT wldwmc FROM sp_wldwb WHERE wldwbh = 'P2'"_s).toString(), u"乙公司"_s);
 }
 
 }  // namespace

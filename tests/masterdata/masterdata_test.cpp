@@ -347,6 +347,29 @@ TEST_F(MasterData, PartnerImportIsAllOrNothingAndNamesTheBadRow) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_wldwb WHERE wldwbh = '00001'"_s), 1) << "empty code drawn";
 }
 
+// A cell longer than its field is a problem of its row naming its column;
+// nothing of the sheet is written. A cell of the full width imports.
+TEST_F(MasterData, ImportRefusesACellLongerThanItsFieldNamingItsColumn) {
+    const CodeNumbering n;
+    const QStringList full{u"K1"_s, QString(100, u'名'), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QString(250, u'注')};
+    const QStringList longName{u"K2"_s, QString(101, u'名')};
+    const QStringList longRemark{u"K3"_s, u"丙"_s, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QString(251, u'注')};
+    const ImportResult r = importPartners(conn(), partnerSheet({full, longName, longRemark}), n);
+    EXPECT_EQ(r.ret, 1);
+    EXPECT_EQ(r.message, u"第3行:第2列(往来单位名称)的长度超过100个字符!"_s);
+    ASSERT_EQ(r.problems.size(), 2);
+    EXPECT_EQ(r.problems.at(1).row, 4);
+    EXPECT_EQ(r.problems.at(1).message, u"第14列(备注)的长度超过250个字符!"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_wldwb"_s), 0);
+    const ImportResult ok = importPartners(conn(), partnerSheet({full}), n);
+    ASSERT_EQ(ok.ret, 0) << ok.message.toStdString();
+    EXPECT_EQ(conn().scalar(u"SELECT wldwmc FROM sp_wldwb WHERE wldwbh = 'K1'"_s).toString(), QString(100, u'名'));
+
+    const QList<QStringList> staff{staffImportLayout(), {u"R1"_s, u"甲"_s, {}, QString(101, u'职')}};
+    EXPECT_EQ(importStaff(conn(), staff, n).message, u"第2行:第4列(职位)的长度超过100个字符!"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_ryb"_s), 0);
+}
+
 TEST_F(MasterData, ImportReportsDuplicatesLayoutAndDictionaryValues) {
     const CodeNumbering n;
     saveStaff(conn(), {{u"rybh"_s, u"R1"_s}, {u"ryxm"_s, u"旧人"_s}}, {}, n);

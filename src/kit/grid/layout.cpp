@@ -19,16 +19,26 @@ QString layoutText(const std::vector<ColumnLayout>& columns) {
     return out;
 }
 
-std::vector<ColumnLayout> parseLayoutText(const QString& text) {
+std::vector<ColumnLayout> parseLayoutText(QStringView text) {
     std::vector<ColumnLayout> out;
-    for (const QString& entry : text.split(u';', Qt::SkipEmptyParts)) {
-        const int slash = entry.lastIndexOf(u'/');
+    // A layout holds a grid's columns: a text longer than any grid's, or with
+    // more columns than any grid has, is read no further than its bounds.
+    settings::ReadBudget budget(kLayoutBounds);
+    if (!budget.spend(settings::Bound::Chars, text.size())) return out;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = text.indexOf(u';', from);
+        if (to < 0) to = text.size();
+        const QStringView entry = text.sliced(from, to - from);
+        from = to + 1;
+        if (entry.isEmpty()) continue;
+        const qsizetype slash = entry.lastIndexOf(u'/');
         if (slash <= 0 || entry.size() - slash - 1 != 6) continue;
         bool ok = false;
-        const int width = entry.mid(slash + 1, 5).toInt(&ok);
+        const int width = entry.sliced(slash + 1, 5).toInt(&ok);
         const QChar flag = entry.back();
         if (!ok || (flag != u'0' && flag != u'1')) continue;
-        out.push_back({entry.left(slash), width, flag == u'1'});
+        if (!budget.spend(settings::Bound::Cells)) break;
+        out.push_back({entry.first(slash).toString(), width, flag == u'1'});
     }
     return out;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "kit/settings/readbudget.h"
+
 namespace ld::db {
 class Connection;
 }
@@ -21,8 +23,11 @@ struct ColumnLayout {
 // The layout text kept in sp_jmwgxslb.nr: per column, in display order,
 // ";" + field + "/" + width as five digits + "1" shown or "0" hidden.
 QString layoutText(const std::vector<ColumnLayout>& columns);
-// Reads a layout text back; malformed entries are skipped.
-std::vector<ColumnLayout> parseLayoutText(const QString& text);
+// What reading a layout text may cost: its characters and the columns kept.
+inline constexpr settings::ReadBounds kLayoutBounds{.chars = 1 << 20, .cells = 4096};
+// Reads a layout text back, entry by entry; malformed entries are skipped,
+// and nothing past the bounds is read.
+std::vector<ColumnLayout> parseLayoutText(QStringView text);
 
 // The stored layout text of a key, or nothing when no row exists. Throws
 // db::DbError when the database fails.

@@ -7,12 +7,15 @@
 #include <limits>
 #include <vector>
 
+#include "kit/settings/readbudget.h"
+
 namespace ld::office {
 
 // One cell that holds a value: text as QString, numbers as double, dates as
 // QDate or QDateTime. `typed` is a number as the operator typed it: plain
 // decimal digits, never an exponent, never rounded to fewer digits than the
-// file holds.
+// file holds; empty when it is the number's shortest form, which is then
+// made when asked for (most numbers), so a cell costs no text of its own.
 struct Cell {
     int column = 0;
     QVariant value;
@@ -32,6 +35,8 @@ struct Sheet {
     QString text(int row, int column) const;
     // Every kept row as texts, each cut at `maxColumns` and at its own last value.
     std::vector<QStringList> texts(int maxColumns) const;
+    // One kept row so; the texts share the cells' own strings.
+    QStringList rowTexts(int row, int maxColumns) const;
 };
 
 struct Workbook {
@@ -40,15 +45,14 @@ struct Workbook {
     std::vector<Sheet> sheets;
 };
 
-// Bounds on what one read inflates and keeps, so that a file of a few
-// megabytes can never make the program take gigabytes: over a bound the read
-// gives ok false and a message naming the bound, and keeps nothing.
+// What one read may cost, and what it keeps. The bounds are one budget for
+// the whole read, spent as the reader goes whatever the file's shape: bytes
+// inflated (an .xlsx) or read (an .xls), characters of all text kept, value
+// cells kept, shared texts, elements open at once and sheets. Over a bound
+// the read gives ok false and a message naming the bound, and keeps nothing;
+// so a file of a few megabytes never makes the program take gigabytes.
 struct ReadOptions {
-    qint64 partBytes = 64LL << 20;       // inflated size of one .xlsx part
-    qint64 sharedStrings = 1'000'000;    // number of shared strings
-    qint64 sharedChars = 32LL << 20;     // their total length in characters
-    qint64 cells = 1'000'000;            // value cells kept, all sheets together
-    qint64 fileBytes = 256LL << 20;      // an .xls file (read whole by FreeXL)
+    settings::ReadBounds bounds;
     int sheets = std::numeric_limits<int>::max();  // sheets read, from the first
     // Keeps no cell right of the first row's last value: a sheet whose first
     // row holds the captions, as every import's does.
@@ -66,10 +70,14 @@ struct ReadOptions {
     }
 };
 
-// Reads an .xls (through FreeXL) or .xlsx workbook. A missing, corrupt,
-// protected, foreign or oversized file gives ok false and a message, never a
-// crash. Rows past the format's last row are not kept.
+// Reads an .xls or .xlsx workbook. A missing, corrupt, protected, foreign or
+// oversized file gives ok false and a message, never a crash. Rows past the
+// format's last row are not kept. Of an .xls only the sheets read are parsed:
+// the records of the file are read as a stream, so what a sheet declares
+// (its dimensions, its table sizes) costs nothing.
 Workbook readWorkbook(const QString& path, const ReadOptions& options = {});
+// The same over a file's bytes.
+Workbook readWorkbookData(QByteArrayView data, const ReadOptions& options = {});
 
 // A number cell's text: `written` as the file holds it (empty when the file
 // holds only the binary value).

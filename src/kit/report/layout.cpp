@@ -235,7 +235,9 @@ private:
                 if (b.kind == BandKind::MasterData || b.kind == BandKind::ColumnHeader) edges << o.rect.left();
             }
         m_slices = {0.0};
-        if (right <= page + 0.01) return;
+        // A page with almost no room to print on would cut the template into
+        // slices without end; it gets one slice.
+        if (right <= page + 0.01 || page < 1) return;
         std::sort(edges.begin(), edges.end());
         for (double e : edges)
             if (e > edges.first() + 0.01) {

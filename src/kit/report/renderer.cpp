@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <zint.h>
 
+#include <cstring>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +61,52 @@ bool isRetailNumber(int symbology) {
     }
 }
 
+using Symbol = std::unique_ptr<zint_symbol, void (*)(zint_symbol*)>;
+
+Symbol encode(int symbology, const QString& input, bool humanReadable, int* rc) {
+    Symbol symbol(ZBarcode_Create(), ZBarcode_Delete);
+    if (!symbol) return symbol;
+    symbol->symbology = symbology;
+    symbol->input_mode = UNICODE_MODE;
+    symbol->show_hrt = humanReadable ? 1 : 0;
+    symbol->scale = 1;
+    const QByteArray utf8 = input.toUtf8();
+    *rc = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
+                                     int(utf8.size()), 0);
+    return symbol;
+}
+
+bool sameBars(const zint_symbol& a, const zint_symbol& b) {
+    return a.rows == b.rows && a.width == b.width &&
+           std::memcmp(a.encoded_data, b.encoded_data, sizeof a.encoded_data) == 0;
+}
+
+// Why the bars the encoder made would not read back as `data`: a symbology
+// that knows no lower case writes the letters as capitals (Code 39,
+// Codabar, the postal codes), and one that pads or drops characters shows
+// another text under its bars. Appended check characters and the marks a
+// symbology always adds (start and stop "*", the "+" of HIBC, a GS1
+// application identifier) are no change. Empty when the data stays as it is.
+QString alteration(int symbology, const QString& data, const zint_symbol& made) {
+    const QString upper = data.toUpper();
+    if (upper != data) {
+        int rc = 0;
+        const Symbol capitals = encode(symbology, upper, false, &rc);
+        if (capitals && rc < ZINT_ERROR && sameBars(made, *capitals)) return u"条码类型会把小写字母改成大写"_s;
+    }
+    QString shown = QString::fromUtf8(reinterpret_cast<const char*>(made.text)).remove(u' ');
+    if (shown.isEmpty()) return {};
+    const QString given = QString(data).remove(u' ');
+    if (shown.size() >= 2 && shown.startsWith(u'*') && shown.endsWith(u'*')) shown = shown.mid(1, shown.size() - 2);
+    if (shown.startsWith(u'+') && !given.startsWith(u'+')) shown.remove(0, 1);
+    if (shown.startsWith(u'(') && !given.startsWith(u'(')) {
+        const qsizetype close = shown.indexOf(u')');
+        if (close > 0 && close <= 5) shown.remove(0, close + 1);
+    }
+    if (!shown.startsWith(given)) return u"条码类型会改写条码内容"_s;
+    return {};
+}
+
 }  // namespace
 
 QString barcodeRefusal(int symbology, const QString& data) {
@@ -98,19 +145,13 @@ QImage barcodeImage(int symbology, const QString& data, QString* error, bool hum
         if (error) *error = refusal;
         return {};
     }
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> symbol(ZBarcode_Create(), ZBarcode_Delete);
-    if (!symbol) return {};
-    symbol->symbology = symbology;
-    symbol->input_mode = UNICODE_MODE;
-    symbol->show_hrt = humanReadable ? 1 : 0;
-    symbol->scale = 1;
     // Two encoders take their number without its check digit and add it
     // themselves (an EAN-8 given whole would be read as a short EAN-13).
     QString input = data;
     if ((symbology == BARCODE_EANX && data.size() == 8) || symbology == BARCODE_ITF14) input.chop(1);
-    const QByteArray utf8 = input.toUtf8();
-    const int rc = ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
-                                              int(utf8.size()), 0);
+    int rc = 0;
+    const Symbol symbol = encode(symbology, input, humanReadable, &rc);
+    if (!symbol) return {};
     if (rc >= ZINT_ERROR || !symbol->bitmap) {
         if (error) *error = QString::fromLatin1(symbol->errtxt);
         return {};
@@ -120,6 +161,10 @@ QImage barcodeImage(int symbology, const QString& data, QString* error, bool hum
     if (isRetailNumber(symbology) &&
         QString::fromUtf8(reinterpret_cast<const char*>(symbol->text)).remove(u' ') != data) {
         if (error) *error = u"编码结果与条码不符"_s;
+        return {};
+    }
+    if (const QString why = alteration(symbology, data, *symbol); !why.isEmpty()) {
+        if (error) *error = why;
         return {};
     }
     const int w = symbol->bitmap_width, h = symbol->bitmap_height;

@@ -30,7 +30,9 @@ bool exportPdf(const LaidOutReport& report, const QString& path, QString* error 
 QString barcodeRefusal(int symbology, const QString& data);
 
 // A barcode drawn by zint, one module per pixel; a null image (and why in
-// *error) when the data cannot be encoded in the symbology.
+// *error) when the data cannot be encoded in the symbology, or only altered:
+// lower case written as capitals (Code 39, Codabar and the like), characters
+// padded or dropped. Such a barcode's bars would read as another text.
 QImage barcodeImage(int symbology, const QString& data, QString* error = nullptr, bool humanReadable = true);
 
 // The data of every barcode of the report its symbology cannot encode, each

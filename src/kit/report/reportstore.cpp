@@ -68,7 +68,9 @@ StoreResult saveReportToFile(const QString& path, const ReportTemplate& t) {
 StoreResult loadReportFromFile(const QString& path, ReportTemplate* t) {
     QFile f(path);
     ReportTemplate loaded;
-    if (!f.open(QIODevice::ReadOnly) || !readTemplate(QString::fromUtf8(f.readAll()), &loaded))
+    // A file longer than any template is refused before a byte of it is read.
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kTemplateBounds.bytes ||
+        !readTemplate(QString::fromUtf8(f.readAll()), &loaded))
         return {.ok = false, .message = u"查询报表出现错误,可能是数据库连接中断引起的!"_s};
     *t = std::move(loaded);
     return {.loaded = true};

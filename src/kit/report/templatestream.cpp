@@ -4,6 +4,10 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <cmath>
+
+#include "kit/settings/readbudget.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::report {
@@ -96,11 +100,19 @@ bool parseLine(const QString& line, QString* keyword, QHash<QString, QString>* v
     }
 }
 
-bool toNumber(const QHash<QString, QString>& v, const QString& key, double* out, QString* error) {
+// Every length of a template, in millimetres, and every font size lies
+// within these: a page of ten metres is no page, and a size of 1e300 or
+// "nan" would stall the layout.
+constexpr double kLongest = 10000;
+constexpr double kLargestFont = 1000;
+constexpr double kSmallestContent = 10;
+
+bool toNumber(const QHash<QString, QString>& v, const QString& key, double* out, QString* error, double low = -kLongest,
+              double high = kLongest) {
     if (!v.contains(key)) return true;  // keeps the default
     bool ok = false;
     const double d = v.value(key).toDouble(&ok);
-    if (!ok) {
+    if (!ok || !std::isfinite(d) || d < low || d > high) {
         *error = u"数值无效: "_s + key;
         return false;
     }
@@ -138,19 +150,27 @@ QString writeTemplate(const ReportTemplate& t) {
     return lines.join(u'\n') + u'\n';
 }
 
-bool readTemplate(const QString& text, ReportTemplate* out, QString* errorOut) {
+bool readTemplate(QStringView text, ReportTemplate* out, QString* errorOut) {
     QString error;
     auto fail = [&](int lineNo, const QString& why) {
         if (errorOut) *errorOut = u"第%1行: %2"_s.arg(lineNo).arg(why);
         return false;
     };
-    const QStringList lines = text.split(u'\n');
+    // One budget for the read: the text's characters (pictures included) and
+    // the bands and objects kept.
+    settings::ReadBudget budget(kTemplateBounds);
+    if (!budget.spend(settings::Bound::Chars, text.size())) return fail(0, u"模板过大"_s);
     int lineNo = 0;
     ReportTemplate t;
     bool sawMagic = false, sawEnd = false;
-    for (const QString& raw : lines) {
+    // Line by line over the text, never a copy of all of it.
+    for (qsizetype from = 0; from <= text.size();) {
+        qsizetype to = text.indexOf(u'\n', from);
+        if (to < 0) to = text.size();
+        const QStringView raw = text.sliced(from, to - from);
+        from = to + 1;
         ++lineNo;
-        const QString line = raw.trimmed();
+        const QString line = raw.trimmed().toString();
         if (line.isEmpty() || line.startsWith(u'#')) continue;
         if (sawEnd) return fail(lineNo, u"结束后还有内容"_s);
         if (!sawMagic) {
@@ -166,21 +186,24 @@ bool readTemplate(const QString& text, ReportTemplate* out, QString* errorOut) {
         QHash<QString, QString> v;
         if (!parseLine(line, &keyword, &v, &error)) return fail(lineNo, error);
         if (keyword == u"page") {
-            if (!toNumber(v, u"width"_s, &t.pageWidth, &error) || !toNumber(v, u"height"_s, &t.pageHeight, &error) ||
-                !toNumber(v, u"left"_s, &t.marginLeft, &error) || !toNumber(v, u"top"_s, &t.marginTop, &error) ||
-                !toNumber(v, u"right"_s, &t.marginRight, &error) ||
-                !toNumber(v, u"bottom"_s, &t.marginBottom, &error))
+            if (!toNumber(v, u"width"_s, &t.pageWidth, &error, 0, kLongest) ||
+                !toNumber(v, u"height"_s, &t.pageHeight, &error, 0, kLongest) ||
+                !toNumber(v, u"left"_s, &t.marginLeft, &error, 0, kLongest) ||
+                !toNumber(v, u"top"_s, &t.marginTop, &error, 0, kLongest) ||
+                !toNumber(v, u"right"_s, &t.marginRight, &error, 0, kLongest) ||
+                !toNumber(v, u"bottom"_s, &t.marginBottom, &error, 0, kLongest))
                 return fail(lineNo, error);
             if (t.pageWidth <= 0 || t.pageHeight <= 0) return fail(lineNo, u"纸张大小无效"_s);
         } else if (keyword == u"band") {
+            if (!budget.spend(settings::Bound::Cells)) return fail(lineNo, u"栏和对象过多"_s);
             Band b;
             if (!bandKindFromName(v.value(u"kind"_s), &b.kind)) return fail(lineNo, u"未知的栏: "_s + v.value(u"kind"_s));
-            if (!toNumber(v, u"height"_s, &b.height, &error)) return fail(lineNo, error);
-            if (b.height < 0) return fail(lineNo, u"栏高无效"_s);
+            if (!toNumber(v, u"height"_s, &b.height, &error, 0, kLongest)) return fail(lineNo, error);
             b.groupField = v.value(u"group"_s);
             t.bands.push_back(b);
         } else if (keyword == u"object") {
             if (t.bands.empty()) return fail(lineNo, u"对象不在栏内"_s);
+            if (!budget.spend(settings::Bound::Cells)) return fail(lineNo, u"栏和对象过多"_s);
             ReportObject o;
             const QString kind = v.value(u"kind"_s);
             if (kind == u"Text") o.kind = ObjectKind::Text;
@@ -191,9 +214,10 @@ bool readTemplate(const QString& text, ReportTemplate* out, QString* errorOut) {
             o.name = v.value(u"name"_s);
             double x = 0, y = 0, w = 0, h = 0;
             if (!toNumber(v, u"x"_s, &x, &error) || !toNumber(v, u"y"_s, &y, &error) ||
-                !toNumber(v, u"w"_s, &w, &error) || !toNumber(v, u"h"_s, &h, &error) ||
-                !toNumber(v, u"size"_s, &o.fontSize, &error))
+                !toNumber(v, u"w"_s, &w, &error, 0, kLongest) || !toNumber(v, u"h"_s, &h, &error, 0, kLongest) ||
+                !toNumber(v, u"size"_s, &o.fontSize, &error, 0, kLargestFont))
                 return fail(lineNo, error);
+            if (v.contains(u"size"_s) && o.fontSize <= 0) return fail(lineNo, u"数值无效: size"_s);
             o.rect = QRectF(x, y, w, h);
             o.text = v.value(u"text"_s);
             o.format = v.value(u"format"_s);
@@ -214,6 +238,9 @@ bool readTemplate(const QString& text, ReportTemplate* out, QString* errorOut) {
     }
     if (!sawMagic) return fail(lineNo, u"不是报表模板"_s);
     if (!sawEnd) return fail(lineNo, u"模板不完整"_s);
+    // The margins must leave room to print on.
+    if (t.contentWidth() < kSmallestContent || t.pageHeight - t.marginTop - t.marginBottom < kSmallestContent)
+        return fail(lineNo, u"纸张大小无效"_s);
     *out = std::move(t);
     return true;
 }

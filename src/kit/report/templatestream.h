@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "kit/report/reporttemplate.h"
+#include "kit/settings/readbudget.h"
 
 namespace ld::report {
 
@@ -17,8 +18,14 @@ namespace ld::report {
 //   object kind=Text name=Memo1 x=0 y=0 w=30 h=6 text="[spmc]" ...
 inline constexpr int kTemplateVersion = 1;
 
+// What reading a template may cost: its text (a picture is its bytes in
+// base64) and its bands and objects together. A template or report file
+// longer than this is refused unread.
+inline constexpr settings::ReadBounds kTemplateBounds{.bytes = 32LL << 20, .chars = 32LL << 20, .cells = 20000};
+
 QString writeTemplate(const ReportTemplate& t);
-// Reads a stream; on failure returns false and says why in *error.
-bool readTemplate(const QString& text, ReportTemplate* t, QString* error = nullptr);
+// Reads a stream line by line, without recursion; on failure (a bound
+// passed included) returns false and says why in *error.
+bool readTemplate(QStringView text, ReportTemplate* t, QString* error = nullptr);
 
 }  // namespace ld::report

@@ -125,7 +125,13 @@ QByteArray compoundFile(QByteArray stream) {
 
 }  // namespace
 
-QByteArray makeXls(const std::vector<XlsSheet>& sheets) {
+QByteArray biffRecord(quint16 type, const QByteArray& data) {
+    QByteArray out;
+    record(out, type, data);
+    return out;
+}
+
+QByteArray makeXls(const std::vector<XlsSheet>& sheets, const XlsOptions& options) {
     QStringList strings;
     QHash<QString, int> index;
     int textCells = 0;
@@ -147,6 +153,7 @@ QByteArray makeXls(const std::vector<XlsSheet>& sheets) {
     for (int i = 0; i < 16; ++i) record(globals, 0x00E0, xf(0));  // the style formats every book carries
     record(globals, 0x00E0, xf(0));                               // xf 16: plain cells
     record(globals, 0x00E0, xf(14));                              // xf 17: dates
+    globals += options.globalRecords;
     std::vector<int> sheetOffsetAt;                               // where each sheet's position is patched in
     for (const auto& s : sheets) {
         QByteArray d;
@@ -156,11 +163,26 @@ QByteArray makeXls(const std::vector<XlsSheet>& sheets) {
         sheetOffsetAt.push_back(int(globals.size()) + 4);
         record(globals, 0x0085, d);
     }
-    QByteArray sst;
-    put32(sst, quint32(textCells));
-    put32(sst, quint32(strings.size()));
-    for (const QString& s : strings) sst += unicode(s, false);
-    record(globals, 0x00FC, sst);
+    // The table in records of at most the limit: a string's header never
+    // splits; its characters go on in the next record after a flags byte.
+    std::vector<QByteArray> sst(1);
+    const qsizetype limit = options.sstRecordLimit;
+    put32(sst[0], quint32(textCells));
+    put32(sst[0], quint32(strings.size()));
+    for (const QString& s : strings) {
+        if (sst.back().size() + 3 > limit) sst.emplace_back();
+        put16(sst.back(), quint16(s.size()));
+        sst.back().append(char(1));
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (sst.back().size() + 2 > limit) {
+                sst.emplace_back();
+                sst.back().append(char(1));
+            }
+            put16(sst.back(), s[i].unicode());
+        }
+    }
+    record(globals, 0x00FC, sst[0]);
+    for (size_t i = 1; i < sst.size(); ++i) record(globals, 0x003C, sst[i]);
     record(globals, 0x000A, {});
 
     QByteArray stream = globals;
@@ -175,6 +197,10 @@ QByteArray makeXls(const std::vector<XlsSheet>& sheets) {
         for (const auto& cell : sheets[si].cells) {
             rows = std::max(rows, cell.row + 1);
             cols = std::max(cols, cell.column + 1);
+        }
+        if (sheets[si].declared) {
+            rows = int(sheets[si].declared->first);
+            cols = sheets[si].declared->second;
         }
         QByteArray dim;
         put32(dim, 0);
@@ -201,6 +227,7 @@ QByteArray makeXls(const std::vector<XlsSheet>& sheets) {
                 record(sheet, 0x0203, d);
             }
         }
+        sheet += sheets[si].records;
         record(sheet, 0x000A, {});
         stream += sheet;
     }

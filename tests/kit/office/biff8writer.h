@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ld::test {
@@ -19,8 +21,24 @@ struct XlsCell {
 struct XlsSheet {
     QString name;
     std::vector<XlsCell> cells;
+    // The rows and columns the sheet declares it spans, when not those of
+    // its cells.
+    std::optional<std::pair<quint32, quint16>> declared = {};
+    // Records written after the cells, as they are (see biffRecord).
+    QByteArray records = {};
 };
 
-QByteArray makeXls(const std::vector<XlsSheet>& sheets);
+struct XlsOptions {
+    // The longest record the shared-string table is written in: a longer
+    // table goes on in CONTINUE records, strings cut where the limit falls.
+    int sstRecordLimit = 8224;
+    // Records written into the book's globals before the sheet list.
+    QByteArray globalRecords = {};
+};
+
+QByteArray makeXls(const std::vector<XlsSheet>& sheets, const XlsOptions& options = {});
+
+// One record: its type, its length and its data.
+QByteArray biffRecord(quint16 type, const QByteArray& data);
 
 }  // namespace ld::test

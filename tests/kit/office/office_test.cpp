@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include <QDir>
 #include <QFile>
@@ -408,9 +410,229 @@ TEST(WorkbookBounds, EachBoundNamesItselfWhenPassed) {
     QTemporaryDir dir;
     const QString path = captionedSheet(dir);
     ReadOptions o;
-    o.cells = 1000;
+    o.bounds.cells = 1000;
     EXPECT_EQ(readWorkbook(path, o).error, u"工作簿中有值的单元格超过1000个的上限,不能读取该文件!"_s);
     o = {};
-    o.partBytes = 1 << 20;
-    EXPECT_EQ(readWorkbook(path, o).error, u"工作簿中的xl/worksheets/sheet1.xml解压后超过1MB的上限,不能读取该文件!"_s);
+    o.bounds.bytes = 1 << 20;
+    EXPECT_EQ(readWorkbook(path, o).error, u"工作簿解压后超过1MB的上限,不能读取该文件!"_s);
+}
+
+namespace {
+
+QByteArray le16(quint16 v) { return QByteArray(1, char(v & 0xFF)) + char(v >> 8); }
+QByteArray le32(quint32 v) { return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16)); }
+QByteArray leDouble(double d) {
+    quint64 bits;
+    std::memcpy(&bits, &d, 8);
+    return le32(quint32(bits)) + le32(quint32(bits >> 32));
+}
+// A BIFF8 string with a 16-bit count, in 16-bit characters.
+QByteArray biffText(const QString& s) {
+    QByteArray out = le16(quint16(s.size())) + char(1);
+    for (QChar c : s) out += le16(c.unicode());
+    return out;
+}
+QByteArray cellHead(int row, int column, int xf) { return le16(quint16(row)) + le16(quint16(column)) + le16(quint16(xf)); }
+// A cell format pointing at a number format; the rest of its bytes plain.
+QByteArray xfRecord(quint16 format) { return ld::test::biffRecord(0x00E0, le16(0) + le16(format) + QByteArray(16, '\0')); }
+
+Workbook readBytes(const QByteArray& bytes, const ReadOptions& o = {}) { return readWorkbookData(bytes, o); }
+
+}  // namespace
+
+// Every kind of cell record a spreadsheet writes, and the number formats
+// that make a number a date, a time or both.
+TEST(XlsRecords, EveryCellRecordReadsAsTheSheetShowsIt) {
+    using ld::test::biffRecord;
+    ld::test::XlsOptions options;
+    // Cell formats 18 and 19: a custom date and time format, the built-in h:mm.
+    options.globalRecords = biffRecord(0x041E, le16(164) + biffText(u"yyyy\"年\"m\"月\"d\"日\" hh:mm"_s)) +
+                            xfRecord(164) + xfRecord(20);
+    QByteArray cells;
+    cells += biffRecord(0x0204, cellHead(0, 5, 16) + biffText(u"标签"_s));        // LABEL
+    cells += biffRecord(0x027E, cellHead(1, 5, 16) + le32((12345u << 2) | 2));    // RK, an integer
+    cells += biffRecord(0x027E, cellHead(1, 6, 16) + le32((123u << 2) | 3));      // RK, hundredths
+    cells += biffRecord(0x00BD, le16(2) + le16(5) + le16(16) + le32((1u << 2) | 2) + le16(16) +
+                                    le32((2u << 2) | 2) + le16(16) + le32((3u << 2) | 2) + le16(7));  // MULRK
+    cells += biffRecord(0x0006, cellHead(3, 5, 16) + leDouble(7.5) + QByteArray(10, '\0'));  // FORMULA, a number
+    cells += biffRecord(0x0006, cellHead(3, 6, 16) + QByteArray(6, '\0') + le16(0xFFFF) + QByteArray(10, '\0'));
+    cells += biffRecord(0x0207, biffText(u"公式"_s));                               // ... its text
+    cells += biffRecord(0x0205, cellHead(4, 5, 16) + char(1) + char(0));          // BOOLERR, true
+    cells += biffRecord(0x0205, cellHead(4, 6, 16) + char(0x2A) + char(1));       // BOOLERR, #N/A
+    cells += biffRecord(0x0203, cellHead(5, 5, 18) + leDouble(45352.5));          // 2024-03-01 12:00
+    cells += biffRecord(0x0203, cellHead(5, 6, 19) + leDouble(0.75));             // 18:00
+    const Workbook wb = readBytes(ld::test::makeXls({{u"S"_s, {{0, 0, u"x"_s}}, {}, cells}}, options));
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const Sheet& s = wb.sheets.at(0);
+    EXPECT_EQ(s.text(0, 5), u"标签"_s);
+    EXPECT_EQ(s.text(1, 5), u"12345"_s);
+    EXPECT_DOUBLE_EQ(s.cell(1, 6).toDouble(), 1.23);
+    EXPECT_EQ((QStringList{s.text(2, 5), s.text(2, 6), s.text(2, 7)}), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    EXPECT_EQ(s.text(3, 5), u"7.5"_s);
+    EXPECT_EQ(s.text(3, 6), u"公式"_s);
+    EXPECT_EQ(s.text(4, 5), u"1"_s);
+    EXPECT_FALSE(s.cell(4, 6).isValid());
+    EXPECT_EQ(s.cell(5, 5).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+    EXPECT_EQ(s.cell(5, 6).toString(), u"18:00:00"_s);
+}
+
+TEST(XlsRecords, TheBookOf1904CountsDaysFromItsOwnBase) {
+    ld::test::XlsOptions options;
+    options.globalRecords = ld::test::biffRecord(0x0022, le16(1));
+    const Workbook wb = readBytes(ld::test::makeXls({{u"S"_s, {{0, 0, QDate(1904, 1, 3)}}}}, options));
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    // The writer counts from 1899-12-30; the book says its days start in 1904.
+    EXPECT_EQ(wb.sheets[0].cell(0, 0).toDate(), QDate(1904, 1, 1).addDays(QDate(1899, 12, 30).daysTo(QDate(1904, 1, 3))));
+}
+
+// A table of shared strings longer than a record goes on in CONTINUE records,
+// strings cut anywhere in their characters.
+TEST(XlsRecords, SharedStringsGoOnAcrossContinueRecords) {
+    std::vector<ld::test::XlsCell> cells;
+    QStringList texts;
+    for (int i = 0; i < 40; ++i) {
+        texts << QString(7 + i % 13, QChar(u'甲' + i)) + QString::number(i);
+        cells.push_back({i, 0, texts.back()});
+    }
+    ld::test::XlsOptions options;
+    options.sstRecordLimit = 37;
+    const Workbook wb = readBytes(ld::test::makeXls({{u"S"_s, cells}}, options));
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    QStringList read;
+    for (int i = 0; i < 40; ++i) read << wb.sheets[0].text(i, 0);
+    EXPECT_EQ(read, texts);
+}
+
+TEST(XlsRecords, APasswordProtectedBookSaysSo) {
+    ld::test::XlsOptions options;
+    options.globalRecords = ld::test::biffRecord(0x002F, le16(1) + QByteArray(52, '\0'));
+    EXPECT_EQ(readBytes(ld::test::makeXls({{u"S"_s, {{0, 0, u"x"_s}}}}, options)).error,
+              u"该Excel文件有密码保护,无法读取!"_s);
+}
+
+namespace {
+
+QByteArray inlineCell(const QByteArray& inner) {
+    return "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>" + inner + "</is></c></row>";
+}
+
+}  // namespace
+
+// Runs of rich text are joined, phonetic runs left out, references resolved.
+TEST(XlsxText, RichRunsJoinAndPhoneticRunsStayOut) {
+    const QByteArray sheet =
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+        "<c r=\"C1\" t=\"str\"><f>A1&amp;B1</f><v>甲乙</v></c><c r=\"D1\" t=\"b\"><v>1</v></c>"
+        "<c r=\"E1\" t=\"e\"><v>#N/A</v></c><c r=\"F1\" t=\"inlineStr\"><is><t><![CDATA[<a>&b]]></t></is></c></row>";
+    const Workbook wb = readBytes(ld::test::craftedXlsx(
+        {ld::test::worksheetPart(sheet),
+         ld::test::sharedStringsPart("<si><r><rPr><b/></rPr><t>甲</t></r><r><t xml:space=\"preserve\"> 乙 </t></r>"
+                                     "<rPh sb=\"0\" eb=\"1\"><t>こう</t></rPh></si><si><t>&lt;&#x4E19;&#19969;&gt;</t></si>")}));
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const Sheet& s = wb.sheets[0];
+    EXPECT_EQ((QStringList{s.text(0, 0), s.text(0, 1), s.text(0, 2), s.text(0, 3), s.text(0, 5)}),
+              (QStringList{u"甲 乙 "_s, u"<丙丁>"_s, u"甲乙"_s, u"1"_s, u"<a>&b"_s}));
+    EXPECT_FALSE(s.cell(0, 4).isValid());
+}
+
+struct XmlCase {
+    const char* name;
+    QByteArray sheetData;
+    QString error;  // empty: the cell A1 reads "x"
+};
+
+class XlsxXml : public ::testing::TestWithParam<XmlCase> {};
+
+// What the XML reader takes and what it refuses, nesting at the bound's
+// edge included: the sheet's own elements open five levels down to <is>.
+TEST_P(XlsxXml, ReadsOrRefuses) {
+    const XmlCase& c = GetParam();
+    const Workbook wb = readBytes(ld::test::makeXlsx(c.sheetData));
+    if (c.error.isEmpty()) {
+        ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+        EXPECT_EQ(wb.sheets[0].text(0, 0), u"x"_s);
+    } else {
+        EXPECT_FALSE(wb.ok);
+        EXPECT_EQ(wb.error, c.error);
+    }
+}
+
+const QString kTooDeep = u"工作簿中的元素嵌套超过32层的上限,不能读取该文件!"_s;
+const QString kUnreadableBook = u"无法读取该文件,它不是有效的Excel工作簿或已经损坏!"_s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XlsxXml,
+    ::testing::Values(
+        XmlCase{"nested_to_the_bound", inlineCell(QByteArray("<r>").repeated(26) + "<t>x</t>" + QByteArray("</r>").repeated(26)), {}},
+        XmlCase{"nested_past_the_bound", inlineCell(QByteArray("<r>").repeated(27) + "<t>x</t>" + QByteArray("</r>").repeated(27)),
+                kTooDeep},
+        XmlCase{"single_quotes_and_spaces", "<row  r = '1' ><c r='A1' t = 'inlineStr' ><is><t >x</t ></is></c></row>", {}},
+        XmlCase{"comment_and_instruction", "<!-- a > b --><?pi x?><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>",
+                {}},
+        XmlCase{"end_tag_of_another_element", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</is></t></c></row>",
+                kUnreadableBook},
+        XmlCase{"unknown_entity", inlineCell("<t>&bad;</t>"), kUnreadableBook},
+        XmlCase{"attribute_without_quotes", "<row r=1><c r=\"A1\" t=\"inlineStr\"><is><t>x</t></is></c></row>",
+                kUnreadableBook},
+        XmlCase{"text_after_the_root", inlineCell("<t>x</t>") + "</sheetData></worksheet>x<worksheet><sheetData>",
+                kUnreadableBook}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Every member's CRC-32 is checked: one changed byte refuses the workbook.
+TEST(XlsxArchive, AMemberThatFailsItsChecksumIsRefused) {
+    const QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet><sheetData>" +
+                             ld::test::xlsxRow(1, {u"3.5"_s}) + "</sheetData></worksheet>";
+    const auto part = [](QByteArray bytes, std::optional<quint32> crc) {
+        auto given = std::make_shared<bool>(false);
+        return ld::test::CraftedPart{"xl/worksheets/sheet1.xml",
+                                     [bytes, given] {
+                                         if (*given) return QByteArray();
+                                         *given = true;
+                                         return bytes;
+                                     },
+                                     {},
+                                     true,
+                                     crc};
+    };
+    const Workbook sound = readBytes(ld::test::craftedXlsx({part(sheet, {})}));
+    ASSERT_TRUE(sound.ok) << sound.error.toStdString();
+    EXPECT_EQ(sound.sheets[0].text(0, 0), u"3.5"_s);
+    QByteArray changed = sheet;
+    changed.replace("3.5", "9.5");
+    const Workbook damaged = readBytes(ld::test::craftedXlsx({part(changed, ld::test::crc32Of(sheet))}));
+    EXPECT_FALSE(damaged.ok);
+    EXPECT_EQ(damaged.error, kUnreadableBook);
+    EXPECT_TRUE(damaged.sheets.empty());
+}
+
+// Inline text spends from the same budget of characters as shared text.
+TEST(WorkbookBounds, InlineTextCountsAgainstTheTextBound) {
+    // The names of the parts and the sheet are text of the read too: a
+    // hundred characters or so.
+    ReadOptions o;
+    o.bounds.chars = 1000;
+    const QByteArray within = ld::test::makeXlsx(inlineCell("<t>" + QByteArray(800, 'x') + "</t>"));
+    const QByteArray past = ld::test::makeXlsx(inlineCell("<t>" + QByteArray(1001, 'x') + "</t>"));
+    EXPECT_TRUE(readBytes(within, o).ok);
+    EXPECT_EQ(readBytes(past, o).error, u"工作簿的文本总长超过1000个字符的上限,不能读取该文件!"_s);
+}
+
+TEST(ReadBudget, KeepsTheFirstBoundPassed) {
+    ld::settings::ReadBudget b({.bytes = 10, .chars = 5, .cells = 2, .depth = 2});
+    EXPECT_TRUE(b.spend(ld::settings::Bound::Depth));
+    EXPECT_TRUE(b.spend(ld::settings::Bound::Depth));
+    b.refund(ld::settings::Bound::Depth);
+    EXPECT_TRUE(b.spend(ld::settings::Bound::Depth));
+    EXPECT_TRUE(b.spend(ld::settings::Bound::Chars, 5));
+    EXPECT_FALSE(b.exceeded());
+    EXPECT_FALSE(b.spend(ld::settings::Bound::Chars));
+    EXPECT_TRUE(b.exceeded());
+    EXPECT_EQ(b.passed(), ld::settings::Bound::Chars);
+    EXPECT_EQ(b.limit(), 5);
+    // Later spendings fail too, and the first bound stays the one named.
+    EXPECT_FALSE(b.spend(ld::settings::Bound::Cells));
+    EXPECT_EQ(b.passed(), ld::settings::Bound::Chars);
+    ld::settings::ReadBudget wrap({.bytes = 10});
+    EXPECT_FALSE(wrap.spend(ld::settings::Bound::Bytes, -1));
+    EXPECT_EQ(wrap.spent(ld::settings::Bound::Bytes), 0);
 }

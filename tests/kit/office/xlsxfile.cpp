@@ -91,7 +91,7 @@ struct Deflated {
 Deflated deflatePart(const std::function<QByteArray()>& next) {
     Deflated out;
     z_stream zs{};
-    deflateInit2(&zs, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     const auto pump = [&](const QByteArray& in, int flush) {
         zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
@@ -166,9 +166,21 @@ std::function<QByteArray()> repeatedPart(QByteArray head, std::function<QByteArr
 }
 
 CraftedPart worksheetPart(const QByteArray& rows, std::function<QByteArray(qint64)> unit, qint64 count,
-                          std::optional<quint32> claimedSize) {
-    return {"xl/worksheets/sheet1.xml", repeatedPart(kSheetHead + rows, std::move(unit), count, kSheetTail),
+                          std::optional<quint32> claimedSize, const QByteArray& tail) {
+    return {"xl/worksheets/sheet1.xml", repeatedPart(kSheetHead + rows, std::move(unit), count, tail + kSheetTail),
             claimedSize};
+}
+
+CraftedPart sharedStringsPart(const QByteArray& head, std::function<QByteArray(qint64)> unit, qint64 count,
+                              const QByteArray& tail) {
+    const QByteArray start =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    return {"xl/sharedStrings.xml", repeatedPart(start + head, std::move(unit), count, tail + "</sst>"), {}};
+}
+
+quint32 crc32Of(const QByteArray& bytes) {
+    return quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
 }
 
 CraftedPart hugeWorksheetPart(qint64 bytes, std::optional<quint32> claimedSize) {
@@ -176,7 +188,7 @@ CraftedPart hugeWorksheetPart(qint64 bytes, std::optional<quint32> claimedSize) 
     return worksheetPart({}, [rows](qint64) { return rows; }, bytes / rows.size(), claimedSize);
 }
 
-bool writeCraftedXlsx(const QString& path, const std::vector<CraftedPart>& parts) {
+QByteArray craftedXlsx(const std::vector<CraftedPart>& parts) {
     const auto fixed = [](const QByteArray& text) {
         return [text, given = std::make_shared<bool>(false)]() {
             if (*given) return QByteArray();
@@ -187,19 +199,31 @@ bool writeCraftedXlsx(const QString& path, const std::vector<CraftedPart>& parts
     std::vector<CraftedPart> all = {{"xl/workbook.xml", fixed(kWorkbook), {}},
                                     {"xl/_rels/workbook.xml.rels", fixed(kRelations), {}}};
     all.insert(all.end(), parts.begin(), parts.end());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    QByteArray directory;
+    QByteArray out, directory;
     for (const CraftedPart& part : all) {
-        const Deflated d = deflatePart(part.next);
+        Deflated d;
+        if (part.stored) {
+            for (QByteArray piece = part.next(); !piece.isEmpty(); piece = part.next()) d.data += piece;
+            d.crc = crc32Of(d.data);
+            d.size = quint32(d.data.size());
+        } else {
+            d = deflatePart(part.next);
+        }
+        const quint16 method = part.stored ? 0 : 8;
         const quint32 size = part.claimedSize.value_or(d.size);
-        const quint32 offset = quint32(f.pos());
-        f.write(localHeader(part.name, 8, d.crc, quint32(d.data.size()), size));
-        f.write(d.data);
-        directory += directoryEntry(part.name, 8, d.crc, quint32(d.data.size()), size, offset);
+        const quint32 crc = part.claimedCrc.value_or(d.crc);
+        const quint32 offset = quint32(out.size());
+        out += localHeader(part.name, method, crc, quint32(d.data.size()), size);
+        out += d.data;
+        directory += directoryEntry(part.name, method, crc, quint32(d.data.size()), size, offset);
     }
-    const QByteArray end = directory + directoryEnd(all.size(), directory.size(), quint32(f.pos()));
-    return f.write(end) == end.size();
+    return out + directory + directoryEnd(all.size(), directory.size(), quint32(out.size()));
+}
+
+bool writeCraftedXlsx(const QString& path, const std::vector<CraftedPart>& parts) {
+    const QByteArray bytes = craftedXlsx(parts);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QByteArray xlsxRow(int row, const QStringList& texts) {

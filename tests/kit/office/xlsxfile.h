@@ -25,6 +25,10 @@ struct CraftedPart {
     QByteArray name;
     std::function<QByteArray()> next;
     std::optional<quint32> claimedSize;
+    // Stored as it is instead of deflated (a small part only).
+    bool stored = false;
+    // The CRC-32 the archive states instead of the true one.
+    std::optional<quint32> claimedCrc = {};
 };
 
 // A part made of `head`, then `unit(i)` for i in [0, count), then `tail`,
@@ -33,9 +37,15 @@ std::function<QByteArray()> repeatedPart(QByteArray head, std::function<QByteArr
                                          QByteArray tail);
 
 // The worksheet part: `rows` (<row> elements), then `unit(i)` for i in
-// [0, count).
+// [0, count), then `tail` (more rows).
 CraftedPart worksheetPart(const QByteArray& rows, std::function<QByteArray(qint64)> unit = {}, qint64 count = 0,
-                          std::optional<quint32> claimedSize = {});
+                          std::optional<quint32> claimedSize = {}, const QByteArray& tail = {});
+// The shared-strings part: `head` strings (<si> elements), then `unit(i)`
+// for i in [0, count).
+CraftedPart sharedStringsPart(const QByteArray& head, std::function<QByteArray(qint64)> unit = {},
+                              qint64 count = 0, const QByteArray& tail = {});
+// The CRC-32 of some bytes, as a zip archive states it.
+quint32 crc32Of(const QByteArray& bytes);
 // A worksheet of about `bytes` of number cells that packs to a thousandth of
 // that: past any part bound, yet cheap to make.
 CraftedPart hugeWorksheetPart(qint64 bytes, std::optional<quint32> claimedSize = {});
@@ -45,5 +55,7 @@ CraftedPart hugeWorksheetPart(qint64 bytes, std::optional<quint32> claimedSize =
 // costs only its compressed size to make. The workbook and its relations are
 // added; `parts` holds the worksheet and any shared strings.
 bool writeCraftedXlsx(const QString& path, const std::vector<CraftedPart>& parts);
+// The same as bytes.
+QByteArray craftedXlsx(const std::vector<CraftedPart>& parts);
 
 }  // namespace ld::test

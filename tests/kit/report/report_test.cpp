@@ -142,8 +142,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStream{"unknown_band", "ledgerdesk-report 1\nband kind=Nope height=3\nend\n"},
                       BadStream{"object_outside_band", "ledgerdesk-report 1\nobject kind=Text name=a\nend\n"},
                       BadStream{"open_quote", "ledgerdesk-report 1\nband kind=MasterData group=\"abc\nend\n"},
-                      BadStream{"bad_number", "ledgerdesk-report 1\npage width=abc\nend\n"}),
+                      BadStream{"bad_number", "ledgerdesk-report 1\npage width=abc\nend\n"},
+                      BadStream{"not_a_number", "ledgerdesk-report 1\nband kind=MasterData height=nan\nend\n"},
+                      BadStream{"endless_page", "ledgerdesk-report 1\npage width=10 height=inf\nend\n"},
+                      BadStream{"page_of_a_kilometre", "ledgerdesk-report 1\npage width=1e6 height=10\nend\n"},
+                      BadStream{"margins_leave_no_room",
+                                "ledgerdesk-report 1\npage width=100 height=100 left=50 right=45\nend\n"},
+                      BadStream{"font_of_1e300",
+                                "ledgerdesk-report 1\nband kind=MasterData height=5\nobject kind=Text name=a size=1e300\nend\n"},
+                      BadStream{"negative_width",
+                                "ledgerdesk-report 1\nband kind=MasterData height=5\nobject kind=Text name=a w=-3\nend\n"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A template's bands and objects together are bounded, and so is its text:
+// past either the read stops with a reason, having kept nothing.
+TEST(TemplateStream, ATemplateOfTooManyObjectsIsRefused) {
+    QString within = u"ledgerdesk-report 1\nband kind=MasterData height=5\n"_s;
+    for (int i = 1; i < int(kTemplateBounds.cells); ++i) within += u"object kind=Line name=l%1\n"_s.arg(i);
+    ReportTemplate t;
+    QString error;
+    ASSERT_TRUE(readTemplate(within + u"end\n"_s, &t, &error)) << error.toStdString();
+    EXPECT_EQ(t.bands.at(0).objects.size(), size_t(kTemplateBounds.cells) - 1);
+    ReportTemplate untouched;
+    EXPECT_FALSE(readTemplate(within + u"object kind=Line name=last\nend\n"_s, &untouched, &error));
+    EXPECT_EQ(error, u"第%1行: 栏和对象过多"_s.arg(kTemplateBounds.cells + 2));
+    EXPECT_TRUE(untouched.bands.empty());
+    EXPECT_FALSE(readTemplate(QString(int(kTemplateBounds.chars) + 1, u' '), &untouched, &error));
+    EXPECT_EQ(error, u"第0行: 模板过大"_s);
+}
 
 struct CapitalsCase {
     const char* name;
@@ -552,6 +578,55 @@ TEST(Layout, ANumberTooWideForItsCellGetsASmallerFont) {
     EXPECT_EQ(r.items[1].fontSize, 9.0);  // text keeps its font; the renderer ends it with "…"
     EXPECT_EQ(r.items[2].fontSize, 9.0);  // a short number keeps its font
     expectNumbersWhole(r);
+}
+
+struct AlteredCase {
+    const char* name;
+    int symbology;
+    QString data;
+    bool drawn;  // false: the encoder would print something else, so no bars
+};
+
+class AlteredBarcode : public ::testing::TestWithParam<AlteredCase> {};
+
+// Data a symbology would alter (lower case written as capitals, digits
+// padded) draws no bars and says why; data it keeps draws them.
+TEST_P(AlteredBarcode, DrawsOnlyDataThatReadsBackAsItIs) {
+    const AlteredCase& c = GetParam();
+    QString error;
+    const QImage bars = barcodeImage(c.symbology, c.data, &error, false);
+    EXPECT_EQ(!bars.isNull(), c.drawn) << error.toStdString();
+    EXPECT_EQ(error.isEmpty(), c.drawn) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AlteredBarcode,
+    ::testing::Values(AlteredCase{"code39_capitals", 8, u"AB-12 $/+%"_s, true},
+                      AlteredCase{"code39_lower_case", 8, u"ab-12"_s, false},
+                      AlteredCase{"extended_code39_lower_case", 9, u"ab-12"_s, true},
+                      AlteredCase{"logmars_lower_case", 50, u"abc123"_s, false},
+                      AlteredCase{"codabar_capitals", 18, u"A123B"_s, true},
+                      AlteredCase{"codabar_lower_case", 18, u"a123b"_s, false},
+                      AlteredCase{"hibc39_lower_case", 99, u"abc123"_s, false},
+                      AlteredCase{"royal_mail_lower_case", 70, u"abc123"_s, false},
+                      AlteredCase{"royal_mail_capitals", 70, u"ABC123"_s, true},
+                      AlteredCase{"code128_lower_case", 20, u"abc-123"_s, true},
+                      AlteredCase{"code11_check_digits_appended", 1, u"12345"_s, true},
+                      AlteredCase{"leitcode_padded", 21, u"12345"_s, false},
+                      AlteredCase{"leitcode_full", 21, u"1234567890123"_s, true},
+                      AlteredCase{"qr_lower_case", 58, u"abc 条码"_s, true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A label whose data its symbology would alter prints as its text and is
+// named with the labels that cannot be encoded at all.
+TEST(Barcode, DataTheSymbologyWouldAlterIsNamed) {
+    ReportTemplate t;
+    ReportObject bar{.kind = ObjectKind::Barcode, .name = u"b"_s, .rect = {0, 0, 50, 15}, .text = u"[sptxm]"_s,
+                     .symbology = 8};
+    t.addBand(BandKind::MasterData, 16).objects.push_back(bar);
+    TableRows rows({u"sptxm"_s});
+    for (const QString& code : {u"SP-001"_s, u"sp-002"_s, u"条码"_s}) rows.addRow({code});
+    EXPECT_EQ(unencodableBarcodes(layoutReport(t, rows)), (QStringList{u"sp-002"_s, u"条码"_s}));
 }
 
 TEST(Barcode, DataTheSymbologyCannotEncodeIsNamedOnce) {

@@ -1,0 +1,449 @@
+// The .xlsx reader: a zip of XML parts. The archive is mapped, each part
+// inflated as a stream and checked against its CRC-32, and its XML read by
+// the scanner, so what a read costs follows its budget only.
+
+#include <zlib.h>
+
+#include <QFile>
+#include <QHash>
+#include <functional>
+#include <memory>
+
+#include "kit/office/reading.h"
+#include "kit/office/xmlscanner.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::office {
+
+namespace detail {
+
+namespace {
+
+quint32 le32(QByteArrayView b, qsizetype at) {
+    const auto* p = reinterpret_cast<const uchar*>(b.data()) + at;
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+quint16 le16(QByteArrayView b, qsizetype at) {
+    const auto* p = reinterpret_cast<const uchar*>(b.data()) + at;
+    return quint16(p[0] | p[1] << 8);
+}
+
+using Tick = std::function<bool(qint64)>;
+
+// One archive member as a stream of its inflated bytes: it never holds more
+// than the reader's buffer and spends every byte it gives from the budget.
+// It stops with an error past the budget, or when the member inflates to
+// another size or another CRC-32 than the archive says: a damaged member is
+// never taken for a sound one.
+class MemberDevice final : public QIODevice {
+public:
+    MemberDevice(QByteArrayView compressed, bool deflated, quint32 claimed, quint32 crc,
+                 settings::ReadBudget& budget, Tick tick)
+        : m_in(compressed),
+          m_deflated(deflated),
+          m_claimed(claimed),
+          m_crc(crc),
+          m_budget(budget),
+          m_tick(std::move(tick)) {
+        if (m_deflated && inflateInit2(&m_zs, -MAX_WBITS) != Z_OK) m_corrupt = true;
+        m_zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(m_in.data()));
+        m_zs.avail_in = uInt(m_in.size());
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~MemberDevice() override {
+        if (m_deflated) inflateEnd(&m_zs);
+    }
+    bool isSequential() const override { return true; }
+    bool overLimit() const { return m_overLimit; }
+    bool stopped() const { return m_stopped; }
+    bool complete() const { return m_done && !m_corrupt && m_produced == m_claimed && m_sum == m_crc; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override {
+        if (m_corrupt || m_overLimit || m_stopped) return -1;
+        if (m_done || max <= 0) return 0;
+        max = std::min<qint64>(max, 1 << 20);
+        qint64 n = 0;
+        if (!m_deflated) {
+            n = std::min<qint64>(max, m_in.size() - m_produced);
+            memcpy(data, m_in.data() + m_produced, size_t(n));
+            if (m_produced + n == m_in.size()) m_done = true;
+        } else {
+            m_zs.next_out = reinterpret_cast<Bytef*>(data);
+            m_zs.avail_out = uInt(max);
+            const int rc = inflate(&m_zs, Z_NO_FLUSH);
+            n = max - qint64(m_zs.avail_out);
+            if (rc == Z_STREAM_END)
+                m_done = true;
+            else if (rc != Z_OK && !(rc == Z_BUF_ERROR && n > 0))
+                m_corrupt = true;
+        }
+        m_produced += n;
+        m_sum = quint32(crc32(m_sum, reinterpret_cast<const Bytef*>(data), uInt(n)));
+        if (m_produced > m_claimed || (m_done && (m_produced != m_claimed || m_sum != m_crc)))
+            m_corrupt = true;
+        if (!m_budget.spend(Bound::Bytes, n)) m_overLimit = true;
+        if (m_tick && !m_tick(n)) m_stopped = true;
+        if (m_corrupt || m_overLimit || m_stopped) return -1;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArrayView m_in;
+    bool m_deflated;
+    qint64 m_claimed;
+    quint32 m_crc;
+    settings::ReadBudget& m_budget;
+    Tick m_tick;
+    z_stream m_zs{};
+    qint64 m_produced = 0;
+    quint32 m_sum = 0;
+    bool m_done = false, m_corrupt = false, m_overLimit = false, m_stopped = false;
+};
+
+// The members of a zip archive by name, read through its central directory.
+// Every offset and size is checked against the archive before use.
+class ZipArchive {
+public:
+    ZipArchive(QByteArrayView data, settings::ReadBudget& budget) : m_budget(budget), m_data(data) {
+        m_ok = readDirectory();
+    }
+    bool ok() const { return m_ok; }
+    bool has(const QString& name) const { return m_entries.contains(name); }
+    // The size the archive claims for a member (0 when there is none).
+    qint64 claimedSize(const QString& name) const {
+        const auto it = m_entries.find(name);
+        return it == m_entries.end() ? 0 : it->size;
+    }
+    // A stream of the member's bytes; null when the member is missing, its
+    // entry does not fit the archive or it is enciphered.
+    std::unique_ptr<MemberDevice> open(const QString& name, Tick tick = {}) const {
+        const auto it = m_entries.find(name);
+        if (it == m_entries.end()) return nullptr;
+        const Entry& e = *it;
+        if (e.local + 30 > m_data.size() || le32(m_data, e.local) != 0x04034b50u) return nullptr;
+        const qsizetype start = e.local + 30 + le16(m_data, e.local + 26) + le16(m_data, e.local + 28);
+        if (start < 0 || start + qsizetype(e.compressed) > m_data.size()) return nullptr;
+        if ((e.flags & 1) != 0) return nullptr;
+        if (e.method != 0 && e.method != 8) return nullptr;
+        if (e.method == 0 && e.compressed != e.size) return nullptr;
+        return std::make_unique<MemberDevice>(m_data.sliced(start, e.compressed), e.method == 8, e.size,
+                                              e.crc, m_budget, std::move(tick));
+    }
+
+private:
+    struct Entry {
+        quint16 flags = 0, method = 0;
+        quint32 crc = 0, compressed = 0, size = 0;
+        qsizetype local = 0;
+    };
+    bool readDirectory() {
+        const qsizetype n = m_data.size();
+        if (n < 22) return false;
+        qsizetype eocd = -1;
+        for (qsizetype i = n - 22; i >= std::max<qsizetype>(0, n - 22 - 65535); --i) {
+            if (le32(m_data, i) == 0x06054b50u) {
+                eocd = i;
+                break;
+            }
+        }
+        if (eocd < 0) return false;
+        const int count = le16(m_data, eocd + 10);
+        qsizetype at = le32(m_data, eocd + 16);
+        for (int i = 0; i < count; ++i) {
+            if (at < 0 || at + 46 > n || le32(m_data, at) != 0x02014b50u) return false;
+            Entry e;
+            e.flags = le16(m_data, at + 8);
+            e.method = le16(m_data, at + 10);
+            e.crc = le32(m_data, at + 16);
+            e.compressed = le32(m_data, at + 20);
+            e.size = le32(m_data, at + 24);
+            const int nameLen = le16(m_data, at + 28), extraLen = le16(m_data, at + 30),
+                      commentLen = le16(m_data, at + 32);
+            e.local = le32(m_data, at + 42);
+            if (at + 46 + nameLen > n) return false;
+            // No part the reader wants has a long name; the names kept are
+            // text of the read.
+            if (nameLen <= 1024) {
+                if (!m_budget.spend(Bound::Chars, nameLen)) return false;
+                m_entries.insert(QString::fromUtf8(m_data.data() + at + 46, nameLen), e);
+            }
+            at += 46 + nameLen + extraLen + commentLen;
+        }
+        return true;
+    }
+    settings::ReadBudget& m_budget;
+    QByteArrayView m_data;
+    QHash<QString, Entry> m_entries;
+    bool m_ok = false;
+};
+
+using Token = XmlScanner::Token;
+
+// The text of the element just started, spent from the budget as it comes.
+bool elementText(XmlScanner& x, Keeper& keep, QString* out) {
+    const int d = x.depth();
+    while (true) {
+        const Token t = x.next();
+        if (t == Token::Text) {
+            if (!keep.spendChars(x.text().size())) return false;
+            out->append(x.text());
+        } else if (t == Token::EndElement) {
+            if (x.depth() < d) return true;
+        } else if (t != Token::StartElement) {
+            return false;
+        }
+    }
+}
+
+// The text of a shared or inline string just started (<si>, <is>): its <t>
+// runs joined, phonetic runs (<rPh>) left out.
+bool stringText(XmlScanner& x, Keeper& keep, QString* out) {
+    const int d = x.depth();
+    int phonetic = 0, text = 0;  // depth of the open <rPh> and <t>, 0 when none
+    while (true) {
+        const Token t = x.next();
+        switch (t) {
+            case Token::StartElement:
+                if (x.name() == "rPh" && phonetic == 0)
+                    phonetic = x.depth();
+                else if (x.name() == "t" && text == 0 && phonetic == 0)
+                    text = x.depth();
+                break;
+            case Token::EndElement:
+                if (x.depth() < d) return true;
+                if (x.depth() < phonetic) phonetic = 0;
+                if (x.depth() < text) text = 0;
+                break;
+            case Token::Text:
+                if (text != 0 && phonetic == 0) {
+                    if (!keep.spendChars(x.text().size())) return false;
+                    out->append(x.text());
+                }
+                break;
+            default:
+                return false;
+        }
+    }
+}
+
+int columnOfReference(QByteArrayView ref) {
+    int col = 0;
+    for (char ch : ref) {
+        if (ch < 'A' || ch > 'Z') break;
+        col = col * 26 + (ch - 'A' + 1);
+        if (col > kXlsxColumns) return -1;
+    }
+    return col - 1;
+}
+
+// An attribute of plain ASCII (a cell's reference or type) as written,
+// without making a copy; one holding a reference to a character is decoded
+// into *storage first.
+QByteArrayView plainAttribute(const XmlScanner& x, QByteArrayView name, QByteArray* storage) {
+    const QByteArrayView raw = x.rawAttribute(name);
+    if (!raw.contains('&')) return raw;
+    *storage = x.attribute(name).toUtf8();
+    return *storage;
+}
+
+QString partBytesMessage() {
+    return u"工作簿解压后超过%1MB的上限,不能读取该文件!"_s;
+}
+
+// Reads one XML part as a stream: `element` sees each start element outside
+// the ones it reads itself. Over a bound, stopped or broken, the keeper gets
+// the message.
+template <class OnElement>
+void readPart(const ZipArchive& zip, const QString& name, Keeper& keep, const Tick& tick, OnElement element) {
+    settings::ReadBudget& budget = keep.budget();
+    // A part that claims more than the budget has left is refused before a
+    // byte of it is inflated.
+    const qint64 left = budget.bounds().bytes - budget.spent(Bound::Bytes);
+    if (zip.claimedSize(name) > left) {
+        budget.spend(Bound::Bytes, zip.claimedSize(name));
+        return;
+    }
+    const auto device = zip.open(name, tick);
+    if (!device) {
+        keep.fail(kUnreadable);
+        return;
+    }
+    XmlScanner x(*device, budget);
+    while (!keep.failed() && !x.failed()) {
+        const Token t = x.next();
+        if (t == Token::StartElement)
+            element(x);
+        else if (t == Token::EndOfDocument || t == Token::Invalid)
+            break;
+    }
+    if (device->stopped()) {
+        keep.fail({});
+        return;
+    }
+    if (keep.failed()) return;
+    // What is left after the root (white space, at most the bound) is read
+    // through, so the member's size and CRC-32 are checked.
+    char rest[4096];
+    while (!x.failed() && device->read(rest, sizeof rest) > 0) {
+    }
+    if (device->stopped())
+        keep.fail({});
+    else if (!keep.failed() && (x.failed() || !device->complete()))
+        keep.fail(kUnreadable);
+}
+
+}  // namespace
+
+Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
+    Keeper keep(o, partBytesMessage());
+    ZipArchive zip(data, keep.budget());
+    if (!zip.ok()) return failed(keep.failed() ? keep.message() : kUnreadable);
+
+    // Sheets in workbook order, up to the sheets asked for; each kept one
+    // spends a sheet.
+    struct SheetPart {
+        QString name, id, part;
+    };
+    std::vector<SheetPart> sheets;
+    readPart(zip, u"xl/workbook.xml"_s, keep, {}, [&](XmlScanner& x) {
+        if (x.name() != "sheet" || int(sheets.size()) >= o.sheets) return;
+        if (!keep.budget().spend(Bound::Sheets)) return;
+        SheetPart s{x.attribute("name"), x.attribute("id"), {}};
+        if (!keep.spendChars(s.name.size() + s.id.size())) return;
+        sheets.push_back(std::move(s));
+    });
+    if (keep.failed()) return failed(keep.message());
+    if (sheets.empty()) return failed(kUnreadable);
+    // Only the relations of the sheets kept are kept.
+    if (zip.has(u"xl/_rels/workbook.xml.rels"_s)) {
+        readPart(zip, u"xl/_rels/workbook.xml.rels"_s, keep, {}, [&](XmlScanner& x) {
+            if (x.name() != "Relationship") return;
+            const QString id = x.attribute("Id");
+            for (SheetPart& s : sheets) {
+                if (s.id != id || !s.part.isEmpty()) continue;
+                QString target = x.attribute("Target");
+                target = target.startsWith(u'/') ? target.mid(1) : u"xl/"_s + target;
+                if (!keep.spendChars(target.size())) return;
+                s.part = target;
+            }
+        });
+        if (keep.failed()) return failed(keep.message());
+    }
+
+    // Progress follows the bytes inflated out of all the parts read.
+    const QString sharedName = u"xl/sharedStrings.xml"_s;
+    qint64 total = zip.claimedSize(sharedName), done = 0, shown = -1;
+    for (const auto& s : sheets) total += zip.claimedSize(s.part);
+    Tick tick;
+    if (o.progress) {
+        tick = [&](qint64 n) {
+            done += n;
+            const qint64 permille = total > 0 ? std::min<qint64>(1000, done * 1000 / total) : 0;
+            if (permille == shown) return true;
+            shown = permille;
+            return o.progress(int(permille));
+        };
+    }
+
+    std::vector<QString> shared;
+    if (zip.has(sharedName)) {
+        readPart(zip, sharedName, keep, tick, [&](XmlScanner& x) {
+            if (x.name() != "si") return;
+            if (!keep.budget().spend(Bound::Strings)) return;
+            QString s;
+            if (stringText(x, keep, &s)) shared.push_back(std::move(s));
+        });
+        if (keep.failed()) return failed(keep.message());
+    }
+
+    Workbook wb;
+    for (const SheetPart& part : sheets) {
+        Sheet sheet;
+        sheet.name = part.name;
+        keep.startSheet();
+        int rowIndex = -1;
+        int lastColumn = -1;
+        bool rowKept = false;
+        readPart(zip, part.part, keep, tick, [&](XmlScanner& x) {
+            if (x.name() == "row") {
+                bool ok = false;
+                const int r = x.attribute("r").toInt(&ok);
+                rowIndex = ok && r > 0 ? r - 1 : rowIndex + 1;
+                lastColumn = -1;
+                rowKept = rowIndex < kXlsxRows;
+                if (rowKept) keep.startRow(sheet, rowIndex);
+                return;
+            }
+            if (x.name() != "c" || rowIndex < 0) return;
+            // A cell without a reference follows the one before it.
+            QByteArray refStorage, typeStorage;
+            const QByteArrayView ref = plainAttribute(x, "r", &refStorage);
+            int col = ref.isEmpty() ? lastColumn + 1 : columnOfReference(ref);
+            if (col >= kXlsxColumns) col = -1;
+            if (col >= 0) lastColumn = col;
+            if (!rowKept || !keep.keepsColumn(col)) {
+                x.skipElement();
+                return;
+            }
+            // Read before the cell's children move the scanner on.
+            const QByteArray type = plainAttribute(x, "t", &typeStorage).toByteArray();
+            QString v, inlineText;
+            const int d = x.depth();
+            while (true) {
+                const Token t = x.next();
+                if (t == Token::StartElement) {
+                    const bool read = x.name() == "v"    ? elementText(x, keep, &v)
+                                      : x.name() == "is" ? stringText(x, keep, &inlineText)
+                                                         : x.skipElement();
+                    if (!read) return;
+                } else if (t == Token::EndElement) {
+                    if (x.depth() < d) break;
+                } else if (t != Token::Text) {
+                    return;
+                }
+            }
+            if (type == "s") {
+                bool ok = false;
+                const int i = v.trimmed().toInt(&ok);
+                if (ok && i >= 0 && i < int(shared.size())) keep.put(sheet, rowIndex, col, shared[size_t(i)]);
+            } else if (type == "inlineStr") {
+                keep.put(sheet, rowIndex, col, inlineText);
+            } else if (type == "str" || type == "d") {
+                keep.put(sheet, rowIndex, col, v);
+            } else if (type == "e") {
+                // An error value (#N/A, #DIV/0!) holds nothing to import.
+            } else if (!v.isEmpty()) {
+                bool ok = false;
+                const double n = v.toDouble(&ok);
+                if (ok)
+                    keep.put(sheet, rowIndex, col, n, typedNumber(v.trimmed(), n));
+                else
+                    keep.put(sheet, rowIndex, col, v);
+            }
+        });
+        if (keep.failed()) return failed(keep.message());
+        wb.sheets.push_back(std::move(sheet));
+    }
+    wb.ok = true;
+    return wb;
+}
+
+}  // namespace detail
+
+QByteArray readArchiveMember(const QString& path, const QString& member) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    settings::ReadBudget budget;
+    detail::ZipArchive zip(bytes, budget);
+    if (!zip.ok()) return {};
+    auto d = zip.open(member);
+    if (!d) return {};
+    QByteArray out = d->readAll();
+    return d->complete() ? out : QByteArray();
+}
+
+}  // namespace ld::office

@@ -1,0 +1,192 @@
+// Writes the seed corpus of the fuzz targets: files as the program meets
+// them (exported and imported workbooks, templates, layouts, the connection
+// and settings files, label data) and every crafted file small enough to
+// be a seed. Run once when the seeds change:
+//   fuzz_seeds tests/fuzz/corpus
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "biff8writer.h"
+#include "craftedfiles.h"
+#include "kit/office/export.h"
+#include "kit/report/defaulttemplate.h"
+#include "kit/report/templatestream.h"
+#include "kit/settings/scramble.h"
+#include "kit/settings/settings.h"
+#include "xlsxfile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString g_root;
+
+void put(const char* target, const QString& name, const QByteArray& bytes) {
+    QDir().mkpath(g_root + u'/' + QString::fromLatin1(target));
+    QFile f(g_root + u'/' + QString::fromLatin1(target) + u'/' + name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+        std::exit(1);
+    }
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A workbook as the grids export it: shared strings, styles, dates, widths.
+QByteArray exportedWorkbook() {
+    ld::office::ExportTable t;
+    t.columns = {{u"spbh"_s, u"商品编号"_s, 90, ld::office::ExportColumn::Kind::Text},
+                 {u"spmc"_s, u"商品名称"_s, 120, ld::office::ExportColumn::Kind::Text},
+                 {u"sl"_s, u"数量"_s, 70, ld::office::ExportColumn::Kind::Number},
+                 {u"rq"_s, u"日期"_s, 100, ld::office::ExportColumn::Kind::Date}};
+    t.rowCount = 3;
+    const QVariant cells[3][4] = {
+        {u"0001"_s, u"苹果 <红>"_s, 12.5, QDate(2026, 1, 5)},
+        {u"0002"_s, u"梨&\"雪花\""_s, -3.0, QDateTime(QDate(2026, 2, 1), QTime(10, 30))},
+        {u"0003"_s, QVariant(), 1234567890123.0, QVariant()}};
+    t.value = [cells](int r, int c) { return cells[r][c]; };
+    t.text = [cells](int r, int c) { return cells[r][c].toString(); };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"export.xlsx"_s);
+    if (!ld::office::writeTable(path, ld::office::ExportFormat::Xlsx, t)) std::exit(1);
+    return fileBytes(path);
+}
+
+// Shared strings with rich runs and a phonetic run, a formula's text, a
+// logical value and an error value.
+QByteArray richWorkbook() {
+    using ld::test::CraftedPart;
+    const QByteArray rows =
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+        "<c r=\"C1\" t=\"str\"><f>A1&amp;B1</f><v>甲乙</v></c><c r=\"D1\" t=\"b\"><v>1</v></c>"
+        "<c r=\"E1\" t=\"e\"><v>#N/A</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><v>3.5000000000000001E-3</v></c><c r=\"B3\"><v>42</v></c></row>";
+    return ld::test::craftedXlsx(
+        {ld::test::worksheetPart(rows),
+         ld::test::sharedStringsPart(
+             "<si><r><rPr><b/></rPr><t>甲</t></r><r><t xml:space=\"preserve\"> 乙 </t></r>"
+             "<rPh sb=\"0\" eb=\"1\"><t>こう</t></rPh></si><si><t>&lt;&#x4E19;&#19969;&gt;</t></si>")});
+}
+
+QByteArray sampleXls() {
+    using ld::test::XlsCell;
+    return ld::test::makeXls({{u"职员"_s,
+                               {{0, 0, u"编号"_s},
+                                {0, 1, u"姓名"_s},
+                                {0, 2, u"工资"_s},
+                                {0, 3, u"入职"_s},
+                                {1, 0, u"0001"_s},
+                                {1, 1, u"张三"_s},
+                                {1, 2, 3500.5},
+                                {1, 3, QDate(2024, 3, 1)},
+                                {2, 0, u"0002"_s},
+                                {2, 1, u"李四"_s},
+                                {2, 2, 42.0}}},
+                              {u"Sheet2"_s, {{0, 0, u"x"_s}}}});
+}
+
+QByteArray templateWithEverything() {
+    ld::report::ReportTemplate t = ld::report::buildDefaultTemplate(
+        {.caption = u"进货单"_s,
+         .columns = {{u"spbh"_s, u"商品编号"_s, 90},
+                     {u"spmc"_s, u"商品名称"_s, 160},
+                     {u"sl"_s, u"数量"_s, 70, u"0.##"_s, true, true},
+                     {u"je"_s, u"金额"_s, 80, u"#,##0.00"_s, true, true}},
+         .headerFields = {{u"djbh"_s, u"单据编号"_s}, {u"kdrq"_s, u"开单日期"_s}},
+         .document = true});
+    ld::report::Band& band = t.addBand(ld::report::BandKind::GroupHeader, 6);
+    band.groupField = u"spmc"_s;
+    ld::report::ReportObject code;
+    code.kind = ld::report::ObjectKind::Barcode;
+    code.name = u"bar"_s;
+    code.rect = QRectF(0, 0, 40, 6);
+    code.text = u"[spbh]"_s;
+    code.symbology = 8;
+    band.objects.push_back(code);
+    ld::report::ReportObject picture;
+    picture.kind = ld::report::ObjectKind::Picture;
+    picture.name = u"logo"_s;
+    picture.rect = QRectF(40, 0, 6, 6);
+    picture.picture = QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+    band.objects.push_back(picture);
+    return ld::report::writeTemplate(t).toUtf8();
+}
+
+QByteArray iniText(const std::vector<std::tuple<QString, QString, QString>>& values) {
+    ld::settings::IniData d;
+    for (const auto& [section, key, value] : values) d.set(section, key, value);
+    return d.text();
+}
+
+// A value the common INI readers would take for a serialized list of lists,
+// nested `depth` deep: such readers recurse once per level.
+QByteArray nestedVariantIni(int depth) {
+    QByteArray value = "@Variant(";
+    for (int i = 0; i < depth; ++i) value += "\\0\\0\\0\\t\\0\\0\\0\\x1";
+    return "[sp]\nym=" + value + "\\0\\0\\0\\n\\0\\0\\0\\x2\\0x)\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+        return 2;
+    }
+    g_root = QString::fromLocal8Bit(argv[1]);
+
+    for (const ld::test::CraftedFile& c : ld::test::craftedFiles()) {
+        if (!c.seed) continue;
+        const QByteArray bytes = c.bytes();
+        put(bytes.startsWith("PK") ? "xlsx" : "xls", QString::fromLatin1(c.name), bytes);
+    }
+    put("xlsx", u"good_partners"_s, ld::test::goodPartnersWorkbook());
+    put("xlsx", u"exported"_s, exportedWorkbook());
+    put("xlsx", u"rich_shared_strings"_s, richWorkbook());
+    put("xls", u"good_goods"_s, ld::test::goodGoodsWorkbook());
+    put("xls", u"dates_numbers_two_sheets"_s, sampleXls());
+
+    for (const char* fixture : {"simple_list", "grouped_sums", "document_header"})
+        put("template", QString::fromLatin1(fixture),
+            fileBytes(QStringLiteral(LEDGERDESK_REPORT_FIXTURES) + u'/' + QString::fromLatin1(fixture) +
+                      u"/template.txt"_s));
+    put("template", u"document_with_barcode_and_picture"_s, templateWithEverything());
+    put("template", u"tiny_page_tall_band"_s,
+        "ledgerdesk-report 1\npage width=12 height=12 left=1 top=1 right=1 bottom=1\n"
+        "band kind=MasterData height=9999\nobject kind=Text name=a x=0 y=0 w=5 h=9999 text=[spmc]\nend\n");
+
+    put("layout", u"three_columns"_s, ";spbh/000901;spmc/001601;sl/000700");
+    put("layout", u"odd_entries"_s, ";;a/b/000101;/000011;x/12345;y/-00011;z/00010x;名称/000801");
+
+    put("connection", u"postgres"_s,
+        iniText({{u"sp"_s, u"ym"_s, ld::settings::scramble(u"192.168.1.10"_s)},
+                 {u"sp"_s, u"dkh"_s, ld::settings::scramble(u"5432"_s)},
+                 {u"sp"_s, u"dlm"_s, ld::settings::scramble(u"ledger"_s)},
+                 {u"sp"_s, u"sjk"_s, ld::settings::scramble(u"zhangtao_2026"_s)}}));
+    put("connection", u"nested_variant_40000"_s, nestedVariantIni(40000));
+
+    put("settings", u"program"_s,
+        iniText({{u"sp"_s, u"Initial Catalog"_s, u"演示账套"_s},
+                 {u"sp"_s, u"Data Source"_s, u"/home/op/.local/share/ledgerdesk/accounts"_s},
+                 {u"sp"_s, u"Password"_s, ld::settings::scramble(u"secret"_s)},
+                 {u"programs"_s, u"editor"_s, u" gedit, --new-window ; x"_s},
+                 {u"cgjhgl"_s, u"bs"_s, u"@0\t\"a\\b\"\n"_s}}));
+    put("settings", u"escapes"_s,
+        "; comment\n[General]\nk=v\n[a%20b]\nx%U4E2D=\"q,;=\" ; tail\ny=\\x41\\101\\n\\\"z\n@k=@@at\n"
+        "v=@ByteArray(raw)\nw=@Rect(1 2 3 4)\n[a b]\nx=dup\n");
+
+    put("barcode", u"code128"_s, QByteArray(1, char(19)) + "SP00001");
+    put("barcode", u"code39_lower_case"_s, QByteArray(1, char(7)) + "abc-123");
+    put("barcode", u"ean13"_s, QByteArray(1, char(12)) + "6901234567892");
+    put("barcode", u"qr_chinese"_s, QByteArray(1, char(57)) + "条码中文");
+    put("barcode", u"dpleit_short"_s, QByteArray(1, char(20)) + "12345");
+    return 0;
+}

@@ -1,0 +1,217 @@
+#include "craftedfiles.h"
+
+#include <QDate>
+
+#include "biff8writer.h"
+#include "goods/import_ops.h"
+#include "masterdata/partners_ops.h"
+#include "xlsxfile.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::test {
+
+namespace {
+
+const QString kUnreadable = u"无法读取该文件,它不是有效的Excel工作簿或已经损坏!"_s;
+const QString kTooDeep = u"工作簿中的元素嵌套超过32层的上限,不能读取该文件!"_s;
+// Twenty million levels take more room than a workbook may inflate to: the
+// part is refused by its size before a byte of it is read.
+const QString kTooLarge = u"工作簿解压后超过64MB的上限,不能读取该文件!"_s;
+
+// One goods item under the import's captions: code, name, unit and retail price.
+QStringList goodsCells(const QString& code, const QString& name, const QString& price = {}) {
+    QStringList cells;
+    for (const QString& caption : goods::importCaptions())
+        cells << (caption == u"商品编号"_s   ? code
+                  : caption == u"商品名称"_s ? name
+                  : caption == u"库存单位"_s ? u"个"_s
+                  : caption == u"零售价"_s   ? price
+                                             : QString());
+    return cells;
+}
+
+QByteArray twoGoods() {
+    return xlsxRow(1, goods::importCaptions()) + xlsxRow(2, goodsCells(u"A1"_s, u"苹果"_s)) +
+           xlsxRow(3, goodsCells(u"A2"_s, u"梨"_s));
+}
+
+// `open` repeated `depth` times, then `middle`, then `close` as many times:
+// made a thousand at a time, so twenty million levels cost little to make.
+std::function<QByteArray(qint64)> nesting(QByteArray open, QByteArray middle, QByteArray close,
+                                          qint64 depth) {
+    const QByteArray opens = open.repeated(1000), closes = close.repeated(1000);
+    const qint64 blocks = depth / 1000;
+    return [=](qint64 i) { return i < blocks ? opens : i == blocks ? middle + closes : closes; };
+}
+
+CraftedPart sheet(std::function<QByteArray(qint64)> unit = {}, qint64 count = 0,
+                  std::optional<quint32> claimed = {}, const QByteArray& head = {},
+                  const QByteArray& tail = {}) {
+    return worksheetPart(twoGoods() + head, std::move(unit), count, claimed, tail);
+}
+
+std::function<QByteArray()> xlsx(std::vector<CraftedPart> parts) {
+    return [parts] { return craftedXlsx(parts); };
+}
+
+QByteArray inlineTextNested(qint64 depth) {
+    return craftedXlsx({sheet(nesting("<r>", "<t>x</t>", "</r>", depth), 2 * (depth / 1000) + 1, {},
+                              "<row r=\"4\"><c r=\"B4\" t=\"inlineStr\"><is>", "</is></c></row>")});
+}
+
+QByteArray sharedStringNested(qint64 depth) {
+    return craftedXlsx({sheet({}, 0, {}, "<row r=\"4\"><c r=\"B4\" t=\"s\"><v>0</v></c></row>"),
+                        sharedStringsPart("<si>", nesting("<r>", "<t>x</t>", "</r>", depth),
+                                          2 * (depth / 1000) + 1, "</si>")});
+}
+
+QByteArray sheetDataNested(qint64 depth) {
+    return craftedXlsx(
+        {sheet(nesting("<x>", "", "</x>", depth), 2 * (depth / 1000) + 1, {}, "<row r=\"4\">", "</row>")});
+}
+
+// An .xls whose first sheet holds the captions and the two goods, and each
+// further sheet a cell; with `declared`, every sheet declares 65,536 rows by
+// 256 columns whatever it holds.
+QByteArray goodsXls(int sheets, bool declared) {
+    const std::optional<std::pair<quint32, quint16>> whole =
+        declared ? std::optional(std::pair<quint32, quint16>{65536, 256}) : std::nullopt;
+    std::vector<XlsSheet> book;
+    XlsSheet first{u"商品"_s, {}, whole};
+    const QStringList rows[] = {goods::importCaptions(), goodsCells(u"A1"_s, u"苹果"_s),
+                                goodsCells(u"A2"_s, u"梨"_s)};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].isEmpty()) first.cells.push_back({r, c, rows[r][c]});
+    book.push_back(first);
+    for (int s = 1; s < sheets; ++s) book.push_back({u"Sheet%1"_s.arg(s + 1), {{0, 0, u"x"_s}}, whole});
+    return makeXls(book);
+}
+
+// A stored worksheet whose one changed byte the archive's CRC-32 does not
+// cover: the retail price 3.5 written, 9.5 stored.
+QByteArray storedWithBadCrc() {
+    const QByteArray written =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+        xlsxRow(1, goods::importCaptions()) + xlsxRow(2, goodsCells(u"A1"_s, u"苹果"_s, u"3.5"_s)) +
+        "</sheetData></worksheet>";
+    QByteArray damaged = written;
+    damaged.replace(">3.5<", ">9.5<");
+    auto given = std::make_shared<bool>(false);
+    CraftedPart part{"xl/worksheets/sheet1.xml",
+                     [damaged, given] {
+                         if (*given) return QByteArray();
+                         *given = true;
+                         return damaged;
+                     },
+                     {},
+                     true,
+                     crc32Of(written)};
+    return craftedXlsx({part});
+}
+
+// Just under a million partner cells, each text its own.
+QByteArray partnerCells() {
+    const QStringList layout = masterdata::partnerImportLayout();
+    const qint64 rows = (1'000'000 - layout.size()) / layout.size();
+    const auto row = [n = int(layout.size())](qint64 i) {
+        QByteArray r = "<row>";
+        for (int c = 0; c < n; ++c)
+            r += "<c t=\"inlineStr\"><is><t>" + QByteArray::number(i * 16 + c, 36) + "</t></is></c>";
+        return r + "</row>";
+    };
+    return craftedXlsx({worksheetPart(xlsxRow(1, layout), row, rows)});
+}
+
+}  // namespace
+
+const std::vector<CraftedFile>& craftedFiles() {
+    using I = CraftedImport;
+    static const std::vector<CraftedFile> files = {
+        {"inline_text_nested_100000", I::Goods, [] { return inlineTextNested(100'000); }, kTooDeep, true},
+        {"inline_text_nested_20000000", I::Goods, [] { return inlineTextNested(20'000'000); }, kTooLarge,
+         true},
+        {"shared_string_nested_100000", I::Goods, [] { return sharedStringNested(100'000); }, kTooDeep, true},
+        {"shared_string_nested_20000000", I::Goods, [] { return sharedStringNested(20'000'000); }, kTooLarge,
+         true},
+        {"sheet_data_nested_100000", I::Goods, [] { return sheetDataNested(100'000); }, kTooDeep, true},
+        {"sheet_data_nested_20000000", I::Goods, [] { return sheetDataNested(20'000'000); }, kTooLarge, true},
+        {"xls_1_sheet_declaring_65536x256", I::Goods, [] { return goodsXls(1, true); }, {}, true},
+        {"xls_8_sheets_declaring_65536x256", I::Goods, [] { return goodsXls(8, true); }, {}, true},
+        {"xls_60_sheets_declaring_65536x256", I::Goods, [] { return goodsXls(60, true); }, {}, true},
+        {"inline_string_of_60mb", I::Goods,
+         xlsx({sheet([](qint64) { return QByteArray(1 << 20, 'x'); }, 60, {},
+                     "<row r=\"4\"><c r=\"B4\" t=\"inlineStr\"><is><t>", "</t></is></c></row>")}),
+         u"工作簿的文本总长超过33554432个字符的上限,不能读取该文件!"_s, true},
+        {"stored_member_with_bad_crc", I::Goods, storedWithBadCrc, kUnreadable, true},
+        {"entity_expansion", I::Goods,
+         xlsx({CraftedPart{
+             "xl/worksheets/sheet1.xml",
+             repeatedPart("<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaa\">"
+                          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><worksheet><sheetData>"
+                          "<row r=\"1\"><c t=\"inlineStr\"><is><t>&b;</t></is></c></row>",
+                          {}, 0, "</sheetData></worksheet>"),
+             {}}}),
+         kUnreadable, true},
+        {"huge_inflated_part", I::Goods, xlsx({hugeWorksheetPart(96LL << 20)}), kTooLarge, false},
+        {"part_claiming_less_than_it_holds", I::Goods, xlsx({hugeWorksheetPart(96LL << 20, 4096)}),
+         kUnreadable, false},
+        {"part_claiming_more_than_it_holds", I::Goods, xlsx({sheet({}, 0, 60u << 20)}), kUnreadable, true},
+        {"millions_of_value_cells", I::Goods,
+         xlsx({sheet(
+             [row = "<row>" + QByteArray("<c><v>1</v></c>").repeated(21) + "</row>"](qint64) { return row; },
+             150'000)}),
+         u"工作簿中有值的单元格超过1000000个的上限,不能读取该文件!"_s, false},
+        {"millions_of_value_cells_right_of_the_captions",
+         I::Goods,
+         xlsx({sheet(
+             [cells = QByteArray("<c><v>1</v></c>").repeated(16000)](qint64 i) {
+                 return "<row r=\"" + QByteArray::number(i + 4) + "\"><c r=\"Z" + QByteArray::number(i + 4) +
+                        "\"><v>1</v></c>" + cells + "</row>";
+             },
+             150)}),
+         {},
+         true},
+        {"millions_of_shared_strings", I::Goods,
+         xlsx({sheet(), sharedStringsPart(
+                            {}, [](qint64) { return QByteArray("<si><t>a</t></si>"); }, 2'000'000)}),
+         u"工作簿的共享文本超过1000000条的上限,不能读取该文件!"_s, true},
+        {"shared_strings_too_long_together", I::Goods,
+         xlsx({sheet(),
+               sharedStringsPart(
+                   {}, [text = "<si><t>" + QByteArray(8 << 20, 'x') + "</t></si>"](qint64) { return text; },
+                   5)}),
+         u"工作簿的文本总长超过33554432个字符的上限,不能读取该文件!"_s, true},
+        {"a_million_styled_empty_rows",
+         I::Goods,
+         xlsx({sheet(
+             [](qint64 i) {
+                 return "<row r=\"" + QByteArray::number(i + 4) + "\" s=\"1\" customFormat=\"1\"/>";
+             },
+             1'000'000)}),
+         {},
+         false},
+        {"partner_preview_of_a_million_cells", I::Partners, partnerCells, {}, false},
+    };
+    return files;
+}
+
+QByteArray goodGoodsWorkbook() {
+    return goodsXls(1, false);
+}
+
+QByteArray goodPartnersWorkbook() {
+    const QStringList layout = masterdata::partnerImportLayout();
+    QStringList first(layout.size()), second(layout.size());
+    first[0] = u"P1"_s;
+    first[1] = u"甲公司"_s;
+    first[2] = u"北京路1号"_s;
+    second[0] = u"P2"_s;
+    second[1] = u"乙公司"_s;
+    second[13] = u"老客户"_s;
+    return makeXlsx(xlsxRow(1, layout) + xlsxRow(2, first) + xlsxRow(3, second));
+}
+
+}  // namespace ld::test
