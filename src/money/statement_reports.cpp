@@ -2,7 +2,8 @@
 
 #include "family/reports/report_parts.h"
 #include "family/reports/report_query.h"
-#include "statistics/reports/trade_reports.h"
+#include "purchase/reports/receipt_reports.h"
+#include "sales/reports/delivery_reports.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -117,7 +118,7 @@ std::vector<Criterion> criteriaOf(const StatementSide& side) {
     return {{.key = u"wldwbh"_s, .column = u"a.wldwbh"_s, .label = partner + u"编号"_s},
             {.key = u"wldwmc"_s, .column = u"a.wldwmc"_s, .match = Match::Contains, .label = partner + u"名称%"_s},
             {.key = u"jzfs"_s, .column = u"a.jzfs"_s},
-            statistics::documentKindCriterion(side.purchase),
+            side.purchase ? purchase::purchaseKindCriterion() : sales::salesKindCriterion(),
             {.key = u"kdrq_from"_s, .column = u"a.kdrq"_s, .match = Match::DateFrom, .label = verb + u"货日期"_s},
             {.key = u"kdrq_to"_s, .column = u"a.kdrq"_s, .match = Match::DateTo, .label = u"到"_s},
             {.key = u"fkqx_from"_s, .column = u"a.fkqx"_s, .match = Match::DateFrom, .label = settle + u"款期限"_s,
@@ -184,7 +185,7 @@ std::vector<ReportColumn> columnsOf(const StatementSide& side) {
 
 ReportKind statementKind(const StatementSide& side) {
     ReportKind k = namedReport(side.form, side.caption, side.action, side.stem, u"财务管理\\"_s);
-    const std::vector<ReportSource>& sources = side.purchase ? statistics::purchaseSources() : statistics::salesSources();
+    const std::vector<ReportSource>& sources = side.purchase ? purchase::purchaseSources() : sales::salesSources();
     k.rightsLetter = u'f';
     k.shape = Shape::Lines;
     k.headerTable = QString::fromLatin1(side.headerTable);

@@ -1,5 +1,7 @@
 # Fails when a source file includes a header of a higher layer.
-#   cmake -DSRC=<source root>/src -P check_layers.cmake
+#   cmake -DSRC=<source root>/src [-DPLANT=<file>:<header>] -P check_layers.cmake
+# PLANT adds one include to a file as it is read, so a test can show that an
+# include running up a layer is caught.
 #
 # Every file under src/ belongs to one layer, by the first pattern of
 # LAYER_OF it matches; MAY_INCLUDE lists, per layer, the layers its files may
@@ -15,7 +17,14 @@ if(NOT SRC)
   message(FATAL_ERROR "pass -DSRC=<source root>/src")
 endif()
 
-set(AREAS "(purchase|sales|money|stock|statistics)")
+# The areas above the family framework, lowest first: stock, then purchase
+# and sales (one level), money, statistics. Each has plain code (its kinds,
+# operations and report descriptors) and forms.
+set(AREA_LEVELS stock trade money statistics)
+set(AREA_stock "stock")
+set(AREA_trade "(purchase|sales)")
+set(AREA_money "money")
+set(AREA_statistics "statistics")
 set(LAYER_OF
   "^app/=app"
   "^kit/(db|settings|dataset|office)/=kit_ops"
@@ -34,11 +43,14 @@ set(LAYER_OF
   "^family/(documentkind|sharedkind|document_ops|entry_settings|operation|number_check|entry_ops|source_ops)[.]=family_ops"
   "^family/reports/(report_query|report_parts|reportkind)[.]=family_ops"
   "^family/=family_forms"
-  "^${AREAS}/([a-z_]*_kind|[a-z_]*_ops|[a-z_]*_document|money_reports|otherstock_reports)[.]=area_ops"
-  "^${AREAS}/reports/[a-z_]*_reports[.]=area_ops"
-  "^money/statement_reports[.]=area_ops"
-  "^${AREAS}/=area_forms"
 )
+foreach(level IN LISTS AREA_LEVELS)
+  set(area "${AREA_${level}}")
+  list(APPEND LAYER_OF
+    "^${area}/([a-z_]*_kinds?|[a-z_]*_ops|[a-z_]*_document|[a-z_]*_reports)[.]=${level}_ops"
+    "^${area}/reports/[a-z_]*_reports[.]=${level}_ops"
+    "^${area}/=${level}_forms")
+endforeach()
 
 set(MAY_kit_ops "")
 set(MAY_kit_ui kit_ops)
@@ -51,10 +63,19 @@ set(MAY_goods_ops kit_ops database shell_ops masterdata_ops)
 set(MAY_goods_forms ${MAY_masterdata_forms} masterdata_forms goods_ops)
 set(MAY_family_ops kit_ops database shell_ops masterdata_ops goods_ops)
 set(MAY_family_forms ${MAY_goods_forms} goods_forms family_ops)
-set(MAY_area_ops ${MAY_family_ops} family_ops)
-set(MAY_area_forms ${MAY_family_forms} family_forms area_ops)
+# An area's plain code may include the plain code of the areas below it; its
+# forms the forms and plain code of its own level and below.
+set(below_ops ${MAY_family_ops} family_ops)
+set(below_forms ${MAY_family_forms} family_forms)
+foreach(level IN LISTS AREA_LEVELS)
+  set(MAY_${level}_ops ${below_ops})
+  list(APPEND below_ops ${level}_ops)
+  list(APPEND below_forms ${level}_ops)
+  set(MAY_${level}_forms ${below_forms})
+  list(APPEND below_forms ${level}_forms)
+endforeach()
 set(MAY_shell kit_ops kit_ui database shell_ops shell_common)
-set(MAY_app ${MAY_area_forms} area_forms shell)
+set(MAY_app ${below_forms} shell)
 
 # Files that still break the order, each with the work that moves it.
 set(KNOWN_EXCEPTIONS)
@@ -87,6 +108,9 @@ foreach(file IN LISTS files)
     continue()
   endif()
   file(STRINGS "${SRC}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  if(PLANT MATCHES "^${file}:(.+)$")
+    list(APPEND includes "#include \"${CMAKE_MATCH_1}\"")
+  endif()
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
     if(NOT EXISTS "${SRC}/${header}")

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "family/reports/report_query.h"
+#include "purchase/reports/receipt_reports.h"
+#include "sales/reports/delivery_reports.h"
 #include "statistics/reports/trade_reports.h"
 #include "support/testdb.h"
 
@@ -189,7 +191,7 @@ TEST(TradeSources, SignsAndTypesComeFromTheKinds) {
     struct Case { QString prefix; QString type; int sign; };
     const std::vector<Case> purchase = {{u"CJ"_s, u"采购进货"_s, 1}, {u"CT"_s, u"采购退货"_s, -1}, {u"CH"_s, u"采购换货"_s, -1}};
     const std::vector<Case> sale = {{u"XC"_s, u"销售出货"_s, 1}, {u"XT"_s, u"销售退货"_s, -1}, {u"XH"_s, u"销售换货"_s, 1}};
-    for (const auto& [sources, cases] : {std::pair{&st::purchaseSources(), &purchase}, std::pair{&st::salesSources(), &sale}}) {
+    for (const auto& [sources, cases] : {std::pair{&ld::purchase::purchaseSources(), &purchase}, std::pair{&ld::sales::salesSources(), &sale}}) {
         ASSERT_EQ(sources->size(), cases->size());
         for (size_t i = 0; i < cases->size(); ++i) {
             EXPECT_EQ((*sources)[i].prefix, (*cases)[i].prefix);

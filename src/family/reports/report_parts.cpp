@@ -215,4 +215,14 @@ ReportSource tradeSource(const DocumentKind& kind, int direction) {
             .sign = sign};
 }
 
+Criterion documentKindCriterion(const std::vector<ReportSource>& sources, const QString& caption,
+                                const QString& pickerName) {
+    Criterion c{u"djlx"_s, QString(), Match::SourceFilter, caption, u"ComboBox78"_s};
+    for (const ReportSource& s : sources) c.items << s.type;
+    c.multiButton = u"多单据"_s;
+    c.pickerName = pickerName;
+    c.pickerButton = u"SpeedButton78"_s;
+    return c;
+}
+
 }  // namespace ld::family::reports

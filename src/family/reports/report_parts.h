@@ -126,4 +126,10 @@ ReportKind periodReport(const ReportFamily& f, const char* form, const char* cap
 // stock, or both ways, cannot be a source.
 ReportSource tradeSource(const DocumentKind& kind, int direction);
 
+// The document-kind box of the searches over one side's kinds, titled
+// `caption`: one of the sources' type names typed or picked, or several
+// chosen through "多单据" in the chooser `pickerName`.
+Criterion documentKindCriterion(const std::vector<ReportSource>& sources, const QString& caption,
+                                const QString& pickerName);
+
 }  // namespace ld::family::reports

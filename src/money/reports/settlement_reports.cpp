@@ -2,7 +2,8 @@
 
 #include "family/reports/report_parts.h"
 #include "family/reports/report_query.h"
-#include "statistics/reports/trade_reports.h"
+#include "purchase/reports/receipt_reports.h"
+#include "sales/reports/delivery_reports.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -26,7 +27,7 @@ struct Side {
     QString documentsZk;    // "cgjhgl_zk"
     QString ordersZk;       // "cgddgl_zk"
     const std::vector<ReportSource>& sources() const {
-        return purchase ? statistics::purchaseSources() : statistics::salesSources();
+        return purchase ? purchase::purchaseSources() : sales::salesSources();
     }
 };
 
@@ -199,7 +200,7 @@ ReportKind documentReport(bool purchase, bool analysis, const char* form, const 
     k.fixedCondition = analysis ? u"a.sfsh = 'Y' AND a.sfzf = 'N'"_s : u"a.sfsh = 'Y' AND a.sfzf = 'N' AND a.sfcw = 'N'"_s;
     k.criteria = partnerCriteria(s);
     k.criteria.push_back({.key = u"jzfs"_s, .column = u"a.jzfs"_s});
-    k.criteria.push_back(statistics::documentKindCriterion(purchase));
+    k.criteria.push_back(purchase ? purchase::purchaseKindCriterion() : sales::salesKindCriterion());
     k.criteria.push_back(
         {.key = u"kdrq_from"_s, .column = u"a.kdrq"_s, .match = Match::DateFrom, .label = s.moved + u"日期"_s});
     k.criteria.push_back({.key = u"kdrq_to"_s, .column = u"a.kdrq"_s, .match = Match::DateTo, .label = u"到"_s});

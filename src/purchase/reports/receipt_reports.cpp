@@ -1,6 +1,8 @@
 #include "purchase/reports/receipt_reports.h"
 
 #include "family/reports/report_parts.h"
+#include "purchase/receipt_kind.h"
+#include "purchase/return_kind.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -118,5 +120,13 @@ const ReportKind& receiptMonthReport() {
         periodReport(receipts(), "sp_cgjhybb_frm", "采购进货月报表", "cggl_cgjhybb", "04a3f3", Period::Month);
     return k;
 }
+
+const std::vector<ReportSource>& purchaseSources() {
+    static const std::vector<ReportSource> s = {tradeSource(purchaseReceiptKind(), 1), tradeSource(purchaseReturnKind(), 1),
+                                                tradeSource(purchaseExchangeKind(), 1)};
+    return s;
+}
+
+Criterion purchaseKindCriterion() { return documentKindCriterion(purchaseSources(), u"采购单据"_s, u"cgdj"_s); }
 
 }  // namespace ld::purchase

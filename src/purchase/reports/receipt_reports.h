@@ -10,6 +10,12 @@ using PurchaseWords = family::reports::LineReportWords;
 // The receipt's tables, words and criteria, and the titles of its line
 // reports: what the reports across the purchase kinds start from.
 const family::reports::ReportFamily& receiptReportFamily();
+// The kinds kept in these tables as sources of the reports across them, in
+// the order of their type names, each with the sign of its own movement
+// (goods coming in count positive), and the document-kind box of
+// their searches ("采购单据").
+const std::vector<family::reports::ReportSource>& purchaseSources();
+family::reports::Criterion purchaseKindCriterion();
 const PurchaseWords& receiptReportWords();
 // One row per line with its header over the documents of such a kind.
 family::reports::ReportKind purchaseLineReport(const family::reports::ReportFamily& family, const PurchaseWords& words,

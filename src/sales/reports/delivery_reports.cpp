@@ -1,6 +1,8 @@
 #include "sales/reports/delivery_reports.h"
 
 #include "family/reports/report_parts.h"
+#include "sales/delivery_kind.h"
+#include "sales/return_kind.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -124,5 +126,13 @@ const ReportKind& deliveryMonthReport() {
                                              "05a3f3", Period::Month);
     return k;
 }
+
+const std::vector<ReportSource>& salesSources() {
+    static const std::vector<ReportSource> s = {tradeSource(salesDeliveryKind(), -1), tradeSource(salesReturnKind(), -1),
+                                                tradeSource(salesExchangeKind(), -1)};
+    return s;
+}
+
+Criterion salesKindCriterion() { return documentKindCriterion(salesSources(), u"销售单据"_s, u"xsdj"_s); }
 
 }  // namespace ld::sales

@@ -10,6 +10,12 @@ using SalesWords = family::reports::LineReportWords;
 // The delivery's tables, words and criteria, and the titles of its line
 // reports: what the reports across the sales kinds start from.
 const family::reports::ReportFamily& deliveryReportFamily();
+// The kinds kept in these tables as sources of the reports across them, in
+// the order of their type names, each with the sign of its own movement
+// (goods going out count positive), and the document-kind box of
+// their searches ("销售单据").
+const std::vector<family::reports::ReportSource>& salesSources();
+family::reports::Criterion salesKindCriterion();
 const SalesWords& deliveryReportWords();
 // One row per line with its header over the documents of such a kind.
 family::reports::ReportKind salesLineReport(const family::reports::ReportFamily& family, const SalesWords& words,

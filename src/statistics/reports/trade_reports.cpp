@@ -3,12 +3,8 @@
 #include <algorithm>
 
 #include "family/reports/report_parts.h"
-#include "purchase/receipt_kind.h"
 #include "purchase/reports/receipt_reports.h"
-#include "purchase/return_kind.h"
-#include "sales/delivery_kind.h"
 #include "sales/reports/delivery_reports.h"
-#include "sales/return_kind.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::family::reports;
@@ -16,11 +12,6 @@ using namespace ld::family::reports;
 namespace ld::statistics {
 
 namespace {
-
-// Goods coming in count positive on the purchase side, goods going out on
-// the sales side; each kind's own movement says which way its goods go.
-constexpr int kPurchases = 1;
-constexpr int kSales = -1;
 
 // A side's tables, words and criteria are its first kind's; a report across
 // kinds has no prefix of its own.
@@ -33,7 +24,7 @@ ReportFamily side(bool purchase) {
 }
 
 ReportKind across(ReportKind k, bool purchase) {
-    k.sources = purchase ? purchaseSources() : salesSources();
+    k.sources = purchase ? purchase::purchaseSources() : sales::salesSources();
     k.prefix.clear();
     // Documents without lines have no goods code: their row comes first on
     // every server.
@@ -70,7 +61,7 @@ ReportKind salesTotals(const char* form, const char* caption, const char* action
     k.shape = Shape::GroupTotals;
     k.headerTable = u"sp_xschb"_s;
     k.lineTable = u"sp_xschjlb"_s;
-    k.sources = salesSources();
+    k.sources = sales::salesSources();
     k.fixedCondition = kAuditedOnly;
     k.goods = goods;
     if (goods) {
@@ -104,7 +95,7 @@ ReportKind ranking(const char* form, const char* caption, const char* action, co
         k.criteria.push_back({u"dqbh"_s, u"e.dqbh"_s, Match::Category, u"所在地区"_s, u"Edit60"_s});
         k.criteria.push_back({u"hybh"_s, u"e.hybh"_s, Match::Category, u"所属行业"_s, u"Edit61"_s});
     }
-    k.criteria.push_back(documentKindCriterion(false));
+    k.criteria.push_back(sales::salesKindCriterion());
     k.criteria.push_back({u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, u"出货日期"_s});
     k.criteria.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
     return k;
@@ -153,7 +144,7 @@ std::vector<Criterion> salesDetailCriteria(const QString& goods) {
     std::vector<Criterion> c;
     for (Criterion& x : documentCriteria(side(false).criteria, goods)) {
         if (x.key == u"sfsh"_s || x.key == u"sfzf"_s) continue;
-        if (x.key == u"kdrq_from"_s) c.push_back(documentKindCriterion(false));
+        if (x.key == u"kdrq_from"_s) c.push_back(sales::salesKindCriterion());
         c.push_back(std::move(x));
     }
     return c;
@@ -230,7 +221,7 @@ ReportKind performanceSummary(const char* form, const char* caption, const char*
     k.shape = Shape::GroupTotals;
     k.headerTable = u"sp_xschb"_s;
     k.lineTable = u"sp_xschjlb"_s;
-    k.sources = salesSources();
+    k.sources = sales::salesSources();
     k.fixedCondition = kAuditedOnly;
     k.goods = false;
     if (department) {
@@ -252,29 +243,6 @@ ReportKind performanceSummary(const char* form, const char* caption, const char*
 }
 
 }  // namespace
-
-Criterion documentKindCriterion(bool purchase) {
-    Criterion c{u"djlx"_s, QString(), Match::SourceFilter, purchase ? u"采购单据"_s : u"销售单据"_s, u"ComboBox78"_s};
-    for (const ReportSource& s : purchase ? purchaseSources() : salesSources()) c.items << s.type;
-    c.multiButton = u"多单据"_s;
-    c.pickerName = purchase ? u"cgdj"_s : u"xsdj"_s;
-    c.pickerButton = u"SpeedButton78"_s;
-    return c;
-}
-
-const std::vector<ReportSource>& purchaseSources() {
-    static const std::vector<ReportSource> s = {tradeSource(purchase::purchaseReceiptKind(), kPurchases),
-                                                tradeSource(purchase::purchaseReturnKind(), kPurchases),
-                                                tradeSource(purchase::purchaseExchangeKind(), kPurchases)};
-    return s;
-}
-
-const std::vector<ReportSource>& salesSources() {
-    static const std::vector<ReportSource> s = {tradeSource(sales::salesDeliveryKind(), kSales),
-                                                tradeSource(sales::salesReturnKind(), kSales),
-                                                tradeSource(sales::salesExchangeKind(), kSales)};
-    return s;
-}
 
 const ReportKind& purchaseDayReport() {
     static const ReportKind k =

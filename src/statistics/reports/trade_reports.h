@@ -11,14 +11,6 @@ namespace ld::statistics {
 // the purchase side exchanges against too); forms and statements come from
 // the report layer.
 
-// The sources of each side, in the order of their type names.
-const std::vector<family::reports::ReportSource>& purchaseSources();
-const std::vector<family::reports::ReportSource>& salesSources();
-// The document-kind box of a side's searches, "采购单据" or "销售单据": one
-// of the side's type names typed or picked, or several chosen through
-// "多单据" in the side's chooser (sp_find_cgdj_select_frm, sp_find_xsdj_select_frm).
-family::reports::Criterion documentKindCriterion(bool purchase);
-
 const family::reports::ReportKind& purchaseDayReport();      // 采购进退换货日报表
 const family::reports::ReportKind& purchaseMonthReport();    // 采购进退换货月报表
 const family::reports::ReportKind& purchaseDetailReport();   // 采购进退换货明细表
