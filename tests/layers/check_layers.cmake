@@ -1,13 +1,16 @@
 # Fails when a source file includes a header of a higher layer.
-#   cmake -DSRC=<source root>/src [-DPLANT=<file>:<header>] -P check_layers.cmake
-# PLANT adds one include to a file as it is read, so a test can show that an
-# include running up a layer is caught.
+#   cmake -DSRC=<source root>/src -DBUILT=<list> [-DPLANT=<file>:<header>] -P check_layers.cmake
+# BUILT lists which library or program the build builds each file into
+# ("path target" lines, written at configure time); PLANT adds one include to
+# a file as it is read, so a test can show that an include running up a layer
+# is caught.
 #
-# Every file under src/ belongs to one layer, by the first pattern of
-# LAYER_OF it matches; MAY_INCLUDE lists, per layer, the layers its files may
-# include (its own always). The order is the program's dependency order:
-#   app -> shell -> area forms -> area ops -> family ops -> kit ops
-#   area forms -> family forms -> master data and goods forms -> kit ui
+# Every file under src/ belongs to the layer of the library it is built into
+# (LAYER_OF_TARGET); a header not listed itself goes with the source file of
+# the same name. MAY_<layer> lists the layers a layer's files may include
+# (its own always). The order is the program's dependency order:
+#   kit < database < shell < master data < goods < family < stock
+#       < purchase, sales < money < statistics < app
 # Plain code (ops) never includes forms; a forms layer may include the ops of
 # its own level and below.
 
@@ -21,36 +24,31 @@ endif()
 # and sales (one level), money, statistics. Each has plain code (its kinds,
 # operations and report descriptors) and forms.
 set(AREA_LEVELS stock trade money statistics)
-set(AREA_stock "stock")
-set(AREA_trade "(purchase|sales)")
-set(AREA_money "money")
-set(AREA_statistics "statistics")
-set(LAYER_OF
-  "^app/=app"
-  "^kit/(db|settings|dataset|office)/=kit_ops"
-  "^kit/report/(reporttemplate|templatestream|layout|renderer|reportstore|capitals|defaulttemplate|rowsource)[.]=kit_ops"
-  "^kit/picture/(jpeg|picturestore)[.]=kit_ops"
-  "^kit/=kit_ui"
-  "^database/=database"
-  "^shell/(shell_ops|menu_table|records)[.]=shell_ops"
-  "^shell/(globals|session|mdichild|sp_public)[.]=shell_common"
-  "^shell/=shell"
-  "^masterdata/(masterdata_ops|partners_ops|rowsource)[.]=masterdata_ops"
-  "^masterdata/=masterdata_forms"
-  "^goods/(goods_ops|columns_ops|import_ops|links_ops)[.]=goods_ops"
-  "^goods/pickers/(pick_rules|line_ops|pickers_ops)[.]=goods_ops"
-  "^goods/=goods_forms"
-  "^family/(documentkind|sharedkind|document_ops|entry_settings|operation|number_check|entry_ops|source_ops)[.]=family_ops"
-  "^family/reports/(report_query|report_parts|reportkind)[.]=family_ops"
-  "^family/=family_forms"
+
+# The layer of each library or program, by the first pattern its name matches.
+set(LAYER_OF_TARGET
+  "^(ledgerdesk|ledgerdesk-demo|app_.*)$=app"
+  "^kit_(settings|db|dataset|office|report|picture)$=kit_ops"
+  "^kit_=kit_ui"
+  "^database_=database"
+  "^shell_ops$=shell_ops"
+  "^shell_common$=shell_common"
+  "^shell_=shell"
+  "^masterdata_(.*_)?ops$=masterdata_ops"
+  "^masterdata_=masterdata_forms"
+  "^goods_(.*_)?ops$=goods_ops"
+  "^goods_=goods_forms"
+  "^family_(.*_)?ops$=family_ops"
+  "^family_=family_forms"
+  "^stock_(.*_)?ops$=stock_ops"
+  "^stock_=stock_forms"
+  "^(purchase|sales)_(.*_)?ops$=trade_ops"
+  "^(purchase|sales)_=trade_forms"
+  "^money_(.*_)?ops$=money_ops"
+  "^money_=money_forms"
+  "^statistics_(.*_)?ops$=statistics_ops"
+  "^statistics_=statistics_forms"
 )
-foreach(level IN LISTS AREA_LEVELS)
-  set(area "${AREA_${level}}")
-  list(APPEND LAYER_OF
-    "^${area}/([a-z_]*_kinds?|[a-z_]*_ops|[a-z_]*_document|[a-z_]*_reports)[.]=${level}_ops"
-    "^${area}/reports/[a-z_]*_reports[.]=${level}_ops"
-    "^${area}/=${level}_forms")
-endforeach()
 
 set(MAY_kit_ops "")
 set(MAY_kit_ui kit_ops)
@@ -80,18 +78,51 @@ set(MAY_app ${below_forms} shell)
 # Files that still break the order, each with the work that moves it.
 set(KNOWN_EXCEPTIONS)
 
-function(layer_of path out)
-  foreach(rule IN LISTS LAYER_OF)
+if(NOT BUILT OR NOT EXISTS "${BUILT}")
+  message(FATAL_ERROR "pass -DBUILT=<the build's list of files and their targets>")
+endif()
+file(STRINGS "${BUILT}" built_lines)
+foreach(line IN LISTS built_lines)
+  if(line MATCHES "^([^ ]+) ([^ ]+)$")
+    set(TARGET_OF_${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+  endif()
+endforeach()
+
+function(layer_of_target target out)
+  foreach(rule IN LISTS LAYER_OF_TARGET)
     string(FIND "${rule}" "=" eq REVERSE)
     string(SUBSTRING "${rule}" 0 ${eq} pattern)
     math(EXPR start "${eq} + 1")
     string(SUBSTRING "${rule}" ${start} -1 layer)
-    if(path MATCHES "${pattern}")
+    if(target MATCHES "${pattern}")
       set(${out} ${layer} PARENT_SCOPE)
       return()
     endif()
   endforeach()
   set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# The target a file is built into: its own entry, or for a header the entry
+# of the source file of the same name.
+function(target_of path out)
+  set(target "${TARGET_OF_${path}}")
+  if(target STREQUAL "" AND path MATCHES "^(.*)[.]h$")
+    set(target "${TARGET_OF_${CMAKE_MATCH_1}.cpp}")
+  endif()
+  set(${out} "${target}" PARENT_SCOPE)
+endfunction()
+
+function(layer_of path out)
+  target_of("${path}" target)
+  if(target STREQUAL "")
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  layer_of_target("${target}" layer)
+  if(layer STREQUAL "")
+    message(FATAL_ERROR "${target} (building ${path}) is in no layer: add it to LAYER_OF_TARGET")
+  endif()
+  set(${out} ${layer} PARENT_SCOPE)
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
@@ -126,7 +157,7 @@ endforeach()
 
 if(unplaced)
   list(JOIN unplaced "\n  " text)
-  message(FATAL_ERROR "Files in no layer (add them to LAYER_OF):\n  ${text}")
+  message(FATAL_ERROR "Files built into no library (add them to one, or to the sources of the library whose header they extend):\n  ${text}")
 endif()
 if(violations)
   list(LENGTH violations count)
