@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -280,10 +281,29 @@ QStringList menuWindows() {
     return names;
 }
 
-TEST_F(GuardedCommands, EveryMenuWindowHidesAndRefusesEachCommandWithoutItsRightAndRunsItWithIt) {
+// The menu's chapters (基础信息, 采购管理, 销售管理, the three parts of 库存管理,
+// ...), by the first three characters of their windows' rights: one test
+// each, so they run side by side.
+const char* const kChapters[] = {"03a", "04a", "05a", "06a", "06b", "06c", "07a", "07b", "09a"};
+
+QString chapterOf(const QString& window) { return ld::shell::findMenuEntry(window)->right.left(3); }
+
+TEST_F(GuardedCommands, EveryMenuWindowIsInAChapterOfTheTest) {
+    QStringList windows = menuWindows(), outside;
+    for (const QString& name : windows)
+        if (std::find(std::begin(kChapters), std::end(kChapters), chapterOf(name).toStdString()) == std::end(kChapters))
+            outside << name;
+    EXPECT_GT(windows.size(), 100) << "the menu's windows";
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(u", "_s).toStdString();
+}
+
+class GuardedChapter : public GuardedCommands, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GuardedChapter, EachMenuWindowHidesAndRefusesEachCommandWithoutItsRightAndRunsItWithIt) {
     int windows = 0, commands = 0, ran = 0;
     QStringList uncovered;
     for (const QString& name : menuWindows()) {
+        if (chapterOf(name) != QLatin1String(GetParam())) continue;
         SCOPED_TRACE(name.toStdString());
         const ld::shell::MenuEntry* e = ld::shell::findMenuEntry(name);
         grant(rightsOf({e->right}));
@@ -308,11 +328,14 @@ TEST_F(GuardedCommands, EveryMenuWindowHidesAndRefusesEachCommandWithoutItsRight
         ran += expectRuns(window);
         closeAll();
     }
-    EXPECT_GT(windows, 100) << "the menu's windows opened";
-    EXPECT_GT(commands, 800) << "their guarded commands were found";
+    EXPECT_GT(windows, 0) << "the chapter's windows opened";
+    EXPECT_GT(commands, windows) << "their guarded commands were found";
     EXPECT_EQ(ran, commands);
     EXPECT_TRUE(uncovered.isEmpty()) << "rights no command checks: " << uncovered.join(u", "_s).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Chapters, GuardedChapter, ::testing::ValuesIn(kChapters),
+                         [](const auto& i) { return std::string("chapter_") + i.param; });
 
 // The entry forms and pickers the lists open, each with the commands it guards.
 struct Opened {
