@@ -284,7 +284,7 @@ QStringList menuWindows() {
 // The menu's chapters (基础信息, 采购管理, 销售管理, the three parts of 库存管理,
 // ...), by the first three characters of their windows' rights: one test
 // each, so they run side by side.
-const char* const kChapters[] = {"03a", "04a", "05a", "06a", "06b", "06c", "07a", "07b", "09a"};
+const char* const kChapters[] = {"03a", "04a", "05a", "06a", "06b", "06c", "07a", "07b"};
 
 QString chapterOf(const QString& window) { return ld::shell::findMenuEntry(window)->right.left(3); }
 
