@@ -41,9 +41,12 @@ struct ChildRead {
 ChildRead readInChild(CraftedImport import, const QString& crafted, const QString& good) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The sanitizer's quarantine of freed memory is no memory of the
+    // The sanitizer's quarantine of freed memory and its store of allocation
+    // stacks (a new one for nearly every allocation made through system
+    // libraries built without frame pointers) are no memory of the
     // program's: the peak measured is what the reader itself holds.
-    env.insert(u"ASAN_OPTIONS"_s, env.value(u"ASAN_OPTIONS"_s) + u":quarantine_size_mb=0"_s);
+    env.insert(u"ASAN_OPTIONS"_s,
+               env.value(u"ASAN_OPTIONS"_s) + u":quarantine_size_mb=0:malloc_context_size=0"_s);
     p.setProcessEnvironment(env);
     p.start(QString::fromUtf8(LEDGERDESK_CRAFTED_READ),
             {import == CraftedImport::Goods ? u"goods"_s : u"partners"_s, crafted, good});
