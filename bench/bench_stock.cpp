@@ -210,14 +210,19 @@ void BM_AlarmAll(benchmark::State& state) {
     const ReportKind& kind =
         above ? ld::stock::stockAboveUpperLimitReport() : ld::stock::stockBelowLowerLimitReport();
     const QString stock = u"COALESCE(s.sumkcsl, 0)"_s;
-    runPair(state, [&kind] { return reportStatement(kind, {}, {}); },
-            u"SELECT g.spbh, "_s + kGoodsColumns + u", "_s + stock + u" AS sumkcsl, "_s +
-                (above ? stock + u" - g.spkcsx"_s : u"g.spkcxx - "_s + stock) +
-                u" AS cysl FROM sp_spb g"
-                u" LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = g.spbh"
-                u" WHERE "_s +
-                (above ? u"g.spkcsx > 0 AND "_s + stock + u" > g.spkcsx"_s : stock + u" < g.spkcxx"_s) +
-                u" ORDER BY g.spbh"_s);
+    // Below the lower limit every goods item can be listed, so the stock is
+    // summed whole, in one pass; above the upper limit only the stock rows of
+    // the goods that have one are summed, found through the goods index of
+    // the stock rows.
+    const QString sums = above ? u"SELECT k.spbh, SUM(k.kcsl) AS sumkcsl FROM sp_spkcb k WHERE k.spbh IN (SELECT"
+                                 u" spbh FROM sp_spb WHERE spkcsx > 0) GROUP BY k.spbh"_s
+                               : u"SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh"_s;
+    const QString hand = u"SELECT g.spbh, "_s + kGoodsColumns + u", "_s + stock + u" AS sumkcsl, "_s +
+                         (above ? stock + u" - g.spkcsx"_s : u"g.spkcxx - "_s + stock) +
+                         u" AS cysl FROM sp_spb g LEFT JOIN ("_s + sums + u") s ON s.spbh = g.spbh WHERE "_s +
+                         (above ? u"g.spkcsx > 0 AND "_s + stock + u" > g.spkcsx"_s : stock + u" < g.spkcxx"_s) +
+                         u" ORDER BY g.spbh"_s;
+    runPair(state, [&kind] { return reportStatement(kind, {}, {}); }, hand);
     state.SetLabel(above ? "above the upper limit" : "below the lower limit");
 }
 

@@ -39,11 +39,13 @@ double counted(int line, double book) { return line % 4 == 0 ? book + 1 : book; 
 // The program's side, as the entry form calls it.
 namespace program {
 
-std::vector<QVariantMap> load(ld::db::Connection& c) {
+ld::stock::BookStock load(ld::db::Connection& c) {
     return ld::stock::loadBookStock(c, ld::bench::kStocktakeWarehouse, {}, kPriceSource, u"商品成本价"_s, kDecimals);
 }
 
-ld::family::DocumentDraft count(std::vector<QVariantMap> lines) {
+// The draft the entry form saves: each loaded line under its names, counted.
+ld::family::DocumentDraft count(const ld::stock::BookStock& stock) {
+    std::vector<QVariantMap> lines = stock.lines();
     ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, kDay},
                 {u"jbrbh"_s, QString()},
@@ -188,13 +190,16 @@ void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh) 
         ckmc = h.value(1).toString();
         kdrq = h.value(2);
     }
+    // Each line's stock row locked and compared as locked, found by its key;
+    // a line without one compared with nothing in stock.
     const int stale =
-        c.scalar(u"WITH held AS (SELECT s.spbh, s.kcsl FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh IN"
-                 u" (SELECT spbh FROM sp_sppdjlb WHERE djbh = ?) ORDER BY s.spbh"_s +
-                     (postgres ? u" FOR UPDATE"_s : QString()) +
-                     u") SELECT COUNT(*) FROM sp_sppdjlb l LEFT JOIN held k ON k.spbh = l.spbh WHERE l.djbh = ?"
-                     u" AND ABS(COALESCE(k.kcsl, 0) - l.kcsl) > 0.000000001"_s,
-                 {ckbh, djbh, djbh})
+        c.scalar(u"WITH held AS (SELECT l.kcsl, s.kcsl AS now FROM sp_sppdjlb l JOIN sp_spkcb s ON s.ckbh = ? AND"
+                 u" s.spbh = l.spbh WHERE l.djbh = ? ORDER BY s.spbh"_s +
+                     (postgres ? u" FOR UPDATE OF s"_s : QString()) +
+                     u") SELECT (SELECT COUNT(*) FROM held WHERE ABS(now - kcsl) > 0.000000001) + (SELECT COUNT(*)"
+                     u" FROM sp_sppdjlb l WHERE l.djbh = ? AND ABS(l.kcsl) > 0.000000001 AND NOT EXISTS (SELECT 1"
+                     u" FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh = l.spbh))"_s,
+                 {ckbh, djbh, djbh, ckbh})
             .toInt();
     if (stale != 0) return state.SkipWithError("the hand-written audit found stale counts");
     const QString moved = u" FROM sp_sppdjlb l LEFT JOIN sp_spkcb s ON s.ckbh = ? AND s.spbh = l.spbh"

@@ -67,8 +67,9 @@ void checkNumbers(QVariantMap& values, const std::vector<NumberColumn>& columns,
 
 // The lines of one set as they may be stored: every number checked and rounded.
 void checkLines(const DocumentKind& k, const LineSet& set, std::vector<LineDraft>& lines, int amountDecimals) {
+    const std::vector<NumberColumn> numbers = writtenNumbers(k.lineNumbers, set.columns);
     for (LineDraft& l : lines) {
-        checkLineNumbers(l.values, k.lineNumbers, set.columns, amountDecimals);
+        checkLineNumbers(l.values, numbers, amountDecimals);
         if (!k.nonNegativeLines) continue;
         for (const NumberColumn& n : k.lineNumbers) {
             if (l.values.value(n.column).toDouble() < 0)

@@ -39,13 +39,34 @@ QString goodsLineName(const QVariantMap& line) {
     return u"商品编号"_s + line.value(u"spbh"_s).toString() + u"的"_s;
 }
 
+std::vector<NumberColumn> writtenNumbers(const std::vector<NumberColumn>& columns, const QStringList& written) {
+    std::vector<NumberColumn> out;
+    for (const NumberColumn& n : columns) {
+        if (written.contains(n.column)) out.push_back(n);
+    }
+    return out;
+}
+
+void checkLineNumbers(QVariantMap& line, const std::vector<NumberColumn>& columns, int amountDecimals) {
+    for (const NumberColumn& n : columns) {
+        const auto at = std::as_const(line).find(n.column);
+        if (at == line.cend()) continue;
+        const QVariant& v = at.value();
+        if (!v.isValid() || v.isNull()) continue;
+        dataset::NumberRule rule = n.rule;
+        if (n.amount) rule.decimals = amountDecimals;
+        // A number already stored as it would be checked is left as it is,
+        // so a line checked once is not copied again by a second check; the
+        // name of the line is written only into a refusal.
+        const dataset::CheckedNumber c = dataset::checkValue(v, rule);
+        if (c.ok() && v.metaType() == QMetaType::fromType<double>() && v.toDouble() == c.value) continue;
+        line.insert(n.column, checkedValue(v, rule, goodsLineName(line) + n.title));
+    }
+}
+
 void checkLineNumbers(QVariantMap& line, const std::vector<NumberColumn>& columns, const QStringList& written,
                       int amountDecimals) {
-    const QString owner = goodsLineName(line);
-    for (const NumberColumn& n : columns) {
-        if (written.contains(n.column) && line.contains(n.column))
-            line.insert(n.column, checkedNumber(line.value(n.column), n, amountDecimals, owner + n.title));
-    }
+    checkLineNumbers(line, writtenNumbers(columns, written), amountDecimals);
 }
 
 }  // namespace ld::family

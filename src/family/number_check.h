@@ -44,5 +44,9 @@ QString goodsLineName(const QVariantMap& line);
 // column's title.
 void checkLineNumbers(QVariantMap& line, const std::vector<NumberColumn>& columns, const QStringList& written,
                       int amountDecimals);
+// The same for many lines: the columns `written` lists picked once
+// (writtenNumbers), each line then checked against them.
+std::vector<NumberColumn> writtenNumbers(const std::vector<NumberColumn>& columns, const QStringList& written);
+void checkLineNumbers(QVariantMap& line, const std::vector<NumberColumn>& columns, int amountDecimals);
 
 }  // namespace ld::family

@@ -496,12 +496,16 @@ void Tsp_sppdgladd_frm::SpeedButton1Click() {
         m_warehouse->setText(c->ckmc);
         m_spflbh = c->spflbh;
         m_category->setText(c->spflmc);
-        const std::vector<QVariantMap> lines = loadBookStock(shell::businessDb(), m_ckbh, m_spflbh,
-                                                             m_config.priceSource, ::gSpSz.spcbjsfs, decimals());
+        const BookStock stock = loadBookStock(shell::businessDb(), m_ckbh, m_spflbh, m_config.priceSource,
+                                              ::gSpSz.spcbjsfs, decimals());
+        // Each field of the grid takes the loaded column of its name, found once.
+        std::vector<qsizetype> from;
+        for (int i = 0; i < m_data->fieldCount(); ++i) from.push_back(stock.columns.indexOf(m_data->field(i).name));
         m_data->disableControls();
-        for (const QVariantMap& l : lines) {
+        for (const QVariantList& loaded : stock.rows) {
             QVariantList row;
-            for (int i = 0; i < m_data->fieldCount(); ++i) row << l.value(m_data->field(i).name);
+            row.reserve(qsizetype(from.size()));
+            for (const qsizetype at : from) row << (at < 0 ? QVariant() : loaded[at]);
             m_data->appendRow(row);
         }
         m_data->enableControls();

@@ -44,18 +44,27 @@ bool differs(double a, double b) { return roundTo(a - b, 9) != 0; }
 // everywhere else. With `lock` the stock rows of every counted goods item
 // are locked in goods-code order, the order every stock routine locks them in
 // after its header (PostgreSQL; SQLite's write transaction already holds the
-// whole database).
+// whole database), and each line is compared with its row as locked.
+// Each line reaches its stock row through the row's key, and the lines
+// without one are found by the same key: nothing joins the locked rows
+// again, so the work stays one look-up per line even where the server
+// believes the lines few (the statistics of a first big stocktake).
 std::vector<StaleCount> differingCounts(db::Connection& c, const QString& djbh, bool lock) {
     const QString forUpdate = lock && !c.dialect().isSqlite() ? u" FOR UPDATE OF s"_s : QString();
     // A stocktake that names no warehouse has no stock to compare with.
     const QString counted = lock ? u" AND h.ckbh <> ''"_s : QString();
-    auto q = c.exec(u"WITH stock AS (SELECT s.spbh, s.kcsl FROM sp_sppdb h JOIN sp_spkcb s ON s.ckbh = h.ckbh"
-                    u" WHERE h.djbh = ? AND s.spbh IN (SELECT spbh FROM sp_sppdjlb WHERE djbh = ?) ORDER BY s.spbh"_s +
-                        forUpdate +
-                        u") SELECT l.spbh, l.spmc, l.kcsl, l.pdsl, COALESCE(n.kcsl, 0) AS now FROM sp_sppdjlb l"
-                        u" JOIN sp_sppdb h ON h.djbh = l.djbh LEFT JOIN stock n ON n.spbh = l.spbh WHERE l.djbh = ?"_s +
-                        counted + u" AND ABS(COALESCE(n.kcsl, 0) - COALESCE(l.kcsl, 0)) > 1e-10 ORDER BY l.id"_s,
-                    {djbh, djbh, djbh});
+    const QString lines = u" FROM sp_sppdb h JOIN sp_sppdjlb l ON l.djbh = h.djbh"_s;
+    const QString apart = u"ABS(COALESCE(%1, 0) - COALESCE(%2, 0)) > 1e-10"_s;
+    auto q = c.exec(u"WITH stock AS (SELECT l.id, l.spbh, l.spmc, l.kcsl, l.pdsl, s.kcsl AS now"_s + lines +
+                        u" JOIN sp_spkcb s ON s.ckbh = h.ckbh AND s.spbh = l.spbh WHERE h.djbh = ?"_s + counted +
+                        u" ORDER BY s.spbh"_s + forUpdate +
+                        u") SELECT n.id, n.spbh, n.spmc, n.kcsl, n.pdsl, COALESCE(n.now, 0) AS now FROM stock n WHERE "_s +
+                        apart.arg(u"n.now"_s, u"n.kcsl"_s) +
+                        u" UNION ALL SELECT l.id, l.spbh, l.spmc, l.kcsl, l.pdsl, 0 AS now"_s + lines +
+                        u" WHERE h.djbh = ?"_s + counted +
+                        u" AND NOT EXISTS (SELECT 1 FROM sp_spkcb s WHERE s.ckbh = h.ckbh AND s.spbh = l.spbh) AND "_s +
+                        apart.arg(u"0"_s, u"l.kcsl"_s) + u" ORDER BY 1"_s,
+                    {djbh, djbh});
     std::vector<StaleCount> out;
     while (q.next()) {
         const StaleCount s{q.text(u"spbh"_s), q.text(u"spmc"_s), q.number(u"kcsl"_s), q.number(u"now"_s),
@@ -86,40 +95,74 @@ std::vector<StaleCount> sortedByCode(std::vector<StaleCount> v) {
 
 }  // namespace
 
-void deriveStocktakeLine(QVariantMap& l, const StocktakeDecimals& d) {
+namespace {
+
+// A line's figures: the book ones as the stock table holds them, the rest
+// derived from them, the count and the price.
+struct LineFigures {
+    double kcsl, qcsl, rksl, cksl, pdsl, dj, qcdj, kcdj, sysl, kcje, pdje, syje, qcje, rkje, ckje;
+};
+
+LineFigures derivedFigures(double kcsl, double qcsl, double rksl, double cksl, double counted, double dj, double qcdj,
+                           double kcdj, const StocktakeDecimals& d) {
     // The book figures stay as the stock table holds them (a stock kept in a
     // second unit has more decimals than the format shows), so the audit's
     // comparison and its move by the difference work on the stock itself.
-    const auto book = [&](const QString& f) {
-        const double v = numberOf(l.value(f));
-        l.insert(f, v);
-        return v;
-    };
-    const auto price = [&](const QString& f) {
-        const double v = roundTo(numberOf(l.value(f)), d.price);
-        l.insert(f, v);
-        return v;
-    };
     const auto amount = [&](double v) { return roundTo(v, d.amount); };
-    const double kcsl = book(u"kcsl"_s), qcsl = book(u"qcsl"_s), rksl = book(u"rksl"_s), cksl = book(u"cksl"_s);
+    LineFigures f{.kcsl = kcsl, .qcsl = qcsl, .rksl = rksl, .cksl = cksl};
     // A count is rounded to the quantity format, except one left at the book
     // stock: goods counted as booked move nothing.
-    const double counted = numberOf(l.value(u"pdsl"_s));
-    const double pdsl = counted == kcsl ? kcsl : roundTo(counted, d.quantity);
-    l.insert(u"pdsl"_s, pdsl);
-    const double dj = price(u"dj"_s), qcdj = price(u"qcdj"_s);
-    price(u"kcdj"_s);
-    const double kcje = amount(kcsl * dj), pdje = amount(pdsl * dj);
+    f.pdsl = counted == kcsl ? kcsl : roundTo(counted, d.quantity);
+    f.dj = roundTo(dj, d.price);
+    f.qcdj = roundTo(qcdj, d.price);
+    f.kcdj = roundTo(kcdj, d.price);
+    f.kcje = amount(kcsl * f.dj);
+    f.pdje = amount(f.pdsl * f.dj);
     // The difference is not rounded: stock that did not move since loading
     // ends exactly at the count.
-    const double sysl = pdsl - kcsl;
-    l.insert(u"sysl"_s, sysl == 0 ? 0.0 : sysl);
-    l.insert(u"kcje"_s, kcje);
-    l.insert(u"pdje"_s, pdje);
-    l.insert(u"syje"_s, amount(pdje - kcje));
-    l.insert(u"qcje"_s, amount(qcsl * qcdj));
-    l.insert(u"rkje"_s, amount(rksl * dj));
-    l.insert(u"ckje"_s, amount(cksl * dj));
+    const double sysl = f.pdsl - kcsl;
+    f.sysl = sysl == 0 ? 0.0 : sysl;
+    f.syje = amount(f.pdje - f.kcje);
+    f.qcje = amount(qcsl * f.qcdj);
+    f.rkje = amount(rksl * f.dj);
+    f.ckje = amount(cksl * f.dj);
+    return f;
+}
+
+// The figures, each under its column's name, always in the same order.
+template <class Put>
+void putFigures(const LineFigures& f, Put&& put) {
+    put(u"ckje"_s, f.ckje);
+    put(u"cksl"_s, f.cksl);
+    put(u"dj"_s, f.dj);
+    put(u"kcdj"_s, f.kcdj);
+    put(u"kcje"_s, f.kcje);
+    put(u"kcsl"_s, f.kcsl);
+    put(u"pdje"_s, f.pdje);
+    put(u"pdsl"_s, f.pdsl);
+    put(u"qcdj"_s, f.qcdj);
+    put(u"qcje"_s, f.qcje);
+    put(u"qcsl"_s, f.qcsl);
+    put(u"rkje"_s, f.rkje);
+    put(u"rksl"_s, f.rksl);
+    put(u"syje"_s, f.syje);
+    put(u"sysl"_s, f.sysl);
+}
+
+}  // namespace
+
+void deriveStocktakeLine(QVariantMap& l, const StocktakeDecimals& d) {
+    const auto n = [&](const QString& f) { return numberOf(l.value(f)); };
+    const LineFigures f = derivedFigures(n(u"kcsl"_s), n(u"qcsl"_s), n(u"rksl"_s), n(u"cksl"_s), n(u"pdsl"_s),
+                                         n(u"dj"_s), n(u"qcdj"_s), n(u"kcdj"_s), d);
+    // A figure the line already holds as it is stays untouched, so a line
+    // derived before (as loaded) is not copied when derived again.
+    putFigures(f, [&](const QString& name, double v) {
+        const auto at = std::as_const(l).find(name);
+        if (at != l.cend() && at.value().metaType() == QMetaType::fromType<double>() && at.value().toDouble() == v)
+            return;
+        l.insert(name, v);
+    });
 }
 
 QString stocktakePriceExpression(const QString& source, const QString& method) {
@@ -132,14 +175,27 @@ QString stocktakePriceExpression(const QString& source, const QString& method) {
     return u"hh."_s + goodsPriceColumn(source);
 }
 
-std::vector<QVariantMap> loadBookStock(db::Connection& c, const QString& ckbh, const QString& spflbh,
-                                       const QString& priceSource, const QString& costMethod,
-                                       const StocktakeDecimals& d) {
+QVariantMap BookStock::line(size_t i) const {
+    QVariantMap l;
+    const QVariantList& row = rows[i];
+    for (qsizetype c = 0; c < columns.size(); ++c) l.insert(columns[c], row[c]);
+    return l;
+}
+
+std::vector<QVariantMap> BookStock::lines() const {
+    std::vector<QVariantMap> out;
+    out.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) out.push_back(line(i));
+    return out;
+}
+
+BookStock loadBookStock(db::Connection& c, const QString& ckbh, const QString& spflbh, const QString& priceSource,
+                        const QString& costMethod, const StocktakeDecimals& d) {
     const QString price = stocktakePriceExpression(priceSource, costMethod);
-    QString sql = u"SELECT a.spbh, a.kcsl, a.qcsl, a.qcdj, a.rksl, a.cksl, a.kcdj, "_s +
+    QString sql = u"SELECT a.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflbh, hh.spflmc, a.kcsl, a.qcsl,"
+                  u" a.qcdj, a.rksl, a.cksl, a.kcdj, "_s +
                   (price.isEmpty() ? u"0"_s : price) +
-                  u" AS dj, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflbh, hh.spflmc"
-                  " FROM sp_spkcb a LEFT JOIN sp_spb hh ON hh.spbh = a.spbh WHERE a.ckbh = ?"_s;
+                  u" AS dj FROM sp_spkcb a LEFT JOIN sp_spb hh ON hh.spbh = a.spbh WHERE a.ckbh = ?"_s;
     QVariantList values{ckbh};
     if (!spflbh.isEmpty()) {
         // The category and every category below it, whose codes begin with its code.
@@ -147,18 +203,25 @@ std::vector<QVariantMap> loadBookStock(db::Connection& c, const QString& ckbh, c
         values << db::SqlDialect::startsWithPattern(spflbh);
     }
     sql += u" ORDER BY a.spbh"_s;
-    static const QStringList texts{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s};
-    static const QStringList numbers{u"kcsl"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s, u"kcdj"_s, u"dj"_s};
-    std::vector<QVariantMap> out;
+    // The statement's texts come first, then its numbers, read by position.
+    constexpr int kTexts = 7;
+    enum Number { Kcsl = kTexts, Qcsl, Qcdj, Rksl, Cksl, Kcdj, Dj };
+    BookStock out;
+    out.columns = {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s};
+    putFigures({}, [&](const QString& name, double) { out.columns << name; });
+    out.columns << u"bz"_s;
     auto q = c.exec(sql, values);
+    const auto number = [&q](int i) { return numberOf(q.value(i)); };
     while (q.next()) {
-        QVariantMap l;
-        for (const QString& f : texts) l.insert(f, q.text(f));
-        for (const QString& f : numbers) l.insert(f, q.number(f));
-        l.insert(u"pdsl"_s, l.value(u"kcsl"_s));
-        l.insert(u"bz"_s, QString());
-        deriveStocktakeLine(l, d);
-        out.push_back(std::move(l));
+        QVariantList row;
+        row.reserve(out.columns.size());
+        for (int i = 0; i < kTexts; ++i) row << q.value(i).toString();
+        const double kcsl = number(Kcsl);
+        putFigures(derivedFigures(kcsl, number(Qcsl), number(Rksl), number(Cksl), kcsl, number(Dj), number(Qcdj),
+                                  number(Kcdj), d),
+                   [&row](const QString&, double v) { row << v; });
+        row << QString();
+        out.rows.push_back(std::move(row));
     }
     return out;
 }
@@ -193,10 +256,11 @@ family::SaveResult saveStocktake(db::Connection& c, const family::DocumentDraft&
     return family::runOperation<family::SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> family::SaveResult {
         const family::DocumentKind& k = stocktakeKind();
         family::DocumentDraft derived = draft;
+        const std::vector<family::NumberColumn> numbers = family::writtenNumbers(k.lineNumbers, k.lineColumns);
         for (family::LineDraft& l : derived.lines) {
             // Checked as given, before the figures are derived from them: a
             // count that is no number is refused, never read as 0.
-            family::checkLineNumbers(l.values, k.lineNumbers, k.lineColumns, d.amount);
+            family::checkLineNumbers(l.values, numbers, d.amount);
             deriveStocktakeLine(l.values, d);
         }
         return family::saveDocument(c, k, derived, op, d.amount);

@@ -29,10 +29,24 @@ void deriveStocktakeLine(QVariantMap& line, const StocktakeDecimals& d);
 // (the stock row's unit cost for the calculated methods). Empty for "7" (0).
 QString stocktakePriceExpression(const QString& priceSource, const QString& costMethod);
 
+// The book stock loaded for a count: one row of values per line, each in the
+// order of `columns` (the goods' texts, the book figures, the count, the
+// price, the derived figures and the note `bz`). A grid takes the rows by
+// position, a draft takes a line under its names.
+struct BookStock {
+    QStringList columns;
+    std::vector<QVariantList> rows;
+
+    size_t size() const { return rows.size(); }
+    // Row `i` as a line: each value under its column's name.
+    QVariantMap line(size_t i) const;
+    std::vector<QVariantMap> lines() const;
+};
+
 // One line per stock row of the warehouse (of the goods category and the
 // categories below it when given), in goods-code order, the count preset to
 // the book quantity and priced by the price source.
-std::vector<QVariantMap> loadBookStock(db::Connection& c, const QString& ckbh, const QString& spflbh,
+BookStock loadBookStock(db::Connection& c, const QString& ckbh, const QString& spflbh,
                                        const QString& priceSource, const QString& costMethod,
                                        const StocktakeDecimals& d);
 

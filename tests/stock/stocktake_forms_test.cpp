@@ -251,7 +251,7 @@ TEST_F(StocktakeForms, LookModeWalksTheListsDocuments) {
     for (double count : {7.0, 9.0}) {
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-        QVariantMap l = ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).front();
+        QVariantMap l = ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).line(0);
         l.insert(u"pdsl"_s, count);
         d.lines.push_back({0, l});
         numbers << ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2}).djbh;
@@ -279,7 +279,7 @@ TEST_F(StocktakeForms, UpdateModeSavesAChangedCount) {
     ld::test::ScriptedResponder responder;
     ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-    for (const QVariantMap& l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2})) d.lines.push_back({0, l});
+    for (const QVariantMap& l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).lines()) d.lines.push_back({0, l});
     const QString djbh = ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2}).djbh;
     const qint64 id = scalar(u"SELECT MIN(id) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toLongLong();
     Tsp_sppdgl_frm list;
@@ -315,7 +315,7 @@ protected:
             ld::family::DocumentDraft d;
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
                         {u"spflbh"_s, code},           {u"spflmc"_s, name}};
-            for (const QVariantMap& l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}))
+            for (const QVariantMap& l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).lines())
                 d.lines.push_back({0, l});
             numbers.insert(name, ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2}).djbh);
         }

@@ -41,7 +41,7 @@ protected:
     QString saveCounted(const QHash<QString, double>& counts) {
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-        for (QVariantMap l : loadBookStock(conn(), u"01"_s, {}, u"8"_s, u"移动平均法"_s, kDecimals)) {
+        for (QVariantMap l : loadBookStock(conn(), u"01"_s, {}, u"8"_s, u"移动平均法"_s, kDecimals).lines()) {
             const QString spbh = l.value(u"spbh"_s).toString();
             if (!counts.contains(spbh)) continue;
             l.insert(u"pdsl"_s, counts.value(spbh));
@@ -87,7 +87,7 @@ void expectStale(const std::vector<StaleCount>& got, const std::vector<StaleCoun
 }
 
 TEST_F(Stocktake, LoadedLinesCarryTheBookFiguresPricedByTheSource) {
-    const std::vector<QVariantMap> lines = loadBookStock(conn(), u"01"_s, {}, u"1"_s, {}, kDecimals);
+    const std::vector<QVariantMap> lines = loadBookStock(conn(), u"01"_s, {}, u"1"_s, {}, kDecimals).lines();
     ASSERT_EQ(lines.size(), 2u);
     const QVariantMap& a = lines[0];
     EXPECT_EQ(a.value(u"spbh"_s).toString(), u"A"_s);
@@ -100,9 +100,9 @@ TEST_F(Stocktake, LoadedLinesCarryTheBookFiguresPricedByTheSource) {
         EXPECT_DOUBLE_EQ(a.value(it.key()).toDouble(), it.value()) << it.key().toStdString();
 
     // Source 8 follows the cost method; a category loads its own goods and those below it.
-    EXPECT_DOUBLE_EQ(loadBookStock(conn(), u"01"_s, {}, u"8"_s, u"移动平均法"_s, kDecimals)[0].value(u"dj"_s).toDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(loadBookStock(conn(), u"01"_s, {}, u"8"_s, u"商品成本价"_s, kDecimals)[0].value(u"dj"_s).toDouble(), 3);
-    const auto category = loadBookStock(conn(), u"01"_s, u"0001"_s, u"7"_s, {}, kDecimals);
+    EXPECT_DOUBLE_EQ(loadBookStock(conn(), u"01"_s, {}, u"8"_s, u"移动平均法"_s, kDecimals).line(0).value(u"dj"_s).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(loadBookStock(conn(), u"01"_s, {}, u"8"_s, u"商品成本价"_s, kDecimals).line(0).value(u"dj"_s).toDouble(), 3);
+    const auto category = loadBookStock(conn(), u"01"_s, u"0001"_s, u"7"_s, {}, kDecimals).lines();
     ASSERT_EQ(category.size(), 1u);
     EXPECT_EQ(category[0].value(u"spbh"_s).toString(), u"A"_s);
     EXPECT_DOUBLE_EQ(category[0].value(u"dj"_s).toDouble(), 0);
@@ -205,6 +205,34 @@ TEST_F(Stocktake, AnAnswerToAnEarlierListIsAskedAgainWhenTheStockMovedAgain) {
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 13);
 }
 
+// The stale counts as the comparison gives them against the same lines
+// compared through a join of the lines with every stock row of their goods:
+// a moved row, an unmoved one, lines whose goods have no stock row (one
+// booked at 0, one booked above it), a line without goods and a goods item
+// counted twice, in line order.
+TEST_F(Stocktake, StaleCountsAreThoseOfAJoinOfTheLinesWithTheirStockRows) {
+    const QString djbh = saveCounted({{u"A"_s, 7}, {u"B"_s, 4}});
+    conn().execute(u"INSERT INTO sp_sppdjlb (djbh, spbh, spmc, kcsl, pdsl, sysl) VALUES (?, 'C', '垫片', 0, 2, 2),"
+                   u" (?, 'D', '弹簧', 5, 5, 0), (?, NULL, '', 3, 3, 0), (?, 'A', '螺丝', 10, 10, 0)"_s,
+                   {djbh, djbh, djbh, djbh});
+    receive(u"A"_s, 5);
+    std::vector<StaleCount> joined;
+    auto q = conn().exec(u"SELECT l.spbh, l.spmc, l.kcsl, l.pdsl, COALESCE(s.kcsl, 0) AS now FROM sp_sppdjlb l"
+                         u" JOIN sp_sppdb h ON h.djbh = l.djbh LEFT JOIN sp_spkcb s ON s.ckbh = h.ckbh AND"
+                         u" s.spbh = l.spbh WHERE l.djbh = ? ORDER BY l.id"_s,
+                         {djbh});
+    while (q.next()) {
+        const StaleCount s{q.text(u"spbh"_s), q.text(u"spmc"_s), q.number(u"kcsl"_s), q.number(u"now"_s),
+                           q.number(u"pdsl"_s)};
+        if (!s.spbh.isEmpty() && ld::dataset::roundTo(s.now - s.kcsl, 9) != 0) joined.push_back(s);
+    }
+    ASSERT_EQ(joined.size(), 3u) << "A twice and D";
+    expectStale(staleCounts(conn(), djbh), joined);
+    const StocktakeAudit asked = audit(djbh);
+    ASSERT_TRUE(asked.needsAnswer());
+    expectStale(asked.stale, joined);
+}
+
 TEST_F(Stocktake, ANegativeCountIsRefusedByTheAuditNamingItsGoods) {
     const QString djbh = saveCounted({{u"A"_s, 7}, {u"B"_s, -1}});
     const StocktakeAudit r = audit(djbh);
@@ -235,7 +263,7 @@ protected:
     QString countC(std::optional<double> counted, double* loaded) {
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-        for (QVariantMap l : loadBookStock(conn(), u"01"_s, {}, u"8"_s, u"移动平均法"_s, kDecimals)) {
+        for (QVariantMap l : loadBookStock(conn(), u"01"_s, {}, u"8"_s, u"移动平均法"_s, kDecimals).lines()) {
             if (l.value(u"spbh"_s).toString() != u"C"_s) continue;
             *loaded = l.value(u"kcsl"_s).toDouble();
             if (counted) l.insert(u"pdsl"_s, *counted);
