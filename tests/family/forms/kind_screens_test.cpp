@@ -408,12 +408,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "MenuItem2:供应商--商品关联 N1:客户--商品关联 N3:商品库存信息"},
         ScreenText{"production_in_stock_paging",
                    [](KindScreens& t) {
-                       const KindForms& k = kindListed(u"sp_scrkgl_frm"_s);
+                       const KindForms& k = KindScreens::kindListed(u"sp_scrkgl_frm"_s);
                        const QStringList numbers = t.storeHeaders(k.kind, 1);
                        ld::test::ScriptedResponder responder;
-                       auto l = openList(k);
+                       auto l = KindScreens::openList(k);
                        l->reload(numbers.front());
-                       auto entry = openEntry(*l, u"look"_s);
+                       auto entry = KindScreens::openEntry(*l, u"look"_s);
                        entry->SpeedButton57Click();  // past the list's first row
                        return responder.lastText();
                    },
