@@ -478,8 +478,9 @@ void DocumentSettingsForm::SpeedButton1Click() {
         if (m_kind.hasDiscount())
             items.push_back({u"zk"_s, u"折扣"_s, {yn(!hidden), rule, factor}, !hidden && rule == u"1"_s});
         if (moneyOff) {
+            // A closed section keeps no rule of its own: "1", whatever radio was left chosen.
             const bool off = moneyOff->isChecked();
-            const QString sz = m_radios.value(u"RadioButton54"_s)->isChecked() ? u"2"_s : u"1"_s;
+            const QString sz = !off && m_radios.value(u"RadioButton54"_s)->isChecked() ? u"2"_s : u"1"_s;
             items.push_back({u"cw"_s, m_kind.money->sectionCaption.left(2), {yn(!off), sz, {}}, !off && sz == u"1"_s});
         }
         const QString gbwz = m_radios.value(u"RadioButton9"_s)->isChecked() ? u"2"_s : u"1"_s;
@@ -558,6 +559,7 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
             m_dates.insert(d->objectName(), d);
             h->addWidget(d);
         }
+        m_ranges.emplace_back(m_dates.value(QString::fromLatin1(from)), m_dates.value(QString::fromLatin1(to)));
         g->addLayout(h, row++, 1);
     };
     edit("Edit1", u"单据编号"_s);
@@ -588,7 +590,7 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
     if (kind.category) {
         combo("ComboBox13", kind.category->label, {});
         auto* multi = named<QPushButton>(this, "SpeedButton82");
-        multi->setText(u"多类别"_s);
+        multi->setText(reports::NameFilterPicker::buttonText(kind.category->label));
         g->addWidget(multi, row - 1, 2);
         connect(multi, &QPushButton::clicked, this, [this] {
             const HeaderCategory& lb = *m_kind.category;
@@ -686,12 +688,11 @@ void DocumentFindForm::showEvent(QShowEvent* e) {
     });
     if (!m_firstShow) return;
     m_firstShow = false;
+    // Every range, dates and deadlines alike, covers the current month.
     const QDate today = QDate::currentDate();
-    for (QDateEdit* d : m_dates) d->setDate(today);
-    m_dates.value(u"DateTimePicker1"_s)->setDate(reports::firstOfMonth(today));
-    if (QDateEdit* from = m_dates.value(u"DateTimePicker5"_s)) {
+    for (const auto& [from, to] : m_ranges) {
         from->setDate(reports::firstOfMonth(today));
-        m_dates.value(u"DateTimePicker6"_s)->setDate(reports::lastOfMonth(today));
+        to->setDate(reports::lastOfMonth(today));
     }
     for (const auto& [box, column] : {std::pair{"Edit25", "bmbh"}, std::pair{"Edit54", "spflbh"}}) {
         if (QLineEdit* e = m_edits.value(QString::fromLatin1(box))) {
@@ -909,7 +910,7 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
         }
         grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
         grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
-        grid::SetupGridFooters(m_headers, u"合计"_s, forms::presentFields(m_headers, {u"ze"_s, u"cxyje"_s}),
+        grid::SetupGridFooters(m_headers, u"合计"_s, forms::presentFields(m_headers, {u"ze"_s, u"sxdj"_s, u"cxyje"_s}),
                                ::gSpSz.jegs, false);
         grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
         grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);

@@ -22,6 +22,7 @@
 #include "family/documentforms.h"
 #include "family/formsupport.h"
 #include "family/reports/report_query.h"
+#include "goods/pickers/line_ops.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/dataset/routines.h"
 #include "shell/shell_ops.h"
@@ -479,9 +480,10 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
         lg.units = new grid::PickListDelegate(g, u"spdwmcList"_s, false);
         g->setItemDelegateForColumn(g->columnOf(u"spdwmc"_s), lg.units);
     }
-    grid::SetupGridFooters(g, u"记录数"_s, {}, {}, false);
-    grid::SetupGridFooters(g, u"合计"_s, forms::presentFields(g, {u"sl"_s}), ::gSpSz.slgs, false);
-    grid::SetupGridFooters(g, u"合计"_s, forms::presentFields(g, {u"je"_s}), ::gSpSz.jegs, false);
+    // The lines take the widths and order saved for the list's lines grid;
+    // every designed column stays shown. Without them the form still opens.
+    const QString layoutKey = m_kind.listForm + (set == 0 ? u"mx"_s : u"mx0"_s + QString::number(set + 1));
+    if (!grid::ApplyGridLayout(shell::businessDb(), layoutKey, g, true)) ui::information(this, forms::kColumnsNotLoaded);
     connect(g->dataModel(), &dataset::DataSetModel::postRefused, this,
             [this, set](const QString& message) { postRefused(message, set); });
     connect(g->dataModel(), &QAbstractItemModel::dataChanged, this, &DocumentEntryForm::updateSaveEnabled);
@@ -589,11 +591,9 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
         if (d.hasField(u"ydid"_s)) d.set(u"ydid"_s, QVariant());
     }
     if (d.getText(u"spmc"_s).isEmpty() || retyped) {
-        const std::optional<QVariantMap> filled = goodsLineValuesFor(setOf(&d), goods);
-        if (!filled) {
-            message.clear();  // no stock unit cost: the line is cancelled without a message
-            return false;
-        }
+        // No stock unit cost: the line is refused with the routine's message.
+        const std::optional<QVariantMap> filled = goodsLineValues(setOf(&d), goods, message);
+        if (!filled) return false;
         for (const QString& f : d.fieldNames()) {
             if (f.compare(u"id"_s, Qt::CaseInsensitive) == 0 || f.compare(u"djbh"_s, Qt::CaseInsensitive) == 0) continue;
             if (retyped || d.get(f).isNull() || d.getText(f).isEmpty()) d.set(f, filled->value(f));
@@ -699,11 +699,14 @@ bool DocumentEntryForm::appendLineTo(int set, const QVariantMap& values, const d
     return true;
 }
 
-std::optional<QVariantMap> DocumentEntryForm::goodsLineValues(const Row& goods) const {
-    return goodsLineValuesFor(0, goods);
+std::optional<QVariantMap> DocumentEntryForm::goodsLineValuesFor(int set, const Row& goods) {
+    QString failure;
+    std::optional<QVariantMap> v = goodsLineValues(set, goods, failure);
+    if (!v) ui::information(this, failure);
+    return v;
 }
 
-std::optional<QVariantMap> DocumentEntryForm::goodsLineValuesFor(int set, const Row& goods) const {
+std::optional<QVariantMap> DocumentEntryForm::goodsLineValues(int set, const Row& goods, QString& failure) const {
     QVariantMap v;
     for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
         v.insert(QString::fromLatin1(f), goods.value(QString::fromLatin1(f)));
@@ -712,7 +715,10 @@ std::optional<QVariantMap> DocumentEntryForm::goodsLineValuesFor(int set, const 
     v.insert(u"sl"_s, sl.ok() ? sl.value : 0.0);
     const std::optional<double> price =
         priceFor(shell::businessDb(), goods, m_config.priceSource, setWarehouseName(set));
-    if (!price) return std::nullopt;
+    if (!price) {
+        failure = goods::kNoStockCost;
+        return std::nullopt;
+    }
     v.insert(u"dj"_s, dataset::roundTo(*price, dataset::formatDecimals(::gSpSz.djgs)));
     for (const dataset::CustomColumn& col : *m_custom) v.insert(col.zdbh, goods.value(col.zdbh.toLower()));
     v.insert(u"zk"_s, m_config.discountShown
@@ -722,9 +728,8 @@ std::optional<QVariantMap> DocumentEntryForm::goodsLineValuesFor(int set, const 
 }
 
 bool DocumentEntryForm::appendGoods(const Row& goods) {
-    const std::optional<QVariantMap> v = goodsLineValues(goods);
-    if (!v) return false;  // no stock unit cost: the line is not added, as with a cancelled line
-    return appendLine(*v);
+    const std::optional<QVariantMap> v = goodsLineValuesFor(0, goods);
+    return v && appendLine(*v);
 }
 
 void DocumentEntryForm::SpeedButton7Click() { addTypedLine(0); }
@@ -984,7 +989,8 @@ std::vector<ui::FillStep> DocumentEntryForm::listSteps() {
     std::vector<std::pair<QString, QString>> named{{u"sp_jzfsb"_s, u"结帐方式"_s},
                                                    {u"sp_bbyhlb"_s, u"交易币别"_s},
                                                    {u"sp_dwb"_s, u"单位"_s},
-                                                   {u"sp_zffsb"_s, u"支付方式"_s},
+                                                   // Kinds trading with customers receive by it.
+                                                   {u"sp_zffsb"_s, m_kind.salespersons ? u"支收方式"_s : u"支付方式"_s},
                                                    {u"sp_zhxxb"_s, u"帐户名称"_s}};
     if (m_kind.category) named.push_back({m_kind.category->table, m_kind.category->label});
     QStringList tables;
@@ -1164,25 +1170,42 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
     if (Mode != u"look"_s) setWindowState(windowState() | Qt::WindowMaximized);
     // An update or look form without its document, or with part of it, is
     // closed: a save from it would replace the stored document.
-    std::vector<ui::FillStep> steps = listSteps();
+    const std::vector<forms::LinesGridSetup> grids = linesGridSetup();
+    std::vector<ui::FillStep> steps{forms::numberFormatsStep(grids)};
+    for (ui::FillStep& step : listSteps()) steps.push_back(std::move(step));
     steps.push_back({kDocumentFailed, [this] { ClearEntryForm(); }});
     steps.push_back({kDefaultsFailed, [this] { ApplyEntrySettings(); }});
     if (Mode != u"add"_s && HeaderQuery)
         steps.push_back({kDocumentFailed, [this] { return LoadDocument(HeaderQuery->currentNumber()); }});
     else if (Mode == u"look"_s && LookHeaders)
         steps.push_back({kDocumentFailed, [this] { return LoadDocument(currentNumberOf(LookHeaders)); }});
-    steps.push_back({kFault, [this] {
+    steps.push_back({forms::kOpeningFailed, [this] {
                          if (Mode == u"look"_s) {
                              grid::MakeFormReadOnly(this);
                              for (QToolButton* b : m_lookBar->findChildren<QToolButton*>()) b->setEnabled(true);
+                             updateLookButtons();
                          }
                          setState();
                      }});
+    steps.push_back(forms::sortingStep(grids));
+    steps.push_back(forms::footersStep(grids));
     ui::fillForm(this, steps);
 }
 
-// Checks the boxes and lines in the order the operator meets them and builds
-// the draft; false after the message (the first failing check wins).
+std::vector<forms::LinesGridSetup> DocumentEntryForm::linesGridSetup() const {
+    std::vector<forms::LinesGridSetup> out;
+    for (const LineGrid& lg : m_sets)
+        out.push_back({.grid = lg.grid,
+                       .columns = m_kind.forms.entryColumns,
+                       .quantitySums = forms::presentFields(lg.grid, {u"sl"_s}),
+                       .amountSums = forms::presentFields(lg.grid, {u"je"_s})});
+    return out;
+}
+
+// Checks the boxes and lines and builds the draft; false after the message
+// (the first failing check wins). The order: the required boxes with the
+// department among them, the handler, the kind's own boxes (deposit, money),
+// the warehouses, the partner, the lines, then the amounts against the total.
 bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     db::Connection& c = shell::businessDb();
     const auto refuse = [this](const QString& message, QWidget* focus) {
@@ -1192,6 +1215,13 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     };
     QLineEdit* jbr = m_edits.value(u"Edit1"_s);
     if (m_config.handlerRequired && jbr->text().trimmed().isEmpty()) return refuse(u"经办人编号不能为空!"_s, jbr);
+    QVariantMap& h = draft.header;
+    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
+        if (m_departmentRequired && dept->text().isEmpty())
+            return refuse(m_kind.forms.departmentLabel + u"不能为空!"_s, dept);
+        h.insert(u"bmbh"_s, dept->text().isEmpty() ? QString() : dept->property("bmbh").toString());
+        h.insert(u"bmmc"_s, dept->text());
+    }
     if (m_kind.hasPartner) {
         QLineEdit* wldw = m_edits.value(u"Edit3"_s);
         QComboBox* contact = m_combos.value(u"ComboBox51"_s);
@@ -1210,7 +1240,6 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     QComboBox* category = m_kind.category ? m_combos.value(u"ComboBox13"_s) : nullptr;
     if (category && m_config.categoryRequired && category->currentText().isEmpty())
         return refuse(m_kind.category->label + u"不能为空!"_s, category);
-    QVariantMap& h = draft.header;
     h.insert(u"kdrq"_s, QDateTime(m_date->date(), QTime(0, 0)));
     if (!jbr->text().trimmed().isEmpty()) {
         const Row r = lookupRow(c, u"sp_ryb"_s, u"rybh"_s, jbr->text().trimmed());
@@ -1222,6 +1251,9 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     }
     h.insert(u"jbrbh"_s, jbr->text().trimmed());
     h.insert(u"jbrxm"_s, m_edits.value(u"Edit2"_s)->text());
+    QWidget* focus = nullptr;
+    QString message;
+    if (!m_hooks->readBoxes(*this, h, message, focus)) return refuse(message, focus);
     const std::vector<WarehouseRole> roles = m_kind.warehouses();
     for (size_t i = 0; i < roles.size(); ++i) {
         QComboBox* ck = m_combos.value(warehouseBoxName(i));
@@ -1272,14 +1304,6 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
         }
     }
     total = dataset::roundTo(total, ::gSpSz.jews);
-    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
-        if (m_departmentRequired && dept->text().isEmpty())
-            return refuse(m_kind.forms.departmentLabel + u"不能为空!"_s, dept);
-        h.insert(u"bmbh"_s, dept->text().isEmpty() ? QString() : dept->property("bmbh").toString());
-        h.insert(u"bmmc"_s, dept->text());
-    }
-    QWidget* focus = nullptr;
-    QString message;
     if (!m_hooks->readHeader(*this, h, total, message, focus)) return refuse(message, focus);
     if (zero && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
     if (negative && !m_kind.signedLines && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
@@ -1405,8 +1429,18 @@ void DocumentEntryForm::SpeedButton9Click() {
     HeaderQuery->printNumber(m_djbh, this);
 }
 
+grid::DataGrid* DocumentEntryForm::lookRows() const { return HeaderQuery ? HeaderQuery->headerGrid() : LookHeaders; }
+
+void DocumentEntryForm::updateLookButtons() {
+    const grid::DataGrid* g = lookRows();
+    const int row = g ? g->currentIndex().row() : -1;
+    const int rows = g ? g->rowCount() : 0;
+    m_lookBar->findChild<QToolButton*>(u"SpeedButton57"_s)->setEnabled(row > 0);
+    m_lookBar->findChild<QToolButton*>(u"SpeedButton58"_s)->setEnabled(row >= 0 && row < rows - 1);
+}
+
 void DocumentEntryForm::neighbour(int step) {
-    grid::DataGrid* g = HeaderQuery ? HeaderQuery->headerGrid() : LookHeaders;
+    grid::DataGrid* g = lookRows();
     if (!g) return;
     const int row = g->currentIndex().row() + step;
     const QString noun = m_kind.forms.browseNoun.isEmpty() ? m_kind.documentNoun : m_kind.forms.browseNoun;
@@ -1421,7 +1455,7 @@ void DocumentEntryForm::neighbour(int step) {
     }
     if (HeaderQuery) HeaderQuery->locate(djbh);
     else g->selectRow(row);
-    ui::fillForm(this, {{kFault, [&] { return LoadDocument(djbh); }}});
+    if (ui::fillForm(this, {{kFault, [&] { return LoadDocument(djbh); }}})) updateLookButtons();
 }
 
 void DocumentEntryForm::SpeedButton57Click() { neighbour(-1); }

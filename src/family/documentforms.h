@@ -13,6 +13,7 @@
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
 #include "family/entry_settings.h"
+#include "family/formsupport.h"
 #include "family/kindforms.h"
 #include "kit/report/reportpreview.h"
 #include "kit/ui/formfill.h"
@@ -65,6 +66,12 @@ public:
     virtual void applySettings(DocumentEntryForm&, const EntryConfig&) {}
     virtual void clearHeader(DocumentEntryForm&) {}
     virtual void loadHeader(DocumentEntryForm&, const Row&) {}
+    // Checks the kind's boxes the save reads before the warehouse and the
+    // partner (a deposit, the money section) and writes their values; what
+    // holds them to the lines' total waits for readHeader.
+    virtual bool readBoxes(DocumentEntryForm&, QVariantMap& /*header*/, QString& /*message*/, QWidget*& /*focus*/) {
+        return true;
+    }
     // Checks the kind's boxes and writes their values into the header;
     // false with the system's message (and the box to focus) stops the save.
     virtual bool readHeader(DocumentEntryForm&, QVariantMap& /*header*/, double /*total*/, QString& /*message*/,
@@ -266,8 +273,9 @@ public:
     bool appendLineTo(int set, const QVariantMap& values, const dataset::DataSet* customSource = nullptr);
     bool appendLinesTo(const std::vector<std::pair<int, QVariantMap>>& lines);
     // The values a line of set `set` takes from a goods row, priced by the
-    // settings' price source in the set's warehouse; nothing when no price.
-    std::optional<QVariantMap> goodsLineValuesFor(int set, const Row& goods) const;
+    // settings' price source in the set's warehouse; nothing, after the
+    // message of the failed stock cost, when no price.
+    std::optional<QVariantMap> goodsLineValuesFor(int set, const Row& goods);
     QString number() const;
     QString partnerCode() const;
     QString partnerDiscount() const;
@@ -346,13 +354,20 @@ private:
     bool linePost(dataset::DataSet& d, QString& message);
     // The values a line takes from a goods row: its columns, the default
     // quantity, the price of the price source, the discount of the rule and
-    // the custom columns; nothing when the price source finds no price.
-    std::optional<QVariantMap> goodsLineValues(const Row& goods) const;
+    // the custom columns; nothing, with the text why in `failure`, when the
+    // price source finds no price.
+    std::optional<QVariantMap> goodsLineValues(int set, const Row& goods, QString& failure) const;
     void postRefused(const QString& message, int set = 0);
     bool checkAndBuild(DocumentDraft& draft);
     bool readPartnerSection(QVariantMap& h, const std::function<bool(const QString&, QWidget*)>& refuse);
     void refillCombo(QComboBox* box);
     void neighbour(int step);
+    // The lines grids as the showing sets them up.
+    std::vector<forms::LinesGridSetup> linesGridSetup() const;
+    // The list's rows 上一笔 and 下一笔 walk: the list's header grid, or the look rows.
+    grid::DataGrid* lookRows() const;
+    // 上一笔 off on the first row, 下一笔 off on the last.
+    void updateLookButtons();
     void openGoodsPicker(const QString& code, bool once, int mode = 1, int set = 0);
     void showLineGoods(int set = 0);
     void takeSalesPeople(const Row& from);
@@ -477,6 +492,8 @@ private:
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
     QHash<QString, QDateEdit*> m_dates;
+    // Each date range's "from" and "to" boxes.
+    std::vector<std::pair<QDateEdit*, QDateEdit*>> m_ranges;
     QHash<QString, QCheckBox*> m_ticks;
     std::vector<QRadioButton*> m_execution;
     QString m_stateColumn;

@@ -9,11 +9,14 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <stdexcept>
 
 #include "family/entry_ops.h"
 #include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
+#include "kit/dataset/routines.h"
 #include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -106,6 +109,60 @@ void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns) {
     // Goods custom columns (zd...) stay shown behind the designed ones.
     for (const QString& f : g->fields())
         if (!designed.contains(f.toLower()) && !f.startsWith(u"zd"_s, Qt::CaseInsensitive)) g->setFieldShown(f, false);
+}
+
+namespace {
+// A grid routine that refused ends the step it belongs to with that step's text.
+void require(bool done, const char* what) {
+    if (!done) throw std::runtime_error(what);
+}
+
+// The number-format kind of a column, empty for one that shows no number.
+QString formatKind(ColumnFormat f) {
+    switch (f) {
+        case ColumnFormat::Quantity: return u"sl"_s;
+        case ColumnFormat::Price: return u"dj"_s;
+        case ColumnFormat::Amount: return u"je"_s;
+        case ColumnFormat::General: return u"common"_s;
+        default: return {};
+    }
+}
+}  // namespace
+
+ui::FillStep numberFormatsStep(std::vector<LinesGridSetup> grids) {
+    return {kFormatsNotSet, [grids = std::move(grids)] {
+                const dataset::NumberFormats formats{::gSpSz.slgs, ::gSpSz.djgs, ::gSpSz.jegs, ::gSpSz.tygs};
+                for (const LinesGridSetup& s : grids) {
+                    dataset::DataSet* d = s.grid ? s.grid->dataSet() : nullptr;
+                    require(d != nullptr, "lines grid without lines");
+                    for (const FormColumn& c : s.columns) {
+                        const QString kind = formatKind(c.format);
+                        if (!kind.isEmpty() && s.grid->columnOf(c.field) >= 0)
+                            require(dataset::SetNumberFormat(*d, kind, c.field, formats), "number format");
+                    }
+                }
+            }};
+}
+
+ui::FillStep sortingStep(std::vector<LinesGridSetup> grids) {
+    return {kSortingNotSet, [grids = std::move(grids)] {
+                for (const LinesGridSetup& s : grids)
+                    require(grid::SetupGridSorting(s.grid, {}, u"cli"_s, true), "title sorting");
+            }};
+}
+
+ui::FillStep footersStep(std::vector<LinesGridSetup> grids) {
+    return {kFootersNotSet, [grids = std::move(grids)] {
+                for (const LinesGridSetup& s : grids) {
+                    require(grid::SetupGridFooters(s.grid, u"记录数"_s, {}, {}, false), "line count");
+                    if (!s.quantitySums.isEmpty())
+                        require(grid::SetupGridFooters(s.grid, u"合计"_s, s.quantitySums, ::gSpSz.slgs, false),
+                                "quantity sums");
+                    if (!s.amountSums.isEmpty())
+                        require(grid::SetupGridFooters(s.grid, u"合计"_s, s.amountSums, ::gSpSz.jegs, false),
+                                "amount sums");
+                }
+            }};
 }
 
 void markRequired(QWidget* caption, bool required) {

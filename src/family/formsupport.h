@@ -10,6 +10,7 @@
 #include "kit/dataset/dataset.h"
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/layout.h"
+#include "kit/ui/formfill.h"
 
 class QAction;
 class QBoxLayout;
@@ -72,6 +73,32 @@ void pickIntoList(QComboBox* box, const QString& table, const QString& column, c
 // `ignoreCase` the text matches without letter case and is then spelt as the
 // list spells it, so the stored name is the list's.
 bool textInList(QComboBox* box, bool ignoreCase);
+
+// The texts of an entry form's opening steps that are not a list's or the
+// document's: loading the lines grid's saved columns (the form stays usable),
+// its number formats, its title sorting and its footers, and any other fault
+// of the opening.
+inline const QString kColumnsNotLoaded = QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!");
+inline const QString kFormatsNotSet = QStringLiteral("设置小数点位数时出现错误,可能是数据库连接中断引起的!");
+inline const QString kSortingNotSet = QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!");
+inline const QString kFootersNotSet = QStringLiteral("设置合计时出现错误,可能是数据库连接中断引起的!");
+inline const QString kOpeningFailed = QStringLiteral("打开时出现错误,可能是数据库连接中断引起的!");
+
+// A lines grid of an entry form as its showing sets it up: the designed
+// columns whose number formats it takes, and the fields its footers sum in
+// the quantity and in the amount format (comma-separated) under the line count.
+struct LinesGridSetup {
+    grid::DataGrid* grid;
+    std::vector<FormColumn> columns;
+    QString quantitySums;
+    QString amountSums;
+};
+// The three steps of that set-up, each failing with its own text when its
+// grid routine refuses (a field the grid lacks): the number formats, the
+// title sorting of the lines in memory, and the footers.
+ui::FillStep numberFormatsStep(std::vector<LinesGridSetup> grids);
+ui::FillStep sortingStep(std::vector<LinesGridSetup> grids);
+ui::FillStep footersStep(std::vector<LinesGridSetup> grids);
 
 // A cell drawn with a small "…" button at its right edge; a click on the
 // button calls `pressed` with the cell instead of starting an edit.

@@ -71,7 +71,7 @@ void loadMoneySection(DocumentEntryForm& f, const QVariantMap& h) {
     paid->setText(h.value(u"cxyje"_s).toString());
 }
 
-bool readMoneySection(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) {
+bool readMoneyBoxes(DocumentEntryForm& f, QVariantMap& h, QString& message, QWidget*& focus) {
     auto* section = f.findChild<QGroupBox*>(u"GroupBox53"_s);
     if (!section || !f.kind().money) return true;
     const MoneyDocumentKind& m = *f.kind().money;
@@ -102,11 +102,24 @@ bool readMoneySection(DocumentEntryForm& f, QVariantMap& h, double total, QStrin
     }
     amount = dataset::roundTo(amount, ::gSpSz.jews);
     if (!m.belowZero.isEmpty() && amount < 0) return refuse(m.belowZero, paid);
-    if (total >= 0 && (amount < 0 || amount > total)) return refuse(m.aboveTotal, paid);
-    if (total < 0 && (amount > 0 || amount < total)) return refuse(m.belowTotal, paid);
     h.insert(u"zffs"_s, zffs->currentText());
     h.insert(u"zhmc"_s, zhmc->currentText());
     h.insert(u"cxyje"_s, amount);
+    return true;
+}
+
+bool readMoneySection(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) {
+    auto* section = f.findChild<QGroupBox*>(u"GroupBox53"_s);
+    if (!section || !f.kind().money || section->isHidden()) return true;
+    const MoneyDocumentKind& m = *f.kind().money;
+    const double amount = h.value(u"cxyje"_s).toDouble();
+    const auto refuse = [&](const QString& text) {
+        message = text;
+        focus = f.findChild<QLineEdit*>(u"Edit70"_s);
+        return false;
+    };
+    if (total >= 0 && (amount < 0 || amount > total)) return refuse(m.aboveTotal);
+    if (total < 0 && (amount > 0 || amount < total)) return refuse(m.belowTotal);
     return true;
 }
 
@@ -133,7 +146,7 @@ void loadDeposit(DocumentEntryForm& f, const QVariantMap& h) {
     if (QLineEdit* deposit = depositBox(f)) deposit->setText(h.value(u"sxdj"_s).toString());
 }
 
-bool readDeposit(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) {
+bool readDepositBox(DocumentEntryForm& f, QVariantMap& h, QString& message, QWidget*& focus) {
     const DocumentForms& forms = f.kind().forms;
     QLineEdit* deposit = depositBox(f);
     if (!deposit) return true;
@@ -150,9 +163,26 @@ bool readDeposit(DocumentEntryForm& f, QVariantMap& h, double total, QString& me
     }
     sxdj = dataset::roundTo(sxdj, ::gSpSz.jews);
     if (sxdj < 0 && !forms.depositBelowZero.isEmpty()) return refuse(forms.depositBelowZero);
-    if (sxdj < 0 || sxdj > total) return refuse(u"所需订金不正常,所需订金应为不大于单据总额的正数或零!"_s);
     h.insert(u"sxdj"_s, sxdj);
     return true;
+}
+
+bool readDeposit(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) {
+    QLineEdit* deposit = depositBox(f);
+    if (!deposit) return true;
+    const double sxdj = h.value(u"sxdj"_s).toDouble();
+    if (sxdj >= 0 && sxdj <= total) return true;
+    message = u"所需订金不正常,所需订金应为不大于单据总额的正数或零!"_s;
+    focus = deposit;
+    return false;
+}
+
+bool readDepositAndMoneyBoxes(DocumentEntryForm& f, QVariantMap& h, QString& message, QWidget*& focus) {
+    return readDepositBox(f, h, message, focus) && readMoneyBoxes(f, h, message, focus);
+}
+
+bool checkDepositAndMoney(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) {
+    return readDeposit(f, h, total, message, focus) && readMoneySection(f, h, total, message, focus);
 }
 
 void addOptionalDate(DocumentEntryForm& f, QGridLayout* g, int row, int column, const QString& caption,

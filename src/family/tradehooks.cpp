@@ -62,13 +62,16 @@ void TradeDocumentHooks::loadHeader(DocumentEntryForm& f, const Row& h) {
     loadMoneySection(f, h);
 }
 
+bool TradeDocumentHooks::readBoxes(DocumentEntryForm& f, QVariantMap& h, QString& message, QWidget*& focus) {
+    return readDepositAndMoneyBoxes(f, h, message, focus);
+}
+
 bool TradeDocumentHooks::readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message,
                                     QWidget*& focus) {
     if (auto* number = namedBox(f, m_kind.forms.partnerNumberBox))
         h.insert(u"wldwdh"_s, number->text());
     if (!m_kind.forms.dueDateLabel.isEmpty()) h.insert(u"fkqx"_s, optionalDate(f, kDueTick, kDueDate));
-    if (!readDeposit(f, h, total, message, focus)) return false;
-    return readMoneySection(f, h, total, message, focus);
+    return checkDepositAndMoney(f, h, total, message, focus);
 }
 
 void setLinePickParameters(const EntryConfig* config, const QString& warehouseName, dataset::DataSet* lines,

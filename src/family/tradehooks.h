@@ -23,6 +23,7 @@ public:
     void applySettings(DocumentEntryForm& f, const EntryConfig& c) override;
     void clearHeader(DocumentEntryForm& f) override;
     void loadHeader(DocumentEntryForm& f, const Row& h) override;
+    bool readBoxes(DocumentEntryForm& f, QVariantMap& h, QString& message, QWidget*& focus) override;
     bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message,
                     QWidget*& focus) override;
 

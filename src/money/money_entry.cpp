@@ -301,9 +301,9 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
         const int row = m_grid->currentIndex().row();
         if (m_data->state() == dataset::State::Browse && row >= 0 && row != m_data->current()) m_data->moveTo(row);
     });
-    grid::ApplyGridLayout(shell::businessDb(), kind.listForm + u"mx"_s, m_grid, false);
-    grid::SetupGridSorting(m_grid, {}, u"cli"_s, true);
-    setupFooters(m_grid, kAmounts.join(u","_s));
+    // Without the saved widths and order of the list's lines the form still opens.
+    if (!grid::ApplyGridLayout(shell::businessDb(), kind.listForm + u"mx"_s, m_grid, false))
+        ui::information(this, family::forms::kColumnsNotLoaded);
     v->addWidget(m_grid, 1);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_grid->dataModel(), signal, this, &MoneyEntryForm::linesChanged);
@@ -317,7 +317,8 @@ MoneyEntryForm::MoneyEntryForm(const OffsetKind& offset, QWidget* parent) : Mone
     setObjectName(offset.entryForm);
     family::forms::designColumns(m_grid, offsetLineColumns(offset));
     m_grid->setFrozenColumns(2);
-    grid::ApplyGridLayout(shell::businessDb(), offset.listForm + u"mx"_s, m_grid, false);
+    if (!grid::ApplyGridLayout(shell::businessDb(), offset.listForm + u"mx"_s, m_grid, false))
+        ui::information(this, family::forms::kColumnsNotLoaded);
     // Only the lines are edited: the advance's own boxes stay as audited.
     setEditable(true);
 }
@@ -368,19 +369,30 @@ void MoneyEntryForm::showEvent(QShowEvent* e) {
         show("SpeedButton1", false);
         m_buttons[u"SpeedButton9"_s]->setEnabled(m_saved);
     }
-    if (!ui::fillForm(this, openingSteps())) return;
-    if (look) {
-        setEditable(false);
-        bar()->hide();
-        m_lookBar->show();
-        updateLookButtons();
-    }
+    std::vector<ui::FillStep> steps = openingSteps();
+    steps.push_back({family::forms::kOpeningFailed, [this, look] {
+                         if (!look) return;
+                         setEditable(false);
+                         bar()->hide();
+                         m_lookBar->show();
+                         updateLookButtons();
+                     }});
+    const std::vector<family::forms::LinesGridSetup> grids{
+        {.grid = m_grid, .columns = {}, .quantitySums = {}, .amountSums = kAmounts.join(u","_s)}};
+    steps.push_back(family::forms::sortingStep(grids));
+    steps.push_back(family::forms::footersStep(grids));
+    ui::fillForm(this, steps);
 }
 
 // The lists, then the settings and the document (a new one in "add"); a
 // form that misses any of it closes, so no save replaces the stored lines.
 std::vector<ui::FillStep> MoneyEntryForm::openingSteps() {
-    std::vector<ui::FillStep> steps;
+    // The amounts in the amount format, whatever columns the lines show.
+    std::vector<family::FormColumn> amounts;
+    for (const QString& f : kAmounts)
+        amounts.push_back({.field = f, .title = {}, .width = 80, .format = family::ColumnFormat::Amount});
+    std::vector<ui::FillStep> steps{family::forms::numberFormatsStep(
+        {{.grid = m_grid, .columns = amounts, .quantitySums = {}, .amountSums = {}}})};
     for (const auto& [column, noun, table] : {std::tuple{u"zffs"_s, u"支付方式"_s, u"sp_zffsb"_s},
                                               std::tuple{u"zhmc"_s, u"帐户名称"_s, u"sp_zhxxb"_s},
                                               std::tuple{u"bbmc"_s, u"交易币别"_s, u"sp_bbyhlb"_s}}) {

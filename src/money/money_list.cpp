@@ -99,9 +99,9 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
     QMenu* exportMenu = menuTool(m_commands, bar, "SpeedButton78", u"导出&C"_s);
     rightsItem(m_commands, exportMenu, "N62", kind.noun + u"列表"_s, kind.right("l1"),
                [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
-    rightsItem(m_commands, exportMenu, "N63", kind.noun + u"明细"_s, kind.right("l1"), [this] {
+    rightsItem(m_commands, exportMenu, "N63", kind.noun + u"明细信息"_s, kind.right("l1"), [this] {
         loadLines();
-        family::reports::exportGrid(m_lines, m_kind.noun + u"明细"_s, false);
+        family::reports::exportGrid(m_lines, m_kind.noun + u"明细信息"_s, false);
     });
     QMenu* columns = menuTool(m_commands, bar, "SpeedButton_wgl", u"网格列&T"_s);
     const auto columnsOf = [this](grid::DataGrid* g, const QString& key) {

@@ -83,11 +83,13 @@ public:
         family::loadOptionalDate(f, kPlannedTick, kPlannedDate, h.value(u"jhdhrq"_s));
         family::loadMoneySection(f, h);
     }
+    bool readBoxes(DocumentEntryForm& f, QVariantMap& h, QString& message, QWidget*& focus) override {
+        return family::readDepositAndMoneyBoxes(f, h, message, focus);
+    }
     bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) override {
-        if (!family::readDeposit(f, h, total, message, focus)) return false;
         h.insert(u"fkqx"_s, family::optionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s));
         h.insert(u"jhdhrq"_s, family::optionalDate(f, kPlannedTick, kPlannedDate));
-        return family::readMoneySection(f, h, total, message, focus);
+        return family::checkDepositAndMoney(f, h, total, message, focus);
     }
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         family::addMenuItem(f, menu, "N2", u"采购申请"_s, [](DocumentEntryForm& form) {

@@ -15,7 +15,7 @@ namespace {
 
 // The return and the exchange differ only in the delivery-line picker their menu opens.
 family::DrawingMenu drawingMenu() {
-    return {.sourceItem = "N4",
+    return {.sourceItem = "N1",
             .sourceText = u"销售出货"_s,
             .partnerItems =
                 [](family::DocumentEntryForm& f, QMenu* menu) {

@@ -122,7 +122,7 @@ ReportKind summary() {
                  {u"spgg"_s, u"商品规格"_s, 80},
                  {u"spflmc"_s, u"分类名称"_s, 80},
                  {u"spdwmc"_s, u"库存单位"_s, 60},
-                 {u"sumsl"_s, u"数量"_s, 80, Format::Quantity, Footer::Sum},
+                 {u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum},
                  {u"avgwqsdj"_s, u"单价"_s, 80, Format::Price},
                  {u"sumwqsje"_s, u"金额"_s, 80, Format::Amount, Footer::Sum},
                  {u"sptxm"_s, u"条码"_s, 100}};

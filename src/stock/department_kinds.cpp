@@ -26,6 +26,7 @@ struct Facts {
     const char* movesWord;        // "减少" (audit), or "调整" for signed lines
     const char* backWord;         // "增加" (un-audit and void)
     bool reason;                  // the adjustment reason `kctzyy` on the header
+    const char* browseNoun = "";  // "生产入库": 上一笔/下一笔's noun when not the document noun
 };
 
 constexpr Facts kFacts[] = {
@@ -36,7 +37,8 @@ constexpr Facts kFacts[] = {
     {"lld", "领料单", "领料单", "KS", "领料日期", "出库仓库", "领料部门", "06a1f1", "6", -1, "减少", "增加", false},
     {"llghd", "领料归还单", "领料归还单", "KY", "归还日期", "入库仓库", "归还部门", "06a2f1", "2", 1, "增加", "减少",
      false},
-    {"scrk", "生产入库", "生产入库单", "KA", "入库日期", "入库仓库", "", "06a3f1", "2", 1, "增加", "减少", false},
+    {"scrk", "生产入库", "生产入库单", "KA", "入库日期", "入库仓库", "", "06a3f1", "2", 1, "增加", "减少", false,
+     "生产入库"},
 };
 
 std::vector<FormColumn> headerColumns(const Facts& f) {
@@ -110,6 +112,7 @@ family::DocumentKind describe(const Facts& f) {
                 .partnerNumberBox = {},
                 .defaultPriceSource = QString::fromLatin1(f.priceSource),
                 .unknownPriceSource = u"7"_s,
+                .browseNoun = QString::fromUtf8(f.browseNoun),
                 .headerColumns = headerColumns(f),
                 .lineColumns = family::stockListLineColumns(),
                 .entryColumns = family::stockEntryLineColumns(),

@@ -48,7 +48,7 @@ ReportKind detail(const family::DocumentKind& k) {
     ReportKind r = stockReportBase(k, u"mx"_s, u"明细表"_s, "2");
     r.currency = false;
     r.shape = Shape::Lines;
-    r.headerFields = {u"djbh"_s, u"kdrq"_s, u"jbrxm"_s, u"ckmc"_s, u"shrxm"_s, u"zfrxm"_s, u"sfsh"_s, u"sfzf"_s};
+    r.headerFields = {u"djbh"_s, u"kdrq"_s, u"jbrxm"_s, u"ze"_s, u"ckmc"_s, u"shrxm"_s, u"zfrxm"_s, u"sfsh"_s, u"sfzf"_s};
     for (const ReportColumn& c : ownColumns(k)) r.headerFields << c.field;
     if (!k.forms.departmentLabel.isEmpty()) r.headerFields << u"bmbh"_s;
     r.lineFields = {u"id"_s,     u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s,
@@ -64,7 +64,9 @@ ReportKind detail(const family::DocumentKind& k) {
                    reportColumn(u"dj"_s, u"单价"_s, 60, Format::Price), reportColumn(u"je"_s, u"金额"_s, 70, Format::Amount, Footer::Sum),
                    reportColumn(u"kcdwmc"_s, u"库存单位"_s, 80),
                    reportColumn(u"sumsl"_s, u"转为库存数量"_s, 80, Format::Quantity, Footer::Sum),
-                   reportColumn(u"sptxm"_s, u"条码"_s, 100), reportColumn(u"jbrxm"_s, u"经办人"_s, 60), reportColumn(u"sfsh"_s, u"审核"_s, 40),
+                   // The document's total on each of its lines, so it takes no sum.
+                   reportColumn(u"sptxm"_s, u"条码"_s, 100), reportColumn(u"ze"_s, u"总额"_s, 70, Format::Amount),
+                   reportColumn(u"jbrxm"_s, u"经办人"_s, 60), reportColumn(u"sfsh"_s, u"审核"_s, 40),
                    reportColumn(u"shrxm"_s, u"审核人"_s, 50), reportColumn(u"sfzf"_s, u"作废"_s, 40), reportColumn(u"zfrxm"_s, u"作废人"_s, 50),
                    reportColumn(u"bz"_s, u"备注"_s, 150)})
         c.push_back(x);

@@ -23,7 +23,8 @@ using family::DocumentEntryForm;
 
 class OtherStockHooks : public family::TradeDocumentHooks {
 public:
-    explicit OtherStockHooks(const family::DocumentKind& kind) : TradeDocumentHooks(kind) {}
+    OtherStockHooks(const family::DocumentKind& kind, bool customersFirst)
+        : TradeDocumentHooks(kind), m_customersFirst(customersFirst) {}
 
     QString pickCategory(DocumentEntryForm&) override {
         if (m_kind.movementSign() > 0)
@@ -31,27 +32,42 @@ public:
         return masterdata::runPicker(::sp_cklbselect_frm) ? ::gSpCklb.cklb : QString();
     }
 
+    // The partners' goods links in the kind's order, the stock picker last.
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
-        family::addMenuItem(f, menu, "MenuItem2", u"供应商--商品关联"_s, [](DocumentEntryForm& form) {
-            if (form.partnerCode().isEmpty()) return ui::information(&form, u"往来单位编号不能为空!"_s);
-            ::gGlBs.gysbh = form.partnerCode();
-            ::gGlBs.gysms = family::linePickMode(form.lines());
-            family::runLinePicker<Tsp_gys_spglselect_frm>(form, ::sp_gys_spglselect_frm, {});
-        });
-        family::addMenuItem(f, menu, "N1", u"客户--商品关联"_s, [](DocumentEntryForm& form) {
-            if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);
-            ::gGlBs.khbh = form.partnerCode();
-            ::gGlBs.khms = family::linePickMode(form.lines());
-            family::runLinePicker<Tsp_kh_spglselect_frm>(form, ::sp_kh_spglselect_frm, {});
-        });
+        const auto suppliers = [&] {
+            family::addMenuItem(f, menu, "MenuItem2", u"供应商--商品关联"_s, [](DocumentEntryForm& form) {
+                if (form.partnerCode().isEmpty()) return ui::information(&form, u"往来单位编号不能为空!"_s);
+                ::gGlBs.gysbh = form.partnerCode();
+                ::gGlBs.gysms = family::linePickMode(form.lines());
+                family::runLinePicker<Tsp_gys_spglselect_frm>(form, ::sp_gys_spglselect_frm, {});
+            });
+        };
+        const auto customers = [&] {
+            family::addMenuItem(f, menu, "N1", u"客户--商品关联"_s, [](DocumentEntryForm& form) {
+                if (form.partnerCode().isEmpty()) return ui::information(&form, u"客户编号不能为空!"_s);
+                ::gGlBs.khbh = form.partnerCode();
+                ::gGlBs.khms = family::linePickMode(form.lines());
+                family::runLinePicker<Tsp_kh_spglselect_frm>(form, ::sp_kh_spglselect_frm, {});
+            });
+        };
+        if (m_customersFirst) {
+            customers();
+            suppliers();
+        } else {
+            suppliers();
+            customers();
+        }
         addStockLinesItem(f, menu);
     }
+
+private:
+    bool m_customersFirst;
 };
 
 }  // namespace
 
-std::shared_ptr<family::DocumentHooks> makeStockDocumentHooks(const family::DocumentKind& kind) {
-    return std::make_shared<OtherStockHooks>(kind);
+std::shared_ptr<family::DocumentHooks> makeStockDocumentHooks(const family::DocumentKind& kind, bool customersFirst) {
+    return std::make_shared<OtherStockHooks>(kind, customersFirst);
 }
 
 void addStockLinesItem(family::DocumentEntryForm& f, QMenu* menu) {
@@ -63,7 +79,8 @@ void addStockLinesItem(family::DocumentEntryForm& f, QMenu* menu) {
 
 std::shared_ptr<family::DocumentHooks> otherStockHooks(const family::DocumentKind& kind) {
     static const std::shared_ptr<family::DocumentHooks> in = makeStockDocumentHooks(otherStockInKind());
-    static const std::shared_ptr<family::DocumentHooks> out = makeStockDocumentHooks(otherStockOutKind());
+    // Goods leaving to customers: the other stock-out lists the customers' links first.
+    static const std::shared_ptr<family::DocumentHooks> out = makeStockDocumentHooks(otherStockOutKind(), true);
     return &kind == &otherStockInKind() ? in : out;
 }
 

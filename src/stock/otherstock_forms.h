@@ -32,7 +32,10 @@ namespace ld::stock {
 std::shared_ptr<family::DocumentHooks> otherStockHooks(const family::DocumentKind& kind);
 // The same hooks for another one-warehouse stock document kind (the category
 // picker serves only a kind that has a category): a new object for the kind.
-std::shared_ptr<family::DocumentHooks> makeStockDocumentHooks(const family::DocumentKind& kind);
+// Its "其它信息" lists the suppliers' goods links before the customers',
+// unless `customersFirst`.
+std::shared_ptr<family::DocumentHooks> makeStockDocumentHooks(const family::DocumentKind& kind,
+                                                              bool customersFirst = false);
 // The "其它信息" item 商品库存信息 of a stock document's entry form: the
 // stock picker appending lines.
 void addStockLinesItem(family::DocumentEntryForm& f, QMenu* menu);

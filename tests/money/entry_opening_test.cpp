@@ -21,6 +21,8 @@
 #include "money/offset_ops.h"
 #include "purchase/receipt_forms.h"
 #include "purchase/receipt_kind.h"
+#include "sales/delivery_forms.h"
+#include "sales/delivery_kind.h"
 #include "stock/assembly_forms.h"
 #include "stock/assembly_kind.h"
 #include "stock/stocktake_forms.h"
@@ -130,6 +132,26 @@ const EntryForm kReceipt{
     .updateSteps = {listFailed("结帐方式"), listFailed("交易币别"), listFailed("单位"), listFailed("支付方式"),
                     listFailed("帐户名称"), kFault, kDefaults, kDocument},
     .lookSteps = {listFailed("结帐方式"), listFailed("交易币别"), listFailed("单位"), listFailed("支付方式"),
+                  listFailed("帐户名称"), kFault, kDefaults, kDocument}};
+
+// A sales kind names its money section's method list 支收方式.
+const EntryForm kDelivery{
+    .name = "delivery",
+    .store =
+        [](ld::db::Connection& c) {
+            DocumentDraft d;
+            d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"G001"_s}, {u"wldwmc"_s, u"华南五金"_s},
+                        {u"ckbh"_s, u"01"_s},           {u"ckmc"_s, u"总仓"_s},     {u"zffs"_s, u"现金"_s}};
+            for (const QVariantMap& l : {goodsLine(u"A"_s, 2, 4), goodsLine(u"B"_s, 1, 3)}) d.lines.push_back({0, l});
+            return saved(ld::family::saveDocument(c, ld::sales::salesDeliveryKind(), d, kOperator, 2));
+        },
+    .stored = [](const QString& n) { return kindTables(ld::sales::salesDeliveryKind(), n); },
+    .open = [](const QString& n, const QString& mode) { return documentEntry(new Tsp_xschgl_frm, n, mode); },
+    .numberBox = "Edit6",
+    .lines = 2,
+    .updateSteps = {listFailed("结帐方式"), listFailed("交易币别"), listFailed("单位"), listFailed("支收方式"),
+                    listFailed("帐户名称"), kFault, kDefaults, kDocument},
+    .lookSteps = {listFailed("结帐方式"), listFailed("交易币别"), listFailed("单位"), listFailed("支收方式"),
                   listFailed("帐户名称"), kFault, kDefaults, kDocument}};
 
 // Two line sets: the parts consumed and the products made.
@@ -390,7 +412,7 @@ TEST_P(EntryOpening, AFormOnADocumentGoneClosesWithItsMessage) {
 
 std::vector<Case> cases() {
     std::vector<Case> out;
-    for (const EntryForm* f : {&kReceipt, &kAssembly, &kStocktake, &kPayment, &kOffset, &kStructure})
+    for (const EntryForm* f : {&kReceipt, &kDelivery, &kAssembly, &kStocktake, &kPayment, &kOffset, &kStructure})
         for (const char* mode : {"update", "look"}) out.push_back({*f, mode});
     return out;
 }

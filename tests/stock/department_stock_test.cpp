@@ -380,7 +380,13 @@ TEST_F(DepartmentStockReports, DetailAndSummaryTotalByDepartmentWithItsChildren)
         EXPECT_NEAR(sums.value(u"sl"_s), t.sl, 1e-9);
         EXPECT_NEAR(sums.value(u"sumsl"_s), t.sumsl, 1e-9);
         EXPECT_NEAR(sums.value(u"je"_s), t.je, 1e-9);
+        // Each line carries its document's total, the sum of the document's line amounts.
+        QHash<QString, double> documentTotals;
+        for (int i = 0; i < int(detail.rows.size()); ++i)
+            documentTotals[detail.value(i, u"djbh"_s).toString()] += detail.value(i, u"je"_s).toDouble();
         for (int i = 0; i < int(detail.rows.size()); ++i) {
+            const QString djbh = detail.value(i, u"djbh"_s).toString();
+            EXPECT_NEAR(detail.value(i, u"ze"_s).toDouble(), documentTotals.value(djbh), 1e-9) << djbh.toStdString();
             EXPECT_TRUE(detail.value(i, u"djbh"_s).toString().startsWith(k.prefix));
             if (k.category) continue;
             const QString bmbh = detail.value(i, u"bmbh"_s).toString();
@@ -403,6 +409,24 @@ TEST_F(DepartmentStockReports, DetailAndSummaryTotalByDepartmentWithItsChildren)
         }
         EXPECT_NEAR(footerTotals(summaryKind, summary).value(u"sumwqsje"_s), t.je, 1e-9);
         EXPECT_NEAR(total, t.je, 1e-9);
+    }
+}
+
+// Every kind's detail shows the document total 总额 after the barcode,
+// without a sum: the total repeats on each of the document's lines.
+TEST(DepartmentStockDetail, ShowsTheDocumentTotalAfterTheBarcode) {
+    for (const DocumentKind* k : ld::stock::departmentStockKinds()) {
+        SCOPED_TRACE(k->code.toStdString());
+        const auto& columns = ld::stock::departmentStockDetailReport(*k).columns;
+        QStringList fields;
+        for (const auto& c : columns) fields << c.field;
+        const int at = int(fields.indexOf(u"ze"_s));
+        ASSERT_GE(at, 1);
+        EXPECT_EQ(fields.at(at - 1), u"sptxm"_s);
+        EXPECT_EQ(fields.value(at + 1), u"jbrxm"_s);
+        EXPECT_EQ(columns[size_t(at)].title, u"总额"_s);
+        EXPECT_EQ(columns[size_t(at)].format, ld::family::reports::Format::Amount);
+        EXPECT_EQ(columns[size_t(at)].footer, ld::family::reports::Footer::None);
     }
 }
 

@@ -39,6 +39,10 @@ public:
                      const QString& title, QString* filter);
     static bool pick(QWidget* opener, const QStringList& names, const QString& column, const QString& caption,
                      const QString& title, QString* filter);
+    // The caption of the button that opens the picker of a dictionary
+    // labelled `label`: "多" and the label's noun ("入库类别" 多类别,
+    // "库存调整原因" 多原因).
+    static QString buttonText(const QString& label) { return QStringLiteral("多") + label.right(2); }
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -245,7 +245,7 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
             } else if (!c.choices.isEmpty()) {
                 auto* b = new QToolButton(this);
                 b->setObjectName(u"SpeedButton82"_s);
-                b->setText(u"多类别"_s);
+                b->setText(NameFilterPicker::buttonText(c.label));
                 connect(b, &QToolButton::clicked, this, [this, c, combo] {
                     QString filter;
                     if (NameFilterPicker::pick(this, c.choices, c.key, u"选择"_s + c.label, c.label, &filter))

@@ -207,7 +207,7 @@ AppendOutcome appendGoodsLine(dataset::DataSet& target, int mode, const GoodsPic
             const auto price = linePrice(g, r, s);
             if (!price) {
                 target.cancel();
-                return {AppendStatus::CostFailed, {}};
+                return {AppendStatus::CostFailed, kNoStockCost};
             }
             if (*price) target.set(u"dj"_s, **price);
             std::optional<QString> zk;

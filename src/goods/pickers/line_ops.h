@@ -109,7 +109,7 @@ enum class AppendStatus {
     NoRow,        // the picker's list is empty: "没有选中数据!"
     Stopped,      // stopped goods: "此商品信息已停用!"
     Duplicate,    // stocktake goods already in the grid
-    CostFailed,   // price source "8" failed: the row was cancelled, no message of our own
+    CostFailed,   // price source "8" failed: the row was cancelled, kNoStockCost
     Failed,       // writing or posting failed: the row was cancelled
 };
 
@@ -122,6 +122,8 @@ struct AppendOutcome {
 inline const QString kNoPick = QStringLiteral("没有选中数据!");
 inline const QString kGoodsStopped = QStringLiteral("此商品信息已停用!");
 inline const QString kAppendFailed = QStringLiteral("添加商品信息时出现错误!");
+// The stock unit cost routine answered no cost (price source "8").
+inline const QString kNoStockCost = QStringLiteral("执行语句时出现错误,无返回值!");
 
 // What a pick writes besides the goods item.
 struct LineSources {

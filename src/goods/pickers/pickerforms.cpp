@@ -405,7 +405,7 @@ void LinePicker::pickAll(int mode, const QString& quantityField) {
             d->moveTo(row);
             if (goodsPickFrom(*d).spty == u"Y"_s) continue;
             const AppendOutcome o = appendRow(mode, false, quantityField);
-            if (o.status == AppendStatus::CostFailed) return;
+            if (o.status == AppendStatus::CostFailed) return ui::information(this, o.message);
             if (o.status == AppendStatus::Failed) {
                 ui::information(this, u"添加商品编号"_s + d->text(row, spbh) + u"时出现错误!"_s);
                 return;

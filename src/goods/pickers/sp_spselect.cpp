@@ -368,12 +368,8 @@ void Tsp_spselect_frm::SpeedButton55Click() {
     goods::LineSources sources;
     sources.customSource = d;
     sources.customColumns = m_custom;
-    sources.cost = [this](const QString& ckmc, const QString& spbh) -> std::optional<QString> {
-        // The cost routine tells the operator why it has no cost.
-        const auto cost = goods::databaseCostLookup(shell::businessDb())(ckmc, spbh);
-        if (!cost) ui::information(this, u"执行语句时出现错误,无返回值!"_s);
-        return cost;
-    };
+    // A failed cost comes back as the outcome's message.
+    sources.cost = goods::databaseCostLookup(shell::businessDb());
     sources.stockRow = goods::databaseStockRowLookup(shell::businessDb());
     if (mode == goods::kPickLabels) {
         if (g.spty == u"Y"_s) {

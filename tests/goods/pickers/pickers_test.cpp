@@ -207,15 +207,20 @@ TEST(LineAppend, FailedPostCancelsTheHalfFilledLine) {
     EXPECT_EQ(narrow.rowCount(), 0);
 }
 
-TEST(LineAppend, FailedStockCostCancelsSilently) {
-    dataset::DataSet lines;
-    addLineFields(lines);
-    goods::LineSources s;
-    s.cost = [](const QString&, const QString&) { return std::optional<QString>(u"N"_s); };
-    const auto o = goods::appendGoodsLine(lines, goods::kPickPriced, apple(), rules("8"), s);
-    EXPECT_EQ(o.status, goods::AppendStatus::CostFailed);
-    EXPECT_TRUE(o.message.isEmpty());
-    EXPECT_EQ(lines.rowCount(), 0);
+// No stock unit cost (the routine's "N", or no answer at all) cancels the
+// line with the routine's message for the operator.
+TEST(LineAppend, FailedStockCostCancelsTheLineWithTheRoutinesMessage) {
+    for (const std::optional<QString>& answer : {std::optional<QString>(u"N"_s), std::optional<QString>()}) {
+        dataset::DataSet lines;
+        addLineFields(lines);
+        goods::LineSources s;
+        s.cost = [answer](const QString&, const QString&) { return answer; };
+        const auto o = goods::appendGoodsLine(lines, goods::kPickPriced, apple(), rules("8"), s);
+        EXPECT_EQ(o.status, goods::AppendStatus::CostFailed);
+        EXPECT_EQ(o.message, u"执行语句时出现错误,无返回值!"_s);
+        EXPECT_EQ(lines.rowCount(), 0);
+        EXPECT_EQ(lines.state(), dataset::State::Browse);
+    }
 }
 
 TEST(LineAppend, LinkPriceWinsAndDiscountIsOne) {
