@@ -47,13 +47,10 @@ NameFilterPicker::NameFilterPicker(const QString& table, const QString& column, 
     // The names' title sorts the rows, each click the other way; the ticks' title does not.
     connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section != 0) return;
-        QHeaderView* h = m_list->horizontalHeader();
-        const Qt::SortOrder order = h->isSortIndicatorShown() && h->sortIndicatorOrder() == Qt::AscendingOrder
-                                        ? Qt::DescendingOrder
-                                        : Qt::AscendingOrder;
-        m_list->sortItems(0, order);
-        h->setSortIndicatorShown(true);
-        h->setSortIndicator(0, order);
+        m_nameOrder = m_nameOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_list->sortItems(0, m_nameOrder);
+        m_list->horizontalHeader()->setSortIndicatorShown(true);
+        m_list->horizontalHeader()->setSortIndicator(0, m_nameOrder);
     });
     v->addWidget(m_list, 1);
     auto* group = new QGroupBox(this);

@@ -57,6 +57,8 @@ private:
     QString m_column;
     QString m_filter;
     QTableWidget* m_list;
+    // The names' order after the last click on their title; the first click sorts ascending.
+    Qt::SortOrder m_nameOrder = Qt::DescendingOrder;
     QRadioButton* m_include;
 };
 
