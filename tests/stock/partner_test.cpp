@@ -227,14 +227,10 @@ TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
         EXPECT_GE(failures, ld::test::fewestSaveStatements());
         const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->headerTable).toString();
         const double a = stock(u"A"_s), b = stock(u"B"_s);
-        using Op = Outcome (*)(ld::db::Connection&, const DocumentKind&, const QString&, const ld::family::Operator&, int);
-        const std::pair<Op, QString> ops[] = {
-            {&auditDocument, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s},
-            {&unauditDocument, u"反审数据时出现错误,可能是数据库连接中断引起的!"_s},
-            {&auditDocument, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s},
-            {&voidDocument, u"作废数据时出现错误,可能是数据库连接中断引起的!"_s},
-        };
-        for (const auto& [op, failure] : ops) {
+        // Every statement of these steps runs in the kind's procedure, and a
+        // failing statement of a procedure shows its own text.
+        const QString failure = u"执行语句时出现错误"_s;
+        for (auto op : {&auditDocument, &unauditDocument, &auditDocument, &voidDocument}) {
             const QString sfsh = headerValue(*k, "sfsh", djbh), sfzf = headerValue(*k, "sfzf", djbh);
             const double a0 = stock(u"A"_s), b0 = stock(u"B"_s);
             const int l0 = count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s);
