@@ -467,7 +467,8 @@ TEST_F(StockLegChecks, ThePreviewFollowsTheLegsAndTheUnits) {
 // code: a transfer out of 分仓 (02) short of A and C, whose negative line
 // takes 60 B out of 总仓 (01, holding 50), lists 分仓 first.
 TEST_F(StockLegChecks, ThePreviewListsByWarehouseNameThenGoodsCode) {
-    const DocumentKind k = transfer();
+    DocumentKind k = transfer();
+    k.nonNegativeLines = false;  // a negative line moves the other way
     DocumentDraft d;
     d.header = twoWarehouses(u"02"_s, u"01"_s);
     d.lines = {{0, goods(u"C"_s, u"套"_s, 1, 0)}, {0, goods(u"B"_s, u"个"_s, -60, 0)}, {0, goods(u"A"_s, u"个"_s, 11, 0)}};

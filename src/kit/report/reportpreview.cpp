@@ -106,9 +106,10 @@ void ReportPreview::setZoom(double zoom) {
 void ReportPreview::fitToWidth() {
     m_fitWidth = true;
     if (m_zoomBox->currentIndex() != 0) m_zoomBox->setCurrentIndex(0);
-    // The viewport less room for a vertical scroll bar, so a long page does
-    // not make the fitted page wider than what is left.
-    const int room = m_scroll->viewport()->width() - m_scroll->verticalScrollBar()->sizeHint().width() - 2;
+    // The scroll area less room for a vertical scroll bar, whether one shows
+    // yet or not, so a long page does not make the fitted page wider than
+    // what is left.
+    const int room = m_scroll->contentsRect().width() - m_scroll->verticalScrollBar()->sizeHint().width() - 2;
     const double pageAt100 = m_report.pageWidth * kScreenDpi / 25.4;
     if (room > 0 && pageAt100 > 0) applyZoom(room / pageAt100);
 }

@@ -103,7 +103,7 @@ TEST_F(ReportWindows, PrintDesignSaveReloadRestore) {
     QApplication::processEvents();
     auto* scroll = findRequired<QScrollArea>(preview, u"pageScroll"_s);
     const auto fitted = [&] {
-        return scroll->viewport()->width() - scroll->verticalScrollBar()->sizeHint().width() - 2;
+        return scroll->contentsRect().width() - scroll->verticalScrollBar()->sizeHint().width() - 2;
     };
     EXPECT_TRUE(preview->fitsWidth());
     EXPECT_EQ(zoom->currentText(), u"页宽"_s);
