@@ -1074,6 +1074,11 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
                        .sumsl = -it.value(),
                        .hkcsl = after});
     }
+    // In warehouse-name order, then by goods code: a two-warehouse document
+    // lists each warehouse's goods together, as its warehouse boxes name them.
+    std::stable_sort(out.begin(), out.end(), [](const dataset::NegativeStockRow& a, const dataset::NegativeStockRow& b) {
+        return std::tie(a.ckmc, a.spbh) < std::tie(b.ckmc, b.spbh);
+    });
     return out;
 }
 

@@ -82,7 +82,15 @@ bool readNumber(const QString& text, double* out) {
 DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
     setObjectName(kind.forms.settingsForm);
     setWindowTitle(u"设置"_s);
-    auto* v = new QVBoxLayout(this);
+    // Two columns, the boxes on the left and the rules on the right, so the
+    // dialog with every group fits a 768 px high screen.
+    auto* top = new QVBoxLayout(this);
+    auto* columns = new QHBoxLayout;
+    top->addLayout(columns);
+    auto* v = new QVBoxLayout;
+    auto* rules = new QVBoxLayout;
+    columns->addLayout(v);
+    columns->addLayout(rules);
     const auto tick = [&](QWidget* p, QLayout* l, const char* name, const QString& text) {
         auto* c = new QCheckBox(text, p);
         c->setObjectName(QString::fromLatin1(name));
@@ -232,26 +240,28 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
         radio(m_moneyGroup, mr, "RadioButton53", u"审核"_s + kind.noun + u"时,自动生成已审核的"_s + kind.money->described());
         radio(m_moneyGroup, mr, "RadioButton54", u"审核"_s + kind.noun + u"时,自动生成未审核的"_s + kind.money->described());
         ml->addWidget(m_moneyGroup);
-        v->addWidget(money);
+        rules->addWidget(money);
         connect(off, &QCheckBox::toggled, this, &DocumentSettingsForm::refreshGroups);
     }
     auto* cursor = new QGroupBox(u"光标位置"_s, this);
     auto* cl = new QHBoxLayout(cursor);
     radio(cursor, cl, "RadioButton8", u"商品编号框"_s);
     radio(cursor, cl, "RadioButton9", u"条码框"_s);
-    v->addWidget(cursor);
+    rules->addWidget(cursor);
     auto* after = new QGroupBox(u"保存完单据后"_s, this);
     auto* al = new QHBoxLayout(after);
     radio(after, al, "RadioButton10", u"开新单"_s);
     radio(after, al, "RadioButton11", u"打印"_s);
     radio(after, al, "RadioButton12", u"无操作"_s);
-    v->addWidget(after);
+    rules->addWidget(after);
+    rules->addStretch(1);
+    v->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     QPushButton* help = pushButton(this, buttons, "SpeedButton_help", u"帮助&K"_s);
     QPushButton* ok = pushButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
     QPushButton* quit = pushButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
-    v->addLayout(buttons);
+    top->addLayout(buttons);
     connect(help, &QPushButton::clicked, this, [this] {
         shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
     });
@@ -534,6 +544,7 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
         g->addWidget(new QLabel(label, this), row, 0);
         auto* b = named<QComboBox>(this, name);
         b->setEditable(true);
+        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         b->addItems(items);
         b->setCurrentIndex(-1);
         g->addWidget(b, row++, 1);

@@ -33,6 +33,16 @@ QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     return b;
 }
 
+QToolButton* helpButton(QWidget* form, QToolBar* bar, QBoxLayout* row, const QStringList& chapters,
+                        const QString& topic) {
+    QToolButton* b = bar ? toolButton(bar, "SpeedButton_help", u"帮助&K"_s)
+                         : panelButton(form, row, "SpeedButton_help", u"帮助&K"_s);
+    QObject::connect(b, &QToolButton::clicked, form, [form, chapters, topic] {
+        shell::showHelp(form, chapters, topic.isEmpty() ? form->windowTitle() : topic);
+    });
+    return b;
+}
+
 QMenu* dropDownMenu(QWidget* owner, QToolButton* button, const char* name) {
     auto* m = new QMenu(owner);
     m->setObjectName(QString::fromLatin1(name));

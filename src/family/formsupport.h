@@ -38,6 +38,11 @@ QMenu* dropDownMenu(QWidget* owner, QToolButton* button, const char* name);
 QAction* menuItem(QMenu* menu, const char* name, const QString& text);
 // A button named `name` in a row of buttons.
 QToolButton* panelButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text);
+// 帮助&K (`SpeedButton_help`) of a form: opens the topic `topic` (empty: the
+// form's caption) in the help chapter `chapters` ("库存管理", "商品盘点").
+// Placed on a tool bar, or in a row of buttons when `bar` is null.
+QToolButton* helpButton(QWidget* form, QToolBar* bar, QBoxLayout* row, const QStringList& chapters,
+                        const QString& topic = {});
 // The display format of a column's kind, from the system settings.
 QString formatOf(ColumnFormat f);
 // Whether the column holds numbers.

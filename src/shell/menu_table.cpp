@@ -69,7 +69,7 @@ std::vector<MenuEntry>& table() {
         {u"xsgl_spxslphb"_s, u"商品销售量排行榜"_s, u"销售管理/销售排行榜"_s, u"05a7f1z"_s, u"Tsp_spxslphb_frm"_s},
         {u"xsgl_spxsephb"_s, u"商品销售额排行榜"_s, u"销售管理/销售排行榜"_s, u"05a7f2z"_s, u"Tsp_spxsephb_frm"_s},
         {u"xsgl_spxslrphb"_s, u"商品销售利润排行榜"_s, u"销售管理/销售排行榜"_s, u"05a7f3z"_s, u"Tsp_spxslrphb_frm"_s},
-        {u"xsgl_khxsephb"_s, u"客户销售额排行榜"_s, u"销售管理/销售排行榜"_s, u"05a7f4z"_s, u"Tsp_khxsephb_frm"_s},
+        {u"xsgl_khxsephb"_s, u"客户销售额排行榜"_s, u"销售管理/销售排行榜"_s, u"05a7f4z"_s, u"Tsp_khxsephb_frm"_s, false, {}, true},
         {u"xsgl_khxslrphb"_s, u"客户销售利润排行榜"_s, u"销售管理/销售排行榜"_s, u"05a7f5z"_s, u"Tsp_khxslrphb_frm"_s},
         {u"xsgl_spxsmx"_s, u"商品销售明细表"_s, u"销售管理/销售明细与汇总"_s, u"05a8f1z"_s, u"Tsp_spxsmx_frm"_s},
         {u"xsgl_spxshz"_s, u"商品销售汇总表"_s, u"销售管理/销售明细与汇总"_s, u"05a8f2z"_s, u"Tsp_spxshz_frm"_s},

@@ -18,6 +18,8 @@ struct MenuEntry {
     bool adminOnly = false;  // no right node: only the administrator may use it
     // A second menu the same action also stands in ("采购管理/采购付款"); empty: none.
     QString alsoPath = {};
+    // A separator stands above the action in its menu.
+    bool separatorBefore = false;
 };
 
 const std::vector<MenuEntry>& menuTable();

@@ -134,6 +134,7 @@ void Tsp_main_frm::buildMenu() {
     for (const ld::shell::MenuEntry& e : ld::shell::menuTable()) {
         QMenu* menu = menuOf(e.menuPath);
         if (!menu) continue;
+        if (e.separatorBefore) menu->addSeparator();
         QAction* a = menu->addAction(e.caption);
         a->setObjectName(e.name);
         a->setData(e.name);

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -20,7 +21,15 @@ QPointer<Tsp_xtcssz_frm> sp_xtcssz_frm;
 Tsp_xtcssz_frm::Tsp_xtcssz_frm(QWidget* parent) : MdiChild(parent) {
     setObjectName(u"sp_xtcssz_frm"_s);
     setWindowTitle(u"系统初始设置"_s);
-    auto* form = new QFormLayout(this);
+    // The settings keep their own width at the top left of the maximised
+    // window instead of stretching across the screen.
+    auto* page = new QWidget(this);
+    page->setObjectName(u"Panel1"_s);
+    auto* outer = new QGridLayout(this);
+    outer->addWidget(page, 0, 0);
+    outer->setRowStretch(1, 1);
+    outer->setColumnStretch(1, 1);
+    auto* form = new QFormLayout(page);
     auto spin = [&](const char* name, const char* label, int value) {
         auto* s = new QSpinBox(this);
         s->setObjectName(QString::fromLatin1(name));

@@ -38,6 +38,7 @@ QComboBox* combo(QWidget* parent, const char* name) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return c;
 }
 

@@ -96,9 +96,11 @@ QLineEdit* box(QGridLayout* g, QWidget* parent, const char* name, const QString&
     return e;
 }
 
-// 确定&Y and 退出&Q at the foot of a dialog; 退出 closes it unchanged.
-QToolButton* confirmButtons(QDialog* d, QVBoxLayout* v) {
+// 确定&Y and 退出&Q at the foot of a dialog, after 帮助&K when the dialog has a
+// help chapter; 退出 closes it unchanged.
+QToolButton* confirmButtons(QDialog* d, QVBoxLayout* v, const QStringList& helpChapters = {}) {
     auto* buttons = new QHBoxLayout;
+    if (!helpChapters.isEmpty()) family::forms::helpButton(d, nullptr, buttons, helpChapters);
     auto* ok = family::forms::panelButton(d, buttons, "SpeedButton1", u"确定&Y"_s);
     auto* quit = family::forms::panelButton(d, buttons, "SpeedButton2", u"退出&Q"_s);
     v->addLayout(buttons);
@@ -211,6 +213,7 @@ Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget* parent) : QDialog(pare
         m_warehouse->setCurrentIndex(-1);
     });
     showCategory();
+    resize(307, 243);
 }
 
 void Tsp_ckandspflselect_frm::showEvent(QShowEvent* e) {
@@ -800,6 +803,7 @@ Tsp_pdkqygb_frm::Tsp_pdkqygb_frm(QWidget* parent) : MdiChild(parent) {
     auto* all = toolButton(bar, "SpeedButton1", u"全部&A"_s);
     auto* open = toolButton(bar, "SpeedButton2", u"开启盘点&N"_s);
     auto* close = toolButton(bar, "SpeedButton3", u"关闭盘点&E"_s);
+    family::forms::helpButton(this, bar, nullptr, {u"库存管理"_s, u"商品盘点"_s});
     auto* quit = toolButton(bar, "SpeedButton7", u"退出&Q"_s);
     v->addWidget(bar);
     m_commands = new ui::Commands(this);
@@ -875,7 +879,9 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget* parent) : QDialog(parent) {
     m_kinds->setColumnWidth(1, 80);
     m_kinds->verticalHeader()->hide();
     v->addWidget(m_kinds, 1);
-    connect(confirmButtons(this, v), &QToolButton::clicked, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
+    connect(confirmButtons(this, v, {u"系统设置"_s}), &QToolButton::clicked, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
+    // A fixed dialog: the grid takes what the box and the buttons leave.
+    setFixedSize(286, 337);
     connect(m_method, &QComboBox::currentTextChanged, this, &Tsp_spcbjsfs_frm::ComboBox1Change);
     connect(m_method->lineEdit(), &QLineEdit::returnPressed, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
     const bool loaded = ui::guarded(this, u"查询时出现错误,可能是数据库连接中断引起的!"_s, [this] {

@@ -44,6 +44,8 @@ namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 const QString kRights = u"06b8f4"_s;
+// The list and its entry form share one help topic, 商品构造表.
+const QStringList kHelpChapter{u"库存管理"_s, u"组装与拆卸"_s};
 
 int quantityDecimals() { return dataset::formatDecimals(::gSpSz.slgs); }
 
@@ -99,6 +101,7 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     item(columns, "N7", u"上面网格"_s, &Tsp_spgz_frm::N7Click, "l1");
     item(columns, "N9", u"下面网格"_s, &Tsp_spgz_frm::N9Click, "l1");
     m_commands->apply();
+    forms::helpButton(this, bar, nullptr, kHelpChapter);
     connect(forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
     auto* search = new QWidget(this);
     const ld::stock::StructureSearchBoxes boxes =
@@ -318,6 +321,7 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidg
     bar->setObjectName(u"ToolBar22"_s);
     m_save = forms::toolButton(bar, "SpeedButton2", u"保存&S"_s);
     connect(m_save, &QToolButton::clicked, this, &Tsp_spgzadd_frm::SpeedButton2Click);
+    forms::helpButton(this, bar, nullptr, kHelpChapter, u"商品构造表"_s);
     connect(forms::toolButton(bar, "SpeedButton4", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::reject);
     layout->addWidget(bar);
     auto* header = new QWidget(this);

@@ -463,6 +463,25 @@ TEST_F(StockLegChecks, ThePreviewFollowsTheLegsAndTheUnits) {
     EXPECT_TRUE(previewNegativeStock(conn(), stockIn(), u"TR404"_s, StockOperation::Audit).empty());
 }
 
+// Rows come in warehouse-name order, then by goods code, not by warehouse
+// code: a transfer out of 分仓 (02) short of A and C, whose negative line
+// takes 60 B out of 总仓 (01, holding 50), lists 分仓 first.
+TEST_F(StockLegChecks, ThePreviewListsByWarehouseNameThenGoodsCode) {
+    DocumentKind k = transfer();
+    k.nonNegativeLines = false;  // a negative line moves the other way
+    DocumentDraft d;
+    d.header = twoWarehouses(u"02"_s, u"01"_s);
+    d.lines = {{0, goods(u"C"_s, u"套"_s, 1, 0)}, {0, goods(u"B"_s, u"个"_s, -60, 0)}, {0, goods(u"A"_s, u"个"_s, 11, 0)}};
+    const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    const auto rows = previewNegativeStock(conn(), k, r.djbh, StockOperation::Audit);
+    std::vector<std::pair<QString, QString>> order;
+    for (const auto& row : rows) order.emplace_back(row.ckmc, row.spbh);
+    const std::vector<std::pair<QString, QString>> expected{
+        {u"分仓"_s, u"A"_s}, {u"分仓"_s, u"C"_s}, {u"总仓"_s, u"B"_s}};
+    EXPECT_EQ(order, expected);
+}
+
 // Netted per warehouse: an assembly in one warehouse taking A out as a part
 // and bringing A back as a product warns only for what is left short.
 TEST_F(StockLegChecks, ThePreviewNetsTheMovementsOfOneWarehouse) {

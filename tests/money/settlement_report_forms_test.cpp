@@ -2,7 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -171,9 +172,9 @@ TEST_F(SettlementReportForms, SearchDialogStateAndKindChooser) {
     };
     const auto ticked = [](QDialog* chooser) {
         QStringList names;
-        auto* list = findRequired<QListWidget>(chooser, u"DBGridEh1"_s);
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->checkState() == Qt::Checked) names << list->item(i)->text();
+        auto* grid = findRequired<QTableWidget>(chooser, u"DBGridEh1"_s);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 1)->checkState() == Qt::Checked) names << grid->item(r, 0)->text();
         return names;
     };
     whileModal([&](QWidget* w) {
@@ -191,9 +192,11 @@ TEST_F(SettlementReportForms, SearchDialogStateAndKindChooser) {
         choose(dialog, [&](QDialog* chooser) {
             EXPECT_EQ(chooser->objectName(), u"sp_find_cgdj_select_frm"_s);
             EXPECT_EQ(chooser->windowTitle(), u"选择采购单据"_s);
-            auto* list = findRequired<QListWidget>(chooser, u"DBGridEh1"_s);
-            list->item(0)->setCheckState(Qt::Checked);
-            list->item(2)->setCheckState(Qt::Checked);
+            auto* grid = findRequired<QTableWidget>(chooser, u"DBGridEh1"_s);
+            EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), u"采购单据"_s);
+            EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), u"选择"_s);
+            grid->item(0, 1)->setCheckState(Qt::Checked);
+            grid->item(2, 1)->setCheckState(Qt::Checked);
             findRequired<QPushButton>(chooser, u"SpeedButton1"_s)->click();
         });
         EXPECT_EQ(kinds->currentText(), u"/采购进货/采购换货/"_s);
@@ -217,6 +220,33 @@ TEST_F(SettlementReportForms, SearchDialogStateAndKindChooser) {
             findRequired<QPushButton>(chooser, u"SpeedButton1"_s)->click();
         });
         EXPECT_EQ(kinds->currentText(), QString());
+        // The kinds' title sorts the kinds, each click the other way, the
+        // ticks' title does not; the box names the ticked kinds as shown.
+        choose(dialog, [&](QDialog* chooser) {
+            auto* grid = findRequired<QTableWidget>(chooser, u"DBGridEh1"_s);
+            QHeaderView* titles = grid->horizontalHeader();
+            const auto clickTitle = [titles](int section) {
+                QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                                  QPoint(titles->sectionViewportPosition(section) + 5, titles->height() / 2));
+            };
+            const auto shown = [grid] {
+                QStringList names;
+                for (int r = 0; r < grid->rowCount(); ++r) names << grid->item(r, 0)->text();
+                return names;
+            };
+            clickTitle(1);
+            EXPECT_EQ(shown(), (QStringList{u"采购进货"_s, u"采购退货"_s, u"采购换货"_s}));
+            clickTitle(0);
+            EXPECT_EQ(shown(), (QStringList{u"采购换货"_s, u"采购进货"_s, u"采购退货"_s}));
+            clickTitle(0);
+            EXPECT_EQ(shown(), (QStringList{u"采购退货"_s, u"采购进货"_s, u"采购换货"_s}));
+            clickTitle(0);
+            grid->item(0, 1)->setCheckState(Qt::Checked);
+            grid->item(1, 1)->setCheckState(Qt::Checked);
+            findRequired<QPushButton>(chooser, u"SpeedButton1"_s)->click();
+        });
+        EXPECT_EQ(kinds->currentText(), u"/采购换货/采购进货/"_s);
+        kinds->setCurrentText(QString());
         findRequired<QRadioButton>(dialog, u"RadioButton1"_s)->setChecked(true);
         findRequired<QPushButton>(dialog, u"SpeedButton1"_s)->click();
         EXPECT_EQ(report->grid()->rowCount(), 3);

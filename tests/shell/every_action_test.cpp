@@ -5,10 +5,13 @@
 // form that frees something twice, reads freed memory or leaks fails here.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
@@ -16,6 +19,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -39,6 +43,7 @@
 #include "shell/startup.h"
 #include "support/responder.h"
 #include "support/testdb.h"
+#include "support/widgets.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +77,7 @@ public:
         connect(&m_timer, &QTimer::timeout, this, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal) return;
+            misfits += ld::test::partsOffScreen(modal);
             closed << (modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
                                                      : modal->objectName());
             if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -82,6 +88,7 @@ public:
         m_timer.start();
     }
     QStringList closed;
+    QStringList misfits;  // what did not fit on the screen of each dialog closed
 
 private:
     QTimer m_timer;
@@ -148,20 +155,35 @@ protected:
     }
 
     // Runs each action, checks that a window opened, closes it and checks
-    // that it is gone.
-    void openAndCloseEach(const QStringList& actions) {
+    // that it is gone. Gives how many of the actions opened a window in the
+    // main window's area.
+    int openAndCloseEach(const QStringList& actions) {
+        int inArea = 0;
         ModalCloser closer;
         for (const QString& name : actions) {
             SCOPED_TRACE(name.toStdString());
             const QStringList faultsBefore = g_faults;
             const int modalsBefore = int(closer.closed.size());
             const QList<QWidget*> topsBefore = QApplication::topLevelWidgets();
-            ASSERT_TRUE(m_main->runAction(name)) << "hidden or disabled for an operator with every right";
+            if (!m_main->runAction(name)) {
+                ADD_FAILURE() << "hidden or disabled for an operator with every right";
+                continue;
+            }
             settle();
             QList<QPointer<QWidget>> opened;
             for (QMdiSubWindow* w : m_main->mdiArea()->subWindowList()) opened << w;
+            if (!opened.isEmpty()) ++inArea;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && !topsBefore.contains(w) && w != m_main) opened << w;
+                if (w->isVisible() && !topsBefore.contains(w) && w != m_main) {
+                    opened << w;
+                    closer.misfits += ld::test::partsOffScreen(w);
+                }
+            const QRect area = m_main->mdiArea()->viewport()->rect();
+            for (QMdiSubWindow* w : m_main->mdiArea()->subWindowList())
+                if (!area.contains(w->geometry()))
+                    closer.misfits << w->widget()->objectName() + u" reaches out of the main window's area"_s;
+            EXPECT_TRUE(closer.misfits.isEmpty()) << closer.misfits.join(u"\n"_s).toStdString();
+            closer.misfits.clear();
             EXPECT_TRUE(!opened.isEmpty() || int(closer.closed.size()) > modalsBefore) << "nothing opened";
             EXPECT_EQ(g_faults, faultsBefore) << "a fault while opening";
             for (const QPointer<QWidget>& w : opened)
@@ -169,18 +191,77 @@ protected:
             settle();
             EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty()) << "the form did not close";
         }
+        return inArea;
     }
 
     QTemporaryDir m_home;
     QPointer<Tsp_main_frm> m_main;
 };
 
-TEST_F(EveryAction, OperatorWithEveryRightOpensAndClosesEachFormThenClosesTheMainWindowWithFormsOpen) {
-    ld::test::ScriptedResponder responder;  // answers yes to every question
+// The menu's forms in groups of about twenty, whole submenus together, each
+// group its own test: a group opens and closes each of its forms, then opens
+// them all at once and closes the main window with them. A path takes the
+// first group naming it or a menu above it.
+struct MenuShard {
+    const char* name;
+    std::vector<const char*> menus;
+};
+
+const std::vector<MenuShard>& menuShards() {
+    static const std::vector<MenuShard> shards = {
+        {"menu_basics", {"基础信息", "系统设置", "辅助设置"}},
+        {"menu_purchase", {"采购管理"}},
+        {"menu_sales_documents",
+         {"销售管理/销售报价", "销售管理/销售订单", "销售管理/销售出货", "销售管理/销售退货", "销售管理/销售换货"}},
+        {"menu_sales_reports", {"销售管理"}},
+        {"menu_stock_partners",
+         {"库存管理/借入单", "库存管理/借入归还单", "库存管理/借出单", "库存管理/借出归还单", "库存管理/赠送单",
+          "库存管理/获赠单", "库存管理/外发加工入库", "库存管理/外发加工出库"}},
+        {"menu_stock_departments",
+         {"库存管理/领料单", "库存管理/领料归还单", "库存管理/领用单", "库存管理/领用归还单", "库存管理/其它入库",
+          "库存管理/其它出库"}},
+        {"menu_stock", {"库存管理"}},
+        {"menu_money", {"财务管理"}},
+    };
+    return shards;
+}
+
+// The group a menu path falls in (by its name: a test's parameter is a copy), or null.
+const char* shardOf(const QString& menuPath) {
+    for (const MenuShard& s : menuShards())
+        for (const char* menu : s.menus) {
+            const QString m = QString::fromUtf8(menu);
+            if (menuPath == m || menuPath.startsWith(m + u'/')) return s.name;
+        }
+    return nullptr;
+}
+
+// The operator's form actions of one group, in menu order; the partner and
+// staff lists first where the group has them, as their grids once outlived
+// their rows.
+QStringList shardActions(const MenuShard& shard) {
+    QStringList names;
+    for (const QString& first : {u"jcxx_wldw"_s, u"jcxx_ryxx"_s})
+        if (const auto* e = ld::shell::findMenuEntry(first); e && shardOf(e->menuPath) == shard.name) names << first;
+    for (const ld::shell::MenuEntry& e : ld::shell::menuTable())
+        if (!e.adminOnly && !e.formClass.isEmpty() && ld::shell::actionHandler(e.name) &&
+            shardOf(e.menuPath) == shard.name && !names.contains(e.name))
+            names << e.name;
+    return names;
+}
+
+TEST_F(EveryAction, EveryFormActionIsVisibleToAnOperatorWithEveryRightAndInOneMenuGroup) {
+    ld::test::ScriptedResponder responder;
     openMainWindow(false);
     const QStringList actions = formActions(false);
     ASSERT_GT(actions.size(), 20) << "the menu table lists the program's forms";
-    for (const QString& name : actions) EXPECT_TRUE(m_main->action(name)->isVisible()) << name.toStdString();
+    QStringList grouped;
+    for (const MenuShard& s : menuShards()) grouped += shardActions(s);
+    for (const QString& name : actions) {
+        EXPECT_TRUE(m_main->action(name)->isVisible()) << name.toStdString();
+        EXPECT_EQ(grouped.count(name), 1) << name.toStdString() << " in no menu group or in two";
+    }
+    EXPECT_EQ(grouped.size(), actions.size());
     // An action listed under two menus is the one action in both.
     int twice = 0;
     for (const ld::shell::MenuEntry& e : ld::shell::menuTable()) {
@@ -193,15 +274,30 @@ TEST_F(EveryAction, OperatorWithEveryRightOpensAndClosesEachFormThenClosesTheMai
         }
     }
     EXPECT_EQ(twice, 6);
-    // The partner and staff lists first: their grids once outlived their rows.
-    openAndCloseEach({u"jcxx_wldw"_s, u"jcxx_ryxx"_s});
-    openAndCloseEach(actions);
+    // The rankings menu: the goods rankings, a separator, the customer rankings.
+    auto* rankings = m_main->findChild<QMenu*>(u"menu_销售管理/销售排行榜"_s);
+    ASSERT_NE(rankings, nullptr);
+    QStringList items;
+    for (QAction* a : rankings->actions()) items << (a->isSeparator() ? u"-"_s : a->objectName());
+    EXPECT_EQ(items, QStringList({u"xsgl_spxslphb"_s, u"xsgl_spxsephb"_s, u"xsgl_spxslrphb"_s, u"-"_s,
+                                  u"xsgl_khxsephb"_s, u"xsgl_khxslrphb"_s}));
+    m_main->closeWithoutAsking();
+}
 
-    // Everything open at once, then the main window closes with it all.
+class EveryActionOfAMenu : public EveryAction, public ::testing::WithParamInterface<MenuShard> {};
+
+TEST_P(EveryActionOfAMenu, OpensAndClosesEachFormThenClosesTheMainWindowWithThemAllOpen) {
+    ld::test::ScriptedResponder responder;  // answers yes to every question
+    openMainWindow(false);
+    const QStringList actions = shardActions(GetParam());
+    ASSERT_FALSE(actions.isEmpty()) << "the group names menus of the table";
+    const int windows = openAndCloseEach(actions);
+
+    // The group's forms open at once, then the main window closes with them.
     ModalCloser closer;
     for (const QString& name : actions) m_main->runAction(name);
     settle();
-    EXPECT_GT(m_main->mdiArea()->subWindowList().size(), 10);
+    EXPECT_EQ(m_main->mdiArea()->subWindowList().size(), windows) << "each form opens one window of its own";
     QList<QPointer<QWidget>> forms;
     for (QMdiSubWindow* w : m_main->mdiArea()->subWindowList()) forms << w->widget();
     m_main->close();
@@ -212,6 +308,9 @@ TEST_F(EveryAction, OperatorWithEveryRightOpensAndClosesEachFormThenClosesTheMai
     for (const QPointer<QWidget>& f : forms) EXPECT_TRUE(f.isNull()) << "a form outlived the main window";
     EXPECT_TRUE(g_faults.isEmpty()) << g_faults.join(u"\n"_s).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Menus, EveryActionOfAMenu, ::testing::ValuesIn(menuShards()),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(EveryAction, AdministratorOpensAndClosesTheAdministrationForms) {
     ld::test::ScriptedResponder responder;
@@ -263,6 +362,76 @@ TEST_F(EveryAction, EachRegisteredKindsActionsOpenItsFormsUnderTheirNames) {
         settle();
     }
     EXPECT_TRUE(g_faults.isEmpty()) << g_faults.join(u"\n"_s).toStdString();
+    ld::shell::setBusinessDb(nullptr);
+}
+
+// Every registered kind's entry, settings and search forms and its reports'
+// search dialogs, shown on a 1366 x 768 screen, lie on it whole with every
+// button on it. The menu groups' tests check the windows and dialogs the
+// menu's actions open the same way.
+TEST_F(EveryAction, EveryRegisteredKindsDialogsFitA1366By768Screen) {
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1366, 768))
+        << "the test's screen description was not read";
+    ld::test::ScriptedResponder responder;
+    ModalCloser closer;
+    ld::shell::setBusinessDb(&conn());
+    gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
+    // A warehouse with a long name: a search dialog's lists show it whole.
+    const QString longName = u"华东区第一成品仓库(浦东新区)"_s;
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('LONG', ?)"_s, {longName});
+    QStringList misfits;
+    int checked = 0, lists = 0;
+    const auto check = [&](QWidget* w, bool search) {
+        w->show();
+        settle();
+        misfits += ld::test::partsOffScreen(w);
+        ++checked;
+        for (const QComboBox* box : w->findChildren<QComboBox*>()) {
+            if (!search || !box->isVisible()) continue;
+            const int room = box->lineEdit() ? box->lineEdit()->width() : box->width();
+            for (int i = 0; i < box->count(); ++i) {
+                const int needs = box->fontMetrics().horizontalAdvance(box->itemText(i));
+                if (box->itemText(i) == longName) ++lists;
+                if (needs > room)
+                    misfits << w->objectName() + u": "_s + box->objectName() + u" shows "_s +
+                                   QString::number(room) + u" px of \""_s + box->itemText(i) + u"\""_s;
+            }
+        }
+        w->close();
+    };
+    for (const ld::family::KindForms* k : ld::family::registeredKinds()) {
+        const ld::family::DocumentKind& kind = k->kind;
+        ld::shell::actionHandler(kind.action)();
+        QPointer<QWidget> window = ld::family::formSlot(kind.listForm);
+        auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
+        ASSERT_TRUE(list) << kind.listForm.toStdString();
+        const std::pair<std::function<QDialog*()>, bool> dialogs[] = {
+            {[list] { return list->createEntry(u"add"_s); }, false},
+            {[list] { return list->createSettingsForm(); }, false},
+            {[list] { return list->createFindForm(); }, true}};
+        for (const auto& [create, search] : dialogs) {
+            std::unique_ptr<QDialog> f(create());
+            ASSERT_TRUE(f);
+            check(f.get(), search);
+        }
+        for (const ld::family::reports::ReportKind* r : k->reports) {
+            ld::shell::actionHandler(r->action)();
+            QPointer<QWidget> report = ld::family::formSlot(r->formName);
+            auto* form = qobject_cast<ld::family::reports::ReportForm*>(report.data());
+            ASSERT_TRUE(form) << r->formName.toStdString();
+            {
+                ld::family::reports::ReportSearchDialog search(form, *r);
+                check(&search, true);
+            }
+            delete report.data();
+        }
+        delete window.data();
+        settle();
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_GT(lists, 20) << "search dialogs list the warehouses";
+    misfits += closer.misfits;
+    EXPECT_TRUE(misfits.isEmpty()) << misfits.join(u"\n"_s).toStdString();
     ld::shell::setBusinessDb(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -248,6 +249,24 @@ TEST_F(ShellForms, OperatorAndRoleEditorsListRowsAndSaveThroughTheirWidgets) {
     EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_jsqxb WHERE jsbh = 'R01' AND jsmc = '仓管'"_s));
     EXPECT_EQ(findRequired<QTableWidget>(&roles, u"DBGridEh1"_s)->rowCount(), 1);
     ld::shell::setBusinessDb(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// In a maximised window on a 1366 px wide screen the initial settings keep
+// their own width at the top left instead of stretching across the window.
+TEST_F(ShellForms, TheInitialSettingsKeepTheirWidthInAWideWindow) {
+    Tsp_xtcssz_frm form;
+    form.resize(1366, 700);
+    form.show();
+    QApplication::processEvents();
+    auto* page = findRequired<QWidget>(&form, u"Panel1"_s);
+    EXPECT_EQ(page->geometry().topLeft(), form.layout()->contentsRect().topLeft());
+    EXPECT_EQ(page->width(), page->sizeHint().width());
+    EXPECT_LT(page->width(), 700);
+    EXPECT_EQ(findRequired<QLineEdit>(&form, u"Edit_lj"_s)->parentWidget(), page);
 }
 
 }  // namespace

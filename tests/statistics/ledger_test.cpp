@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <set>
 #include <thread>
 
@@ -116,16 +117,28 @@ TEST_F(Ledger, PurgeRemovesRowsUpToTheEndOfTheDay) {
 TEST_F(Ledger, RowsWrittenByAnotherConnectionDuringThePurgeStay) {
     for (int i = 0; i < 20; ++i) row(u"采购进货"_s, u"审核"_s, QDateTime(QDate(2026, 1, 1), QTime(8, i)));
     auto other = database().openAnother();
-    std::atomic<bool> inserted{false};
+    std::atomic<bool> inserted{false}, failed{false};
     const QDateTime now = QDateTime::currentDateTime();
     std::thread pc([&] {
-        ld::db::Transaction tx(*other);
-        row(u"销售出货"_s, u"审核"_s, now, u"MEANWHILE"_s, other.get());
-        inserted = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        tx.commit();
+        try {
+            ld::db::Transaction tx(*other);
+            row(u"销售出货"_s, u"审核"_s, now, u"MEANWHILE"_s, other.get());
+            inserted = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            tx.commit();
+        } catch (const std::exception&) {
+            failed = true;
+        }
     });
-    while (!inserted) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The other PC's row is written at once; a PC that never writes it fails
+    // the test instead of holding it until its time limit.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!inserted && !failed && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!inserted) {
+        pc.join();
+        FAIL() << (failed ? "the other PC could not write its row" : "the other PC wrote no row in 20 s");
+    }
     // Everything up to yesterday: all the old rows, none of today's.
     const st::PurgeOutcome o = st::purgeLedger(conn(), QDate::currentDate().addDays(-1));
     pc.join();

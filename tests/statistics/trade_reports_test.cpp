@@ -357,6 +357,16 @@ TEST_F(TradeReports, CustomerDepartmentAndSalespersonTotals) {
     EXPECT_EQ(r.value(2, u"bmmc"_s).toString(), u"销售部"_s);
     EXPECT_NEAR(num(r, 1, "sumwqsje"), byDepartment.at(u"0001"_s).sumwqsje, 1e-9);
     EXPECT_NEAR(num(r, 2, "sumyqsje"), byDepartment.at(u"0002"_s).sumyqsje, 1e-9);
+    // The rows follow the departments' names, then their codes: renamed, the
+    // second department comes before the first.
+    conn().execute(u"UPDATE sp_xschb SET bmmc = '采购部' WHERE bmbh = '0002'"_s);
+    r = run(st::departmentSummary(), march());
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_TRUE(r.value(0, u"bmmc"_s).toString().isEmpty());
+    EXPECT_EQ(r.value(1, u"bmmc"_s).toString(), u"采购部"_s);
+    EXPECT_NEAR(num(r, 1, "sumwqsje"), byDepartment.at(u"0002"_s).sumwqsje, 1e-9);
+    EXPECT_EQ(r.value(2, u"bmmc"_s).toString(), u"销售部"_s);
+    EXPECT_NEAR(num(r, 2, "sumwqsje"), byDepartment.at(u"0001"_s).sumwqsje, 1e-9);
 
     const auto byPeople = expect(sales, [](const Doc&) { return true; },
                                  [](const Doc& d, const Line&) { return d.zrxm + u'|' + d.kfyxm; });

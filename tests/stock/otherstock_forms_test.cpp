@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QListWidget>
+#include <QTableWidget>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -245,7 +245,7 @@ TEST_F(OtherStockForms, TheCategoryPickerWritesAFilterText) {
     ld::family::reports::NameFilterPicker p(u"sp_rklbb"_s, u"rklb"_s, u"选择入库类别"_s, u"入库类别"_s);
     p.show();
     EXPECT_EQ(p.objectName(), u"sp_find_rklb_select_frm"_s);
-    ASSERT_EQ(p.list()->count(), 2);
+    ASSERT_EQ(p.list()->rowCount(), 2);
     const struct {
         const char* name;
         const char* button;   // pressed before 确定

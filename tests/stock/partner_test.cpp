@@ -205,6 +205,8 @@ TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
     for (const DocumentKind* k : ld::stock::partnerKinds()) {
         SCOPED_TRACE(k->code.toStdString());
         const DocumentDraft d = draft({line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)});
+        const QStringList saveFailures{u"生成编号时出现错误!"_s, u"保存数据时出现错误!"_s, u"保存商品编号A时出现错误!"_s,
+                                       u"保存商品编号B时出现错误!"_s};
         int failures = 0, sent = 0;
         for (int n = 1;; ++n) {
             conn().failStatement(n);
@@ -214,6 +216,8 @@ TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
             conn().failStatement(0);
             if (r.ok()) break;
             ++failures;
+            // The step that failed is named: drawing the number, the header, or the line by its goods code.
+            EXPECT_TRUE(saveFailures.contains(r.message)) << "statement " << n << ": " << r.message.toStdString();
             EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->headerTable), 0) << "statement " << n;
             EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->lineTable), 0) << "statement " << n;
             EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE dh = ?"_s, {k->prefix}), 0) << "statement " << n;
@@ -223,6 +227,9 @@ TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
         EXPECT_GE(failures, ld::test::fewestSaveStatements());
         const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->headerTable).toString();
         const double a = stock(u"A"_s), b = stock(u"B"_s);
+        // Every statement of these steps runs in the kind's procedure, and a
+        // failing statement of a procedure shows its own text.
+        const QString failure = u"执行语句时出现错误"_s;
         for (auto op : {&auditDocument, &unauditDocument, &auditDocument, &voidDocument}) {
             const QString sfsh = headerValue(*k, "sfsh", djbh), sfzf = headerValue(*k, "sfzf", djbh);
             const double a0 = stock(u"A"_s), b0 = stock(u"B"_s);
@@ -234,7 +241,7 @@ TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
                 conn().failStatement(0);
                 if (o.ok()) break;
                 ++failed;
-                EXPECT_FALSE(o.message.isEmpty());
+                EXPECT_EQ(o.message, failure) << "statement " << n;
                 EXPECT_EQ(headerValue(*k, "sfsh", djbh), sfsh) << "statement " << n;
                 EXPECT_EQ(headerValue(*k, "sfzf", djbh), sfzf) << "statement " << n;
                 EXPECT_DOUBLE_EQ(stock(u"A"_s), a0) << "statement " << n;

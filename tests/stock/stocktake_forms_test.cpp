@@ -461,6 +461,22 @@ TEST_F(StocktakeForms, SettingsKeepRowsOnlyForChoicesAwayFromTheDefaults) {
     EXPECT_EQ(scalar(u"SELECT jbrxm FROM sp_sppdb WHERE djbh = ?"_s, {f.number()}).toString(), u"张三"_s);
 }
 
+// The cost method dialog and the stocktake scope chooser open at their own
+// sizes, not squeezed to what their boxes need; a long warehouse name fits
+// the chooser's box.
+TEST_F(StocktakeForms, TheSmallDialogsOpenAtTheirOwnSize) {
+    ld::test::ScriptedResponder responder;
+    Tsp_spcbjsfs_frm cost;
+    cost.show();
+    EXPECT_EQ(cost.size(), QSize(286, 337));
+    findRequired<QComboBox>(&cost, u"ComboBox1"_s)->setCurrentText(u"移动平均法"_s);
+    EXPECT_EQ(cost.size(), QSize(286, 337)) << "the grid shown takes no more room";
+    Tsp_ckandspflselect_frm scope;
+    scope.show();
+    EXPECT_EQ(scope.size(), QSize(307, 243));
+    EXPECT_EQ(responder.texts(), QStringList());
+}
+
 TEST_F(StocktakeForms, TheCostMethodDialogStoresTheMethodAndTheTicks) {
     ld::test::ScriptedResponder responder;
     {

@@ -2,7 +2,9 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QListWidget>
+#include <QColor>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,9 +36,22 @@ NameFilterPicker::NameFilterPicker(const QString& table, const QString& column, 
     connect(button(top, "SpeedButton4", u"全空"_s), &QPushButton::clicked, this, &NameFilterPicker::SpeedButton4Click);
     connect(button(top, "SpeedButton5", u"反选"_s), &QPushButton::clicked, this, &NameFilterPicker::SpeedButton5Click);
     v->addLayout(top);
-    m_list = new QListWidget(this);
+    m_list = new QTableWidget(0, 2, this);
     m_list->setObjectName(u"DBGridEh1"_s);
-    m_list->setToolTip(title);
+    m_list->setHorizontalHeaderLabels({title, u"选择"_s});
+    m_list->setColumnWidth(0, 124);
+    m_list->setColumnWidth(1, 31);
+    m_list->verticalHeader()->hide();
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The names' title sorts the rows, each click the other way; the ticks' title does not.
+    connect(m_list->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section != 0) return;
+        m_nameOrder = m_nameOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_list->sortItems(0, m_nameOrder);
+        m_list->horizontalHeader()->setSortIndicatorShown(true);
+        m_list->horizontalHeader()->setSortIndicator(0, m_nameOrder);
+    });
     v->addWidget(m_list, 1);
     auto* group = new QGroupBox(this);
     group->setObjectName(u"RadioGroup1"_s);
@@ -66,9 +81,23 @@ NameFilterPicker::NameFilterPicker(const QStringList& names, const QString& colu
 
 void NameFilterPicker::addNames(const QStringList& names) {
     for (const QString& name : names) {
-        auto* item = new QListWidgetItem(name, m_list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
+        const int row = m_list->rowCount();
+        m_list->insertRow(row);
+        auto* text = new QTableWidgetItem(name);
+        text->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        m_list->setItem(row, 0, text);
+        auto* tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        tick->setCheckState(Qt::Unchecked);
+        tick->setBackground(QColor(250, 252, 203));
+        m_list->setItem(row, 1, tick);
+    }
+}
+
+void NameFilterPicker::setAllTicks(const std::function<Qt::CheckState(Qt::CheckState)>& tick) {
+    for (int row = 0; row < m_list->rowCount(); ++row) {
+        QTableWidgetItem* item = m_list->item(row, 1);
+        item->setCheckState(tick(item->checkState()));
     }
 }
 
@@ -79,7 +108,7 @@ void NameFilterPicker::showEvent(QShowEvent* e) {
 
 void NameFilterPicker::FormShow() {
     m_filter.clear();
-    if (m_list->count() > 0) return;
+    if (m_list->rowCount() > 0) return;
     if (m_table.isEmpty()) {
         addNames(m_names);
         return;
@@ -87,27 +116,25 @@ void NameFilterPicker::FormShow() {
     ui::guarded(this, u"添加数据时发生错误!"_s, [this] { addNames(namesOf(shell::businessDb(), m_table, m_column)); });
 }
 
+// The ticked names in the order the grid shows them.
 void NameFilterPicker::SpeedButton1Click() {
     QStringList names;
-    for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->checkState() == Qt::Checked) names << m_list->item(i)->text();
+    for (int row = 0; row < m_list->rowCount(); ++row)
+        if (m_list->item(row, 1)->checkState() == Qt::Checked) names << m_list->item(row, 0)->text();
     m_filter = Tsp_find_ck_select_frm::filterText(names, m_include->isChecked());
     accept();
 }
 
 void NameFilterPicker::SpeedButton3Click() {
-    for (int i = 0; i < m_list->count(); ++i) m_list->item(i)->setCheckState(Qt::Checked);
+    setAllTicks([](Qt::CheckState) { return Qt::Checked; });
 }
 
 void NameFilterPicker::SpeedButton4Click() {
-    for (int i = 0; i < m_list->count(); ++i) m_list->item(i)->setCheckState(Qt::Unchecked);
+    setAllTicks([](Qt::CheckState) { return Qt::Unchecked; });
 }
 
 void NameFilterPicker::SpeedButton5Click() {
-    for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem* item = m_list->item(i);
-        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    }
+    setAllTicks([](Qt::CheckState s) { return s == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
 }
 
 bool NameFilterPicker::pick(QWidget* opener, const QString& table, const QString& column, const QString& caption,

@@ -3,8 +3,9 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
-class QListWidget;
+class QTableWidget;
 class QRadioButton;
 
 namespace ld::family::reports {
@@ -12,8 +13,10 @@ namespace ld::family::reports {
 // The multi-choice picker of a name dictionary (the in-stock categories of
 // sp_rklbb, the out-stock categories of sp_cklbb): the ticked names become a
 // filter text, "/A/B/" for any of them or "\\A\\B\\" for none of them, which
-// the searches read like a warehouse filter. One picker per dictionary lives
-// from its first use until its opener goes; its ticks stay between showings.
+// the searches read like a warehouse filter. Its grid lists the names with a
+// tick each; a click on the names' title sorts them, and the filter names
+// them in the order shown. One picker per dictionary lives from its first use
+// until its opener goes; its ticks stay between showings.
 class NameFilterPicker : public QDialog {
     Q_OBJECT
 public:
@@ -29,7 +32,8 @@ public:
     void SpeedButton3Click();    // 全选
     void SpeedButton4Click();    // 全空
     void SpeedButton5Click();    // 反选
-    QListWidget* list() const { return m_list; }
+    // The names (column 0) and their ticks (column 1).
+    QTableWidget* list() const { return m_list; }
     QString filter() const { return m_filter; }
     // Over fixed names rather than a dictionary's rows.
     bool fixedNames() const { return m_table.isEmpty(); }
@@ -50,12 +54,15 @@ protected:
 private:
     static bool pickWith(NameFilterPicker* picker, QString* filter);
     void addNames(const QStringList& names);
+    void setAllTicks(const std::function<Qt::CheckState(Qt::CheckState)>& tick);
 
     QString m_table;
     QStringList m_names;
     QString m_column;
     QString m_filter;
-    QListWidget* m_list;
+    QTableWidget* m_list;
+    // The names' order after the last click on their title; the first click sorts ascending.
+    Qt::SortOrder m_nameOrder = Qt::DescendingOrder;
     QRadioButton* m_include;
 };
 

@@ -211,6 +211,8 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
             auto* combo = new QComboBox(this);
             combo->setObjectName(name);
             combo->setEditable(true);
+            // Wide enough for its longest entry (warehouse names, document kinds).
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             if ((c.key == u"sfsh"_s || c.key == u"sfzf"_s) && c.items.isEmpty()) {
                 combo->addItems({u""_s, u"Y"_s, u"N"_s});
                 combo->setCurrentText(c.key == u"sfsh"_s ? u"Y"_s : u"N"_s);

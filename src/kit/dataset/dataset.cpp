@@ -259,7 +259,8 @@ QString DataSet::text(int row, int column) const {
     if (row < 0 || row >= m_rows || c.null[row]) return {};
     switch (c.def.type) {
         case FieldType::Float:
-            return QString::number(c.num[row], 'g', 15);
+            // A sum that cancels out can be -0.0; it reads, prints and exports as 0.
+            return QString::number(c.num[row] + 0.0, 'g', 15);
         case FieldType::Integer:
             return QString::number(c.ints[row]);
         case FieldType::Date: {

@@ -105,7 +105,7 @@ bool writeXlsx(const QString& path, const ExportTable& t, QString* error, int* c
             switch (t.columns[c].kind) {
                 case ExportColumn::Kind::Number: {
                     bool ok = false;
-                    const double d = v.toDouble(&ok);
+                    const double d = v.toDouble(&ok) + 0.0;  // -0.0 is written as 0
                     if (ok)
                         worksheet_write_number(ws, row, col, d, nullptr);
                     else

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "kit/report/renderer.h"
@@ -20,6 +21,8 @@ namespace ld::report {
 
 namespace {
 constexpr double kScreenDpi = 96.0;
+// The zoom box's value for "fit the page to the window's width".
+constexpr double kFitWidth = 0.0;
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
@@ -43,8 +46,10 @@ ReportPreview::ReportPreview(LaidOutReport report, const QString& caption, QWidg
     m_pageLabel->setObjectName(u"pageLabel"_s);
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName(u"zoomBox"_s);
+    // The first entry fits the page to the window's width, as the preview opens.
+    m_zoomBox->addItem(u"页宽"_s, kFitWidth);
     for (int z : {50, 75, 100, 125, 150, 200}) m_zoomBox->addItem(u"%1%"_s.arg(z), z / 100.0);
-    m_zoomBox->setCurrentIndex(2);
+    m_zoomBox->setCurrentIndex(0);
     auto* print = button(this, u"btnPrint"_s, u"打印"_s);
     auto* pdf = button(this, u"btnPdf"_s, u"导出PDF"_s);
     auto* close = button(this, u"btnClose"_s, u"关闭"_s);
@@ -56,6 +61,7 @@ ReportPreview::ReportPreview(LaidOutReport report, const QString& caption, QWidg
     m_image = new QLabel;
     m_image->setObjectName(u"pageImage"_s);
     m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"pageScroll"_s);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setAlignment(Qt::AlignHCenter);
     m_scroll->setWidget(m_image);
@@ -68,13 +74,19 @@ ReportPreview::ReportPreview(LaidOutReport report, const QString& caption, QWidg
     connect(prev, &QPushButton::clicked, this, [this] { setPage(m_page - 1); });
     connect(next, &QPushButton::clicked, this, [this] { setPage(m_page + 1); });
     connect(last, &QPushButton::clicked, this, [this] { setPage(pageCount() - 1); });
-    connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
-            [this](int i) { setZoom(m_zoomBox->itemData(i).toDouble()); });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int i) {
+        const double z = m_zoomBox->itemData(i).toDouble();
+        if (z == kFitWidth)
+            fitToWidth();
+        else
+            setZoom(z);
+    });
     connect(print, &QPushButton::clicked, this, &ReportPreview::printWithDialog);
     connect(pdf, &QPushButton::clicked, this, &ReportPreview::exportPdfWithDialog);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     resize(900, 700);
     refresh();
+    fitToWidth();
 }
 
 void ReportPreview::setPage(int page) {
@@ -85,12 +97,39 @@ void ReportPreview::setPage(int page) {
 }
 
 void ReportPreview::setZoom(double zoom) {
-    zoom = std::clamp(zoom, 0.25, 4.0);
-    if (qFuzzyCompare(zoom, m_zoom)) return;
-    m_zoom = zoom;
-    const int i = m_zoomBox->findData(zoom);
+    m_fitWidth = false;
+    const int i = m_zoomBox->findData(std::clamp(zoom, 0.25, 4.0));
     if (i >= 0 && i != m_zoomBox->currentIndex()) m_zoomBox->setCurrentIndex(i);
+    applyZoom(zoom);
+}
+
+void ReportPreview::fitToWidth() {
+    m_fitWidth = true;
+    if (m_zoomBox->currentIndex() != 0) m_zoomBox->setCurrentIndex(0);
+    // The scroll area less room for a vertical scroll bar, whether one shows
+    // yet or not, so a long page does not make the fitted page wider than
+    // what is left.
+    const int room = m_scroll->contentsRect().width() - m_scroll->verticalScrollBar()->sizeHint().width() - 2;
+    const double pageAt100 = m_report.pageWidth * kScreenDpi / 25.4;
+    if (room > 0 && pageAt100 > 0) applyZoom(room / pageAt100);
+}
+
+void ReportPreview::applyZoom(double zoom) {
+    zoom = std::clamp(zoom, 0.25, 4.0);
+    if (qFuzzyCompare(zoom, m_zoom) && !m_image->pixmap().isNull()) return;
+    m_zoom = zoom;
     refresh();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (m_fitWidth) fitToWidth();
+}
+
+// The scroll area has its size only once the window and its children are shown.
+void ReportPreview::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_fitWidth) fitToWidth();
 }
 
 QImage ReportPreview::shownImage() const { return m_image->pixmap().toImage(); }

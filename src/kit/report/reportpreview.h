@@ -27,7 +27,12 @@ public:
     const LaidOutReport& report() const { return m_report; }
 
     void setPage(int page);
+    // A fixed zoom (1.0: the page at its size on a 96 dpi screen).
     void setZoom(double zoom);
+    // The page as wide as the window shows it, again whenever the window's
+    // width changes, until a fixed zoom is chosen. The preview opens so.
+    void fitToWidth();
+    bool fitsWidth() const { return m_fitWidth; }
     // The page image as shown now.
     QImage shownImage() const;
 
@@ -43,12 +48,18 @@ public:
     using PathAsker = std::function<QString(QWidget* parent, const QString& proposed)>;
     void setPathAsker(PathAsker asker) { m_askPath = std::move(asker); }
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
     void refresh();
+    void applyZoom(double zoom);
 
     LaidOutReport m_report;
     int m_page = 0;
     double m_zoom = 1.0;
+    bool m_fitWidth = true;
     QLabel* m_pageLabel;
     QLabel* m_image;
     QComboBox* m_zoomBox;

@@ -225,9 +225,9 @@ ReportKind performanceSummary(const char* form, const char* caption, const char*
     k.fixedCondition = kAuditedOnly;
     k.goods = false;
     if (department) {
-        // By the department's code: two departments of one name stay apart.
+        // By the department's code, so two departments of one name stay apart; in name order.
         k.totals = {.keys = {u"a.bmbh"_s}, .carried = u", MAX(a.bmmc) AS bmmc"_s,
-                    .order = u"t.bmbh NULLS FIRST"_s, .quantities = false};
+                    .order = u"t.bmmc NULLS FIRST, t.bmbh NULLS FIRST"_s, .quantities = false};
         k.columns = {col("bmmc", "所属部门", 60)};
     } else {
         k.totals = {.keys = {u"a.zrxm"_s, u"a.kfyxm"_s, u"a.gdyxm"_s, u"a.ywyxm"_s},

@@ -1,5 +1,5 @@
-// Every entry kind with a warehouse takes its lines from each picker route at
-// the price its settings name; the pickers that list documents audit them as
+// Every entry kind with a warehouse, the partner kinds included, takes its
+// lines from each picker route at the price its settings name; the pickers that list documents audit them as
 // their lists do and draw only the lines they may draw.
 #include <gtest/gtest.h>
 
@@ -13,8 +13,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "family/document_ops.h"
 #include "family/documentforms.h"
@@ -29,6 +31,8 @@
 #include "sales/delivery_kind.h"
 #include "sales/return_forms.h"
 #include "stock/otherstock_forms.h"
+#include "stock/partner_forms.h"
+#include "stock/partner_kinds.h"
 #include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/widgets.h"
@@ -108,7 +112,20 @@ const std::vector<EntryKindCase>& entryKinds() {
         {"other_stock_in", [] { return new Tsp_sprkgl_frm; }, {"MenuItem2", "N1", "N3"}},
         {"other_stock_out", [] { return new Tsp_spckgl_frm; }, {"MenuItem2", "N1", "N3"}},
     };
-    return kinds;
+    // The eight partner kinds keep the generic list of their registered forms.
+    static const std::vector<EntryKindCase> all = [] {
+        std::vector<EntryKindCase> out = kinds;
+        for (size_t i = 0; i < ld::stock::partnerKinds().size(); ++i) {
+            const auto which = ld::stock::PartnerKind(i);
+            static std::deque<std::string> names;
+            names.push_back("partner_" + ld::stock::partnerKind(which).code.toStdString());
+            out.push_back({names.back().c_str(),
+                           [which] { return new DocumentListForm(ld::stock::partnerForms(which)); },
+                           {"MenuItem2", "N1", "N3"}});
+        }
+        return out;
+    }();
+    return all;
 }
 
 struct PriceCase {
@@ -179,7 +196,7 @@ TEST_P(PriceSources, EveryRouteAddsOneLineAtTheSourcesPrice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PriceSources,
-    ::testing::Combine(::testing::Range(0, 6),
+    ::testing::Combine(::testing::Range(0, int(entryKinds().size())),
                        ::testing::Values(PriceCase{"1", 8}, PriceCase{"2", 10}, PriceCase{"3", 12},
                                          PriceCase{"4", 11}, PriceCase{"5", 13}, PriceCase{"6", 15},
                                          PriceCase{"7", 0}, PriceCase{"8", 7.5})),

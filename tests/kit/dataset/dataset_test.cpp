@@ -49,6 +49,22 @@ TEST(DataSetCore, TypedValuesReadBackByName) {
     EXPECT_THROW(d.addField(u"BZ"_s, FieldType::Text), std::invalid_argument);
 }
 
+// A figure that cancels out to -0.0 reads, shows and exports as 0, never "-0".
+TEST(DataSetCore, ANegativeZeroReadsAsZero) {
+    DataSet d;
+    d.addField(u"je"_s, FieldType::Float);
+    d.appendRow({-0.0});
+    d.appendRow({-0.004});
+    d.appendRow({-2.5});
+    EXPECT_EQ(d.text(0, 0), u"0"_s);
+    EXPECT_EQ(d.text(1, 0), u"-0.004"_s);
+    EXPECT_EQ(d.text(2, 0), u"-2.5"_s);
+    d.setDisplayFormat(u"je"_s, u"0.00"_s);
+    EXPECT_EQ(d.displayText(0, 0), u"0.00"_s);
+    EXPECT_EQ(d.displayText(1, 0), u"0.00"_s);
+    EXPECT_EQ(d.displayText(2, 0), u"-2.50"_s);
+}
+
 TEST(DataSetCore, AppendInsertEditPostCancelDelete) {
     DataSet d;
     makeLines(d);

@@ -11,6 +11,8 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,9 +98,25 @@ TEST_F(ReportWindows, PrintDesignSaveReloadRestore) {
     findRequired<QPushButton>(preview, u"btnNext"_s)->click();
     EXPECT_EQ(preview->page(), 1);
     auto* zoom = findRequired<QComboBox>(preview, u"zoomBox"_s);
+    // It opens with the page as wide as the window shows it, and follows the window's width.
+    preview->show();
+    QApplication::processEvents();
+    auto* scroll = findRequired<QScrollArea>(preview, u"pageScroll"_s);
+    const auto fitted = [&] {
+        return scroll->contentsRect().width() - scroll->verticalScrollBar()->sizeHint().width() - 2;
+    };
+    EXPECT_TRUE(preview->fitsWidth());
+    EXPECT_EQ(zoom->currentText(), u"页宽"_s);
+    EXPECT_NEAR(preview->shownImage().width(), fitted(), 2);
+    preview->resize(1300, 700);
+    QApplication::processEvents();
+    EXPECT_NEAR(preview->shownImage().width(), fitted(), 2);
+    zoom->setCurrentIndex(zoom->findData(1.0));
     const int before = preview->shownImage().width();
+    EXPECT_NEAR(before, preview->report().pageWidth * 96 / 25.4, 2) << "the page at its size on a 96 dpi screen";
     zoom->setCurrentIndex(zoom->findData(2.0));
     EXPECT_NEAR(preview->shownImage().width(), before * 2, 2);
+    EXPECT_FALSE(preview->fitsWidth());
     preview->close();
 
     // Design: change the caption through the widgets, then save through the dialog.
