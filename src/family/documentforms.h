@@ -46,6 +46,10 @@ class PickListDelegate;
 class GridRows;
 }
 
+namespace ld::family::forms {
+class DocumentLines;
+}
+
 namespace ld::family {
 
 class DocumentCopyPicker;
@@ -218,7 +222,9 @@ private:
     void finishOperation(const Outcome& o, const QString& djbh);
     void undo(const UndoSteps& steps);
     void gridColumns(grid::DataGrid* grid, const QString& key, bool header);
-    report::ReportTemplate documentTemplate() const;
+    report::ReportTemplate documentTemplate(const forms::DocumentLines& lines) const;
+    // The grids of the document's line sets as a print reads them.
+    std::unique_ptr<forms::DocumentLines> printedLines() const;
     report::Variables documentVariables(const QString& djbh) const;
 
     const DocumentKind& m_kind;
@@ -234,7 +240,7 @@ private:
     ui::Commands* m_commands = nullptr;
     QPointer<QDialog> m_find;
     QPointer<report::ReportPreview> m_preview;
-    std::unique_ptr<grid::GridRows> m_designRows;  // the open designer's sample rows
+    std::unique_ptr<forms::DocumentLines> m_designRows;  // the open designer's sample rows
     Tsp_sp01_frm* m_goodsInfo = nullptr;
 };
 

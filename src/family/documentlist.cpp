@@ -537,14 +537,23 @@ void DocumentListForm::SpeedButton12Click() {
 }
 
 // The built-in document template: the kind's header fields above the lines
-// grid's shown columns. Print and design both start from it, so the first
-// template the designer stores keeps the header.
-report::ReportTemplate DocumentListForm::documentTemplate() const {
+// grids' shown columns, every line set under its caption. Print and design
+// both start from it, so the first template the designer stores keeps the header.
+report::ReportTemplate DocumentListForm::documentTemplate(const forms::DocumentLines& lines) const {
     QStringList header{u"djbh"_s, u"kdrq"_s, u"wldwmc"_s};
     for (const WarehouseRole& role : m_kind.warehouses()) header << role.nameColumn;
     if (m_kind.warehouses().empty()) header << u"ckmc"_s;
-    return report::buildDefaultTemplate(forms::documentReportSpec(m_kind.documentNoun, m_kind.forms.headerColumns,
-                                                                  header, m_kind.forms.lineColumns, m_lines));
+    report::DefaultTemplateSpec spec =
+        forms::documentReportSpec(m_kind.documentNoun, m_kind.forms.headerColumns, header, m_kind.forms.lineColumns, m_lines);
+    lines.describe(spec, m_kind.forms.lineColumns);
+    report::measureColumns(spec, lines.rows());
+    return report::buildDefaultTemplate(spec);
+}
+
+std::unique_ptr<forms::DocumentLines> DocumentListForm::printedLines() const {
+    std::vector<grid::DataGrid*> grids{m_lines};
+    if (grid::DataGrid* more = secondLines()) grids.push_back(more);
+    return std::make_unique<forms::DocumentLines>(grids, m_kind.forms.lineCaptions);
 }
 
 // The current document's header values by field name.
@@ -575,27 +584,22 @@ void DocumentListForm::print(const QString& djbh, QWidget* parent) {
     const double total = dataset::roundTo(m_lines->footerValue(u"je"_s, 1), ::gSpSz.jews);
     const Row h = readHeader(shell::businessDb(), m_kind, djbh);
     QHash<QString, QString> memos{{u"YMemo88"_s, report::AmountInCapitals(total)}, {u"YMemo18"_s, ::gSpUser.czyxm}};
-    // A kind of two line sets prints the quantity and amount totals of each
-    // set as its grid's footer shows them.
-    if (grid::DataGrid* more = secondLines()) {
-        memos.insert(u"YMemo60"_s, m_lines->footerText(u"sl"_s, 1));
-        memos.insert(u"YMemo61"_s, m_lines->footerText(u"je"_s, 1));
-        memos.insert(u"YMemo62"_s, more->footerText(u"sl"_s, 1));
-        memos.insert(u"YMemo63"_s, more->footerText(u"je"_s, 1));
-    }
+    // A kind of several line sets prints the quantity and amount totals of
+    // each set as its grid's footer shows them.
+    const std::unique_ptr<forms::DocumentLines> lines = printedLines();
+    lines->addTotals(memos);
     if (!m_hooks->printMemos(*this, h, memos)) return;
-    // Hidden fields follow the shown ones: a designed template may name them.
-    const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
-    m_preview = report::printReport(parent, contextOf(m_kind), documentTemplate(), rows, documentVariables(djbh), memos);
+    m_preview = report::printReport(parent, contextOf(m_kind), documentTemplate(*lines), lines->rows(),
+                                    documentVariables(djbh), memos);
 }
 
 void DocumentListForm::N61Click() {
     if (!m_commands->enter(u"N61"_s)) return;
     ui::guarded(this, kFault, [this] {
         LoadDetailLines();
-        m_designRows = std::make_unique<grid::GridRows>(m_lines, grid::GridRows::Columns::All);
-        shell::designReport(this, m_kind.listForm, m_kind.listCaption, documentTemplate(),
-                            m_designRows.get(), documentVariables(currentNumber()));
+        m_designRows = printedLines();
+        shell::designReport(this, m_kind.listForm, m_kind.listCaption, documentTemplate(*m_designRows),
+                            &m_designRows->rows(), documentVariables(currentNumber()));
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <stdexcept>
 
 #include "family/entry_ops.h"
@@ -17,6 +18,7 @@
 #include "kit/dataset/routines.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/grid/gridrows.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -186,8 +188,18 @@ QString presentFields(grid::DataGrid* g, const QStringList& fields) {
     return out.join(u',');
 }
 
+namespace {
+// The goods columns that say which goods a line is: printed whole.
+bool identifiesLine(const QString& field) {
+    for (const char* f : {"spbh", "spmc", "spgg", "spdwmc"})
+        if (field.compare(QLatin1StringView(f), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+}  // namespace
+
 report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const QString& field, grid::DataGrid* g) {
     report::ReportColumn rc{.field = field, .title = g->columnTitle(field), .width = g->fieldWidth(field)};
+    rc.identifies = identifiesLine(field);
     for (const FormColumn& c : columns) {
         if (c.field.compare(field, Qt::CaseInsensitive) != 0) continue;
         rc.format = formatOf(c.format);
@@ -252,6 +264,55 @@ report::DefaultTemplateSpec documentReportSpec(const QString& caption, const std
         if (headerFields.contains(c.field))
             spec.headerFields.push_back({c.field, c.title, isNumber(c.format) ? formatOf(c.format) : QString()});
     return spec;
+}
+
+DocumentLines::DocumentLines(const std::vector<grid::DataGrid*>& grids, const QStringList& captions)
+    : m_grids(grids), m_captions(captions) {
+    for (grid::DataGrid* g : m_grids)
+        m_sets.push_back(std::make_unique<grid::GridRows>(g, grid::GridRows::Columns::All));
+    if (m_grids.size() < 2) return;
+    m_stacked = std::make_unique<report::StackedRows>(lineSetField());
+    for (size_t i = 0; i < m_sets.size(); ++i) m_stacked->add(m_captions.value(qsizetype(i)), m_sets[i].get());
+}
+
+DocumentLines::~DocumentLines() = default;
+
+QString DocumentLines::lineSetField() { return u"mxlx"_s; }
+
+const report::RowSource& DocumentLines::rows() const {
+    if (m_stacked) return *m_stacked;
+    static const report::TableRows none;
+    if (m_sets.empty()) return none;
+    return *m_sets.front();
+}
+
+namespace {
+// The objects of a set's quantity and amount totals: "YMemo60" and
+// "YMemo61" for the first set, "YMemo62" and "YMemo63" for the second ...
+std::vector<std::pair<QString, QString>> setTotals(size_t set) {
+    const int first = 60 + 2 * int(set);
+    return {{u"sl"_s, u"YMemo%1"_s.arg(first)}, {u"je"_s, u"YMemo%1"_s.arg(first + 1)}};
+}
+}  // namespace
+
+void DocumentLines::describe(report::DefaultTemplateSpec& spec, const std::vector<FormColumn>& lineColumns) const {
+    if (m_grids.size() < 2) return;
+    for (size_t i = 1; i < m_grids.size(); ++i)
+        for (const QString& f : m_grids[i]->visibleFields()) {
+            const bool known = std::any_of(spec.columns.begin(), spec.columns.end(), [&](const report::ReportColumn& c) {
+                return c.field.compare(f, Qt::CaseInsensitive) == 0;
+            });
+            if (!known) spec.columns.push_back(reportColumn(lineColumns, f, m_grids[i]));
+        }
+    spec.lineSetField = lineSetField();
+    for (size_t i = 0; i < m_grids.size(); ++i)
+        spec.lineSets.push_back({.caption = m_captions.value(qsizetype(i)), .totals = setTotals(i)});
+}
+
+void DocumentLines::addTotals(QHash<QString, QString>& memos) const {
+    if (m_grids.size() < 2) return;
+    for (size_t i = 0; i < m_grids.size(); ++i)
+        for (const auto& [field, object] : setTotals(i)) memos.insert(object, m_grids[i]->footerText(field, 1));
 }
 
 report::Variables headerVariables(const std::vector<FormColumn>& columns, const QVariantMap& header) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "family/documentkind.h"
@@ -65,6 +67,32 @@ report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const 
 report::DefaultTemplateSpec documentReportSpec(const QString& caption, const std::vector<FormColumn>& headerColumns,
                                                const QStringList& headerFields,
                                                const std::vector<FormColumn>& lineColumns, grid::DataGrid* lines);
+// The lines a document prints: the grids of its line sets in their order. A
+// kind of one set prints its grid's rows as they are (hidden fields after the
+// shown ones: a designed template may name them); a kind of several prints
+// every set's rows one after the other, each row naming its set's caption in
+// `lineSetField()`, each set under its caption and with its own totals row.
+// The grids must outlive it.
+class DocumentLines {
+public:
+    DocumentLines(const std::vector<grid::DataGrid*>& grids, const QStringList& captions);
+    ~DocumentLines();
+    const report::RowSource& rows() const;
+    // Adds what the later sets show to the spec's columns and names the sets
+    // with their totals' objects.
+    void describe(report::DefaultTemplateSpec& spec, const std::vector<FormColumn>& lineColumns) const;
+    // Each set's quantity and amount total, as its grid's "合计" footer shows
+    // them, under the names of their objects; nothing for a kind of one set.
+    void addTotals(QHash<QString, QString>& memos) const;
+    static QString lineSetField();
+
+private:
+    std::vector<grid::DataGrid*> m_grids;
+    QStringList m_captions;
+    std::vector<std::unique_ptr<report::RowSource>> m_sets;
+    std::unique_ptr<report::StackedRows> m_stacked;
+};
+
 // A document header's values by field name for a print's expressions: dates
 // without their time of day where the column shows dates.
 report::Variables headerVariables(const std::vector<FormColumn>& columns, const QVariantMap& header);

@@ -204,7 +204,7 @@ TEST_F(AssemblyList, ThePrintFillsEachLineSetsTotalsAndTheOutAmountInWords) {
     EXPECT_EQ(printed.value(u"YMemo62"_s), u"3.00"_s);   // produced quantity
     EXPECT_EQ(printed.value(u"YMemo63"_s), u"60.00"_s);  // produced amount
     EXPECT_EQ(printed.value(u"YMemo88"_s), ld::report::AmountInCapitals(7));
-    EXPECT_EQ(goods, (QStringList{u"A"_s, u"B"_s}));
+    EXPECT_EQ(goods, (QStringList{u"A"_s, u"B"_s, u"P"_s})) << "the consumed lines, then the produced ones";
     delete list.lastPreview();
 }
 

@@ -42,6 +42,10 @@ report::ReportTemplate fallbackOf(const GridReport& r, grid::DataGrid* g) {
                                 .numeric = number || !format.isEmpty(),
                                 .totalVariable = footer ? footerVariable(f) : QString()});
     }
+    // The document number tells the rows of a report apart where it shows;
+    // a wide print repeats it on every sheet, whole.
+    if (g->visibleFields().contains(u"djbh"_s, Qt::CaseInsensitive)) spec.keyField = u"djbh"_s;
+    report::measureColumns(spec, grid::GridRows(g));
     return report::buildDefaultTemplate(spec);
 }
 

@@ -1,7 +1,11 @@
 #include "kit/report/defaulttemplate.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <algorithm>
 #include <vector>
+
+#include "kit/report/layout.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,9 +14,10 @@ namespace ld::report {
 namespace {
 constexpr double kMmPerPixel = 25.4 / 96.0;  // grid widths are screen pixels at 96 dpi
 constexpr double kRow = 6.0;
+constexpr double kCellFont = 9;
 
-ReportObject text(const QString& name, QRectF rect, const QString& value, double size = 9, Align align = Align::Left,
-                  bool bold = false, bool frame = false) {
+ReportObject text(const QString& name, QRectF rect, const QString& value, double size = kCellFont,
+                  Align align = Align::Left, bool bold = false, bool frame = false) {
     ReportObject o;
     o.kind = ObjectKind::Text;
     o.name = name;
@@ -27,68 +32,162 @@ ReportObject text(const QString& name, QRectF rect, const QString& value, double
 // A number column is never narrower than an amount such as "-1,234,567.89"
 // needs at the cell font, so its digits are never cut.
 constexpr double kNumberWidth = 22.0;
+// A text column that does not identify the row gives way down to this.
+constexpr double kTextFloor = 12.0;
 // A list shrinks onto one page down to this share of its screen widths;
 // a wider one keeps its widths and continues on a following set of pages.
 constexpr double kWideFloor = 0.75;
+// Room beyond the measured text, so rounding never tips a value into "…".
+constexpr double kSlack = 0.3;
 
-// Column widths in millimetres. A document squeezes its lines onto the page
-// width, the text columns giving way to the numbers; a wide list shrinks to
-// a floor and continues sideways.
-std::vector<double> columnWidths(const DefaultTemplateSpec& spec, double pageWidth) {
-    std::vector<double> natural;
-    double total = 0, numbers = 0, texts = 0;
-    for (const ReportColumn& c : spec.columns) {
-        natural.push_back(std::max(c.width, 10) * kMmPerPixel);
-        total += natural.back();
+double natural(const ReportColumn& c) { return std::max(c.width, 10) * kMmPerPixel; }
+
+// What a column needs so that its title and its values print whole.
+double wholeWidth(const ReportColumn& c) {
+    return std::max(textWidthBound(c.title, kCellFont), c.contentWidth) + 2 * kCellPadding + kSlack;
+}
+
+// Where a column prints: its left edge and width on its line of the row.
+struct Cell {
+    double x = 0;
+    double width = 0;
+    int line = 0;
+};
+struct Placement {
+    std::vector<Cell> cells;  // by column
+    int lines = 1;
+};
+
+Placement oneLine(const std::vector<double>& widths) {
+    Placement p;
+    double x = 0;
+    for (double w : widths) {
+        p.cells.push_back({x, w, 0});
+        x += w;
     }
-    if (total <= pageWidth) return natural;
-    std::vector<double> out(natural.size());
-    if (!spec.document) {
-        // Slightly too wide: shrunk onto one page. Far too wide: the grid's
-        // own widths, continued on following pages, so nothing gets cramped.
-        const double scale = pageWidth / total >= kWideFloor ? pageWidth / total : 1.0;
-        for (size_t i = 0; i < natural.size(); ++i)
-            out[i] = spec.columns[i].numeric ? std::max(natural[i] * scale, std::min(natural[i], kNumberWidth))
-                                             : natural[i] * scale;
-        return out;
+    return p;
+}
+
+// A document's lines on the page width. The columns that identify a row keep
+// the room their values need; the others start from their screen widths and
+// give way, text columns first; what still does not fit moves, in column
+// order, to a further line of the row.
+Placement documentPlacement(const std::vector<ReportColumn>& columns, double page) {
+    const size_t n = columns.size();
+    std::vector<double> want(n), floor(n);
+    double total = 0, identifying = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const ReportColumn& c = columns[i];
+        want[i] = c.identifies ? std::max(natural(c), wholeWidth(c)) : natural(c);
+        floor[i] = c.identifies ? want[i] : std::min(natural(c), c.numeric ? kNumberWidth : kTextFloor);
+        total += want[i];
+        if (c.identifies) identifying += want[i];
     }
-    for (size_t i = 0; i < natural.size(); ++i) {
-        if (spec.columns[i].numeric) {
-            out[i] = std::min(natural[i], kNumberWidth);
-            numbers += out[i];
-        } else {
-            texts += natural[i];
+    if (total <= page) return oneLine(want);
+    // Identifying texts wider than the page together share it.
+    if (identifying > page)
+        for (size_t i = 0; i < n; ++i)
+            if (columns[i].identifies) want[i] = floor[i] = want[i] * page / identifying;
+    std::vector<int> lineOf(n, 0);
+    std::vector<double> used{std::min(identifying, page)};
+    int line = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (columns[i].identifies) continue;
+        while (used[size_t(line)] + floor[i] > page + 1e-9 && used[size_t(line)] > 0) {
+            ++line;
+            if (size_t(line) == used.size()) used.push_back(0);
+        }
+        lineOf[i] = line;
+        used[size_t(line)] += floor[i];
+    }
+    Placement p;
+    p.lines = int(used.size());
+    p.cells.resize(n);
+    for (int l = 0; l < p.lines; ++l) {
+        // The line's spare room goes back to its columns that gave way, in
+        // proportion to what each gave.
+        double given = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (lineOf[i] == l) given += want[i] - floor[i];
+        const double share = given > 0 ? std::min(1.0, std::max(0.0, page - used[size_t(l)]) / given) : 0;
+        double x = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (lineOf[i] != l) continue;
+            const double w = floor[i] + (want[i] - floor[i]) * share;
+            p.cells[i] = {x, w, l};
+            x += w;
         }
     }
-    const double left = pageWidth - numbers;
-    if (left <= 0 || texts <= 0) {
-        // Numbers alone overflow the page: all columns shrink alike, and the
-        // layout shrinks the digits' font until they fit their cells.
-        for (size_t i = 0; i < natural.size(); ++i) out[i] = natural[i] * pageWidth / total;
-        return out;
+    return p;
+}
+
+// A list: slightly too wide, shrunk onto one page; far too wide, the grid's
+// own widths continued on following pages, so nothing gets cramped, with the
+// key column (the first) whole, as it repeats on every sheet.
+Placement listPlacement(const std::vector<ReportColumn>& columns, double page, bool continued) {
+    std::vector<double> widths;
+    double total = 0;
+    for (const ReportColumn& c : columns) {
+        widths.push_back(natural(c));
+        total += widths.back();
     }
-    const double scale = std::min(1.0, left / texts);
-    for (size_t i = 0; i < natural.size(); ++i)
-        if (!spec.columns[i].numeric) out[i] = natural[i] * scale;
-    // Numbers take back the room text columns did not need.
-    double used = 0;
-    for (double w : out) used += w;
-    const double spare = pageWidth - used;
-    if (spare > 0 && numbers > 0)
-        for (size_t i = 0; i < natural.size(); ++i)
-            if (spec.columns[i].numeric) out[i] = std::min(natural[i], out[i] + spare * out[i] / numbers);
-    return out;
+    if (total <= page) return oneLine(widths);
+    const double scale = continued ? 1.0 : page / total;
+    for (size_t i = 0; i < widths.size(); ++i)
+        widths[i] = columns[i].numeric ? std::max(widths[i] * scale, std::min(widths[i], kNumberWidth))
+                                       : widths[i] * scale;
+    if (continued && !columns.empty()) widths[0] = std::max(widths[0], wholeWidth(columns[0]));
+    return oneLine(widths);
+}
+
+QString shownText(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().toString(u"yyyy-MM-dd"_s);
+    case QMetaType::QDateTime: return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    default: return v.toString();
+    }
 }
 
 }  // namespace
 
-ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec) {
+void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows) {
+    for (size_t c = 0; c < spec.columns.size(); ++c) {
+        ReportColumn& column = spec.columns[c];
+        const bool key = spec.keyField.isEmpty() ? c == 0 : column.field.compare(spec.keyField, Qt::CaseInsensitive) == 0;
+        if (column.numeric || !(column.identifies || key)) continue;
+        const int f = rows.fieldIndex(column.field);
+        if (f < 0) continue;
+        double widest = 0;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            widest = std::max(widest, textWidthBound(shownText(rows.value(r, f)), kCellFont));
+        column.contentWidth = widest;
+    }
+}
+
+ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
     ReportTemplate t;
+    DefaultTemplateSpec spec = given;
     double total = 0;
-    for (const ReportColumn& c : spec.columns) total += std::max(c.width, 10) * kMmPerPixel;
+    for (const ReportColumn& c : spec.columns)
+        total += spec.document && c.identifies ? std::max(natural(c), wholeWidth(c)) : natural(c);
     if (total > t.contentWidth()) std::swap(t.pageWidth, t.pageHeight);  // landscape
     const double width = t.contentWidth();
-    const std::vector<double> widths = columnWidths(spec, width);
+    // A list continued on further sheets leads with its key column, which
+    // the layout repeats at the left of every sheet.
+    const bool continued = !spec.document && total > width && width / total < kWideFloor;
+    if (continued && !spec.keyField.isEmpty()) {
+        const auto key = std::find_if(spec.columns.begin(), spec.columns.end(), [&](const ReportColumn& c) {
+            return c.field.compare(spec.keyField, Qt::CaseInsensitive) == 0;
+        });
+        if (key != spec.columns.end()) std::rotate(spec.columns.begin(), key, key + 1);
+    }
+    const Placement placed = spec.document ? documentPlacement(spec.columns, width)
+                                           : listPlacement(spec.columns, width, continued);
+    const double rowHeight = kRow * placed.lines;
+    const auto cellRect = [&](size_t i, double top) {
+        const Cell& c = placed.cells[i];
+        return QRectF(c.x, top + c.line * kRow, c.width, kRow);
+    };
     // Bands are built apart and added at the end: adding to the template moves them.
     Band title{.kind = BandKind::ReportTitle};
     double y = 0;
@@ -112,51 +211,80 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec) {
     }
     title.height = y;
 
-    Band head{.kind = BandKind::ColumnHeader, .height = kRow};
-    Band master{.kind = BandKind::MasterData, .height = kRow};
-    double x = 0;
+    Band head{.kind = BandKind::ColumnHeader, .height = rowHeight};
+    Band master{.kind = BandKind::MasterData, .height = rowHeight};
     bool anySum = false;
-    for (const ReportColumn& c : spec.columns) {
-        const double w = widths[size_t(&c - spec.columns.data())];
-        anySum = anySum || !c.totalVariable.isEmpty();
+    for (size_t i = 0; i < spec.columns.size(); ++i) {
+        const ReportColumn& c = spec.columns[i];
+        anySum = anySum || !c.totalVariable.isEmpty() || c.sum;
         const Align align = c.numeric ? Align::Right : Align::Left;
-        head.objects.push_back(text(c.titleObject.isEmpty() ? u"Memo_t_"_s + c.field : c.titleObject, {x, 0, w, kRow},
-                                    escapeText(c.title), 9, Align::Center, true, true));
-        ReportObject cell = text(u"Memo_d_"_s + c.field, {x, 0, w, kRow}, u'[' + c.field + u']', 9, align, false, true);
+        head.objects.push_back(text(c.titleObject.isEmpty() ? u"Memo_t_"_s + c.field : c.titleObject, cellRect(i, 0),
+                                    escapeText(c.title), kCellFont, Align::Center, true, true));
+        ReportObject cell = text(u"Memo_d_"_s + c.field, cellRect(i, 0), u'[' + c.field + u']', kCellFont, align,
+                                 false, true);
         cell.format = c.format;
         master.objects.push_back(cell);
-        anySum = anySum || c.sum;
-        x += w;
     }
 
     t.bands.push_back(title);
     t.bands.push_back(head);
+    const bool sets = spec.document && !spec.lineSets.empty() && !spec.lineSetField.isEmpty();
+    if (sets) {
+        // Each set's rows under its caption.
+        Band caption{.kind = BandKind::GroupHeader, .height = kRow, .groupField = spec.lineSetField};
+        caption.objects.push_back(text(u"Memo_set"_s, {0, 0, width, kRow}, u'[' + spec.lineSetField + u']', kCellFont,
+                                       Align::Left, true, true));
+        t.bands.push_back(caption);
+    }
     t.bands.push_back(master);
-    if (anySum || spec.document) {
-        Band summary{.kind = BandKind::ReportSummary, .height = kRow};
-        x = 0;
+    if (sets) {
+        // A totals row per set, its totals under their columns, its caption
+        // across the columns before the first total of the first line.
+        Band summary{.kind = BandKind::ReportSummary};
+        double top = 0;
+        for (const ReportLineSet& set : spec.lineSets) {
+            double labelRight = width;
+            for (size_t i = 0; i < spec.columns.size(); ++i) {
+                const auto total = std::find_if(set.totals.begin(), set.totals.end(), [&](const auto& f) {
+                    return f.first == spec.columns[i].field;
+                });
+                if (total == set.totals.end()) continue;
+                const QRectF r = cellRect(i, top);
+                summary.objects.push_back(text(total->second, r, QString(), kCellFont, Align::Right, false, true));
+                if (placed.cells[i].line == 0) labelRight = std::min(labelRight, r.left());
+            }
+            summary.objects.push_back(text(u"Memo_set_total%1"_s.arg(&set - spec.lineSets.data()), {0, top, labelRight, kRow},
+                                           escapeText(set.caption) + u"合计"_s, kCellFont, Align::Center, true, true));
+            top += rowHeight;
+        }
+        summary.objects.push_back(text(u"Memo_capitals_title"_s, {0, top, 30, kRow}, u"金额大写："_s));
+        summary.objects.push_back(text(u"YMemo88"_s, {30, top, width - 30, kRow}, QString()));
+        summary.height = top + kRow;
+        t.bands.push_back(summary);
+    } else if (anySum || spec.document) {
+        Band summary{.kind = BandKind::ReportSummary, .height = rowHeight};
         bool labelled = false;
-        for (const ReportColumn& c : spec.columns) {
-            const double w = widths[size_t(&c - spec.columns.data())];
+        for (size_t i = 0; i < spec.columns.size(); ++i) {
+            const ReportColumn& c = spec.columns[i];
+            const QRectF r = cellRect(i, 0);
             if (!c.totalVariable.isEmpty()) {
-                summary.objects.push_back(text(u"Memo_s_"_s + c.field, {x, 0, w, kRow}, u'[' + c.totalVariable + u']',
-                                               9, Align::Right, false, true));
+                summary.objects.push_back(
+                    text(u"Memo_s_"_s + c.field, r, u'[' + c.totalVariable + u']', kCellFont, Align::Right, false, true));
             } else if (c.sum) {
-                ReportObject s = text(u"Memo_s_"_s + c.field, {x, 0, w, kRow}, u"[SUM("_s + c.field + u")]"_s, 9,
+                ReportObject s = text(u"Memo_s_"_s + c.field, r, u"[SUM("_s + c.field + u")]"_s, kCellFont,
                                       Align::Right, false, true);
                 s.format = c.format;
                 summary.objects.push_back(s);
-            } else if (!labelled) {
+            } else if (!labelled && placed.cells[i].line == 0) {
                 summary.objects.push_back(text(spec.sumTitleObject.isEmpty() ? u"Memo_sum_title"_s : spec.sumTitleObject,
-                                               {x, 0, w, kRow}, u"合计"_s, 9, Align::Center, true, true));
+                                               r, u"合计"_s, kCellFont, Align::Center, true, true));
                 labelled = true;
             }
-            x += w;
         }
         if (spec.document) {
-            summary.objects.push_back(text(u"Memo_capitals_title"_s, {0, kRow, 30, kRow}, u"金额大写："_s));
-            summary.objects.push_back(text(u"YMemo88"_s, {30, kRow, width - 30, kRow}, QString()));
-            summary.height = 2 * kRow;
+            summary.objects.push_back(text(u"Memo_capitals_title"_s, {0, rowHeight, 30, kRow}, u"金额大写："_s));
+            summary.objects.push_back(text(u"YMemo88"_s, {30, rowHeight, width - 30, kRow}, QString()));
+            summary.height = rowHeight + kRow;
         }
         t.bands.push_back(summary);
     }

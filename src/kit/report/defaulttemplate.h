@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "kit/report/reporttemplate.h"
+#include "kit/report/rowsource.h"
 
 namespace ld::report {
 
@@ -21,6 +23,21 @@ struct ReportColumn {
     // The name of its title object when a print addresses it ("YMemo500");
     // empty gives "Memo_t_" + field.
     QString titleObject = {};
+    // A text that tells which row it is (a goods code, name, specification,
+    // unit): printed whole, never squeezed below what its values need.
+    bool identifies = false;
+    // What the column's longest value needs in millimetres at the cell font,
+    // padding not included; 0 when not measured (see measureColumns).
+    double contentWidth = 0;
+};
+
+// One of several line sets of a document: its rows carry `caption` in the
+// spec's `lineSetField`; a band with the caption heads them and the summary
+// gives the set a totals row, each total in the named object under its
+// column ({"sl", "YMemo60"}), which the print fills.
+struct ReportLineSet {
+    QString caption;
+    std::vector<std::pair<QString, QString>> totals;  // field, object name
 };
 
 // A document header field printed above the lines: "供应商: [gysmc]"; its value
@@ -42,16 +59,31 @@ struct DefaultTemplateSpec {
     // The name of the summary's "合计" label when a print addresses it; empty
     // gives "Memo_sum_title".
     QString sumTitleObject = {};
+    // The column that tells rows apart (a document number): a wide list that
+    // continues on further sheets leads with it, repeats it on every sheet and
+    // prints it whole. Empty: the first column.
+    QString keyField = {};
+    // A document of several line sets: the sets in print order and the field
+    // of the rows that names each row's set. Empty: one set.
+    std::vector<ReportLineSet> lineSets = {};
+    QString lineSetField = {};
 };
+
+// Measures over the rows what the longest value of each column that must
+// print whole (those that identify a row, and the key) needs.
+void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows);
 
 // The template a form prints with, and designs from, before one is stored:
 // company name in "YMemo100", the caption as title, header fields for
 // documents, column titles, one master row per record, sums and the amount in
 // capitals in the summary, "第 n 页 共 m 页" in the page footer. A wide grid
-// turns the page to landscape. A document's lines fit the page width: text
-// columns give way, number columns keep their room. A wide list shrinks only
+// turns the page to landscape. A document's lines fit the page width: the
+// columns that identify a row keep the room their values need, other text
+// columns give way, number columns keep their room; when that is more than
+// the page has, the columns that do not fit move to a second line of each
+// row (a third ...), under titles laid out alike. A wide list shrinks only
 // to a floor and its further columns continue on following pages, as the
-// layout does for any band wider than the page.
+// layout does for any band wider than the page, led by its key column.
 ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec);
 
 }  // namespace ld::report

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +38,50 @@ double textWidthEstimate(const QString& text, double fontSize) {
     // Digits and signs of the report fonts are at most 0.6 em wide.
     constexpr double kMmPerPoint = 25.4 / 72.0;
     return text.size() * 0.6 * fontSize * kMmPerPoint;
+}
+
+double textWidthBound(const QString& text, double fontSize) {
+    // Ideographs and other wide characters take a little more than an em in
+    // the report fonts, the widest Latin letters ("M", "W", "m") just over
+    // 0.9 em, other capitals up to 0.76 em, digits and the rest 0.62 em.
+    constexpr double kMmPerPoint = 25.4 / 72.0;
+    double ems = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) ems += 1.05;
+        else if (u == u'M' || u == u'W' || u == u'm' || u == u'@' || u == u'%') ems += 0.92;
+        else if ((u >= u'A' && u <= u'Z') || u == u'w' || u == u'#' || u == u'&') ems += 0.76;
+        else ems += 0.62;
+    }
+    return ems * fontSize * kMmPerPoint;
+}
+
+StackedRows::StackedRows(QString setField) : m_setField(std::move(setField)) {}
+
+void StackedRows::add(const QString& label, const RowSource* rows) {
+    Part part{label, rows, m_rowCount, {}};
+    const QStringList names = rows->fieldNames();
+    for (const QString& name : names)
+        if (!m_fields.contains(name, Qt::CaseInsensitive)) m_fields << name;
+    m_rowCount += rows->rowCount();
+    m_parts.push_back(std::move(part));
+    // Each part's field of every shared name, -1 where the part lacks it.
+    for (Part& p : m_parts) {
+        p.fields.clear();
+        for (const QString& name : std::as_const(m_fields)) p.fields.push_back(p.rows->fieldIndex(name));
+    }
+}
+
+QStringList StackedRows::fieldNames() const { return m_fields + QStringList{m_setField}; }
+
+QVariant StackedRows::value(int row, int field) const {
+    if (row < 0 || row >= m_rowCount || field < 0 || field > m_fields.size()) return {};
+    auto part = std::upper_bound(m_parts.begin(), m_parts.end(), row,
+                                 [](int r, const Part& p) { return r < p.firstRow; });
+    --part;
+    if (field == m_fields.size()) return part->label;
+    const int own = part->fields[size_t(field)];
+    return own < 0 ? QVariant() : part->rows->value(row - part->firstRow, own);
 }
 
 namespace {

@@ -67,6 +67,10 @@ inline constexpr double kMinimumFontSize = 4.0;
 // A width in millimetres no narrower than the text of digits and signs
 // printed at the font size: what the layout reserves for a number.
 double textWidthEstimate(const QString& text, double fontSize);
+// A width in millimetres no narrower than any text (Chinese, letters,
+// digits) prints at the font size in the report fonts: what a column that
+// must show its values whole reserves for them, padding not included.
+double textWidthBound(const QString& text, double fontSize);
 
 // Formats a number with a display format such as "0.00", "0.##" or "#,##0.00".
 QString formatNumber(double value, const QString& format);

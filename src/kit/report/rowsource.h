@@ -35,4 +35,30 @@ private:
     std::vector<QVariantList> m_rows;
 };
 
+// Several row sources one after the other as one: the fields of the first,
+// then those only later ones have, and last `setField` holding the label of
+// the part a row comes from (the line sets of a document under their
+// captions, which a group band keyed on it heads). The parts must outlive it.
+class StackedRows : public RowSource {
+public:
+    explicit StackedRows(QString setField);
+    void add(const QString& label, const RowSource* rows);
+
+    QStringList fieldNames() const override;
+    int rowCount() const override { return m_rowCount; }
+    QVariant value(int row, int field) const override;
+
+private:
+    struct Part {
+        QString label;
+        const RowSource* rows;
+        int firstRow;
+        std::vector<int> fields;
+    };
+    QString m_setField;
+    QStringList m_fields;
+    std::vector<Part> m_parts;
+    int m_rowCount = 0;
+};
+
 }  // namespace ld::report

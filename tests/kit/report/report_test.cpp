@@ -3,7 +3,10 @@
 // templates and PDF output.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -14,6 +17,7 @@
 #include "kit/report/renderer.h"
 #include "kit/report/templatestream.h"
 #include "support/printcheck.h"
+#include "support/printedtext.h"
 
 using namespace Qt::StringLiterals;
 using namespace ld::report;
@@ -647,4 +651,188 @@ TEST(Barcode, DataTheSymbologyCannotEncodeIsNamedOnce) {
         return dark;
     };
     EXPECT_GT(inked(16), 20);
+}
+
+// The bound a column that must print whole reserves is never narrower than
+// the real font prints the text, whatever its letters.
+struct BoundCase {
+    const char* name;
+    QString text;
+};
+class TextBound : public ::testing::TestWithParam<BoundCase> {};
+TEST_P(TextBound, IsNeverBelowThePrintedWidth) {
+    PlacedItem item;
+    item.fontFamily = ReportObject().fontFamily;
+    item.fontSize = 9;
+    item.text = GetParam().text;
+    EXPECT_GE(textWidthBound(item.text, 9), ld::test::printedWidthMm(item)) << item.text.toStdString();
+    item.bold = true;
+    EXPECT_GE(textWidthBound(item.text, 9), ld::test::printedWidthMm(item)) << item.text.toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextBound,
+    ::testing::Values(BoundCase{"every_printable_ascii", [] {
+                                    QString s;
+                                    for (char16_t c = 32; c < 127; ++c) s += QChar(c);
+                                    return s;
+                                }()},
+                      BoundCase{"widest_latin", u"MMMWWWmmm@@@%%%"_s}, BoundCase{"capitals", u"KB2612160001ABCDEFGHNOQU"_s},
+                      BoundCase{"chinese", u"不锈钢内六角圆柱头螺钉（全牙）"_s},
+                      BoundCase{"mixed", u"M8×30 A2-70 盒(100只) Φ10 GB/T97.1"_s}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(StackedRows, JoinTheirPartsUnderOneFieldListAndNameEachRowsPart) {
+    TableRows out({u"spbh"_s, u"sl"_s});
+    out.addRow({u"A"_s, 2});
+    out.addRow({u"B"_s, 0.5});
+    const TableRows none({u"spbh"_s});
+    TableRows in({u"SL"_s, u"spbh"_s, u"cbj"_s});
+    in.addRow({3, u"P"_s, 7.5});
+    StackedRows rows(u"mxlx"_s);
+    rows.add(u"出库商品"_s, &out);
+    rows.add(u"空"_s, &none);
+    rows.add(u"入库商品"_s, &in);
+    EXPECT_EQ(rows.fieldNames(), (QStringList{u"spbh"_s, u"sl"_s, u"cbj"_s, u"mxlx"_s}));
+    ASSERT_EQ(rows.rowCount(), 3);
+    QStringList read;
+    for (int r = 0; r < 3; ++r) {
+        QStringList cells;
+        for (int f = 0; f < 4; ++f) cells << rows.value(r, f).toString();
+        read << cells.join(u'|');
+    }
+    EXPECT_EQ(read, (QStringList{u"A|2||出库商品"_s, u"B|0.5||出库商品"_s, u"P|3|7.5|入库商品"_s}));
+    EXPECT_FALSE(rows.value(3, 0).isValid());
+    EXPECT_FALSE(rows.value(0, 4).isValid());
+}
+
+namespace {
+// A count sheet's shape: five texts naming the goods, longer than their
+// screen widths, then fourteen figures, then two further texts.
+struct CountSheet {
+    DefaultTemplateSpec spec;
+    TableRows rows;
+};
+CountSheet countSheet() {
+    CountSheet s;
+    s.spec.caption = u"商品盘点单"_s;
+    s.spec.document = true;
+    s.spec.columns = {{.field = u"spbh"_s, .title = u"商品编号"_s, .width = 60, .identifies = true},
+                      {.field = u"spmc"_s, .title = u"商品名称"_s, .width = 150, .identifies = true},
+                      {.field = u"spgg"_s, .title = u"商品规格"_s, .width = 80, .identifies = true},
+                      {.field = u"spflmc"_s, .title = u"分类名称"_s, .width = 80},
+                      {.field = u"spdwmc"_s, .title = u"库存单位"_s, .width = 60, .identifies = true}};
+    QStringList fields{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"spflmc"_s, u"spdwmc"_s};
+    for (int i = 0; i < 14; ++i) {
+        s.spec.columns.push_back({.field = u"n%1"_s.arg(i), .title = u"数量%1"_s.arg(i), .width = 70,
+                                  .format = u"#,##0.00"_s, .sum = true, .numeric = true});
+        fields << u"n%1"_s.arg(i);
+    }
+    s.spec.columns.push_back({.field = u"sptxm"_s, .title = u"条码"_s, .width = 90});
+    s.spec.columns.push_back({.field = u"bz"_s, .title = u"备注"_s, .width = 150});
+    fields << u"sptxm"_s << u"bz"_s;
+    s.rows = TableRows(fields);
+    const QStringList names{u"不锈钢内六角圆柱头螺钉（全牙）"_s, u"铜"_s};
+    for (int r = 0; r < 2; ++r) {
+        QVariantList row{u"SPK-2026-00012%1"_s.arg(r), names[r], u"M8×30 A2-70"_s, u"紧固件"_s, u"盒(100只)"_s};
+        for (int i = 0; i < 14; ++i) row << 1234567.5 * (i + 1) + r;
+        row << u"6901234567892"_s << u"备注文字"_s;
+        s.rows.addRow(row);
+    }
+    return s;
+}
+}  // namespace
+
+// The columns that say which goods a row is keep the room their values
+// need; the figures that no longer fit beside them move to a second line of
+// each row, under titles laid out alike, and nothing leaves the page.
+TEST(DefaultTemplate, ADocumentTooWideForItsPageMovesFiguresToASecondLine) {
+    CountSheet s = countSheet();
+    measureColumns(s.spec, s.rows);
+    const ReportTemplate t = buildDefaultTemplate(s.spec);
+    EXPECT_GT(t.pageWidth, t.pageHeight);
+    const Band* master = t.band(BandKind::MasterData);
+    const Band* head = t.band(BandKind::ColumnHeader);
+    ASSERT_TRUE(master && head);
+    EXPECT_DOUBLE_EQ(master->height, 12);
+    EXPECT_DOUBLE_EQ(head->height, 12);
+    std::set<double> lines;
+    for (const ReportObject& o : master->objects) {
+        lines.insert(o.rect.top());
+        EXPECT_LE(o.rect.right(), t.contentWidth() + 1e-6) << o.name.toStdString();
+        const ReportObject* title = nullptr;
+        for (const ReportObject& h : head->objects)
+            if (h.name == u"Memo_t_"_s + o.name.mid(7)) title = &h;
+        ASSERT_TRUE(title) << o.name.toStdString();
+        EXPECT_EQ(title->rect, o.rect) << "a title stands over its column";
+        for (const ReportObject& other : master->objects) {
+            if (&other != &o) {
+                EXPECT_FALSE(other.rect.intersects(o.rect)) << o.name.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(lines, (std::set<double>{0, 6}));
+
+    const LaidOutReport r = layoutReport(t, s.rows);
+    const std::vector<ld::test::PrintedRun> runs = ld::test::printedRuns(r);
+    int row = -1;
+    for (const PlacedItem& i : r.items) {
+        if (i.band != BandKind::MasterData) continue;
+        const QString field = i.object.mid(7);
+        const int f = s.rows.fieldIndex(field);
+        if (field == u"spbh"_s) ++row;  // the band's first cell starts a row
+        const QVariant v = s.rows.value(row, f);
+        EXPECT_EQ(ld::test::printedIn(runs, i.page, i.rect),
+                  v.typeId() == QMetaType::Double ? formatNumber(v.toDouble(), u"#,##0.00"_s) : v.toString())
+            << field.toStdString();
+    }
+    expectNumbersWhole(r);
+}
+
+// A list continued on further sheets leads with the column that tells its
+// rows apart, wherever the grid shows it, and prints it whole on every sheet.
+TEST(DefaultTemplate, AContinuedListLeadsWithItsKeyColumnWholeOnEverySheet) {
+    WideList w = wideList(45, false);
+    w.spec.keyField = u"f4"_s;  // the fifth column; the first is a text alike on every row
+    TableRows rows(w.rows.fieldNames());
+    for (int r = 0; r < 40; ++r) {
+        QVariantList row;
+        for (int c = 0; c < 45; ++c) row << (c == 4 ? QVariant(u"KB26121600%1"_s.arg(r, 2, 10, QChar(u'0')))
+                                                    : c == 0 ? QVariant(u"同一供应商"_s) : w.rows.value(0, c));
+        rows.addRow(row);
+    }
+    measureColumns(w.spec, rows);
+    const ReportTemplate t = buildDefaultTemplate(w.spec);
+    EXPECT_EQ(t.band(BandKind::MasterData)->objects.front().name, u"Memo_d_f4"_s);
+    const LaidOutReport r = layoutReport(t, rows);
+    ASSERT_GT(r.pageCount, 2);
+    const std::vector<ld::test::PrintedRun> runs = ld::test::printedRuns(r);
+    QMap<int, QStringList> keys;
+    for (const PlacedItem& i : r.items)
+        if (i.object == u"Memo_d_f4"_s) keys[i.page] << ld::test::printedIn(runs, i.page, i.rect);
+    EXPECT_EQ(keys.size(), r.pageCount) << "every sheet shows the key";
+    QStringList distinct;
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        for (const QString& k : *it)
+            if (!distinct.contains(k)) distinct << k;
+    QStringList expected;
+    for (int i = 0; i < 40; ++i) expected << rows.value(i, 4).toString();
+    EXPECT_EQ(distinct, expected);
+}
+
+// The paper reader sees what the renderer cuts: a name too long for its cell
+// reads back as its beginning and "…", a short one whole.
+TEST(PrintedText, ReadsBackATextCutForItsCell) {
+    ReportTemplate t;
+    t.addBand(BandKind::MasterData, 6).objects.push_back({.name = u"s"_s, .rect = {0, 0, 12, 6}, .text = u"[mc]"_s});
+    TableRows rows({u"mc"_s});
+    rows.addRow({u"很长很长的商品名称文字"_s});
+    rows.addRow({u"短"_s});
+    const LaidOutReport r = layoutReport(t, rows);
+    ASSERT_EQ(r.items.size(), 2u);
+    const std::vector<ld::test::PrintedRun> runs = ld::test::printedRuns(r);
+    const QString cut = ld::test::printedIn(runs, 0, r.items[0].rect);
+    ASSERT_TRUE(cut.endsWith(u'…')) << cut.toStdString();
+    EXPECT_GT(cut.size(), 1);
+    EXPECT_TRUE(u"很长很长的商品名称文字"_s.startsWith(cut.chopped(1))) << cut.toStdString();
+    EXPECT_EQ(ld::test::printedIn(runs, 0, r.items[1].rect), u"短"_s);
 }
