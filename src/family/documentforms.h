@@ -134,7 +134,7 @@ void setGoodsPicker(GoodsPicker picker);
 // documents (add, modify, look, delete, search, audit, un-audit, void,
 // print, design, restore, export, settings, grid columns, help). Built from
 // the kind's descriptor; UI thread only.
-class DocumentListForm : public shell::MdiChild {
+class DocumentListForm : public shell::MdiChild, public forms::DocumentPrinting {
     Q_OBJECT
 public:
     DocumentListForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent = nullptr);
@@ -169,10 +169,6 @@ public:
     // the audit right, the refusals, the questions about negative lines and
     // stock, the audit, then the list reloaded. True when the audit ran.
     bool auditNumber(const QString& djbh, QWidget* parent);
-    // Prints the document `djbh`: at once when the list stands on it, else
-    // after the list is reopened on that document alone; the preview is a
-    // window of `parent`, so a modal entry form does not block it.
-    void printNumber(const QString& djbh, QWidget* parent);
 
     void SpeedButton66Click();  // 最近
     void SpeedButton1Click();   // 全部
@@ -215,7 +211,10 @@ private:
     void openEntry(const QString& mode);
     bool currentState(QString* sfsh, QString* sfzf, const QString& emptyMessage);
     bool negativeStockOk(const QString& djbh, database::StockOperation op);
-    void print(const QString& djbh, QWidget* parent);
+    bool mayPrint() const override;
+    QString printedNumber() const override { return currentNumber(); }
+    bool listAlone(const QString& djbh) override;
+    void printCurrent(const QString& djbh, QWidget* parent) override;
     // The lines grid of a kind's second line set, nullptr for a kind of one.
     grid::DataGrid* secondLines() const;
     void exportLines(grid::DataGrid* grid, const char* item, bool pictures);

@@ -563,23 +563,17 @@ report::Variables DocumentListForm::documentVariables(const QString& djbh) const
 
 void DocumentListForm::N60Click() {
     if (!m_commands->enter(u"N60"_s)) return;
-    ui::guarded(this, kFault, [this] { print(currentNumber(), this); });
+    ui::guarded(this, kFault, [this] { printCurrent(currentNumber(), this); });
 }
 
-void DocumentListForm::printNumber(const QString& djbh, QWidget* parent) {
-    if (!m_commands->allowed(u"N60"_s)) return;
-    ui::guarded(parent, u"查询出现错误,可能是数据库连接中断引起的!"_s, [&] {
-        // The list prints the rows it shows: it shows this document alone
-        // unless it already stands on it.
-        if (currentNumber().compare(djbh, Qt::CaseInsensitive) != 0) {
-            showSearch(u" AND djbh = ?"_s, {djbh});
-            if (!locate(djbh)) return ui::information(parent, u"无此单据,可能已被删除,请重新打开试试!"_s);
-        }
-        print(djbh, parent);
-    });
+bool DocumentListForm::mayPrint() const { return m_commands->allowed(u"N60"_s); }
+
+bool DocumentListForm::listAlone(const QString& djbh) {
+    showSearch(u" AND djbh = ?"_s, {djbh});
+    return locate(djbh);
 }
 
-void DocumentListForm::print(const QString& djbh, QWidget* parent) {
+void DocumentListForm::printCurrent(const QString& djbh, QWidget* parent) {
     LoadDetailLines();
     const double total = dataset::roundTo(m_lines->footerValue(u"je"_s, 1), ::gSpSz.jews);
     const Row h = readHeader(shell::businessDb(), m_kind, djbh);

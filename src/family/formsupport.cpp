@@ -19,12 +19,22 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/gridrows.h"
+#include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
 using namespace Qt::StringLiterals;
 
 namespace ld::family::forms {
+
+void DocumentPrinting::printNumber(const QString& djbh, QWidget* parent) {
+    if (!mayPrint()) return;
+    ui::guarded(parent, u"查询出现错误,可能是数据库连接中断引起的!"_s, [&] {
+        if (printedNumber().compare(djbh, Qt::CaseInsensitive) != 0 && !listAlone(djbh))
+            return ui::information(parent, u"无此单据,可能已被删除,请重新打开试试!"_s);
+        printCurrent(djbh, parent);
+    });
+}
 
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text) {
     auto* b = new QToolButton(bar);

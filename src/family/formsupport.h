@@ -133,6 +133,29 @@ ui::FillStep numberFormatsStep(std::vector<LinesGridSetup> grids);
 ui::FillStep sortingStep(std::vector<LinesGridSetup> grids);
 ui::FillStep footersStep(std::vector<LinesGridSetup> grids);
 
+// A list that prints its current document above its lines, and prints a
+// given document for the entry form that asks (打印 of an entry form, which
+// prints its own document whatever the list shows). printNumber is that one
+// step for every list: the list stands on the document, listing it alone
+// unless it stands on it already ("无此单据,可能已被删除,请重新打开试试!" when
+// it is gone), and the preview is a window of `parent`, so a modal entry form
+// leaves it usable and it comes up in front of that form.
+class DocumentPrinting {
+public:
+    void printNumber(const QString& djbh, QWidget* parent);
+
+protected:
+    ~DocumentPrinting() = default;
+    // The operator's right to print from this list.
+    virtual bool mayPrint() const = 0;
+    // The number of the document the list stands on, empty for none.
+    virtual QString printedNumber() const = 0;
+    // Lists the document alone and stands on it; false when it is gone.
+    virtual bool listAlone(const QString& djbh) = 0;
+    // Prints the current document `djbh`, the preview a window of `parent`.
+    virtual void printCurrent(const QString& djbh, QWidget* parent) = 0;
+};
+
 // A cell drawn with a small "…" button at its right edge; a click on the
 // button calls `pressed` with the cell instead of starting an edit.
 class CellButtonDelegate : public QStyledItemDelegate {

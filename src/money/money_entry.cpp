@@ -124,6 +124,7 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
     bool leaveOut = false;
     const auto place = [&](const QString& label, QWidget* w) {
         auto* l = new QLabel(label, this);
+        l->setBuddy(w);
         if (leaveOut) {
             l->hide();
             w->hide();
@@ -315,6 +316,7 @@ MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent)
 MoneyEntryForm::MoneyEntryForm(const OffsetKind& offset, QWidget* parent) : MoneyEntryForm(*offset.money, parent) {
     m_offset = &offset;
     setObjectName(offset.entryForm);
+    m_totalLabel->setText(offset.advanceType() + u"总额"_s);
     family::forms::designColumns(m_grid, offsetLineColumns(offset));
     m_grid->setFrozenColumns(2);
     if (!grid::ApplyGridLayout(shell::businessDb(), offset.listForm + u"mx"_s, m_grid, false))
@@ -890,9 +892,7 @@ void MoneyEntryForm::SpeedButton2Click() {
 
 void MoneyEntryForm::SpeedButton9Click() {
     if (!m_commands->enter(u"SpeedButton9"_s) || !Opener) return;
-    if (!Opener->showDocument(m_edits[u"djbh"_s]->text()))
-        return ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
-    Opener->N60Click();
+    Opener->printNumber(m_edits[u"djbh"_s]->text(), this);
 }
 
 void MoneyEntryForm::SpeedButton1Click() {

@@ -42,15 +42,10 @@ struct OffsetKind;
 struct ListStep;
 
 // What an entry form asks of the list that opened it: the list's documents
-// to walk in look mode, and the print of one document.
-class EntryList {
+// to walk in look mode, and the print of its own document (printNumber).
+class EntryList : public family::forms::DocumentPrinting {
 public:
     virtual grid::DataGrid* headerGrid() const = 0;
-    // Puts the list on the document, listing it anew (alone, if need be);
-    // false when it is gone.
-    virtual bool showDocument(const QString& djbh) = 0;
-    // Prints the current document.
-    virtual void N60Click() = 0;
 
 protected:
     ~EntryList() = default;
@@ -96,7 +91,7 @@ public:
     grid::DataGrid* lineGrid() const { return m_lines; }
     QString currentNumber() const;
     bool locate(const QString& djbh);
-    bool showDocument(const QString& djbh) override;
+    bool showDocument(const QString& djbh);
     void reload(const QString& djbh = {});
     // The list's current row as one column's text.
     QString currentText(const QString& field) const;
@@ -112,7 +107,7 @@ public:
     void SpeedButton12Click();  // 设置
     void SpeedButton7Click();   // 反审
     void SpeedButton8Click();   // 作废
-    void N60Click() override;   // print the current document
+    void N60Click();            // print the current document
     void N61Click();            // design its template
     report::ReportPreview* lastPreview() const { return m_preview; }
 
@@ -128,6 +123,10 @@ private:
     void openEntry(const QString& mode);
     bool hasLines();
     ListPrint printSpec() const;
+    bool mayPrint() const override;
+    QString printedNumber() const override { return currentNumber(); }
+    bool listAlone(const QString& djbh) override;
+    void printCurrent(const QString& djbh, QWidget* parent) override;
 
     const MoneyKind& m_kind;
     grid::DataGrid* m_headers = nullptr;

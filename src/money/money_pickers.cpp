@@ -40,16 +40,10 @@
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
-#include "purchase/order_forms.h"
 #include "purchase/order_kind.h"
-#include "purchase/receipt_forms.h"
 #include "purchase/receipt_kind.h"
-#include "purchase/return_forms.h"
-#include "sales/delivery_forms.h"
 #include "sales/delivery_kind.h"
-#include "sales/order_forms.h"
 #include "sales/order_kind.h"
-#include "sales/return_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "money/money_formsupport.h"
@@ -60,15 +54,8 @@ namespace ld::money {
 
 namespace {
 
-using LookForm = family::DocumentEntryForm* (*)(QWidget*);
-template <class Form>
-family::DocumentEntryForm* lookForm(QWidget* parent) {
-    return new Form(parent);
-}
-
 // What the pickers of a side show beyond the money kind: their names, the
-// settled kinds' tab captions, the kinds whose search they ask with, and the
-// entry form 查看 opens for each prefix of the documents they list.
+// settled kinds' tab captions and the kinds whose search they ask with.
 struct SidePickers {
     QString settledForm;      // "sp_cgjhglselect04_frm"
     QString settledFindForm;  // "sp_cgjhglselect04find_frm"
@@ -78,7 +65,6 @@ struct SidePickers {
     QString orderForm;        // "sp_cgddglselect02_frm"
     QString orderFindForm;    // "sp_cgddglselect02find_frm"
     const family::DocumentKind& (*orderKind)();
-    std::vector<std::pair<QString, LookForm>> lookForms;  // by number prefix
 };
 
 const SidePickers& pickersOf(const MoneyKind& k) {
@@ -90,11 +76,7 @@ const SidePickers& pickersOf(const MoneyKind& k) {
         .settledKind = &purchase::purchaseReceiptKind,
         .orderForm = u"sp_cgddglselect02_frm"_s,
         .orderFindForm = u"sp_cgddglselect02find_frm"_s,
-        .orderKind = &purchase::purchaseOrderKind,
-        .lookForms = {{u"CJ"_s, &lookForm<Tsp_cgjhgladd_frm>},
-                      {u"CT"_s, &lookForm<Tsp_cgthgladd_frm>},
-                      {u"CH"_s, &lookForm<Tsp_cghhgladd_frm>},
-                      {u"CD"_s, &lookForm<Tsp_cgddgladd_frm>}}};
+        .orderKind = &purchase::purchaseOrderKind};
     static const SidePickers receipts{
         .settledForm = u"sp_xschglselect04_frm"_s,
         .settledFindForm = u"sp_xschglselect04find_frm"_s,
@@ -103,25 +85,16 @@ const SidePickers& pickersOf(const MoneyKind& k) {
         .settledKind = &sales::salesDeliveryKind,
         .orderForm = u"sp_xsddglselect02_frm"_s,
         .orderFindForm = u"sp_xsddglselect02find_frm"_s,
-        .orderKind = &sales::salesOrderKind,
-        .lookForms = {{u"XC"_s, &lookForm<Tsp_xschgladd_frm>},
-                      {u"XT"_s, &lookForm<Tsp_xsthgladd_frm>},
-                      {u"XH"_s, &lookForm<Tsp_xshhgladd_frm>},
-                      {u"XD"_s, &lookForm<Tsp_xsddgladd_frm>}}};
+        .orderKind = &sales::salesOrderKind};
     return k.side == &database::paymentSide() ? payments : receipts;
 }
 
 // 查看 of a picker: the current document of `headers` read-only in the entry
-// form of its prefix; a number of any other prefix opens nothing.
-void lookAtCurrent(QWidget* parent, const MoneyKind& k, grid::DataGrid* headers) {
+// form of the registered kind its number belongs to.
+void lookAtCurrent(QWidget* parent, grid::DataGrid* headers) {
     const dataset::DataSet* d = headers->dataSet();
     if (!d || d->isEmpty() || d->current() < 0) return ui::information(parent, u"没有要查看的数据!"_s);
-    const QString prefix = d->getText(u"djbh"_s).left(2).toUpper();
-    for (const auto& [p, make] : pickersOf(k).lookForms) {
-        if (p != prefix) continue;
-        ::gEntryMode = u"look"_s;
-        return family::showLookForm(parent, make(parent), headers);
-    }
+    family::lookAtDocument(parent, headers);
 }
 
 // A search form's condition " AND a = ? AND b = ?" as its clauses "a = ? AND b = ?".
@@ -381,7 +354,7 @@ void SettledDocumentPicker::SpeedButton5Click() {
     m_find->exec();
 }
 
-void SettledDocumentPicker::SpeedButton82Click() { lookAtCurrent(this, m_kind, grid()); }
+void SettledDocumentPicker::SpeedButton82Click() { lookAtCurrent(this, grid()); }
 
 // The search dialog lives while the picker is shown.
 void SettledDocumentPicker::done(int r) {
@@ -577,7 +550,7 @@ void DepositOrderPicker::SpeedButton60Click() {
     if (family::auditFromPicker(this, pickersOf(m_kind).orderKind(), djbh)) showOrders(m_sql, m_values, djbh);
 }
 
-void DepositOrderPicker::SpeedButton82Click() { lookAtCurrent(this, m_kind, m_grid); }
+void DepositOrderPicker::SpeedButton82Click() { lookAtCurrent(this, m_grid); }
 
 void DepositOrderPicker::done(int r) {
     delete m_find.data();

@@ -103,8 +103,24 @@ report::ReportTemplate MoneyListForm::printTemplate() const { return listPrintTe
 
 void MoneyListForm::N60Click() {
     if (!m_commands->enter(u"N60"_s)) return;
+    printCurrent(currentNumber(), this);
+}
+
+bool MoneyListForm::mayPrint() const { return m_commands->allowed(u"N60"_s); }
+
+bool MoneyListForm::listAlone(const QString& djbh) {
+    m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s;
+    m_values = {djbh};
+    reload(djbh);
+    return locate(djbh);
+}
+
+// A save from the entry form may have changed the lines of the very
+// document the list stands on: they are read again for the print.
+void MoneyListForm::printCurrent(const QString&, QWidget* parent) {
+    m_loadedNumber = u"\x01"_s;
     loadLines();
-    m_preview = printListDocument(this, printSpec());
+    m_preview = printListDocument(parent, printSpec());
 }
 
 void MoneyListForm::N61Click() {

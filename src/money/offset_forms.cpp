@@ -37,28 +37,63 @@ namespace ld::money {
 using family::ColumnFormat;
 using family::FormColumn;
 
-// The advances' columns: the money kind's own, with the offset state after the total.
+// The advances of an offset list: the offset state after the advance's
+// total, the partner's and contact's details, the stamps and where the
+// advance came from. The dataset also carries the codes behind the names
+// (`jbrbh`, `lxr_bh`, `czybh`, `shrbh`, `zfrbh`, `ckrbh`), never shown.
 std::vector<FormColumn> advanceColumns(const OffsetKind& k) {
-    std::vector<FormColumn> columns;
-    for (const FormColumn& c : k.money->headerColumns) {
-        FormColumn shown = c;
-        if (c.field == u"ze"_s) shown.title = k.advanceType() + u"总额"_s;
-        columns.push_back(shown);
-        if (c.field == u"ze"_s) {
-            columns.push_back({u"ycje"_s, u"已冲金额"_s, 70, ColumnFormat::Amount});
-            columns.push_back({u"sfone"_s, u"已完成"_s, 40});
-            columns.push_back({u"ckrxm"_s, u"冲款员"_s, 50});
-            columns.push_back({u"ckrq"_s, u"冲款日期"_s, 110, ColumnFormat::DateTime});
-        }
-    }
-    return columns;
+    const MoneyKind& m = *k.money;
+    return {{u"djbh"_s, u"单据编号"_s, 88},
+            {u"kdrq"_s, m.verb + u"日期"_s, 70, ColumnFormat::Date},
+            {u"wldwbh"_s, u"往来单位编号"_s, 85},
+            {u"wldwmc"_s, u"往来单位名称"_s, 120},
+            {u"lx"_s, m.verb + u"类型"_s, 60},
+            {u"bbmc"_s, u"交易币别"_s, 80},
+            {u"ze"_s, k.advanceType() + u"总额"_s, 70, ColumnFormat::Amount},
+            {u"ycje"_s, u"已冲金额"_s, 70, ColumnFormat::Amount},
+            {u"sfone"_s, u"已完成"_s, 40},
+            {u"ckrxm"_s, u"冲款员"_s, 50},
+            {u"ckrq"_s, u"冲款日期"_s, 110, ColumnFormat::DateTime},
+            {u"zffs"_s, u"支付方式"_s, 60},
+            {u"zhmc"_s, u"帐户名称"_s, 60},
+            {u"ysdh"_s, u"原始单号"_s, 88},
+            {u"dz"_s, u"地址"_s, 120},
+            {u"yb"_s, u"邮编"_s, 40},
+            {u"dh"_s, u"座机"_s, 100},
+            {u"shouji"_s, u"手机"_s, 100},
+            {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General},
+            {u"cz"_s, u"传真"_s, 100},
+            {u"lxr_xm"_s, u"联系人"_s, 60},
+            {u"lxr_bm"_s, u"部门"_s, 60},
+            {u"lxr_lxdh"_s, u"座机"_s, 100},
+            {u"lxr_shouji"_s, u"手机"_s, 100},
+            {u"sfsh"_s, u"审核"_s, 40},
+            {u"shrxm"_s, u"审核人"_s, 50},
+            {u"sfzf"_s, u"作废"_s, 40},
+            {u"zfrxm"_s, u"作废人"_s, 50},
+            {u"jbrxm"_s, u"经办人"_s, 50},
+            {u"czyxm"_s, u"操作员"_s, 50},
+            {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
+            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
+            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
+            {u"dddh"_s, m.orderNoun + u"号"_s, 88},
+            {u"djlx"_s, u"单据类型"_s, 60},
+            {u"yddh"_s, u"源单单号"_s, 88},
+            {u"bz"_s, u"备注"_s, 150}};
 }
 
+// The offset lines: the settled document's figures when the line was filled,
+// the amount offset and what stays open.
 std::vector<FormColumn> offsetLineColumns(const OffsetKind& k) {
-    std::vector<FormColumn> columns = k.money->lineColumns;
-    for (FormColumn& c : columns)
-        if (c.field == u"bckje"_s) c.title = u"本次冲款金额"_s;
-    return columns;
+    const MoneyKind& m = *k.money;
+    return {{u"dh"_s, m.settledNoun(), 88},
+            {u"rq"_s, m.dateTitle, 70, ColumnFormat::Date},
+            {u"ze"_s, m.totalTitle, 80, ColumnFormat::Amount},
+            {u"yje"_s, m.paidTitle, 80, ColumnFormat::Amount},
+            {u"wje"_s, m.openTitle, 80, ColumnFormat::Amount},
+            {u"bckje"_s, u"本次冲款金额"_s, 80, ColumnFormat::Amount},
+            {u"hsje"_s, u"还剩金额"_s, 80, ColumnFormat::Amount},
+            {u"bz"_s, u"备注"_s, 150}};
 }
 
 OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
@@ -226,8 +261,22 @@ ListPrint OffsetListForm::printSpec() const {
 
 void OffsetListForm::N60Click() {
     if (!m_commands->enter(u"N60"_s)) return;
+    printCurrent(currentNumber(), this);
+}
+
+bool OffsetListForm::mayPrint() const { return m_commands->allowed(u"N60"_s); }
+
+bool OffsetListForm::listAlone(const QString& djbh) {
+    list(u" AND djbh = ?"_s, {djbh});
+    return locate(djbh);
+}
+
+// A save of the offsets changes the lines of the advance the list stands
+// on: they are read again for the print.
+void OffsetListForm::printCurrent(const QString&, QWidget* parent) {
+    m_loadedNumber = u"\x01"_s;
     loadLines();
-    m_preview = printListDocument(this, printSpec());
+    m_preview = printListDocument(parent, printSpec());
 }
 
 void OffsetListForm::N61Click() {

@@ -47,7 +47,7 @@ public:
     bool locate(const QString& djbh);
     // Lists the advances anew on the advance; when the listing leaves it
     // out, lists it alone.
-    bool showDocument(const QString& djbh) override;
+    bool showDocument(const QString& djbh);
     // Lists the advances the criteria of the search dialog select, newest first.
     bool showSearch(const family::reports::ReportSearch& search);
 
@@ -60,7 +60,7 @@ public:
     void SpeedButton5Click();   // 查询
     void SpeedButton82Click();  // 查看
     void SpeedButton12Click();  // 设置
-    void N60Click() override;   // print the advance with its offset lines
+    void N60Click();            // print the advance with its offset lines
     void N61Click();            // design that print
     report::ReportPreview* lastPreview() const { return m_preview; }
 
@@ -76,6 +76,10 @@ private:
     void hideOneCurrency();
     QString currentText(const QString& field) const;
     ListPrint printSpec() const;
+    bool mayPrint() const override;
+    QString printedNumber() const override { return currentNumber(); }
+    bool listAlone(const QString& djbh) override;
+    void printCurrent(const QString& djbh, QWidget* parent) override;
 
     const OffsetKind& m_kind;
     const std::vector<family::FormColumn> m_advanceColumns;

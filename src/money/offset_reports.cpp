@@ -44,6 +44,7 @@ ReportKind listSearchOf(const OffsetKind& k) {
             .headerTable = k.money->side->headerTable,
             .goods = false,
             .tickDates = false,
+            .yearDates = true,
             .criteria = offsetCriteria(k, listSearch(*k.money), QString())};
 }
 

@@ -17,6 +17,12 @@
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
 #include "money/money_forms.h"
+#include "purchase/order_forms.h"
+#include "purchase/receipt_forms.h"
+#include "purchase/return_forms.h"
+#include "sales/delivery_forms.h"
+#include "sales/order_forms.h"
+#include "sales/return_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "support/businessdb.h"
@@ -83,6 +89,12 @@ class MoneyPickers : public ld::test::BusinessDbTest, public ::testing::WithPara
 protected:
     void SetUp() override {
         BusinessDbTest::SetUp();
+        // The trade kinds as the program registers them at start: 查看 finds
+        // a document's entry form among them.
+        for (void (*registerKinds)() : {&ld::purchase::registerReceiptActions, &ld::purchase::registerReturnActions,
+                                        &ld::purchase::registerOrderActions, &ld::sales::registerDeliveryActions,
+                                        &ld::sales::registerSalesReturnActions, &ld::sales::registerOrderActions})
+            registerKinds();
         gGlBs = Tgl_bs{};
         const Side& p = GetParam();
         auto& c = conn();

@@ -428,7 +428,10 @@ void ReportSearchDialog::showEvent(QShowEvent* e) {
     if (m_period) m_period->setDate(today);
     for (auto it = m_dates.begin(); it != m_dates.end(); ++it) {
         const bool from = it.key().endsWith(u"_from"_s);
-        it.value()->setDate(from ? firstOfMonth(today) : lastOfMonth(today));
+        if (m_kind.yearDates)
+            it.value()->setDate(QDate(today.year(), from ? 1 : 12, from ? 1 : 31));
+        else
+            it.value()->setDate(from ? firstOfMonth(today) : lastOfMonth(today));
         m_ticks.value(it.key())->setChecked(m_kind.tickDates && it.key().startsWith(m_kind.tickedDates));
     }
 }

@@ -41,7 +41,7 @@ class CustomCriteriaPanel;
 // and stays open. Partner, staff and tree (category, department, region,
 // industry) boxes have "▼" pickers; unit, currency, settlement and warehouse
 // lists come from their tables. Dates are ticked boxes set to the current
-// month at the first showing; a day report asks one day, a month report one
+// month (or year) at the first showing; a day report asks one day, a month report one
 // month. A dialog with goods criteria has the goods "▼" and the custom-column
 // criteria panel, shown when a custom column exists.
 class ReportSearchDialog : public QDialog {

@@ -169,6 +169,9 @@ struct ReportKind {
     // The first showing of the search dialog ticks the document-date boxes
     // (a report); a list's search leaves them unticked.
     bool tickDates = true;
+    // The first showing sets the date boxes to 1 January - 31 December of
+    // the current year (the offset lists' searches) instead of the month.
+    bool yearDates = false;
     // The criterion keys those ticked date boxes begin with.
     QString tickedDates = QStringLiteral("kdrq");
     // Columns hidden while the system runs with one currency (besides `bbmc`).
