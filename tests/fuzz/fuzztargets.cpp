@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QTime>
 
 #include "kit/grid/layout.h"
 #include "kit/office/workbook.h"
@@ -93,7 +94,10 @@ bool reportTemplate(QByteArrayView data) {
     rows.addRow({u"A1"_s, u"苹果"_s, 2.0, 7.0});
     rows.addRow({u"A2"_s, u"梨"_s, 1.5, 4.5});
     rows.addRow({u"A3"_s, u"[spmc]"_s, -1.0, 0.0});
-    const report::LaidOutReport r = report::layoutReport(t, rows, {{u"DATE"_s, QDate(2026, 1, 2)}});
+    // The date and time come from here, not from the clock: the same input
+    // lays out the same way at any moment.
+    const report::LaidOutReport r =
+        report::layoutReport(t, rows, {{u"DATE"_s, QDate(2026, 1, 2)}, {u"TIME"_s, QTime(12, 30, 0)}});
     for (const report::PlacedItem& item : r.items)
         if (item.page < 0 || item.page >= std::max(r.pageCount, 1)) return false;
     return true;
