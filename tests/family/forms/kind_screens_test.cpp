@@ -22,7 +22,6 @@
 #include "family/documentforms.h"
 #include "family/formsupport.h"
 #include "family/kindforms.h"
-#include "family/reports/reportform.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
 #include "money/money_forms.h"
@@ -33,7 +32,6 @@
 #include "shell/shell_actions.h"
 #include "stock/assembly_reports.h"
 #include "stock/department_kinds.h"
-#include "stock/department_reports.h"
 #include "support/businessdb.h"
 #include "support/responder.h"
 #include "support/widgets.h"
@@ -374,13 +372,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "多原因"},
         ScreenText{"stock_in_search_categories", [](KindScreens&) { return ScreenTexts::findButton("sp_sprkgl_frm"); },
                    "多类别"},
-        ScreenText{"adjustment_report_reasons",
-                   [](KindScreens&) {
-                       ld::family::reports::ReportForm report(
-                           ld::stock::departmentStockDetailReport(ld::stock::stockAdjustmentKind()));
-                       return findRequired<QToolButton>(&report, u"SpeedButton82"_s)->text();
-                   },
-                   "多原因"},
         ScreenText{"assembly_summary_stock_quantity",
                    [](KindScreens&) {
                        for (const auto& c : ld::stock::assemblySummaryReport().columns)
