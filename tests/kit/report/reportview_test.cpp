@@ -275,8 +275,9 @@ TEST(ReportScreenshot, PreviewShowsChineseTextCompanyAndBarcode) {
     ASSERT_TRUE(shot.save(QDir::current().filePath(u"report-preview.png"_s)));
 
     const QImage page = preview.shownImage();
-    // The barcode's box holds both dark bars and white gaps.
-    const double k = 96 / 25.4;
+    // The barcode's box holds both dark bars and white gaps, at the zoom the
+    // preview shows the page (fitted to its width).
+    const double k = 96 / 25.4 * preview.zoom();
     const QRect box(int((t.marginLeft + 130) * k), int((t.marginTop + 19) * k), int(60 * k), int(10 * k));
     int dark = 0, light = 0;
     for (int x = box.left(); x < box.right(); ++x) {
