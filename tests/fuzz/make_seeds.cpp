@@ -20,6 +20,7 @@
 #include "xlsxfile.h"
 
 using namespace Qt::StringLiterals;
+using ld::test::sampleXls;
 
 namespace {
 
@@ -73,23 +74,6 @@ QByteArray richWorkbook() {
          ld::test::sharedStringsPart(
              "<si><r><rPr><b/></rPr><t>甲</t></r><r><t xml:space=\"preserve\"> 乙 </t></r>"
              "<rPh sb=\"0\" eb=\"1\"><t>こう</t></rPh></si><si><t>&lt;&#x4E19;&#19969;&gt;</t></si>")});
-}
-
-QByteArray sampleXls() {
-    using ld::test::XlsCell;
-    return ld::test::makeXls({{u"职员"_s,
-                               {{0, 0, u"编号"_s},
-                                {0, 1, u"姓名"_s},
-                                {0, 2, u"工资"_s},
-                                {0, 3, u"入职"_s},
-                                {1, 0, u"0001"_s},
-                                {1, 1, u"张三"_s},
-                                {1, 2, 3500.5},
-                                {1, 3, QDate(2024, 3, 1)},
-                                {2, 0, u"0002"_s},
-                                {2, 1, u"李四"_s},
-                                {2, 2, 42.0}}},
-                              {u"Sheet2"_s, {{0, 0, u"x"_s}}}});
 }
 
 QByteArray templateWithEverything() {

@@ -236,4 +236,21 @@ QByteArray makeXls(const std::vector<XlsSheet>& sheets, const XlsOptions& option
     return compoundFile(stream);
 }
 
+QByteArray sampleXls() {
+    using namespace Qt::StringLiterals;
+    return makeXls({{u"职员"_s,
+                     {{0, 0, u"编号"_s},
+                      {0, 1, u"姓名"_s},
+                      {0, 2, u"工资"_s},
+                      {0, 3, u"入职"_s},
+                      {1, 0, u"0001"_s},
+                      {1, 1, u"张三"_s},
+                      {1, 2, 3500.5},
+                      {1, 3, QDate(2024, 3, 1)},
+                      {2, 0, u"0002"_s},
+                      {2, 1, u"李四"_s},
+                      {2, 2, 42.0}}},
+                    {u"Sheet2"_s, {{0, 0, u"x"_s}}}});
+}
+
 }  // namespace ld::test

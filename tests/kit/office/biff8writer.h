@@ -38,6 +38,10 @@ struct XlsOptions {
 
 QByteArray makeXls(const std::vector<XlsSheet>& sheets, const XlsOptions& options = {});
 
+// A small sound workbook: a sheet "职员" of codes, names, a wage and a date
+// with a caption row and a short last row, and a second sheet of one cell.
+QByteArray sampleXls();
+
 // One record: its type, its length and its data.
 QByteArray biffRecord(quint16 type, const QByteArray& data);
 
