@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "family/documentkind.h"
 #include "family/formsupport.h"
 #include "family/reports/gridreport.h"
 #include "family/reports/reportform.h"
@@ -43,43 +44,41 @@ using family::FormColumn;
 // (`jbrbh`, `lxr_bh`, `czybh`, `shrbh`, `zfrbh`, `ckrbh`), never shown.
 std::vector<FormColumn> advanceColumns(const OffsetKind& k) {
     const MoneyKind& m = *k.money;
-    return {{u"djbh"_s, u"单据编号"_s, 88},
-            {u"kdrq"_s, m.verb + u"日期"_s, 70, ColumnFormat::Date},
-            {u"wldwbh"_s, u"往来单位编号"_s, 85},
-            {u"wldwmc"_s, u"往来单位名称"_s, 120},
-            {u"lx"_s, m.verb + u"类型"_s, 60},
-            {u"bbmc"_s, u"交易币别"_s, 80},
-            {u"ze"_s, k.advanceType() + u"总额"_s, 70, ColumnFormat::Amount},
-            {u"ycje"_s, u"已冲金额"_s, 70, ColumnFormat::Amount},
-            {u"sfone"_s, u"已完成"_s, 40},
-            {u"ckrxm"_s, u"冲款员"_s, 50},
-            {u"ckrq"_s, u"冲款日期"_s, 110, ColumnFormat::DateTime},
-            {u"zffs"_s, u"支付方式"_s, 60},
-            {u"zhmc"_s, u"帐户名称"_s, 60},
-            {u"ysdh"_s, u"原始单号"_s, 88},
-            {u"dz"_s, u"地址"_s, 120},
-            {u"yb"_s, u"邮编"_s, 40},
-            {u"dh"_s, u"座机"_s, 100},
-            {u"shouji"_s, u"手机"_s, 100},
-            {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General},
-            {u"cz"_s, u"传真"_s, 100},
-            {u"lxr_xm"_s, u"联系人"_s, 60},
-            {u"lxr_bm"_s, u"部门"_s, 60},
-            {u"lxr_lxdh"_s, u"座机"_s, 100},
-            {u"lxr_shouji"_s, u"手机"_s, 100},
-            {u"sfsh"_s, u"审核"_s, 40},
-            {u"shrxm"_s, u"审核人"_s, 50},
-            {u"sfzf"_s, u"作废"_s, 40},
-            {u"zfrxm"_s, u"作废人"_s, 50},
-            {u"jbrxm"_s, u"经办人"_s, 50},
-            {u"czyxm"_s, u"操作员"_s, 50},
-            {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
-            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
-            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
-            {u"dddh"_s, m.orderNoun + u"号"_s, 88},
-            {u"djlx"_s, u"单据类型"_s, 60},
-            {u"yddh"_s, u"源单单号"_s, 88},
-            {u"bz"_s, u"备注"_s, 150}};
+    std::vector<FormColumn> columns{{u"djbh"_s, u"单据编号"_s, 88},
+                                    {u"kdrq"_s, m.verb + u"日期"_s, 70, ColumnFormat::Date},
+                                    {u"wldwbh"_s, u"往来单位编号"_s, 85},
+                                    {u"wldwmc"_s, u"往来单位名称"_s, 120},
+                                    {u"lx"_s, m.verb + u"类型"_s, 60},
+                                    {u"bbmc"_s, u"交易币别"_s, 80},
+                                    {u"ze"_s, k.advanceType() + u"总额"_s, 70, ColumnFormat::Amount},
+                                    {u"ycje"_s, u"已冲金额"_s, 70, ColumnFormat::Amount},
+                                    {u"sfone"_s, u"已完成"_s, 40},
+                                    {u"ckrxm"_s, u"冲款员"_s, 50},
+                                    {u"ckrq"_s, u"冲款日期"_s, 110, ColumnFormat::DateTime},
+                                    {u"zffs"_s, u"支付方式"_s, 60},
+                                    {u"zhmc"_s, u"帐户名称"_s, 60},
+                                    {u"ysdh"_s, u"原始单号"_s, 88},
+                                    {u"dz"_s, u"地址"_s, 120},
+                                    {u"yb"_s, u"邮编"_s, 40},
+                                    {u"dh"_s, u"座机"_s, 100},
+                                    {u"shouji"_s, u"手机"_s, 100},
+                                    {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General},
+                                    {u"cz"_s, u"传真"_s, 100},
+                                    {u"lxr_xm"_s, u"联系人"_s, 60},
+                                    {u"lxr_bm"_s, u"部门"_s, 60},
+                                    {u"lxr_lxdh"_s, u"座机"_s, 100},
+                                    {u"lxr_shouji"_s, u"手机"_s, 100}};
+    // The stamps as every document list shows them, with where the advance
+    // came from before the remark.
+    std::vector<FormColumn> stamps = family::stockStampColumns();
+    const FormColumn remark = stamps.back();
+    stamps.pop_back();
+    columns.insert(columns.end(), stamps.begin(), stamps.end());
+    columns.insert(columns.end(), {{u"dddh"_s, m.orderNoun + u"号"_s, 88},
+                                   {u"djlx"_s, u"单据类型"_s, 60},
+                                   {u"yddh"_s, u"源单单号"_s, 88}});
+    columns.push_back(remark);
+    return columns;
 }
 
 // The offset lines: the settled document's figures when the line was filled,
