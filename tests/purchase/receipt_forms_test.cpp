@@ -473,9 +473,12 @@ TEST_F(ReceiptForms, LookModeIsReadOnlyAndStopsAtANeighbourOfAnotherKind) {
     EXPECT_EQ(f->number(), second);
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton58"_s), Qt::LeftButton);
     EXPECT_EQ(f->number(), first);
-    // The list holds receipts only, newest first: before the newest there is no receipt.
+    // The list holds receipts only, newest first: back on the newest, 上一笔
+    // is off, and its handler run there says there is no receipt before it.
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton57"_s), Qt::LeftButton);
-    QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton57"_s), Qt::LeftButton);
+    EXPECT_EQ(f->number(), second);
+    EXPECT_FALSE(findRequired<QToolButton>(f, u"SpeedButton57"_s)->isEnabled());
+    f->SpeedButton57Click();
     EXPECT_EQ(responder.lastText(), u"上一笔不是采购进货单!"_s);
     delete f;
 }
