@@ -201,7 +201,7 @@ TEST_F(StocktakePrint, TheCountSheetShowsEachGoodsCodeNameAndUnitWhole) {
     ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
     double count = 1000000;
-    for (QVariantMap l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2})) {
+    for (QVariantMap l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).lines()) {
         l.insert(u"pdsl"_s, count += 1111.25);
         d.lines.push_back({0, l});
     }
