@@ -78,7 +78,7 @@ public:
     DocumentLines(const std::vector<grid::DataGrid*>& grids, const QStringList& captions);
     ~DocumentLines();
     const report::RowSource& rows() const;
-    // Adds what the later sets show to the spec's columns and names the sets
+    // Adds what the later sets show to the template description's columns and names the sets
     // with their totals' objects.
     void describe(report::DefaultTemplateSpec& spec, const std::vector<FormColumn>& lineColumns) const;
     // Each set's quantity and amount total, as its grid's "合计" footer shows

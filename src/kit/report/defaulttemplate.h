@@ -32,7 +32,7 @@ struct ReportColumn {
 };
 
 // One of several line sets of a document: its rows carry `caption` in the
-// spec's `lineSetField`; a band with the caption heads them and the summary
+// template description's `lineSetField`; a band with the caption heads them and the summary
 // gives the set a totals row, each total in the named object under its
 // column ({"sl", "YMemo60"}), which the print fills.
 struct ReportLineSet {

@@ -333,7 +333,7 @@ TEST_F(KindScreens, TheOrderPickersSumTotalDepositAndPaid) {
     }
 }
 
-// The texts the screens show where their Parts name their own: each found
+// The screens' own texts (captions, export items, messages): each found
 // where the operator meets it, compared whole.
 struct ScreenText {
     const char* name;
