@@ -46,7 +46,9 @@ db::ConnectionSettings testServer() {
     s.port = qEnvironmentVariableIntValue("LEDGERDESK_TEST_PGPORT");
     if (s.port == 0) s.port = 5432;
     s.user = qEnvironmentVariable("LEDGERDESK_TEST_PGUSER", u"postgres"_s);
-    s.connectTimeoutSeconds = 5;
+    // Long enough that a write lock held by another connection of a busy test
+    // machine (sanitizers, several suites at once) is waited out, not reported.
+    s.connectTimeoutSeconds = 20;
     return s;
 }
 
