@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -594,9 +595,12 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
         if (!inserting && !sameNumber(d.get(f), d.original(f))) changed << f;
     }
     if (!settleLine(line, rules, lineDecimals(), changed, retyped, message)) return false;
-    for (auto it = line.cbegin(); it != line.cend(); ++it)
-        if (!sameNumber(d.get(it.key()), it.value()) || d.get(it.key()).isNull() != it.value().isNull())
+    // Only what settling changed is written back (a typed -0 comes back as 0).
+    for (auto it = line.cbegin(); it != line.cend(); ++it) {
+        const QVariant held = d.get(it.key());
+        if (!sameNumber(held, it.value()) || std::signbit(held.toDouble()) != std::signbit(it.value().toDouble()))
             d.set(it.key(), it.value());
+    }
     // Without stock a negative line would mean nothing: no goods go out of a
     // requisition or an order. A return's lines are never negative either:
     // its direction is the kind's.

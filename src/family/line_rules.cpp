@@ -75,7 +75,8 @@ bool isBlank(const QVariant& v) { return v.isNull() || (v.typeId() == QMetaType:
 void put(QVariantMap& line, const QString& column, double value) {
     if (value == 0) value = 0.0;  // no negative zero
     const auto at = std::as_const(line).find(column);
-    if (at != line.cend() && at.value().metaType() == QMetaType::fromType<double>() && at.value().toDouble() == value)
+    if (at != line.cend() && at.value().metaType() == QMetaType::fromType<double>() && at.value().toDouble() == value &&
+        std::signbit(at.value().toDouble()) == std::signbit(value))
         return;
     line.insert(column, value);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "stock/stocktake_kind.h"
 
 using namespace Qt::StringLiterals;
@@ -41,6 +43,7 @@ TEST_P(SettleLine, SettlesAsTheRulesSay) {
     for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it) {
         ASSERT_TRUE(line.contains(it.key())) << it.key().toStdString();
         EXPECT_DOUBLE_EQ(line.value(it.key()).toDouble(), it.value().toDouble()) << it.key().toStdString();
+        EXPECT_FALSE(std::signbit(line.value(it.key()).toDouble()) && it.value().toDouble() == 0) << it.key().toStdString();
     }
 }
 
@@ -67,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettleCase{"goods_rounded_to_their_formats", goods,
                    {{u"sl"_s, 1.234}, {u"dj"_s, 2.0006}, {u"zk"_s, 1}, {u"je"_s, QVariant()}}, {}, false,
                    {{u"sl"_s, 1.23}, {u"dj"_s, 2.001}, {u"je"_s, 2.46}}, ""},
+        SettleCase{"goods_minus_zero_becomes_zero", goods,
+                   {{u"sl"_s, -0.0}, {u"dj"_s, 4}, {u"zk"_s, 1}, {u"je"_s, QVariant()}}, {}, false,
+                   {{u"sl"_s, 0.0}, {u"je"_s, 0.0}}, ""},
         SettleCase{"goods_price_below_zero", goods, {{u"sl"_s, 1}, {u"dj"_s, -1}}, {}, false, {},
                    "必须为不能小于零的小数类型的单价!"},
         SettleCase{"goods_discount_above_one", goods, {{u"sl"_s, 1}, {u"dj"_s, 1}, {u"zk"_s, 1.5}}, {}, false, {},
