@@ -47,6 +47,12 @@ const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_
 
 // The boxes of the header's warehouse roles, the out-warehouse first.
 constexpr const char* kWarehouseBoxes[] = {"ComboBox120", "ComboBox121"};
+
+// The warehouses whose default the settings keep: none for a kind whose
+// documents take the warehouse of their chosen scope.
+std::vector<WarehouseRole> defaultWarehouses(const DocumentKind& k) {
+    return k.forms.startsFromScope ? std::vector<WarehouseRole>{} : k.warehouses();
+}
 // The list search's box and multi-choice button of each warehouse role.
 struct FindWarehouse {
     const char* box;
@@ -150,8 +156,9 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     edit("Edit2", 0, 3, u"经办人姓名"_s, true);
     // One default per warehouse role, the out-warehouse first.
     const std::vector<WarehouseRole> roles = kind.warehouses();
-    for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
-        combo(kWarehouseBoxes[i], i == 0 ? 1 : 5 + int(i), 0, roles[i].label);
+    const std::vector<WarehouseRole> defaulted = defaultWarehouses(kind);
+    for (size_t i = 0; i < defaulted.size() && i < std::size(kWarehouseBoxes); ++i)
+        combo(kWarehouseBoxes[i], i == 0 ? 1 : 5 + int(i), 0, defaulted[i].label);
     if (!kind.forms.departmentItem.isEmpty()) {
         // Only picked from the department tree; the code is held with the name.
         QLineEdit* dept = edit("Edit25", 1, 3, kind.forms.departmentLabel, true);
@@ -170,7 +177,10 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     b6->setText(u"▼"_s);
     g->addWidget(b6, 2, 2);
     partnerOnly.insert(partnerOnly.end(), {b6, edit("Edit4", 2, 3, role + u"名称"_s, true), lastLabel});
-    edit("Edit92", 3, 0, u"数量"_s, false);
+    // The default quantity of lines that keep one.
+    const bool quantity = kind.lineColumns.contains(u"sl"_s);
+    edit("Edit92", 3, 0, u"数量"_s, false)->setVisible(quantity);
+    lastLabel->setVisible(quantity);
     partnerOnly.insert(partnerOnly.end(), {edit("Edit91", 3, 3, u"税率%"_s, false), lastLabel});
     partnerOnly.insert(partnerOnly.end(), {combo("ComboBox2", 4, 0, u"结帐方式"_s), lastLabel});
     partnerOnly.insert(partnerOnly.end(), {combo("ComboBox93", 4, 3, u"交易币别"_s), lastLabel});
@@ -353,7 +363,7 @@ void DocumentSettingsForm::FormShow() {
                 dept->setProperty("bmbh", b.value(u"bmbh"_s));
                 dept->setText(b.value(u"bmmc"_s).toString());
             }
-            const std::vector<WarehouseRole> roles = m_kind.warehouses();
+            const std::vector<WarehouseRole> roles = defaultWarehouses(m_kind);
             for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
                 m_combos.value(QString::fromLatin1(kWarehouseBoxes[i]))->setEditText(stored.value(roles[i].settingsItem).sz);
             m_edits.value(u"Edit3"_s)->setText(e.partner);
@@ -392,7 +402,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
             b->setFocus();
             return false;
         };
-        const std::vector<WarehouseRole> roles = m_kind.warehouses();
+        const std::vector<WarehouseRole> roles = defaultWarehouses(m_kind);
         for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
             if (!inList(kWarehouseBoxes[i], u"没有这个"_s + roles[i].label + u",请从下拉框中选择!"_s)) return;
         if (QComboBox* in = m_combos.value(QString::fromLatin1(kWarehouseBoxes[1]));
@@ -471,7 +481,8 @@ void DocumentSettingsForm::SpeedButton1Click() {
         if (m_kind.hasPartner) items.insert(items.end(), partnerItems.begin(), partnerItems.end());
         // The header category follows the partner block.
         const size_t categoryAt = items.size();
-        items.push_back({u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s});
+        if (m_kind.lineColumns.contains(u"sl"_s))
+            items.push_back({u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s});
         items.push_back({u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource});
         if (m_kind.category) {
             const QString item = m_kind.category->column;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 
 #include "family/documentforms.h"
 #include "family/formsupport.h"
+#include "family/line_rules.h"
 #include "family/reports/report_query.h"
 #include "goods/pickers/line_ops.h"
 #include "goods/pickers/sp_sp01.h"
@@ -59,6 +61,12 @@ QString currentNumberOf(const grid::DataGrid* g) {
     return d->text(row, d->fieldIndex(u"djbh"_s));
 }
 
+// The decimals of the system's formats the lines are rounded to.
+LineDecimals lineDecimals() {
+    return {dataset::formatDecimals(::gSpSz.slgs), dataset::formatDecimals(::gSpSz.djgs),
+            dataset::formatDecimals(::gSpSz.jegs)};
+}
+
 // A stored value as a header box shows it: a NULL is an empty box on both
 // backends (PostgreSQL hands a NULL number back as a typed value that reads "0").
 QString boxText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
@@ -66,6 +74,10 @@ QString boxText(const QVariant& v) { return v.isNull() ? QString() : v.toString(
 }  // namespace
 
 void setGoodsPicker(GoodsPicker picker) { gPicker = std::move(picker); }
+
+SaveResult DocumentHooks::save(DocumentEntryForm& f, const DocumentDraft& draft) {
+    return saveDocument(shell::businessDb(), f.kind(), draft, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
+}
 
 const std::vector<SalesPerson>& salesPeople() {
     static const std::vector<SalesPerson> people{{"Edit311", "业务员1", "zrbh", "zrxm"},
@@ -255,8 +267,11 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
         m_captions.insert(roles[i].settingsItem, headerLabel(g, warehouseLabel(i), row, column));
         QComboBox* ck = listCombo(warehouseBoxName(i), u"sp_ckb"_s, u"ckmc"_s);
         g->addWidget(ck, row, column + 1);
-        addListPicker(ck, u"SpeedButton12"_s + QString::number(i),
-                      [] { return masterdata::runPicker(::sp_ckselect_frm) ? ::gSpCk.ckmc : QString(); });
+        // A document started from a scope keeps the scope's warehouse.
+        ck->setEnabled(!m_kind.forms.startsFromScope);
+        if (!m_kind.forms.startsFromScope)
+            addListPicker(ck, u"SpeedButton12"_s + QString::number(i),
+                          [] { return masterdata::runPicker(::sp_ckselect_frm) ? ::gSpCk.ckmc : QString(); });
     }
     if (!roles.empty()) ++row;
     if (m_kind.category) {
@@ -442,11 +457,12 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
     v->addWidget(panel);
 
     using dataset::FieldType;
-    const QStringList columns = m_kind.lineSets().at(size_t(set)).columns;
+    const LineSet lineSet = m_kind.lineSets().at(size_t(set));
+    lg.rules = lineSet.rules;
     data->addField(u"id"_s, FieldType::Integer);
     data->addField(u"djbh"_s, FieldType::Text, 100);
-    for (const QString& f : columns) {
-        const bool number = f == u"sl"_s || f == u"dj"_s || f == u"zk"_s || f == u"je"_s;
+    for (const QString& f : lineSet.columns) {
+        const bool number = lg.rules.isNumber(f);
         data->addField(f, number ? FieldType::Float : (f == u"ydid"_s ? FieldType::Integer : FieldType::Text), 250);
     }
     dataset::AddCustomFields(*data, *m_custom, u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
@@ -473,10 +489,10 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
     connect(g, &QAbstractItemView::clicked, this, [this, set] { showLineGoods(set); });
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, set] { showLineGoods(set); });
     g->setReadOnly(false);
-    g->setEditableFields({u"spbh"_s, u"sl"_s, u"dj"_s, u"zk"_s, u"spdwmc"_s, u"bz"_s});
+    g->setEditableFields(lg.rules.editable);
     // The unit is picked from the units of sp_dwb, never typed: a free text
     // without a conversion row would count one to one in stock.
-    if (g->columnOf(u"spdwmc"_s) >= 0) {
+    if (g->columnOf(u"spdwmc"_s) >= 0 && lg.rules.editable.contains(u"spdwmc"_s)) {
         lg.units = new grid::PickListDelegate(g, u"spdwmcList"_s, false);
         g->setItemDelegateForColumn(g->columnOf(u"spdwmc"_s), lg.units);
     }
@@ -522,38 +538,6 @@ QString DocumentEntryForm::setWarehouseName(int set) const {
 
 namespace {
 
-// The checks of one number of a line: its rule and the messages for a text
-// that is no number, a value below and above the range.
-struct LineNumber {
-    const char* field;
-    dataset::NumberRule rule;
-    QString notNumber, below, above;
-};
-
-// Rounds and checks a line's number in place; false with the message.
-bool settleNumber(dataset::DataSet& d, const LineNumber& n, QString& message) {
-    if (!d.hasField(QString::fromLatin1(n.field))) return true;
-    const QString f = QString::fromLatin1(n.field);
-    const dataset::CheckedNumber c =
-        dataset::checkNumber(d.get(f).isNull() ? 0.0 : d.getNumber(f), n.rule);
-    switch (c.fault) {
-    case dataset::NumberFault::None:
-    case dataset::NumberFault::Empty:
-        d.set(f, c.value);
-        return true;
-    case dataset::NumberFault::NotNumber:
-        message = n.notNumber;
-        return false;
-    case dataset::NumberFault::BelowMin:
-        message = n.below;
-        return false;
-    case dataset::NumberFault::AboveMax:
-        message = n.above;
-        return false;
-    }
-    return false;
-}
-
 bool sameNumber(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
     return a.toDouble() == b.toDouble();
@@ -584,60 +568,48 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
     const QString remembered = inserting ? QString() : d.original(u"spbh"_s).toString().trimmed();
     if (d.getText(u"spbh"_s) != goods.value(u"spbh"_s).toString()) d.set(u"spbh"_s, goods.value(u"spbh"_s));
     const bool retyped = !inserting && spbh != remembered && d.getText(u"spmc"_s) == d.original(u"spmc"_s).toString();
-    bool computeAmount = inserting && d.get(u"je"_s).isNull();
     // A drawn line given other goods no longer executes its source line.
     if (!inserting && spbh != remembered && d.hasField(u"yddh"_s)) {
         d.set(u"yddh"_s, QVariant());
         if (d.hasField(u"ydid"_s)) d.set(u"ydid"_s, QVariant());
     }
+    const int set = setOf(&d);
     if (d.getText(u"spmc"_s).isEmpty() || retyped) {
         // No stock unit cost: the line is refused with the routine's message.
-        const std::optional<QVariantMap> filled = goodsLineValues(setOf(&d), goods, message);
+        const std::optional<QVariantMap> filled = goodsLineValues(set, goods, message);
         if (!filled) return false;
         for (const QString& f : d.fieldNames()) {
             if (f.compare(u"id"_s, Qt::CaseInsensitive) == 0 || f.compare(u"djbh"_s, Qt::CaseInsensitive) == 0) continue;
             if (retyped || d.get(f).isNull() || d.getText(f).isEmpty()) d.set(f, filled->value(f));
         }
-        computeAmount = computeAmount || retyped;
     }
-    // A changed quantity, price or discount of a stored line computes the amount again;
-    // otherwise a typed amount stands.
-    if (!inserting) {
-        for (const char* f : {"sl", "dj", "zk"}) {
-            const QString name = QString::fromLatin1(f);
-            if (d.hasField(name) && !sameNumber(d.get(name), d.original(name))) computeAmount = true;
-        }
+    // The set's numbers as its rules take them: a changed quantity, price
+    // or discount of a stored line computes its amount again, otherwise a
+    // typed amount stands.
+    const LineRules& rules = m_sets[size_t(set)].rules;
+    QVariantMap line;
+    QStringList changed;
+    for (const QString& f : d.fieldNames()) {
+        if (!rules.isNumber(f)) continue;
+        line.insert(f, d.get(f));
+        if (!inserting && !sameNumber(d.get(f), d.original(f))) changed << f;
     }
-    constexpr double kLargest = dataset::NumberRule::kLargest;
-    const LineNumber quantity{"sl", {.min = -kLargest, .max = kLargest, .decimals = dataset::formatDecimals(::gSpSz.slgs)},
-                              u"您输入的不是小数类型的数量!"_s, u"输入的数量太小了!"_s, u"输入的数量太大了!"_s};
-    const LineNumber price{"dj", {.min = 0, .max = kLargest, .decimals = dataset::formatDecimals(::gSpSz.djgs)},
-                           u"您输入的不是小数类型的单价!"_s, u"必须为不能小于零的小数类型的单价!"_s,
-                           u"输入的单价太大了!"_s};
-    const LineNumber discount{"zk", {.min = 0, .max = 1, .decimals = -1}, u"您输入的不是小数类型的折扣!"_s,
-                              u"必须为不能小于零的小数类型的折扣!"_s, u"必须为不能大于1的小数类型的折扣!"_s};
-    const LineNumber amount{"je", {.min = -kLargest, .max = kLargest, .decimals = dataset::formatDecimals(::gSpSz.jegs)},
-                            u"您输入的不是小数类型的金额!"_s, u"输入的金额太小了!"_s, u"输入的金额太大了!"_s};
-    if (d.hasField(u"zk"_s) && (d.get(u"zk"_s).isNull() || d.getText(u"zk"_s).isEmpty())) d.set(u"zk"_s, 1.0);
-    for (const LineNumber* n : {&quantity, &price, &discount}) {
-        if (!settleNumber(d, *n, message)) return false;
-    }
-    if (d.hasField(u"je"_s)) {
-        if (computeAmount) {
-            const double zk = d.hasField(u"zk"_s) ? d.getNumber(u"zk"_s) : 1.0;
-            d.set(u"je"_s, d.getNumber(u"sl"_s) * d.getNumber(u"dj"_s) * zk);
-        }
-        if (!settleNumber(d, amount, message)) return false;
+    if (!settleLine(line, rules, lineDecimals(), changed, retyped, message)) return false;
+    // Only what settling changed is written back (a typed -0 comes back as 0).
+    for (auto it = line.cbegin(); it != line.cend(); ++it) {
+        const QVariant held = d.get(it.key());
+        if (!sameNumber(held, it.value()) || std::signbit(held.toDouble()) != std::signbit(it.value().toDouble()))
+            d.set(it.key(), it.value());
     }
     // Without stock a negative line would mean nothing: no goods go out of a
     // requisition or an order. A return's lines are never negative either:
     // its direction is the kind's.
     const bool nonNegative = m_kind.movementLegs().empty() || m_kind.nonNegativeLines;
-    if (nonNegative && d.getNumber(u"sl"_s) < 0) {
+    if (nonNegative && d.hasField(rules.quantityColumn) && d.getNumber(rules.quantityColumn) < 0) {
         message = u"必须为不能小于零的小数类型的数量!"_s;
         return false;
     }
-    if (nonNegative && d.hasField(u"je"_s) && d.getNumber(u"je"_s) < 0) {
+    if (nonNegative && d.hasField(rules.amountColumn) && d.getNumber(rules.amountColumn) < 0) {
         message = u"必须为不能小于零的小数类型的金额!"_s;
         return false;
     }
@@ -702,11 +674,17 @@ bool DocumentEntryForm::appendLineTo(int set, const QVariantMap& values, const d
 std::optional<QVariantMap> DocumentEntryForm::goodsLineValuesFor(int set, const Row& goods) {
     QString failure;
     std::optional<QVariantMap> v = goodsLineValues(set, goods, failure);
-    if (!v) ui::information(this, failure);
+    if (!v && !failure.isEmpty()) ui::information(this, failure);
     return v;
 }
 
 std::optional<QVariantMap> DocumentEntryForm::goodsLineValues(int set, const Row& goods, QString& failure) const {
+    if (m_sets[size_t(set)].rules.fill == GoodsFill::BookStock) {
+        std::optional<QVariantMap> v = m_hooks->goodsLine(*this, set, goods);
+        if (!v) return std::nullopt;  // refused without a word: the caller drops the line
+        for (const dataset::CustomColumn& col : *m_custom) v->insert(col.zdbh, goods.value(col.zdbh.toLower()));
+        return v;
+    }
     QVariantMap v;
     for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
         v.insert(QString::fromLatin1(f), goods.value(QString::fromLatin1(f)));
@@ -740,6 +718,7 @@ void DocumentEntryForm::addTypedLine(int set) {
         QLineEdit* code = m_sets[size_t(set)].code;
         QLineEdit* barcode = m_sets[size_t(set)].barcode;
         const auto appendGoods = [this, set](const Row& goods) {
+            if (listedAlready(set, goods.value(u"spbh"_s).toString())) return false;
             const std::optional<QVariantMap> v = goodsLineValuesFor(set, goods);
             return v && appendLineTo(set, *v);
         };
@@ -776,6 +755,16 @@ void DocumentEntryForm::addTypedLine(int set) {
     });
 }
 
+bool DocumentEntryForm::listedAlready(int set, const QString& spbh) {
+    if (!m_sets[size_t(set)].rules.uniqueGoods) return false;
+    dataset::DataSet* d = lines(set);
+    const int at = d->locate({u"spbh"_s}, {spbh}, true);
+    if (at < 0) return false;
+    ui::information(this, u"网格中已经存在商品编号"_s + spbh + u"的信息了!"_s);
+    d->moveTo(at);
+    return true;
+}
+
 bool DocumentEntryForm::postPendingLine() {
     for (size_t set = 0; set < m_sets.size(); ++set) {
         dataset::DataSet* d = m_sets[set].data;
@@ -803,6 +792,11 @@ QString DocumentEntryForm::warehouseName() const {
 void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode, int set) {
     if (!gPicker) return;
     if (!postPendingLine()) return;
+    if (m_sets[size_t(set)].rules.fill == GoodsFill::BookStock) {
+        // The picker reads each goods item's book stock in the set's warehouse.
+        mode = mode >= goods::kPickPricedOver ? goods::kPickStocktakeOver : goods::kPickStocktake;
+        ::gPickCkbh = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, setWarehouseName(set)).value(u"ckbh"_s).toString();
+    }
     gPicker(this, {.lines = lines(set), .mode = mode, .code = code, .warehouseName = setWarehouseName(set),
                    .discountBox = m_edits.value(u"Edit35"_s), .config = &m_config, .once = once});
     updateSaveEnabled();
@@ -1136,7 +1130,8 @@ void DocumentEntryForm::setState() {
     m_lookBar->setVisible(look);
     if (Mode == u"add"_s) {
         setWindowTitle(u"添加"_s + m_kind.noun);
-        m_new->setEnabled(false);
+        // A new document from a scope can be started again at any time.
+        m_new->setEnabled(m_kind.forms.startsFromScope);
         m_save->setEnabled(false);
         m_audit->setEnabled(false);
         m_print->setEnabled(false);
@@ -1186,6 +1181,7 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
                              updateLookButtons();
                          }
                          setState();
+                         if (Mode == u"add"_s && m_kind.forms.startsFromScope) lockUntilScope();
                      }});
     steps.push_back(forms::sortingStep(grids));
     steps.push_back(forms::footersStep(grids));
@@ -1197,8 +1193,8 @@ std::vector<forms::LinesGridSetup> DocumentEntryForm::linesGridSetup() const {
     for (const LineGrid& lg : m_sets)
         out.push_back({.grid = lg.grid,
                        .columns = m_kind.forms.entryColumns,
-                       .quantitySums = forms::presentFields(lg.grid, {u"sl"_s}),
-                       .amountSums = forms::presentFields(lg.grid, {u"je"_s})});
+                       .quantitySums = forms::presentFields(lg.grid, lg.rules.quantitySums),
+                       .amountSums = forms::presentFields(lg.grid, lg.rules.amountSums)});
     return out;
 }
 
@@ -1279,19 +1275,32 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     for (size_t set = 0; set < sets.size(); ++set) {
         // A kind of several sets names the grid in its messages ("出库商品").
         const QString caption = set < size_t(m_kind.forms.lineCaptions.size()) ? m_kind.forms.lineCaptions[set] : QString();
-        const dataset::DataSet* d = m_sets[set].data;
+        dataset::DataSet* d = m_sets[set].data;
         grid::DataGrid* g = m_sets[set].grid;
+        const LineRules& rules = m_sets[set].rules;
+        const int quantity = d->fieldIndex(rules.quantityColumn), amount = d->fieldIndex(rules.amountColumn);
         bool zeroHere = false;
+        QStringList seen;
         for (int r = 0; r < d->rowCount(); ++r) {
             const QString spbh = d->text(r, d->fieldIndex(u"spbh"_s)).trimmed();
             if (spbh.isEmpty()) return refuse(caption + u"网格中的商品编号不能为空!"_s, g);
-            if (d->text(r, d->fieldIndex(u"spdwmc"_s)).isEmpty())
+            if (rules.unitRequired && d->text(r, d->fieldIndex(u"spdwmc"_s)).isEmpty())
                 return refuse(caption + (caption.isEmpty() ? u"商品编号"_s : u"编号"_s) + spbh + u"的单位不能为空!"_s, g);
-            const double sl = d->number(r, d->fieldIndex(u"sl"_s));
-            const double je = d->number(r, d->fieldIndex(u"je"_s));
-            zeroHere = zeroHere || sl == 0;
-            negative = negative || sl < 0;
-            negativeAmount = negativeAmount || je < 0;
+            if (rules.uniqueGoods) {
+                if (seen.contains(spbh.toLower())) {
+                    d->moveTo(r);
+                    return refuse(caption + u"网格中存在商品编号"_s + spbh + u"重复,请删除后再保存!"_s, g);
+                }
+                seen << spbh.toLower();
+            }
+            const double sl = quantity < 0 ? 0.0 : d->number(r, quantity);
+            const double je = amount < 0 ? 0.0 : d->number(r, amount);
+            // A set stating its own questions asks those alone.
+            if (rules.questions.empty()) {
+                zeroHere = zeroHere || (quantity >= 0 && sl == 0);
+                negative = negative || sl < 0;
+                negativeAmount = negativeAmount || je < 0;
+            }
             if (set == 0) total += je;
             LineDraft line{.id = d->value(r, u"id"_s).toLongLong()};
             for (const QString& f : sets[set].columns) line.values.insert(f, d->value(r, f));
@@ -1301,6 +1310,19 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
             zero = zero || zeroHere;
         } else if (zeroHere && !ui::question(this, caption + u"存在着一些数量等于零,是否真的要保存?"_s)) {
             return false;
+        }
+    }
+    // A set's own questions, in its order, each leaving the grid on the first line it is about.
+    for (const LineGrid& lg : m_sets) {
+        for (const LineQuestion& q : lg.rules.questions) {
+            const int at = lg.data->fieldIndex(q.column);
+            for (int r = 0; at >= 0 && r < lg.data->rowCount(); ++r) {
+                const double v = lg.data->number(r, at);
+                if (q.zero ? v != 0 : v >= 0) continue;
+                lg.data->moveTo(r);
+                if (!ui::question(this, q.text)) return false;
+                break;
+            }
         }
     }
     total = dataset::roundTo(total, ::gSpSz.jews);
@@ -1379,8 +1401,7 @@ void DocumentEntryForm::SpeedButton2Click() {
         draft.mode = m_djbh.isEmpty() ? DocumentDraft::Mode::Add : DocumentDraft::Mode::Update;
         draft.djbh = m_djbh;
         if (!checkAndBuild(draft)) return;
-        const SaveResult r =
-            saveDocument(shell::businessDb(), m_kind, draft, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
+        const SaveResult r = m_hooks->save(*this, draft);
         if (!r.ok()) return ui::information(this, r.message);
         m_djbh = r.djbh;
         m_edits.value(u"Edit6"_s)->setText(r.djbh);
@@ -1407,11 +1428,54 @@ void DocumentEntryForm::SpeedButton2Click() {
 }
 
 void DocumentEntryForm::SpeedButton1Click() {
+    if (m_kind.forms.startsFromScope) return newFromScope();
     ui::guarded(this, kFault, [this] {
         for (const ui::FillStep& step : listSteps()) step.run();
         ClearEntryForm();
         ApplyEntrySettings();
     });
+}
+
+// 开新单 of a kind starting from a scope: the scope first; only once one is
+// chosen is the form cleared, its settings read again (a changed price
+// source applies to the new document) and the scope's lines loaded.
+void DocumentEntryForm::newFromScope() {
+    if (m_save->isEnabled() && !ui::question(this, m_kind.forms.unsavedNewQuestion)) return;
+    bool chosen = false;
+    ui::guarded(this, kFault, [this, &chosen] { chosen = m_hooks->chooseScope(*this); });
+    if (!chosen) return;
+    if (!ui::guarded(this, kFault, [this] {
+            for (const ui::FillStep& step : listSteps()) step.run();
+            ClearEntryForm();
+            ApplyEntrySettings();
+        }))
+        return;
+    const std::optional<DocumentHooks::Scope> scope = m_hooks->takeScope(*this);
+    if (!scope) {
+        m_save->setEnabled(false);
+        return;
+    }
+    m_combos.value(warehouseBoxName(0))->setEditText(scope->warehouseName);
+    // Each field takes the scope's column of its name, found once.
+    dataset::DataSet* d = m_data.get();
+    std::vector<qsizetype> from;
+    for (const QString& f : d->fieldNames()) from.push_back(scope->columns.indexOf(f));
+    d->disableControls();
+    for (const QVariantList& values : scope->rows) {
+        QVariantList row;
+        row.reserve(qsizetype(from.size()));
+        for (const qsizetype at : from) row << (at < 0 ? QVariant() : values[at]);
+        d->appendRow(row);
+    }
+    d->enableControls();
+    d->first();
+    updateSaveEnabled();
+    (m_config.cursorOnBarcode ? m_edits.value(u"Edit7"_s) : m_edits.value(u"Edit5"_s))->setFocus();
+}
+
+void DocumentEntryForm::lockUntilScope() {
+    setInputsEnabled(false);
+    m_save->setEnabled(false);
 }
 
 // 审核 and 打印 act on this form's own document, whatever row the list shows.

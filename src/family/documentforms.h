@@ -98,6 +98,31 @@ public:
     // included; true when the audit ran. The family's auditWithQuestions
     // unless the kind asks questions of its own.
     virtual bool audit(QWidget* parent, const DocumentKind& kind, const QString& djbh);
+
+    // The values a line of set `set` takes from a goods row where the set's
+    // lines are not priced goods lines (a stocktake's book stock, read in
+    // the form's warehouse); nothing: the family's priced line.
+    virtual std::optional<QVariantMap> goodsLine(const DocumentEntryForm&, int /*set*/, const Row& /*goods*/) {
+        return std::nullopt;
+    }
+    // Stores the checked draft; the family's save unless the kind derives
+    // more at saving (a stocktake's figures, with every format's decimals).
+    virtual SaveResult save(DocumentEntryForm&, const DocumentDraft& draft);
+
+    // A kind whose new document starts from a chosen scope
+    // (`forms.startsFromScope`): asks for it, true once the operator chose
+    // one. The form stays as it was otherwise.
+    virtual bool chooseScope(DocumentEntryForm&) { return false; }
+    // Then, on the cleared form with its settings applied again: fills the
+    // kind's own boxes from the chosen scope and answers the warehouse name
+    // and the first set's lines; nothing, after the kind's message, when
+    // they could not be read.
+    struct Scope {
+        QString warehouseName;
+        QStringList columns;            // the lines' values, each row in this order
+        std::vector<QVariantList> rows;
+    };
+    virtual std::optional<Scope> takeScope(DocumentEntryForm&) { return std::nullopt; }
 };
 
 // One salesperson (or the department) of the customer block: the box that
@@ -352,8 +377,14 @@ private:
     int setOf(const dataset::DataSet* d) const;
     void addTypedLine(int set);
     void deleteLine(int set);
+    // A set whose goods stand on one line: true, after the message and with
+    // the grid on that line, when `spbh` is listed already.
+    bool listedAlready(int set, const QString& spbh);
     void deleteAllLines(int set);
     void setState();
+    // A kind starting from a scope: the add form before 开新单 chose one.
+    void lockUntilScope();
+    void newFromScope();
     void updateSaveEnabled();
     void setInputsEnabled(bool enabled);
     bool linePost(dataset::DataSet& d, QString& message);
@@ -399,6 +430,7 @@ private:
         QToolButton* deleteAll = nullptr;
         QLineEdit* code = nullptr;
         QLineEdit* barcode = nullptr;
+        LineRules rules = {};
     };
     std::vector<LineGrid> m_sets;
     std::vector<std::unique_ptr<dataset::DataSet>> m_moreData;

@@ -15,7 +15,7 @@ std::vector<NumberColumn> goodsLineNumbers() {
 }
 
 std::vector<LineSet> DocumentKind::lineSets() const {
-    std::vector<LineSet> sets{{lineTable, lineColumns}};
+    std::vector<LineSet> sets{{lineTable, lineColumns, lineRules}};
     sets.insert(sets.end(), moreLineSets.begin(), moreLineSets.end());
     return sets;
 }

@@ -65,6 +65,12 @@ struct DocumentForms {
     // A kind of several line sets: each set's grid in a group box with this
     // caption ("出库商品", "入库商品"), which the save's messages name.
     QStringList lineCaptions = {};
+    // A new document starts from a scope its hooks ask for (a stocktake's
+    // warehouse and goods category): the add form waits locked for 开新单,
+    // which stays usable and asks `unsavedNewQuestion` before it drops lines
+    // not saved; the warehouse stays the scope's.
+    bool startsFromScope = false;
+    QString unsavedNewQuestion = {};
 };
 
 // The automatic money document a kind's audit may create for the money paid
@@ -124,11 +130,89 @@ struct HeaderCategory {
     QString label;   // "入库类别"
 };
 
-// One line table of a document and the columns a save writes for each of
-// its lines besides djbh.
+// How the entry form takes one number of a line: the format whose decimals
+// it is rounded to (General: kept as it is), its range and the refusals of a
+// text that is no number and of a value below and above the range.
+struct LineNumberRule {
+    QString column;
+    ColumnFormat format = ColumnFormat::Quantity;
+    double min = -dataset::NumberRule::kLargest;
+    double max = dataset::NumberRule::kLargest;
+    QString notNumber = {};
+    QString below = {};
+    QString above = {};
+    // A blank value takes this one (a discount of 1); otherwise it counts 0.
+    std::optional<double> blank = {};
+    // A value equal to this column's stays unrounded: a count left at the
+    // book stock, which may hold more decimals than the format shows.
+    QString keptEqualTo = {};
+};
+
+// A line value computed from others: the product of `factors`, less the
+// column `less` when one is named; rounded by the column's number rule. A
+// factor the line lacks counts 1 (a line without a discount).
+struct DerivedColumn {
+    QString column;
+    QStringList factors;
+    QString less = {};
+    // A value the operator typed stands until one of its factors changes, the
+    // line takes other goods or it has none (a goods line's amount).
+    bool typedStands = false;
+};
+
+// A question the save asks before storing lines whose `column` is zero
+// (`zero`) or below zero; after it the grid stands on the first such line.
+struct LineQuestion {
+    QString column;
+    bool zero = false;
+    QString text;
+};
+
+// How a goods row fills a line: the price, quantity and discount of the
+// settings (goods trading and stock documents), or the warehouse's book stock
+// with the count preset to it (a stocktake), which the kind's hooks read.
+enum class GoodsFill { Priced, BookStock };
+
+// What a line set states of its own lines, so the entry form's grid and the
+// save's checks need no column names of their own: which columns the
+// operator edits, how each number is checked and rounded, what is derived,
+// what the footers sum, the columns the questions and the header's total
+// read, and how a goods row fills a line.
+struct LineRules {
+    QStringList editable;
+    std::vector<LineNumberRule> numbers;
+    std::vector<DerivedColumn> derived;
+    QStringList quantitySums;
+    QStringList amountSums;
+    // The quantity whose zero and negative values the save and the audit ask
+    // about, and the amount whose negative values they ask about and whose
+    // sum is the lines' total.
+    QString quantityColumn = QStringLiteral("sl");
+    QString amountColumn = QStringLiteral("je");
+    // The save's questions; none: the goods questions the kind's meaning of
+    // a negative quantity and amount gives.
+    std::vector<LineQuestion> questions = {};
+    GoodsFill fill = GoodsFill::Priced;
+    // The save refuses a line without a unit; a goods item may stand on one
+    // line only ("网格中存在商品编号...重复"), and 增行 refuses it again.
+    bool unitRequired = true;
+    bool uniqueGoods = false;
+
+    const LineNumberRule* numberRule(const QString& column) const;
+    // Every column the lines keep as a number.
+    bool isNumber(const QString& column) const;
+};
+
+// The rules of goods lines: quantity, price, discount (where the set keeps
+// one) and the amount `je` = `sl` × `dj` × `zk`, which a typed amount stands for.
+LineRules goodsLineRules();
+
+// One line table of a document, the columns a save writes for each of its
+// lines besides djbh, and the rules its lines follow.
 struct LineSet {
     QString table;        // "sp_zzycxjl02b"
     QStringList columns;
+    LineRules rules = goodsLineRules();
 };
 
 // A warehouse the header names: its code and name columns, the label of its
@@ -188,6 +272,7 @@ struct DocumentKind {
     QString lineTable;         // "sp_cgjhjlb"
     QStringList headerColumns; // written by every save besides the number, stamps and flags
     QStringList lineColumns;   // written for every line besides djbh
+    LineRules lineRules = goodsLineRules();  // the rules of `lineTable`'s lines
     bool hasWarehouse = true;  // header has ckbh/ckmc
     bool hasTotal = true;      // header keeps the lines' total amount `ze`
     // Line tables beside `lineTable` (an assembly's products), in their order.

@@ -336,16 +336,6 @@ DocumentEntryForm* DocumentListForm::createEntry(const QString& mode) {
 }
 
 void DocumentListForm::openEntry(const QString& mode) {
-    if (m_forms && m_forms->entryDialog) {
-        std::unique_ptr<QDialog> d;
-        ui::guarded(this, kFault, [&] {
-            if (!entryAllowed(mode)) return;
-            ::gEntryMode = mode;
-            d.reset(m_forms->entryDialog(*this, mode));
-        });
-        if (d) d->exec();
-        return;
-    }
     DocumentEntryForm* f = nullptr;
     ui::guarded(this, kFault, [&] { f = createEntry(mode); });
     if (!f) return;
@@ -402,8 +392,8 @@ bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString
         return refuse(u"查询明细信息时出现错误!"_s);
     }
     for (const Row& line : lines) {
-        negativeQuantity = negativeQuantity || line.value(u"sl"_s).toDouble() < 0;
-        negativeAmount = negativeAmount || line.value(u"je"_s).toDouble() < 0;
+        negativeQuantity = negativeQuantity || line.value(kind.lineRules.quantityColumn).toDouble() < 0;
+        negativeAmount = negativeAmount || line.value(kind.lineRules.amountColumn).toDouble() < 0;
     }
     // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
     const bool movesStock = !kind.movementLegs().empty();

@@ -43,10 +43,6 @@ struct KindForms {
     std::function<DocumentEntryForm*()> entry = {};
     std::function<QDialog*()> settings = {};
     std::function<QDialog*()> find = {};
-    // A kind whose entry form is not the family's (a stocktake starts from a
-    // chosen scope and keeps other figures in its lines): the dialog the list
-    // opens in a mode ("add", "update", "look") once its own checks passed.
-    std::function<QDialog*(DocumentListForm& list, const QString& mode)> entryDialog = {};
 
     std::shared_ptr<DocumentHooks> makeHooks() const;
 };

@@ -36,6 +36,54 @@ std::vector<family::NumberColumn> lineNumbers() {
     return out;
 }
 
+// The operator types the count, the price and the remark; the book
+// figures stay as the stock table held them, the count is rounded to the
+// quantity format unless it was left at the book stock, and the difference
+// is kept unrounded, so stock that did not move since loading ends exactly
+// at the count.
+family::LineRules lineRules() {
+    using family::LineNumberRule;
+    std::vector<LineNumberRule> numbers;
+    const auto number = [&](const QString& c, ColumnFormat f, const QString& title) {
+        numbers.push_back({.column = c,
+                           .format = f,
+                           .notNumber = u"您输入的不是小数类型的"_s + title + u"!"_s,
+                           .below = title + u"太小了!"_s,
+                           .above = title + u"太大了!"_s});
+    };
+    for (const auto& [c, title] : {std::pair{u"kcsl"_s, u"库存数量"_s}, std::pair{u"qcsl"_s, u"期初数量"_s},
+                                   std::pair{u"rksl"_s, u"入库数量"_s}, std::pair{u"cksl"_s, u"出库数量"_s},
+                                   std::pair{u"sysl"_s, u"损溢数量"_s}})
+        number(c, ColumnFormat::General, title);
+    number(u"pdsl"_s, ColumnFormat::Quantity, u"盘点数量"_s);
+    numbers.back().keptEqualTo = u"kcsl"_s;
+    for (const auto& [c, title] : {std::pair{u"dj"_s, u"单价"_s}, std::pair{u"qcdj"_s, u"期初单价"_s},
+                                   std::pair{u"kcdj"_s, u"库存单价"_s}})
+        number(c, ColumnFormat::Price, title);
+    for (const auto& [c, title] : {std::pair{u"kcje"_s, u"库存金额"_s}, std::pair{u"pdje"_s, u"盘点金额"_s},
+                                   std::pair{u"syje"_s, u"损溢金额"_s}, std::pair{u"qcje"_s, u"期初金额"_s},
+                                   std::pair{u"rkje"_s, u"入库金额"_s}, std::pair{u"ckje"_s, u"出库金额"_s}})
+        number(c, ColumnFormat::Amount, title);
+    return {.editable = {u"spbh"_s, u"pdsl"_s, u"dj"_s, u"bz"_s},
+            .numbers = numbers,
+            .derived = {{.column = u"sysl"_s, .factors = {u"pdsl"_s}, .less = u"kcsl"_s},
+                        {.column = u"kcje"_s, .factors = {u"kcsl"_s, u"dj"_s}},
+                        {.column = u"pdje"_s, .factors = {u"pdsl"_s, u"dj"_s}},
+                        {.column = u"syje"_s, .factors = {u"pdje"_s}, .less = u"kcje"_s},
+                        {.column = u"qcje"_s, .factors = {u"qcsl"_s, u"qcdj"_s}},
+                        {.column = u"rkje"_s, .factors = {u"rksl"_s, u"dj"_s}},
+                        {.column = u"ckje"_s, .factors = {u"cksl"_s, u"dj"_s}}},
+            .quantitySums = stocktakeQuantityColumns(),
+            .amountSums = stocktakeAmountColumns(),
+            .quantityColumn = u"pdsl"_s,
+            .amountColumn = u"pdje"_s,
+            .questions = {{.column = u"pdsl"_s, .text = u"存在着一些商品的盘点数量小于零,是否真的要保存?"_s},
+                          {.column = u"dj"_s, .text = u"存在着一些商品的单价小于零,是否真的要保存?"_s}},
+            .fill = family::GoodsFill::BookStock,
+            .unitRequired = false,
+            .uniqueGoods = true};
+}
+
 std::vector<FormColumn> headerColumns() {
     return {{u"djbh"_s, u"单据编号"_s, 88},          {u"kdrq"_s, u"盘点日期"_s, 70, ColumnFormat::Date},
             {u"ckmc"_s, u"盘点仓库"_s, 80},          {u"spflmc"_s, u"商品分类名称"_s, 80},
@@ -110,6 +158,7 @@ const family::DocumentKind& stocktakeKind() {
         .lineTable = u"sp_sppdjlb"_s,
         .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"bz"_s, u"ckbh"_s, u"ckmc"_s, u"spflbh"_s, u"spflmc"_s},
         .lineColumns = lineColumns(),
+        .lineRules = lineRules(),
         .hasWarehouse = true,
         .lineNumbers = lineNumbers(),
         .totalColumn = u"pdje"_s,
@@ -150,6 +199,8 @@ const family::DocumentKind& stocktakeKind() {
                 .headerColumns = headerColumns(),
                 .lineColumns = listLineColumns(),
                 .entryColumns = entryLineColumns(),
+                .startsFromScope = true,
+                .unsavedNewQuestion = u"此次盘点的数据没有保存,是否要开新单?"_s,
             },
     };
     return kind;

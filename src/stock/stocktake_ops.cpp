@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "database/procedures.h"
+#include "family/line_rules.h"
 #include "family/number_check.h"
 #include "family/operation.h"
 #include "kit/dataset/numbers.h"
@@ -17,6 +18,7 @@ namespace {
 
 using dataset::roundTo;
 using family::Refusal;
+using family::goodsLineName;
 
 const QString kCostPrice = u"商品成本价"_s;
 const QString kPurchasePrice = u"商品进价"_s;
@@ -95,74 +97,13 @@ std::vector<StaleCount> sortedByCode(std::vector<StaleCount> v) {
 
 }  // namespace
 
-namespace {
-
-// A line's figures: the book ones as the stock table holds them, the rest
-// derived from them, the count and the price.
-struct LineFigures {
-    double kcsl, qcsl, rksl, cksl, pdsl, dj, qcdj, kcdj, sysl, kcje, pdje, syje, qcje, rkje, ckje;
-};
-
-LineFigures derivedFigures(double kcsl, double qcsl, double rksl, double cksl, double counted, double dj, double qcdj,
-                           double kcdj, const StocktakeDecimals& d) {
-    // The book figures stay as the stock table holds them (a stock kept in a
-    // second unit has more decimals than the format shows), so the audit's
-    // comparison and its move by the difference work on the stock itself.
-    const auto amount = [&](double v) { return roundTo(v, d.amount); };
-    LineFigures f{.kcsl = kcsl, .qcsl = qcsl, .rksl = rksl, .cksl = cksl};
-    // A count is rounded to the quantity format, except one left at the book
-    // stock: goods counted as booked move nothing.
-    f.pdsl = counted == kcsl ? kcsl : roundTo(counted, d.quantity);
-    f.dj = roundTo(dj, d.price);
-    f.qcdj = roundTo(qcdj, d.price);
-    f.kcdj = roundTo(kcdj, d.price);
-    f.kcje = amount(kcsl * f.dj);
-    f.pdje = amount(f.pdsl * f.dj);
-    // The difference is not rounded: stock that did not move since loading
-    // ends exactly at the count.
-    const double sysl = f.pdsl - kcsl;
-    f.sysl = sysl == 0 ? 0.0 : sysl;
-    f.syje = amount(f.pdje - f.kcje);
-    f.qcje = amount(qcsl * f.qcdj);
-    f.rkje = amount(rksl * f.dj);
-    f.ckje = amount(cksl * f.dj);
-    return f;
-}
-
-// The figures, each under its column's name, always in the same order.
-template <class Put>
-void putFigures(const LineFigures& f, Put&& put) {
-    put(u"ckje"_s, f.ckje);
-    put(u"cksl"_s, f.cksl);
-    put(u"dj"_s, f.dj);
-    put(u"kcdj"_s, f.kcdj);
-    put(u"kcje"_s, f.kcje);
-    put(u"kcsl"_s, f.kcsl);
-    put(u"pdje"_s, f.pdje);
-    put(u"pdsl"_s, f.pdsl);
-    put(u"qcdj"_s, f.qcdj);
-    put(u"qcje"_s, f.qcje);
-    put(u"qcsl"_s, f.qcsl);
-    put(u"rkje"_s, f.rkje);
-    put(u"rksl"_s, f.rksl);
-    put(u"syje"_s, f.syje);
-    put(u"sysl"_s, f.sysl);
-}
-
-}  // namespace
-
 void deriveStocktakeLine(QVariantMap& l, const StocktakeDecimals& d) {
-    const auto n = [&](const QString& f) { return numberOf(l.value(f)); };
-    const LineFigures f = derivedFigures(n(u"kcsl"_s), n(u"qcsl"_s), n(u"rksl"_s), n(u"cksl"_s), n(u"pdsl"_s),
-                                         n(u"dj"_s), n(u"qcdj"_s), n(u"kcdj"_s), d);
-    // A figure the line already holds as it is stays untouched, so a line
-    // derived before (as loaded) is not copied when derived again.
-    putFigures(f, [&](const QString& name, double v) {
-        const auto at = std::as_const(l).find(name);
-        if (at != l.cend() && at.value().metaType() == QMetaType::fromType<double>() && at.value().toDouble() == v)
-            return;
-        l.insert(name, v);
-    });
+    // The book figures, counts and prices the line lacks count 0.
+    for (const family::LineNumberRule& n : stocktakeKind().lineRules.numbers)
+        if (!l.contains(n.column)) l.insert(n.column, QVariant());
+    QString message;
+    if (!family::settleLine(l, stocktakeKind().lineRules, {d.quantity, d.price, d.amount}, {}, false, message))
+        throw Refusal{goodsLineName(l) + message};
 }
 
 QString stocktakePriceExpression(const QString& source, const QString& method) {
@@ -203,24 +144,25 @@ BookStock loadBookStock(db::Connection& c, const QString& ckbh, const QString& s
         values << db::SqlDialect::startsWithPattern(spflbh);
     }
     sql += u" ORDER BY a.spbh"_s;
-    // The statement's texts come first, then its numbers, read by position.
-    constexpr int kTexts = 7;
-    enum Number { Kcsl = kTexts, Qcsl, Qcdj, Rksl, Cksl, Kcdj, Dj };
+    // The statement's texts come first, then the stock row's figures and the price.
+    const QStringList texts{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s};
+    const QStringList read{u"kcsl"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s, u"kcdj"_s, u"dj"_s};
     BookStock out;
-    out.columns = {u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s};
-    putFigures({}, [&](const QString& name, double) { out.columns << name; });
+    out.columns = texts;
+    for (const family::LineNumberRule& n : stocktakeKind().lineRules.numbers) out.columns << n.column;
     out.columns << u"bz"_s;
     auto q = c.exec(sql, values);
-    const auto number = [&q](int i) { return numberOf(q.value(i)); };
     while (q.next()) {
+        QVariantMap l;
+        for (qsizetype i = 0; i < texts.size(); ++i) l.insert(texts[i], q.value(int(i)).toString());
+        for (qsizetype i = 0; i < read.size(); ++i) l.insert(read[i], numberOf(q.value(int(texts.size() + i))));
+        // The count starts at the book stock, as the stock table holds it.
+        l.insert(u"pdsl"_s, l.value(u"kcsl"_s));
+        l.insert(u"bz"_s, QString());
+        deriveStocktakeLine(l, d);
         QVariantList row;
         row.reserve(out.columns.size());
-        for (int i = 0; i < kTexts; ++i) row << q.value(i).toString();
-        const double kcsl = number(Kcsl);
-        putFigures(derivedFigures(kcsl, number(Qcsl), number(Rksl), number(Cksl), kcsl, number(Dj), number(Qcdj),
-                                  number(Kcdj), d),
-                   [&row](const QString&, double v) { row << v; });
-        row << QString();
+        for (const QString& column : out.columns) row << l.value(column);
         out.rows.push_back(std::move(row));
     }
     return out;

@@ -199,8 +199,8 @@ const EntryForm kStocktake{
         },
     .numberBox = "Edit6",
     .lines = 3,
-    .updateSteps = {kDefaults, kDocument},
-    .lookSteps = {kDefaults, kDocument}};
+    .updateSteps = {listFailed("单位"), kFault, kDefaults, kDocument},
+    .lookSteps = {listFailed("单位"), kFault, kDefaults, kDocument}};
 
 // A payment writing off two receipts.
 const EntryForm kPayment{

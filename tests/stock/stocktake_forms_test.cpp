@@ -22,6 +22,8 @@
 #include "kit/grid/datagrid.h"
 #include "family/reports/report_query.h"
 #include "family/reports/reportform.h"
+#include "family/tradehooks.h"
+#include "goods/pickers/sp_spselect.h"
 #include "masterdata/masterdata_ops.h"
 #include "masterdata/pickerbase.h"
 #include "masterdata/treeforms.h"
@@ -114,7 +116,9 @@ TEST_F(StocktakeForms, ANewStocktakeLoadsTheBookStockOfAnOpenWarehouse) {
     EXPECT_EQ(f.lines()->rowCount(), 0);
 
     startIn(&f, u"总仓"_s);
-    EXPECT_EQ(findRequired<QLineEdit>(&f, u"Edit3"_s)->text(), u"总仓"_s);
+    auto* warehouse = findRequired<QComboBox>(&f, u"ComboBox120"_s);
+    EXPECT_EQ(warehouse->currentText(), u"总仓"_s);
+    EXPECT_FALSE(warehouse->isEnabled()) << "the scope's warehouse stays";
     ld::dataset::DataSet* d = f.lines();
     ASSERT_EQ(d->rowCount(), 2);
     EXPECT_EQ(d->value(0, u"spbh"_s).toString(), u"A"_s);
@@ -130,11 +134,14 @@ TEST_F(StocktakeForms, ANewStocktakeLoadsTheBookStockOfAnOpenWarehouse) {
     EXPECT_DOUBLE_EQ(d->value(0, u"syje"_s).toDouble(), -7.5);
 
     // Goods without stock come in by code at 0; the same goods twice are refused.
-    QTest::keyClicks(findRequired<QLineEdit>(&f, u"Edit5"_s), u"C"_s);
+    auto* code = findRequired<QLineEdit>(&f, u"Edit5"_s);
+    QTest::keyClicks(code, u"C"_s);
     QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
     ASSERT_EQ(d->rowCount(), 3);
     EXPECT_EQ(d->value(2, u"spbh"_s).toString(), u"C"_s);
     EXPECT_DOUBLE_EQ(d->value(2, u"kcsl"_s).toDouble(), 0);
+    EXPECT_EQ(code->text(), QString()) << "the box is cleared for the next code";
+    QTest::keyClicks(code, u"C"_s);
     QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
     EXPECT_EQ(responder.lastText(), u"网格中已经存在商品编号C的信息了!"_s);
     EXPECT_EQ(d->rowCount(), 3);
@@ -147,6 +154,69 @@ TEST_F(StocktakeForms, ANewStocktakeLoadsTheBookStockOfAnOpenWarehouse) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toInt(), 3);
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 10) << "saving never moves stock";
     EXPECT_FALSE(findRequired<QToolButton>(&f, u"SpeedButton2"_s)->isEnabled());
+}
+
+// A typed code matching several goods opens the goods picker listing them
+// instead of refusing the code; the picked goods come in with the
+// warehouse's book stock, priced by the settings.
+TEST_F(StocktakeForms, ACodeMatchingSeveralGoodsOpensTheGoodsPicker) {
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES "
+                   "('X1', '扳手', '把', 8, 'N'), ('X2', '钳子', '把', 6, 'N')"_s);
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "
+                   "('01', 'X2', 3, 5, 1, 4, 2, 0)"_s);
+    ld::family::installGoodsPicker();  // as the program's start installs it
+    ld::test::ScriptedResponder responder;
+    Tsp_sppdgl_frm list;
+    Tsp_sppdgladd_frm f(list, u"add"_s);
+    f.show();
+    startIn(&f, u"总仓"_s);
+    QStringList listed;
+    ld::test::whileModal([&listed](QWidget* w) {
+        auto* picker = dynamic_cast<Tsp_spselect_frm*>(w);
+        ASSERT_TRUE(picker) << w->metaObject()->className();
+        const ld::dataset::DataSet* rows = picker->grid()->dataSet();
+        for (int r = 0; r < rows->rowCount(); ++r) listed << rows->value(r, u"spbh"_s).toString();
+        picker->grid()->selectRow(1);
+        picker->SpeedButton55Click();
+    });
+    QTest::keyClicks(findRequired<QLineEdit>(&f, u"Edit5"_s), u"X"_s);
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
+    EXPECT_EQ(listed, (QStringList{u"X1"_s, u"X2"_s}));
+    EXPECT_FALSE(responder.saw(u"没有这个商品编号!"_s)) << responder.texts().join(u'|').toStdString();
+    const ld::dataset::DataSet* d = f.lines();
+    ASSERT_EQ(d->rowCount(), 3);
+    const struct {
+        const char* field;
+        double value;
+    } expected[] = {{"kcsl", 3}, {"pdsl", 3}, {"sysl", 0}, {"dj", 6},    {"kcje", 18}, {"pdje", 18},
+                    {"qcsl", 1}, {"qcdj", 4}, {"qcje", 4}, {"rksl", 2}, {"rkje", 12}, {"kcdj", 5}};
+    EXPECT_EQ(d->value(2, u"spbh"_s).toString(), u"X2"_s);
+    for (const auto& e : expected)
+        EXPECT_DOUBLE_EQ(d->value(2, QString::fromLatin1(e.field)).toDouble(), e.value) << e.field;
+}
+
+// A code retyped in a line's goods cell brings that goods item's book stock
+// into the line; the same goods on two lines is refused at saving.
+TEST_F(StocktakeForms, ACodeTypedIntoALineRefillsItAndDuplicatesAreRefusedAtSaving) {
+    ld::test::ScriptedResponder responder;
+    Tsp_sppdgl_frm list;
+    Tsp_sppdgladd_frm f(list, u"add"_s);
+    f.show();
+    startIn(&f, u"总仓"_s);
+    ld::dataset::DataSet* d = f.lines();
+    ASSERT_EQ(d->rowCount(), 2);
+    auto* m = f.lineGrid()->dataModel();
+    m->setData(m->index(0, m->columnOf(u"spbh"_s)), u"C"_s, Qt::EditRole);
+    EXPECT_EQ(d->value(0, u"spbh"_s).toString(), u"C"_s);
+    EXPECT_EQ(d->value(0, u"spmc"_s).toString(), u"垫圈"_s);
+    EXPECT_DOUBLE_EQ(d->value(0, u"kcsl"_s).toDouble(), 0) << "C has no stock in 总仓";
+    EXPECT_DOUBLE_EQ(d->value(0, u"dj"_s).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(d->value(0, u"kcje"_s).toDouble(), 0);
+    m->setData(m->index(1, m->columnOf(u"spbh"_s)), u"C"_s, Qt::EditRole);
+    QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton2"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"网格中存在商品编号C重复,请删除后再保存!"_s);
+    EXPECT_EQ(f.number(), QString());
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_sppdb"_s).toInt(), 0);
 }
 
 // The audit from the entry form: the kind's confirmation, then, when a
@@ -430,7 +500,7 @@ TEST_F(StocktakeForms, SettingsKeepRowsOnlyForChoicesAwayFromTheDefaults) {
         std::unique_ptr<QDialog> s(list.createSettingsForm());
         s->show();
         EXPECT_TRUE(findRequired<QRadioButton>(s.get(), u"RadioButton2"_s)->isChecked()) << "the purchase price";
-        s->findChild<QToolButton*>(u"SpeedButton1"_s)->click();
+        findRequired<QAbstractButton>(s.get(), u"SpeedButton1"_s)->click();
         EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s);
         EXPECT_TRUE(rows().isEmpty());
     }
@@ -438,13 +508,13 @@ TEST_F(StocktakeForms, SettingsKeepRowsOnlyForChoicesAwayFromTheDefaults) {
         std::unique_ptr<QDialog> s(list.createSettingsForm());
         s->show();
         findRequired<QLineEdit>(s.get(), u"Edit1"_s)->setText(u"R2"_s);
-        s->findChild<QToolButton*>(u"SpeedButton1"_s)->click();
+        findRequired<QAbstractButton>(s.get(), u"SpeedButton1"_s)->click();
         EXPECT_EQ(responder.lastText(), u"这个人员信息已经被停用,不能再用!"_s);
         findRequired<QLineEdit>(s.get(), u"Edit1"_s)->clear();
         findRequired<QCheckBox>(s.get(), u"CheckBox1"_s)->setChecked(true);
         findRequired<QRadioButton>(s.get(), u"RadioButton20"_s)->setChecked(true);
         findRequired<QRadioButton>(s.get(), u"RadioButton9"_s)->setChecked(true);
-        s->findChild<QToolButton*>(u"SpeedButton1"_s)->click();
+        findRequired<QAbstractButton>(s.get(), u"SpeedButton1"_s)->click();
         EXPECT_EQ(rows(), (QStringList{u"sppdgl_dj=N/8"_s, u"sppdgl_gbwz=N/2"_s, u"sppdgl_jbr=Y/"_s}));
     }
     // A new stocktake values its lines at the stock cost (the method's) and refuses a save without a handler.

@@ -148,7 +148,6 @@ TEST_F(KindScreens, AClosedMoneySectionWritesRuleOne) {
 TEST_F(KindScreens, LookModeMovesStopAtTheListsEnds) {
     int kinds = 0;
     for (const KindForms* k : ld::family::registeredKinds()) {
-        if (k->entryDialog) continue;  // a stocktake's own form
         SCOPED_TRACE(k->kind.listForm.toStdString());
         ++kinds;
         const QStringList numbers = storeHeaders(k->kind, 3);
