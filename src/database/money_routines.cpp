@@ -13,8 +13,6 @@ namespace ld::database {
 
 namespace {
 
-enum class Step { Audit, Unaudit, Void };
-
 bool hasPrefix(const QStringList& prefixes, const QString& number) {
     const QString upper = number.trimmed().toUpper();
     for (const QString& p : prefixes) {
@@ -23,7 +21,10 @@ bool hasPrefix(const QStringList& prefixes, const QString& number) {
     return false;
 }
 
-ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString& djbh, Step step) {
+}  // namespace
+
+ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QString& djbh, StockOperation step) {
+    using Step = StockOperation;
     const HeaderState s = lockHeader(c, side.headerTable, djbh);
     const bool allowed = step == Step::Audit ? mayAudit(s) : step == Step::Unaudit ? mayUnaudit(s) : mayVoid(s);
     if (!allowed) return {.ret = 1};
@@ -47,16 +48,18 @@ ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString
     return {.ret = 0};
 }
 
+namespace {
+
 void registerSide(const MoneySide& side) {
     const struct {
         const char* suffix;
-        Step step;
-    } steps[] = {{"_sh", Step::Audit}, {"_fs", Step::Unaudit}, {"_zf", Step::Void}};
+        StockOperation step;
+    } steps[] = {{"_sh", StockOperation::Audit}, {"_fs", StockOperation::Unaudit}, {"_zf", StockOperation::Void}};
     for (const auto& s : steps) {
-        const Step step = s.step;
+        const StockOperation step = s.step;
         registerProcedure(side.code + QString::fromLatin1(s.suffix), [&side, step](db::Connection& c, const QVariantList& a,
                                                                                  const ClosingWrite&) {
-            return writeOff(c, side, a.value(0).toString(), step);
+            return runWriteOff(c, side, a.value(0).toString(), step);
         });
     }
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "database/stock_routines.h"
 #include "kit/db/connection.h"
 
 namespace ld::database {
@@ -104,15 +105,20 @@ void lockSettlement(db::Connection& c, const std::vector<HeaderKey>& documents, 
 // own header. Called before the step reads anything it decides on.
 void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& orderTable, const QString& djbh);
 
-// Registers fkd_sh/fs/zf and skd_sh/fs/zf. Each locks the money header and
-// refuses (ret 1) a document not in the state its step leaves from; then it
-// moves `yje` of every document its lines name by the line's `bckje` (turned
-// back to the document's own sign for the negated kinds) and sets `sfcw`.
-// The audit refuses, naming it, a line whose document is not there (or is of
-// the other side), is not audited or is void: money is only ever booked
-// against documents in effect. Un-audit and void skip such lines. The settled
-// rows are locked in number order; callers lock them first through
-// lockMoneyStep. Flags, stamps and order deposits are the caller's.
+// The write-off routine of a side, run inside the caller's transaction: it
+// locks the money header and refuses (ret 1) a document not in the state its
+// step leaves from; then it moves `yje` of every document its lines name by
+// the line's `bckje` (turned back to the document's own sign for the negated
+// kinds) and sets `sfcw`. The audit refuses, naming it, a line whose document
+// is not there (or is of the other side), is not audited or is void: money is
+// only ever booked against documents in effect. Un-audit and void skip such
+// lines. The settled rows are locked in number order; callers lock them first
+// through lockMoneyStep. Flags, stamps and order deposits are the caller's.
+// The documents' engine calls it directly, as it calls the stock routine.
+ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QString& djbh, StockOperation op);
+
+// Registers the routines above by their names, fkd_sh/fs/zf and skd_sh/fs/zf,
+// and the offsets' take-back routines.
 void registerMoneyRoutines();
 
 }  // namespace ld::database

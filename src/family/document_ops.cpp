@@ -24,6 +24,8 @@ using database::isPlainIdentifier;
 using dataset::roundTo;
 
 const QString kProcedureRefused = u"执行语句时出现错误,无返回值!"_s;
+// `djlx` of a money document an audit wrote.
+const QString kAutomatic = u"自动生成"_s;
 
 void requirePlain(const DocumentKind& k) {
     QStringList names{k.headerTable};
@@ -32,6 +34,12 @@ void requirePlain(const DocumentKind& k) {
     for (const NumberColumn& n : k.lineNumbers) names << n.column;
     if (k.money) names << k.money->headerTable << k.money->lineTable;
     if (k.money && !k.money->offsetTable.isEmpty()) names << k.money->offsetTable;
+    if (k.settlement) {
+        const database::MoneySide& side = *k.settlement->side;
+        names << side.headerTable << side.lineTable << side.settledTable << side.offsetLineTable
+              << k.settlement->orderTable;
+    }
+    names << k.newHeaderValues.keys();
     if (!k.executedColumn.isEmpty()) names << k.executedColumn;
     names << k.finishedColumn;
     for (const QString& n : names) {
@@ -220,6 +228,10 @@ QString addFailure(db::Connection& c, const DocumentKind& k, const DocumentDraft
         for (size_t i = rows.from; i < rows.to && i < lines.size(); ++i)
             written.push_back({&sets[rows.write - 1], &lines[i]});
     }
+    // Lines that name no goods (a payment's write-off lines) are not told
+    // apart: a statement that wrote any row is a fault of the save.
+    if (!sets.front().columns.contains(u"spbh"_s))
+        return fault.drawsNumber && fault.rows.empty() ? u"生成编号时出现错误!"_s : u"保存数据时出现错误!"_s;
     if (written.empty()) return fault.drawsNumber ? u"生成编号时出现错误!"_s : u"保存数据时出现错误!"_s;
     if (written.size() == 1 && !fault.drawsNumber) return lineFailure(*written.front().second);
     if (const LineDraft* refused = refusedAlone(c, k, written)) return lineFailure(*refused);
@@ -268,14 +280,17 @@ struct HeaderRow {
 
 // The header's columns come from the schema description when it knows the
 // table, so the statement can be prepared once and kept.
-HeaderRow readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+// `lock`: locked for the rest of the transaction.
+HeaderRow readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh, bool lock = false) {
     QString columns = u"*"_s;
     if (const database::Table* t = database::findTable(k.headerTable)) {
         QStringList names;
         for (const database::Column& col : t->columns) names << col.name;
         columns = names.join(u", "_s);
     }
-    auto q = c.exec(u"SELECT "_s + columns + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh});
+    auto q = c.exec(u"SELECT "_s + columns + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s +
+                        (lock ? c.dialect().forUpdate() : QString()),
+                    {djbh});
     HeaderRow h;
     if (q.next()) {
         const QSqlRecord r = q.record();
@@ -300,7 +315,7 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
     cols << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s << u"lx"_s << u"ze"_s << u"dddh"_s << u"djlx"_s
          << u"yddh"_s << u"bz"_s << u"ycje"_s << u"sfone"_s;
     vals << op.code << op.name << (audited ? u"Y"_s : u"N"_s) << u"N"_s << m.lx
-         << sign * roundTo(h.value(u"cxyje"_s), decimals) << (m.deposit ? djbh : u""_s) << u"自动生成"_s << djbh << u""_s
+         << sign * roundTo(h.value(u"cxyje"_s), decimals) << (m.deposit ? djbh : u""_s) << kAutomatic << djbh << u""_s
          << 0.0 << u"N"_s;
     if (audited) {
         cols << u"shrbh"_s << u"shrxm"_s << u"shrq"_s;
@@ -385,24 +400,79 @@ struct ProcedureRun {
     bool closed = false;
 };
 
+database::StockOperation routineStep(Step step) {
+    return step == Step::Audit     ? database::StockOperation::Audit
+           : step == Step::Unaudit ? database::StockOperation::Unaudit
+                                   : database::StockOperation::Void;
+}
+
+// Runs a routine of the database side; a fault it names is the step's refusal.
+template <class Routine>
+database::ProcedureResult runRoutine(Routine routine) {
+    database::ProcedureResult r;
+    try {
+        r = routine();
+    } catch (const db::DbError& e) {
+        refuseUnlessRetryable(e, e.message());
+    }
+    if (r.ret != 0) throw Refusal{kProcedureRefused};
+    return r;
+}
+
+// Adds (or takes back) an advance's rounded total on the deposit of the
+// order its `dddh` names; an order that no longer exists changes nothing.
+void moveDeposit(db::Connection& c, const SettlementEffect& s, const HeaderRow& h, double sign, int decimals) {
+    const QString dddh = h.text(u"dddh"_s).trimmed();
+    if (dddh.isEmpty()) return;
+    auto q = c.exec(u"SELECT cwyje FROM "_s + s.orderTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(), {dddh});
+    if (!q.next()) return;
+    const double cwyje = roundTo(q.value(u"cwyje"_s).toDouble(), decimals) + sign * roundTo(h.value(u"ze"_s), decimals);
+    c.execute(u"UPDATE "_s + s.orderTable + u" SET cwyje = ? WHERE djbh = ?"_s, {roundTo(cwyje, decimals), dddh});
+}
+
+// An automatic document un-audited or voided by hand no longer stands as the
+// audit of its source (`yddh`) wrote it: the source's record says so from now
+// on, and the source's un-audit leaves the document alone.
+void clearSourceRecord(db::Connection& c, const SettlementEffect& s, const HeaderRow& h, const QString& djbh) {
+    const QString yddh = h.text(u"yddh"_s).trimmed();
+    if (yddh.isEmpty()) return;
+    const QString& source = yddh == h.text(u"dddh"_s).trimmed() ? s.orderTable : s.side->settledTable;
+    c.execute(u"UPDATE "_s + source + u" SET cwdhsh = 'N' WHERE djbh = ? AND cwdh = ? AND cwdhsh = 'Y'"_s,
+              {yddh, djbh});
+}
+
+// The settlement effect of a step: every header it changes locked in the one
+// order, the state checked with the system's refusals, an offset advance
+// kept, then the write-off routine and the deposit, and on the way back the
+// source's record. Gives back the header read under its lock.
+ProcedureRun runSettlement(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step, int decimals) {
+    const SettlementEffect& s = *k.settlement;
+    database::lockMoneyStep(c, *s.side, s.orderTable, djbh);
+    HeaderRow h = readHeader(c, k, djbh, true);
+    const database::HeaderState state{
+        .found = !h.values.isEmpty(), .sfsh = h.text(u"sfsh"_s), .sfzf = h.text(u"sfzf"_s)};
+    if (const QString refusal = stateRefusal(state, step); !refusal.isEmpty()) throw Refusal{refusal};
+    const bool back = step != Step::Audit;
+    if (back && h.text(u"lx"_s) == s.advanceType &&
+        c.exists(u"SELECT 1 FROM "_s + s.side->offsetLineTable + u" WHERE djbh = ?"_s, {djbh}))
+        throw Refusal{s.offsetRefusal};
+    runRoutine([&] { return database::runWriteOff(c, *s.side, djbh, routineStep(step)); });
+    moveDeposit(c, s, h, back ? -1 : 1, decimals);
+    if (back) clearSourceRecord(c, s, h, djbh);
+    return {std::move(h.values), false};
+}
+
 // Runs the kind's procedure, or for kinds without one checks the state itself.
 // Gives back the header row when the procedure read it under its lock, so the
 // step goes on from it without reading it again. `closing` is the step's
 // header update when the header row shows nothing more to do than that; the
 // procedure sends it with its own last write.
 ProcedureRun runProcedure(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step,
-                          const database::ClosingWrite& closing) {
+                          const database::ClosingWrite& closing, int decimals) {
+    if (k.settlement) return runSettlement(c, k, djbh, step, decimals);
     if (k.hasProcedures) {
-        const database::StockOperation op = step == Step::Audit     ? database::StockOperation::Audit
-                                            : step == Step::Unaudit ? database::StockOperation::Unaudit
-                                                                    : database::StockOperation::Void;
-        database::ProcedureResult r;
-        try {
-            r = database::runStockOperation(c, stockKindOf(k), djbh, op, closing);
-        } catch (const db::DbError& e) {
-            refuseUnlessRetryable(e, e.message());
-        }
-        if (r.ret != 0) throw Refusal{kProcedureRefused};
+        const database::ProcedureResult r = runRoutine(
+            [&] { return database::runStockOperation(c, stockKindOf(k), djbh, routineStep(step), closing); });
         if (r.closedRows >= 0) requireHeaderUpdated(r.closedRows, djbh);
         return {r.outputs.value(database::kLockedHeaderOutput).toMap(), r.closedRows >= 0};
     }
@@ -507,7 +577,7 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
             if (k.money && k.hasMoney && !HeaderRow{header}.text(u"cwdh"_s).isEmpty()) return {};
             return headerUpdate(k, djbh, step, sets, vals);
         };
-        ProcedureRun run = runProcedure(c, k, djbh, step, closing);
+        ProcedureRun run = runProcedure(c, k, djbh, step, closing, decimals);
         if (run.closed) {
             refuseWhileWrittenOff(c, k, djbh, {});
             tx.commit();
@@ -673,6 +743,10 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
     HeaderValues h = headerValues(k, d, op, database::savingTime(), amountDecimals);
     h.columns << u"sfsh"_s << u"sfzf"_s;
     h.values << u"N"_s << u"N"_s;
+    for (auto v = k.newHeaderValues.begin(); v != k.newHeaderValues.end(); ++v) {
+        h.columns << v.key();
+        h.values << v.value();
+    }
     if (k.hasMoney && k.money && k.money->deposit) {
         h.columns << u"cwdh"_s << u"cwyje"_s;
         h.values << u""_s << 0.0;
@@ -713,6 +787,11 @@ SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const Docume
     QStringList sets;
     for (const QString& col : h.columns) sets << col + u" = ?"_s;
     QVariantList values = h.values;
+    // A document the engine wrote automatically is one edited by hand from now on.
+    if (k.newHeaderValues.contains(u"djlx"_s)) {
+        sets << u"djlx = CASE WHEN djlx = ? THEN ? ELSE djlx END"_s;
+        values << kAutomatic << u"自动转手动"_s;
+    }
     // The money booked stays; whether it settles the document follows the new total.
     if (k.money && k.hasMoney && !k.money->deposit) {
         const QVariant yje = c.scalar(u"SELECT yje FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {d.djbh});
@@ -761,7 +840,7 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
             settledColumns(k, HeaderRow{header}, 0, amountDecimals, closingSets, closingVals);
             return headerUpdate(k, djbh, Step::Audit, closingSets, closingVals);
         };
-        ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing);
+        ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing, amountDecimals);
         if (run.closed) {
             tx.commit();
             return {};

@@ -23,6 +23,9 @@ std::vector<LineSet> DocumentKind::lineSets() const {
 void registerKindTables(const DocumentKind& k) {
     database::DocumentTables t{.prefix = k.prefix, .headerTable = k.headerTable};
     for (const LineSet& set : k.lineSets()) t.lineTables << set.table;
+    // An advance's offset lines are edited over the stored advance, not saved with it.
+    if (k.settlement && !k.settlement->side->offsetLineTable.isEmpty())
+        t.lineTables << k.settlement->side->offsetLineTable;
     database::registerDocumentTables(t);
 }
 

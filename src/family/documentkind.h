@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/money_routines.h"
 #include "database/stock_routines.h"
 #include "kit/dataset/numbers.h"
 
@@ -112,6 +113,23 @@ struct MoneyDocumentKind {
 
     // The money document as the settings and hints name it.
     QString described() const { return negated ? QStringLiteral("总额为负的") + noun : noun; }
+};
+
+// What the audit of a money document does to other documents' headers, beside
+// (or instead of) moving stock: its write-off lines (`dh` the settled
+// document, `bckje` the amount) move `yje` and `sfcw` of the documents they
+// name through the side's write-off routine and the one rule of what may
+// settle a document; an advance's total moves the deposit `cwyje` of the
+// order its `dddh` names. Un-audit and void take both back, are refused while
+// the advance is offset against documents, and clear the record of the
+// document whose audit wrote this one automatically (`yddh`). Every header the
+// step changes is locked first, in the one order: the documents' headers
+// ascending, then the money headers ascending.
+struct SettlementEffect {
+    const database::MoneySide* side = nullptr;  // money tables, settled documents, write-off routine
+    QString orderTable;     // "sp_cgddb": the orders deposits are paid on
+    QString advanceType;    // "预付款": the header's `lx` of an advance
+    QString offsetRefusal;  // why an offset advance is not un-audited or voided
 };
 
 // A dictionary the header names one entry of (the in-stock category `rklb`
@@ -247,6 +265,11 @@ struct DocumentKind {
     bool salespersons = false;
 
     std::optional<MoneyDocumentKind> money;
+    // The kind's own lines settle other documents (payments, receipts).
+    std::optional<SettlementEffect> settlement = {};
+    // Header values a new document starts with besides its flags, which a
+    // save of a stored document leaves as they are.
+    QVariantMap newHeaderValues = {};
 
     // The header's dictionary entry (other stock-in and stock-out); none by default.
     std::optional<HeaderCategory> category = {};

@@ -1,6 +1,5 @@
 #include "money/money_kind.h"
 
-#include "database/document_tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +48,54 @@ std::vector<FormColumn> lineColumnsOf(const QString& trade, const QString& dateT
             {u"bz"_s, u"备注"_s, 150}};
 }
 
+// The document kind of a side: a header with the partner and the money's
+// details, write-off lines and their settlement effect; no stock, no
+// warehouse, the total `ze` written by the save as the lines or the operator give it.
+MoneyKind withDocument(MoneyKind k) {
+    const database::MoneySide& side = *k.side;
+    k.document = family::DocumentKind{
+        .code = side.code,
+        .noun = k.noun,
+        .documentNoun = k.noun,
+        .prefix = k.prefix,
+        .sequenceName = k.sequenceName,
+        .headerTable = side.headerTable,
+        .lineTable = side.lineTable,
+        .headerColumns = moneyHeaderColumns(),
+        .lineColumns = writeOffLineColumns(),
+        .hasWarehouse = false,
+        .hasTotal = false,
+        .lineNumbers = {},
+        .hasProcedures = false,
+        .stockSign = 0,
+        .negativeAmountAtSave = {},
+        .negativeAmountAtAudit = {},
+        .settlement = family::SettlementEffect{.side = &side,
+                                               .orderTable = k.orderTable,
+                                               .advanceType = k.advanceType(),
+                                               .offsetRefusal = k.offsetRefusal},
+        .newHeaderValues = {{u"djlx"_s, u"手动生成"_s}, {u"yddh"_s, u""_s}, {u"ycje"_s, 0.0}, {u"sfone"_s, u"N"_s}},
+        .listForm = k.listForm,
+        .listCaption = k.listCaption,
+        .action = k.action,
+        .settingsPrefix = k.settingsPrefix,
+        .rightsStem = k.rightsStem,
+        .helpChapter = k.helpChapter};
+    return k;
+}
+
 }  // namespace
+
+QStringList moneyHeaderColumns() {
+    return {u"kdrq"_s,   u"jbrbh"_s,    u"jbrxm"_s,  u"ysdh"_s,     u"wldwbh"_s,   u"wldwmc"_s,     u"dz"_s,
+            u"yb"_s,     u"shouji"_s,   u"zk"_s,     u"dh"_s,       u"cz"_s,       u"lxr_bh"_s,     u"lxr_xm"_s,
+            u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"zffs"_s, u"zhmc"_s,     u"lx"_s,         u"bbmc"_s,
+            u"ze"_s,     u"dddh"_s,     u"bz"_s};
+}
+
+QStringList writeOffLineColumns() {
+    return {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s};
+}
 
 bool MoneyKind::negated(const QString& dh) const {
     const QString upper = dh.trimmed().toUpper();
@@ -60,7 +106,7 @@ bool MoneyKind::negated(const QString& dh) const {
 }
 
 const MoneyKind& paymentKind() {
-    static const MoneyKind k{
+    static const MoneyKind k = withDocument({
         .side = &database::paymentSide(),
         .noun = u"付款单"_s,
         .prefix = u"YF"_s,
@@ -86,12 +132,12 @@ const MoneyKind& paymentKind() {
         .helpChapter = u"财务管理\\付款单\\"_s,
         .headerColumns = headerColumnsOf(u"付款"_s),
         .lineColumns = lineColumnsOf(u"采购"_s, u"进货日期"_s, u"进货金额"_s, u"已付金额"_s, u"未付金额"_s,
-                                     u"本次付款金额"_s)};
+                                     u"本次付款金额"_s)});
     return k;
 }
 
 const MoneyKind& receiptKind() {
-    static const MoneyKind k{
+    static const MoneyKind k = withDocument({
         .side = &database::receiptSide(),
         .noun = u"收款单"_s,
         .prefix = u"YS"_s,
@@ -117,14 +163,12 @@ const MoneyKind& receiptKind() {
         .helpChapter = u"财务管理\\收款单\\"_s,
         .headerColumns = headerColumnsOf(u"收款"_s),
         .lineColumns = lineColumnsOf(u"销售"_s, u"出货日期"_s, u"出货金额"_s, u"已收金额"_s, u"未收金额"_s,
-                                     u"本次收款金额"_s)};
+                                     u"本次收款金额"_s)});
     return k;
 }
 
 void registerMoneyTables() {
-    for (const MoneyKind* k : {&paymentKind(), &receiptKind()})
-        database::registerDocumentTables(
-            {.prefix = k->prefix, .headerTable = k->side->headerTable, .lineTables = {k->side->lineTable, k->offsetTable}});
+    for (const MoneyKind* k : {&paymentKind(), &receiptKind()}) family::registerKindTables(k->document);
 }
 
 }  // namespace ld::money

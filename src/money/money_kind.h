@@ -9,9 +9,10 @@
 
 namespace ld::money {
 
-// Everything that tells payments from receipts. The list, the entry form,
-// the save, the audit and the routines are one implementation driven by one
-// of these two descriptors.
+// Everything that tells payments from receipts. The list, the entry form and
+// the pickers read these facts; the save, audit, un-audit, void and delete
+// are the documents' own operations, driven by `document`, the kind these
+// facts make with its settlement effect.
 struct MoneyKind {
     const database::MoneySide* side;  // tables, settled documents, routines
     QString noun;                     // "付款单"
@@ -42,6 +43,8 @@ struct MoneyKind {
     std::vector<family::FormColumn> headerColumns;
     std::vector<family::FormColumn> lineColumns;
 
+    family::DocumentKind document = {};
+
     const QString& advanceType() const { return types[0]; }
     const QString& settledNoun() const { return side->settledNoun; }  // "采购单据"
     QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
@@ -51,6 +54,11 @@ struct MoneyKind {
 
 const MoneyKind& paymentKind();
 const MoneyKind& receiptKind();
+
+// The header columns a save writes from the draft besides the number, the
+// stamps and the flags, and the columns of a write-off line besides djbh.
+QStringList moneyHeaderColumns();
+QStringList writeOffLineColumns();
 
 // Makes the tables of payments and receipts known below the family, as the
 // document kinds do theirs: the header, the write-off lines and the lines

@@ -13,6 +13,7 @@
 #include "purchase/return_kind.h"
 #include "sales/delivery_kind.h"
 #include "sales/return_kind.h"
+#include "support/faults.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -379,6 +380,25 @@ TEST_F(Money, AFailureAtAnyStatementLeavesNothingBehind) {
         EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 0);
         EXPECT_DOUBLE_EQ(yje(u"CTA"_s), 0);
         EXPECT_DOUBLE_EQ(value(u"sp_cgddb"_s, u"CD1"_s, "cwyje").toDouble(), 0);
+    }
+}
+
+// A failure at any statement of a delete leaves the document and its lines,
+// for payments and receipts alike.
+TEST_F(Money, AFailureAtAnyStatementOfADeleteLeavesTheDocument) {
+    settled(conn(), u"CJA"_s, 100, 0);
+    settled(conn(), u"XCA"_s, 200, 0);
+    for (const MoneyKind* k : {&pay, &rec}) {
+        const QString dh = k == &pay ? u"CJA"_s : u"XCA"_s;
+        const QString djbh = save(*k, draft(*k, {lineFor(*k, dh)}));
+        const auto snapshot = [&] {
+            return ld::test::rowsAsText(conn(), u"SELECT djbh, sfsh, ze FROM "_s + k->side->headerTable) +
+                   ld::test::rowsAsText(conn(), u"SELECT djbh, dh, bckje FROM "_s + k->side->lineTable + u" ORDER BY id"_s);
+        };
+        ld::test::expectEveryStatementAtomic<Outcome>(
+            conn(), snapshot, {{"delete", [&] { return deleteMoneyDocument(conn(), *k, djbh); }}});
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->side->headerTable + u" WHERE djbh = ?"_s, {djbh}), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->side->lineTable + u" WHERE djbh = ?"_s, {djbh}), 0);
     }
 }
 
