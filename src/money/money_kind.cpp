@@ -48,54 +48,27 @@ std::vector<FormColumn> lineColumnsOf(const QString& trade, const QString& dateT
             {u"bz"_s, u"备注"_s, 150}};
 }
 
-// The document kind of a side: a header with the partner and the money's
-// details, write-off lines and their settlement effect; no stock, no
-// warehouse, the total `ze` written by the save as the lines or the operator give it.
+// The side's document kind with the forms' names and keys; the facts the
+// side keeps (tables, numbering, noun, orders, offsets) are read from it.
 MoneyKind withDocument(MoneyKind k) {
     const database::MoneySide& side = *k.side;
-    k.document = family::DocumentKind{
-        .code = side.code,
-        .noun = k.noun,
-        .documentNoun = k.noun,
-        .prefix = k.prefix,
-        .sequenceName = k.sequenceName,
-        .headerTable = side.headerTable,
-        .lineTable = side.lineTable,
-        .headerColumns = moneyHeaderColumns(),
-        .lineColumns = writeOffLineColumns(),
-        .hasWarehouse = false,
-        .hasTotal = false,
-        .lineNumbers = {},
-        .hasProcedures = false,
-        .stockSign = 0,
-        .negativeAmountAtSave = {},
-        .negativeAmountAtAudit = {},
-        .settlement = family::SettlementEffect{.side = &side,
-                                               .orderTable = k.orderTable,
-                                               .advanceType = k.advanceType(),
-                                               .offsetRefusal = k.offsetRefusal},
-        .newHeaderValues = {{u"djlx"_s, u"手动生成"_s}, {u"yddh"_s, u""_s}, {u"ycje"_s, 0.0}, {u"sfone"_s, u"N"_s}},
-        .listForm = k.listForm,
-        .listCaption = k.listCaption,
-        .action = k.action,
-        .settingsPrefix = k.settingsPrefix,
-        .rightsStem = k.rightsStem,
-        .helpChapter = k.helpChapter};
+    k.noun = side.noun;
+    k.prefix = side.prefix;
+    k.sequenceName = side.sequenceName;
+    k.orderTable = side.orderTable;
+    k.offsetTable = side.offsetLineTable;
+    k.offsetRefusal = side.offsetRefusal;
+    k.listCaption = side.listCaption;
+    k.document = family::moneyDocumentKind(side);
+    k.document.listForm = k.listForm;
+    k.document.action = k.action;
+    k.document.settingsPrefix = k.settingsPrefix;
+    k.document.rightsStem = k.rightsStem;
+    k.document.helpChapter = k.helpChapter;
     return k;
 }
 
 }  // namespace
-
-QStringList moneyHeaderColumns() {
-    return {u"kdrq"_s,   u"jbrbh"_s,    u"jbrxm"_s,  u"ysdh"_s,     u"wldwbh"_s,   u"wldwmc"_s,     u"dz"_s,
-            u"yb"_s,     u"shouji"_s,   u"zk"_s,     u"dh"_s,       u"cz"_s,       u"lxr_bh"_s,     u"lxr_xm"_s,
-            u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"zffs"_s, u"zhmc"_s,     u"lx"_s,         u"bbmc"_s,
-            u"ze"_s,     u"dddh"_s,     u"bz"_s};
-}
-
-QStringList writeOffLineColumns() {
-    return {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s};
-}
 
 bool MoneyKind::negated(const QString& dh) const {
     const QString upper = dh.trimmed().toUpper();
@@ -108,15 +81,9 @@ bool MoneyKind::negated(const QString& dh) const {
 const MoneyKind& paymentKind() {
     static const MoneyKind k = withDocument({
         .side = &database::paymentSide(),
-        .noun = u"付款单"_s,
-        .prefix = u"YF"_s,
-        .sequenceName = u"付款单"_s,
         .verb = u"付款"_s,
         .trade = u"采购"_s,
-        .orderTable = u"sp_cgddb"_s,
         .orderNoun = u"采购订单"_s,
-        .offsetTable = u"sp_fkdjl02b"_s,
-        .offsetRefusal = u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s,
         .types = {u"预付款"_s, u"应付款"_s, u"其它付款"_s},
         .paidTitle = u"已付金额"_s,
         .openTitle = u"未付金额"_s,
@@ -124,7 +91,6 @@ const MoneyKind& paymentKind() {
         .dateTitle = u"进货日期"_s,
         .totalTitle = u"进货金额"_s,
         .listForm = u"sp_fkdgl_frm"_s,
-        .listCaption = u"付款单管理"_s,
         .entryForm = u"sp_fkdgladd_frm"_s,
         .action = u"cwgl_fkdgl"_s,
         .settingsPrefix = u"fkdgl_"_s,
@@ -139,15 +105,9 @@ const MoneyKind& paymentKind() {
 const MoneyKind& receiptKind() {
     static const MoneyKind k = withDocument({
         .side = &database::receiptSide(),
-        .noun = u"收款单"_s,
-        .prefix = u"YS"_s,
-        .sequenceName = u"收款单"_s,
         .verb = u"收款"_s,
         .trade = u"销售"_s,
-        .orderTable = u"sp_xsddb"_s,
         .orderNoun = u"销售订单"_s,
-        .offsetTable = u"sp_skdjl02b"_s,
-        .offsetRefusal = u"此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!"_s,
         .types = {u"预收款"_s, u"应收款"_s, u"其它收款"_s},
         .paidTitle = u"已收金额"_s,
         .openTitle = u"未收金额"_s,
@@ -155,7 +115,6 @@ const MoneyKind& receiptKind() {
         .dateTitle = u"出货日期"_s,
         .totalTitle = u"出货金额"_s,
         .listForm = u"sp_skdgl_frm"_s,
-        .listCaption = u"收款单管理"_s,
         .entryForm = u"sp_skdgladd_frm"_s,
         .action = u"cwgl_skdgl"_s,
         .settingsPrefix = u"skdgl_"_s,
