@@ -13,8 +13,6 @@ namespace ld::database {
 
 namespace {
 
-enum class Step { Audit, Unaudit, Void };
-
 bool hasPrefix(const QStringList& prefixes, const QString& number) {
     const QString upper = number.trimmed().toUpper();
     for (const QString& p : prefixes) {
@@ -23,7 +21,10 @@ bool hasPrefix(const QStringList& prefixes, const QString& number) {
     return false;
 }
 
-ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString& djbh, Step step) {
+}  // namespace
+
+ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QString& djbh, StockOperation step) {
+    using Step = StockOperation;
     const HeaderState s = lockHeader(c, side.headerTable, djbh);
     const bool allowed = step == Step::Audit ? mayAudit(s) : step == Step::Unaudit ? mayUnaudit(s) : mayVoid(s);
     if (!allowed) return {.ret = 1};
@@ -47,16 +48,18 @@ ProcedureResult writeOff(db::Connection& c, const MoneySide& side, const QString
     return {.ret = 0};
 }
 
+namespace {
+
 void registerSide(const MoneySide& side) {
     const struct {
         const char* suffix;
-        Step step;
-    } steps[] = {{"_sh", Step::Audit}, {"_fs", Step::Unaudit}, {"_zf", Step::Void}};
+        StockOperation step;
+    } steps[] = {{"_sh", StockOperation::Audit}, {"_fs", StockOperation::Unaudit}, {"_zf", StockOperation::Void}};
     for (const auto& s : steps) {
-        const Step step = s.step;
+        const StockOperation step = s.step;
         registerProcedure(side.code + QString::fromLatin1(s.suffix), [&side, step](db::Connection& c, const QVariantList& a,
                                                                                  const ClosingWrite&) {
-            return writeOff(c, side, a.value(0).toString(), step);
+            return runWriteOff(c, side, a.value(0).toString(), step);
         });
     }
 }
@@ -67,13 +70,20 @@ const MoneySide& paymentSide() {
     static const MoneySide side{.code = u"fkd"_s,
                                 .headerTable = u"sp_fkdb"_s,
                                 .lineTable = u"sp_fkdjlb"_s,
+                                .prefix = u"YF"_s,
+                                .sequenceName = u"付款单"_s,
+                                .noun = u"付款单"_s,
+                                .listCaption = u"付款单管理"_s,
                                 .settledTable = u"sp_cgjhb"_s,
                                 .settledPrefixes = {u"CJ"_s, u"CT"_s, u"CH"_s},
                                 .negatedPrefixes = {u"CT"_s, u"CH"_s},
                                 .settledNoun = u"采购单据"_s,
                                 .offsetLineTable = u"sp_fkdjl02b"_s,
                                 .offsetNoun = u"预付冲应付"_s,
-                                .offsetListCaption = u"预付冲应付管理"_s};
+                                .offsetListCaption = u"预付冲应付管理"_s,
+                                .orderTable = u"sp_cgddb"_s,
+                                .advanceType = u"预付款"_s,
+                                .offsetRefusal = u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s};
     return side;
 }
 
@@ -81,20 +91,21 @@ const MoneySide& receiptSide() {
     static const MoneySide side{.code = u"skd"_s,
                                 .headerTable = u"sp_skdb"_s,
                                 .lineTable = u"sp_skdjlb"_s,
+                                .prefix = u"YS"_s,
+                                .sequenceName = u"收款单"_s,
+                                .noun = u"收款单"_s,
+                                .listCaption = u"收款单管理"_s,
                                 .settledTable = u"sp_xschb"_s,
                                 .settledPrefixes = {u"XC"_s, u"XT"_s, u"XH"_s},
                                 .negatedPrefixes = {u"XT"_s},
                                 .settledNoun = u"销售单据"_s,
                                 .offsetLineTable = u"sp_skdjl02b"_s,
                                 .offsetNoun = u"预收冲应收"_s,
-                                .offsetListCaption = u"预收冲应收管理"_s};
+                                .offsetListCaption = u"预收冲应收管理"_s,
+                                .orderTable = u"sp_xsddb"_s,
+                                .advanceType = u"预收款"_s,
+                                .offsetRefusal = u"此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!"_s};
     return side;
-}
-
-const MoneySide* sideOfMoneyTable(const QString& headerTable) {
-    for (const MoneySide* side : {&paymentSide(), &receiptSide()})
-        if (side->headerTable == headerTable) return side;
-    return nullptr;
 }
 
 SettleBar settleBar(const SettledRow& row, const QString& partner) {
@@ -169,7 +180,8 @@ void lockSettlement(db::Connection& c, const std::vector<HeaderKey>& documents, 
     lockGroup(c, money);
 }
 
-void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& orderTable, const QString& djbh) {
+void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
+    const QString& orderTable = side.orderTable;
     if (c.dialect().isSqlite()) return;
     std::vector<HeaderKey> documents;
     auto q = c.exec(u"SELECT h.dddh, h.yddh, l.dh FROM "_s + side.headerTable + u" h LEFT JOIN "_s + side.lineTable +

@@ -3,17 +3,25 @@
 #include <QString>
 #include <QStringList>
 
+#include "database/stock_routines.h"
 #include "kit/db/connection.h"
 
 namespace ld::database {
 
-// One side of the money documents as the write-off routines see it: the
-// money tables, the documents its lines settle and the kinds among them whose
-// amounts the lines hold negated.
+// One side of the money documents, the one place its facts are kept: the
+// money tables and numbering, the documents its lines settle and the kinds
+// among them whose amounts the lines hold negated, the orders its advances
+// are paid on and the offsets of those advances. The documents' engine makes
+// the side's document kind from it, and the automatic money documents of the
+// trading kinds name it.
 struct MoneySide {
     QString code;               // "fkd": routines code + "_sh", "_fs", "_zf"
     QString headerTable;        // "sp_fkdb"
     QString lineTable;          // "sp_fkdjlb"
+    QString prefix;             // "YF": number prefix and sequence key
+    QString sequenceName;       // "付款单"
+    QString noun;               // "付款单"
+    QString listCaption;        // "付款单管理": where the operator un-audits one
     QString settledTable;       // "sp_cgjhb"
     QStringList settledPrefixes;  // "CJ", "CT", "CH"
     QStringList negatedPrefixes;  // "CT", "CH"
@@ -22,11 +30,12 @@ struct MoneySide {
     QString offsetLineTable;    // "sp_fkdjl02b"
     QString offsetNoun;         // "预付冲应付"
     QString offsetListCaption;  // "预付冲应付管理": where the operator deletes an offset
+    QString orderTable;         // "sp_cgddb": the orders an advance's `dddh` names, deposit `cwyje`
+    QString advanceType;        // "预付款": `lx` of an advance
+    QString offsetRefusal;      // why an advance with offset lines is not un-audited or voided
 };
 const MoneySide& paymentSide();
 const MoneySide& receiptSide();
-// The side whose money documents live in `headerTable`, or null.
-const MoneySide* sideOfMoneyTable(const QString& headerTable);
 
 // "Y" when a document of total `ze` is fully settled by `yje`: for a total of
 // zero or more when yje reaches it, for a negative total when yje goes down
@@ -99,20 +108,25 @@ struct HeaderKey {
 void lockSettlement(db::Connection& c, const std::vector<HeaderKey>& documents, const std::vector<HeaderKey>& money);
 
 // Locks, through lockSettlement, what a step of money document `djbh` changes:
-// the documents its lines name, the order its deposit names in `dddh`
-// (`orderTable`), the document that wrote it automatically (`yddh`), then its
-// own header. Called before the step reads anything it decides on.
-void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& orderTable, const QString& djbh);
+// the documents its lines name, the order its deposit names in `dddh`, the
+// document that wrote it automatically (`yddh`), then its own header. Called
+// before the step reads anything it decides on.
+void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh);
 
-// Registers fkd_sh/fs/zf and skd_sh/fs/zf. Each locks the money header and
-// refuses (ret 1) a document not in the state its step leaves from; then it
-// moves `yje` of every document its lines name by the line's `bckje` (turned
-// back to the document's own sign for the negated kinds) and sets `sfcw`.
-// The audit refuses, naming it, a line whose document is not there (or is of
-// the other side), is not audited or is void: money is only ever booked
-// against documents in effect. Un-audit and void skip such lines. The settled
-// rows are locked in number order; callers lock them first through
-// lockMoneyStep. Flags, stamps and order deposits are the caller's.
+// The write-off routine of a side, run inside the caller's transaction: it
+// locks the money header and refuses (ret 1) a document not in the state its
+// step leaves from; then it moves `yje` of every document its lines name by
+// the line's `bckje` (turned back to the document's own sign for the negated
+// kinds) and sets `sfcw`. The audit refuses, naming it, a line whose document
+// is not there (or is of the other side), is not audited or is void: money is
+// only ever booked against documents in effect. Un-audit and void skip such
+// lines. The settled rows are locked in number order; callers lock them first
+// through lockMoneyStep. Flags, stamps and order deposits are the caller's.
+// The documents' engine calls it directly, as it calls the stock routine.
+ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QString& djbh, StockOperation op);
+
+// Registers the routines above by their names, fkd_sh/fs/zf and skd_sh/fs/zf,
+// and the offsets' take-back routines.
 void registerMoneyRoutines();
 
 }  // namespace ld::database

@@ -7,9 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace ld::database {
 
-namespace {
-
-ProcedureResult takeBack(db::Connection& c, const OffsetSide& side, const QString& djbh) {
+ProcedureResult takeBackOffsets(db::Connection& c, const OffsetSide& side, const QString& djbh) {
     const int decimals = amountDecimals(c);
     for (const LineAmount& l : lineAmounts(c, side.lineTable, djbh)) {
         if (l.dh.isEmpty() || !isSettledNumber(*side.money, l.dh)) continue;
@@ -21,8 +19,6 @@ ProcedureResult takeBack(db::Connection& c, const OffsetSide& side, const QStrin
     }
     return {.ret = 0};
 }
-
-}  // namespace
 
 const OffsetSide& prepaymentOffsets() {
     static const OffsetSide side{.money = &paymentSide(), .routine = u"yfcyf_fs"_s, .lineTable = paymentSide().offsetLineTable};
@@ -37,7 +33,7 @@ const OffsetSide& advanceReceiptOffsets() {
 void registerOffsetRoutines() {
     for (const OffsetSide* side : {&prepaymentOffsets(), &advanceReceiptOffsets()}) {
         registerProcedure(side->routine, [side](db::Connection& c, const QVariantList& a, const ClosingWrite&) {
-            return takeBack(c, *side, a.value(0).toString());
+            return takeBackOffsets(c, *side, a.value(0).toString());
         });
     }
 }

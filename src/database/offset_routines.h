@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "database/money_routines.h"
+#include "database/procedures.h"
 
 namespace ld::database {
 
@@ -17,13 +18,16 @@ struct OffsetSide {
 const OffsetSide& prepaymentOffsets();
 const OffsetSide& advanceReceiptOffsets();
 
-// Registers yfcyf_fs and yscys_fs. Each takes back, on every settled document
+// The take-back routine of an offset side (yfcyf_fs, yscys_fs), run inside
+// the caller's transaction and called directly by the offsets' operations;
+// registerOffsetRoutines gives it its names. It takes back, on every settled document
 // the advance's present offset lines name, the amount those lines applied, and
 // sets the document's `sfcw` again; missing documents are skipped, the lines
 // and the advance's row stay as they are. It makes no state check (it runs
 // also for an advance without lines) and always answers ret 0. The settled
 // rows are locked in number order; callers lock them first through
 // lockSettlement.
+ProcedureResult takeBackOffsets(db::Connection& c, const OffsetSide& side, const QString& djbh);
 void registerOffsetRoutines();
 
 }  // namespace ld::database

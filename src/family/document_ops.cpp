@@ -24,14 +24,20 @@ using database::isPlainIdentifier;
 using dataset::roundTo;
 
 const QString kProcedureRefused = u"执行语句时出现错误,无返回值!"_s;
+// `djlx` of a money document an audit wrote.
+const QString kAutomatic = u"自动生成"_s;
 
 void requirePlain(const DocumentKind& k) {
     QStringList names{k.headerTable};
     names << k.headerColumns;
     for (const LineSet& set : k.lineSets()) names << set.table << set.columns;
     for (const NumberColumn& n : k.lineNumbers) names << n.column;
-    if (k.money) names << k.money->headerTable << k.money->lineTable;
-    if (k.money && !k.money->offsetTable.isEmpty()) names << k.money->offsetTable;
+    for (const database::MoneySide* side : {k.money ? k.money->side : nullptr, k.settlement}) {
+        if (side)
+            names << side->headerTable << side->lineTable << side->settledTable << side->offsetLineTable
+                  << side->orderTable;
+    }
+    names << k.newHeaderValues.keys();
     if (!k.executedColumn.isEmpty()) names << k.executedColumn;
     names << k.finishedColumn;
     for (const QString& n : names) {
@@ -211,7 +217,7 @@ const LineDraft* refusedAlone(db::Connection& c, const DocumentKind& k,
 // drew, else the first line it wrote; the header or anything else is a
 // fault of the save as a whole.
 QString addFailure(db::Connection& c, const DocumentKind& k, const DocumentDraft& d,
-                   const database::NumberedFault& fault) {
+                   const database::NumberedFault& fault, const QString& failure) {
     const std::vector<LineSet> sets = k.lineSets();
     std::vector<std::pair<const LineSet*, const LineDraft*>> written;
     for (const database::NumberedFault::Rows& rows : fault.rows) {
@@ -220,6 +226,10 @@ QString addFailure(db::Connection& c, const DocumentKind& k, const DocumentDraft
         for (size_t i = rows.from; i < rows.to && i < lines.size(); ++i)
             written.push_back({&sets[rows.write - 1], &lines[i]});
     }
+    // Lines that name no goods (a payment's write-off lines) are not told
+    // apart: a statement that wrote any row is a fault of the save.
+    if (!sets.front().columns.contains(u"spbh"_s))
+        return fault.drawsNumber && fault.rows.empty() ? u"生成编号时出现错误!"_s : failure;
     if (written.empty()) return fault.drawsNumber ? u"生成编号时出现错误!"_s : u"保存数据时出现错误!"_s;
     if (written.size() == 1 && !fault.drawsNumber) return lineFailure(*written.front().second);
     if (const LineDraft* refused = refusedAlone(c, k, written)) return lineFailure(*refused);
@@ -268,14 +278,17 @@ struct HeaderRow {
 
 // The header's columns come from the schema description when it knows the
 // table, so the statement can be prepared once and kept.
-HeaderRow readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+// `lock`: locked for the rest of the transaction.
+HeaderRow readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh, bool lock = false) {
     QString columns = u"*"_s;
     if (const database::Table* t = database::findTable(k.headerTable)) {
         QStringList names;
         for (const database::Column& col : t->columns) names << col.name;
         columns = names.join(u", "_s);
     }
-    auto q = c.exec(u"SELECT "_s + columns + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh});
+    auto q = c.exec(u"SELECT "_s + columns + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s +
+                        (lock ? c.dialect().forUpdate() : QString()),
+                    {djbh});
     HeaderRow h;
     if (q.next()) {
         const QSqlRecord r = q.record();
@@ -284,55 +297,55 @@ HeaderRow readHeader(db::Connection& c, const DocumentKind& k, const QString& dj
     return h;
 }
 
+SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
+                       int amountDecimals, const QVariantMap& state = {},
+                       const QString& failure = QStringLiteral("保存数据时出现错误!"));
+
+// The automatic money document of an audit, written as its side's kind saves
+// a new document: the partner's and the money's details copied from the
+// header, marked as written automatically for the document (`yddh`), audited
+// or not as the setting says.
 QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const HeaderRow& h, const QString& djbh,
                             const Operator& op, const QDateTime& now, bool audited, int decimals) {
     const MoneyDocumentKind& m = *k.money;
     // A negated money document shows the money going the other way: its total
     // and its line's settled amounts carry the document's amounts negated.
     const double sign = m.negated ? -1.0 : 1.0;
-    QStringList cols{u"kdrq"_s, u"czrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ysdh"_s};
-    QVariantList vals{now.date(), now, u""_s, u""_s, u""_s};
+    DocumentDraft d;
+    d.header = {{u"kdrq"_s, now.date()},
+                {u"jbrbh"_s, u""_s},
+                {u"jbrxm"_s, u""_s},
+                {u"ysdh"_s, u""_s},
+                {u"lx"_s, m.lx},
+                {u"ze"_s, sign * roundTo(h.value(u"cxyje"_s), decimals)},
+                {u"dddh"_s, m.deposit ? djbh : u""_s},
+                {u"bz"_s, u""_s}};
     for (const char* copied : {"wldwbh", "wldwmc", "dz", "yb", "shouji", "zk", "dh", "cz", "lxr_bh", "lxr_xm",
-                               "lxr_bm", "lxr_lxdh", "lxr_shouji", "zffs", "zhmc", "bbmc"}) {
-        cols << QString::fromLatin1(copied);
-        vals << h.values.value(QString::fromLatin1(copied));
-    }
-    cols << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s << u"lx"_s << u"ze"_s << u"dddh"_s << u"djlx"_s
-         << u"yddh"_s << u"bz"_s << u"ycje"_s << u"sfone"_s;
-    vals << op.code << op.name << (audited ? u"Y"_s : u"N"_s) << u"N"_s << m.lx
-         << sign * roundTo(h.value(u"cxyje"_s), decimals) << (m.deposit ? djbh : u""_s) << u"自动生成"_s << djbh << u""_s
-         << 0.0 << u"N"_s;
-    if (audited) {
-        cols << u"shrbh"_s << u"shrxm"_s << u"shrq"_s;
-        vals << op.code << op.name << now;
-    }
-    std::vector<database::NumberedRows> writes{
-        {.table = m.headerTable, .numberColumn = u"djbh"_s, .columns = cols, .rows = {vals}}};
+                               "lxr_bm", "lxr_lxdh", "lxr_shouji", "zffs", "zhmc", "bbmc"})
+        d.header.insert(QString::fromLatin1(copied), h.values.value(QString::fromLatin1(copied)));
     if (!m.deposit) {  // an advance settles nothing yet: no line
         const double ze = sign * roundTo(h.value(u"ze"_s), decimals);
         const double yje = sign * roundTo(h.value(u"yje"_s), decimals);
         const double wje = roundTo(ze - yje, decimals);
         const double bckje = sign * roundTo(h.value(u"cxyje"_s), decimals);
-        writes.push_back({.table = m.lineTable,
-                          .numberColumn = u"djbh"_s,
-                          .columns = {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
-                          .rows = {{djbh, h.values.value(u"kdrq"_s), ze, yje, wje, bckje,
-                                    roundTo(wje - bckje, decimals), u""_s}}});
+        d.lines.push_back({0,
+                           {{u"dh"_s, djbh},
+                            {u"rq"_s, h.values.value(u"kdrq"_s)},
+                            {u"ze"_s, ze},
+                            {u"yje"_s, yje},
+                            {u"wje"_s, wje},
+                            {u"bckje"_s, bckje},
+                            {u"hsje"_s, roundTo(wje - bckje, decimals)},
+                            {u"bz"_s, u""_s}}});
     }
-    QString number;
-    database::NumberedFault fault;
-    try {
-        // Drawn with the rows that carry it: the money documents' sequence row
-        // is held from here to the audit's commit only.
-        number = database::insertNumbered(
-            c, database::documentNumberRequest(m.prefix, m.sequenceName, m.headerTable, now.date()), writes, &fault);
-    } catch (const db::DbError& e) {
-        // A statement that only drew the number failed the number; one that
-        // wrote the money document's rows, the money document.
-        refuseUnlessRetryable(e, fault.drawsNumber && fault.rows.empty() ? u"生成编号时出现错误!"_s : m.saveFailure);
+    QVariantMap state{{u"djlx"_s, kAutomatic}, {u"yddh"_s, djbh}, {u"sfsh"_s, audited ? u"Y"_s : u"N"_s}};
+    if (audited) {
+        state.insert(u"shrbh"_s, op.code);
+        state.insert(u"shrxm"_s, op.name);
+        state.insert(u"shrq"_s, now);
     }
-    if (number.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
-    return number;
+    // The money documents' sequence row is held from here to the audit's commit only.
+    return addDocument(c, moneyDocumentKind(*m.side), d, op, decimals, state, m.saveFailure).djbh;
 }
 
 enum class Step { Audit, Unaudit, Void };
@@ -385,24 +398,79 @@ struct ProcedureRun {
     bool closed = false;
 };
 
+database::StockOperation routineStep(Step step) {
+    return step == Step::Audit     ? database::StockOperation::Audit
+           : step == Step::Unaudit ? database::StockOperation::Unaudit
+                                   : database::StockOperation::Void;
+}
+
+// Runs a routine of the database side; a fault it names is the step's refusal.
+template <class Routine>
+database::ProcedureResult runRoutine(Routine routine) {
+    database::ProcedureResult r;
+    try {
+        r = routine();
+    } catch (const db::DbError& e) {
+        refuseUnlessRetryable(e, e.message());
+    }
+    if (r.ret != 0) throw Refusal{kProcedureRefused};
+    return r;
+}
+
+// Adds (or takes back) an advance's rounded total on the deposit of the
+// order its `dddh` names; an order that no longer exists changes nothing.
+void moveDeposit(db::Connection& c, const database::MoneySide& s, const HeaderRow& h, double sign, int decimals) {
+    const QString dddh = h.text(u"dddh"_s).trimmed();
+    if (dddh.isEmpty()) return;
+    auto q = c.exec(u"SELECT cwyje FROM "_s + s.orderTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(), {dddh});
+    if (!q.next()) return;
+    const double cwyje = roundTo(q.value(u"cwyje"_s).toDouble(), decimals) + sign * roundTo(h.value(u"ze"_s), decimals);
+    c.execute(u"UPDATE "_s + s.orderTable + u" SET cwyje = ? WHERE djbh = ?"_s, {roundTo(cwyje, decimals), dddh});
+}
+
+// An automatic document un-audited or voided by hand no longer stands as the
+// audit of its source (`yddh`) wrote it: the source's record says so from now
+// on, and the source's un-audit leaves the document alone.
+void clearSourceRecord(db::Connection& c, const database::MoneySide& s, const HeaderRow& h, const QString& djbh) {
+    const QString yddh = h.text(u"yddh"_s).trimmed();
+    if (yddh.isEmpty()) return;
+    const QString& source = yddh == h.text(u"dddh"_s).trimmed() ? s.orderTable : s.settledTable;
+    c.execute(u"UPDATE "_s + source + u" SET cwdhsh = 'N' WHERE djbh = ? AND cwdh = ? AND cwdhsh = 'Y'"_s,
+              {yddh, djbh});
+}
+
+// The settlement effect of a step: every header it changes locked in the one
+// order, the state checked with the system's refusals, an offset advance
+// kept, then the write-off routine and the deposit, and on the way back the
+// source's record. Gives back the header read under its lock.
+ProcedureRun runSettlement(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step, int decimals) {
+    const database::MoneySide& s = *k.settlement;
+    database::lockMoneyStep(c, s, djbh);
+    HeaderRow h = readHeader(c, k, djbh, true);
+    const database::HeaderState state{
+        .found = !h.values.isEmpty(), .sfsh = h.text(u"sfsh"_s), .sfzf = h.text(u"sfzf"_s)};
+    if (const QString refusal = stateRefusal(state, step); !refusal.isEmpty()) throw Refusal{refusal};
+    const bool back = step != Step::Audit;
+    if (back && h.text(u"lx"_s) == s.advanceType &&
+        c.exists(u"SELECT 1 FROM "_s + s.offsetLineTable + u" WHERE djbh = ?"_s, {djbh}))
+        throw Refusal{s.offsetRefusal};
+    runRoutine([&] { return database::runWriteOff(c, s, djbh, routineStep(step)); });
+    moveDeposit(c, s, h, back ? -1 : 1, decimals);
+    if (back) clearSourceRecord(c, s, h, djbh);
+    return {std::move(h.values), false};
+}
+
 // Runs the kind's procedure, or for kinds without one checks the state itself.
 // Gives back the header row when the procedure read it under its lock, so the
 // step goes on from it without reading it again. `closing` is the step's
 // header update when the header row shows nothing more to do than that; the
 // procedure sends it with its own last write.
 ProcedureRun runProcedure(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step,
-                          const database::ClosingWrite& closing) {
+                          const database::ClosingWrite& closing, int decimals) {
+    if (k.settlement) return runSettlement(c, k, djbh, step, decimals);
     if (k.hasProcedures) {
-        const database::StockOperation op = step == Step::Audit     ? database::StockOperation::Audit
-                                            : step == Step::Unaudit ? database::StockOperation::Unaudit
-                                                                    : database::StockOperation::Void;
-        database::ProcedureResult r;
-        try {
-            r = database::runStockOperation(c, stockKindOf(k), djbh, op, closing);
-        } catch (const db::DbError& e) {
-            refuseUnlessRetryable(e, e.message());
-        }
-        if (r.ret != 0) throw Refusal{kProcedureRefused};
+        const database::ProcedureResult r = runRoutine(
+            [&] { return database::runStockOperation(c, stockKindOf(k), djbh, routineStep(step), closing); });
         if (r.closedRows >= 0) requireHeaderUpdated(r.closedRows, djbh);
         return {r.outputs.value(database::kLockedHeaderOutput).toMap(), r.closedRows >= 0};
     }
@@ -431,7 +499,7 @@ StoredMoneyDocument readStoredMoneyDocument(db::Connection& c, const DocumentKin
     StoredMoneyDocument m;
     m.number = h.text(u"cwdh"_s);
     if (!k.money || !k.hasMoney || m.number.isEmpty()) return m;
-    auto q = c.exec(u"SELECT sfsh, sfzf FROM "_s + k.money->headerTable + u" WHERE djbh = ?"_s, {m.number});
+    auto q = c.exec(u"SELECT sfsh, sfzf FROM "_s + k.money->side->headerTable + u" WHERE djbh = ?"_s, {m.number});
     if (!q.next()) return m;
     m.exists = true;
     const bool audited = q.text(u"sfsh"_s) == u"Y"_s;
@@ -472,12 +540,11 @@ void settledColumns(const DocumentKind& k, const HeaderRow& h, double added, int
 // answer holds until the commit.
 void refuseWhileWrittenOff(db::Connection& c, const DocumentKind& k, const QString& djbh, const QString& own) {
     if (!k.money || !k.hasMoney || k.money->deposit) return;
-    const database::MoneySide* side = database::sideOfMoneyTable(k.money->headerTable);
-    if (!side) return;
+    const database::MoneySide* side = k.money->side;
     switch (database::settledBy(c, *side, djbh, own)) {
     case database::SettledBy::Nothing: return;
     case database::SettledBy::WriteOff:
-        throw Refusal{u"此单据已经在"_s + k.money->noun + u"中冲了款,请先到"_s + k.money->listCaption +
+        throw Refusal{u"此单据已经在"_s + side->noun + u"中冲了款,请先到"_s + side->listCaption +
                       u"中反审该单据再操作!"_s};
     case database::SettledBy::Offset:
         throw Refusal{u"此单据已经在"_s + side->offsetNoun + u"中冲了款,请先到"_s + side->offsetListCaption +
@@ -507,7 +574,7 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
             if (k.money && k.hasMoney && !HeaderRow{header}.text(u"cwdh"_s).isEmpty()) return {};
             return headerUpdate(k, djbh, step, sets, vals);
         };
-        ProcedureRun run = runProcedure(c, k, djbh, step, closing);
+        ProcedureRun run = runProcedure(c, k, djbh, step, closing, decimals);
         if (run.closed) {
             refuseWhileWrittenOff(c, k, djbh, {});
             tx.commit();
@@ -519,24 +586,25 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
         // taken back, and a document audited meanwhile in the money module
         // holds the document until it is un-audited there.
         if (k.money && k.hasMoney && !h.text(u"cwdh"_s).isEmpty())
-            database::lockSettlement(c, {{k.headerTable, djbh}}, {{k.money->headerTable, h.text(u"cwdh"_s)}});
+            database::lockSettlement(c, {{k.headerTable, djbh}}, {{k.money->side->headerTable, h.text(u"cwdh"_s)}});
         const StoredMoneyDocument money = readStoredMoneyDocument(c, k, h);
         refuseWhileWrittenOff(c, k, djbh, money.createdAudited ? money.number : QString());
         if (!money.number.isEmpty() && k.money && k.hasMoney) {
             const MoneyDocumentKind& m = *k.money;
             // Offsets against payables would point at nothing once the advance is gone.
-            if (!m.offsetTable.isEmpty() &&
-                c.exists(u"SELECT 1 FROM "_s + m.offsetTable + u" WHERE djbh = ?"_s, {money.number})) {
-                throw Refusal{m.offsetRefusal};
+            if (m.deposit &&
+                c.exists(u"SELECT 1 FROM "_s + m.side->offsetLineTable + u" WHERE djbh = ?"_s, {money.number})) {
+                throw Refusal{m.side->offsetRefusal};
             }
             bool removed = false;
             try {
                 if (money.createdAudited || money.unaudited) {
                     const QString state = money.createdAudited ? u"Y"_s : u"N"_s;
-                    c.execute(u"DELETE FROM "_s + m.lineTable + u" WHERE djbh IN (SELECT djbh FROM "_s + m.headerTable +
+                    c.execute(u"DELETE FROM "_s + m.side->lineTable + u" WHERE djbh IN (SELECT djbh FROM "_s +
+                                  m.side->headerTable +
                                   u" WHERE sfsh = ? AND djbh = ?)"_s,
                               {state, money.number});
-                    removed = c.execute(u"DELETE FROM "_s + m.headerTable + u" WHERE sfsh = ? AND djbh = ?"_s,
+                    removed = c.execute(u"DELETE FROM "_s + m.side->headerTable + u" WHERE sfsh = ? AND djbh = ?"_s,
                                         {state, money.number}) > 0;
                 }
             } catch (const db::DbError& e) {
@@ -634,9 +702,9 @@ QString moneyDocumentQuestion(const DocumentKind& k, const StoredMoneyDocument& 
     if (!k.money || !m.exists) return {};
     const MoneyDocumentKind& money = *k.money;
     const QString operation = voiding ? u"作废"_s : u"反审"_s;
-    const QString removes = operation + u"将会自动删除掉此"_s + money.noun + u",真的要"_s + operation + u"吗"_s;
+    const QString removes = operation + u"将会自动删除掉此"_s + money.side->noun + u",真的要"_s + operation + u"吗"_s;
     if (m.createdAudited) return money.headAudited + m.number + u","_s + removes + u"?"_s;
-    return money.headUnaudited + m.number + u",如果此"_s + money.noun + u"未审核,"_s + removes + u"?"_s;
+    return money.headUnaudited + m.number + u",如果此"_s + money.side->noun + u"未审核,"_s + removes + u"?"_s;
 }
 
 namespace {
@@ -667,12 +735,19 @@ HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const O
 // for, is held only while the server runs and commits it, never while a
 // round trip to this PC is under way.
 SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
-                       int amountDecimals) {
+                       int amountDecimals, const QVariantMap& state, const QString& failure) {
     // The save's time and the number's date are the server's, read by the
     // saving statement itself.
     HeaderValues h = headerValues(k, d, op, database::savingTime(), amountDecimals);
-    h.columns << u"sfsh"_s << u"sfzf"_s;
-    h.values << u"N"_s << u"N"_s;
+    // A new document is unaudited and not void unless its writer says otherwise.
+    QVariantMap start = k.newHeaderValues;
+    start.insert(u"sfsh"_s, u"N"_s);
+    start.insert(u"sfzf"_s, u"N"_s);
+    for (auto v = state.begin(); v != state.end(); ++v) start.insert(v.key(), v.value());
+    for (auto v = start.begin(); v != start.end(); ++v) {
+        h.columns << v.key();
+        h.values << v.value();
+    }
     if (k.hasMoney && k.money && k.money->deposit) {
         h.columns << u"cwdh"_s << u"cwyje"_s;
         h.values << u""_s << 0.0;
@@ -695,7 +770,7 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
             c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, QDate()), writes, &fault);
     } catch (const db::DbError& e) {
         if (e.isRetryable()) throw;
-        throw Refusal{addFailure(c, k, d, fault)};
+        throw Refusal{addFailure(c, k, d, fault, failure)};
     }
     if (r.djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
     return r;
@@ -713,6 +788,11 @@ SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const Docume
     QStringList sets;
     for (const QString& col : h.columns) sets << col + u" = ?"_s;
     QVariantList values = h.values;
+    // A document the engine wrote automatically is one edited by hand from now on.
+    if (k.newHeaderValues.contains(u"djlx"_s)) {
+        sets << u"djlx = CASE WHEN djlx = ? THEN ? ELSE djlx END"_s;
+        values << kAutomatic << u"自动转手动"_s;
+    }
     // The money booked stays; whether it settles the document follows the new total.
     if (k.money && k.hasMoney && !k.money->deposit) {
         const QVariant yje = c.scalar(u"SELECT yje FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {d.djbh});
@@ -761,7 +841,7 @@ Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& d
             settledColumns(k, HeaderRow{header}, 0, amountDecimals, closingSets, closingVals);
             return headerUpdate(k, djbh, Step::Audit, closingSets, closingVals);
         };
-        ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing);
+        ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing, amountDecimals);
         if (run.closed) {
             tx.commit();
             return {};

@@ -23,7 +23,35 @@ std::vector<LineSet> DocumentKind::lineSets() const {
 void registerKindTables(const DocumentKind& k) {
     database::DocumentTables t{.prefix = k.prefix, .headerTable = k.headerTable};
     for (const LineSet& set : k.lineSets()) t.lineTables << set.table;
+    // An advance's offset lines are edited over the stored advance, not saved with it.
+    if (k.settlement && !k.settlement->offsetLineTable.isEmpty()) t.lineTables << k.settlement->offsetLineTable;
     database::registerDocumentTables(t);
+}
+
+DocumentKind moneyDocumentKind(const database::MoneySide& side) {
+    return {.code = side.code,
+            .noun = side.noun,
+            .documentNoun = side.noun,
+            .prefix = side.prefix,
+            .sequenceName = side.sequenceName,
+            .headerTable = side.headerTable,
+            .lineTable = side.lineTable,
+            .headerColumns = {u"kdrq"_s,   u"jbrbh"_s,   u"jbrxm"_s,  u"ysdh"_s,       u"wldwbh"_s, u"wldwmc"_s,
+                              u"dz"_s,     u"yb"_s,      u"shouji"_s, u"zk"_s,         u"dh"_s,     u"cz"_s,
+                              u"lxr_bh"_s, u"lxr_xm"_s,  u"lxr_bm"_s, u"lxr_lxdh"_s,   u"lxr_shouji"_s,
+                              u"zffs"_s,   u"zhmc"_s,    u"lx"_s,     u"bbmc"_s,       u"ze"_s,     u"dddh"_s,
+                              u"bz"_s},
+            .lineColumns = {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
+            .hasWarehouse = false,
+            .hasTotal = false,
+            .lineNumbers = {},
+            .hasProcedures = false,
+            .stockSign = 0,
+            .negativeAmountAtSave = {},
+            .negativeAmountAtAudit = {},
+            .settlement = &side,
+            .newHeaderValues = {{u"djlx"_s, u"手动生成"_s}, {u"yddh"_s, u""_s}, {u"ycje"_s, 0.0}, {u"sfone"_s, u"N"_s}},
+            .listCaption = side.listCaption};
 }
 
 std::vector<WarehouseRole> DocumentKind::warehouses() const {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "database/money_routines.h"
 #include "database/stock_routines.h"
 #include "kit/dataset/numbers.h"
 
@@ -78,13 +79,10 @@ struct DocumentForms {
 // for sales documents), and removes again on un-audit and void.
 struct MoneyDocumentKind {
     QString settingsKey;      // "cgjhgl_cw": row of sp_kdszb switching the feature
-    QString headerTable;      // "sp_fkdb"
-    QString lineTable;        // "sp_fkdjlb"
-    QString prefix;           // "YF", also the sequence key
-    QString sequenceName;     // "付款单"
+    // The money side: tables, numbering, noun and list, written through the
+    // side's document kind (moneyDocumentKind).
+    const database::MoneySide* side = nullptr;
     QString lx;               // "应付款"
-    QString noun;             // "付款单", used in the questions
-    QString listCaption;      // "付款单管理": where the operator un-audits it
     // Texts of the questions asked before un-audit and void remove the document.
     QString headAudited;      // "由于此单据自动生成了已审核的付款单"
     QString headUnaudited;    // "由于此单据自动生成了未审核的付款单"
@@ -106,18 +104,16 @@ struct MoneyDocumentKind {
     // A deposit (an order's advance): the money document is a header only,
     // of `lx` "预付款", naming the document in `dddh` and `yddh`; the document
     // keeps the deposit paid in `cwyje` instead of a settled amount `yje`/`sfcw`.
+    // While lines offset the advance against open documents, un-audit and
+    // void are refused with the side's `offsetRefusal`.
     bool deposit = false;
-    // Lines offsetting the advance against open documents ("sp_fkdjl02b"):
-    // while the advance has any, un-audit and void are refused with `offsetRefusal`.
-    QString offsetTable = {};
-    QString offsetRefusal = {};
     // A document going the other way (a purchase return pays money back):
     // the money document's total and its line carry the amounts negated,
     // while the document's own `yje` still counts the amount received.
     bool negated = false;
 
     // The money document as the settings and hints name it.
-    QString described() const { return negated ? QStringLiteral("总额为负的") + noun : noun; }
+    QString described() const { return negated ? QStringLiteral("总额为负的") + side->noun : side->noun; }
 };
 
 // A dictionary the header names one entry of (the in-stock category `rklb`
@@ -332,6 +328,21 @@ struct DocumentKind {
     bool salespersons = false;
 
     std::optional<MoneyDocumentKind> money;
+    // The settlement effect of a money kind, the side it belongs to: what its
+    // audit does to other documents' headers instead of moving stock. Its
+    // write-off lines (`dh` the settled document, `bckje` the amount) move
+    // `yje` and `sfcw` of the documents they name through the side's
+    // write-off routine and the one rule of what may settle a document; an
+    // advance's total moves the deposit `cwyje` of the order its `dddh`
+    // names. Un-audit and void take both back, are refused while the advance
+    // is offset against documents, and clear the record of the document whose
+    // audit wrote this one automatically (`yddh`). Every header the step
+    // changes is locked first, in the one order: the documents' headers
+    // ascending, then the money headers ascending.
+    const database::MoneySide* settlement = nullptr;
+    // Header values a new document starts with besides its flags, which a
+    // save of a stored document leaves as they are.
+    QVariantMap newHeaderValues = {};
 
     // The header's dictionary entry (other stock-in and stock-out); none by default.
     std::optional<HeaderCategory> category = {};
@@ -394,6 +405,13 @@ struct DocumentKind {
     bool hasDiscount() const { return lineColumns.contains(QStringLiteral("zk")); }
     QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
 };
+
+// The document kind of a money side (payments, receipts): a header with the
+// partner and the money's details, write-off lines and the side as its
+// settlement effect; no stock, no warehouse, the total `ze` written by the
+// save as given. The money forms add their names and keys; the automatic
+// money documents of the trading kinds are written through it.
+DocumentKind moneyDocumentKind(const database::MoneySide& side);
 
 // Makes the kind's header and line tables known below the family, where the
 // "in use" checks of master data and the data clearing read them. A kind

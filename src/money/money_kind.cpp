@@ -1,6 +1,5 @@
 #include "money/money_kind.h"
 
-#include "database/document_tables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +48,26 @@ std::vector<FormColumn> lineColumnsOf(const QString& trade, const QString& dateT
             {u"bz"_s, u"备注"_s, 150}};
 }
 
+// The side's document kind with the forms' names and keys; the facts the
+// side keeps (tables, numbering, noun, orders, offsets) are read from it.
+MoneyKind withDocument(MoneyKind k) {
+    const database::MoneySide& side = *k.side;
+    k.noun = side.noun;
+    k.prefix = side.prefix;
+    k.sequenceName = side.sequenceName;
+    k.orderTable = side.orderTable;
+    k.offsetTable = side.offsetLineTable;
+    k.offsetRefusal = side.offsetRefusal;
+    k.listCaption = side.listCaption;
+    k.document = family::moneyDocumentKind(side);
+    k.document.listForm = k.listForm;
+    k.document.action = k.action;
+    k.document.settingsPrefix = k.settingsPrefix;
+    k.document.rightsStem = k.rightsStem;
+    k.document.helpChapter = k.helpChapter;
+    return k;
+}
+
 }  // namespace
 
 bool MoneyKind::negated(const QString& dh) const {
@@ -60,17 +79,11 @@ bool MoneyKind::negated(const QString& dh) const {
 }
 
 const MoneyKind& paymentKind() {
-    static const MoneyKind k{
+    static const MoneyKind k = withDocument({
         .side = &database::paymentSide(),
-        .noun = u"付款单"_s,
-        .prefix = u"YF"_s,
-        .sequenceName = u"付款单"_s,
         .verb = u"付款"_s,
         .trade = u"采购"_s,
-        .orderTable = u"sp_cgddb"_s,
         .orderNoun = u"采购订单"_s,
-        .offsetTable = u"sp_fkdjl02b"_s,
-        .offsetRefusal = u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s,
         .types = {u"预付款"_s, u"应付款"_s, u"其它付款"_s},
         .paidTitle = u"已付金额"_s,
         .openTitle = u"未付金额"_s,
@@ -78,7 +91,6 @@ const MoneyKind& paymentKind() {
         .dateTitle = u"进货日期"_s,
         .totalTitle = u"进货金额"_s,
         .listForm = u"sp_fkdgl_frm"_s,
-        .listCaption = u"付款单管理"_s,
         .entryForm = u"sp_fkdgladd_frm"_s,
         .action = u"cwgl_fkdgl"_s,
         .settingsPrefix = u"fkdgl_"_s,
@@ -86,22 +98,16 @@ const MoneyKind& paymentKind() {
         .helpChapter = u"财务管理\\付款单\\"_s,
         .headerColumns = headerColumnsOf(u"付款"_s),
         .lineColumns = lineColumnsOf(u"采购"_s, u"进货日期"_s, u"进货金额"_s, u"已付金额"_s, u"未付金额"_s,
-                                     u"本次付款金额"_s)};
+                                     u"本次付款金额"_s)});
     return k;
 }
 
 const MoneyKind& receiptKind() {
-    static const MoneyKind k{
+    static const MoneyKind k = withDocument({
         .side = &database::receiptSide(),
-        .noun = u"收款单"_s,
-        .prefix = u"YS"_s,
-        .sequenceName = u"收款单"_s,
         .verb = u"收款"_s,
         .trade = u"销售"_s,
-        .orderTable = u"sp_xsddb"_s,
         .orderNoun = u"销售订单"_s,
-        .offsetTable = u"sp_skdjl02b"_s,
-        .offsetRefusal = u"此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!"_s,
         .types = {u"预收款"_s, u"应收款"_s, u"其它收款"_s},
         .paidTitle = u"已收金额"_s,
         .openTitle = u"未收金额"_s,
@@ -109,7 +115,6 @@ const MoneyKind& receiptKind() {
         .dateTitle = u"出货日期"_s,
         .totalTitle = u"出货金额"_s,
         .listForm = u"sp_skdgl_frm"_s,
-        .listCaption = u"收款单管理"_s,
         .entryForm = u"sp_skdgladd_frm"_s,
         .action = u"cwgl_skdgl"_s,
         .settingsPrefix = u"skdgl_"_s,
@@ -117,14 +122,12 @@ const MoneyKind& receiptKind() {
         .helpChapter = u"财务管理\\收款单\\"_s,
         .headerColumns = headerColumnsOf(u"收款"_s),
         .lineColumns = lineColumnsOf(u"销售"_s, u"出货日期"_s, u"出货金额"_s, u"已收金额"_s, u"未收金额"_s,
-                                     u"本次收款金额"_s)};
+                                     u"本次收款金额"_s)});
     return k;
 }
 
 void registerMoneyTables() {
-    for (const MoneyKind* k : {&paymentKind(), &receiptKind()})
-        database::registerDocumentTables(
-            {.prefix = k->prefix, .headerTable = k->side->headerTable, .lineTables = {k->side->lineTable, k->offsetTable}});
+    for (const MoneyKind* k : {&paymentKind(), &receiptKind()}) family::registerKindTables(k->document);
 }
 
 }  // namespace ld::money

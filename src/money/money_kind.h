@@ -9,20 +9,23 @@
 
 namespace ld::money {
 
-// Everything that tells payments from receipts. The list, the entry form,
-// the save, the audit and the routines are one implementation driven by one
-// of these two descriptors.
+// Everything that tells payments from receipts. The list, the entry form and
+// the pickers read these facts; the save, audit, un-audit, void and delete
+// are the documents' own operations, driven by `document`: the side's
+// document kind (its settlement effect the side) with the forms' names and
+// keys. The noun, numbering, order and offset facts are copied from the side,
+// which keeps them once for the automatic money documents too.
 struct MoneyKind {
     const database::MoneySide* side;  // tables, settled documents, routines
-    QString noun;                     // "付款单"
-    QString prefix;                   // "YF": number prefix and sequence key
-    QString sequenceName;             // "付款单"
+    QString noun;                     // "付款单", from the side
+    QString prefix;                   // "YF": number prefix and sequence key, from the side
+    QString sequenceName;             // "付款单", from the side
     QString verb;                     // "付款"
     QString trade;                    // "采购": the settled documents' area
-    QString orderTable;               // "sp_cgddb": deposits
+    QString orderTable;               // "sp_cgddb": deposits, from the side
     QString orderNoun;                // "采购订单"
-    QString offsetTable;              // "sp_fkdjl02b"
-    QString offsetRefusal;
+    QString offsetTable;              // "sp_fkdjl02b", from the side
+    QString offsetRefusal;            // from the side
     QStringList types;                // "预付款", "应付款", "其它付款"
     QString paidTitle;                // "已付金额"
     QString openTitle;                // "未付金额"
@@ -32,7 +35,7 @@ struct MoneyKind {
 
     // Forms, keys and rights.
     QString listForm;        // "sp_fkdgl_frm": layout and report key
-    QString listCaption;     // "付款单管理"
+    QString listCaption;     // "付款单管理", from the side
     QString entryForm;       // "sp_fkdgladd_frm"
     QString action;          // "cwgl_fkdgl"
     QString settingsPrefix;  // "fkdgl_"
@@ -41,6 +44,8 @@ struct MoneyKind {
 
     std::vector<family::FormColumn> headerColumns;
     std::vector<family::FormColumn> lineColumns;
+
+    family::DocumentKind document = {};
 
     const QString& advanceType() const { return types[0]; }
     const QString& settledNoun() const { return side->settledNoun; }  // "采购单据"

@@ -27,94 +27,6 @@ bool rowExists(db::Connection& c, const QString& table, const QString& column, c
     return c.exists(u"SELECT 1 FROM "_s + table + u" WHERE "_s + column + u" = ?"_s, {value});
 }
 
-struct HeaderFacts {
-    bool found = false;
-    QString sfsh, sfzf, lx, dddh, yddh;
-    double ze = 0;
-};
-
-// The money header, locked for the rest of the transaction.
-HeaderFacts lockMoneyHeader(db::Connection& c, const MoneyKind& k, const QString& djbh) {
-    auto q = c.exec(u"SELECT sfsh, sfzf, lx, dddh, yddh, ze FROM "_s + k.side->headerTable + u" WHERE djbh = ?"_s +
-                        c.dialect().forUpdate(),
-                    {djbh});
-    HeaderFacts h;
-    if (!q.next()) return h;
-    h.found = true;
-    h.sfsh = q.text(u"sfsh"_s);
-    h.sfzf = q.text(u"sfzf"_s);
-    h.lx = q.text(u"lx"_s);
-    h.dddh = q.text(u"dddh"_s).trimmed();
-    h.yddh = q.text(u"yddh"_s).trimmed();
-    h.ze = q.value(u"ze"_s).toDouble();
-    return h;
-}
-
-void runRoutine(db::Connection& c, const MoneyKind& k, const char* suffix, const QString& djbh) {
-    database::ProcedureResult r;
-    try {
-        r = database::callProcedure(c, k.procedure(suffix), {djbh});
-    } catch (const db::DbError& e) {
-        refuseUnlessRetryable(e, e.message());
-    }
-    if (r.ret != 0) throw Refusal{u"执行语句时出现错误,无返回值!"_s};
-}
-
-// Adds (or takes back) the document's rounded total on the order's deposit;
-// an order that no longer exists changes nothing.
-void moveDeposit(db::Connection& c, const MoneyKind& k, const HeaderFacts& h, double sign, int decimals) {
-    if (h.dddh.isEmpty()) return;
-    auto q = c.exec(u"SELECT cwyje FROM "_s + k.orderTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(), {h.dddh});
-    if (!q.next()) return;
-    const double cwyje = roundTo(q.value(u"cwyje"_s).toDouble(), decimals) + sign * roundTo(h.ze, decimals);
-    c.execute(u"UPDATE "_s + k.orderTable + u" SET cwyje = ? WHERE djbh = ?"_s, {roundTo(cwyje, decimals), h.dddh});
-}
-
-// An automatic document un-audited or voided here no longer stands as the
-// audit of its source wrote it: the source's record says so from now on, and
-// the source's un-audit leaves the document to this list.
-void clearSourceRecord(db::Connection& c, const MoneyKind& k, const HeaderFacts& h, const QString& djbh) {
-    if (h.yddh.isEmpty()) return;
-    const QString& source = h.yddh == h.dddh ? k.orderTable : k.side->settledTable;
-    c.execute(u"UPDATE "_s + source + u" SET cwdhsh = 'N' WHERE djbh = ? AND cwdh = ? AND cwdhsh = 'Y'"_s,
-              {h.yddh, djbh});
-}
-
-enum class Step { Unaudit, Void };
-
-Outcome undo(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op, int decimals, Step step) {
-    const bool unaudit = step == Step::Unaudit;
-    const QString failure = unaudit ? u"反审数据时出现错误,可能是数据库连接中断引起的!"_s
-                                    : u"作废数据时出现错误,可能是数据库连接中断引起的!"_s;
-    return runOperation<Outcome>(c, failure, [&]() -> Outcome {
-        db::Transaction tx(c);
-        database::lockMoneyStep(c, *k.side, k.orderTable, djbh);
-        const HeaderFacts h = lockMoneyHeader(c, k, djbh);
-        if (!h.found) throw Refusal{unaudit ? u"没有要反审的数据!"_s : u"没有要作废的数据!"_s};
-        if (unaudit && h.sfsh != u"Y"_s) throw Refusal{u"此单据还没有审核,不能进行反审操作!"_s};
-        if (unaudit && h.sfzf == u"Y"_s) throw Refusal{u"此单据已经作废,不能进行反审操作!"_s};
-        if (!unaudit && h.sfsh != u"Y"_s) throw Refusal{u"此单据还没有审核,不能作废,如不需要请直接删除!"_s};
-        if (!unaudit && h.sfzf == u"Y"_s) throw Refusal{u"此单据已经作废过了,不能再作废了!"_s};
-        if (h.lx == k.advanceType() &&
-            c.exists(u"SELECT 1 FROM "_s + k.offsetTable + u" WHERE djbh = ?"_s, {djbh}))
-            throw Refusal{k.offsetRefusal};
-        runRoutine(c, k, unaudit ? "_fs" : "_zf", djbh);
-        moveDeposit(c, k, h, -1, decimals);
-        clearSourceRecord(c, k, h, djbh);
-        const QString sets = unaudit ? u"sfsh = 'N', shrbh = '', shrxm = '', shrq = NULL"_s
-                                     : u"sfzf = 'Y', zfrbh = ?, zfrxm = ?, zfrq = ?"_s;
-        QVariantList vals;
-        if (!unaudit) vals << op.code << op.name << c.serverTime();
-        vals << djbh;
-        if (c.execute(u"UPDATE "_s + k.side->headerTable + u" SET "_s + sets +
-                          u" WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N'"_s,
-                      vals) != 1)
-            throw db::DbError(u"单据状态已经改变: "_s + djbh);
-        tx.commit();
-        return {};
-    });
-}
-
 }  // namespace
 
 WriteOffLine makeWriteOffLine(const MoneyKind& k, const SettledDocument& d, int decimals) {
@@ -296,180 +208,90 @@ DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d
     return r;
 }
 
+namespace {
+
+// The draft as the documents' save writes it: every header column resolved
+// (partner and contact details and the handler's name from their tables,
+// the total from the lines or as typed), the lines rounded.
+family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, int decimals) {
+    const QVariantMap& h = d.header;
+    family::DocumentDraft out;
+    out.mode = d.mode == MoneyDraft::Mode::Add ? family::DocumentDraft::Mode::Add : family::DocumentDraft::Mode::Update;
+    out.djbh = d.djbh;
+    QVariantMap& header = out.header;
+    const QString wldwbh = text(h, "wldwbh");
+    const QStringList partnerColumns{u"wldwmc"_s, u"dz"_s, u"yb"_s, u"shouji"_s, u"zk"_s, u"dh"_s, u"cz"_s};
+    for (const QString& col : partnerColumns) header.insert(col, col == u"zk"_s ? QVariant() : QVariant(u""_s));
+    if (!wldwbh.isEmpty()) {
+        auto q = c.exec(u"SELECT wldwmc, dz, yb, shouji, zk, dh, cz FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
+        if (q.next())
+            for (const QString& col : partnerColumns) header.insert(col, q.value(col));
+    }
+    header.insert(u"lxr_bh"_s, QString());
+    header.insert(u"lxr_xm"_s, QString());
+    for (const char* col : {"lxr_bm", "lxr_lxdh", "lxr_shouji"}) header.insert(QString::fromLatin1(col), u""_s);
+    if (const auto parts = splitContact(text(h, "lxr"))) {
+        header.insert(u"lxr_xm"_s, parts->first);
+        header.insert(u"lxr_bh"_s, parts->second);
+        auto q = c.exec(u"SELECT bm, lxdh, shouji FROM sp_wldw_lxrb WHERE id = ?"_s, {parts->second.toLongLong()});
+        if (q.next()) {
+            header.insert(u"lxr_bm"_s, q.text(u"bm"_s));
+            header.insert(u"lxr_lxdh"_s, q.text(u"lxdh"_s));
+            header.insert(u"lxr_shouji"_s, q.text(u"shouji"_s));
+        }
+    }
+    const QString jbrbh = text(h, "jbrbh");
+    header.insert(u"jbrbh"_s, jbrbh);
+    header.insert(u"jbrxm"_s, jbrbh.isEmpty() ? u""_s
+                                              : c.scalar(u"SELECT ryxm FROM sp_ryb WHERE rybh = ?"_s, {jbrbh}).toString());
+    const QDate kdrq = h.value(u"kdrq"_s).toDate();
+    header.insert(u"kdrq"_s, kdrq.isValid() ? kdrq : c.serverTime().date());
+    for (const char* col : {"ysdh", "zffs", "zhmc", "lx", "bz"})
+        header.insert(QString::fromLatin1(col), text(h, col));
+    header.insert(u"wldwbh"_s, wldwbh);
+    header.insert(u"bbmc"_s, d.severalCurrencies ? text(h, "bbmc") : QString(u""_s));
+    header.insert(u"ze"_s, *draftTotal(d, decimals));
+    header.insert(u"dddh"_s, text(h, "lx") == k.advanceType() ? text(h, "dddh").toUpper() : QString(u""_s));
+    for (const WriteOffLine& line : d.lines) {
+        WriteOffLine l = line;
+        settleLine(l, decimals);
+        out.lines.push_back({l.id, {{u"dh"_s, l.dh.trimmed()}, {u"rq"_s, l.rq}, {u"ze"_s, l.ze}, {u"yje"_s, l.yje},
+                                    {u"wje"_s, l.wje}, {u"bckje"_s, l.bckje}, {u"hsje"_s, l.hsje}, {u"bz"_s, l.bz}}});
+    }
+    return out;
+}
+
+}  // namespace
+
 SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const Operator& op,
                              int decimals) {
+    // The checks and the look-ups read only; the documents' save then writes
+    // the document in its own transaction (a new one by the statement that
+    // draws its number) and is retried there.
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
-        const bool add = d.mode == MoneyDraft::Mode::Add;
-        // A new document is written by the statement that draws its number
-        // (insertNumbered), after every read, and needs no transaction around
-        // it: the sequence row is then held only while that statement runs.
-        std::optional<db::Transaction> tx;
-        if (!add) tx.emplace(c);
         const DraftCheck check = checkDraft(c, k, d, decimals);
         if (!check.ok()) throw Refusal{check.message};
-        const QString& headerTable = k.side->headerTable;
-        const QString& lineTable = k.side->lineTable;
-        const QDateTime now = c.serverTime();
-        QString djbh = d.djbh;
-        QString djlx = u"手动生成"_s;
-        std::vector<QVariantList> lines;
-        for (const WriteOffLine& line : d.lines) {
-            WriteOffLine l = line;
-            settleLine(l, decimals);
-            lines.push_back({l.dh.trimmed(), l.rq, l.ze, l.yje, l.wje, l.bckje, l.hsje, l.bz});
-        }
-        const QStringList lineColumns{u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s};
-        if (!add) {
-            auto q = c.exec(u"SELECT sfsh, djlx FROM "_s + headerTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
-                            {djbh});
-            if (!q.next()) throw Refusal{u"此单据已经删除了,不能修改!"_s};
-            if (q.text(u"sfsh"_s) == u"Y"_s) throw Refusal{u"此单据已经审核了,不能修改!"_s};
-            djlx = q.text(u"djlx"_s) == u"自动生成"_s ? u"自动转手动"_s : q.text(u"djlx"_s);
-            try {
-                c.execute(u"DELETE FROM "_s + lineTable + u" WHERE djbh = ?"_s, {djbh});
-            } catch (const db::DbError& e) {
-                refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
-            }
-            for (const QVariantList& l : lines) {
-                try {
-                    c.execute(u"INSERT INTO "_s + lineTable +
-                                  u" (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                              QVariantList{djbh} + l);
-                } catch (const db::DbError& e) {
-                    refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
-                }
-            }
-        }
-
-        const QVariantMap& h = d.header;
-        const QString wldwbh = text(h, "wldwbh");
-        QVariantMap partner;
-        if (!wldwbh.isEmpty()) {
-            auto q = c.exec(u"SELECT wldwmc, dz, yb, shouji, zk, dh, cz FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
-            if (q.next()) {
-                for (const char* col : {"wldwmc", "dz", "yb", "shouji", "zk", "dh", "cz"})
-                    partner.insert(QString::fromLatin1(col), q.value(QString::fromLatin1(col)));
-            }
-        }
-        QString lxrBh, lxrXm;
-        QVariantMap contact;
-        if (const auto parts = splitContact(text(h, "lxr"))) {
-            lxrXm = parts->first;
-            lxrBh = parts->second;
-            auto q = c.exec(u"SELECT bm, lxdh, shouji FROM sp_wldw_lxrb WHERE id = ?"_s, {lxrBh.toLongLong()});
-            if (q.next()) contact = {{u"bm"_s, q.text(u"bm"_s)}, {u"lxdh"_s, q.text(u"lxdh"_s)}, {u"shouji"_s, q.text(u"shouji"_s)}};
-        }
-        const QString jbrbh = text(h, "jbrbh");
-        const QVariant jbrxm = jbrbh.isEmpty() ? QVariant(u""_s)
-                                               : c.scalar(u"SELECT ryxm FROM sp_ryb WHERE rybh = ?"_s, {jbrbh});
-        const bool advance = text(h, "lx") == k.advanceType();
-        const QDate kdrq = h.value(u"kdrq"_s).toDate();
-        const QStringList cols{u"kdrq"_s,   u"czrq"_s,     u"jbrbh"_s,    u"jbrxm"_s,    u"ysdh"_s,   u"wldwbh"_s,
-                               u"wldwmc"_s, u"dz"_s,       u"yb"_s,       u"shouji"_s,   u"zk"_s,     u"dh"_s,
-                               u"cz"_s,     u"lxr_bh"_s,   u"lxr_xm"_s,   u"lxr_bm"_s,   u"lxr_lxdh"_s, u"lxr_shouji"_s,
-                               u"czybh"_s,  u"czyxm"_s,    u"zffs"_s,     u"zhmc"_s,     u"lx"_s,     u"bbmc"_s,
-                               u"ze"_s,     u"dddh"_s,     u"bz"_s,       u"djlx"_s};
-        const QVariantList vals{kdrq.isValid() ? kdrq : now.date(),
-                                now,
-                                jbrbh,
-                                jbrxm.isValid() ? jbrxm.toString() : QString(),
-                                text(h, "ysdh"),
-                                wldwbh,
-                                partner.value(u"wldwmc"_s, u""_s),
-                                partner.value(u"dz"_s, u""_s),
-                                partner.value(u"yb"_s, u""_s),
-                                partner.value(u"shouji"_s, u""_s),
-                                partner.value(u"zk"_s),
-                                partner.value(u"dh"_s, u""_s),
-                                partner.value(u"cz"_s, u""_s),
-                                lxrBh,
-                                lxrXm,
-                                contact.value(u"bm"_s, u""_s),
-                                contact.value(u"lxdh"_s, u""_s),
-                                contact.value(u"shouji"_s, u""_s),
-                                op.code,
-                                op.name,
-                                text(h, "zffs"),
-                                text(h, "zhmc"),
-                                text(h, "lx"),
-                                d.severalCurrencies ? text(h, "bbmc") : QString(u""_s),
-                                *draftTotal(d, decimals),
-                                advance ? text(h, "dddh").toUpper() : QString(u""_s),
-                                text(h, "bz"),
-                                djlx};
-        if (add) {
-            // Drawn by the statement that writes the document; a fault is one of
-            // drawing the number only where that was all the statement did.
-            database::NumberedFault fault;
-            try {
-                djbh = database::insertNumbered(
-                    c, database::documentNumberRequest(k.prefix, k.sequenceName, headerTable, now.date()),
-                    {{.table = headerTable,
-                      .numberColumn = u"djbh"_s,
-                      .columns = cols + QStringList{u"sfsh"_s, u"sfzf"_s, u"yddh"_s, u"ycje"_s, u"sfone"_s},
-                      .rows = {vals + QVariantList{u"N"_s, u"N"_s, u""_s, 0.0, u"N"_s}}},
-                     {.table = lineTable, .numberColumn = u"djbh"_s, .columns = lineColumns, .rows = lines}},
-                    &fault);
-            } catch (const db::DbError& e) {
-                refuseUnlessRetryable(e, fault.drawsNumber && fault.rows.empty() ? u"生成编号时出现错误!"_s
-                                                                                 : u"保存数据时出现错误!"_s);
-            }
-            if (djbh.isEmpty()) throw Refusal{u"生成编号时出现错误!"_s};
-        } else {
-            QStringList sets;
-            for (const QString& col : cols) sets << col + u" = ?"_s;
-            if (c.execute(u"UPDATE "_s + headerTable + u" SET "_s + sets.join(u", "_s) +
-                              u" WHERE djbh = ? AND sfsh = 'N'"_s,
-                          vals + QVariantList{djbh}) != 1)
-                throw Refusal{u"此单据已经审核了,不能修改!"_s};
-        }
-        if (tx) tx->commit();
-        SaveResult r;
-        r.djbh = djbh;
-        return r;
+        return family::saveDocument(c, k.document, documentDraft(c, k, d, decimals), op, decimals);
     });
 }
 
 Outcome auditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
                            int decimals) {
-    return runOperation<Outcome>(c, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&]() -> Outcome {
-        db::Transaction tx(c);
-        database::lockMoneyStep(c, *k.side, k.orderTable, djbh);
-        const HeaderFacts h = lockMoneyHeader(c, k, djbh);
-        if (!h.found) throw Refusal{u"没有要审核的数据!"_s};
-        if (h.sfsh == u"Y"_s) throw Refusal{u"此单据已经审核过了,不能再审核了!"_s};
-        runRoutine(c, k, "_sh", djbh);
-        moveDeposit(c, k, h, 1, decimals);
-        if (c.execute(u"UPDATE "_s + k.side->headerTable +
-                          u" SET sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ? WHERE djbh = ? AND sfsh = 'N' AND sfzf = 'N'"_s,
-                      {op.code, op.name, c.serverTime(), djbh}) != 1)
-            throw db::DbError(u"单据状态已经改变: "_s + djbh);
-        tx.commit();
-        return {};
-    });
+    return family::auditDocument(c, k.document, djbh, op, decimals);
 }
 
 Outcome unauditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
                              int decimals) {
-    return undo(c, k, djbh, op, decimals, Step::Unaudit);
+    return family::unauditDocument(c, k.document, djbh, op, decimals);
 }
 
 Outcome voidMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
                           int decimals) {
-    return undo(c, k, djbh, op, decimals, Step::Void);
+    return family::voidDocument(c, k.document, djbh, op, decimals);
 }
 
 Outcome deleteMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh) {
-    return runOperation<Outcome>(c, u"删除数据时出现错误!"_s, [&]() -> Outcome {
-        db::Transaction tx(c);
-        const HeaderFacts h = lockMoneyHeader(c, k, djbh);
-        if (!h.found) throw Refusal{u"没有要删除的数据!"_s};
-        if (h.sfsh == u"Y"_s) throw Refusal{u"审核过的单据不能删除!"_s};
-        c.execute(u"DELETE FROM "_s + k.side->lineTable + u" WHERE djbh = ?"_s, {djbh});
-        c.execute(u"DELETE FROM "_s + k.side->headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
-        tx.commit();
-        return {};
-    });
+    return family::deleteDocument(c, k.document, djbh);
 }
 
 MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k) {

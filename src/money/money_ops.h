@@ -84,16 +84,19 @@ struct DraftCheck : Outcome {
 };
 DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, int decimals);
 
-// Checks the draft, then writes it in one transaction: a new number (add),
-// the lines, the header as unaudited and not void, partner and contact
-// details refreshed from their tables. Never touches a settled document.
+// Checks the draft, then writes it through the documents' save on the side's
+// kind: a new number (add), the lines, the header as unaudited and not void,
+// partner and contact details refreshed from their tables. Never touches a
+// settled document.
 SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const Operator& op,
                              int decimals);
 
-// Audit, un-audit and void of a money document, each one transaction: the
-// advance offset check (un-audit, void), the side's routine, the deposit of
-// the order named in `dddh`, then the header's flags and stamps. The state is
-// checked on the stored header, locked, with the system's refusals.
+// Audit, un-audit and void of a money document: the documents' operations on
+// the side's kind, each one transaction. Its settlement effect locks the
+// settled documents, the order and the header in the one order, checks the
+// state on the stored header with the system's refusals, keeps an offset
+// advance (un-audit, void), runs the side's routine and moves the deposit of
+// the order named in `dddh`; then the header's flags and stamps.
 Outcome auditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,
                            int decimals);
 Outcome unauditMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh, const Operator& op,

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QSet>
 
-#include "database/procedures.h"
 #include "family/operation.h"
 #include "kit/dataset/numbers.h"
 
@@ -68,7 +67,7 @@ void lockOffsets(db::Connection& c, const OffsetKind& k, const QString& djbh, QS
 void runTakeBack(db::Connection& c, const OffsetKind& k, const QString& djbh) {
     database::ProcedureResult r;
     try {
-        r = database::callProcedure(c, k.side->routine, {djbh});
+        r = database::takeBackOffsets(c, *k.side, djbh);
     } catch (const db::DbError& e) {
         refuseUnlessRetryable(e, e.message());
     }

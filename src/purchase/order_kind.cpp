@@ -134,8 +134,6 @@ const family::DocumentKind& purchaseOrderKind() {
             family::MoneyDocumentKind m = paymentDocument(u"cgddgl_cw"_s, u"预付款"_s, u"采购订单"_s);
             m.deposit = true;
             m.belowZero = u"付款金额不能小于零!"_s;
-            m.offsetTable = u"sp_fkdjl02b"_s;
-            m.offsetRefusal = u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s;
             return m;
         }(),
         .executedColumn = u"jhsl"_s,

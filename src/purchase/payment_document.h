@@ -10,13 +10,8 @@ namespace ld::purchase {
 inline family::MoneyDocumentKind paymentDocument(const QString& settingsKey, const QString& lx, const QString& kindNoun) {
     const QString hint = QStringLiteral("提示:审核") + kindNoun + QStringLiteral("时,将会自动在付款单管理中生成一笔对应");
     return {.settingsKey = settingsKey,
-            .headerTable = QStringLiteral("sp_fkdb"),
-            .lineTable = QStringLiteral("sp_fkdjlb"),
-            .prefix = QStringLiteral("YF"),
-            .sequenceName = QStringLiteral("付款单"),
+            .side = &database::paymentSide(),
             .lx = lx,
-            .noun = QStringLiteral("付款单"),
-            .listCaption = QStringLiteral("付款单管理"),
             .headAudited = QStringLiteral("由于此单据自动生成了已审核的付款单"),
             .headUnaudited = QStringLiteral("由于此单据自动生成了未审核的付款单"),
             .saveFailure = QStringLiteral("保存到付款单中时出现错误!"),

@@ -130,8 +130,6 @@ const family::DocumentKind& salesOrderKind() {
         .money = [] {
             family::MoneyDocumentKind m = receiptDocument(u"xsddgl_cw"_s, u"预收款"_s, u"销售订单"_s);
             m.deposit = true;
-            m.offsetTable = u"sp_skdjl02b"_s;
-            m.offsetRefusal = u"此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!"_s;
             return m;
         }(),
         .executedColumn = u"chsl"_s,

@@ -10,13 +10,8 @@ namespace ld::sales {
 inline family::MoneyDocumentKind receiptDocument(const QString& settingsKey, const QString& lx, const QString& kindNoun) {
     const QString hint = QStringLiteral("提示:审核") + kindNoun + QStringLiteral("时,将会自动在收款单管理中生成一笔对应");
     return {.settingsKey = settingsKey,
-            .headerTable = QStringLiteral("sp_skdb"),
-            .lineTable = QStringLiteral("sp_skdjlb"),
-            .prefix = QStringLiteral("YS"),
-            .sequenceName = QStringLiteral("收款单"),
+            .side = &database::receiptSide(),
             .lx = lx,
-            .noun = QStringLiteral("收款单"),
-            .listCaption = QStringLiteral("收款单管理"),
             .headAudited = QStringLiteral("由于此单据自动生成了已审核的收款单"),
             .headUnaudited = QStringLiteral("由于此单据自动生成了未审核的收款单"),
             .saveFailure = QStringLiteral("保存到收款单中时出现错误!"),

@@ -13,6 +13,7 @@
 #include "purchase/return_kind.h"
 #include "sales/delivery_kind.h"
 #include "sales/return_kind.h"
+#include "support/faults.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -325,13 +326,16 @@ TEST_F(Money, UpdateTurnsAnAutomaticDocumentManualAndKeepsItsSource) {
     EXPECT_EQ(saveMoneyDocument(conn(), pay, u, kOperator, kDecimals).message, u"此单据已经审核了,不能修改!"_s);
 }
 
-// Everything the operations may change, as one text, to compare before and after.
-QString snapshot(ld::db::Connection& c) {
+// Everything the operations of a side may change, as one text, to compare before and after.
+QString snapshot(ld::db::Connection& c, const MoneyKind& k) {
     QString out;
-    for (const char* sql : {"SELECT djbh, yje, sfcw FROM sp_cgjhb ORDER BY djbh", "SELECT djbh, cwyje FROM sp_cgddb ORDER BY djbh",
-                            "SELECT djbh, sfsh, sfzf, shrxm, zfrxm, ze FROM sp_fkdb ORDER BY djbh",
-                            "SELECT djbh, dh, bckje FROM sp_fkdjlb ORDER BY id", "SELECT lsh FROM sp_lsh ORDER BY lsh"}) {
-        auto q = c.exec(QString::fromLatin1(sql));
+    const ld::database::MoneySide& side = *k.side;
+    for (const QString& sql : {u"SELECT djbh, yje, sfcw FROM "_s + side.settledTable + u" ORDER BY djbh"_s,
+                               u"SELECT djbh, cwyje FROM "_s + side.orderTable + u" ORDER BY djbh"_s,
+                               u"SELECT djbh, sfsh, sfzf, shrxm, zfrxm, ze FROM "_s + side.headerTable + u" ORDER BY djbh"_s,
+                               u"SELECT djbh, dh, bckje FROM "_s + side.lineTable + u" ORDER BY id"_s,
+                               u"SELECT lsh FROM sp_lsh ORDER BY lsh"_s}) {
+        auto q = c.exec(sql);
         while (q.next()) {
             for (int i = 0; i < q.record().count(); ++i) out += q.value(i).toString() + u"|"_s;
             out += u"\n"_s;
@@ -343,42 +347,69 @@ QString snapshot(ld::db::Connection& c) {
 TEST_F(Money, AFailureAtAnyStatementLeavesNothingBehind) {
     settled(conn(), u"CJA"_s, 100, 0);
     settled(conn(), u"CTA"_s, 40, 0);
+    settled(conn(), u"XCA"_s, 100, 0);
+    settled(conn(), u"XTA"_s, 40, 0);
     conn().execute(u"INSERT INTO sp_cgddb (djbh, wldwbh, ze, cwyje, sfsh, sfzf) VALUES ('CD1', 'S01', 500, 0, 'Y', 'N')"_s);
-    MoneyDraft advance = draft(pay, {}, u"预付款"_s);
-    advance.header.insert(u"total"_s, u"80"_s);
-    advance.header.insert(u"dddh"_s, u"CD1"_s);
-    for (const MoneyDraft& d : {draft(pay, {lineFor(pay, u"CJA"_s), lineFor(pay, u"CTA"_s)}), advance}) {
-        QString djbh;
-        const std::function<bool()> steps[] = {
-            [&] {
-                const SaveResult r = saveMoneyDocument(conn(), pay, d, kOperator, kDecimals);
-                djbh = r.djbh;
-                return r.ok();
-            },
-            [&] { return auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok(); },
-            [&] { return unauditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok(); },
-            [&] { return auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok(); },
-            [&] { return voidMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok(); },
-        };
-        int step = 0;
-        for (const auto& run : steps) {
-            ++step;
-            int failures = 0;
-            for (int n = 1;; ++n) {
-                const QString before = snapshot(conn());
-                conn().failStatement(n);
-                const bool ok = run();
-                conn().failStatement(0);
-                if (ok) break;
-                ++failures;
-                EXPECT_EQ(snapshot(conn()), before) << "step " << step << " statement " << n;
-                ASSERT_LT(n, 50);
+    conn().execute(u"INSERT INTO sp_xsddb (djbh, wldwbh, ze, cwyje, sfsh, sfzf) VALUES ('XD1', 'S01', 500, 0, 'Y', 'N')"_s);
+    for (const MoneyKind* k : {&pay, &rec}) {
+        const bool payment = k == &pay;
+        const QString order = payment ? u"CD1"_s : u"XD1"_s;
+        const QString settledDoc = payment ? u"CJA"_s : u"XCA"_s, returned = payment ? u"CTA"_s : u"XTA"_s;
+        MoneyDraft advance = draft(*k, {}, k->advanceType());
+        advance.header.insert(u"total"_s, u"80"_s);
+        advance.header.insert(u"dddh"_s, order);
+        for (const MoneyDraft& d : {draft(*k, {lineFor(*k, settledDoc), lineFor(*k, returned)}), advance}) {
+            QString djbh;
+            const std::function<bool()> steps[] = {
+                [&] {
+                    const SaveResult r = saveMoneyDocument(conn(), *k, d, kOperator, kDecimals);
+                    djbh = r.djbh;
+                    return r.ok();
+                },
+                [&] { return auditMoneyDocument(conn(), *k, djbh, kOperator, kDecimals).ok(); },
+                [&] { return unauditMoneyDocument(conn(), *k, djbh, kOperator, kDecimals).ok(); },
+                [&] { return auditMoneyDocument(conn(), *k, djbh, kOperator, kDecimals).ok(); },
+                [&] { return voidMoneyDocument(conn(), *k, djbh, kOperator, kDecimals).ok(); },
+            };
+            int step = 0;
+            for (const auto& run : steps) {
+                ++step;
+                int failures = 0;
+                for (int n = 1;; ++n) {
+                    const QString before = snapshot(conn(), *k);
+                    conn().failStatement(n);
+                    const bool ok = run();
+                    conn().failStatement(0);
+                    if (ok) break;
+                    ++failures;
+                    EXPECT_EQ(snapshot(conn(), *k), before) << k->noun.toStdString() << " step " << step << " statement " << n;
+                    ASSERT_LT(n, 50);
+                }
+                EXPECT_GT(failures, 1) << k->noun.toStdString() << " step " << step;
             }
-            EXPECT_GT(failures, 1) << "step " << step;
+            EXPECT_DOUBLE_EQ(yje(settledDoc), 0);
+            EXPECT_DOUBLE_EQ(yje(returned), 0);
+            EXPECT_DOUBLE_EQ(value(k->side->orderTable, order, "cwyje").toDouble(), 0);
         }
-        EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 0);
-        EXPECT_DOUBLE_EQ(yje(u"CTA"_s), 0);
-        EXPECT_DOUBLE_EQ(value(u"sp_cgddb"_s, u"CD1"_s, "cwyje").toDouble(), 0);
+    }
+}
+
+// A failure at any statement of a delete leaves the document and its lines,
+// for payments and receipts alike.
+TEST_F(Money, AFailureAtAnyStatementOfADeleteLeavesTheDocument) {
+    settled(conn(), u"CJA"_s, 100, 0);
+    settled(conn(), u"XCA"_s, 200, 0);
+    for (const MoneyKind* k : {&pay, &rec}) {
+        const QString dh = k == &pay ? u"CJA"_s : u"XCA"_s;
+        const QString djbh = save(*k, draft(*k, {lineFor(*k, dh)}));
+        const auto snapshot = [&] {
+            return ld::test::rowsAsText(conn(), u"SELECT djbh, sfsh, ze FROM "_s + k->side->headerTable) +
+                   ld::test::rowsAsText(conn(), u"SELECT djbh, dh, bckje FROM "_s + k->side->lineTable + u" ORDER BY id"_s);
+        };
+        ld::test::expectEveryStatementAtomic<Outcome>(
+            conn(), snapshot, {{"delete", [&] { return deleteMoneyDocument(conn(), *k, djbh); }}});
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->side->headerTable + u" WHERE djbh = ?"_s, {djbh}), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->side->lineTable + u" WHERE djbh = ?"_s, {djbh}), 0);
     }
 }
 

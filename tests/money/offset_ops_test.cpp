@@ -271,8 +271,8 @@ TEST_F(Offsets, RefusedSavesChangeNothing) {
     EXPECT_EQ(finishAdvance(conn(), k, u"YF1"_s).message, u"此单据还没有审核!"_s);
 }
 
-// A failure at any statement of a save or a delete leaves the documents, the
-// lines and the advance as they were.
+// A failure at any statement of a save, a delete or 完成 leaves the documents,
+// the lines and the advance as they were.
 TEST_F(Offsets, AFailureAtAnyStatementLeavesNothingBehind) {
     const OffsetKind& k = prepaymentOffsetKind();
     advance(k, u"YF1"_s, 1000, u"P01"_s);
@@ -306,7 +306,9 @@ TEST_F(Offsets, AFailureAtAnyStatementLeavesNothingBehind) {
     ld::test::expectEveryStatementAtomic<Outcome>(
         conn(), snapshot,
         {{"save", [&] { return saveOffsets(conn(), k, d, kOperator, kDecimals); }},
-         {"delete", [&] { return deleteOffsets(conn(), k, u"YF1"_s, kOperator); }}});
+         {"delete", [&] { return deleteOffsets(conn(), k, u"YF1"_s, kOperator); }},
+         {"finish", [&] { return finishAdvance(conn(), k, u"YF1"_s); }}});
+    EXPECT_EQ(conn().scalar(u"SELECT sfone FROM sp_fkdb WHERE djbh = 'YF1'"_s).toString(), u"Y"_s);
     expectInvariant(conn(), k, "after the fault runs");
 }
 
