@@ -54,6 +54,8 @@ namespace ld::family {
 
 class DocumentCopyPicker;
 class DocumentEntryForm;
+class ListWindow;
+class ListGrids;
 class DocumentListForm;
 struct UndoSteps;
 
@@ -145,10 +147,10 @@ public:
 
     const DocumentKind& kind() const { return m_kind; }
     const std::shared_ptr<DocumentHooks>& hooks() const { return m_hooks; }
-    grid::DataGrid* headerGrid() const { return m_headers; }
-    grid::DataGrid* lineGrid() const { return m_lines; }
+    grid::DataGrid* headerGrid() const;
+    grid::DataGrid* lineGrid() const;
     // The goods-information frame beside the grids; it follows the clicked line.
-    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
+    Tsp_sp01_frm* goodsInfo() const;
     // The current document's number, empty when the list is empty.
     QString currentNumber() const;
     // Moves onto the document with this number when the list shows it.
@@ -205,7 +207,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void setupGrids();
+    // The list's column rules: the discount as the kind's settings say, the
+    // currency with one currency, the salespersons while sales performance is
+    // off, and two frozen columns while more than three show.
+    void columnRules(grid::DataGrid* g) const;
+    ui::Commands* commands() const;
     // The list's checks before an entry form opens in a mode; false after the message.
     bool entryAllowed(const QString& mode);
     void openEntry(const QString& mode);
@@ -217,10 +223,8 @@ private:
     void printCurrent(const QString& djbh, QWidget* parent) override;
     // The lines grid of a kind's second line set, nullptr for a kind of one.
     grid::DataGrid* secondLines() const;
-    void exportLines(grid::DataGrid* grid, const char* item, bool pictures);
     void finishOperation(const Outcome& o, const QString& djbh);
     void undo(const UndoSteps& steps);
-    void gridColumns(grid::DataGrid* grid, const QString& key, bool header);
     report::ReportTemplate documentTemplate(const forms::DocumentLines& lines) const;
     // The grids of the document's line sets as a print reads them.
     std::unique_ptr<forms::DocumentLines> printedLines() const;
@@ -229,18 +233,11 @@ private:
     const DocumentKind& m_kind;
     const KindForms* m_forms = nullptr;
     std::shared_ptr<DocumentHooks> m_hooks;
-    grid::DataGrid* m_headers = nullptr;
-    grid::DataGrid* m_lines = nullptr;
-    QString m_sql;
-    QVariantList m_values;
-    QString m_loadedNumber;
-    bool m_linesLoaded = false;
-    // Every guarded command of the list: each handler starts with its check.
-    ui::Commands* m_commands = nullptr;
-    QPointer<QDialog> m_find;
+    // The tool bar, its guarded commands (each handler starts with its check) and the grids.
+    ListWindow* m_window = nullptr;
+    bool m_discountShown = true;
     QPointer<report::ReportPreview> m_preview;
     std::unique_ptr<forms::DocumentLines> m_designRows;  // the open designer's sample rows
-    Tsp_sp01_frm* m_goodsInfo = nullptr;
 };
 
 
