@@ -207,10 +207,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // The list's column rules: the discount as the kind's settings say, the
-    // currency with one currency, the salespersons while sales performance is
-    // off, and two frozen columns while more than three show.
-    void columnRules(grid::DataGrid* g) const;
     ui::Commands* commands() const;
     // The list's checks before an entry form opens in a mode; false after the message.
     bool entryAllowed(const QString& mode);
@@ -539,9 +535,9 @@ public:
     DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent = nullptr,
                        Role role = Role::Copy);
     ~DocumentCopyPicker() override;
-    grid::DataGrid* headerGrid() const { return m_headers; }
-    grid::DataGrid* lineGrid() const { return m_lines; }
-    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
+    grid::DataGrid* headerGrid() const;
+    grid::DataGrid* lineGrid() const;
+    Tsp_sp01_frm* goodsInfo() const;
     void loadLines();
     // Shows the documents of a search: the kind's statement with its condition.
     void showSearch(const QString& condition, const QVariantList& values);
@@ -573,20 +569,13 @@ private:
     bool copy(const std::vector<int>& rows, bool single);
     void showHeaders(const QString& sql, const QVariantList& values);
     QString currentHeaderText(const char* field) const;
-    QString linesSql() const;
-    ui::Commands* m_commands = nullptr;  // 审核 and 完成 under the listed kind's audit right
     const DocumentKind& m_kind;
     Role m_role;
-    QString m_headerSql;
-    QVariantList m_headerValues;
     DocumentEntryForm* m_target;
-    grid::DataGrid* m_headers;
-    grid::DataGrid* m_lines;
-    Tsp_sp01_frm* m_goodsInfo = nullptr;
+    // The buttons (审核 and 完成 commands under the listed kind's audit right) and the grids.
+    ListWindow* m_window = nullptr;
     QPointer<DocumentFindForm> m_find;
     QString m_findName;
-    QString m_loadedNumber;
-    bool m_linesLoaded = false;
 };
 
 }  // namespace ld::family

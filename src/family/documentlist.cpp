@@ -40,9 +40,6 @@ namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 
-// The discount columns show unless the kind's settings switch them off.
-bool discountShown(const EntrySettings& s) { return !(s.contains(u"zk"_s) && s.value(u"zk"_s).bt == u"N"_s); }
-
 report::ReportContext contextOf(const DocumentKind& k) {
     return {.conn = &shell::businessDb(), .key = k.listForm, .caption = k.listCaption, .czybh = ::gSpUser.czybh,
             .czyxm = ::gSpUser.czyxm, .gsmc = ::gSpGsxx.gsmc, .lxdh = ::gSpGsxx.lxdh, .gscz = ::gSpGsxx.gscz,
@@ -105,7 +102,7 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     headerGrid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     headerGrid()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
     g->setLayoutFailure(forms::kColumnsNotLoaded);
-    g->setRules([this](grid::DataGrid* grid) { columnRules(grid); });
+    g->setRules([this](grid::DataGrid* grid) { applyKindRules(grid, m_kind, m_discountShown); });
     g->designHeaders({.columns = kind.forms.headerColumns,
                       .layoutKey = kind.listForm,
                       .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
@@ -119,7 +116,7 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
                         .goodsCustom = true},
                        [&kind, set](const QString& custom) { return lineListSql(kind, custom, int(set)); });
     if (ui::guarded(this, kFault, [&] {
-            m_discountShown = discountShown(loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix));
+            m_discountShown = kindShowsDiscount(m_kind);
             g->show(headerListSql(m_kind, 100));
         }))
         w.doubleClickRuns(headerGrid(), u"SpeedButton82"_s);
@@ -133,18 +130,8 @@ grid::DataGrid* DocumentListForm::lineGrid() const { return m_window->grids()->l
 Tsp_sp01_frm* DocumentListForm::goodsInfo() const { return m_window->goodsInfo(); }
 grid::DataGrid* DocumentListForm::secondLines() const { return m_window->grids()->lines(1); }
 
-void DocumentListForm::columnRules(grid::DataGrid* g) const {
-    g->setFrozenColumns(0);
-    if (g->columnOf(u"zk"_s) >= 0) g->setFieldShown(u"zk"_s, m_discountShown);
-    if (g == headerGrid()) {
-        if (::gSpSz.bbmc != 1) g->setFieldShown(u"bbmc"_s, false);
-        if (m_kind.salespersons) grid::HideSalesPerformanceColumns(g, ::gSpSz.xsyj);
-    }
-    if (g->visibleColumnCount() > 3) g->setFrozenColumns(2);
-}
-
 void DocumentListForm::applyDiscountColumns() {
-    m_discountShown = discountShown(loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix));
+    m_discountShown = kindShowsDiscount(m_kind);
     m_window->grids()->applyRules();
 }
 

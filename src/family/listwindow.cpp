@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "family/entry_ops.h"
+#include "family/entry_settings.h"
 #include "family/formsupport.h"
 #include "family/reports/goodscriteria.h"
 #include "family/reports/gridreport.h"
@@ -181,6 +182,23 @@ void ListGrids::applyRules() {
     for (const Lines& l : m_lines) m_rules(l.grid);
 }
 
+void applyKindRules(grid::DataGrid* g, const DocumentKind& kind, bool discountShown) {
+    g->setFrozenColumns(0);
+    g->setFieldShown(u"zk"_s, discountShown);
+    if (::gSpSz.bbmc != 1) g->setFieldShown(u"bbmc"_s, false);
+    if (kind.salespersons) grid::HideSalesPerformanceColumns(g, ::gSpSz.xsyj);
+    if (g->visibleColumnCount() > 3) g->setFrozenColumns(2);
+}
+
+bool kindShowsDiscount(const DocumentKind& kind) {
+    const EntrySettings s = loadEntrySettings(shell::businessDb(), kind.settingsPrefix);
+    return !(s.contains(u"zk"_s) && s.value(u"zk"_s).bt == u"N"_s);
+}
+
+std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind) {
+    return [&kind, shown = kindShowsDiscount(kind)](grid::DataGrid* g) { applyKindRules(g, kind, shown); };
+}
+
 // ---- the window ----
 
 ListWindow::ListWindow(QWidget* host, QString fault, Bar bar)
@@ -194,15 +212,15 @@ ListWindow::ListWindow(QWidget* host, QString fault, Bar bar)
     } else {
         m_row = new QHBoxLayout;
         m_row->setObjectName(u"ToolBar1"_s);
+        m_row->addStretch(1);  // the buttons go before it, at the left
         m_layout->addLayout(m_row);
     }
 }
 
 ListWindow::~ListWindow() { delete m_search.data(); }
 
-void ListWindow::placeButton(QAbstractButton* b) {
-    if (m_bar) m_bar->addWidget(b);
-    else m_row->addWidget(b);
+void ListWindow::setButtonShown(const char* name, bool shown) {
+    if (auto* b = m_host->findChild<QAbstractButton*>(QString::fromLatin1(name))) forms::setToolVisible(b, shown);
 }
 
 QAction* ListWindow::placeCommand(const char* name, const QString& text, const QString& right,
@@ -213,7 +231,7 @@ QAction* ListWindow::placeCommand(const char* name, const QString& text, const Q
     } else {
         auto* b = new QPushButton(text, m_host);
         b->setObjectName(QString::fromLatin1(name));
-        m_row->addWidget(b);
+        addToBar(b);
         m_commands->bind(b, a);
     }
     m_commands->apply();
@@ -227,7 +245,7 @@ QAbstractButton* ListWindow::button(const char* name, const QString& text, std::
     } else {
         b = new QPushButton(text, m_host);
         b->setObjectName(QString::fromLatin1(name));
-        m_row->addWidget(b);
+        addToBar(b);
     }
     connect(b, &QAbstractButton::clicked, m_host,
             [this, handler = std::move(handler)] { ui::guarded(m_host, m_fault, handler); });
@@ -236,7 +254,7 @@ QAbstractButton* ListWindow::button(const char* name, const QString& text, std::
 
 void ListWindow::addToBar(QWidget* w) {
     if (m_bar) m_bar->addWidget(w);
-    else m_row->addWidget(w);
+    else m_row->insertWidget(m_row->count() - 1, w);
 }
 
 QMenu* ListWindow::menu(const char* name, const QString& text) {
@@ -269,7 +287,7 @@ void ListWindow::exitButton() {
                                   : new QPushButton(u"退出&Q"_s, m_host);
     if (!m_bar) {
         exit->setObjectName(u"SpeedButton13"_s);
-        m_row->addWidget(exit);
+        addToBar(exit);
     }
     if (auto* dialog = qobject_cast<QDialog*>(m_host)) connect(exit, &QAbstractButton::clicked, dialog, &QDialog::reject);
     else connect(exit, &QAbstractButton::clicked, m_host, &QWidget::close);

@@ -118,6 +118,16 @@ private:
     QPointer<QObject> m_followed;
 };
 
+// The column rules of a kind's own list, on any grid listing the kind's
+// documents or lines: the discount as the kind's settings say
+// (`discountShown`), the currency with one currency, the salespersons while
+// sales performance is off, then two frozen columns while more than three show.
+void applyKindRules(grid::DataGrid* g, const DocumentKind& kind, bool discountShown);
+// Whether the kind's entry settings show the discount.
+bool kindShowsDiscount(const DocumentKind& kind);
+// The rules above with the discount setting read once, for a list's grids.
+std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind);
+
 // The frame of every window listing documents: the tool bar "ToolBar1" (tool
 // buttons, or a row of push buttons for a picker that keeps them) with its
 // guarded commands, the print, export and grid-column menus, 帮助 and 退出,
@@ -156,6 +166,8 @@ public:
     }
     // A widget of the host's own on the bar (a check box).
     void addToBar(QWidget* w);
+    // Shows or hides a button of the bar that is no command.
+    void setButtonShown(const char* name, bool shown);
     // A button dropping a menu of commands, shown while an item of it is.
     QMenu* menu(const char* name, const QString& text);
     template <class W>
@@ -224,7 +236,6 @@ private:
     void placeItem(QMenu* menu, const char* name, const QString& text, const QString& right, std::function<void()> run,
                    ui::Commands::Check check);
     void restoreItem(QMenu* m, const QString& noun, const QString& right, const QString& key, const QString& caption);
-    void placeButton(QAbstractButton* b);
 
     QWidget* m_host;
     QString m_fault;

@@ -38,7 +38,6 @@ class GridRows;
 namespace ld::money {
 
 class MoneyEntryForm;
-class LinesBelow;
 struct OffsetKind;
 struct ListStep;
 
@@ -285,7 +284,6 @@ public:
     enum class Mode { Append = 1, Replace = 100 };
     SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry,
                           Mode mode = Mode::Append);
-    ~SettledDocumentPicker() override;
     grid::DataGrid* grid() const;      // the header grid of the current tab
     grid::DataGrid* lineGrid() const;  // the lines of its current document
     void setTab(int index);
@@ -316,16 +314,15 @@ private:
     // The checks of one pick; the message of a refusal, empty when it may go.
     QString refusal(int row, bool all) const;
 
-    ui::Commands* m_commands = nullptr;  // the guarded audit, checked in its handler
     const MoneyKind& m_kind;
     QString m_partner;
     MoneyEntryForm* m_entry;
     Mode m_mode;
     bool m_closeAfterPick;
+    // The buttons (完成 a command, checked in its handler) and the pages' grids.
+    family::ListWindow* m_window = nullptr;
     QTabWidget* m_tabs = nullptr;
-    std::vector<grid::DataGrid*> m_grids;
-    std::vector<grid::DataGrid*> m_lineGrids;
-    std::vector<LinesBelow*> m_lines;  // freed first by the destructor
+    std::vector<family::ListGrids*> m_pages;
     QCheckBox* m_continue = nullptr;
     QCheckBox* m_skipSettled = nullptr;
     QPointer<family::DocumentFindForm> m_find;
@@ -339,9 +336,8 @@ class DepositOrderPicker : public QDialog {
     Q_OBJECT
 public:
     DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent);
-    ~DepositOrderPicker() override;
-    grid::DataGrid* grid() const { return m_grid; }
-    grid::DataGrid* lineGrid() const { return m_lineGrid; }
+    grid::DataGrid* grid() const;
+    grid::DataGrid* lineGrid() const;
     family::DocumentFindForm* findForm() const { return m_find; }
     // Shows the orders of a search condition (" AND ..."), every state.
     void showSearch(const QString& condition, const QVariantList& values);
@@ -356,18 +352,14 @@ protected:
     void done(int r) override;
 
 private:
-    void showOrders(const QString& sql, const QVariantList& values, const QString& djbh = {});
-    QString currentNumber() const;
+    // The partner's orders (every partner's without one) in the order given.
+    void showOrders(const QString& where, const QString& order);
 
-    ui::Commands* m_commands = nullptr;  // the guarded audit, checked in its handler
     const MoneyKind& m_kind;
     QString m_partner;
     QLineEdit* m_target;
-    grid::DataGrid* m_grid = nullptr;
-    grid::DataGrid* m_lineGrid = nullptr;
-    LinesBelow* m_lines = nullptr;  // freed first by the destructor
-    QString m_sql;
-    QVariantList m_values;
+    // The buttons (审核 a command, checked in its handler) and the grids.
+    family::ListWindow* m_window = nullptr;
     QPointer<family::DocumentFindForm> m_find;
 };
 
