@@ -257,8 +257,9 @@ void ListWindow::addToBar(QWidget* w) {
     else m_row->insertWidget(m_row->count() - 1, w);
 }
 
-QMenu* ListWindow::menu(const char* name, const QString& text) {
+QMenu* ListWindow::menu(const char* name, const QString& text, const char* menuName) {
     auto* m = new QMenu(m_host);
+    if (menuName) m->setObjectName(QString::fromLatin1(menuName));
     m_commands->menuButton(m_bar, QString::fromLatin1(name), text, m);
     return m;
 }
@@ -320,7 +321,7 @@ ListGrids* ListWindow::gridsOn(QWidget* page, const QString& headerName, const Q
 
 QMenu* ListWindow::exportMenu(const QString& noun, const QString& right) {
     m_noun = noun;
-    QMenu* m = menu("SpeedButton78", u"导出&C"_s);
+    QMenu* m = menu("SpeedButton78", u"导出&C"_s, "PopupMenu2");
     placeItem(m, "N62", noun + u"列表"_s, right, [this] { exportList(); }, ui::Commands::Check::InHandler);
     m->addSeparator();
     return m;
@@ -347,7 +348,7 @@ void ListWindow::exportLines(const QString& name, size_t set, bool pictures) {
 
 QMenu* ListWindow::columnsMenu(const QString& right, const QString& caption) {
     m_caption = caption;
-    QMenu* m = menu("SpeedButton_wgl", u"网格列&T"_s);
+    QMenu* m = menu("SpeedButton_wgl", u"网格列&T"_s, "PopupMenu3");
     const auto columns = [this](const char* name, grid::DataGrid* g) {
         return [this, command = QString::fromLatin1(name), g] { gridColumns(command, g); };
     };

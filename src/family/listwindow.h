@@ -168,8 +168,8 @@ public:
     void addToBar(QWidget* w);
     // Shows or hides a button of the bar that is no command.
     void setButtonShown(const char* name, bool shown);
-    // A button dropping a menu of commands, shown while an item of it is.
-    QMenu* menu(const char* name, const QString& text);
+    // A button dropping a menu of commands (named `menuName`), shown while an item of it is.
+    QMenu* menu(const char* name, const QString& text, const char* menuName = nullptr);
     template <class W>
     void item(QMenu* menu, const char* name, const QString& text, const QString& right, W* host, void (W::*handler)()) {
         placeItem(menu, name, text, right, [host, handler] { (host->*handler)(); }, ui::Commands::Check::InHandler);
@@ -197,7 +197,7 @@ public:
     template <class W>
     QMenu* printMenu(const QString& noun, const QString& printRight, const QString& designRight, W* host,
                      void (W::*print)(), void (W::*design)(), const QString& key, const QString& caption) {
-        QMenu* m = menu("SpeedButton9", QStringLiteral("打印&P"));
+        QMenu* m = menu("SpeedButton9", QStringLiteral("打印&P"), "PopupMenu1");
         item(m, "N60", noun + QStringLiteral("打印"), printRight, host, print);
         addSeparator(m);
         item(m, "N61", noun + QStringLiteral("设计"), designRight, host, design);
