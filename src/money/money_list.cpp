@@ -1,57 +1,16 @@
 #include "money/money_forms.h"
 #include "money/money_reports.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QSplitter>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <optional>
-#include <tuple>
 
-#include "family/documentforms.h"
-#include "family/entry_settings.h"
 #include "family/formsupport.h"
-#include "family/reports/goodscriteria.h"
-#include "family/reports/gridreport.h"
-#include "kit/grid/sp_xslsz.h"
-#include "kit/dataset/dataset.h"
-#include "kit/dataset/datasetmodel.h"
-#include "kit/dataset/numbers.h"
+#include "family/reports/reportform.h"
 #include "kit/grid/datagrid.h"
-#include "kit/grid/gridroutines.h"
-#include "goods/pickers/sp_sp01.h"
 #include "kit/grid/gridrows.h"
 #include "kit/ui/messages.h"
-#include "masterdata/dictforms.h"
-#include "masterdata/peopleforms.h"
-#include "masterdata/pickerbase.h"
-#include "purchase/order_forms.h"
-#include "purchase/order_kind.h"
-#include "purchase/receipt_forms.h"
-#include "purchase/receipt_kind.h"
-#include "purchase/return_forms.h"
-#include "sales/delivery_forms.h"
-#include "sales/delivery_kind.h"
-#include "sales/order_forms.h"
-#include "sales/order_kind.h"
-#include "sales/return_forms.h"
+#include "money/money_formsupport.h"
 #include "shell/globals.h"
 #include "shell/session.h"
-#include "money/money_formsupport.h"
 
 using namespace Qt::StringLiterals;
 

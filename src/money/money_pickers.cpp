@@ -1,52 +1,27 @@
 #include "money/money_forms.h"
 #include "money/money_reports.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSplitter>
-#include <QToolBar>
-#include <QToolButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <optional>
-#include <tuple>
 
 #include "family/documentforms.h"
-#include "family/entry_settings.h"
 #include "family/formsupport.h"
-#include "family/reports/goodscriteria.h"
-#include "family/reports/gridreport.h"
-#include "kit/grid/sp_xslsz.h"
+#include "family/kindforms.h"
 #include "kit/dataset/dataset.h"
-#include "kit/dataset/datasetmodel.h"
-#include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
-#include "kit/grid/gridroutines.h"
-#include "goods/pickers/sp_sp01.h"
-#include "kit/grid/gridrows.h"
-#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
-#include "masterdata/dictforms.h"
-#include "masterdata/peopleforms.h"
-#include "masterdata/pickerbase.h"
+#include "money/money_formsupport.h"
 #include "purchase/order_kind.h"
 #include "purchase/receipt_kind.h"
 #include "sales/delivery_kind.h"
 #include "sales/order_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
-#include "money/money_formsupport.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,21 +2,14 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QRadioButton>
-#include <QSplitter>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "family/documentkind.h"
 #include "family/formsupport.h"
-#include "family/reports/gridreport.h"
 #include "family/reports/reportform.h"
-#include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
-#include "kit/grid/gridroutines.h"
-#include "kit/grid/gridrows.h"
 #include "kit/ui/messages.h"
 #include "money/money_forms.h"
 #include "money/money_formsupport.h"
