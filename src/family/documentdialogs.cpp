@@ -826,19 +826,7 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
         w.button("SpeedButton82", u"查看&V"_s, this, &DocumentCopyPicker::SpeedButton82Click);
     }
     w.exitButton();
-    auto* again = named<QCheckBox>(this, "CheckBox1");
-    again->setText(u"连续选择"_s);
-    w.addToBar(again);
-    if (draws) {
-        auto* omit = named<QCheckBox>(this, "CheckBox2");
-        omit->setText(u"省略已完成"_s);
-        w.addToBar(omit);
-        omit->setChecked(omitCompleted(kind.forms.copySection));
-        connect(omit, &QCheckBox::toggled, this, [this](bool on) { setOmitCompleted(m_kind.forms.copySection, on); });
-    }
-    // A missing file or key keeps the box ticked; writing it may fail quietly.
-    again->setChecked(continuousPick(kind.forms.copySection));
-    connect(again, &QCheckBox::toggled, this, [this](bool on) { setContinuousPick(m_kind.forms.copySection, on); });
+    w.pickBoxes(kind.forms.copySection, draws);
 
     ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
     headerGrid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});

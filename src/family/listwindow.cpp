@@ -1,6 +1,7 @@
 #include "family/listwindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -250,6 +251,23 @@ QAbstractButton* ListWindow::button(const char* name, const QString& text, std::
     connect(b, &QAbstractButton::clicked, m_host,
             [this, handler = std::move(handler)] { ui::guarded(m_host, m_fault, handler); });
     return b;
+}
+
+ListWindow::PickBoxes ListWindow::pickBoxes(const QString& section, bool omit) {
+    PickBoxes boxes;
+    boxes.again = new QCheckBox(u"连续选择"_s, m_host);
+    boxes.again->setObjectName(u"CheckBox1"_s);
+    boxes.again->setChecked(continuousPick(section));
+    connect(boxes.again, &QCheckBox::toggled, this, [section](bool on) { setContinuousPick(section, on); });
+    addToBar(boxes.again);
+    if (omit) {
+        boxes.omit = new QCheckBox(u"省略已完成"_s, m_host);
+        boxes.omit->setObjectName(u"CheckBox2"_s);
+        boxes.omit->setChecked(omitCompleted(section));
+        connect(boxes.omit, &QCheckBox::toggled, this, [section](bool on) { setOmitCompleted(section, on); });
+        addToBar(boxes.omit);
+    }
+    return boxes;
 }
 
 void ListWindow::addToBar(QWidget* w) {

@@ -13,6 +13,7 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QCheckBox;
 class QDialog;
 class QMenu;
 class QToolBar;
@@ -168,6 +169,14 @@ public:
     void addToBar(QWidget* w);
     // Shows or hides a button of the bar that is no command.
     void setButtonShown(const char* name, bool shown);
+    // A picker's 连续选择 (CheckBox1) and, with `omit`, 省略已完成 (CheckBox2)
+    // on the bar, each keeping its state in the picker's `section`; a missing
+    // file or key ticks them, and writing them may fail quietly.
+    struct PickBoxes {
+        QCheckBox* again = nullptr;
+        QCheckBox* omit = nullptr;
+    };
+    PickBoxes pickBoxes(const QString& section, bool omit);
     // A button dropping a menu of commands (named `menuName`), shown while an item of it is.
     QMenu* menu(const char* name, const QString& text, const char* menuName = nullptr);
     template <class W>

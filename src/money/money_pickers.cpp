@@ -135,17 +135,9 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     w.command("SpeedButton12", u"完成&H"_s, kind.right("k5"), this, &SettledDocumentPicker::SpeedButton12Click);
     w.button("SpeedButton82", u"查看&V"_s, this, &SettledDocumentPicker::SpeedButton82Click);
     w.exitButton();
-    // Both boxes keep their state between openings; a missing file or key ticks them.
-    m_continue = new QCheckBox(u"连续选择"_s, this);
-    m_continue->setObjectName(u"CheckBox1"_s);
-    m_continue->setChecked(family::continuousPick(sides.checkSection));
-    connect(m_continue, &QCheckBox::toggled, this, [this](bool on) { family::setContinuousPick(pickersOf(m_kind).checkSection, on); });
-    m_skipSettled = new QCheckBox(u"省略已完成"_s, this);
-    m_skipSettled->setObjectName(u"CheckBox2"_s);
-    m_skipSettled->setChecked(family::omitCompleted(sides.checkSection));
-    connect(m_skipSettled, &QCheckBox::toggled, this, [this](bool on) { family::setOmitCompleted(pickersOf(m_kind).checkSection, on); });
-    w.addToBar(m_continue);
-    w.addToBar(m_skipSettled);
+    const family::ListWindow::PickBoxes boxes = w.pickBoxes(sides.checkSection, true);
+    m_continue = boxes.again;
+    m_skipSettled = boxes.omit;
     if (m_mode == Mode::Replace) {
         // One pick replaces one line: no picking on, no picking all.
         family::forms::setToolVisible(m_continue, false);
