@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "family/documentforms.h"
+#include "family/listwindow.h"
 #include "family/formsupport.h"
 #include "family/source_ops.h"
 #include "family/reports/namefilterpicker.h"
@@ -821,140 +822,69 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     const bool draws = role == Role::Draw;
     if (!draws) setObjectName(kind.forms.copyPickerForm);
     setWindowTitle(kind.listCaption);
-    auto* v = new QVBoxLayout(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->setObjectName(u"ToolBar1"_s);
-    m_commands = new ui::Commands(this);
-    QPushButton* recent = pushButton(this, buttons, "SpeedButton66", u"最近&U"_s);
-    QPushButton* every = pushButton(this, buttons, "SpeedButton1", u"全部&A"_s);
-    if (draws) {
-        connect(pushButton(this, buttons, "SpeedButton10", u"未完成&B"_s), &QPushButton::clicked, this,
-                &DocumentCopyPicker::SpeedButton10Click);
-    }
-    QPushButton* one = pushButton(this, buttons, "SpeedButton55", u"选中&S"_s);
-    QPushButton* all = pushButton(this, buttons, "SpeedButton2", u"选中全部&C"_s);
-    QPushButton* search = pushButton(this, buttons, "SpeedButton5", u"查询&F"_s);
+    m_window = new ListWindow(this, kFault, ListWindow::Bar::Buttons);
+    ListWindow& w = *m_window;
+    w.button("SpeedButton66", u"最近&U"_s, this, &DocumentCopyPicker::SpeedButton66Click);
+    w.button("SpeedButton1", u"全部&A"_s, this, &DocumentCopyPicker::SpeedButton1Click);
+    if (draws) w.button("SpeedButton10", u"未完成&B"_s, this, &DocumentCopyPicker::SpeedButton10Click);
+    w.button("SpeedButton55", u"选中&S"_s, this, &DocumentCopyPicker::SpeedButton55Click);
+    w.button("SpeedButton2", u"选中全部&C"_s, this, &DocumentCopyPicker::SpeedButton2Click);
+    w.button("SpeedButton5", u"查询&F"_s, this, &DocumentCopyPicker::SpeedButton5Click);
     if (draws) {
         // 审核 and 完成 of the listed kind: commands under its audit right.
-        QPushButton* audit = pushButton(this, buttons, "SpeedButton60", u"审核&W"_s);
-        QPushButton* finish = pushButton(this, buttons, "SpeedButton12", u"完成&H"_s);
-        m_commands->bind(audit, m_commands->add(audit->objectName(), audit->text(), shell::rightCheck(kind.right("k5")),
-                                                this, &DocumentCopyPicker::SpeedButton60Click));
-        m_commands->bind(finish, m_commands->add(finish->objectName(), finish->text(),
-                                                 shell::rightCheck(kind.right("k5")), this,
-                                                 &DocumentCopyPicker::SpeedButton12Click));
-        connect(pushButton(this, buttons, "SpeedButton82", u"查看&V"_s), &QPushButton::clicked, this,
-                &DocumentCopyPicker::SpeedButton82Click);
+        w.command("SpeedButton60", u"审核&W"_s, kind.right("k5"), this, &DocumentCopyPicker::SpeedButton60Click);
+        w.command("SpeedButton12", u"完成&H"_s, kind.right("k5"), this, &DocumentCopyPicker::SpeedButton12Click);
+        w.button("SpeedButton82", u"查看&V"_s, this, &DocumentCopyPicker::SpeedButton82Click);
     }
-    QPushButton* quit = pushButton(this, buttons, "SpeedButton13", u"退出&Q"_s);
-    auto* again = named<QCheckBox>(this, "CheckBox1");
-    again->setText(u"连续选择"_s);
-    buttons->addWidget(again);
+    w.exitButton();
+    w.pickBoxes(kind.forms.copySection, draws);
+
+    ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
+    headerGrid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    std::vector<FormColumn> headerColumns = kind.forms.headerColumns;
+    std::vector<FormColumn> lineColumns = kind.forms.lineColumns;
     if (draws) {
-        auto* omit = named<QCheckBox>(this, "CheckBox2");
-        omit->setText(u"省略已完成"_s);
-        buttons->addWidget(omit);
-        omit->setChecked(omitCompleted(kind.forms.copySection));
-        connect(omit, &QCheckBox::toggled, this, [this](bool on) { setOmitCompleted(m_kind.forms.copySection, on); });
-    }
-    buttons->addStretch(1);
-    v->addLayout(buttons);
-    auto* body = new QWidget(this);
-    auto* h = new QHBoxLayout(body);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* grids = new QVBoxLayout;
-    m_headers = named<grid::DataGrid>(body, "DBGridEh1");
-    m_lines = named<grid::DataGrid>(body, "DBGridEh2");
-    grids->addWidget(m_headers, 1);
-    grids->addWidget(m_lines, 1);
-    h->addLayout(grids, 1);
-    m_goodsInfo = Tsp_sp01_frm::embed(body);
-    v->addWidget(body, 1);
-    m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
-    if (draws) {
-        m_headers->addRowColourRule({kind.finishedColumn, u"Y"_s, Qt::darkGreen});
+        headerGrid()->addRowColourRule({kind.finishedColumn, u"Y"_s, Qt::darkGreen});
         const int decimals = ::gSpSz.slws;
-        m_lines->addRowColourRule({.field = u"hssl"_s, .colour = Qt::darkGreen, .matches = [decimals](const QVariant& v) {
-                                       return lineCompleted({{u"hssl"_s, v}}, decimals);
-                                   }});
+        lineGrid()->addRowColourRule({.field = u"hssl"_s, .colour = Qt::darkGreen, .matches = [decimals](const QVariant& v) {
+                                          return lineCompleted({{u"hssl"_s, v}}, decimals);
+                                      }});
+        // The finished flag after the currency; executed and outstanding after the quantity.
+        const auto after = [](std::vector<FormColumn>& cols, const QString& field, std::vector<FormColumn> more) {
+            auto it = std::find_if(cols.begin(), cols.end(), [&](const FormColumn& c) { return c.field == field; });
+            cols.insert(it == cols.end() ? it : it + 1, more.begin(), more.end());
+        };
+        after(headerColumns, u"bbmc"_s, {{kind.finishedColumn, u"已完成"_s, 40}});
+        after(lineColumns, u"sl"_s,
+              {{kind.executedColumn, kind.executedTitle, 70, ColumnFormat::Quantity},
+               {u"hssl"_s, u"还剩数量"_s, 70, ColumnFormat::Quantity}});
     }
-    m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
-    connect(recent, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton66Click);
-    connect(every, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton1Click);
-    connect(one, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton55Click);
-    connect(all, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton2Click);
-    connect(search, &QPushButton::clicked, this, &DocumentCopyPicker::SpeedButton5Click);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_lines, &QAbstractItemView::doubleClicked, this, &DocumentCopyPicker::SpeedButton55Click);
-    connect(m_lines, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        const dataset::DataSet* d = m_lines->dataSet();
-        if (d && index.isValid() && index.row() < d->rowCount())
-            m_goodsInfo->showGoods(d->text(index.row(), d->fieldIndex(u"spbh"_s)));
-    });
-    // A missing file or key keeps the box ticked; writing it may fail quietly.
-    again->setChecked(continuousPick(kind.forms.copySection));
-    connect(again, &QCheckBox::toggled, this, [this](bool on) { setContinuousPick(m_kind.forms.copySection, on); });
-    ui::guarded(this, kFault, [this] {
-        db::Connection& c = shell::businessDb();
-        const std::vector<dataset::CustomColumn> custom = documentCustomColumns();
-        QStringList codes;
-        for (const auto& col : custom) codes << col.zdbh;
-        std::vector<FormColumn> headerColumns = m_kind.forms.headerColumns;
-        std::vector<FormColumn> lineColumns = m_kind.forms.lineColumns;
-        if (m_role == Role::Draw) {
-            // The finished flag after the currency; executed and outstanding after the quantity.
-            const auto after = [](std::vector<FormColumn>& cols, const QString& field, std::vector<FormColumn> more) {
-                auto it = std::find_if(cols.begin(), cols.end(), [&](const FormColumn& c) { return c.field == field; });
-                cols.insert(it == cols.end() ? it : it + 1, more.begin(), more.end());
-            };
-            after(headerColumns, u"bbmc"_s, {{m_kind.finishedColumn, u"已完成"_s, 40}});
-            after(lineColumns, u"sl"_s,
-                  {{m_kind.executedColumn, m_kind.executedTitle, 70, ColumnFormat::Quantity},
-                   {u"hssl"_s, u"还剩数量"_s, 70, ColumnFormat::Quantity}});
-        }
-        m_headerSql = m_role == Role::Draw ? sourceHeaderSql(m_kind, true, 100) : headerListSql(m_kind, 100);
-        m_headers->setDeclaredFields(forms::declaredFields(headerColumns));
-        m_lines->setDeclaredFields(forms::declaredFields(lineColumns));
-        m_headers->setQuery(c, m_headerSql);
-        m_lines->setQuery(c, linesSql(), {QString()});
-        forms::designColumns(m_headers, headerColumns);
-        forms::designColumns(m_lines, lineColumns);
-        grid::AddCustomColumns(nullptr, m_lines, u"N"_s, u"N"_s, u"N"_s, nullptr, custom, ::gSpSz.tygs);
-        grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false);
-        grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false);
-        const EntrySettings s = loadEntrySettings(c, m_kind.settingsPrefix);
-        const bool discountShown = !(s.contains(u"zk"_s) && s.value(u"zk"_s).bt == u"N"_s);
-        for (grid::DataGrid* g : {m_headers, m_lines}) {
-            g->setFrozenColumns(0);
-            if (g->columnOf(u"zk"_s) >= 0) g->setFieldShown(u"zk"_s, discountShown);
-            if (g == m_headers && ::gSpSz.bbmc != 1) g->setFieldShown(u"bbmc"_s, false);
-            if (g->visibleColumnCount() > 3) g->setFrozenColumns(2);
-        }
-        grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
-        grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
-        grid::SetupGridFooters(m_headers, u"合计"_s, forms::presentFields(m_headers, {u"ze"_s, u"sxdj"_s, u"cxyje"_s}),
-                               ::gSpSz.jegs, false);
-        grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
-        grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
-        grid::SetupGridFooters(m_lines, u"合计"_s, forms::presentFields(m_lines, {u"sl"_s, m_kind.executedColumn, u"hssl"_s}),
-                               ::gSpSz.slgs, false);
-        grid::SetupGridFooters(m_lines, u"合计"_s, forms::presentFields(m_lines, {u"je"_s}), ::gSpSz.jegs, false);
-        connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
-        if (m_headers->rowCount() > 0) m_headers->selectRow(0);
-        loadLines();
+    headerGrid()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+    w.doubleClickRuns(lineGrid(), [this] { SpeedButton55Click(); });
+    g->designHeaders({.columns = headerColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
+    g->designLines(0,
+                   {.columns = lineColumns,
+                    .layoutKey = kind.listForm + u"mx"_s,
+                    .quantitySums = {u"sl"_s, kind.executedColumn, u"hssl"_s},
+                    .amountSums = {u"je"_s},
+                    .goodsCustom = true},
+                   [&kind, draws](const QString& custom) {
+                       return draws ? sourceLineSql(kind, custom) : lineListSql(kind, custom);
+                   });
+    ui::guarded(this, kFault, [&] {
+        g->setRules(kindRules(kind));
+        g->show(draws ? sourceHeaderSql(kind, true, 100) : headerListSql(kind, 100));
     });
 }
 
 DocumentCopyPicker::~DocumentCopyPicker() { delete m_find.data(); }
 
+grid::DataGrid* DocumentCopyPicker::headerGrid() const { return m_window->grids()->headers(); }
+grid::DataGrid* DocumentCopyPicker::lineGrid() const { return m_window->grids()->lines(); }
+Tsp_sp01_frm* DocumentCopyPicker::goodsInfo() const { return m_window->goodsInfo(); }
+
 void DocumentCopyPicker::showHeaders(const QString& sql, const QVariantList& values) {
-    m_headerSql = sql;
-    m_headerValues = values;
-    m_headers->setQuery(shell::businessDb(), sql, values);
-    m_linesLoaded = false;
-    if (m_headers->rowCount() > 0) m_headers->selectRow(0);
-    loadLines();
+    m_window->grids()->show(sql, values);
 }
 
 void DocumentCopyPicker::showSearch(const QString& condition, const QVariantList& values) {
@@ -977,17 +907,7 @@ void DocumentCopyPicker::SpeedButton10Click() {
 }
 
 QString DocumentCopyPicker::currentHeaderText(const char* field) const {
-    const dataset::DataSet* h = m_headers->dataSet();
-    const int row = h ? h->current() : -1;
-    if (row < 0 || row >= h->rowCount()) return {};
-    return h->text(row, h->fieldIndex(QString::fromLatin1(field)));
-}
-
-QString DocumentCopyPicker::linesSql() const {
-    QStringList codes;
-    for (const auto& col : documentCustomColumns()) codes << col.zdbh;
-    const QString custom = reports::customSelectTail(codes);
-    return m_role == Role::Draw ? sourceLineSql(m_kind, custom) : lineListSql(m_kind, custom);
+    return m_window->grids()->currentText(QString::fromLatin1(field));
 }
 
 bool auditFromPicker(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
@@ -1011,22 +931,15 @@ void showLookForm(QWidget* parent, DocumentEntryForm* form, grid::DataGrid* head
 // 审核 of the listed kind, as its own list audits: the same operation, the
 // same refusals; the row shows the new state after the reload.
 void DocumentCopyPicker::SpeedButton60Click() {
-    if (!m_commands->enter(u"SpeedButton60"_s)) return;
+    if (!m_window->commands()->enter(u"SpeedButton60"_s)) return;
     const QString djbh = currentHeaderText("djbh");
     if (!auditFromPicker(this, m_kind, djbh)) return;
-    ui::guarded(this, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&] {
-        showHeaders(m_headerSql, m_headerValues);
-        const dataset::DataSet* d = m_headers->dataSet();
-        for (int row = 0; d && row < d->rowCount(); ++row) {
-            if (d->text(row, d->fieldIndex(u"djbh"_s)) == djbh) m_headers->selectRow(row);
-        }
-        loadLines();
-    });
+    ui::guarded(this, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&] { m_window->grids()->reload(djbh); });
 }
 
 // 完成: the document leaves the open list; no further lines are drawn from it.
 void DocumentCopyPicker::SpeedButton12Click() {
-    if (!m_commands->enter(u"SpeedButton12"_s)) return;
+    if (!m_window->commands()->enter(u"SpeedButton12"_s)) return;
     ui::guarded(this, u"处理完成时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const QString djbh = currentHeaderText("djbh");
         if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
@@ -1039,9 +952,9 @@ void DocumentCopyPicker::SpeedButton12Click() {
         if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
         const Outcome o = finishDocument(shell::businessDb(), m_kind, djbh);
         if (!o.ok()) return ui::information(this, o.message);
-        dataset::DataSet* d = m_headers->dataSet();
+        dataset::DataSet* d = headerGrid()->dataSet();
         d->setValue(d->current(), d->fieldIndex(m_kind.finishedColumn), u"Y"_s);
-        m_headers->viewport()->update();
+        headerGrid()->viewport()->update();
     });
 }
 
@@ -1050,7 +963,7 @@ void DocumentCopyPicker::SpeedButton12Click() {
 void DocumentCopyPicker::SpeedButton82Click() {
     if (currentHeaderText("djbh").isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
     ::gEntryMode = u"look"_s;
-    showLookForm(this, newLookForm(), m_headers);
+    showLookForm(this, newLookForm(), headerGrid());
 }
 
 void DocumentCopyPicker::SpeedButton1Click() {
@@ -1080,20 +993,11 @@ void DocumentCopyPicker::done(int r) {
     QDialog::done(r);
 }
 
-// Moving within the same document reloads nothing.
-void DocumentCopyPicker::loadLines() {
-    const int row = m_headers->dataSet() ? m_headers->dataSet()->current() : -1;
-    QString djbh;
-    if (row >= 0 && m_headers->dataSet()) djbh = m_headers->dataSet()->text(row, m_headers->dataSet()->fieldIndex(u"djbh"_s));
-    if (m_linesLoaded && m_loadedNumber == djbh) return;
-    m_lines->setQuery(shell::businessDb(), linesSql(), {djbh});
-    m_loadedNumber = djbh;
-    m_linesLoaded = true;
-}
+void DocumentCopyPicker::loadLines() { m_window->grids()->loadLines(); }
 
 bool DocumentCopyPicker::copy(const std::vector<int>& rows, bool single) {
-    dataset::DataSet* d = m_lines->dataSet();
-    const int headerRow = m_headers->dataSet() ? m_headers->dataSet()->current() : -1;
+    dataset::DataSet* d = lineGrid()->dataSet();
+    const int headerRow = headerGrid()->dataSet() ? headerGrid()->dataSet()->current() : -1;
     const bool draws = m_role == Role::Draw;
     const QString number = currentHeaderText("djbh");
     if (draws) {
@@ -1135,7 +1039,7 @@ bool DocumentCopyPicker::copy(const std::vector<int>& rows, bool single) {
     }
     if (m_target->partnerCode().isEmpty() && headerRow >= 0) {
         // A form without a partner takes the copied document's, with its contact and terms.
-        const dataset::DataSet* h = m_headers->dataSet();
+        const dataset::DataSet* h = headerGrid()->dataSet();
         const auto text = [&](const char* f) { return h->text(headerRow, h->fieldIndex(QString::fromLatin1(f))); };
         m_target->setPartner(text("wldwbh"));
         m_target->takeHeaderTerms(text("lxr_bh").toLongLong(), text("hsl"), text("jzfs"), text("bbmc"));
@@ -1161,10 +1065,10 @@ bool DocumentCopyPicker::copy(const std::vector<int>& rows, bool single) {
 
 void DocumentCopyPicker::SpeedButton55Click() {
     ui::guarded(this, u"添加商品信息时出现错误!"_s, [this] {
-        dataset::DataSet* d = m_lines->dataSet();
+        dataset::DataSet* d = lineGrid()->dataSet();
         if (!d) return ui::information(this, u"没有选中商品信息!"_s);
         const int row = d->current();
-        if (m_headers->rowCount() == 0 || d->rowCount() == 0 || row < 0 || row >= d->rowCount())
+        if (headerGrid()->rowCount() == 0 || d->rowCount() == 0 || row < 0 || row >= d->rowCount())
             return ui::information(this, u"没有选中数据!"_s);
         if (copy({row}, true) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
     });
@@ -1172,9 +1076,9 @@ void DocumentCopyPicker::SpeedButton55Click() {
 
 void DocumentCopyPicker::SpeedButton2Click() {
     ui::guarded(this, u"添加商品信息时出现错误!"_s, [this] {
-        dataset::DataSet* d = m_lines->dataSet();
+        dataset::DataSet* d = lineGrid()->dataSet();
         if (!d) return ui::information(this, u"没有选中商品信息!"_s);
-        if (m_headers->rowCount() == 0 || d->rowCount() == 0) return ui::information(this, u"没有选中数据!"_s);
+        if (headerGrid()->rowCount() == 0 || d->rowCount() == 0) return ui::information(this, u"没有选中数据!"_s);
         std::vector<int> rows;
         for (int row = 0; row < d->rowCount(); ++row) rows.push_back(row);
         if (copy(rows, false) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();

@@ -54,6 +54,8 @@ namespace ld::family {
 
 class DocumentCopyPicker;
 class DocumentEntryForm;
+class ListWindow;
+class ListGrids;
 class DocumentListForm;
 struct UndoSteps;
 
@@ -170,10 +172,10 @@ public:
 
     const DocumentKind& kind() const { return m_kind; }
     const std::shared_ptr<DocumentHooks>& hooks() const { return m_hooks; }
-    grid::DataGrid* headerGrid() const { return m_headers; }
-    grid::DataGrid* lineGrid() const { return m_lines; }
+    grid::DataGrid* headerGrid() const;
+    grid::DataGrid* lineGrid() const;
     // The goods-information frame beside the grids; it follows the clicked line.
-    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
+    Tsp_sp01_frm* goodsInfo() const;
     // The current document's number, empty when the list is empty.
     QString currentNumber() const;
     // Moves onto the document with this number when the list shows it.
@@ -230,7 +232,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void setupGrids();
+    ui::Commands* commands() const;
     // The list's checks before an entry form opens in a mode; false after the message.
     bool entryAllowed(const QString& mode);
     void openEntry(const QString& mode);
@@ -242,10 +244,8 @@ private:
     void printCurrent(const QString& djbh, QWidget* parent) override;
     // The lines grid of a kind's second line set, nullptr for a kind of one.
     grid::DataGrid* secondLines() const;
-    void exportLines(grid::DataGrid* grid, const char* item, bool pictures);
     void finishOperation(const Outcome& o, const QString& djbh);
     void undo(const UndoSteps& steps);
-    void gridColumns(grid::DataGrid* grid, const QString& key, bool header);
     report::ReportTemplate documentTemplate(const forms::DocumentLines& lines) const;
     // The grids of the document's line sets as a print reads them.
     std::unique_ptr<forms::DocumentLines> printedLines() const;
@@ -254,18 +254,11 @@ private:
     const DocumentKind& m_kind;
     const KindForms* m_forms = nullptr;
     std::shared_ptr<DocumentHooks> m_hooks;
-    grid::DataGrid* m_headers = nullptr;
-    grid::DataGrid* m_lines = nullptr;
-    QString m_sql;
-    QVariantList m_values;
-    QString m_loadedNumber;
-    bool m_linesLoaded = false;
-    // Every guarded command of the list: each handler starts with its check.
-    ui::Commands* m_commands = nullptr;
-    QPointer<QDialog> m_find;
+    // The tool bar, its guarded commands (each handler starts with its check) and the grids.
+    ListWindow* m_window = nullptr;
+    bool m_discountShown = true;
     QPointer<report::ReportPreview> m_preview;
     std::unique_ptr<forms::DocumentLines> m_designRows;  // the open designer's sample rows
-    Tsp_sp01_frm* m_goodsInfo = nullptr;
 };
 
 
@@ -574,9 +567,9 @@ public:
     DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent = nullptr,
                        Role role = Role::Copy);
     ~DocumentCopyPicker() override;
-    grid::DataGrid* headerGrid() const { return m_headers; }
-    grid::DataGrid* lineGrid() const { return m_lines; }
-    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
+    grid::DataGrid* headerGrid() const;
+    grid::DataGrid* lineGrid() const;
+    Tsp_sp01_frm* goodsInfo() const;
     void loadLines();
     // Shows the documents of a search: the kind's statement with its condition.
     void showSearch(const QString& condition, const QVariantList& values);
@@ -608,20 +601,13 @@ private:
     bool copy(const std::vector<int>& rows, bool single);
     void showHeaders(const QString& sql, const QVariantList& values);
     QString currentHeaderText(const char* field) const;
-    QString linesSql() const;
-    ui::Commands* m_commands = nullptr;  // 审核 and 完成 under the listed kind's audit right
     const DocumentKind& m_kind;
     Role m_role;
-    QString m_headerSql;
-    QVariantList m_headerValues;
     DocumentEntryForm* m_target;
-    grid::DataGrid* m_headers;
-    grid::DataGrid* m_lines;
-    Tsp_sp01_frm* m_goodsInfo = nullptr;
+    // The buttons (审核 and 完成 commands under the listed kind's audit right) and the grids.
+    ListWindow* m_window = nullptr;
     QPointer<DocumentFindForm> m_find;
     QString m_findName;
-    QString m_loadedNumber;
-    bool m_linesLoaded = false;
 };
 
 }  // namespace ld::family

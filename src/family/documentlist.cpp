@@ -9,6 +9,7 @@
 
 #include "family/documentforms.h"
 #include "family/formsupport.h"
+#include "family/listwindow.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "family/reports/gridreport.h"
@@ -39,13 +40,6 @@ namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 
-// The goods columns the lines statement reads: those documents show.
-QString customSelect() {
-    QStringList codes;
-    for (const dataset::CustomColumn& c : documentCustomColumns()) codes << c.zdbh;
-    return reports::customSelectTail(codes);
-}
-
 report::ReportContext contextOf(const DocumentKind& k) {
     return {.conn = &shell::businessDb(), .key = k.listForm, .caption = k.listCaption, .czybh = ::gSpUser.czybh,
             .czyxm = ::gSpUser.czyxm, .gsmc = ::gSpGsxx.gsmc, .lxdh = ::gSpGsxx.lxdh, .gscz = ::gSpGsxx.gscz,
@@ -63,239 +57,109 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     : shell::MdiChild(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()) {
     setObjectName(kind.listForm);
     setWindowTitle(kind.listCaption);
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(u"ToolBar1"_s);
-    layout->addWidget(bar);
-    m_commands = new ui::Commands(this);
-    const auto right = [&kind](const char* b) { return shell::rightCheck(kind.right(b)); };
-    const auto button = [&](const char* name, const QString& text, const char* r, void (DocumentListForm::*handler)()) {
-        m_commands->place(bar, m_commands->add(QString::fromLatin1(name), text, right(r), this, handler));
-    };
-    button("SpeedButton66", u"最近&U"_s, "k4", &DocumentListForm::SpeedButton66Click);
-    button("SpeedButton1", u"全部&A"_s, "k4", &DocumentListForm::SpeedButton1Click);
-    button("SpeedButton2", u"添加&N"_s, "k1", &DocumentListForm::SpeedButton2Click);
-    button("SpeedButton3", u"修改&E"_s, "k2", &DocumentListForm::SpeedButton3Click);
-    button("SpeedButton4", u"删除&D"_s, "k3", &DocumentListForm::SpeedButton4Click);
-    button("SpeedButton5", u"查询&F"_s, "k4", &DocumentListForm::SpeedButton5Click);
-    button("SpeedButton82", u"查看&V"_s, "k4", &DocumentListForm::SpeedButton82Click);
-    button("SpeedButton60", u"审核&W"_s, "k5", &DocumentListForm::SpeedButton60Click);
-    button("SpeedButton7", u"反审&X"_s, "k6", &DocumentListForm::SpeedButton7Click);
-    button("SpeedButton8", u"作废&R"_s, "k7", &DocumentListForm::SpeedButton8Click);
-    auto* m1 = new QMenu(this);
-    m1->setObjectName(u"PopupMenu1"_s);
-    m_commands->menuButton(bar, u"SpeedButton9"_s, u"打印&P"_s, m1);
-    auto* m2 = new QMenu(this);
-    m2->setObjectName(u"PopupMenu2"_s);
-    m_commands->menuButton(bar, u"SpeedButton78"_s, u"导出&C"_s, m2);
-    button("SpeedButton12", u"设置&H"_s, "l3", &DocumentListForm::SpeedButton12Click);
-    auto* m3 = new QMenu(this);
-    m3->setObjectName(u"PopupMenu3"_s);
-    m_commands->menuButton(bar, u"SpeedButton_wgl"_s, u"网格列&T"_s, m3);
-    QToolButton* help = forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
-    QToolButton* exit = forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s);
-    connect(help, &QToolButton::clicked, this, [this] {
-        shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
-    });
-    connect(exit, &QToolButton::clicked, this, &QWidget::close);
-
-    const auto item = [&](QMenu* m, const char* name, const QString& text, const char* r,
-                          void (DocumentListForm::*handler)()) {
-        m_commands->place(m, m_commands->add(QString::fromLatin1(name), text, right(r), this, handler));
-    };
-    item(m1, "N60", kind.noun + u"打印"_s, "k8", &DocumentListForm::N60Click);
-    m1->addSeparator();
-    item(m1, "N61", kind.noun + u"设计"_s, "k9", &DocumentListForm::N61Click);
-    item(m1, "N611", kind.noun + u"设计(恢复初始报表)"_s, "k9", &DocumentListForm::N611Click);
-    item(m2, "N62", kind.noun + u"列表"_s, "l1", &DocumentListForm::N62Click);
-    m2->addSeparator();
+    m_window = new ListWindow(this, kFault);
+    ListWindow& w = *m_window;
+    // A kind of two line sets (an assembly's consumed and produced goods)
+    // shows the second set's lines below the first's.
+    const bool twoSets = kind.lineSets().size() > 1;
+    ListGrids* g = w.addGrids(u"DBGridEh1"_s, twoSets ? QStringList{u"DBGridEh2"_s, u"DBGridEh3"_s} : QStringList{u"DBGridEh2"_s},
+                              true, u"Panel2"_s);
+    const auto right = [&kind](const char* b) { return kind.right(b); };
+    w.command("SpeedButton66", u"最近&U"_s, right("k4"), this, &DocumentListForm::SpeedButton66Click);
+    w.command("SpeedButton1", u"全部&A"_s, right("k4"), this, &DocumentListForm::SpeedButton1Click);
+    w.command("SpeedButton2", u"添加&N"_s, right("k1"), this, &DocumentListForm::SpeedButton2Click);
+    w.command("SpeedButton3", u"修改&E"_s, right("k2"), this, &DocumentListForm::SpeedButton3Click);
+    w.command("SpeedButton4", u"删除&D"_s, right("k3"), this, &DocumentListForm::SpeedButton4Click);
+    w.command("SpeedButton5", u"查询&F"_s, right("k4"), this, &DocumentListForm::SpeedButton5Click);
+    w.command("SpeedButton82", u"查看&V"_s, right("k4"), this, &DocumentListForm::SpeedButton82Click);
+    w.command("SpeedButton60", u"审核&W"_s, right("k5"), this, &DocumentListForm::SpeedButton60Click);
+    w.command("SpeedButton7", u"反审&X"_s, right("k6"), this, &DocumentListForm::SpeedButton7Click);
+    w.command("SpeedButton8", u"作废&R"_s, right("k7"), this, &DocumentListForm::SpeedButton8Click);
+    w.printMenu(kind.noun, right("k8"), right("k9"), this, &DocumentListForm::N60Click, &DocumentListForm::N61Click,
+                kind.listForm, kind.listCaption);
+    QMenu* exports = w.exportMenu(kind.noun, right("l1"));
     // A kind of two line sets exports each set's grid under the set's caption.
-    const bool twoSets = kind.lineSets().size() > 1 && kind.forms.lineCaptions.size() > 1;
-    const QStringList sets = twoSets ? kind.forms.lineCaptions.mid(0, 2) : QStringList{u"商品"_s};
-    const struct {
-        const char* name;
-        void (DocumentListForm::*handler)();
-    } plain[] = {{"N63", &DocumentListForm::N63Click}, {"N631", &DocumentListForm::N631Click}},
-      pictured[] = {{"N64", &DocumentListForm::N64Click}, {"N641", &DocumentListForm::N641Click}};
-    for (const auto* group : {plain, pictured}) {
+    const bool twoCaptions = twoSets && kind.forms.lineCaptions.size() > 1;
+    const QStringList sets = twoCaptions ? kind.forms.lineCaptions.mid(0, 2) : QStringList{u"商品"_s};
+    const char* const plain[] = {"N63", "N631"};
+    const char* const pictured[] = {"N64", "N641"};
+    for (const bool pictures : {false, true}) {
         for (qsizetype i = 0; i < sets.size(); ++i) {
-            const bool pictures = group == pictured;
-            item(m2, group[i].name, kind.noun + sets[i] + (pictures ? u"信息(有默认图)"_s : u"信息(无默认图)"_s),
-                 pictures ? "l2" : "l1", group[i].handler);
+            const char* name = pictures ? pictured[i] : plain[i];
+            w.exportLinesItem(exports, name, kind.noun + sets[i] + (pictures ? u"信息(有默认图)"_s : u"信息(无默认图)"_s),
+                              right(pictures ? "l2" : "l1"), size_t(i), pictures);
             if (::gSpSz.sptp == 0) {
-                const QString name = QString::fromLatin1(group[i].name);
-                if (pictures) m_commands->setShown(name, false);
-                else m_commands->action(name)->setText(kind.noun + sets[i] + u"信息"_s);
+                if (pictures) w.commands()->setShown(QString::fromLatin1(name), false);
+                else w.commands()->action(QString::fromLatin1(name))->setText(kind.noun + sets[i] + u"信息"_s);
             }
         }
     }
-    item(m3, "N7", u"上面网格"_s, "l4", &DocumentListForm::N7Click);
-    m3->addSeparator();
-    item(m3, "N9", twoSets ? u"中间网格"_s : u"下面网格"_s, "l4", &DocumentListForm::N9Click);
-    if (twoSets) item(m3, "N1", u"下面网格"_s, "l4", &DocumentListForm::N1Click);
-    m_commands->apply();
+    w.command("SpeedButton12", u"设置&H"_s, right("l3"), this, &DocumentListForm::SpeedButton12Click);
+    w.columnsMenu(right("l4"), kind.listCaption);
+    w.helpAndExit(kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), kind.listCaption);
+    w.commands()->apply();
 
-    auto* body = new QWidget(this);
-    auto* h = new QHBoxLayout(body);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Vertical, body);
-    split->setObjectName(u"Panel2"_s);
-    m_headers = new grid::DataGrid(split);
-    m_headers->setObjectName(u"DBGridEh1"_s);
-    m_lines = new grid::DataGrid(split);
-    m_lines->setObjectName(u"DBGridEh2"_s);
-    // A kind of two line sets (an assembly's consumed and produced goods)
-    // shows the second set's lines below the first's.
-    if (m_kind.lineSets().size() > 1) {
-        auto* more = new grid::DataGrid(split);
-        more->setObjectName(u"DBGridEh3"_s);
-        connect(more, &QAbstractItemView::clicked, this, [this, more] {
-            const dataset::DataSet* d = more->dataSet();
-            const int row = more->currentIndex().row();
-            if (d && row >= 0 && row < d->rowCount()) m_goodsInfo->showGoods(d->text(row, d->fieldIndex(u"spbh"_s)));
-        });
-    }
-    h->addWidget(split, 1);
-    m_goodsInfo = Tsp_sp01_frm::embed(body);
-    layout->addWidget(body, 1);
-    connect(m_lines, &QAbstractItemView::clicked, this, &DocumentListForm::DBGridEh2CellClick);
-    m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
-    m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
-
-    if (!ui::guarded(this, kFault, [this] { setupGrids(); })) return;
-    QAction* look = m_commands->action(u"SpeedButton82"_s);
-    connect(m_headers, &QAbstractItemView::doubleClicked, look, [look] { look->trigger(); });
+    headerGrid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    headerGrid()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+    g->setLayoutFailure(forms::kColumnsNotLoaded);
+    g->setRules([this](grid::DataGrid* grid) { applyKindRules(grid, m_kind, m_discountShown); });
+    g->designHeaders({.columns = kind.forms.headerColumns,
+                      .layoutKey = kind.listForm,
+                      .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
+    const QString layoutKeys[] = {kind.listForm + u"mx"_s, kind.listForm + u"mx02"_s};
+    for (size_t set = 0; set < g->lineSets(); ++set)
+        g->designLines(set,
+                       {.columns = kind.forms.lineColumns,
+                        .layoutKey = layoutKeys[set],
+                        .quantitySums = {u"sl"_s},
+                        .amountSums = {u"je"_s},
+                        .goodsCustom = true},
+                       [&kind, set](const QString& custom) { return lineListSql(kind, custom, int(set)); });
+    if (ui::guarded(this, kFault, [&] {
+            m_discountShown = kindShowsDiscount(m_kind);
+            g->show(headerListSql(m_kind, 100));
+        }))
+        w.doubleClickRuns(headerGrid(), u"SpeedButton82"_s);
 }
 
-DocumentListForm::~DocumentListForm() { delete m_find.data(); }
+DocumentListForm::~DocumentListForm() = default;
 
-void DocumentListForm::setupGrids() {
-    db::Connection& c = shell::businessDb();
-    m_sql = headerListSql(m_kind, 100);
-    m_values.clear();
-    m_headers->setDeclaredFields(forms::declaredFields(m_kind.forms.headerColumns));
-    m_lines->setDeclaredFields(forms::declaredFields(m_kind.forms.lineColumns));
-    m_headers->setQuery(c, m_sql);
-    forms::designColumns(m_headers, m_kind.forms.headerColumns);
-    m_lines->setQuery(c, lineListSql(m_kind, customSelect()), {QString()});
-    forms::designColumns(m_lines, m_kind.forms.lineColumns);
-    grid::AddCustomColumns(nullptr, m_lines, u"N"_s, u"N"_s, u"N"_s, nullptr, documentCustomColumns(), ::gSpSz.tygs);
-    if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
-        !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false)) {
-        ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
-        return;
-    }
-    applyDiscountColumns();
-    if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
-    if (m_kind.salespersons) grid::HideSalesPerformanceColumns(m_headers, ::gSpSz.xsyj);
-    grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
-    grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
-    grid::SetupGridFooters(m_headers, u"合计"_s, forms::presentFields(m_headers, {u"ze"_s, u"sxdj"_s, u"cxyje"_s}), ::gSpSz.jegs,
-                           false);
-    grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
-    grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
-    grid::SetupGridFooters(m_lines, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
-    grid::SetupGridFooters(m_lines, u"合计"_s, u"je"_s, ::gSpSz.jegs, false);
-    if (grid::DataGrid* more = secondLines()) {
-        more->setDeclaredFields(forms::declaredFields(m_kind.forms.lineColumns));
-        more->setQuery(c, lineListSql(m_kind, customSelect(), 1), {QString()});
-        forms::designColumns(more, m_kind.forms.lineColumns);
-        grid::AddCustomColumns(nullptr, more, u"N"_s, u"N"_s, u"N"_s, nullptr, documentCustomColumns(), ::gSpSz.tygs);
-        grid::ApplyGridLayout(c, m_kind.listForm + u"mx02"_s, more, false);
-        grid::SetupGridFooters(more, u"记录数"_s, {}, {}, false);
-        grid::SetupGridFooters(more, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
-        grid::SetupGridFooters(more, u"合计"_s, u"je"_s, ::gSpSz.jegs, false);
-    }
-    connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ui::guarded(this, kFault, [this] { LoadDetailLines(); }); });
-    if (m_headers->rowCount() > 0) m_headers->selectRow(0);
-    LoadDetailLines();
-}
+ui::Commands* DocumentListForm::commands() const { return m_window->commands(); }
+grid::DataGrid* DocumentListForm::headerGrid() const { return m_window->grids()->headers(); }
+grid::DataGrid* DocumentListForm::lineGrid() const { return m_window->grids()->lines(); }
+Tsp_sp01_frm* DocumentListForm::goodsInfo() const { return m_window->goodsInfo(); }
+grid::DataGrid* DocumentListForm::secondLines() const { return m_window->grids()->lines(1); }
 
 void DocumentListForm::applyDiscountColumns() {
-    const EntrySettings s = loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix);
-    const bool shown = !(s.contains(u"zk"_s) && s.value(u"zk"_s).bt == u"N"_s);
-    for (grid::DataGrid* g : {m_headers, m_lines}) {
-        g->setFrozenColumns(0);
-        if (g->columnOf(u"zk"_s) >= 0) g->setFieldShown(u"zk"_s, shown);
-        if (g->visibleColumnCount() > 3) g->setFrozenColumns(2);
-    }
+    m_discountShown = kindShowsDiscount(m_kind);
+    m_window->grids()->applyRules();
 }
 
-QString DocumentListForm::currentNumber() const {
-    const int row = m_headers->currentIndex().row();
-    if (!m_headers->dataSet() || row < 0 || row >= m_headers->rowCount()) return {};
-    return m_headers->dataSet()->text(row, m_headers->dataSet()->fieldIndex(u"djbh"_s));
-}
+QString DocumentListForm::currentNumber() const { return m_window->grids()->currentNumber(); }
 
-bool DocumentListForm::locate(const QString& djbh) {
-    dataset::DataSet* d = m_headers->dataSet();
-    if (!d) return false;
-    const int col = d->fieldIndex(u"djbh"_s);
-    for (int r = 0; r < d->rowCount(); ++r) {
-        if (d->text(r, col) == djbh) {
-            m_headers->selectRow(r);
-            m_headers->setCurrentIndex(m_headers->model()->index(r, m_headers->currentIndex().column() < 0
-                                                                        ? 0
-                                                                        : m_headers->currentIndex().column()));
-            LoadDetailLines();
-            return true;
-        }
-    }
-    return false;
-}
+bool DocumentListForm::locate(const QString& djbh) { return m_window->grids()->locate(djbh); }
 
-void DocumentListForm::reload(const QString& djbh) {
-    m_headers->setQuery(shell::businessDb(), m_sql, m_values);
-    m_loadedNumber.clear();
-    m_linesLoaded = false;
-    if (!djbh.isEmpty() && locate(djbh)) return;
-    if (m_headers->rowCount() > 0) m_headers->selectRow(0);
-    LoadDetailLines();
-}
+void DocumentListForm::reload(const QString& djbh) { m_window->grids()->reload(djbh); }
 
 void DocumentListForm::showSearch(const QString& condition, const QVariantList& values) {
-    m_sql = u"SELECT * FROM "_s + m_kind.headerTable + u" WHERE djbh LIKE '"_s + m_kind.prefix + u"%'"_s + condition +
-            u" ORDER BY id DESC"_s;
-    m_values = values;
-    reload();
+    m_window->grids()->show(u"SELECT * FROM "_s + m_kind.headerTable + u" WHERE djbh LIKE '"_s + m_kind.prefix + u"%'"_s +
+                                condition + u" ORDER BY id DESC"_s,
+                            values);
 }
 
-void DocumentListForm::LoadDetailLines() {
-    const QString djbh = currentNumber();
-    if (m_linesLoaded && m_loadedNumber == djbh) return;
-    m_lines->setQuery(shell::businessDb(), lineListSql(m_kind, customSelect()), {djbh});
-    if (grid::DataGrid* more = secondLines())
-        more->setQuery(shell::businessDb(), lineListSql(m_kind, customSelect(), 1), {djbh});
-    m_loadedNumber = djbh;
-    m_linesLoaded = true;
-    DBGridEh2CellClick();
-}
+void DocumentListForm::LoadDetailLines() { m_window->grids()->loadLines(); }
 
 // The frame follows the lines grid's current line, and empties with the lines.
-void DocumentListForm::DBGridEh2CellClick() {
-    const dataset::DataSet* d = m_lines->dataSet();
-    const int row = d ? d->current() : -1;
-    const bool on = d && row >= 0 && row < d->rowCount();
-    m_goodsInfo->showGoods(on ? d->text(row, d->fieldIndex(u"spbh"_s)) : QString());
-}
+void DocumentListForm::DBGridEh2CellClick() { m_window->grids()->showCurrentGoods(lineGrid()); }
 
 void DocumentListForm::SpeedButton66Click() {
-    if (!m_commands->enter(u"SpeedButton66"_s)) return;
-    ui::guarded(this, kFault, [this] {
-        m_sql = headerListSql(m_kind, 100);
-        m_values.clear();
-        reload();
-    });
+    if (!commands()->enter(u"SpeedButton66"_s)) return;
+    ui::guarded(this, kFault, [this] { m_window->grids()->show(headerListSql(m_kind, 100)); });
 }
 
 void DocumentListForm::SpeedButton1Click() {
-    if (!m_commands->enter(u"SpeedButton1"_s)) return;
-    ui::guarded(this, kFault, [this] {
-        m_sql = headerListSql(m_kind, 0);
-        m_values.clear();
-        reload();
-    });
+    if (!commands()->enter(u"SpeedButton1"_s)) return;
+    ui::guarded(this, kFault, [this] { m_window->grids()->show(headerListSql(m_kind, 0)); });
 }
 
 DocumentEntryForm* DocumentListForm::newEntryForm() {
@@ -331,7 +195,7 @@ DocumentEntryForm* DocumentListForm::createEntry(const QString& mode) {
     DocumentEntryForm* f = newEntryForm();
     f->Mode = mode;
     f->HeaderQuery = this;
-    if (mode == u"look"_s) f->LinesQuery = m_lines;
+    if (mode == u"look"_s) f->LinesQuery = lineGrid();
     return f;
 }
 
@@ -344,13 +208,13 @@ void DocumentListForm::openEntry(const QString& mode) {
 }
 
 void DocumentListForm::SpeedButton2Click() {
-    if (m_commands->enter(u"SpeedButton2"_s)) openEntry(u"add"_s);
+    if (commands()->enter(u"SpeedButton2"_s)) openEntry(u"add"_s);
 }
 void DocumentListForm::SpeedButton3Click() {
-    if (m_commands->enter(u"SpeedButton3"_s)) openEntry(u"update"_s);
+    if (commands()->enter(u"SpeedButton3"_s)) openEntry(u"update"_s);
 }
 void DocumentListForm::SpeedButton82Click() {
-    if (m_commands->enter(u"SpeedButton82"_s)) openEntry(u"look"_s);
+    if (commands()->enter(u"SpeedButton82"_s)) openEntry(u"look"_s);
 }
 
 bool negativeStockOk(QWidget* parent, const DocumentKind& kind, const QString& djbh, database::StockOperation op) {
@@ -417,11 +281,11 @@ bool DocumentHooks::audit(QWidget* parent, const DocumentKind& kind, const QStri
 }
 
 void DocumentListForm::SpeedButton60Click() {
-    if (m_commands->enter(u"SpeedButton60"_s)) auditNumber(currentNumber(), this);
+    if (commands()->enter(u"SpeedButton60"_s)) auditNumber(currentNumber(), this);
 }
 
 bool DocumentListForm::auditNumber(const QString& djbh, QWidget* parent) {
-    if (!m_commands->allowed(u"SpeedButton60"_s)) return false;
+    if (!commands()->allowed(u"SpeedButton60"_s)) return false;
     bool ran = false;
     ui::guarded(parent, kFault, [&] {
         ran = m_hooks->audit(parent, m_kind, djbh);
@@ -481,14 +345,14 @@ void DocumentListForm::undo(const UndoSteps& steps) {
 }
 
 void DocumentListForm::SpeedButton7Click() {
-    if (m_commands->enter(u"SpeedButton7"_s)) undo(kUnaudit);
+    if (commands()->enter(u"SpeedButton7"_s)) undo(kUnaudit);
 }
 void DocumentListForm::SpeedButton8Click() {
-    if (m_commands->enter(u"SpeedButton8"_s)) undo(kVoid);
+    if (commands()->enter(u"SpeedButton8"_s)) undo(kVoid);
 }
 
 void DocumentListForm::SpeedButton4Click() {
-    if (!m_commands->enter(u"SpeedButton4"_s)) return;
+    if (!commands()->enter(u"SpeedButton4"_s)) return;
     ui::guarded(this, u"删除数据时出现错误!"_s, [this] {
         QString sfsh, sfzf;
         if (!currentState(&sfsh, &sfzf, u"没有要删除的数据!"_s)) return;
@@ -505,12 +369,12 @@ QDialog* DocumentListForm::createFindForm() {
 }
 
 void DocumentListForm::SpeedButton5Click() {
-    if (!m_commands->enter(u"SpeedButton5"_s)) return;
-    if (!m_find) {
-        m_find = createFindForm();
-        if (auto* f = qobject_cast<DocumentFindForm*>(m_find.data())) f->Target = this;
-    }
-    m_find->exec();
+    if (!commands()->enter(u"SpeedButton5"_s)) return;
+    m_window->search([this] {
+        QDialog* f = createFindForm();
+        if (auto* find = qobject_cast<DocumentFindForm*>(f)) find->Target = this;
+        return f;
+    });
 }
 
 QDialog* DocumentListForm::createSettingsForm() {
@@ -520,7 +384,7 @@ QDialog* DocumentListForm::createSettingsForm() {
 }
 
 void DocumentListForm::SpeedButton12Click() {
-    if (!m_commands->enter(u"SpeedButton12"_s)) return;
+    if (!commands()->enter(u"SpeedButton12"_s)) return;
     std::unique_ptr<QDialog> f(createSettingsForm());
     if (auto* s = qobject_cast<DocumentSettingsForm*>(f.get())) s->List = this;
     f->exec();
@@ -534,14 +398,14 @@ report::ReportTemplate DocumentListForm::documentTemplate(const forms::DocumentL
     for (const WarehouseRole& role : m_kind.warehouses()) header << role.nameColumn;
     if (m_kind.warehouses().empty()) header << u"ckmc"_s;
     report::DefaultTemplateSpec spec =
-        forms::documentReportSpec(m_kind.documentNoun, m_kind.forms.headerColumns, header, m_kind.forms.lineColumns, m_lines);
+        forms::documentReportSpec(m_kind.documentNoun, m_kind.forms.headerColumns, header, m_kind.forms.lineColumns, lineGrid());
     lines.describe(spec, m_kind.forms.lineColumns);
     report::measureColumns(spec, lines.rows());
     return report::buildDefaultTemplate(spec);
 }
 
 std::unique_ptr<forms::DocumentLines> DocumentListForm::printedLines() const {
-    std::vector<grid::DataGrid*> grids{m_lines};
+    std::vector<grid::DataGrid*> grids{lineGrid()};
     if (grid::DataGrid* more = secondLines()) grids.push_back(more);
     return std::make_unique<forms::DocumentLines>(grids, m_kind.forms.lineCaptions);
 }
@@ -552,11 +416,11 @@ report::Variables DocumentListForm::documentVariables(const QString& djbh) const
 }
 
 void DocumentListForm::N60Click() {
-    if (!m_commands->enter(u"N60"_s)) return;
+    if (!commands()->enter(u"N60"_s)) return;
     ui::guarded(this, kFault, [this] { printCurrent(currentNumber(), this); });
 }
 
-bool DocumentListForm::mayPrint() const { return m_commands->allowed(u"N60"_s); }
+bool DocumentListForm::mayPrint() const { return commands()->allowed(u"N60"_s); }
 
 bool DocumentListForm::listAlone(const QString& djbh) {
     showSearch(u" AND djbh = ?"_s, {djbh});
@@ -565,7 +429,7 @@ bool DocumentListForm::listAlone(const QString& djbh) {
 
 void DocumentListForm::printCurrent(const QString& djbh, QWidget* parent) {
     LoadDetailLines();
-    const double total = dataset::roundTo(m_lines->footerValue(u"je"_s, 1), ::gSpSz.jews);
+    const double total = dataset::roundTo(lineGrid()->footerValue(u"je"_s, 1), ::gSpSz.jews);
     const Row h = readHeader(shell::businessDb(), m_kind, djbh);
     QHash<QString, QString> memos{{u"YMemo88"_s, report::AmountInCapitals(total)}, {u"YMemo18"_s, ::gSpUser.czyxm}};
     // A kind of several line sets prints the quantity and amount totals of
@@ -578,7 +442,7 @@ void DocumentListForm::printCurrent(const QString& djbh, QWidget* parent) {
 }
 
 void DocumentListForm::N61Click() {
-    if (!m_commands->enter(u"N61"_s)) return;
+    if (!commands()->enter(u"N61"_s)) return;
     ui::guarded(this, kFault, [this] {
         LoadDetailLines();
         m_designRows = printedLines();
@@ -588,55 +452,22 @@ void DocumentListForm::N61Click() {
 }
 
 void DocumentListForm::N611Click() {
-    if (!m_commands->enter(u"N611"_s)) return;
+    if (!commands()->enter(u"N611"_s)) return;
     reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption});
 }
 
-void DocumentListForm::N62Click() {
-    if (m_commands->enter(u"N62"_s)) reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false);
-}
+void DocumentListForm::N62Click() { m_window->exportList(); }
+void DocumentListForm::N63Click() { m_window->exportLines(u"N63"_s, 0, false); }
+void DocumentListForm::N64Click() { m_window->exportLines(u"N64"_s, 0, true); }
+void DocumentListForm::N631Click() { m_window->exportLines(u"N631"_s, 1, false); }
+void DocumentListForm::N641Click() { m_window->exportLines(u"N641"_s, 1, true); }
 
-grid::DataGrid* DocumentListForm::secondLines() const { return findChild<grid::DataGrid*>(u"DBGridEh3"_s); }
-
-// The lines exports show their failures, where a swallowed one would look like success.
-void DocumentListForm::exportLines(grid::DataGrid* g, const char* item, bool pictures) {
-    const QString name = QString::fromLatin1(item);
-    if (!m_commands->enter(name)) return;
-    if (g && ui::guarded(this, kFault, [this] { LoadDetailLines(); }))
-        reports::exportGrid(g, m_commands->action(name)->text(), pictures);
-}
-
-void DocumentListForm::N63Click() { exportLines(m_lines, "N63", false); }
-void DocumentListForm::N64Click() { exportLines(m_lines, "N64", true); }
-void DocumentListForm::N631Click() { exportLines(secondLines(), "N631", false); }
-void DocumentListForm::N641Click() { exportLines(secondLines(), "N641", true); }
-
-void DocumentListForm::gridColumns(grid::DataGrid* g, const QString& key, bool header) {
-    ui::guarded(this, kFault, [&] {
-        Tsp_xslsz_frm dlg(this);
-        dlg.Grid = g;
-        dlg.LayoutKey = key;
-        dlg.LayoutCaption = m_kind.listCaption;
-        dlg.Conn = &shell::businessDb();
-        dlg.exec();
-        applyDiscountColumns();
-        if (header && ::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
-    });
-}
-
-void DocumentListForm::N7Click() {
-    if (m_commands->enter(u"N7"_s)) gridColumns(m_headers, m_kind.listForm, true);
-}
-void DocumentListForm::N9Click() {
-    if (m_commands->enter(u"N9"_s)) gridColumns(m_lines, m_kind.listForm + u"mx"_s, false);
-}
-void DocumentListForm::N1Click() {
-    if (!m_commands->enter(u"N1"_s)) return;
-    if (grid::DataGrid* more = secondLines()) gridColumns(more, m_kind.listForm + u"mx02"_s, false);
-}
+void DocumentListForm::N7Click() { m_window->gridColumns(u"N7"_s, headerGrid()); }
+void DocumentListForm::N9Click() { m_window->gridColumns(u"N9"_s, lineGrid()); }
+void DocumentListForm::N1Click() { m_window->gridColumns(u"N1"_s, secondLines()); }
 
 void DocumentListForm::closeEvent(QCloseEvent* e) {
-    delete m_find.data();
+    m_window->closeSearch();
     shell::MdiChild::closeEvent(e);
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "family/documentforms.h"
+#include "family/listwindow.h"
 #include "family/reports/report_query.h"
 #include "family/reports/reportform.h"
 #include "kit/report/layout.h"
@@ -37,7 +38,6 @@ class GridRows;
 namespace ld::money {
 
 class MoneyEntryForm;
-class LinesBelow;
 struct OffsetKind;
 struct ListStep;
 
@@ -74,27 +74,72 @@ report::ReportPreview* printListDocument(QWidget* parent, const ListPrint& p);
 // Opens the designer with the lines as its sample rows, kept in `rows` while it is open.
 void designListDocument(QWidget* parent, const ListPrint& p, std::unique_ptr<grid::GridRows>& rows);
 
+// What the payment, receipt and offset lists share beyond the family's list
+// window: the documents above with their money lines below, the print and
+// design of the current document above its lines (N60, N61, and printNumber
+// for an entry form), the lines' export, the settings, the grid columns, help
+// and exit. UI thread only.
+class MoneyList : public shell::MdiChild, public EntryList {
+    Q_OBJECT
+public:
+    grid::DataGrid* headerGrid() const override;
+    grid::DataGrid* lineGrid() const;
+    QString currentNumber() const;
+    // The list's current row as one column's text.
+    QString currentText(const QString& field) const;
+    bool locate(const QString& djbh);
+    report::ReportPreview* lastPreview() const { return m_preview; }
+    void N60Click();  // print the current document
+    void N61Click();  // design its template
+    virtual void SpeedButton12Click() = 0;  // 设置
+
+protected:
+    // The rights of the list's menus and of its settings, by their buttons' codes.
+    struct MenuRights {
+        const char* print;
+        const char* design;
+        const char* exports;
+        const char* settings;
+        const char* columns;
+    };
+    template <class Kind>
+    MoneyList(const Kind& kind, QWidget* parent)
+        : MoneyList(kind.listForm, kind.listCaption, kind.noun, kind.helpChapter, kind.rightsStem, parent) {}
+    MoneyList(const QString& listForm, const QString& caption, const QString& noun, const QString& helpChapter,
+              const QString& rightsStem, QWidget* parent);
+    ~MoneyList() override;
+    // The menus, 设置, 帮助 and 退出 after the list's own buttons.
+    void finishBar(const MenuRights& rights);
+    QString right(const char* button) const;
+    virtual ListPrint printSpec() const = 0;
+    family::ListWindow* window() const { return m_window; }
+    family::ListGrids* grids() const;
+
+private:
+    bool mayPrint() const override;
+    QString printedNumber() const override { return currentNumber(); }
+    void printCurrent(const QString& djbh, QWidget* parent) override;
+
+    QString m_listForm, m_caption, m_noun, m_helpChapter, m_rightsStem;
+    family::ListWindow* m_window = nullptr;
+    QPointer<report::ReportPreview> m_preview;
+    std::unique_ptr<grid::GridRows> m_designRows;  // the designer's sample rows while it is open
+};
+
 // The management list of payments or receipts: the newest documents above,
 // the write-off lines of the current one below, and add, modify, delete,
 // look, audit, un-audit and void. One class serves both sides through its
 // descriptor; UI thread only.
-class MoneyListForm : public shell::MdiChild, public EntryList {
+class MoneyListForm : public MoneyList {
     Q_OBJECT
 public:
     MoneyListForm(const MoneyKind& kind, QWidget* parent = nullptr);
-    ~MoneyListForm() override;
     // Shows the documents the criteria select, newest first, all of them.
     bool showSearch(const family::reports::ReportSearch& search);
 
     const MoneyKind& kind() const { return m_kind; }
-    grid::DataGrid* headerGrid() const override { return m_headers; }
-    grid::DataGrid* lineGrid() const { return m_lines; }
-    QString currentNumber() const;
-    bool locate(const QString& djbh);
     bool showDocument(const QString& djbh);
     void reload(const QString& djbh = {});
-    // The list's current row as one column's text.
-    QString currentText(const QString& field) const;
 
     void SpeedButton66Click();  // 最近
     void SpeedButton1Click();   // 全部
@@ -104,12 +149,9 @@ public:
     void SpeedButton5Click();   // 查询
     void SpeedButton82Click();  // 查看
     void SpeedButton60Click();  // 审核
-    void SpeedButton12Click();  // 设置
+    void SpeedButton12Click() override;  // 设置
     void SpeedButton7Click();   // 反审
     void SpeedButton8Click();   // 作废
-    void N60Click();            // print the current document
-    void N61Click();            // design its template
-    report::ReportPreview* lastPreview() const { return m_preview; }
 
     // The template a print starts from when none is stored (listPrintTemplate).
     report::ReportTemplate printTemplate() const;
@@ -118,27 +160,12 @@ public:
     MoneyEntryForm* createEntry(const QString& mode);
 
 private:
-    void loadLines();
     void runStep(const ListStep& step);
     void openEntry(const QString& mode);
-    bool hasLines();
-    ListPrint printSpec() const;
-    bool mayPrint() const override;
-    QString printedNumber() const override { return currentNumber(); }
+    ListPrint printSpec() const override;
     bool listAlone(const QString& djbh) override;
-    void printCurrent(const QString& djbh, QWidget* parent) override;
 
     const MoneyKind& m_kind;
-    grid::DataGrid* m_headers = nullptr;
-    grid::DataGrid* m_lines = nullptr;
-    QString m_sql;
-    QVariantList m_values;
-    QString m_loadedNumber;
-    // Every guarded command of the list: each handler starts with its check.
-    ui::Commands* m_commands = nullptr;
-    QPointer<QDialog> m_find;
-    QPointer<report::ReportPreview> m_preview;
-    std::unique_ptr<grid::GridRows> m_designRows;  // the designer's sample rows while it is open
 };
 
 // The entry form of one payment or receipt in the modes "add", "update" and
@@ -257,7 +284,6 @@ public:
     enum class Mode { Append = 1, Replace = 100 };
     SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry,
                           Mode mode = Mode::Append);
-    ~SettledDocumentPicker() override;
     grid::DataGrid* grid() const;      // the header grid of the current tab
     grid::DataGrid* lineGrid() const;  // the lines of its current document
     void setTab(int index);
@@ -288,16 +314,15 @@ private:
     // The checks of one pick; the message of a refusal, empty when it may go.
     QString refusal(int row, bool all) const;
 
-    ui::Commands* m_commands = nullptr;  // the guarded audit, checked in its handler
     const MoneyKind& m_kind;
     QString m_partner;
     MoneyEntryForm* m_entry;
     Mode m_mode;
     bool m_closeAfterPick;
+    // The buttons (完成 a command, checked in its handler) and the pages' grids.
+    family::ListWindow* m_window = nullptr;
     QTabWidget* m_tabs = nullptr;
-    std::vector<grid::DataGrid*> m_grids;
-    std::vector<grid::DataGrid*> m_lineGrids;
-    std::vector<LinesBelow*> m_lines;  // freed first by the destructor
+    std::vector<family::ListGrids*> m_pages;
     QCheckBox* m_continue = nullptr;
     QCheckBox* m_skipSettled = nullptr;
     QPointer<family::DocumentFindForm> m_find;
@@ -311,9 +336,8 @@ class DepositOrderPicker : public QDialog {
     Q_OBJECT
 public:
     DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent);
-    ~DepositOrderPicker() override;
-    grid::DataGrid* grid() const { return m_grid; }
-    grid::DataGrid* lineGrid() const { return m_lineGrid; }
+    grid::DataGrid* grid() const;
+    grid::DataGrid* lineGrid() const;
     family::DocumentFindForm* findForm() const { return m_find; }
     // Shows the orders of a search condition (" AND ..."), every state.
     void showSearch(const QString& condition, const QVariantList& values);
@@ -328,18 +352,14 @@ protected:
     void done(int r) override;
 
 private:
-    void showOrders(const QString& sql, const QVariantList& values, const QString& djbh = {});
-    QString currentNumber() const;
+    // The partner's orders (every partner's without one) in the order given.
+    void showOrders(const QString& where, const QString& order);
 
-    ui::Commands* m_commands = nullptr;  // the guarded audit, checked in its handler
     const MoneyKind& m_kind;
     QString m_partner;
     QLineEdit* m_target;
-    grid::DataGrid* m_grid = nullptr;
-    grid::DataGrid* m_lineGrid = nullptr;
-    LinesBelow* m_lines = nullptr;  // freed first by the destructor
-    QString m_sql;
-    QVariantList m_values;
+    // The buttons (审核 a command, checked in its handler) and the grids.
+    family::ListWindow* m_window = nullptr;
     QPointer<family::DocumentFindForm> m_find;
 };
 

@@ -1,57 +1,16 @@
 #include "money/money_forms.h"
 #include "money/money_reports.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QSplitter>
-#include <QToolBar>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <optional>
-#include <tuple>
 
-#include "family/documentforms.h"
-#include "family/entry_settings.h"
 #include "family/formsupport.h"
-#include "family/reports/goodscriteria.h"
-#include "family/reports/gridreport.h"
-#include "kit/grid/sp_xslsz.h"
-#include "kit/dataset/dataset.h"
-#include "kit/dataset/datasetmodel.h"
-#include "kit/dataset/numbers.h"
+#include "family/reports/reportform.h"
 #include "kit/grid/datagrid.h"
-#include "kit/grid/gridroutines.h"
-#include "goods/pickers/sp_sp01.h"
 #include "kit/grid/gridrows.h"
 #include "kit/ui/messages.h"
-#include "masterdata/dictforms.h"
-#include "masterdata/peopleforms.h"
-#include "masterdata/pickerbase.h"
-#include "purchase/order_forms.h"
-#include "purchase/order_kind.h"
-#include "purchase/receipt_forms.h"
-#include "purchase/receipt_kind.h"
-#include "purchase/return_forms.h"
-#include "sales/delivery_forms.h"
-#include "sales/delivery_kind.h"
-#include "sales/order_forms.h"
-#include "sales/order_kind.h"
-#include "sales/return_forms.h"
+#include "money/money_formsupport.h"
 #include "shell/globals.h"
 #include "shell/session.h"
-#include "money/money_formsupport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -65,13 +24,74 @@ QPointer<Tsp_skdhz_frm> sp_skdhz_frm;
 
 namespace ld::money {
 
-MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::MdiChild(parent), m_kind(kind) {
-    setObjectName(kind.listForm);
-    setWindowTitle(kind.listCaption);
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(u"ToolBar1"_s);
-    layout->addWidget(bar);
+MoneyList::MoneyList(const QString& listForm, const QString& caption, const QString& noun, const QString& helpChapter,
+                     const QString& rightsStem, QWidget* parent)
+    : shell::MdiChild(parent), m_listForm(listForm), m_caption(caption), m_noun(noun), m_helpChapter(helpChapter),
+      m_rightsStem(rightsStem) {
+    setObjectName(listForm);
+    setWindowTitle(caption);
+    m_window = new family::ListWindow(this, kFault);
+    family::ListGrids* g = m_window->addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, false, u"Panel2"_s);
+    g->setLayoutFailure(family::forms::kColumnsNotLoaded);
+    // With one currency the currency column is hidden; the first two columns
+    // stay frozen only while more than three are shown.
+    g->setRules([](grid::DataGrid* grid) {
+        if (grid->columnOf(u"bbmc"_s) < 0 || ::gSpSz.bbmc == 1) return;
+        grid->setFieldShown(u"bbmc"_s, false);
+        grid->setFrozenColumns(grid->visibleColumnCount() > 3 ? 2 : 0);
+    });
+}
+
+MoneyList::~MoneyList() = default;
+
+QString MoneyList::right(const char* button) const { return m_rightsStem + QString::fromLatin1(button) + u"z"_s; }
+
+void MoneyList::finishBar(const MenuRights& r) {
+    m_window->printMenu(m_noun, right(r.print), right(r.design), this, &MoneyList::N60Click, &MoneyList::N61Click,
+                        m_listForm, m_caption);
+    QMenu* exports = m_window->exportMenu(m_noun, right(r.exports));
+    m_window->exportLinesItem(exports, "N63", m_noun + u"明细信息"_s, right(r.exports), 0, false);
+    m_window->command("SpeedButton12", u"设置&H"_s, right(r.settings), this, &MoneyList::SpeedButton12Click);
+    m_window->columnsMenu(right(r.columns), m_caption);
+    m_window->helpAndExit(m_helpChapter.split(u'\\', Qt::SkipEmptyParts), m_caption);
+    m_window->doubleClickRuns(headerGrid(), u"SpeedButton82"_s);
+}
+
+family::ListGrids* MoneyList::grids() const { return m_window->grids(); }
+grid::DataGrid* MoneyList::headerGrid() const { return grids()->headers(); }
+grid::DataGrid* MoneyList::lineGrid() const { return grids()->lines(); }
+QString MoneyList::currentNumber() const { return grids()->currentNumber(); }
+QString MoneyList::currentText(const QString& field) const { return grids()->currentText(field); }
+bool MoneyList::locate(const QString& djbh) { return grids()->locate(djbh); }
+
+void MoneyList::N60Click() {
+    if (!m_window->commands()->enter(u"N60"_s)) return;
+    printCurrent(currentNumber(), this);
+}
+
+bool MoneyList::mayPrint() const { return m_window->commands()->allowed(u"N60"_s); }
+
+// A save from the entry form may have changed the lines of the very
+// document the list stands on: they are read again for the print.
+void MoneyList::printCurrent(const QString&, QWidget* parent) {
+    grids()->loadLines(true);
+    m_preview = printListDocument(parent, printSpec());
+}
+
+void MoneyList::N61Click() {
+    if (!m_window->commands()->enter(u"N61"_s)) return;
+    grids()->loadLines();
+    designListDocument(this, printSpec(), m_designRows);
+}
+
+namespace {
+QString recentSql(const MoneyKind& k, bool all) {
+    return u"SELECT * FROM "_s + k.side->headerTable + u" ORDER BY id DESC"_s + (all ? QString() : u" LIMIT 100"_s);
+}
+}  // namespace
+
+MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : MoneyList(kind, parent), m_kind(kind) {
+    family::ListWindow* w = window();
     const struct {
         const char* name;
         const char* text;
@@ -86,78 +106,17 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
                    {"SpeedButton82", "查看&V", &MoneyListForm::SpeedButton82Click, "k4"},
                    {"SpeedButton60", "审核&W", &MoneyListForm::SpeedButton60Click, "k5"},
                    {"SpeedButton7", "反审&X", &MoneyListForm::SpeedButton7Click, "k6"},
-                   {"SpeedButton8", "作废&R", &MoneyListForm::SpeedButton8Click, "k7"},
-                   {"SpeedButton12", "设置&H", &MoneyListForm::SpeedButton12Click, "l2"}};
-    m_commands = new ui::Commands(this, kFault);
-    for (const auto& b : buttons) rightsTool(m_commands, bar, this, b.name, b.text, b.handler, kind.right(b.right));
-    // Print, export and grid columns drop their menus; each item is a command of its own.
-    QMenu* print = menuTool(m_commands, bar, "SpeedButton9", u"打印&P"_s);
-    rightsItem(m_commands, print, this, "N60", kind.noun + u"打印"_s, kind.right("k8"), &MoneyListForm::N60Click);
-    rightsItem(m_commands, print, this, "N61", kind.noun + u"设计"_s, kind.right("k9"), &MoneyListForm::N61Click);
-    rightsItem(m_commands, print, "N611", kind.noun + u"设计(恢复初始报表)"_s, kind.right("k9"),
-               [this] { family::reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption}); });
-    QMenu* exportMenu = menuTool(m_commands, bar, "SpeedButton78", u"导出&C"_s);
-    rightsItem(m_commands, exportMenu, "N62", kind.noun + u"列表"_s, kind.right("l1"),
-               [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
-    rightsItem(m_commands, exportMenu, "N63", kind.noun + u"明细信息"_s, kind.right("l1"), [this] {
-        loadLines();
-        family::reports::exportGrid(m_lines, m_kind.noun + u"明细信息"_s, false);
-    });
-    QMenu* columns = menuTool(m_commands, bar, "SpeedButton_wgl", u"网格列&T"_s);
-    const auto columnsOf = [this](grid::DataGrid* g, const QString& key) {
-        gridColumnsDialog(this, g, key, m_kind.listCaption);
-        if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
-    };
-    rightsItem(m_commands, columns, "N7", u"上面网格"_s, kind.right("l3"),
-               [this, columnsOf] { columnsOf(m_headers, m_kind.listForm); });
-    rightsItem(m_commands, columns, "N9", u"下面网格"_s, kind.right("l3"),
-               [this, columnsOf] { columnsOf(m_lines, m_kind.listForm + u"mx"_s); });
-    m_commands->apply();
-    addHelp(family::forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s), this, m_kind);
-    QToolButton* exit = family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s);
-    connect(exit, &QToolButton::clicked, this, &QWidget::close);
-
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->setObjectName(u"Panel2"_s);
-    m_headers = new grid::DataGrid(split);
-    m_headers->setObjectName(u"DBGridEh1"_s);
-    m_lines = new grid::DataGrid(split);
-    m_lines->setObjectName(u"DBGridEh2"_s);
-    layout->addWidget(split, 1);
-    m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
-    m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
-
-    ui::guarded(this, kFault, [this] {
-        db::Connection& c = shell::businessDb();
-        m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC LIMIT 100"_s;
-        m_headers->setDeclaredFields(family::forms::declaredFields(m_kind.headerColumns));
-        m_lines->setDeclaredFields(family::forms::declaredFields(m_kind.lineColumns));
-        m_headers->setQuery(c, m_sql);
-        family::forms::designColumns(m_headers, m_kind.headerColumns);
-        m_lines->setQuery(c, u"SELECT * FROM "_s + m_kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s, {QString()});
-        family::forms::designColumns(m_lines, m_kind.lineColumns);
-        if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
-            !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false)) {
-            ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
-        }
-        if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
-        grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
-        grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
-        setupFooters(m_headers, u"ze"_s);
-        setupFooters(m_lines, kAmounts.join(u","_s));
-        connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
-        if (m_headers->rowCount() > 0) m_headers->selectRow(0);
-        loadLines();
-    });
-    triggerOnDoubleClick(m_headers, m_commands, u"SpeedButton82"_s);
+                   {"SpeedButton8", "作废&R", &MoneyListForm::SpeedButton8Click, "k7"}};
+    for (const auto& b : buttons) w->command(b.name, QString::fromUtf8(b.text), kind.right(b.right), this, b.handler);
+    finishBar({.print = "k8", .design = "k9", .exports = "l1", .settings = "l2", .columns = "l3"});
+    family::ListGrids* g = grids();
+    g->designHeaders({.columns = kind.headerColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s}});
+    g->designLines(0, {.columns = kind.lineColumns, .layoutKey = kind.listForm + u"mx"_s, .amountSums = kAmounts},
+                   [&kind](const QString&) {
+                       return u"SELECT * FROM "_s + kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s;
+                   });
+    ui::guarded(this, kFault, [&] { g->show(recentSql(kind, false)); });
 }
-
-QString MoneyListForm::currentText(const QString& field) const { return currentGridText(m_headers, field); }
-
-QString MoneyListForm::currentNumber() const { return currentText(u"djbh"_s); }
-
-bool MoneyListForm::locate(const QString& djbh) { return locateGridRow(m_headers, djbh); }
 
 bool MoneyListForm::showDocument(const QString& djbh) {
     if (locate(djbh)) return true;
@@ -165,33 +124,7 @@ bool MoneyListForm::showDocument(const QString& djbh) {
     return locate(djbh);
 }
 
-void MoneyListForm::reload(const QString& djbh) {
-    const QString keep = djbh.isEmpty() ? currentNumber() : djbh;
-    m_headers->setQuery(shell::businessDb(), m_sql, m_values);
-    family::forms::designColumns(m_headers, m_kind.headerColumns);
-    if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
-    setupFooters(m_headers, u"ze"_s);
-    if (!locate(keep) && m_headers->rowCount() > 0) m_headers->selectRow(0);
-    m_loadedNumber = u"\x01"_s;  // the lines of even the same number may have changed
-    loadLines();
-}
-
-void MoneyListForm::loadLines() {
-    const QString djbh = currentNumber();
-    if (djbh == m_loadedNumber) return;
-    m_loadedNumber = djbh;
-    m_lines->setQuery(shell::businessDb(),
-                      u"SELECT * FROM "_s + m_kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s, {djbh});
-    family::forms::designColumns(m_lines, m_kind.lineColumns);
-    setupFooters(m_lines, kAmounts.join(u","_s));
-}
-
-bool MoneyListForm::hasLines() {
-    loadLines();
-    return m_lines->rowCount() > 0;
-}
-
-MoneyListForm::~MoneyListForm() { delete m_find.data(); }
+void MoneyListForm::reload(const QString& djbh) { grids()->reload(djbh.isEmpty() ? currentNumber() : djbh); }
 
 bool MoneyListForm::showSearch(const family::reports::ReportSearch& search) {
     const family::reports::Condition c = family::reports::criteriaCondition(listSearch(m_kind).criteria, search);
@@ -200,42 +133,50 @@ bool MoneyListForm::showSearch(const family::reports::ReportSearch& search) {
         return false;
     }
     return ui::guarded(this, u"查询过程中出现错误!"_s, [&] {
-        m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + (c.sql.isEmpty() ? QString() : u" WHERE "_s + c.sql) +
-                u" ORDER BY id DESC"_s;
-        m_values = c.values;
-        reload();
+        grids()->show(u"SELECT * FROM "_s + m_kind.side->headerTable + (c.sql.isEmpty() ? QString() : u" WHERE "_s + c.sql) +
+                          u" ORDER BY id DESC"_s,
+                      c.values, currentNumber());
     });
 }
 
 void MoneyListForm::SpeedButton5Click() {
-    if (!m_commands->enter(u"SpeedButton5"_s)) return;
-    if (!m_find) {
-        m_find = new family::reports::ReportSearchDialog(this, listSearch(m_kind), [this](const family::reports::ReportSearch& s) {
-            return showSearch(s);
-        });
-    }
-    m_find->exec();
+    if (!window()->commands()->enter(u"SpeedButton5"_s)) return;
+    window()->search([this] {
+        return new family::reports::ReportSearchDialog(this, listSearch(m_kind),
+                                                       [this](const family::reports::ReportSearch& s) { return showSearch(s); });
+    });
 }
 
 void MoneyListForm::SpeedButton12Click() {
-    if (!m_commands->enter(u"SpeedButton12"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton12"_s)) return;
     MoneySettingsForm form(m_kind, this);
     form.exec();
 }
 
 void MoneyListForm::SpeedButton66Click() {
-    if (!m_commands->enter(u"SpeedButton66"_s)) return;
-    m_values.clear();
-    m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC LIMIT 100"_s;
-    reload();
+    if (window()->commands()->enter(u"SpeedButton66"_s)) grids()->show(recentSql(m_kind, false), {}, currentNumber());
 }
 
 void MoneyListForm::SpeedButton1Click() {
-    if (!m_commands->enter(u"SpeedButton1"_s)) return;
-    m_values.clear();
-    m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC"_s;
-    reload();
+    if (window()->commands()->enter(u"SpeedButton1"_s)) grids()->show(recentSql(m_kind, true), {}, currentNumber());
 }
+
+bool MoneyListForm::listAlone(const QString& djbh) {
+    grids()->show(u"SELECT * FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s, {djbh}, djbh);
+    return locate(djbh);
+}
+
+ListPrint MoneyListForm::printSpec() const {
+    return {.key = m_kind.listForm,
+            .caption = m_kind.listCaption,
+            .title = m_kind.noun,
+            .headerColumns = m_kind.headerColumns,
+            .lineColumns = m_kind.lineColumns,
+            .headers = headerGrid(),
+            .lines = lineGrid()};
+}
+
+report::ReportTemplate MoneyListForm::printTemplate() const { return listPrintTemplate(printSpec()); }
 
 MoneyEntryForm* MoneyListForm::createEntry(const QString& mode) {
     ::gEntryMode = mode;
@@ -254,12 +195,12 @@ void MoneyListForm::openEntry(const QString& mode) {
 }
 
 void MoneyListForm::SpeedButton2Click() {
-    if (!m_commands->enter(u"SpeedButton2"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton2"_s)) return;
     openEntry(u"add"_s);
 }
 
 void MoneyListForm::SpeedButton3Click() {
-    if (!m_commands->enter(u"SpeedButton3"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton3"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有要修改的数据!"_s);
     auto q = shell::businessDb().exec(u"SELECT sfsh, djlx FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s, {djbh});
@@ -272,7 +213,7 @@ void MoneyListForm::SpeedButton3Click() {
 }
 
 void MoneyListForm::SpeedButton4Click() {
-    if (!m_commands->enter(u"SpeedButton4"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton4"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (currentText(u"sfsh"_s) == u"Y"_s) return ui::information(this, u"审核过的单据不能删除!"_s);
@@ -283,7 +224,7 @@ void MoneyListForm::SpeedButton4Click() {
 }
 
 void MoneyListForm::SpeedButton82Click() {
-    if (!m_commands->enter(u"SpeedButton82"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton82"_s)) return;
     if (currentNumber().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
     openEntry(u"look"_s);
 }
@@ -327,7 +268,8 @@ void MoneyListForm::runStep(const ListStep& step) {
     const QString refusal = step.refusal(currentText(u"sfsh"_s), currentText(u"sfzf"_s));
     if (!refusal.isEmpty()) return ui::information(this, refusal);
     const QString verb = QString::fromUtf8(step.verb);
-    const QString settled = hasLines() ? m_kind.settledNoun() + u"的"_s + m_kind.paidTitle + u"将会相应的"_s +
+    grids()->loadLines();
+    const QString settled = lineGrid()->rowCount() > 0 ? m_kind.settledNoun() + u"的"_s + m_kind.paidTitle + u"将会相应的"_s +
                                              QString::fromUtf8(step.change) + u","_s
                                        : QString();
     if (!ui::question(this, verb + u"过后,"_s + settled + QString::fromUtf8(step.tail) + u",真的要"_s + verb + u"吗?"_s))
@@ -338,15 +280,15 @@ void MoneyListForm::runStep(const ListStep& step) {
 }
 
 void MoneyListForm::SpeedButton60Click() {
-    if (!m_commands->enter(u"SpeedButton60"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton60"_s)) return;
     runStep(kAudit);
 }
 void MoneyListForm::SpeedButton7Click() {
-    if (!m_commands->enter(u"SpeedButton7"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton7"_s)) return;
     runStep(kUnaudit);
 }
 void MoneyListForm::SpeedButton8Click() {
-    if (!m_commands->enter(u"SpeedButton8"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton8"_s)) return;
     runStep(kVoid);
 }
 

@@ -1,52 +1,27 @@
 #include "money/money_forms.h"
 #include "money/money_reports.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QSplitter>
-#include <QToolBar>
-#include <QToolButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <optional>
-#include <tuple>
 
 #include "family/documentforms.h"
-#include "family/entry_settings.h"
 #include "family/formsupport.h"
-#include "family/reports/goodscriteria.h"
-#include "family/reports/gridreport.h"
-#include "kit/grid/sp_xslsz.h"
+#include "family/kindforms.h"
 #include "kit/dataset/dataset.h"
-#include "kit/dataset/datasetmodel.h"
-#include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
-#include "kit/grid/gridroutines.h"
-#include "goods/pickers/sp_sp01.h"
-#include "kit/grid/gridrows.h"
-#include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
-#include "masterdata/dictforms.h"
-#include "masterdata/peopleforms.h"
-#include "masterdata/pickerbase.h"
+#include "money/money_formsupport.h"
 #include "purchase/order_kind.h"
 #include "purchase/receipt_kind.h"
 #include "sales/delivery_kind.h"
 #include "sales/order_kind.h"
 #include "shell/globals.h"
 #include "shell/session.h"
-#include "money/money_formsupport.h"
 
 using namespace Qt::StringLiterals;
 
@@ -119,18 +94,6 @@ std::vector<family::FormColumn> settledColumns(const MoneyKind& k, const family:
     return columns;
 }
 
-// The rules of a kind's own list on a picker's grid: the discount hidden by
-// the kind's settings, the currency with one currency, the salespersons while
-// sales performance is off; then two frozen columns when more than three show.
-void applyListRules(grid::DataGrid* g, const family::DocumentKind& k) {
-    const family::EntrySettings s = family::loadEntrySettings(shell::businessDb(), k.settingsPrefix);
-    g->setFrozenColumns(0);
-    g->setFieldShown(u"zk"_s, !(s.contains(u"zk"_s) && s.value(u"zk"_s).bt == u"N"_s));
-    if (::gSpSz.bbmc != 1) g->setFieldShown(u"bbmc"_s, false);
-    if (k.salespersons) grid::HideSalesPerformanceColumns(g, ::gSpSz.xsyj);
-    if (g->visibleColumnCount() > 3) g->setFrozenColumns(2);
-}
-
 // A picker's search dialog starts with the opener's partner and hands every
 // search to the picker.
 void prepareSearch(family::DocumentFindForm* find, const QString& objectName, const QString& partner,
@@ -140,119 +103,45 @@ void prepareSearch(family::DocumentFindForm* find, const QString& objectName, co
     find->SearchTarget = std::move(show);
 }
 
+// The lines below a picker's documents: the goods lines of the kind's own
+// list, with its layout and its rules.
+family::ListGrids::Design goodsLines(const family::DocumentKind& kind, std::vector<family::FormColumn> columns) {
+    return {.columns = std::move(columns),
+            .layoutKey = kind.listForm + u"mx"_s,
+            .quantitySums = {u"sl"_s},
+            .amountSums = {u"je"_s},
+            .goodsCustom = true};
+}
+
 }  // namespace
-
-// The goods lines of the current document of a header grid in the grid below
-// it. They are read again only when the current number changes; a click on a
-// line shows its goods in the goods-information frame. The picker frees it
-// before its grids, so no signal of a dying grid reaches it.
-class LinesBelow : public QObject {
-public:
-    // `sql` gives the statement for the goods custom columns' select tail;
-    // the lines keep the layout and the column rules of `kind`'s own list.
-    LinesBelow(QWidget* owner, grid::DataGrid* headers, grid::DataGrid* lines, std::function<QString(const QString&)> sql,
-               std::vector<family::FormColumn> columns, const family::DocumentKind& kind, Tsp_sp01_frm* goodsInfo)
-        : QObject(owner), m_headers(headers), m_lines(lines), m_sql(std::move(sql)), m_columns(std::move(columns)),
-          m_kind(kind) {
-        m_lines->setDeclaredFields(family::forms::declaredFields(m_columns));
-        connect(m_lines, &QAbstractItemView::clicked, this, [this, goodsInfo](const QModelIndex& index) {
-            const dataset::DataSet* d = m_lines->dataSet();
-            if (goodsInfo && d && index.isValid() && index.row() < d->rowCount())
-                goodsInfo->showGoods(d->text(index.row(), d->fieldIndex(u"spbh"_s)));
-        });
-    }
-    // After each new statement of the header grid: follows its current row.
-    void follow() {
-        if (QItemSelectionModel* m = m_headers->selectionModel(); m && m != m_followed) {
-            m_followed = m;
-            connect(m, &QItemSelectionModel::currentRowChanged, this, [this] { load(); });
-        }
-        load();
-    }
-
-private:
-    void load() {
-        const dataset::DataSet* h = m_headers->dataSet();
-        const QString djbh = h && h->current() >= 0 && h->current() < h->rowCount() ? h->getText(u"djbh"_s) : QString();
-        if (m_loaded && djbh == m_number) return;
-        // A failure leaves the lines as they were.
-        try {
-            QStringList codes;
-            const std::vector<dataset::CustomColumn> custom = family::documentCustomColumns();
-            for (const auto& c : custom) codes << c.zdbh;
-            const bool first = !m_lines->dataSet();
-            m_lines->setQuery(shell::businessDb(), m_sql(family::reports::customSelectTail(codes)), {djbh});
-            if (first) {
-                // Later documents keep the columns as designed and as the list's layout left them.
-                family::forms::designColumns(m_lines, m_columns);
-                grid::AddCustomColumns(nullptr, m_lines, u"N"_s, u"N"_s, u"N"_s, nullptr, custom, ::gSpSz.tygs);
-                grid::ApplyGridLayout(shell::businessDb(), m_kind.listForm + u"mx"_s, m_lines, false);
-                applyListRules(m_lines, m_kind);
-                grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
-                grid::SetupGridFooters(m_lines, u"合计"_s, family::forms::presentFields(m_lines, {u"sl"_s}), ::gSpSz.slgs,
-                                       false);
-                grid::SetupGridFooters(m_lines, u"合计"_s, family::forms::presentFields(m_lines, {u"je"_s}), ::gSpSz.jegs,
-                                       false);
-            }
-            m_number = djbh;
-            m_loaded = true;
-        } catch (const std::exception& e) {
-            ui::logFault(e);
-        }
-    }
-
-    grid::DataGrid* m_headers;
-    grid::DataGrid* m_lines;
-    std::function<QString(const QString&)> m_sql;
-    std::vector<family::FormColumn> m_columns;
-    const family::DocumentKind& m_kind;
-    QPointer<QItemSelectionModel> m_followed;
-    QString m_number;
-    bool m_loaded = false;
-};
-
 
 SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry,
                                              Mode mode)
     : QDialog(entry), m_kind(kind), m_partner(partner), m_entry(entry), m_mode(mode),
       m_closeAfterPick(mode == Mode::Replace) {
     const SidePickers& sides = pickersOf(kind);
+    const family::DocumentKind& settled = sides.settledKind();
     setObjectName(sides.settledForm);
     setWindowTitle(kind.settledNoun());
-    auto* v = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(u"ToolBar1"_s);
-    v->addWidget(bar);
-    const auto tool = [&](const char* name, const QString& text, void (SettledDocumentPicker::*handler)()) {
-        return guardedTool(bar, this, name, text, handler);
-    };
-    tool("SpeedButton66", u"最近&U"_s, &SettledDocumentPicker::SpeedButton66Click);
-    tool("SpeedButton1", u"全部&A"_s, &SettledDocumentPicker::SpeedButton1Click);
-    tool("SpeedButton10", u"未完成&B"_s, &SettledDocumentPicker::SpeedButton10Click);
-    tool("SpeedButton55", u"选中&S"_s, &SettledDocumentPicker::SpeedButton55Click);
-    tool("SpeedButton2", u"选中全部&C"_s, &SettledDocumentPicker::SpeedButton2Click);
-    tool("SpeedButton5", u"查询&F"_s, &SettledDocumentPicker::SpeedButton5Click);
+    m_window = new family::ListWindow(this, kFault);
+    family::ListWindow& w = *m_window;
+    w.button("SpeedButton66", u"最近&U"_s, this, &SettledDocumentPicker::SpeedButton66Click);
+    w.button("SpeedButton1", u"全部&A"_s, this, &SettledDocumentPicker::SpeedButton1Click);
+    w.button("SpeedButton10", u"未完成&B"_s, this, &SettledDocumentPicker::SpeedButton10Click);
+    w.button("SpeedButton55", u"选中&S"_s, this, &SettledDocumentPicker::SpeedButton55Click);
+    w.button("SpeedButton2", u"选中全部&C"_s, this, &SettledDocumentPicker::SpeedButton2Click);
+    w.button("SpeedButton5", u"查询&F"_s, this, &SettledDocumentPicker::SpeedButton5Click);
     // Settling without money is the money list's audit: a command under its right.
-    m_commands = new ui::Commands(this, kFault);
-    m_commands->place(bar, m_commands->add(u"SpeedButton12"_s, u"完成&H"_s, shell::rightCheck(kind.right("k5")), this,
-                                           &SettledDocumentPicker::SpeedButton12Click));
-    tool("SpeedButton82", u"查看&V"_s, &SettledDocumentPicker::SpeedButton82Click);
-    connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
-    // Both boxes keep their state between openings; a missing file or key ticks them.
-    m_continue = new QCheckBox(u"连续选择"_s, this);
-    m_continue->setObjectName(u"CheckBox1"_s);
-    m_continue->setChecked(family::continuousPick(sides.checkSection));
-    connect(m_continue, &QCheckBox::toggled, this, [this](bool on) { family::setContinuousPick(pickersOf(m_kind).checkSection, on); });
-    m_skipSettled = new QCheckBox(u"省略已完成"_s, this);
-    m_skipSettled->setObjectName(u"CheckBox2"_s);
-    m_skipSettled->setChecked(family::omitCompleted(sides.checkSection));
-    connect(m_skipSettled, &QCheckBox::toggled, this, [this](bool on) { family::setOmitCompleted(pickersOf(m_kind).checkSection, on); });
-    bar->addWidget(m_continue);
-    bar->addWidget(m_skipSettled);
+    w.command("SpeedButton12", u"完成&H"_s, kind.right("k5"), this, &SettledDocumentPicker::SpeedButton12Click);
+    w.button("SpeedButton82", u"查看&V"_s, this, &SettledDocumentPicker::SpeedButton82Click);
+    w.exitButton();
+    const family::ListWindow::PickBoxes boxes = w.pickBoxes(sides.checkSection, true);
+    m_continue = boxes.again;
+    m_skipSettled = boxes.omit;
     if (m_mode == Mode::Replace) {
         // One pick replaces one line: no picking on, no picking all.
         family::forms::setToolVisible(m_continue, false);
-        family::forms::setToolVisible(bar->findChild<QToolButton*>(u"SpeedButton2"_s), false);
+        w.setButtonShown("SpeedButton2", false);
     }
 
     auto* body = new QWidget(this);
@@ -261,9 +150,9 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     m_tabs = new QTabWidget(body);
     m_tabs->setObjectName(u"PageControl1"_s);
     h->addWidget(m_tabs, 1);
-    Tsp_sp01_frm* goodsInfo = Tsp_sp01_frm::embed(body);
-    v->addWidget(body, 1);
-    const std::vector<family::FormColumn> columns = settledColumns(kind, sides.settledKind());
+    w.goodsBeside(body);
+    w.layout()->addWidget(body, 1);
+    const std::vector<family::FormColumn> columns = settledColumns(kind, settled);
     QStringList captions{u"全部单据"_s};
     QStringList prefixes{QString()};
     for (int i = 0; i < kind.side->settledPrefixes.size(); ++i) {
@@ -272,29 +161,28 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     }
     // The every-kind tab's grids come last in the numbering, each kind's header grid before its lines.
     const int headerNumbers[] = {9, 1, 5, 7};
-    const QString lineTable = sides.settledKind().lineTable;
+    const QString lineTable = settled.lineTable;
+    const std::function<void(grid::DataGrid*)> rules = family::kindRules(settled);
     for (int i = 0; i < captions.size(); ++i) {
         auto* page = new QSplitter(Qt::Vertical, m_tabs);
         page->setObjectName(u"TabSheet"_s + QString::number(i + 1));
-        auto* g = new grid::DataGrid(page);
-        g->setObjectName(u"DBGridEh"_s + QString::number(headerNumbers[i]));
-        auto* lines = new grid::DataGrid(page);
-        lines->setObjectName(u"DBGridEh"_s + QString::number(headerNumbers[i] + 1));
+        family::ListGrids* g = w.gridsOn(page, u"DBGridEh"_s + QString::number(headerNumbers[i]),
+                                         {u"DBGridEh"_s + QString::number(headerNumbers[i] + 1)});
+        g->setRules(rules);
+        g->designHeaders({.columns = columns, .amountSums = {u"ze"_s, u"cxyje"_s, u"yje"_s, u"wje"_s}});
         const bool lineSign = i == 0;
-        m_lines.push_back(new LinesBelow(
-            this, g, lines,
-            [this, lineTable, lineSign](const QString& custom) { return pickerLinesSql(m_kind, lineTable, lineSign, custom); },
-            family::goodsListLineColumns(), sides.settledKind(), goodsInfo));
-        m_lineGrids.push_back(lines);
-        g->setProperty("prefix", prefixes[i]);
-        g->setDeclaredFields(family::forms::declaredFields(columns));
+        g->designLines(0, goodsLines(settled, family::goodsListLineColumns()),
+                       [this, lineTable, lineSign](const QString& custom) {
+                           return pickerLinesSql(m_kind, lineTable, lineSign, custom);
+                       });
+        g->headers()->setProperty("prefix", prefixes[i]);
         // The first rule that holds colours the row: settled, then void, then audited.
-        g->addRowColourRule({u"sfcw"_s, u"Y"_s, Qt::darkGreen});
-        g->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
-        g->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
-        connect(g, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
+        g->headers()->addRowColourRule({u"sfcw"_s, u"Y"_s, Qt::darkGreen});
+        g->headers()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+        g->headers()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+        w.doubleClickRuns(g->headers(), [this] { SpeedButton55Click(); });
         m_tabs->addTab(page, captions[i]);
-        m_grids.push_back(g);
+        m_pages.push_back(g);
     }
     // Each tab keeps its own list; one not shown yet opens with the open documents.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
@@ -304,34 +192,21 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     resize(900, 500);
 }
 
-// The line followers go before the grids they follow.
-SettledDocumentPicker::~SettledDocumentPicker() { qDeleteAll(m_lines); }
-
-grid::DataGrid* SettledDocumentPicker::grid() const { return m_grids[size_t(m_tabs->currentIndex())]; }
-grid::DataGrid* SettledDocumentPicker::lineGrid() const { return m_lineGrids[size_t(m_tabs->currentIndex())]; }
+grid::DataGrid* SettledDocumentPicker::grid() const { return m_pages[size_t(m_tabs->currentIndex())]->headers(); }
+grid::DataGrid* SettledDocumentPicker::lineGrid() const { return m_pages[size_t(m_tabs->currentIndex())]->lines(); }
 
 void SettledDocumentPicker::setTab(int index) { m_tabs->setCurrentIndex(index); }
 
 void SettledDocumentPicker::list(PickerList which, const std::optional<Search>& search) {
-    grid::DataGrid* g = grid();
+    family::ListGrids* g = m_pages[size_t(m_tabs->currentIndex())];
     // A search keeps to its own criteria: no partner and no state of its own.
     const bool partner = !search && !m_partner.isEmpty();
     QVariantList bound;
     if (partner) bound << m_partner;
     if (search) bound << search->values;
-    g->setQuery(shell::businessDb(),
-                pickerSql(m_kind, g->property("prefix").toString(), which, partner, search ? search->clauses : QString()),
-                bound);
-    const bool first = !g->property("designed").toBool();
-    if (first) {
-        // Later statements keep the columns as designed.
-        g->setProperty("designed", true);
-        family::forms::designColumns(g, settledColumns(m_kind, pickersOf(m_kind).settledKind()));
-        applyListRules(g, pickersOf(m_kind).settledKind());
-        setupFooters(g, u"ze,cxyje,yje,wje"_s);
-    }
-    if (g->rowCount() > 0) g->selectRow(0);
-    m_lines[size_t(m_tabs->currentIndex())]->follow();
+    g->show(pickerSql(m_kind, g->headers()->property("prefix").toString(), which, partner,
+                      search ? search->clauses : QString()),
+            bound);
 }
 
 void SettledDocumentPicker::showSearch(const QString& condition, const QVariantList& values) {
@@ -422,7 +297,7 @@ void SettledDocumentPicker::SpeedButton2Click() {
 
 void SettledDocumentPicker::SpeedButton12Click() {
     // Settling without money is the money list's audit, whoever opened the picker.
-    if (!m_commands->enter(u"SpeedButton12"_s)) return;
+    if (!m_window->commands()->enter(u"SpeedButton12"_s)) return;
     const dataset::DataSet* d = grid()->dataSet();
     if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
     const QString djbh = d->getText(u"djbh"_s);
@@ -442,97 +317,57 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     const family::DocumentKind& order = sides.orderKind();
     setObjectName(sides.orderForm);
     setWindowTitle(order.listCaption);
-    auto* v = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(u"ToolBar1"_s);
-    v->addWidget(bar);
-    const auto tool = [&](const char* name, const QString& text, void (DepositOrderPicker::*handler)()) {
-        return guardedTool(bar, this, name, text, handler);
-    };
-    tool("SpeedButton66", u"最近&U"_s, &DepositOrderPicker::SpeedButton66Click);
-    tool("SpeedButton1", u"全部&A"_s, &DepositOrderPicker::SpeedButton1Click);
-    tool("SpeedButton55", u"选中&S"_s, &DepositOrderPicker::SpeedButton55Click);
-    tool("SpeedButton5", u"查询&F"_s, &DepositOrderPicker::SpeedButton5Click);
+    m_window = new family::ListWindow(this, kFault);
+    family::ListWindow& w = *m_window;
+    w.button("SpeedButton66", u"最近&U"_s, this, &DepositOrderPicker::SpeedButton66Click);
+    w.button("SpeedButton1", u"全部&A"_s, this, &DepositOrderPicker::SpeedButton1Click);
+    w.button("SpeedButton55", u"选中&S"_s, this, &DepositOrderPicker::SpeedButton55Click);
+    w.button("SpeedButton5", u"查询&F"_s, this, &DepositOrderPicker::SpeedButton5Click);
     // The order list's audit, a command under the order list's audit right.
-    m_commands = new ui::Commands(this, kFault);
-    m_commands->place(bar, m_commands->add(u"SpeedButton60"_s, u"审核&W"_s, shell::rightCheck(order.right("k5")), this,
-                                           &DepositOrderPicker::SpeedButton60Click));
-    tool("SpeedButton82", u"查看&V"_s, &DepositOrderPicker::SpeedButton82Click);
-    connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
-    auto* body = new QWidget(this);
-    auto* h = new QHBoxLayout(body);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Vertical, body);
-    h->addWidget(split, 1);
-    Tsp_sp01_frm* goodsInfo = Tsp_sp01_frm::embed(body);
-    v->addWidget(body, 1);
-    m_grid = new grid::DataGrid(split);
-    m_grid->setObjectName(u"DBGridEh1"_s);
-    m_lineGrid = new grid::DataGrid(split);
-    m_lineGrid->setObjectName(u"DBGridEh2"_s);
-    m_lines = new LinesBelow(
-        this, m_grid, m_lineGrid, [&order](const QString& custom) { return family::lineListSql(order, custom); },
-        order.forms.lineColumns, order, goodsInfo);
-    m_grid->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
-    m_grid->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
-    m_grid->setDeclaredFields(family::forms::declaredFields(order.forms.headerColumns));
-    QVariantList values;
-    if (!partner.isEmpty()) values << partner;
-    showOrders(u"SELECT * FROM "_s + kind.orderTable + u" WHERE sfzf = 'N' AND sfsh = 'Y'"_s +
-                   (partner.isEmpty() ? QString() : u" AND wldwbh = ?"_s) + u" ORDER BY id DESC LIMIT 100"_s,
-               values);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { ui::guarded(this, kFault, [this] { SpeedButton55Click(); }); });
+    w.command("SpeedButton60", u"审核&W"_s, order.right("k5"), this, &DepositOrderPicker::SpeedButton60Click);
+    w.button("SpeedButton82", u"查看&V"_s, this, &DepositOrderPicker::SpeedButton82Click);
+    w.exitButton();
+    family::ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
+    grid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    grid()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+    g->designHeaders({.columns = order.forms.headerColumns,
+                      .layoutKey = order.listForm,
+                      .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
+    g->designLines(0, goodsLines(order, order.forms.lineColumns),
+                   [&order](const QString& custom) { return family::lineListSql(order, custom); });
+    w.doubleClickRuns(grid(), [this] { SpeedButton55Click(); });
+    ui::guarded(this, kFault, [&] {
+        g->setRules(family::kindRules(order));
+        showOrders(u"sfzf = 'N' AND sfsh = 'Y'"_s, u" ORDER BY id DESC LIMIT 100"_s);
+    });
     resize(900, 460);
 }
 
-DepositOrderPicker::~DepositOrderPicker() { delete m_lines; }
+grid::DataGrid* DepositOrderPicker::grid() const { return m_window->grids()->headers(); }
+grid::DataGrid* DepositOrderPicker::lineGrid() const { return m_window->grids()->lines(); }
 
-void DepositOrderPicker::showOrders(const QString& sql, const QVariantList& values, const QString& djbh) {
-    m_sql = sql;
-    m_values = values;
-    const bool first = !m_grid->dataSet();
-    m_grid->setQuery(shell::businessDb(), sql, values);
-    if (first) {
-        // Later statements keep the columns as designed and as the order list's layout left them.
-        const family::DocumentKind& order = pickersOf(m_kind).orderKind();
-        family::forms::designColumns(m_grid, order.forms.headerColumns);
-        grid::ApplyGridLayout(shell::businessDb(), order.listForm, m_grid, false);
-        applyListRules(m_grid, order);
-        setupFooters(m_grid, family::forms::presentFields(m_grid, {u"ze"_s, u"sxdj"_s, u"cxyje"_s}));
+void DepositOrderPicker::showOrders(const QString& where, const QString& order) {
+    QStringList clauses;
+    if (!where.isEmpty()) clauses << where;
+    QVariantList values;
+    if (!m_partner.isEmpty()) {
+        clauses << u"wldwbh = ?"_s;
+        values << m_partner;
     }
-    dataset::DataSet* d = m_grid->dataSet();
-    const int row = djbh.isEmpty() || !d ? -1 : d->locate({u"djbh"_s}, {djbh});
-    if (row >= 0) m_grid->selectRow(row);
-    else if (m_grid->rowCount() > 0) m_grid->selectRow(0);
-    m_lines->follow();
+    m_window->grids()->show(u"SELECT * FROM "_s + m_kind.orderTable +
+                                (clauses.isEmpty() ? QString() : u" WHERE "_s + clauses.join(u" AND "_s)) + order,
+                            values);
 }
 
-QString DepositOrderPicker::currentNumber() const {
-    const dataset::DataSet* d = m_grid->dataSet();
-    return d && !d->isEmpty() && d->current() >= 0 ? d->getText(u"djbh"_s) : QString();
-}
+void DepositOrderPicker::SpeedButton66Click() { showOrders({}, u" ORDER BY id DESC LIMIT 100"_s); }
 
-void DepositOrderPicker::SpeedButton66Click() {
-    QVariantList values;
-    if (!m_partner.isEmpty()) values << m_partner;
-    showOrders(u"SELECT * FROM "_s + m_kind.orderTable + (m_partner.isEmpty() ? QString() : u" WHERE wldwbh = ?"_s) +
-                   u" ORDER BY id DESC LIMIT 100"_s,
-               values);
-}
-
-void DepositOrderPicker::SpeedButton1Click() {
-    QVariantList values;
-    if (!m_partner.isEmpty()) values << m_partner;
-    showOrders(u"SELECT * FROM "_s + m_kind.orderTable + (m_partner.isEmpty() ? QString() : u" WHERE wldwbh = ?"_s) +
-                   u" ORDER BY id DESC"_s,
-               values);
-}
+void DepositOrderPicker::SpeedButton1Click() { showOrders({}, u" ORDER BY id DESC"_s); }
 
 void DepositOrderPicker::showSearch(const QString& condition, const QVariantList& values) {
     const QString clauses = clausesOf(condition);
-    showOrders(u"SELECT * FROM "_s + m_kind.orderTable + (clauses.isEmpty() ? QString() : u" WHERE "_s + clauses) +
-                   u" ORDER BY id DESC"_s,
-               values);
+    m_window->grids()->show(u"SELECT * FROM "_s + m_kind.orderTable +
+                                (clauses.isEmpty() ? QString() : u" WHERE "_s + clauses) + u" ORDER BY id DESC"_s,
+                            values);
 }
 
 void DepositOrderPicker::SpeedButton5Click() {
@@ -545,12 +380,12 @@ void DepositOrderPicker::SpeedButton5Click() {
 }
 
 void DepositOrderPicker::SpeedButton60Click() {
-    if (!m_commands->enter(u"SpeedButton60"_s)) return;
-    const QString djbh = currentNumber();
-    if (family::auditFromPicker(this, pickersOf(m_kind).orderKind(), djbh)) showOrders(m_sql, m_values, djbh);
+    if (!m_window->commands()->enter(u"SpeedButton60"_s)) return;
+    const QString djbh = m_window->grids()->currentNumber();
+    if (family::auditFromPicker(this, pickersOf(m_kind).orderKind(), djbh)) m_window->grids()->reload(djbh);
 }
 
-void DepositOrderPicker::SpeedButton82Click() { lookAtCurrent(this, m_grid); }
+void DepositOrderPicker::SpeedButton82Click() { lookAtCurrent(this, grid()); }
 
 void DepositOrderPicker::done(int r) {
     delete m_find.data();
@@ -558,7 +393,7 @@ void DepositOrderPicker::done(int r) {
 }
 
 void DepositOrderPicker::SpeedButton55Click() {
-    const dataset::DataSet* d = m_grid->dataSet();
+    const dataset::DataSet* d = grid()->dataSet();
     if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
     if (d->getText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核!"_s);
     if (d->getText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经被作废!"_s);

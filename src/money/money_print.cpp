@@ -89,44 +89,4 @@ void designListDocument(QWidget* parent, const ListPrint& p, std::unique_ptr<gri
     shell::designReport(parent, p.key, p.caption, listPrintTemplate(p), rows.get(), headerValues(p));
 }
 
-ListPrint MoneyListForm::printSpec() const {
-    return {.key = m_kind.listForm,
-            .caption = m_kind.listCaption,
-            .title = m_kind.noun,
-            .headerColumns = m_kind.headerColumns,
-            .lineColumns = m_kind.lineColumns,
-            .headers = m_headers,
-            .lines = m_lines};
-}
-
-report::ReportTemplate MoneyListForm::printTemplate() const { return listPrintTemplate(printSpec()); }
-
-void MoneyListForm::N60Click() {
-    if (!m_commands->enter(u"N60"_s)) return;
-    printCurrent(currentNumber(), this);
-}
-
-bool MoneyListForm::mayPrint() const { return m_commands->allowed(u"N60"_s); }
-
-bool MoneyListForm::listAlone(const QString& djbh) {
-    m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" WHERE djbh = ?"_s;
-    m_values = {djbh};
-    reload(djbh);
-    return locate(djbh);
-}
-
-// A save from the entry form may have changed the lines of the very
-// document the list stands on: they are read again for the print.
-void MoneyListForm::printCurrent(const QString&, QWidget* parent) {
-    m_loadedNumber = u"\x01"_s;
-    loadLines();
-    m_preview = printListDocument(parent, printSpec());
-}
-
-void MoneyListForm::N61Click() {
-    if (!m_commands->enter(u"N61"_s)) return;
-    loadLines();
-    designListDocument(this, printSpec(), m_designRows);
-}
-
 }  // namespace ld::money

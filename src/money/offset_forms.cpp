@@ -2,21 +2,14 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QRadioButton>
-#include <QSplitter>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "family/documentkind.h"
 #include "family/formsupport.h"
-#include "family/reports/gridreport.h"
 #include "family/reports/reportform.h"
-#include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
-#include "kit/grid/gridroutines.h"
-#include "kit/grid/gridrows.h"
 #include "kit/ui/messages.h"
 #include "money/money_forms.h"
 #include "money/money_formsupport.h"
@@ -96,13 +89,8 @@ std::vector<FormColumn> offsetLineColumns(const OffsetKind& k) {
 }
 
 OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
-    : shell::MdiChild(parent), m_kind(kind), m_advanceColumns(advanceColumns(kind)), m_lineColumns(offsetLineColumns(kind)) {
-    setObjectName(kind.listForm);
-    setWindowTitle(kind.listCaption);
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(u"ToolBar1"_s);
-    layout->addWidget(bar);
+    : MoneyList(kind, parent), m_kind(kind), m_advanceColumns(advanceColumns(kind)), m_lineColumns(offsetLineColumns(kind)) {
+    family::ListWindow* w = window();
     const struct {
         const char* name;
         const char* text;
@@ -116,73 +104,21 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
                    {"SpeedButton4", "删除&D", &OffsetListForm::SpeedButton4Click, "k3"},
                    {"SpeedButton5", "查询&F", &OffsetListForm::SpeedButton5Click, "k4"},
                    {"SpeedButton82", "查看&V", &OffsetListForm::SpeedButton82Click, "k4"}};
-    m_commands = new ui::Commands(this, kFault);
-    for (const auto& b : buttons) rightsTool(m_commands, bar, this, b.name, b.text, b.handler, kind.right(b.right));
-    // Print, export and grid columns drop their menus; each item is a command of its own.
-    QMenu* print = menuTool(m_commands, bar, "SpeedButton9", u"打印&P"_s);
-    rightsItem(m_commands, print, this, "N60", kind.noun + u"打印"_s, kind.right("k5"), &OffsetListForm::N60Click);
-    print->addSeparator();
-    rightsItem(m_commands, print, this, "N61", kind.noun + u"设计"_s, kind.right("k6"), &OffsetListForm::N61Click);
-    rightsItem(m_commands, print, "N611", kind.noun + u"设计(恢复初始报表)"_s, kind.right("k6"),
-               [this] { family::reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption}); });
-    QMenu* exportMenu = menuTool(m_commands, bar, "SpeedButton78", u"导出&C"_s);
-    rightsItem(m_commands, exportMenu, "N62", kind.noun + u"列表"_s, kind.right("k7"),
-               [this] { family::reports::exportGrid(m_headers, m_kind.noun + u"列表"_s, false); });
-    exportMenu->addSeparator();
-    rightsItem(m_commands, exportMenu, "N63", kind.noun + u"明细信息"_s, kind.right("k7"), [this] {
-        loadLines();
-        family::reports::exportGrid(m_lines, m_kind.noun + u"明细信息"_s, false);
-    });
-    rightsTool(m_commands, bar, this, "SpeedButton12", "设置&H", &OffsetListForm::SpeedButton12Click, kind.right("k8"));
-    QMenu* columns = menuTool(m_commands, bar, "SpeedButton_wgl", u"网格列&T"_s);
-    rightsItem(m_commands, columns, "N7", u"上面网格"_s, kind.right("k9"), [this] {
-        gridColumnsDialog(this, m_headers, m_kind.listForm, m_kind.listCaption);
-        hideOneCurrency();
-    });
-    columns->addSeparator();
-    rightsItem(m_commands, columns, "N9", u"下面网格"_s, kind.right("k9"),
-               [this] { gridColumnsDialog(this, m_lines, m_kind.listForm + u"mx"_s, m_kind.listCaption); });
-    m_commands->apply();
-    QToolButton* help = family::forms::toolButton(bar, "SpeedButton_help", u"帮助&K"_s);
-    connect(help, &QToolButton::clicked, this, [this] {
-        shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
-    });
-    connect(family::forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
-
-    auto* split = new QSplitter(Qt::Vertical, this);
-    m_headers = new grid::DataGrid(split);
-    m_headers->setObjectName(u"DBGridEh1"_s);
-    m_lines = new grid::DataGrid(split);
-    m_lines->setObjectName(u"DBGridEh2"_s);
-    layout->addWidget(split, 1);
-    m_headers->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::blue});
-
-    ui::guarded(this, kFault, [this] {
-        db::Connection& c = shell::businessDb();
-        m_headers->setDeclaredFields(family::forms::declaredFields(m_advanceColumns));
-        m_lines->setDeclaredFields(family::forms::declaredFields(m_lineColumns));
-        list(u" AND sfone = 'N' ORDER BY id DESC LIMIT 100"_s);
-        if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
-            !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false))
-            ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
-        grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
-        grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
-        connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
-    });
-    triggerOnDoubleClick(m_headers, m_commands, u"SpeedButton82"_s);
+    for (const auto& b : buttons) w->command(b.name, QString::fromUtf8(b.text), kind.right(b.right), this, b.handler);
+    finishBar({.print = "k5", .design = "k6", .exports = "k7", .settings = "k8", .columns = "k9"});
+    family::ListGrids* g = grids();
+    // Finished advances show blue.
+    headerGrid()->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::blue});
+    g->designHeaders({.columns = m_advanceColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s, u"ycje"_s}});
+    g->designLines(0, {.columns = m_lineColumns, .layoutKey = kind.listForm + u"mx"_s, .amountSums = kAmounts},
+                   [&kind](const QString&) {
+                       return u"SELECT * FROM "_s + kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s;
+                   });
+    ui::guarded(this, kFault, [this] { list(u" AND sfone = 'N' ORDER BY id DESC LIMIT 100"_s); });
 }
 
-OffsetListForm::~OffsetListForm() { delete m_find.data(); }
-
-QString OffsetListForm::currentText(const QString& field) const { return currentGridText(m_headers, field); }
-
-QString OffsetListForm::currentNumber() const { return currentText(u"djbh"_s); }
-
-bool OffsetListForm::locate(const QString& djbh) { return locateGridRow(m_headers, djbh); }
-
 bool OffsetListForm::showDocument(const QString& djbh) {
-    reload();
+    grids()->reload(djbh);
     if (locate(djbh)) return true;
     list(u" AND djbh = ?"_s, {djbh});
     return locate(djbh);
@@ -191,41 +127,9 @@ bool OffsetListForm::showDocument(const QString& djbh) {
 // The audited, unvoided advances of the kind and `where` (" AND ..." and the
 // order) with its values.
 void OffsetListForm::list(const QString& where, const QVariantList& values) {
-    m_where = where;
-    m_values = values;
-    reload();
-}
-
-void OffsetListForm::reload() {
-    const QString keep = currentNumber();
-    m_headers->setQuery(shell::businessDb(),
-                        u"SELECT * FROM "_s + m_kind.money->side->headerTable +
-                            u" WHERE lx = ? AND sfsh = 'Y' AND sfzf = 'N'"_s + m_where,
-                        QVariantList{m_kind.advanceType()} + m_values);
-    family::forms::designColumns(m_headers, m_advanceColumns);
-    hideOneCurrency();
-    setupFooters(m_headers, u"ze,ycje"_s);
-    if (!locate(keep) && m_headers->rowCount() > 0) m_headers->selectRow(0);
-    m_loadedNumber = u"\x01"_s;  // the lines of even the same advance may have changed
-    loadLines();
-}
-
-void OffsetListForm::loadLines() {
-    const QString djbh = currentNumber();
-    if (djbh == m_loadedNumber) return;
-    m_loadedNumber = djbh;
-    m_lines->setQuery(shell::businessDb(), u"SELECT * FROM "_s + m_kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s,
-                      {djbh});
-    family::forms::designColumns(m_lines, m_lineColumns);
-    setupFooters(m_lines, kAmounts.join(u","_s));
-}
-
-// With one currency the currency column is hidden, and the first two columns
-// stay frozen only while more than three are shown.
-void OffsetListForm::hideOneCurrency() {
-    if (::gSpSz.bbmc == 1) return;
-    m_headers->setFieldShown(u"bbmc"_s, false);
-    m_headers->setFrozenColumns(m_headers->visibleColumnCount() > 3 ? 2 : 0);
+    grids()->show(u"SELECT * FROM "_s + m_kind.money->side->headerTable + u" WHERE lx = ? AND sfsh = 'Y' AND sfzf = 'N'"_s +
+                      where,
+                  QVariantList{m_kind.advanceType()} + values, currentNumber());
 }
 
 bool OffsetListForm::showSearch(const family::reports::ReportSearch& search) {
@@ -241,11 +145,11 @@ bool OffsetListForm::showSearch(const family::reports::ReportSearch& search) {
 }
 
 void OffsetListForm::SpeedButton5Click() {
-    if (!m_commands->enter(u"SpeedButton5"_s)) return;
-    if (!m_find)
-        m_find = new family::reports::ReportSearchDialog(
+    if (!window()->commands()->enter(u"SpeedButton5"_s)) return;
+    window()->search([this] {
+        return new family::reports::ReportSearchDialog(
             this, offsetListSearch(m_kind), [this](const family::reports::ReportSearch& s) { return showSearch(s); });
-    m_find->exec();
+    });
 }
 
 ListPrint OffsetListForm::printSpec() const {
@@ -254,47 +158,23 @@ ListPrint OffsetListForm::printSpec() const {
             .title = m_kind.noun,
             .headerColumns = m_advanceColumns,
             .lineColumns = m_lineColumns,
-            .headers = m_headers,
-            .lines = m_lines};
+            .headers = headerGrid(),
+            .lines = lineGrid()};
 }
-
-void OffsetListForm::N60Click() {
-    if (!m_commands->enter(u"N60"_s)) return;
-    printCurrent(currentNumber(), this);
-}
-
-bool OffsetListForm::mayPrint() const { return m_commands->allowed(u"N60"_s); }
 
 bool OffsetListForm::listAlone(const QString& djbh) {
     list(u" AND djbh = ?"_s, {djbh});
     return locate(djbh);
 }
 
-// A save of the offsets changes the lines of the advance the list stands
-// on: they are read again for the print.
-void OffsetListForm::printCurrent(const QString&, QWidget* parent) {
-    m_loadedNumber = u"\x01"_s;
-    loadLines();
-    m_preview = printListDocument(parent, printSpec());
-}
-
-void OffsetListForm::N61Click() {
-    if (!m_commands->enter(u"N61"_s)) return;
-    loadLines();
-    designListDocument(this, printSpec(), m_designRows);
-}
-
 void OffsetListForm::SpeedButton66Click() {
-    if (!m_commands->enter(u"SpeedButton66"_s)) return;
-    list(u" ORDER BY id DESC LIMIT 100"_s);
+    if (window()->commands()->enter(u"SpeedButton66"_s)) list(u" ORDER BY id DESC LIMIT 100"_s);
 }
 void OffsetListForm::SpeedButton1Click() {
-    if (!m_commands->enter(u"SpeedButton1"_s)) return;
-    list(u" ORDER BY id DESC"_s);
+    if (window()->commands()->enter(u"SpeedButton1"_s)) list(u" ORDER BY id DESC"_s);
 }
 void OffsetListForm::SpeedButton10Click() {
-    if (!m_commands->enter(u"SpeedButton10"_s)) return;
-    list(u" AND sfone = 'N' ORDER BY id DESC"_s);
+    if (window()->commands()->enter(u"SpeedButton10"_s)) list(u" AND sfone = 'N' ORDER BY id DESC"_s);
 }
 
 MoneyEntryForm* OffsetListForm::createEntry(const QString& mode) {
@@ -319,7 +199,7 @@ void OffsetListForm::openEntry(const QString& mode) {
 }
 
 void OffsetListForm::SpeedButton3Click() {
-    if (!m_commands->enter(u"SpeedButton3"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton3"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
     const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh);
@@ -333,42 +213,42 @@ void OffsetListForm::SpeedButton3Click() {
 }
 
 void OffsetListForm::SpeedButton33Click() {
-    if (!m_commands->enter(u"SpeedButton33"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton33"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
     if (currentText(u"sfone"_s) == u"Y"_s) return ui::information(this, u"此单据已经处于完成状态了!"_s);
     if (const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh); !o.ok())
         return ui::information(this, o.message);
-    loadLines();
+    grids()->loadLines();
     if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
     const Outcome o = finishAdvance(shell::businessDb(), m_kind, djbh);
     if (!o.ok()) ui::information(this, o.message);
-    reload();
+    grids()->reload(djbh);
 }
 
 void OffsetListForm::SpeedButton4Click() {
-    if (!m_commands->enter(u"SpeedButton4"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton4"_s)) return;
     const QString djbh = currentNumber();
     if (djbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
     if (currentText(u"sfsh"_s) == u"N"_s) return ui::information(this, u"未审核的单据不能删除!"_s);
-    loadLines();
-    if (m_lines->rowCount() == 0) return ui::information(this, u"此单据没有冲款,不用删除!"_s);
+    grids()->loadLines();
+    if (lineGrid()->rowCount() == 0) return ui::information(this, u"此单据没有冲款,不用删除!"_s);
     if (!ui::question(this, u"删除单据,相关"_s + m_kind.settledNoun() + u"的"_s + m_kind.money->verb +
                                 u"金额将会相应的调整,真的要删除吗?"_s))
         return;
     const Outcome o = deleteOffsets(shell::businessDb(), m_kind, djbh, currentOperator());
     if (!o.ok()) ui::information(this, o.message);
-    reload();
+    grids()->reload(djbh);
 }
 
 void OffsetListForm::SpeedButton82Click() {
-    if (!m_commands->enter(u"SpeedButton82"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton82"_s)) return;
     if (currentNumber().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
     openEntry(u"look"_s);
 }
 
 void OffsetListForm::SpeedButton12Click() {
-    if (!m_commands->enter(u"SpeedButton12"_s)) return;
+    if (!window()->commands()->enter(u"SpeedButton12"_s)) return;
     OffsetSettingsForm form(m_kind, this);
     form.exec();
 }

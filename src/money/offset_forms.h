@@ -34,17 +34,12 @@ std::vector<family::FormColumn> offsetLineColumns(const OffsetKind& k);
 // over an audited advance, 完成 marks it finished, 删除 removes its offsets,
 // 查看 shows them; search, print, export and grid columns as in the other
 // lists. Every button checks its right again when pressed; UI thread only.
-class OffsetListForm : public shell::MdiChild, public EntryList {
+class OffsetListForm : public MoneyList {
     Q_OBJECT
 public:
     OffsetListForm(const OffsetKind& kind, QWidget* parent = nullptr);
-    ~OffsetListForm() override;
 
     const OffsetKind& kind() const { return m_kind; }
-    grid::DataGrid* headerGrid() const override { return m_headers; }
-    grid::DataGrid* lineGrid() const { return m_lines; }
-    QString currentNumber() const;
-    bool locate(const QString& djbh);
     // Lists the advances anew on the advance; when the listing leaves it
     // out, lists it alone.
     bool showDocument(const QString& djbh);
@@ -59,10 +54,7 @@ public:
     void SpeedButton4Click();   // 删除
     void SpeedButton5Click();   // 查询
     void SpeedButton82Click();  // 查看
-    void SpeedButton12Click();  // 设置
-    void N60Click();            // print the advance with its offset lines
-    void N61Click();            // design that print
-    report::ReportPreview* lastPreview() const { return m_preview; }
+    void SpeedButton12Click() override;  // 设置
 
     // Creates the entry form of a mode ("update", "look") on the current
     // advance; the caller shows and frees it.
@@ -70,30 +62,13 @@ public:
 
 private:
     void list(const QString& where, const QVariantList& values = {});
-    void reload();
-    void loadLines();
     void openEntry(const QString& mode);
-    void hideOneCurrency();
-    QString currentText(const QString& field) const;
-    ListPrint printSpec() const;
-    bool mayPrint() const override;
-    QString printedNumber() const override { return currentNumber(); }
+    ListPrint printSpec() const override;
     bool listAlone(const QString& djbh) override;
-    void printCurrent(const QString& djbh, QWidget* parent) override;
 
     const OffsetKind& m_kind;
     const std::vector<family::FormColumn> m_advanceColumns;
     const std::vector<family::FormColumn> m_lineColumns;
-    grid::DataGrid* m_headers = nullptr;
-    grid::DataGrid* m_lines = nullptr;
-    QString m_where;
-    QVariantList m_values;
-    QString m_loadedNumber;
-    // Every guarded command of the list: each handler starts with its check.
-    ui::Commands* m_commands = nullptr;
-    QPointer<QDialog> m_find;
-    QPointer<report::ReportPreview> m_preview;
-    std::unique_ptr<grid::GridRows> m_designRows;  // the designer's sample rows while it is open
 };
 
 // What follows a save of the offsets: print or nothing.

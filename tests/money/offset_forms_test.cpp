@@ -356,7 +356,7 @@ TEST_P(OffsetSides, TheListShowsItsColumnsTitlesAndTotals) {
     }
     ASSERT_TRUE(m_list->locate(QString::fromLatin1(GetParam().prefix) + u"1"_s));
     for (const auto& [column, value] : kAdvanceTexts)
-        EXPECT_EQ(ld::money::currentGridText(advances, QString::fromLatin1(column)), QString::fromUtf8(value)) << column;
+        EXPECT_EQ(m_list->currentText(QString::fromLatin1(column)), QString::fromUtf8(value)) << column;
     EXPECT_DOUBLE_EQ(advances->footerValue(u"ze"_s, 1), 1600);
     EXPECT_DOUBLE_EQ(advances->footerValue(u"ycje"_s, 1), 300);
 
