@@ -162,7 +162,11 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
 
-    if (!ui::guarded(this, kFault, [this] { setupGrids(); })) return;
+    // A list that cannot open closes after the failing step's message.
+    if (!ui::guarded(this, kFault, [this] { setupGrids(); })) {
+        abandonOpening();
+        return;
+    }
     QAction* look = m_commands->action(u"SpeedButton82"_s);
     connect(m_headers, &QAbstractItemView::doubleClicked, look, [look] { look->trigger(); });
 }
@@ -183,7 +187,7 @@ void DocumentListForm::setupGrids() {
     if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
         !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false)) {
         ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
-        return;
+        return abandonOpening();
     }
     applyDiscountColumns();
     if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);

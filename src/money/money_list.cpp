@@ -127,7 +127,9 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
     m_headers->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     m_headers->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
 
-    ui::guarded(this, kFault, [this] {
+    // A list that cannot open closes after the failing step's message.
+    bool layoutRead = true;
+    const bool opened = ui::guarded(this, kFault, [this, &layoutRead] {
         db::Connection& c = shell::businessDb();
         m_sql = u"SELECT * FROM "_s + m_kind.side->headerTable + u" ORDER BY id DESC LIMIT 100"_s;
         m_headers->setDeclaredFields(family::forms::declaredFields(m_kind.headerColumns));
@@ -139,6 +141,8 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
         if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
             !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false)) {
             ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+            layoutRead = false;
+            return;
         }
         if (::gSpSz.bbmc != 1) m_headers->setFieldShown(u"bbmc"_s, false);
         grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
@@ -150,6 +154,7 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : shell::Md
         if (m_headers->rowCount() > 0) m_headers->selectRow(0);
         loadLines();
     });
+    if (!opened || !layoutRead) abandonOpening();
     triggerOnDoubleClick(m_headers, m_commands, u"SpeedButton82"_s);
 }
 

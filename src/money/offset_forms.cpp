@@ -157,19 +157,25 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
     layout->addWidget(split, 1);
     m_headers->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::blue});
 
-    ui::guarded(this, kFault, [this] {
+    // A list that cannot open closes after the failing step's message.
+    bool layoutRead = true;
+    const bool opened = ui::guarded(this, kFault, [this, &layoutRead] {
         db::Connection& c = shell::businessDb();
         m_headers->setDeclaredFields(family::forms::declaredFields(m_advanceColumns));
         m_lines->setDeclaredFields(family::forms::declaredFields(m_lineColumns));
         list(u" AND sfone = 'N' ORDER BY id DESC LIMIT 100"_s);
         if (!grid::ApplyGridLayout(c, m_kind.listForm, m_headers, false) ||
-            !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false))
+            !grid::ApplyGridLayout(c, m_kind.listForm + u"mx"_s, m_lines, false)) {
             ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+            layoutRead = false;
+            return;
+        }
         grid::SetupGridSorting(m_headers, {}, u"ado"_s, true);
         grid::SetupGridSorting(m_lines, {}, u"ado"_s, true);
         connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { ui::guarded(this, kFault, [this] { loadLines(); }); });
     });
+    if (!opened || !layoutRead) abandonOpening();
     triggerOnDoubleClick(m_headers, m_commands, u"SpeedButton82"_s);
 }
 

@@ -124,9 +124,13 @@ std::vector<ui::FillStep> StructureBrowser::openingSteps() {
                  grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
                  grid::SetupGridFooters(m_lines, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
                  fillCategoryTree(c, m_tree);
+                 // The first structure's components are part of the opening: a
+                 // failure there fails it.
+                 showHeaders();
+                 m_lines->setQuery(c, structureComponentsSql(), {currentCode()});
+                 showGoodsOf(m_headers);
                  connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                          &StructureBrowser::loadComponents, Qt::UniqueConnection);
-                 reload();
              }}};
 }
 
@@ -137,12 +141,16 @@ QString StructureBrowser::currentCode() const {
 }
 
 void StructureBrowser::reload(const QString& gzbh) {
+    showHeaders(gzbh);
+    loadComponents();
+}
+
+void StructureBrowser::showHeaders(const QString& gzbh) {
     m_headers->setQuery(shell::businessDb(), m_query.sql, m_query.values);
     const dataset::DataSet* d = m_headers->dataSet();
     for (int r = 0; d && r < d->rowCount(); ++r)
         if (d->text(r, d->fieldIndex(u"gzbh"_s)) == gzbh) m_headers->selectRow(r);
     if (d && d->rowCount() > 0 && m_headers->currentIndex().row() < 0) m_headers->selectRow(0);
-    loadComponents();
 }
 
 void StructureBrowser::showQuery(const StructureQuery& q) {

@@ -81,6 +81,8 @@ public:
 
 private:
     void openEntry(const QString& mode);
+    // The present statement's structures, standing on `gzbh` or the first.
+    void showHeaders(const QString& gzbh = {});
     void showQuery(const StructureQuery& q);
     void showGoodsOf(grid::DataGrid* g);
     QWidget* m_window;
