@@ -15,6 +15,7 @@
 // the message loop has ended.
 int main(int argc, char* argv[]) {
     ld::db::readLocalTimeZoneOnce();
+    ld::shell::useChineseEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ld::database::kApplicationId);
     QApplication::setApplicationVersion(ld::database::kVersion);

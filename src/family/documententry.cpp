@@ -138,7 +138,11 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     // their totals stay in view on a laptop screen.
     m_headerPanel = new QWidget;
     m_headerPanel->setObjectName(u"Panel1"_s);
-    buildHeader(new QGridLayout(m_headerPanel));
+    auto* headerGrid = new QGridLayout(m_headerPanel);
+    // Rows close together: a laptop screen shows the whole header unscrolled.
+    headerGrid->setContentsMargins(4, 2, 4, 2);
+    headerGrid->setVerticalSpacing(2);
+    buildHeader(headerGrid);
     auto* headerScroll = new QScrollArea(body);
     headerScroll->setObjectName(u"ScrollBox1"_s);
     headerScroll->setFrameShape(QFrame::NoFrame);
@@ -667,6 +671,11 @@ bool DocumentEntryForm::appendLineTo(int set, const QVariantMap& values, const d
         updateSaveEnabled();
         return false;
     }
+    // The grid stands on the new line, the goods frame following it, also
+    // when the grid was empty and had no current line yet.
+    grid::DataGrid* g = lineGrid(set);
+    const int column = g->currentIndex().isValid() ? g->currentIndex().column() : g->columnOf(u"spbh"_s);
+    g->setCurrentIndex(g->model()->index(d->current(), qMax(0, column)));
     updateSaveEnabled();
     return true;
 }

@@ -115,7 +115,7 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
                         .amountSums = {u"je"_s},
                         .goodsCustom = true},
                        [&kind, set](const QString& custom) { return lineListSql(kind, custom, int(set)); });
-    if (ui::guarded(this, kFault, [&] {
+    if (w.open([&] {
             m_discountShown = kindShowsDiscount(m_kind);
             g->show(headerListSql(m_kind, 100));
         }))

@@ -24,6 +24,7 @@
 #include "kit/grid/sp_xslsz.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
+#include "shell/mdichild.h"
 #include "shell/session.h"
 
 using namespace Qt::StringLiterals;
@@ -68,9 +69,9 @@ void ListGrids::design(grid::DataGrid* g, const Design& d) {
     forms::designColumns(g, d.columns);
     if (d.goodsCustom)
         grid::AddCustomColumns(nullptr, g, u"N"_s, u"N"_s, u"N"_s, nullptr, documentCustomColumns(), ::gSpSz.tygs);
-    if (!d.layoutKey.isEmpty() && !grid::ApplyGridLayout(shell::businessDb(), d.layoutKey, g, false) &&
-        !m_layoutFailure.isEmpty()) {
-        ui::information(g->window(), m_layoutFailure);
+    if (!d.layoutKey.isEmpty() && !grid::ApplyGridLayout(shell::businessDb(), d.layoutKey, g, false)) {
+        m_layoutFailed = true;
+        if (!m_layoutFailure.isEmpty()) ui::information(g->window(), m_layoutFailure);
         m_layoutFailure.clear();  // once per window
     }
     if (m_rules) m_rules(g);
@@ -201,6 +202,13 @@ std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind) {
 }
 
 // ---- the window ----
+
+bool ListWindow::open(const std::function<void()>& first) {
+    const bool opened = ui::guarded(m_host, m_fault, first) && !(m_grids && m_grids->layoutFailed());
+    if (!opened)
+        if (auto* list = qobject_cast<shell::MdiChild*>(m_host)) list->abandonOpening();
+    return opened;
+}
 
 ListWindow::ListWindow(QWidget* host, QString fault, Bar bar)
     : QObject(host), m_host(host), m_fault(std::move(fault)), m_kind(bar) {

@@ -66,6 +66,8 @@ public:
     void setGoodsInfo(Tsp_sp01_frm* frame);
     // Shown once when a grid's stored layout fails to load (none: the failure passes quietly).
     void setLayoutFailure(QString message) { m_layoutFailure = std::move(message); }
+    // Whether a grid's stored layout failed to load (the window did not open whole).
+    bool layoutFailed() const { return m_layoutFailed; }
 
     // Lists the documents of `sql`, standing on `keep` when it is listed, else on the first.
     void show(const QString& sql, const QVariantList& values = {}, const QString& keep = {});
@@ -112,6 +114,7 @@ private:
     std::function<void(grid::DataGrid*)> m_rules;
     QPointer<Tsp_sp01_frm> m_goodsInfo;
     QString m_layoutFailure;
+    bool m_layoutFailed = false;
     QString m_sql;
     QVariantList m_values;
     QString m_loadedNumber;
@@ -149,6 +152,10 @@ public:
     QVBoxLayout* layout() const { return m_layout; }
     ListGrids* grids() const { return m_grids; }
     Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
+    // Runs the window's first listing under the fault guard. When it fails,
+    // or a grid's stored layout does not load, the failing step's message has
+    // been shown and a list window closes instead of staying half built.
+    bool open(const std::function<void()>& first);
 
     // A guarded command run by the host's public handler, which checks itself.
     template <class W>

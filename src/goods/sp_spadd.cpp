@@ -698,7 +698,12 @@ void Tsp_spadd_frm::clearForNext(bool keep) {
     writeHeader(m_loaded);
     for (int i = 0; i < m_custom->rowCount(); ++i) m_custom->item(i, 1)->setText({});
     fillLinkPages();
-    m_pages->setCurrentIndex(0);
+    // The first page the form shows: without custom columns their page is hidden.
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (m_pages->isTabVisible(i)) {
+            m_pages->setCurrentIndex(i);
+            break;
+        }
     CategoryCode.clear();
 }
 

@@ -114,7 +114,7 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
                    [&kind](const QString&) {
                        return u"SELECT * FROM "_s + kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s;
                    });
-    ui::guarded(this, kFault, [this] { list(u" AND sfone = 'N' ORDER BY id DESC LIMIT 100"_s); });
+    window()->open([this] { list(u" AND sfone = 'N' ORDER BY id DESC LIMIT 100"_s); });
 }
 
 bool OffsetListForm::showDocument(const QString& djbh) {

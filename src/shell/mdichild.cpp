@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMetaObject>
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +12,12 @@ MdiChild::MdiChild(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_Dele
 
 QString MdiChild::showFormText() const {
     return windowTitle() + u"="_s + QString::fromLatin1(metaObject()->className()) + u"|"_s + objectName();
+}
+
+void MdiChild::abandonOpening() {
+    m_abandoned = true;
+    setEnabled(false);
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool MdiChild::event(QEvent* e) {

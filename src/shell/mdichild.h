@@ -15,6 +15,11 @@ public:
     explicit MdiChild(QWidget* parent = nullptr);
     // caption + "=" + class name + "|" + form name
     QString showFormText() const;
+    // Ends a window whose opening failed, after the failing step's message:
+    // it is not shown, and it closes once control is back in the event loop,
+    // so no half-built window stays open.
+    void abandonOpening();
+    bool openingAbandoned() const { return m_abandoned; }
 
 Q_SIGNALS:
     void qvzshowform(int param, const QString& text);
@@ -22,6 +27,9 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool m_abandoned = false;
 };
 
 }  // namespace ld::shell

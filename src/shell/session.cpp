@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "shell/globals.h"
+#include "shell/mdichild.h"
 #include "shell/shell_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -30,6 +31,7 @@ void setBusinessDb(db::Connection* conn) { g_business = conn; }
 void setChildHost(ChildHost host) { g_host = std::move(host); }
 
 void showChild(QWidget* form) {
+    if (auto* child = qobject_cast<MdiChild*>(form); child && child->openingAbandoned()) return;
     if (g_host) {
         g_host(form);
         return;

@@ -10,6 +10,7 @@
 #include "database/statistics.h"
 #include "kit/settings/datafolder.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -46,6 +47,8 @@ Tsp_login_frm::Tsp_login_frm(ld::db::Connection& conn, QWidget* parent)
     buttons->addWidget(m_ok);
     buttons->addWidget(quit);
     form->addRow(buttons);
+    // A login narrower than its title bar would cut "系统登录" and the program's name.
+    setMinimumWidth(ld::ui::wholeTitleWidth(windowTitle()));
 
     connect(m_ok, &QPushButton::clicked, this, &Tsp_login_frm::BitBtn1Click);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);

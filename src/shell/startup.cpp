@@ -26,6 +26,28 @@ using namespace Qt::StringLiterals;
 
 namespace ld::shell {
 
+namespace {
+
+// Qt's Chinese texts keep the kinds of entries a file dialog lists (文件夹,
+// 驱动器) under the file dialog's name, while Qt asks for them under the icon
+// provider's; this translator looks them up where they are.
+class FileKindTexts : public QTranslator {
+public:
+    FileKindTexts(const QTranslator* qt, QObject* parent) : QTranslator(parent), m_qt(qt) {}
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+        return m_qt->translate("QFileDialog", source, disambiguation, n);
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    const QTranslator* m_qt;
+};
+
+}  // namespace
+
+void useChineseEnvironment() { qputenv("LC_ALL", "zh_CN.UTF-8"); }
+
 bool installQtTranslator() {
     // The program speaks Simplified Chinese whatever the environment says: the
     // default locale names months and days, and Qt's own dialogs follow it.
@@ -44,6 +66,7 @@ bool installQtTranslator() {
         return false;
     }
     installed = translator;
+    QCoreApplication::installTranslator(new FileKindTexts(translator, qApp));
     return true;
 }
 

@@ -37,6 +37,12 @@ private:
 // whether they were loaded.
 bool installQtTranslator();
 
+// Qt's file dialogs write dates and sizes in the environment's locale, which
+// the default locale does not reach: the program's own environment is set to
+// Simplified Chinese whatever LANG or LC_ALL say. Called before the
+// application object exists, which reads the environment once.
+void useChineseEnvironment();
+
 // One run of the program after the copy check: splash, connection file and
 // settings, account-set chooser (or the connection settings), login, main
 // window, message loop. Returns the exit code; restartRequested() tells the

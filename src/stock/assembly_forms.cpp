@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -14,6 +15,8 @@
 #include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/ui/commands.h"
+#include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -69,38 +72,43 @@ Tsp_spgzselect_frm::Tsp_spgzselect_frm(ld::family::DocumentEntryForm* target, QW
     setObjectName(u"sp_spgzselect_frm"_s);
     setWindowTitle(u"商品构造表"_s);
     auto* v = new QVBoxLayout(this);
-    auto* bar = new QWidget(this);
-    auto* h = new QHBoxLayout(bar);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(u"ToolBar1"_s);
+    v->addWidget(bar);
+    m_commands = new ui::Commands(this);
+    m_browser = new ld::stock::StructureBrowser(this, m_commands);
     namespace forms = ld::family::forms;
-    connect(forms::panelButton(bar, h, "SpeedButton55", u"选中&S"_s), &QToolButton::clicked, this,
+    const auto place = [&](const char* name) { m_commands->place(bar, m_commands->action(QString::fromLatin1(name))); };
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"}) place(name);
+    connect(forms::toolButton(bar, "SpeedButton55", u"选中&S"_s), &QToolButton::clicked, this,
             &Tsp_spgzselect_frm::SpeedButton55Click);
-    connect(forms::panelButton(bar, h, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::reject);
-    m_continuous = new QCheckBox(u"连续选择"_s, bar);
+    for (const char* name : {"SpeedButton5", "SpeedButton82"}) place(name);
+    connect(forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::reject);
+    m_commands->apply();
+    m_continuous = new QCheckBox(u"连续选择"_s, m_browser->searchPanel());
     m_continuous->setObjectName(u"CheckBox1"_s);
     m_continuous->setChecked(ld::family::continuousPick(kSection));
     connect(m_continuous, &QCheckBox::toggled, this, [](bool on) { ld::family::setContinuousPick(kSection, on); });
-    h->addWidget(m_continuous);
-    const ld::stock::StructureSearchBoxes boxes = ld::stock::addStructureSearch(bar, h, [this] { SpeedButton20Click(); });
-    m_code = boxes.code;
-    m_spbh = boxes.spbh;
-    m_spmc = boxes.spmc;
-    v->addWidget(bar);
-    m_headers = new ld::grid::DataGrid(this);
-    m_headers->setObjectName(u"DBGridEh1"_s);
-    v->addWidget(m_headers, 2);
-    m_lines = new ld::grid::DataGrid(this);
-    m_lines->setObjectName(u"DBGridEh2"_s);
-    v->addWidget(m_lines, 1);
-    const ld::stock::StructureQuery q = ld::stock::structureListQuery({}, {}, {}, 100);
-    m_headers->setQuery(shell::businessDb(), q.sql, q.values);
-    forms::designColumns(m_headers, ld::stock::structureHeaderColumns());
-    m_lines->setQuery(shell::businessDb(), ld::stock::structureComponentsSql(), {QString()});
-    forms::designColumns(m_lines, ld::stock::structureComponentColumns());
-    connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &Tsp_spgzselect_frm::loadComponents);
-    connect(m_headers, &QAbstractItemView::doubleClicked, this, &Tsp_spgzselect_frm::SpeedButton55Click);
+    m_browser->searchRow()->insertWidget(0, m_continuous);
+    v->addWidget(m_browser->searchPanel());
+    v->addWidget(m_browser->body(), 1);
+    connect(m_browser->headerGrid(), &QAbstractItemView::doubleClicked, this, &Tsp_spgzselect_frm::SpeedButton55Click);
     resize(900, 600);
-    loadComponents();
+}
+
+ld::grid::DataGrid* Tsp_spgzselect_frm::headerGrid() const { return m_browser->headerGrid(); }
+ld::grid::DataGrid* Tsp_spgzselect_frm::lineGrid() const { return m_browser->lineGrid(); }
+
+// The first showing opens the grids and the tree, at the screen's size less a
+// margin; a picker that fails to open closes after the failing step's message
+// and tries again at its next showing.
+void Tsp_spgzselect_frm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_opened) return;
+    if (const QScreen* s = screen()) resize(s->availableGeometry().size() - QSize(100, 100));
+    setEnabled(true);
+    m_opened = ui::fillForm(this, m_browser->openingSteps());
+    if (m_opened) findChild<QLineEdit*>(u"Edit1"_s)->setFocus();
 }
 
 void Tsp_spgzselect_frm::setTargets(int productSet, int partsSet) {
@@ -108,29 +116,11 @@ void Tsp_spgzselect_frm::setTargets(int productSet, int partsSet) {
     m_partsSet = partsSet;
 }
 
-void Tsp_spgzselect_frm::SpeedButton20Click() {
-    ui::guarded(this, kFault, [this] {
-        const ld::stock::StructureQuery q = ld::stock::structureListQuery(m_code->text(), m_spbh->text(), m_spmc->text(), 0);
-        m_headers->setQuery(shell::businessDb(), q.sql, q.values);
-        loadComponents();
-    });
-}
-
-void Tsp_spgzselect_frm::loadComponents() {
-    const ld::dataset::DataSet* d = m_headers->dataSet();
-    const int row = m_headers->currentIndex().row();
-    const QString gzbh = d && row >= 0 && row < d->rowCount() ? d->text(row, d->fieldIndex(u"gzbh"_s)) : QString();
-    ui::guarded(this, u"查询明细信息时出现错误!"_s,
-                [&] { m_lines->setQuery(shell::businessDb(), ld::stock::structureComponentsSql(), {gzbh}); });
-}
-
 // The product and its components go into the entry form's two line sets, each
 // priced in its own set's warehouse, all of them or none.
 void Tsp_spgzselect_frm::SpeedButton55Click() {
-    const ld::dataset::DataSet* d = m_headers->dataSet();
-    const int row = m_headers->currentIndex().row();
-    if (!d || row < 0 || row >= d->rowCount()) return ui::information(this, u"没有选定数据!"_s);
-    const QString gzbh = d->text(row, d->fieldIndex(u"gzbh"_s));
+    const QString gzbh = m_browser->currentCode();
+    if (gzbh.isEmpty()) return ui::information(this, u"没有选定数据!"_s);
     ui::guarded(this, kFault, [&] {
         db::Connection& c = shell::businessDb();
         // Refusals of stopped goods come before the count is asked.

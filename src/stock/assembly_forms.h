@@ -7,34 +7,42 @@
 class QCheckBox;
 class QLineEdit;
 
-// The goods-structure picker of the assembly entry form: the newest
-// structures with a quick search on code, product code and name, the chosen
-// one's components below; 选中 asks the number of products and appends the
-// product to one line set and the scaled components to the other, all or
-// none. "连续选择" keeps it open after a pick and is remembered in the data
-// folder. UI thread only; its opener frees it.
+namespace ld::stock {
+class StructureBrowser;
+}
+namespace ld::ui {
+class Commands;
+}
+
+// The goods-structure picker of the assembly entry form: the structure
+// browsing and upkeep of the structure list (category tree, quick search,
+// search dialog, 全部, 添加, 修改, 删除, 查询, 查看), opening on the newest
+// structures with the first current and its components shown; 选中 asks the
+// number of products and appends the product to one line set and the scaled
+// components to the other, all or none. "连续选择" keeps it open after a pick
+// and is remembered in the data folder. UI thread only; its opener frees it.
 class Tsp_spgzselect_frm : public QDialog {
     Q_OBJECT
 public:
     // `productSet` receives the product line, `partsSet` the components.
     Tsp_spgzselect_frm(ld::family::DocumentEntryForm* target, QWidget* parent = nullptr);
     void setTargets(int productSet, int partsSet);
-    ld::grid::DataGrid* headerGrid() const { return m_headers; }
-    ld::grid::DataGrid* lineGrid() const { return m_lines; }
-    void SpeedButton20Click();  // quick search
+    ld::stock::StructureBrowser* browser() const { return m_browser; }
+    ld::grid::DataGrid* headerGrid() const;
+    ld::grid::DataGrid* lineGrid() const;
     void SpeedButton55Click();  // 选中
-    void loadComponents();
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     ld::family::DocumentEntryForm* m_target;
     int m_productSet = 1;
     int m_partsSet = 0;
-    ld::grid::DataGrid* m_headers;
-    ld::grid::DataGrid* m_lines;
+    ld::ui::Commands* m_commands;
+    ld::stock::StructureBrowser* m_browser;
     QCheckBox* m_continuous;
-    QLineEdit* m_code;
-    QLineEdit* m_spbh;
-    QLineEdit* m_spmc;
+    bool m_opened = false;  // the opening steps ran whole
 };
 
 // The number of products for one pick ("请输入数量"): the typed count rounded

@@ -274,6 +274,7 @@ bool Tsp_spkc_frm::listPage(int index, const StockFilter& filter, const QString&
         g->setQuery(ld::shell::businessDb(), s.sql, s.values);
         applyStockFormats(g);
         setStockTitles(g);
+        designStockColumns(g, stockListColumns(index == 0 ? -1 : 1));
         ld::grid::SetupGridFooters(g, u"记录数"_s, QString(), QString(), false);
         ld::grid::SetupGridFooters(g, u"合计"_s, u"sumkcsl"_s, gSpSz.slgs, false);
         ld::grid::ApplyGridLayout(ld::shell::businessDb(), m_pages[index].key, g, false);

@@ -195,6 +195,7 @@ bool Tsp_spkcselect_frm::listRows(const StockFilter& filter) {
     const bool ok = showRows(stockStatement(StockList::Picker, f, customCodes()), kFault);
     if (ok) ld::ui::guarded(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s, [this] {
             setStockTitles(m_grid);
+            designStockColumns(m_grid, stockListColumns(0));
             ld::grid::ApplyGridLayout(ld::shell::businessDb(), u"sp_spkc2_frm"_s, m_grid, false);
         });
     return ok;
@@ -269,22 +270,9 @@ bool LatestLinePicker::listRows(const StockFilter& filter) {
 void LatestLinePicker::designColumns() {
     setStockTitles(m_grid);
     m_grid->setColumnTitle(u"zjkdrq"_s, m_kind.dateTitle);
-    static const std::pair<const char*, int> kColumns[] = {
-        {"spbh", 60},       {"spmc", 150}, {"spgg", 80},   {"spflmc", 80}, {"avgwqszjdj", 60}, {"zk", 50},
-        {"zjkdrq", 80},     {"spdwmc", 60}, {"sptxm", 96}, {"spty", 40},   {"spms", 150}};
-    QStringList designed;
-    int position = 0;
-    for (const auto& [name, width] : kColumns) {
-        const QString field = QString::fromLatin1(name);
-        if (m_grid->columnOf(field) < 0) continue;
-        designed << field;
-        m_grid->setFieldWidth(field, width);
-        m_grid->setFieldShown(field, true);
-        m_grid->moveField(field, position++);
-    }
-    for (const QString& f : m_grid->fields())
-        if (!designed.contains(f, Qt::CaseInsensitive) && !f.startsWith(u"zd"_s, Qt::CaseInsensitive))
-            m_grid->setFieldShown(f, false);
+    designStockColumns(m_grid, {{"spbh", 60},   {"spmc", 150},   {"spgg", 80},   {"spflmc", 80},
+                                {"avgwqszjdj", 60}, {"zk", 50}, {"zjkdrq", 80}, {"spdwmc", 60},
+                                {"sptxm", 96},  {"spty", 40},    {"spms", 150}});
     if (m_discountHidden) m_grid->setFieldShown(u"zk"_s, false);
     m_grid->setFrozenColumns(m_grid->visibleColumnCount() > 3 ? 2 : 0);
 }

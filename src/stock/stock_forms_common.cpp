@@ -67,6 +67,30 @@ void setStockTitles(grid::DataGrid* g) {
     for (const auto& c : family::documentCustomColumns()) g->setColumnTitle(c.zdbh, c.zdmc);
 }
 
+void designStockColumns(grid::DataGrid* g, const std::vector<StockColumn>& columns) {
+    QStringList designed;
+    int position = 0;
+    for (const auto& [name, width] : columns) {
+        const QString field = QString::fromLatin1(name);
+        if (g->columnOf(field) < 0) continue;
+        designed << field;
+        g->setFieldWidth(field, width);
+        g->setFieldShown(field, true);
+        g->moveField(field, position++);
+    }
+    for (const QString& f : g->fields())
+        if (!designed.contains(f, Qt::CaseInsensitive) && !f.startsWith(u"zd"_s, Qt::CaseInsensitive))
+            g->setFieldShown(f, false);
+}
+
+std::vector<StockColumn> stockListColumns(int warehouseAt) {
+    std::vector<StockColumn> out{{"spbh", 60},   {"spmc", 150},  {"spgg", 80},   {"spflmc", 80},
+                                 {"spdwmc", 60}, {"sumkcsl", 55}, {"spkcxx", 55}, {"spkcsx", 55},
+                                 {"sptxm", 96},  {"spty", 40},   {"spms", 150}};
+    if (warehouseAt >= 0) out.insert(out.begin() + warehouseAt, {"ckmc", 80});
+    return out;
+}
+
 void applyStockFormats(grid::DataGrid* g) {
     dataset::DataSet* d = g->dataSet();
     if (!d) return;

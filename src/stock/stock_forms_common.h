@@ -34,6 +34,18 @@ void fillWarehouseTree(db::Connection& c, QTreeWidget* tree);
 QString warehouseOf(const QTreeWidget* tree);
 // Titles of the stock lists' fields and of the custom columns.
 void setStockTitles(grid::DataGrid* grid);
+// A designed column of a stock grid: its field and width.
+struct StockColumn {
+    const char* field;
+    int width;
+};
+// Shows a stock grid's designed columns in their order and widths; every
+// other selected column is hidden but the goods custom columns, which follow.
+void designStockColumns(grid::DataGrid* grid, const std::vector<StockColumn>& columns);
+// The designed columns of the stock lists, 库存数量 beside the unit: the
+// goods totals without a warehouse (`warehouseAt` -1), the stock per
+// warehouse with the warehouse name at that position.
+std::vector<StockColumn> stockListColumns(int warehouseAt);
 // Quantity, price and general formats of the stock lists' number fields.
 void applyStockFormats(grid::DataGrid* grid);
 // The stock lists' number and date fields, whatever their first rows hold.

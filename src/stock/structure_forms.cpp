@@ -34,6 +34,7 @@
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/sp_public.h"
+#include "goods/pickers/sp_sp01.h"
 #include "stock/stock_forms_common.h"
 #include "stock/structure_ops.h"
 
@@ -49,7 +50,194 @@ const QStringList kHelpChapter{u"库存管理"_s, u"组装与拆卸"_s};
 
 int quantityDecimals() { return dataset::formatDecimals(::gSpSz.slgs); }
 
+// A command of the structure list or picker: "06b8f4" + its letter + "z".
+std::function<bool()> right(const char* letter) {
+    return shell::rightCheck(kRights + QString::fromLatin1(letter) + u"z"_s);
+}
+
 }  // namespace
+
+namespace ld::stock {
+
+StructureBrowser::StructureBrowser(QWidget* window, ui::Commands* commands)
+    : QObject(window), m_window(window), m_commands(commands) {
+    const auto command = [&](const char* name, const QString& text, void (StructureBrowser::*handler)(), const char* r) {
+        m_commands->add(QString::fromLatin1(name), text, right(r), this, handler);
+    };
+    command("SpeedButton1", u"全部&A"_s, &StructureBrowser::SpeedButton1Click, "k4");
+    command("SpeedButton2", u"添加&N"_s, &StructureBrowser::SpeedButton2Click, "k1");
+    command("SpeedButton3", u"修改&E"_s, &StructureBrowser::SpeedButton3Click, "k2");
+    command("SpeedButton4", u"删除&D"_s, &StructureBrowser::SpeedButton4Click, "k3");
+    command("SpeedButton5", u"查询&F"_s, &StructureBrowser::SpeedButton5Click, "k4");
+    command("SpeedButton82", u"查看&V"_s, &StructureBrowser::SpeedButton82Click, "k4");
+    m_search = new QWidget(window);
+    m_searchRow = new QHBoxLayout(m_search);
+    m_searchRow->setContentsMargins(0, 0, 0, 0);
+    const StructureSearchBoxes boxes = addStructureSearch(m_search, m_searchRow, [this] { SpeedButton20Click(); });
+    m_searchRow->addStretch(1);
+    m_code = boxes.code;
+    m_spbh = boxes.spbh;
+    m_spmc = boxes.spmc;
+    m_body = new QWidget(window);
+    auto* h = new QHBoxLayout(m_body);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, m_body);
+    m_tree = new QTreeWidget(split);
+    m_tree->setObjectName(u"TreeView1"_s);
+    m_tree->setHeaderHidden(true);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &StructureBrowser::TreeView1DblClick);
+    auto* grids = new QSplitter(Qt::Vertical, split);
+    m_headers = new grid::DataGrid(grids);
+    m_headers->setObjectName(u"DBGridEh1"_s);
+    m_lines = new grid::DataGrid(grids);
+    m_lines->setObjectName(u"DBGridEh2"_s);
+    split->setStretchFactor(1, 1);
+    h->addWidget(split, 1);
+    m_goodsInfo = Tsp_sp01_frm::embed(m_body);
+    m_headers->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
+    m_lines->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
+    connect(m_headers, &QAbstractItemView::clicked, this, [this] { showGoodsOf(m_headers); });
+    connect(m_lines, &QAbstractItemView::clicked, this, [this] { showGoodsOf(m_lines); });
+    m_query = structureListQuery({}, {}, {}, 100);
+}
+
+StructureBrowser::~StructureBrowser() = default;
+
+std::vector<ui::FillStep> StructureBrowser::openingSteps() {
+    db::Connection& c = shell::businessDb();
+    return {{kFault,
+             [this, &c] {
+                 m_headers->setQuery(c, m_query.sql, m_query.values);
+                 family::forms::designColumns(m_headers, structureHeaderColumns());
+                 m_lines->setQuery(c, structureComponentsSql(), {QString()});
+                 family::forms::designColumns(m_lines, structureComponentColumns());
+             }},
+            // Both grids take the columns saved in the structure list, the picker's too.
+            {family::forms::kColumnsNotLoaded,
+             [this, &c] {
+                 if (!grid::ApplyGridLayout(c, u"sp_spgz_frm"_s, m_headers, false) ||
+                     !grid::ApplyGridLayout(c, u"sp_spgz_frmmx"_s, m_lines, false))
+                     throw std::runtime_error("the structure grids' saved columns could not be read");
+             }},
+            {kFault, [this, &c] {
+                 grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
+                 grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
+                 grid::SetupGridFooters(m_lines, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
+                 fillCategoryTree(c, m_tree);
+                 // The first structure's components are part of the opening: a
+                 // failure there fails it.
+                 showHeaders();
+                 m_lines->setQuery(c, structureComponentsSql(), {currentCode()});
+                 showGoodsOf(m_headers);
+                 connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                         &StructureBrowser::loadComponents, Qt::UniqueConnection);
+             }}};
+}
+
+QString StructureBrowser::currentCode() const {
+    const dataset::DataSet* d = m_headers->dataSet();
+    const int row = m_headers->currentIndex().row();
+    return d && row >= 0 && row < d->rowCount() ? d->text(row, d->fieldIndex(u"gzbh"_s)) : QString();
+}
+
+void StructureBrowser::reload(const QString& gzbh) {
+    showHeaders(gzbh);
+    loadComponents();
+}
+
+void StructureBrowser::showHeaders(const QString& gzbh) {
+    m_headers->setQuery(shell::businessDb(), m_query.sql, m_query.values);
+    const dataset::DataSet* d = m_headers->dataSet();
+    for (int r = 0; d && r < d->rowCount(); ++r)
+        if (d->text(r, d->fieldIndex(u"gzbh"_s)) == gzbh) m_headers->selectRow(r);
+    if (d && d->rowCount() > 0 && m_headers->currentIndex().row() < 0) m_headers->selectRow(0);
+}
+
+void StructureBrowser::showQuery(const StructureQuery& q) {
+    m_query = q;
+    reload();
+}
+
+// The components of the current structure, and its product in the goods frame.
+void StructureBrowser::loadComponents() {
+    ui::guarded(m_window, u"查询明细信息时出现错误!"_s,
+                [this] { m_lines->setQuery(shell::businessDb(), structureComponentsSql(), {currentCode()}); });
+    showGoodsOf(m_headers);
+}
+
+void StructureBrowser::showGoodsOf(grid::DataGrid* g) {
+    if (::gSpSz.spxjl == 0) return;
+    const dataset::DataSet* d = g->dataSet();
+    const int row = g->currentIndex().row();
+    m_goodsInfo->showGoods(d && row >= 0 && row < d->rowCount() ? d->text(row, d->fieldIndex(u"spbh"_s)) : QString());
+}
+
+// A category lists every structure whose product lies in it or below it; the root all of them.
+void StructureBrowser::TreeView1DblClick() {
+    ui::guarded(m_window, kFault, [this] { showQuery(structureCategoryQuery(categoryOf(m_tree))); });
+}
+
+void StructureBrowser::SpeedButton5Click() {
+    if (!m_commands->enter(u"SpeedButton5"_s)) return;
+    if (!m_find) {
+        m_find = new family::reports::ReportSearchDialog(m_window, structureSearchKind(),
+                                                         [this](const family::reports::ReportSearch& s) {
+            const StructureSearch r = structureSearchQuery(s);
+            if (!r.ok()) {
+                ui::information(m_find, r.message);
+                return false;
+            }
+            return ui::guarded(m_find, u"查询过程中出现错误!"_s, [&] { showQuery(r.query); });
+        });
+    }
+    m_find->exec();
+}
+
+void StructureBrowser::SpeedButton1Click() {
+    if (!m_commands->enter(u"SpeedButton1"_s)) return;
+    m_code->clear();
+    m_spbh->clear();
+    m_spmc->clear();
+    SpeedButton20Click();
+}
+
+void StructureBrowser::SpeedButton20Click() {
+    ui::guarded(m_window, u"查询过程中出现错误!"_s,
+                [this] { showQuery(structureListQuery(m_code->text(), m_spbh->text(), m_spmc->text(), 0)); });
+}
+
+void StructureBrowser::openEntry(const QString& mode) {
+    Tsp_spgzadd_frm f(mode, mode == u"add"_s ? QString() : currentCode(), m_window);
+    f.exec();
+    if (f.saved()) ui::guarded(m_window, kFault, [&] { reload(f.code()); });
+}
+
+void StructureBrowser::SpeedButton2Click() {
+    if (m_commands->enter(u"SpeedButton2"_s)) openEntry(u"add"_s);
+}
+
+void StructureBrowser::SpeedButton3Click() {
+    if (!m_commands->enter(u"SpeedButton3"_s)) return;
+    if (currentCode().isEmpty()) return ui::information(m_window, u"没有要修改的数据!"_s);
+    openEntry(u"update"_s);
+}
+
+void StructureBrowser::SpeedButton82Click() {
+    if (!m_commands->enter(u"SpeedButton82"_s)) return;
+    if (currentCode().isEmpty()) return ui::information(m_window, u"没有要查看的数据!"_s);
+    openEntry(u"look"_s);
+}
+
+void StructureBrowser::SpeedButton4Click() {
+    if (!m_commands->enter(u"SpeedButton4"_s)) return;
+    const QString gzbh = currentCode();
+    if (gzbh.isEmpty()) return ui::information(m_window, u"没有要删除的数据!"_s);
+    if (!ui::question(m_window, u"真的要删除这条数据吗?"_s)) return;
+    if (ui::guarded(m_window, u"删除数据时出现错误!"_s, [&] { deleteStructure(shell::businessDb(), gzbh); }))
+        ui::guarded(m_window, kFault, [this] { reload(); });
+}
+
+}  // namespace ld::stock
 
 Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     namespace forms = family::forms;
@@ -60,10 +248,7 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     bar->setObjectName(u"ToolBar1"_s);
     layout->addWidget(bar);
     m_commands = new ui::Commands(this);
-    const auto right = [](const char* button) { return shell::rightCheck(kRights + QString::fromLatin1(button) + u"z"_s); };
-    const auto button = [&](const char* name, const QString& text, void (Tsp_spgz_frm::*handler)(), const char* r) {
-        m_commands->place(bar, m_commands->add(QString::fromLatin1(name), text, right(r), this, handler));
-    };
+    m_browser = new stock::StructureBrowser(this, m_commands);
     const auto menu = [&](const char* button, const QString& text, const char* name) {
         auto* m = new QMenu(this);
         m->setObjectName(QString::fromLatin1(name));
@@ -74,12 +259,8 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
                           const char* r) {
         m_commands->place(m, m_commands->add(QString::fromLatin1(name), text, right(r), this, handler));
     };
-    button("SpeedButton1", u"全部&A"_s, &Tsp_spgz_frm::SpeedButton1Click, "k4");
-    button("SpeedButton2", u"添加&N"_s, &Tsp_spgz_frm::SpeedButton2Click, "k1");
-    button("SpeedButton3", u"修改&E"_s, &Tsp_spgz_frm::SpeedButton3Click, "k2");
-    button("SpeedButton4", u"删除&D"_s, &Tsp_spgz_frm::SpeedButton4Click, "k3");
-    button("SpeedButton5", u"查询&F"_s, &Tsp_spgz_frm::SpeedButton5Click, "k4");
-    button("SpeedButton82", u"查看&V"_s, &Tsp_spgz_frm::SpeedButton82Click, "k4");
+    for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4", "SpeedButton5", "SpeedButton82"})
+        m_commands->place(bar, m_commands->action(QString::fromLatin1(name)));
     QMenu* print = menu("SpeedButton9", u"打印&P"_s, "PopupMenu1");
     item(print, "N60", u"商品构造表打印"_s, &Tsp_spgz_frm::N60Click, "k5");
     print->addSeparator();
@@ -96,98 +277,23 @@ Tsp_spgz_frm::Tsp_spgz_frm(QWidget* parent) : shell::MdiChild(parent) {
     item(exports, "N64", u"商品构造明细表(有默认图)"_s, &Tsp_spgz_frm::N64Click, "k8");
     m_commands->setShown(u"N621"_s, pictures);
     m_commands->setShown(u"N64"_s, pictures);
-    button("SpeedButton12", u"设置&H"_s, &Tsp_spgz_frm::SpeedButton12Click, "k9");
+    m_commands->place(bar, m_commands->add(u"SpeedButton12"_s, u"设置&H"_s, right("k9"), this,
+                                           &Tsp_spgz_frm::SpeedButton12Click));
     QMenu* columns = menu("SpeedButton_wgl", u"网格列&T"_s, "PopupMenu3");
     item(columns, "N7", u"上面网格"_s, &Tsp_spgz_frm::N7Click, "l1");
     item(columns, "N9", u"下面网格"_s, &Tsp_spgz_frm::N9Click, "l1");
     m_commands->apply();
     forms::helpButton(this, bar, nullptr, kHelpChapter);
     connect(forms::toolButton(bar, "SpeedButton13", u"退出&Q"_s), &QToolButton::clicked, this, &QWidget::close);
-    auto* search = new QWidget(this);
-    const ld::stock::StructureSearchBoxes boxes =
-        ld::stock::addStructureSearch(search, new QHBoxLayout(search), [this] { SpeedButton20Click(); });
-    m_code = boxes.code;
-    m_spbh = boxes.spbh;
-    m_spmc = boxes.spmc;
-    layout->addWidget(search);
-    auto* body = new QSplitter(Qt::Horizontal, this);
-    m_tree = new QTreeWidget(body);
-    m_tree->setObjectName(u"TreeView1"_s);
-    m_tree->setHeaderHidden(true);
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &Tsp_spgz_frm::TreeView1DblClick);
-    auto* grids = new QSplitter(Qt::Vertical, body);
-    m_headers = new grid::DataGrid(grids);
-    m_headers->setObjectName(u"DBGridEh1"_s);
-    m_lines = new grid::DataGrid(grids);
-    m_lines->setObjectName(u"DBGridEh2"_s);
-    body->setStretchFactor(1, 1);
-    layout->addWidget(body, 1);
-    m_headers->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
-    m_lines->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
-    m_query = stock::structureListQuery({}, {}, {}, 100);
-    ui::guarded(this, kFault, [this] {
-        reload();
-        family::forms::designColumns(m_headers, ld::stock::structureHeaderColumns());
-        m_lines->setQuery(shell::businessDb(), stock::structureComponentsSql(), {QString()});
-        family::forms::designColumns(m_lines, ld::stock::structureComponentColumns());
-        grid::SetupGridFooters(m_headers, u"记录数"_s, {}, {}, false);
-        grid::SetupGridFooters(m_lines, u"记录数"_s, {}, {}, false);
-        grid::SetupGridFooters(m_lines, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
-        ld::stock::fillCategoryTree(shell::businessDb(), m_tree);
-    });
-    connect(m_headers->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tsp_spgz_frm::loadComponents);
+    layout->addWidget(m_browser->searchPanel());
+    layout->addWidget(m_browser->body(), 1);
+    // A list that cannot open closes again after the failing step's message.
+    if (!ui::runSteps(this, m_browser->openingSteps())) abandonOpening();
     QAction* look = m_commands->action(u"SpeedButton82"_s);
-    connect(m_headers, &QAbstractItemView::doubleClicked, look, [look] { look->trigger(); });
+    connect(headerGrid(), &QAbstractItemView::doubleClicked, look, [look] { look->trigger(); });
 }
 
 Tsp_spgz_frm::~Tsp_spgz_frm() = default;
-
-QString Tsp_spgz_frm::currentCode() const {
-    const dataset::DataSet* d = m_headers->dataSet();
-    const int row = m_headers->currentIndex().row();
-    return d && row >= 0 && row < d->rowCount() ? d->text(row, d->fieldIndex(u"gzbh"_s)) : QString();
-}
-
-// Reruns the list's present statement (the newest, a search, a category).
-void Tsp_spgz_frm::reload(const QString& gzbh) {
-    m_headers->setQuery(shell::businessDb(), m_query.sql, m_query.values);
-    const dataset::DataSet* d = m_headers->dataSet();
-    for (int r = 0; d && r < d->rowCount(); ++r)
-        if (d->text(r, d->fieldIndex(u"gzbh"_s)) == gzbh) m_headers->selectRow(r);
-    if (d && d->rowCount() > 0 && m_headers->currentIndex().row() < 0) m_headers->selectRow(0);
-    loadComponents();
-}
-
-void Tsp_spgz_frm::showQuery(const stock::StructureQuery& q) {
-    m_query = q;
-    reload();
-}
-
-void Tsp_spgz_frm::loadComponents() {
-    ui::guarded(this, u"查询明细信息时出现错误!"_s,
-                [this] { m_lines->setQuery(shell::businessDb(), stock::structureComponentsSql(), {currentCode()}); });
-}
-
-// A category lists every structure whose product lies in it or below it; the root all of them.
-void Tsp_spgz_frm::TreeView1DblClick() {
-    ui::guarded(this, kFault, [this] { showQuery(stock::structureCategoryQuery(stock::categoryOf(m_tree))); });
-}
-
-void Tsp_spgz_frm::SpeedButton5Click() {
-    if (!m_commands->enter(u"SpeedButton5"_s)) return;
-    if (!m_find) {
-        m_find = new family::reports::ReportSearchDialog(this, stock::structureSearchKind(),
-                                                         [this](const family::reports::ReportSearch& s) {
-            const stock::StructureSearch r = stock::structureSearchQuery(s);
-            if (!r.ok()) {
-                ui::information(m_find, r.message);
-                return false;
-            }
-            return ui::guarded(m_find, u"查询过程中出现错误!"_s, [&] { showQuery(r.query); });
-        });
-    }
-    m_find->exec();
-}
 
 // The print runs over the current structure's components, under its header.
 family::reports::GridReport Tsp_spgz_frm::gridReport() const { return {.key = objectName(), .caption = windowTitle()}; }
@@ -195,13 +301,13 @@ family::reports::GridReport Tsp_spgz_frm::gridReport() const { return {.key = ob
 report::ReportTemplate Tsp_spgz_frm::structureTemplate() const {
     return report::buildDefaultTemplate(family::forms::documentReportSpec(
         windowTitle(), stock::structureHeaderColumns(), {u"gzbh"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"spdwmc"_s},
-        stock::structureComponentColumns(), m_lines));
+        stock::structureComponentColumns(), lineGrid()));
 }
 
 report::Variables Tsp_spgz_frm::structureVariables() const {
     QVariantMap header;
-    const dataset::DataSet* d = m_headers->dataSet();
-    const int row = m_headers->currentIndex().row();
+    const dataset::DataSet* d = headerGrid()->dataSet();
+    const int row = headerGrid()->currentIndex().row();
     if (d && row >= 0 && row < d->rowCount())
         for (const family::FormColumn& c : stock::structureHeaderColumns()) header.insert(c.field, d->value(row, c.field));
     return family::forms::headerVariables(stock::structureHeaderColumns(), header);
@@ -209,9 +315,9 @@ report::Variables Tsp_spgz_frm::structureVariables() const {
 
 void Tsp_spgz_frm::N60Click() {
     if (!m_commands->enter(u"N60"_s)) return;
-    loadComponents();
+    m_browser->loadComponents();
     ui::guarded(this, kFault, [this] {
-        const grid::GridRows rows(m_lines, grid::GridRows::Columns::All);
+        const grid::GridRows rows(lineGrid(), grid::GridRows::Columns::All);
         m_preview = report::printReport(this, shell::reportContext(objectName(), windowTitle()), structureTemplate(),
                                         rows, structureVariables(), {{u"YMemo18"_s, ::gSpUser.czyxm}});
     });
@@ -219,9 +325,9 @@ void Tsp_spgz_frm::N60Click() {
 
 void Tsp_spgz_frm::N61Click() {
     if (!m_commands->enter(u"N61"_s)) return;
-    loadComponents();
+    m_browser->loadComponents();
     ui::guarded(this, kFault, [this] {
-        m_designRows = std::make_unique<grid::GridRows>(m_lines, grid::GridRows::Columns::All);
+        m_designRows = std::make_unique<grid::GridRows>(lineGrid(), grid::GridRows::Columns::All);
         shell::designReport(this, objectName(), windowTitle(), structureTemplate(), m_designRows.get(),
                             structureVariables());
     });
@@ -233,14 +339,14 @@ void Tsp_spgz_frm::N611Click() {
 
 void Tsp_spgz_frm::exportGrid(grid::DataGrid* g, const char* item, bool pictures) {
     if (!m_commands->enter(QString::fromLatin1(item))) return;
-    if (g == m_lines) loadComponents();
+    if (g == lineGrid()) m_browser->loadComponents();
     family::reports::exportGrid(g, findChild<QAction*>(QString::fromLatin1(item))->text(), pictures);
 }
 
-void Tsp_spgz_frm::N62Click() { exportGrid(m_headers, "N62", false); }
-void Tsp_spgz_frm::N621Click() { exportGrid(m_headers, "N621", true); }
-void Tsp_spgz_frm::N63Click() { exportGrid(m_lines, "N63", false); }
-void Tsp_spgz_frm::N64Click() { exportGrid(m_lines, "N64", true); }
+void Tsp_spgz_frm::N62Click() { exportGrid(headerGrid(), "N62", false); }
+void Tsp_spgz_frm::N621Click() { exportGrid(headerGrid(), "N621", true); }
+void Tsp_spgz_frm::N63Click() { exportGrid(lineGrid(), "N63", false); }
+void Tsp_spgz_frm::N64Click() { exportGrid(lineGrid(), "N64", true); }
 
 void Tsp_spgz_frm::gridColumns(grid::DataGrid* g, const QString& key) {
     ui::guarded(this, kFault, [&] {
@@ -254,55 +360,12 @@ void Tsp_spgz_frm::gridColumns(grid::DataGrid* g, const QString& key) {
 }
 
 void Tsp_spgz_frm::N7Click() {
-    if (m_commands->enter(u"N7"_s)) gridColumns(m_headers, objectName());
+    if (m_commands->enter(u"N7"_s)) gridColumns(headerGrid(), objectName());
 }
 void Tsp_spgz_frm::N9Click() {
-    if (m_commands->enter(u"N9"_s)) gridColumns(m_lines, objectName() + u"mx"_s);
+    if (m_commands->enter(u"N9"_s)) gridColumns(lineGrid(), objectName() + u"mx"_s);
 }
 
-void Tsp_spgz_frm::SpeedButton1Click() {
-    if (!m_commands->enter(u"SpeedButton1"_s)) return;
-    m_code->clear();
-    m_spbh->clear();
-    m_spmc->clear();
-    SpeedButton20Click();
-}
-
-void Tsp_spgz_frm::SpeedButton20Click() {
-    ui::guarded(this, u"查询过程中出现错误!"_s,
-                [this] { showQuery(stock::structureListQuery(m_code->text(), m_spbh->text(), m_spmc->text(), 0)); });
-}
-
-void Tsp_spgz_frm::openEntry(const QString& mode) {
-    Tsp_spgzadd_frm f(mode, mode == u"add"_s ? QString() : currentCode(), this);
-    f.exec();
-    if (f.saved()) ui::guarded(this, kFault, [&] { reload(f.code()); });
-}
-
-void Tsp_spgz_frm::SpeedButton2Click() {
-    if (m_commands->enter(u"SpeedButton2"_s)) openEntry(u"add"_s);
-}
-
-void Tsp_spgz_frm::SpeedButton3Click() {
-    if (!m_commands->enter(u"SpeedButton3"_s)) return;
-    if (currentCode().isEmpty()) return ui::information(this, u"没有要修改的数据!"_s);
-    openEntry(u"update"_s);
-}
-
-void Tsp_spgz_frm::SpeedButton82Click() {
-    if (!m_commands->enter(u"SpeedButton82"_s)) return;
-    if (currentCode().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
-    openEntry(u"look"_s);
-}
-
-void Tsp_spgz_frm::SpeedButton4Click() {
-    if (!m_commands->enter(u"SpeedButton4"_s)) return;
-    const QString gzbh = currentCode();
-    if (gzbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
-    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
-    if (ui::guarded(this, u"删除数据时出现错误!"_s, [&] { stock::deleteStructure(shell::businessDb(), gzbh); }))
-        ui::guarded(this, kFault, [this] { reload(); });
-}
 
 void Tsp_spgz_frm::SpeedButton12Click() {
     if (!m_commands->enter(u"SpeedButton12"_s)) return;
@@ -400,10 +463,10 @@ void Tsp_spgzadd_frm::showEvent(QShowEvent* e) {
     std::vector<ui::FillStep> steps;
     if (m_mode != u"look"_s) {
         steps.push_back({u"添加单位时出现错误,可能是数据库连接中断引起的!"_s, [this] {
-                             const QStringList units = family::namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
+                             m_allUnits = family::namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
                              m_unit->clear();
-                             m_unit->addItems(units);
-                             m_units->items = units;
+                             m_unit->addItems(m_allUnits);
+                             m_units->items = m_allUnits;
                          }});
     }
     steps.push_back({u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s, [this] {
@@ -418,6 +481,8 @@ QString Tsp_spgzadd_frm::code() const { return findChild<QLineEdit*>(u"Edit20"_s
 
 void Tsp_spgzadd_frm::clear() {
     for (QLineEdit* e : findChildren<QLineEdit*>()) e->clear();
+    m_unit->clear();
+    m_unit->addItems(m_allUnits);
     m_unit->setEditText({});
     m_data->emptyDataSet();
 }
@@ -445,17 +510,43 @@ bool Tsp_spgzadd_frm::load(const QString& gzbh) {
     return true;
 }
 
+// A typed product fills its names, its stock unit and, when none is typed,
+// a yield of 1; an unknown code empties the product's boxes.
 void Tsp_spgzadd_frm::Edit21Exit() {
-    ui::guarded(this, kFault, [this] { showProduct(); });
+    ui::guarded(this, kFault, [this] {
+        QLineEdit* product = findChild<QLineEdit*>(u"Edit21"_s);
+        if (!product->isEnabled() || product->isReadOnly() || product->text().trimmed().isEmpty()) return;
+        const family::Row r = showProduct();
+        QLineEdit* quantity = findChild<QLineEdit*>(u"Edit26"_s);
+        if (r.isEmpty()) {
+            for (const char* box : {"Edit21", "Edit26"}) findChild<QLineEdit*>(QString::fromLatin1(box))->clear();
+            m_unit->setEditText({});
+            return;
+        }
+        product->setText(r.value(u"spbh"_s).toString());
+        m_unit->setEditText(r.value(u"spdwmc"_s).toString());
+        if (quantity->text().isEmpty()) quantity->setText(u"1"_s);
+    });
 }
 
-void Tsp_spgzadd_frm::showProduct() {
+// The product's names beside its code, and the unit box offering the
+// product's own units (every unit name while no product is known); the
+// unit typed stays.
+family::Row Tsp_spgzadd_frm::showProduct() {
+    db::Connection& c = shell::businessDb();
     const QString spbh = findChild<QLineEdit*>(u"Edit21"_s)->text().trimmed();
-    const family::Row r = spbh.isEmpty() ? family::Row{} : family::lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, spbh);
+    const family::Row r = spbh.isEmpty() ? family::Row{} : family::lookupRow(c, u"sp_spb"_s, u"spbh"_s, spbh);
     const struct { const char* box; const char* column; } shown[] = {
         {"Edit22", "spmc"}, {"Edit23", "spgg"}, {"Edit24", "spflmc"}, {"Edit25", "sptxm"}};
     for (const auto& s : shown)
         findChild<QLineEdit*>(QString::fromLatin1(s.box))->setText(r.value(QString::fromLatin1(s.column)).toString());
+    if (m_mode != u"look"_s) {
+        const QString typed = m_unit->currentText();
+        m_unit->clear();
+        m_unit->addItems(r.isEmpty() ? m_allUnits : stock::goodsUnits(c, r.value(u"spbh"_s).toString()));
+        m_unit->setEditText(typed);
+    }
+    return r;
 }
 
 void Tsp_spgzadd_frm::SpeedButton7Click() {
@@ -501,8 +592,10 @@ void Tsp_spgzadd_frm::SpeedButton2Click() {
                                m_data->value(r, u"spdwmc"_s).toString(), m_data->value(r, u"sl"_s).toDouble(),
                                m_data->value(r, u"bz"_s).toString()});
         const database::CodeNumbering numbering = database::readCodeNumbering(c, u"gzbh"_s);
-        const stock::StructureCheck check =
-            stock::checkStructure(c, d, numbering, family::namesOf(c, u"sp_dwb"_s, u"dwmc"_s), quantityDecimals());
+        // The unit is one the box offers: the product's own.
+        QStringList offered;
+        for (int i = 0; i < m_unit->count(); ++i) offered << m_unit->itemText(i);
+        const stock::StructureCheck check = stock::checkStructure(c, d, numbering, offered, quantityDecimals());
         if (!check.ok()) {
             ui::information(this, check.message);
             if (check.line >= 0) m_grid->selectRow(check.line);

@@ -10,6 +10,7 @@
 #include "family/reports/gridreport.h"
 #include "kit/report/reporttemplate.h"
 #include "kit/report/layout.h"
+#include "kit/ui/formfill.h"
 #include "stock/structure_ops.h"
 
 class QComboBox;
@@ -24,6 +25,7 @@ class DataSet;
 namespace ld::ui {
 class Commands;
 }
+class Tsp_sp01_frm;
 namespace ld::grid {
 class DataGrid;
 class GridRows;
@@ -36,31 +38,95 @@ namespace ld::family::reports {
 class ReportSearchDialog;
 }
 
-// The goods structure list ("商品构造表"): the goods-category tree on the
-// left, the newest structures above, the current one's components below, a
-// quick search on code, product code and name and the search dialog; add,
-// modify, look, delete, print, design, export, the grid columns and the
-// numbering settings. UI thread only.
-class Tsp_spgz_frm : public ld::shell::MdiChild {
+namespace ld::stock {
+
+// The browsing and upkeep of goods structures that the structure list and
+// the structure picker share, each on its own statement: the quick search,
+// the goods-category tree, the structures above and the current one's
+// components below, the goods-information frame of the row last clicked, the
+// search dialog, and the commands 全部, 添加, 修改, 删除, 查询 and 查看 with
+// their rights, which the window places in its own order. A child of its
+// window; UI thread only.
+class StructureBrowser : public QObject {
     Q_OBJECT
 public:
-    explicit Tsp_spgz_frm(QWidget* parent = nullptr);
-    ~Tsp_spgz_frm() override;
-    ld::grid::DataGrid* headerGrid() const { return m_headers; }
-    ld::grid::DataGrid* lineGrid() const { return m_lines; }
+    StructureBrowser(QWidget* window, ui::Commands* commands);
+    ~StructureBrowser() override;
+    // The quick search row and the body (tree, grids, goods frame) for the
+    // window's layout.
+    QWidget* searchPanel() const { return m_search; }
+    QHBoxLayout* searchRow() const { return m_searchRow; }
+    QWidget* body() const { return m_body; }
+    grid::DataGrid* headerGrid() const { return m_headers; }
+    grid::DataGrid* lineGrid() const { return m_lines; }
     QTreeWidget* categoryTree() const { return m_tree; }
-    ld::report::ReportPreview* lastPreview() const { return m_preview; }
+    Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
+    // The opening, step by step: the grids with the list's saved columns, the
+    // 100 newest structures with the first current and its components, the
+    // footers and the category tree. Each step fails with its own text.
+    std::vector<ui::FillStep> openingSteps();
     QString currentCode() const;
+    // Reruns the present statement (the newest, a search, a category),
+    // standing on `gzbh` when it is listed, else on the first structure.
     void reload(const QString& gzbh = {});
+    void loadComponents();
     void SpeedButton1Click();   // 全部
     void SpeedButton2Click();   // 添加
     void SpeedButton3Click();   // 修改
     void SpeedButton4Click();   // 删除
     void SpeedButton5Click();   // 查询: the search dialog
     void SpeedButton82Click();  // 查看
-    void SpeedButton12Click();  // 设置: the numbering of structure codes
     void SpeedButton20Click();  // quick search
     void TreeView1DblClick();   // the structures of the current category
+
+private:
+    void openEntry(const QString& mode);
+    // The present statement's structures, standing on `gzbh` or the first.
+    void showHeaders(const QString& gzbh = {});
+    void showQuery(const StructureQuery& q);
+    void showGoodsOf(grid::DataGrid* g);
+    QWidget* m_window;
+    ui::Commands* m_commands;
+    QWidget* m_search;
+    QHBoxLayout* m_searchRow;
+    QWidget* m_body;
+    grid::DataGrid* m_headers;
+    grid::DataGrid* m_lines;
+    QTreeWidget* m_tree;
+    Tsp_sp01_frm* m_goodsInfo;
+    QLineEdit* m_code;
+    QLineEdit* m_spbh;
+    QLineEdit* m_spmc;
+    StructureQuery m_query;  // what the header grid shows
+    QPointer<family::reports::ReportSearchDialog> m_find;
+};
+
+}  // namespace ld::stock
+
+// The goods structure list ("商品构造表"): the shared structure browsing,
+// print, design, export, the grid columns and the numbering settings.
+// UI thread only.
+class Tsp_spgz_frm : public ld::shell::MdiChild {
+    Q_OBJECT
+public:
+    explicit Tsp_spgz_frm(QWidget* parent = nullptr);
+    ~Tsp_spgz_frm() override;
+    ld::stock::StructureBrowser* browser() const { return m_browser; }
+    ld::grid::DataGrid* headerGrid() const { return m_browser->headerGrid(); }
+    ld::grid::DataGrid* lineGrid() const { return m_browser->lineGrid(); }
+    QTreeWidget* categoryTree() const { return m_browser->categoryTree(); }
+    ld::report::ReportPreview* lastPreview() const { return m_preview; }
+    QString currentCode() const { return m_browser->currentCode(); }
+    void reload(const QString& gzbh = {}) { m_browser->reload(gzbh); }
+    void SpeedButton1Click() { m_browser->SpeedButton1Click(); }
+    void SpeedButton2Click() { m_browser->SpeedButton2Click(); }
+    void SpeedButton3Click() { m_browser->SpeedButton3Click(); }
+    void SpeedButton4Click() { m_browser->SpeedButton4Click(); }
+    void SpeedButton5Click() { m_browser->SpeedButton5Click(); }
+    void SpeedButton82Click() { m_browser->SpeedButton82Click(); }
+    void SpeedButton20Click() { m_browser->SpeedButton20Click(); }
+    void TreeView1DblClick() { m_browser->TreeView1DblClick(); }
+    void SpeedButton12Click();  // 设置: the numbering of structure codes
     void N60Click();            // print the current structure
     void N61Click();            // design
     void N611Click();           // restore the initial template
@@ -70,11 +136,8 @@ public:
     void N64Click();            // the same with pictures
     void N7Click();             // grid columns of the structures
     void N9Click();             // grid columns of the components
-    void loadComponents();
 
 private:
-    void openEntry(const QString& mode);
-    void showQuery(const ld::stock::StructureQuery& q);
     ld::family::reports::GridReport gridReport() const;
     ld::report::ReportTemplate structureTemplate() const;
     ld::report::Variables structureVariables() const;
@@ -82,14 +145,7 @@ private:
     void gridColumns(ld::grid::DataGrid* g, const QString& key);
     // Every guarded command of the list: each handler starts with its check.
     ld::ui::Commands* m_commands = nullptr;
-    ld::grid::DataGrid* m_headers;
-    ld::grid::DataGrid* m_lines;
-    QTreeWidget* m_tree;
-    QLineEdit* m_code;
-    QLineEdit* m_spbh;
-    QLineEdit* m_spmc;
-    ld::stock::StructureQuery m_query;  // what the list shows
-    QPointer<ld::family::reports::ReportSearchDialog> m_find;
+    ld::stock::StructureBrowser* m_browser = nullptr;
     QPointer<ld::report::ReportPreview> m_preview;
     std::unique_ptr<ld::grid::GridRows> m_designRows;  // the open designer's sample rows
 };
@@ -118,8 +174,9 @@ private:
     void clear();
     // Shows the stored structure `gzbh`; false after the message when it is gone.
     bool load(const QString& gzbh);
-    void showProduct();
+    QVariantMap showProduct();
     QString m_mode;
+    QStringList m_allUnits;  // every unit name, offered while no product is known
     QString m_gzbh;  // the structure "update" and "look" show
     std::unique_ptr<ld::dataset::DataSet> m_data;
     ld::grid::DataGrid* m_grid;

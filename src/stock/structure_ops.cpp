@@ -64,6 +64,19 @@ PickQuantity pickQuantity(const dataset::CheckedNumber& v) {
 
 }  // namespace
 
+QStringList goodsUnits(db::Connection& c, const QString& spbh) {
+    QStringList units;
+    const auto add = [&](const QString& unit) {
+        if (!unit.isEmpty() && !units.contains(unit, Qt::CaseInsensitive)) units << unit;
+    };
+    auto stock = c.exec(u"SELECT spdwmc FROM sp_spb WHERE spbh = ?"_s, {spbh});
+    if (!stock.next()) return units;
+    add(stock.value(0).toString());
+    auto extra = c.exec(u"SELECT dwmc FROM sp_sp_dwb WHERE spbh = ? ORDER BY dwmc, id"_s, {spbh});
+    while (extra.next()) add(extra.value(0).toString());
+    return units;
+}
+
 StructureCheck checkStructure(db::Connection& c, const StructureDraft& d, const database::CodeNumbering& numbering,
                               const QStringList& units, int quantityDecimals) {
     if (!d.update && !numbering.automatic) {

@@ -55,6 +55,11 @@ struct StructureCheck {
 StructureCheck checkStructure(db::Connection& c, const StructureDraft& d, const database::CodeNumbering& numbering,
                               const QStringList& units, int quantityDecimals);
 
+// The units a structure of `spbh` may be counted in: the goods' stock unit,
+// then its extra units by name, each once (letter case aside). Empty for
+// unknown goods.
+QStringList goodsUnits(db::Connection& c, const QString& spbh);
+
 struct StructureSave {
     int ret = 0;
     QString message = {};

@@ -81,6 +81,30 @@ TEST_F(GoodsForms, EntryFormAddsThroughItsBoxesAndShowsRefusals) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
+// After 是 to "还要添加数据吗?" the form starts the next goods on its first
+// shown page, never on the custom-column page it hides without custom columns.
+TEST_F(GoodsForms, TheNextGoodsStartsOnTheFirstShownPage) {
+    Tsp_spadd_frm form;
+    form.Mode = u"add"_s;
+    form.prepare();
+    form.show();
+    auto* pages = findRequired<QTabWidget>(&form, u"Ribsetpage"_s);
+    ASSERT_FALSE(pages->isTabVisible(0)) << "no custom columns: their page is hidden";
+    EXPECT_EQ(pages->currentWidget()->objectName(), u"TabSheet2"_s);
+    pages->setCurrentWidget(findRequired<QWidget>(&form, u"TabSheet4"_s));
+    findRequired<QLineEdit>(&form, u"Edit1"_s)->setText(u"SP01"_s);
+    findRequired<QLineEdit>(&form, u"Edit2"_s)->setText(u"苹果"_s);
+    findRequired<QComboBox>(&form, u"ComboBox1"_s)->setCurrentText(u"个"_s);
+    responder.answer(true);  // "还要添加数据吗?"
+    findRequired<QToolButton>(&form, u"SpeedButton1"_s)->click();
+    ASSERT_EQ(responder.lastText(), u"还要添加数据吗?"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT spmc FROM sp_spb WHERE spbh = 'SP01'"_s).toString(), u"苹果"_s);
+    EXPECT_EQ(pages->currentWidget()->objectName(), u"TabSheet2"_s);
+    EXPECT_TRUE(pages->isTabVisible(pages->currentIndex()));
+    EXPECT_TRUE(pages->currentWidget()->isVisible());
+    EXPECT_FALSE(findRequired<QWidget>(&form, u"TabSheet1"_s)->isVisible());
+}
+
 TEST_F(GoodsForms, LookModeWalksTheRows) {
     Tsp_spadd_frm form;
     openLook(form, {u"A"_s, u"B"_s});

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QLineEdit>
 #include <QSqlRecord>
 #include <QToolButton>
@@ -31,6 +32,8 @@
 #include "stock/structure_forms.h"
 #include "support/businessdb.h"
 #include "support/responder.h"
+#include "shell/mdichild.h"
+#include "shell/session.h"
 #include "support/widgets.h"
 
 using namespace Qt::StringLiterals;
@@ -420,5 +423,60 @@ std::vector<Case> cases() {
 INSTANTIATE_TEST_SUITE_P(Forms, EntryOpening, ::testing::ValuesIn(cases()), [](const auto& i) {
     return std::string(i.param.form.name) + "_" + i.param.mode;
 });
+
+// A list window whose opening fails shows the failing step's text (its
+// saved columns, or any other step) and closes: statement 1, 2, 3, ... of
+// its opening made to fail, it is never shown and is gone once the events run.
+struct ListWindow {
+    const char* name;
+    std::function<ld::shell::MdiChild*()> open;
+};
+
+class ListOpening : public ld::test::BusinessDbTest, public ::testing::WithParamInterface<ListWindow> {};
+
+TEST_P(ListOpening, AFailedStepClosesTheList) {
+    const ListWindow& w = GetParam();
+    int sent = 0;
+    {
+        ld::test::ScriptedResponder responder;
+        const int first = conn().statementCount();
+        std::unique_ptr<ld::shell::MdiChild> clean(w.open());
+        sent = conn().statementCount() - first;
+        ASSERT_TRUE(responder.messages().empty()) << responder.texts().join(u" | "_s).toStdString();
+        EXPECT_FALSE(clean->openingAbandoned());
+    }
+    ASSERT_GT(sent, 0);
+    const QString layout = u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s;
+    QStringList texts;
+    for (int n = 1; n <= sent; ++n) {
+        const std::string when = "statement " + std::to_string(n);
+        ld::test::ScriptedResponder responder;
+        conn().failStatement(n);
+        QPointer<ld::shell::MdiChild> list = w.open();
+        conn().failStatement(0);
+        ASSERT_EQ(responder.messages().size(), 1u) << when << ": " << responder.texts().join(u" | "_s).toStdString();
+        const QString text = responder.messages().front().text;
+        EXPECT_TRUE(text == kFault || text == layout) << when << ": " << text.toStdString();
+        texts << text;
+        EXPECT_TRUE(list->openingAbandoned()) << when;
+        ld::shell::showChild(list);
+        EXPECT_FALSE(list->isVisible()) << when << ": a half-built list is shown";
+        for (int i = 0; i < 5 && list; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(list.isNull()) << when << ": the list stays open";
+        delete list.data();
+    }
+    EXPECT_TRUE(texts.contains(layout)) << "the saved columns are a step of their own";
+    EXPECT_TRUE(texts.contains(kFault));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListOpening,
+                         ::testing::Values(ListWindow{"receipts", [] { return new Tsp_cgjhgl_frm; }},
+                                           ListWindow{"payments", [] { return new Tsp_fkdgl_frm; }},
+                                           ListWindow{"offsets", [] { return new Tsp_yfcyfgl_frm; }},
+                                           ListWindow{"structures", [] { return new Tsp_spgz_frm; }}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -660,6 +660,28 @@ TEST_F(ReceiptForms, TheGoodsCodeButtonReplacesTheCurrentLineOnlyWhileEditable) 
     delete f;
 }
 
+// 增行 puts the grid on the new line, so the goods frame shows it, the
+// first line of an empty grid included.
+TEST_F(ReceiptForms, TheGoodsFrameShowsEachLineAddedByCode) {
+    ld::test::ScriptedResponder responder;
+    auto* f = qobject_cast<Tsp_cgjhgladd_frm*>(list->createEntry(u"add"_s));
+    ASSERT_TRUE(f);
+    f->show();
+    findRequired<QComboBox>(f, u"ComboBox120"_s)->setEditText(u"总仓"_s);
+    ASSERT_TRUE(f->lines()->isEmpty());
+    ASSERT_TRUE(f->goodsInfo());
+    for (const QString& code : {u"A001"_s, u"B002"_s}) {
+        QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), code);
+        QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+        const int last = f->lines()->rowCount() - 1;
+        EXPECT_EQ(f->lines()->value(last, u"spbh"_s).toString(), code);
+        EXPECT_EQ(f->lineGrid()->currentIndex().row(), last) << code.toStdString();
+        EXPECT_EQ(f->goodsInfo()->codeBox()->text(), code);
+    }
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u'|').toStdString();
+    delete f;
+}
+
 TEST_F(ReceiptForms, CustomColumnsTravelWithLinesAndTheGoodsFrameFollowsTheLine) {
     ld::test::ScriptedResponder responder;
     conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"zd0001"_s, conn().dialect().textType()));

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -155,6 +157,28 @@ TEST_F(DeliveryEntry, AuditAndPrintActOnTheDocumentOnScreen) {
     EXPECT_EQ(responder.lastText(), u"无此单据,可能已被删除,请重新打开试试!"_s);
     EXPECT_FALSE(list->lastPreview());
     EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_xschb WHERE djbh = ?"_s, {other}).toString(), u"N"_s);
+    delete f;
+}
+
+// On a 1366 x 768 screen the maximised entry form (under its title bar)
+// shows the whole header down to the money section's hint line, unscrolled.
+TEST_F(DeliveryEntry, TheHeaderShowsItsHintLineUnscrolledAt1366By768) {
+    ld::test::ScriptedResponder responder;
+    auto* f = qobject_cast<Tsp_xschgladd_frm*>(list->createEntry(u"add"_s));
+    ASSERT_TRUE(f);
+    f->show();
+    f->setWindowState(Qt::WindowNoState);
+    f->setGeometry(0, ld::test::kTitleBarHeight, 1366, 768 - ld::test::kTitleBarHeight);
+    QApplication::processEvents();
+    auto* scroll = findRequired<QScrollArea>(f, u"ScrollBox1"_s);
+    auto* hint = findRequired<QLabel>(f, u"Label53"_s);
+    ASSERT_TRUE(hint->isVisible());
+    EXPECT_FALSE(hint->text().isEmpty());
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << "the header scrolls";
+    const QRect shown(hint->mapTo(scroll->viewport(), QPoint(0, 0)), hint->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown))
+        << "hint at y " << shown.y() << ".." << shown.bottom() << " in a " << scroll->viewport()->height()
+        << " px high header";
     delete f;
 }
 

@@ -9,6 +9,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -490,6 +493,32 @@ TEST(QtTexts, TheFileDialogIsQtsOwnAndSpeaksChinese) {
         EXPECT_EQ(labelText("fileTypeLabel"), u"文件类型："_s);
         dialog.close();
     }
+}
+
+// Whatever language the environment names, Qt's file dialog titles its
+// columns, names a folder's kind and writes its dates in Chinese: the
+// program's start-up is run in a process of its own under LANG and LC_ALL C.
+TEST(QtTexts, TheFileDialogListsInChineseUnderAnEnglishEnvironment) {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LC_ALL", "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+        env.insert(QString::fromLatin1(name), u"C"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral(LEDGERDESK_FILE_DIALOG_PROBE), {});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    QHash<QString, QString> shown;
+    for (const QString& line : QString::fromUtf8(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        shown.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    EXPECT_EQ(shown.value(u"typeTitle"_s), u"类型"_s);
+    EXPECT_EQ(shown.value(u"dateTitle"_s), u"修改日期"_s);
+    EXPECT_EQ(shown.value(u"type"_s), u"文件夹"_s);
+    EXPECT_EQ(shown.value(u"december"_s), u"十二月"_s);
+    const QDateTime changed = QDateTime::fromString(shown.value(u"changed"_s), Qt::ISODate);
+    ASSERT_TRUE(changed.isValid()) << shown.value(u"changed"_s).toStdString();
+    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    EXPECT_EQ(shown.value(u"date"_s), chinese.toString(changed, QLocale::ShortFormat));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -80,6 +81,22 @@ TEST_F(ShellForms, ThreeWrongPasswordsEndTheLogin) {
     EXPECT_EQ(r.lastText(), ld::shell::kThreeFailures);
     EXPECT_TRUE(gSpUser.czybh.isEmpty());
     delete form;
+}
+
+// The login is wide enough for its whole title bar: its caption, the
+// program's name the window system adds and the bar's three buttons.
+TEST_F(ShellForms, TheLoginsTitleBarShowsItsCaptionWhole) {
+    ld::test::ScriptedResponder r;
+    const QString before = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(ld::shell::applicationTitle());
+    auto restore = qScopeGuard([&] { QGuiApplication::setApplicationDisplayName(before); });
+    Tsp_login_frm form(conn());
+    form.show();
+    EXPECT_EQ(form.windowTitle(), u"系统登录"_s);
+    const QFontMetrics bar(QApplication::font("QMdiSubWindowTitleBar"));
+    const int title = bar.horizontalAdvance(u"系统登录 \u2014 进销存管理系统"_s);
+    const int buttons = 3 * 32;
+    EXPECT_GE(form.width(), title + buttons) << "title " << title << " px in a " << form.width() << " px window";
 }
 
 TEST_F(ShellForms, WrongVersionAllowsNoLogin) {

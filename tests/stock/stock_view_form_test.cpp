@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -60,6 +62,44 @@ TEST_F(StockView, BothPagesAndTheQuantityFilter) {
     auto* per = ld::test::findRequired<ld::grid::DataGrid>(sp_spkc_frm, "DBGridEh4");
     EXPECT_EQ(per->rowCount(), 3);
     EXPECT_EQ(per->columnTitle(u"ckmc"_s), u"仓库名称"_s);
+}
+
+// On a 1366 px wide screen each page shows 库存数量 beside the goods' unit,
+// without scrolling, the goods frame open beside the grid.
+TEST_F(StockView, EachPageShowsTheStockQuantityWithoutScrollingAt1366Pixels) {
+    ld::stock::registerActions();
+    ld::shell::actionHandler(u"kcgl_spkc"_s)();
+    ASSERT_TRUE(sp_spkc_frm);
+    sp_spkc_frm->resize(1366, 640);
+    sp_spkc_frm->show();
+    auto* tabs = ld::test::findRequired<QTabWidget>(sp_spkc_frm, "PageControl1");
+    struct Case {
+        const char* grid;
+        QStringList before;  // the titles shown left of 库存数量
+    };
+    const Case cases[] = {
+        {"DBGridEh1", {u"商品编号"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s, u"库存单位"_s}},
+        {"DBGridEh4", {u"商品编号"_s, u"仓库名称"_s, u"商品名称"_s, u"商品规格"_s, u"分类名称"_s, u"库存单位"_s}}};
+    for (int page = 0; page < 2; ++page) {
+        tabs->setCurrentIndex(page);
+        QApplication::processEvents();
+        auto* g = ld::test::findRequired<ld::grid::DataGrid>(sp_spkc_frm, QString::fromLatin1(cases[page].grid));
+        ASSERT_GT(g->rowCount(), 0);
+        QStringList shown;
+        auto* header = g->horizontalHeader();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (header->isSectionHidden(logical)) continue;
+            const QString title = g->columnTitle(g->fieldOf(logical));
+            if (title == u"库存数量"_s) break;
+            shown << title;
+        }
+        EXPECT_EQ(shown, cases[page].before) << cases[page].grid;
+        const QRect cell = g->visualRect(g->model()->index(0, g->columnOf(u"sumkcsl"_s)));
+        EXPECT_TRUE(g->viewport()->rect().contains(cell))
+            << cases[page].grid << ": 库存数量 at " << cell.x() << ".." << cell.right() << " in a "
+            << g->viewport()->width() << " px wide grid";
+    }
 }
 
 TEST_F(StockView, EachPageShowsTheClickedRowsGoodsBesideItsGrid) {

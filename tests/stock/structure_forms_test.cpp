@@ -3,12 +3,15 @@
 // components, and is deleted with them.
 #include "stock/structure_forms.h"
 
+#include "stock/assembly_forms.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QTest>
 #include <QToolButton>
@@ -212,6 +215,163 @@ TEST_F(StructureList, ThePrintShowsTheStructureAndItsComponentsAndTheExportsName
     EXPECT_EQ(out.rows[1].value(u"商品名称"_s), u"工具箱"_s);
     EXPECT_DOUBLE_EQ(out.rows[1].value(u"数量"_s).toDouble(), 0.5);
     EXPECT_EQ(out.rows[1].value(u"单位"_s), u"箱"_s);
+}
+
+// The structure picker browses as the list does: the same commands in its
+// own order, the category tree, and on opening the newest structure current
+// with its components shown.
+TEST_F(StructureList, ThePickerOpensOnTheNewestStructureWithItsComponentsAndBrowsesAsTheList) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_spgzb (gzbh, spbh, spdwmc, sl) VALUES ('GZ4', 'Q', '箱', 1)"_s);
+    conn().execute(u"INSERT INTO sp_spgzjlb (gzbh, spbh, spdwmc, sl) VALUES ('GZ4', 'A', '个', 3), ('GZ4', 'P', '箱', 2)"_s);
+    Tsp_spgzselect_frm picker(nullptr);
+    picker.show();
+    ld::stock::StructureBrowser* browser = picker.browser();
+    EXPECT_EQ(browser->currentCode(), u"GZ4"_s);
+    ASSERT_EQ(picker.lineGrid()->rowCount(), 2);
+    EXPECT_EQ(picker.lineGrid()->dataSet()->value(0, u"spbh"_s).toString(), u"A"_s);
+    EXPECT_DOUBLE_EQ(picker.lineGrid()->dataSet()->value(0, u"sl"_s).toDouble(), 3);
+    EXPECT_EQ(picker.lineGrid()->dataSet()->value(1, u"spbh"_s).toString(), u"P"_s);
+
+    struct Button {
+        const char* name;
+        const char* text;
+    };
+    const Button buttons[] = {{"SpeedButton1", "全部&A"},   {"SpeedButton2", "添加&N"},  {"SpeedButton3", "修改&E"},
+                              {"SpeedButton4", "删除&D"},   {"SpeedButton55", "选中&S"}, {"SpeedButton5", "查询&F"},
+                              {"SpeedButton82", "查看&V"},  {"SpeedButton13", "退出&Q"}};
+    QStringList expected, shown;
+    for (const Button& b : buttons) expected << QString::fromLatin1(b.name) + u" "_s + QString::fromUtf8(b.text);
+    auto* bar = findRequired<QToolBar>(&picker, u"ToolBar1"_s);
+    for (QAction* a : bar->actions())
+        if (QWidget* w = bar->widgetForAction(a); w && w->isVisible())
+            shown << w->objectName() + u" "_s + qobject_cast<QToolButton*>(w)->text();
+    EXPECT_EQ(shown, expected);
+
+    EXPECT_EQ(browser->categoryTree()->topLevelItem(0)->text(0), u"商品分类信息"_s);
+    QTreeWidget* tree = browser->categoryTree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == hardware) tree->setCurrentItem(*it);
+    browser->TreeView1DblClick();
+    const auto listedCodes = [&] {
+        QStringList out;
+        const ld::dataset::DataSet* d = picker.headerGrid()->dataSet();
+        for (int r = 0; r < d->rowCount(); ++r) out << d->value(r, u"gzbh"_s).toString();
+        return out;
+    };
+    EXPECT_EQ(listedCodes(), (QStringList{u"GZ4"_s, u"GZ2"_s})) << "the structures of tools";
+    EXPECT_EQ(browser->currentCode(), u"GZ4"_s);
+    findRequired<QLineEdit>(&picker, u"Edit1"_s)->setText(u"GZ2"_s);
+    browser->SpeedButton20Click();
+    EXPECT_EQ(listedCodes(), QStringList{u"GZ2"_s});
+    ASSERT_EQ(picker.lineGrid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(picker.lineGrid()->dataSet()->value(0, u"sl"_s).toDouble(), 10);
+    QTest::mouseClick(findRequired<QToolButton>(&picker, u"SpeedButton1"_s), Qt::LeftButton);
+    EXPECT_EQ(listedCodes(), (QStringList{u"GZ4"_s, u"GZ3"_s, u"GZ2"_s, u"GZ1"_s}));
+    EXPECT_TRUE(findRequired<QLineEdit>(&picker, u"Edit1"_s)->text().isEmpty());
+
+    // 删除 in the picker removes the current structure with its components.
+    responder.answer(true);
+    QTest::mouseClick(findRequired<QToolButton>(&picker, u"SpeedButton4"_s), Qt::LeftButton);
+    EXPECT_EQ(responder.lastText(), u"真的要删除这条数据吗?"_s);
+    EXPECT_EQ(listedCodes(), (QStringList{u"GZ3"_s, u"GZ2"_s, u"GZ1"_s}));
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spgzjlb WHERE gzbh = 'GZ4'"_s).toInt(), 0);
+    EXPECT_EQ(browser->currentCode(), u"GZ3"_s);
+}
+
+// An operator sees in the picker only the commands the rights grant:
+// 添加 k1, 修改 k2, 删除 k3, and k4 for 全部, 查询 and 查看; 选中 and 退出 always.
+TEST_F(StructureList, ThePickersCommandsFollowTheOperatorsRights) {
+    ld::test::ScriptedResponder responder;
+    struct Case {
+        const char* name;
+        const char* rights;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"add_only", "06b8f4k1z_0", {u"SpeedButton2"_s, u"SpeedButton55"_s, u"SpeedButton13"_s}},
+        {"modify_and_delete", "06b8f4k2z_0/06b8f4k3z_0",
+         {u"SpeedButton3"_s, u"SpeedButton4"_s, u"SpeedButton55"_s, u"SpeedButton13"_s}},
+        {"browse", "06b8f4k4z_0",
+         {u"SpeedButton1"_s, u"SpeedButton55"_s, u"SpeedButton5"_s, u"SpeedButton82"_s, u"SpeedButton13"_s}}};
+    for (const Case& c : cases) {
+        gSpUser = {u"00001"_s, u"张三"_s, QString::fromLatin1(c.rights)};
+        Tsp_spgzselect_frm picker(nullptr);
+        picker.show();
+        QStringList shown;
+        auto* bar = findRequired<QToolBar>(&picker, u"ToolBar1"_s);
+        for (QAction* a : bar->actions())
+            if (QWidget* w = bar->widgetForAction(a); w && w->isVisible()) shown << w->objectName();
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(picker.browser()->currentCode(), u"GZ3"_s) << c.name << ": the list opens whatever the rights";
+    }
+    EXPECT_TRUE(responder.messages().empty());
+}
+
+// The unit box of a structure takes the product's stock unit when the code
+// is typed and offers the product's own units; the save takes one of them.
+TEST_F(StructureForms, TheUnitBoxTakesTheProductsUnitAndOffersItsOwnUnits) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_dwb (dwmc) VALUES ('袋'), ('千克')"_s);
+    conn().execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('P', '袋', 1, 10), ('P', '千克', 1, 2)"_s);
+    Tsp_spgzadd_frm f(u"add"_s, {});
+    f.show();
+    auto* unit = findRequired<QComboBox>(&f, u"ComboBox70"_s);
+    const auto offered = [unit] {
+        QStringList out;
+        for (int i = 0; i < unit->count(); ++i) out << unit->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(offered().size(), 4) << "every unit name while no product is known";
+    auto* product = findRequired<QLineEdit>(&f, u"Edit21"_s);
+    product->setText(u"P"_s);
+    f.Edit21Exit();
+    EXPECT_EQ(unit->currentText(), u"箱"_s);
+    EXPECT_EQ(offered(), (QStringList{u"箱"_s, u"千克"_s, u"袋"_s}));
+    EXPECT_EQ(findRequired<QLineEdit>(&f, u"Edit26"_s)->text(), u"1"_s) << "a yield of one when none is typed";
+    EXPECT_EQ(findRequired<QLineEdit>(&f, u"Edit22"_s)->text(), u"套件"_s);
+
+    // Another product's unit is not the product's: the save refuses it.
+    findRequired<QLineEdit>(&f, u"Edit5"_s)->setText(u"A"_s);
+    f.SpeedButton7Click();
+    ASSERT_EQ(f.lines()->rowCount(), 1);
+    unit->setEditText(u"个"_s);
+    f.SpeedButton2Click();
+    EXPECT_EQ(responder.lastText(), u"没有这个单位,请从下拉框中选择!"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spgzb"_s).toInt(), 0);
+    unit->setEditText(u"袋"_s);
+    responder.answer(true);   // zero quantities
+    responder.answer(false);  // no further structure
+    f.SpeedButton2Click();
+    EXPECT_EQ(conn().scalar(u"SELECT spdwmc FROM sp_spgzb"_s).toString(), u"袋"_s);
+
+    // An unknown code empties the product, its quantity and unit.
+    Tsp_spgzadd_frm g(u"add"_s, {});
+    g.show();
+    findRequired<QLineEdit>(&g, u"Edit21"_s)->setText(u"P"_s);
+    g.Edit21Exit();
+    findRequired<QLineEdit>(&g, u"Edit21"_s)->setText(u"NONE"_s);
+    g.Edit21Exit();
+    EXPECT_EQ(findRequired<QLineEdit>(&g, u"Edit21"_s)->text(), QString());
+    EXPECT_EQ(findRequired<QLineEdit>(&g, u"Edit22"_s)->text(), QString());
+    EXPECT_EQ(findRequired<QLineEdit>(&g, u"Edit26"_s)->text(), QString());
+    EXPECT_EQ(findRequired<QComboBox>(&g, u"ComboBox70"_s)->currentText(), QString());
+}
+
+// A structure list whose opening fails says which step failed and closes.
+TEST_F(StructureForms, AListThatCannotOpenClosesAfterTheFailingStepsMessage) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"DROP TABLE sp_spgzjlb"_s);
+    QPointer<Tsp_spgz_frm> list = new Tsp_spgz_frm;
+    EXPECT_EQ(responder.texts(), QStringList{u"出现错误,可能是数据库连接中断引起的!"_s});
+    EXPECT_TRUE(list->openingAbandoned());
+    ld::shell::showChild(list);
+    EXPECT_FALSE(list->isVisible()) << "a half-built list is never shown";
+    for (int i = 0; i < 5 && list; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(list.isNull()) << "the list has closed";
 }
 
 }  // namespace

@@ -7,15 +7,18 @@
 
 namespace ld::ui {
 
-bool fillForm(QDialog* form, const std::vector<FillStep>& steps) {
+bool runSteps(QWidget* parent, const std::vector<FillStep>& steps) {
     for (const FillStep& step : steps) {
         bool went = false;
-        if (!guarded(form, step.failure, [&] { went = step.run(); }) || !went) {
-            abandonForm(form);
-            return false;
-        }
+        if (!guarded(parent, step.failure, [&] { went = step.run(); }) || !went) return false;
     }
     return true;
+}
+
+bool fillForm(QDialog* form, const std::vector<FillStep>& steps) {
+    if (runSteps(form, steps)) return true;
+    abandonForm(form);
+    return false;
 }
 
 void abandonForm(QDialog* form) {

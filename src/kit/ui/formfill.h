@@ -8,6 +8,7 @@
 #include <vector>
 
 class QDialog;
+class QWidget;
 
 namespace ld::ui {
 
@@ -29,6 +30,10 @@ struct FillStep {
     QString failure;
     std::function<bool()> run;
 };
+
+// Runs the steps in order, a fault shown with its step's text; false at the
+// first step that fails (after its message), the later ones not run.
+bool runSteps(QWidget* parent, const std::vector<FillStep>& steps);
 
 // Fills a form step by step, as its showing does. The first step that fails
 // (a fault, shown with that step's text, or a refusal after its own message)

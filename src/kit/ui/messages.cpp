@@ -1,4 +1,5 @@
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -21,10 +22,7 @@ Responder* g_responder = nullptr;
 // program's name that the window system adds; the box is made wide enough
 // for the whole title and the title bar's buttons.
 void fitTitle(QMessageBox& box) {
-    QString title = box.windowTitle();
-    if (!QGuiApplication::applicationDisplayName().isEmpty())
-        title += u" \u2014 "_s + QGuiApplication::applicationDisplayName();
-    const int width = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 160;
+    const int width = wholeTitleWidth(box.windowTitle());
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
@@ -32,6 +30,13 @@ void fitTitle(QMessageBox& box) {
 }
 
 QString defaultCaption() { return u"信息框"_s; }
+
+int wholeTitleWidth(const QString& caption) {
+    QString title = caption;
+    if (!QGuiApplication::applicationDisplayName().isEmpty())
+        title += u" \u2014 "_s + QGuiApplication::applicationDisplayName();
+    return QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title) + 160;
+}
 
 void setResponder(Responder* r) { g_responder = r; }
 Responder* responder() { return g_responder; }
