@@ -115,7 +115,7 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : MoneyList
                    [&kind](const QString&) {
                        return u"SELECT * FROM "_s + kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s;
                    });
-    m_window->open([&] { g->show(recentSql(kind, false)); });
+    window()->open([&] { g->show(recentSql(kind, false)); });
 }
 
 bool MoneyListForm::showDocument(const QString& djbh) {
