@@ -1,0 +1,295 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+#include <vector>
+
+#include "family/entry_ops.h"
+#include "family/entry_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace ld::family {
+
+class DocumentEntryForm;
+class DocumentHooks;
+
+// Places header boxes in the header grid: a caption and its box side by side,
+// two such pairs to a row (columns 0-2 and 3-5, the third of each for a "▼"
+// button), or a whole row for a group.
+class HeaderGrid {
+public:
+    // Places from row `firstRow` on.
+    explicit HeaderGrid(QGridLayout* grid, int firstRow = 0) : m_grid(grid), m_row(firstRow) {}
+    QGridLayout* layout() const { return m_grid; }
+    // Puts the pair in the next free place and moves on.
+    void pair(QWidget* caption, QWidget* box);
+    // Starts the next pair on a new row unless the row is still empty.
+    void endRow();
+    // A widget across the whole width, on a row of its own.
+    void whole(QWidget* widget);
+
+private:
+    QGridLayout* m_grid;
+    int m_row;
+    int m_column = 0;
+};
+
+// The steps of the save's checks, in the order they run: the boxes a setting
+// requires (the handler's first, then the sections' in their order), the
+// numbers typed into the kind's own boxes (deposit, money), the warehouses,
+// the partner, the names picked from lists and the remark; the lines follow,
+// then what holds amounts to the lines' total.
+enum class SaveStage { Required, Boxes, Warehouses, Partner, Lists, Total };
+
+// What a section's save check works on: the header being written, the
+// lines' total once the lines are read, and the refusal it leaves behind.
+struct SaveCheck {
+    QVariantMap& header;
+    double total = 0;
+    QString message = {};
+    QWidget* focus = nullptr;
+    // Records the refusal; false, so a check can return it.
+    bool refuse(const QString& text, QWidget* box) {
+        message = text;
+        focus = box;
+        return false;
+    }
+};
+
+// One part of a document's header on the entry form (warehouses, partner
+// block, department, deposit, ...). A section builds its own boxes, keeps
+// them as members, and alone reads and writes them: it clears them for a new
+// document, loads them from a stored header, applies the kind's entry
+// settings (defaults and red captions) and checks and writes them at saving,
+// each check at its stage. One object per form, on the UI thread.
+class HeaderSection {
+public:
+    virtual ~HeaderSection() = default;
+    virtual void build(DocumentEntryForm& form, HeaderGrid& grid) = 0;
+    virtual void apply(const EntryConfig& /*config*/, const EntrySettings& /*settings*/) {}
+    virtual void clear() {}
+    virtual void load(const Row& /*header*/) {}
+    // False with the refusal in `check` stops the save.
+    virtual bool check(SaveStage /*stage*/, SaveCheck& /*check*/) { return true; }
+};
+
+using HeaderSections = std::vector<std::unique_ptr<HeaderSection>>;
+
+// The header sections of a kind in their order, as its descriptor names them,
+// then those its hooks add: the department first (its required check comes
+// right after the handler's), the warehouse roles, the partner block, the
+// header category, the remark, the partner's own number, the deposit, the
+// due and planned dates, the money section and the signed-lines hint.
+HeaderSections headerSections(const DocumentKind& kind, DocumentHooks& hooks);
+
+// The warehouse roles of the header: one list box per role, the out-warehouse
+// first, each always required, held to the warehouse list at saving.
+class WarehouseSection : public HeaderSection {
+public:
+    explicit WarehouseSection(const DocumentKind& kind);
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void apply(const EntryConfig& config, const EntrySettings& settings) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+    // The warehouse name in the box of role `role`; empty past the last role.
+    QString name(size_t role) const;
+    // The caption of role `role`: its own label, else the kind's.
+    QString label(size_t role) const;
+
+private:
+    const DocumentKind& m_kind;
+    std::vector<WarehouseRole> m_roles;
+    std::vector<QComboBox*> m_boxes;
+    std::vector<QLabel*> m_captions;
+};
+
+// The partner block: code and name, the partner's address boxes, contact,
+// the customer block's salespersons, tax rate, settlement method and currency.
+class PartnerSection : public HeaderSection {
+public:
+    explicit PartnerSection(const DocumentKind& kind) : m_kind(kind) {}
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void apply(const EntryConfig& config, const EntrySettings& settings) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+
+    QString code() const;
+    // The partner's discount as its box shows it; its box, none where lines take no discount.
+    QString discount() const;
+    QLineEdit* discountBox() const { return m_discount; }
+    // Puts a partner code into the box and fills the block from the partner table.
+    void setPartner(const QString& wldwbh);
+    // Takes a copied document's contact (by id), tax rate, settlement method and currency.
+    void takeTerms(qint64 contactId, const QString& hsl, const QString& jzfs, const QString& bbmc);
+    // Leaving the code box fills the block, unless the box is disabled.
+    void codeLeft();
+    // The contact's department and telephones follow the picked contact.
+    void contactChanged();
+    // The hidden code of a salesperson or the department ("zrbh", ..., "bmbh").
+    QString salesCode(const QString& column) const { return m_salesCodes.value(column); }
+    // The partner, its terms and contacts for the code in the box.
+    void fill();
+
+private:
+    void takeSalesPeople(const Row& from);
+    bool read(SaveCheck& check);
+
+    const DocumentKind& m_kind;
+    DocumentEntryForm* m_form = nullptr;
+    const EntryConfig* m_config = nullptr;
+    QLineEdit* m_code = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_discount = nullptr;
+    QHash<QString, QLineEdit*> m_shown;  // the read-only boxes, by partner column
+    QComboBox* m_contact = nullptr;
+    QLineEdit* m_contactDepartment = nullptr;
+    QLineEdit* m_contactPhone = nullptr;
+    QLineEdit* m_contactMobile = nullptr;
+    std::vector<QLineEdit*> m_salesBoxes;  // in the order of salesPeople()
+    QHash<QString, QString> m_salesCodes;
+    QLineEdit* m_tax = nullptr;
+    QComboBox* m_settlement = nullptr;
+    QComboBox* m_currency = nullptr;
+    QMultiHash<QString, QLabel*> m_captions;  // the captions a setting may require, by item
+};
+
+// The header's dictionary entry (an in-stock or out-stock category): a list
+// box with its picker, required by its settings row, held to its list.
+class CategorySection : public HeaderSection {
+public:
+    CategorySection(const DocumentKind& kind, DocumentHooks& hooks) : m_kind(kind), m_hooks(hooks) {}
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void apply(const EntryConfig& config, const EntrySettings& settings) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+
+private:
+    const DocumentKind& m_kind;
+    DocumentHooks& m_hooks;
+    QComboBox* m_box = nullptr;
+    QLabel* m_caption = nullptr;
+    bool m_required = false;
+};
+
+// The requesting department `bmbh`/`bmmc`: picked from the department tree,
+// the box shows the name and holds the code; required and defaulted by the
+// kind's settings item.
+class DepartmentSection : public HeaderSection {
+public:
+    explicit DepartmentSection(const DocumentKind& kind) : m_kind(kind) {}
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void apply(const EntryConfig& config, const EntrySettings& settings) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+
+private:
+    const DocumentKind& m_kind;
+    DocumentEntryForm* m_form = nullptr;
+    QLineEdit* m_box = nullptr;
+    QLabel* m_caption = nullptr;
+    QString m_code;
+    bool m_required = false;
+};
+
+// The remark `bz`.
+class RemarkSection : public HeaderSection {
+public:
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+
+private:
+    QLineEdit* m_box = nullptr;
+};
+
+// The partner's own number of the document `wldwdh` ("供应商单号").
+class PartnerNumberSection : public HeaderSection {
+public:
+    explicit PartnerNumberSection(const DocumentKind& kind) : m_kind(kind) {}
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+
+private:
+    const DocumentKind& m_kind;
+    QLineEdit* m_box = nullptr;
+};
+
+// The deposit asked with the document (所需订金, `sxdj`): a number (not below
+// zero where the kind says so), rounded to the amount decimals, 0 when empty;
+// after the lines, held between zero and the total.
+class DepositSection : public HeaderSection {
+public:
+    explicit DepositSection(const DocumentKind& kind) : m_kind(kind) {}
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+
+private:
+    const DocumentKind& m_kind;
+    QLineEdit* m_box = nullptr;
+};
+
+// A date the header may leave empty (a payment deadline, a planned delivery
+// date): a tick box with the caption and a date box. Unticked stores NULL.
+class OptionalDateSection : public HeaderSection {
+public:
+    OptionalDateSection(QString caption, QString column, QString tickName, QString dateName);
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+
+private:
+    QString m_caption, m_column, m_tickName, m_dateName;
+    QCheckBox* m_tick = nullptr;
+    QDateEdit* m_date = nullptr;
+};
+
+// The money section ("付款管理" of purchase documents): the payment method,
+// the account and the amount paid with the document, which the audit turns
+// into the kind's automatic money document; shown while the settings switch
+// it on. Its texts come from the kind's descriptor.
+class MoneySection : public HeaderSection {
+public:
+    explicit MoneySection(const DocumentKind& kind) : m_kind(kind) {}
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void apply(const EntryConfig& config, const EntrySettings& settings) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+
+private:
+    const DocumentKind& m_kind;
+    QGroupBox* m_group = nullptr;
+    QComboBox* m_method = nullptr;
+    QComboBox* m_account = nullptr;
+    QLineEdit* m_paid = nullptr;
+    QLabel* m_hint = nullptr;
+};
+
+// A red line telling what the sign of a quantity means, for kinds whose line
+// signs are their direction.
+class SignedLinesHint : public HeaderSection {
+public:
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+};
+
+}  // namespace ld::family
