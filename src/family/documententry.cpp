@@ -249,7 +249,7 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     ++row;
     // The sections follow from the next row on, each placing its own boxes.
     HeaderGrid grid(g, row);
-    m_sections = headerSections(m_kind, *m_hooks);
+    m_sections = headerSections(m_kind, m_hooks.get());
     for (const std::unique_ptr<HeaderSection>& s : m_sections) {
         if (auto* w = dynamic_cast<WarehouseSection*>(s.get())) m_warehouses = w;
         if (auto* p = dynamic_cast<PartnerSection*>(s.get())) m_partner = p;

@@ -437,14 +437,15 @@ protected:
 private:
     void refreshGroups();
     bool lookupStaff(bool check);
-    bool lookupPartner(bool check);
     const DocumentKind& m_kind;
+    // The handler's, quantity's and rules' boxes are the form's own; the
+    // header's belong to its sections.
     QHash<QString, QCheckBox*> m_ticks;
     QHash<QString, QLineEdit*> m_edits;
-    QHash<QString, QComboBox*> m_combos;
     QHash<QString, QRadioButton*> m_radios;
     QGroupBox* m_discountGroup = nullptr;
-    QGroupBox* m_moneyGroup = nullptr;
+    HeaderSections m_sections;
+    std::unique_ptr<PartnerSection> m_hiddenPartner;
     bool m_loaded = false;
 };
 
@@ -482,12 +483,13 @@ protected:
 private:
     DocumentFindForm(const DocumentKind& kind, QWidget* parent, const std::optional<StateGroup>& state);
     const DocumentKind& m_kind;
+    // The number, remark, handler, flags and date boxes are the dialog's own;
+    // the header's belong to its sections.
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
-    QHash<QString, QDateEdit*> m_dates;
-    // Each date range's "from" and "to" boxes.
-    std::vector<std::pair<QDateEdit*, QDateEdit*>> m_ranges;
-    QHash<QString, QCheckBox*> m_ticks;
+    SearchDates m_dates;
+    std::vector<SearchDates> m_ranges;  // every range, the sections' included
+    HeaderSections m_sections;
     std::vector<QRadioButton*> m_execution;
     QString m_stateColumn;
     bool m_firstShow = true;

@@ -5,14 +5,19 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
 
 #include "family/documentforms.h"
 #include "family/documentkind.h"
 #include "family/formsupport.h"
+#include "family/reports/namefilterpicker.h"
+#include "family/reports/sp_find_ck_select.h"
 #include "kit/dataset/numbers.h"
 #include "kit/db/connection.h"
 #include "kit/ui/messages.h"
@@ -42,9 +47,10 @@ QLineEdit* namedEdit(QWidget* parent, const QString& name, bool readOnly = false
 
 }  // namespace
 
-void HeaderGrid::pair(QWidget* caption, QWidget* box) {
+void HeaderGrid::pair(QWidget* caption, QWidget* box, QWidget* button) {
     m_grid->addWidget(caption, m_row, m_column);
     m_grid->addWidget(box, m_row, m_column + 1);
+    if (button) m_grid->addWidget(button, m_row, m_column + 2);
     m_column += 3;
     if (m_column > 3) endRow();
 }
@@ -60,7 +66,103 @@ void HeaderGrid::whole(QWidget* widget) {
     m_grid->addWidget(widget, m_row++, 0, 1, 6);
 }
 
-HeaderSections headerSections(const DocumentKind& k, DocumentHooks& hooks) {
+QCheckBox* SettingsBoxes::tick(const QString& name, const QString& text) {
+    auto* c = new QCheckBox(text, m_requiredGroup);
+    c->setObjectName(name);
+    m_required->addWidget(c);
+    return c;
+}
+
+QLineEdit* SettingsBoxes::edit(const QString& name, const QString& caption, bool readOnly, const QString& button) {
+    m_lastCaption = new QLabel(caption, m_defaultsGroup);
+    QLineEdit* e = namedEdit(m_defaultsGroup, name, readOnly);
+    m_lastButton = nullptr;
+    if (!button.isEmpty()) {
+        m_lastButton = new QPushButton(u"▼"_s, m_defaultsGroup);
+        m_lastButton->setObjectName(button);
+    }
+    m_defaults.pair(m_lastCaption, e, m_lastButton);
+    return e;
+}
+
+QComboBox* SettingsBoxes::combo(const QString& name, const QString& caption) {
+    m_lastCaption = new QLabel(caption, m_defaultsGroup);
+    m_lastCaption->setObjectName(u"Label"_s + name.mid(8));
+    m_lastButton = nullptr;
+    auto* b = new QComboBox(m_defaultsGroup);
+    b->setObjectName(name);
+    b->setEditable(true);
+    m_defaults.pair(m_lastCaption, b);
+    return b;
+}
+
+void SearchDates::read(reports::ReportSearch& s, const QString& fromKey, const QString& toKey) const {
+    if (fromTick->isChecked()) s.dates.insert(fromKey, from->date());
+    if (toTick->isChecked()) s.dates.insert(toKey, to->date());
+}
+
+QLineEdit* SearchBoxes::edit(const QString& name, const QString& caption) {
+    m_grid->addWidget(new QLabel(caption, m_dialog), m_row, 0);
+    QLineEdit* e = namedEdit(m_dialog, name);
+    m_grid->addWidget(e, m_row++, 1);
+    return e;
+}
+
+QComboBox* SearchBoxes::combo(const QString& name, const QString& caption, const QStringList& items) {
+    m_grid->addWidget(new QLabel(caption, m_dialog), m_row, 0);
+    auto* b = new QComboBox(m_dialog);
+    b->setObjectName(name);
+    b->setEditable(true);
+    b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    b->addItems(items);
+    b->setCurrentIndex(-1);
+    m_grid->addWidget(b, m_row++, 1);
+    return b;
+}
+
+SearchDates SearchBoxes::dates(const QString& tick, const QString& from, const QString& to, const QString& caption) {
+    SearchDates d;
+    d.fromTick = new QCheckBox(caption, m_dialog);
+    d.fromTick->setObjectName(tick);
+    m_grid->addWidget(d.fromTick, m_row, 0);
+    auto* h = new QHBoxLayout;
+    d.toTick = new QCheckBox(u"到"_s, m_dialog);
+    d.toTick->setObjectName(tick + u"to"_s);
+    QObject::connect(d.fromTick, &QCheckBox::toggled, d.toTick, &QCheckBox::setChecked);
+    for (QDateEdit** box : {&d.from, &d.to}) {
+        if (box == &d.to) h->addWidget(d.toTick);
+        *box = new QDateEdit(m_dialog);
+        (*box)->setObjectName(box == &d.from ? from : to);
+        (*box)->setCalendarPopup(true);
+        (*box)->setDisplayFormat(u"yyyy-MM-dd"_s);
+        h->addWidget(*box);
+    }
+    m_grid->addLayout(h, m_row++, 1);
+    m_ranges.push_back(d);
+    return d;
+}
+
+QPushButton* SearchBoxes::button(const QString& name, const QString& text) {
+    auto* b = new QPushButton(text, m_dialog);
+    b->setObjectName(name);
+    m_grid->addWidget(b, m_row - 1, 2);
+    return b;
+}
+
+QLineEdit* SearchBoxes::treeBox(const QString& name, const QString& buttonName, const QString& caption,
+                                const char* column, std::function<std::optional<std::pair<QString, QString>>()> pick) {
+    QLineEdit* box = edit(name, caption);
+    box->setReadOnly(true);
+    QObject::connect(button(buttonName, u"▼"_s), &QPushButton::clicked, box, [box, column, pick] {
+        const auto picked = pick();
+        if (!picked) return;
+        box->setProperty(column, picked->first);
+        box->setText(picked->second);
+    });
+    return box;
+}
+
+HeaderSections headerSections(const DocumentKind& k, DocumentHooks* hooks) {
     HeaderSections out;
     const DocumentForms& forms = k.forms;
     if (!forms.departmentItem.isEmpty()) out.push_back(std::make_unique<DepartmentSection>(k));
@@ -70,15 +172,22 @@ HeaderSections headerSections(const DocumentKind& k, DocumentHooks& hooks) {
     out.push_back(std::make_unique<RemarkSection>());
     if (!forms.partnerNumberBox.isEmpty()) out.push_back(std::make_unique<PartnerNumberSection>(k));
     if (!forms.depositBox.isEmpty()) out.push_back(std::make_unique<DepositSection>(k));
-    if (!forms.dueDateLabel.isEmpty())
-        out.push_back(std::make_unique<OptionalDateSection>(forms.dueDateLabel, u"fkqx"_s, u"CheckBox3"_s,
-                                                            u"DateTimePicker3"_s));
+    // The search asks for the planned date before the due date.
     if (!forms.plannedDateLabel.isEmpty())
-        out.push_back(std::make_unique<OptionalDateSection>(forms.plannedDateLabel, u"jhdhrq"_s, u"CheckBox61"_s,
-                                                            u"DateTimePicker61"_s));
+        out.push_back(std::make_unique<OptionalDateSection>(
+            forms.plannedDateLabel, u"jhdhrq"_s,
+            OptionalDateNames{u"CheckBox61"_s, u"DateTimePicker61"_s, u"CheckBox3"_s, u"DateTimePicker5"_s,
+                              u"DateTimePicker6"_s}));
+    if (!forms.dueDateLabel.isEmpty())
+        out.push_back(std::make_unique<OptionalDateSection>(
+            forms.dueDateLabel, u"fkqx"_s,
+            OptionalDateNames{u"CheckBox3"_s, u"DateTimePicker3"_s, u"CheckBox2"_s, u"DateTimePicker3"_s,
+                              u"DateTimePicker4"_s}));
+    if (!forms.goodsCategoryLabel.isEmpty()) out.push_back(std::make_unique<GoodsCategorySection>(k));
     if (k.money && k.hasMoney) out.push_back(std::make_unique<MoneySection>(k));
     if (k.signedLines) out.push_back(std::make_unique<SignedLinesHint>());
-    for (std::unique_ptr<HeaderSection>& s : hooks.moreSections()) out.push_back(std::move(s));
+    if (hooks)
+        for (std::unique_ptr<HeaderSection>& s : hooks->moreSections()) out.push_back(std::move(s));
     return out;
 }
 
@@ -402,7 +511,7 @@ void CategorySection::build(DocumentEntryForm& f, HeaderGrid& grid) {
     m_caption->setObjectName(u"Label13"_s);
     m_box = f.listCombo(u"ComboBox13"_s, m_kind.category->table, m_kind.category->column);
     grid.pair(m_caption, m_box);
-    f.addListPicker(m_box, u"SpeedButton13"_s, [this, &f] { return m_hooks.pickCategory(f); });
+    f.addListPicker(m_box, u"SpeedButton13"_s, [this, &f] { return m_hooks ? m_hooks->pickCategory(f) : QString(); });
 }
 
 void CategorySection::apply(const EntryConfig& config, const EntrySettings&) {
@@ -537,15 +646,14 @@ bool DepositSection::check(SaveStage stage, SaveCheck& c) {
 
 // ---- optional dates ----
 
-OptionalDateSection::OptionalDateSection(QString caption, QString column, QString tickName, QString dateName)
-    : m_caption(std::move(caption)), m_column(std::move(column)), m_tickName(std::move(tickName)),
-      m_dateName(std::move(dateName)) {}
+OptionalDateSection::OptionalDateSection(QString caption, QString column, OptionalDateNames names)
+    : m_caption(std::move(caption)), m_column(std::move(column)), m_names(std::move(names)) {}
 
 void OptionalDateSection::build(DocumentEntryForm& f, HeaderGrid& grid) {
     m_tick = new QCheckBox(m_caption, &f);
-    m_tick->setObjectName(m_tickName);
+    m_tick->setObjectName(m_names.tick);
     m_date = new QDateEdit(&f);
-    m_date->setObjectName(m_dateName);
+    m_date->setObjectName(m_names.date);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
     grid.pair(m_tick, m_date);
@@ -661,6 +769,394 @@ void SignedLinesHint::build(DocumentEntryForm& f, HeaderGrid& grid) {
     hint->setObjectName(u"Label_hint"_s);
     hint->setStyleSheet(u"color: red"_s);
     grid.whole(hint);
+}
+
+// ---- the settings and search faces ----
+
+namespace {
+
+QString yn(bool b) { return b ? u"Y"_s : u"N"_s; }
+
+// Refills a list box from its table, keeping nothing chosen.
+void fillList(QComboBox* box, const QString& table, const QString& column) {
+    box->clear();
+    box->addItems(namesOf(shell::businessDb(), table, column));
+    box->setCurrentIndex(-1);
+}
+
+// Refills a search's list box, keeping the text typed.
+void refillKeeping(QComboBox* box, const QString& table, const QString& column) {
+    const QString text = box->currentText();
+    fillList(box, table, column);
+    box->setEditText(text);
+}
+
+// A settings box holding a name of its list; false after the message.
+bool settingsInList(QWidget* dialog, QComboBox* box, bool ignoreCase, const QString& message) {
+    if (forms::textInList(box, ignoreCase)) return true;
+    ui::information(dialog, message);
+    box->setFocus();
+    return false;
+}
+
+std::optional<std::pair<QString, QString>> pickDepartment() {
+    if (!masterdata::runPicker(::sp_bmselect_frm)) return std::nullopt;
+    return std::pair{::gSpBm.bmbh, ::gSpBm.bmmc};
+}
+
+}  // namespace
+
+void WarehouseSection::buildSettings(SettingsBoxes& b) {
+    for (size_t i = 0; i < m_roles.size(); ++i)
+        m_boxes.push_back(b.combo(DocumentEntryForm::warehouseBoxName(i), label(i)));
+}
+
+void WarehouseSection::showSettings(const EntrySettings& stored, const EntryConfig&) {
+    for (size_t i = 0; i < m_roles.size(); ++i) {
+        fillList(m_boxes[i], u"sp_ckb"_s, u"ckmc"_s);
+        m_boxes[i]->setEditText(stored.value(m_roles[i].settingsItem).sz);
+    }
+}
+
+bool WarehouseSection::checkSettings() {
+    QWidget* dialog = m_boxes.front()->window();
+    for (size_t i = 0; i < m_roles.size(); ++i)
+        if (!settingsInList(dialog, m_boxes[i], m_kind.listsIgnoreCase,
+                            u"没有这个"_s + label(i) + u",请从下拉框中选择!"_s))
+            return false;
+    if (m_boxes.size() < 2 || m_kind.warehousesMayBeEqual) return true;
+    QComboBox* in = m_boxes[1];
+    if (in->currentText().isEmpty() || in->currentText() != m_boxes[0]->currentText()) return true;
+    ui::information(dialog, m_kind.sameWarehousesMessage());
+    in->setFocus();
+    return false;
+}
+
+void WarehouseSection::settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>&) const {
+    for (size_t i = 0; i < m_roles.size(); ++i) {
+        const QString name = m_boxes[i]->currentText();
+        items.push_back({m_roles[i].settingsItem, label(i), {u"N"_s, name, {}}, name.isEmpty()});
+    }
+}
+
+void WarehouseSection::buildSearch(SearchBoxes& b) {
+    // A name or a multi-choice list per role.
+    const char* names[][2] = {{"Edit7", "SpeedButton3"}, {"Edit9", "SpeedButton121"}};
+    for (size_t i = 0; i < m_roles.size() && i < std::size(names); ++i) {
+        QLineEdit* box = b.edit(QString::fromLatin1(names[i][0]), label(i));
+        QWidget* dialog = b.dialog();
+        QObject::connect(b.button(QString::fromLatin1(names[i][1]), u"多仓库"_s), &QPushButton::clicked, box,
+                         [box, dialog] {
+                             QString filter;
+                             if (Tsp_find_ck_select_frm::pick(dialog, &filter)) box->setText(filter);
+                         });
+        m_searchBoxes.push_back(box);
+    }
+}
+
+void WarehouseSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
+    for (size_t i = 0; i < m_searchBoxes.size(); ++i) {
+        const QString column = m_roles[i].nameColumn;
+        criteria.push_back({.key = column, .column = column, .match = reports::Match::WarehouseFilter,
+                            .label = label(i), .ignoreCase = m_kind.listsIgnoreCase});
+        s.texts.insert(column, m_searchBoxes[i]->text().trimmed());
+    }
+}
+
+void PartnerSection::buildSettings(SettingsBoxes& b) {
+    m_dialog = b.dialog();
+    const QString role = m_kind.forms.partnerRole;
+    const std::pair<const char*, QString> ticks[] = {{"wldw", role}, {"lxr", u"联系人"_s}, {"hsl", u"税率(%)"_s},
+                                                     {"jzfs", u"结帐方式"_s}, {"bbmc", u"交易币别"_s}};
+    int number = 3;
+    for (const auto& [item, text] : ticks) {
+        QCheckBox* t = b.tick(u"CheckBox"_s + QString::number(number++), text);
+        m_ticks.insert(QString::fromLatin1(item), t);
+        m_settingsWidgets.push_back(t);
+    }
+    m_code = b.edit(u"Edit3"_s, role + u"编号"_s, false, u"SpeedButton6"_s);
+    m_settingsWidgets.insert(m_settingsWidgets.end(), {b.lastCaption(), m_code, b.lastButton()});
+    QObject::connect(b.lastButton(), &QPushButton::clicked, m_dialog, [this] {
+        if (!masterdata::runPicker(::sp_wldwselect_frm)) return;
+        m_code->setText(::gWldw.wldwbh);
+        m_name->setText(::gWldw.wldwmc);
+    });
+    QObject::connect(m_code, &QLineEdit::editingFinished, m_dialog, [this] {
+        ui::guarded(m_dialog, u"出现错误,可能是数据库连接中断引起的!"_s, [this] { lookupSettingsPartner(false); });
+    });
+    m_name = b.edit(u"Edit4"_s, role + u"名称"_s, true);
+    m_settingsWidgets.insert(m_settingsWidgets.end(), {b.lastCaption(), m_name});
+    m_tax = b.edit(u"Edit91"_s, u"税率%"_s);
+    m_settingsWidgets.insert(m_settingsWidgets.end(), {b.lastCaption(), m_tax});
+    m_settlement = b.combo(u"ComboBox2"_s, u"结帐方式"_s);
+    m_settingsWidgets.insert(m_settingsWidgets.end(), {b.lastCaption(), m_settlement});
+    m_currency = b.combo(u"ComboBox93"_s, u"交易币别"_s);
+    m_captions.insert(u"bbmc"_s, b.lastCaption());
+    m_settingsWidgets.insert(m_settingsWidgets.end(), {b.lastCaption(), m_currency});
+}
+
+void PartnerSection::hideSettings() {
+    for (QWidget* w : m_settingsWidgets) w->hide();
+}
+
+bool PartnerSection::lookupSettingsPartner(bool check) {
+    const QString partner = code();
+    const QString role = m_kind.forms.partnerRole;
+    const Row r = partner.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, partner);
+    m_name->setText(r.value(u"wldwmc"_s).toString());
+    if (!check || partner.isEmpty()) return true;
+    const auto refuse = [this](const QString& text) {
+        ui::information(m_dialog, text);
+        m_code->setFocus();
+        return false;
+    };
+    if (r.isEmpty()) return refuse(role + u"信息中没有这个"_s + role + u"编号!"_s);
+    if (r.value(u"ty"_s).toString() == u"Y"_s) return refuse(u"这个"_s + role + u"编号已经被停用,不能再用!"_s);
+    return true;
+}
+
+void PartnerSection::showSettings(const EntrySettings&, const EntryConfig& e) {
+    const bool currencies = ::gSpSz.bbmc == 1;
+    for (QWidget* w : {static_cast<QWidget*>(m_captions.value(u"bbmc"_s)), static_cast<QWidget*>(m_currency),
+                       static_cast<QWidget*>(m_ticks.value(u"bbmc"_s))})
+        w->setVisible(currencies);
+    fillList(m_settlement, u"sp_jzfsb"_s, u"jzfs"_s);
+    fillList(m_currency, u"sp_bbyhlb"_s, u"bbmc"_s);
+    m_ticks.value(u"wldw"_s)->setChecked(e.partnerRequired);
+    m_ticks.value(u"lxr"_s)->setChecked(e.contactRequired);
+    m_ticks.value(u"hsl"_s)->setChecked(e.taxRequired);
+    m_ticks.value(u"jzfs"_s)->setChecked(e.settlementRequired);
+    m_ticks.value(u"bbmc"_s)->setChecked(e.currencyRequired);
+    m_code->setText(e.partner);
+    lookupSettingsPartner(false);
+    m_tax->setText(e.tax);
+    m_settlement->setEditText(e.settlement);
+    m_currency->setEditText(e.currency);
+}
+
+bool PartnerSection::checkSettings() {
+    if (!lookupSettingsPartner(true)) return false;
+    if (const BoxNumber hsl = readTaxRate(m_tax->text()); !hsl.ok()) return ui::information(m_dialog, hsl.message), false;
+    if (!settingsInList(m_dialog, m_settlement, m_kind.listsIgnoreCase, u"没有这个结帐方式,请从下拉框中选择!"_s))
+        return false;
+    if (::gSpSz.bbmc != 1) m_currency->setEditText({});
+    return settingsInList(m_dialog, m_currency, m_kind.listsIgnoreCase, u"没有这个交易币别,请从下拉框中选择!"_s);
+}
+
+void PartnerSection::settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>&) const {
+    const auto ticked = [this](const char* item) { return m_ticks.value(QString::fromLatin1(item))->isChecked(); };
+    const QString partner = code(), tax = m_tax->text().trimmed();
+    const QString settlement = m_settlement->currentText(), currency = m_currency->currentText();
+    items.push_back({u"wldw"_s, m_kind.forms.partnerRole, {yn(ticked("wldw")), partner, {}},
+                     !ticked("wldw") && partner.isEmpty()});
+    items.push_back({u"lxr"_s, u"联系人"_s, {u"Y"_s, {}, {}}, !ticked("lxr")});
+    items.push_back({u"hsl"_s, u"税率(%)"_s, {yn(ticked("hsl")), tax, {}}, !ticked("hsl") && tax.isEmpty()});
+    items.push_back({u"jzfs"_s, u"结帐方式"_s, {yn(ticked("jzfs")), settlement, {}},
+                     !ticked("jzfs") && settlement.isEmpty()});
+    items.push_back({u"bbmc"_s, u"交易币别"_s, {yn(ticked("bbmc")), currency, {}},
+                     !ticked("bbmc") && currency.isEmpty()});
+}
+
+void PartnerSection::buildSearch(SearchBoxes& b) {
+    const QString role = m_kind.forms.partnerRole;
+    m_code = b.edit(u"Edit3"_s, role + u"编号"_s);
+    m_nameSearch = b.edit(u"Edit4"_s, role + u"名称%"_s);
+    m_settlement = b.combo(u"ComboBox1"_s, u"结帐方式"_s);
+    m_currency = b.combo(u"ComboBox2"_s, u"交易币别"_s);
+}
+
+void PartnerSection::showSearch(bool) {
+    refillKeeping(m_settlement, u"sp_jzfsb"_s, u"jzfs"_s);
+    refillKeeping(m_currency, u"sp_bbyhlb"_s, u"bbmc"_s);
+}
+
+void PartnerSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
+    using reports::Match;
+    criteria.push_back({u"wldwbh"_s, u"wldwbh"_s, Match::Equals});
+    criteria.push_back({u"wldwmc"_s, u"wldwmc"_s, Match::Contains});
+    criteria.push_back({u"jzfs"_s, u"jzfs"_s, Match::Equals});
+    criteria.push_back({u"bbmc"_s, u"bbmc"_s, Match::Equals});
+    s.texts.insert(u"wldwbh"_s, m_code->text().trimmed());
+    s.texts.insert(u"wldwmc"_s, m_nameSearch->text().trimmed());
+    s.texts.insert(u"jzfs"_s, m_settlement->currentText());
+    s.texts.insert(u"bbmc"_s, m_currency->currentText());
+}
+
+void CategorySection::buildSettings(SettingsBoxes& b) {
+    m_dialog = b.dialog();
+    m_tick = b.tick(u"CheckBox13"_s, m_kind.category->label);
+    m_box = b.combo(u"ComboBox13"_s, m_kind.category->label);
+}
+
+void CategorySection::showSettings(const EntrySettings&, const EntryConfig& e) {
+    fillList(m_box, m_kind.category->table, m_kind.category->column);
+    m_tick->setChecked(e.categoryRequired);
+    m_box->setEditText(e.category);
+}
+
+bool CategorySection::checkSettings() {
+    return settingsInList(m_dialog, m_box, m_kind.listsIgnoreCase,
+                          u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s);
+}
+
+void CategorySection::settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>&) const {
+    const bool required = m_tick->isChecked();
+    const QString name = m_box->currentText();
+    items.push_back({m_kind.category->column, m_kind.category->label, {yn(required), name, {}},
+                     !required && name.isEmpty()});
+}
+
+void CategorySection::buildSearch(SearchBoxes& b) {
+    const HeaderCategory& lb = *m_kind.category;
+    m_box = b.combo(u"ComboBox13"_s, lb.label);
+    QComboBox* box = m_box;
+    QWidget* dialog = b.dialog();
+    QObject::connect(b.button(u"SpeedButton82"_s, reports::NameFilterPicker::buttonText(lb.label)), &QPushButton::clicked,
+                     box, [lb, box, dialog] {
+                         QString filter;
+                         if (reports::NameFilterPicker::pick(dialog, lb.table, lb.column, u"选择"_s + lb.label, lb.label,
+                                                             &filter))
+                             box->setEditText(filter);
+                     });
+}
+
+void CategorySection::showSearch(bool) { refillKeeping(m_box, m_kind.category->table, m_kind.category->column); }
+
+void CategorySection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
+    const QString lb = m_kind.category->column;
+    criteria.push_back({.key = lb, .column = lb, .match = reports::Match::WarehouseFilter,
+                        .label = m_kind.category->label, .ignoreCase = m_kind.listsIgnoreCase});
+    s.texts.insert(lb, m_box->currentText());
+}
+
+void DepartmentSection::buildSettings(SettingsBoxes& b) {
+    m_tick = b.tick(u"CheckBox2"_s, m_kind.forms.departmentLabel);
+    // Only picked from the department tree; the code is held with the name.
+    m_box = b.edit(u"Edit25"_s, m_kind.forms.departmentLabel, true, u"SpeedButton11"_s);
+    QObject::connect(b.lastButton(), &QPushButton::clicked, m_box, [box = m_box] {
+        if (const auto picked = pickDepartment()) {
+            box->setProperty("bmbh", picked->first);
+            box->setText(picked->second);
+        }
+    });
+}
+
+void DepartmentSection::showSettings(const EntrySettings& stored, const EntryConfig&) {
+    // A department no longer in the table is dropped.
+    const SettingRow r = stored.value(m_kind.forms.departmentItem);
+    const Row b = r.sz.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_bmb"_s, u"bmbh"_s, r.sz);
+    m_tick->setChecked(r.bt == u"Y"_s);
+    m_box->setProperty("bmbh", b.value(u"bmbh"_s));
+    m_box->setText(b.value(u"bmmc"_s).toString());
+}
+
+void DepartmentSection::settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>&) const {
+    const bool required = m_tick->isChecked();
+    const QString code = m_box->text().isEmpty() ? QString() : m_box->property("bmbh").toString();
+    items.push_back({m_kind.forms.departmentItem, m_kind.forms.departmentLabel, {yn(required), code, {}},
+                     !required && code.isEmpty()});
+}
+
+void DepartmentSection::buildSearch(SearchBoxes& b) {
+    m_box = b.treeBox(u"Edit25"_s, u"SpeedButton7"_s, m_kind.forms.departmentLabel, "bmbh", pickDepartment);
+}
+
+void DepartmentSection::showSearch(bool first) {
+    if (!first) return;
+    m_box->setProperty("bmbh", QString());
+    m_box->clear();
+}
+
+void DepartmentSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
+    // The department counts while its name shows; the root of the tree clears it.
+    criteria.push_back({u"bmbh"_s, u"bmbh"_s, reports::Match::Category});
+    if (!m_box->text().isEmpty()) s.texts.insert(u"bmbh"_s, m_box->property("bmbh").toString());
+}
+
+void PartnerNumberSection::buildSearch(SearchBoxes& b) {
+    m_box = b.edit(u"Edit8"_s, m_kind.forms.partnerRole + u"单号%"_s);
+}
+
+void PartnerNumberSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
+    criteria.push_back({u"wldwdh"_s, u"wldwdh"_s, reports::Match::Contains});
+    s.texts.insert(u"wldwdh"_s, m_box->text().trimmed());
+}
+
+void OptionalDateSection::buildSearch(SearchBoxes& b) {
+    m_range = b.dates(m_names.searchTick, m_names.from, m_names.to, m_caption);
+}
+
+void OptionalDateSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
+    const QString from = m_column + u"_from"_s, to = m_column + u"_to"_s;
+    criteria.push_back({from, m_column, reports::Match::DateFrom});
+    criteria.push_back({to, m_column, reports::Match::DateTo});
+    m_range.read(s, from, to);
+}
+
+void GoodsCategorySection::buildSearch(SearchBoxes& b) {
+    m_box = b.treeBox(u"Edit54"_s, u"SpeedButton8"_s, m_kind.forms.goodsCategoryLabel, "spflbh",
+                      []() -> std::optional<std::pair<QString, QString>> {
+                          if (!masterdata::runPicker(::sp_flselect_frm)) return std::nullopt;
+                          return std::pair{::gSpFl.flbh, ::gSpFl.flmc};
+                      });
+}
+
+void GoodsCategorySection::showSearch(bool first) {
+    if (!first) return;
+    m_box->setProperty("spflbh", QString());
+    m_box->clear();
+}
+
+void GoodsCategorySection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
+    criteria.push_back({u"spflbh"_s, u"spflbh"_s, reports::Match::Category});
+    if (!m_box->text().isEmpty()) s.texts.insert(u"spflbh"_s, m_box->property("spflbh").toString());
+}
+
+void MoneySection::buildSettings(SettingsBoxes& b) {
+    m_dialog = b.dialog();
+    // Named after the entry form's money section: a return's refund is 收款 though it makes a payment.
+    const QString money2 = m_kind.money->sectionCaption.left(2);
+    auto* money = new QGroupBox(money2 + u"管理"_s, b.dialog());
+    auto* ml = new QVBoxLayout(money);
+    m_off = new QCheckBox(u"关闭"_s + money2 + u"管理"_s, money);
+    m_off->setObjectName(u"CheckBox53"_s);
+    ml->addWidget(m_off);
+    m_group = new QGroupBox(money2 + u"规则"_s, money);
+    m_group->setObjectName(u"GroupBox53"_s);
+    auto* mr = new QVBoxLayout(m_group);
+    const QString head = u"审核"_s + m_kind.noun + u"时,自动生成"_s;
+    m_audited = new QRadioButton(head + u"已审核的"_s + m_kind.money->described(), m_group);
+    m_audited->setObjectName(u"RadioButton53"_s);
+    m_unaudited = new QRadioButton(head + u"未审核的"_s + m_kind.money->described(), m_group);
+    m_unaudited->setObjectName(u"RadioButton54"_s);
+    mr->addWidget(m_audited);
+    mr->addWidget(m_unaudited);
+    ml->addWidget(m_group);
+    b.rules()->addWidget(money);
+    QObject::connect(m_off, &QCheckBox::toggled, m_group, [this] { refreshSettings(); });
+}
+
+void MoneySection::refreshSettings() {
+    for (QRadioButton* r : {m_audited, m_unaudited}) r->setEnabled(!m_off->isChecked());
+}
+
+void MoneySection::showSettings(const EntrySettings&, const EntryConfig& e) {
+    m_off->setChecked(!e.moneyOn);
+    (e.moneyAudited ? m_audited : m_unaudited)->setChecked(true);
+    refreshSettings();
+}
+
+bool MoneySection::checkSettings() {
+    if (m_off->isChecked() || m_audited->isChecked() || m_unaudited->isChecked()) return true;
+    ui::information(m_dialog, u"请选择一种"_s + m_kind.money->sectionCaption.left(2) + u"规则!"_s);
+    return false;
+}
+
+void MoneySection::settingsItems(std::vector<SettingWrite>&, std::vector<SettingWrite>& rules) const {
+    // A closed section keeps no rule of its own: "1", whatever radio was left chosen.
+    const bool off = m_off->isChecked();
+    const QString sz = !off && m_unaudited->isChecked() ? u"2"_s : u"1"_s;
+    rules.push_back({u"cw"_s, m_kind.money->sectionCaption.left(2), {yn(!off), sz, {}}, !off && sz == u"1"_s});
 }
 
 }  // namespace ld::family
