@@ -412,6 +412,11 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     return true;
 }
 
+void DocumentFindForm::setPartner(const QString& wldwbh) {
+    for (const std::unique_ptr<HeaderSection>& s : m_sections)
+        if (auto* partner = dynamic_cast<PartnerSection*>(s.get())) partner->setSearchPartner(wldwbh);
+}
+
 void DocumentFindForm::SpeedButton1Click() {
     QString sql;
     QVariantList values;

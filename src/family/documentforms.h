@@ -476,6 +476,8 @@ public:
     void SpeedButton1Click();
     // The condition (" AND ...") and its values for the boxes as filled.
     bool condition(QString* sql, QVariantList* values);
+    // Puts a partner code into the partner's box, where the kind has a partner.
+    void setPartner(const QString& wldwbh);
 
 protected:
     void showEvent(QShowEvent* e) override;

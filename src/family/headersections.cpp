@@ -965,6 +965,8 @@ void PartnerSection::buildSearch(SearchBoxes& b) {
     m_currency = b.combo(u"ComboBox2"_s, u"交易币别"_s);
 }
 
+void PartnerSection::setSearchPartner(const QString& wldwbh) { m_code->setText(wldwbh); }
+
 void PartnerSection::showSearch(bool) {
     refillKeeping(m_settlement, u"sp_jzfsb"_s, u"jzfs"_s);
     refillKeeping(m_currency, u"sp_bbyhlb"_s, u"bbmc"_s);

@@ -252,6 +252,8 @@ public:
     void settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>& rules) const override;
     // The settings' boxes of a kind without a partner stay, hidden.
     void hideSettings();
+    // The search's partner code.
+    void setSearchPartner(const QString& wldwbh);
     void buildSearch(SearchBoxes& boxes) override;
     void showSearch(bool first) override;
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;

@@ -136,7 +136,7 @@ void applyListRules(grid::DataGrid* g, const family::DocumentKind& k) {
 void prepareSearch(family::DocumentFindForm* find, const QString& objectName, const QString& partner,
                    std::function<void(const QString&, const QVariantList&)> show) {
     find->setObjectName(objectName);
-    if (auto* box = find->findChild<QLineEdit*>(u"Edit3"_s)) box->setText(partner);
+    find->setPartner(partner);
     find->SearchTarget = std::move(show);
 }
 
