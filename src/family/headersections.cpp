@@ -149,8 +149,8 @@ QPushButton* SearchBoxes::button(const QString& name, const QString& text) {
     return b;
 }
 
-QLineEdit* SearchBoxes::treeBox(const QString& name, const QString& buttonName, const QString& caption,
-                                const char* column, std::function<std::optional<std::pair<QString, QString>>()> pick) {
+TreeSearchBox SearchBoxes::treeBox(const QString& name, const QString& buttonName, const QString& caption,
+                                   const char* column, std::function<std::optional<std::pair<QString, QString>>()> pick) {
     QLineEdit* box = edit(name, caption);
     box->setReadOnly(true);
     QObject::connect(button(buttonName, u"▼"_s), &QPushButton::clicked, box, [box, column, pick] {
@@ -159,7 +159,18 @@ QLineEdit* SearchBoxes::treeBox(const QString& name, const QString& buttonName, 
         box->setProperty(column, picked->first);
         box->setText(picked->second);
     });
-    return box;
+    return {box, column};
+}
+
+void TreeSearchBox::reset() const {
+    box->setProperty(column, QString());
+    box->clear();
+}
+
+void TreeSearchBox::read(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
+    const QString key = QString::fromLatin1(column);
+    criteria.push_back({key, key, reports::Match::Category});
+    if (!box->text().isEmpty()) s.texts.insert(key, box->property(column).toString());
 }
 
 HeaderSections headerSections(const DocumentKind& k, DocumentHooks* hooks) {
@@ -1060,19 +1071,15 @@ void DepartmentSection::settingsItems(std::vector<SettingWrite>& items, std::vec
 }
 
 void DepartmentSection::buildSearch(SearchBoxes& b) {
-    m_box = b.treeBox(u"Edit25"_s, u"SpeedButton7"_s, m_kind.forms.departmentLabel, "bmbh", pickDepartment);
+    m_search = b.treeBox(u"Edit25"_s, u"SpeedButton7"_s, m_kind.forms.departmentLabel, "bmbh", pickDepartment);
 }
 
 void DepartmentSection::showSearch(bool first) {
-    if (!first) return;
-    m_box->setProperty("bmbh", QString());
-    m_box->clear();
+    if (first) m_search.reset();
 }
 
 void DepartmentSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
-    // The department counts while its name shows; the root of the tree clears it.
-    criteria.push_back({u"bmbh"_s, u"bmbh"_s, reports::Match::Category});
-    if (!m_box->text().isEmpty()) s.texts.insert(u"bmbh"_s, m_box->property("bmbh").toString());
+    m_search.read(criteria, s);
 }
 
 void PartnerNumberSection::buildSearch(SearchBoxes& b) {
@@ -1096,7 +1103,7 @@ void OptionalDateSection::searchCriteria(std::vector<reports::Criterion>& criter
 }
 
 void GoodsCategorySection::buildSearch(SearchBoxes& b) {
-    m_box = b.treeBox(u"Edit54"_s, u"SpeedButton8"_s, m_kind.forms.goodsCategoryLabel, "spflbh",
+    m_search = b.treeBox(u"Edit54"_s, u"SpeedButton8"_s, m_kind.forms.goodsCategoryLabel, "spflbh",
                       []() -> std::optional<std::pair<QString, QString>> {
                           if (!masterdata::runPicker(::sp_flselect_frm)) return std::nullopt;
                           return std::pair{::gSpFl.flbh, ::gSpFl.flmc};
@@ -1104,14 +1111,11 @@ void GoodsCategorySection::buildSearch(SearchBoxes& b) {
 }
 
 void GoodsCategorySection::showSearch(bool first) {
-    if (!first) return;
-    m_box->setProperty("spflbh", QString());
-    m_box->clear();
+    if (first) m_search.reset();
 }
 
 void GoodsCategorySection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
-    criteria.push_back({u"spflbh"_s, u"spflbh"_s, reports::Match::Category});
-    if (!m_box->text().isEmpty()) s.texts.insert(u"spflbh"_s, m_box->property("spflbh").toString());
+    m_search.read(criteria, s);
 }
 
 void MoneySection::buildSettings(SettingsBoxes& b) {

@@ -115,6 +115,19 @@ struct SearchDates {
     void read(reports::ReportSearch& s, const QString& fromKey, const QString& toKey) const;
 };
 
+// A search box that only takes a node picked from a tree (a department, a
+// goods category): it shows the name and holds the code as the property
+// `column`; the search finds the node and every node below it. The tree's
+// root gives two empty texts, which clear it.
+struct TreeSearchBox {
+    QLineEdit* box = nullptr;
+    const char* column = "";
+    // Empty again, as on the first showing.
+    void reset() const;
+    // The criterion, which counts while a name shows.
+    void read(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const;
+};
+
 // The boxes a section adds to the list search: one criterion a row, its
 // caption, its box and a button beside it.
 class SearchBoxes {
@@ -126,11 +139,9 @@ public:
     SearchDates dates(const QString& tick, const QString& from, const QString& to, const QString& caption);
     // A button beside the box added last.
     QPushButton* button(const QString& name, const QString& text);
-    // A box that only takes a node picked from a tree: it shows the name and
-    // holds the code as the property `column`. The tree's root gives two
-    // empty texts, which clear it.
-    QLineEdit* treeBox(const QString& name, const QString& button, const QString& caption, const char* column,
-                       std::function<std::optional<std::pair<QString, QString>>()> pick);
+    // A box filled by picking a tree's node: `pick` answers code and name.
+    TreeSearchBox treeBox(const QString& name, const QString& button, const QString& caption, const char* column,
+                          std::function<std::optional<std::pair<QString, QString>>()> pick);
     // The date ranges added, whose first showing covers the current month.
     const std::vector<SearchDates>& ranges() const { return m_ranges; }
     int row() const { return m_row; }
@@ -343,6 +354,7 @@ private:
     QLineEdit* m_box = nullptr;
     QLabel* m_caption = nullptr;
     QCheckBox* m_tick = nullptr;
+    TreeSearchBox m_search;
     bool m_required = false;
 };
 
@@ -432,7 +444,7 @@ public:
 
 private:
     const DocumentKind& m_kind;
-    QLineEdit* m_box = nullptr;
+    TreeSearchBox m_search;
 };
 
 // The money section ("付款管理" of purchase documents): the payment method,

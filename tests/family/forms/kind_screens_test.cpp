@@ -140,7 +140,7 @@ TEST_F(KindScreens, EveryHeaderBoxIsNamedOnce) {
         std::unique_ptr<DocumentEntryForm> entry(list->createEntry(u"add"_s));
         ASSERT_TRUE(entry);
         // The goods-information frame has boxes of its own names: the header panel alone.
-        const QWidget* header = findRequired<QWidget>(entry.get(), u"Panel1"_s);
+        QWidget* header = findRequired<QWidget>(entry.get(), u"Panel1"_s);
         EXPECT_EQ(repeated(header), QStringList{});
         EXPECT_EQ(findRequired<QLineEdit>(header, u"Edit1"_s)->parentWidget(), header);
         headers += header->findChildren<QLineEdit*>(u"Edit10"_s).size();
