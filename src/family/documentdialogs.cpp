@@ -46,21 +46,6 @@ namespace {
 
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 
-// The boxes of the header's warehouse roles, the out-warehouse first.
-constexpr const char* kWarehouseBoxes[] = {"ComboBox120", "ComboBox121"};
-
-// The warehouses whose default the settings keep: none for a kind whose
-// documents take the warehouse of their chosen scope.
-std::vector<WarehouseRole> defaultWarehouses(const DocumentKind& k) {
-    return k.forms.startsFromScope ? std::vector<WarehouseRole>{} : k.warehouses();
-}
-// The list search's box and multi-choice button of each warehouse role.
-struct FindWarehouse {
-    const char* box;
-    const char* button;
-};
-constexpr FindWarehouse kFindWarehouses[] = {{"Edit7", "SpeedButton3"}, {"Edit9", "SpeedButton121"}};
-
 QPushButton* pushButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -112,94 +97,38 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
         m_radios.insert(r->objectName(), r);
         return r;
     };
-    const QString role = kind.forms.partnerRole;
     auto* required = new QGroupBox(u"必填项"_s, this);
     auto* rl = new QHBoxLayout(required);
     tick(required, rl, "CheckBox1", u"经办人"_s);
-    if (!kind.forms.departmentItem.isEmpty()) tick(required, rl, "CheckBox2", kind.forms.departmentLabel);
-    // The partner block's boxes, shown only for a kind that has one.
-    std::vector<QWidget*> partnerOnly;
-    partnerOnly.push_back(tick(required, rl, "CheckBox3", role));
-    partnerOnly.push_back(tick(required, rl, "CheckBox4", u"联系人"_s));
-    partnerOnly.push_back(tick(required, rl, "CheckBox5", u"税率(%)"_s));
-    partnerOnly.push_back(tick(required, rl, "CheckBox6", u"结帐方式"_s));
-    partnerOnly.push_back(tick(required, rl, "CheckBox7", u"交易币别"_s));
-    if (kind.category) tick(required, rl, "CheckBox13", kind.category->label);
     v->addWidget(required);
 
     auto* defaults = new QGroupBox(u"默认项"_s, this);
-    auto* g = new QGridLayout(defaults);
-    QLabel* lastLabel = nullptr;
-    const auto edit = [&](const char* name, int r, int c, const QString& label, bool readOnly) {
-        lastLabel = new QLabel(label, defaults);
-        g->addWidget(lastLabel, r, c);
-        auto* e = named<QLineEdit>(defaults, name);
-        e->setReadOnly(readOnly);
-        g->addWidget(e, r, c + 1);
-        m_edits.insert(e->objectName(), e);
-        return e;
-    };
-    const auto combo = [&](const char* name, int r, int c, const QString& label) {
-        auto* l = new QLabel(label, defaults);
-        l->setObjectName(u"Label"_s + QString::fromLatin1(name).mid(8));
-        lastLabel = l;
-        g->addWidget(l, r, c);
-        auto* b = named<QComboBox>(defaults, name);
-        b->setEditable(true);
-        g->addWidget(b, r, c + 1);
-        m_combos.insert(b->objectName(), b);
-        return b;
-    };
-    QLineEdit* e1 = edit("Edit1", 0, 0, u"经办人编号"_s, false);
-    auto* b5 = named<QPushButton>(defaults, "SpeedButton5");
-    b5->setText(u"▼"_s);
-    g->addWidget(b5, 0, 2);
-    edit("Edit2", 0, 3, u"经办人姓名"_s, true);
-    // One default per warehouse role, the out-warehouse first.
-    const std::vector<WarehouseRole> roles = kind.warehouses();
-    const std::vector<WarehouseRole> defaulted = defaultWarehouses(kind);
-    for (size_t i = 0; i < defaulted.size() && i < std::size(kWarehouseBoxes); ++i)
-        combo(kWarehouseBoxes[i], i == 0 ? 1 : 5 + int(i), 0, defaulted[i].label);
-    if (!kind.forms.departmentItem.isEmpty()) {
-        // Only picked from the department tree; the code is held with the name.
-        QLineEdit* dept = edit("Edit25", 1, 3, kind.forms.departmentLabel, true);
-        auto* pick = named<QPushButton>(defaults, "SpeedButton11");
-        pick->setText(u"▼"_s);
-        g->addWidget(pick, 1, 5);
-        connect(pick, &QPushButton::clicked, this, [dept] {
-            if (!masterdata::runPicker(::sp_bmselect_frm)) return;
-            dept->setProperty("bmbh", ::gSpBm.bmbh);
-            dept->setText(::gSpBm.bmmc);
-        });
+    HeaderGrid grid(new QGridLayout(defaults));
+    SettingsBoxes boxes(this, required, rl, defaults, grid, rules);
+    QLineEdit* e1 = boxes.edit(u"Edit1"_s, u"经办人编号"_s, false, u"SpeedButton5"_s);
+    m_edits.insert(e1->objectName(), e1);
+    QPushButton* b5 = boxes.lastButton();
+    m_edits.insert(u"Edit2"_s, boxes.edit(u"Edit2"_s, u"经办人姓名"_s, true));
+    // Each section its boxes, the header's order; a kind without a partner
+    // keeps the partner's boxes hidden.
+    m_sections = headerSections(kind, nullptr);
+    for (const std::unique_ptr<HeaderSection>& s : m_sections) s->buildSettings(boxes);
+    if (!kind.hasPartner) {
+        m_hiddenPartner = std::make_unique<PartnerSection>(kind);
+        m_hiddenPartner->buildSettings(boxes);
+        m_hiddenPartner->hideSettings();
     }
-    QLineEdit* e3 = edit("Edit3", 2, 0, role + u"编号"_s, false);
-    partnerOnly.insert(partnerOnly.end(), {lastLabel, e3});
-    auto* b6 = named<QPushButton>(defaults, "SpeedButton6");
-    b6->setText(u"▼"_s);
-    g->addWidget(b6, 2, 2);
-    partnerOnly.insert(partnerOnly.end(), {b6, edit("Edit4", 2, 3, role + u"名称"_s, true), lastLabel});
     // The default quantity of lines that keep one.
-    const bool quantity = kind.lineColumns.contains(u"sl"_s);
-    edit("Edit92", 3, 0, u"数量"_s, false)->setVisible(quantity);
-    lastLabel->setVisible(quantity);
-    partnerOnly.insert(partnerOnly.end(), {edit("Edit91", 3, 3, u"税率%"_s, false), lastLabel});
-    partnerOnly.insert(partnerOnly.end(), {combo("ComboBox2", 4, 0, u"结帐方式"_s), lastLabel});
-    partnerOnly.insert(partnerOnly.end(), {combo("ComboBox93", 4, 3, u"交易币别"_s), lastLabel});
-    for (QWidget* w : partnerOnly) w->setVisible(kind.hasPartner);
-    if (kind.category) combo("ComboBox13", 5, 0, kind.category->label);
+    QLineEdit* quantity = boxes.edit(u"Edit92"_s, u"数量"_s);
+    m_edits.insert(quantity->objectName(), quantity);
+    quantity->setVisible(kind.lineColumns.contains(u"sl"_s));
+    boxes.lastCaption()->setVisible(kind.lineColumns.contains(u"sl"_s));
     v->addWidget(defaults);
     connect(e1, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, kFault, [this] { lookupStaff(false); }); });
-    connect(e3, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, kFault, [this] { lookupPartner(false); }); });
     connect(b5, &QPushButton::clicked, this, [this] {
         if (masterdata::runPicker(::sp_ryselect_frm)) {
             m_edits.value(u"Edit1"_s)->setText(::gSpRy.rybh);
             m_edits.value(u"Edit2"_s)->setText(::gSpRy.ryxm);
-        }
-    });
-    connect(b6, &QPushButton::clicked, this, [this] {
-        if (masterdata::runPicker(::sp_wldwselect_frm)) {
-            m_edits.value(u"Edit3"_s)->setText(::gWldw.wldwbh);
-            m_edits.value(u"Edit4"_s)->setText(::gWldw.wldwmc);
         }
     });
 
@@ -216,7 +145,7 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
         m_radios.insert(r->objectName(), r);
     }
     // The stock cost price is the header warehouse's: kinds without one cannot offer it.
-    if (roles.empty()) m_radios.value(u"RadioButton20"_s)->hide();
+    if (kind.warehouses().empty()) m_radios.value(u"RadioButton20"_s)->hide();
     v->addWidget(price);
 
     auto* discount = new QGroupBox(u"折扣"_s, this);
@@ -231,7 +160,7 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     dr->addWidget(e22);
     m_edits.insert(e22->objectName(), e22);
     radio(m_discountGroup, dr, "RadioButton23", u"优先使用商品折扣"_s);
-    radio(m_discountGroup, dr, "RadioButton24", u"优先使用"_s + role + u"折扣"_s);
+    radio(m_discountGroup, dr, "RadioButton24", u"优先使用"_s + kind.forms.partnerRole + u"折扣"_s);
     dl->addWidget(m_discountGroup);
     v->addWidget(discount);
     // Kinds whose lines take no discount have no rule to set.
@@ -239,21 +168,6 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     connect(hide, &QCheckBox::toggled, this, &DocumentSettingsForm::refreshGroups);
     connect(uniform, &QRadioButton::toggled, this, &DocumentSettingsForm::refreshGroups);
 
-    if (kind.money) {
-        // Named after the entry form's money section: a return's refund is 收款 though it makes a payment.
-        const QString money2 = kind.money->sectionCaption.left(2);
-        auto* money = new QGroupBox(money2 + u"管理"_s, this);
-        auto* ml = new QVBoxLayout(money);
-        QCheckBox* off = tick(money, ml, "CheckBox53", u"关闭"_s + money2 + u"管理"_s);
-        m_moneyGroup = named<QGroupBox>(money, "GroupBox53");
-        m_moneyGroup->setTitle(money2 + u"规则"_s);
-        auto* mr = new QVBoxLayout(m_moneyGroup);
-        radio(m_moneyGroup, mr, "RadioButton53", u"审核"_s + kind.noun + u"时,自动生成已审核的"_s + kind.money->described());
-        radio(m_moneyGroup, mr, "RadioButton54", u"审核"_s + kind.noun + u"时,自动生成未审核的"_s + kind.money->described());
-        ml->addWidget(m_moneyGroup);
-        rules->addWidget(money);
-        connect(off, &QCheckBox::toggled, this, &DocumentSettingsForm::refreshGroups);
-    }
     auto* cursor = new QGroupBox(u"光标位置"_s, this);
     auto* cl = new QHBoxLayout(cursor);
     radio(cursor, cl, "RadioButton8", u"商品编号框"_s);
@@ -284,10 +198,6 @@ void DocumentSettingsForm::refreshGroups() {
     const bool hidden = m_ticks.value(u"CheckBox33"_s)->isChecked();
     for (QRadioButton* r : m_discountGroup->findChildren<QRadioButton*>()) r->setEnabled(!hidden);
     m_edits.value(u"Edit22"_s)->setEnabled(!hidden && m_radios.value(u"RadioButton22"_s)->isChecked());
-    if (m_moneyGroup) {
-        const bool off = m_ticks.value(u"CheckBox53"_s)->isChecked();
-        for (QRadioButton* r : m_moneyGroup->findChildren<QRadioButton*>()) r->setEnabled(!off);
-    }
 }
 
 bool DocumentSettingsForm::lookupStaff(bool check) {
@@ -302,19 +212,6 @@ bool DocumentSettingsForm::lookupStaff(bool check) {
     return true;
 }
 
-bool DocumentSettingsForm::lookupPartner(bool check) {
-    QLineEdit* e = m_edits.value(u"Edit3"_s);
-    const QString code = e->text().trimmed();
-    const QString role = m_kind.forms.partnerRole;
-    const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
-    m_edits.value(u"Edit4"_s)->setText(r.value(u"wldwmc"_s).toString());
-    if (!check || code.isEmpty()) return true;
-    if (r.isEmpty()) return ui::information(this, role + u"信息中没有这个"_s + role + u"编号!"_s), e->setFocus(), false;
-    if (r.value(u"ty"_s).toString() == u"Y"_s)
-        return ui::information(this, u"这个"_s + role + u"编号已经被停用,不能再用!"_s), e->setFocus(), false;
-    return true;
-}
-
 void DocumentSettingsForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_loaded) return;
@@ -325,54 +222,13 @@ void DocumentSettingsForm::showEvent(QShowEvent* e) {
 void DocumentSettingsForm::FormShow() {
     if (!ui::guarded(this, kFault, [this] {
             db::Connection& c = shell::businessDb();
-            const bool currencies = ::gSpSz.bbmc == 1;
-            for (const char* n : {"Label93", "ComboBox93", "CheckBox7"})
-                if (auto* w = findChild<QWidget*>(QString::fromLatin1(n))) w->setVisible(currencies && m_kind.hasPartner);
-            m_combos.value(u"ComboBox2"_s)->clear();
-            m_combos.value(u"ComboBox2"_s)->addItems(namesOf(c, u"sp_jzfsb"_s, u"jzfs"_s));
-            m_combos.value(u"ComboBox93"_s)->clear();
-            m_combos.value(u"ComboBox93"_s)->addItems(namesOf(c, u"sp_bbyhlb"_s, u"bbmc"_s));
-            const QStringList warehouses = namesOf(c, u"sp_ckb"_s, u"ckmc"_s);
-            for (const char* name : kWarehouseBoxes) {
-                if (QComboBox* ck = m_combos.value(QString::fromLatin1(name))) {
-                    ck->clear();
-                    ck->addItems(warehouses);
-                }
-            }
-            if (QComboBox* lb = m_combos.value(u"ComboBox13"_s)) {
-                lb->clear();
-                lb->addItems(namesOf(c, m_kind.category->table, m_kind.category->column));
-            }
-            for (QComboBox* b : m_combos) b->setCurrentIndex(-1);
             const EntrySettings stored = loadEntrySettings(c, m_kind.settingsPrefix);
             const EntryConfig e = entryConfig(stored, m_kind.forms.defaultPriceSource, m_kind.categoryColumn());
-            if (QCheckBox* lb = m_ticks.value(u"CheckBox13"_s)) lb->setChecked(e.categoryRequired);
-            if (QComboBox* lb = m_combos.value(u"ComboBox13"_s)) lb->setEditText(e.category);
             m_ticks.value(u"CheckBox1"_s)->setChecked(e.handlerRequired);
-            m_ticks.value(u"CheckBox3"_s)->setChecked(e.partnerRequired);
-            m_ticks.value(u"CheckBox4"_s)->setChecked(e.contactRequired);
-            m_ticks.value(u"CheckBox5"_s)->setChecked(e.taxRequired);
-            m_ticks.value(u"CheckBox6"_s)->setChecked(e.settlementRequired);
-            m_ticks.value(u"CheckBox7"_s)->setChecked(e.currencyRequired);
             m_edits.value(u"Edit1"_s)->setText(e.handler);
             lookupStaff(false);
-            if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
-                // A department no longer in the table is dropped.
-                const SettingRow r = stored.value(m_kind.forms.departmentItem);
-                const Row b = r.sz.isEmpty() ? Row{} : lookupRow(c, u"sp_bmb"_s, u"bmbh"_s, r.sz);
-                m_ticks.value(u"CheckBox2"_s)->setChecked(r.bt == u"Y"_s);
-                dept->setProperty("bmbh", b.value(u"bmbh"_s));
-                dept->setText(b.value(u"bmmc"_s).toString());
-            }
-            const std::vector<WarehouseRole> roles = defaultWarehouses(m_kind);
-            for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
-                m_combos.value(QString::fromLatin1(kWarehouseBoxes[i]))->setEditText(stored.value(roles[i].settingsItem).sz);
-            m_edits.value(u"Edit3"_s)->setText(e.partner);
-            lookupPartner(false);
+            for (const std::unique_ptr<HeaderSection>& s : m_sections) s->showSettings(stored, e);
             m_edits.value(u"Edit92"_s)->setText(e.quantity);
-            m_edits.value(u"Edit91"_s)->setText(e.tax);
-            m_combos.value(u"ComboBox2"_s)->setEditText(e.settlement);
-            m_combos.value(u"ComboBox93"_s)->setEditText(e.currency);
             const QStringList prices{u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s, u"RadioButton4"_s,
                                      u"RadioButton5"_s, u"RadioButton6"_s, u"RadioButton7"_s, u"RadioButton20"_s};
             const int p = e.priceSource.toInt();
@@ -381,10 +237,6 @@ void DocumentSettingsForm::FormShow() {
             m_ticks.value(u"CheckBox33"_s)->setChecked(!e.discountShown);
             m_radios.value(u"RadioButton2"_s + QString::number(e.discountRule.toInt()))->setChecked(true);
             if (e.discountRule == u"2"_s) m_edits.value(u"Edit22"_s)->setText(e.discountFactor);
-            if (QCheckBox* off = m_ticks.value(u"CheckBox53"_s)) {
-                off->setChecked(!e.moneyOn);
-                m_radios.value(e.moneyAudited ? u"RadioButton53"_s : u"RadioButton54"_s)->setChecked(true);
-            }
             m_radios.value(e.cursorOnBarcode ? u"RadioButton9"_s : u"RadioButton8"_s)->setChecked(true);
             m_radios.value(u"RadioButton1"_s + QString::number(e.afterSave.toInt() - 1))->setChecked(true);
             refreshGroups();
@@ -396,32 +248,8 @@ void DocumentSettingsForm::SpeedButton1Click() {
     QString failure = u"保存数据时出现错误!"_s;
     ui::guarded(this, failure, [this] {
         if (!lookupStaff(true)) return;
-        const auto inList = [this](const char* name, const QString& message) {
-            QComboBox* b = m_combos.value(QString::fromLatin1(name));
-            if (!b || forms::textInList(b, m_kind.listsIgnoreCase)) return true;
-            ui::information(this, message);
-            b->setFocus();
-            return false;
-        };
-        const std::vector<WarehouseRole> roles = defaultWarehouses(m_kind);
-        for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
-            if (!inList(kWarehouseBoxes[i], u"没有这个"_s + roles[i].label + u",请从下拉框中选择!"_s)) return;
-        if (QComboBox* in = m_combos.value(QString::fromLatin1(kWarehouseBoxes[1]));
-            in && !m_kind.warehousesMayBeEqual && !in->currentText().isEmpty() &&
-            in->currentText() == m_combos.value(QString::fromLatin1(kWarehouseBoxes[0]))->currentText()) {
-            ui::information(this, m_kind.sameWarehousesMessage());
-            in->setFocus();
-            return;
-        }
-        if (!lookupPartner(true)) return;
-        QLineEdit* tax = m_edits.value(u"Edit91"_s);
-        if (const BoxNumber hsl = readTaxRate(tax->text()); !hsl.ok()) return ui::information(this, hsl.message);
-        if (!inList("ComboBox2", u"没有这个结帐方式,请从下拉框中选择!"_s)) return;
-        if (::gSpSz.bbmc != 1) m_combos.value(u"ComboBox93"_s)->setEditText({});
-        if (!inList("ComboBox93", u"没有这个交易币别,请从下拉框中选择!"_s)) return;
-        if (m_kind.category &&
-            !inList("ComboBox13", u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s))
-            return;
+        for (const std::unique_ptr<HeaderSection>& s : m_sections)
+            if (!s->checkSettings()) return;
         QLineEdit* qty = m_edits.value(u"Edit92"_s);
         const BoxNumber sl = readDefaultQuantity(qty->text(), dataset::formatDecimals(::gSpSz.slgs));
         if (!sl.ok()) return ui::information(this, sl.message);
@@ -447,18 +275,10 @@ void DocumentSettingsForm::SpeedButton1Click() {
                 if (zk > 1) return ui::information(this, u"折扣应在0到1之间,不能大于1!"_s);
             }
         }
-        QCheckBox* moneyOff = m_ticks.value(u"CheckBox53"_s);
-        if (moneyOff && !moneyOff->isChecked() && !m_radios.value(u"RadioButton53"_s)->isChecked() &&
-            !m_radios.value(u"RadioButton54"_s)->isChecked())
-            return ui::information(this, u"请选择一种"_s + m_kind.money->sectionCaption.left(2) + u"规则!"_s);
 
         const auto yn = [](bool b) { return b ? u"Y"_s : u"N"_s; };
         const auto ticked = [this](const char* n) { return m_ticks.value(QString::fromLatin1(n))->isChecked(); };
         const auto text = [this](const char* n) { return m_edits.value(QString::fromLatin1(n))->text().trimmed(); };
-        const auto combo = [this](const char* n) {
-            QComboBox* b = m_combos.value(QString::fromLatin1(n));
-            return b ? b->currentText() : QString();
-        };
         QString price = u"2"_s;
         const QStringList prices{u"RadioButton1"_s, u"RadioButton2"_s, u"RadioButton3"_s, u"RadioButton4"_s,
                                  u"RadioButton5"_s, u"RadioButton6"_s, u"RadioButton7"_s, u"RadioButton20"_s};
@@ -467,44 +287,18 @@ void DocumentSettingsForm::SpeedButton1Click() {
         const QString after = m_radios.value(u"RadioButton10"_s)->isChecked()   ? u"1"_s
                               : m_radios.value(u"RadioButton11"_s)->isChecked() ? u"2"_s
                                                                                 : u"3"_s;
-        const QString role = m_kind.forms.partnerRole;
+        // The handler, the sections' items in the header's order, the line
+        // rules, the sections' rules, then the form's own.
         std::vector<SettingWrite> items{
             {u"jbr"_s, u"经办人"_s, {yn(ticked("CheckBox1")), text("Edit1"), {}}, !ticked("CheckBox1") && text("Edit1").isEmpty()}};
-        for (size_t i = 0; i < roles.size() && i < std::size(kWarehouseBoxes); ++i)
-            items.push_back({roles[i].settingsItem, roles[i].label, {u"N"_s, combo(kWarehouseBoxes[i]), {}},
-                             combo(kWarehouseBoxes[i]).isEmpty()});
-        const std::vector<SettingWrite> partnerItems{
-            {u"wldw"_s, role, {yn(ticked("CheckBox3")), text("Edit3"), {}}, !ticked("CheckBox3") && text("Edit3").isEmpty()},
-            {u"lxr"_s, u"联系人"_s, {u"Y"_s, {}, {}}, !ticked("CheckBox4")},
-            {u"hsl"_s, u"税率(%)"_s, {yn(ticked("CheckBox5")), text("Edit91"), {}}, !ticked("CheckBox5") && text("Edit91").isEmpty()},
-            {u"jzfs"_s, u"结帐方式"_s, {yn(ticked("CheckBox6")), combo("ComboBox2"), {}}, !ticked("CheckBox6") && combo("ComboBox2").isEmpty()},
-            {u"bbmc"_s, u"交易币别"_s, {yn(ticked("CheckBox7")), combo("ComboBox93"), {}}, !ticked("CheckBox7") && combo("ComboBox93").isEmpty()}};
-        if (m_kind.hasPartner) items.insert(items.end(), partnerItems.begin(), partnerItems.end());
-        // The header category follows the partner block.
-        const size_t categoryAt = items.size();
+        std::vector<SettingWrite> rules;
+        for (const std::unique_ptr<HeaderSection>& s : m_sections) s->settingsItems(items, rules);
         if (m_kind.lineColumns.contains(u"sl"_s))
             items.push_back({u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s});
         items.push_back({u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource});
-        if (m_kind.category) {
-            const QString item = m_kind.category->column;
-            const bool tickedCategory = m_ticks.value(u"CheckBox13"_s)->isChecked();
-            items.insert(items.begin() + std::ptrdiff_t(categoryAt), {item, m_kind.category->label, {yn(tickedCategory), combo("ComboBox13"), {}},
-                                             !tickedCategory && combo("ComboBox13").isEmpty()});
-        }
-        if (!m_kind.forms.departmentItem.isEmpty()) {
-            const bool required = ticked("CheckBox2");
-            const QString code = text("Edit25").isEmpty() ? QString() : m_edits.value(u"Edit25"_s)->property("bmbh").toString();
-            items.insert(items.begin() + 1, SettingWrite{m_kind.forms.departmentItem, m_kind.forms.departmentLabel,
-                                                         {yn(required), code, {}}, !required && code.isEmpty()});
-        }
         if (m_kind.hasDiscount())
             items.push_back({u"zk"_s, u"折扣"_s, {yn(!hidden), rule, factor}, !hidden && rule == u"1"_s});
-        if (moneyOff) {
-            // A closed section keeps no rule of its own: "1", whatever radio was left chosen.
-            const bool off = moneyOff->isChecked();
-            const QString sz = !off && m_radios.value(u"RadioButton54"_s)->isChecked() ? u"2"_s : u"1"_s;
-            items.push_back({u"cw"_s, m_kind.money->sectionCaption.left(2), {yn(!off), sz, {}}, !off && sz == u"1"_s});
-        }
+        items.insert(items.end(), rules.begin(), rules.end());
         const QString gbwz = m_radios.value(u"RadioButton9"_s)->isChecked() ? u"2"_s : u"1"_s;
         items.push_back({u"gbwz"_s, u"光标位置"_s, {u"N"_s, gbwz, {}}, gbwz == u"1"_s});
         items.push_back({u"bcwdjh"_s, u"保存完单据后"_s, {u"N"_s, after, {}}, after == u"3"_s});
@@ -517,16 +311,6 @@ void DocumentSettingsForm::SpeedButton1Click() {
 }
 
 // ---- list search ----
-
-namespace {
-// The header criteria of the list search, by box.
-struct FindBox {
-    const char* name;
-    const char* column;
-    reports::Match match;
-    const char* label;
-};
-}  // namespace
 
 DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, Execution execution)
     : DocumentFindForm(kind, parent,
@@ -544,127 +328,25 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     v->addLayout(g);
-    const QString role = kind.forms.partnerRole;
-    int row = 0;
+    SearchBoxes boxes(this, g);
     const auto edit = [&](const char* name, const QString& label) {
-        g->addWidget(new QLabel(label, this), row, 0);
-        auto* e = named<QLineEdit>(this, name);
-        g->addWidget(e, row++, 1);
-        m_edits.insert(e->objectName(), e);
+        m_edits.insert(QString::fromLatin1(name), boxes.edit(QString::fromLatin1(name), label));
     };
     const auto combo = [&](const char* name, const QString& label, const QStringList& items) {
-        g->addWidget(new QLabel(label, this), row, 0);
-        auto* b = named<QComboBox>(this, name);
-        b->setEditable(true);
-        b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        b->addItems(items);
-        b->setCurrentIndex(-1);
-        g->addWidget(b, row++, 1);
-        m_combos.insert(b->objectName(), b);
-    };
-    // Each date of a pair counts only while ticked, so a search may have an
-    // end without a start; the pair's caption ticks and unticks both.
-    const auto dates = [&](const char* tick, const char* from, const char* to, const QString& label) {
-        auto* t = named<QCheckBox>(this, tick);
-        t->setText(label);
-        m_ticks.insert(t->objectName(), t);
-        g->addWidget(t, row, 0);
-        auto* h = new QHBoxLayout;
-        auto* toTick = new QCheckBox(u"到"_s, this);
-        toTick->setObjectName(QString::fromLatin1(tick) + u"to"_s);
-        m_ticks.insert(toTick->objectName(), toTick);
-        connect(t, &QCheckBox::toggled, toTick, &QCheckBox::setChecked);
-        for (const char* n : {from, to}) {
-            if (n == to) h->addWidget(toTick);
-            auto* d = named<QDateEdit>(this, n);
-            d->setCalendarPopup(true);
-            d->setDisplayFormat(u"yyyy-MM-dd"_s);
-            m_dates.insert(d->objectName(), d);
-            h->addWidget(d);
-        }
-        m_ranges.emplace_back(m_dates.value(QString::fromLatin1(from)), m_dates.value(QString::fromLatin1(to)));
-        g->addLayout(h, row++, 1);
+        m_combos.insert(QString::fromLatin1(name), boxes.combo(QString::fromLatin1(name), label, items));
     };
     edit("Edit1", u"单据编号"_s);
     edit("Edit2", u"备注%"_s);
-    if (kind.hasPartner) {
-        edit("Edit3", role + u"编号"_s);
-        edit("Edit4", role + u"名称%"_s);
-    }
     edit("Edit5", u"经办人编号"_s);
     edit("Edit6", u"经办人姓名"_s);
-    if (kind.hasPartner) {
-        combo("ComboBox1", u"结帐方式"_s, {});
-        combo("ComboBox2", u"交易币别"_s, {});
-    }
-    // A name or a multi-choice list per warehouse role.
-    const std::vector<WarehouseRole> roles = kind.warehouses();
-    for (size_t i = 0; i < roles.size() && i < std::size(kFindWarehouses); ++i) {
-        const FindWarehouse& w = kFindWarehouses[i];
-        edit(w.box, roles[i].label);
-        auto* multi = named<QPushButton>(this, w.button);
-        multi->setText(u"多仓库"_s);
-        g->addWidget(multi, row - 1, 2);
-        connect(multi, &QPushButton::clicked, this, [this, box = QString::fromLatin1(w.box)] {
-            QString filter;
-            if (Tsp_find_ck_select_frm::pick(this, &filter)) m_edits.value(box)->setText(filter);
-        });
-    }
-    if (kind.category) {
-        combo("ComboBox13", kind.category->label, {});
-        auto* multi = named<QPushButton>(this, "SpeedButton82");
-        multi->setText(reports::NameFilterPicker::buttonText(kind.category->label));
-        g->addWidget(multi, row - 1, 2);
-        connect(multi, &QPushButton::clicked, this, [this] {
-            const HeaderCategory& lb = *m_kind.category;
-            QString filter;
-            if (reports::NameFilterPicker::pick(this, lb.table, lb.column, u"选择"_s + lb.label, lb.label, &filter))
-                m_combos.value(u"ComboBox13"_s)->setEditText(filter);
-        });
-    }
-    if (kind.headerColumns.contains(u"wldwdh"_s)) edit("Edit8", role + u"单号%"_s);
+    // The header's sections between the handler and the flags, in their order.
+    m_sections = headerSections(kind, nullptr);
+    for (const std::unique_ptr<HeaderSection>& s : m_sections) s->buildSearch(boxes);
     combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
     combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
-    dates("CheckBox1", "DateTimePicker1", "DateTimePicker2", kind.forms.dateLabel);
-    // A department or goods category is only picked from its tree; the box
-    // shows the name and holds the code (property `column`), and the entries
-    // below it are found too. The tree's root gives two empty texts.
-    const auto treeBox = [&](const char* name, const char* button, const QString& label, const char* column,
-                             std::function<std::optional<std::pair<QString, QString>>()> pickCode) {
-        edit(name, label);
-        QLineEdit* box = m_edits.value(QString::fromLatin1(name));
-        box->setReadOnly(true);
-        auto* pick = named<QPushButton>(this, button);
-        pick->setText(u"▼"_s);
-        g->addWidget(pick, row - 1, 2);
-        connect(pick, &QPushButton::clicked, this, [box, column, pickCode] {
-            const auto picked = pickCode();
-            if (!picked) return;
-            box->setProperty(column, picked->first);
-            box->setText(picked->second);
-        });
-    };
-    if (!kind.forms.departmentLabel.isEmpty()) {
-        treeBox("Edit25", "SpeedButton7", kind.forms.departmentLabel, "bmbh",
-                []() -> std::optional<std::pair<QString, QString>> {
-                    if (!masterdata::runPicker(::sp_bmselect_frm)) return std::nullopt;
-                    return std::pair{::gSpBm.bmbh, ::gSpBm.bmmc};
-                });
-    }
-    if (!kind.forms.goodsCategoryLabel.isEmpty()) {
-        // SpeedButton3 is the first warehouse's 多仓库 in this dialog.
-        treeBox("Edit54", "SpeedButton8", kind.forms.goodsCategoryLabel, "spflbh",
-                []() -> std::optional<std::pair<QString, QString>> {
-                    if (!masterdata::runPicker(::sp_flselect_frm)) return std::nullopt;
-                    return std::pair{::gSpFl.flbh, ::gSpFl.flmc};
-                });
-    }
-    if (!kind.forms.plannedDateLabel.isEmpty()) {
-        dates("CheckBox3", "DateTimePicker5", "DateTimePicker6", kind.forms.plannedDateLabel);
-    }
-    if (!kind.forms.dueDateLabel.isEmpty()) {
-        dates("CheckBox2", "DateTimePicker3", "DateTimePicker4", kind.forms.dueDateLabel);
-    }
+    m_dates = boxes.dates(u"CheckBox1"_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s, kind.forms.dateLabel);
+    m_ranges = boxes.ranges();
+    int row = boxes.row();
     if (state) {
         // The flag a picker's 完成 sets: finished for the drawing kind, or settled.
         m_stateColumn = state->column;
@@ -691,105 +373,37 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
 
 void DocumentFindForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    ui::guarded(this, kFault, [this] {
-        db::Connection& c = shell::businessDb();
-        for (const auto& [name, table, column] :
-             {std::tuple{"ComboBox1", "sp_jzfsb", "jzfs"}, std::tuple{"ComboBox2", "sp_bbyhlb", "bbmc"}}) {
-            QComboBox* b = m_combos.value(QString::fromLatin1(name));
-            if (!b) continue;
-            const QString text = b->currentText();
-            b->clear();
-            b->addItems(namesOf(c, QString::fromLatin1(table), QString::fromLatin1(column)));
-            b->setEditText(text);
-        }
-        if (QComboBox* b = m_combos.value(u"ComboBox13"_s)) {
-            const QString text = b->currentText();
-            b->clear();
-            b->addItems(namesOf(c, m_kind.category->table, m_kind.category->column));
-            b->setEditText(text);
-        }
-    });
-    if (!m_firstShow) return;
+    const bool first = m_firstShow;
     m_firstShow = false;
+    ui::guarded(this, kFault, [this, first] {
+        for (const std::unique_ptr<HeaderSection>& s : m_sections) s->showSearch(first);
+    });
+    if (!first) return;
     // Every range, dates and deadlines alike, covers the current month.
     const QDate today = QDate::currentDate();
-    for (const auto& [from, to] : m_ranges) {
-        from->setDate(reports::firstOfMonth(today));
-        to->setDate(reports::lastOfMonth(today));
-    }
-    for (const auto& [box, column] : {std::pair{"Edit25", "bmbh"}, std::pair{"Edit54", "spflbh"}}) {
-        if (QLineEdit* e = m_edits.value(QString::fromLatin1(box))) {
-            e->setProperty(column, QString());
-            e->clear();
-        }
+    for (const SearchDates& range : m_ranges) {
+        range.from->setDate(reports::firstOfMonth(today));
+        range.to->setDate(reports::lastOfMonth(today));
     }
 }
 
 bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     using reports::Match;
     std::vector<reports::Criterion> criteria{
-        {u"djbh"_s, u"djbh"_s, Match::Equals},       {u"bz"_s, u"bz"_s, Match::Contains},
-        {u"wldwbh"_s, u"wldwbh"_s, Match::Equals},   {u"wldwmc"_s, u"wldwmc"_s, Match::Contains},
-        {u"jbrbh"_s, u"jbrbh"_s, Match::Equals},     {u"jbrxm"_s, u"jbrxm"_s, Match::Equals},
-        {u"jzfs"_s, u"jzfs"_s, Match::Equals},       {u"bbmc"_s, u"bbmc"_s, Match::Equals},
-        {u"wldwdh"_s, u"wldwdh"_s, Match::Contains}, {u"sfsh"_s, u"sfsh"_s, Match::Equals},
-        {u"sfzf"_s, u"sfzf"_s, Match::Equals},       {u"A"_s, u"kdrq"_s, Match::DateFrom},
-        {u"B"_s, u"kdrq"_s, Match::DateTo}};
-    if (m_kind.category) {
-        const QString lb = m_kind.category->column;
-        criteria.insert(criteria.begin() + 8, {.key = lb, .column = lb, .match = Match::WarehouseFilter,
-                                               .label = m_kind.category->label, .ignoreCase = m_kind.listsIgnoreCase});
-    }
-    const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    for (size_t i = 0; i < roles.size() && i < std::size(kFindWarehouses); ++i)
-        criteria.insert(criteria.begin() + 8 + std::ptrdiff_t(i),
-                        {.key = roles[i].nameColumn, .column = roles[i].nameColumn, .match = Match::WarehouseFilter,
-                         .label = roles[i].label, .ignoreCase = m_kind.listsIgnoreCase});
-    if (!m_kind.forms.departmentLabel.isEmpty()) criteria.push_back({u"bmbh"_s, u"bmbh"_s, Match::Category});
-    if (!m_kind.forms.goodsCategoryLabel.isEmpty()) criteria.push_back({u"spflbh"_s, u"spflbh"_s, Match::Category});
-    if (!m_kind.forms.plannedDateLabel.isEmpty()) {
-        criteria.push_back({u"E"_s, u"jhdhrq"_s, Match::DateFrom});
-        criteria.push_back({u"F"_s, u"jhdhrq"_s, Match::DateTo});
-    }
-    if (!m_kind.forms.dueDateLabel.isEmpty()) {
-        criteria.push_back({u"G"_s, u"fkqx"_s, Match::DateFrom});
-        criteria.push_back({u"H"_s, u"fkqx"_s, Match::DateTo});
-    }
+        {u"djbh"_s, u"djbh"_s, Match::Equals},   {u"bz"_s, u"bz"_s, Match::Contains},
+        {u"jbrbh"_s, u"jbrbh"_s, Match::Equals}, {u"jbrxm"_s, u"jbrxm"_s, Match::Equals},
+        {u"sfsh"_s, u"sfsh"_s, Match::Equals},   {u"sfzf"_s, u"sfzf"_s, Match::Equals},
+        {u"A"_s, u"kdrq"_s, Match::DateFrom},    {u"B"_s, u"kdrq"_s, Match::DateTo}};
     reports::ReportSearch s;
-    const auto text = [&](const char* key, const char* box) {
-        if (QLineEdit* e = m_edits.value(QString::fromLatin1(box))) s.texts.insert(QString::fromLatin1(key), e->text().trimmed());
-        if (QComboBox* b = m_combos.value(QString::fromLatin1(box))) s.texts.insert(QString::fromLatin1(key), b->currentText());
-    };
-    text("djbh", "Edit1");
-    text("bz", "Edit2");
-    text("wldwbh", "Edit3");
-    text("wldwmc", "Edit4");
-    text("jbrbh", "Edit5");
-    text("jbrxm", "Edit6");
-    text("jzfs", "ComboBox1");
-    text("bbmc", "ComboBox2");
-    for (size_t i = 0; i < roles.size() && i < std::size(kFindWarehouses); ++i)
-        if (QLineEdit* e = m_edits.value(QString::fromLatin1(kFindWarehouses[i].box)))
-            s.texts.insert(roles[i].nameColumn, e->text().trimmed());
-    if (m_kind.category) s.texts.insert(m_kind.category->column, m_combos.value(u"ComboBox13"_s)->currentText());
-    text("wldwdh", "Edit8");
-    text("sfsh", "ComboBox3");
-    text("sfzf", "ComboBox4");
-    const auto dated = [&](const char* tick, const char* fromKey, const char* from, const char* toKey, const char* to) {
-        const QString t = QString::fromLatin1(tick);
-        if (QCheckBox* on = m_ticks.value(t); on && on->isChecked())
-            s.dates.insert(QString::fromLatin1(fromKey), m_dates.value(QString::fromLatin1(from))->date());
-        if (QCheckBox* on = m_ticks.value(t + u"to"_s); on && on->isChecked())
-            s.dates.insert(QString::fromLatin1(toKey), m_dates.value(QString::fromLatin1(to))->date());
-    };
-    dated("CheckBox1", "A", "DateTimePicker1", "B", "DateTimePicker2");
-    // A department or category counts while its name shows; the root of the tree clears both.
-    for (const auto& [box, column] : {std::pair{"Edit25", "bmbh"}, std::pair{"Edit54", "spflbh"}}) {
-        if (QLineEdit* e = m_edits.value(QString::fromLatin1(box)); e && !e->text().isEmpty())
-            s.texts.insert(QString::fromLatin1(column), e->property(column).toString());
-    }
-    dated("CheckBox3", "E", "DateTimePicker5", "F", "DateTimePicker6");
-    dated("CheckBox2", "G", "DateTimePicker3", "H", "DateTimePicker4");
+    const auto text = [&](const char* key, QString value) { s.texts.insert(QString::fromLatin1(key), value); };
+    text("djbh", m_edits.value(u"Edit1"_s)->text().trimmed());
+    text("bz", m_edits.value(u"Edit2"_s)->text().trimmed());
+    text("jbrbh", m_edits.value(u"Edit5"_s)->text().trimmed());
+    text("jbrxm", m_edits.value(u"Edit6"_s)->text().trimmed());
+    text("sfsh", m_combos.value(u"ComboBox3"_s)->currentText());
+    text("sfzf", m_combos.value(u"ComboBox4"_s)->currentText());
+    m_dates.read(s, u"A"_s, u"B"_s);
+    for (const std::unique_ptr<HeaderSection>& section : m_sections) section->searchCriteria(criteria, s);
     const reports::Condition c = reports::criteriaCondition(criteria, s);
     if (!c.ok()) {
         ui::information(this, c.message);
@@ -802,6 +416,11 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
         *values << (m_execution[1]->isChecked() ? u"Y"_s : u"N"_s);
     }
     return true;
+}
+
+void DocumentFindForm::setPartner(const QString& wldwbh) {
+    for (const std::unique_ptr<HeaderSection>& s : m_sections)
+        if (auto* partner = dynamic_cast<PartnerSection*>(s.get())) partner->setSearchPartner(wldwbh);
 }
 
 void DocumentFindForm::SpeedButton1Click() {

@@ -188,7 +188,6 @@ QComboBox* DocumentEntryForm::listCombo(const QString& name, const QString& tabl
     auto* box = new QComboBox(this);
     box->setObjectName(name);
     box->setEditable(true);
-    m_combos.insert(name, box);
     m_comboSources.insert(box, {table, column});
     return box;
 }
@@ -202,7 +201,7 @@ void DocumentEntryForm::refillCombo(QComboBox* box) {
     box->setEditText(text);
 }
 
-void DocumentEntryForm::addPickerButton(QWidget* box, const QString& name, const std::function<void()>& pick) {
+QToolButton* DocumentEntryForm::addPickerButton(QWidget* box, const QString& name, const std::function<void()>& pick) {
     auto* b = new QToolButton(box->parentWidget());
     b->setObjectName(name);
     b->setText(u"▼"_s);
@@ -213,11 +212,12 @@ void DocumentEntryForm::addPickerButton(QWidget* box, const QString& name, const
         g->getItemPosition(g->indexOf(box), &r, &c, &rs, &cs);
         g->addWidget(b, r, c + 1);
     }
+    return b;
 }
 
-void DocumentEntryForm::addListPicker(QComboBox* box, const QString& name, const std::function<QString()>& pick) {
+QToolButton* DocumentEntryForm::addListPicker(QComboBox* box, const QString& name, const std::function<QString()>& pick) {
     // A picker may add entries: the list is read again after it closes, picked or not.
-    addPickerButton(box, name, [this, box, pick] {
+    return addPickerButton(box, name, [this, box, pick] {
         const auto src = m_comboSources.value(box);
         forms::pickIntoList(box, src.first, src.second, pick);
     });
@@ -251,7 +251,7 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     label(row, 3, u"单据编号"_s);
     edit("Edit6", row, 4, true);
     ++row;
-    m_captions.insert(u"jbr"_s, label(row, 0, u"经办人编号"_s));
+    m_handlerCaptions.push_back(label(row, 0, u"经办人编号"_s));
     QLineEdit* e1 = edit("Edit1", row, 1, false);
     connect(e1, &QLineEdit::editingFinished, this, &DocumentEntryForm::Edit1Exit);
     addPickerButton(e1, u"SpeedButton5"_s, [this] {
@@ -260,137 +260,23 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
             m_edits.value(u"Edit2"_s)->setText(::gSpRy.ryxm);
         }
     });
-    m_captions.insert(u"jbr"_s, label(row, 3, u"经办人姓名"_s));
+    m_handlerCaptions.push_back(label(row, 3, u"经办人姓名"_s));
     edit("Edit2", row, 4, true);
     ++row;
-    // One box per warehouse the header names, side by side, the
-    // out-warehouse first; each is required, so its caption is always red.
-    const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    for (size_t i = 0; i < roles.size(); ++i) {
-        const int column = i == 0 ? 0 : 3;
-        m_captions.insert(roles[i].settingsItem, headerLabel(g, warehouseLabel(i), row, column));
-        QComboBox* ck = listCombo(warehouseBoxName(i), u"sp_ckb"_s, u"ckmc"_s);
-        g->addWidget(ck, row, column + 1);
-        // A document started from a scope keeps the scope's warehouse.
-        ck->setEnabled(!m_kind.forms.startsFromScope);
-        if (!m_kind.forms.startsFromScope)
-            addListPicker(ck, u"SpeedButton12"_s + QString::number(i),
-                          [] { return masterdata::runPicker(::sp_ckselect_frm) ? ::gSpCk.ckmc : QString(); });
+    // The sections follow from the next row on, each placing its own boxes.
+    HeaderGrid grid(g, row);
+    m_sections = headerSections(m_kind, m_hooks.get());
+    for (const std::unique_ptr<HeaderSection>& s : m_sections) {
+        if (auto* w = dynamic_cast<WarehouseSection*>(s.get())) m_warehouses = w;
+        if (auto* p = dynamic_cast<PartnerSection*>(s.get())) m_partner = p;
+        s->build(*this, grid);
     }
-    if (!roles.empty()) ++row;
-    if (m_kind.category) {
-        auto* caption = new QLabel(m_kind.category->label, this);
-        caption->setObjectName(u"Label13"_s);
-        g->addWidget(caption, row, 0);
-        m_captions.insert(m_kind.category->column, caption);
-        QComboBox* lb = listCombo(u"ComboBox13"_s, m_kind.category->table, m_kind.category->column);
-        g->addWidget(lb, row, 1);
-        addListPicker(lb, u"SpeedButton13"_s, [this] { return m_hooks->pickCategory(*this); });
-        ++row;
-    }
-    if (m_kind.hasPartner) buildPartnerSection(g, row);
-    label(row, m_kind.hasPartner ? 3 : 0, u"备注"_s);
-    edit("Edit10", row, m_kind.hasPartner ? 4 : 1, false);
-    ++row;
-    if (!m_kind.forms.departmentItem.isEmpty()) {
-        auto* caption = label(row, 0, m_kind.forms.departmentLabel);
-        caption->setObjectName(u"Label25"_s);
-        m_captions.insert(m_kind.forms.departmentItem, caption);
-        QLineEdit* dept = edit("Edit25", row, 1, true);
-        addPickerButton(dept, u"SpeedButton11"_s, [dept] {
-            if (!masterdata::runPicker(::sp_bmselect_frm)) return;
-            dept->setProperty("bmbh", ::gSpBm.bmbh);
-            dept->setText(::gSpBm.bmmc);
-        });
-        ++row;
-    }
-    m_hooks->buildHeader(*this, g, row);
 }
 
-// The partner block: code and name, the partner's address boxes, the contact,
-// the customer block's salespersons, tax rate, settlement method and currency;
-// it ends on the currency's row, which the remark shares.
-void DocumentEntryForm::buildPartnerSection(QGridLayout* g, int& row) {
-    const QString role = m_kind.forms.partnerRole;
-    const auto label = [&](int r, int c, const QString& text) { return headerLabel(g, text, r, c); };
-    const auto edit = [&](const char* name, int r, int c, bool readOnly) { return headerEdit(g, name, r, c, readOnly); };
-    m_captions.insert(u"wldw"_s, label(row, 0, role + u"编号"_s));
-    QLineEdit* e3 = edit("Edit3", row, 1, false);
-    connect(e3, &QLineEdit::editingFinished, this, &DocumentEntryForm::Edit3Exit);
-    addPickerButton(e3, u"SpeedButton6"_s, [this] {
-        if (masterdata::runPicker(::sp_wldwselect_frm)) setPartner(::gWldw.wldwbh);
-    });
-    m_captions.insert(u"wldw"_s, label(row, 3, role + u"名称"_s));
-    edit("Edit4", row, 4, true);
-    ++row;
-    int col = 0;
-    for (const PartnerBox& p : kPartnerBoxes) {
-        // The partner's discount box exists only where lines take a discount.
-        if (qstrcmp(p.box, "Edit35") == 0 && !m_kind.hasDiscount()) continue;
-        label(row, col, QString::fromUtf8(p.label));
-        edit(p.box, row, col + 1, true);
-        col += 3;
-        if (col > 3) {
-            col = 0;
-            ++row;
-        }
-    }
-    if (col != 0) ++row;
-    m_captions.insert(u"lxr"_s, label(row, 0, u"联系人"_s));
-    auto* contact = new QComboBox(this);
-    contact->setObjectName(u"ComboBox51"_s);
-    m_combos.insert(contact->objectName(), contact);
-    g->addWidget(contact, row, 1);
-    connect(contact, &QComboBox::currentIndexChanged, this, &DocumentEntryForm::ComboBox51Change);
-    label(row, 3, u"部门"_s);
-    edit("Edit56", row, 4, true);
-    ++row;
-    label(row, 0, u"座机"_s);
-    edit("Edit58", row, 1, true);
-    label(row, 3, u"手机"_s);
-    edit("Edit36", row, 4, true);
-    ++row;
-    if (m_kind.salespersons) {
-        // The salespersons' and department's codes stay hidden beside their names.
-        const bool shown = ::gSpSz.xsyj == 1;
-        int at = 0;
-        for (const SalesPerson& p : salesPeople()) {
-            auto* caption = new QLabel(QString::fromUtf8(p.label), this);
-            caption->setObjectName(u"Label"_s + QString::fromLatin1(p.box).mid(4));
-            g->addWidget(caption, row, at);
-            QLineEdit* box = edit(p.box, row, at + 1, true);
-            caption->setVisible(shown);
-            box->setVisible(shown);
-            at += 3;
-            if (at > 3) {
-                at = 0;
-                ++row;
-            }
-        }
-        if (at != 0) ++row;
-    }
-    m_captions.insert(u"hsl"_s, label(row, 0, u"税率(%)"_s));
-    edit("Edit91", row, 1, false);
-    m_captions.insert(u"jzfs"_s, label(row, 3, u"结帐方式"_s));
-    QComboBox* jz = listCombo(u"ComboBox92"_s, u"sp_jzfsb"_s, u"jzfs"_s);
-    g->addWidget(jz, row, 4);
-    addListPicker(jz, u"SpeedButton92"_s,
-                  [] { return masterdata::runPicker(::sp_jzfsselect_frm) ? ::gSpJzfs.jzfs : QString(); });
-    ++row;
-    auto* currencyLabel = new QLabel(u"交易币别"_s, this);
-    currencyLabel->setObjectName(u"Label93"_s);
-    g->addWidget(currencyLabel, row, 0);
-    m_captions.insert(u"bbmc"_s, currencyLabel);
-    QComboBox* bb = listCombo(u"ComboBox93"_s, u"sp_bbyhlb"_s, u"bbmc"_s);
-    g->addWidget(bb, row, 1);
-    addListPicker(bb, u"SpeedButton93"_s,
-                  [] { return masterdata::runPicker(::sp_bbyhlselect_frm) ? ::gSpBbyhl.bbmc : QString(); });
-    if (::gSpSz.bbmc != 1) {
-        currencyLabel->hide();
-        bb->hide();
-        // The header panel joins the form later: its own children are searched.
-        if (auto* pick = g->parentWidget()->findChild<QToolButton*>(u"SpeedButton93"_s)) pick->hide();
-    }
+bool DocumentEntryForm::checkSections(SaveStage stage, SaveCheck& check) {
+    for (const std::unique_ptr<HeaderSection>& s : m_sections)
+        if (!s->check(stage, check)) return false;
+    return true;
 }
 
 namespace {
@@ -530,8 +416,7 @@ int DocumentEntryForm::setOf(const dataset::DataSet* d) const {
 }
 
 QString DocumentEntryForm::warehouseNameOf(int role) const {
-    QComboBox* ck = m_combos.value(u"ComboBox"_s + QString::number(120 + role));
-    return ck ? ck->currentText() : QString();
+    return m_warehouses && role >= 0 ? m_warehouses->name(size_t(role)) : QString();
 }
 
 QString DocumentEntryForm::setWarehouseName(int set) const {
@@ -789,14 +674,10 @@ QString DocumentEntryForm::warehouseBoxName(size_t role) {
 }
 
 QString DocumentEntryForm::warehouseLabel(size_t role) const {
-    const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    return roles[role].label.isEmpty() ? m_kind.forms.warehouseLabel : roles[role].label;
+    return m_warehouses ? m_warehouses->label(role) : m_kind.forms.warehouseLabel;
 }
 
-QString DocumentEntryForm::warehouseName() const {
-    QComboBox* ck = m_combos.value(warehouseBoxName(0));
-    return ck ? ck->currentText() : QString();
-}
+QString DocumentEntryForm::warehouseName() const { return warehouseNameOf(0); }
 
 void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode, int set) {
     if (!gPicker) return;
@@ -807,7 +688,7 @@ void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode
         ::gPickCkbh = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, setWarehouseName(set)).value(u"ckbh"_s).toString();
     }
     gPicker(this, {.lines = lines(set), .mode = mode, .code = code, .warehouseName = setWarehouseName(set),
-                   .discountBox = m_edits.value(u"Edit35"_s), .config = &m_config, .once = once});
+                   .discountBox = partnerDiscountBox(), .config = &m_config, .once = once});
     updateSaveEnabled();
 }
 
@@ -891,14 +772,9 @@ void DocumentEntryForm::setInputsEnabled(bool enabled) {
 }
 
 QString DocumentEntryForm::number() const { return m_edits.value(u"Edit6"_s)->text(); }
-QString DocumentEntryForm::partnerCode() const {
-    QLineEdit* code = m_edits.value(u"Edit3"_s);
-    return code ? code->text().trimmed() : QString();
-}
-QString DocumentEntryForm::partnerDiscount() const {
-    QLineEdit* zk = m_edits.value(u"Edit35"_s);
-    return zk ? zk->text() : QString();
-}
+QString DocumentEntryForm::partnerCode() const { return m_partner ? m_partner->code() : QString(); }
+QString DocumentEntryForm::partnerDiscount() const { return m_partner ? m_partner->discount() : QString(); }
+QLineEdit* DocumentEntryForm::partnerDiscountBox() const { return m_partner ? m_partner->discountBox() : nullptr; }
 
 QString DocumentEntryForm::warehouseCode() const {
     if (m_kind.warehouses().empty()) return {};
@@ -916,74 +792,25 @@ void DocumentEntryForm::showHandlerName() {
     m_edits.value(u"Edit2"_s)->setText(r.value(u"ryxm"_s).toString());
 }
 
-void DocumentEntryForm::takeSalesPeople(const Row& from) {
-    if (!m_kind.salespersons) return;
-    for (const SalesPerson& p : salesPeople()) {
-        m_salesCodes.insert(QString::fromLatin1(p.code), from.value(QString::fromLatin1(p.code)).toString());
-        m_edits.value(QString::fromLatin1(p.box))->setText(from.value(QString::fromLatin1(p.name)).toString());
-    }
+QString DocumentEntryForm::salesCode(const QString& column) const {
+    return m_partner ? m_partner->salesCode(column) : QString();
 }
 
-QString DocumentEntryForm::salesCode(const QString& column) const { return m_salesCodes.value(column); }
-
 void DocumentEntryForm::setPartner(const QString& wldwbh) {
-    if (!m_kind.hasPartner) return;
-    m_edits.value(u"Edit3"_s)->setText(wldwbh);
-    Edit3Exit();
+    if (m_partner) m_partner->setPartner(wldwbh);
 }
 
 void DocumentEntryForm::takeHeaderTerms(qint64 contactId, const QString& hsl, const QString& jzfs,
                                         const QString& bbmc) {
-    if (!m_kind.hasPartner) return;
-    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
-    const int item = contactId > 0 ? contact->findData(contactId) : -1;
-    if (item >= 0) contact->setCurrentIndex(item);
-    m_edits.value(u"Edit91"_s)->setText(hsl);
-    m_combos.value(u"ComboBox92"_s)->setEditText(jzfs);
-    m_combos.value(u"ComboBox93"_s)->setEditText(bbmc);
+    if (m_partner) m_partner->takeTerms(contactId, hsl, jzfs, bbmc);
 }
 
 void DocumentEntryForm::Edit3Exit() {
-    QLineEdit* e3 = m_edits.value(u"Edit3"_s);
-    if (!e3 || !e3->isEnabled()) return;
-    ui::guarded(this, kFault, [this] { fillPartner(); });
-}
-
-void DocumentEntryForm::fillPartner() {
-    const QString code = partnerCode();
-    const Row r = code.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
-    m_edits.value(u"Edit4"_s)->setText(r.value(u"wldwmc"_s).toString());
-    for (const PartnerBox& m : kPartnerBoxes)
-        if (QLineEdit* e = m_edits.value(QString::fromLatin1(m.box)))
-            e->setText(boxText(r.value(QString::fromLatin1(m.column))));
-    takeSalesPeople(r);
-    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
-    contact->clear();
-    if (!r.isEmpty())
-        for (const Contact& k : contactsOf(shell::businessDb(), code)) contact->addItem(k.itemText(), k.id);
-    // The partner's own terms win over the settings' defaults; an unknown
-    // code leaves nothing of the previous partner's terms.
-    const auto take = [&](const char* column, const QString& fallback, auto set) {
-        const QString v = boxText(r.value(QString::fromLatin1(column)));
-        set(v.isEmpty() ? fallback : v);
-    };
-    take("hsl", m_config.tax, [this](const QString& v) { m_edits.value(u"Edit91"_s)->setText(v); });
-    take("jzfs", m_config.settlement, [this](const QString& v) { m_combos.value(u"ComboBox92"_s)->setEditText(v); });
-    take("bbmc", ::gSpSz.bbmc == 1 ? m_config.currency : QString(),
-         [this](const QString& v) { m_combos.value(u"ComboBox93"_s)->setEditText(v); });
-    contact->setCurrentIndex(-1);
-    ComboBox51Change();
+    if (m_partner) m_partner->codeLeft();
 }
 
 void DocumentEntryForm::ComboBox51Change() {
-    QComboBox* box = m_combos.value(u"ComboBox51"_s);
-    if (!box) return;
-    Contact k;
-    if (box->currentIndex() >= 0)
-        k = contactById(shell::businessDb(), box->currentData().toLongLong(), partnerCode());
-    m_edits.value(u"Edit56"_s)->setText(k.bm);
-    m_edits.value(u"Edit58"_s)->setText(k.lxdh);
-    m_edits.value(u"Edit36"_s)->setText(k.shouji);
+    if (m_partner) m_partner->contactChanged();
 }
 
 // The lists of the header boxes and the lines' units, read afresh: one step
@@ -1017,62 +844,26 @@ std::vector<ui::FillStep> DocumentEntryForm::listSteps() {
 }
 
 void DocumentEntryForm::ApplyEntrySettings() {
-    db::Connection& c = shell::businessDb();
-    const EntrySettings settings = loadEntrySettings(c, m_kind.settingsPrefix);
+    const EntrySettings settings = loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix);
     m_config = entryConfig(settings, m_kind.forms.defaultPriceSource, m_kind.categoryColumn(),
                            m_kind.forms.unknownPriceSource);
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
     showHandlerName();
-    const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    for (size_t i = 0; i < roles.size(); ++i)
-        m_combos.value(warehouseBoxName(i))->setEditText(settings.value(roles[i].settingsItem).sz);
-    if (m_kind.hasPartner) {
-        m_edits.value(u"Edit91"_s)->setText(m_config.tax);
-        m_combos.value(u"ComboBox92"_s)->setEditText(m_config.settlement);
-        m_combos.value(u"ComboBox93"_s)->setEditText(::gSpSz.bbmc == 1 ? m_config.currency : QString());
-    }
-    if (m_kind.category) m_combos.value(u"ComboBox13"_s)->setEditText(m_config.category);
-    if (!m_config.partner.isEmpty() && m_kind.hasPartner) {
-        m_edits.value(u"Edit3"_s)->setText(m_config.partner);
-        fillPartner();
-    }
     for (const LineGrid& g : m_sets) g.grid->setFieldShown(u"zk"_s, m_config.discountShown);
-    // Red captions mark what the save requires, blue what it does not; the
-    // warehouses are always required.
-    std::vector<std::pair<QString, bool>> required = {
-        {u"jbr"_s, m_config.handlerRequired}, {u"wldw"_s, m_config.partnerRequired},
-        {u"lxr"_s, m_config.contactRequired}, {u"hsl"_s, m_config.taxRequired},
-        {u"jzfs"_s, m_config.settlementRequired}, {u"bbmc"_s, m_config.currencyRequired},
-        {m_kind.categoryColumn(), m_config.categoryRequired}};
-    for (const WarehouseRole& role : roles) required.push_back({role.settingsItem, true});
-    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
-        // The department of the settings, when it still exists; this form's own state.
-        const SettingRow row = settings.value(m_kind.forms.departmentItem);
-        const Row r = row.sz.isEmpty() ? Row{} : lookupRow(c, u"sp_bmb"_s, u"bmbh"_s, row.sz);
-        m_departmentRequired = row.bt == u"Y"_s;
-        forms::markRequired(m_captions.value(m_kind.forms.departmentItem), m_departmentRequired);
-        if (Mode == u"add"_s) {
-            dept->setProperty("bmbh", r.value(u"bmbh"_s).toString());
-            dept->setText(r.value(u"bmmc"_s).toString());
-        }
-    }
-    for (const auto& [key, on] : required)
-        for (QLabel* caption : m_captions.values(key)) forms::markRequired(caption, on);
-    m_hooks->applySettings(*this, m_config);
+    // Red captions mark what the save requires, blue what it does not; each
+    // section marks its own.
+    for (QLabel* caption : m_handlerCaptions) forms::markRequired(caption, m_config.handlerRequired);
+    for (const std::unique_ptr<HeaderSection>& s : m_sections) s->apply(m_config, settings);
     (m_config.cursorOnBarcode ? m_edits.value(u"Edit7"_s) : m_edits.value(u"Edit5"_s))->setFocus();
 }
 
 void DocumentEntryForm::ClearEntryForm() {
     for (QLineEdit* e : m_edits) e->clear();
-    m_salesCodes.clear();
-    for (QComboBox* c : m_combos) c->setEditText({});
-    if (QComboBox* contact = m_combos.value(u"ComboBox51"_s)) contact->clear();
-    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) dept->setProperty("bmbh", QString());
+    for (const std::unique_ptr<HeaderSection>& s : m_sections) s->clear();
     m_date->setDate(QDate::currentDate());
     for (const LineGrid& g : m_sets) g.data->emptyDataSet();
     m_goodsInfo->showGoods(QString());
     m_goodsShown = false;
-    m_hooks->clearHeader(*this);
     m_djbh.clear();
     m_saved = false;
     setInputsEnabled(true);
@@ -1089,34 +880,10 @@ bool DocumentEntryForm::LoadDocument(const QString& djbh) {
     }
     m_djbh = djbh;
     m_date->setDate(db::toDateTime(h.value(u"kdrq"_s)).date());
-    const struct {
-        const char* box;
-        const char* column;
-    } boxes[] = {{"Edit6", "djbh"},   {"Edit1", "jbrbh"}, {"Edit2", "jbrxm"},  {"Edit3", "wldwbh"}, {"Edit4", "wldwmc"},
-                 {"Edit50", "dz"},    {"Edit31", "yb"},   {"Edit51", "dh"},    {"Edit32", "shouji"}, {"Edit52", "cz"},
-                 {"Edit35", "zk"},    {"Edit56", "lxr_bm"}, {"Edit58", "lxr_lxdh"}, {"Edit36", "lxr_shouji"},
-                 {"Edit91", "hsl"},   {"Edit10", "bz"}};
-    for (const auto& b : boxes)
-        if (QLineEdit* e = m_edits.value(QString::fromLatin1(b.box)))
-            e->setText(boxText(h.value(QString::fromLatin1(b.column))));
-    takeSalesPeople(h);
-    const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    for (size_t i = 0; i < roles.size(); ++i)
-        m_combos.value(warehouseBoxName(i))->setEditText(h.value(roles[i].nameColumn).toString());
-    for (const auto& [box, column] : {std::pair{u"ComboBox92"_s, u"jzfs"_s}, std::pair{u"ComboBox93"_s, u"bbmc"_s}})
-        if (QComboBox* c = m_combos.value(box)) c->setEditText(h.value(column).toString());
-    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
-        dept->setProperty("bmbh", h.value(u"bmbh"_s).toString());
-        dept->setText(h.value(u"bmmc"_s).toString());
-    }
-    if (m_kind.category) m_combos.value(u"ComboBox13"_s)->setEditText(h.value(m_kind.category->column).toString());
-    if (QComboBox* contact = m_combos.value(u"ComboBox51"_s)) {
-        const QSignalBlocker block(contact);
-        contact->clear();
-        for (const Contact& k : contactsOf(c, h.value(u"wldwbh"_s).toString())) contact->addItem(k.itemText(), k.id);
-        contact->setCurrentIndex(contact->findData(h.value(u"lxr_bh"_s).toLongLong()));
-    }
-    m_hooks->loadHeader(*this, h);
+    for (const auto& [box, column] : {std::pair{u"Edit6"_s, u"djbh"_s}, std::pair{u"Edit1"_s, u"jbrbh"_s},
+                                      std::pair{u"Edit2"_s, u"jbrxm"_s}})
+        m_edits.value(box)->setText(boxText(h.value(column)));
+    for (const std::unique_ptr<HeaderSection>& s : m_sections) s->load(h);
     QStringList codes;
     for (const dataset::CustomColumn& col : *m_custom) codes << col.zdbh;
     for (size_t set = 0; set < m_sets.size(); ++set) {
@@ -1208,9 +975,10 @@ std::vector<forms::LinesGridSetup> DocumentEntryForm::linesGridSetup() const {
 }
 
 // Checks the boxes and lines and builds the draft; false after the message
-// (the first failing check wins). The order: the required boxes with the
-// department among them, the handler, the kind's own boxes (deposit, money),
-// the warehouses, the partner, the lines, then the amounts against the total.
+// (the first failing check wins). The order: the required boxes, the
+// handler's first and the department's next, the handler, the sections'
+// stages (the kind's own boxes such as deposit and money, the warehouses, the
+// partner, the lists), the lines, then the amounts against the total.
 bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     db::Connection& c = shell::businessDb();
     const auto refuse = [this](const QString& message, QWidget* focus) {
@@ -1221,30 +989,9 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     QLineEdit* jbr = m_edits.value(u"Edit1"_s);
     if (m_config.handlerRequired && jbr->text().trimmed().isEmpty()) return refuse(u"经办人编号不能为空!"_s, jbr);
     QVariantMap& h = draft.header;
-    if (QLineEdit* dept = m_edits.value(u"Edit25"_s)) {
-        if (m_departmentRequired && dept->text().isEmpty())
-            return refuse(m_kind.forms.departmentLabel + u"不能为空!"_s, dept);
-        h.insert(u"bmbh"_s, dept->text().isEmpty() ? QString() : dept->property("bmbh").toString());
-        h.insert(u"bmmc"_s, dept->text());
-    }
-    if (m_kind.hasPartner) {
-        QLineEdit* wldw = m_edits.value(u"Edit3"_s);
-        QComboBox* contact = m_combos.value(u"ComboBox51"_s);
-        QLineEdit* tax = m_edits.value(u"Edit91"_s);
-        QComboBox* jzfs = m_combos.value(u"ComboBox92"_s);
-        QComboBox* bbmc = m_combos.value(u"ComboBox93"_s);
-        if (m_config.partnerRequired && wldw->text().trimmed().isEmpty())
-            return refuse(m_kind.forms.partnerRole + u"编号不能为空!"_s, wldw);
-        if (m_config.contactRequired && contact->currentText().isEmpty()) return refuse(u"联系人不能为空!"_s, contact);
-        if (m_config.taxRequired && tax->text().trimmed().isEmpty()) return refuse(u"税率(%)不能为空!"_s, tax);
-        if (m_config.settlementRequired && jzfs->currentText().isEmpty())
-            return refuse(u"结帐方式不能为空!"_s, jzfs);
-        if (::gSpSz.bbmc == 1 && m_config.currencyRequired && bbmc->currentText().isEmpty())
-            return refuse(u"交易币别不能为空!"_s, bbmc);
-    }
-    QComboBox* category = m_kind.category ? m_combos.value(u"ComboBox13"_s) : nullptr;
-    if (category && m_config.categoryRequired && category->currentText().isEmpty())
-        return refuse(m_kind.category->label + u"不能为空!"_s, category);
+    SaveCheck check{.header = h};
+    const auto stage = [&](SaveStage st) { return checkSections(st, check) || refuse(check.message, check.focus); };
+    if (!stage(SaveStage::Required)) return false;
     h.insert(u"kdrq"_s, QDateTime(m_date->date(), QTime(0, 0)));
     if (!jbr->text().trimmed().isEmpty()) {
         const Row r = lookupRow(c, u"sp_ryb"_s, u"rybh"_s, jbr->text().trimmed());
@@ -1256,26 +1003,8 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     }
     h.insert(u"jbrbh"_s, jbr->text().trimmed());
     h.insert(u"jbrxm"_s, m_edits.value(u"Edit2"_s)->text());
-    QWidget* focus = nullptr;
-    QString message;
-    if (!m_hooks->readBoxes(*this, h, message, focus)) return refuse(message, focus);
-    const std::vector<WarehouseRole> roles = m_kind.warehouses();
-    for (size_t i = 0; i < roles.size(); ++i) {
-        QComboBox* ck = m_combos.value(warehouseBoxName(i));
-        if (ck->currentText().isEmpty()) return refuse(warehouseLabel(i) + u"不能为空!"_s, ck);
-        if (m_kind.listsIgnoreCase) forms::textInList(ck, true);
-        const Row r = lookupRow(c, u"sp_ckb"_s, u"ckmc"_s, ck->currentText());
-        if (r.isEmpty()) return refuse(warehouseLabel(i) + u"不存在!"_s, ck);
-        h.insert(roles[i].codeColumn, r.value(u"ckbh"_s));
-        h.insert(roles[i].nameColumn, r.value(u"ckmc"_s));
-    }
-    if (sameWarehouses(m_kind, h)) return refuse(m_kind.sameWarehousesMessage(), m_combos.value(warehouseBoxName(1)));
-    if (m_kind.hasPartner && !readPartnerSection(h, refuse)) return false;
-    const auto inList = [this](QComboBox* box) { return forms::textInList(box, m_kind.listsIgnoreCase); };
-    if (category && !inList(category))
-        return refuse(u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s, category);
-    if (category) h.insert(m_kind.category->column, category->currentText());
-    h.insert(u"bz"_s, m_edits.value(u"Edit10"_s)->text());
+    for (SaveStage st : {SaveStage::Boxes, SaveStage::Warehouses, SaveStage::Partner, SaveStage::Lists})
+        if (!stage(st)) return false;
 
     double total = 0;
     bool zero = false, negative = false, negativeAmount = false;
@@ -1334,8 +1063,8 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
             }
         }
     }
-    total = dataset::roundTo(total, ::gSpSz.jews);
-    if (!m_hooks->readHeader(*this, h, total, message, focus)) return refuse(message, focus);
+    check.total = dataset::roundTo(total, ::gSpSz.jews);
+    if (!stage(SaveStage::Total)) return false;
     if (zero && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
     if (negative && !m_kind.signedLines && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
                                             u"的意思,是否真的要保存?"_s))
@@ -1343,63 +1072,6 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     if (negativeAmount && !m_kind.negativeAmountAtSave.isEmpty() && !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtSave +
                                                   u"的意思,是否真的要保存?"_s))
         return false;
-    return true;
-}
-
-// Checks the partner block and writes the partner, its contact, tax rate,
-// settlement method and currency into the header; false after `refuse`.
-bool DocumentEntryForm::readPartnerSection(QVariantMap& h, const std::function<bool(const QString&, QWidget*)>& refuse) {
-    db::Connection& c = shell::businessDb();
-    QLineEdit* wldw = m_edits.value(u"Edit3"_s);
-    QComboBox* contact = m_combos.value(u"ComboBox51"_s);
-    QLineEdit* tax = m_edits.value(u"Edit91"_s);
-    QComboBox* jzfs = m_combos.value(u"ComboBox92"_s);
-    QComboBox* bbmc = m_combos.value(u"ComboBox93"_s);
-    const QString role = m_kind.forms.partnerRole;
-    Row partner;
-    if (!wldw->text().trimmed().isEmpty()) {
-        partner = lookupRow(c, u"sp_wldwb"_s, u"wldwbh"_s, wldw->text().trimmed());
-        if (partner.isEmpty()) return refuse(role + u"信息中没有这个"_s + role + u"编号!"_s, wldw);
-        if (partner.value(u"ty"_s).toString() == u"Y"_s)
-            return refuse(u"这个"_s + role + u"编号已经被停用,不能再用!"_s, wldw);
-    }
-    for (const char* f : {"wldwbh", "wldwmc", "dz", "yb", "dh", "cz", "shouji"})
-        h.insert(QString::fromLatin1(f), partner.value(QString::fromLatin1(f)).toString());
-    h.insert(u"wldwbh"_s, wldw->text().trimmed());
-    if (m_kind.hasDiscount()) h.insert(u"zk"_s, partner.value(u"zk"_s));
-    if (m_kind.salespersons) {
-        // The save takes the customer's salespersons as the customer record holds them now.
-        takeSalesPeople(partner);
-        for (const SalesPerson& p : salesPeople()) {
-            h.insert(QString::fromLatin1(p.code), m_salesCodes.value(QString::fromLatin1(p.code)));
-            h.insert(QString::fromLatin1(p.name), m_edits.value(QString::fromLatin1(p.box))->text());
-        }
-    }
-    // The contact is the item's data, bound as an integer: its name is never parsed.
-    Contact k;
-    if (!contact->currentText().isEmpty()) {
-        if (contact->currentIndex() < 0 || contact->itemText(contact->currentIndex()) != contact->currentText())
-            return refuse(u"没有这个联系人,请从下拉框中选择!"_s, contact);
-        bool ok = false;
-        const qint64 id = contact->currentData().toLongLong(&ok);
-        if (!ok) return refuse(u"分解联系人编号时出现错误!"_s, contact);
-        k = contactById(c, id, partnerCode());
-        if (k.id == 0) return refuse(u"没有这个联系人,请从下拉框中选择!"_s, contact);
-    }
-    h.insert(u"lxr_bh"_s, k.id == 0 ? QString() : QString::number(k.id));
-    h.insert(u"lxr_xm"_s, k.xm);
-    h.insert(u"lxr_bm"_s, k.bm);
-    h.insert(u"lxr_lxdh"_s, k.lxdh);
-    h.insert(u"lxr_shouji"_s, k.shouji);
-    const BoxNumber hsl = readTaxRate(tax->text());
-    if (!hsl.ok()) return refuse(hsl.message, tax);
-    h.insert(u"hsl"_s, hsl.value ? QVariant(*hsl.value) : QVariant());
-    const auto inList = [this](QComboBox* box) { return forms::textInList(box, m_kind.listsIgnoreCase); };
-    if (!inList(jzfs)) return refuse(u"没有这个结帐方式,请从下拉框中选择!"_s, jzfs);
-    if (::gSpSz.bbmc != 1) bbmc->setEditText({});
-    if (!inList(bbmc)) return refuse(u"没有这个交易币别,请从下拉框中选择!"_s, bbmc);
-    h.insert(u"jzfs"_s, jzfs->currentText());
-    h.insert(u"bbmc"_s, bbmc->currentText());
     return true;
 }
 
@@ -1464,7 +1136,7 @@ void DocumentEntryForm::newFromScope() {
         m_save->setEnabled(false);
         return;
     }
-    m_combos.value(warehouseBoxName(0))->setEditText(scope->warehouseName);
+    if (m_warehouses) m_warehouses->setName(0, scope->warehouseName);
     // Each field takes the scope's column of its name, found once.
     dataset::DataSet* d = m_data.get();
     std::vector<qsizetype> from;

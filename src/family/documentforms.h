@@ -14,6 +14,7 @@
 #include "family/entry_ops.h"
 #include "family/entry_settings.h"
 #include "family/formsupport.h"
+#include "family/headersections.h"
 #include "family/kindforms.h"
 #include "kit/report/reportpreview.h"
 #include "kit/ui/formfill.h"
@@ -59,31 +60,16 @@ class ListGrids;
 class DocumentListForm;
 struct UndoSteps;
 
-// What a kind adds to the shared entry form beyond its descriptor: its own
-// header boxes (a purchase receipt's supplier number, payment due date and
-// money section), its checks and values at saving, and the items of the
-// "其它信息" menu. The default adds nothing, so a kind described by data
+// What a kind adds to the shared entry form beyond its descriptor: header
+// sections of its own, the items of the "其它信息" menu, the category picker,
+// the print's texts and the audit's questions. The default adds nothing, so a kind described by data
 // alone needs no hooks. Called on the UI thread by the entry form.
 class DocumentHooks {
 public:
     virtual ~DocumentHooks() = default;
-    // Adds boxes to the header layout from `row` on; advances `row`.
-    virtual void buildHeader(DocumentEntryForm&, QGridLayout*, int& /*row*/) {}
-    virtual void applySettings(DocumentEntryForm&, const EntryConfig&) {}
-    virtual void clearHeader(DocumentEntryForm&) {}
-    virtual void loadHeader(DocumentEntryForm&, const Row&) {}
-    // Checks the kind's boxes the save reads before the warehouse and the
-    // partner (a deposit, the money section) and writes their values; what
-    // holds them to the lines' total waits for readHeader.
-    virtual bool readBoxes(DocumentEntryForm&, QVariantMap& /*header*/, QString& /*message*/, QWidget*& /*focus*/) {
-        return true;
-    }
-    // Checks the kind's boxes and writes their values into the header;
-    // false with the system's message (and the box to focus) stops the save.
-    virtual bool readHeader(DocumentEntryForm&, QVariantMap& /*header*/, double /*total*/, QString& /*message*/,
-                            QWidget*& /*focus*/) {
-        return true;
-    }
+    // Header sections of the kind's own, after those its descriptor names;
+    // made anew for every entry form, which owns them.
+    virtual HeaderSections moreSections() { return {}; }
     virtual void fillOtherMenu(DocumentEntryForm&, QMenu*) {}
     // The "其它信息" menu of the grid of line set `set` (1, 2, ...) of a kind
     // with several; the first set's menu is fillOtherMenu's.
@@ -302,6 +288,8 @@ public:
     QString number() const;
     QString partnerCode() const;
     QString partnerDiscount() const;
+    // The partner's discount box the line pickers read; none without a partner block.
+    QLineEdit* partnerDiscountBox() const;
     QString warehouseCode() const;
     // Fills the partner boxes from the partner table (the copy picker uses it
     // for a form that has none yet).
@@ -351,9 +339,9 @@ public:
 
     // Box helpers the hooks use.
     QComboBox* listCombo(const QString& name, const QString& table, const QString& column);
-    void addPickerButton(QWidget* box, const QString& name, const std::function<void()>& pick);
+    QToolButton* addPickerButton(QWidget* box, const QString& name, const std::function<void()>& pick);
     // A "▼" picker for a list combo: `pick` answers the picked text, null when none.
-    void addListPicker(QComboBox* box, const QString& name, const std::function<QString()>& pick);
+    QToolButton* addListPicker(QComboBox* box, const QString& name, const std::function<QString()>& pick);
 
     void reject() override;
 
@@ -363,7 +351,6 @@ protected:
 
 private:
     void buildHeader(QGridLayout* g);
-    void buildPartnerSection(QGridLayout* g, int& row);
     QLabel* headerLabel(QGridLayout* g, const QString& text, int row, int column);
     QLineEdit* headerEdit(QGridLayout* g, const char* name, int row, int column, bool readOnly);
     void buildLines(QWidget* host, int set);
@@ -388,7 +375,6 @@ private:
     std::optional<QVariantMap> goodsLineValues(int set, const Row& goods, QString& failure) const;
     void postRefused(const QString& message, int set = 0);
     bool checkAndBuild(DocumentDraft& draft);
-    bool readPartnerSection(QVariantMap& h, const std::function<bool(const QString&, QWidget*)>& refuse);
     void refillCombo(QComboBox* box);
     void neighbour(int step);
     // The lines grids as the showing sets them up.
@@ -399,11 +385,11 @@ private:
     void updateLookButtons();
     void openGoodsPicker(const QString& code, bool once, int mode = 1, int set = 0);
     void showLineGoods(int set = 0);
-    void takeSalesPeople(const Row& from);
-    // What leaving the handler and partner boxes fills in, for callers that
-    // handle its faults themselves.
+    // What leaving the handler box fills in, for callers that handle its
+    // faults themselves.
     void showHandlerName();
-    void fillPartner();
+    // Each header section's check of the save's stage, in the sections' order.
+    bool checkSections(SaveStage stage, SaveCheck& check);
     std::vector<ui::FillStep> listSteps();
 
     const DocumentKind& m_kind;
@@ -428,10 +414,13 @@ private:
     std::vector<LineGrid> m_sets;
     std::vector<std::unique_ptr<dataset::DataSet>> m_moreData;
     QHash<QString, QLineEdit*> m_edits;
-    QHash<QString, QComboBox*> m_combos;
     QHash<QComboBox*, QPair<QString, QString>> m_comboSources;
-    QHash<QString, QString> m_salesCodes;
-    QMultiHash<QString, QLabel*> m_captions;  // the captions of boxes a setting may require, by item
+    std::vector<QLabel*> m_handlerCaptions;  // red while the settings require a handler
+    // The header's sections in their order; the warehouses and the partner
+    // block among them, where the kind has them, answer the form's questions.
+    HeaderSections m_sections;
+    WarehouseSection* m_warehouses = nullptr;
+    PartnerSection* m_partner = nullptr;
     QDateEdit* m_date = nullptr;
     grid::DataGrid* m_grid = nullptr;
     grid::PickListDelegate* m_units = nullptr;
@@ -451,7 +440,6 @@ private:
     QString m_djbh;
     bool m_saved = false;
     bool m_shown = false;
-    bool m_departmentRequired = false;
     QString m_shownGoods;  // the goods the frame shows for the current line
     bool m_goodsShown = false;
 };
@@ -474,14 +462,15 @@ protected:
 private:
     void refreshGroups();
     bool lookupStaff(bool check);
-    bool lookupPartner(bool check);
     const DocumentKind& m_kind;
+    // The handler's, quantity's and rules' boxes are the form's own; the
+    // header's belong to its sections.
     QHash<QString, QCheckBox*> m_ticks;
     QHash<QString, QLineEdit*> m_edits;
-    QHash<QString, QComboBox*> m_combos;
     QHash<QString, QRadioButton*> m_radios;
     QGroupBox* m_discountGroup = nullptr;
-    QGroupBox* m_moneyGroup = nullptr;
+    HeaderSections m_sections;
+    std::unique_ptr<PartnerSection> m_hiddenPartner;
     bool m_loaded = false;
 };
 
@@ -512,6 +501,8 @@ public:
     void SpeedButton1Click();
     // The condition (" AND ...") and its values for the boxes as filled.
     bool condition(QString* sql, QVariantList* values);
+    // Puts a partner code into the partner's box, where the kind has a partner.
+    void setPartner(const QString& wldwbh);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -519,12 +510,13 @@ protected:
 private:
     DocumentFindForm(const DocumentKind& kind, QWidget* parent, const std::optional<StateGroup>& state);
     const DocumentKind& m_kind;
+    // The number, remark, handler, flags and date boxes are the dialog's own;
+    // the header's belong to its sections.
     QHash<QString, QLineEdit*> m_edits;
     QHash<QString, QComboBox*> m_combos;
-    QHash<QString, QDateEdit*> m_dates;
-    // Each date range's "from" and "to" boxes.
-    std::vector<std::pair<QDateEdit*, QDateEdit*>> m_ranges;
-    QHash<QString, QCheckBox*> m_ticks;
+    SearchDates m_dates;
+    std::vector<SearchDates> m_ranges;  // every range, the sections' included
+    HeaderSections m_sections;
     std::vector<QRadioButton*> m_execution;
     QString m_stateColumn;
     bool m_firstShow = true;

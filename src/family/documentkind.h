@@ -288,12 +288,14 @@ struct DocumentKind {
     // The line column whose amounts the header's total `ze` sums.
     QString totalColumn = QStringLiteral("je");
     bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh and yje, sfcw (a deposit: cwyje)
-    // The sections of the entry form's header besides date, number, handler,
-    // warehouse and remark. The partner block: partner code and name, its
-    // address boxes, contact, tax rate, settlement method and currency (the
-    // salespersons join it with `salespersons`). The department box `Edit25`
-    // is a section when `forms.departmentItem` names its settings item; the
-    // money section follows `money`, the category `category`.
+    // The header's sections follow from the descriptor (the forms' header
+    // sections list them in order): the partner block while `hasPartner`
+    // (partner code and name, its address boxes, contact, tax rate,
+    // settlement method and currency; the salespersons join it with
+    // `salespersons`), the department when `forms.departmentItem` names its
+    // settings item, the warehouse roles, the category `category`, the
+    // partner number, deposit and dates named in `forms`, the money section
+    // with `money` and `hasMoney`.
     bool hasPartner = true;
 
     // Stock and procedures. The legs are the one place that says how a kind

@@ -1,13 +1,5 @@
 #include "family/tradehooks.h"
 
-#include "family/headerboxes.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QMenu>
 
 #include "goods/pickers/sp_spselect.h"
@@ -18,61 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace ld::family {
-
-namespace {
-const QString kDueTick = QStringLiteral("CheckBox3");
-const QString kDueDate = QStringLiteral("DateTimePicker3");
-
-// The kind's box of that name; none for an empty name, which Qt would match
-// with any box of the form.
-QLineEdit* namedBox(DocumentEntryForm& f, const QString& name) {
-    return name.isEmpty() ? nullptr : f.findChild<QLineEdit*>(name);
-}
-}  // namespace
-
-void TradeDocumentHooks::buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) {
-    const DocumentForms& forms = m_kind.forms;
-    if (!forms.partnerNumberBox.isEmpty()) {
-        g->addWidget(new QLabel(forms.partnerRole + u"单号"_s, &f), row, 0);
-        auto* number = new QLineEdit(&f);
-        number->setObjectName(forms.partnerNumberBox);
-        g->addWidget(number, row, 1);
-    }
-    if (!forms.depositBox.isEmpty()) addDepositBox(f, g, row, 3);
-    if (!forms.dueDateLabel.isEmpty())
-        addOptionalDate(f, g, row, forms.depositBox.isEmpty() ? 3 : 5, forms.dueDateLabel, kDueTick, kDueDate);
-    ++row;
-    if (m_kind.money && m_kind.hasMoney) buildMoneySection(f, g, row);
-}
-
-void TradeDocumentHooks::applySettings(DocumentEntryForm& f, const EntryConfig& c) { applyMoneySection(f, c); }
-
-void TradeDocumentHooks::clearHeader(DocumentEntryForm& f) {
-    if (auto* number = namedBox(f, m_kind.forms.partnerNumberBox)) number->clear();
-    clearDeposit(f);
-    if (!m_kind.forms.dueDateLabel.isEmpty()) clearOptionalDate(f, kDueTick, kDueDate);
-    clearMoneySection(f);
-}
-
-void TradeDocumentHooks::loadHeader(DocumentEntryForm& f, const Row& h) {
-    if (auto* number = namedBox(f, m_kind.forms.partnerNumberBox))
-        number->setText(h.value(u"wldwdh"_s).toString());
-    loadDeposit(f, h);
-    if (!m_kind.forms.dueDateLabel.isEmpty()) loadOptionalDate(f, kDueTick, kDueDate, h.value(u"fkqx"_s));
-    loadMoneySection(f, h);
-}
-
-bool TradeDocumentHooks::readBoxes(DocumentEntryForm& f, QVariantMap& h, QString& message, QWidget*& focus) {
-    return readDepositAndMoneyBoxes(f, h, message, focus);
-}
-
-bool TradeDocumentHooks::readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message,
-                                    QWidget*& focus) {
-    if (auto* number = namedBox(f, m_kind.forms.partnerNumberBox))
-        h.insert(u"wldwdh"_s, number->text());
-    if (!m_kind.forms.dueDateLabel.isEmpty()) h.insert(u"fkqx"_s, optionalDate(f, kDueTick, kDueDate));
-    return checkDepositAndMoney(f, h, total, message, focus);
-}
 
 void setLinePickParameters(const EntryConfig* config, const QString& warehouseName, dataset::DataSet* lines,
                            QLineEdit* discountBox) {

@@ -10,22 +10,13 @@
 
 namespace ld::family {
 
-// What the entry forms of trading kinds (purchase receipts, sales
-// deliveries, ...) add to the shared header from their descriptor: the
-// partner's own number, the due date and the money section whose amount an
-// audit turns into the automatic money document. A kind derives from it only
-// for its "其它信息" menu. Hooks find their boxes on the form by name, so one
-// object serves every form of the kind.
+// The hooks of a trading kind (purchase receipts, sales deliveries, ...),
+// which keep the kind they serve. The header (partner number, due date,
+// deposit, money section) is the kind's header sections; a kind derives from
+// this class for its "其它信息" menu and pickers.
 class TradeDocumentHooks : public DocumentHooks {
 public:
     explicit TradeDocumentHooks(const DocumentKind& kind) : m_kind(kind) {}
-    void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override;
-    void applySettings(DocumentEntryForm& f, const EntryConfig& c) override;
-    void clearHeader(DocumentEntryForm& f) override;
-    void loadHeader(DocumentEntryForm& f, const Row& h) override;
-    bool readBoxes(DocumentEntryForm& f, QVariantMap& h, QString& message, QWidget*& focus) override;
-    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message,
-                    QWidget*& focus) override;
 
 protected:
     const DocumentKind& m_kind;
@@ -98,8 +89,7 @@ void runLinePicker(DocumentEntryForm& f, QPointer<Picker>& picker,
                    const std::function<void(Picker*, bool)>& prepare) {
     ui::guarded(&f, QStringLiteral("出现错误,可能是数据库连接中断引起的!"), [&] {
         if (!f.postPendingLine()) return;
-        setLinePickParameters(&f.config(), f.warehouseName(), f.lines(),
-                              f.findChild<QLineEdit*>(QStringLiteral("Edit35")));
+        setLinePickParameters(&f.config(), f.warehouseName(), f.lines(), f.partnerDiscountBox());
         const bool created = !picker;
         if (created) picker = new Picker(&f);
         if (prepare) prepare(picker, created);

@@ -99,7 +99,7 @@ std::vector<family::FormColumn> settledColumns(const MoneyKind& k, const family:
 void prepareSearch(family::DocumentFindForm* find, const QString& objectName, const QString& partner,
                    std::function<void(const QString&, const QVariantList&)> show) {
     find->setObjectName(objectName);
-    if (auto* box = find->findChild<QLineEdit*>(u"Edit3"_s)) box->setText(partner);
+    find->setPartner(partner);
     find->SearchTarget = std::move(show);
 }
 

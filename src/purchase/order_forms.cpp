@@ -2,13 +2,9 @@
 
 #include "kit/dataset/numbers.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 
 #include "family/entry_settings.h"
-#include "family/headerboxes.h"
 #include "family/tradehooks.h"
 #include "goods/pickers/sp_gys_spglselect.h"
 #include "goods/pickers/sp_kcbjselect.h"
@@ -33,64 +29,21 @@ namespace {
 
 using family::DocumentEntryForm;
 
-const QString kPlannedTick = u"CheckBox61"_s;
-const QString kPlannedDate = u"DateTimePicker61"_s;
-
-// The planned delivery date; the requesting department is a section of the
-// shared form, named by the kind.
+// The header (the planned delivery date and the requesting department; the
+// order's deposit, dates and money section) is the kind's header sections;
+// the hooks add the "其它信息" menus.
 class RequisitionHooks : public family::DocumentHooks {
 public:
-    void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override {
-        family::addOptionalDate(f, g, row, 0, u"计划到货日期"_s, kPlannedTick, kPlannedDate);
-        ++row;
-    }
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         addSupplierGoodsItem(f, menu, "MenuItem2");
         addStockAlarmItem(f, menu, "N1");
         addPurchasePlanItem(f, menu, "N2");
     }
-    void clearHeader(DocumentEntryForm& f) override { family::clearOptionalDate(f, kPlannedTick, kPlannedDate); }
-    void loadHeader(DocumentEntryForm& f, const family::Row& h) override {
-        family::loadOptionalDate(f, kPlannedTick, kPlannedDate, h.value(u"jhdhrq"_s));
-    }
-    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double, QString&, QWidget*&) override {
-        h.insert(u"jhdhrq"_s, family::optionalDate(f, kPlannedTick, kPlannedDate));
-        return true;
-    }
 };
 
-// The deposit asked for, the payment deadline, the planned delivery date and
-// the money section; its "其它信息" draws requisitions and copies orders.
+// The order's "其它信息" draws requisitions and copies orders.
 class OrderHooks : public family::DocumentHooks {
 public:
-    void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override {
-        family::addDepositBox(f, g, row, 0);
-        family::addOptionalDate(f, g, row, 2, u"付款期限"_s, u"CheckBox3"_s, u"DateTimePicker3"_s);
-        family::addOptionalDate(f, g, row, 4, u"计划到货日期"_s, kPlannedTick, kPlannedDate);
-        ++row;
-        family::buildMoneySection(f, g, row);
-    }
-    void applySettings(DocumentEntryForm& f, const family::EntryConfig& c) override { family::applyMoneySection(f, c); }
-    void clearHeader(DocumentEntryForm& f) override {
-        family::clearDeposit(f);
-        family::clearOptionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s);
-        family::clearOptionalDate(f, kPlannedTick, kPlannedDate);
-        family::clearMoneySection(f);
-    }
-    void loadHeader(DocumentEntryForm& f, const family::Row& h) override {
-        family::loadDeposit(f, h);
-        family::loadOptionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s, h.value(u"fkqx"_s));
-        family::loadOptionalDate(f, kPlannedTick, kPlannedDate, h.value(u"jhdhrq"_s));
-        family::loadMoneySection(f, h);
-    }
-    bool readBoxes(DocumentEntryForm& f, QVariantMap& h, QString& message, QWidget*& focus) override {
-        return family::readDepositAndMoneyBoxes(f, h, message, focus);
-    }
-    bool readHeader(DocumentEntryForm& f, QVariantMap& h, double total, QString& message, QWidget*& focus) override {
-        h.insert(u"fkqx"_s, family::optionalDate(f, u"CheckBox3"_s, u"DateTimePicker3"_s));
-        h.insert(u"jhdhrq"_s, family::optionalDate(f, kPlannedTick, kPlannedDate));
-        return family::checkDepositAndMoney(f, h, total, message, focus);
-    }
     void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
         family::addMenuItem(f, menu, "N2", u"采购申请"_s, [](DocumentEntryForm& form) {
             family::runDocumentPicker(form, ::sp_cgsqglselect_frm);

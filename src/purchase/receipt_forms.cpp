@@ -11,7 +11,6 @@
 #include <QMenu>
 
 #include "kit/db/connection.h"
-#include "family/headerboxes.h"
 #include "kit/ui/messages.h"
 #include "goods/pickers/sp_spselect.h"
 #include "masterdata/dictforms.h"

@@ -1,7 +1,5 @@
 #include "stock/department_forms.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QMenu>
 
 #include "family/documentforms.h"
@@ -21,18 +19,10 @@ namespace {
 
 using family::DocumentEntryForm;
 
+// The reason picker and the stock picker; the signed-lines hint is a header
+// section of kinds whose lines are signed.
 class DepartmentStockHooks : public family::DocumentHooks {
 public:
-    explicit DepartmentStockHooks(const family::DocumentKind& kind) : m_kind(kind) {}
-
-    void buildHeader(DocumentEntryForm& f, QGridLayout* g, int& row) override {
-        if (!m_kind.signedLines) return;
-        auto* hint = new QLabel(u"数量填入正值代表增加库存,负值代表减少库存"_s, &f);
-        hint->setObjectName(u"Label_hint"_s);
-        hint->setStyleSheet(u"color: red"_s);
-        g->addWidget(hint, row++, 0, 1, 4);
-    }
-
     QString pickCategory(DocumentEntryForm&) override {
         return masterdata::runPicker(::sp_kctzyyselect_frm) ? ::gSpKctzyy.kctzyy : QString();
     }
@@ -43,16 +33,13 @@ public:
             family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});
         });
     }
-
-private:
-    const family::DocumentKind& m_kind;
 };
 
 std::vector<family::KindForms> makeForms() {
     std::vector<family::KindForms> out;
     for (const family::DocumentKind* k : departmentStockKinds()) {
         out.push_back({.kind = *k,
-                       .hooks = [k] { return std::make_shared<DepartmentStockHooks>(*k); },
+                       .hooks = [] { return std::make_shared<DepartmentStockHooks>(); },
                        .reports = {&departmentStockDetailReport(*k), &departmentStockSummaryReport(*k)}});
     }
     return out;

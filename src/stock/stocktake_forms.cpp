@@ -1,6 +1,7 @@
 #include "stock/stocktake_forms.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,9 +13,11 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "family/entry_ops.h"
 #include "family/formsupport.h"
+#include "family/headersections.h"
 #include "family/tradehooks.h"
 #include "goods/pickers/line_ops.h"
 #include "kit/dataset/dataset.h"
@@ -46,8 +49,39 @@ const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_
 StocktakeDecimals decimals() { return {::gSpSz.slws, ::gSpSz.djws, ::gSpSz.jews}; }
 family::Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
 
-const QString kCategoryBox = u"Edit4"_s;
 const QString kChooser = u"sp_ckandspflselect_frm"_s;
+
+// The goods category the document counts: a read-only box set by the scope
+// chooser, keeping the category's code beside its name.
+class CountedCategory : public family::HeaderSection {
+public:
+    using Register = std::function<void(const family::DocumentEntryForm*, CountedCategory*)>;
+    explicit CountedCategory(Register onBuild) : m_onBuild(std::move(onBuild)) {}
+    void build(family::DocumentEntryForm& f, family::HeaderGrid& grid) override {
+        m_onBuild(&f, this);
+        m_box = new QLineEdit(&f);
+        m_box->setObjectName(u"Edit4"_s);
+        m_box->setReadOnly(true);
+        grid.pair(new QLabel(f.kind().forms.goodsCategoryLabel, &f), m_box);
+    }
+    void clear() override { set({}, {}); }
+    void load(const family::Row& h) override { set(h.value(u"spflbh"_s).toString(), h.value(u"spflmc"_s).toString()); }
+    bool check(family::SaveStage stage, family::SaveCheck& c) override {
+        if (stage != family::SaveStage::Lists) return true;
+        c.header.insert(u"spflbh"_s, m_spflbh);
+        c.header.insert(u"spflmc"_s, m_box->text());
+        return true;
+    }
+    void set(const QString& spflbh, const QString& spflmc) {
+        m_spflbh = spflmc.isEmpty() ? QString() : spflbh;
+        m_box->setText(spflmc);
+    }
+
+private:
+    Register m_onBuild;
+    QLineEdit* m_box = nullptr;
+    QString m_spflbh;
+};
 
 // The stocktake's additions to the family's forms. The audit: the refusals
 // first, the kind's confirmation, then the audit, which answers with the
@@ -85,25 +119,12 @@ public:
         return true;
     }
 
-    // The counted category: a read-only box keeping the category's code.
-    void buildHeader(family::DocumentEntryForm& f, QGridLayout* g, int& row) override {
-        g->addWidget(new QLabel(f.kind().forms.goodsCategoryLabel, &f), row, 0);
-        auto* category = new QLineEdit(&f);
-        category->setObjectName(kCategoryBox);
-        category->setReadOnly(true);
-        g->addWidget(category, row, 1);
-        ++row;
-    }
-    void clearHeader(family::DocumentEntryForm& f) override { setCategory(f, {}, {}); }
-    void loadHeader(family::DocumentEntryForm& f, const family::Row& h) override {
-        setCategory(f, h.value(u"spflbh"_s).toString(), h.value(u"spflmc"_s).toString());
-    }
-    bool readHeader(family::DocumentEntryForm& f, QVariantMap& h, double, QString&, QWidget*&) override {
-        const QLineEdit* category = categoryBox(f);
-        const bool counted = !category->text().isEmpty();
-        h.insert(u"spflbh"_s, counted ? category->property("spflbh").toString() : QString());
-        h.insert(u"spflmc"_s, category->text());
-        return true;
+    family::HeaderSections moreSections() override {
+        auto section = std::make_unique<CountedCategory>(
+            [this](const family::DocumentEntryForm* f, CountedCategory* c) { m_categories.insert(f, c); });
+        family::HeaderSections sections;
+        sections.push_back(std::move(section));
+        return sections;
     }
     void fillOtherMenu(family::DocumentEntryForm& f, QMenu* menu) override {
         family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](family::DocumentEntryForm& form) {
@@ -137,7 +158,7 @@ public:
     std::optional<Scope> takeScope(family::DocumentEntryForm& f) override {
         const auto* chooser = f.findChild<Tsp_ckandspflselect_frm*>(kChooser);
         if (!chooser) return std::nullopt;
-        setCategory(f, chooser->spflbh, chooser->spflmc);
+        if (CountedCategory* category = m_categories.value(&f)) category->set(chooser->spflbh, chooser->spflmc);
         std::optional<Scope> scope;
         ui::guarded(&f, u"查询商品库存信息时出现错误!"_s, [&] {
             BookStock stock = loadBookStock(shell::businessDb(), chooser->ckbh, chooser->spflbh, f.config().priceSource,
@@ -148,14 +169,10 @@ public:
     }
 
 private:
-    static QLineEdit* categoryBox(const family::DocumentEntryForm& f) {
-        return f.findChild<QLineEdit*>(kCategoryBox);
-    }
-    static void setCategory(family::DocumentEntryForm& f, const QString& spflbh, const QString& spflmc) {
-        QLineEdit* category = categoryBox(f);
-        category->setProperty("spflbh", spflbh);
-        category->setText(spflmc);
-    }
+    // Each entry form's category section, by the form that built it: one
+    // hooks object serves the list and every entry form opened from it, and
+    // a form is only asked about while it lives, after its own build.
+    QHash<const family::DocumentEntryForm*, CountedCategory*> m_categories;
 };
 
 // 确定&Y and 退出&Q at the foot of a dialog, after 帮助&K when the dialog has a

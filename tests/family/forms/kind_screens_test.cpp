@@ -116,6 +116,44 @@ TEST_F(KindScreens, EverySearchRangeOpensOnTheWholeCurrentMonth) {
     EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u" | "_s).toStdString();
 }
 
+// The header sections of every kind place their boxes side by side in one
+// header, one settings form and one search: each object name there names one
+// widget, so a box found by its name is the one its section reads.
+TEST_F(KindScreens, EveryHeaderBoxIsNamedOnce) {
+    ld::test::ScriptedResponder responder;
+    const auto repeated = [](const QWidget* root) {
+        QHash<QString, int> seen;
+        for (const QWidget* w : root->findChildren<QWidget*>()) {
+            const QString name = w->objectName();
+            if (!name.isEmpty() && !name.startsWith(u"qt_"_s)) ++seen[name];
+        }
+        QStringList out;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            if (it.value() > 1) out << it.key();
+        out.sort();
+        return out;
+    };
+    int headers = 0;
+    for (const KindForms* k : ld::family::registeredKinds()) {
+        SCOPED_TRACE(k->kind.listForm.toStdString());
+        auto list = openList(*k);
+        std::unique_ptr<DocumentEntryForm> entry(list->createEntry(u"add"_s));
+        ASSERT_TRUE(entry);
+        // The goods-information frame has boxes of its own names: the header panel alone.
+        QWidget* header = findRequired<QWidget>(entry.get(), u"Panel1"_s);
+        EXPECT_EQ(repeated(header), QStringList{});
+        EXPECT_EQ(findRequired<QLineEdit>(header, u"Edit1"_s)->parentWidget(), header);
+        headers += header->findChildren<QLineEdit*>(u"Edit10"_s).size();
+        std::unique_ptr<QDialog> settings(list->createSettingsForm());
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(repeated(settings.get()), QStringList{});
+        std::unique_ptr<QDialog> find(list->createFindForm());
+        ASSERT_TRUE(find);
+        EXPECT_EQ(repeated(find.get()), QStringList{});
+    }
+    EXPECT_EQ(headers, int(ld::family::registeredKinds().size())) << "every header has its one remark box";
+}
+
 // With the money section closed the settings keep no rule of their own: `sz`
 // "1" whatever radio was left chosen; open, the chosen rule is written.
 TEST_F(KindScreens, AClosedMoneySectionWritesRuleOne) {
