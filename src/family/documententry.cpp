@@ -1150,7 +1150,9 @@ void DocumentEntryForm::newFromScope() {
     }
     d->enableControls();
     d->first();
-    updateSaveEnabled();
+    // A loaded scope may be saved even without lines: the count of a
+    // warehouse holding no stock rows records that nothing was there.
+    m_save->setEnabled(true);
     (m_config.cursorOnBarcode ? m_edits.value(u"Edit7"_s) : m_edits.value(u"Edit5"_s))->setFocus();
 }
 

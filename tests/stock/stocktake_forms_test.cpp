@@ -156,6 +156,25 @@ TEST_F(StocktakeForms, ANewStocktakeLoadsTheBookStockOfAnOpenWarehouse) {
     EXPECT_FALSE(findRequired<QToolButton>(&f, u"SpeedButton2"_s)->isEnabled());
 }
 
+// A warehouse holding no stock rows loads no lines, yet its count may be
+// saved: the document records that nothing was there.
+TEST_F(StocktakeForms, AnEmptyWarehousesCountMayBeSaved) {
+    conn().execute(u"UPDATE sp_ckb SET sfpd = 'Y' WHERE ckbh = '02'"_s);
+    ld::test::ScriptedResponder responder;
+    Tsp_sppdgl_frm list;
+    Tsp_sppdgladd_frm f(list, u"add"_s);
+    f.show();
+    startIn(&f, u"分仓"_s);
+    EXPECT_EQ(f.lines()->rowCount(), 0);
+    auto* save = findRequired<QToolButton>(&f, u"SpeedButton2"_s);
+    ASSERT_TRUE(save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    const QString djbh = f.number();
+    ASSERT_TRUE(djbh.startsWith(u"KF"_s)) << responder.texts().join(u'|').toStdString();
+    EXPECT_EQ(scalar(u"SELECT ckbh || '/' || ckmc FROM sp_sppdb WHERE djbh = ?"_s, {djbh}).toString(), u"02/分仓"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toInt(), 0);
+}
+
 // A typed code matching several goods opens the goods picker listing them
 // instead of refusing the code; the picked goods come in with the
 // warehouse's book stock, priced by the settings.
