@@ -1150,6 +1150,9 @@ void DocumentEntryForm::newFromScope() {
     }
     d->enableControls();
     d->first();
+    // The grid stands on the first line, the goods frame following it.
+    if (grid::DataGrid* g = lineGrid(0); g && d->rowCount() > 0)
+        g->setCurrentIndex(g->model()->index(0, qMax(0, g->columnOf(u"spbh"_s))));
     // A loaded scope may be saved even without lines: the count of a
     // warehouse holding no stock rows records that nothing was there.
     m_save->setEnabled(true);

@@ -23,6 +23,7 @@
 #include "family/reports/report_query.h"
 #include "family/reports/reportform.h"
 #include "family/tradehooks.h"
+#include "goods/pickers/sp_sp01.h"
 #include "goods/pickers/sp_spselect.h"
 #include "masterdata/masterdata_ops.h"
 #include "masterdata/pickerbase.h"
@@ -125,6 +126,8 @@ TEST_F(StocktakeForms, ANewStocktakeLoadsTheBookStockOfAnOpenWarehouse) {
     EXPECT_DOUBLE_EQ(d->value(0, u"kcsl"_s).toDouble(), 10);
     EXPECT_DOUBLE_EQ(d->value(0, u"pdsl"_s).toDouble(), 10);
     EXPECT_DOUBLE_EQ(d->value(0, u"dj"_s).toDouble(), 2.5) << "the purchase price is the built-in source";
+    ASSERT_TRUE(f.goodsInfo());
+    EXPECT_EQ(f.goodsInfo()->codeBox()->text(), u"A"_s) << "the goods frame shows the first line";
 
     // The count typed into the grid derives the difference and the amounts.
     auto* m = f.lineGrid()->dataModel();
