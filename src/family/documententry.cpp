@@ -558,9 +558,7 @@ bool DocumentEntryForm::appendLineTo(int set, const QVariantMap& values, const d
     }
     // The grid stands on the new line, the goods frame following it, also
     // when the grid was empty and had no current line yet.
-    grid::DataGrid* g = lineGrid(set);
-    const int column = g->currentIndex().isValid() ? g->currentIndex().column() : g->columnOf(u"spbh"_s);
-    g->setCurrentIndex(g->model()->index(d->current(), qMax(0, column)));
+    standOnLine(set, d->current());
     updateSaveEnabled();
     return true;
 }
@@ -1151,12 +1149,20 @@ void DocumentEntryForm::newFromScope() {
     d->enableControls();
     d->first();
     // The grid stands on the first line, the goods frame following it.
-    if (grid::DataGrid* g = lineGrid(0); g && d->rowCount() > 0)
-        g->setCurrentIndex(g->model()->index(0, qMax(0, g->columnOf(u"spbh"_s))));
+    if (d->rowCount() > 0) standOnLine(0, 0);
     // A loaded scope may be saved even without lines: the count of a
     // warehouse holding no stock rows records that nothing was there.
     m_save->setEnabled(true);
     (m_config.cursorOnBarcode ? m_edits.value(u"Edit7"_s) : m_edits.value(u"Edit5"_s))->setFocus();
+}
+
+// Makes line `row` of set `set` the grid's current line, keeping the column
+// the operator stands in (the goods code when none), so the goods frame shows it.
+void DocumentEntryForm::standOnLine(int set, int row) {
+    grid::DataGrid* g = lineGrid(set);
+    if (!g) return;
+    const int column = g->currentIndex().isValid() ? g->currentIndex().column() : g->columnOf(u"spbh"_s);
+    g->setCurrentIndex(g->model()->index(row, qMax(0, column)));
 }
 
 void DocumentEntryForm::lockUntilScope() {

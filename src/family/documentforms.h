@@ -365,6 +365,7 @@ private:
     // A kind starting from a scope: the add form before 开新单 chose one.
     void lockUntilScope();
     void newFromScope();
+    void standOnLine(int set, int row);
     void updateSaveEnabled();
     void setInputsEnabled(bool enabled);
     bool linePost(dataset::DataSet& d, QString& message);
