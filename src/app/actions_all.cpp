@@ -23,7 +23,7 @@
 #include "stock/department_forms.h"
 #include "stock/sp_kcbj.h"
 #include "stock/sp_spkc.h"
-#include "stock/stocktake_forms.h"
+#include "stock/stocktake_kindforms.h"
 #include "statistics/reports/trade_report_forms.h"
 #include "statistics/sp_spkclsls.h"
 #include "stock/transfer_forms.h"

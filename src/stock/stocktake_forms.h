@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <memory>
 
-#include "family/documentforms.h"
 #include "shell/mdichild.h"
 
 class QComboBox;
@@ -19,26 +18,6 @@ class Commands;
 namespace ld::grid {
 class DataGrid;
 }
-
-// The stocktake management list: the family's list of the stocktake kind,
-// whose audit asks about counts the stock has moved away from since they
-// were loaded.
-class Tsp_sppdgl_frm : public ld::family::DocumentListForm {
-    Q_OBJECT
-public:
-    explicit Tsp_sppdgl_frm(QWidget* parent = nullptr);
-};
-
-// The stocktake entry form: the family's entry form of the stocktake kind.
-// A new document starts from the scope chooser and loads the warehouse's
-// book stock, each count preset to the book quantity.
-class Tsp_sppdgladd_frm : public ld::family::DocumentEntryForm {
-    Q_OBJECT
-public:
-    explicit Tsp_sppdgladd_frm(QWidget* parent = nullptr);
-    // Opened by `list` in a mode, as its buttons open it.
-    Tsp_sppdgladd_frm(ld::family::DocumentListForm& list, const QString& mode, QWidget* parent = nullptr);
-};
 
 // The scope of a new stocktake: a warehouse open for stocktaking, whole or
 // one goods category of it. Kept by its entry form between two new
@@ -100,9 +79,3 @@ private:
 };
 
 extern QPointer<Tsp_pdkqygb_frm> sp_pdkqygb_frm;
-
-namespace ld::stock {
-const family::KindForms& stocktakeForms();
-// Registers kcgl_sppdgl, kcgl_sppdmxb, kcgl_sppdhzb, kcgl_pdkqygb and xtsz_spcbjsfs.
-void registerStocktakeActions();
-}  // namespace ld::stock

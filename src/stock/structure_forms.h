@@ -10,6 +10,7 @@
 #include "family/reports/gridreport.h"
 #include "kit/report/reporttemplate.h"
 #include "kit/report/layout.h"
+#include "kit/report/reportpreview.h"
 #include "kit/ui/formfill.h"
 #include "stock/structure_ops.h"
 

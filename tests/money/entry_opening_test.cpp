@@ -26,7 +26,7 @@
 #include "sales/delivery_kind.h"
 #include "stock/assembly_forms.h"
 #include "stock/assembly_kind.h"
-#include "stock/stocktake_forms.h"
+#include "stock/stocktake_kindforms.h"
 #include "stock/stocktake_kind.h"
 #include "stock/stocktake_ops.h"
 #include "stock/structure_forms.h"

@@ -15,7 +15,7 @@
 #include "shell/globals.h"
 #include "stock/assembly_forms.h"
 #include "stock/assembly_kind.h"
-#include "stock/stocktake_forms.h"
+#include "stock/stocktake_kindforms.h"
 #include "stock/stocktake_ops.h"
 #include "stock/transfer_kind.h"
 #include "stock/transfer_reports.h"

@@ -3,6 +3,7 @@
 // book stock, typing counts, saving and auditing through the list (with the
 // question about stale counts), and the stock cost method dialog.
 #include "stock/stocktake_forms.h"
+#include "stock/stocktake_kindforms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,160 @@
+#include "stock/stocktake_hooks.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <functional>
+
+#include "family/documentforms.h"
+#include "family/headersections.h"
+#include "goods/pickers/line_ops.h"
+#include "kit/dataset/numbers.h"
+#include "kit/report/capitals.h"
+#include "kit/ui/messages.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "stock/sp_spkcselect.h"
+#include "stock/stocktake_forms.h"
+#include "stock/stocktake_ops.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::stock {
+
+namespace {
+
+StocktakeDecimals decimals() { return {::gSpSz.slws, ::gSpSz.djws, ::gSpSz.jews}; }
+family::Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
+
+const QString kChooser = u"sp_ckandspflselect_frm"_s;
+
+// The goods category the document counts: a read-only box set by the scope
+// chooser, keeping the category's code beside its name.
+class CountedCategory : public family::HeaderSection {
+public:
+    using Register = std::function<void(const family::DocumentEntryForm*, CountedCategory*)>;
+    explicit CountedCategory(Register onBuild) : m_onBuild(std::move(onBuild)) {}
+    void build(family::DocumentEntryForm& f, family::HeaderGrid& grid) override {
+        m_onBuild(&f, this);
+        m_box = new QLineEdit(&f);
+        m_box->setObjectName(u"Edit4"_s);
+        m_box->setReadOnly(true);
+        grid.pair(new QLabel(f.kind().forms.goodsCategoryLabel, &f), m_box);
+    }
+    void clear() override { set({}, {}); }
+    void load(const family::Row& h) override { set(h.value(u"spflbh"_s).toString(), h.value(u"spflmc"_s).toString()); }
+    bool check(family::SaveStage stage, family::SaveCheck& c) override {
+        if (stage != family::SaveStage::Lists) return true;
+        c.header.insert(u"spflbh"_s, m_spflbh);
+        c.header.insert(u"spflmc"_s, m_box->text());
+        return true;
+    }
+    void set(const QString& spflbh, const QString& spflmc) {
+        m_spflbh = spflmc.isEmpty() ? QString() : spflbh;
+        m_box->setText(spflmc);
+    }
+
+private:
+    Register m_onBuild;
+    QLineEdit* m_box = nullptr;
+    QString m_spflbh;
+};
+
+// The stocktake's additions to the family's forms. The audit: the refusals
+// first, the kind's confirmation, then the audit, which answers with the
+// counts the stock moved away from since loading; each such list is asked
+// about and, on Yes, the audit runs again with it accepted. An answer that no
+// longer matches is asked again. The entry form: the goods category the
+// document counts (its own read-only box), a new document from the scope
+// chooser with the warehouse's book stock, lines filled from the stock row,
+// the stock picker under 其它信息, and the save that derives every figure.
+class StocktakeHooks : public family::DocumentHooks {
+public:
+    bool audit(QWidget* parent, const family::DocumentKind& kind, const QString& djbh) override {
+        db::Connection& c = shell::businessDb();
+        const QString refusal = djbh.isEmpty() ? u"没有要审核的数据!"_s : stocktakeAuditRefusal(c, djbh);
+        if (!refusal.isEmpty()) {
+            ui::information(parent, refusal);
+            return false;
+        }
+        if (!ui::question(parent, kind.confirmAudit)) return false;
+        std::vector<StaleCount> accepted;
+        for (;;) {
+            const StocktakeAudit r = auditStocktake(c, djbh, currentOperator(), ::gSpSz.jews, accepted);
+            if (r.needsAnswer()) {
+                if (!ui::question(parent, staleCountQuestion(r.stale, ::gSpSz.slws))) return false;
+                accepted = r.stale;
+                continue;
+            }
+            if (!r.ok()) ui::information(parent, r.message);
+            return true;
+        }
+    }
+    // The amount in words is the counted total: the lines keep no `je`.
+    bool printMemos(family::DocumentListForm&, const family::Row& header, QHash<QString, QString>& memos) override {
+        memos.insert(u"YMemo88"_s, report::AmountInCapitals(dataset::roundTo(header.value(u"ze"_s).toDouble(), ::gSpSz.jews)));
+        return true;
+    }
+
+    family::HeaderSections moreSections() override {
+        auto section = std::make_unique<CountedCategory>(
+            [this](const family::DocumentEntryForm* f, CountedCategory* c) { m_categories.insert(f, c); });
+        family::HeaderSections sections;
+        sections.push_back(std::move(section));
+        return sections;
+    }
+    void fillOtherMenu(family::DocumentEntryForm& f, QMenu* menu) override {
+        family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](family::DocumentEntryForm& form) {
+            family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, [&form](Tsp_spkcselect_frm*, bool) {
+                ::gSpSpbs.qtxzms = goods::kPickStocktake;
+                ::gPickCkbh = form.warehouseCode();
+            });
+        });
+    }
+
+    // A line added by hand takes the book figures of the warehouse's stock
+    // row; price source "8" its unit cost, whatever the cost method.
+    std::optional<QVariantMap> goodsLine(const family::DocumentEntryForm& f, int, const family::Row& goods) override {
+        QVariantMap l = stocktakeLineForGoods(shell::businessDb(), f.warehouseCode(), goods.value(u"spbh"_s).toString(),
+                                              f.config().priceSource, decimals());
+        if (l.isEmpty()) return std::nullopt;
+        l.insert(u"sptxm"_s, goods.value(u"sptxm"_s));  // a scanned barcode stays the line's
+        return l;
+    }
+    family::SaveResult save(family::DocumentEntryForm&, const family::DocumentDraft& draft) override {
+        return saveStocktake(shell::businessDb(), draft, currentOperator(), decimals());
+    }
+
+    // The chooser lives with its entry form, so it shows the last choice again.
+    bool chooseScope(family::DocumentEntryForm& f) override {
+        auto* chooser = f.findChild<Tsp_ckandspflselect_frm*>(kChooser);
+        if (!chooser) chooser = new Tsp_ckandspflselect_frm(&f);
+        chooser->exec();
+        return chooser->picked();
+    }
+    std::optional<Scope> takeScope(family::DocumentEntryForm& f) override {
+        const auto* chooser = f.findChild<Tsp_ckandspflselect_frm*>(kChooser);
+        if (!chooser) return std::nullopt;
+        if (CountedCategory* category = m_categories.value(&f)) category->set(chooser->spflbh, chooser->spflmc);
+        std::optional<Scope> scope;
+        ui::guarded(&f, u"查询商品库存信息时出现错误!"_s, [&] {
+            BookStock stock = loadBookStock(shell::businessDb(), chooser->ckbh, chooser->spflbh, f.config().priceSource,
+                                            ::gSpSz.spcbjsfs, decimals());
+            scope = Scope{chooser->ckmc, std::move(stock.columns), std::move(stock.rows)};
+        });
+        return scope;
+    }
+
+private:
+    // Each entry form's category section, by the form that built it: one
+    // hooks object serves the list and every entry form opened from it, and
+    // a form is only asked about while it lives, after its own build.
+    QHash<const family::DocumentEntryForm*, CountedCategory*> m_categories;
+};
+
+}  // namespace
+
+std::shared_ptr<family::DocumentHooks> makeStocktakeHooks() { return std::make_shared<StocktakeHooks>(); }
+
+}  // namespace ld::stock
