@@ -23,6 +23,7 @@
 #include "family/documentforms.h"
 #include "family/formsupport.h"
 #include "family/line_rules.h"
+#include "family/listwindow.h"
 #include "family/reports/report_query.h"
 #include "goods/pickers/line_ops.h"
 #include "goods/pickers/sp_sp01.h"
@@ -363,7 +364,7 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
     // Room for a dozen lines even when the dialog opens at its smallest.
     g->setMinimumHeight(140);
     g->setDataSet(data);
-    forms::designColumns(g, m_kind.forms.entryColumns);
+    forms::designColumns(g, lineSet.entryColumns);
     grid::AddCustomColumns(nullptr, g, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
     if (gPicker) {
         g->setItemDelegateForColumn(g->columnOf(u"spbh"_s),
@@ -388,7 +389,7 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
     }
     // The lines take the widths and order saved for the list's lines grid;
     // every designed column stays shown. Without them the form still opens.
-    const QString layoutKey = m_kind.listForm + (set == 0 ? u"mx"_s : u"mx0"_s + QString::number(set + 1));
+    const QString layoutKey = linesLayoutKey(m_kind.listForm, size_t(set));
     if (!grid::ApplyGridLayout(shell::businessDb(), layoutKey, g, true)) ui::information(this, forms::kColumnsNotLoaded);
     connect(g->dataModel(), &dataset::DataSetModel::postRefused, this,
             [this, set](const QString& message) { postRefused(message, set); });
@@ -964,11 +965,14 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
 
 std::vector<forms::LinesGridSetup> DocumentEntryForm::linesGridSetup() const {
     std::vector<forms::LinesGridSetup> out;
-    for (const LineGrid& lg : m_sets)
+    const std::vector<LineSet> sets = m_kind.lineSets();
+    for (size_t set = 0; set < m_sets.size(); ++set) {
+        const LineGrid& lg = m_sets[set];
         out.push_back({.grid = lg.grid,
-                       .columns = m_kind.forms.entryColumns,
+                       .columns = sets.at(set).entryColumns,
                        .quantitySums = forms::presentFields(lg.grid, lg.rules.quantitySums),
                        .amountSums = forms::presentFields(lg.grid, lg.rules.amountSums)});
+    }
     return out;
 }
 

@@ -160,6 +160,8 @@ public:
     const std::shared_ptr<DocumentHooks>& hooks() const { return m_hooks; }
     grid::DataGrid* headerGrid() const;
     grid::DataGrid* lineGrid() const;
+    // The lower grid of line set `set`, nullptr beyond the kind's sets.
+    grid::DataGrid* linesOf(size_t set) const;
     // The goods-information frame beside the grids; it follows the clicked line.
     Tsp_sp01_frm* goodsInfo() const;
     // The current document's number, empty when the list is empty.

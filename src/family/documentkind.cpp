@@ -17,6 +17,10 @@ std::vector<NumberColumn> goodsLineNumbers() {
 std::vector<LineSet> DocumentKind::lineSets() const {
     std::vector<LineSet> sets{{lineTable, lineColumns, lineRules}};
     sets.insert(sets.end(), moreLineSets.begin(), moreLineSets.end());
+    for (LineSet& set : sets) {
+        if (set.entryColumns.empty()) set.entryColumns = forms.entryColumns;
+        if (set.listColumns.empty()) set.listColumns = forms.lineColumns;
+    }
     return sets;
 }
 

@@ -204,11 +204,17 @@ struct LineRules {
 LineRules goodsLineRules();
 
 // One line table of a document, the columns a save writes for each of its
-// lines besides djbh, and the rules its lines follow.
+// lines besides djbh, the rules its lines follow and the designed columns
+// its grids show: the entry form's lines grid, and the list's lower grid,
+// whose columns its print and export take. A set that names no columns of
+// its own shows the kind's (`forms.entryColumns`, `forms.lineColumns`);
+// `DocumentKind::lineSets()` hands every set out with its columns filled in.
 struct LineSet {
     QString table;        // "sp_zzycxjl02b"
     QStringList columns;
     LineRules rules = goodsLineRules();
+    std::vector<FormColumn> entryColumns = {};
+    std::vector<FormColumn> listColumns = {};
 };
 
 // A warehouse the header names: its code and name columns, the label of its
@@ -386,7 +392,7 @@ struct DocumentKind {
     DocumentForms forms = {};
 
     QString procedure(const char* suffix) const { return code + QString::fromLatin1(suffix); }
-    // Every line set, `lineTable` first.
+    // Every line set, `lineTable` first, each with its designed columns.
     std::vector<LineSet> lineSets() const;
     std::vector<WarehouseRole> warehouses() const;
     // The legs the audit makes: `legs`, or the one leg `stockSign` says.

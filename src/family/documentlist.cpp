@@ -59,11 +59,12 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     setWindowTitle(kind.listCaption);
     m_window = new ListWindow(this, kFault);
     ListWindow& w = *m_window;
-    // A kind of two line sets (an assembly's consumed and produced goods)
-    // shows the second set's lines below the first's.
-    const bool twoSets = kind.lineSets().size() > 1;
-    ListGrids* g = w.addGrids(u"DBGridEh1"_s, twoSets ? QStringList{u"DBGridEh2"_s, u"DBGridEh3"_s} : QStringList{u"DBGridEh2"_s},
-                              true, u"Panel2"_s);
+    // One lower grid per line set (an assembly's consumed goods above its
+    // produced goods), each showing its set's columns and footers.
+    const std::vector<LineSet> sets = kind.lineSets();
+    QStringList gridNames;
+    for (size_t set = 0; set < sets.size(); ++set) gridNames << linesGridName(set);
+    ListGrids* g = w.addGrids(u"DBGridEh1"_s, gridNames, true, u"Panel2"_s);
     const auto right = [&kind](const char* b) { return kind.right(b); };
     w.command("SpeedButton66", u"最近&U"_s, right("k4"), this, &DocumentListForm::SpeedButton66Click);
     w.command("SpeedButton1", u"全部&A"_s, right("k4"), this, &DocumentListForm::SpeedButton1Click);
@@ -78,24 +79,22 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     w.printMenu(kind.noun, right("k8"), right("k9"), this, &DocumentListForm::N60Click, &DocumentListForm::N61Click,
                 kind.listForm, kind.listCaption);
     QMenu* exports = w.exportMenu(kind.noun, right("l1"));
-    // A kind of two line sets exports each set's grid under the set's caption.
-    const bool twoCaptions = twoSets && kind.forms.lineCaptions.size() > 1;
-    const QStringList sets = twoCaptions ? kind.forms.lineCaptions.mid(0, 2) : QStringList{u"商品"_s};
-    const char* const plain[] = {"N63", "N631"};
-    const char* const pictured[] = {"N64", "N641"};
+    // A kind of several line sets exports each set's grid under the set's caption.
     for (const bool pictures : {false, true}) {
-        for (qsizetype i = 0; i < sets.size(); ++i) {
-            const char* name = pictures ? pictured[i] : plain[i];
-            w.exportLinesItem(exports, name, kind.noun + sets[i] + (pictures ? u"信息(有默认图)"_s : u"信息(无默认图)"_s),
-                              right(pictures ? "l2" : "l1"), size_t(i), pictures);
+        for (size_t set = 0; set < sets.size(); ++set) {
+            const QString name = (pictures ? u"N64"_s : u"N63"_s) + (set > 0 ? QString::number(set) : QString());
+            const QString noun = kind.noun + lineSetName(kind.forms.lineCaptions, set, sets.size());
+            w.exportLinesItem(exports, name.toLatin1().constData(),
+                              noun + (pictures ? u"信息(有默认图)"_s : u"信息(无默认图)"_s), right(pictures ? "l2" : "l1"),
+                              set, pictures);
             if (::gSpSz.sptp == 0) {
-                if (pictures) w.commands()->setShown(QString::fromLatin1(name), false);
-                else w.commands()->action(QString::fromLatin1(name))->setText(kind.noun + sets[i] + u"信息"_s);
+                if (pictures) w.commands()->setShown(name, false);
+                else w.commands()->action(name)->setText(noun + u"信息"_s);
             }
         }
     }
     w.command("SpeedButton12", u"设置&H"_s, right("l3"), this, &DocumentListForm::SpeedButton12Click);
-    w.columnsMenu(right("l4"), kind.listCaption);
+    w.columnsMenu(right("l4"), kind.listCaption, kind.forms.lineCaptions);
     w.helpAndExit(kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), kind.listCaption);
     w.commands()->apply();
 
@@ -106,13 +105,12 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     g->designHeaders({.columns = kind.forms.headerColumns,
                       .layoutKey = kind.listForm,
                       .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
-    const QString layoutKeys[] = {kind.listForm + u"mx"_s, kind.listForm + u"mx02"_s};
     for (size_t set = 0; set < g->lineSets(); ++set)
         g->designLines(set,
-                       {.columns = kind.forms.lineColumns,
-                        .layoutKey = layoutKeys[set],
-                        .quantitySums = {u"sl"_s},
-                        .amountSums = {u"je"_s},
+                       {.columns = sets[set].listColumns,
+                        .layoutKey = linesLayoutKey(kind.listForm, set),
+                        .quantitySums = sets[set].rules.quantitySums,
+                        .amountSums = sets[set].rules.amountSums,
                         .goodsCustom = true},
                        [&kind, set](const QString& custom) { return lineListSql(kind, custom, int(set)); });
     if (w.open([&] {
@@ -128,7 +126,8 @@ ui::Commands* DocumentListForm::commands() const { return m_window->commands(); 
 grid::DataGrid* DocumentListForm::headerGrid() const { return m_window->grids()->headers(); }
 grid::DataGrid* DocumentListForm::lineGrid() const { return m_window->grids()->lines(); }
 Tsp_sp01_frm* DocumentListForm::goodsInfo() const { return m_window->goodsInfo(); }
-grid::DataGrid* DocumentListForm::secondLines() const { return m_window->grids()->lines(1); }
+grid::DataGrid* DocumentListForm::linesOf(size_t set) const { return m_window->grids()->lines(set); }
+grid::DataGrid* DocumentListForm::secondLines() const { return linesOf(1); }
 
 void DocumentListForm::applyDiscountColumns() {
     m_discountShown = kindShowsDiscount(m_kind);
@@ -397,17 +396,22 @@ report::ReportTemplate DocumentListForm::documentTemplate(const forms::DocumentL
     QStringList header{u"djbh"_s, u"kdrq"_s, u"wldwmc"_s};
     for (const WarehouseRole& role : m_kind.warehouses()) header << role.nameColumn;
     if (m_kind.warehouses().empty()) header << u"ckmc"_s;
-    report::DefaultTemplateSpec spec =
-        forms::documentReportSpec(m_kind.documentNoun, m_kind.forms.headerColumns, header, m_kind.forms.lineColumns, lineGrid());
-    lines.describe(spec, m_kind.forms.lineColumns);
+    report::DefaultTemplateSpec spec = forms::documentReportSpec(m_kind.documentNoun, m_kind.forms.headerColumns, header,
+                                                                 m_kind.lineSets().front().listColumns, lineGrid());
+    lines.describe(spec);
     report::measureColumns(spec, lines.rows());
     return report::buildDefaultTemplate(spec);
 }
 
 std::unique_ptr<forms::DocumentLines> DocumentListForm::printedLines() const {
-    std::vector<grid::DataGrid*> grids{lineGrid()};
-    if (grid::DataGrid* more = secondLines()) grids.push_back(more);
-    return std::make_unique<forms::DocumentLines>(grids, m_kind.forms.lineCaptions);
+    std::vector<forms::PrintedLineSet> printed;
+    const std::vector<LineSet> sets = m_kind.lineSets();
+    for (size_t set = 0; set < sets.size(); ++set)
+        printed.push_back({.grid = linesOf(set),
+                           .caption = m_kind.forms.lineCaptions.value(qsizetype(set)),
+                           .columns = sets[set].listColumns,
+                           .totals = sets[set].rules.quantitySums + sets[set].rules.amountSums});
+    return std::make_unique<forms::DocumentLines>(std::move(printed));
 }
 
 // The current document's header values by field name.
@@ -429,7 +433,7 @@ bool DocumentListForm::listAlone(const QString& djbh) {
 
 void DocumentListForm::printCurrent(const QString& djbh, QWidget* parent) {
     LoadDetailLines();
-    const double total = dataset::roundTo(lineGrid()->footerValue(u"je"_s, 1), ::gSpSz.jews);
+    const double total = dataset::roundTo(lineGrid()->footerValue(m_kind.lineRules.amountColumn, 1), ::gSpSz.jews);
     const Row h = readHeader(shell::businessDb(), m_kind, djbh);
     QHash<QString, QString> memos{{u"YMemo88"_s, report::AmountInCapitals(total)}, {u"YMemo18"_s, ::gSpUser.czyxm}};
     // A kind of several line sets prints the quantity and amount totals of

@@ -276,13 +276,16 @@ report::DefaultTemplateSpec documentReportSpec(const QString& caption, const std
     return spec;
 }
 
-DocumentLines::DocumentLines(const std::vector<grid::DataGrid*>& grids, const QStringList& captions)
-    : m_grids(grids), m_captions(captions) {
-    for (grid::DataGrid* g : m_grids)
-        m_sets.push_back(std::make_unique<grid::GridRows>(g, grid::GridRows::Columns::All));
-    if (m_grids.size() < 2) return;
+DocumentLines::DocumentLines(std::vector<PrintedLineSet> sets) : m_printed(std::move(sets)) {
+    int object = 60;
+    for (const PrintedLineSet& set : m_printed) {
+        m_sets.push_back(std::make_unique<grid::GridRows>(set.grid, grid::GridRows::Columns::All));
+        auto& totals = m_totals.emplace_back();
+        for (const QString& field : set.totals) totals.emplace_back(field, u"YMemo%1"_s.arg(object++));
+    }
+    if (m_printed.size() < 2) return;
     m_stacked = std::make_unique<report::StackedRows>(lineSetField());
-    for (size_t i = 0; i < m_sets.size(); ++i) m_stacked->add(m_captions.value(qsizetype(i)), m_sets[i].get());
+    for (size_t i = 0; i < m_sets.size(); ++i) m_stacked->add(m_printed[i].caption, m_sets[i].get());
 }
 
 DocumentLines::~DocumentLines() = default;
@@ -296,33 +299,24 @@ const report::RowSource& DocumentLines::rows() const {
     return *m_sets.front();
 }
 
-namespace {
-// The objects of a set's quantity and amount totals: "YMemo60" and
-// "YMemo61" for the first set, "YMemo62" and "YMemo63" for the second ...
-std::vector<std::pair<QString, QString>> setTotals(size_t set) {
-    const int first = 60 + 2 * int(set);
-    return {{u"sl"_s, u"YMemo%1"_s.arg(first)}, {u"je"_s, u"YMemo%1"_s.arg(first + 1)}};
-}
-}  // namespace
-
-void DocumentLines::describe(report::DefaultTemplateSpec& spec, const std::vector<FormColumn>& lineColumns) const {
-    if (m_grids.size() < 2) return;
-    for (size_t i = 1; i < m_grids.size(); ++i)
-        for (const QString& f : m_grids[i]->visibleFields()) {
+void DocumentLines::describe(report::DefaultTemplateSpec& spec) const {
+    if (m_printed.size() < 2) return;
+    for (size_t i = 1; i < m_printed.size(); ++i)
+        for (const QString& f : m_printed[i].grid->visibleFields()) {
             const bool known = std::any_of(spec.columns.begin(), spec.columns.end(), [&](const report::ReportColumn& c) {
                 return c.field.compare(f, Qt::CaseInsensitive) == 0;
             });
-            if (!known) spec.columns.push_back(reportColumn(lineColumns, f, m_grids[i]));
+            if (!known) spec.columns.push_back(reportColumn(m_printed[i].columns, f, m_printed[i].grid));
         }
     spec.lineSetField = lineSetField();
-    for (size_t i = 0; i < m_grids.size(); ++i)
-        spec.lineSets.push_back({.caption = m_captions.value(qsizetype(i)), .totals = setTotals(i)});
+    for (size_t i = 0; i < m_printed.size(); ++i)
+        spec.lineSets.push_back({.caption = m_printed[i].caption, .totals = m_totals[i]});
 }
 
 void DocumentLines::addTotals(QHash<QString, QString>& memos) const {
-    if (m_grids.size() < 2) return;
-    for (size_t i = 0; i < m_grids.size(); ++i)
-        for (const auto& [field, object] : setTotals(i)) memos.insert(object, m_grids[i]->footerText(field, 1));
+    if (m_printed.size() < 2) return;
+    for (size_t i = 0; i < m_printed.size(); ++i)
+        for (const auto& [field, object] : m_totals[i]) memos.insert(object, m_printed[i].grid->footerText(field, 1));
 }
 
 report::Variables headerVariables(const std::vector<FormColumn>& columns, const QVariantMap& header) {

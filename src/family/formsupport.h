@@ -67,28 +67,43 @@ report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const 
 report::DefaultTemplateSpec documentReportSpec(const QString& caption, const std::vector<FormColumn>& headerColumns,
                                                const QStringList& headerFields,
                                                const std::vector<FormColumn>& lineColumns, grid::DataGrid* lines);
-// The lines a document prints: the grids of its line sets in their order. A
-// kind of one set prints its grid's rows as they are (hidden fields after the
-// shown ones: a designed template may name them); a kind of several prints
-// every set's rows one after the other, each row naming its set's caption in
+// One line set as a document prints it: the list's grid of its lines, its
+// caption, its designed columns (titles and number formats) and the fields
+// its totals row sums (its rules' quantity sums, then its amount sums).
+struct PrintedLineSet {
+    grid::DataGrid* grid = nullptr;
+    QString caption = {};
+    std::vector<FormColumn> columns = {};
+    QStringList totals = {};
+};
+
+// The lines a document prints: its line sets in their order. A kind of one
+// set prints its grid's rows as they are (hidden fields after the shown
+// ones: a designed template may name them); a kind of several prints every
+// set's rows one after the other, each row naming its set's caption in
 // `lineSetField()`, each set under its caption and with its own totals row.
+// The sets' totals go to the objects "YMemo60", "YMemo61", ... numbered on
+// through the sets in order, so a set of one quantity and one amount total
+// takes two numbers (the second set's are "YMemo62" and "YMemo63").
 // The grids must outlive it.
 class DocumentLines {
 public:
-    DocumentLines(const std::vector<grid::DataGrid*>& grids, const QStringList& captions);
+    explicit DocumentLines(std::vector<PrintedLineSet> sets);
     ~DocumentLines();
     const report::RowSource& rows() const;
     // Adds what the later sets show to the template description's columns and names the sets
     // with their totals' objects.
-    void describe(report::DefaultTemplateSpec& spec, const std::vector<FormColumn>& lineColumns) const;
-    // Each set's quantity and amount total, as its grid's "合计" footer shows
-    // them, under the names of their objects; nothing for a kind of one set.
+    void describe(report::DefaultTemplateSpec& spec) const;
+    // Each set's totals, as its grid's "合计" footer shows them, under the
+    // names of their objects; nothing for a kind of one set.
     void addTotals(QHash<QString, QString>& memos) const;
+    // The objects of each set's totals: (field, object name) in the set's order.
+    const std::vector<std::vector<std::pair<QString, QString>>>& totals() const { return m_totals; }
     static QString lineSetField();
 
 private:
-    std::vector<grid::DataGrid*> m_grids;
-    QStringList m_captions;
+    std::vector<PrintedLineSet> m_printed;
+    std::vector<std::vector<std::pair<QString, QString>>> m_totals;
     std::vector<std::unique_ptr<report::RowSource>> m_sets;
     std::unique_ptr<report::StackedRows> m_stacked;
 };

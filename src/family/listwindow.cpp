@@ -372,18 +372,39 @@ void ListWindow::exportLines(const QString& name, size_t set, bool pictures) {
         reports::exportGrid(g, m_commands->action(name)->text(), pictures);
 }
 
-QMenu* ListWindow::columnsMenu(const QString& right, const QString& caption) {
+QString linesGridName(size_t set) { return u"DBGridEh%1"_s.arg(set + 2); }
+
+QString linesLayoutKey(const QString& listForm, size_t set) {
+    return set == 0 ? listForm + u"mx"_s : listForm + u"mx"_s + QString::number(set + 1).rightJustified(2, u'0');
+}
+
+QString lineSetName(const QStringList& captions, size_t set, size_t sets) {
+    if (sets < 2) return u"商品"_s;
+    const QString caption = captions.value(qsizetype(set));
+    return caption.isEmpty() ? u"商品%1"_s.arg(set + 1) : caption;
+}
+
+QString linesColumnsItem(size_t set) {
+    if (set == 0) return u"N9"_s;
+    return set == 1 ? u"N1"_s : u"N1%1"_s.arg(set);
+}
+
+QMenu* ListWindow::columnsMenu(const QString& right, const QString& caption, const QStringList& setCaptions) {
     m_caption = caption;
     QMenu* m = menu("SpeedButton_wgl", u"网格列&T"_s, "PopupMenu3");
-    const auto columns = [this](const char* name, grid::DataGrid* g) {
-        return [this, command = QString::fromLatin1(name), g] { gridColumns(command, g); };
+    const auto columns = [this](const QString& command, grid::DataGrid* g) {
+        return [this, command, g] { gridColumns(command, g); };
     };
-    placeItem(m, "N7", u"上面网格"_s, right, columns("N7", m_grids->headers()), ui::Commands::Check::InHandler);
+    placeItem(m, "N7", u"上面网格"_s, right, columns(u"N7"_s, m_grids->headers()), ui::Commands::Check::InHandler);
     m->addSeparator();
-    const bool two = m_grids->lineSets() > 1;
-    placeItem(m, "N9", two ? u"中间网格"_s : u"下面网格"_s, right, columns("N9", m_grids->lines(0)),
-              ui::Commands::Check::InHandler);
-    if (two) placeItem(m, "N1", u"下面网格"_s, right, columns("N1", m_grids->lines(1)), ui::Commands::Check::InHandler);
+    const size_t sets = m_grids->lineSets();
+    for (size_t set = 0; set < sets; ++set) {
+        QString title = set + 1 == sets ? u"下面网格"_s : u"中间网格"_s;
+        if (sets > 2) title = lineSetName(setCaptions, set, sets) + u"网格"_s;
+        const QString item = linesColumnsItem(set);
+        placeItem(m, item.toLatin1().constData(), title, right, columns(item, m_grids->lines(set)),
+                  ui::Commands::Check::InHandler);
+    }
     return m;
 }
 

@@ -132,6 +132,18 @@ bool kindShowsDiscount(const DocumentKind& kind);
 // The rules above with the discount setting read once, for a list's grids.
 std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind);
 
+// The names a list gives the lower grid of line set `set`, its stored layout
+// and its grid-column item: DBGridEh2, list form + "mx" and N9 for the first
+// set, DBGridEh3, + "mx02" and N1 for the second, then DBGridEh4, + "mx03"
+// and N12 for the third, and so on.
+QString linesGridName(size_t set);
+QString linesLayoutKey(const QString& listForm, size_t set);
+QString linesColumnsItem(size_t set);
+// What the list's items call the lines of set `set` of `sets`: "商品" for a
+// kind of one set, else the set's caption ("入库商品"), "商品" + its number
+// when the kind gives none.
+QString lineSetName(const QStringList& captions, size_t set, size_t sets);
+
 // The frame of every window listing documents: the tool bar "ToolBar1" (tool
 // buttons, or a row of push buttons for a picker that keeps them) with its
 // guarded commands, the print, export and grid-column menus, 帮助 and 退出,
@@ -230,8 +242,9 @@ public:
     void exportList();
     void exportLines(const QString& name, size_t set, bool pictures);
     // The grid-column menu: 上面网格 (N7) over the documents, then one item per
-    // lines grid (N9 下面网格; with two sets N9 中间网格 and N1 下面网格).
-    QMenu* columnsMenu(const QString& right, const QString& caption);
+    // lines grid (`linesColumnsItem`): N9 下面网格; with two sets N9 中间网格
+    // and N1 下面网格; with more, each set's grid under its `lineSetName` + "网格".
+    QMenu* columnsMenu(const QString& right, const QString& caption, const QStringList& setCaptions = {});
     // The grid-column commands' handler: the check of `name`, then the dialog over `g`.
     void gridColumns(const QString& name, grid::DataGrid* g);
     void addSeparator(QMenu* m);
