@@ -408,7 +408,7 @@ std::unique_ptr<forms::DocumentLines> DocumentListForm::printedLines() const {
     const std::vector<LineSet> sets = m_kind.lineSets();
     for (size_t set = 0; set < sets.size(); ++set)
         printed.push_back({.grid = linesOf(set),
-                           .caption = m_kind.forms.lineCaptions.value(qsizetype(set)),
+                           .caption = lineSetName(m_kind.forms.lineCaptions, set, sets.size()),
                            .columns = sets[set].listColumns,
                            .totals = sets[set].rules.quantitySums + sets[set].rules.amountSums});
     return std::make_unique<forms::DocumentLines>(std::move(printed));
