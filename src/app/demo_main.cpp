@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "app/kinds_all.h"
 #include "database/accountset.h"
 #include "kit/settings/datafolder.h"
 #include "shell/shell_ops.h"
@@ -14,6 +15,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    ld::app::registerAllKinds();  // the new account set's clearing items are the kinds'
     QTextStream out(stdout);
     ld::database::AccountSetServer where;
     where.server.backend = ld::db::Backend::Sqlite;

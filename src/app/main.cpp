@@ -2,6 +2,7 @@
 #include <QLockFile>
 
 #include "app/actions_all.h"
+#include "app/kinds_all.h"
 #include "database/accountset.h"
 #include "kit/db/connection.h"
 #include "kit/settings/datafolder.h"
@@ -24,6 +25,9 @@ int main(int argc, char* argv[]) {
     // The data folder holds every account set and the database login: close
     // to other users of the PC whatever an earlier version left open.
     ld::settings::secureDataFolder();
+    // The kinds are known before any account set is opened: its upgrade
+    // brings the clearing items up to the registered kinds.
+    ld::app::registerAllKinds();
     const auto slot = ld::shell::acquireCopySlot(ld::settings::dataFolder());
     if (!slot) return 0;  // two copies already run
     int rc = 0;

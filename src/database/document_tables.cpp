@@ -17,17 +17,27 @@ std::vector<DocumentTables>& registry() {
     return r;
 }
 
+std::vector<KindFacts>& factsRegistry() {
+    static std::vector<KindFacts> r;
+    return r;
+}
+
+// A second registration of a prefix takes the place of the first.
+template <class Entry>
+void replaceOrAppend(std::vector<Entry>& entries, const Entry& entry) {
+    const auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.prefix == entry.prefix; });
+    if (same != entries.end()) {
+        *same = entry;
+    } else {
+        entries.push_back(entry);
+    }
+}
+
 }  // namespace
 
 void registerDocumentTables(const DocumentTables& tables) {
     QMutexLocker lock(&registryLock());
-    auto& r = registry();
-    const auto same = std::find_if(r.begin(), r.end(), [&](const DocumentTables& t) { return t.prefix == tables.prefix; });
-    if (same != r.end()) {
-        *same = tables;
-    } else {
-        r.push_back(tables);
-    }
+    replaceOrAppend(registry(), tables);
 }
 
 std::vector<DocumentTables> registeredDocumentTables() {
@@ -48,6 +58,16 @@ QStringList registeredDocumentTableNames() {
         for (const QString& name : t.all())
             if (!name.isEmpty() && !out.contains(name)) out << name;
     return out;
+}
+
+void registerKindFacts(const KindFacts& facts) {
+    QMutexLocker lock(&registryLock());
+    replaceOrAppend(factsRegistry(), facts);
+}
+
+std::vector<KindFacts> registeredKindFacts() {
+    QMutexLocker lock(&registryLock());
+    return factsRegistry();
 }
 
 }  // namespace ld::database

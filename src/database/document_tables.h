@@ -27,4 +27,23 @@ std::optional<DocumentTables> documentTablesOf(const QString& prefix);
 // The header and line tables of every registered kind, each once.
 QStringList registeredDocumentTableNames();
 
+// What the database side knows of a registered kind beyond its tables, as the
+// catalogue of kinds hands it over at start-up: the caption of its
+// data-clearing item, and which money side's write-offs settle its documents
+// and whether they hold its amounts negated (a return paid back). The kinds'
+// descriptors are the one source of these facts; nothing here lists kinds.
+struct KindFacts {
+    QString prefix;      // "CT"
+    QString caption;     // "采购退货": the clearing item; empty: the kind has none
+    QString settledBy;   // "fkd": the code of the money side settling it; empty: none
+    bool negated = false;
+};
+
+// A second registration of a prefix replaces the first; the facts keep the
+// place of the first, so the clearing items keep the catalogue's order. Safe
+// from any thread.
+void registerKindFacts(const KindFacts& facts);
+// The registered kinds' facts, in registration order.
+std::vector<KindFacts> registeredKindFacts();
+
 }  // namespace ld::database

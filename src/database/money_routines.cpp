@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "database/document_tables.h"
 #include "database/offset_routines.h"
 #include "database/procedures.h"
 #include "kit/dataset/numbers.h"
@@ -34,8 +35,9 @@ ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QStr
         step == Step::Audit
             ? c.scalar(u"SELECT wldwbh FROM "_s + side.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString().trimmed()
             : QString();
+    const QStringList settled = side.settledPrefixes();
     for (const LineAmount& l : lineAmounts(c, side.lineTable, djbh)) {
-        const bool ours = !l.dh.isEmpty() && hasPrefix(side.settledPrefixes, l.dh);
+        const bool ours = !l.dh.isEmpty() && hasPrefix(settled, l.dh);
         if (!ours && step == Step::Audit) throw db::DbError(writeOffRefusal(side, l.dh, SettleBar::Missing, partner));
         if (!ours) continue;
         const SettledRow row = lockSettledRow(c, side, l.dh);
@@ -75,8 +77,6 @@ const MoneySide& paymentSide() {
                                 .noun = u"付款单"_s,
                                 .listCaption = u"付款单管理"_s,
                                 .settledTable = u"sp_cgjhb"_s,
-                                .settledPrefixes = {u"CJ"_s, u"CT"_s, u"CH"_s},
-                                .negatedPrefixes = {u"CT"_s, u"CH"_s},
                                 .settledNoun = u"采购单据"_s,
                                 .offsetLineTable = u"sp_fkdjl02b"_s,
                                 .offsetNoun = u"预付冲应付"_s,
@@ -96,8 +96,6 @@ const MoneySide& receiptSide() {
                                 .noun = u"收款单"_s,
                                 .listCaption = u"收款单管理"_s,
                                 .settledTable = u"sp_xschb"_s,
-                                .settledPrefixes = {u"XC"_s, u"XT"_s, u"XH"_s},
-                                .negatedPrefixes = {u"XT"_s},
                                 .settledNoun = u"销售单据"_s,
                                 .offsetLineTable = u"sp_skdjl02b"_s,
                                 .offsetNoun = u"预收冲应收"_s,
@@ -106,6 +104,20 @@ const MoneySide& receiptSide() {
                                 .advanceType = u"预收款"_s,
                                 .offsetRefusal = u"此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!"_s};
     return side;
+}
+
+QStringList MoneySide::settledPrefixes() const {
+    QStringList out;
+    for (const KindFacts& f : registeredKindFacts())
+        if (f.settledBy == code) out << f.prefix;
+    return out;
+}
+
+QStringList MoneySide::negatedPrefixes() const {
+    QStringList out;
+    for (const KindFacts& f : registeredKindFacts())
+        if (f.settledBy == code && f.negated) out << f.prefix;
+    return out;
 }
 
 SettleBar settleBar(const SettledRow& row, const QString& partner) {
@@ -184,6 +196,7 @@ void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh
     const QString& orderTable = side.orderTable;
     if (c.dialect().isSqlite()) return;
     std::vector<HeaderKey> documents;
+    const QStringList settled = side.settledPrefixes();
     auto q = c.exec(u"SELECT h.dddh, h.yddh, l.dh FROM "_s + side.headerTable + u" h LEFT JOIN "_s + side.lineTable +
                         u" l ON l.djbh = h.djbh WHERE h.djbh = ?"_s,
                     {djbh});
@@ -192,7 +205,7 @@ void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh
         const QString dh = q.text(u"dh"_s).trimmed();
         if (!dddh.isEmpty()) documents.push_back({orderTable, dddh});
         if (!yddh.isEmpty()) documents.push_back({yddh == dddh ? orderTable : side.settledTable, yddh});
-        if (!dh.isEmpty() && hasPrefix(side.settledPrefixes, dh)) documents.push_back({side.settledTable, dh});
+        if (!dh.isEmpty() && hasPrefix(settled, dh)) documents.push_back({side.settledTable, dh});
     }
     lockSettlement(c, documents, {{side.headerTable, djbh}});
 }
@@ -229,8 +242,8 @@ void moveSettledAmount(db::Connection& c, const MoneySide& side, const QString& 
               {yje, settledFlag(r(row.ze), yje), dh});
 }
 
-bool isSettledNumber(const MoneySide& side, const QString& dh) { return hasPrefix(side.settledPrefixes, dh); }
-bool isNegatedNumber(const MoneySide& side, const QString& dh) { return hasPrefix(side.negatedPrefixes, dh); }
+bool isSettledNumber(const MoneySide& side, const QString& dh) { return hasPrefix(side.settledPrefixes(), dh); }
+bool isNegatedNumber(const MoneySide& side, const QString& dh) { return hasPrefix(side.negatedPrefixes(), dh); }
 
 QString settledFlag(double ze, double yje) {
     if (ze >= 0) return yje >= ze ? u"Y"_s : u"N"_s;

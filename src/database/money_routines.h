@@ -9,11 +9,12 @@
 namespace ld::database {
 
 // One side of the money documents, the one place its facts are kept: the
-// money tables and numbering, the documents its lines settle and the kinds
-// among them whose amounts the lines hold negated, the orders its advances
-// are paid on and the offsets of those advances. The documents' engine makes
-// the side's document kind from it, and the automatic money documents of the
-// trading kinds name it.
+// money tables and numbering, the table of the documents its lines settle,
+// the orders its advances are paid on and the offsets of those advances.
+// Which kinds it settles, and among them the kinds whose amounts the lines
+// hold negated, are the registered kinds' own facts (registerKindFacts): a
+// trading kind's descriptor names the side of its automatic money document.
+// The documents' engine makes the side's document kind from it.
 struct MoneySide {
     QString code;               // "fkd": routines code + "_sh", "_fs", "_zf"
     QString headerTable;        // "sp_fkdb"
@@ -23,8 +24,6 @@ struct MoneySide {
     QString noun;               // "付款单"
     QString listCaption;        // "付款单管理": where the operator un-audits one
     QString settledTable;       // "sp_cgjhb"
-    QStringList settledPrefixes;  // "CJ", "CT", "CH"
-    QStringList negatedPrefixes;  // "CT", "CH"
     QString settledNoun;        // "采购单据": the settled documents as refusals name them
     // The offsets of the side's advances against its settled documents.
     QString offsetLineTable;    // "sp_fkdjl02b"
@@ -33,6 +32,12 @@ struct MoneySide {
     QString orderTable;         // "sp_cgddb": the orders an advance's `dddh` names, deposit `cwyje`
     QString advanceType;        // "预付款": `lx` of an advance
     QString offsetRefusal;      // why an advance with offset lines is not un-audited or voided
+
+    // The number prefixes of the registered kinds the side settles ("CJ",
+    // "CT", "CH"), in the catalogue's order, and of those whose amounts its
+    // lines hold negated ("CT", "CH").
+    QStringList settledPrefixes() const;
+    QStringList negatedPrefixes() const;
 };
 const MoneySide& paymentSide();
 const MoneySide& receiptSide();

@@ -1,6 +1,7 @@
 #include "database/seed.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "database/password.h"
 #include "database/schema.h"
@@ -36,21 +37,26 @@ void syncRightsTree(db::Connection& c) {
 }
 
 // The data-clearing items are the program's own: an account set whose items
-// differ from them gets them anew.
+// differ from them gets them anew. They follow from the registered kinds; a
+// program that has registered none (a tool that only makes account sets)
+// leaves an account set's items as they are rather than strip them.
 void syncClearingItems(db::Connection& c) {
+    const std::vector<ClearingItem> items = clearingItems();
+    const bool kindsKnown = std::any_of(items.begin(), items.end(), [](const ClearingItem& i) { return *i.prefix; });
     QStringList stored, wanted;
     {
         auto q = c.exec(u"SELECT xmmc, bm, dh FROM sp_sjqkb ORDER BY px, id"_s);
         while (q.next()) stored << q.text(u"xmmc"_s) + u"|"_s + q.text(u"bm"_s) + u"|"_s + q.text(u"dh"_s);
     }
-    for (const ClearingItem& i : clearingItems())
+    if (!kindsKnown && !stored.isEmpty()) return;
+    for (const ClearingItem& i : items)
         wanted << QString::fromUtf8(i.caption) + u"|"_s + QString::fromUtf8(i.tables) + u"|"_s +
                       QString::fromUtf8(i.prefix);
     if (stored == wanted) return;
     c.execute(u"DELETE FROM sp_sjqkb"_s);
     auto q = c.prepare(u"INSERT INTO sp_sjqkb (xmmc, bm, dh, px) VALUES (?, ?, ?, ?)"_s);
     int order = 0;
-    for (const ClearingItem& i : clearingItems()) {
+    for (const ClearingItem& i : items) {
         q.bind(QString::fromUtf8(i.caption)).bind(QString::fromUtf8(i.tables)).bind(QString::fromUtf8(i.prefix));
         q.bind(++order).exec();
     }

@@ -19,7 +19,8 @@ struct RightNode {
 
 // One item of the data clearing (`sp_sjqkb`). A document kind's item names
 // its number prefix: what it empties are the tables the kind registers, its
-// header and every line set. An item of no kind names its tables.
+// header and every line set. An item of no kind names its tables. The kinds'
+// items follow from the kinds registered when the items are asked for.
 struct ClearingItem {
     const char* caption;  // the document kind's caption, or "恢复初始设置"
     const char* tables;   // an item of no kind: the tables it empties, separated by ","
@@ -27,6 +28,6 @@ struct ClearingItem {
 };
 
 const std::vector<RightNode>& rightsTree();
-const std::vector<ClearingItem>& clearingItems();
+std::vector<ClearingItem> clearingItems();
 
 }  // namespace ld::database

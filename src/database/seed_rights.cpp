@@ -1,9 +1,30 @@
 // Seed rows of the rights tree (sp_xtqxb) and of the data-clearing items
-// (sp_sjqkb). Both are copied into every new account set unchanged.
+// (sp_sjqkb), which every account set is brought up to. The clearing items
+// follow from the registered kinds.
 
 #include "database/seed_data.h"
 
+#include <QMutex>
+#include <set>
+#include <string>
+
+#include "database/document_tables.h"
+
 namespace ld::database {
+
+namespace {
+
+// The clearing items' texts come from the registered kinds; the rows keep
+// them as C strings like the rights tree's, so each text is kept once for the
+// program's life.
+const char* internedText(const QString& text) {
+    static QMutex lock;
+    static std::set<std::string> texts;
+    QMutexLocker hold(&lock);
+    return texts.insert(text.toStdString()).first->c_str();
+}
+
+}  // namespace
 
 // Right codes: two-digit menu group + item letter and digit, optionally
 // "f" + function digit, optionally "k"/"l" + button digit, always ending in
@@ -1406,44 +1427,16 @@ const std::vector<RightNode>& rightsTree() {
     return nodes;
 }
 
-// One item per document kind, by its number prefix; kinds that share their
-// tables (purchase receipt/return/exchange, sales delivery/return/exchange)
-// lose only their own rows unless every kind of the table is chosen.
-const std::vector<ClearingItem>& clearingItems() {
-    static const std::vector<ClearingItem> items = {
-        {"采购申请", "", "CS"},
-        {"采购订单", "", "CD"},
-        {"采购进货", "", "CJ"},
-        {"采购退货", "", "CT"},
-        {"采购换货", "", "CH"},
-        {"销售报价", "", "XB"},
-        {"销售订单", "", "XD"},
-        {"销售出货", "", "XC"},
-        {"销售退货", "", "XT"},
-        {"销售换货", "", "XH"},
-        {"其它入库", "", "KR"},
-        {"其它出库", "", "KC"},
-        {"商品调拨", "", "KB"},
-        {"商品盘点", "", "KF"},
-        {"库存调整", "", "KM"},
-        {"领用单", "", "KL"},
-        {"领用归还单", "", "KT"},
-        {"领料单", "", "KS"},
-        {"领料归还单", "", "KY"},
-        {"组装与拆卸", "", "KX"},
-        {"生产入库", "", "KA"},
-        {"借入单", "", "KJ"},
-        {"借入归还单", "", "KK"},
-        {"借出单", "", "KD"},
-        {"借出归还单", "", "KE"},
-        {"赠送单", "", "KZ"},
-        {"获赠单", "", "KH"},
-        {"外发加工入库", "", "KW"},
-        {"外发加工出库", "", "KQ"},
-        {"付款单", "", "YF"},
-        {"收款单", "", "YS"},
-        {"恢复初始设置", "sp_szb,sp_kdszb", ""},
-    };
+// One item per registered document kind with a caption, by its number
+// prefix, in the catalogue's order; then the restoring of the initial
+// settings. Kinds that share their tables (purchase receipt/return/exchange,
+// sales delivery/return/exchange) lose only their own rows unless every kind
+// of the table is chosen.
+std::vector<ClearingItem> clearingItems() {
+    std::vector<ClearingItem> items;
+    for (const KindFacts& f : registeredKindFacts())
+        if (!f.caption.isEmpty()) items.push_back({internedText(f.caption), "", internedText(f.prefix)});
+    items.push_back({"恢复初始设置", "sp_szb,sp_kdszb", ""});
     return items;
 }
 

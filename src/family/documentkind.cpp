@@ -1,6 +1,6 @@
 #include "family/documentkind.h"
 
-#include "database/document_tables.h"
+#include "family/catalogue.h"
 
 using namespace Qt::StringLiterals;
 
@@ -24,13 +24,7 @@ std::vector<LineSet> DocumentKind::lineSets() const {
     return sets;
 }
 
-void registerKindTables(const DocumentKind& k) {
-    database::DocumentTables t{.prefix = k.prefix, .headerTable = k.headerTable};
-    for (const LineSet& set : k.lineSets()) t.lineTables << set.table;
-    // An advance's offset lines are edited over the stored advance, not saved with it.
-    if (k.settlement && !k.settlement->offsetLineTable.isEmpty()) t.lineTables << k.settlement->offsetLineTable;
-    database::registerDocumentTables(t);
-}
+void registerKindTables(const DocumentKind& k) { database::registerDocumentTables(kindTables(k)); }
 
 DocumentKind moneyDocumentKind(const database::MoneySide& side) {
     return {.code = side.code,

@@ -422,8 +422,9 @@ struct DocumentKind {
 DocumentKind moneyDocumentKind(const database::MoneySide& side);
 
 // Makes the kind's header and line tables known below the family, where the
-// "in use" checks of master data and the data clearing read them. A kind
-// registers them with its forms.
+// "in use" checks of master data and the data clearing read them. Every
+// kind of the catalogue registers them (registerKind); this alone serves a
+// kind that is no part of it.
 void registerKindTables(const DocumentKind& k);
 
 // True when `header` names the same warehouse in both roles of a kind whose

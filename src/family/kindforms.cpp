@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "family/catalogue.h"
 #include "family/documentforms.h"
 #include "family/reports/reportform.h"
 #include "family/tradehooks.h"
@@ -42,7 +43,7 @@ void openSingle(const QString& formName, const std::function<QWidget*()>& create
 void registerKindForms(const KindForms& forms) {
     installGoodsPicker();
     const DocumentKind& k = forms.kind;
-    registerKindTables(k);
+    registerKind(k);
     shell::registerAction(k.action, [&forms] {
         openSingle(forms.kind.listForm, [&forms]() -> QWidget* {
             return forms.list ? forms.list() : new DocumentListForm(forms);
@@ -62,14 +63,9 @@ std::vector<const KindForms*> registeredKinds() { return kinds(); }
 void lookAtDocument(QWidget* parent, grid::DataGrid* rows) {
     const dataset::DataSet* d = rows ? rows->dataSet() : nullptr;
     if (!d || d->current() < 0) return;
-    const QString djbh = d->getText(QStringLiteral("djbh"));
-    // The longest prefix wins, should one kind's prefix begin another's.
-    const KindForms* found = nullptr;
-    for (const KindForms* f : kinds()) {
-        const QString& prefix = f->kind.prefix;
-        if (!prefix.isEmpty() && djbh.startsWith(prefix) && (!found || prefix.size() > found->kind.prefix.size()))
-            found = f;
-    }
+    const DocumentKind* kind = kindOfNumber(d->getText(QStringLiteral("djbh")));
+    const auto forms = std::find_if(kinds().begin(), kinds().end(), [kind](const KindForms* f) { return &f->kind == kind; });
+    const KindForms* found = forms == kinds().end() ? nullptr : *forms;
     if (!found) return;
     ::gEntryMode = QStringLiteral("look");
     showLookForm(parent, found->entry ? found->entry() : new DocumentEntryForm(found->kind, found->makeHooks()), rows);

@@ -1,5 +1,6 @@
 #include "money/money_kind.h"
 
+#include "family/catalogue.h"
 
 using namespace Qt::StringLiterals;
 
@@ -70,13 +71,7 @@ MoneyKind withDocument(MoneyKind k) {
 
 }  // namespace
 
-bool MoneyKind::negated(const QString& dh) const {
-    const QString upper = dh.trimmed().toUpper();
-    for (const QString& p : side->negatedPrefixes) {
-        if (upper.startsWith(p)) return true;
-    }
-    return false;
-}
+bool MoneyKind::negated(const QString& dh) const { return database::isNegatedNumber(*side, dh); }
 
 const MoneyKind& paymentKind() {
     static const MoneyKind k = withDocument({
@@ -126,8 +121,8 @@ const MoneyKind& receiptKind() {
     return k;
 }
 
-void registerMoneyTables() {
-    for (const MoneyKind* k : {&paymentKind(), &receiptKind()}) family::registerKindTables(k->document);
-}
+std::vector<const family::DocumentKind*> moneyKinds() { return {&paymentKind().document, &receiptKind().document}; }
+
+void registerMoneyTables() { family::registerKinds(moneyKinds()); }
 
 }  // namespace ld::money

@@ -57,9 +57,12 @@ struct MoneyKind {
 const MoneyKind& paymentKind();
 const MoneyKind& receiptKind();
 
-// Makes the tables of payments and receipts known below the family, as the
-// document kinds do theirs: the header, the write-off lines and the lines
-// offsetting an advance.
+// The money kinds for the catalogue: payments, then receipts.
+std::vector<const family::DocumentKind*> moneyKinds();
+
+// Registers the money kinds in the catalogue, which makes their tables known
+// below the family as the document kinds do theirs: the header, the
+// write-off lines and the lines offsetting an advance.
 void registerMoneyTables();
 
 }  // namespace ld::money

@@ -59,7 +59,7 @@ SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const
                     {dh.trimmed()});
     // A number of the other side is no document of this one.
     bool sideOk = false;
-    for (const QString& p : k.side->settledPrefixes) sideOk = sideOk || dh.trimmed().toUpper().startsWith(p);
+    for (const QString& p : k.side->settledPrefixes()) sideOk = sideOk || dh.trimmed().toUpper().startsWith(p);
     if (!sideOk || !q.next()) {
         r.ret = 1;
         r.message = typed ? u"无此"_s + noun + u"!"_s : u"没有这个"_s + noun + u"!"_s;
@@ -372,8 +372,8 @@ namespace {
 // True for the documents whose amounts the write-off lines negate.
 QString negatedCondition(const MoneyKind& k, const QString& alias) {
     QStringList negated;
-    for (const QString& p : k.side->negatedPrefixes) negated << alias + u"djbh LIKE '"_s + p + u"%'"_s;
-    return u"("_s + negated.join(u" OR "_s) + u")"_s;
+    for (const QString& p : k.side->negatedPrefixes()) negated << alias + u"djbh LIKE '"_s + p + u"%'"_s;
+    return negated.isEmpty() ? u"(1 = 0)"_s : u"("_s + negated.join(u" OR "_s) + u")"_s;
 }
 
 }  // namespace
@@ -411,7 +411,7 @@ QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bo
     if (list == PickerList::Open) where << u"sfcw = 'N' AND sfsh = 'Y' AND sfzf = 'N'"_s;
     if (!condition.isEmpty()) where << u"("_s + condition + u")"_s;
     QStringList kinds;
-    for (const QString& p : k.side->settledPrefixes) {
+    for (const QString& p : k.side->settledPrefixes()) {
         if (prefix.isEmpty() || p == prefix) kinds << u"djbh LIKE '"_s + p + u"%'"_s;
     }
     where << u"("_s + kinds.join(u" OR "_s) + u")"_s;

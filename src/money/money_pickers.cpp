@@ -155,9 +155,10 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     const std::vector<family::FormColumn> columns = settledColumns(kind, settled);
     QStringList captions{u"全部单据"_s};
     QStringList prefixes{QString()};
-    for (int i = 0; i < kind.side->settledPrefixes.size(); ++i) {
+    const QStringList settledPrefixes = kind.side->settledPrefixes();
+    for (int i = 0; i < settledPrefixes.size(); ++i) {
         captions << sides.tabs.value(i);
-        prefixes << kind.side->settledPrefixes[i];
+        prefixes << settledPrefixes[i];
     }
     // The every-kind tab's grids come last in the numbering, each kind's header grid before its lines.
     const int headerNumbers[] = {9, 1, 5, 7};

@@ -5,12 +5,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "app/actions_all.h"
 #include "database/document_tables.h"
 #include "database/schema.h"
+#include "family/catalogue.h"
 #include "family/kindforms.h"
 #include "masterdata/masterdata_ops.h"
 #include "money/money_kind.h"
@@ -60,6 +62,18 @@ TEST_F(RegisteredTables, EveryKindGivesItsHeaderAndEveryLineSet) {
         const auto t = ld::database::documentTablesOf(k->prefix);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->all(), (QStringList{k->side->headerTable, k->side->lineTable, k->offsetTable}));
+    }
+}
+
+// The forms open the catalogue's own descriptors: registering the forms adds
+// no kind the catalogue registered at start-up lacks, and replaces none.
+TEST_F(RegisteredTables, EveryKindWithFormsIsTheCataloguesOwn) {
+    const auto catalogue = ld::family::registeredDocumentKinds();
+    EXPECT_EQ(catalogue.size(), 31u);
+    for (const ld::family::KindForms* f : ld::family::registeredKinds()) {
+        SCOPED_TRACE(f->kind.noun.toStdString());
+        EXPECT_NE(std::find(catalogue.begin(), catalogue.end(), &f->kind), catalogue.end());
+        EXPECT_EQ(ld::family::kindOfNumber(f->kind.prefix + u"2401010001"_s), &f->kind);
     }
 }
 

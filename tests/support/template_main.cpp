@@ -1,10 +1,12 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+#include "app/kinds_all.h"
 #include "support/testdb.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    ld::app::registerAllKinds();  // the template's clearing items are the kinds'
     try {
         ld::test::buildTemplate();
     } catch (const ld::db::DbError& e) {

@@ -1,0 +1,73 @@
+#include "family/catalogue.h"
+
+#include <QMutex>
+#include <algorithm>
+
+namespace ld::family {
+
+namespace {
+
+QMutex& catalogueLock() {
+    static QMutex m;
+    return m;
+}
+
+std::vector<const DocumentKind*>& catalogue() {
+    static std::vector<const DocumentKind*> c;
+    return c;
+}
+
+}  // namespace
+
+database::DocumentTables kindTables(const DocumentKind& k) {
+    database::DocumentTables t{.prefix = k.prefix, .headerTable = k.headerTable};
+    for (const LineSet& set : k.lineSets()) t.lineTables << set.table;
+    // An advance's offset lines are edited over the stored advance, not saved with it.
+    if (k.settlement && !k.settlement->offsetLineTable.isEmpty()) t.lineTables << k.settlement->offsetLineTable;
+    return t;
+}
+
+database::KindFacts kindFacts(const DocumentKind& k) {
+    // The automatic money document's side settles the kind's documents by
+    // their write-off lines; a deposit is booked on the order itself instead.
+    const bool settled = k.money && k.money->side && !k.money->deposit;
+    return {.prefix = k.prefix,
+            .caption = k.noun,
+            .settledBy = settled ? k.money->side->code : QString(),
+            .negated = settled && k.money->negated};
+}
+
+void registerKind(const DocumentKind& k) {
+    {
+        QMutexLocker lock(&catalogueLock());
+        auto& c = catalogue();
+        const auto same = std::find_if(c.begin(), c.end(), [&k](const DocumentKind* d) { return d->prefix == k.prefix; });
+        if (same != c.end()) {
+            *same = &k;
+        } else {
+            c.push_back(&k);
+        }
+    }
+    database::registerDocumentTables(kindTables(k));
+    database::registerKindFacts(kindFacts(k));
+}
+
+void registerKinds(const std::vector<const DocumentKind*>& kinds) {
+    for (const DocumentKind* k : kinds) registerKind(*k);
+}
+
+std::vector<const DocumentKind*> registeredDocumentKinds() {
+    QMutexLocker lock(&catalogueLock());
+    return catalogue();
+}
+
+const DocumentKind* kindOfNumber(const QString& djbh) {
+    const DocumentKind* found = nullptr;
+    for (const DocumentKind* k : registeredDocumentKinds()) {
+        const QString& prefix = k->prefix;
+        if (!prefix.isEmpty() && djbh.startsWith(prefix) && (!found || prefix.size() > found->prefix.size())) found = k;
+    }
+    return found;
+}
+
+}  // namespace ld::family

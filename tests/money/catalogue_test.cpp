@@ -1,0 +1,194 @@
+// The catalogue of kinds as a program without forms sees it: every kind
+// registered at start-up, and what the database side derives from the
+// descriptors (the prefixes each money side settles and negates, the
+// data-clearing items, each kind's tables) equal to the facts the money and
+// clearing tests rely on.
+#include <gtest/gtest.h>
+
+#include "database/document_tables.h"
+#include "database/money_routines.h"
+#include "database/seed_data.h"
+#include "family/catalogue.h"
+#include "money/money_kind.h"
+#include "purchase/order_kind.h"
+#include "purchase/receipt_kind.h"
+#include "purchase/return_kind.h"
+#include "sales/return_kind.h"
+#include "support/testdb.h"
+
+using namespace Qt::StringLiterals;
+using ld::family::DocumentKind;
+
+namespace {
+
+struct KnownKind {
+    const char* prefix;
+    const char* caption;
+};
+
+// Every kind in the order of the menus and the data-clearing items.
+const KnownKind kKnown[] = {
+    {"CS", "采购申请"},   {"CD", "采购订单"},   {"CJ", "采购进货"},     {"CT", "采购退货"},   {"CH", "采购换货"},
+    {"XB", "销售报价"},   {"XD", "销售订单"},   {"XC", "销售出货"},     {"XT", "销售退货"},   {"XH", "销售换货"},
+    {"KR", "其它入库"},   {"KC", "其它出库"},   {"KB", "商品调拨"},     {"KF", "商品盘点"},   {"KM", "库存调整"},
+    {"KL", "领用单"},     {"KT", "领用归还单"}, {"KS", "领料单"},       {"KY", "领料归还单"}, {"KX", "组装与拆卸"},
+    {"KA", "生产入库"},   {"KJ", "借入单"},     {"KK", "借入归还单"},   {"KD", "借出单"},     {"KE", "借出归还单"},
+    {"KZ", "赠送单"},     {"KH", "获赠单"},     {"KW", "外发加工入库"}, {"KQ", "外发加工出库"}, {"YF", "付款单"},
+    {"YS", "收款单"},
+};
+
+QString text(const char* s) { return QString::fromUtf8(s); }
+
+TEST(Catalogue, APlainRunSeesEveryKindInMenuOrder) {
+    QStringList prefixes, captions, wanted, wantedCaptions;
+    for (const DocumentKind* k : ld::family::registeredDocumentKinds()) {
+        prefixes << k->prefix;
+        captions << k->noun;
+    }
+    for (const KnownKind& k : kKnown) {
+        wanted << text(k.prefix);
+        wantedCaptions << text(k.caption);
+    }
+    EXPECT_EQ(prefixes, wanted);
+    EXPECT_EQ(captions, wantedCaptions);
+    // The descriptors are the areas' own, not copies.
+    const auto kinds = ld::family::registeredDocumentKinds();
+    ASSERT_EQ(kinds.size(), std::size(kKnown));
+    EXPECT_EQ(kinds[2], &ld::purchase::purchaseReceiptKind());
+    EXPECT_EQ(kinds[29], &ld::money::paymentKind().document);
+}
+
+struct SideCase {
+    const char* name;
+    const ld::database::MoneySide& (*side)();
+    QStringList settled;
+    QStringList negated;
+};
+
+class SidePrefixes : public ::testing::TestWithParam<SideCase> {};
+
+// The orders' deposits are booked on the order, so no side settles an order;
+// a purchase exchange pays money back as a return does, a sales exchange is
+// paid for as a delivery is.
+TEST_P(SidePrefixes, FollowFromTheKindsMoneyDocuments) {
+    const SideCase& c = GetParam();
+    EXPECT_EQ(c.side().settledPrefixes(), c.settled);
+    EXPECT_EQ(c.side().negatedPrefixes(), c.negated);
+    for (const KnownKind& k : kKnown) {
+        const QString number = text(k.prefix) + u"2401010001"_s;
+        SCOPED_TRACE(number.toStdString());
+        EXPECT_EQ(ld::database::isSettledNumber(c.side(), number), c.settled.contains(text(k.prefix)));
+        EXPECT_EQ(ld::database::isNegatedNumber(c.side(), number.toLower()), c.negated.contains(text(k.prefix)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, SidePrefixes,
+    ::testing::Values(SideCase{"payments", &ld::database::paymentSide, {u"CJ"_s, u"CT"_s, u"CH"_s}, {u"CT"_s, u"CH"_s}},
+                      SideCase{"receipts", &ld::database::receiptSide, {u"XC"_s, u"XT"_s, u"XH"_s}, {u"XT"_s}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Catalogue, ClearingItemsAreOnePerKindThenTheSettings) {
+    QStringList items, wanted;
+    for (const ld::database::ClearingItem& i : ld::database::clearingItems())
+        items << text(i.caption) + u"|"_s + text(i.tables) + u"|"_s + text(i.prefix);
+    for (const KnownKind& k : kKnown) wanted << text(k.caption) + u"||"_s + text(k.prefix);
+    wanted << u"恢复初始设置|sp_szb,sp_kdszb|"_s;
+    EXPECT_EQ(items, wanted);
+}
+
+TEST(Catalogue, TheDatabaseSideHoldsEachKindsTablesAndFacts) {
+    const auto facts = ld::database::registeredKindFacts();
+    ASSERT_EQ(facts.size(), std::size(kKnown));
+    for (const DocumentKind* k : ld::family::registeredDocumentKinds()) {
+        SCOPED_TRACE(k->prefix.toStdString());
+        const auto tables = ld::database::documentTablesOf(k->prefix);
+        ASSERT_TRUE(tables);
+        EXPECT_EQ(tables->headerTable, k->headerTable);
+        QStringList lines;
+        for (const auto& set : k->lineSets()) lines << set.table;
+        if (k->settlement) lines << k->settlement->offsetLineTable;
+        EXPECT_EQ(tables->lineTables, lines);
+    }
+    const auto assembly = ld::database::documentTablesOf(u"KX"_s);
+    ASSERT_TRUE(assembly);
+    EXPECT_EQ(assembly->all(), (QStringList{u"sp_zzycxb"_s, u"sp_zzycxjlb"_s, u"sp_zzycxjl02b"_s}));
+    const auto payments = ld::database::documentTablesOf(u"YF"_s);
+    ASSERT_TRUE(payments);
+    EXPECT_EQ(payments->all(), (QStringList{u"sp_fkdb"_s, u"sp_fkdjlb"_s, u"sp_fkdjl02b"_s}));
+}
+
+struct FactsCase {
+    const char* name;
+    const DocumentKind& (*kind)();
+    const char* settledBy;
+    bool negated;
+};
+
+class DerivedFacts : public ::testing::TestWithParam<FactsCase> {};
+
+TEST_P(DerivedFacts, FollowFromTheDescriptor) {
+    const FactsCase& c = GetParam();
+    const DocumentKind& k = c.kind();
+    const ld::database::KindFacts f = ld::family::kindFacts(k);
+    EXPECT_EQ(f.prefix, k.prefix);
+    EXPECT_EQ(f.caption, k.noun);
+    EXPECT_EQ(f.settledBy, text(c.settledBy));
+    EXPECT_EQ(f.negated, c.negated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DerivedFacts,
+    ::testing::Values(FactsCase{"receipt", &ld::purchase::purchaseReceiptKind, "fkd", false},
+                      FactsCase{"purchase_return", &ld::purchase::purchaseReturnKind, "fkd", true},
+                      FactsCase{"purchase_order_deposit", &ld::purchase::purchaseOrderKind, "", false},
+                      FactsCase{"requisition_no_money", &ld::purchase::purchaseRequisitionKind, "", false},
+                      FactsCase{"sales_return", &ld::sales::salesReturnKind, "skd", true},
+                      FactsCase{"sales_exchange", &ld::sales::salesExchangeKind, "skd", false}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(Catalogue, ANumberFindsTheKindOfTheLongestPrefix) {
+    EXPECT_EQ(ld::family::kindOfNumber(u"YF2401010001"_s), &ld::money::paymentKind().document);
+    EXPECT_EQ(ld::family::kindOfNumber(u"CT2401010001"_s), &ld::purchase::purchaseReturnKind());
+    EXPECT_EQ(ld::family::kindOfNumber(u"ZZ2401010001"_s), nullptr);
+    EXPECT_EQ(ld::family::kindOfNumber(QString()), nullptr);
+    // A kind whose prefix begins with another's wins for its own numbers.
+    // The catalogue keeps the descriptors it is given for the program's life.
+    static DocumentKind longer = ld::purchase::purchaseReturnKind();
+    longer.prefix = u"CTX"_s;
+    longer.noun = u"长前缀"_s;
+    ld::family::registerKind(longer);
+    EXPECT_EQ(ld::family::kindOfNumber(u"CTX2401010001"_s), &longer);
+    EXPECT_EQ(ld::family::kindOfNumber(u"CT2401010001"_s), &ld::purchase::purchaseReturnKind());
+    // A kind registered again keeps its place; a replaced one takes the first's.
+    const auto before = ld::family::registeredDocumentKinds();
+    ld::family::registerKind(ld::purchase::purchaseReturnKind());
+    EXPECT_EQ(ld::family::registeredDocumentKinds(), before);
+    static DocumentKind replacement = longer;
+    ld::family::registerKind(replacement);
+    auto after = ld::family::registeredDocumentKinds();
+    EXPECT_EQ(after.back(), &replacement);
+    EXPECT_EQ(after.size(), before.size());
+    // The extra kind is one more clearing item and settles as a purchase return.
+    EXPECT_EQ(ld::database::paymentSide().negatedPrefixes(), (QStringList{u"CT"_s, u"CH"_s, u"CTX"_s}));
+    // Back to the program's kinds: the test kind's prefix leaves no trace.
+    longer.money.reset();
+    longer.noun.clear();
+    ld::family::registerKind(longer);
+    EXPECT_EQ(ld::database::paymentSide().negatedPrefixes(), (QStringList{u"CT"_s, u"CH"_s}));
+}
+
+// The template account set, made by a program that registered the kinds,
+// holds the clearing items the catalogue derives.
+class CatalogueDb : public ld::test::DbTest {};
+
+TEST_F(CatalogueDb, TheAccountSetHoldsTheDerivedClearingItems) {
+    QStringList stored, wanted;
+    auto q = conn().exec(u"SELECT xmmc, bm, dh FROM sp_sjqkb ORDER BY px, id"_s);
+    while (q.next()) stored << q.text(u"xmmc"_s) + u"|"_s + q.text(u"bm"_s) + u"|"_s + q.text(u"dh"_s);
+    for (const KnownKind& k : kKnown) wanted << text(k.caption) + u"||"_s + text(k.prefix);
+    wanted << u"恢复初始设置|sp_szb,sp_kdszb|"_s;
+    EXPECT_EQ(stored, wanted);
+}
+
+}  // namespace
