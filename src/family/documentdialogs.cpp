@@ -147,6 +147,8 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     // The stock cost price is the header warehouse's: kinds without one cannot offer it.
     if (kind.warehouses().empty()) m_radios.value(u"RadioButton20"_s)->hide();
     v->addWidget(price);
+    // Lines without goods (a money document's write-off lines) take no price and have no goods boxes.
+    price->setVisible(takesGoods());
 
     auto* discount = new QGroupBox(u"折扣"_s, this);
     auto* dl = new QVBoxLayout(discount);
@@ -173,6 +175,7 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     radio(cursor, cl, "RadioButton8", u"商品编号框"_s);
     radio(cursor, cl, "RadioButton9", u"条码框"_s);
     rules->addWidget(cursor);
+    cursor->setVisible(takesGoods());
     auto* after = new QGroupBox(u"保存完单据后"_s, this);
     auto* al = new QHBoxLayout(after);
     radio(after, al, "RadioButton10", u"开新单"_s);
@@ -251,14 +254,16 @@ void DocumentSettingsForm::SpeedButton1Click() {
         for (const std::unique_ptr<HeaderSection>& s : m_sections)
             if (!s->checkSettings()) return;
         QLineEdit* qty = m_edits.value(u"Edit92"_s);
-        const BoxNumber sl = readDefaultQuantity(qty->text(), dataset::formatDecimals(::gSpSz.slgs));
-        if (!sl.ok()) return ui::information(this, sl.message);
-        // Kinds without stock have no meaning for a negative quantity; a
-        // return's direction is its kind's, never a sign.
-        if (*sl.value < 0 && (m_kind.movementLegs().empty() || m_kind.nonNegativeLines))
-            return ui::information(this, u"数量不能小于零!"_s);
-        if (*sl.value < 0 && !ui::question(this, u"输入的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u",是否真的要保存?"_s)) return;
-        qty->setText(dataset::formatNumber(*sl.value, ::gSpSz.slgs));
+        if (m_kind.lineColumns.contains(u"sl"_s)) {
+            const BoxNumber sl = readDefaultQuantity(qty->text(), dataset::formatDecimals(::gSpSz.slgs));
+            if (!sl.ok()) return ui::information(this, sl.message);
+            // Kinds without stock have no meaning for a negative quantity; a
+            // return's direction is its kind's, never a sign.
+            if (*sl.value < 0 && (m_kind.movementLegs().empty() || m_kind.nonNegativeLines))
+                return ui::information(this, u"数量不能小于零!"_s);
+            if (*sl.value < 0 && !ui::question(this, u"输入的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u",是否真的要保存?"_s)) return;
+            qty->setText(dataset::formatNumber(*sl.value, ::gSpSz.slgs));
+        }
         const bool hidden = m_ticks.value(u"CheckBox33"_s)->isChecked();
         QString rule = u"1"_s, factor = u"1"_s;
         if (!hidden && m_kind.hasDiscount()) {
@@ -295,12 +300,13 @@ void DocumentSettingsForm::SpeedButton1Click() {
         for (const std::unique_ptr<HeaderSection>& s : m_sections) s->settingsItems(items, rules);
         if (m_kind.lineColumns.contains(u"sl"_s))
             items.push_back({u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s});
-        items.push_back({u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource});
+        if (takesGoods())
+            items.push_back({u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource});
         if (m_kind.hasDiscount())
             items.push_back({u"zk"_s, u"折扣"_s, {yn(!hidden), rule, factor}, !hidden && rule == u"1"_s});
         items.insert(items.end(), rules.begin(), rules.end());
         const QString gbwz = m_radios.value(u"RadioButton9"_s)->isChecked() ? u"2"_s : u"1"_s;
-        items.push_back({u"gbwz"_s, u"光标位置"_s, {u"N"_s, gbwz, {}}, gbwz == u"1"_s});
+        if (takesGoods()) items.push_back({u"gbwz"_s, u"光标位置"_s, {u"N"_s, gbwz, {}}, gbwz == u"1"_s});
         items.push_back({u"bcwdjh"_s, u"保存完单据后"_s, {u"N"_s, after, {}}, after == u"3"_s});
         const Outcome o = saveEntrySettings(shell::businessDb(), m_kind.settingsPrefix, items);
         if (!o.ok()) return ui::information(this, o.message);
@@ -459,11 +465,9 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     w.pickBoxes(kind.forms.copySection, draws);
 
     ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
-    headerGrid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     std::vector<FormColumn> headerColumns = kind.forms.headerColumns;
     std::vector<FormColumn> lineColumns = kind.forms.lineColumns;
     if (draws) {
-        headerGrid()->addRowColourRule({kind.finishedColumn, u"Y"_s, Qt::darkGreen});
         const int decimals = ::gSpSz.slws;
         lineGrid()->addRowColourRule({.field = u"hssl"_s, .colour = Qt::darkGreen, .matches = [decimals](const QVariant& v) {
                                           return lineCompleted({{u"hssl"_s, v}}, decimals);
@@ -478,25 +482,19 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
               {{kind.executedColumn, kind.executedTitle, 70, ColumnFormat::Quantity},
                {u"hssl"_s, u"还剩数量"_s, 70, ColumnFormat::Quantity}});
     }
-    headerGrid()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
     w.doubleClickRuns(lineGrid(), [this] { SpeedButton55Click(); });
-    g->designHeaders({.columns = headerColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
-    g->designLines(0,
-                   {.columns = lineColumns,
-                    .layoutKey = kind.listForm + u"mx"_s,
-                    .quantitySums = {u"sl"_s, kind.executedColumn, u"hssl"_s},
-                    .amountSums = {u"je"_s},
-                    .goodsCustom = true},
-                   [&kind, draws](const QString& custom) {
-                       return draws ? sourceLineSql(kind, custom) : lineListSql(kind, custom);
-                   });
+    designKindGrids(*g, kind,
+                    {.headerColumns = std::move(headerColumns),
+                     .lineColumns = std::move(lineColumns),
+                     .lines = [&kind, draws](const QString& custom) {
+                         return draws ? sourceLineSql(kind, custom) : lineListSql(kind, custom);
+                     },
+                     .finishedColumn = draws ? kind.finishedColumn : QString()});
     ui::guarded(this, kFault, [&] {
         g->setRules(kindRules(kind));
         g->show(draws ? sourceHeaderSql(kind, true, 100) : headerListSql(kind, 100));
     });
 }
-
-DocumentCopyPicker::~DocumentCopyPicker() { delete m_find.data(); }
 
 grid::DataGrid* DocumentCopyPicker::headerGrid() const { return m_window->grids()->headers(); }
 grid::DataGrid* DocumentCopyPicker::lineGrid() const { return m_window->grids()->lines(); }
@@ -529,13 +527,32 @@ QString DocumentCopyPicker::currentHeaderText(const char* field) const {
     return m_window->grids()->currentText(QString::fromLatin1(field));
 }
 
-bool auditFromPicker(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
+void auditFromPicker(QWidget* parent, const DocumentKind& kind, ListGrids& list) {
     // Hidden without the right; the handler asks again, so no other path audits without it.
-    if (!shell::operatorHasRight(kind.right("k5"))) return false;
-    bool ran = false;
-    ui::guarded(parent, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s,
-                [&] { ran = auditWithQuestions(parent, kind, djbh); });
-    return ran;
+    if (!shell::operatorHasRight(kind.right("k5"))) return;
+    ui::guarded(parent, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&] {
+        const QString djbh = list.currentNumber();
+        if (auditWithQuestions(parent, kind, djbh)) list.reload(djbh);
+    });
+}
+
+void finishFromPicker(QWidget* parent, const DocumentKind& kind, ListGrids& list, const QString& fault) {
+    ui::guarded(parent, fault, [&] {
+        const QString djbh = list.currentNumber();
+        if (djbh.isEmpty()) return ui::information(parent, u"没有选中数据!"_s);
+        const Row h = readHeader(shell::businessDb(), kind, djbh);
+        if (h.isEmpty()) return ui::information(parent, u"没有选中数据!"_s);
+        if (h.value(u"sfsh"_s).toString() != u"Y"_s) return ui::information(parent, u"此单据还没有审核!"_s);
+        if (h.value(u"sfzf"_s).toString() == u"Y"_s) return ui::information(parent, u"此单据已经被作废!"_s);
+        if (h.value(kind.finishedColumn).toString() == u"Y"_s)
+            return ui::information(parent, u"此单据已经处于完成状态了!"_s);
+        if (!ui::question(parent, u"真的要标识此单据为完成状态吗?"_s)) return;
+        const Outcome o = finishDocument(shell::businessDb(), kind, djbh);
+        if (!o.ok()) return ui::information(parent, o.message);
+        dataset::DataSet* d = list.headers()->dataSet();
+        d->setValue(d->current(), d->fieldIndex(kind.finishedColumn), u"Y"_s);
+        list.headers()->viewport()->update();
+    });
 }
 
 void showLookForm(QWidget* parent, DocumentEntryForm* form, grid::DataGrid* headers) {
@@ -550,31 +567,13 @@ void showLookForm(QWidget* parent, DocumentEntryForm* form, grid::DataGrid* head
 // 审核 of the listed kind, as its own list audits: the same operation, the
 // same refusals; the row shows the new state after the reload.
 void DocumentCopyPicker::SpeedButton60Click() {
-    if (!m_window->commands()->enter(u"SpeedButton60"_s)) return;
-    const QString djbh = currentHeaderText("djbh");
-    if (!auditFromPicker(this, m_kind, djbh)) return;
-    ui::guarded(this, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&] { m_window->grids()->reload(djbh); });
+    if (m_window->commands()->enter(u"SpeedButton60"_s)) auditFromPicker(this, m_kind, *m_window->grids());
 }
 
 // 完成: the document leaves the open list; no further lines are drawn from it.
 void DocumentCopyPicker::SpeedButton12Click() {
-    if (!m_window->commands()->enter(u"SpeedButton12"_s)) return;
-    ui::guarded(this, u"处理完成时出现错误,可能是数据库连接中断引起的!"_s, [this] {
-        const QString djbh = currentHeaderText("djbh");
-        if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
-        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
-        if (h.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
-        if (h.value(u"sfsh"_s).toString() != u"Y"_s) return ui::information(this, u"此单据还没有审核!"_s);
-        if (h.value(u"sfzf"_s).toString() == u"Y"_s) return ui::information(this, u"此单据已经被作废!"_s);
-        if (h.value(m_kind.finishedColumn).toString() == u"Y"_s)
-            return ui::information(this, u"此单据已经处于完成状态了!"_s);
-        if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
-        const Outcome o = finishDocument(shell::businessDb(), m_kind, djbh);
-        if (!o.ok()) return ui::information(this, o.message);
-        dataset::DataSet* d = headerGrid()->dataSet();
-        d->setValue(d->current(), d->fieldIndex(m_kind.finishedColumn), u"Y"_s);
-        headerGrid()->viewport()->update();
-    });
+    if (m_window->commands()->enter(u"SpeedButton12"_s))
+        finishFromPicker(this, m_kind, *m_window->grids(), u"处理完成时出现错误,可能是数据库连接中断引起的!"_s);
 }
 
 // 查看: the current document in the listed kind's entry form, read-only;
@@ -599,16 +598,20 @@ DocumentFindForm* DocumentCopyPicker::createFindForm() {
 }
 
 void DocumentCopyPicker::SpeedButton5Click() {
-    if (!m_find) {
-        m_find = createFindForm();
-        m_find->PickerTarget = this;
-    }
-    m_find->exec();
+    m_window->search([this] {
+        DocumentFindForm* f = createFindForm();
+        f->PickerTarget = this;
+        return f;
+    });
+}
+
+DocumentFindForm* DocumentCopyPicker::findForm() const {
+    return qobject_cast<DocumentFindForm*>(m_window->searchDialog());
 }
 
 // The search dialog lives while the picker is shown.
 void DocumentCopyPicker::done(int r) {
-    delete m_find.data();
+    m_window->closeSearch();
     QDialog::done(r);
 }
 

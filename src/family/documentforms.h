@@ -465,6 +465,8 @@ protected:
 private:
     void refreshGroups();
     bool lookupStaff(bool check);
+    // The lines name goods: the price source and the cursor's box mean something.
+    bool takesGoods() const { return m_kind.lineColumns.contains(QStringLiteral("spbh")); }
     const DocumentKind& m_kind;
     // The handler's, quantity's and rules' boxes are the form's own; the
     // header's belong to its sections.
@@ -539,8 +541,16 @@ bool negativeStockOk(QWidget* parent, const DocumentKind& kind, const QString& d
 
 // 审核 from a picker listing documents of `kind`, as the kind's own list
 // audits them: its audit right (checked here, whoever shows the button), then
-// auditWithQuestions. True when the audit ran, so the picker reloads its rows.
-bool auditFromPicker(QWidget* parent, const DocumentKind& kind, const QString& djbh);
+// auditWithQuestions on the current document of `list`, whose rows are read
+// again once the audit ran.
+void auditFromPicker(QWidget* parent, const DocumentKind& kind, ListGrids& list);
+
+// 完成 from a picker listing documents of `kind`: the current document of
+// `list`, read again, must be audited, not void and not yet finished in the
+// kind's flag `finishedColumn`; after the question the flag is set in one
+// transaction and shows on the row at once. `fault` is the message of any
+// other failure.
+void finishFromPicker(QWidget* parent, const DocumentKind& kind, ListGrids& list, const QString& fault);
 
 // 查看 from a picker: `form` (taken over and freed here) shows the current
 // document of `headers` read-only, modally, and 上一笔/下一笔 walk its rows.
@@ -561,7 +571,6 @@ public:
     enum class Role { Copy, Draw };
     DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent = nullptr,
                        Role role = Role::Copy);
-    ~DocumentCopyPicker() override;
     grid::DataGrid* headerGrid() const;
     grid::DataGrid* lineGrid() const;
     Tsp_sp01_frm* goodsInfo() const;
@@ -585,7 +594,7 @@ public:
     // The name of the search dialog the default one gets (a source picker's
     // own), instead of the kind's copy-search name.
     void setFindFormName(const QString& name) { m_findName = name; }
-    DocumentFindForm* findForm() const { return m_find; }
+    DocumentFindForm* findForm() const;
     // The listed kind's entry form that 查看 opens in look mode; none by default.
     virtual DocumentEntryForm* newLookForm() { return nullptr; }
 
@@ -601,7 +610,6 @@ private:
     DocumentEntryForm* m_target;
     // The buttons (审核 and 完成 commands under the listed kind's audit right) and the grids.
     ListWindow* m_window = nullptr;
-    QPointer<DocumentFindForm> m_find;
     QString m_findName;
 };
 

@@ -122,8 +122,12 @@ struct MoneyDocumentKind {
 // searched as a name or a multi-choice list.
 struct HeaderCategory {
     QString column;  // "rklb": header column, settings item and search key
-    QString table;   // "sp_rklbb"
+    QString table;   // "sp_rklbb"; empty: the fixed `names`
     QString label;   // "入库类别"
+    // The number its boxes are named by: "ComboBox13" with "Label13", its
+    // picker "SpeedButton13" and the settings' tick "CheckBox13".
+    QString number = QStringLiteral("13");
+    QStringList names = {};  // the list of a box without a table ("预付款", "应付款", "其它付款")
 };
 
 // How the entry form takes one number of a line: the format whose decimals
@@ -354,6 +358,11 @@ struct DocumentKind {
 
     // The header's dictionary entry (other stock-in and stock-out); none by default.
     std::optional<HeaderCategory> category = {};
+    // More list boxes of the header, each required and defaulted by its
+    // settings item and held to its list as the category is, without the
+    // category's picker and search (a money document's payment method,
+    // account and type).
+    std::vector<HeaderCategory> choices = {};
 
     // The column of this kind's lines that documents drawn from them raise on
     // audit ("ddsl" of requisition lines, "jhsl" of order lines); the source

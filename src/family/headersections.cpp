@@ -179,7 +179,8 @@ HeaderSections headerSections(const DocumentKind& k, DocumentHooks* hooks) {
     if (!forms.departmentItem.isEmpty()) out.push_back(std::make_unique<DepartmentSection>(k));
     if (!k.warehouses().empty()) out.push_back(std::make_unique<WarehouseSection>(k));
     if (k.hasPartner) out.push_back(std::make_unique<PartnerSection>(k));
-    if (k.category) out.push_back(std::make_unique<CategorySection>(k, hooks));
+    if (k.category) out.push_back(std::make_unique<CategorySection>(k, *k.category, hooks));
+    for (const HeaderCategory& choice : k.choices) out.push_back(std::make_unique<CategorySection>(k, choice, nullptr));
     out.push_back(std::make_unique<RemarkSection>());
     if (!forms.partnerNumberBox.isEmpty()) out.push_back(std::make_unique<PartnerNumberSection>(k));
     if (!forms.depositBox.isEmpty()) out.push_back(std::make_unique<DepositSection>(k));
@@ -524,26 +525,39 @@ bool PartnerSection::read(SaveCheck& c) {
 
 // ---- header category ----
 
+bool CategorySection::isCategory() const { return m_kind.category && &*m_kind.category == &m_list; }
+
 void CategorySection::build(DocumentEntryForm& f, HeaderGrid& grid) {
-    m_caption = new QLabel(m_kind.category->label, &f);
-    m_caption->setObjectName(u"Label13"_s);
-    m_box = f.listCombo(u"ComboBox13"_s, m_kind.category->table, m_kind.category->column);
+    m_caption = new QLabel(m_list.label, &f);
+    m_caption->setObjectName(u"Label"_s + m_list.number);
+    const QString name = u"ComboBox"_s + m_list.number;
+    if (m_list.table.isEmpty()) {
+        m_box = new QComboBox(&f);
+        m_box->setObjectName(name);
+        m_box->setEditable(true);
+        m_box->addItems(m_list.names);
+    } else {
+        m_box = f.listCombo(name, m_list.table, m_list.column);
+    }
     grid.pair(m_caption, m_box);
-    f.addListPicker(m_box, u"SpeedButton13"_s, [this, &f] { return m_hooks ? m_hooks->pickCategory(f) : QString(); });
+    if (isCategory())
+        f.addListPicker(m_box, u"SpeedButton"_s + m_list.number,
+                        [this, &f] { return m_hooks ? m_hooks->pickCategory(f) : QString(); });
 }
 
-void CategorySection::apply(const EntryConfig& config, const EntrySettings&) {
-    m_box->setEditText(config.category);
-    m_required = config.categoryRequired;
+void CategorySection::apply(const EntryConfig&, const EntrySettings& settings) {
+    const SettingRow r = settings.value(m_list.column);
+    m_box->setEditText(r.sz);
+    m_required = r.bt == u"Y"_s;
     forms::markRequired(m_caption, m_required);
 }
 
 void CategorySection::clear() { m_box->setEditText({}); }
 
-void CategorySection::load(const Row& h) { m_box->setEditText(h.value(m_kind.category->column).toString()); }
+void CategorySection::load(const Row& h) { m_box->setEditText(h.value(m_list.column).toString()); }
 
 bool CategorySection::check(SaveStage stage, SaveCheck& c) {
-    const HeaderCategory& lb = *m_kind.category;
+    const HeaderCategory& lb = m_list;
     if (stage == SaveStage::Required && m_required && m_box->currentText().isEmpty())
         return c.refuse(lb.label + u"不能为空!"_s, m_box);
     if (stage != SaveStage::Lists) return true;
@@ -908,9 +922,14 @@ void PartnerSection::buildSettings(SettingsBoxes& b) {
     m_name = b.edit(u"Edit4"_s, role + u"名称"_s, true);
     m_settingsWidgets.insert(m_settingsWidgets.end(), {b.lastCaption(), m_name});
     m_tax = b.edit(u"Edit91"_s, u"税率%"_s);
-    m_settingsWidgets.insert(m_settingsWidgets.end(), {b.lastCaption(), m_tax});
+    QLabel* taxCaption = b.lastCaption();
     m_settlement = b.combo(u"ComboBox2"_s, u"结帐方式"_s);
-    m_settingsWidgets.insert(m_settingsWidgets.end(), {b.lastCaption(), m_settlement});
+    m_settingsWidgets.insert(m_settingsWidgets.end(), {taxCaption, m_tax, b.lastCaption(), m_settlement});
+    // A header without the partner's terms (a money document) has no tax rate or settlement method to set.
+    const std::initializer_list<QWidget*> terms{m_ticks.value(u"hsl"_s), m_ticks.value(u"jzfs"_s), taxCaption,
+                                                m_tax, b.lastCaption(), m_settlement};
+    if (!keepsTerms())
+        for (QWidget* w : terms) w->hide();
     m_currency = b.combo(u"ComboBox93"_s, u"交易币别"_s);
     m_captions.insert(u"bbmc"_s, b.lastCaption());
     m_settingsWidgets.insert(m_settingsWidgets.end(), {b.lastCaption(), m_currency});
@@ -971,9 +990,11 @@ void PartnerSection::settingsItems(std::vector<SettingWrite>& items, std::vector
     items.push_back({u"wldw"_s, m_kind.forms.partnerRole, {yn(ticked("wldw")), partner, {}},
                      !ticked("wldw") && partner.isEmpty()});
     items.push_back({u"lxr"_s, u"联系人"_s, {u"Y"_s, {}, {}}, !ticked("lxr")});
-    items.push_back({u"hsl"_s, u"税率(%)"_s, {yn(ticked("hsl")), tax, {}}, !ticked("hsl") && tax.isEmpty()});
-    items.push_back({u"jzfs"_s, u"结帐方式"_s, {yn(ticked("jzfs")), settlement, {}},
-                     !ticked("jzfs") && settlement.isEmpty()});
+    if (keepsTerms()) {
+        items.push_back({u"hsl"_s, u"税率(%)"_s, {yn(ticked("hsl")), tax, {}}, !ticked("hsl") && tax.isEmpty()});
+        items.push_back({u"jzfs"_s, u"结帐方式"_s, {yn(ticked("jzfs")), settlement, {}},
+                         !ticked("jzfs") && settlement.isEmpty()});
+    }
     items.push_back({u"bbmc"_s, u"交易币别"_s, {yn(ticked("bbmc")), currency, {}},
                      !ticked("bbmc") && currency.isEmpty()});
 }
@@ -1007,30 +1028,37 @@ void PartnerSection::searchCriteria(std::vector<reports::Criterion>& criteria, r
 
 void CategorySection::buildSettings(SettingsBoxes& b) {
     m_dialog = b.dialog();
-    m_tick = b.tick(u"CheckBox13"_s, m_kind.category->label);
-    m_box = b.combo(u"ComboBox13"_s, m_kind.category->label);
+    m_tick = b.tick(u"CheckBox"_s + m_list.number, m_list.label);
+    m_box = b.combo(u"ComboBox"_s + m_list.number, m_list.label);
 }
 
-void CategorySection::showSettings(const EntrySettings&, const EntryConfig& e) {
-    fillList(m_box, m_kind.category->table, m_kind.category->column);
-    m_tick->setChecked(e.categoryRequired);
-    m_box->setEditText(e.category);
+void CategorySection::showSettings(const EntrySettings& stored, const EntryConfig&) {
+    if (m_list.table.isEmpty()) {
+        m_box->clear();
+        m_box->addItems(m_list.names);
+        m_box->setCurrentIndex(-1);
+    } else {
+        fillList(m_box, m_list.table, m_list.column);
+    }
+    const SettingRow r = stored.value(m_list.column);
+    m_tick->setChecked(r.bt == u"Y"_s);
+    m_box->setEditText(r.sz);
 }
 
 bool CategorySection::checkSettings() {
     return settingsInList(m_dialog, m_box, m_kind.listsIgnoreCase,
-                          u"没有这个"_s + m_kind.category->label + u",请从下拉框中选择!"_s);
+                          u"没有这个"_s + m_list.label + u",请从下拉框中选择!"_s);
 }
 
 void CategorySection::settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>&) const {
     const bool required = m_tick->isChecked();
     const QString name = m_box->currentText();
-    items.push_back({m_kind.category->column, m_kind.category->label, {yn(required), name, {}},
-                     !required && name.isEmpty()});
+    items.push_back({m_list.column, m_list.label, {yn(required), name, {}}, !required && name.isEmpty()});
 }
 
 void CategorySection::buildSearch(SearchBoxes& b) {
-    const HeaderCategory& lb = *m_kind.category;
+    if (!isCategory()) return;
+    const HeaderCategory& lb = m_list;
     m_box = b.combo(u"ComboBox13"_s, lb.label);
     QComboBox* box = m_box;
     QWidget* dialog = b.dialog();
@@ -1043,12 +1071,15 @@ void CategorySection::buildSearch(SearchBoxes& b) {
                      });
 }
 
-void CategorySection::showSearch(bool) { refillKeeping(m_box, m_kind.category->table, m_kind.category->column); }
+void CategorySection::showSearch(bool) {
+    if (isCategory()) refillKeeping(m_box, m_list.table, m_list.column);
+}
 
 void CategorySection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
-    const QString lb = m_kind.category->column;
+    if (!isCategory()) return;
+    const QString lb = m_list.column;
     criteria.push_back({.key = lb, .column = lb, .match = reports::Match::WarehouseFilter,
-                        .label = m_kind.category->label, .ignoreCase = m_kind.listsIgnoreCase});
+                        .label = m_list.label, .ignoreCase = m_kind.listsIgnoreCase});
     s.texts.insert(lb, m_box->currentText());
 }
 

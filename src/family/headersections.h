@@ -194,8 +194,9 @@ using HeaderSections = std::vector<std::unique_ptr<HeaderSection>>;
 // The header sections of a kind in their order, as its descriptor names them,
 // then those its hooks add: the department first (its required check comes
 // right after the handler's), the warehouse roles, the partner block, the
-// header category, the remark, the partner's own number, the deposit, the
-// due and planned dates, the money section and the signed-lines hint.
+// header category and the other list boxes, the remark, the partner's own
+// number, the deposit, the due and planned dates, the money section and the
+// signed-lines hint.
 // `hooks` may be none (the settings and search forms): no sections of the
 // kind's own then, and no category picker.
 HeaderSections headerSections(const DocumentKind& kind, DocumentHooks* hooks);
@@ -272,6 +273,8 @@ public:
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
 
 private:
+    // The header keeps the partner's terms: tax rate `hsl` and settlement method `jzfs`.
+    bool keepsTerms() const { return m_kind.headerColumns.contains(QStringLiteral("hsl")); }
     void takeSalesPeople(const Row& from);
     bool read(SaveCheck& check);
     // The settings' partner name for the code; with `check`, false after the
@@ -302,11 +305,14 @@ private:
     QLineEdit* m_nameSearch = nullptr;
 };
 
-// The header's dictionary entry (an in-stock or out-stock category): a list
-// box with its picker, required by its settings row, held to its list.
+// A list box of the header naming one entry of its list: the kind's category
+// (an in-stock or out-stock category, with its picker and its search) or one
+// of its choices (a payment method, a money type). Required and defaulted by
+// its settings row, held to its list at saving.
 class CategorySection : public HeaderSection {
 public:
-    CategorySection(const DocumentKind& kind, DocumentHooks* hooks) : m_kind(kind), m_hooks(hooks) {}
+    CategorySection(const DocumentKind& kind, const HeaderCategory& list, DocumentHooks* hooks)
+        : m_kind(kind), m_list(list), m_hooks(hooks) {}
     void build(DocumentEntryForm& form, HeaderGrid& grid) override;
     void apply(const EntryConfig& config, const EntrySettings& settings) override;
     void clear() override;
@@ -322,7 +328,10 @@ public:
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
 
 private:
+    // The kind's own category rather than one of its choices.
+    bool isCategory() const;
     const DocumentKind& m_kind;
+    const HeaderCategory& m_list;
     DocumentHooks* m_hooks;
     QWidget* m_dialog = nullptr;
     QComboBox* m_box = nullptr;

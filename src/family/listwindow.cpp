@@ -201,6 +201,23 @@ std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind) {
     return [&kind, shown = kindShowsDiscount(kind)](grid::DataGrid* g) { applyKindRules(g, kind, shown); };
 }
 
+ListGrids::Design kindLinesDesign(const DocumentKind& kind, std::vector<FormColumn> columns) {
+    return {.columns = std::move(columns),
+            .layoutKey = kind.listForm + u"mx"_s,
+            .quantitySums = {u"sl"_s, kind.executedColumn, u"hssl"_s},
+            .amountSums = {u"je"_s},
+            .goodsCustom = true};
+}
+
+void designKindGrids(ListGrids& g, const DocumentKind& kind, KindGrids d) {
+    g.headers()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+    if (!d.finishedColumn.isEmpty()) g.headers()->addRowColourRule({d.finishedColumn, u"Y"_s, Qt::darkGreen});
+    g.headers()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+    g.designHeaders(
+        {.columns = std::move(d.headerColumns), .layoutKey = kind.listForm, .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
+    g.designLines(0, kindLinesDesign(kind, std::move(d.lineColumns)), std::move(d.lines));
+}
+
 // ---- the window ----
 
 bool ListWindow::open(const std::function<void()>& first) {

@@ -143,6 +143,21 @@ QString linesColumnsItem(size_t set);
 // kind of one set, else the set's caption ("入库商品"), "商品" + its number
 // when the kind gives none.
 QString lineSetName(const QStringList& captions, size_t set, size_t sets);
+// The goods lines of `kind`'s documents as its own list shows them: its lines
+// layout, the quantity (executed and outstanding too, where shown) and amount
+// totals and the goods custom columns.
+ListGrids::Design kindLinesDesign(const DocumentKind& kind, std::vector<FormColumn> columns);
+// The grids of a picker listing documents of `kind` as its own list does:
+// void rows red, then those finished in `finishedColumn` (when named) green,
+// then audited ones blue; the list's layout and totals above, its goods lines
+// of `lines` below.
+struct KindGrids {
+    std::vector<FormColumn> headerColumns;
+    std::vector<FormColumn> lineColumns;
+    ListGrids::LinesSql lines;
+    QString finishedColumn = {};
+};
+void designKindGrids(ListGrids& g, const DocumentKind& kind, KindGrids d);
 
 // The frame of every window listing documents: the tool bar "ToolBar1" (tool
 // buttons, or a row of push buttons for a picker that keeps them) with its

@@ -289,7 +289,6 @@ public:
     void setTab(int index);
     // Shows on the current tab the documents of a search condition (" AND ...").
     void showSearch(const QString& condition, const QVariantList& values);
-    family::DocumentFindForm* findForm() const { return m_find; }
     void SpeedButton66Click();  // 最近
     void SpeedButton1Click();   // 全部
     void SpeedButton10Click();  // 未完成
@@ -325,7 +324,6 @@ private:
     std::vector<family::ListGrids*> m_pages;
     QCheckBox* m_continue = nullptr;
     QCheckBox* m_skipSettled = nullptr;
-    QPointer<family::DocumentFindForm> m_find;
 };
 
 // The orders an advance may pay the deposit of: first the audited, unvoided
@@ -338,7 +336,6 @@ public:
     DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent);
     grid::DataGrid* grid() const;
     grid::DataGrid* lineGrid() const;
-    family::DocumentFindForm* findForm() const { return m_find; }
     // Shows the orders of a search condition (" AND ..."), every state.
     void showSearch(const QString& condition, const QVariantList& values);
     void SpeedButton66Click();  // 最近
@@ -360,24 +357,6 @@ private:
     QLineEdit* m_target;
     // The buttons (审核 a command, checked in its handler) and the grids.
     family::ListWindow* m_window = nullptr;
-    QPointer<family::DocumentFindForm> m_find;
-};
-
-// The entry settings of a side: required items, defaults of a new document
-// and what follows a save.
-class MoneySettingsForm : public QDialog {
-    Q_OBJECT
-public:
-    MoneySettingsForm(const MoneyKind& kind, QWidget* parent = nullptr);
-    void SpeedButton1Click();  // 确定
-
-private:
-    const MoneyKind& m_kind;
-    QHash<QString, QCheckBox*> m_required;
-    QHash<QString, QLineEdit*> m_codes;
-    QHash<QString, QComboBox*> m_combos;
-    QRadioButton* m_newDocument = nullptr;
-    QRadioButton* m_print = nullptr;
 };
 
 void registerMoneyActions();

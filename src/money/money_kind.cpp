@@ -66,6 +66,12 @@ MoneyKind withDocument(MoneyKind k) {
     k.document.settingsPrefix = k.settingsPrefix;
     k.document.rightsStem = k.rightsStem;
     k.document.helpChapter = k.helpChapter;
+    family::DocumentForms& f = k.document.forms;
+    f.settingsForm = k.listForm.chopped(4) + u"sz_frm"_s;
+    f.partnerRole = u"往来单位"_s;
+    k.document.choices = {{.column = u"zffs"_s, .table = u"sp_zffsb"_s, .label = u"支付方式"_s, .number = u"67"_s},
+                          {.column = u"zhmc"_s, .table = u"sp_zhxxb"_s, .label = u"帐户名称"_s, .number = u"68"_s},
+                          {.column = u"lx"_s, .label = k.verb + u"类型"_s, .number = u"75"_s, .names = k.types}};
     return k;
 }
 

@@ -149,7 +149,7 @@ void MoneyListForm::SpeedButton5Click() {
 
 void MoneyListForm::SpeedButton12Click() {
     if (!window()->commands()->enter(u"SpeedButton12"_s)) return;
-    MoneySettingsForm form(m_kind, this);
+    family::DocumentSettingsForm form(m_kind.document, this);
     form.exec();
 }
 

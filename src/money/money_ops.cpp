@@ -3,6 +3,7 @@
 #include "database/numbering.h"
 #include "database/procedures.h"
 #include "database/schema.h"
+#include "family/entry_settings.h"
 #include "family/number_check.h"
 #include "family/operation.h"
 #include "kit/dataset/numbers.h"
@@ -296,75 +297,16 @@ Outcome deleteMoneyDocument(db::Connection& c, const MoneyKind& k, const QString
 
 MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k) {
     MoneySettings s;
-    auto q = c.exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz LIKE ? ORDER BY gjz"_s, {k.settingsPrefix + u"%"_s});
-    while (q.next()) {
-        const QString gjz = q.text(u"gjz"_s);
-        if (!gjz.startsWith(k.settingsPrefix)) continue;
-        const QString item = gjz.mid(k.settingsPrefix.size());
-        if (item == u"bcwdjh"_s) {
-            s.afterSave = q.text(u"sz"_s);
+    const family::EntrySettings rows = family::loadEntrySettings(c, k.settingsPrefix);
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        if (it.key() == u"bcwdjh"_s) {
+            s.afterSave = it->sz;
             continue;
         }
-        if (q.text(u"bt"_s) == u"Y"_s) s.required.insert(item);
-        if (!q.text(u"sz"_s).isEmpty() && item != u"lxr"_s) s.defaults.insert(item, q.text(u"sz"_s));
+        if (it->bt == u"Y"_s) s.required.insert(it.key());
+        if (!it->sz.isEmpty() && it.key() != u"lxr"_s) s.defaults.insert(it.key(), it->sz);
     }
     return s;
-}
-
-DraftCheck saveMoneySettings(db::Connection& c, const MoneyKind& k, MoneySettings s, bool severalCurrencies) {
-    if (!severalCurrencies) s.defaults.remove(u"bbmc"_s);
-    MoneyDraft probe;
-    probe.header = {{u"jbrbh"_s, s.defaults.value(u"jbr"_s)}, {u"wldwbh"_s, s.defaults.value(u"wldw"_s)},
-                    {u"zffs"_s, s.defaults.value(u"zffs"_s)}, {u"zhmc"_s, s.defaults.value(u"zhmc"_s)},
-                    {u"bbmc"_s, s.defaults.value(u"bbmc"_s)}, {u"lx"_s, s.defaults.value(u"lx"_s)},
-                    {u"total"_s, u"0"_s}};
-    probe.severalCurrencies = severalCurrencies;
-    DraftCheck check;
-    try {
-        check = checkDraft(c, k, probe, 2);
-    } catch (const db::DbError&) {
-        check.ret = 1;
-        check.message = u"保存数据时出现错误!"_s;
-    }
-    if (!check.ok()) return check;
-    const struct {
-        const char* item;
-        const char* mc;
-    } rows[] = {{"jbr", "经办人"}, {"wldw", "往来单位"}, {"lxr", "联系人"}, {"zffs", "支付方式"},
-                {"zhmc", "帐户名称"}, {"lx", nullptr},     {"bbmc", "交易币别"}, {"bcwdjh", "保存完单据后"}};
-    return runOperation<DraftCheck>(c, u"保存数据时出现错误!"_s, [&]() -> DraftCheck {
-        db::Transaction tx(c);
-        for (const auto& r : rows) {
-            const QString item = QString::fromLatin1(r.item);
-            const QString gjz = k.settingsPrefix + item;
-            const bool afterSave = item == u"bcwdjh"_s;
-            const bool required = !afterSave && s.required.contains(item);
-            const QString sz = afterSave ? (s.afterSave == u"1"_s || s.afterSave == u"2"_s ? s.afterSave : QString())
-                                         : item == u"lxr"_s ? QString() : s.defaults.value(item);
-            c.execute(u"DELETE FROM sp_kdszb WHERE gjz = ?"_s, {gjz});
-            if (!required && sz.isEmpty()) continue;
-            c.execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES (?, ?, ?, ?)"_s,
-                      {gjz, r.mc ? QString::fromUtf8(r.mc) : k.verb + u"类型"_s, required ? u"Y"_s : u"N"_s, sz});
-        }
-        tx.commit();
-        return {};
-    });
-}
-
-Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh) {
-    return runOperation<Outcome>(c, u"处理数据时出现错误!"_s, [&]() -> Outcome {
-        db::Transaction tx(c);
-        auto q = c.exec(u"SELECT sfsh, sfzf, sfcw FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s +
-                            c.dialect().forUpdate(),
-                        {dh});
-        if (!q.next()) throw Refusal{u"没有选中数据!"_s};
-        if (q.text(u"sfsh"_s) != u"Y"_s) throw Refusal{u"此单据还没有审核!"_s};
-        if (q.text(u"sfzf"_s) == u"Y"_s) throw Refusal{u"此单据已经被作废!"_s};
-        if (q.text(u"sfcw"_s) == u"Y"_s) throw Refusal{u"此单据已经处于完成状态了!"_s};
-        c.execute(u"UPDATE "_s + k.side->settledTable + u" SET sfcw = 'Y' WHERE djbh = ?"_s, {dh});
-        tx.commit();
-        return {};
-    });
 }
 
 namespace {

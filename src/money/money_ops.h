@@ -116,14 +116,6 @@ struct MoneySettings {
     QString afterSave = QStringLiteral("3");
 };
 MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k);
-// Checks the defaults (staff and partner exist and are not stopped, payment
-// method, account and currency from their tables, the type one of the three)
-// and replaces the side's rows in one transaction; an item neither required
-// nor defaulted loses its row. `focus` names the item of a refusal.
-DraftCheck saveMoneySettings(db::Connection& c, const MoneyKind& k, MoneySettings s, bool severalCurrencies);
-
-// 完成: marks an audited, unvoided settled document as settled without money.
-Outcome finishSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh);
 
 // The settled documents a picker tab lists: of one kind (`prefix`, amounts as
 // stored) or of every kind (empty prefix, amounts in the line's sign); the

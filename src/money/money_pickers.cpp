@@ -12,6 +12,7 @@
 #include "family/documentforms.h"
 #include "family/formsupport.h"
 #include "family/kindforms.h"
+#include "family/sharedkind.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
 #include "kit/ui/messages.h"
@@ -36,11 +37,17 @@ struct SidePickers {
     QString settledFindForm;  // "sp_cgjhglselect04find_frm"
     QString checkSection;     // "cgjhgl_fk": the picker's check boxes in VurED.ini
     QStringList tabs;         // one caption per settled prefix, in their order
-    const family::DocumentKind& (*settledKind)();  // the criteria of the settled documents' search
+    // The settled documents' kind, finished by their settled flag `sfcw`:
+    // their columns, their search's criteria and 完成.
+    family::DocumentKind settled;
     QString orderForm;        // "sp_cgddglselect02_frm"
     QString orderFindForm;    // "sp_cgddglselect02find_frm"
     const family::DocumentKind& (*orderKind)();
 };
+
+family::DocumentKind settledKindOf(const family::DocumentKind& k) {
+    return family::drawnBy(k, {}, {}, u"sfcw"_s);
+}
 
 const SidePickers& pickersOf(const MoneyKind& k) {
     static const SidePickers payments{
@@ -48,7 +55,7 @@ const SidePickers& pickersOf(const MoneyKind& k) {
         .settledFindForm = u"sp_cgjhglselect04find_frm"_s,
         .checkSection = u"cgjhgl_fk"_s,
         .tabs = {u"采购进货"_s, u"采购退货"_s, u"采购换货"_s},
-        .settledKind = &purchase::purchaseReceiptKind,
+        .settled = settledKindOf(purchase::purchaseReceiptKind()),
         .orderForm = u"sp_cgddglselect02_frm"_s,
         .orderFindForm = u"sp_cgddglselect02find_frm"_s,
         .orderKind = &purchase::purchaseOrderKind};
@@ -57,7 +64,7 @@ const SidePickers& pickersOf(const MoneyKind& k) {
         .settledFindForm = u"sp_xschglselect04find_frm"_s,
         .checkSection = u"xschgl_fk"_s,
         .tabs = {u"销售出货"_s, u"销售退货"_s, u"销售换货"_s},
-        .settledKind = &sales::salesDeliveryKind,
+        .settled = settledKindOf(sales::salesDeliveryKind()),
         .orderForm = u"sp_xsddglselect02_frm"_s,
         .orderFindForm = u"sp_xsddglselect02find_frm"_s,
         .orderKind = &sales::salesOrderKind};
@@ -96,21 +103,13 @@ std::vector<family::FormColumn> settledColumns(const MoneyKind& k, const family:
 
 // A picker's search dialog starts with the opener's partner and hands every
 // search to the picker.
-void prepareSearch(family::DocumentFindForm* find, const QString& objectName, const QString& partner,
-                   std::function<void(const QString&, const QVariantList&)> show) {
+family::DocumentFindForm* prepareSearch(family::DocumentFindForm* find, const QString& objectName,
+                                        const QString& partner,
+                                        std::function<void(const QString&, const QVariantList&)> show) {
     find->setObjectName(objectName);
     find->setPartner(partner);
     find->SearchTarget = std::move(show);
-}
-
-// The lines below a picker's documents: the goods lines of the kind's own
-// list, with its layout and its rules.
-family::ListGrids::Design goodsLines(const family::DocumentKind& kind, std::vector<family::FormColumn> columns) {
-    return {.columns = std::move(columns),
-            .layoutKey = kind.listForm + u"mx"_s,
-            .quantitySums = {u"sl"_s},
-            .amountSums = {u"je"_s},
-            .goodsCustom = true};
+    return find;
 }
 
 }  // namespace
@@ -120,7 +119,7 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     : QDialog(entry), m_kind(kind), m_partner(partner), m_entry(entry), m_mode(mode),
       m_closeAfterPick(mode == Mode::Replace) {
     const SidePickers& sides = pickersOf(kind);
-    const family::DocumentKind& settled = sides.settledKind();
+    const family::DocumentKind& settled = sides.settled;
     setObjectName(sides.settledForm);
     setWindowTitle(kind.settledNoun());
     m_window = new family::ListWindow(this, kFault);
@@ -172,7 +171,7 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
         g->setRules(rules);
         g->designHeaders({.columns = columns, .amountSums = {u"ze"_s, u"cxyje"_s, u"yje"_s, u"wje"_s}});
         const bool lineSign = i == 0;
-        g->designLines(0, goodsLines(settled, family::goodsListLineColumns()),
+        g->designLines(0, family::kindLinesDesign(settled, family::goodsListLineColumns()),
                        [this, lineTable, lineSign](const QString& custom) {
                            return pickerLinesSql(m_kind, lineTable, lineSign, custom);
                        });
@@ -219,22 +218,21 @@ void SettledDocumentPicker::SpeedButton1Click() { list(PickerList::All); }
 void SettledDocumentPicker::SpeedButton10Click() { list(PickerList::Open); }
 
 void SettledDocumentPicker::SpeedButton5Click() {
-    if (!m_find) {
+    m_window->search([this] {
         // The settled kind's criteria, with the settled flag as 付款状态 (收款状态).
-        m_find = new family::DocumentFindForm(
-            pickersOf(m_kind).settledKind(), this,
-            family::DocumentFindForm::StateGroup{m_kind.verb + u"状态"_s, u"sfcw"_s, u"已"_s + m_kind.verb, u"未"_s + m_kind.verb});
-        prepareSearch(m_find, pickersOf(m_kind).settledFindForm, m_partner,
-                      [this](const QString& condition, const QVariantList& values) { showSearch(condition, values); });
-    }
-    m_find->exec();
+        const family::DocumentFindForm::StateGroup state{m_kind.verb + u"状态"_s, u"sfcw"_s, u"已"_s + m_kind.verb,
+                                                          u"未"_s + m_kind.verb};
+        return prepareSearch(new family::DocumentFindForm(pickersOf(m_kind).settled, this, state),
+                             pickersOf(m_kind).settledFindForm, m_partner,
+                             [this](const QString& condition, const QVariantList& values) { showSearch(condition, values); });
+    });
 }
 
 void SettledDocumentPicker::SpeedButton82Click() { lookAtCurrent(this, grid()); }
 
 // The search dialog lives while the picker is shown.
 void SettledDocumentPicker::done(int r) {
-    delete m_find.data();
+    m_window->closeSearch();
     QDialog::done(r);
 }
 
@@ -298,18 +296,9 @@ void SettledDocumentPicker::SpeedButton2Click() {
 
 void SettledDocumentPicker::SpeedButton12Click() {
     // Settling without money is the money list's audit, whoever opened the picker.
-    if (!m_window->commands()->enter(u"SpeedButton12"_s)) return;
-    const dataset::DataSet* d = grid()->dataSet();
-    if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
-    const QString djbh = d->getText(u"djbh"_s);
-    if (d->getText(u"sfsh"_s) != u"Y"_s) return ui::information(this, u"此单据还没有审核!"_s);
-    if (d->getText(u"sfzf"_s) == u"Y"_s) return ui::information(this, u"此单据已经被作废!"_s);
-    if (d->getText(u"sfcw"_s) == u"Y"_s) return ui::information(this, u"此单据已经处于完成状态了!"_s);
-    if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
-    const Outcome o = finishSettledDocument(shell::businessDb(), m_kind, djbh);
-    if (!o.ok()) return ui::information(this, o.message);
-    const int row = d->current();
-    grid()->dataSet()->setValue(row, d->fieldIndex(u"sfcw"_s), u"Y"_s);
+    if (m_window->commands()->enter(u"SpeedButton12"_s))
+        family::finishFromPicker(this, pickersOf(m_kind).settled, *m_pages[size_t(m_tabs->currentIndex())],
+                                 u"处理数据时出现错误!"_s);
 }
 
 DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent)
@@ -329,13 +318,10 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     w.button("SpeedButton82", u"查看&V"_s, this, &DepositOrderPicker::SpeedButton82Click);
     w.exitButton();
     family::ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
-    grid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
-    grid()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
-    g->designHeaders({.columns = order.forms.headerColumns,
-                      .layoutKey = order.listForm,
-                      .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
-    g->designLines(0, goodsLines(order, order.forms.lineColumns),
-                   [&order](const QString& custom) { return family::lineListSql(order, custom); });
+    family::designKindGrids(*g, order,
+                            {.headerColumns = order.forms.headerColumns,
+                             .lineColumns = order.forms.lineColumns,
+                             .lines = [&order](const QString& custom) { return family::lineListSql(order, custom); }});
     w.doubleClickRuns(grid(), [this] { SpeedButton55Click(); });
     ui::guarded(this, kFault, [&] {
         g->setRules(family::kindRules(order));
@@ -372,24 +358,22 @@ void DepositOrderPicker::showSearch(const QString& condition, const QVariantList
 }
 
 void DepositOrderPicker::SpeedButton5Click() {
-    if (!m_find) {
-        m_find = new family::DocumentFindForm(pickersOf(m_kind).orderKind(), this);
-        prepareSearch(m_find, pickersOf(m_kind).orderFindForm, m_partner,
-                      [this](const QString& condition, const QVariantList& values) { showSearch(condition, values); });
-    }
-    m_find->exec();
+    m_window->search([this] {
+        return prepareSearch(new family::DocumentFindForm(pickersOf(m_kind).orderKind(), this),
+                             pickersOf(m_kind).orderFindForm, m_partner,
+                             [this](const QString& condition, const QVariantList& values) { showSearch(condition, values); });
+    });
 }
 
 void DepositOrderPicker::SpeedButton60Click() {
-    if (!m_window->commands()->enter(u"SpeedButton60"_s)) return;
-    const QString djbh = m_window->grids()->currentNumber();
-    if (family::auditFromPicker(this, pickersOf(m_kind).orderKind(), djbh)) m_window->grids()->reload(djbh);
+    if (m_window->commands()->enter(u"SpeedButton60"_s))
+        family::auditFromPicker(this, pickersOf(m_kind).orderKind(), *m_window->grids());
 }
 
 void DepositOrderPicker::SpeedButton82Click() { lookAtCurrent(this, grid()); }
 
 void DepositOrderPicker::done(int r) {
-    delete m_find.data();
+    m_window->closeSearch();
     QDialog::done(r);
 }
 

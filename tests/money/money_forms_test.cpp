@@ -220,7 +220,8 @@ TEST_F(MoneyForms, ThePickerTakesAllOrNothingAndFinishesADocument) {
 TEST_F(MoneyForms, SettingsAreStoredAndStartTheNextDocument) {
     ld::test::ScriptedResponder responder;
     {
-        ld::money::MoneySettingsForm form(ld::money::paymentKind());
+        ld::family::DocumentSettingsForm form(ld::money::paymentKind().document);
+        form.show();  // the form reads its lists and stored choices as it shows
         findRequired<QCheckBox>(&form, "CheckBox4")->setChecked(true);
         findRequired<QComboBox>(&form, "ComboBox75")->setCurrentText(u"付款"_s);
         form.SpeedButton1Click();
@@ -247,6 +248,63 @@ TEST_F(MoneyForms, SettingsAreStoredAndStartTheNextDocument) {
     EXPECT_TRUE(findRequired<QLineEdit>(entry, "Edit76")->isVisibleTo(entry));
     delete entry;
     delete list.data();
+}
+
+// The stored rows of a side (as any earlier settings form wrote them) show in
+// their boxes, and saving without a change writes the same rows back. The
+// goods documents' boxes (price source, cursor, tax rate, settlement method)
+// have no meaning for money and stay hidden, writing nothing.
+TEST_F(MoneyForms, StoredSettingsShowInTheirBoxesAndSaveBackUnchanged) {
+    ld::test::ScriptedResponder responder;
+    auto& c = conn();
+    c.execute(u"INSERT INTO sp_ryb (rybh, ryxm, ryty) VALUES ('R1', '张三', 'N')"_s);
+    c.execute(u"INSERT INTO sp_zhxxb (zhmc) VALUES ('基本户')"_s);
+    struct Row {
+        const char* item;
+        const char* bt;
+        const char* sz;
+    };
+    const std::vector<Row> stored{{"bcwdjh", "N", "2"}, {"jbr", "Y", "R1"},  {"lx", "Y", "其它收款"}, {"lxr", "Y", ""},
+                                  {"wldw", "N", "K001"}, {"zffs", "N", "现金"}, {"zhmc", "Y", "基本户"}};
+    for (const Row& r : stored)
+        c.execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES (?, '', ?, ?)"_s,
+                  {u"skdgl_"_s + QString::fromLatin1(r.item), QString::fromLatin1(r.bt), QString::fromUtf8(r.sz)});
+    const auto rows = [&] {
+        QStringList out;
+        auto q = c.exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz LIKE 'skdgl_%' ORDER BY gjz"_s);
+        while (q.next()) out << q.text(u"gjz"_s) + u"|"_s + q.text(u"bt"_s) + u"|"_s + q.text(u"sz"_s);
+        return out;
+    };
+    const QStringList before = rows();
+    ASSERT_EQ(before.size(), 7);
+    ld::family::DocumentSettingsForm form(ld::money::receiptKind().document);
+    form.show();
+    EXPECT_EQ(form.objectName(), u"sp_skdglsz_frm"_s);
+    struct Box {
+        const char* name;
+        bool ticked;
+        const char* text;  // the default's box ("" for a tick alone)
+        const char* box;
+    };
+    for (const Box& b : {Box{"CheckBox1", true, "R1", "Edit1"}, Box{"CheckBox3", false, "K001", "Edit3"},
+                         Box{"CheckBox4", true, "", ""}, Box{"CheckBox67", false, "现金", "ComboBox67"},
+                         Box{"CheckBox68", true, "基本户", "ComboBox68"}, Box{"CheckBox75", true, "其它收款", "ComboBox75"}}) {
+        EXPECT_EQ(findRequired<QCheckBox>(&form, b.name)->isChecked(), b.ticked) << b.name;
+        if (qstrlen(b.box) == 0) continue;
+        QWidget* box = findRequired<QWidget>(&form, b.box);
+        const QString text = qobject_cast<QLineEdit*>(box) ? static_cast<QLineEdit*>(box)->text()
+                                                           : static_cast<QComboBox*>(box)->currentText();
+        EXPECT_EQ(text, QString::fromUtf8(b.text)) << b.box;
+    }
+    EXPECT_EQ(findRequired<QLineEdit>(&form, "Edit2")->text(), u"张三"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(&form, "Edit4")->text(), u"客户甲"_s);
+    EXPECT_EQ(findRequired<QComboBox>(&form, "ComboBox75")->count(), 3) << "the three receipt types";
+    EXPECT_TRUE(findRequired<QRadioButton>(&form, "RadioButton11")->isChecked()) << "print after saving";
+    for (const char* hidden : {"RadioButton1", "RadioButton8", "Edit91", "ComboBox2", "CheckBox5", "CheckBox6", "Edit92"})
+        EXPECT_FALSE(findRequired<QWidget>(&form, hidden)->isVisibleTo(&form)) << hidden;
+    form.SpeedButton1Click();
+    EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s);
+    EXPECT_EQ(rows(), before);
 }
 
 }  // namespace
