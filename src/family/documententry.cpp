@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -109,7 +110,7 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     m_commands = new ui::Commands(this);
     m_commands->bind(m_audit, m_commands->add(m_audit->objectName(), m_audit->text(), shell::rightCheck(kind.right("k5")),
                                               this, &DocumentEntryForm::SpeedButton60Click));
-    m_commands->bind(m_print, m_commands->add(m_print->objectName(), m_print->text(), shell::rightCheck(kind.right("k8")),
+    m_commands->bind(m_print, m_commands->add(m_print->objectName(), m_print->text(), shell::rightCheck(kind.right(kind.forms.printRight)),
                                               this, &DocumentEntryForm::SpeedButton9Click));
     connect(help, &QToolButton::clicked, this, [this] {
         shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
@@ -166,8 +167,11 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
         left->addWidget(lines, 1);
     }
     m_goodsInfo = Tsp_sp01_frm::embed(body);
-    // Look mode leaves the frame usable: it only shows.
+    // Look mode leaves the frame usable: it only shows. Lines naming
+    // documents instead of goods have no goods to show.
     m_goodsInfo->parentWidget()->setProperty("embeddedFrame", true);
+    m_goodsInfo->parentWidget()->setVisible(std::ranges::any_of(
+        m_sets, [](const LineGrid& g) { return g.rules.fill != GoodsFill::Documents; }));
     layout->addWidget(body, 1);
     resize(900, 650);
 }
@@ -243,17 +247,18 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     int row = 0;
     const auto label = [&](int r, int c, const QString& text) { return headerLabel(g, text, r, c); };
     const auto edit = [&](const char* name, int r, int c, bool readOnly) { return headerEdit(g, name, r, c, readOnly); };
-    label(row, 0, m_kind.forms.dateLabel);
+    QLabel* dateCaption = label(row, 0, m_kind.forms.dateLabel);
     m_date = new QDateEdit(this);
+    dateCaption->setBuddy(m_date);
     m_date->setObjectName(u"DateTimePicker1"_s);
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
     g->addWidget(m_date, row, 1);
-    label(row, 3, u"单据编号"_s);
-    edit("Edit6", row, 4, true);
+    label(row, 3, u"单据编号"_s)->setBuddy(edit("Edit6", row, 4, true));
     ++row;
     m_handlerCaptions.push_back(label(row, 0, u"经办人编号"_s));
     QLineEdit* e1 = edit("Edit1", row, 1, false);
+    m_handlerCaptions.back()->setBuddy(e1);
     connect(e1, &QLineEdit::editingFinished, this, &DocumentEntryForm::Edit1Exit);
     addPickerButton(e1, u"SpeedButton5"_s, [this] {
         if (masterdata::runPicker(::sp_ryselect_frm)) {
@@ -262,7 +267,7 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
         }
     });
     m_handlerCaptions.push_back(label(row, 3, u"经办人姓名"_s));
-    edit("Edit2", row, 4, true);
+    m_handlerCaptions.back()->setBuddy(edit("Edit2", row, 4, true));
     ++row;
     // The sections follow from the next row on, each placing its own boxes.
     HeaderGrid grid(g, row);
@@ -307,22 +312,28 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
         lg.data = m_moreData.back().get();
     }
     dataset::DataSet* data = lg.data;
+    const LineSet lineSet = m_kind.lineSets().at(size_t(set));
+    lg.rules = lineSet.rules;
+    const bool ofGoods = lg.rules.fill != GoodsFill::Documents;
     auto* v = new QVBoxLayout(host);
     auto* panel = new QWidget(host);
     panel->setObjectName(name(names.panel));
     lg.tools = panel;
     auto* h = new QHBoxLayout(panel);
-    const auto box = [&](const char* objectName, const QString& text) {
-        h->addWidget(new QLabel(text, panel));
+    const auto box = [&](const char* objectName, const QString& text, bool shown) {
+        auto* l = new QLabel(text, panel);
+        h->addWidget(l);
         auto* e = new QLineEdit(panel);
         e->setObjectName(name(objectName));
         m_edits.insert(e->objectName(), e);
         h->addWidget(e);
         connect(e, &QLineEdit::returnPressed, this, [this, set] { addTypedLine(set); });
+        l->setVisible(shown);
+        e->setVisible(shown);
         return e;
     };
-    lg.code = box(names.code, u"商品编号"_s);
-    lg.barcode = box(names.barcode, u"条码"_s);
+    lg.code = box(names.code, ofGoods ? u"商品编号"_s : lg.rules.keyLabel, true);
+    lg.barcode = box(names.barcode, u"条码"_s, ofGoods);
     const auto button = [&](const char* objectName, const QString& text) {
         return forms::panelButton(panel, h, objectName, text);
     };
@@ -331,11 +342,15 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
     connect(lg.deleteLine, &QToolButton::clicked, this, [this, set] { deleteLine(set); });
     lg.deleteAll = button(names.removeAll, u"删除全部&C"_s);
     connect(lg.deleteAll, &QToolButton::clicked, this, [this, set] { deleteAllLines(set); });
-    QToolButton* goods = button(names.goods, u"商品信息&A"_s);
-    goods->setVisible(bool(gPicker));
-    connect(goods, &QToolButton::clicked, this, [this, set] {
+    // The picker of the set's lines: goods, or the documents lines name.
+    QToolButton* goods = button(names.goods, ofGoods ? u"商品信息&A"_s : lg.rules.keyLabel + u"&E"_s);
+    goods->setVisible(!ofGoods || bool(gPicker));
+    connect(goods, &QToolButton::clicked, this, [this, set, ofGoods] {
         if (m_saved) return;
-        ui::guarded(this, kFault, [this, set] { openGoodsPicker({}, false, 1, set); });
+        ui::guarded(this, kFault, [this, set, ofGoods] {
+            if (ofGoods) return openGoodsPicker({}, false, 1, set);
+            if (postPendingLine()) m_hooks->pickLines(*this, set, false);
+        });
     });
     QToolButton* other = button(names.other, u"其它信息&B"_s);
     auto* menu = new QMenu(this);
@@ -348,15 +363,18 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
     v->addWidget(panel);
 
     using dataset::FieldType;
-    const LineSet lineSet = m_kind.lineSets().at(size_t(set));
-    lg.rules = lineSet.rules;
     data->addField(u"id"_s, FieldType::Integer);
     data->addField(u"djbh"_s, FieldType::Text, 100);
     for (const QString& f : lineSet.columns) {
         const bool number = lg.rules.isNumber(f);
-        data->addField(f, number ? FieldType::Float : (f == u"ydid"_s ? FieldType::Integer : FieldType::Text), 250);
+        // A line naming a document keeps that document's date `rq`.
+        const FieldType type = number            ? FieldType::Float
+                               : f == u"ydid"_s ? FieldType::Integer
+                               : f == u"rq"_s   ? FieldType::Date
+                                                 : FieldType::Text;
+        data->addField(f, type, 250);
     }
-    dataset::AddCustomFields(*data, *m_custom, u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
+    if (ofGoods) dataset::AddCustomFields(*data, *m_custom, u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
     data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
     auto* g = new grid::DataGrid(host);
     lg.grid = g;
@@ -365,12 +383,14 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
     g->setMinimumHeight(140);
     g->setDataSet(data);
     forms::designColumns(g, lineSet.entryColumns);
-    grid::AddCustomColumns(nullptr, g, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
-    if (gPicker) {
-        g->setItemDelegateForColumn(g->columnOf(u"spbh"_s),
+    if (ofGoods) grid::AddCustomColumns(nullptr, g, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
+    if (gPicker || !ofGoods) {
+        g->setItemDelegateForColumn(g->columnOf(lg.rules.keyColumn),
                                     new forms::CellButtonDelegate(g, [this, g, set](const QModelIndex& index) {
                                         g->setCurrentIndex(index);
                                         if (set == 0) return DBGridEh1Columns0EditButtonClick();
+                                        if (m_sets[size_t(set)].rules.fill == GoodsFill::Documents)
+                                            return pickOver(set);
                                         if (g->isReadOnly()) return;
                                         ui::guarded(this, kFault, [this, set] {
                                             openGoodsPicker({}, true, lines(set)->isEmpty() ? 1 : 100, set);
@@ -379,6 +399,19 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
     }
     connect(g, &QAbstractItemView::clicked, this, [this, set] { showLineGoods(set); });
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, set] { showLineGoods(set); });
+    if (!ofGoods) {
+        // Lines are typed into the grid: Down past the last line and Insert
+        // start one (eventFilter), and leaving a line posts it, a new line
+        // left untouched going away.
+        g->installEventFilter(this);
+        connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, set, g](const QModelIndex& now) {
+            dataset::DataSet* d = lines(set);
+            if (d->state() != dataset::State::Browse && now.row() != d->current()) postPendingLine();
+            // A dropped line moved the rows below it up; the lines follow the grid again.
+            const int row = g->currentIndex().row();
+            if (d->state() == dataset::State::Browse && row >= 0 && row != d->current()) d->moveTo(row);
+        });
+    }
     g->setReadOnly(false);
     g->setEditableFields(lg.rules.editable);
     // The unit is picked from the units of sp_dwb, never typed: a free text
@@ -439,6 +472,7 @@ bool sameNumber(const QVariant& a, const QVariant& b) {
 // and checks it; refusing leaves the caller to cancel the row, so no
 // half-made line stays behind. An empty message cancels without one.
 bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
+    if (m_sets[size_t(setOf(&d))].rules.fill == GoodsFill::Documents) return m_hooks->postLine(*this, setOf(&d), d, message);
     const bool inserting = d.state() == dataset::State::Insert;
     const QString spbh = d.getText(u"spbh"_s).trimmed();
     const Row goods = lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, spbh);
@@ -609,6 +643,11 @@ void DocumentEntryForm::addTypedLine(int set) {
     if (m_saved) return;  // a saved document takes no lines until 开新单
     ui::guarded(this, kFault, [this, set] {
         QLineEdit* code = m_sets[size_t(set)].code;
+        if (m_sets[size_t(set)].rules.fill == GoodsFill::Documents) {
+            if (postPendingLine() && m_hooks->addTypedLine(*this, set, code->text())) code->clear();
+            code->setFocus();
+            return;
+        }
         QLineEdit* barcode = m_sets[size_t(set)].barcode;
         const auto appendGoods = [this, set](const Row& goods) {
             if (listedAlready(set, goods.value(u"spbh"_s).toString())) return false;
@@ -661,6 +700,15 @@ bool DocumentEntryForm::listedAlready(int set, const QString& spbh) {
 bool DocumentEntryForm::postPendingLine() {
     for (size_t set = 0; set < m_sets.size(); ++set) {
         dataset::DataSet* d = m_sets[set].data;
+        if (m_sets[set].rules.fill == GoodsFill::Documents) {
+            m_sets[set].grid->closeCellEditor();
+            // A line started in the grid that nothing was typed into goes away.
+            if (isFreshLine(int(set))) {
+                d->cancel();
+                updateSaveEnabled();
+                continue;
+            }
+        }
         if (d->state() == dataset::State::Browse || d->post()) continue;
         postRefused(d->lastError(), int(set));
         return false;
@@ -700,6 +748,7 @@ void DocumentEntryForm::SpeedButton8Click() {
 // (saved or looked-at documents) opens nothing.
 void DocumentEntryForm::DBGridEh1Columns0EditButtonClick() {
     if (m_grid->isReadOnly()) return;
+    if (m_sets.front().rules.fill == GoodsFill::Documents) return pickOver(0);
     ui::guarded(this, kFault, [this] {
         if (m_data->isEmpty()) {
             // An empty grid has no line to replace: the pick starts one.
@@ -709,7 +758,61 @@ void DocumentEntryForm::DBGridEh1Columns0EditButtonClick() {
     });
 }
 
+// The picker of a set of lines naming documents, its pick written over the
+// current line: a new line nothing was typed into is the line it fills.
+void DocumentEntryForm::pickOver(int set) {
+    grid::DataGrid* g = lineGrid(set);
+    if (g->isReadOnly()) return;
+    // The cell's open editor must not write its text over the pick later.
+    g->closeCellEditor();
+    ui::guarded(this, kFault, [this, set] {
+        if (isFreshLine(set) || postPendingLine()) m_hooks->pickLines(*this, set, true);
+    });
+}
+
+bool DocumentEntryForm::isFreshLine(int set) const {
+    const dataset::DataSet* d = lines(set);
+    if (d->state() != dataset::State::Insert) return false;
+    for (const QString& f : m_sets[size_t(set)].rules.editable)
+        if (!d->get(f).isNull() && !d->getText(f).trimmed().isEmpty()) return false;
+    return true;
+}
+
+void DocumentEntryForm::newGridLine(int set, bool atEnd) {
+    grid::DataGrid* g = lineGrid(set);
+    dataset::DataSet* d = lines(set);
+    if (g->isReadOnly() || !postPendingLine()) return;
+    if (atEnd || d->isEmpty()) d->append();
+    else d->insert();
+    const QModelIndex cell = g->dataModel()->index(d->current(), g->columnOf(m_sets[size_t(set)].rules.keyColumn));
+    g->setCurrentIndex(cell);
+    g->edit(cell);
+}
+
+bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event) {
+    for (size_t set = 0; set < m_sets.size() && event->type() == QEvent::KeyPress; ++set) {
+        grid::DataGrid* g = m_sets[set].grid;
+        if (watched != g) continue;
+        const dataset::DataSet* d = m_sets[set].data;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = g->currentIndex().row();
+        const bool down = key == Qt::Key_Down && (d->isEmpty() || row == d->rowCount() - 1);
+        // Down past the last line starts a new one, Insert one before the
+        // current line; a cell editor open in the grid keeps its keys.
+        const QWidget* focus = QApplication::focusWidget();
+        const bool cellOpen = focus && focus != g && g->isAncestorOf(focus);
+        if ((down || key == Qt::Key_Insert) && !g->isReadOnly() && !cellOpen) {
+            // A new line nothing was typed into stays the only new one.
+            if (down && d->state() == dataset::State::Insert) return true;
+            ui::guarded(this, kFault, [&] { newGridLine(int(set), down); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void DocumentEntryForm::showLineGoods(int set) {
+    if (m_sets[size_t(set)].rules.fill == GoodsFill::Documents) return;
     const dataset::DataSet* d = lines(set);
     const int row = lineGrid(set)->currentIndex().row();
     const int field = d->fieldIndex(u"spbh"_s);
@@ -748,6 +851,7 @@ void DocumentEntryForm::deleteAllLines(int set) {
 // 保存 needs lines in every set: an assembly saves nothing without both
 // what it consumes and what it produces.
 void DocumentEntryForm::updateSaveEnabled() {
+    m_hooks->linesChanged(*this);
     if (Mode == u"look"_s) return;
     bool every = true;
     for (const LineGrid& g : m_sets) {
@@ -756,12 +860,14 @@ void DocumentEntryForm::updateSaveEnabled() {
         g.deleteAll->setEnabled(any);
         every = every && any;
     }
-    if (!m_saved) m_save->setEnabled(every);
+    if (!m_saved) m_save->setEnabled(every || m_kind.forms.linesOptional);
 }
 
 // After a save the header, the money section, the code and barcode boxes and
 // the line buttons wait for the next new document: a saved document cannot
 // grow lines on screen that the database never gets.
+void DocumentEntryForm::setHeaderEnabled(bool enabled) { m_headerPanel->setEnabled(enabled); }
+
 void DocumentEntryForm::setInputsEnabled(bool enabled) {
     m_headerPanel->setEnabled(enabled);
     for (const LineGrid& g : m_sets) {
@@ -832,7 +938,11 @@ std::vector<ui::FillStep> DocumentEntryForm::listSteps() {
     for (const auto& [table, noun] : named) {
         steps.push_back({u"添加"_s + noun + u"时出现错误,可能是数据库连接中断引起的!"_s, [this, refill, table] {
                              refill([&](const QString& t) { return t == table; });
-                             if (table != u"sp_dwb"_s) return;
+                             // Lines naming documents instead of goods have no units.
+                             if (table != u"sp_dwb"_s || std::ranges::all_of(m_sets, [](const LineGrid& g) {
+                                     return g.rules.fill == GoodsFill::Documents;
+                                 }))
+                                 return;
                              const QStringList units = namesOf(shell::businessDb(), table, u"dwmc"_s);
                              for (const LineGrid& g : m_sets)
                                  if (g.units) g.units->items = units;
@@ -889,13 +999,15 @@ bool DocumentEntryForm::LoadDocument(const QString& djbh) {
         dataset::DataSet* d = m_sets[set].data;
         d->disableControls();
         d->emptyDataSet();
-        for (const Row& r : readLines(c, m_kind, djbh, reports::customSelectTail(codes), int(set))) {
+        const bool ofGoods = m_sets[set].rules.fill != GoodsFill::Documents;
+        for (const Row& r : readLines(c, m_kind, djbh, ofGoods ? reports::customSelectTail(codes) : QString(), int(set))) {
             QVariantList values;
             for (const QString& f : d->fieldNames()) values << r.value(f.toLower());
             d->appendRow(values);
         }
         d->enableControls();
     }
+    m_hooks->documentLoaded(*this);
     return true;
 }
 
@@ -907,7 +1019,7 @@ void DocumentEntryForm::setState() {
         setWindowTitle(u"添加"_s + m_kind.noun);
         // A new document from a scope can be started again at any time.
         m_new->setEnabled(m_kind.forms.startsFromScope);
-        m_save->setEnabled(false);
+        m_save->setEnabled(m_kind.forms.linesOptional);
         m_audit->setEnabled(false);
         m_print->setEnabled(false);
     } else if (Mode == u"update"_s) {
@@ -920,6 +1032,7 @@ void DocumentEntryForm::setState() {
         setWindowTitle(u"查看"_s + m_kind.noun);
     }
     m_commands->apply();
+    m_hooks->stateSet(*this);
 }
 
 // The whole header, money section included, shows while the form leaves
@@ -982,6 +1095,7 @@ std::vector<forms::LinesGridSetup> DocumentEntryForm::linesGridSetup() const {
 // stages (the kind's own boxes such as deposit and money, the warehouses, the
 // partner, the lists), the lines, then the amounts against the total.
 bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
+    if (const std::optional<bool> own = m_hooks->checkDraft(*this, draft)) return *own;
     db::Connection& c = shell::businessDb();
     const auto refuse = [this](const QString& message, QWidget* focus) {
         ui::information(this, message);

@@ -111,6 +111,39 @@ public:
         std::vector<QVariantList> rows;
     };
     virtual std::optional<Scope> takeScope(DocumentEntryForm&) { return std::nullopt; }
+
+    // Lines made from documents (GoodsFill::Documents) are the kind's own:
+    // the check of a line before it posts (false with the refusal in
+    // `message`), 增行 with the number typed beside it (true once a line was
+    // added) and the picker of such lines, which appends its picks or, with
+    // `replace`, writes its pick over the current line.
+    virtual bool postLine(DocumentEntryForm&, int /*set*/, dataset::DataSet&, QString& /*message*/) { return true; }
+    virtual bool addTypedLine(DocumentEntryForm&, int /*set*/, const QString& /*typed*/) { return false; }
+    virtual void pickLines(DocumentEntryForm&, int /*set*/, bool /*replace*/) {}
+    // The save's checks and questions of a kind that has its own, true when
+    // the save may go on (after the message otherwise); nothing: the family's.
+    virtual std::optional<bool> checkDraft(DocumentEntryForm&, DocumentDraft&) { return std::nullopt; }
+    // After the lines changed in number, after a document was shown and once
+    // the form stands in its mode.
+    virtual void linesChanged(DocumentEntryForm&) {}
+    virtual void documentLoaded(DocumentEntryForm&) {}
+    virtual void stateSet(DocumentEntryForm&) {}
+};
+
+// What an entry form asks of the list that opened it: the documents it walks
+// in look mode, the list reloaded and moved onto a saved document, and the
+// audit and print of the form's own document.
+class EntryOpener : public forms::DocumentPrinting {
+public:
+    virtual grid::DataGrid* headerGrid() const = 0;
+    virtual QString currentNumber() const = 0;
+    virtual bool locate(const QString& djbh) = 0;
+    virtual void reload(const QString& djbh = {}) = 0;
+    // The list's audit of the document `djbh`; true when it ran.
+    virtual bool auditNumber(const QString& djbh, QWidget* parent) = 0;
+
+protected:
+    ~EntryOpener() = default;
 };
 
 // One salesperson (or the department) of the customer block: the box that
@@ -147,7 +180,7 @@ void setGoodsPicker(GoodsPicker picker);
 // documents (add, modify, look, delete, search, audit, un-audit, void,
 // print, design, restore, export, settings, grid columns, help). Built from
 // the kind's descriptor; UI thread only.
-class DocumentListForm : public shell::MdiChild, public forms::DocumentPrinting {
+class DocumentListForm : public shell::MdiChild, public EntryOpener {
     Q_OBJECT
 public:
     DocumentListForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent = nullptr);
@@ -158,18 +191,18 @@ public:
 
     const DocumentKind& kind() const { return m_kind; }
     const std::shared_ptr<DocumentHooks>& hooks() const { return m_hooks; }
-    grid::DataGrid* headerGrid() const;
+    grid::DataGrid* headerGrid() const override;
     grid::DataGrid* lineGrid() const;
     // The lower grid of line set `set`, nullptr beyond the kind's sets.
     grid::DataGrid* linesOf(size_t set) const;
     // The goods-information frame beside the grids; it follows the clicked line.
     Tsp_sp01_frm* goodsInfo() const;
     // The current document's number, empty when the list is empty.
-    QString currentNumber() const;
+    QString currentNumber() const override;
     // Moves onto the document with this number when the list shows it.
-    bool locate(const QString& djbh);
+    bool locate(const QString& djbh) override;
     // Reruns the header statement, staying on `djbh` when given.
-    void reload(const QString& djbh = {});
+    void reload(const QString& djbh = {}) override;
     // Shows the rows of a search: the list's statement with its condition.
     void showSearch(const QString& condition, const QVariantList& values);
     // Loads the current document's lines unless they are loaded already.
@@ -183,7 +216,7 @@ public:
     // The list's audit of the document `djbh`, whichever row the list shows:
     // the audit right, the refusals, the questions about negative lines and
     // stock, the audit, then the list reloaded. True when the audit ran.
-    bool auditNumber(const QString& djbh, QWidget* parent);
+    bool auditNumber(const QString& djbh, QWidget* parent) override;
 
     void SpeedButton66Click();  // 最近
     void SpeedButton1Click();   // 全部
@@ -262,7 +295,7 @@ public:
     ~DocumentEntryForm() override;
 
     QString Mode = QStringLiteral("add");
-    DocumentListForm* HeaderQuery = nullptr;
+    EntryOpener* HeaderQuery = nullptr;
     grid::DataGrid* LinesQuery = nullptr;
     // Look mode opened from a picker rather than a list: the picker's grid of
     // documents, whose current row is shown and which 上一笔/下一笔 walk.
@@ -316,6 +349,23 @@ public:
     Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     const std::vector<dataset::CustomColumn>& customColumns() const { return *m_custom; }
     bool saved() const { return m_saved; }
+    // The header section of type S, nullptr when the form has none.
+    template <class S>
+    S* findSection() const {
+        for (const std::unique_ptr<HeaderSection>& s : m_sections)
+            if (auto* found = dynamic_cast<S*>(s.get())) return found;
+        return nullptr;
+    }
+    // The document the form shows, empty before its first save.
+    const QString& documentNumber() const { return m_djbh; }
+    // A line started in the grid of set `set` that nothing was typed into yet.
+    bool isFreshLine(int set = 0) const;
+    // Starts a line in the grid of a set whose lines are typed into it, at
+    // the end or before the current line, its number cell open for typing.
+    void newGridLine(int set, bool atEnd);
+    void setHeaderEnabled(bool enabled);
+    // 审核 and 打印 as commands under the kind's rights.
+    ui::Commands* commands() const { return m_commands; }
     // The hidden code of a salesperson or the department ("zrbh", ..., "bmbh").
     QString salesCode(const QString& column) const;
 
@@ -350,6 +400,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildHeader(QGridLayout* g);
@@ -388,6 +439,7 @@ private:
     void updateLookButtons();
     void openGoodsPicker(const QString& code, bool once, int mode = 1, int set = 0);
     void showLineGoods(int set = 0);
+    void pickOver(int set);
     // What leaving the handler box fills in, for callers that handle its
     // faults themselves.
     void showHandlerName();

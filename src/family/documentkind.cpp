@@ -26,6 +26,22 @@ std::vector<LineSet> DocumentKind::lineSets() const {
 
 void registerKindTables(const DocumentKind& k) { database::registerDocumentTables(kindTables(k)); }
 
+LineRules writeOffLineRules(const database::MoneySide& side) {
+    LineRules r{.editable = {u"dh"_s, u"bckje"_s, u"bz"_s},
+                .numbers = {},
+                .derived = {},
+                .quantitySums = {},
+                .amountSums = {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s},
+                .quantityColumn = {},
+                .amountColumn = u"bckje"_s,
+                .fill = GoodsFill::Documents,
+                .unitRequired = false,
+                .keyColumn = u"dh"_s,
+                .keyLabel = side.settledNoun};
+    for (const QString& f : r.amountSums) r.numbers.push_back({.column = f, .format = ColumnFormat::Amount});
+    return r;
+}
+
 DocumentKind moneyDocumentKind(const database::MoneySide& side) {
     return {.code = side.code,
             .noun = side.noun,
@@ -40,6 +56,7 @@ DocumentKind moneyDocumentKind(const database::MoneySide& side) {
                               u"zffs"_s,   u"zhmc"_s,    u"lx"_s,     u"bbmc"_s,       u"ze"_s,     u"dddh"_s,
                               u"bz"_s},
             .lineColumns = {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
+            .lineRules = writeOffLineRules(side),
             .hasWarehouse = false,
             .hasTotal = false,
             .lineNumbers = {},

@@ -72,6 +72,10 @@ struct DocumentForms {
     // not saved; the warehouse stays the scope's.
     bool startsFromScope = false;
     QString unsavedNewQuestion = {};
+    // A document may be saved without lines (a money document of a typed total).
+    bool linesOptional = false;
+    // The rights button whose right prints from the entry form.
+    const char* printRight = "k8";
 };
 
 // The automatic money document a kind's audit may create for the money paid
@@ -171,7 +175,10 @@ struct LineQuestion {
 // How a goods row fills a line: the price, quantity and discount of the
 // settings (goods trading and stock documents), or the warehouse's book stock
 // with the count preset to it (a stocktake), which the kind's hooks read.
-enum class GoodsFill { Priced, BookStock };
+// `Documents`: the lines name other documents instead of goods (a money
+// document's write-off lines), each made from the document whose number is
+// its `keyColumn`, which the kind's hooks look up, pick and check.
+enum class GoodsFill { Priced, BookStock, Documents };
 
 // What a line set states of its own lines, so the entry form's grid and the
 // save's checks need no column names of their own: which columns the
@@ -197,6 +204,10 @@ struct LineRules {
     // line only ("网格中存在商品编号...重复"), and 增行 refuses it again.
     bool unitRequired = true;
     bool uniqueGoods = false;
+    // Lines made from documents: the number column, and the caption of the
+    // box it is typed into beside 增行 and of the lines' picker ("采购单据").
+    QString keyColumn = QStringLiteral("spbh");
+    QString keyLabel = {};
 
     const LineNumberRule* numberRule(const QString& column) const;
     // Every column the lines keep as a number.
@@ -429,6 +440,10 @@ struct DocumentKind {
 // save as given. The money forms add their names and keys; the automatic
 // money documents of the trading kinds are written through it.
 DocumentKind moneyDocumentKind(const database::MoneySide& side);
+// The rules of a money side's write-off lines: each made from the settled
+// document it names in `dh`, the amount written off `bckje` and the remark
+// typed, every amount in the amount format and summed in the footers.
+LineRules writeOffLineRules(const database::MoneySide& side);
 
 // Makes the kind's header and line tables known below the family, where the
 // "in use" checks of master data and the data clearing read them. Every

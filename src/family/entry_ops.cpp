@@ -117,8 +117,11 @@ QString headerListSql(const DocumentKind& k, int limit) {
 
 QString lineListSql(const DocumentKind& k, const QString& customSelect, int set) {
     const std::vector<LineSet> sets = k.lineSets();
-    const QString table = set > 0 && size_t(set) < sets.size() ? sets[size_t(set)].table : k.lineTable;
-    return u"SELECT a.*"_s + customSelect + u" FROM "_s + table +
+    const size_t at = set > 0 && size_t(set) < sets.size() ? size_t(set) : 0;
+    // Lines naming documents have no goods to join.
+    if (sets[at].rules.fill == GoodsFill::Documents)
+        return u"SELECT a.* FROM "_s + sets[at].table + u" a WHERE a.djbh = ? ORDER BY a.id"_s;
+    return u"SELECT a.*"_s + customSelect + u" FROM "_s + sets[at].table +
            u" a LEFT JOIN sp_spb hh ON a.spbh = hh.spbh WHERE a.djbh = ? ORDER BY a.id"_s;
 }
 

@@ -48,6 +48,8 @@ QLineEdit* namedEdit(QWidget* parent, const QString& name, bool readOnly = false
 }  // namespace
 
 void HeaderGrid::pair(QWidget* caption, QWidget* box, QWidget* button) {
+    // A caption names its box (a box with its button inside names itself).
+    if (auto* label = qobject_cast<QLabel*>(caption); label && !label->buddy()) label->setBuddy(box);
     m_grid->addWidget(caption, m_row, m_column);
     m_grid->addWidget(box, m_row, m_column + 1);
     if (button) m_grid->addWidget(button, m_row, m_column + 2);

@@ -38,18 +38,9 @@ class GridRows;
 namespace ld::money {
 
 class MoneyEntryForm;
+class MoneyHeaderSection;
 struct OffsetKind;
 struct ListStep;
-
-// What an entry form asks of the list that opened it: the list's documents
-// to walk in look mode, and the print of its own document (printNumber).
-class EntryList : public family::forms::DocumentPrinting {
-public:
-    virtual grid::DataGrid* headerGrid() const = 0;
-
-protected:
-    ~EntryList() = default;
-};
 
 // The print of a list's current document above its lines: the template key
 // and caption (the list's), the printed title, the header's columns and the
@@ -79,15 +70,15 @@ void designListDocument(QWidget* parent, const ListPrint& p, std::unique_ptr<gri
 // design of the current document above its lines (N60, N61, and printNumber
 // for an entry form), the lines' export, the settings, the grid columns, help
 // and exit. UI thread only.
-class MoneyList : public shell::MdiChild, public EntryList {
+class MoneyList : public shell::MdiChild, public family::EntryOpener {
     Q_OBJECT
 public:
     grid::DataGrid* headerGrid() const override;
     grid::DataGrid* lineGrid() const;
-    QString currentNumber() const;
+    QString currentNumber() const override;
     // The list's current row as one column's text.
     QString currentText(const QString& field) const;
-    bool locate(const QString& djbh);
+    bool locate(const QString& djbh) override;
     report::ReportPreview* lastPreview() const { return m_preview; }
     void N60Click();  // print the current document
     void N61Click();  // design its template
@@ -139,7 +130,9 @@ public:
 
     const MoneyKind& kind() const { return m_kind; }
     bool showDocument(const QString& djbh);
-    void reload(const QString& djbh = {});
+    void reload(const QString& djbh = {}) override;
+    // The list's audit of the document, as 审核 on its row; true when it ran.
+    bool auditNumber(const QString& djbh, QWidget* parent) override;
 
     void SpeedButton66Click();  // 最近
     void SpeedButton1Click();   // 全部
@@ -169,39 +162,19 @@ private:
 };
 
 // The entry form of one payment or receipt in the modes "add", "update" and
-// "look": header boxes, the write-off lines with their amounts, save and
-// audit through the list. Built for an offset kind it edits the offset lines
-// of an audited advance instead ("update", "look"): the advance's boxes stay
-// read-only and 保存 saves the offsets.
-class MoneyEntryForm : public QDialog {
+// "look": the family's entry form built from the side's document kind, the
+// money header section and the write-off lines, each made from the settled
+// document it names. Built for an offset kind it edits the offset lines of an
+// audited advance instead ("update", "look"): the advance's boxes stay
+// read-only and 保存 saves the offsets. The list sets Mode and HeaderQuery.
+class MoneyEntryForm : public family::DocumentEntryForm {
     Q_OBJECT
 public:
     MoneyEntryForm(const MoneyKind& kind, QWidget* parent = nullptr);
     MoneyEntryForm(const OffsetKind& offset, QWidget* parent = nullptr);
     ~MoneyEntryForm() override;
 
-    QString EntryMode = QStringLiteral("add");
-    MoneyListForm* HeaderQuery = nullptr;  // the payment or receipt list: save and audit
-    EntryList* Opener = nullptr;           // the list that opened it: browse and print
-    QString DocumentNumber;                // the document "update" and "look" show
-
-    dataset::DataSet* lines() const { return m_data.get(); }
-    // Empties the form for a new document (the settings' defaults are loadSettings').
-    void ClearEntry();
-    // Shows the stored document `djbh`; false after the message when it is gone.
-    bool LoadDocument(const QString& djbh);
-    void SpeedButton1Click();   // 开新单
-    void SpeedButton2Click();   // 保存
-    void SpeedButton60Click();  // 审核
-    void SpeedButton9Click();   // 打印
-    void SpeedButton7Click();   // 增行
-    void SpeedButton10Click();  // 删行
-    void SpeedButton_delallClick();
-    void SpeedButton8Click();   // settled-document picker
-    void SpeedButton76Click();  // deposit-order picker
-    // The button in the settled-document cell: the picker replaces the
-    // current line (or starts the first).
-    void DBGridEh1Columns0EditButtonClick();
+    const MoneyKind& moneyKind() const { return m_money; }
     // Appends the line for a settled document, as 增行 and the picker do.
     bool appendSettled(const QString& dh, bool typed);
     // Appends and posts a made line; false after the refusal was shown.
@@ -210,64 +183,31 @@ public:
     // the current line with its own values cleared first, else (no lines) a
     // new one; posts it. False after the refusal was shown.
     bool replaceLine(const WriteOffLine& line);
-    // Starts a new line in the grid, at the end or before the current line,
-    // with the settled-document cell ready for typing.
-    void newGridLine(bool atEnd);
+    void SpeedButton76Click();  // deposit-order picker
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    // What the money hooks ask of the form.
+    bool addTyped(const QString& typed);
+    void pickSettled(bool replace);
+    bool postWriteOff(dataset::DataSet& d, QString& message);
+    bool checkSave();
+    family::SaveResult store();
+    void documentShown();
+    void modeSet();
+    void linesChanged();
 
 private:
-    // Posts the line being edited; a new line nothing was typed into is
-    // dropped instead. False after the refusal was shown.
-    bool postPending();
-    // A line started in the grid that nothing was typed into yet.
-    bool isFreshLine() const;
-    bool writeLine(const WriteOffLine& line);
-    QString advanceRefusal(const char* verb) const;
-    void Edit3Exit();
-    void partnerLeft();
-    void Edit1Exit();
-    void typeChanged();
-    void contactChanged();
-    void linesChanged();
-    void setEditable(bool on);
-    void loadSettings();
-    bool linePost(dataset::DataSet& d, QString& message);
-    MoneyDraft draft() const;
-    std::vector<WriteOffLine> draftLines() const;
+    MoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);
     // Only a document that is no advance takes write-off lines; offsets always do.
     bool takesNoLines() const;
-    QString lineTable() const;
-    void saveOffsets();
-    QToolBar* bar() const;
-    void updateLookButtons();
-    // Shows the list's document `by` rows away; false when it is gone.
-    bool moveInList(int by);
-    std::vector<ui::FillStep> openingSteps();
-    QString printRight() const;
+    QString advanceRefusal(const char* verb) const;
+    bool writeLine(const WriteOffLine& line);
+    MoneyDraft draft() const;
+    std::vector<WriteOffLine> draftLines() const;
 
-    const MoneyKind& m_kind;
-    std::unique_ptr<dataset::DataSet> m_data;
-    grid::DataGrid* m_grid = nullptr;
-    QDateEdit* m_date = nullptr;
-    QHash<QString, QLineEdit*> m_edits;
-    QHash<QString, QComboBox*> m_combos;
-    ui::Commands* m_commands = nullptr;  // 审核 and 打印 under the kind's rights
-    QHash<QString, QToolButton*> m_buttons;
-    QToolBar* m_lookBar = nullptr;
-    QLabel* m_totalLabel = nullptr;
-    QLabel* m_orderLabel = nullptr;
-    QSet<QString> m_required;
-    QString m_afterSave = QStringLiteral("3");
-    bool m_saved = false;
-    bool m_shown = false;
-    const OffsetKind* m_offset = nullptr;
+    const MoneyKind& m_money;
+    const OffsetKind* m_offset;
+    MoneyHeaderSection* m_header = nullptr;
     std::vector<WriteOffLine> m_basis;  // the offset lines as loaded
-    double m_advanceTotal = 0;
 };
 
 // The settled documents a payment or receipt may write off, on four tabs:

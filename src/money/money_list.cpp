@@ -181,11 +181,15 @@ report::ReportTemplate MoneyListForm::printTemplate() const { return listPrintTe
 MoneyEntryForm* MoneyListForm::createEntry(const QString& mode) {
     ::gEntryMode = mode;
     auto* f = new MoneyEntryForm(m_kind, this);
-    f->EntryMode = mode;
+    f->Mode = mode;
     f->HeaderQuery = this;
-    f->Opener = this;
-    if (mode != u"add"_s) f->DocumentNumber = currentNumber();
     return f;
+}
+
+bool MoneyListForm::auditNumber(const QString& djbh, QWidget*) {
+    if (!locate(djbh)) return false;
+    SpeedButton60Click();
+    return true;
 }
 
 void MoneyListForm::openEntry(const QString& mode) {

@@ -180,11 +180,12 @@ void OffsetListForm::SpeedButton10Click() {
 MoneyEntryForm* OffsetListForm::createEntry(const QString& mode) {
     ::gEntryMode = mode;
     auto* f = new MoneyEntryForm(m_kind, this);
-    f->EntryMode = mode;
-    f->Opener = this;
-    f->DocumentNumber = currentNumber();
+    f->Mode = mode;
+    f->HeaderQuery = this;
     return f;
 }
+
+void OffsetListForm::reload(const QString& djbh) { showDocument(djbh.isEmpty() ? currentNumber() : djbh); }
 
 void OffsetListForm::openEntry(const QString& mode) {
     const QString opened = currentNumber();

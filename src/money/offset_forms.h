@@ -45,6 +45,9 @@ public:
     bool showDocument(const QString& djbh);
     // Lists the advances the criteria of the search dialog select, newest first.
     bool showSearch(const family::reports::ReportSearch& search);
+    void reload(const QString& djbh = {}) override;
+    // Offsets are never audited.
+    bool auditNumber(const QString&, QWidget*) override { return false; }
 
     void SpeedButton66Click();  // 最近
     void SpeedButton1Click();   // 全部

@@ -205,7 +205,8 @@ const EntryForm kStocktake{
     .updateSteps = {listFailed("单位"), kFault, kDefaults, kDocument},
     .lookSteps = {listFailed("单位"), kFault, kDefaults, kDocument}};
 
-// A payment writing off two receipts.
+// A payment writing off two receipts. The money forms read their lists in
+// the order of every entry form: the currency before the payment method.
 const EntryForm kPayment{
     .name = "payment",
     .store =
@@ -230,8 +231,8 @@ const EntryForm kPayment{
     .open = [](const QString& n, const QString& mode) { return moneyEntry(new Tsp_fkdgl_frm, n, mode); },
     .numberBox = "Edit6",
     .lines = 2,
-    .updateSteps = {listFailed("支付方式"), listFailed("帐户名称"), listFailed("交易币别"), kDefaults, kDocument},
-    .lookSteps = {listFailed("支付方式"), listFailed("帐户名称"), listFailed("交易币别"), kDefaults, kDocument}};
+    .updateSteps = {listFailed("交易币别"), listFailed("支付方式"), listFailed("帐户名称"), kDefaults, kDocument},
+    .lookSteps = {listFailed("交易币别"), listFailed("支付方式"), listFailed("帐户名称"), kDefaults, kDocument}};
 
 // An audited prepayment of 1000 offset against two receipts.
 const EntryForm kOffset{
@@ -261,8 +262,8 @@ const EntryForm kOffset{
     .open = [](const QString& n, const QString& mode) { return moneyEntry(new Tsp_yfcyfgl_frm, n, mode); },
     .numberBox = "Edit6",
     .lines = 2,
-    .updateSteps = {listFailed("支付方式"), listFailed("帐户名称"), listFailed("交易币别"), kDefaults, kDocument},
-    .lookSteps = {listFailed("支付方式"), listFailed("帐户名称"), listFailed("交易币别"), kDefaults, kDocument}};
+    .updateSteps = {listFailed("交易币别"), listFailed("支付方式"), listFailed("帐户名称"), kDefaults, kDocument},
+    .lookSteps = {listFailed("交易币别"), listFailed("支付方式"), listFailed("帐户名称"), kDefaults, kDocument}};
 
 // A goods structure: three boxes of P from two A and half a B.
 const EntryForm kStructure{
