@@ -460,7 +460,7 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
 
     ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
     headerGrid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
-    std::vector<FormColumn> headerColumns = kind.forms.headerColumns;
+    std::vector<FormColumn> headerColumns = headerReportColumns(kind).list;
     std::vector<FormColumn> lineColumns = kind.forms.lineColumns;
     if (draws) {
         headerGrid()->addRowColourRule({kind.finishedColumn, u"Y"_s, Qt::darkGreen});

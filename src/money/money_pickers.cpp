@@ -82,7 +82,7 @@ QString clausesOf(const QString& condition) {
 // settled flag after the currency.
 std::vector<family::FormColumn> settledColumns(const MoneyKind& k, const family::DocumentKind& settled) {
     std::vector<family::FormColumn> columns;
-    for (const family::FormColumn& c : settled.forms.headerColumns) {
+    for (const family::FormColumn& c : family::headerReportColumns(settled).list) {
         columns.push_back(c);
         if (c.field == u"ze"_s) {
             columns.push_back({u"yje"_s, u"已"_s + k.verb.left(1) + u"总额"_s, 70, family::ColumnFormat::Amount});
@@ -330,7 +330,7 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     family::ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
     grid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
     grid()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
-    g->designHeaders({.columns = order.forms.headerColumns,
+    g->designHeaders({.columns = family::headerReportColumns(order).list,
                       .layoutKey = order.listForm,
                       .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
     g->designLines(0, goodsLines(order, order.forms.lineColumns),
