@@ -465,7 +465,7 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     w.pickBoxes(kind.forms.copySection, draws);
 
     ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
-    std::vector<FormColumn> headerColumns = kind.forms.headerColumns;
+    std::vector<FormColumn> headerColumns = headerReportColumns(kind).list;
     std::vector<FormColumn> lineColumns = kind.forms.lineColumns;
     if (draws) {
         const int decimals = ::gSpSz.slws;

@@ -60,7 +60,13 @@ struct DocumentForms {
     // (empty: the above-total message covers it).
     QString depositBox = {};         // "Edit77"
     QString depositBelowZero = {};   // "所需订金不能小于零!"
-    std::vector<FormColumn> headerColumns;  // the list's upper grid
+    // The list's upper grid and the print's header take their columns from
+    // the kind's header sections (headerReportColumns): `headerOrder` lists
+    // their fields in the designed order where it is not the sections' own,
+    // and `ownHeaderColumns` the kind's own title or width of a column where
+    // the sections cannot say it from the descriptor.
+    QStringList headerOrder = {};
+    std::vector<FormColumn> ownHeaderColumns = {};
     std::vector<FormColumn> lineColumns;    // the list's lower grid and the copy picker
     std::vector<FormColumn> entryColumns;   // the entry form's lines grid
     // A kind of several line sets: each set's grid in a group box with this

@@ -102,7 +102,7 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     headerGrid()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
     g->setLayoutFailure(forms::kColumnsNotLoaded);
     g->setRules([this](grid::DataGrid* grid) { applyKindRules(grid, m_kind, m_discountShown); });
-    g->designHeaders({.columns = kind.forms.headerColumns,
+    g->designHeaders({.columns = headerReportColumns(kind).list,
                       .layoutKey = kind.listForm,
                       .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
     for (size_t set = 0; set < g->lineSets(); ++set)
@@ -393,10 +393,8 @@ void DocumentListForm::SpeedButton12Click() {
 // grids' shown columns, every line set under its caption. Print and design
 // both start from it, so the first template the designer stores keeps the header.
 report::ReportTemplate DocumentListForm::documentTemplate(const forms::DocumentLines& lines) const {
-    QStringList header{u"djbh"_s, u"kdrq"_s, u"wldwmc"_s};
-    for (const WarehouseRole& role : m_kind.warehouses()) header << role.nameColumn;
-    if (m_kind.warehouses().empty()) header << u"ckmc"_s;
-    report::DefaultTemplateSpec spec = forms::documentReportSpec(m_kind.documentNoun, m_kind.forms.headerColumns, header,
+    const HeaderReportColumns header = headerReportColumns(m_kind);
+    report::DefaultTemplateSpec spec = forms::documentReportSpec(m_kind.documentNoun, header.list, header.printed,
                                                                  m_kind.lineSets().front().listColumns, lineGrid());
     lines.describe(spec);
     report::measureColumns(spec, lines.rows());
@@ -416,7 +414,7 @@ std::unique_ptr<forms::DocumentLines> DocumentListForm::printedLines() const {
 
 // The current document's header values by field name.
 report::Variables DocumentListForm::documentVariables(const QString& djbh) const {
-    return forms::headerVariables(m_kind.forms.headerColumns, readHeader(shell::businessDb(), m_kind, djbh));
+    return forms::headerVariables(headerReportColumns(m_kind).list, readHeader(shell::businessDb(), m_kind, djbh));
 }
 
 void DocumentListForm::N60Click() {

@@ -1,5 +1,7 @@
 #include "family/headersections.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -191,12 +193,14 @@ HeaderSections headerSections(const DocumentKind& k, DocumentHooks* hooks) {
         out.push_back(std::make_unique<OptionalDateSection>(
             forms.plannedDateLabel, u"jhdhrq"_s,
             OptionalDateNames{u"CheckBox61"_s, u"DateTimePicker61"_s, u"CheckBox3"_s, u"DateTimePicker5"_s,
-                              u"DateTimePicker6"_s}));
+                              u"DateTimePicker6"_s},
+            80));
     if (!forms.dueDateLabel.isEmpty())
         out.push_back(std::make_unique<OptionalDateSection>(
             forms.dueDateLabel, u"fkqx"_s,
             OptionalDateNames{u"CheckBox3"_s, u"DateTimePicker3"_s, u"CheckBox2"_s, u"DateTimePicker3"_s,
-                              u"DateTimePicker4"_s}));
+                              u"DateTimePicker4"_s},
+            70));
     if (!forms.goodsCategoryLabel.isEmpty()) out.push_back(std::make_unique<GoodsCategorySection>(k));
     if (k.money && k.hasMoney) out.push_back(std::make_unique<MoneySection>(k));
     if (k.signedLines) out.push_back(std::make_unique<SignedLinesHint>());
@@ -680,8 +684,8 @@ bool DepositSection::check(SaveStage stage, SaveCheck& c) {
 
 // ---- optional dates ----
 
-OptionalDateSection::OptionalDateSection(QString caption, QString column, OptionalDateNames names)
-    : m_caption(std::move(caption)), m_column(std::move(column)), m_names(std::move(names)) {}
+OptionalDateSection::OptionalDateSection(QString caption, QString column, OptionalDateNames names, int width)
+    : m_caption(std::move(caption)), m_column(std::move(column)), m_names(std::move(names)), m_width(width) {}
 
 void OptionalDateSection::build(DocumentEntryForm& f, HeaderGrid& grid) {
     m_tick = new QCheckBox(m_caption, &f);
@@ -1206,6 +1210,123 @@ void MoneySection::settingsItems(std::vector<SettingWrite>&, std::vector<Setting
     const bool off = m_off->isChecked();
     const QString sz = !off && m_unaudited->isChecked() ? u"2"_s : u"1"_s;
     rules.push_back({u"cw"_s, m_kind.money->sectionCaption.left(2), {yn(!off), sz, {}}, !off && sz == u"1"_s});
+}
+
+// ---- report columns ----
+
+void SectionColumns::add(ColumnPlace place, FormColumn column) {
+    m_given.push_back({place, std::move(column), false});
+}
+
+void SectionColumns::addPrinted(ColumnPlace place, FormColumn column) {
+    m_given.push_back({place, std::move(column), true});
+}
+
+void WarehouseSection::reportColumns(SectionColumns& columns) const {
+    for (size_t i = 0; i < m_roles.size(); ++i)
+        columns.addPrinted(ColumnPlace::Warehouses, {m_roles[i].nameColumn, label(i), 80});
+}
+
+void PartnerSection::reportColumns(SectionColumns& columns) const {
+    const QString role = m_kind.forms.partnerRole;
+    columns.add(ColumnPlace::Partner, {u"wldwbh"_s, role + u"编号"_s, 85});
+    columns.addPrinted(ColumnPlace::Partner, {u"wldwmc"_s, role + u"名称"_s, 120});
+    columns.add(ColumnPlace::Terms, {u"bbmc"_s, u"交易币别"_s, 60});
+    columns.add(ColumnPlace::Terms, {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General});
+    columns.add(ColumnPlace::Terms, {u"jzfs"_s, u"结帐方式"_s, 60});
+    columns.add(ColumnPlace::Contact, {u"dz"_s, u"地址"_s, 120});
+    columns.add(ColumnPlace::Contact, {u"yb"_s, u"邮编"_s, 40});
+    columns.add(ColumnPlace::Contact, {u"dh"_s, u"座机"_s, 100});
+    columns.add(ColumnPlace::Contact, {u"shouji"_s, u"手机"_s, 100});
+    // The partner's discount only where lines take a discount, as on the entry form.
+    if (m_kind.hasDiscount()) columns.add(ColumnPlace::Contact, {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General});
+    columns.add(ColumnPlace::Contact, {u"cz"_s, u"传真"_s, 100});
+    if (m_kind.salespersons)
+        for (const SalesPerson& p : salesPeople())
+            columns.add(ColumnPlace::Contact, {QString::fromLatin1(p.name), QString::fromUtf8(p.label), 60});
+    columns.add(ColumnPlace::Contact, {u"lxr_xm"_s, u"联系人"_s, 60});
+    columns.add(ColumnPlace::Contact, {u"lxr_bm"_s, u"部门"_s, 60});
+    columns.add(ColumnPlace::Contact, {u"lxr_lxdh"_s, u"座机"_s, 100});
+    columns.add(ColumnPlace::Contact, {u"lxr_shouji"_s, u"手机"_s, 100});
+}
+
+void CategorySection::reportColumns(SectionColumns& columns) const {
+    columns.add(ColumnPlace::Scope, {m_kind.category->column, m_kind.category->label, 80});
+}
+
+void DepartmentSection::reportColumns(SectionColumns& columns) const {
+    columns.add(ColumnPlace::Scope, {u"bmmc"_s, m_kind.forms.departmentLabel, 80});
+}
+
+void RemarkSection::reportColumns(SectionColumns& columns) const {
+    columns.add(ColumnPlace::Remark, {u"bz"_s, u"备注"_s, 150});
+}
+
+void PartnerNumberSection::reportColumns(SectionColumns& columns) const {
+    columns.add(ColumnPlace::Number, {u"wldwdh"_s, m_kind.forms.partnerRole + u"单号"_s, 88});
+}
+
+void DepositSection::reportColumns(SectionColumns& columns) const {
+    columns.add(ColumnPlace::Deposit, {u"sxdj"_s, u"所需订金"_s, 70, ColumnFormat::Amount});
+}
+
+void OptionalDateSection::reportColumns(SectionColumns& columns) const {
+    columns.add(ColumnPlace::Dates, {m_column, m_caption, m_width, ColumnFormat::Date});
+}
+
+void GoodsCategorySection::reportColumns(SectionColumns& columns) const {
+    columns.add(ColumnPlace::Scope, {u"spflmc"_s, m_kind.forms.goodsCategoryLabel, 80});
+}
+
+void MoneySection::reportColumns(SectionColumns& columns) const {
+    const MoneyDocumentKind& m = *m_kind.money;
+    columns.add(ColumnPlace::Money, {u"zffs"_s, u"支付方式"_s, 60});
+    columns.add(ColumnPlace::Money, {u"zhmc"_s, u"帐户名称"_s, 60});
+    columns.add(ColumnPlace::Money, {u"cxyje"_s, m.amountLabel, 70, ColumnFormat::Amount});
+    columns.add(ColumnPlace::Money, {u"cwdh"_s, m.side->noun + u"号"_s, 88});
+}
+
+namespace {
+
+// The document's own fields, whose boxes the entry form keeps itself: the
+// number and the date lead, the total, the handler and the stamps of who
+// wrote, audited and voided it and when.
+void documentColumns(const DocumentKind& k, SectionColumns& columns) {
+    columns.addPrinted(ColumnPlace::Lead, {u"djbh"_s, u"单据编号"_s, 88});
+    columns.addPrinted(ColumnPlace::Lead, {u"kdrq"_s, k.forms.dateLabel, 70, ColumnFormat::Date});
+    if (k.hasTotal) columns.add(ColumnPlace::Total, {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount});
+    for (FormColumn& c : stockStampColumns())
+        if (c.field != u"bz"_s) columns.add(ColumnPlace::Stamps, std::move(c));
+}
+
+}  // namespace
+
+HeaderReportColumns headerReportColumns(const DocumentKind& kind) {
+    using Given = SectionColumns::Given;
+    SectionColumns sections;
+    documentColumns(kind, sections);
+    for (const std::unique_ptr<HeaderSection>& s : headerSections(kind, nullptr)) s->reportColumns(sections);
+    std::vector<Given>& given = sections.m_given;
+    std::stable_sort(given.begin(), given.end(), [](const Given& a, const Given& b) { return a.place < b.place; });
+    const auto find = [&given](const QString& field) {
+        return std::find_if(given.begin(), given.end(), [&field](const Given& g) { return g.column.field == field; });
+    };
+    for (const FormColumn& own : kind.forms.ownHeaderColumns) {
+        if (auto it = find(own.field); it != given.end()) it->column = own;
+        else given.push_back({ColumnPlace::Remark, own, false});
+    }
+    HeaderReportColumns out;
+    const auto take = [&out](const Given& g) {
+        out.list.push_back(g.column);
+        if (g.printed) out.printed << g.column.field;
+    };
+    if (kind.forms.headerOrder.isEmpty()) {
+        for (const Given& g : given) take(g);
+        return out;
+    }
+    for (const QString& field : kind.forms.headerOrder)
+        if (auto it = find(field); it != given.end()) take(*it);
+    return out;
 }
 
 }  // namespace ld::family

@@ -154,6 +154,52 @@ private:
     std::vector<SearchDates> m_ranges;
 };
 
+// Where a header column stands in the list's upper grid and the print: the
+// document's number and date lead, the warehouses, the stock scope (header
+// category, goods category, department) and the partner follow, then the
+// total, the partner's terms, the partner's own number, the dates, the
+// deposit and the money of the document, the partner's address and contact,
+// the stamps, and the remark last.
+enum class ColumnPlace {
+    Lead,
+    Warehouses,
+    Scope,
+    Partner,
+    Total,
+    Terms,
+    Number,
+    Dates,
+    Deposit,
+    Money,
+    Contact,
+    Stamps,
+    Remark
+};
+
+// A kind's header columns as its list shows them in its upper grid, and the
+// fields of them its built-in print shows above the lines, in that order.
+struct HeaderReportColumns {
+    std::vector<FormColumn> list;
+    QStringList printed;
+};
+
+// The header columns sections give, each at its place; the built-in
+// document template prints those given as printed above the lines.
+class SectionColumns {
+public:
+    void add(ColumnPlace place, FormColumn column);
+    void addPrinted(ColumnPlace place, FormColumn column);
+
+private:
+    friend HeaderReportColumns headerReportColumns(const DocumentKind& kind);
+    struct Given {
+        ColumnPlace place;
+        FormColumn column;
+        bool printed;
+    };
+    std::vector<Given> m_given;
+};
+
 // One part of a document's header on the entry form (warehouses, partner
 // block, department, deposit, ...). A section builds its own boxes, keeps
 // them as members, and alone reads and writes them: it clears them for a new
@@ -187,6 +233,10 @@ public:
     virtual void buildSearch(SearchBoxes& /*boxes*/) {}
     virtual void showSearch(bool /*first*/) {}
     virtual void searchCriteria(std::vector<reports::Criterion>& /*criteria*/, reports::ReportSearch& /*search*/) const {}
+
+    // The list's upper grid and the print: the header columns the section's
+    // boxes fill, with the titles, widths and formats the kind's labels give.
+    virtual void reportColumns(SectionColumns& /*columns*/) const {}
 };
 
 using HeaderSections = std::vector<std::unique_ptr<HeaderSection>>;
@@ -200,6 +250,13 @@ using HeaderSections = std::vector<std::unique_ptr<HeaderSection>>;
 // `hooks` may be none (the settings and search forms): no sections of the
 // kind's own then, and no category picker.
 HeaderSections headerSections(const DocumentKind& kind, DocumentHooks* hooks);
+
+// The header columns of a kind: its sections' columns (with the document's
+// own number, date, total and stamps) in the order of the descriptor's
+// `forms.headerOrder` (a field no section gives is left out), or in their
+// places' order where it lists none; an entry of `forms.ownHeaderColumns`
+// stands for the sections' column of its field.
+HeaderReportColumns headerReportColumns(const DocumentKind& kind);
 
 // The warehouse roles of the header: one list box per role, the out-warehouse
 // first, each always required, held to the warehouse list at saving.
@@ -223,6 +280,8 @@ public:
     void setName(size_t role, const QString& name);
     // The caption of role `role`: its own label, else the kind's.
     QString label(size_t role) const;
+
+    void reportColumns(SectionColumns& columns) const override;
 
 private:
     const DocumentKind& m_kind;
@@ -271,6 +330,8 @@ public:
     void buildSearch(SearchBoxes& boxes) override;
     void showSearch(bool first) override;
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
+
+    void reportColumns(SectionColumns& columns) const override;
 
 private:
     // The header keeps the partner's terms: tax rate `hsl` and settlement method `jzfs`.
@@ -327,6 +388,8 @@ public:
     void showSearch(bool first) override;
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
 
+    void reportColumns(SectionColumns& columns) const override;
+
 private:
     // The kind's own category rather than one of its choices.
     bool isCategory() const;
@@ -359,6 +422,8 @@ public:
     void showSearch(bool first) override;
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
 
+    void reportColumns(SectionColumns& columns) const override;
+
 private:
     const DocumentKind& m_kind;
     DocumentEntryForm* m_form = nullptr;
@@ -377,6 +442,8 @@ public:
     void load(const Row& header) override;
     bool check(SaveStage stage, SaveCheck& check) override;
 
+    void reportColumns(SectionColumns& columns) const override;
+
 private:
     QLineEdit* m_box = nullptr;
 };
@@ -391,6 +458,8 @@ public:
     bool check(SaveStage stage, SaveCheck& check) override;
     void buildSearch(SearchBoxes& boxes) override;
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
+
+    void reportColumns(SectionColumns& columns) const override;
 
 private:
     const DocumentKind& m_kind;
@@ -407,6 +476,8 @@ public:
     void clear() override;
     void load(const Row& header) override;
     bool check(SaveStage stage, SaveCheck& check) override;
+
+    void reportColumns(SectionColumns& columns) const override;
 
 private:
     const DocumentKind& m_kind;
@@ -428,7 +499,8 @@ struct OptionalDateNames {
 // The search finds it by a range.
 class OptionalDateSection : public HeaderSection {
 public:
-    OptionalDateSection(QString caption, QString column, OptionalDateNames names);
+    // `width`: the column's width in the list.
+    OptionalDateSection(QString caption, QString column, OptionalDateNames names, int width);
     void build(DocumentEntryForm& form, HeaderGrid& grid) override;
     void clear() override;
     void load(const Row& header) override;
@@ -436,9 +508,12 @@ public:
     void buildSearch(SearchBoxes& boxes) override;
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
 
+    void reportColumns(SectionColumns& columns) const override;
+
 private:
     QString m_caption, m_column;
     OptionalDateNames m_names;
+    int m_width;
     QCheckBox* m_tick = nullptr;
     QDateEdit* m_date = nullptr;
     SearchDates m_range;
@@ -452,6 +527,8 @@ public:
     void buildSearch(SearchBoxes& boxes) override;
     void showSearch(bool first) override;
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
+
+    void reportColumns(SectionColumns& columns) const override;
 
 private:
     const DocumentKind& m_kind;
@@ -475,6 +552,8 @@ public:
     void showSettings(const EntrySettings& stored, const EntryConfig& config) override;
     bool checkSettings() override;
     void settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>& rules) const override;
+
+    void reportColumns(SectionColumns& columns) const override;
 
 private:
     // The settings' rule radios are open while the section is not switched off.

@@ -38,12 +38,6 @@ DocumentKind kindSharingTables(const DocumentKind& base, const SharedTableKind& 
     f.dateLabel = s.dateLabel;
     f.warehouseLabel = s.warehouseLabel;
     f.dueDateLabel = s.dueDateLabel;
-    for (FormColumn& c : f.headerColumns) {
-        if (c.field == u"kdrq"_s) c.title = s.dateLabel;
-        else if (c.field == u"ckmc"_s) c.title = s.warehouseLabel;
-        else if (c.field == u"fkqx"_s) c.title = s.dueDateLabel;
-        else if (c.field == u"cxyje"_s) c.title = s.paidTitle;
-    }
     return k;
 }
 

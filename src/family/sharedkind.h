@@ -6,8 +6,8 @@ namespace ld::family {
 
 // What names a kind kept in another kind's tables (a return or an exchange
 // beside its receipt or delivery): the kind gets its own code, noun, number
-// prefix, forms, settings keys, rights and help, and its own titles on the
-// list's columns, while everything else is the base kind's.
+// prefix, forms, settings keys, rights and help, and its own labels (which
+// its list's columns take), while everything else is the base kind's.
 struct SharedTableKind {
     QString code;          // "cgth": forms "sp_" + code + "gl...", settings code + "gl_"
     QString noun;          // "采购退货"
@@ -21,7 +21,6 @@ struct SharedTableKind {
     QString dateLabel;       // "退货日期"
     QString warehouseLabel;  // "出库仓库"
     QString dueDateLabel;    // "收款期限"
-    QString paidTitle;       // "收款金额": the list's title of `cxyje`
 };
 
 // The base kind renamed as the shared-table kind describes: its lines may be

@@ -89,7 +89,7 @@ QString clausesOf(const QString& condition) {
 // settled flag after the currency.
 std::vector<family::FormColumn> settledColumns(const MoneyKind& k, const family::DocumentKind& settled) {
     std::vector<family::FormColumn> columns;
-    for (const family::FormColumn& c : settled.forms.headerColumns) {
+    for (const family::FormColumn& c : family::headerReportColumns(settled).list) {
         columns.push_back(c);
         if (c.field == u"ze"_s) {
             columns.push_back({u"yje"_s, u"已"_s + k.verb.left(1) + u"总额"_s, 70, family::ColumnFormat::Amount});
@@ -319,7 +319,7 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     w.exitButton();
     family::ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
     family::designKindGrids(*g, order,
-                            {.headerColumns = order.forms.headerColumns,
+                            {.headerColumns = family::headerReportColumns(order).list,
                              .lineColumns = order.forms.lineColumns,
                              .lines = [&order](const QString& custom) { return family::lineListSql(order, custom); }});
     w.doubleClickRuns(grid(), [this] { SpeedButton55Click(); });

@@ -21,24 +21,6 @@ QStringList sharedHeaderColumns() {
             u"lxr_bm"_s, u"lxr_lxdh"_s, u"lxr_shouji"_s, u"hsl"_s, u"jzfs"_s,   u"bbmc"_s,     u"bz"_s};
 }
 
-std::vector<FormColumn> headerGrid(const QString& dateTitle, std::vector<FormColumn> middle) {
-    std::vector<FormColumn> out{{u"djbh"_s, u"单据编号"_s, 88},      {u"kdrq"_s, dateTitle, 70, ColumnFormat::Date},
-                                {u"wldwbh"_s, u"供应商编号"_s, 85},  {u"wldwmc"_s, u"供应商名称"_s, 120},
-                                {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount}, {u"bbmc"_s, u"交易币别"_s, 60},
-                                {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General}, {u"jzfs"_s, u"结帐方式"_s, 60}};
-    out.insert(out.end(), middle.begin(), middle.end());
-    const std::vector<FormColumn> tail{
-        {u"dz"_s, u"地址"_s, 120},      {u"yb"_s, u"邮编"_s, 40},         {u"dh"_s, u"座机"_s, 100},
-        {u"shouji"_s, u"手机"_s, 100},  {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General},
-        {u"cz"_s, u"传真"_s, 100},      {u"lxr_xm"_s, u"联系人"_s, 60},   {u"lxr_bm"_s, u"部门"_s, 60},
-        {u"lxr_lxdh"_s, u"座机"_s, 100}, {u"lxr_shouji"_s, u"手机"_s, 100}, {u"sfsh"_s, u"审核"_s, 40},
-        {u"shrxm"_s, u"审核人"_s, 50},  {u"sfzf"_s, u"作废"_s, 40},       {u"zfrxm"_s, u"作废人"_s, 50},
-        {u"jbrxm"_s, u"经办人"_s, 50},  {u"czyxm"_s, u"操作员"_s, 50},    {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
-        {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime}, {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime}, {u"bz"_s, u"备注"_s, 150}};
-    out.insert(out.end(), tail.begin(), tail.end());
-    return out;
-}
-
 std::vector<FormColumn> lineGrid(bool withSource) {
     std::vector<FormColumn> out{{u"spbh"_s, u"商品编号"_s, 60}, {u"spmc"_s, u"商品名称"_s, 150},
                                 {u"spgg"_s, u"商品规格"_s, 80}, {u"spflmc"_s, u"分类名称"_s, 80},
@@ -101,8 +83,13 @@ const family::DocumentKind& purchaseRequisitionKind() {
                   .departmentLabel = u"申请部门"_s,
                   .partnerRole = u"供应商"_s,
                   .defaultPriceSource = u"2"_s,
-                  .headerColumns = headerGrid(u"申请日期"_s, {{u"bmmc"_s, u"申请部门"_s, 60},
-                                                              {u"jhdhrq"_s, u"计划到货日期"_s, 80, ColumnFormat::Date}}),
+                  // The requesting department after the terms, narrower than a stock kind's.
+                  .headerOrder = {u"djbh"_s, u"kdrq"_s, u"wldwbh"_s, u"wldwmc"_s, u"ze"_s, u"bbmc"_s,
+                                  u"hsl"_s, u"jzfs"_s, u"bmmc"_s, u"jhdhrq"_s, u"dz"_s, u"yb"_s, u"dh"_s,
+                                  u"shouji"_s, u"zk"_s, u"cz"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
+                                  u"lxr_shouji"_s, u"sfsh"_s, u"shrxm"_s, u"sfzf"_s, u"zfrxm"_s, u"jbrxm"_s,
+                                  u"czyxm"_s, u"czrq"_s, u"shrq"_s, u"zfrq"_s, u"bz"_s},
+                  .ownHeaderColumns = {{u"bmmc"_s, u"申请部门"_s, 60}},
                   .lineColumns = lineGrid(false),
                   .entryColumns = entryGrid(false)},
     };
@@ -158,14 +145,6 @@ const family::DocumentKind& purchaseOrderKind() {
                   .defaultPriceSource = u"2"_s,
                   .depositBox = u"Edit77"_s,
                   .depositBelowZero = u"所需订金不能小于零!"_s,
-                  .headerColumns = headerGrid(u"订单日期"_s,
-                                              {{u"jhdhrq"_s, u"计划到货日期"_s, 80, ColumnFormat::Date},
-                                               {u"fkqx"_s, u"付款期限"_s, 70, ColumnFormat::Date},
-                                               {u"sxdj"_s, u"所需订金"_s, 70, ColumnFormat::Amount},
-                                               {u"zffs"_s, u"支付方式"_s, 60},
-                                               {u"zhmc"_s, u"帐户名称"_s, 60},
-                                               {u"cxyje"_s, u"付款金额"_s, 70, ColumnFormat::Amount},
-                                               {u"cwdh"_s, u"付款单号"_s, 88}}),
                   .lineColumns = lineGrid(true),
                   .entryColumns = entryGrid(true)},
     };

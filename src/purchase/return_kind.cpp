@@ -28,8 +28,7 @@ DocumentKind outgoing(const QString& code, const QString& noun, const QString& p
                                                                        .executedColumn = executedColumn,
                                                                        .dateLabel = dateLabel,
                                                                        .warehouseLabel = u"出库仓库"_s,
-                                                                       .dueDateLabel = u"收款期限"_s,
-                                                                       .paidTitle = u"收款金额"_s});
+                                                                       .dueDateLabel = u"收款期限"_s});
     family::MoneyDocumentKind m = paymentDocument(k.settingsPrefix + u"cw"_s, u"应付款"_s, noun);
     m.negated = true;
     const QString hint = u"提示:审核"_s + noun + u"时,将会自动在付款单管理中生成一笔对应"_s;

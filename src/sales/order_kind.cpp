@@ -21,29 +21,6 @@ QStringList customerHeaderColumns() {
             u"bbmc"_s,   u"bz"_s};
 }
 
-// The list's upper grid: the document and customer, the kind's own columns
-// after the terms, then the addresses, salespersons, contact and stamps.
-std::vector<FormColumn> headerGrid(const QString& dateTitle, const std::vector<FormColumn>& middle) {
-    std::vector<FormColumn> out{{u"djbh"_s, u"单据编号"_s, 88},     {u"kdrq"_s, dateTitle, 70, ColumnFormat::Date},
-                                {u"wldwbh"_s, u"客户编号"_s, 85},   {u"wldwmc"_s, u"客户名称"_s, 120},
-                                {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount}, {u"bbmc"_s, u"交易币别"_s, 60},
-                                {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General}, {u"jzfs"_s, u"结帐方式"_s, 60}};
-    out.insert(out.end(), middle.begin(), middle.end());
-    const std::vector<FormColumn> tail{
-        {u"dz"_s, u"地址"_s, 120},       {u"yb"_s, u"邮编"_s, 40},          {u"dh"_s, u"座机"_s, 100},
-        {u"shouji"_s, u"手机"_s, 100},   {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General},
-        {u"cz"_s, u"传真"_s, 100},       {u"zrxm"_s, u"业务员1"_s, 60},     {u"kfyxm"_s, u"业务员2"_s, 60},
-        {u"gdyxm"_s, u"业务员3"_s, 60},  {u"ywyxm"_s, u"业务员4"_s, 60},    {u"bmmc"_s, u"所属部门"_s, 60},
-        {u"lxr_xm"_s, u"联系人"_s, 60},  {u"lxr_bm"_s, u"部门"_s, 60},      {u"lxr_lxdh"_s, u"座机"_s, 100},
-        {u"lxr_shouji"_s, u"手机"_s, 100}, {u"sfsh"_s, u"审核"_s, 40},      {u"shrxm"_s, u"审核人"_s, 50},
-        {u"sfzf"_s, u"作废"_s, 40},      {u"zfrxm"_s, u"作废人"_s, 50},     {u"jbrxm"_s, u"经办人"_s, 50},
-        {u"czyxm"_s, u"操作员"_s, 50},   {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
-        {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
-        {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime}, {u"bz"_s, u"备注"_s, 150}};
-    out.insert(out.end(), tail.begin(), tail.end());
-    return out;
-}
-
 // Quotation lines name no source: the goods lines without the link.
 QStringList withoutSource(QStringList columns) {
     columns.removeAll(u"yddh"_s);
@@ -97,7 +74,6 @@ const family::DocumentKind& salesQuotationKind() {
                   .dateLabel = u"报价日期"_s,
                   .partnerRole = u"客户"_s,
                   .defaultPriceSource = u"3"_s,
-                  .headerColumns = headerGrid(u"报价日期"_s, {}),
                   .lineColumns = withoutSource(family::goodsListLineColumns()),
                   .entryColumns = withoutSource(family::goodsEntryLineColumns())},
     };
@@ -153,14 +129,6 @@ const family::DocumentKind& salesOrderKind() {
                   .defaultPriceSource = u"6"_s,
                   .depositBox = u"Edit77"_s,
                   .depositBelowZero = u"所需订金不能小于零!"_s,
-                  .headerColumns = headerGrid(u"订单日期"_s,
-                                              {{u"wldwdh"_s, u"客户单号"_s, 88},
-                                               {u"fkqx"_s, u"出货期限"_s, 70, ColumnFormat::Date},
-                                               {u"sxdj"_s, u"所需订金"_s, 70, ColumnFormat::Amount},
-                                               {u"zffs"_s, u"支付方式"_s, 60},
-                                               {u"zhmc"_s, u"帐户名称"_s, 60},
-                                               {u"cxyje"_s, u"收款金额"_s, 70, ColumnFormat::Amount},
-                                               {u"cwdh"_s, u"收款单号"_s, 88}}),
                   .lineColumns = family::goodsListLineColumns(),
                   .entryColumns = family::goodsEntryLineColumns()},
     };

@@ -30,8 +30,7 @@ DocumentKind salesReturnLike(const QString& code, const QString& noun, const QSt
                                                 .executedColumn = executedColumn,
                                                 .dateLabel = dateLabel,
                                                 .warehouseLabel = comesIn ? u"入库仓库"_s : u"出库仓库"_s,
-                                                .dueDateLabel = money + u"期限"_s,
-                                                .paidTitle = money + u"金额"_s});
+                                                .dueDateLabel = money + u"期限"_s});
     // The exchange's print carries the company telephone and fax as the delivery's does; the return's does not.
     k.printsCompanyContact = !comesIn;
     family::MoneyDocumentKind& m = *k.money;

@@ -10,23 +10,6 @@ namespace {
 using family::ColumnFormat;
 using family::FormColumn;
 
-std::vector<FormColumn> headerColumns() {
-    return {{u"djbh"_s, u"单据编号"_s, 88},
-            {u"kdrq"_s, u"发生日期"_s, 70, ColumnFormat::Date},
-            {u"ckmc"_s, u"出库仓库"_s, 80},
-            {u"rkckmc"_s, u"入库仓库"_s, 80},
-            {u"sfsh"_s, u"审核"_s, 40},
-            {u"shrxm"_s, u"审核人"_s, 50},
-            {u"sfzf"_s, u"作废"_s, 40},
-            {u"zfrxm"_s, u"作废人"_s, 50},
-            {u"jbrxm"_s, u"经办人"_s, 50},
-            {u"czyxm"_s, u"操作员"_s, 50},
-            {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
-            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
-            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
-            {u"bz"_s, u"备注"_s, 150}};
-}
-
 family::DocumentKind describe() {
     const QString noun = u"组装与拆卸"_s;
     return {
@@ -78,7 +61,6 @@ family::DocumentKind describe() {
                 .dateLabel = u"发生日期"_s,
                 .warehouseLabel = u"出库仓库"_s,
                 .defaultPriceSource = u"6"_s,
-                .headerColumns = headerColumns(),
                 .lineColumns = family::stockListLineColumns(),
                 .entryColumns = family::stockEntryLineColumns(),
                 .lineCaptions = {u"出库商品"_s, u"入库商品"_s},

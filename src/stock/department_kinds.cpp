@@ -41,18 +41,6 @@ constexpr Facts kFacts[] = {
      "生产入库"},
 };
 
-std::vector<FormColumn> headerColumns(const Facts& f) {
-    std::vector<FormColumn> c{{u"djbh"_s, u"单据编号"_s, 88},
-                              {u"kdrq"_s, QString::fromUtf8(f.dateLabel), 70, ColumnFormat::Date},
-                              {u"ckmc"_s, QString::fromUtf8(f.warehouseLabel), 80}};
-    if (*f.department) c.push_back({u"bmmc"_s, QString::fromUtf8(f.department), 80});
-    if (f.reason) c.push_back({u"kctzyy"_s, u"库存调整原因"_s, 100});
-    c.push_back({u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount});
-    const std::vector<FormColumn> rest = family::stockStampColumns();
-    c.insert(c.end(), rest.begin(), rest.end());
-    return c;
-}
-
 QString question(const char* head, const char* word, const char* tail) {
     return QString::fromUtf8(head) + u"过后,商品的库存数量将会相应的"_s + QString::fromUtf8(word) +
            QString::fromUtf8(tail);
@@ -113,7 +101,9 @@ family::DocumentKind describe(const Facts& f) {
                 .defaultPriceSource = QString::fromLatin1(f.priceSource),
                 .unknownPriceSource = u"7"_s,
                 .browseNoun = QString::fromUtf8(f.browseNoun),
-                .headerColumns = headerColumns(f),
+                // The adjustment reason wider than a header category's column.
+                .ownHeaderColumns = f.reason ? std::vector<FormColumn>{{u"kctzyy"_s, u"库存调整原因"_s, 100}}
+                                             : std::vector<FormColumn>{},
                 .lineColumns = family::stockListLineColumns(),
                 .entryColumns = family::stockEntryLineColumns(),
             },

@@ -11,36 +11,6 @@ namespace {
 using family::ColumnFormat;
 using family::FormColumn;
 
-std::vector<FormColumn> headerColumns(const StockDocumentFacts& d) {
-    std::vector<FormColumn> out{{u"djbh"_s, u"单据编号"_s, 88},
-            {u"kdrq"_s, QString::fromUtf8(d.dateLabel), 70, ColumnFormat::Date},
-            {u"ckmc"_s, QString::fromUtf8(d.warehouse), 80},
-            {u"wldwbh"_s, u"往来单位编号"_s, 85},
-            {u"wldwmc"_s, u"往来单位名称"_s, 120},
-            {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount},
-            {u"bbmc"_s, u"交易币别"_s, 60},
-            {u"hsl"_s, u"税率(%)"_s, 50, ColumnFormat::General},
-            {u"jzfs"_s, u"结帐方式"_s, 60},
-            {u"dz"_s, u"地址"_s, 120},
-            {u"yb"_s, u"邮编"_s, 40},
-            {u"dh"_s, u"座机"_s, 100},
-            {u"shouji"_s, u"手机"_s, 100},
-            {u"cz"_s, u"传真"_s, 100},
-            {u"lxr_xm"_s, u"联系人"_s, 60},
-            {u"lxr_bm"_s, u"部门"_s, 60},
-            {u"lxr_lxdh"_s, u"座机"_s, 100},
-            {u"lxr_shouji"_s, u"手机"_s, 100}};
-    for (FormColumn& x : family::stockStampColumns()) out.push_back(std::move(x));
-    // The category beside the warehouse, the partner's own number after the settlement method.
-    if (d.category)
-        out.insert(out.begin() + 3, {QString::fromLatin1(d.category), QString::fromUtf8(d.categoryLabel), 80});
-    if (d.partnerNumber) {
-        const auto at = std::find_if(out.begin(), out.end(), [](const FormColumn& c) { return c.field == u"jzfs"_s; });
-        out.insert(at + 1, {u"wldwdh"_s, u"往来单位单号"_s, 88});
-    }
-    return out;
-}
-
 QStringList headerFields(const StockDocumentFacts& d) {
     QStringList out{u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"wldwbh"_s, u"wldwmc"_s, u"dz"_s, u"yb"_s,
                     u"dh"_s, u"cz"_s, u"shouji"_s, u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s, u"lxr_lxdh"_s,
@@ -109,7 +79,6 @@ family::DocumentKind describeStockDocument(const StockDocumentFacts& d) {
                 .partnerRole = u"往来单位"_s,
                 .partnerNumberBox = d.partnerNumber ? u"Edit77"_s : QString(),
                 .defaultPriceSource = QString::fromLatin1(d.priceSource),
-                .headerColumns = headerColumns(d),
                 .lineColumns = family::stockListLineColumns(),
                 .entryColumns = family::stockEntryLineColumns(),
             },

@@ -84,18 +84,6 @@ family::LineRules lineRules() {
             .uniqueGoods = true};
 }
 
-std::vector<FormColumn> headerColumns() {
-    return {{u"djbh"_s, u"单据编号"_s, 88},          {u"kdrq"_s, u"盘点日期"_s, 70, ColumnFormat::Date},
-            {u"ckmc"_s, u"盘点仓库"_s, 80},          {u"spflmc"_s, u"商品分类名称"_s, 80},
-            {u"ze"_s, u"盘点总额"_s, 70, ColumnFormat::Amount}, {u"sfsh"_s, u"审核"_s, 40},
-            {u"shrxm"_s, u"审核人"_s, 50},           {u"sfzf"_s, u"作废"_s, 40},
-            {u"zfrxm"_s, u"作废人"_s, 50},           {u"jbrxm"_s, u"经办人"_s, 50},
-            {u"czyxm"_s, u"操作员"_s, 50},           {u"czrq"_s, u"操作日期"_s, 110, ColumnFormat::DateTime},
-            {u"shrq"_s, u"审核日期"_s, 110, ColumnFormat::DateTime},
-            {u"zfrq"_s, u"作废日期"_s, 110, ColumnFormat::DateTime},
-            {u"bz"_s, u"备注"_s, 150}};
-}
-
 // The figures after the goods columns, as both grids show them.
 std::vector<FormColumn> figureColumns() {
     return {{u"kcsl"_s, u"库存数量"_s, 70, ColumnFormat::Quantity}, {u"pdsl"_s, u"盘点数量"_s, 70, ColumnFormat::Quantity},
@@ -196,7 +184,8 @@ const family::DocumentKind& stocktakeKind() {
                 .warehouseLabel = u"盘点仓库"_s,
                 .goodsCategoryLabel = u"商品分类名称"_s,
                 .defaultPriceSource = u"2"_s,
-                .headerColumns = headerColumns(),
+                // The counted total, titled as such.
+                .ownHeaderColumns = {{u"ze"_s, u"盘点总额"_s, 70, ColumnFormat::Amount}},
                 .lineColumns = listLineColumns(),
                 .entryColumns = entryLineColumns(),
                 .startsFromScope = true,

@@ -9,16 +9,6 @@ namespace {
 using family::ColumnFormat;
 using family::FormColumn;
 
-std::vector<FormColumn> headerColumns() {
-    std::vector<FormColumn> c{{u"djbh"_s, u"单据编号"_s, 88},
-                              {u"kdrq"_s, u"调拨日期"_s, 70, ColumnFormat::Date},
-                              {u"ckmc"_s, u"出库仓库"_s, 80},
-                              {u"rkckmc"_s, u"入库仓库"_s, 80},
-                              {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount}};
-    for (FormColumn& x : family::stockStampColumns()) c.push_back(std::move(x));
-    return c;
-}
-
 family::DocumentKind describe() {
     const QString noun = u"商品调拨"_s;
     // One line set moved twice: out of the out-warehouse first, so that the
@@ -73,7 +63,6 @@ family::DocumentKind describe() {
                 .dateLabel = u"调拨日期"_s,
                 .warehouseLabel = u"出库仓库"_s,
                 .defaultPriceSource = u"6"_s,
-                .headerColumns = headerColumns(),
                 .lineColumns = family::stockListLineColumns(),
                 .entryColumns = family::stockEntryLineColumns(),
             },

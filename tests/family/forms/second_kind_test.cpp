@@ -61,9 +61,6 @@ const fam::DocumentKind& sampleKind() {
                   .warehouseLabel = {},
                   .partnerRole = u"客户"_s,
                   .defaultPriceSource = u"6"_s,
-                  .headerColumns = {{u"djbh"_s, u"单据编号"_s, 88}, {u"kdrq"_s, u"登记日期"_s, 70},
-                                    {u"wldwmc"_s, u"客户名称"_s, 120}, {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount},
-                                    {u"sfsh"_s, u"审核"_s, 40}},
                   .lineColumns = {{u"spbh"_s, u"商品编号"_s, 60}, {u"spmc"_s, u"商品名称"_s, 150},
                                   {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
                                   {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
@@ -87,7 +84,6 @@ const fam::DocumentKind& departmentKind() {
         k.settingsPrefix = u"ypbmgl_"_s;
         k.forms.departmentItem = u"bm"_s;
         k.forms.departmentLabel = u"登记部门"_s;
-        k.forms.headerColumns = {{u"djbh"_s, u"单据编号"_s, 88}, {u"bmmc"_s, u"登记部门"_s, 80}};
         return k;
     }();
     return kind;
