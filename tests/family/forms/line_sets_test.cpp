@@ -81,8 +81,6 @@ const fam::DocumentKind& threeSetKind() {
                       .warehouseLabel = {},
                       .partnerRole = {},
                       .defaultPriceSource = u"6"_s,
-                      .headerColumns = {{u"djbh"_s, u"单据编号"_s, 88}, {u"kdrq"_s, u"加工日期"_s, 70},
-                                        {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount}, {u"sfsh"_s, u"审核"_s, 40}},
                       .lineColumns = {{u"spbh"_s, u"商品编号"_s, 60}, {u"spmc"_s, u"商品名称"_s, 150},
                                       {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
                                       {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
