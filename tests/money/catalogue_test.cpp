@@ -1,9 +1,12 @@
 // The catalogue of kinds as a program without forms sees it: every kind
 // registered at start-up, and what the database side derives from the
 // descriptors (the prefixes each money side settles and negates, the
-// data-clearing items, each kind's tables) equal to the facts the money and
-// clearing tests rely on.
+// data-clearing items, the rights tree, each kind's tables) equal to the
+// facts the money, clearing and rights tests rely on.
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "database/document_tables.h"
 #include "database/money_routines.h"
@@ -95,6 +98,42 @@ TEST(Catalogue, ClearingItemsAreOnePerKindThenTheSettings) {
     for (const KnownKind& k : kKnown) wanted << text(k.caption) + u"||"_s + text(k.prefix);
     wanted << u"恢复初始设置|sp_szb,sp_kdszb|"_s;
     EXPECT_EQ(items, wanted);
+}
+
+// The rights tree with every kind's list node and buttons in its place is
+// the golden tree node for node; without a kind's list rights its nodes are
+// left out and nothing else moves.
+TEST(Catalogue, TheRightsTreeIsTheGoldenOne) {
+    QFile golden(QStringLiteral(LEDGERDESK_RIGHTS_TREE));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList wanted;
+    for (const QString& row : QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        if (!row.startsWith(u'#')) wanted << row;
+    const auto tree = [] {
+        QStringList out;
+        for (const ld::database::RightNode& n : ld::database::rightsTree())
+            out << text(n.code) + u"|"_s + text(n.parent) + u"|"_s + text(n.caption);
+        return out;
+    };
+    EXPECT_EQ(tree(), wanted);
+
+    // The stocktake's list is its item's second function, after the opening and closing of counts.
+    const auto kinds = ld::family::registeredDocumentKinds();
+    const auto found =
+        std::find_if(kinds.begin(), kinds.end(), [](const DocumentKind* k) { return k->prefix == u"KF"_s; });
+    ASSERT_NE(found, kinds.end());
+    const DocumentKind& stocktake = **found;
+    static DocumentKind unlisted = stocktake;
+    unlisted.rightsStem.clear();
+    ld::family::registerKind(unlisted);
+    QStringList without = wanted;
+    without.erase(std::remove_if(without.begin(), without.end(),
+                                 [](const QString& row) { return row.startsWith(u"06b1f2"_s); }),
+                  without.end());
+    EXPECT_EQ(without.size(), wanted.size() - 14);
+    EXPECT_EQ(tree(), without);
+    ld::family::registerKind(stocktake);
+    EXPECT_EQ(tree(), wanted);
 }
 
 TEST(Catalogue, TheDatabaseSideHoldsEachKindsTablesAndFacts) {
