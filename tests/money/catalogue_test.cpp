@@ -100,15 +100,22 @@ TEST(Catalogue, ClearingItemsAreOnePerKindThenTheSettings) {
     EXPECT_EQ(items, wanted);
 }
 
+// The golden rights tree, one "code|parent|caption" a node in tree order.
+QStringList goldenRightsTree() {
+    QFile golden(QStringLiteral(LEDGERDESK_RIGHTS_TREE));
+    if (!golden.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QStringList rows;
+    for (const QString& row : QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        if (!row.startsWith(u'#')) rows << row;
+    return rows;
+}
+
 // The rights tree with every kind's list node and buttons in its place is
 // the golden tree node for node; without a kind's list rights its nodes are
 // left out and nothing else moves.
 TEST(Catalogue, TheRightsTreeIsTheGoldenOne) {
-    QFile golden(QStringLiteral(LEDGERDESK_RIGHTS_TREE));
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly | QIODevice::Text));
-    QStringList wanted;
-    for (const QString& row : QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts))
-        if (!row.startsWith(u'#')) wanted << row;
+    const QStringList wanted = goldenRightsTree();
+    ASSERT_GT(wanted.size(), 1000);
     const auto tree = [] {
         QStringList out;
         for (const ld::database::RightNode& n : ld::database::rightsTree())
@@ -218,7 +225,7 @@ TEST(Catalogue, ANumberFindsTheKindOfTheLongestPrefix) {
 }
 
 // The template account set, made by a program that registered the kinds,
-// holds the clearing items the catalogue derives.
+// holds the clearing items and the rights tree the catalogue derives.
 class CatalogueDb : public ld::test::DbTest {};
 
 TEST_F(CatalogueDb, TheAccountSetHoldsTheDerivedClearingItems) {
@@ -228,6 +235,13 @@ TEST_F(CatalogueDb, TheAccountSetHoldsTheDerivedClearingItems) {
     for (const KnownKind& k : kKnown) wanted << text(k.caption) + u"||"_s + text(k.prefix);
     wanted << u"恢复初始设置|sp_szb,sp_kdszb|"_s;
     EXPECT_EQ(stored, wanted);
+}
+
+TEST_F(CatalogueDb, TheAccountSetHoldsTheGoldenRightsTree) {
+    QStringList stored;
+    auto q = conn().exec(u"SELECT qxbh, sjbh, qxmc FROM sp_xtqxb ORDER BY px"_s);
+    while (q.next()) stored << q.text(u"qxbh"_s) + u"|"_s + q.text(u"sjbh"_s) + u"|"_s + q.text(u"qxmc"_s);
+    EXPECT_EQ(stored, goldenRightsTree());
 }
 
 }  // namespace
