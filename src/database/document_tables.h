@@ -30,13 +30,19 @@ QStringList registeredDocumentTableNames();
 // What the database side knows of a registered kind beyond its tables, as the
 // catalogue of kinds hands it over at start-up: the caption of its
 // data-clearing item, and which money side's write-offs settle its documents
-// and whether they hold its amounts negated (a return paid back). The kinds'
-// descriptors are the one source of these facts; nothing here lists kinds.
+// and whether they hold its amounts negated (a return paid back), and the
+// rights node of its list. The kinds' descriptors are the one source of these
+// facts; nothing here lists kinds.
 struct KindFacts {
     QString prefix;      // "CT"
     QString caption;     // "采购退货": the clearing item; empty: the kind has none
     QString settledBy;   // "fkd": the code of the money side settling it; empty: none
     bool negated = false;
+    // The rights node of the kind's management list ("04a3f1": the node
+    // "04a3f1z" under "04a3z", its caption the list's), whose buttons are the
+    // document lists' own; empty: the kind's list rights are kept by hand.
+    QString listRights = {};
+    QString listCaption = {};
 };
 
 // A second registration of a prefix replaces the first; the facts keep the

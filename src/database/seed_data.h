@@ -27,7 +27,8 @@ struct ClearingItem {
     const char* prefix;   // the kind's number prefix, whose `sp_lsh` row is removed too ("" for none)
 };
 
-const std::vector<RightNode>& rightsTree();
+// The rights tree, the registered document kinds' list nodes in their places.
+std::vector<RightNode> rightsTree();
 std::vector<ClearingItem> clearingItems();
 
 }  // namespace ld::database

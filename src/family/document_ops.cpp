@@ -303,10 +303,11 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
 
 // The automatic money document of an audit, written as its side's kind saves
 // a new document: the partner's and the money's details copied from the
-// header, marked as written automatically for the document (`yddh`), audited
-// or not as the setting says.
+// header, marked as written automatically for the document (`yddh`). It is
+// written unaudited; when the setting says audited, the audit audits it next
+// through its own kind (auditAutomatic).
 QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const HeaderRow& h, const QString& djbh,
-                            const Operator& op, const QDateTime& now, bool audited, int decimals) {
+                            const Operator& op, const QDateTime& now, int decimals) {
     const MoneyDocumentKind& m = *k.money;
     // A negated money document shows the money going the other way: its total
     // and its line's settled amounts carry the document's amounts negated.
@@ -338,12 +339,7 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
                             {u"hsje"_s, roundTo(wje - bckje, decimals)},
                             {u"bz"_s, u""_s}}});
     }
-    QVariantMap state{{u"djlx"_s, kAutomatic}, {u"yddh"_s, djbh}, {u"sfsh"_s, audited ? u"Y"_s : u"N"_s}};
-    if (audited) {
-        state.insert(u"shrbh"_s, op.code);
-        state.insert(u"shrxm"_s, op.name);
-        state.insert(u"shrq"_s, now);
-    }
+    const QVariantMap state{{u"djlx"_s, kAutomatic}, {u"yddh"_s, djbh}};
     // The money documents' sequence row is held from here to the audit's commit only.
     return addDocument(c, moneyDocumentKind(*m.side), d, op, decimals, state, m.saveFailure).djbh;
 }
@@ -552,6 +548,82 @@ void refuseWhileWrittenOff(db::Connection& c, const DocumentKind& k, const QStri
     }
 }
 
+void removeAutomatic(db::Connection& c, const MoneyDocumentKind& m, const StoredMoneyDocument& money,
+                     const Operator& op, int decimals, const QDateTime& now);
+
+// Un-audits or voids a document inside the caller's transaction.
+void undoIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int decimals, Undo how,
+            const QDateTime& now) {
+    const Step step = how == Undo::Unaudit ? Step::Unaudit : Step::Void;
+    QStringList sets;
+    QVariantList vals;
+    if (how == Undo::Unaudit) {
+        sets << u"sfsh = 'N'"_s << u"shrbh = ''"_s << u"shrxm = ''"_s << u"shrq = NULL"_s;
+    } else {
+        sets << u"sfzf = 'Y'"_s << u"zfrbh = ?"_s << u"zfrxm = ?"_s << u"zfrq = ?"_s;
+        vals << op.code << op.name << now;
+    }
+    // A document without a money document is done with the header update.
+    const auto closing = [&](const QVariantMap& header) -> db::Statement {
+        if (k.money && k.hasMoney && !HeaderRow{header}.text(u"cwdh"_s).isEmpty()) return {};
+        return headerUpdate(k, djbh, step, sets, vals);
+    };
+    ProcedureRun run = runProcedure(c, k, djbh, step, closing, decimals);
+    if (run.closed) {
+        refuseWhileWrittenOff(c, k, djbh, {});
+        return;
+    }
+    const HeaderRow h = headerAfter(c, k, djbh, std::move(run.locked));
+    // What happens to the money document follows the document as stored,
+    // not the setting as it reads today: only what the audit added is
+    // taken back, and a document audited meanwhile in the money module
+    // holds the document until it is un-audited there.
+    if (k.money && k.hasMoney && !h.text(u"cwdh"_s).isEmpty())
+        database::lockSettlement(c, {{k.headerTable, djbh}}, {{k.money->side->headerTable, h.text(u"cwdh"_s)}});
+    const StoredMoneyDocument money = readStoredMoneyDocument(c, k, h);
+    refuseWhileWrittenOff(c, k, djbh, money.createdAudited ? money.number : QString());
+    if (!money.number.isEmpty() && k.money && k.hasMoney) {
+        const MoneyDocumentKind& m = *k.money;
+        // Offsets against payables would point at nothing once the advance is gone.
+        if (m.deposit &&
+            c.exists(u"SELECT 1 FROM "_s + m.side->offsetLineTable + u" WHERE djbh = ?"_s, {money.number})) {
+            throw Refusal{m.side->offsetRefusal};
+        }
+        if (money.createdAudited || money.unaudited) removeAutomatic(c, m, money, op, decimals, now);
+        sets << u"cwdh = ''"_s << u"cwdhsh = 'N'"_s;
+    }
+    updateHeader(c, k, djbh, step, sets, vals);
+}
+
+// Deletes an unaudited document inside the caller's transaction.
+Outcome deleteIn(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
+    if (!s.found) return {.ret = 1, .message = u"没有要删除的数据!"_s};
+    if (s.sfsh == u"Y"_s) return {.ret = 1, .message = u"审核过的单据不能删除!"_s};
+    refuseWhileWrittenOff(c, k, djbh, {});
+    for (const LineSet& set : k.lineSets()) c.execute(u"DELETE FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
+    c.execute(u"DELETE FROM "_s + k.headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
+    return {};
+}
+
+// Takes back the automatic money document of a document being un-audited or
+// voided, as the money list would: one the audit wrote audited is un-audited
+// through its kind first, so its settlement effect takes back what it booked
+// under the one lock order; then it is deleted. Whatever fails on the way is
+// the failure of handling the money document.
+void removeAutomatic(db::Connection& c, const MoneyDocumentKind& m, const StoredMoneyDocument& money,
+                     const Operator& op, int decimals, const QDateTime& now) {
+    const DocumentKind kind = moneyDocumentKind(*m.side);
+    try {
+        if (money.createdAudited) undoIn(c, kind, money.number, op, decimals, Undo::Unaudit, now);
+        if (const Outcome removed = deleteIn(c, kind, money.number); !removed.ok()) throw Refusal{removed.message};
+    } catch (const db::DbError& e) {
+        refuseUnlessRetryable(e, m.removeFailure);
+    } catch (const Refusal&) {
+        throw Refusal{m.removeFailure};
+    }
+}
+
 Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int decimals,
                      Undo how) {
     const QString failure = how == Undo::Unaudit ? u"反审数据时出现错误,可能是数据库连接中断引起的!"_s
@@ -559,65 +631,70 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
     return runOperation<Outcome>(c, failure, [&]() -> Outcome {
         requirePlain(k);
         db::Transaction tx(c);
-        const Step step = how == Undo::Unaudit ? Step::Unaudit : Step::Void;
-        const QDateTime now = c.serverTime();
-        QStringList sets;
-        QVariantList vals;
-        if (how == Undo::Unaudit) {
-            sets << u"sfsh = 'N'"_s << u"shrbh = ''"_s << u"shrxm = ''"_s << u"shrq = NULL"_s;
-        } else {
-            sets << u"sfzf = 'Y'"_s << u"zfrbh = ?"_s << u"zfrxm = ?"_s << u"zfrq = ?"_s;
-            vals << op.code << op.name << now;
-        }
-        // A document without a money document is done with the header update.
-        const auto closing = [&](const QVariantMap& header) -> db::Statement {
-            if (k.money && k.hasMoney && !HeaderRow{header}.text(u"cwdh"_s).isEmpty()) return {};
-            return headerUpdate(k, djbh, step, sets, vals);
-        };
-        ProcedureRun run = runProcedure(c, k, djbh, step, closing, decimals);
-        if (run.closed) {
-            refuseWhileWrittenOff(c, k, djbh, {});
-            tx.commit();
-            return {};
-        }
-        const HeaderRow h = headerAfter(c, k, djbh, std::move(run.locked));
-        // What happens to the money document follows the document as stored,
-        // not the setting as it reads today: only what the audit added is
-        // taken back, and a document audited meanwhile in the money module
-        // holds the document until it is un-audited there.
-        if (k.money && k.hasMoney && !h.text(u"cwdh"_s).isEmpty())
-            database::lockSettlement(c, {{k.headerTable, djbh}}, {{k.money->side->headerTable, h.text(u"cwdh"_s)}});
-        const StoredMoneyDocument money = readStoredMoneyDocument(c, k, h);
-        refuseWhileWrittenOff(c, k, djbh, money.createdAudited ? money.number : QString());
-        if (!money.number.isEmpty() && k.money && k.hasMoney) {
-            const MoneyDocumentKind& m = *k.money;
-            // Offsets against payables would point at nothing once the advance is gone.
-            if (m.deposit &&
-                c.exists(u"SELECT 1 FROM "_s + m.side->offsetLineTable + u" WHERE djbh = ?"_s, {money.number})) {
-                throw Refusal{m.side->offsetRefusal};
-            }
-            bool removed = false;
-            try {
-                if (money.createdAudited || money.unaudited) {
-                    const QString state = money.createdAudited ? u"Y"_s : u"N"_s;
-                    c.execute(u"DELETE FROM "_s + m.side->lineTable + u" WHERE djbh IN (SELECT djbh FROM "_s +
-                                  m.side->headerTable +
-                                  u" WHERE sfsh = ? AND djbh = ?)"_s,
-                              {state, money.number});
-                    removed = c.execute(u"DELETE FROM "_s + m.side->headerTable + u" WHERE sfsh = ? AND djbh = ?"_s,
-                                        {state, money.number}) > 0;
-                }
-            } catch (const db::DbError& e) {
-                refuseUnlessRetryable(e, m.removeFailure);
-            }
-            sets << u"cwdh = ''"_s << u"cwdhsh = 'N'"_s;
-            if (removed && money.createdAudited)
-                settledColumns(k, h, -roundTo(h.value(u"cxyje"_s), decimals), decimals, sets, vals);
-        }
-        updateHeader(c, k, djbh, step, sets, vals);
+        undoIn(c, k, djbh, op, decimals, how, c.serverTime());
         tx.commit();
         return {};
     });
+}
+
+const QString kAuditFailure = u"审核数据时出现错误,可能是数据库连接中断引起的!"_s;
+
+void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QString& number, const Operator& op,
+                    int decimals, const QDateTime& now);
+
+// Audits a document inside the caller's transaction: the kind's procedure or
+// settlement effect, then the header, and the automatic money document the
+// audit writes.
+void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int amountDecimals,
+             const QDateTime& now) {
+    refuseUnauditable(c, k, djbh);
+    QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
+    QVariantList vals{op.code, op.name, now};
+    // A document that was paid nothing on the spot is done with the header
+    // update, which settles it again by its total as saved.
+    const auto closing = [&](const QVariantMap& header) -> db::Statement {
+        if (k.money && k.hasMoney && roundTo(HeaderRow{header}.value(u"cxyje"_s), amountDecimals) != 0) return {};
+        QStringList closingSets = sets;
+        QVariantList closingVals = vals;
+        settledColumns(k, HeaderRow{header}, 0, amountDecimals, closingSets, closingVals);
+        return headerUpdate(k, djbh, Step::Audit, closingSets, closingVals);
+    };
+    ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing, amountDecimals);
+    if (run.closed) return;
+    QString automatic;  // the money document audited with this one
+    if (k.money && k.hasMoney) {
+        const HeaderRow h = headerAfter(c, k, djbh, std::move(run.locked));
+        const double paid = roundTo(h.value(u"cxyje"_s), amountDecimals);
+        if (!dataset::isStorable(paid)) throw Refusal{k.money->saveFailure};
+        if (paid != 0) {
+            const MoneySetting money = readMoneySetting(c, k.money->settingsKey);
+            if (money.on) {
+                const QString number = createMoneyDocument(c, k, h, djbh, op, now, amountDecimals);
+                // What the audit did is recorded with the document, so its
+                // un-audit knows without guessing which money it takes back.
+                sets << u"cwdh = ?"_s << u"cwdhsh = ?"_s;
+                vals << number << (money.audited ? u"Y"_s : u"N"_s);
+                if (money.audited) automatic = number;
+            }
+        }
+        // The money document's own audit books what was paid.
+        settledColumns(k, h, 0, amountDecimals, sets, vals);
+    }
+    updateHeader(c, k, djbh, Step::Audit, sets, vals);
+    if (!automatic.isEmpty()) auditAutomatic(c, *k.money->side, automatic, op, amountDecimals, now);
+}
+
+// Audits the money document an audit wrote, through its kind as the money
+// list audits one, once the document stands audited: its settlement effect
+// books the amount on the document (a deposit on the order) under the one
+// lock order. Whatever it refuses is a fault of the document's audit.
+void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QString& number, const Operator& op,
+                    int decimals, const QDateTime& now) {
+    try {
+        auditIn(c, moneyDocumentKind(side), number, op, decimals, now);
+    } catch (const Refusal&) {
+        throw Refusal{kAuditFailure};
+    }
 }
 
 }  // namespace
@@ -825,47 +902,10 @@ SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const Document
 
 Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                       int amountDecimals) {
-    return runOperation<Outcome>(c, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&]() -> Outcome {
+    return runOperation<Outcome>(c, kAuditFailure, [&]() -> Outcome {
         requirePlain(k);
         db::Transaction tx(c);
-        refuseUnauditable(c, k, djbh);
-        const QDateTime now = c.serverTime();
-        QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
-        QVariantList vals{op.code, op.name, now};
-        // A document that was paid nothing on the spot is done with the header
-        // update, which settles it again by its total as saved.
-        const auto closing = [&](const QVariantMap& header) -> db::Statement {
-            if (k.money && k.hasMoney && roundTo(HeaderRow{header}.value(u"cxyje"_s), amountDecimals) != 0) return {};
-            QStringList closingSets = sets;
-            QVariantList closingVals = vals;
-            settledColumns(k, HeaderRow{header}, 0, amountDecimals, closingSets, closingVals);
-            return headerUpdate(k, djbh, Step::Audit, closingSets, closingVals);
-        };
-        ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing, amountDecimals);
-        if (run.closed) {
-            tx.commit();
-            return {};
-        }
-        if (k.money && k.hasMoney) {
-            const HeaderRow h = headerAfter(c, k, djbh, std::move(run.locked));
-            const double paid = roundTo(h.value(u"cxyje"_s), amountDecimals);
-            if (!dataset::isStorable(paid)) throw Refusal{k.money->saveFailure};
-            double booked = 0;
-            if (paid != 0) {
-                const MoneySetting money = readMoneySetting(c, k.money->settingsKey);
-                if (money.on) {
-                    const QString number =
-                        createMoneyDocument(c, k, h, djbh, op, now, money.audited, amountDecimals);
-                    // What the audit did is recorded with the document, so its
-                    // un-audit knows without guessing which money it takes back.
-                    sets << u"cwdh = ?"_s << u"cwdhsh = ?"_s;
-                    vals << number << (money.audited ? u"Y"_s : u"N"_s);
-                    if (money.audited) booked = paid;
-                }
-            }
-            settledColumns(k, h, booked, amountDecimals, sets, vals);
-        }
-        updateHeader(c, k, djbh, Step::Audit, sets, vals);
+        auditIn(c, k, djbh, op, amountDecimals, c.serverTime());
         tx.commit();
         return {};
     });
@@ -885,14 +925,9 @@ Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& 
     return runOperation<Outcome>(c, u"删除数据时出现错误!"_s, [&]() -> Outcome {
         requirePlain(k);
         db::Transaction tx(c);
-        const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
-        if (!s.found) return {.ret = 1, .message = u"没有要删除的数据!"_s};
-        if (s.sfsh == u"Y"_s) return {.ret = 1, .message = u"审核过的单据不能删除!"_s};
-        refuseWhileWrittenOff(c, k, djbh, {});
-        for (const LineSet& set : k.lineSets()) c.execute(u"DELETE FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
-        c.execute(u"DELETE FROM "_s + k.headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
-        tx.commit();
-        return {};
+        const Outcome o = deleteIn(c, k, djbh);
+        if (o.ok()) tx.commit();
+        return o;
     });
 }
 

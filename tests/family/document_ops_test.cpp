@@ -10,6 +10,7 @@
 #include "database/stock_routines.h"
 #include "family/document_ops.h"
 #include "purchase/receipt_kind.h"
+#include "purchase/return_kind.h"
 #include "sales/delivery_kind.h"
 #include "stock/otherstock_kind.h"
 #include "support/concurrent_kinds.h"
@@ -250,6 +251,71 @@ INSTANTIATE_TEST_SUITE_P(
                       PaymentCase{"nothing_paid", 100, 0, "", false, false, 0, "N"},
                       PaymentCase{"unaudited_document", 100, 100, "Y/2", true, false, 0, "N"},
                       PaymentCase{"feature_off", 100, 100, "N/1", false, false, 0, "N"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The payment an audit writes audited is audited as the payment list audits
+// one: a receipt and a purchase return (whose payment carries the amounts
+// negated) end with the same settled amount, flag and payment whether the
+// payment was written audited or written unaudited and audited in its list
+// afterwards; and un-audit takes what it booked back through the same rule.
+struct AutomaticCase {
+    const char* name;
+    const DocumentKind& (*kind)();
+    double dj;
+    double paid;
+    double paymentTotal;  // the payment's `ze`
+    const char* sfcw;
+};
+
+class AutomaticPayment : public Family, public ::testing::WithParamInterface<AutomaticCase> {};
+
+TEST_P(AutomaticPayment, IsAuditedAsThePaymentListAuditsOne) {
+    const AutomaticCase& p = GetParam();
+    const DocumentKind& k = p.kind();
+    const auto run = [&](bool writtenAudited) {
+        conn().execute(u"DELETE FROM sp_kdszb WHERE gjz = ?"_s, {k.money->settingsKey});
+        conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES (?, '', 'Y', ?, '')"_s,
+                       {k.money->settingsKey, writtenAudited ? u"1"_s : u"2"_s});
+        const SaveResult saved = saveDocument(conn(), k, draft({line(u"B"_s, 1, p.dj)}, p.paid), kOperator,
+                                              kAmountDecimals);
+        EXPECT_TRUE(saved.ok()) << saved.message.toStdString();
+        EXPECT_TRUE(auditDocument(conn(), k, saved.djbh, kOperator, kAmountDecimals).ok());
+        const QString cwdh = header(saved.djbh, "cwdh").toString();
+        EXPECT_EQ(header(saved.djbh, "cwdhsh").toString(), writtenAudited ? u"Y"_s : u"N"_s);
+        if (!writtenAudited) {
+            EXPECT_DOUBLE_EQ(header(saved.djbh, "yje").toDouble(), 0) << "nothing booked before the payment's audit";
+            const Outcome audited =
+                auditDocument(conn(), moneyDocumentKind(ld::database::paymentSide()), cwdh, kOperator, kAmountDecimals);
+            EXPECT_TRUE(audited.ok()) << audited.message.toStdString();
+        }
+        auto q = conn().exec(u"SELECT sfsh, shrxm, ze FROM sp_fkdb WHERE djbh = ?"_s, {cwdh});
+        EXPECT_TRUE(q.next());
+        return QStringList{QString::number(header(saved.djbh, "yje").toDouble()), header(saved.djbh, "sfcw").toString(),
+                           q.text(u"sfsh"_s), q.text(u"shrxm"_s), QString::number(q.number(u"ze"_s)), saved.djbh};
+    };
+    const QStringList written = run(true);
+    const QStringList listed = run(false);
+    const QStringList expected{QString::number(p.paid), QString::fromLatin1(p.sfcw), u"Y"_s, kOperator.name,
+                               QString::number(p.paymentTotal)};
+    EXPECT_EQ(written.mid(0, 5), expected);
+    EXPECT_EQ(listed.mid(0, 5), expected);
+
+    const QString djbh = written.back();
+    const QString cwdh = header(djbh, "cwdh").toString();
+    ASSERT_TRUE(unauditDocument(conn(), k, djbh, kOperator, kAmountDecimals).ok());
+    EXPECT_DOUBLE_EQ(header(djbh, "yje").toDouble(), 0);
+    EXPECT_EQ(header(djbh, "sfcw").toString(), u"N"_s);
+    EXPECT_EQ(header(djbh, "cwdh").toString(), QString());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb WHERE djbh = ?"_s, {cwdh}), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdjlb WHERE djbh = ?"_s, {cwdh}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AutomaticPayment,
+    ::testing::Values(AutomaticCase{"receipt_paid_in_full", &ld::purchase::purchaseReceiptKind, 100, 100, 100, "Y"},
+                      AutomaticCase{"receipt_paid_in_part", &ld::purchase::purchaseReceiptKind, 100, 60, 60, "N"},
+                      AutomaticCase{"return_refunded_in_full", &ld::purchase::purchaseReturnKind, 80, 80, -80, "Y"},
+                      AutomaticCase{"return_refunded_in_part", &ld::purchase::purchaseReturnKind, 80, 30, -30, "N"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // An unaudited payment audited meanwhile in the payment list, in the same

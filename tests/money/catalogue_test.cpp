@@ -1,9 +1,12 @@
 // The catalogue of kinds as a program without forms sees it: every kind
 // registered at start-up, and what the database side derives from the
 // descriptors (the prefixes each money side settles and negates, the
-// data-clearing items, each kind's tables) equal to the facts the money and
-// clearing tests rely on.
+// data-clearing items, the rights tree, each kind's tables) equal to the
+// facts the money, clearing and rights tests rely on.
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "database/document_tables.h"
 #include "database/money_routines.h"
@@ -97,6 +100,49 @@ TEST(Catalogue, ClearingItemsAreOnePerKindThenTheSettings) {
     EXPECT_EQ(items, wanted);
 }
 
+// The golden rights tree, one "code|parent|caption" a node in tree order.
+QStringList goldenRightsTree() {
+    QFile golden(QStringLiteral(LEDGERDESK_RIGHTS_TREE));
+    if (!golden.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QStringList rows;
+    for (const QString& row : QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts))
+        if (!row.startsWith(u'#')) rows << row;
+    return rows;
+}
+
+// The rights tree with every kind's list node and buttons in its place is
+// the golden tree node for node; without a kind's list rights its nodes are
+// left out and nothing else moves.
+TEST(Catalogue, TheRightsTreeIsTheGoldenOne) {
+    const QStringList wanted = goldenRightsTree();
+    ASSERT_GT(wanted.size(), 1000);
+    const auto tree = [] {
+        QStringList out;
+        for (const ld::database::RightNode& n : ld::database::rightsTree())
+            out << text(n.code) + u"|"_s + text(n.parent) + u"|"_s + text(n.caption);
+        return out;
+    };
+    EXPECT_EQ(tree(), wanted);
+
+    // The stocktake's list is its item's second function, after the opening and closing of counts.
+    const auto kinds = ld::family::registeredDocumentKinds();
+    const auto found =
+        std::find_if(kinds.begin(), kinds.end(), [](const DocumentKind* k) { return k->prefix == u"KF"_s; });
+    ASSERT_NE(found, kinds.end());
+    const DocumentKind& stocktake = **found;
+    static DocumentKind unlisted = stocktake;
+    unlisted.rightsStem.clear();
+    ld::family::registerKind(unlisted);
+    QStringList without = wanted;
+    without.erase(std::remove_if(without.begin(), without.end(),
+                                 [](const QString& row) { return row.startsWith(u"06b1f2"_s); }),
+                  without.end());
+    EXPECT_EQ(without.size(), wanted.size() - 14);
+    EXPECT_EQ(tree(), without);
+    ld::family::registerKind(stocktake);
+    EXPECT_EQ(tree(), wanted);
+}
+
 TEST(Catalogue, TheDatabaseSideHoldsEachKindsTablesAndFacts) {
     const auto facts = ld::database::registeredKindFacts();
     ASSERT_EQ(facts.size(), std::size(kKnown));
@@ -179,7 +225,7 @@ TEST(Catalogue, ANumberFindsTheKindOfTheLongestPrefix) {
 }
 
 // The template account set, made by a program that registered the kinds,
-// holds the clearing items the catalogue derives.
+// holds the clearing items and the rights tree the catalogue derives.
 class CatalogueDb : public ld::test::DbTest {};
 
 TEST_F(CatalogueDb, TheAccountSetHoldsTheDerivedClearingItems) {
@@ -189,6 +235,13 @@ TEST_F(CatalogueDb, TheAccountSetHoldsTheDerivedClearingItems) {
     for (const KnownKind& k : kKnown) wanted << text(k.caption) + u"||"_s + text(k.prefix);
     wanted << u"恢复初始设置|sp_szb,sp_kdszb|"_s;
     EXPECT_EQ(stored, wanted);
+}
+
+TEST_F(CatalogueDb, TheAccountSetHoldsTheGoldenRightsTree) {
+    QStringList stored;
+    auto q = conn().exec(u"SELECT qxbh, sjbh, qxmc FROM sp_xtqxb ORDER BY px"_s);
+    while (q.next()) stored << q.text(u"qxbh"_s) + u"|"_s + q.text(u"sjbh"_s) + u"|"_s + q.text(u"qxmc"_s);
+    EXPECT_EQ(stored, goldenRightsTree());
 }
 
 }  // namespace
