@@ -1339,10 +1339,12 @@ void DocumentEntryForm::SpeedButton58Click() { neighbour(1); }
 // enabled the document on screen differs from the stored one, so the
 // operator is asked first.
 void DocumentEntryForm::reject() {
-    if (Mode != u"look"_s && m_save->isEnabled() && m_save->isVisibleTo(this) &&
-        !ui::question(this, u"数据没有保存,真的要退出吗?"_s))
-        return;
-    QDialog::reject();
+    if (mayLeave()) QDialog::reject();
+}
+
+bool DocumentEntryForm::mayLeave() {
+    return Mode == u"look"_s || !m_save->isEnabled() || !m_save->isVisibleTo(this) ||
+           ui::question(this, u"数据没有保存,真的要退出吗?"_s);
 }
 
 }  // namespace ld::family

@@ -401,6 +401,9 @@ protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // While 保存 is enabled the document on screen differs from the stored
+    // one: false when the operator, asked, keeps the form open.
+    bool mayLeave();
 
 private:
     void buildHeader(QGridLayout* g);

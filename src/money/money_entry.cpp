@@ -1,9 +1,11 @@
 #include "money/money_forms.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -121,7 +123,7 @@ public:
     // The header values of the save's draft, by column.
     void fillDraft(MoneyDraft& d) const;
     // The box of a header column the save's check names.
-    QWidget* box(const QString& column) const;
+    QWidget* box(const QString& column) const { return m_boxes.value(column); }
     // The total box shows the stored total while the document has no lines.
     void showTotal(bool lines);
     void linesChanged(bool none);
@@ -152,6 +154,8 @@ private:
     QLabel* m_orderCaption = nullptr;
     QLineEdit* m_order = nullptr;
     QToolButton* m_orderButton = nullptr;
+    // The boxes the save's draft reads and its checks focus, by header column.
+    QHash<QString, QWidget*> m_boxes;
     QSet<QString> m_required;
     QString m_defaultCurrency;
     double m_loadedTotal = 0;
@@ -245,6 +249,9 @@ void MoneyHeaderSection::build(family::DocumentEntryForm& f, family::HeaderGrid&
     h->addWidget(m_orderButton);
     QObject::connect(m_orderButton, &QToolButton::clicked, &f, [this] { ui::guarded(m_form, kFault, [this] { pickOrder(); }); });
     grid.pair(m_orderCaption, holder);
+    m_boxes = {{u"wldwbh"_s, m_code},  {u"lxr"_s, m_contact}, {u"ysdh"_s, m_original}, {u"zffs"_s, m_method},
+               {u"zhmc"_s, m_account}, {u"lx"_s, m_type},     {u"bbmc"_s, m_currency},  {u"total"_s, m_total},
+               {u"dddh"_s, m_order}};
     // The total and the order come and go with the lines and the type; their
     // places stay, so the header keeps its height while lines are typed.
     for (QWidget* w : {static_cast<QWidget*>(m_totalCaption), static_cast<QWidget*>(m_total),
@@ -315,22 +322,11 @@ void MoneyHeaderSection::showTotal(bool lines) {
 }
 
 void MoneyHeaderSection::fillDraft(MoneyDraft& d) const {
-    for (const auto& [column, box] : {std::pair{u"ysdh"_s, m_original}, std::pair{u"wldwbh"_s, m_code},
-                                      std::pair{u"dddh"_s, m_order}})
-        d.header.insert(column, box->text());
-    for (const auto& [column, box] : {std::pair{u"lxr"_s, m_contact}, std::pair{u"zffs"_s, m_method},
-                                      std::pair{u"zhmc"_s, m_account}, std::pair{u"lx"_s, m_type},
-                                      std::pair{u"bbmc"_s, m_currency}})
-        d.header.insert(column, box->currentText());
-    d.header.insert(u"total"_s, m_total->text());
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+        const auto* list = qobject_cast<const QComboBox*>(it.value());
+        d.header.insert(it.key(), list ? list->currentText() : static_cast<const QLineEdit*>(it.value())->text());
+    }
     d.required = m_required;
-}
-
-QWidget* MoneyHeaderSection::box(const QString& column) const {
-    const QHash<QString, QWidget*> boxes{{u"wldwbh"_s, m_code},   {u"lxr"_s, m_contact}, {u"zffs"_s, m_method},
-                                         {u"zhmc"_s, m_account},  {u"lx"_s, m_type},     {u"bbmc"_s, m_currency},
-                                         {u"total"_s, m_total},   {u"dddh"_s, m_order},  {u"ysdh"_s, m_original}};
-    return boxes.value(column);
 }
 
 void MoneyHeaderSection::fill() {
@@ -409,6 +405,21 @@ MoneyEntryForm::MoneyEntryForm(const OffsetKind& offset, QWidget* parent)
     : MoneyEntryForm(*offset.money, &offset, parent) {}
 
 MoneyEntryForm::~MoneyEntryForm() = default;
+
+void MoneyEntryForm::reject() { QDialog::reject(); }
+
+void MoneyEntryForm::closeEvent(QCloseEvent* e) {
+    if (!mayLeave()) return e->ignore();
+    DocumentEntryForm::closeEvent(e);
+}
+
+void MoneyEntryForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    DocumentEntryForm::keyPressEvent(e);
+}
 
 bool MoneyEntryForm::takesNoLines() const { return !m_offset && m_header->advanceType(); }
 
@@ -503,35 +514,20 @@ bool MoneyEntryForm::replaceLine(const WriteOffLine& l) {
     return writeLine(l);
 }
 
-bool MoneyEntryForm::appendSettled(const QString& dh, bool typed) {
-    if (takesNoLines()) {
-        ui::information(this, advanceRefusal("添加"));
-        return false;
-    }
-    if (lines()->locate({u"dh"_s}, {dh.trimmed()}, true) >= 0) {
-        ui::information(this, m_money.noun + u"中已经添加了这个"_s + m_money.settledNoun() + u",不能重复添加!"_s);
-        return false;
-    }
-    const SettledLookup l =
-        lookupSettledDocument(shell::businessDb(), m_money, dh, m_header->partner(), typed, decimals());
-    if (!l.ok()) {
-        ui::information(this, l.message);
-        return false;
-    }
-    return appendLine(l.line);
-}
-
+// 增行 with the number typed beside it: a settled document not among the
+// lines yet, looked up with the refusals of a typed number.
 bool MoneyEntryForm::addTyped(const QString& typed) {
-    if (takesNoLines()) {
-        ui::information(this, advanceRefusal("添加"));
-        return false;
-    }
     const QString dh = typed.trimmed().toUpper();
-    if (dh.isEmpty()) {
-        ui::information(this, m_money.settledNoun() + u"不能为空!"_s);
+    const auto refuse = [this](const QString& message) {
+        ui::information(this, message);
         return false;
-    }
-    return appendSettled(dh, true);
+    };
+    if (takesNoLines()) return refuse(advanceRefusal("添加"));
+    if (dh.isEmpty()) return refuse(m_money.settledNoun() + u"不能为空!"_s);
+    if (lines()->locate({u"dh"_s}, {dh}, true) >= 0)
+        return refuse(m_money.noun + u"中已经添加了这个"_s + m_money.settledNoun() + u",不能重复添加!"_s);
+    const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_money, dh, m_header->partner(), true, decimals());
+    return l.ok() ? appendLine(l.line) : refuse(l.message);
 }
 
 void MoneyEntryForm::pickSettled(bool replace) {
@@ -540,8 +536,6 @@ void MoneyEntryForm::pickSettled(bool replace) {
                                  replace ? SettledDocumentPicker::Mode::Replace : SettledDocumentPicker::Mode::Append);
     picker.exec();
 }
-
-void MoneyEntryForm::SpeedButton76Click() { m_header->pickOrder(); }
 
 MoneyDraft MoneyEntryForm::draft() const {
     MoneyDraft d;

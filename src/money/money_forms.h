@@ -175,15 +175,12 @@ public:
     ~MoneyEntryForm() override;
 
     const MoneyKind& moneyKind() const { return m_money; }
-    // Appends the line for a settled document, as 增行 and the picker do.
-    bool appendSettled(const QString& dh, bool typed);
     // Appends and posts a made line; false after the refusal was shown.
     bool appendLine(const WriteOffLine& line);
     // Writes a made line over the current one: the line being typed, else
     // the current line with its own values cleared first, else (no lines) a
     // new one; posts it. False after the refusal was shown.
     bool replaceLine(const WriteOffLine& line);
-    void SpeedButton76Click();  // deposit-order picker
 
     // What the money hooks ask of the form.
     bool addTyped(const QString& typed);
@@ -194,6 +191,15 @@ public:
     void documentShown();
     void modeSet();
     void linesChanged();
+
+    // A money document may be saved without lines, so 保存 is enabled from
+    // the start: the operator's ways out (Esc, the close box, 退出) ask about
+    // unsaved data, while a reject from code (a closing opener) just closes.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     MoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);

@@ -111,7 +111,7 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : MoneyList
     finishBar({.print = "k8", .design = "k9", .exports = "l1", .settings = "l2", .columns = "l3"});
     family::ListGrids* g = grids();
     g->designHeaders({.columns = kind.headerColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s}});
-    g->designLines(0, {.columns = kind.lineColumns, .layoutKey = kind.listForm + u"mx"_s, .amountSums = kAmounts},
+    g->designLines(0, {.columns = kind.lineColumns, .layoutKey = kind.listForm + u"mx"_s, .amountSums = kind.document.lineRules.amountSums},
                    [&kind](const QString&) {
                        return u"SELECT * FROM "_s + kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s;
                    });
