@@ -7,6 +7,7 @@
 #include "family/tradehooks.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
+#include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -61,7 +62,8 @@ std::vector<const KindForms*> registeredKinds() { return kinds(); }
 
 void lookAtDocument(QWidget* parent, grid::DataGrid* rows) {
     const dataset::DataSet* d = rows ? rows->dataSet() : nullptr;
-    if (!d || d->current() < 0) return;
+    if (!d || d->isEmpty() || d->current() < 0)
+        return ui::information(parent, QStringLiteral("没有要查看的数据!"));
     const QString djbh = d->getText(QStringLiteral("djbh"));
     // The longest prefix wins, should one kind's prefix begin another's.
     const KindForms* found = nullptr;
