@@ -7,7 +7,6 @@
 #include "family/tradehooks.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
-#include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -62,8 +61,7 @@ std::vector<const KindForms*> registeredKinds() { return kinds(); }
 
 void lookAtDocument(QWidget* parent, grid::DataGrid* rows) {
     const dataset::DataSet* d = rows ? rows->dataSet() : nullptr;
-    if (!d || d->isEmpty() || d->current() < 0)
-        return ui::information(parent, QStringLiteral("没有要查看的数据!"));
+    if (!d || d->current() < 0) return;
     const QString djbh = d->getText(QStringLiteral("djbh"));
     // The longest prefix wins, should one kind's prefix begin another's.
     const KindForms* found = nullptr;

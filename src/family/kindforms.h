@@ -79,8 +79,8 @@ std::vector<const KindForms*> registeredKinds();
 
 // 查看 of a screen listing documents of several kinds: the document of the
 // current row of `rows`, read-only, in the entry form of the registered kind
-// whose number prefix begins its `djbh`; 上一笔/下一笔 walk `rows`. Without a
-// current row it says so; a number of no registered kind opens nothing.
+// whose number prefix begins its `djbh`; 上一笔/下一笔 walk `rows`. A number
+// of no registered kind opens nothing.
 void lookAtDocument(QWidget* parent, grid::DataGrid* rows);
 
 }  // namespace ld::family

@@ -71,6 +71,14 @@ const SidePickers& pickersOf(const MoneyKind& k) {
     return k.side == &database::paymentSide() ? payments : receipts;
 }
 
+// 查看 of a picker: the current document of `headers` read-only in the entry
+// form of the registered kind its number belongs to.
+void lookAtCurrent(QWidget* parent, grid::DataGrid* headers) {
+    const dataset::DataSet* d = headers->dataSet();
+    if (!d || d->isEmpty() || d->current() < 0) return ui::information(parent, u"没有要查看的数据!"_s);
+    family::lookAtDocument(parent, headers);
+}
+
 // A search form's condition " AND a = ? AND b = ?" as its clauses "a = ? AND b = ?".
 QString clausesOf(const QString& condition) {
     return condition.startsWith(u" AND "_s) ? condition.mid(5) : condition;
@@ -219,7 +227,7 @@ void SettledDocumentPicker::SpeedButton5Click() {
     });
 }
 
-void SettledDocumentPicker::SpeedButton82Click() { family::lookAtDocument(this, grid()); }
+void SettledDocumentPicker::SpeedButton82Click() { lookAtCurrent(this, grid()); }
 
 // The search dialog lives while the picker is shown.
 void SettledDocumentPicker::done(int r) {
@@ -361,7 +369,7 @@ void DepositOrderPicker::SpeedButton60Click() {
         family::auditFromPicker(this, pickersOf(m_kind).orderKind(), *m_window->grids());
 }
 
-void DepositOrderPicker::SpeedButton82Click() { family::lookAtDocument(this, grid()); }
+void DepositOrderPicker::SpeedButton82Click() { lookAtCurrent(this, grid()); }
 
 void DepositOrderPicker::done(int r) {
     m_window->closeSearch();
