@@ -122,16 +122,6 @@ private:
     QPointer<QObject> m_followed;
 };
 
-// The column rules of a kind's own list, on any grid listing the kind's
-// documents or lines: the discount as the kind's settings say
-// (`discountShown`), the currency with one currency, the salespersons while
-// sales performance is off, then two frozen columns while more than three show.
-void applyKindRules(grid::DataGrid* g, const DocumentKind& kind, bool discountShown);
-// Whether the kind's entry settings show the discount.
-bool kindShowsDiscount(const DocumentKind& kind);
-// The rules above with the discount setting read once, for a list's grids.
-std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind);
-
 // The goods lines of `kind`'s documents as its own list shows them: its lines
 // layout, the quantity (executed and outstanding too, where shown) and amount
 // totals and the goods custom columns.
@@ -147,6 +137,16 @@ struct KindGrids {
     QString finishedColumn = {};
 };
 void designKindGrids(ListGrids& g, const DocumentKind& kind, KindGrids d);
+
+// The column rules of a kind's own list, on any grid listing the kind's
+// documents or lines: the discount as the kind's settings say
+// (`discountShown`), the currency with one currency, the salespersons while
+// sales performance is off, then two frozen columns while more than three show.
+void applyKindRules(grid::DataGrid* g, const DocumentKind& kind, bool discountShown);
+// Whether the kind's entry settings show the discount.
+bool kindShowsDiscount(const DocumentKind& kind);
+// The rules above with the discount setting read once, for a list's grids.
+std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind);
 
 // The frame of every window listing documents: the tool bar "ToolBar1" (tool
 // buttons, or a row of push buttons for a picker that keeps them) with its
