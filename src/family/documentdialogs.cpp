@@ -112,6 +112,8 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     // Each section its boxes, the header's order; a kind without a partner
     // keeps the partner's boxes hidden.
     m_sections = headerSections(kind, nullptr);
+    for (const HeaderCategory& choice : kind.choices)
+        m_sections.push_back(std::make_unique<CategorySection>(kind, choice, nullptr));
     for (const std::unique_ptr<HeaderSection>& s : m_sections) s->buildSettings(boxes);
     if (!kind.hasPartner) {
         m_hiddenPartner = std::make_unique<PartnerSection>(kind);

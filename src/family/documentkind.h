@@ -375,10 +375,10 @@ struct DocumentKind {
 
     // The header's dictionary entry (other stock-in and stock-out); none by default.
     std::optional<HeaderCategory> category = {};
-    // More list boxes of the header, each required and defaulted by its
-    // settings item and held to its list as the category is, without the
-    // category's picker and search (a money document's payment method,
-    // account and type).
+    // More list boxes of the header whose entry settings the settings form
+    // offers as the category's (a required tick, a default held to its list):
+    // a money document's payment method, account and type. Their boxes on the
+    // entry form are the kind's hooks' own section's.
     std::vector<HeaderCategory> choices = {};
 
     // The column of this kind's lines that documents drawn from them raise on

@@ -184,7 +184,6 @@ HeaderSections headerSections(const DocumentKind& k, DocumentHooks* hooks) {
     if (!k.warehouses().empty()) out.push_back(std::make_unique<WarehouseSection>(k));
     if (k.hasPartner) out.push_back(std::make_unique<PartnerSection>(k));
     if (k.category) out.push_back(std::make_unique<CategorySection>(k, *k.category, hooks));
-    for (const HeaderCategory& choice : k.choices) out.push_back(std::make_unique<CategorySection>(k, choice, nullptr));
     out.push_back(std::make_unique<RemarkSection>());
     if (!forms.partnerNumberBox.isEmpty()) out.push_back(std::make_unique<PartnerNumberSection>(k));
     if (!forms.depositBox.isEmpty()) out.push_back(std::make_unique<DepositSection>(k));
@@ -536,15 +535,7 @@ bool CategorySection::isCategory() const { return m_kind.category && &*m_kind.ca
 void CategorySection::build(DocumentEntryForm& f, HeaderGrid& grid) {
     m_caption = new QLabel(m_list.label, &f);
     m_caption->setObjectName(u"Label"_s + m_list.number);
-    const QString name = u"ComboBox"_s + m_list.number;
-    if (m_list.table.isEmpty()) {
-        m_box = new QComboBox(&f);
-        m_box->setObjectName(name);
-        m_box->setEditable(true);
-        m_box->addItems(m_list.names);
-    } else {
-        m_box = f.listCombo(name, m_list.table, m_list.column);
-    }
+    m_box = f.listCombo(u"ComboBox"_s + m_list.number, m_list.table, m_list.column);
     grid.pair(m_caption, m_box);
     if (isCategory())
         f.addListPicker(m_box, u"SpeedButton"_s + m_list.number,

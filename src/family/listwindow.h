@@ -122,16 +122,6 @@ private:
     QPointer<QObject> m_followed;
 };
 
-// The column rules of a kind's own list, on any grid listing the kind's
-// documents or lines: the discount as the kind's settings say
-// (`discountShown`), the currency with one currency, the salespersons while
-// sales performance is off, then two frozen columns while more than three show.
-void applyKindRules(grid::DataGrid* g, const DocumentKind& kind, bool discountShown);
-// Whether the kind's entry settings show the discount.
-bool kindShowsDiscount(const DocumentKind& kind);
-// The rules above with the discount setting read once, for a list's grids.
-std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind);
-
 // The names a list gives the lower grid of line set `set`, its stored layout
 // and its grid-column item: DBGridEh2, list form + "mx" and N9 for the first
 // set, DBGridEh3, + "mx02" and N1 for the second, then DBGridEh4, + "mx03"
@@ -143,6 +133,7 @@ QString linesColumnsItem(size_t set);
 // kind of one set, else the set's caption ("入库商品"), "商品" + its number
 // when the kind gives none.
 QString lineSetName(const QStringList& captions, size_t set, size_t sets);
+
 // The goods lines of `kind`'s documents as its own list shows them: its lines
 // layout, the quantity (executed and outstanding too, where shown) and amount
 // totals and the goods custom columns.
@@ -158,6 +149,16 @@ struct KindGrids {
     QString finishedColumn = {};
 };
 void designKindGrids(ListGrids& g, const DocumentKind& kind, KindGrids d);
+
+// The column rules of a kind's own list, on any grid listing the kind's
+// documents or lines: the discount as the kind's settings say
+// (`discountShown`), the currency with one currency, the salespersons while
+// sales performance is off, then two frozen columns while more than three show.
+void applyKindRules(grid::DataGrid* g, const DocumentKind& kind, bool discountShown);
+// Whether the kind's entry settings show the discount.
+bool kindShowsDiscount(const DocumentKind& kind);
+// The rules above with the discount setting read once, for a list's grids.
+std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind);
 
 // The frame of every window listing documents: the tool bar "ToolBar1" (tool
 // buttons, or a row of push buttons for a picker that keeps them) with its
