@@ -5,7 +5,7 @@
 
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
-#include "stock/stocktake_forms.h"
+#include "stock/stocktake_kindforms.h"
 #include "support/businessdb.h"
 #include "support/responder.h"
 
