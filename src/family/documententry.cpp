@@ -288,7 +288,9 @@ bool DocumentEntryForm::checkSections(SaveStage stage, SaveCheck& check) {
 namespace {
 
 // The object names of each line set's line bar and grid: the first set's as
-// every kind has them, the second's as a kind of two sets names them.
+// every kind has them, the second's as a kind of two sets names them; a third
+// set and any after it take the first set's names with "_" and the set's
+// number, so no two sets share a name.
 struct LineNames {
     const char *panel, *code, *barcode, *add, *remove, *removeAll, *goods, *other, *menu, *grid;
 };
@@ -302,8 +304,11 @@ const LineNames kLineNames[] = {
 }  // namespace
 
 void DocumentEntryForm::buildLines(QWidget* host, int set) {
-    const LineNames& names = kLineNames[std::min<size_t>(size_t(set), std::size(kLineNames) - 1)];
-    const auto name = [](const char* n) { return QString::fromLatin1(n); };
+    const bool named = size_t(set) < std::size(kLineNames);
+    const LineNames& names = kLineNames[named ? size_t(set) : 0];
+    const auto name = [named, set](const char* n) {
+        return named ? QString::fromLatin1(n) : QString::fromLatin1(n) + u'_' + QString::number(set);
+    };
     LineGrid lg;
     if (set == 0) {
         lg.data = m_data.get();

@@ -331,12 +331,15 @@ TEST_F(Offsets, TwoConnectionsSavingOneAdvanceNeverBothWin) {
         std::vector<std::thread> threads;
         for (int pc = 0; pc < 2; ++pc) {
             threads.emplace_back([&, pc] {
-                // Each PC keeps some loaded lines, changes one and adds its own document.
+                // Each PC keeps some loaded lines, changes one and adds its own
+                // document. Both raise the changed amount, by different steps:
+                // lowering it could take a small amount below zero, and the
+                // draft would then be refused for its own numbers, not as stale.
                 std::vector<WriteOffLine> lines;
                 for (const WriteOffLine& l : basis)
                     if ((l.id + pc) % 3 != 0) lines.push_back(l);
                 if (!lines.empty()) {
-                    lines.front().bckje = lines.front().bckje + (pc ? -1 : 1);
+                    lines.front().bckje = lines.front().bckje + (pc + 1);
                     settleLine(lines.front(), kDecimals);
                 }
                 const QString dh = docs[(round + pc) % docs.size()];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 
 #include "database/schema.h"
@@ -319,6 +320,11 @@ TEST_F(LineSetsList, TheEntryGridsShowEachSetsOwnColumns) {
         for (const QString& field : g->visibleFields()) titles << g->columnTitle(field);
         EXPECT_EQ(titles, expected[size_t(set)]);
     }
+    // Each set's grid and line bar keep names of their own.
+    const QStringList gridNames{f->lineGrid(0)->objectName(), f->lineGrid(1)->objectName(), f->lineGrid(2)->objectName()};
+    EXPECT_EQ(gridNames, (QStringList{u"DBGridEh1"_s, u"DBGridEh3"_s, u"DBGridEh1_2"_s}));
+    for (const char* box : {"Edit5", "Edit51", "Edit5_2"})
+        EXPECT_EQ(f->findChildren<QLineEdit*>(QString::fromLatin1(box)).size(), 1) << box;
 }
 
 }  // namespace
