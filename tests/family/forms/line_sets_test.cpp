@@ -323,7 +323,7 @@ TEST_F(LineSetsList, TheEntryGridsShowEachSetsOwnColumns) {
     // Each set's grid and line bar keep names of their own.
     const QStringList gridNames{f->lineGrid(0)->objectName(), f->lineGrid(1)->objectName(), f->lineGrid(2)->objectName()};
     EXPECT_EQ(gridNames, (QStringList{u"DBGridEh1"_s, u"DBGridEh3"_s, u"DBGridEh1_2"_s}));
-    for (const char* box : {"Edit5", "Edit51", "Edit5_2"})
+    for (const char* box : {"Edit51", "Edit71", "Edit5_2", "Edit7_2"})
         EXPECT_EQ(f->findChildren<QLineEdit*>(QString::fromLatin1(box)).size(), 1) << box;
 }
 
