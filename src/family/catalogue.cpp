@@ -3,6 +3,8 @@
 #include <QMutex>
 #include <algorithm>
 
+#include "shell/menu_table.h"
+
 namespace ld::family {
 
 namespace {
@@ -55,6 +57,19 @@ void registerKind(const DocumentKind& k) {
     }
     database::registerDocumentTables(kindTables(k));
     database::registerKindFacts(kindFacts(k));
+    if (!k.action.isEmpty()) shell::describeMenuEntry(kindMenuEntry(k));
+}
+
+shell::MenuEntry kindMenuEntry(const DocumentKind& k) {
+    // The menu path is the help chapter's: "采购管理\\采购进货\\" stands under 采购管理/采购进货.
+    QString path = k.helpChapter;
+    path.replace(u'\\', u'/');
+    while (path.endsWith(u'/')) path.chop(1);
+    return {.name = k.action,
+            .caption = k.listCaption,
+            .menuPath = path,
+            .right = k.right(""),
+            .formClass = QStringLiteral("T") + k.listForm};
 }
 
 void registerKinds(const std::vector<const DocumentKind*>& kinds) {

@@ -5,6 +5,7 @@
 
 #include "database/document_tables.h"
 #include "family/documentkind.h"
+#include "shell/menu_table.h"
 
 namespace ld::family {
 
@@ -15,7 +16,9 @@ namespace ld::family {
 // clearing items list them. Registering a kind also hands the database side
 // what it derives from the descriptor: the kind's tables (the "in use" checks
 // and the data clearing) and its facts (its clearing item and which money side
-// settles it). Safe from any thread; descriptors live as long as the program.
+// settles it); the shell receives its menu row. The catalogue is safe from
+// any thread; the kinds are registered at start-up, before any menu is built.
+// Descriptors live as long as the program.
 void registerKind(const DocumentKind& k);
 void registerKinds(const std::vector<const DocumentKind*>& kinds);
 // The registered kinds, in registration order. A second kind of a prefix
@@ -29,5 +32,8 @@ const DocumentKind* kindOfNumber(const QString& djbh);
 // (an advance's offset lines too), and its facts.
 database::DocumentTables kindTables(const DocumentKind& k);
 database::KindFacts kindFacts(const DocumentKind& k);
+// The main menu's row of the kind's list: its action, list caption, the menu
+// its help chapter names, its list right and its list form.
+shell::MenuEntry kindMenuEntry(const DocumentKind& k);
 
 }  // namespace ld::family

@@ -22,11 +22,17 @@ struct MenuEntry {
     bool separatorBefore = false;
 };
 
-const std::vector<MenuEntry>& menuTable();
+// The actions in menu order, each kind's list once its kind described it.
+// Menus are built on the UI thread after start-up registered the kinds.
+std::vector<MenuEntry> menuTable();
 const MenuEntry* findMenuEntry(const QString& name);
 // Adds an entry for an action that the table does not list (an area's own
 // dictionary forms); ignored when the name is already present.
 void addMenuEntry(const MenuEntry& entry);
+// Gives the row of a document kind's list its caption, menu, right and form,
+// in the place the table keeps for it (its separator and second menu stay);
+// an action the table has no place for goes last.
+void describeMenuEntry(const MenuEntry& entry);
 // The top-level menus in the order they appear.
 QStringList menuGroups();
 

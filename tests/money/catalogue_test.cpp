@@ -17,6 +17,7 @@
 #include "purchase/receipt_kind.h"
 #include "purchase/return_kind.h"
 #include "sales/return_kind.h"
+#include "shell/menu_table.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -242,6 +243,74 @@ TEST_F(CatalogueDb, TheAccountSetHoldsTheGoldenRightsTree) {
     auto q = conn().exec(u"SELECT qxbh, sjbh, qxmc FROM sp_xtqxb ORDER BY px"_s);
     while (q.next()) stored << q.text(u"qxbh"_s) + u"|"_s + q.text(u"sjbh"_s) + u"|"_s + q.text(u"qxmc"_s);
     EXPECT_EQ(stored, goldenRightsTree());
+}
+
+}  // namespace
+
+
+namespace {
+
+// The main menu's row of every kind's list: caption, menu, right and form as
+// the operator meets them, in the place after the action named last.
+struct KindMenuRow {
+    const char *action, *caption, *menu, *right, *form, *after;
+};
+const KindMenuRow kKindRows[] = {
+    {"cggl_cgsqgl", "采购申请管理", "采购管理/采购申请", "04a1f1z", "Tsp_cgsqgl_frm", "jcxx_txmxx"},
+    {"cggl_cgddgl", "采购订单管理", "采购管理/采购订单", "04a2f1z", "Tsp_cgddgl_frm", "cggl_cgsqzxmx"},
+    {"cggl_cgjhgl", "采购进货管理", "采购管理/采购进货", "04a3f1z", "Tsp_cgjhgl_frm", "cggl_cgddzxmx"},
+    {"cggl_cgthgl", "采购退货管理", "采购管理/采购退货", "04a4f1z", "Tsp_cgthgl_frm", "cggl_cgjhzxmx"},
+    {"cggl_cghhgl", "采购换货管理", "采购管理/采购换货", "04a5f1z", "Tsp_cghhgl_frm", "cggl_cgthhz"},
+    {"xsgl_xsbjgl", "销售报价管理", "销售管理/销售报价", "05a1f1z", "Tsp_xsbjgl_frm", "cggl_splsjgb"},
+    {"xsgl_xsddgl", "销售订单管理", "销售管理/销售订单", "05a2f1z", "Tsp_xsddgl_frm", "xsgl_xsbjhz"},
+    {"xsgl_xschgl", "销售出货管理", "销售管理/销售出货", "05a3f1z", "Tsp_xschgl_frm", "xsgl_xsddzxmx"},
+    {"xsgl_xsthgl", "销售退货管理", "销售管理/销售退货", "05a4f1z", "Tsp_xsthgl_frm", "xsgl_xschzxmx"},
+    {"xsgl_xshhgl", "销售换货管理", "销售管理/销售换货", "05a5f1z", "Tsp_xshhgl_frm", "xsgl_xsthhz"},
+    {"kcgl_sprkgl", "其它入库管理", "库存管理/其它入库", "06b9f1z", "Tsp_sprkgl_frm", "kcgl_spkc"},
+    {"kcgl_spckgl", "其它出库管理", "库存管理/其它出库", "06c1f1z", "Tsp_spckgl_frm", "kcgl_sprkhzb"},
+    {"kcgl_spdbgl", "商品调拨管理", "库存管理/商品调拨", "06a8f1z", "Tsp_spdbgl_frm", "kcgl_spckhzb"},
+    {"kcgl_sppdgl", "商品盘点管理", "库存管理/商品盘点", "06b1f2z", "Tsp_sppdgl_frm", "kcgl_pdkqygb"},
+    {"kcgl_kctzgl", "库存调整管理", "库存管理/库存调整", "06a9f1z", "Tsp_kctzgl_frm", "kcgl_kctzyy"},
+    {"kcgl_lydgl", "领用单管理", "库存管理/领用单", "06a4f1z", "Tsp_lydgl_frm", "kcgl_kctzhzb"},
+    {"kcgl_lyghdgl", "领用归还单管理", "库存管理/领用归还单", "06a5f1z", "Tsp_lyghdgl_frm", "kcgl_lydhzb"},
+    {"kcgl_lldgl", "领料单管理", "库存管理/领料单", "06a1f1z", "Tsp_lldgl_frm", "kcgl_lyghdhzb"},
+    {"kcgl_llghdgl", "领料归还单管理", "库存管理/领料归还单", "06a2f1z", "Tsp_llghdgl_frm", "kcgl_lldhzb"},
+    {"kcgl_zzycxgl", "组装与拆卸管理", "库存管理/组装与拆卸", "06b8f1z", "Tsp_zzycxgl_frm", "kcgl_spgzb"},
+    {"kcgl_scrkgl", "生产入库管理", "库存管理/生产入库", "06a3f1z", "Tsp_scrkgl_frm", "kcgl_zzycxhzb"},
+    {"kcgl_jrdgl", "借入单管理", "库存管理/借入单", "06b2f1z", "Tsp_jrdgl_frm", "kcgl_scrkhzb"},
+    {"kcgl_jrghdgl", "借入归还单管理", "库存管理/借入归还单", "06b3f1z", "Tsp_jrghdgl_frm", "kcgl_jrdhzb"},
+    {"kcgl_jcdgl", "借出单管理", "库存管理/借出单", "06b4f1z", "Tsp_jcdgl_frm", "kcgl_jrghdhzb"},
+    {"kcgl_jcghdgl", "借出归还单管理", "库存管理/借出归还单", "06b5f1z", "Tsp_jcghdgl_frm", "kcgl_jcdhzb"},
+    {"kcgl_zsdgl", "赠送单管理", "库存管理/赠送单", "06b6f1z", "Tsp_zsdgl_frm", "kcgl_jcghdhzb"},
+    {"kcgl_hzdgl", "获赠单管理", "库存管理/获赠单", "06b7f1z", "Tsp_hzdgl_frm", "kcgl_zsdhzb"},
+    {"kcgl_wfjgrkgl", "外发加工入库管理", "库存管理/外发加工入库", "06a7f1z", "Tsp_wfjgrkgl_frm", "kcgl_hzdhzb"},
+    {"kcgl_wfjgckgl", "外发加工出库管理", "库存管理/外发加工出库", "06a6f1z", "Tsp_wfjgckgl_frm", "kcgl_wfjgrkhzb"},
+    {"cwgl_fkdgl", "付款单管理", "财务管理/付款单", "07a2f1z", "Tsp_fkdgl_frm", "kcgl_spkclsls"},
+    {"cwgl_skdgl", "收款单管理", "财务管理/收款单", "07a1f1z", "Tsp_skdgl_frm", "cwgl_fkdgl"},
+};
+
+TEST(Catalogue, EveryKindsListRowComesFromItsDescriptorInItsPlace) {
+    const std::vector<ld::shell::MenuEntry> menu = ld::shell::menuTable();
+    QStringList names;
+    for (const ld::shell::MenuEntry& e : menu) names << e.name;
+    for (const KindMenuRow& r : kKindRows) {
+        SCOPED_TRACE(r.action);
+        const ld::shell::MenuEntry* e = ld::shell::findMenuEntry(text(r.action));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->caption, text(r.caption));
+        EXPECT_EQ(e->menuPath, text(r.menu));
+        EXPECT_EQ(e->right, text(r.right));
+        EXPECT_EQ(e->formClass, text(r.form));
+        EXPECT_FALSE(e->adminOnly);
+        EXPECT_EQ(names.indexOf(text(r.action)), names.indexOf(text(r.after)) + 1);
+    }
+    // Every registered kind has its row, made from its own descriptor.
+    for (const DocumentKind* k : ld::family::registeredDocumentKinds()) {
+        const ld::shell::MenuEntry* e = ld::shell::findMenuEntry(k->action);
+        ASSERT_TRUE(e) << k->action.toStdString();
+        EXPECT_EQ(e->caption, k->listCaption);
+    }
+    EXPECT_EQ(std::count_if(menu.begin(), menu.end(), [](const ld::shell::MenuEntry& e) { return e.caption.isEmpty(); }), 0);
 }
 
 }  // namespace
