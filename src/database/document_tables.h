@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ld::database {
@@ -43,6 +44,9 @@ struct KindFacts {
     // document lists' own; empty: the kind's list rights are kept by hand.
     QString listRights = {};
     QString listCaption = {};
+    // The list's buttons that carry rights, as the right's button part and
+    // its caption ({"k1", "添加"}); empty: the document lists' own.
+    std::vector<std::pair<QString, QString>> listButtons = {};
 };
 
 // A second registration of a prefix replaces the first; the facts keep the

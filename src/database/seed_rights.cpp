@@ -865,19 +865,6 @@ const std::vector<RightNode>& keptNodes() {
         {"06c5f7z", "06c5z", "网格列"},
         {"07z", "", "财务管理"},
         {"07a1z", "07z", "收款单"},
-        {"07a1f1z", "07a1z", "收款单管理"},
-        {"07a1f1k1z", "07a1f1z", "添加"},
-        {"07a1f1k2z", "07a1f1z", "修改"},
-        {"07a1f1k3z", "07a1f1z", "删除"},
-        {"07a1f1k4z", "07a1f1z", "查询"},
-        {"07a1f1k5z", "07a1f1z", "审核"},
-        {"07a1f1k6z", "07a1f1z", "反审"},
-        {"07a1f1k7z", "07a1f1z", "作废"},
-        {"07a1f1k8z", "07a1f1z", "打印"},
-        {"07a1f1k9z", "07a1f1z", "设计"},
-        {"07a1f1l1z", "07a1f1z", "导出"},
-        {"07a1f1l2z", "07a1f1z", "设置"},
-        {"07a1f1l3z", "07a1f1z", "网格列"},
         {"07a1f2z", "07a1z", "收款单明细表"},
         {"07a1f2k1z", "07a1f2z", "查询"},
         {"07a1f2k2z", "07a1f2z", "打印"},
@@ -891,19 +878,6 @@ const std::vector<RightNode>& keptNodes() {
         {"07a1f3k4z", "07a1f3z", "导出"},
         {"07a1f3k5z", "07a1f3z", "网格列"},
         {"07a2z", "07z", "付款单"},
-        {"07a2f1z", "07a2z", "付款单管理"},
-        {"07a2f1k1z", "07a2f1z", "添加"},
-        {"07a2f1k2z", "07a2f1z", "修改"},
-        {"07a2f1k3z", "07a2f1z", "删除"},
-        {"07a2f1k4z", "07a2f1z", "查询"},
-        {"07a2f1k5z", "07a2f1z", "审核"},
-        {"07a2f1k6z", "07a2f1z", "反审"},
-        {"07a2f1k7z", "07a2f1z", "作废"},
-        {"07a2f1k8z", "07a2f1z", "打印"},
-        {"07a2f1k9z", "07a2f1z", "设计"},
-        {"07a2f1l1z", "07a2f1z", "导出"},
-        {"07a2f1l2z", "07a2f1z", "设置"},
-        {"07a2f1l3z", "07a2f1z", "网格列"},
         {"07a2f2z", "07a2z", "付款单明细表"},
         {"07a2f2k1z", "07a2f2z", "查询"},
         {"07a2f2k2z", "07a2f2z", "打印"},
@@ -1031,6 +1005,7 @@ struct KindList {
     QString item;
     int function = 0;
     QString caption;
+    std::vector<std::pair<QString, QString>> buttons;
 };
 
 // The function number of a node directly under `item` ("06b1f3z": 3), 0 for any other node.
@@ -1052,7 +1027,8 @@ std::vector<RightNode> rightsTree() {
     for (const KindFacts& f : registeredKindFacts()) {
         const qsizetype at = f.listRights.lastIndexOf(u'f');
         if (at <= 0) continue;
-        lists.push_back({f.listRights, f.listRights.left(at) + u'z', f.listRights.mid(at + 1).toInt(), f.listCaption});
+        lists.push_back({f.listRights, f.listRights.left(at) + u'z', f.listRights.mid(at + 1).toInt(), f.listCaption,
+                         f.listButtons});
     }
     std::vector<RightNode> out;
     std::vector<bool> placed(lists.size(), false);
@@ -1060,6 +1036,11 @@ std::vector<RightNode> rightsTree() {
     const auto placeList = [&](const KindList& l) {
         const QString node = l.stem + u'z';
         out.push_back({internedText(node), internedText(l.item), internedText(l.caption)});
+        if (!l.buttons.empty()) {
+            for (const auto& [button, caption] : l.buttons)
+                out.push_back({internedText(l.stem + button + u'z'), internedText(node), internedText(caption)});
+            return;
+        }
         for (const auto& [button, caption] : kListButtons)
             out.push_back({internedText(l.stem + QLatin1String(button) + u'z'), internedText(node), caption});
     };

@@ -33,15 +33,16 @@ database::KindFacts kindFacts(const DocumentKind& k) {
     // The automatic money document's side settles the kind's documents by
     // their write-off lines; a deposit is booked on the order itself instead.
     const bool settled = k.money && k.money->side && !k.money->deposit;
-    // The money kinds' lists keep buttons of their own; every other kind's
-    // list has the document lists' buttons.
-    const bool documentList = !k.settlement && !k.rightsStem.isEmpty();
+    // A kind's list has the document lists' buttons unless it names its own
+    // (the money lists).
+    const bool listed = !k.rightsStem.isEmpty();
     return {.prefix = k.prefix,
             .caption = k.noun,
             .settledBy = settled ? k.money->side->code : QString(),
             .negated = settled && k.money->negated,
-            .listRights = documentList ? k.rightsStem : QString(),
-            .listCaption = documentList ? k.listCaption : QString()};
+            .listRights = listed ? k.rightsStem : QString(),
+            .listCaption = listed ? k.listCaption : QString(),
+            .listButtons = k.listButtons};
 }
 
 void registerKind(const DocumentKind& k) {

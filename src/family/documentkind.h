@@ -380,6 +380,10 @@ struct DocumentKind {
     // a money document's payment method, account and type. Their boxes on the
     // entry form are the kind's hooks' own section's.
     std::vector<HeaderCategory> choices = {};
+    // The buttons of the kind's list that carry rights under its list's
+    // node, as the right's button part and caption ({"k1", "添加"}); empty:
+    // the document lists' thirteen.
+    std::vector<std::pair<QString, QString>> listButtons = {};
 
     // The column of this kind's lines that documents drawn from them raise on
     // audit ("ddsl" of requisition lines, "jhsl" of order lines); the source
