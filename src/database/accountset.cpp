@@ -57,6 +57,10 @@ void createDatabase(const db::ConnectionSettings& server, const QString& name, c
     if (!templateName.isEmpty()) {
         requireValidName(templateName);
         sql += u" TEMPLATE "_s + db::SqlDialect::quoteIdentifier(templateName);
+        // A copy of a whole database is made file by file, several times
+        // faster than page by page through the write-ahead log (the default
+        // from PostgreSQL 15 on, which older servers neither have nor name).
+        if (admin->scalar(u"SHOW server_version_num"_s).toInt() >= 150000) sql += u" STRATEGY FILE_COPY"_s;
     }
     admin->execute(sql);
 }

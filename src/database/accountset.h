@@ -55,7 +55,8 @@ void registerAccountSet(db::Connection& catalog, const AccountSetEntry& entry);
 // The account sets of this program and version; an empty sjkmc lists them all.
 std::vector<AccountSetEntry> listAccountSets(db::Connection& catalog, const QString& sjkmc = {});
 
-// Creates an empty PostgreSQL database (no-op for SQLite, whose file is made on open).
+// Creates an empty PostgreSQL database (no-op for SQLite, whose file is made on open),
+// or a copy of the database templateName names.
 void createDatabase(const db::ConnectionSettings& server, const QString& name, const QString& templateName = {});
 void dropDatabase(const db::ConnectionSettings& server, const QString& name);
 
