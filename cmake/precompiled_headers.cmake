@@ -22,14 +22,17 @@ set(LEDGERDESK_PCH_WIDGETS ${LEDGERDESK_PCH_PLAIN}
   <QMessageBox> <QPainter> <QPushButton> <QRadioButton> <QScreen> <QScrollArea> <QSplitter>
   <QStyledItemDelegate> <QTabWidget> <QTableView> <QTableWidget> <QToolBar> <QToolButton> <QTreeWidget>
   <QVBoxLayout> <QWidget>)
+# Qt Test's headers stay out: they test a define that holds each test
+# folder's own path, which a header shared by all folders cannot match.
 set(LEDGERDESK_PCH_TEST ${LEDGERDESK_PCH_WIDGETS}
-  <thread> <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir> <QTest>)
+  <thread> <gtest/gtest.h> <gmock/gmock.h> <QTemporaryDir>)
 
 # One target per kind holds the compiled headers. GCC takes a compiled header
 # only where every macro defined when it was made is defined alike, so the
 # holder defines just what all of its kind define: the QT_<module>_LIB of the
 # Qt modules QT names, and what the libraries LIBS (outside the project) give.
 # Qt Test's folder defines, which differ from folder to folder, stay out.
+# Any other define a user has must not be tested by the headers.
 function(ledgerdesk_pch_holder kind headers)
   cmake_parse_arguments(H "" "" "QT;LIBS" ${ARGN})
   set(source ${CMAKE_BINARY_DIR}/pch/pch_${kind}.cpp)
