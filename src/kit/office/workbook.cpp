@@ -55,7 +55,8 @@ void TextPool::clear() {
 namespace {
 
 QString shortest(double v) {
-    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+    // -0 shows as 0.
+    return QString::number(v + 0.0, 'f', QLocale::FloatingPointShortest);
 }
 
 // Whole digits, with a sign: a number the file holds exactly as typed.

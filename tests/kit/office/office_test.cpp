@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedNumberCase{"tiny", "1E-10", "0.0000000001"},
                       TypedNumberCase{"seventeen_digits_of_a_short_decimal", "1.1399999999999999", "1.14"},
                       TypedNumberCase{"seventeen_digits_below_one", "0.10000000000000001", "0.1"},
-                      TypedNumberCase{"leading_zeros", "007", "7"}),
+                      TypedNumberCase{"leading_zeros", "007", "7"},
+                      TypedNumberCase{"negative_zero", "-0.0", "0"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(WorkbookImport, XlsNumbersReadAsTyped) {
