@@ -24,8 +24,11 @@ TextPool::Ref TextPool::add(QStringView text) {
         m_blocks.push_back(text.toString());
         return {quint32(m_blocks.size() - 1) << kOffsetBits, quint32(n)};
     }
-    if (m_current < 0 || m_blocks[size_t(m_current)].size() + n > kBlock) {
-        m_blocks.emplace_back().reserve(kBlock);
+    if (m_current < 0 || m_blocks[size_t(m_current)].size() + n > m_blocks[size_t(m_current)].capacity()) {
+        // Blocks start small and double up to the full size: a sheet of a
+        // few texts costs a few kilobytes, a large one a block per million.
+        m_blockSize = std::min(kBlock, std::max<qsizetype>(m_blockSize * 2, 2 * n));
+        m_blocks.emplace_back().reserve(m_blockSize);
         m_current = int(m_blocks.size() - 1);
     }
     QString& block = m_blocks[size_t(m_current)];
@@ -50,6 +53,7 @@ void TextPool::releaseBlock(quint32 block) {
 void TextPool::clear() {
     m_blocks = {};
     m_current = -1;
+    m_blockSize = 2048;
 }
 
 namespace {

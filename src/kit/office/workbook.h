@@ -17,9 +17,9 @@ namespace detail {
 class Keeper;
 }
 
-// Texts kept one after another in blocks of a million characters, so that a
-// million short texts cost their characters and no allocation of their own.
-// A text longer than half a block gets a block to itself. Blocks are given
+// Texts kept one after another in blocks of up to a million characters, so
+// that a million short texts cost their characters and no allocation of
+// their own. A text longer than half a block gets a block to itself. Blocks are given
 // back one by one (the import takes a sheet's texts row by row).
 class TextPool {
 public:
@@ -40,7 +40,8 @@ private:
     static constexpr qsizetype kBlock = qsizetype(1) << kOffsetBits;
     // Each block is reserved whole when made, so appending never moves it.
     std::vector<QString> m_blocks;
-    int m_current = -1;  // the block short texts go into
+    int m_current = -1;          // the block short texts go into
+    qsizetype m_blockSize = 2048;  // characters of the last block made for short texts
 };
 
 // How a kept value reads: a number, a text, a date, a date and time.
