@@ -65,12 +65,26 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The columns an import reads: up to the last caption, and at least two, so
+// that a sheet without captions is refused for its missing captions rather
+// than passed over as empty. 0 when the sheet holds nothing to import.
+int importWidth(const office::Sheet& sheet) {
+    if (sheet.rowCount() <= 1 || sheet.columnCount() <= 1) return 0;
+    return std::max(sheet.rowEnd(0), 2);
+}
+
+}  // namespace
+
 std::vector<QStringList> importRows(const office::Sheet& sheet) {
-    if (sheet.rows.size() <= 1 || sheet.columnCount() <= 1) return {};
-    const int captionWidth = sheet.rows.front().empty() ? 0 : sheet.rows.front().back().column + 1;
-    // At least two columns, so that a sheet without captions is refused for
-    // its missing captions rather than passed over as empty.
-    return sheet.texts(std::max(captionWidth, 2));
+    const int width = importWidth(sheet);
+    return width == 0 ? std::vector<QStringList>() : sheet.texts(width);
+}
+
+std::vector<QStringList> importRows(office::Sheet&& sheet) {
+    const int width = importWidth(sheet);
+    return width == 0 ? std::vector<QStringList>() : sheet.takeTexts(width);
 }
 
 ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& rows, const ImportOptions& o) {

@@ -45,6 +45,9 @@ struct ImportOutcome {
 // ever read), so the texts stay as small as the cells used. Empty when the
 // sheet has at most one row or one column: nothing to import, nothing said.
 std::vector<QStringList> importRows(const office::Sheet& sheet);
+// The same, giving the sheet's memory back row by row as the texts are made
+// (the import of a large sheet never holds both whole).
+std::vector<QStringList> importRows(office::Sheet&& sheet);
 
 // `rows` are the worksheet's rows of cell texts, the caption row first.
 ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& rows, const ImportOptions& options);

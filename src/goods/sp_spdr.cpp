@@ -93,13 +93,13 @@ void Tsp_spdr_frm::SpeedButton1Click() {
     // kept for the import.
     std::vector<QStringList> rows;
     {
-        const std::optional<office::Workbook> book = readImportWorkbook(progress, path, u"导入数据时出现错误!"_s);
+        std::optional<office::Workbook> book = readImportWorkbook(progress, path, u"导入数据时出现错误!"_s);
         if (!book) return;
         if (book->sheets.empty()) {
             ui::information(this, u"导入数据时出现错误!"_s);
             return;
         }
-        if (!ui::guarded(this, u"导入数据时出现错误!"_s, [&] { rows = goods::importRows(book->sheets.front()); }))
+        if (!ui::guarded(this, u"导入数据时出现错误!"_s, [&] { rows = goods::importRows(std::move(book->sheets.front())); }))
             return;
     }
     if (rows.empty()) return;

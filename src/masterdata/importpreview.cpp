@@ -41,12 +41,10 @@ QList<QStringList> previewRows(office::Workbook book) {
     QList<QStringList> out;
     if (book.sheets.empty()) return out;
     office::Sheet& sheet = book.sheets.front();
-    const int width = sheet.columnCount();
-    out.reserve(qsizetype(sheet.rows.size()));
-    for (int r = 0; r < int(sheet.rows.size()); ++r) {
-        out << sheet.rowTexts(r, width);
-        std::vector<office::Cell>().swap(sheet.rows[size_t(r)]);
-    }
+    // The sheet's memory goes back row by row as the texts are made.
+    std::vector<QStringList> rows = sheet.takeTexts(sheet.columnCount());
+    out.reserve(qsizetype(rows.size()));
+    for (QStringList& row : rows) out << std::move(row);
     return out;
 }
 

@@ -25,17 +25,17 @@ bool keptWithinBounds(const office::Workbook& wb, const office::ReadOptions& o) 
     if (qint64(wb.sheets.size()) > std::min<qint64>(o.sheets, o.bounds.sheets)) return false;
     qint64 cells = 0;
     for (const office::Sheet& s : wb.sheets) {
-        if (s.rows.size() > 1048576u) return false;
-        for (const auto& row : s.rows) {
+        if (s.rowCount() > 1048576) return false;
+        for (int r = 0; r < s.rowCount(); ++r) {
             int last = -1;
-            for (const office::Cell& c : row) {
-                if (c.column <= last || c.column >= s.columns) return false;
-                if (!c.value.isValid()) return false;
+            for (const office::Cell& c : s.row(r)) {
+                if (int(c.row) != r || c.column <= last || c.column >= s.columnCount()) return false;
+                if (!s.value(c).isValid()) return false;
                 last = c.column;
                 ++cells;
             }
         }
-        if (qint64(s.texts(s.columnCount()).size()) != qint64(s.rows.size())) return false;
+        if (qint64(s.texts(s.columnCount()).size()) != qint64(s.rowCount())) return false;
     }
     return cells <= o.bounds.cells;
 }

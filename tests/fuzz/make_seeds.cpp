@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 
 #include "biff8writer.h"
 #include "craftedfiles.h"
@@ -76,6 +77,115 @@ QByteArray richWorkbook() {
              "<rPh sb=\"0\" eb=\"1\"><t>こう</t></rPh></si><si><t>&lt;&#x4E19;&#19969;&gt;</t></si>")});
 }
 
+// Little-endian pieces of BIFF records.
+QByteArray le16(quint16 v) {
+    return QByteArray(1, char(v & 0xFF)) + char(v >> 8);
+}
+QByteArray le32(quint32 v) {
+    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
+}
+QByteArray leDouble(double d) {
+    quint64 bits;
+    std::memcpy(&bits, &d, 8);
+    return le32(quint32(bits)) + le32(quint32(bits >> 32));
+}
+QByteArray cellHead(int row, int column, int xf) {
+    return le16(quint16(row)) + le16(quint16(column)) + le16(quint16(xf));
+}
+// A BIFF8 string with a 16-bit count, in 16-bit characters.
+QByteArray wideText(const QString& s) {
+    QByteArray out = le16(quint16(s.size())) + char(1);
+    for (QChar c : s) out += le16(c.unicode());
+    return out;
+}
+QByteArray xfRecord(quint16 format) {
+    return ld::test::biffRecord(0x00E0, le16(0) + le16(format) + QByteArray(16, '\0'));
+}
+
+// A bare Excel 2.x-4.0 worksheet, as those versions wrote it: BOF of its
+// version, a number, a label, its EOF.
+QByteArray oldWorksheet(quint16 bof) {
+    using ld::test::biffRecord;
+    const QByteArray head = bof == 0x0009 ? le16(2) + le16(0x0010) : le16(0) + le16(0x0010) + le16(0);
+    return biffRecord(bof, head) + biffRecord(0x0200, le16(0) + le16(2) + le16(0) + le16(2)) +
+           biffRecord(0x0203, cellHead(0, 0, 15) + leDouble(1.5)) +
+           biffRecord(0x0204, cellHead(1, 1, 15) + le16(3) + "abc") + biffRecord(0x000A, {});
+}
+
+// A book of the 1904 date system whose cells show dates, times of day,
+// elapsed times and plain numbers by built-in and written formats, in
+// NUMBER, RK and MULRK records.
+QByteArray datesOf1904() {
+    using ld::test::biffRecord;
+    ld::test::XlsOptions options;
+    options.globalRecords = biffRecord(0x0022, le16(1)) +
+                            biffRecord(0x041E, le16(164) + wideText(u"yyyy\"年\"m\"月\"d\"日\";@"_s)) +
+                            biffRecord(0x041E, le16(165) + wideText(u"[h]:mm:ss"_s)) +
+                            biffRecord(0x041E, le16(166) + wideText(u"[$-804]h:mm AM/PM;[Red]0.00"_s)) +
+                            xfRecord(164) + xfRecord(165) + xfRecord(166) + xfRecord(46) + xfRecord(22);
+    QByteArray cells;
+    cells += biffRecord(0x0203, cellHead(1, 0, 18) + leDouble(43659));
+    cells += biffRecord(0x0203, cellHead(1, 1, 19) + leDouble(12.3));
+    cells += biffRecord(0x0203, cellHead(1, 2, 20) + leDouble(0.354166666666667));
+    cells += biffRecord(0x027E, cellHead(1, 3, 21) + le32((3u << 2) | 2));
+    cells += biffRecord(0x00BD, le16(2) + le16(0) + le16(22) + le32(0x40E56000u) + le16(18) + le32((150u << 2) | 3) +
+                                    le16(16) + le32((42u << 2) | 2) + le16(2));
+    return ld::test::makeXls({{u"日期"_s, {{0, 0, u"日期"_s}, {0, 1, u"工时"_s}, {0, 2, u"时间"_s}}, {}, cells}},
+                             options);
+}
+
+// Shared strings cut across many CONTINUE records, characters and all.
+QByteArray continuedSharedStrings() {
+    std::vector<ld::test::XlsCell> cells;
+    for (int i = 0; i < 60; ++i)
+        cells.push_back({i / 3, i % 3, QString(5 + i % 11, QChar(u'甲' + i)) + u"码"_s + QString::number(i)});
+    ld::test::XlsOptions options;
+    options.sstRecordLimit = 41;
+    return ld::test::makeXls({{u"商品"_s, cells}}, options);
+}
+
+// Rich text (a RSTRING with its runs), a formula's text in a STRING record
+// (one going on in a CONTINUE record), a logical value and an error value.
+QByteArray richTextAndFormulaStrings() {
+    using ld::test::biffRecord;
+    QByteArray cells;
+    cells += biffRecord(0x00D6, cellHead(0, 0, 16) + wideText(u"粗体和斜体"_s) + le16(2) + le32(0) + le32(0x00010002));
+    cells += biffRecord(0x0006, cellHead(0, 1, 16) + QByteArray(6, '\0') + le16(0xFFFF) + QByteArray(10, '\0'));
+    cells += biffRecord(0x0207, wideText(u"公式的文本"_s));
+    const QString longText(40, QChar(u'长'));
+    const QByteArray whole = wideText(longText);
+    cells += biffRecord(0x0006, cellHead(0, 2, 16) + QByteArray(6, '\0') + le16(0xFFFF) + QByteArray(10, '\0'));
+    cells += biffRecord(0x0207, whole.left(3 + 40));
+    cells += biffRecord(0x003C, QByteArray(1, char(1)) + whole.mid(3 + 40));
+    cells += biffRecord(0x0205, cellHead(1, 0, 16) + char(1) + char(0));
+    cells += biffRecord(0x0205, cellHead(1, 1, 16) + char(0x07) + char(1));
+    cells += biffRecord(0x0006, cellHead(1, 2, 16) + leDouble(1.1399999999999999) + QByteArray(10, '\0'));
+    return ld::test::makeXls({{u"文本"_s, {{2, 0, u"x"_s}}, {}, cells}});
+}
+
+// A package with its parts in a folder of their own, styles of dates and
+// elapsed times in the 1904 system, and texts with escapes, line ends and runs.
+QByteArray styledPackage() {
+    const QByteArray styles =
+        "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
+        "<cellXfs count=\"5\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\" applyNumberFormat=\"1\"/>"
+        "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"><alignment wrapText=\"1\"/></xf><xf numFmtId=\"46\"/></cellXfs>";
+    const QByteArray rows =
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+        "<c r=\"C1\" t=\"str\"><f>A1&amp;B1</f><v>a_x000D_b</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>43659</v></c><c r=\"B2\" s=\"2\"><v>12.3</v></c>"
+        "<c r=\"C2\" s=\"3\"><v>0</v></c><c r=\"D2\" s=\"4\"><v>1.5</v></c>"
+        "<c r=\"E2\"><v>1.1399999999999999</v></c><c r=\"F2\" t=\"b\"><v>1</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>Hello\r\nFoo</t></is></c></row>";
+    return ld::test::makeXlsx({.sheetData = rows,
+                               .sharedStrings = "<si><t>_x005F_x0000_ and _x000D_</t></si>"
+                                                "<si><r><rPr><b/></rPr><t>甲</t></r><r><t>乙</t></r></si>",
+                               .styles = styles,
+                               .date1904 = true,
+                               .folder = "book/parts"});
+}
+
 QByteArray templateWithEverything() {
     ld::report::ReportTemplate t = ld::report::buildDefaultTemplate(
         {.caption = u"进货单"_s,
@@ -137,6 +247,12 @@ int main(int argc, char** argv) {
     put("xlsx", u"rich_shared_strings"_s, richWorkbook());
     put("xls", u"good_goods"_s, ld::test::goodGoodsWorkbook());
     put("xls", u"dates_numbers_two_sheets"_s, sampleXls());
+    put("xls", u"old_excel_4_worksheet"_s, oldWorksheet(0x0409));
+    put("xls", u"old_excel_2_worksheet"_s, oldWorksheet(0x0009));
+    put("xls", u"dates_of_1904_and_elapsed_times"_s, datesOf1904());
+    put("xls", u"shared_strings_continued"_s, continuedSharedStrings());
+    put("xls", u"rich_text_and_formula_strings"_s, richTextAndFormulaStrings());
+    put("xlsx", u"styled_package_elsewhere_of_1904"_s, styledPackage());
 
     for (const char* fixture : {"simple_list", "grouped_sums", "document_header"})
         put("template", QString::fromLatin1(fixture),

@@ -120,7 +120,10 @@ TEST_P(CraftedFiles, AreRefusedOrReadWithBoundedMemoryAndTheGoodFileImportsAfter
         EXPECT_EQ(r.craftedRows, 0);
     } else {
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        if (goods)
+        if (goods && c.rows > 0) {
+            EXPECT_EQ(r.craftedRows, c.rows);
+            EXPECT_EQ(goodsOf(r.craftedGoods.mid(0, 3)), kTwoGoods);
+        } else if (goods)
             EXPECT_EQ(goodsOf(r.craftedGoods), kTwoGoods);
         else
             EXPECT_EQ(r.craftedRows, (1'000'000 - 14) / 14 + 1);  // the captions and every row

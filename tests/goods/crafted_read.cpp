@@ -39,7 +39,7 @@ Read readAsImport(const QString& path, bool goods) {
     Read r{wb.ok, wb.error, {}};
     if (!wb.ok || wb.sheets.empty()) return r;
     if (goods) {
-        for (QStringList& row : ld::goods::importRows(wb.sheets.front())) r.rows << std::move(row);
+        for (QStringList& row : ld::goods::importRows(std::move(wb.sheets.front()))) r.rows << std::move(row);
         return r;
     }
     ld::masterdata::ImportPreviewModel preview;

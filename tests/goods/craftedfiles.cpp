@@ -125,6 +125,25 @@ QByteArray partnerCells() {
     return craftedXlsx({worksheetPart(xlsxRow(1, layout), row, rows)});
 }
 
+// A sheet of 26-character texts typed into every goods column: 47,600 rows
+// of 21 inline texts, each its own (a workbook of 2.7 MB), after the two goods.
+QByteArray inlineTextsOfEveryColumn() {
+    const int columns = int(goods::importCaptions().size());
+    return craftedXlsx({sheet(
+        [columns](qint64 i) {
+            QByteArray r = "<row>";
+            for (int c = 0; c < columns; ++c) {
+                // Digits of a number that steps unevenly, so the texts differ as typed texts do.
+                const quint64 n = quint64(i * columns + c) * 2654435761u % 100000007u;
+                const QByteArray text = QByteArray::number(n, 36).rightJustified(6, '0') +
+                                        QByteArray::number(i).rightJustified(5, '0') + "-goods-remark-x";
+                r += "<c t=\"inlineStr\"><is><t>" + text.left(26) + "</t></is></c>";
+            }
+            return r + "</row>";
+        },
+        47'600)});
+}
+
 }  // namespace
 
 const std::vector<CraftedFile>& craftedFiles() {
@@ -194,6 +213,8 @@ const std::vector<CraftedFile>& craftedFiles() {
          {},
          false},
         {"partner_preview_of_a_million_cells", I::Partners, partnerCells, {}, false},
+        {"inline_texts_of_47600_rows_of_21_columns", I::Goods, inlineTextsOfEveryColumn, {}, false,
+         1 + 2 + 47'600},
     };
     return files;
 }

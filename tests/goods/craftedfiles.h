@@ -20,6 +20,9 @@ struct CraftedFile {
     std::function<QByteArray()> bytes;
     QString message;  // the refusal; empty when the file reads (and the goods or partners in it import)
     bool seed;        // small enough for the fuzz corpus
+    // The rows the goods import reads, the captions counted, when the file
+    // holds more than the two goods; they start with the two goods.
+    qint64 rows = 0;
 };
 
 const std::vector<CraftedFile>& craftedFiles();

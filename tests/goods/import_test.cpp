@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "goods/import_ops.h"
+#include "kit/office/workbook.h"
+#include "kit/office/xlsxfile.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -240,6 +242,34 @@ TEST_F(GoodsImport, SmallNumbersPassTheDecimalCheck) {
     ASSERT_EQ(o.ret, 0) << o.message.toStdString();
     EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT spzk FROM sp_spb"_s).toDouble(), 0.00005);
     EXPECT_EQ(conn().scalar(u"SELECT sptxm FROM sp_spb"_s).toString(), u"1234567890123456789"_s);
+}
+
+// A decimal the workbook holds in 17 digits (1.14 is stored as
+// 1.1399999999999999) imports as the sheet shows it, into a text column and
+// a number column alike.
+TEST_F(GoodsImport, ASeventeenDigitCellStoresItsShortForm) {
+    const QStringList captions = importCaptions();
+    QByteArray cells;
+    const auto column = [](qsizetype i) { return QByteArray(1, char('A' + i)); };
+    for (const QString& field : {u"商品规格"_s, u"备注"_s, u"报价"_s})
+        cells += "<c r=\"" + column(captions.indexOf(field)) + "2\"><v>1.1399999999999999</v></c>";
+    cells += "<c r=\"" + column(captions.indexOf(u"商品编号"_s)) + "2\" t=\"inlineStr\"><is><t>A1</t></is></c>";
+    cells += "<c r=\"" + column(captions.indexOf(u"商品名称"_s)) + "2\" t=\"inlineStr\"><is><t>苹果</t></is></c>";
+    cells += "<c r=\"" + column(captions.indexOf(u"库存单位"_s)) + "2\" t=\"inlineStr\"><is><t>个</t></is></c>";
+    ld::office::Workbook wb = ld::office::readWorkbookData(
+        ld::test::makeXlsx(ld::test::xlsxRow(1, captions) + "<row r=\"2\">" + cells + "</row>"),
+        ld::office::ReadOptions::forImport());
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const std::vector<QStringList> rows = importRows(std::move(wb.sheets.front()));
+    ASSERT_EQ(rows.size(), 2u);
+    const ImportOutcome o = importGoods(conn(), rows, options);
+    ASSERT_EQ(o.ret, 0) << o.message.toStdString();
+    auto q = conn().exec(u"SELECT spbh, spgg, spbz, spbj FROM sp_spb"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.text(u"spbh"_s), u"A1"_s);
+    EXPECT_EQ(q.text(u"spgg"_s), u"1.14"_s);
+    EXPECT_EQ(q.text(u"spbz"_s), u"1.14"_s);
+    EXPECT_DOUBLE_EQ(q.number(u"spbj"_s), 1.14);
 }
 
 }  // namespace

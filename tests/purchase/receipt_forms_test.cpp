@@ -792,7 +792,7 @@ TEST_F(ReceiptForms, TheListExportsToAWorkbookAndItsColumnsDialogKeepsTheLayout)
     const ld::office::Workbook book = ld::office::readWorkbook(path);
     ASSERT_TRUE(book.ok) << book.error.toStdString();
     const ld::office::Sheet& sheet = book.sheets.front();
-    ASSERT_GE(sheet.rows.size(), 2u);
+    ASSERT_GE(sheet.rowCount(), 2);
     EXPECT_EQ(sheet.text(0, 0), u"单据编号"_s);
     EXPECT_EQ(sheet.text(1, 0), djbh);
     int total = -1;

@@ -1,9 +1,10 @@
 #pragma once
 
 // What the two workbook readers share: the keeper of the cells read, which
-// spends from the read's budget, and the common messages. Private to
-// kit/office.
+// spends from the read's budget, the one rule by which a number format shows
+// a number, and the common messages. Private to kit/office.
 
+#include <QHash>
 #include <QString>
 
 #include "kit/office/workbook.h"
@@ -14,11 +15,52 @@ namespace ld::office::detail {
 using settings::Bound;
 
 inline const QString kUnreadable = QStringLiteral("无法读取该文件,它不是有效的Excel工作簿或已经损坏!");
+inline const QString kOldFormat =
+    QStringLiteral("该文件是Excel 2.x-4.0格式的工作簿,无法读取,请在新版本的Excel中另存为.xls或.xlsx格式后再导入!");
 // The last row and column of the formats: cells beyond them are not kept.
 inline constexpr int kXlsxRows = 1048576;
 inline constexpr int kXlsxColumns = 16384;
 
 Workbook failed(const QString& message);
+
+// What a number format makes of a number: the number itself, a date, a time
+// of day, both, or an elapsed time counted in the format's first unit (its
+// [h], [m] or [s]) with the smaller units it shows after it.
+struct NumberFormat {
+    enum class Shows : quint8 { Number, Date, Time, DateTime, Elapsed };
+    Shows shows = Shows::Number;
+    char unit = 'h';         // Elapsed: the counted unit, 'h', 'm' or 's'
+    bool minutes = false;    // Elapsed: the minutes shown after the hours
+    bool seconds = false;    // Elapsed: the seconds shown after the minutes or hours
+    bool operator==(const NumberFormat&) const = default;
+};
+
+// The format of a format code as a spreadsheet writes it ("yyyy-mm-dd",
+// "[h]:mm", "#,##0.00"): its first section counts.
+NumberFormat formatOfCode(QStringView code);
+// The format of a built-in number format, by its number, including the
+// formats a Chinese spreadsheet shows by number without writing them.
+NumberFormat formatOfBuiltIn(int id);
+// A number cell's value as its format shows it: the number itself (a
+// double), a QDate, a QDateTime, a time of day as text ("08:30:00"), or an
+// elapsed time (a number of its unit, or text such as "295:12:00"). Day
+// numbers count from the book's base: 1904-01-01, or the 1900 system with its
+// 29 February that never was.
+QVariant shownValue(double v, const NumberFormat& format, bool base1904);
+
+// The number formats of a book: the custom ones by number, and each cell
+// format's number format.
+class FormatTable {
+public:
+    void addCode(int id, QStringView code);
+    void addCellFormat(int numberFormatId);
+    int cellFormats() const { return int(m_cellFormats.size()); }
+    NumberFormat ofCell(int cellFormat) const;
+
+private:
+    QHash<int, NumberFormat> m_codes;
+    std::vector<int> m_cellFormats;
+};
 
 // What one read has kept so far. Every value kept spends a cell of the
 // budget; the readers spend the characters of the texts as they read them
@@ -40,20 +82,33 @@ public:
     // The first row holds the captions: once a later row starts, nothing right
     // of the caption row's last value is kept (and at least two columns, so
     // that a sheet without captions still shows the data it holds).
-    void startRow(const Sheet& sheet, int row);
-    void startSheet() { m_columnBound = kXlsxColumns; }
+    void startRow(int row);
+    void startSheet(Sheet& sheet);
+    // Orders the cells kept by row and column (a file that repeats a cell
+    // keeps the last one written) and indexes them by row.
+    void finishSheet();
     bool keepsColumn(int column) const { return column >= 0 && column < m_columnBound; }
 
-    // Keeps a cell that holds a value; rows are added only up to it.
-    void put(Sheet& sheet, int row, int column, QVariant value, QString typed = {});
+    // Keeps a cell that holds a value (a QString, a double, a QDate, a
+    // QDateTime); an empty text is no value. `written` is a number's digits
+    // as the file holds them.
+    void put(int row, int column, const QVariant& value, QStringView written = {});
+    // Keeps a text of the book's shared table, the first use of each copied
+    // into the sheet's pool and every further use sharing it.
+    void putShared(int row, int column, const TextPool& shared, TextPool::Ref text, quint32 index);
 
 private:
+    bool admit(int row, int column);
+    void append(Cell c);
     const ReadOptions& m_o;
     settings::ReadBudget m_budget;
     QString m_bytesMessage;
+    Sheet* m_sheet = nullptr;
     int m_columnBound = kXlsxColumns;
+    bool m_ordered = true;
     bool m_failed = false;
     QString m_message;
+    std::vector<TextPool::Ref> m_sharedRefs;  // each shared text's copy in the sheet, size 0 when not yet made
 };
 
 // The readers of the two formats, over the bytes of a file (mapped: only

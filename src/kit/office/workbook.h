@@ -2,41 +2,107 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <functional>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "kit/settings/readbudget.h"
 
 namespace ld::office {
 
-// One cell that holds a value: text as QString, numbers as double, dates as
-// QDate or QDateTime. `typed` is a number as the operator typed it: plain
-// decimal digits, never an exponent, never rounded to fewer digits than the
-// file holds; empty when it is the number's shortest form, which is then
-// made when asked for (most numbers), so a cell costs no text of its own.
-struct Cell {
-    int column = 0;
-    QVariant value;
-    QString typed;
+namespace detail {
+class Keeper;
+}
+
+// Texts kept one after another in blocks of up to a million characters, so
+// that a million short texts cost their characters and no allocation of
+// their own. A text longer than half a block gets a block to itself. Blocks are given
+// back one by one (the import takes a sheet's texts row by row).
+class TextPool {
+public:
+    // Where a text lies (trivial, so that a cell can hold it; {} is no text).
+    struct Ref {
+        quint32 place;  // block << 20 | offset
+        quint32 size;
+    };
+    Ref add(QStringView text);
+    QStringView view(Ref r) const;
+    static quint32 blockOf(Ref r) { return r.place >> kOffsetBits; }
+    int blockCount() const { return int(m_blocks.size()); }
+    void releaseBlock(quint32 block);
+    void clear();
+
+private:
+    static constexpr int kOffsetBits = 20;
+    static constexpr qsizetype kBlock = qsizetype(1) << kOffsetBits;
+    // Each block is reserved whole when made, so appending never moves it.
+    std::vector<QString> m_blocks;
+    int m_current = -1;          // the block short texts go into
+    qsizetype m_blockSize = 2048;  // characters of the last block made for short texts
 };
 
+// How a kept value reads: a number, a text, a date, a date and time.
+enum class CellKind : quint8 { Number, Text, Date, DateTime, TypedNumber };
+
+// One cell that holds a value, in 16 bytes: its row and column, its kind and
+// either its number (a date's day and second) or where its text lies in the
+// sheet's pool. A number whose digits the file holds beyond its shortest
+// form (a long code) keeps them as text (TypedNumber).
+struct Cell {
+    quint32 row = 0;
+    quint16 column = 0;
+    CellKind kind = CellKind::Number;
+    quint8 spare = 0;
+    union {
+        double number = 0;
+        TextPool::Ref text;
+        struct {
+            qint32 julianDay;
+            qint32 seconds;
+        } moment;
+    };
+};
+static_assert(sizeof(Cell) == 16);
+
 // One worksheet. Only cells holding a value are kept, each row in column
-// order, so memory follows the cells written, not the used range a styled
-// empty cell can stretch to the sheet's last row and column. Rows after the
-// last one holding a value are not kept.
-struct Sheet {
+// order, all in one array indexed by row once the sheet is read: memory
+// follows the cells written, not the used range a styled empty cell can
+// stretch to the sheet's last row and column. Rows after the last one
+// holding a value are not kept.
+class Sheet {
+public:
     QString name;
-    std::vector<std::vector<Cell>> rows;
-    int columns = 0;  // one past the right-most column holding a value
-    int columnCount() const { return columns; }
+
+    int rowCount() const { return m_rowStarts.empty() ? 0 : int(m_rowStarts.size()) - 1; }
+    // One past the right-most column holding a value.
+    int columnCount() const { return m_columns; }
+    // The cells of a row in column order.
+    std::span<const Cell> row(int r) const;
+    // One past the right-most column of a row holding a value; 0 for an empty row.
+    int rowEnd(int r) const;
+    QVariant value(const Cell& c) const;
+    // A number as the sheet shows it in its general format: the shortest
+    // digits that give the number back, without an exponent.
+    QString text(const Cell& c) const;
     QVariant cell(int row, int column) const;
     QString text(int row, int column) const;
     // Every kept row as texts, each cut at `maxColumns` and at its own last value.
     std::vector<QStringList> texts(int maxColumns) const;
-    // One kept row so; the texts share the cells' own strings.
+    // The same, giving the cells' memory back row by row as their texts are
+    // made: afterwards the sheet is empty. What an import takes.
+    std::vector<QStringList> takeTexts(int maxColumns);
     QStringList rowTexts(int row, int maxColumns) const;
+
+private:
+    friend class detail::Keeper;
+    const Cell* find(int row, int column) const;
+    std::vector<Cell> m_cells;
+    std::vector<quint32> m_rowStarts;  // where each row starts in m_cells, and the end
+    TextPool m_pool;
+    int m_columns = 0;
 };
 
 struct Workbook {
@@ -70,17 +136,21 @@ struct ReadOptions {
     }
 };
 
-// Reads an .xls or .xlsx workbook. A missing, corrupt, protected, foreign or
-// oversized file gives ok false and a message, never a crash. Rows past the
-// format's last row are not kept. Of an .xls only the sheets read are parsed:
-// the records of the file are read as a stream, so what a sheet declares
-// (its dimensions, its table sizes) costs nothing.
+// Reads an .xls or .xlsx workbook as the spreadsheet shows it: numbers in
+// their shortest form, dates and times by their cells' number formats, text
+// as written. A missing, corrupt, protected, foreign, malformed or oversized
+// file gives ok false and a message, never a crash. Rows past the format's
+// last row are not kept. Of an .xls only the sheets read are parsed: the
+// records of the file are read as a stream, so what a sheet declares (its
+// dimensions, its table sizes) costs nothing.
 Workbook readWorkbook(const QString& path, const ReadOptions& options = {});
 // The same over a file's bytes.
 Workbook readWorkbookData(QByteArrayView data, const ReadOptions& options = {});
 
 // A number cell's text: `written` as the file holds it (empty when the file
-// holds only the binary value).
+// holds only the binary value). Whole digits stay as written (a long code
+// typed as a number); anything else is the shortest decimal that reads back
+// to the same number, written without an exponent, as the sheet shows it.
 QString typedNumber(QStringView written, double value);
 
 // One member of a zip archive (an .xlsx part such as "xl/worksheets/sheet1.xml");

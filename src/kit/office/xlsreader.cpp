@@ -284,72 +284,6 @@ constexpr quint16 kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C, kSst = 0x00F
                   kLabelSst = 0x00FD, kLabel = 0x0204, kRString = 0x00D6, kRk = 0x027E, kMulRk = 0x00BD,
                   kNumber = 0x0203, kFormula = 0x0006, kString = 0x0207, kBoolErr = 0x0205;
 
-// How a number cell's format shows it.
-enum class Shown : quint8 { Number, Date, Time, DateTime };
-
-// Reads the kind of a number format from its text: letters for years, days
-// and months make a date, hours and seconds a time; quoted text, escaped
-// characters, colours and locales in brackets and "General" do not count.
-Shown shownByFormat(const QString& format) {
-    bool date = false, time = false;
-    bool afterHour = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i].toLower();
-        if (c == u'"') {
-            const qsizetype close = format.indexOf(u'"', i + 1);
-            if (close < 0) break;
-            i = close;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const qsizetype close = format.indexOf(u']', i + 1);
-            if (close < 0) break;
-            const QString inside = format.mid(i + 1, close - i - 1).toLower();
-            if (inside == u"h"_s || inside == u"hh"_s || inside == u"m"_s || inside == u"mm"_s ||
-                inside == u"s"_s || inside == u"ss"_s)
-                time = true;
-            i = close;
-        } else if (format.mid(i, 7).compare(u"general"_s, Qt::CaseInsensitive) == 0) {
-            i += 6;
-        } else if (format.mid(i, 5).compare(u"am/pm"_s, Qt::CaseInsensitive) == 0) {
-            time = true;
-            i += 4;
-        } else if (c == u'y' || c == u'd') {
-            date = true;
-            afterHour = false;
-        } else if (c == u'h' || c == u's') {
-            time = true;
-            afterHour = c == u'h';
-        } else if (c == u'm') {
-            // Minutes follow an hour or precede seconds; otherwise a month.
-            qsizetype j = i;
-            while (j < format.size() && format[j].toLower() == u'm') ++j;
-            const QString after = format.mid(j, 3).toLower();
-            if (afterHour || (after.startsWith(u':') && after.contains(u's')))
-                time = true;
-            else
-                date = true;
-            i = j - 1;
-        }
-    }
-    if (date && time) return Shown::DateTime;
-    if (date) return Shown::Date;
-    if (time) return Shown::Time;
-    return Shown::Number;
-}
-
-// The built-in number formats that show dates and times, including the
-// formats a Chinese spreadsheet shows by number without writing them.
-Shown shownByBuiltIn(quint16 id) {
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54) || id == 57 ||
-        id == 58)
-        return Shown::Date;
-    if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 || id == 56)
-        return Shown::Time;
-    if (id == 22) return Shown::DateTime;
-    return Shown::Number;
-}
-
 double rkValue(quint32 rk) {
     double v;
     if (rk & 2) {
@@ -372,11 +306,11 @@ public:
         Workbook wb;
         const qint64 total = qint64(m_stream.size());
         for (size_t i = 0; i < m_sheets.size(); ++i) {
-            Sheet sheet;
+            Sheet& sheet = wb.sheets.emplace_back();
             sheet.name = m_sheets[i].name;
-            m_keep.startSheet();
-            if (!readSheet(m_sheets[i].offset, sheet, total)) return failure();
-            wb.sheets.push_back(std::move(sheet));
+            m_keep.startSheet(sheet);
+            if (!readSheet(m_sheets[i].offset, total)) return failure();
+            m_keep.finishSheet();
         }
         if (m_keep.options().progress && !m_keep.options().progress(1000)) return failed({});
         wb.ok = true;
@@ -392,6 +326,7 @@ private:
     Workbook failure() {
         if (m_keep.failed()) return failed(m_keep.message());
         if (m_protected) return failed(u"该Excel文件有密码保护,无法读取!"_s);
+        if (m_old) return failed(kOldFormat);
         return failed(kUnreadable);
     }
 
@@ -573,14 +508,17 @@ private:
             if (!m_keep.budget().spend(Bound::Strings)) return false;
             QString s;
             if (!continuedString(&r, &at, &s)) return !m_keep.failed();
-            m_shared.push_back(std::move(s));
+            m_shared.push_back(m_sharedPool.add(s));
         }
         return true;
     }
 
     bool readGlobals() {
         Record r;
-        if (!m_records.next(&r) || r.type != kBof || r.size() < 4) return false;
+        if (!m_records.next(&r)) return false;
+        // An Excel 2.x-4.0 book kept in a compound file.
+        if (r.type == 0x0009 || r.type == 0x0209 || r.type == 0x0409) m_old = true;
+        if (r.type != kBof || r.size() < 4) return false;
         const quint16 version = le16(r.bytes());
         if (version == 0x0600)
             m_biff8 = true;
@@ -605,7 +543,7 @@ private:
                     if (r.size() >= 2) m_base1904 = le16(p) == 1;
                     break;
                 case kXf:
-                    if (r.size() >= 4 && m_xfFormats.size() < 0x10000) m_xfFormats.push_back(le16(p + 2));
+                    if (r.size() >= 4) m_formats.addCellFormat(le16(p + 2));
                     break;
                 case kFormat: {
                     if (r.size() < 2) break;
@@ -615,7 +553,7 @@ private:
                         if (m_keep.failed()) return false;
                         break;
                     }
-                    if (m_formats.size() < 0x10000) m_formats.insert(le16(p), shownByFormat(*text));
+                    m_formats.addCode(le16(p), *text);
                     m_keep.budget().refund(Bound::Chars, text->size());
                     break;
                 }
@@ -645,42 +583,14 @@ private:
         }
     }
 
-    // A number cell's value as its format shows it. The file holds the
-    // binary number only: its text is the shortest that gives it back, made
-    // when asked for, so no text is kept.
-    QVariant numberValue(quint16 xf, double v) {
-        if (!std::isfinite(v)) return {};
-        Shown shown = Shown::Number;
-        if (xf < m_xfFormats.size()) {
-            const quint16 id = m_xfFormats[xf];
-            const auto it = m_formats.constFind(id);
-            shown = it != m_formats.constEnd() ? *it : shownByBuiltIn(id);
-        }
-        // Day numbers from the book's base; the old 1900 system counts a
-        // 29 February that never was.
-        if (shown != Shown::Number && v >= 0 && v < 2958466) {
-            const double whole = std::floor(v);
-            const QDate base = m_base1904   ? QDate(1904, 1, 1)
-                               : whole < 61 ? QDate(1899, 12, 31)
-                                            : QDate(1899, 12, 30);
-            const QDate day = base.addDays(qint64(whole));
-            const int seconds = int(std::llround((v - whole) * 86400));
-            const QTime time = QTime(0, 0).addSecs(std::min(seconds, 86399));
-            switch (shown) {
-                case Shown::Date:
-                    return day;
-                case Shown::Time:
-                    return time.toString(u"HH:mm:ss"_s);
-                case Shown::DateTime:
-                    return QDateTime(day, time);
-                case Shown::Number:
-                    break;
-            }
-        }
-        return v;
+    // A number cell's value as its format shows it, by the rule the .xlsx
+    // reader shares. The file holds the binary number only: its text is the
+    // shortest that gives it back, made when asked for.
+    QVariant numberValue(quint16 xf, double v) const {
+        return shownValue(v, m_formats.ofCell(xf), m_base1904);
     }
 
-    bool readSheet(quint32 offset, Sheet& sheet, qint64 total) {
+    bool readSheet(quint32 offset, qint64 total) {
         if (!m_records.seek(offset)) return false;
         Record r;
         if (!m_records.next(&r) || r.type != kBof || r.size() < 4) return false;
@@ -690,12 +600,15 @@ private:
         qint64 nextTick = 0;
         bool stringPending = false;
         int pendingRow = 0, pendingColumn = 0;
-        const auto put = [&](int row, int column, QVariant value) {
+        const auto startRow = [&](int row) {
             if (row != lastRow) {
-                m_keep.startRow(sheet, row);
+                m_keep.startRow(row);
                 lastRow = row;
             }
-            m_keep.put(sheet, row, column, std::move(value));
+        };
+        const auto put = [&](int row, int column, const QVariant& value) {
+            startRow(row);
+            m_keep.put(row, column, value);
         };
         while (true) {
             if (!m_records.next(&r)) return false;
@@ -734,8 +647,14 @@ private:
             switch (r.type) {
                 case kLabelSst:
                     if (n >= 10 && m_keep.keepsColumn(column)) {
+                        // A text the table does not hold: the book is damaged.
                         const quint32 i = le32(p + 6);
-                        if (i < m_shared.size()) put(row, column, m_shared[i]);
+                        if (i >= m_shared.size()) {
+                            m_keep.fail(kUnreadable);
+                            return false;
+                        }
+                        startRow(row);
+                        m_keep.putShared(row, column, m_sharedPool, m_shared[i], i);
                     }
                     break;
                 case kLabel:
@@ -819,13 +738,14 @@ private:
     Keeper& m_keep;
     bool m_biff8 = false;
     bool m_protected = false;
+    bool m_old = false;
     bool m_base1904 = false;
     quint16 m_codePage = 1252;
     std::optional<QStringDecoder> m_codec;
-    std::vector<quint16> m_xfFormats;  // the number format of each cell format
-    QHash<quint16, Shown> m_formats;   // what each number format written in the book shows
+    FormatTable m_formats;
     std::vector<SheetEntry> m_sheets;
-    std::vector<QString> m_shared;
+    TextPool m_sharedPool;
+    std::vector<TextPool::Ref> m_shared;  // the book's table of shared texts
 };
 
 }  // namespace

@@ -198,11 +198,51 @@ bool elementText(XmlScanner& x, Keeper& keep, QString* out) {
     }
 }
 
+// Decodes the escapes a spreadsheet writes for characters XML cannot hold
+// in a text: _xHHHH_ is the character of that number, and _x005F_ the
+// underscore that keeps a written "_x0000_" from reading as one. A NUL is
+// left out: no text of the program may hold it.
+void unescapeText(QString* s) {
+    qsizetype i = s->indexOf(u"_x");
+    if (i < 0) return;
+    QString out;
+    out.reserve(s->size());
+    qsizetype from = 0;
+    for (; i >= 0; i = s->indexOf(u"_x", i)) {
+        if (i + 7 > s->size() || s->at(i + 6) != u'_') {
+            ++i;
+            continue;
+        }
+        char16_t code = 0;
+        bool hex = true;
+        for (qsizetype k = i + 2; k < i + 6 && hex; ++k) {
+            const char16_t c = s->at(k).unicode();
+            const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
+                              : c >= u'a' && c <= u'f' ? c - u'a' + 10
+                              : c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                       : -1;
+            hex = digit >= 0;
+            code = char16_t(code << 4 | (hex ? digit : 0));
+        }
+        if (!hex) {
+            ++i;
+            continue;
+        }
+        out.append(QStringView(*s).sliced(from, i - from));
+        if (code != 0) out.append(QChar(code));
+        i += 7;
+        from = i;
+    }
+    out.append(QStringView(*s).sliced(from));
+    *s = std::move(out);
+}
+
 // The text of a shared or inline string just started (<si>, <is>): its <t>
-// runs joined, phonetic runs (<rPh>) left out.
+// runs joined, each with its escapes decoded, phonetic runs (<rPh>) left out.
 bool stringText(XmlScanner& x, Keeper& keep, QString* out) {
     const int d = x.depth();
     int phonetic = 0, text = 0;  // depth of the open <rPh> and <t>, 0 when none
+    QString run;
     while (true) {
         const Token t = x.next();
         switch (t) {
@@ -215,12 +255,17 @@ bool stringText(XmlScanner& x, Keeper& keep, QString* out) {
             case Token::EndElement:
                 if (x.depth() < d) return true;
                 if (x.depth() < phonetic) phonetic = 0;
-                if (x.depth() < text) text = 0;
+                if (x.depth() < text) {
+                    text = 0;
+                    unescapeText(&run);
+                    out->append(run);
+                    run.clear();
+                }
                 break;
             case Token::Text:
                 if (text != 0 && phonetic == 0) {
                     if (!keep.spendChars(x.text().size())) return false;
-                    out->append(x.text());
+                    run.append(x.text());
                 }
                 break;
             default:
@@ -295,6 +340,56 @@ void readPart(const ZipArchive& zip, const QString& name, Keeper& keep, const Ti
         keep.fail(kUnreadable);
 }
 
+// The part a relationship's target names, from the part that holds the
+// relationship: relative to its folder, or from the package's root.
+QString resolveTarget(const QString& source, const QString& target) {
+    QString t = QString::fromUtf8(QByteArray::fromPercentEncoding(target.toUtf8()));
+    QStringList path;
+    if (!t.startsWith(u'/')) {
+        path = source.split(u'/');
+        path.removeLast();
+    }
+    for (const QString& step : t.split(u'/', Qt::SkipEmptyParts)) {
+        if (step == u"."_s) continue;
+        if (step == u".."_s) {
+            if (!path.isEmpty()) path.removeLast();
+            continue;
+        }
+        path << step;
+    }
+    return path.join(u'/');
+}
+
+// The relationships part of a part: "xl/workbook.xml" has "xl/_rels/workbook.xml.rels".
+QString relationshipsOf(const QString& part) {
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return part.left(slash + 1) + u"_rels/"_s + part.mid(slash + 1) + u".rels"_s;
+}
+
+struct Relationship {
+    QString id, type, part;
+};
+
+// The relationships of a part to other parts of the package, by their
+// type's last word ("worksheet", "sharedStrings"); links out of the package
+// are left out.
+std::vector<Relationship> readRelationships(const ZipArchive& zip, const QString& part, Keeper& keep) {
+    std::vector<Relationship> out;
+    const QString name = relationshipsOf(part);
+    if (!zip.has(name)) return out;
+    readPart(zip, name, keep, {}, [&](XmlScanner& x) {
+        if (x.name() != "Relationship" || x.attribute("TargetMode").compare(u"External"_s, Qt::CaseInsensitive) == 0)
+            return;
+        if (out.size() >= 0x10000) return;
+        const QString type = x.attribute("Type");
+        Relationship r{x.attribute("Id"), type.mid(type.lastIndexOf(u'/') + 1),
+                       resolveTarget(part, x.attribute("Target"))};
+        if (!keep.spendChars(r.id.size() + r.type.size() + r.part.size())) return;
+        out.push_back(std::move(r));
+    });
+    return out;
+}
+
 }  // namespace
 
 Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
@@ -302,13 +397,28 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
     ZipArchive zip(data, keep.budget());
     if (!zip.ok()) return failed(keep.failed() ? keep.message() : kUnreadable);
 
+    // The parts are found as the package names them: the workbook through
+    // the package's relationships, its sheets, shared texts and styles
+    // through the workbook's.
+    QString bookPart;
+    for (const Relationship& r : readRelationships(zip, {}, keep))
+        if (r.type == u"officeDocument"_s && bookPart.isEmpty()) bookPart = r.part;
+    if (keep.failed()) return failed(keep.message());
+    if (bookPart.isEmpty() || !zip.has(bookPart)) return failed(kUnreadable);
+
     // Sheets in workbook order, up to the sheets asked for; each kept one
     // spends a sheet.
     struct SheetPart {
         QString name, id, part;
     };
     std::vector<SheetPart> sheets;
-    readPart(zip, u"xl/workbook.xml"_s, keep, {}, [&](XmlScanner& x) {
+    bool base1904 = false;
+    readPart(zip, bookPart, keep, {}, [&](XmlScanner& x) {
+        if (x.name() == "workbookPr") {
+            const QString v = x.attribute("date1904");
+            base1904 = v == u"1"_s || v.compare(u"true"_s, Qt::CaseInsensitive) == 0;
+            return;
+        }
         if (x.name() != "sheet" || int(sheets.size()) >= o.sheets) return;
         if (!keep.budget().spend(Bound::Sheets)) return;
         SheetPart s{x.attribute("name"), x.attribute("id"), {}};
@@ -317,24 +427,41 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
     });
     if (keep.failed()) return failed(keep.message());
     if (sheets.empty()) return failed(kUnreadable);
-    // Only the relations of the sheets kept are kept.
-    if (zip.has(u"xl/_rels/workbook.xml.rels"_s)) {
-        readPart(zip, u"xl/_rels/workbook.xml.rels"_s, keep, {}, [&](XmlScanner& x) {
-            if (x.name() != "Relationship") return;
-            const QString id = x.attribute("Id");
-            for (SheetPart& s : sheets) {
-                if (s.id != id || !s.part.isEmpty()) continue;
-                QString target = x.attribute("Target");
-                target = target.startsWith(u'/') ? target.mid(1) : u"xl/"_s + target;
-                if (!keep.spendChars(target.size())) return;
-                s.part = target;
+    QString sharedName, stylesName;
+    for (const Relationship& r : readRelationships(zip, bookPart, keep)) {
+        if (r.type == u"sharedStrings"_s && sharedName.isEmpty()) sharedName = r.part;
+        if (r.type == u"styles"_s && stylesName.isEmpty()) stylesName = r.part;
+        for (SheetPart& s : sheets)
+            if (s.id == r.id && s.part.isEmpty()) s.part = r.part;
+    }
+    if (keep.failed()) return failed(keep.message());
+
+    // The number formats: the book's own by number, and each cell format's.
+    FormatTable formats;
+    if (!stylesName.isEmpty() && zip.has(stylesName)) {
+        readPart(zip, stylesName, keep, {}, [&](XmlScanner& x) {
+            const bool codes = x.name() == "numFmts", cellFormats = x.name() == "cellXfs";
+            if (!codes && !cellFormats) return;
+            const int d = x.depth();
+            while (true) {
+                const Token t = x.next();
+                if (t == Token::StartElement) {
+                    if (x.depth() != d + 1) continue;
+                    if (codes && x.name() == "numFmt")
+                        formats.addCode(x.attribute("numFmtId").toInt(), x.attribute("formatCode"));
+                    else if (cellFormats && x.name() == "xf")
+                        formats.addCellFormat(x.attribute("numFmtId").toInt());
+                } else if (t == Token::EndElement) {
+                    if (x.depth() < d) return;
+                } else if (t != Token::Text) {
+                    return;
+                }
             }
         });
         if (keep.failed()) return failed(keep.message());
     }
 
     // Progress follows the bytes inflated out of all the parts read.
-    const QString sharedName = u"xl/sharedStrings.xml"_s;
     qint64 total = zip.claimedSize(sharedName), done = 0, shown = -1;
     for (const auto& s : sheets) total += zip.claimedSize(s.part);
     Tick tick;
@@ -348,22 +475,24 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
         };
     }
 
-    std::vector<QString> shared;
-    if (zip.has(sharedName)) {
+    TextPool sharedPool;
+    std::vector<TextPool::Ref> shared;
+    if (!sharedName.isEmpty() && zip.has(sharedName)) {
         readPart(zip, sharedName, keep, tick, [&](XmlScanner& x) {
             if (x.name() != "si") return;
             if (!keep.budget().spend(Bound::Strings)) return;
             QString s;
-            if (stringText(x, keep, &s)) shared.push_back(std::move(s));
+            if (stringText(x, keep, &s)) shared.push_back(sharedPool.add(s));
         });
         if (keep.failed()) return failed(keep.message());
     }
 
     Workbook wb;
     for (const SheetPart& part : sheets) {
-        Sheet sheet;
+        if (part.part.isEmpty() || !zip.has(part.part)) return failed(kUnreadable);
+        Sheet& sheet = wb.sheets.emplace_back();
         sheet.name = part.name;
-        keep.startSheet();
+        keep.startSheet(sheet);
         int rowIndex = -1;
         int lastColumn = -1;
         bool rowKept = false;
@@ -374,12 +503,12 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                 rowIndex = ok && r > 0 ? r - 1 : rowIndex + 1;
                 lastColumn = -1;
                 rowKept = rowIndex < kXlsxRows;
-                if (rowKept) keep.startRow(sheet, rowIndex);
+                if (rowKept) keep.startRow(rowIndex);
                 return;
             }
             if (x.name() != "c" || rowIndex < 0) return;
             // A cell without a reference follows the one before it.
-            QByteArray refStorage, typeStorage;
+            QByteArray refStorage, typeStorage, styleStorage;
             const QByteArrayView ref = plainAttribute(x, "r", &refStorage);
             int col = ref.isEmpty() ? lastColumn + 1 : columnOfReference(ref);
             if (col >= kXlsxColumns) col = -1;
@@ -390,6 +519,7 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
             }
             // Read before the cell's children move the scanner on.
             const QByteArray type = plainAttribute(x, "t", &typeStorage).toByteArray();
+            const int style = plainAttribute(x, "s", &styleStorage).toInt();
             QString v, inlineText;
             const int d = x.depth();
             while (true) {
@@ -406,26 +536,41 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                 }
             }
             if (type == "s") {
+                // A text the table does not hold: the book is damaged.
                 bool ok = false;
-                const int i = v.trimmed().toInt(&ok);
-                if (ok && i >= 0 && i < int(shared.size())) keep.put(sheet, rowIndex, col, shared[size_t(i)]);
+                const qint64 i = v.trimmed().toLongLong(&ok);
+                if (!ok || i < 0 || i >= qint64(shared.size())) {
+                    keep.fail(kUnreadable);
+                    return;
+                }
+                keep.putShared(rowIndex, col, sharedPool, shared[size_t(i)], quint32(i));
             } else if (type == "inlineStr") {
-                keep.put(sheet, rowIndex, col, inlineText);
-            } else if (type == "str" || type == "d") {
-                keep.put(sheet, rowIndex, col, v);
+                keep.put(rowIndex, col, inlineText);
+            } else if (type == "str") {
+                unescapeText(&v);
+                keep.put(rowIndex, col, v);
+            } else if (type == "d") {
+                keep.put(rowIndex, col, v);
             } else if (type == "e") {
                 // An error value (#N/A, #DIV/0!) holds nothing to import.
             } else if (!v.isEmpty()) {
                 bool ok = false;
-                const double n = v.toDouble(&ok);
-                if (ok)
-                    keep.put(sheet, rowIndex, col, n, typedNumber(v.trimmed(), n));
+                const QString written = v.trimmed();
+                const double n = written.toDouble(&ok);
+                if (!ok) {
+                    keep.put(rowIndex, col, v);
+                    return;
+                }
+                // A logical value is 0 or 1 whatever its format.
+                const QVariant value = type == "b" ? QVariant(n) : shownValue(n, formats.ofCell(style), base1904);
+                if (value.typeId() == QMetaType::Double && value.toDouble() == n)
+                    keep.put(rowIndex, col, value, written);
                 else
-                    keep.put(sheet, rowIndex, col, v);
+                    keep.put(rowIndex, col, value);
             }
         });
         if (keep.failed()) return failed(keep.message());
-        wb.sheets.push_back(std::move(sheet));
+        keep.finishSheet();
     }
     wb.ok = true;
     return wb;

@@ -67,33 +67,118 @@ void appendCodePoint(QString* out, char32_t c) {
     }
 }
 
-// Decodes raw UTF-8 with its references into *out. A `stateful` decoder keeps
-// a sequence cut at the end of a text piece for the next piece.
-bool appendDecoded(QByteArrayView raw, QString* out, QStringDecoder* stateful) {
+bool isXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Appends UTF-8 text to *out, checked as XML reads it: a byte sequence that
+// is no UTF-8 character (a cut, overlong or surrogate one included) or a
+// character XML does not allow in a document (U+0001) fails. Line ends are
+// given as XML gives them: CR LF and a lone CR become LF.
+bool appendUtf8(QByteArrayView raw, QString* out) {
+    const auto* p = reinterpret_cast<const uchar*>(raw.data());
+    const qsizetype n = raw.size();
+    const qsizetype at = out->size();
+    out->resize(at + n);
+    char16_t* o = reinterpret_cast<char16_t*>(out->data()) + at;
+    char16_t* const start = o;
+    for (qsizetype i = 0; i < n;) {
+        const uchar b = p[i];
+        if (b >= 0x20 && b < 0x80) {
+            *o++ = b;
+            ++i;
+            continue;
+        }
+        if (b < 0x80) {
+            if (b == '\r') {
+                *o++ = u'\n';
+                i += (i + 1 < n && p[i + 1] == '\n') ? 2 : 1;
+                continue;
+            }
+            if (b != '\t' && b != '\n') return false;
+            *o++ = b;
+            ++i;
+            continue;
+        }
+        int extra;
+        char32_t c, least;
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1F;
+            least = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0F;
+            least = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07;
+            least = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const uchar t = p[i + k];
+            if ((t & 0xC0) != 0x80) return false;
+            c = c << 6 | (t & 0x3F);
+        }
+        if (c < least || (c >= 0xD800 && c <= 0xDFFF) || !isXmlChar(c)) return false;
+        if (c >= 0x10000) {
+            *o++ = QChar::highSurrogate(c);
+            *o++ = QChar::lowSurrogate(c);
+        } else {
+            *o++ = char16_t(c);
+        }
+        i += 1 + extra;
+    }
+    out->resize(at + (o - start));
+    return true;
+}
+
+// Decodes raw UTF-8 with its references into *out; false when the text is
+// malformed (see appendUtf8) or a reference is none of XML's.
+bool appendDecoded(QByteArrayView raw, QString* out) {
     qsizetype from = 0;
     while (from < raw.size()) {
         const qsizetype amp = raw.indexOf('&', from);
         const qsizetype end = amp < 0 ? raw.size() : amp;
-        if (end > from) {
-            if (stateful) {
-                // Straight into the text, which keeps its room from piece to piece.
-                const QByteArrayView run = raw.sliced(from, end - from);
-                const qsizetype at = out->size();
-                out->resize(at + stateful->requiredSpace(run.size()));
-                QChar* last = stateful->appendToBuffer(out->data() + at, run);
-                out->resize(last - out->constData());
-            } else
-                out->append(QString::fromUtf8(raw.sliced(from, end - from)));
-        }
+        if (end > from && !appendUtf8(raw.sliced(from, end - from), out)) return false;
         if (amp < 0) break;
         const qsizetype semi = raw.indexOf(';', amp);
         if (semi < 0) return false;
         const char32_t c = reference(raw.sliced(amp + 1, semi - amp - 1));
-        if (c == 0) return false;
+        if (c == 0 || !isXmlChar(c)) return false;
         appendCodePoint(out, c);
         from = semi + 1;
     }
     return true;
+}
+
+// True when the bytes are plain printable ASCII: nothing to check or decode.
+bool isPlain(QByteArrayView raw) {
+    for (char ch : raw) {
+        const auto b = uchar(ch);
+        if (b < 0x20 || b >= 0x80 || b == '&') return false;
+    }
+    return true;
+}
+
+// How much of a piece of text that goes on after it may be handed out now:
+// neither a UTF-8 sequence nor a CR LF pair is cut, the rest waits for the
+// next piece. 0 when nothing may.
+qsizetype wholeCharacters(QByteArrayView piece) {
+    qsizetype end = piece.size();
+    for (qsizetype k = end - 1; k >= 0 && k >= end - 4; --k) {
+        const auto b = uchar(piece[k]);
+        if ((b & 0xC0) == 0x80) continue;
+        const int length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        if (k + length > end) end = k;
+        break;
+    }
+    if (end > 0 && piece[end - 1] == '\r') --end;
+    return end;
 }
 
 }  // namespace
@@ -174,7 +259,7 @@ QString XmlScanner::attribute(QByteArrayView localName) const {
         QString out;
         // The view was checked when the tag was read; a reference that
         // fails here cannot happen, and an empty value is still a value.
-        appendDecoded(a.raw, &out, nullptr);
+        appendDecoded(a.raw, &out);
         if (out.isNull()) out = QStringLiteral("");
         return out;
     }
@@ -338,9 +423,9 @@ XmlScanner::Token XmlScanner::startTag() {
         const QByteArrayView raw = tag.sliced(valueStart, i - valueStart);
         ++i;
         if (i < tag.size() && !isSpace(tag[i]) && tag[i] != '/') return fail();
-        // Every reference must be one of the predefined ones.
+        // Every reference must be one of XML's, and the value well-formed text.
         QString probe;
-        if (raw.contains('&') && !appendDecoded(raw, &probe, nullptr)) return fail();
+        if (!isPlain(raw) && !appendDecoded(raw, &probe)) return fail();
         if (int(m_attributes.size()) >= kMaxAttributes) return fail();
         m_attributes.push_back({localOf(attrName), raw});
     }
@@ -383,22 +468,32 @@ XmlScanner::Token XmlScanner::characters() {
         const QByteArrayView rest = QByteArrayView(m_buf).sliced(m_pos);
         const void* lt = std::memchr(rest.data(), '<', size_t(std::min(rest.size(), kMaxPiece)));
         qsizetype end = lt ? static_cast<const char*>(lt) - rest.data() : std::min(rest.size(), kMaxPiece);
+        bool goesOn = !lt;  // the text may go on past the piece
         // A reference cut by the end of the buffer waits for the rest of it.
         const qsizetype amp = rest.first(end).lastIndexOf('&');
         if (amp >= 0 && rest.first(end).sliced(amp).indexOf(';') < 0) {
             if (amp > 0) {
                 end = amp;
+                goesOn = false;
             } else if (!lt && end - amp < 16 && more()) {
                 continue;
             } else {
                 return fail();
             }
         }
+        // So does a character or a line end cut there.
+        if (end > 0 && goesOn) {
+            const qsizetype whole = wholeCharacters(rest.first(end));
+            if (whole > 0)
+                end = whole;
+            else if (more())
+                continue;
+        }
         if (end == 0) {
             if (!more()) return fail();
             continue;
         }
-        if (!appendDecoded(rest.first(end), &m_text, &m_decoder)) return fail();
+        if (!appendDecoded(rest.first(end), &m_text)) return fail();
         m_pos += end;
         return Token::Text;
     }
@@ -409,14 +504,14 @@ XmlScanner::Token XmlScanner::cdata() {
         const QByteArrayView rest = QByteArrayView(m_buf).sliced(m_pos);
         const qsizetype at = rest.indexOf("]]>");
         if (at >= 0) {
-            m_text = m_decoder.decode(rest.first(at));
+            if (!appendUtf8(rest.first(at), &m_text)) return fail();
             m_pos += at + 3;
             return Token::Text;
         }
-        // Hand out what cannot be part of the terminator.
-        const qsizetype safe = std::min(rest.size() - 2, kMaxPiece);
+        // Hand out what cannot be part of the terminator, in whole characters.
+        const qsizetype safe = wholeCharacters(rest.first(std::max<qsizetype>(0, std::min(rest.size() - 2, kMaxPiece))));
         if (safe > 0) {
-            m_text = m_decoder.decode(rest.first(safe));
+            if (!appendUtf8(rest.first(safe), &m_text)) return fail();
             m_pos += safe;
             return Token::Text;
         }

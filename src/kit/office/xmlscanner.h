@@ -4,7 +4,6 @@
 #include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
-#include <QStringDecoder>
 #include <vector>
 
 #include "kit/settings/readbudget.h"
@@ -17,7 +16,9 @@ namespace ld::office {
 // budget's depth, so nesting beyond it stops the read at once. Parts of a
 // workbook need no more of XML than this: UTF-8 only, and no document type
 // declaration (refused, and with it every entity but the five predefined
-// ones), so no entity can expand.
+// ones), so no entity can expand. Text is read as XML defines it: malformed
+// UTF-8 or a character XML forbids (U+0001) makes the document invalid, and
+// line ends come as LF.
 class XmlScanner {
 public:
     enum class Token { StartElement, EndElement, Text, EndOfDocument, Invalid };
@@ -85,7 +86,6 @@ private:
     QByteArray m_endName;  // the name of the element just ended
     std::vector<Attribute> m_attributes;
     QString m_text;
-    QStringDecoder m_decoder{QStringDecoder::Utf8};
 };
 
 }  // namespace ld::office

@@ -268,8 +268,7 @@ TEST_F(ReportWindow, DetailColumnsAreTypedByTheDescriptorOnScreenOnPaperAndInThe
     EXPECT_NEAR(price.toDouble(), avgyqsdj, 1e-9);
     EXPECT_EQ(sheet.cell(row + 1, column(u"sumsl"_s)).typeId(), QMetaType::Double);
     const QVariant day = sheet.cell(row + 1, column(u"kdrq"_s));
-    EXPECT_EQ(day.typeId(), QMetaType::Double);
-    EXPECT_DOUBLE_EQ(day.toDouble(), double(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+    EXPECT_EQ(day, QVariant(QDate::currentDate()));
     EXPECT_EQ(sheet.cell(row + 1, column(u"spbh"_s)).toString(), u"A"_s);
 }
 

@@ -40,7 +40,7 @@ TEST(WorkbookImport, ReadsXlsRowsByColumn) {
     ASSERT_EQ(wb.sheets.size(), 2u);
     const Sheet& s = wb.sheets[0];
     EXPECT_EQ(s.name, u"职员"_s);
-    ASSERT_EQ(s.rows.size(), 3u);
+    ASSERT_EQ(s.rowCount(), 3);
     EXPECT_EQ(s.columnCount(), 4);
     EXPECT_EQ(s.text(0, 1), u"姓名"_s);
     EXPECT_EQ(s.text(1, 0), u"0001"_s);  // codes stay text
@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedNumberCase{"trailing_zero", "3500.50", "3500.5"},
                       TypedNumberCase{"whole", "42", "42"},
                       TypedNumberCase{"negative", "-0.1", "-0.1"},
-                      TypedNumberCase{"tiny", "1E-10", "0.0000000001"}),
+                      TypedNumberCase{"tiny", "1E-10", "0.0000000001"},
+                      TypedNumberCase{"seventeen_digits_of_a_short_decimal", "1.1399999999999999", "1.14"},
+                      TypedNumberCase{"seventeen_digits_below_one", "0.10000000000000001", "0.1"},
+                      TypedNumberCase{"leading_zeros", "007", "7"},
+                      TypedNumberCase{"negative_zero", "-0.0", "0"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(WorkbookImport, XlsNumbersReadAsTyped) {
@@ -106,7 +110,7 @@ TEST(WorkbookImport, StyledEmptyCellsTakeNoRoom) {
     const Workbook wb = readWorkbook(path);
     ASSERT_TRUE(wb.ok) << wb.error.toStdString();
     const Sheet& s = wb.sheets[0];
-    EXPECT_EQ(s.rows.size(), 3u);
+    EXPECT_EQ(s.rowCount(), 3);
     EXPECT_EQ(s.columnCount(), 3);
     EXPECT_EQ(s.text(2, 2), u"乙"_s);
     EXPECT_FALSE(s.cell(2, 1).isValid());
@@ -232,10 +236,11 @@ TEST(Export, WorkbookKeepsNumbersDatesTitlesAndWidths) {
     EXPECT_EQ(s.text(1, 0), u"0001"_s);
     EXPECT_EQ(s.cell(1, 1).typeId(), QMetaType::Double);
     EXPECT_DOUBLE_EQ(s.cell(2, 1).toDouble(), -3.0);
-    // Dates are stored as day numbers with a date format.
-    EXPECT_DOUBLE_EQ(s.cell(1, 2).toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 5))));
-    EXPECT_NEAR(s.cell(3, 2).toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 2, 1))) + 10.5 / 24,
-                1e-9);
+    // Dates are stored as day numbers with a date format, and read back as
+    // the sheet shows them: dates, and a date with its time.
+    EXPECT_EQ(s.cell(1, 2), QVariant(QDate(2026, 1, 5)));
+    EXPECT_EQ(s.cell(3, 2), QVariant(QDateTime(QDate(2026, 2, 1), QTime(10, 30))));
+    EXPECT_EQ(s.text(3, 2), u"2026-02-01 10:30:00"_s);
     EXPECT_EQ(s.text(2, 3), u"中文{}\\"_s);
     EXPECT_FALSE(s.cell(3, 3).isValid());
     const QByteArray sheetXml = readArchiveMember(path, u"xl/worksheets/sheet1.xml"_s);
@@ -268,7 +273,7 @@ TEST(Export, ACellLongerThanAWorkbookCellIsCutToTheLimitAndCounted) {
     EXPECT_GE(s.text(1, 0).size(), 10000);  // cut, not dropped
     EXPECT_EQ(s.text(2, 0), u"短"_s);
     // A date-only column drops the time of day.
-    EXPECT_DOUBLE_EQ(s.cell(1, 1).toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 12, 14))));
+    EXPECT_EQ(s.cell(1, 1), QVariant(QDate(2026, 12, 14)));
 }
 
 TEST(Export, TextFormatsReadBack) {
@@ -363,7 +368,7 @@ TEST(WorkbookBounds, ImportsKeepNothingRightOfTheCaptions) {
     ASSERT_TRUE(import.ok) << import.error.toStdString();
     const Sheet& s = import.sheets[0];
     EXPECT_EQ(s.columnCount(), 3);
-    ASSERT_EQ(s.rows.size(), 20'001u);
+    ASSERT_EQ(s.rowCount(), 20'001);
     EXPECT_EQ(s.texts(10)[20'000], (QStringList{u"19999"_s, u"名称"_s, u"个"_s}));
 }
 
@@ -620,3 +625,233 @@ TEST(ReadBudget, KeepsTheFirstBoundPassed) {
     EXPECT_FALSE(wrap.spend(ld::settings::Bound::Bytes, -1));
     EXPECT_EQ(wrap.spent(ld::settings::Bound::Bytes), 0);
 }
+
+namespace {
+
+const QString kOldBook =
+    u"该文件是Excel 2.x-4.0格式的工作簿,无法读取,请在新版本的Excel中另存为.xls或.xlsx格式后再导入!"_s;
+
+// Styles of a package: cell format 0 plain, then each number format in turn
+// (cell format 1 shows by the first, 2 by the second, ...).
+QByteArray stylesOf(const std::vector<std::pair<int, QByteArray>>& formats) {
+    QByteArray codes, cells = "<xf numFmtId=\"0\"/>";
+    for (const auto& [id, code] : formats) {
+        if (!code.isEmpty())
+            codes += "<numFmt numFmtId=\"" + QByteArray::number(id) + "\" formatCode=\"" + code + "\"/>";
+        cells += "<xf numFmtId=\"" + QByteArray::number(id) + "\" applyNumberFormat=\"1\"><alignment/></xf>";
+    }
+    // A differential format of the same number stands apart from the cells'.
+    return "<numFmts>" + codes + "</numFmts><cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs><cellXfs>" + cells +
+           "</cellXfs><dxfs><dxf><numFmt numFmtId=\"164\" formatCode=\"0.00\"/></dxf></dxfs>";
+}
+
+// A package whose cell A1 holds `v` shown by the number format `id` (a
+// custom `code` when given).
+QByteArray xlsxNumber(const char* v, int id, const QByteArray& code = {}, bool date1904 = false) {
+    return ld::test::makeXlsx({.sheetData = QByteArray("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>") + v + "</v></c></row>",
+                               .styles = stylesOf({{id, code}}),
+                               .date1904 = date1904});
+}
+
+// A package whose cell A1 holds the inline text `xml` (bytes as written).
+QByteArray xlsxText(const QByteArray& xml) {
+    return ld::test::makeXlsx(inlineCell("<t>" + xml + "</t>"));
+}
+
+QByteArray xlsxShared(const QByteArray& si, const char* index = "0") {
+    return ld::test::makeXlsx({.sheetData = QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>") + index + "</v></c></row>",
+                               .sharedStrings = si});
+}
+
+// An .xls whose cell A1 holds `v` with cell format 18, which shows by the
+// number format `id` (a custom `code` when given).
+QByteArray xlsNumber(double v, quint16 id, const QString& code = {}, bool base1904 = false) {
+    using ld::test::biffRecord;
+    ld::test::XlsOptions options;
+    if (base1904) options.globalRecords += biffRecord(0x0022, le16(1));
+    if (!code.isEmpty()) options.globalRecords += biffRecord(0x041E, le16(id) + biffText(code));
+    options.globalRecords += xfRecord(id);
+    return ld::test::makeXls({{u"S"_s, {}, {}, biffRecord(0x0203, cellHead(0, 0, 18) + leDouble(v))}}, options);
+}
+
+// A bare Excel 4.0 worksheet: its BOF, a number and its EOF.
+QByteArray excel4Sheet() {
+    using ld::test::biffRecord;
+    return biffRecord(0x0409, le16(0) + le16(0x0010) + le16(0)) +
+           biffRecord(0x0203, cellHead(0, 0, 15) + leDouble(1.5)) + biffRecord(0x000A, {});
+}
+
+// A compound file holding such an old stream.
+QByteArray excel4InCompoundFile() {
+    QByteArray book = ld::test::makeXls({{u"S"_s, {{0, 0, u"x"_s}}}});
+    // The workbook stream starts in sector 1, right after the header and the table.
+    const QByteArray old = excel4Sheet();
+    book.replace(1024, old.size(), old);
+    return book;
+}
+
+struct ShownCase {
+    const char* name;
+    std::function<QByteArray()> book;
+    QString text;      // what A1 shows; empty when the file is refused
+    QVariant value;    // A1's value, when it matters what kind it is
+    QString error = {};
+};
+
+class SheetShows : public ::testing::TestWithParam<ShownCase> {};
+
+// Each cell reads as a spreadsheet shows it, or the file is refused with
+// the reason.
+TEST_P(SheetShows, CellReadsAsShownOrTheFileIsRefused) {
+    const ShownCase& c = GetParam();
+    const Workbook wb = readBytes(c.book());
+    if (!c.error.isEmpty()) {
+        EXPECT_FALSE(wb.ok);
+        EXPECT_EQ(wb.error, c.error);
+        EXPECT_TRUE(wb.sheets.empty());
+        return;
+    }
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    ASSERT_FALSE(wb.sheets.empty());
+    EXPECT_EQ(wb.sheets[0].text(0, 0), c.text);
+    if (c.value.isValid()) {
+        const QVariant v = wb.sheets[0].cell(0, 0);
+        EXPECT_EQ(v.typeId(), c.value.typeId()) << v.typeName();
+        EXPECT_EQ(v, c.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, SheetShows,
+    ::testing::Values(
+        // Numbers in their short form.
+        ShownCase{"xlsx_17_digit_decimal", [] { return xlsxNumber("1.1399999999999999", 0); }, u"1.14"_s, 1.14},
+        ShownCase{"xlsx_17_digit_decimal_in_a_number_format", [] { return xlsxNumber("2.2000000000000002", 4); },
+                  u"2.2"_s, 2.2},
+        ShownCase{"xls_17_digit_decimal", [] { return xlsNumber(1.1399999999999999, 0); }, u"1.14"_s, 1.14},
+        // Dates, times and both, by built-in and written formats, in both formats.
+        ShownCase{"xlsx_built_in_date", [] { return xlsxNumber("45122", 14); }, u"2023-07-15"_s, QDate(2023, 7, 15)},
+        ShownCase{"xls_built_in_date", [] { return xlsNumber(45122, 14); }, u"2023-07-15"_s, QDate(2023, 7, 15)},
+        ShownCase{"xlsx_chinese_built_in_date", [] { return xlsxNumber("45122", 31); }, u"2023-07-15"_s,
+                  QDate(2023, 7, 15)},
+        ShownCase{"xlsx_written_date", [] { return xlsxNumber("45122", 164, "yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;;@"); },
+                  u"2023-07-15"_s, QDate(2023, 7, 15)},
+        ShownCase{"xls_written_date", [] { return xlsNumber(45122, 164, u"yyyy\"年\"m\"月\"d\"日\";@"_s); }, u"2023-07-15"_s,
+                  QDate(2023, 7, 15)},
+        ShownCase{"xlsx_date_and_time", [] { return xlsxNumber("45122.75", 22); }, u"2023-07-15 18:00:00"_s,
+                  QDateTime(QDate(2023, 7, 15), QTime(18, 0))},
+        ShownCase{"xls_date_and_time", [] { return xlsNumber(45122.75, 22); }, u"2023-07-15 18:00:00"_s,
+                  QDateTime(QDate(2023, 7, 15), QTime(18, 0))},
+        ShownCase{"xlsx_time_of_day", [] { return xlsxNumber("0.3541666666666667", 20); }, u"08:30:00"_s, u"08:30:00"_s},
+        ShownCase{"xls_time_of_day", [] { return xlsNumber(0.3541666666666667, 20); }, u"08:30:00"_s, u"08:30:00"_s},
+        ShownCase{"xlsx_written_time_minutes_and_seconds", [] { return xlsxNumber("0.5", 164, "mm:ss"); }, u"12:00:00"_s,
+                  u"12:00:00"_s},
+        ShownCase{"xlsx_scientific_is_no_date", [] { return xlsxNumber("45122", 164, "0.00E+00"); }, u"45122"_s, 45122.0},
+        ShownCase{"xlsx_month_in_a_number_format_text", [] { return xlsxNumber("3", 164, "0&quot;m&quot;"); }, u"3"_s, 3.0},
+        // Elapsed times: numbers of hours, minutes, seconds.
+        ShownCase{"xlsx_elapsed_hours", [] { return xlsxNumber("12.3", 164, "[h]"); }, u"295"_s, 295.0},
+        ShownCase{"xls_elapsed_hours", [] { return xlsNumber(12.3, 164, u"[HH]"_s); }, u"295"_s, 295.0},
+        ShownCase{"xlsx_elapsed_minutes", [] { return xlsxNumber("0.5", 164, "[mm]"); }, u"720"_s, 720.0},
+        ShownCase{"xls_elapsed_seconds", [] { return xlsNumber(0.5, 164, u"[s]"_s); }, u"43200"_s, 43200.0},
+        ShownCase{"xlsx_elapsed_hours_and_minutes", [] { return xlsxNumber("12.3", 164, "[h]:mm"); }, u"295:12"_s,
+                  u"295:12"_s},
+        ShownCase{"xls_built_in_elapsed", [] { return xlsNumber(1.5, 46); }, u"36:00:00"_s, u"36:00:00"_s},
+        ShownCase{"xlsx_built_in_elapsed", [] { return xlsxNumber("1.5", 46); }, u"36:00:00"_s, u"36:00:00"_s},
+        // The 1904 date system.
+        ShownCase{"xlsx_1904", [] { return xlsxNumber("1", 14, {}, true); }, u"1904-01-02"_s, QDate(1904, 1, 2)},
+        ShownCase{"xls_1904", [] { return xlsNumber(1, 14, {}, true); }, u"1904-01-02"_s, QDate(1904, 1, 2)},
+        // Text as written: line ends and escapes as the format defines them.
+        ShownCase{"xlsx_cr_lf", [] { return xlsxText("Hello\r\nFoo"); }, u"Hello\nFoo"_s, u"Hello\nFoo"_s},
+        ShownCase{"xlsx_lone_cr", [] { return xlsxText("a\rb"); }, u"a\nb"_s, {}},
+        ShownCase{"xlsx_cr_reference", [] { return xlsxText("a&#13;&#10;b"); }, u"a\r\nb"_s, {}},
+        ShownCase{"xlsx_cr_escape", [] { return xlsxText("Hello_x000D_\nFoo"); }, u"Hello\r\nFoo"_s, {}},
+        ShownCase{"xlsx_escaped_underscore", [] { return xlsxShared("<si><t>_x005F_x0000_</t></si>"); }, u"_x0000_"_s, {}},
+        ShownCase{"xlsx_escaped_letters", [] { return xlsxShared("<si><r><t>_x0041_</t></r><r><t>_x4e2d_x</t></r></si>"); },
+                  u"A中x"_s, {}},
+        ShownCase{"xlsx_not_an_escape", [] { return xlsxText("_x00G1_ _x12_"); }, u"_x00G1_ _x12_"_s, {}},
+        ShownCase{"xlsx_formula_text_escape", [] {
+                      return ld::test::makeXlsx(QByteArray("<row r=\"1\"><c r=\"A1\" t=\"str\"><f>B1</f><v>a_x000D_b</v></c></row>"));
+                  }, u"a\rb"_s, {}},
+        // Malformed text refuses the file.
+        ShownCase{"xlsx_invalid_utf8", [] { return xlsxText("好商品二\xff\xfeX"); }, {}, {}, kUnreadableBook},
+        ShownCase{"xlsx_cut_utf8_sequence", [] { return xlsxText("好\xe5\xa5"); }, {}, {}, kUnreadableBook},
+        ShownCase{"xlsx_overlong_utf8", [] { return xlsxText("a\xc0\xaf"); }, {}, {}, kUnreadableBook},
+        ShownCase{"xlsx_utf8_surrogate", [] { return xlsxText("a\xed\xa0\x80"); }, {}, {}, kUnreadableBook},
+        ShownCase{"xlsx_control_character", [] { return xlsxText("a\x01" "b"); }, {}, {}, kUnreadableBook},
+        ShownCase{"xlsx_control_character_reference", [] { return xlsxText("a&#1;b"); }, {}, {}, kUnreadableBook},
+        ShownCase{"xlsx_control_character_in_shared_text", [] { return xlsxShared("<si><t>a\x01</t></si>"); }, {}, {},
+                  kUnreadableBook},
+        ShownCase{"xlsx_invalid_utf8_in_an_attribute", [] {
+                      return ld::test::makeXlsx(QByteArray("<row r=\"1\" x=\"\xff\"><c r=\"A1\"><v>1</v></c></row>"));
+                  }, {}, {}, kUnreadableBook},
+        // Parts found through the relationships.
+        ShownCase{"xlsx_parts_in_another_folder", [] {
+                      return ld::test::makeXlsx({.sheetData = QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\" s=\"1\"><v>0</v></c>"
+                                                                         "<c r=\"B1\" s=\"1\"><v>45122</v></c></row>"),
+                                                 .sharedStrings = "<si><t>甲</t></si>",
+                                                 .styles = stylesOf({{14, {}}}),
+                                                 .folder = "book/parts"});
+                  }, u"甲"_s, u"甲"_s},
+        ShownCase{"xlsx_without_package_relationships", [] {
+                      QByteArray b = ld::test::makeXlsx(ld::test::xlsxRow(1, {u"x"_s}));
+                      b.replace("_rels/.rels", "_rels/.relx");
+                      return b;
+                  }, {}, {}, kUnreadableBook},
+        // A shared text the table does not hold.
+        ShownCase{"xlsx_shared_index_out_of_range", [] { return xlsxShared("<si><t>a</t></si>", "1"); }, {}, {},
+                  kUnreadableBook},
+        ShownCase{"xlsx_shared_index_not_a_number", [] { return xlsxShared("<si><t>a</t></si>", "x"); }, {}, {},
+                  kUnreadableBook},
+        ShownCase{"xls_shared_index_out_of_range", [] {
+                      return ld::test::makeXls({{u"S"_s, {{1, 0, u"a"_s}}, {},
+                                                 ld::test::biffRecord(0x00FD, cellHead(0, 0, 16) + le32(7))}});
+                  }, {}, {}, kUnreadableBook},
+        // Excel 2.x-4.0 books say what they are.
+        ShownCase{"excel_4_worksheet", excel4Sheet, {}, {}, kOldBook},
+        ShownCase{"excel_2_worksheet", [] {
+                      return ld::test::biffRecord(0x0009, le16(2) + le16(0x0010)) + ld::test::biffRecord(0x000A, {});
+                  }, {}, {}, kOldBook},
+        ShownCase{"excel_4_in_a_compound_file", excel4InCompoundFile, {}, {}, kOldBook}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A package whose parts lie elsewhere reads every cell by its styles.
+TEST(XlsxParts, StylesAndSharedTextsFoundThroughTheRelationships) {
+    const Workbook wb = readBytes(ld::test::makeXlsx(
+        {.sheetData = QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>45122</v></c></row>"),
+         .sharedStrings = "<si><t>甲</t></si>",
+         .styles = stylesOf({{14, {}}}),
+         .folder = "book/parts"}));
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    EXPECT_EQ(wb.sheets[0].text(0, 0), u"甲"_s);
+    EXPECT_EQ(wb.sheets[0].cell(0, 1), QVariant(QDate(2023, 7, 15)));
+}
+
+// Taking a sheet's texts gives what reading them gives, and leaves the sheet empty.
+TEST(WorkbookImport, TakenTextsAreTheSheetsTexts) {
+    QByteArray rows;
+    for (int r = 1; r <= 3000; ++r)
+        rows += ld::test::xlsxRow(r, {u"编号%1"_s.arg(r), QString(), u"名称%1"_s.arg(r % 7), QString(400, QChar(u'长'))});
+    Workbook wb = readBytes(ld::test::makeXlsx(rows + "<row r=\"3001\"><c r=\"B3001\"><v>1.1399999999999999</v></c></row>"));
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    Sheet& s = wb.sheets[0];
+    const std::vector<QStringList> read = s.texts(3);
+    ASSERT_EQ(read.size(), 3001u);
+    EXPECT_EQ(read[2999], (QStringList{u"编号3000"_s, QString(), u"名称4"_s}));
+    EXPECT_EQ(read[3000], (QStringList{QString(), u"1.14"_s}));
+    EXPECT_EQ(s.takeTexts(3), read);
+    EXPECT_EQ(s.rowCount(), 0);
+    EXPECT_EQ(s.columnCount(), 0);
+}
+
+// Cells a file gives out of order or twice are kept in order, the last one written.
+TEST(WorkbookImport, CellsOutOfOrderAreKeptInOrder) {
+    const Workbook wb = readBytes(ld::test::makeXlsx(
+        QByteArray("<row r=\"3\"><c r=\"B3\"><v>3</v></c></row><row r=\"1\"><c r=\"C1\"><v>2</v></c><c r=\"A1\"><v>1</v></c>"
+                   "<c r=\"C1\"><v>9</v></c></row>")));
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const Sheet& s = wb.sheets[0];
+    EXPECT_EQ(s.rowCount(), 3);
+    EXPECT_EQ(s.texts(5), (std::vector<QStringList>{{u"1"_s, QString(), u"9"_s}, {}, {QString(), u"3"_s}}));
+}
+
+}  // namespace

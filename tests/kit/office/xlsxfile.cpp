@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <memory>
+#include <tuple>
 
 #include <QFile>
 #include <QtEndian>
@@ -68,6 +69,8 @@ QByteArray directoryEnd(size_t count, qsizetype directorySize, quint32 at) {
     return b;
 }
 
+}  // namespace
+
 QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>>& members) {
     QByteArray out, directory;
     for (const auto& [name, data] : members) {
@@ -80,6 +83,8 @@ QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>>& membe
     out += directory + directoryEnd(members.size(), directory.size(), quint32(out.size()));
     return out;
 }
+
+namespace {
 
 // One member deflated as it is produced: its compressed bytes, CRC and size.
 struct Deflated {
@@ -118,11 +123,23 @@ const QByteArray kWorkbook =
     "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
     "<sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-const QByteArray kRelations =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
-    "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"rId1\" "
-    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-    "Target=\"worksheets/sheet1.xml\"/></Relationships>";
+// The relationships of a part: (id, type, target).
+QByteArray relationships(const std::vector<std::tuple<QByteArray, QByteArray, QByteArray>>& links) {
+    QByteArray out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (const auto& [id, type, target] : links)
+        out += "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/" +
+               type + "\" Target=\"" + target + "\"/>";
+    return out + "</Relationships>";
+}
+const QByteArray kPackageRelations = relationships({{"rId1", "officeDocument", "xl/workbook.xml"}});
+QByteArray bookRelations(bool sharedStrings, bool styles) {
+    std::vector<std::tuple<QByteArray, QByteArray, QByteArray>> links{{"rId1", "worksheet", "worksheets/sheet1.xml"}};
+    if (sharedStrings) links.emplace_back("rId2", "sharedStrings", "sharedStrings.xml");
+    if (styles) links.emplace_back("rId3", "styles", "styles.xml");
+    return relationships(links);
+}
 const QByteArray kSheetHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
     "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
@@ -137,9 +154,29 @@ QByteArray columnName(int column) {
 }  // namespace
 
 QByteArray makeXlsx(const QByteArray& sheetDataXml) {
-    return storedZip({{"xl/workbook.xml", kWorkbook},
-                      {"xl/_rels/workbook.xml.rels", kRelations},
-                      {"xl/worksheets/sheet1.xml", kSheetHead + sheetDataXml + kSheetTail}});
+    return makeXlsx(XlsxBook{.sheetData = sheetDataXml});
+}
+
+QByteArray makeXlsx(const XlsxBook& book) {
+    const QByteArray& f = book.folder;
+    QByteArray workbook = kWorkbook;
+    if (book.date1904) workbook.replace("<sheets>", "<workbookPr date1904=\"1\"/><sheets>");
+    std::vector<std::pair<QByteArray, QByteArray>> members{
+        {"_rels/.rels", relationships({{"rId1", "officeDocument", f + "/workbook.xml"}})},
+        {f + "/workbook.xml", workbook},
+        {f + "/_rels/workbook.xml.rels", bookRelations(!book.sharedStrings.isEmpty(), !book.styles.isEmpty())},
+        {f + "/worksheets/sheet1.xml", kSheetHead + book.sheetData + kSheetTail}};
+    if (!book.sharedStrings.isEmpty())
+        members.emplace_back(f + "/sharedStrings.xml",
+                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
+                             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                                 book.sharedStrings + "</sst>");
+    if (!book.styles.isEmpty())
+        members.emplace_back(f + "/styles.xml",
+                             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet "
+                             "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                                 book.styles + "</styleSheet>");
+    return storedZip(members);
 }
 
 std::function<QByteArray()> repeatedPart(QByteArray head, std::function<QByteArray(qint64)> unit, qint64 count,
@@ -196,8 +233,14 @@ QByteArray craftedXlsx(const std::vector<CraftedPart>& parts) {
             return text;
         };
     };
-    std::vector<CraftedPart> all = {{"xl/workbook.xml", fixed(kWorkbook), {}},
-                                    {"xl/_rels/workbook.xml.rels", fixed(kRelations), {}}};
+    bool sharedStrings = false, styles = false;
+    for (const CraftedPart& part : parts) {
+        sharedStrings = sharedStrings || part.name == "xl/sharedStrings.xml";
+        styles = styles || part.name == "xl/styles.xml";
+    }
+    std::vector<CraftedPart> all = {{"_rels/.rels", fixed(kPackageRelations), {}},
+                                    {"xl/workbook.xml", fixed(kWorkbook), {}},
+                                    {"xl/_rels/workbook.xml.rels", fixed(bookRelations(sharedStrings, styles)), {}}};
     all.insert(all.end(), parts.begin(), parts.end());
     QByteArray out, directory;
     for (const CraftedPart& part : all) {

@@ -10,9 +10,25 @@
 namespace ld::test {
 
 // The smallest .xlsx the readers accept: an uncompressed zip with the
-// workbook, its relations and one worksheet whose XML the caller writes
-// (the rows inside <sheetData>). Texts go in as inline strings.
+// package's relations, the workbook, its relations and one worksheet whose
+// XML the caller writes (the rows inside <sheetData>). Texts go in as inline
+// strings.
 QByteArray makeXlsx(const QByteArray& sheetDataXml);
+
+// A package of one worksheet with what a spreadsheet adds: shared strings
+// (the <si> elements), styles (inside <styleSheet>: <numFmts>, <cellXfs>),
+// the 1904 date system, and its parts in a folder of its choice.
+struct XlsxBook {
+    QByteArray sheetData;
+    QByteArray sharedStrings = {};  // none when empty
+    QByteArray styles = {};         // none when empty
+    bool date1904 = false;
+    QByteArray folder = "xl";       // where the workbook and its parts lie
+};
+QByteArray makeXlsx(const XlsxBook& book);
+
+// A zip of the members as they are (stored, not deflated).
+QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>>& members);
 
 // One <row> of inline-string and number cells, columns from A; an empty text
 // leaves its cell out.
