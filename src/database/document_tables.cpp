@@ -22,6 +22,11 @@ std::vector<KindFacts>& factsRegistry() {
     return r;
 }
 
+std::vector<ReportFacts>& reportRegistry() {
+    static std::vector<ReportFacts> r;
+    return r;
+}
+
 // A second registration of a prefix takes the place of the first.
 template <class Entry>
 void replaceOrAppend(std::vector<Entry>& entries, const Entry& entry) {
@@ -68,6 +73,23 @@ void registerKindFacts(const KindFacts& facts) {
 std::vector<KindFacts> registeredKindFacts() {
     QMutexLocker lock(&registryLock());
     return factsRegistry();
+}
+
+void registerReportFacts(const ReportFacts& facts) {
+    QMutexLocker lock(&registryLock());
+    auto& r = reportRegistry();
+    const auto same =
+        std::find_if(r.begin(), r.end(), [&](const ReportFacts& e) { return e.rights == facts.rights; });
+    if (same != r.end()) {
+        *same = facts;
+    } else {
+        r.push_back(facts);
+    }
+}
+
+std::vector<ReportFacts> registeredReportFacts() {
+    QMutexLocker lock(&registryLock());
+    return reportRegistry();
 }
 
 }  // namespace ld::database

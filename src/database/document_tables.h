@@ -56,4 +56,20 @@ void registerKindFacts(const KindFacts& facts);
 // The registered kinds' facts, in registration order.
 std::vector<KindFacts> registeredKindFacts();
 
+// What the rights tree holds of a registered report screen, as the catalogue
+// hands it over at start-up: its node ("04a3f4": "04a3f4z" under "04a3z";
+// "04a7": "04a7z" under "04z"), its caption and its buttons that carry
+// rights, as the right's button part and its caption ({"k1", "查询"}).
+struct ReportFacts {
+    QString rights;
+    QString caption;
+    std::vector<std::pair<QString, QString>> buttons;
+};
+
+// A second registration of a node replaces the first in its place. Safe from
+// any thread.
+void registerReportFacts(const ReportFacts& facts);
+// The registered reports' facts, in registration order.
+std::vector<ReportFacts> registeredReportFacts();
+
 }  // namespace ld::database

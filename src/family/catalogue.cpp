@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <algorithm>
 
+#include "family/reports/reportkind.h"
 #include "shell/menu_table.h"
 
 namespace ld::family {
@@ -17,6 +18,19 @@ QMutex& catalogueLock() {
 std::vector<const DocumentKind*>& catalogue() {
     static std::vector<const DocumentKind*> c;
     return c;
+}
+
+std::vector<const reports::ReportKind*>& reportCatalogue() {
+    static std::vector<const reports::ReportKind*> c;
+    return c;
+}
+
+// The menu path is the help chapter's: "采购管理\\采购进货\\" stands under 采购管理/采购进货.
+QString menuPathOf(const QString& helpChapter) {
+    QString path = helpChapter;
+    path.replace(u'\\', u'/');
+    while (path.endsWith(u'/')) path.chop(1);
+    return path;
 }
 
 }  // namespace
@@ -62,13 +76,9 @@ void registerKind(const DocumentKind& k) {
 }
 
 shell::MenuEntry kindMenuEntry(const DocumentKind& k) {
-    // The menu path is the help chapter's: "采购管理\\采购进货\\" stands under 采购管理/采购进货.
-    QString path = k.helpChapter;
-    path.replace(u'\\', u'/');
-    while (path.endsWith(u'/')) path.chop(1);
     return {.name = k.action,
             .caption = k.listCaption,
-            .menuPath = path,
+            .menuPath = menuPathOf(k.helpChapter),
             .right = k.right(""),
             .formClass = QStringLiteral("T") + k.listForm};
 }
@@ -89,6 +99,59 @@ const DocumentKind* kindOfNumber(const QString& djbh) {
         if (!prefix.isEmpty() && djbh.startsWith(prefix) && (!found || prefix.size() > found->prefix.size())) found = k;
     }
     return found;
+}
+
+shell::MenuEntry reportMenuEntry(const reports::ReportKind& r) {
+    return {.name = r.action,
+            .caption = r.caption,
+            .menuPath = menuPathOf(r.helpChapter),
+            .right = r.rightsStem + u'z',
+            .formClass = QStringLiteral("T") + r.formName};
+}
+
+database::ReportFacts reportFacts(const reports::ReportKind& r) {
+    database::ReportFacts f{.rights = r.rightsStem, .caption = r.caption};
+    const auto button = [&](int k, const QString& caption) {
+        f.buttons.push_back({r.rightsLetter + QString::number(k), caption});
+    };
+    int k = 0;
+    button(++k, QStringLiteral("查询"));
+    button(++k, QStringLiteral("打印"));
+    button(++k, QStringLiteral("设计"));
+    if (r.goods) {
+        button(++k, QStringLiteral("导出(无默认图)"));
+        button(++k, QStringLiteral("导出(有默认图)"));
+    } else {
+        button(++k, QStringLiteral("导出"));
+    }
+    for (const QString& extra : r.extraRights) button(++k, extra);
+    button(r.columnsRight(), QStringLiteral("网格列"));
+    return f;
+}
+
+void registerReportKind(const reports::ReportKind& r) {
+    {
+        QMutexLocker lock(&catalogueLock());
+        auto& c = reportCatalogue();
+        const auto same = std::find_if(c.begin(), c.end(),
+                                       [&r](const reports::ReportKind* d) { return d->action == r.action; });
+        if (same != c.end()) {
+            *same = &r;
+        } else {
+            c.push_back(&r);
+        }
+    }
+    if (!r.rightsStem.isEmpty()) database::registerReportFacts(reportFacts(r));
+    shell::describeMenuEntry(reportMenuEntry(r));
+}
+
+void registerReportKinds(const std::vector<const reports::ReportKind*>& kinds) {
+    for (const reports::ReportKind* r : kinds) registerReportKind(*r);
+}
+
+std::vector<const reports::ReportKind*> registeredReportKinds() {
+    QMutexLocker lock(&catalogueLock());
+    return reportCatalogue();
 }
 
 }  // namespace ld::family

@@ -1,5 +1,9 @@
 #include "money/money_reports.h"
 
+#include <QMutex>
+#include <map>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace ld::money {
@@ -7,8 +11,6 @@ namespace ld::money {
 namespace {
 
 using namespace family::reports;
-
-bool isPayment(const MoneyKind& k) { return k.prefix == u"YF"_s; }
 
 // The search criteria both reports share; the summary matches the partner's
 // current name in the partner table, the detail the name the document keeps.
@@ -71,7 +73,7 @@ ComposeStatement summaryStatement(const MoneyKind& k) {
 }
 
 ReportKind detailOf(const MoneyKind& k) {
-    const QString stem = isPayment(k) ? u"fkd"_s : u"skd"_s;
+    const QString& stem = k.side->code;
     const QString caption = k.noun + u"明细表"_s;
     const auto amount = [](const QString& f, const QString& title) {
         return ReportColumn{f, title, 90, Format::Amount, Footer::Sum};
@@ -128,7 +130,7 @@ ReportKind detailOf(const MoneyKind& k) {
 }
 
 ReportKind summaryOf(const MoneyKind& k) {
-    const QString stem = isPayment(k) ? u"fkd"_s : u"skd"_s;
+    const QString& stem = k.side->code;
     const QString caption = k.noun + u"汇总表"_s;
     return {.formName = u"sp_"_s + stem + u"hz_frm"_s,
             .caption = caption,
@@ -174,24 +176,22 @@ ReportKind listSearchOf(const MoneyKind& k) {
                          {.key = u"kdrq_to"_s, .column = u"kdrq"_s, .match = Match::DateTo, .label = u"到"_s}}};
 }
 
+// One descriptor per money kind (by its number prefix) and report, made from
+// the kind on first use and kept for the program's life: forms hold it.
+template <ReportKind (*Make)(const MoneyKind&)>
+const ReportKind& perKind(const MoneyKind& k) {
+    static QMutex lock;
+    static std::map<QString, std::unique_ptr<const ReportKind>> made;
+    QMutexLocker hold(&lock);
+    std::unique_ptr<const ReportKind>& r = made[k.prefix];
+    if (!r) r = std::make_unique<const ReportKind>(Make(k));
+    return *r;
+}
+
 }  // namespace
 
-const ReportKind& listSearch(const MoneyKind& k) {
-    static const ReportKind payment = listSearchOf(paymentKind());
-    static const ReportKind receipt = listSearchOf(receiptKind());
-    return isPayment(k) ? payment : receipt;
-}
-
-const ReportKind& detailReport(const MoneyKind& k) {
-    static const ReportKind payment = detailOf(paymentKind());
-    static const ReportKind receipt = detailOf(receiptKind());
-    return isPayment(k) ? payment : receipt;
-}
-
-const ReportKind& summaryReport(const MoneyKind& k) {
-    static const ReportKind payment = summaryOf(paymentKind());
-    static const ReportKind receipt = summaryOf(receiptKind());
-    return isPayment(k) ? payment : receipt;
-}
+const ReportKind& listSearch(const MoneyKind& k) { return perKind<listSearchOf>(k); }
+const ReportKind& detailReport(const MoneyKind& k) { return perKind<detailOf>(k); }
+const ReportKind& summaryReport(const MoneyKind& k) { return perKind<summaryOf>(k); }
 
 }  // namespace ld::money

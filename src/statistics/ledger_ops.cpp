@@ -27,7 +27,7 @@ const ReportKind& stockLedgerReport() {
     static const ReportKind k = [] {
         ReportKind r = namedReport("sp_spkclsls_frm", "商品库存历史流水表", "kcgl_spkclsls", "06c5", u"库存管理\\"_s);
         r.rightsLetter = u'f';
-        r.extraRights = 1;
+        r.extraRights = {u"批量删除"_s};
         r.tickedDates = u"czrq"_s;
         r.compose = [](const QString& conditions, const QString& customTail, int) {
             return u"SELECT b.*, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm"_s + customTail +

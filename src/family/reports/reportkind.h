@@ -236,9 +236,10 @@ struct ReportKind {
     // The letter between the stem and the button number of a right code:
     // "04a3f4" + 'k' + "1z", or "04a7" + 'f' + "1z".
     QChar rightsLetter = u'k';
-    // Rights of the buttons a screen adds to its tool bar (the ledger's 批量删除)
-    // follow export; the 网格列 right moves up by as many.
-    int extraRights = 0;
+    // The captions of the buttons with rights of their own that a screen adds
+    // to its tool bar (the ledger's 批量删除): their rights follow export, and
+    // the 网格列 right moves up by as many.
+    QStringList extraRights = {};
 
     // Rows drawn in blue; with `statusColours` off only these are coloured.
     std::vector<RowMark> blueRows = {};
@@ -257,7 +258,7 @@ struct ReportKind {
     QString exportPicturesItem = QStringLiteral("N302");
     bool exportItemNames = false;
 
-    int columnsRight() const { return (goods ? 6 : 5) + extraRights; }
+    int columnsRight() const { return (goods ? 6 : 5) + int(extraRights.size()); }
     QString templateCaption() const { return layoutCaption.isEmpty() ? caption : layoutCaption; }
     QString right(int k) const { return rightsStem + rightsLetter + QString::number(k) + u'z'; }
     const ReportColumn* column(const QString& field) const {

@@ -1,3 +1,8 @@
+// The dataset's rows and fields: structure, cells, the current row, the edit
+// buffer with its hooks, locate, sort, sums and the listeners that follow
+// every change. Filling from a query is in dataset_fill.cpp, number display
+// formats in numberformat.cpp.
+
 #include "kit/dataset/dataset.h"
 
 #include <QDate>
@@ -13,103 +18,11 @@
 #include <utility>
 
 #include "kit/db/connection.h"
+#include "kit/dataset/dataset_column.h"
 
 using namespace Qt::StringLiterals;
 
 namespace ld::dataset {
-
-// One field's values. Numbers and dates sit in plain arrays; only text
-// fields hold QStrings. `null` marks empty cells of every type.
-struct DataSet::Column {
-    FieldDef def;
-    bool guessed = false;      // typed from an empty result: the next rows decide
-    std::vector<double> num;   // Float
-    std::vector<qint64> ints;  // Integer; Date as milliseconds of a UTC clock
-    std::vector<QString> str;  // Text
-    std::vector<char> null;
-
-    void insertAt(int row) {
-        null.insert(null.begin() + row, 1);
-        switch (def.type) {
-            case FieldType::Float:
-                num.insert(num.begin() + row, 0.0);
-                break;
-            case FieldType::Integer:
-            case FieldType::Date:
-                ints.insert(ints.begin() + row, 0);
-                break;
-            case FieldType::Text:
-                str.insert(str.begin() + row, QString());
-                break;
-        }
-    }
-    void eraseAt(int row) {
-        null.erase(null.begin() + row);
-        switch (def.type) {
-            case FieldType::Float:
-                num.erase(num.begin() + row);
-                break;
-            case FieldType::Integer:
-            case FieldType::Date:
-                ints.erase(ints.begin() + row);
-                break;
-            case FieldType::Text:
-                str.erase(str.begin() + row);
-                break;
-        }
-    }
-    void resize(int rows) {
-        null.resize(rows, 1);
-        switch (def.type) {
-            case FieldType::Float:
-                num.resize(rows, 0.0);
-                break;
-            case FieldType::Integer:
-            case FieldType::Date:
-                ints.resize(rows, 0);
-                break;
-            case FieldType::Text:
-                str.resize(rows);
-                break;
-        }
-    }
-    void reserve(int rows) {
-        null.reserve(rows);
-        switch (def.type) {
-            case FieldType::Float:
-                num.reserve(rows);
-                break;
-            case FieldType::Integer:
-            case FieldType::Date:
-                ints.reserve(rows);
-                break;
-            case FieldType::Text:
-                str.reserve(rows);
-                break;
-        }
-    }
-    void clear() {
-        null.clear();
-        num.clear();
-        ints.clear();
-        str.clear();
-    }
-    // Moves the values into the order of `perm` (perm[i] = old row of new row i).
-    template <class V>
-    static void permute(std::vector<V>& v, const std::vector<int>& perm) {
-        if (v.empty()) return;
-        std::vector<V> out;
-        out.reserve(v.size());
-        for (int p : perm) out.push_back(std::move(v[p]));
-        v.swap(out);
-    }
-    void permute(const std::vector<int>& perm) {
-        permute(null, perm);
-        permute(num, perm);
-        permute(ints, perm);
-        permute(str, perm);
-    }
-};
 
 namespace {
 
@@ -121,23 +34,6 @@ QDateTime fromStamp(qint64 ms) {
     return QDateTime(utc.date(), utc.time());
 }
 
-FieldType typeOfValue(const QVariant& v) {
-    switch (v.metaType().id()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return FieldType::Float;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            return FieldType::Integer;
-        case QMetaType::QDate:
-        case QMetaType::QDateTime:
-            return FieldType::Date;
-        default:
-            return FieldType::Text;
-    }
-}
 
 }  // namespace
 
@@ -554,168 +450,6 @@ double DataSet::sum(int column) const {
     return total;
 }
 
-namespace {
-
-// Reads "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd", the forms SQLite stores, as
-// the stamp toStamp(db::toDateTime(text)) would give, without the general
-// date parser; false for any other text, which then takes the general path.
-bool quickStamp(const QString& t, qint64* stamp) {
-    const qsizetype n = t.size();
-    if (n != 19 && n != 10) return false;
-    const QChar* c = t.constData();
-    auto digits = [c](int from, int count, int* out) {
-        int v = 0;
-        for (int i = from; i < from + count; ++i) {
-            const char16_t ch = c[i].unicode();
-            if (ch < u'0' || ch > u'9') return false;
-            v = v * 10 + (ch - u'0');
-        }
-        *out = v;
-        return true;
-    };
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, se = 0;
-    if (c[4] != u'-' || c[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return false;
-    if (n == 19 && (c[10] != u' ' || c[13] != u':' || c[16] != u':' || !digits(11, 2, &h) ||
-                    !digits(14, 2, &mi) || !digits(17, 2, &se)))
-        return false;
-    const QDate date(y, mo, d);
-    if (!date.isValid() || !QTime::isValid(h, mi, se)) return false;
-    *stamp = (date.toJulianDay() - QDate(1970, 1, 1).toJulianDay()) * qint64(86400000) +
-             qint64((h * 60 + mi) * 60 + se) * 1000;
-    return true;
-}
-
-}  // namespace
-
-// Appends one query value to the end of a column as store() would keep it.
-// The common cases (a value of the column's own type, a SQLite date text)
-// take a direct path; everything else goes through store().
-bool DataSet::appendCell(Column& c, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
-        c.null.push_back(1);
-        switch (c.def.type) {
-            case FieldType::Float:
-                c.num.push_back(0.0);
-                break;
-            case FieldType::Integer:
-            case FieldType::Date:
-                c.ints.push_back(0);
-                break;
-            case FieldType::Text:
-                c.str.emplace_back();
-                break;
-        }
-        return true;
-    }
-    const int id = v.typeId();
-    switch (c.def.type) {
-        case FieldType::Float:
-            if (id != QMetaType::Double) return false;
-            c.num.push_back(v.toDouble());
-            break;
-        case FieldType::Integer:
-            if (id != QMetaType::LongLong && id != QMetaType::Int) return false;
-            c.ints.push_back(v.toLongLong());
-            break;
-        case FieldType::Date: {
-            qint64 stamp = 0;
-            if (id != QMetaType::QString || !quickStamp(v.toString(), &stamp)) return false;
-            c.ints.push_back(stamp);
-            break;
-        }
-        case FieldType::Text:
-            if (id != QMetaType::QString) return false;
-            c.str.push_back(v.toString());
-            break;
-    }
-    c.null.push_back(0);
-    return true;
-}
-
-void DataSet::fillFrom(db::Query& q, const DeclaredFields& declared) {
-    const QSqlRecord rec = q.record();
-    announceRestructure();
-    ++m_controlsDisabled;
-    for (Column* c : m_columns) c->clear();
-    m_rows = 0;
-    m_current = -1;
-    m_state = State::Browse;
-    // A declared type holds for every fill; the values were just cleared, so
-    // a column can change its type here.
-    const auto declare = [&declared](FieldDef& def) {
-        const auto it = declared.constFind(def.name.toLower());
-        if (it == declared.constEnd()) return false;
-        def.type = it->type;
-        def.dateOnly = it->dateOnly;
-        if (!it->displayFormat.isEmpty()) def.displayFormat = it->displayFormat;
-        return true;
-    };
-    for (Column* c : m_columns)
-        if (declare(c->def)) c->guessed = false;
-    bool defineFromFirstRow = m_columns.empty();
-    bool retypeGuessed = std::any_of(m_columns.begin(), m_columns.end(), [](const Column* c) { return c->guessed; });
-    std::vector<int> source;  // query column of each field, -1 when absent
-    auto mapColumns = [&] {
-        source.assign(fieldCount(), -1);
-        for (int i = 0; i < fieldCount(); ++i) source[i] = rec.indexOf(m_columns[i]->def.name);
-    };
-    if (!defineFromFirstRow) mapColumns();
-    // Rows are appended column by column straight into the value arrays: no
-    // row list, no per-row notice (the views hear of the new structure once).
-    QSqlQuery& raw = q.raw();
-    while (raw.next()) {
-        if (defineFromFirstRow) {
-            for (int i = 0; i < rec.count(); ++i) {
-                FieldDef def{rec.fieldName(i)};
-                if (!declare(def)) {
-                    // The driver's declared type when it names one, else the first value's.
-                    def.type = typeOfValue(QVariant(rec.field(i).metaType()));
-                    if (def.type == FieldType::Text) def.type = typeOfValue(raw.value(i));
-                }
-                m_columns.push_back(new Column{def});
-            }
-            defineFromFirstRow = false;
-            mapColumns();
-        } else if (retypeGuessed) {
-            for (int i = 0; i < fieldCount(); ++i) {
-                Column& c = *m_columns[i];
-                if (!c.guessed || source[i] < 0) continue;
-                c.def.type = typeOfValue(raw.value(source[i]));
-                c.guessed = false;
-            }
-            retypeGuessed = false;
-        }
-        const int row = m_rows;
-        for (int i = 0; i < fieldCount(); ++i) {
-            Column& c = *m_columns[i];
-            const QVariant v = source[i] >= 0 ? raw.value(source[i]) : QVariant();
-            if (!appendCell(c, v)) {
-                c.resize(row + 1);
-                ++m_rows;  // store() checks the row against the count
-                store(row, i, v);
-                --m_rows;
-            }
-        }
-        ++m_rows;
-    }
-    if (defineFromFirstRow) {
-        for (int i = 0; i < rec.count(); ++i) {
-            FieldDef def{rec.fieldName(i)};
-            bool guessed = false;
-            if (!declare(def)) {
-                def.type = typeOfValue(QVariant(rec.field(i).metaType()));
-                guessed = def.type == FieldType::Text;
-            }
-            m_columns.push_back(new Column{def, guessed});
-        }
-    }
-    m_current = m_rows > 0 ? 0 : -1;
-    m_sortKeys.clear();
-    --m_controlsDisabled;
-    m_missedChange = false;
-    notifyStructure();
-}
-
 void DataSet::disableControls() {
     ++m_controlsDisabled;
 }
@@ -790,49 +524,6 @@ void DataSet::notifyReordered() {
 void DataSet::notifyCurrent() {
     if (m_controlsDisabled) return;
     for (Listener* l : m_listeners) l->currentChanged(m_current);
-}
-
-QString decimalsFormat(int decimals) {
-    return u"0."_s + QString(std::clamp(decimals, 0, 9), u'#');
-}
-
-int formatDecimals(const QString& format) {
-    const int dot = format.indexOf(u'.');
-    if (dot < 0) return 0;
-    int n = 0;
-    for (int i = dot + 1; i < format.size(); ++i)
-        if (format[i] == u'0' || format[i] == u'#') ++n;
-    return n;
-}
-
-QString formatNumber(double value, const QString& format) {
-    const int dot = format.indexOf(u'.');
-    int fixed = 0, optional = 0;
-    if (dot >= 0) {
-        for (int i = dot + 1; i < format.size(); ++i) {
-            if (format[i] == u'0')
-                ++fixed;
-            else if (format[i] == u'#')
-                ++optional;
-        }
-    }
-    const bool grouping = format.left(dot < 0 ? format.size() : dot).contains(u',');
-    const int decimals = fixed + optional;
-    const double r = roundTo(value, decimals);
-    QString s = QString::number(std::abs(r), 'f', decimals);
-    if (optional > 0) {
-        int keep = s.size();
-        const int minEnd = s.indexOf(u'.') + 1 + fixed;
-        while (keep > minEnd && s[keep - 1] == u'0') --keep;
-        s.truncate(keep);
-    }
-    if (s.endsWith(u'.')) s.chop(1);
-    if (grouping) {
-        const int intEnd = s.contains(u'.') ? s.indexOf(u'.') : s.size();
-        for (int i = intEnd - 3; i > 0; i -= 3) s.insert(i, u',');
-    }
-    const bool negative = r < 0;  // -0.0 after rounding is not below zero
-    return negative ? u"-"_s + s : s;
 }
 
 }  // namespace ld::dataset

@@ -1,0 +1,250 @@
+#pragma once
+
+// The writing side of the stock routines: the stock rows one document
+// touches, locked in one order and written back together; the writes that
+// end a routine, sent as few statements as the backend allows; and rows
+// batched several to a statement. Shared by the routines' files only.
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <algorithm>
+#include <vector>
+
+#include "database/procedures.h"
+#include "kit/db/statements.h"
+
+namespace ld::database::stockwork {
+
+using namespace Qt::StringLiterals;
+
+struct StockRow {
+    double kcsl = 0;
+    double kcdj = 0;
+};
+
+using StockKey = QPair<QString, QString>;  // warehouse code, goods code
+
+// The stock rows one document touches. They are created when missing and
+// locked together in one order (warehouse, then goods code) before any of
+// them changes, so two PCs auditing documents with the same goods in another
+// line order wait for each other instead of deadlocking (on SQLite the write
+// transaction holds the whole database, and a missing row is created by the
+// upsert that first moves it). Changes are kept in memory and written back
+// with one relative update per row.
+class StockBook {
+public:
+    void lock(db::Connection& c, QList<StockKey> keys) {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        if (keys.isEmpty()) return;
+        if (c.dialect().isSqlite()) {
+            // The IMMEDIATE transaction already holds the database. A missing
+            // row reads as nothing in stock and is created by the upsert
+            // that moves it, with the values creating it first would give.
+            read(c, keys, QString());
+            return;
+        }
+        // One statement per chunk of rows creates the missing ones and locks
+        // and reads the others, in the same order as the two statements
+        // below would. A row another PC created while it ran is in neither
+        // part (the statement sees the database as it was when it began), so
+        // those few are locked and read once more on their own.
+        const qsizetype perStatement = db::kMaxBoundValues / 4;
+        for (qsizetype from = 0; from < keys.size(); from += perStatement)
+            createAndRead(c, keys.mid(from, perStatement));
+        QList<StockKey> missing;
+        for (const StockKey& key : keys) {
+            if (!m_rows.contains(key)) missing << key;
+        }
+        if (!missing.isEmpty()) read(c, missing, u" FOR UPDATE"_s);
+    }
+    StockRow row(const StockKey& key) const { return m_rows.value(key).now; }
+    // Changes a row by the quantity moved, sets its cost, and counts the
+    // quantity into the received or issued column.
+    void move(const StockKey& key, double quantity, double cost, double received, double issued) {
+        Entry& e = m_rows[key];
+        e.now.kcsl += quantity;
+        e.now.kcdj = cost;
+        e.quantity += quantity;
+        e.received += received;
+        e.issued += issued;
+        e.changed = true;
+    }
+    // All changed rows in one statement (or one per chunk of rows). Every row
+    // was created and locked by lock(), so each upsert takes the update branch
+    // and adds this document's movement to the row as it is now.
+    std::vector<db::Statement> statements() const {
+        std::vector<db::Statement> out;
+        constexpr qsizetype kValuesPerRow = 6;
+        const qsizetype perStatement = db::kMaxBoundValues / kValuesPerRow;
+        QStringList rows;
+        QVariantList values;
+        const auto flush = [&] {
+            if (rows.isEmpty()) return;
+            out.push_back({u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
+                               rows.join(u", "_s) +
+                               u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
+                               "kcdj = excluded.kcdj, rksl = sp_spkcb.rksl + excluded.rksl, "
+                               "cksl = sp_spkcb.cksl + excluded.cksl"_s,
+                           values});
+            rows.clear();
+            values.clear();
+        };
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+            if (!it->changed) continue;
+            rows << u"(?, ?, ?, ?, 0, 0, ?, ?)"_s;
+            values << it.key().first << it.key().second << it->quantity << it->now.kcdj << it->received
+                   << it->issued;
+            if (rows.size() == perStatement) flush();
+        }
+        flush();
+        return out;
+    }
+
+private:
+    static QString creatingRows(const QList<StockKey>& keys, QVariantList* values) {
+        QStringList rows;
+        for (const auto& [ckbh, spbh] : keys) {
+            rows << u"(?, ?, 0, 0, 0, 0, 0, 0)"_s;
+            *values << ckbh << spbh;
+        }
+        return u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
+               rows.join(u", "_s) + u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s;
+    }
+public:
+    // The rows of `keys` (sorted) as a condition: per warehouse its goods codes.
+    static QString keyCondition(const QList<StockKey>& keys, QVariantList* values) {
+        QStringList groups;
+        for (qsizetype i = 0; i < keys.size();) {
+            const QString ckbh = keys[i].first;
+            QStringList marks;
+            *values << ckbh;
+            for (; i < keys.size() && keys[i].first == ckbh; ++i) {
+                marks << u"?"_s;
+                *values << keys[i].second;
+            }
+            groups << u"(ckbh = ? AND spbh IN ("_s + marks.join(u", "_s) + u"))"_s;
+        }
+        return groups.join(u" OR "_s);
+    }
+
+private:
+    void keep(db::Query& q) {
+        while (q.next()) m_rows.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, {q.number(u"kcsl"_s), q.number(u"kcdj"_s)});
+    }
+    void read(db::Connection& c, const QList<StockKey>& keys, const QString& lockClause) {
+        QVariantList values;
+        const QString where = keyCondition(keys, &values);
+        auto q = c.exec(u"SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE "_s + where +
+                            u" ORDER BY ckbh, spbh"_s + lockClause,
+                        values);
+        keep(q);
+    }
+    // The new rows come back from the insert; the others are locked in
+    // (warehouse, goods) order, after the insert has run.
+    void createAndRead(db::Connection& c, const QList<StockKey>& keys) {
+        QVariantList values;
+        const QString insert = creatingRows(keys, &values);
+        const QString where = keyCondition(keys, &values);
+        auto q = c.exec(u"WITH created AS ("_s + insert + u" RETURNING ckbh, spbh, kcsl, kcdj), held AS ("
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE "_s + where +
+                            u" ORDER BY ckbh, spbh FOR UPDATE) "
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM created UNION ALL "
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM held"_s,
+                        values);
+        keep(q);
+    }
+
+private:
+    struct Entry {
+        Entry() = default;
+        Entry(double kcsl, double kcdj) : now{kcsl, kcdj} {}
+        StockRow now;
+        double quantity = 0, received = 0, issued = 0;
+        bool changed = false;
+    };
+    QMap<StockKey, Entry> m_rows;  // ordered, so rows are written in the order they were locked
+};
+
+// The writes that end an audit, un-audit or void, each with the table it
+// writes. On PostgreSQL they travel together as one statement (the first ones
+// as data-modifying WITH parts of the last), as many as fit in one statement's
+// values; SQLite, in the same process, runs them one by one. Parts of one
+// statement see the tables as they were before it, so two parts that write
+// the same table never share one: the later runs after, on what the earlier
+// wrote. Parts on different tables do not read what another one writes.
+class Writes {
+public:
+    void add(const QString& table, std::vector<db::Statement> sts) {
+        for (db::Statement& st : sts) m_parts.push_back({table, std::move(st)});
+    }
+    // Returns the rows the last part changed.
+    int run(db::Connection& c) const {
+        int last = 0;
+        if (c.dialect().isSqlite()) {
+            for (const Part& p : m_parts) last = c.execute(p.st.sql, p.st.values);
+            return last;
+        }
+        for (size_t from = 0; from < m_parts.size();) {
+            QStringList tables{m_parts[from].table};
+            qsizetype values = m_parts[from].st.values.size();
+            size_t to = from + 1;
+            for (; to < m_parts.size(); ++to) {
+                const Part& p = m_parts[to];
+                if (tables.contains(p.table) || values + p.st.values.size() > db::kMaxBoundValues) break;
+                tables << p.table;
+                values += p.st.values.size();
+            }
+            QString sql;
+            QVariantList all;
+            all.reserve(values);
+            for (size_t i = from; i < to; ++i) {
+                if (i + 1 < to) {
+                    sql += (i == from ? u"WITH w"_s : u", w"_s) + QString::number(i - from) + u" AS ("_s +
+                           m_parts[i].st.sql + u")"_s;
+                } else {
+                    sql += (i == from ? QString() : u" "_s) + m_parts[i].st.sql;
+                }
+                all << m_parts[i].st.values;
+            }
+            last = c.execute(sql, all);
+            from = to;
+        }
+        return last;
+    }
+    // The caller's closing write, when it gives one, as the last part: it is
+    // then the main statement of the last one sent, whose count run() returns.
+    bool close(const ClosingWrite& closing, const QString& headerTable, const QVariantMap& header) {
+        if (!closing) return false;
+        db::Statement st = closing(header);
+        if (st.sql.isEmpty()) return false;
+        m_parts.push_back({headerTable, std::move(st)});
+        return true;
+    }
+
+private:
+    struct Part {
+        QString table;
+        db::Statement st;
+    };
+    std::vector<Part> m_parts;
+};
+
+// Rows written several to a statement: the ledger and the audit record.
+class RowBatch {
+public:
+    RowBatch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
+    void add(const QVariantList& values) { m_rows.push_back(values); }
+    std::vector<db::Statement> statements() const { return db::insertStatements(m_table, m_columns, m_rows); }
+
+private:
+    QString m_table;
+    QStringList m_columns;
+    std::vector<QVariantList> m_rows;
+};
+
+}  // namespace ld::database::stockwork
