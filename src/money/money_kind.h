@@ -44,6 +44,7 @@ struct MoneyKind {
 
     std::vector<family::FormColumn> headerColumns;
     std::vector<family::FormColumn> lineColumns;
+    std::vector<family::FormColumn> entryLineColumns = {};  // the entry form's order of the lines
 
     family::DocumentKind document = {};
 

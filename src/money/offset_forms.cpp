@@ -11,6 +11,7 @@
 #include "family/reports/reportform.h"
 #include "kit/grid/datagrid.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 #include "money/money_forms.h"
 #include "money/money_formsupport.h"
 #include "money/offset_reports.h"
@@ -270,9 +271,12 @@ OffsetSettingsForm::OffsetSettingsForm(const OffsetKind& kind, QWidget* parent) 
     auto* buttons = new QHBoxLayout;
     QToolButton* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
     QToolButton* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
+    family::forms::helpButton(this, nullptr, buttons, kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), kind.listCaption);
     connect(ok, &QToolButton::clicked, this, [this] { ui::guarded(this, u"保存数据时出现错误!"_s, [this] { SpeedButton1Click(); }); });
     connect(quit, &QToolButton::clicked, this, &QDialog::close);
     v->addLayout(buttons);
+    // So short a dialog would cut its title and the program's name after it.
+    setMinimumWidth(ui::wholeTitleWidth(windowTitle()));
     const bool print = readOffsetAfterSave(shell::businessDb(), kind) == u"2"_s;
     m_print->setChecked(print);
     nothing->setChecked(!print);
