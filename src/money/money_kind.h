@@ -55,6 +55,12 @@ struct MoneyKind {
     bool negated(const QString& dh) const;
 };
 
+// What every list of a side's documents shows after its own leading
+// columns: the payment method, account, original number, the partner's and
+// the contact's details, the stamps, the order (`orderNoun` + "号") and the
+// source document, and the remark.
+std::vector<family::FormColumn> documentColumns(const QString& orderNoun);
+
 const MoneyKind& paymentKind();
 const MoneyKind& receiptKind();
 
