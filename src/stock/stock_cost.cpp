@@ -96,9 +96,9 @@ const ReportKind& stockCostAnalysisReport() {
         };
         r.columns = {goodsColumn("spbh"), col("ckmc", "仓库名称", 80), goodsColumn("spmc"), goodsColumn("spgg"),
                      goodsColumn("spflmc"), goodsColumn("spdwmc")};
-        for (auto x : {col("kcsl", "库存数量", 80, Format::Quantity, Footer::Sum),
-                       col("kcdj", "成本|单价", 80, Format::Price),
-                       col("kcje", "成本|库存金额", 80, Format::Amount, Footer::Sum),
+        for (auto x : {col("kcsl", "库存数量", 70, Format::Quantity, Footer::Sum),
+                       col("kcdj", "成本|单价", 70, Format::Price),
+                       col("kcje", "成本|库存金额", 70, Format::Amount, Footer::Sum),
                        col("qcje", "成本|期初金额", 80, Format::Amount, Footer::Sum),
                        col("rkje", "成本|入库金额", 80, Format::Amount, Footer::Sum),
                        col("ckje", "成本|出库金额", 80, Format::Amount, Footer::Sum),

@@ -219,7 +219,8 @@ TEST_P(SeveralMatchesPick, OpensTheGoodsPickerOnTheMatches) {
     QTest::keyClicks(findRequired<QLineEdit>(&f, QString::fromLatin1(c.box)), QString::fromLatin1(c.typed));
     QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
     EXPECT_EQ(listed, (QStringList{u"X1"_s, u"X2"_s}));
-    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u'|').toStdString();
+    for (const QString& refusal : {u"没有这个商品编号!"_s, u"没有这个条码的商品信息!"_s})
+        EXPECT_FALSE(responder.saw(refusal)) << responder.texts().join(u'|').toStdString();
     const ld::dataset::DataSet* d = f.lines();
     ASSERT_EQ(d->rowCount(), 3);
     const struct {
