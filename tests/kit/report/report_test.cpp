@@ -540,7 +540,8 @@ TEST_P(ListRoom, ColumnsAreSizedFromTheirValues) {
             EXPECT_EQ(i.text, value) << i.object.toStdString();
             EXPECT_LE(ld::test::printedWidthMm(i), i.rect.width() - 2 * kCellPadding + 1e-6) << i.object.toStdString();
         } else {
-            EXPECT_NE(i.text, value) << i.object.toStdString() << ": more than the page holds is cut";
+            EXPECT_GT(ld::test::printedWidthMm(i), i.rect.width() - 2 * kCellPadding)
+                << i.object.toStdString() << ": more than the page holds";
         }
     }
     EXPECT_EQ(cells, 6);
