@@ -401,6 +401,11 @@ void DocumentEntryForm::buildLines(QWidget* host, int set) {
                                             openGoodsPicker({}, true, lines(set)->isEmpty() ? 1 : 100, set);
                                         });
                                     }));
+        // A line naming a document shows the whole number beside the cell's button.
+        if (!ofGoods)
+            g->setFieldWidth(lg.rules.keyColumn,
+                             std::max(g->fieldWidth(lg.rules.keyColumn),
+                                      forms::CellButtonDelegate::widthFor(g, u"CJ2612310001"_s)));
     }
     connect(g, &QAbstractItemView::clicked, this, [this, set] { showLineGoods(set); });
     connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, set] { showLineGoods(set); });
@@ -679,8 +684,15 @@ void DocumentEntryForm::addTypedLine(int set) {
             return;
         }
         if (!barcode->text().trimmed().isEmpty()) {
-            const std::vector<Row> found = goodsByBarcode(c, barcode->text().trimmed());
+            const QString scanned = barcode->text().trimmed();
+            const std::vector<Row> found = goodsByBarcode(c, scanned);
             if (found.empty()) return ui::information(this, u"没有这个条码的商品信息!"_s);
+            // A barcode several goods carry: the operator chooses among them, as for a typed code.
+            if (found.size() > 1 && gPicker) {
+                openGoodsPicker({}, true, 1, set, scanned);
+                barcode->clear();
+                return;
+            }
             if (found.front().value(u"spty"_s).toString() == u"Y"_s)
                 return ui::information(this, u"此条码的商品信息已停用!"_s);
             Row goods = found.front();
@@ -731,7 +743,7 @@ QString DocumentEntryForm::warehouseLabel(size_t role) const {
 
 QString DocumentEntryForm::warehouseName() const { return warehouseNameOf(0); }
 
-void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode, int set) {
+void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode, int set, const QString& barcode) {
     if (!gPicker) return;
     if (!postPendingLine()) return;
     if (m_sets[size_t(set)].rules.fill == GoodsFill::BookStock) {
@@ -739,7 +751,7 @@ void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode
         mode = mode >= goods::kPickPricedOver ? goods::kPickStocktakeOver : goods::kPickStocktake;
         ::gPickCkbh = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, setWarehouseName(set)).value(u"ckbh"_s).toString();
     }
-    gPicker(this, {.lines = lines(set), .mode = mode, .code = code, .warehouseName = setWarehouseName(set),
+    gPicker(this, {.lines = lines(set), .mode = mode, .code = code, .barcode = barcode, .warehouseName = setWarehouseName(set),
                    .discountBox = partnerDiscountBox(), .config = &m_config, .once = once});
     updateSaveEnabled();
 }

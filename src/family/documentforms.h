@@ -163,7 +163,10 @@ const std::vector<SalesPerson>& salesPeople();
 struct GoodsPickRequest {
     dataset::DataSet* lines = nullptr;
     int mode = 1;
+    // A typed code or a scanned barcode several goods match: the picker
+    // lists those goods, and a barcode becomes the picked line's own.
     QString code;
+    QString barcode = {};
     QString warehouseName;
     QLineEdit* discountBox = nullptr;
     const EntryConfig* config = nullptr;
@@ -440,7 +443,7 @@ private:
     grid::DataGrid* lookRows() const;
     // 上一笔 off on the first row, 下一笔 off on the last.
     void updateLookButtons();
-    void openGoodsPicker(const QString& code, bool once, int mode = 1, int set = 0);
+    void openGoodsPicker(const QString& code, bool once, int mode = 1, int set = 0, const QString& barcode = {});
     void showLineGoods(int set = 0);
     void pickOver(int set);
     // What leaving the handler box fills in, for callers that handle its

@@ -98,13 +98,12 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     w.helpAndExit(kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), kind.listCaption);
     w.commands()->apply();
 
-    headerGrid()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
-    headerGrid()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
     g->setLayoutFailure(forms::kColumnsNotLoaded);
     g->setRules([this](grid::DataGrid* grid) { applyKindRules(grid, m_kind, m_discountShown); });
     g->designHeaders({.columns = headerReportColumns(kind).list,
                       .layoutKey = kind.listForm,
-                      .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
+                      .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s},
+                      .stateColours = true});
     for (size_t set = 0; set < g->lineSets(); ++set)
         g->designLines(set,
                        {.columns = sets[set].listColumns,

@@ -75,15 +75,26 @@ std::optional<qint64> contactIdOf(const QString& itemText) {
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-std::vector<Row> goodsByCode(db::Connection& c, const QString& code) {
-    return rowsOf(c.exec(u"SELECT * FROM sp_spb WHERE spbh LIKE ? ESCAPE '\\' ORDER BY spbh LIMIT 2"_s,
-                         {u"%"_s + likeEscaped(code) + u"%"_s}));
+goods::Statement goodsMatchingCode(const QString& code) {
+    return {u"SELECT * FROM sp_spb WHERE spbh LIKE ? ESCAPE '\\' ORDER BY spbh"_s, {u"%"_s + likeEscaped(code) + u"%"_s}};
 }
 
+goods::Statement goodsMatchingBarcode(const QString& barcode) {
+    return {u"SELECT * FROM sp_spb WHERE sptxm = ? OR spbh IN (SELECT spbh FROM sp_sp_txmb WHERE sptxm = ?) "
+            u"ORDER BY spbh"_s,
+            {barcode, barcode}};
+}
+
+namespace {
+std::vector<Row> firstTwo(db::Connection& c, const goods::Statement& s) {
+    return rowsOf(c.exec(s.sql + u" LIMIT 2"_s, s.values));
+}
+}  // namespace
+
+std::vector<Row> goodsByCode(db::Connection& c, const QString& code) { return firstTwo(c, goodsMatchingCode(code)); }
+
 std::vector<Row> goodsByBarcode(db::Connection& c, const QString& barcode) {
-    return rowsOf(c.exec(u"SELECT * FROM sp_spb WHERE sptxm = ? OR spbh IN (SELECT spbh FROM sp_sp_txmb WHERE "
-                         u"sptxm = ?) ORDER BY spbh LIMIT 2"_s,
-                         {barcode, barcode}));
+    return firstTwo(c, goodsMatchingBarcode(barcode));
 }
 
 GoodsPrices goodsPrices(const Row& goods) {

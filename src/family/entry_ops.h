@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "family/documentkind.h"
+#include "goods/goods_ops.h"
 #include "goods/pickers/pick_rules.h"
 #include "kit/db/connection.h"
 
@@ -60,6 +61,10 @@ inline constexpr PartnerBox kPartnerBoxes[] = {{"Edit50", "地址", "dz"},     {
 std::vector<Row> goodsByCode(db::Connection& c, const QString& code);
 // Goods whose own barcode or an extra barcode equals the scanned text (at most two).
 std::vector<Row> goodsByBarcode(db::Connection& c, const QString& barcode);
+// Every goods item a typed code or a scanned barcode matches, in code order:
+// the goods picker lists them when more than one does.
+goods::Statement goodsMatchingCode(const QString& code);
+goods::Statement goodsMatchingBarcode(const QString& barcode);
 
 // The price and discount rules and the pickers' ticks, which the goods
 // pickers share and which sit below the framework.

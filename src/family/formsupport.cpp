@@ -123,7 +123,8 @@ void designColumns(grid::DataGrid* g, const std::vector<FormColumn>& columns) {
         if (g->columnOf(c.field) < 0) continue;
         designed << c.field.toLower();
         g->setColumnTitle(c.field, c.title);
-        g->setFieldWidth(c.field, c.width);
+        // A narrow designed width still shows the whole title and a whole date and time.
+        g->setFieldWidth(c.field, std::max(c.width, grid::LeastColumnWidth(g, c.title, c.format == ColumnFormat::DateTime)));
         g->setFieldShown(c.field, true);
         g->moveField(c.field, position++);
         if (isNumber(c.format) && g->dataSet()) g->dataSet()->setDisplayFormat(c.field, formatOf(c.format));
@@ -237,13 +238,26 @@ bool textInList(QComboBox* box, bool ignoreCase) {
     return true;
 }
 
+namespace {
+constexpr int kCellButton = 18;
+}  // namespace
+
 QRect CellButtonDelegate::buttonRect(const QRect& cell) {
-    const int w = qMin(18, cell.width() / 2);
+    const int w = qMin(kCellButton, cell.width() / 2);
     return {cell.right() - w + 1, cell.top(), w, cell.height()};
 }
 
+int CellButtonDelegate::widthFor(const QWidget* view, const QString& text) {
+    constexpr int kMargins = 12;
+    return view->fontMetrics().horizontalAdvance(text) + kMargins + kCellButton;
+}
+
+// The value is drawn beside the button, never under it: a value too long
+// for what is left ends in "…".
 void CellButtonDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QStyledItemDelegate::paint(p, option, index);
+    QStyleOptionViewItem beside = option;
+    beside.rect.setRight(buttonRect(option.rect).left() - 1);
+    QStyledItemDelegate::paint(p, beside, index);
     QStyleOptionButton b;
     b.rect = buttonRect(option.rect);
     b.text = u"…"_s;

@@ -178,6 +178,8 @@ public:
     CellButtonDelegate(QObject* parent, std::function<void(const QModelIndex&)> pressed)
         : QStyledItemDelegate(parent), m_pressed(std::move(pressed)) {}
     static QRect buttonRect(const QRect& cell);
+    // The width of a cell of `view` showing `text` whole beside the button.
+    static int widthFor(const QWidget* view, const QString& text);
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;

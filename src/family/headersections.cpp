@@ -710,6 +710,10 @@ bool OptionalDateSection::check(SaveStage stage, SaveCheck& c) {
 
 // ---- money ----
 
+namespace {
+constexpr int kListBoxWidth = 150;
+}  // namespace
+
 void MoneySection::build(DocumentEntryForm& f, HeaderGrid& grid) {
     const MoneyDocumentKind& m = *m_kind.money;
     m_group = new QGroupBox(m.sectionCaption, &f);
@@ -720,7 +724,10 @@ void MoneySection::build(DocumentEntryForm& f, HeaderGrid& grid) {
         g->addWidget(new QLabel(label, m_group), 0, column);
         QComboBox* box = f.listCombo(QString::fromLatin1(name), QString::fromLatin1(table), QString::fromLatin1(field));
         box->setParent(m_group);
+        // Room for a method's or an account's name, as wide as the other boxes of the header.
+        box->setMinimumWidth(kListBoxWidth);
         g->addWidget(box, 0, column + 1);
+        g->setColumnStretch(column + 1, 1);
         f.addListPicker(box, QString::fromLatin1(button), pick);
         return box;
     };

@@ -67,6 +67,11 @@ const ListGrids::Design* ListGrids::designOf(const grid::DataGrid* g) const {
 // columns as the layout left them.
 void ListGrids::design(grid::DataGrid* g, const Design& d) {
     forms::designColumns(g, d.columns);
+    if (d.stateColours) {
+        g->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
+        if (!d.finishedColumn.isEmpty()) g->addRowColourRule({d.finishedColumn, u"Y"_s, Qt::darkGreen});
+        g->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
+    }
     if (d.goodsCustom)
         grid::AddCustomColumns(nullptr, g, u"N"_s, u"N"_s, u"N"_s, nullptr, documentCustomColumns(), ::gSpSz.tygs);
     if (!d.layoutKey.isEmpty() && !grid::ApplyGridLayout(shell::businessDb(), d.layoutKey, g, false)) {
@@ -210,11 +215,11 @@ ListGrids::Design kindLinesDesign(const DocumentKind& kind, std::vector<FormColu
 }
 
 void designKindGrids(ListGrids& g, const DocumentKind& kind, KindGrids d) {
-    g.headers()->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
-    if (!d.finishedColumn.isEmpty()) g.headers()->addRowColourRule({d.finishedColumn, u"Y"_s, Qt::darkGreen});
-    g.headers()->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
-    g.designHeaders(
-        {.columns = std::move(d.headerColumns), .layoutKey = kind.listForm, .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s}});
+    g.designHeaders({.columns = std::move(d.headerColumns),
+                     .layoutKey = kind.listForm,
+                     .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s},
+                     .stateColours = true,
+                     .finishedColumn = std::move(d.finishedColumn)});
     g.designLines(0, kindLinesDesign(kind, std::move(d.lineColumns)), std::move(d.lines));
 }
 

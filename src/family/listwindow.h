@@ -47,6 +47,10 @@ public:
         QStringList amountSums;
         // The goods custom columns after the designed ones (lines of goods).
         bool goodsCustom = false;
+        // Documents' rows coloured by their state: void red, then those
+        // finished in `finishedColumn` (when named) green, then audited blue.
+        bool stateColours = false;
+        QString finishedColumn = {};
     };
     // The statement of a line set from the custom columns' select tail, one "?" for the number.
     using LinesSql = std::function<QString(const QString& customTail)>;
@@ -139,9 +143,8 @@ QString lineSetName(const QStringList& captions, size_t set, size_t sets);
 // totals and the goods custom columns.
 ListGrids::Design kindLinesDesign(const DocumentKind& kind, std::vector<FormColumn> columns);
 // The grids of a picker listing documents of `kind` as its own list does:
-// void rows red, then those finished in `finishedColumn` (when named) green,
-// then audited ones blue; the list's layout and totals above, its goods lines
-// of `lines` below.
+// rows coloured by state (finished in `finishedColumn` when named), the
+// list's layout and totals above, its goods lines of `lines` below.
 struct KindGrids {
     std::vector<FormColumn> headerColumns;
     std::vector<FormColumn> lineColumns;

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "family/entry_ops.h"
 #include "goods/pickers/sp_spselect.h"
 #include "kit/dataset/dataset.h"
 #include "masterdata/dictforms.h"
@@ -36,13 +37,16 @@ void installGoodsPicker() {
         // The entry form asks for priced lines; lines without a discount take the stock modes.
         const bool priced = r.mode == goods::kPickPriced || r.mode == goods::kPickPricedOver;
         ::gSpSpbs.spxzms = priced ? linePickMode(r.lines, r.mode == goods::kPickPricedOver) : r.mode;
-        if (!r.code.isEmpty()) {
-            // A typed code with several matches: a picker of its own for this call, listing them.
+        if (!r.code.isEmpty() || !r.barcode.isEmpty()) {
+            // A typed code or a scanned barcode with several matches: a
+            // picker of its own for this call, listing them; the scanned
+            // barcode is the picked line's.
+            ::gScanBarcode = r.barcode;
             Tsp_spselect_frm picker(parent);
             picker.PickOnce = u"Y"_s;
-            picker.runList(
-                {u"SELECT * FROM sp_spb WHERE spbh LIKE ? ORDER BY spbh"_s, {u"%"_s + r.code + u"%"_s}});
+            picker.runList(r.barcode.isEmpty() ? goodsMatchingCode(r.code) : goodsMatchingBarcode(r.barcode));
             picker.exec();
+            ::gScanBarcode.clear();
         } else {
             if (!::sp_spselect_frm) ::sp_spselect_frm = new Tsp_spselect_frm();
             ::sp_spselect_frm->PickOnce = r.once ? u"Y"_s : u"N"_s;

@@ -48,7 +48,7 @@ family::DocumentKind entryKindOf(const MoneyKind& k, const OffsetKind* offset) {
     e.hasPartner = false;
     e.forms.entryForm = k.entryForm;
     e.forms.dateLabel = k.verb + u"日期"_s;
-    e.forms.entryColumns = k.lineColumns;
+    e.forms.entryColumns = k.entryLineColumns;
     e.forms.linesOptional = true;
     if (offset) {
         e.noun = offset->noun;
@@ -129,6 +129,9 @@ public:
     void linesChanged(bool none);
     // The partner's details and contacts for the code in the box.
     void fill();
+    // The partner's details alone: the contact list stays the one loaded
+    // when the box was left, so a contact of a former partner is refused.
+    family::Row fillDetails();
     void pickOrder();
 
 private:
@@ -329,15 +332,22 @@ void MoneyHeaderSection::fillDraft(MoneyDraft& d) const {
     d.required = m_required;
 }
 
-void MoneyHeaderSection::fill() {
-    db::Connection& c = shell::businessDb();
+family::Row MoneyHeaderSection::fillDetails() {
     const QString code = partner();
-    const family::Row row = code.isEmpty() ? family::Row{} : family::lookupRow(c, u"sp_wldwb"_s, u"wldwbh"_s, code);
+    const family::Row row =
+        code.isEmpty() ? family::Row{} : family::lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
     m_name->setText(row.value(u"wldwmc"_s).toString());
     for (const family::PartnerBox& p : family::kPartnerBoxes) {
         const QString column = QString::fromLatin1(p.column);
         m_shown.value(column)->setText(row.value(column).toString());
     }
+    return row;
+}
+
+void MoneyHeaderSection::fill() {
+    db::Connection& c = shell::businessDb();
+    const QString code = partner();
+    const family::Row row = fillDetails();
     const QString was = m_contact->currentText();
     m_contact->blockSignals(true);
     m_contact->clear();
@@ -587,7 +597,7 @@ bool MoneyEntryForm::checkSave() {
                ui::question(this, u"存在着一些"_s + m_money.settledNoun() + u"的本次冲款金额等于零,是否真的要保存?"_s);
     }
     Edit1Exit();
-    m_header->fill();
+    m_header->fillDetails();
     const MoneyDraft d = draft();
     const DraftCheck check = checkDraft(shell::businessDb(), m_money, d, decimals());
     if (!check.ok()) {

@@ -1,5 +1,7 @@
 #include "money/money_kind.h"
 
+#include <algorithm>
+
 #include "family/catalogue.h"
 
 using namespace Qt::StringLiterals;
@@ -11,30 +13,18 @@ namespace {
 using family::ColumnFormat;
 using family::FormColumn;
 
-std::vector<FormColumn> headerColumnsOf(const QString& verb) {
-    return {{u"djbh"_s, u"单据编号"_s, 100},
-            {u"kdrq"_s, verb + u"日期"_s, 80, ColumnFormat::Date},
-            {u"wldwbh"_s, u"往来单位编号"_s, 90},
-            {u"wldwmc"_s, u"往来单位名称"_s, 150},
-            {u"lx"_s, verb + u"类型"_s, 70},
-            {u"ze"_s, u"总额"_s, 80, ColumnFormat::Amount},
-            {u"zffs"_s, u"支付方式"_s, 70},
-            {u"zhmc"_s, u"帐户名称"_s, 80},
-            {u"bbmc"_s, u"交易币别"_s, 60},
-            {u"dddh"_s, u"订单号"_s, 100},
-            {u"jbrbh"_s, u"经办人编号"_s, 70},
-            {u"jbrxm"_s, u"经办人姓名"_s, 70},
-            {u"ysdh"_s, u"原始单号"_s, 80},
-            {u"lxr_xm"_s, u"联系人"_s, 60},
-            {u"djlx"_s, u"单据类型"_s, 70},
-            {u"yddh"_s, u"源单号"_s, 100},
-            {u"sfsh"_s, u"审核"_s, 40},
-            {u"shrxm"_s, u"审核人"_s, 60},
-            {u"shrq"_s, u"审核日期"_s, 120, ColumnFormat::DateTime},
-            {u"sfzf"_s, u"作废"_s, 40},
-            {u"czyxm"_s, u"操作员"_s, 60},
-            {u"czrq"_s, u"操作日期"_s, 120, ColumnFormat::DateTime},
-            {u"bz"_s, u"备注"_s, 150}};
+// The list's documents: the header's own columns, then what every list of
+// the side's documents shows after its own (documentColumns).
+std::vector<FormColumn> headerColumnsOf(const QString& verb, const QString& orderNoun) {
+    std::vector<FormColumn> columns{{u"djbh"_s, u"单据编号"_s, 88},
+                                    {u"kdrq"_s, verb + u"日期"_s, 70, ColumnFormat::Date},
+                                    {u"wldwbh"_s, u"往来单位编号"_s, 85},
+                                    {u"wldwmc"_s, u"往来单位名称"_s, 120},
+                                    {u"lx"_s, verb + u"类型"_s, 60},
+                                    {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount},
+                                    {u"bbmc"_s, u"交易币别"_s, 60}};
+    for (FormColumn& c : documentColumns(orderNoun)) columns.push_back(std::move(c));
+    return columns;
 }
 
 std::vector<FormColumn> lineColumnsOf(const QString& trade, const QString& dateTitle, const QString& totalTitle,
@@ -49,10 +39,23 @@ std::vector<FormColumn> lineColumnsOf(const QString& trade, const QString& dateT
             {u"bz"_s, u"备注"_s, 150}};
 }
 
+// The entry form's write-off lines: the list's columns with the remark the
+// operator types before the amount left, which is derived.
+std::vector<FormColumn> entryColumnsOf(std::vector<FormColumn> columns) {
+    const auto field = [&](const QString& f) {
+        return std::find_if(columns.begin(), columns.end(), [&](const FormColumn& c) { return c.field == f; });
+    };
+    const FormColumn remark = *field(u"bz"_s);
+    columns.erase(field(u"bz"_s));
+    columns.insert(field(u"hsje"_s), remark);
+    return columns;
+}
+
 // The side's document kind with the forms' names and keys; the facts the
 // side keeps (tables, numbering, noun, orders, offsets) are read from it.
 MoneyKind withDocument(MoneyKind k) {
     const database::MoneySide& side = *k.side;
+    k.entryLineColumns = entryColumnsOf(k.lineColumns);
     k.noun = side.noun;
     k.prefix = side.prefix;
     k.sequenceName = side.sequenceName;
@@ -81,6 +84,33 @@ MoneyKind withDocument(MoneyKind k) {
 
 }  // namespace
 
+std::vector<FormColumn> documentColumns(const QString& orderNoun) {
+    std::vector<FormColumn> columns{{u"zffs"_s, u"支付方式"_s, 60},
+                                    {u"zhmc"_s, u"帐户名称"_s, 60},
+                                    {u"ysdh"_s, u"原始单号"_s, 88},
+                                    {u"dz"_s, u"地址"_s, 120},
+                                    {u"yb"_s, u"邮编"_s, 40},
+                                    {u"dh"_s, u"座机"_s, 100},
+                                    {u"shouji"_s, u"手机"_s, 100},
+                                    {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General},
+                                    {u"cz"_s, u"传真"_s, 100},
+                                    {u"lxr_xm"_s, u"联系人"_s, 60},
+                                    {u"lxr_bm"_s, u"部门"_s, 60},
+                                    {u"lxr_lxdh"_s, u"座机"_s, 100},
+                                    {u"lxr_shouji"_s, u"手机"_s, 100}};
+    // The stamps as every document list shows them, with where the document
+    // came from before the remark.
+    std::vector<FormColumn> stamps = family::stockStampColumns();
+    const FormColumn remark = stamps.back();
+    stamps.pop_back();
+    columns.insert(columns.end(), stamps.begin(), stamps.end());
+    columns.insert(columns.end(), {{u"dddh"_s, orderNoun + u"号"_s, 88},
+                                   {u"djlx"_s, u"单据类型"_s, 60},
+                                   {u"yddh"_s, u"源单单号"_s, 88}});
+    columns.push_back(remark);
+    return columns;
+}
+
 bool MoneyKind::negated(const QString& dh) const { return database::isNegatedNumber(*side, dh); }
 
 const MoneyKind& paymentKind() {
@@ -101,7 +131,7 @@ const MoneyKind& paymentKind() {
         .settingsPrefix = u"fkdgl_"_s,
         .rightsStem = u"07a2f1"_s,
         .helpChapter = u"财务管理\\付款单\\"_s,
-        .headerColumns = headerColumnsOf(u"付款"_s),
+        .headerColumns = headerColumnsOf(u"付款"_s, u"采购订单"_s),
         .lineColumns = lineColumnsOf(u"采购"_s, u"进货日期"_s, u"进货金额"_s, u"已付金额"_s, u"未付金额"_s,
                                      u"本次付款金额"_s)});
     return k;
@@ -125,7 +155,7 @@ const MoneyKind& receiptKind() {
         .settingsPrefix = u"skdgl_"_s,
         .rightsStem = u"07a1f1"_s,
         .helpChapter = u"财务管理\\收款单\\"_s,
-        .headerColumns = headerColumnsOf(u"收款"_s),
+        .headerColumns = headerColumnsOf(u"收款"_s, u"销售订单"_s),
         .lineColumns = lineColumnsOf(u"销售"_s, u"出货日期"_s, u"出货金额"_s, u"已收金额"_s, u"未收金额"_s,
                                      u"本次收款金额"_s)});
     return k;

@@ -44,6 +44,7 @@ struct MoneyKind {
 
     std::vector<family::FormColumn> headerColumns;
     std::vector<family::FormColumn> lineColumns;
+    std::vector<family::FormColumn> entryLineColumns = {};  // the entry form's order of the lines
 
     family::DocumentKind document = {};
 
@@ -53,6 +54,12 @@ struct MoneyKind {
     QString procedure(const char* suffix) const { return side->code + QString::fromLatin1(suffix); }
     bool negated(const QString& dh) const;
 };
+
+// What every list of a side's documents shows after its own leading
+// columns: the payment method, account, original number, the partner's and
+// the contact's details, the stamps, the order (`orderNoun` + "号") and the
+// source document, and the remark.
+std::vector<family::FormColumn> documentColumns(const QString& orderNoun);
 
 const MoneyKind& paymentKind();
 const MoneyKind& receiptKind();

@@ -110,7 +110,8 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : MoneyList
     for (const auto& b : buttons) w->command(b.name, QString::fromUtf8(b.text), kind.right(b.right), this, b.handler);
     finishBar({.print = "k8", .design = "k9", .exports = "l1", .settings = "l2", .columns = "l3"});
     family::ListGrids* g = grids();
-    g->designHeaders({.columns = kind.headerColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s}});
+    g->designHeaders(
+        {.columns = kind.headerColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s}, .stateColours = true});
     g->designLines(0, {.columns = kind.lineColumns, .layoutKey = kind.listForm + u"mx"_s, .amountSums = kind.document.lineRules.amountSums},
                    [&kind](const QString&) {
                        return u"SELECT * FROM "_s + kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s;
@@ -272,7 +273,7 @@ void MoneyListForm::runStep(const ListStep& step) {
     const QString refusal = step.refusal(currentText(u"sfsh"_s), currentText(u"sfzf"_s));
     if (!refusal.isEmpty()) return ui::information(this, refusal);
     const QString verb = QString::fromUtf8(step.verb);
-    grids()->loadLines();
+    if (!ui::guarded(this, u"查询明细信息时出现错误!"_s, [this] { grids()->loadLines(); })) return;
     const QString settled = lineGrid()->rowCount() > 0 ? m_kind.settledNoun() + u"的"_s + m_kind.paidTitle + u"将会相应的"_s +
                                              QString::fromUtf8(step.change) + u","_s
                                        : QString();

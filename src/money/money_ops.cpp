@@ -350,7 +350,7 @@ QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bo
                   amount(u"cxyje"_s, u"cxyje"_s) + u" FROM "_s + k.side->settledTable;
     QStringList where;
     if (withPartner) where << u"wldwbh = ?"_s;
-    if (list == PickerList::Open) where << u"sfcw = 'N' AND sfsh = 'Y' AND sfzf = 'N'"_s;
+    if (list == PickerList::Open || list == PickerList::RecentOpen) where << u"sfcw = 'N' AND sfsh = 'Y' AND sfzf = 'N'"_s;
     if (!condition.isEmpty()) where << u"("_s + condition + u")"_s;
     QStringList kinds;
     for (const QString& p : k.side->settledPrefixes()) {
@@ -358,7 +358,7 @@ QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bo
     }
     where << u"("_s + kinds.join(u" OR "_s) + u")"_s;
     sql += u" WHERE "_s + where.join(u" AND "_s) + u" ORDER BY id DESC"_s;
-    if (list == PickerList::Recent) sql += u" LIMIT 100"_s;
+    if (list == PickerList::Recent || list == PickerList::RecentOpen) sql += u" LIMIT 100"_s;
     return sql;
 }
 

@@ -119,10 +119,11 @@ MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k);
 
 // The settled documents a picker tab lists: of one kind (`prefix`, amounts as
 // stored) or of every kind (empty prefix, amounts in the line's sign); the
-// newest 100, all, or only the open ones (audited, unvoided, not settled);
-// of the partner bound first when `withPartner`; `condition` (a search's
-// clauses joined by AND, its values bound after the partner's) narrows it further.
-enum class PickerList { Recent, All, Open };
+// newest 100, all, only the open ones (audited, unvoided, not settled), or
+// the newest 100 open ones (the picker's opening list); of the partner bound
+// first when `withPartner`; `condition` (a search's clauses joined by AND,
+// its values bound after the partner's) narrows it further.
+enum class PickerList { Recent, All, Open, RecentOpen };
 QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bool withPartner,
                   const QString& condition = {});
 // The goods lines of one settled document (one bound value: its number) from

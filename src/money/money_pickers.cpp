@@ -184,11 +184,11 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
         m_tabs->addTab(page, captions[i]);
         m_pages.push_back(g);
     }
-    // Each tab keeps its own list; one not shown yet opens with the open documents.
+    // Each tab keeps its own list; one not shown yet opens with the newest open documents.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
-        if (!grid()->dataSet()) ui::guarded(this, kFault, [this] { list(PickerList::Open); });
+        if (!grid()->dataSet()) ui::guarded(this, kFault, [this] { list(PickerList::RecentOpen); });
     });
-    list(PickerList::Open);
+    list(PickerList::RecentOpen);
     resize(900, 500);
 }
 

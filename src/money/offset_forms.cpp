@@ -11,6 +11,7 @@
 #include "family/reports/reportform.h"
 #include "kit/grid/datagrid.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 #include "money/money_forms.h"
 #include "money/money_formsupport.h"
 #include "money/offset_reports.h"
@@ -47,30 +48,8 @@ std::vector<FormColumn> advanceColumns(const OffsetKind& k) {
                                     {u"ycje"_s, u"已冲金额"_s, 70, ColumnFormat::Amount},
                                     {u"sfone"_s, u"已完成"_s, 40},
                                     {u"ckrxm"_s, u"冲款员"_s, 50},
-                                    {u"ckrq"_s, u"冲款日期"_s, 110, ColumnFormat::DateTime},
-                                    {u"zffs"_s, u"支付方式"_s, 60},
-                                    {u"zhmc"_s, u"帐户名称"_s, 60},
-                                    {u"ysdh"_s, u"原始单号"_s, 88},
-                                    {u"dz"_s, u"地址"_s, 120},
-                                    {u"yb"_s, u"邮编"_s, 40},
-                                    {u"dh"_s, u"座机"_s, 100},
-                                    {u"shouji"_s, u"手机"_s, 100},
-                                    {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General},
-                                    {u"cz"_s, u"传真"_s, 100},
-                                    {u"lxr_xm"_s, u"联系人"_s, 60},
-                                    {u"lxr_bm"_s, u"部门"_s, 60},
-                                    {u"lxr_lxdh"_s, u"座机"_s, 100},
-                                    {u"lxr_shouji"_s, u"手机"_s, 100}};
-    // The stamps as every document list shows them, with where the advance
-    // came from before the remark.
-    std::vector<FormColumn> stamps = family::stockStampColumns();
-    const FormColumn remark = stamps.back();
-    stamps.pop_back();
-    columns.insert(columns.end(), stamps.begin(), stamps.end());
-    columns.insert(columns.end(), {{u"dddh"_s, m.orderNoun + u"号"_s, 88},
-                                   {u"djlx"_s, u"单据类型"_s, 60},
-                                   {u"yddh"_s, u"源单单号"_s, 88}});
-    columns.push_back(remark);
+                                    {u"ckrq"_s, u"冲款日期"_s, 110, ColumnFormat::DateTime}};
+    for (FormColumn& c : documentColumns(m.orderNoun)) columns.push_back(std::move(c));
     return columns;
 }
 
@@ -270,9 +249,12 @@ OffsetSettingsForm::OffsetSettingsForm(const OffsetKind& kind, QWidget* parent) 
     auto* buttons = new QHBoxLayout;
     QToolButton* ok = family::forms::panelButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
     QToolButton* quit = family::forms::panelButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
+    family::forms::helpButton(this, nullptr, buttons, kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), kind.listCaption);
     connect(ok, &QToolButton::clicked, this, [this] { ui::guarded(this, u"保存数据时出现错误!"_s, [this] { SpeedButton1Click(); }); });
     connect(quit, &QToolButton::clicked, this, &QDialog::close);
     v->addLayout(buttons);
+    // So short a dialog would cut its title and the program's name after it.
+    setMinimumWidth(ui::wholeTitleWidth(windowTitle()));
     const bool print = readOffsetAfterSave(shell::businessDb(), kind) == u"2"_s;
     m_print->setChecked(print);
     nothing->setChecked(!print);

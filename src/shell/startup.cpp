@@ -30,11 +30,19 @@ namespace {
 
 // Qt's Chinese texts keep the kinds of entries a file dialog lists (文件夹,
 // 驱动器) under the file dialog's name, while Qt asks for them under the icon
-// provider's; this translator looks them up where they are.
+// provider's; this translator looks them up where they are. It also puts a
+// maximized window's name before the program's in the main window's title:
+// the window system adds the program's name to a title that does not end
+// with it, which would name the program twice.
 class FileKindTexts : public QTranslator {
 public:
     FileKindTexts(const QTranslator* qt, QObject* parent) : QTranslator(parent), m_qt(qt) {}
     QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+        if (qstrcmp(context, "QMdiSubWindow") == 0) {
+            if (qstrcmp(source, "%1 - [%2]") == 0) return u"[%2] - %1"_s;
+            if (qstrcmp(source, "- [%1]") == 0) return u"[%1] -"_s;
+            return {};
+        }
         if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
         return m_qt->translate("QFileDialog", source, disambiguation, n);
     }

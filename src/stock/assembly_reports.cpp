@@ -81,9 +81,9 @@ ReportKind detail() {
     };
     r.columns = {{u"djbh"_s, u"单据编号"_s, 88},
                  {u"kdrq"_s, u"发生日期"_s, 70, Format::Date},
-                 {u"spcklx"_s, u"商品类型"_s, 60},
                  {u"ckmc"_s, u"出库仓库"_s, 80},
                  {u"rkckmc"_s, u"入库仓库"_s, 80},
+                 {u"spcklx"_s, u"商品类型"_s, 60},
                  {u"spbh"_s, u"商品编号"_s, 60},
                  {u"spmc"_s, u"商品名称"_s, 150},
                  {u"spgg"_s, u"商品规格"_s, 80},

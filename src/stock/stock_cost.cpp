@@ -1,5 +1,7 @@
 #include "stock/stock_cost.h"
 
+#include <algorithm>
+
 #include "family/reports/report_parts.h"
 #include "stock/stock_views_ops.h"
 
@@ -83,17 +85,28 @@ const ReportKind& stockCostAnalysisReport() {
                                    "库存管理\\", costStatement);
         r.criteria.front().column = u"b.spbh"_s;
         r.criteria.push_back({u"ckmc"_s, u"d.ckmc"_s, Match::WarehouseFilter, u"仓库名称"_s, u"ComboBox120"_s});
-        r.columns = goodsMasterColumns();
-        for (auto x : {col("ckmc", "仓库名称", 80), col("kcsl", "库存数量", 80, Format::Quantity, Footer::Sum),
+        // What a row is about comes first on a 1366-pixel screen beside the
+        // trees and the goods frame: the goods, the row's warehouse, the unit,
+        // the quantity and its cost; the movements and the goods' other
+        // columns follow.
+        const std::vector<ReportColumn> goods = goodsMasterColumns();
+        const auto goodsColumn = [&goods](const char* field) {
+            return *std::find_if(goods.begin(), goods.end(),
+                                 [field](const ReportColumn& c) { return c.field == QLatin1StringView(field); });
+        };
+        r.columns = {goodsColumn("spbh"), col("ckmc", "仓库名称", 80), goodsColumn("spmc"), goodsColumn("spgg"),
+                     goodsColumn("spflmc"), goodsColumn("spdwmc")};
+        for (auto x : {col("kcsl", "库存数量", 70, Format::Quantity, Footer::Sum),
+                       col("kcdj", "成本|单价", 70, Format::Price),
+                       col("kcje", "成本|库存金额", 70, Format::Amount, Footer::Sum),
+                       col("qcje", "成本|期初金额", 80, Format::Amount, Footer::Sum),
+                       col("rkje", "成本|入库金额", 80, Format::Amount, Footer::Sum),
+                       col("ckje", "成本|出库金额", 80, Format::Amount, Footer::Sum),
                        col("qcsl", "期初数量", 80, Format::Quantity, Footer::Sum),
                        col("qcdj", "期初单价", 80, Format::Price),
                        col("rksl", "入库数量", 80, Format::Quantity, Footer::Sum),
-                       col("cksl", "出库数量", 80, Format::Quantity, Footer::Sum),
-                       col("kcdj", "成本|单价", 80, Format::Price),
-                       col("kcje", "成本|库存金额", 80, Format::Amount, Footer::Sum),
-                       col("qcje", "成本|期初金额", 80, Format::Amount, Footer::Sum),
-                       col("rkje", "成本|入库金额", 80, Format::Amount, Footer::Sum),
-                       col("ckje", "成本|出库金额", 80, Format::Amount, Footer::Sum)})
+                       col("cksl", "出库数量", 80, Format::Quantity, Footer::Sum), goodsColumn("sptxm"),
+                       goodsColumn("spty"), goodsColumn("spms")})
             r.columns.push_back(x);
         return r;
     }();

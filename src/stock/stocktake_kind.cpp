@@ -184,6 +184,7 @@ const family::DocumentKind& stocktakeKind() {
                 .warehouseLabel = u"盘点仓库"_s,
                 .goodsCategoryLabel = u"商品分类名称"_s,
                 .defaultPriceSource = u"2"_s,
+                .browseNoun = kNoun,
                 // The counted total, titled as such.
                 .ownHeaderColumns = {{u"ze"_s, u"盘点总额"_s, 70, ColumnFormat::Amount}},
                 .lineColumns = listLineColumns(),

@@ -102,7 +102,7 @@ ReportKind detail() {
                        " b.kcsl, b.pdsl, b.sysl, b.kcje, b.pdje, b.syje, b.qcsl, b.rksl, b.cksl, b.qcje, b.rkje,"
                        " b.ckje, b.qcdj, b.kcdj"_s +
                            tail +
-                           u" FROM sp_sppdb a JOIN sp_sppdjlb b ON b.djbh = a.djbh"
+                           u" FROM sp_sppdb a LEFT JOIN sp_sppdjlb b ON b.djbh = a.djbh"
                            " LEFT JOIN sp_spb hh ON b.spbh = hh.spbh"_s +
                            where(conditions) + u" ORDER BY a.djbh, b.id"_s,
                        limit);
@@ -130,7 +130,7 @@ ReportKind summary() {
     r.compose = [sums](const QString& conditions, const QString& tail, int limit) {
         return limited(u"SELECT t.*, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s + tail +
                            u" FROM (SELECT b.spbh, "_s + sums.join(u", "_s) +
-                           u" FROM sp_sppdb a JOIN sp_sppdjlb b ON b.djbh = a.djbh"
+                           u" FROM sp_sppdb a LEFT JOIN sp_sppdjlb b ON b.djbh = a.djbh"
                            " LEFT JOIN sp_spb hh ON b.spbh = hh.spbh"_s +
                            where(conditions) + u" GROUP BY b.spbh) t LEFT JOIN sp_spb hh ON hh.spbh = t.spbh"
                                                " ORDER BY t.spbh"_s,

@@ -425,8 +425,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, EntryOpening, ::testing::ValuesIn(cases()), [](c
     return std::string(i.param.form.name) + "_" + i.param.mode;
 });
 
-// A list window whose opening fails shows the failing step's text (its
-// saved columns, or any other step) and closes: statement 1, 2, 3, ... of
+// A list or report window whose opening fails shows the failing step's text
+// (its saved columns, or any other step) and closes: statement 1, 2, 3, ... of
 // its opening made to fail, it is never shown and is gone once the events run.
 struct ListWindow {
     const char* name;
@@ -477,7 +477,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListOpening,
                          ::testing::Values(ListWindow{"receipts", [] { return new Tsp_cgjhgl_frm; }},
                                            ListWindow{"payments", [] { return new Tsp_fkdgl_frm; }},
                                            ListWindow{"offsets", [] { return new Tsp_yfcyfgl_frm; }},
-                                           ListWindow{"structures", [] { return new Tsp_spgz_frm; }}),
+                                           ListWindow{"structures", [] { return new Tsp_spgz_frm; }},
+                                           ListWindow{"payment_detail_report", [] { return new Tsp_fkdmx_frm; }},
+                                           ListWindow{"receipt_summary_report", [] { return new Tsp_skdhz_frm; }}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

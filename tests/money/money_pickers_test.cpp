@@ -166,6 +166,32 @@ protected:
 
 // The settled picker's search narrows the current tab by the settled kind's
 // criteria and by 付款状态 (收款状态), whatever the opener's partner and state.
+// The settled picker opens on the newest 100 open documents of the
+// opener's partner, newest first, on every tab; 未完成 lists them all.
+TEST_P(MoneyPickers, TheSettledPickerOpensOnTheNewestHundredOpenDocuments) {
+    const Side& p = GetParam();
+    QStringList newest;
+    for (int i = 100; i <= 201; ++i) {
+        const QString djbh = pre() + QString::number(i);
+        conn().execute(u"INSERT INTO "_s + s(p.settledTable) +
+                           u" (djbh, kdrq, wldwbh, wldwmc, ze, yje, sfcw, sfsh, sfzf, cxyje, cwdh) "
+                           u"VALUES (?, ?, 'P1', '', 100, 0, 'N', 'Y', 'N', 0, '')"_s,
+                       {djbh, QDate(2026, 5, 1)});
+        newest.prepend(djbh);
+    }
+    newest = newest.mid(0, 100);
+    ld::test::ScriptedResponder responder;
+    ld::money::SettledDocumentPicker picker(p.kind(), u"P1"_s, m_entry);
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        picker.setTab(tab);
+        EXPECT_EQ(numbers(picker.grid()), newest);
+    }
+    picker.SpeedButton10Click();
+    EXPECT_EQ(numbers(picker.grid()).size(), 103) << "the 102 added and receipt 1";
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u'|').toStdString();
+}
+
 TEST_P(MoneyPickers, TheSettledPickerSearchesTheCurrentTab) {
     const Side& p = GetParam();
     ld::test::ScriptedResponder responder;

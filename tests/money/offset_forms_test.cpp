@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -18,6 +19,7 @@
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
 #include "kit/report/layout.h"
 #include "kit/report/reportpreview.h"
 #include "money/money_forms.h"
@@ -337,7 +339,11 @@ void expectColumns(DataGrid* g, const std::vector<Shown>& want) {
     EXPECT_EQ(g->visibleFields(), fields);
     for (const Shown& c : want) {
         EXPECT_EQ(g->columnTitle(c.field), c.title) << c.field.toStdString();
-        EXPECT_EQ(g->fieldWidth(c.field), c.width) << c.field.toStdString();
+        // A designed width too narrow for the title, or for a date with its time, widens to show it whole.
+        const ld::dataset::FieldDef& f = g->dataSet()->field(g->dataSet()->fieldIndex(c.field));
+        const bool dateTime = f.type == ld::dataset::FieldType::Date && !f.dateOnly;
+        EXPECT_EQ(g->fieldWidth(c.field), std::max(c.width, ld::grid::LeastColumnWidth(g, c.title, dateTime)))
+            << c.field.toStdString();
     }
 }
 

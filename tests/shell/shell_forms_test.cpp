@@ -22,6 +22,7 @@
 #include "shell/shell_ops.h"
 #include "shell/sp_login.h"
 #include "shell/sp_main.h"
+#include "shell/startup.h"
 #include "support/earlier_set.h"
 #include "support/responder.h"
 #include "support/testdb.h"
@@ -158,6 +159,10 @@ QPointer<TestChild> g_child;
 TEST_F(ShellForms, MainWindowFollowsRightsAndKeepsOneTabPerChild) {
     ld::test::ScriptedResponder r;
     gSpUser = {u"00009"_s, u"李四"_s, u"04z_3/04a3z_3/04a3f1z_2/04a3f2z_1/"_s};
+    // As the program's start sets them up.
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(ld::shell::applicationTitle());
+    ASSERT_TRUE(ld::shell::installQtTranslator());
     auto* main = new Tsp_main_frm;
     sp_main_frm = main;
     main->setConnection(database().openAnother());
@@ -196,6 +201,11 @@ TEST_F(ShellForms, MainWindowFollowsRightsAndKeepsOneTabPerChild) {
     ASSERT_TRUE(g_child);
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), u"采购进货管理"_s);
+    // The title names the program once: the window system adds its name to
+    // a title that does not end with it.
+    QApplication::processEvents();
+    EXPECT_EQ(main->windowTitle(), u"[采购进货管理] - 进销存管理系统"_s);
+    EXPECT_TRUE(main->windowTitle().endsWith(QGuiApplication::applicationDisplayName()));
     EXPECT_TRUE(main->runAction(u"cggl_cgjhgl"_s));
     EXPECT_EQ(tabs->count(), 1) << "a second use brings the same window forward";
     g_child->close();
@@ -210,6 +220,7 @@ TEST_F(ShellForms, MainWindowFollowsRightsAndKeepsOneTabPerChild) {
     EXPECT_TRUE(r.saw(u"真的要退出本系统吗?"_s));
     EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_czrzb WHERE nr = '退出系统' AND czybh = '00009'"_s));
     delete main;
+    QApplication::setApplicationDisplayName(displayName);
 }
 
 TEST_F(ShellForms, AdministratorSeesAdministrationAndDisabledActionsWithoutForms) {

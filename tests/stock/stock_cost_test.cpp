@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMap>
 #include <QTreeWidget>
 
@@ -158,12 +159,27 @@ TEST_F(StockCost, WindowOpensThroughItsActionAndItsTreesFilterTogether) {
     gSpUser.czybh = u"00000"_s;
     conn().execute(u"INSERT INTO sp_flb (flbh, flmc) VALUES ('0001', '五金类'), ('0002', '其它类')"_s);
     ld::stock::registerAlarmActions();
+    const auto goodsPanel = gSpSz.spxjl;
+    gSpSz.spxjl = 1;  // the goods frame beside the grid, as the operator sees it
     ld::shell::actionHandler(u"kcgl_spkccbfxb"_s)();
+    gSpSz.spxjl = goodsPanel;
     ASSERT_TRUE(sp_spkccbfxb_frm);
     EXPECT_EQ(sp_spkccbfxb_frm->windowTitle(), u"商品库存成本分析表"_s);
     auto* g = ld::test::findRequired<ld::grid::DataGrid>(sp_spkccbfxb_frm, "DBGridEh1");
     EXPECT_EQ(g->rowCount(), 4);
     EXPECT_EQ(g->columnTitle(u"kcje"_s), u"成本|库存金额"_s);
+    // On a 1366-pixel screen, beside the trees and the goods frame, a row
+    // shows its goods, its warehouse, its quantity and what that stock costs.
+    ASSERT_TRUE(ld::test::findRequired<QWidget>(sp_spkccbfxb_frm, "Panel99")->isVisibleTo(sp_spkccbfxb_frm));
+    sp_spkccbfxb_frm->resize(1366, 700);
+    sp_spkccbfxb_frm->show();
+    QApplication::processEvents();
+    for (const char* field : {"spbh", "ckmc", "spmc", "spgg", "spflmc", "spdwmc", "kcsl", "kcdj", "kcje"}) {
+        const int column = g->columnOf(QString::fromLatin1(field));
+        ASSERT_GE(column, 0) << field;
+        EXPECT_LE(g->columnViewportPosition(column) + g->columnWidth(column), g->viewport()->width()) << field;
+        EXPECT_GE(g->columnViewportPosition(column), 0) << field;
+    }
     // Under the cost price (no method saved) A is 4 × 2.5 + 2 × 2.5, B −1 × 0, Z 1 × 0.
     EXPECT_DOUBLE_EQ(g->footerValue(u"kcje"_s, 1), 15);
 

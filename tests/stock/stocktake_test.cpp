@@ -479,4 +479,32 @@ TEST_F(Stocktake, ReportsTotalWhatTheCountsGive) {
     EXPECT_EQ(ld::family::reports::runStatement(conn(), reportStatement(summary, byNumber, {})).rows.size(), 1u);
 }
 
+// A stocktake saved without lines (an empty warehouse counted) is listed by
+// the detail report with its header and no goods, and the summary gives it
+// a row of its own with nothing counted.
+TEST_F(Stocktake, ReportsListAStocktakeWithoutLines) {
+    const QString counted = saveCounted({{u"A"_s, 7}});
+    conn().execute(u"INSERT INTO sp_sppdb (djbh, kdrq, ckbh, ckmc, ze, sfsh, sfzf) VALUES ('KF2603019999', ?, '01', "
+                   u"'总仓', 0, 'N', 'N')"_s,
+                   {QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
+    const auto rows =
+        ld::family::reports::runStatement(conn(), reportStatement(stocktakeDetailReport(), ReportSearch{}, {}));
+    ASSERT_EQ(rows.rows.size(), 2u);
+    const int empty = rows.value(0, u"djbh"_s).toString() == u"KF2603019999"_s ? 0 : 1;
+    EXPECT_EQ(rows.value(empty, u"djbh"_s).toString(), u"KF2603019999"_s);
+    EXPECT_EQ(rows.value(empty, u"ckmc"_s).toString(), u"总仓"_s);
+    EXPECT_TRUE(rows.value(empty, u"spbh"_s).toString().isEmpty());
+    EXPECT_EQ(rows.value(1 - empty, u"djbh"_s).toString(), counted);
+    EXPECT_EQ(rows.value(1 - empty, u"spbh"_s).toString(), u"A"_s);
+
+    const auto sums =
+        ld::family::reports::runStatement(conn(), reportStatement(stocktakeSummaryReport(), ReportSearch{}, {}));
+    ASSERT_EQ(sums.rows.size(), 2u);
+    const int none = sums.value(0, u"spbh"_s).toString().isEmpty() ? 0 : 1;
+    EXPECT_TRUE(sums.value(none, u"spbh"_s).toString().isEmpty());
+    EXPECT_DOUBLE_EQ(sums.value(none, u"sumpdsl"_s).toDouble(), 0);
+    EXPECT_EQ(sums.value(1 - none, u"spbh"_s).toString(), u"A"_s);
+    EXPECT_DOUBLE_EQ(sums.value(1 - none, u"sumpdsl"_s).toDouble(), 7);
+}
+
 }  // namespace

@@ -527,7 +527,12 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
         QWidget* host = hostWindow();
         shell::showHelp(host, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), host->windowTitle());
     });
-    ui::guarded(this, kFault, [this] { setupGrid(); });
+    // A report whose grid is half built closes, and so does the window holding it.
+    bool laidOut = false;
+    if (!ui::guarded(this, kFault, [this, &laidOut] { laidOut = setupGrid(); }) || !laidOut) {
+        abandonOpening();
+        if (auto* host = qobject_cast<shell::MdiChild*>(hostWindow()); host && host != this) host->abandonOpening();
+    }
 }
 
 QAction* ReportForm::addCommand(const char* name, const QString& text, int right, std::function<void()> handler) {
@@ -560,7 +565,7 @@ QStringList ReportForm::customCodes() const {
     return out;
 }
 
-void ReportForm::setupGrid() {
+bool ReportForm::setupGrid() {
     db::Connection& c = shell::businessDb();
     const Statement s = m_kind.openWhenShown ? emptyReportStatement(m_kind, customCodes())
                                              : openingStatement(m_kind, customCodes());
@@ -573,7 +578,8 @@ void ReportForm::setupGrid() {
         QString title = col.title;
         if (oneCurrency && title.startsWith(u"本位币"_s)) title = title.mid(3);
         m_grid->setColumnTitle(col.field, title);
-        m_grid->setFieldWidth(col.field, col.width);
+        m_grid->setFieldWidth(col.field,
+                              std::max(col.width, grid::LeastColumnWidth(m_grid, title, col.format == Format::DateTime)));
         m_grid->moveField(col.field, position++);
     }
     for (const auto& cc : shell::customColumns()) {
@@ -582,7 +588,10 @@ void ReportForm::setupGrid() {
         m_grid->setColumnTitle(cc.zdbh, cc.zdmc);
     }
     if (oneCurrency && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
-    grid::ApplyGridLayout(c, m_kind.formName, m_grid, false);
+    if (!grid::ApplyGridLayout(c, m_kind.formName, m_grid, false)) {
+        ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+        return false;
+    }
     hideOneCurrencyColumns();
     applyDiscountSetting();
     if (m_kind.salesPerformance) grid::HideSalesPerformanceColumns(m_grid, ::gSpSz.xsyj);
@@ -599,7 +608,7 @@ void ReportForm::setupGrid() {
     for (const RowMark& m : m_kind.blueRows) m_grid->addRowColourRule({m.field, m.value, Qt::blue, m.matches});
     if (!m_kind.statusColours) {
         refreshDocumentFooters();
-        return;
+        return true;
     }
     if (m_kind.column(u"sfone"_s)) m_grid->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::darkGreen});
     if (m_kind.column(u"spty"_s)) m_grid->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
@@ -608,6 +617,7 @@ void ReportForm::setupGrid() {
         m_grid->addRowColourRule({u"sfsh"_s, u"Y"_s, Qt::blue});
     }
     refreshDocumentFooters();
+    return true;
 }
 
 // Header amounts are summed once per document, whatever the grid's own sums

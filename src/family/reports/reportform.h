@@ -134,7 +134,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void setupGrid();
+    // False when the grid's stored layout did not load (its message shown).
+    bool setupGrid();
     void openRows();
     // The window this screen belongs to: itself, or the window whose page it is.
     QWidget* hostWindow();

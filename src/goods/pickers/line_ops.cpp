@@ -136,7 +136,8 @@ void writeGoodsColumns(dataset::DataSet& t, int mode, const GoodsPick& g, const 
     t.set(u"spgg"_s, g.spgg);
     const bool component = mode == kPickComponent || mode == kPickComponentOver;
     if (!component && mode != kPickLabels) t.set(u"spflbh"_s, g.spflbh);
-    const bool scanned = mode == kPickPriced || mode == kPickPricedOver || mode == kPickStock || mode == kPickStockOver;
+    const bool scanned = mode == kPickPriced || mode == kPickPricedOver || mode == kPickStock || mode == kPickStockOver ||
+                         mode == kPickStocktake;
     t.set(u"sptxm"_s, scanned && !r.scanBarcode.isEmpty() ? r.scanBarcode : g.sptxm);
 }
 

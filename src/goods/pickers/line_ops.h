@@ -53,7 +53,7 @@ struct LineRules {
     QString discountRule;     // Tsp_spbs.zk: "1".."4"
     QString discountFactor;   // Tsp_spbs.zkcs: the discount of rule "2"
     QString partnerDiscount;  // the text of the caller's partner-discount box (gPickEdit), may be empty
-    QString scanBarcode;      // gScanBarcode: becomes the row's barcode in modes 1, 2, 100, 102
+    QString scanBarcode;      // gScanBarcode: becomes the row's barcode in modes 1, 2, 4, 100, 102
     QString warehouseName;    // Tlszfc.ckmc: warehouse of price source "8"
     QString stocktakeWarehouse;  // gPickCkbh: warehouse code of a stocktake (modes 4, 104)
     dataset::NumberFormats formats;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "kit/dataset/dataset.h"
+#include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
 #include "kit/ui/messages.h"
 
@@ -31,6 +32,7 @@ office::ExportTable exportTableOf(DataGrid* grid) {
     dataset::DataSet* data = grid->dataSet();
     if (!data) return t;
     std::vector<int> sources;
+    std::vector<int> decimals;  // a number column's shown decimals, -1 for values as stored
     for (const QString& f : grid->visibleFields()) {
         const int c = data->fieldIndex(f);
         office::ExportColumn::Kind kind = office::ExportColumn::Kind::Text;
@@ -50,9 +52,19 @@ office::ExportTable exportTableOf(DataGrid* grid) {
         title.replace(u'|', u' ');
         t.columns.push_back({f, title, grid->fieldWidth(f), kind});
         sources.push_back(c);
+        const QString& shown = data->field(c).displayFormat;
+        decimals.push_back(kind == office::ExportColumn::Kind::Number && !shown.isEmpty()
+                               ? dataset::formatDecimals(shown)
+                               : -1);
     }
     t.rowCount = data->rowCount();
-    t.value = [data, sources](int r, int c) { return data->value(r, sources[c]); };
+    // A workbook's number is the one the column shows: rounded to its decimals.
+    t.value = [data, sources, decimals](int r, int c) {
+        const QVariant v = data->value(r, sources[c]);
+        bool ok = false;
+        const double d = decimals[c] < 0 || v.isNull() ? 0 : v.toDouble(&ok);
+        return ok ? QVariant(dataset::roundTo(d, decimals[c])) : v;
+    };
     t.text = [data, sources](int r, int c) { return data->displayText(r, sources[c]); };
     return t;
 }

@@ -5,9 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
 #include <exception>
 
 #include "kit/db/connection.h"
@@ -29,6 +32,17 @@ bool ApplyGridLayout(db::Connection& conn, const QString& key, DataGrid* grid, b
     } catch (const std::exception&) {
         return false;
     }
+}
+
+int LeastColumnWidth(const DataGrid* grid, const QString& title, bool dateTime) {
+    // Room for the cell's margins and the header's sort marker beside the text.
+    constexpr int kTitleRoom = 22;
+    constexpr int kCellRoom = 10;
+    const QFontMetrics header = grid->horizontalHeader()->fontMetrics();
+    int least = 0;
+    for (const QString& line : title.split(u'|')) least = std::max(least, header.horizontalAdvance(line) + kTitleRoom);
+    if (dateTime) least = std::max(least, grid->fontMetrics().horizontalAdvance(u"2026-12-31 23:59:59"_s) + kCellRoom);
+    return least;
 }
 
 bool SetupGridSorting(DataGrid* grid, const QString& fields, const QString& mode, bool allExcept) {

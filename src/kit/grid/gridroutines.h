@@ -27,6 +27,11 @@ class DataGrid;
 // false when the database fails.
 bool ApplyGridLayout(db::Connection& conn, const QString& key, DataGrid* grid, bool ignoreVisibility);
 
+// The least width, in pixels, a designed column takes so that its title (each
+// line of a two-line "上|下" title) and its sort marker show whole, and a
+// date with its time of day when `dateTime`.
+int LeastColumnWidth(const DataGrid* grid, const QString& title, bool dateTime);
+
 // Title-click sorting: with `allExcept` every column but the listed ones
 // (comma-separated; empty = all), otherwise only the listed ones. `mode` is
 // "ado" for a query result (asked again of the server in the new order) or

@@ -121,17 +121,26 @@ Placement documentPlacement(const std::vector<ReportColumn>& columns, double pag
     return p;
 }
 
-// A list: slightly too wide, shrunk onto one page; far too wide, the grid's
-// own widths continued on following pages, so nothing gets cramped, with the
-// key column (the first) whole, as it repeats on every sheet.
+// A list: where the page has room, its columns as wide as their titles and
+// values need (a column never narrower than on screen), the room shared in
+// proportion to what each still needs when not all of it fits; slightly too
+// wide, shrunk onto one page; far too wide, the grid's own widths continued
+// on following pages, so nothing gets cramped, with the key column (the
+// first) whole, as it repeats on every sheet.
 Placement listPlacement(const std::vector<ReportColumn>& columns, double page, bool continued) {
     std::vector<double> widths;
-    double total = 0;
+    double total = 0, needed = 0;
     for (const ReportColumn& c : columns) {
         widths.push_back(natural(c));
         total += widths.back();
+        if (c.contentWidth > 0) needed += std::max(0.0, wholeWidth(c) - widths.back());
     }
-    if (total <= page) return oneLine(widths);
+    if (total <= page) {
+        const double share = needed > 0 ? std::min(1.0, (page - total) / needed) : 0;
+        for (size_t i = 0; i < widths.size(); ++i)
+            if (columns[i].contentWidth > 0) widths[i] += std::max(0.0, wholeWidth(columns[i]) - widths[i]) * share;
+        return oneLine(widths);
+    }
     const double scale = continued ? 1.0 : page / total;
     for (size_t i = 0; i < widths.size(); ++i)
         widths[i] = columns[i].numeric ? std::max(widths[i] * scale, std::min(widths[i], kNumberWidth))
@@ -154,7 +163,8 @@ void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows) {
     for (size_t c = 0; c < spec.columns.size(); ++c) {
         ReportColumn& column = spec.columns[c];
         const bool key = spec.keyField.isEmpty() ? c == 0 : column.field.compare(spec.keyField, Qt::CaseInsensitive) == 0;
-        if (column.numeric || !(column.identifies || key)) continue;
+        // A list measures every text column, a document those that must print whole.
+        if (column.numeric || (spec.document && !(column.identifies || key))) continue;
         const int f = rows.fieldIndex(column.field);
         if (f < 0) continue;
         double widest = 0;

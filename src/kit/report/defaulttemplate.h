@@ -69,8 +69,9 @@ struct DefaultTemplateSpec {
     QString lineSetField = {};
 };
 
-// Measures over the rows what the longest value of each column that must
-// print whole (those that identify a row, and the key) needs.
+// Measures over the rows what the longest value of each text column of a
+// list, or of each column of a document that must print whole (those that
+// identify a row, and the key), needs.
 void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows);
 
 // The template a form prints with, and designs from, before one is stored:

@@ -386,6 +386,18 @@ public:
         std::unique_ptr<QDialog> find(l->createFindForm());
         return findRequired<QPushButton>(find.get(), u"SpeedButton82"_s)->text();
     }
+    // The message of 上一笔 (`step` -1) or 下一笔 (1) past the only document of a kind's list.
+    static QString pagingText(KindScreens& t, const char* list, int step) {
+        const KindForms& k = KindScreens::kindListed(QString::fromLatin1(list));
+        const QStringList numbers = t.storeHeaders(k.kind, 1);
+        ld::test::ScriptedResponder responder;
+        auto l = KindScreens::openList(k);
+        l->reload(numbers.front());
+        auto entry = KindScreens::openEntry(*l, u"look"_s);
+        if (step < 0) entry->SpeedButton57Click();
+        else entry->SpeedButton58Click();
+        return responder.lastText();
+    }
     // The "其它信息" items of a kind's entry form, "name:text" top to bottom.
     static QString otherItems(const char* list) {
         auto l = openList(kindListed(QString::fromLatin1(list)));
@@ -416,6 +428,13 @@ INSTANTIATE_TEST_SUITE_P(
                        return QString();
                    },
                    "转为库存数量"},
+        ScreenText{"assembly_detail_columns",
+                   [](KindScreens&) {
+                       QStringList fields;
+                       for (const auto& c : ld::stock::assemblyDetailReport().columns) fields << c.field;
+                       return fields.mid(0, 6).join(u' ');
+                   },
+                   "djbh kdrq ckmc rkckmc spcklx spbh"},
         ScreenText{"payment_lines_export",
                    [](KindScreens&) {
                        Tsp_fkdgl_frm list;
@@ -435,17 +454,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenText{"stock_in_other_items", [](KindScreens&) { return ScreenTexts::otherItems("sp_sprkgl_frm"); },
                    "MenuItem2:供应商--商品关联 N1:客户--商品关联 N3:商品库存信息"},
         ScreenText{"production_in_stock_paging",
-                   [](KindScreens& t) {
-                       const KindForms& k = KindScreens::kindListed(u"sp_scrkgl_frm"_s);
-                       const QStringList numbers = t.storeHeaders(k.kind, 1);
-                       ld::test::ScriptedResponder responder;
-                       auto l = KindScreens::openList(k);
-                       l->reload(numbers.front());
-                       auto entry = KindScreens::openEntry(*l, u"look"_s);
-                       entry->SpeedButton57Click();  // past the list's first row
-                       return responder.lastText();
-                   },
-                   "上一笔不是生产入库!"}),
+                   [](KindScreens& t) { return ScreenTexts::pagingText(t, "sp_scrkgl_frm", -1); },
+                   "上一笔不是生产入库!"},
+        ScreenText{"stocktake_paging_back",
+                   [](KindScreens& t) { return ScreenTexts::pagingText(t, "sp_sppdgl_frm", -1); },
+                   "上一笔不是商品盘点!"},
+        ScreenText{"stocktake_paging_forward",
+                   [](KindScreens& t) { return ScreenTexts::pagingText(t, "sp_sppdgl_frm", 1); },
+                   "下一笔不是商品盘点!"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Each step of setting up a lines grid at an entry form's opening fails with

@@ -19,6 +19,8 @@
 #include "goods/pickers/sp_sp01.h"
 #include "goods/pickers/sp_spfind.h"
 #include "goods/pickers/sp_spselect.h"
+#include "kit/dataset/dataset.h"
+#include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/exportgrid.h"
 #include "kit/grid/gridrows.h"
@@ -252,7 +254,8 @@ TEST_F(ReportWindow, DetailColumnsAreTypedByTheDescriptorOnScreenOnPaperAndInThe
     EXPECT_EQ(grid->footerText(u"cxyje"_s, 1), u"70.00"_s);
     delete preview;
 
-    // Workbook: numbers are number cells, dates date cells.
+    // Workbook: numbers are number cells holding the value as the column
+    // shows it (its decimals), dates date cells.
     QTemporaryDir dir;
     const QString path = dir.filePath(u"detail.xlsx"_s);
     const ld::office::ExportTable table = ld::grid::exportTableOf(grid);
@@ -265,7 +268,10 @@ TEST_F(ReportWindow, DetailColumnsAreTypedByTheDescriptorOnScreenOnPaperAndInThe
     ASSERT_GE(column(u"avgyqsdj"_s), 0);
     const QVariant price = sheet.cell(row + 1, column(u"avgyqsdj"_s));
     EXPECT_EQ(price.typeId(), QMetaType::Double);
-    EXPECT_NEAR(price.toDouble(), avgyqsdj, 1e-9);
+    const double shownPrice = ld::dataset::roundTo(avgyqsdj, ld::dataset::formatDecimals(gSpSz.djgs));
+    EXPECT_NE(shownPrice, avgyqsdj);
+    EXPECT_NEAR(price.toDouble(), shownPrice, 1e-12);
+    EXPECT_EQ(ld::dataset::formatNumber(price.toDouble(), gSpSz.djgs), ld::dataset::formatNumber(avgyqsdj, gSpSz.djgs));
     EXPECT_EQ(sheet.cell(row + 1, column(u"sumsl"_s)).typeId(), QMetaType::Double);
     const QVariant day = sheet.cell(row + 1, column(u"kdrq"_s));
     EXPECT_EQ(day, QVariant(QDate::currentDate()));

@@ -504,6 +504,53 @@ INSTANTIATE_TEST_SUITE_P(Grids, BuiltInTemplate,
                                            WideCase{"list_of_forty_five_columns", 45, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A list the page has room for prints every value whole, however narrow its
+// column on screen: with all the room it needs, each column as wide as its
+// longest value; with less, the room shared so the list still fits the page.
+struct RoomCase {
+    const char* name;
+    int longValues;  // columns holding a value far wider than their screen width
+    bool whole;      // whether every value fits its cell
+};
+class ListRoom : public ::testing::TestWithParam<RoomCase> {};
+TEST_P(ListRoom, ColumnsAreSizedFromTheirValues) {
+    DefaultTemplateSpec spec{.caption = u"日报表"_s};
+    QStringList fields;
+    QVariantList row;
+    for (int i = 0; i < 6; ++i) {
+        const QString f = u"f%1"_s.arg(i);
+        fields << f;
+        spec.columns.push_back({.field = f, .title = u"名称"_s, .width = 60});
+        row << (i < GetParam().longValues ? QVariant(u"不锈钢六角法兰面螺栓加长型M12×150-8.8"_s) : QVariant(u"短"_s));
+    }
+    TableRows rows(fields);
+    rows.addRow(row);
+    measureColumns(spec, rows);
+    const ReportTemplate t = buildDefaultTemplate(spec);
+    const LaidOutReport r = layoutReport(t, rows);
+    ASSERT_EQ(r.pageCount, 1);
+    int cells = 0;
+    for (const PlacedItem& i : r.items) {
+        if (i.band != BandKind::MasterData) continue;
+        ++cells;
+        EXPECT_LE(i.rect.right(), t.pageWidth - t.marginRight + 1e-6) << i.object.toStdString();
+        EXPECT_GE(i.rect.width(), 60 * 25.4 / 96 - 1e-6) << "never narrower than on screen";
+        const QString value = rows.value(0, rows.fieldIndex(i.object.mid(7))).toString();
+        if (GetParam().whole || value == u"短"_s) {
+            EXPECT_EQ(i.text, value) << i.object.toStdString();
+            EXPECT_LE(ld::test::printedWidthMm(i), i.rect.width() - 2 * kCellPadding + 1e-6) << i.object.toStdString();
+        } else {
+            EXPECT_GT(ld::test::printedWidthMm(i), i.rect.width() - 2 * kCellPadding)
+                << i.object.toStdString() << ": more than the page holds";
+        }
+    }
+    EXPECT_EQ(cells, 6);
+}
+INSTANTIATE_TEST_SUITE_P(Lists, ListRoom,
+                         ::testing::Values(RoomCase{"room_for_every_value", 1, true},
+                                           RoomCase{"room_shared_by_many_long_values", 6, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // Every sheet of a wide list shows the key column beside the columns it
 // continues, and nothing of the continued columns lies under it.
 TEST(Layout, FurtherSlicesOfAWideListRepeatTheKeyColumn) {
