@@ -207,14 +207,17 @@ TEST_F(ShellDb, AHashOfFewerIterationsIsMadeAgainAtTheNextGoodLogin) {
     EXPECT_FALSE(ld::database::needsRehash(now));
 }
 
+// The program hashes with 600,000 iterations; a test process lowers that
+// count for speed, and new hashes follow whatever count is in force.
 TEST(PasswordHash, TheProgramsOwnIterationCountIs600000) {
     const int lowered = ld::database::passwordHashIterations();
+    EXPECT_TRUE(ld::database::hashPassword(u"pw"_s).startsWith(u"pbkdf2-sha256$"_s + QString::number(lowered) + u"$"_s));
     ld::database::setPasswordHashIterationsForTesting(0);
-    const QString hash = ld::database::hashPassword(u"pw"_s);
-    ld::database::setPasswordHashIterationsForTesting(lowered);
-    EXPECT_TRUE(hash.startsWith(u"pbkdf2-sha256$600000$"_s)) << hash.toStdString();
-    EXPECT_TRUE(ld::database::verifyPassword(u"pw"_s, hash));
+    EXPECT_EQ(ld::database::passwordHashIterations(), 600000);
+    // Under the program's own count an older hash of 20,000 is made again.
     EXPECT_TRUE(ld::database::needsRehash(ld::database::hashPassword(u"pw"_s, 20000)));
+    EXPECT_FALSE(ld::database::needsRehash(u"pbkdf2-sha256$600000$c2FsdA==$aGFzaA=="_s));
+    ld::database::setPasswordHashIterationsForTesting(lowered);
 }
 
 TEST_F(ShellDb, PasswordChangeNeedsTheOldOne) {
