@@ -44,6 +44,7 @@ BenchAccountSet openBenchAccountSet(bool postgres, const QString& name) {
     s.port = qEnvironmentVariableIntValue("LEDGERDESK_BENCH_PGPORT");
     if (s.port == 0) s.port = 5432;
     s.user = u"postgres"_s;
+    s.database = u"postgres"_s;
     database::dropDatabase(s, name);
     database::createDatabase(s, name);
     s.database = name;

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
+#include "database/operator_roles.h"
 #include "database/password.h"
 #include "database/schema.h"
 #include "database/seed.h"
@@ -43,16 +45,45 @@ db::ConnectionSettings accountSetSettings(const AccountSetServer& where, const Q
     return serverDatabase(where.server, sjkmc);
 }
 
-bool accountSetExists(const AccountSetServer& where, const QString& sjkmc) {
-    if (where.server.backend == db::Backend::Sqlite) return QFile::exists(accountSetSettings(where, sjkmc).file);
-    auto admin = db::Connection::open(serverDatabase(where.server, u"postgres"_s));
-    return admin->exists(u"SELECT 1 FROM pg_database WHERE datname = ?"_s, {sjkmc});
+namespace {
+
+// The catalog is the one database of the server the program opens before it
+// knows the account set: existence checks and the creation of account sets
+// go through it, never through the server's maintenance database.
+db::ConnectionSettings catalogSettings(const AccountSetServer& where) {
+    requireValidName(where.catalogName);
+    return serverDatabase(where.server, where.catalogName);
 }
 
-void createDatabase(const db::ConnectionSettings& server, const QString& name, const QString& templateName) {
+bool databaseExists(db::Connection& c, const QString& name) {
+    return c.exists(u"SELECT 1 FROM pg_database WHERE datname = ?"_s, {name});
+}
+
+// The database `via` names runs the statement; it is never the account set
+// itself.
+std::unique_ptr<db::Connection> openVia(const db::ConnectionSettings& via) {
+    if (via.database.isEmpty()) throw db::DbError(u"没有指定连接的数据库"_s);
+    return db::Connection::open(via);
+}
+
+}  // namespace
+
+bool accountSetExists(const AccountSetServer& where, const QString& sjkmc) {
+    if (where.server.backend == db::Backend::Sqlite) return QFile::exists(accountSetSettings(where, sjkmc).file);
+    requireValidName(sjkmc);
+    auto catalog = db::Connection::open(catalogSettings(where));
+    return databaseExists(*catalog, sjkmc);
+}
+
+bool isAccountSetInitialised(const AccountSetServer& where, const QString& sjkmc) {
+    if (!accountSetExists(where, sjkmc)) return false;
+    return openAccountSet(where, sjkmc)->tables().contains(u"sp_xtbb"_s);
+}
+
+void createDatabase(const db::ConnectionSettings& via, const QString& name, const QString& templateName) {
     requireValidName(name);
-    if (server.backend == db::Backend::Sqlite) return;
-    auto admin = db::Connection::open(serverDatabase(server, u"postgres"_s));
+    if (via.backend == db::Backend::Sqlite) return;
+    auto admin = openVia(via);
     QString sql = u"CREATE DATABASE "_s + db::SqlDialect::quoteIdentifier(name) + u" ENCODING 'UTF8'"_s;
     if (!templateName.isEmpty()) {
         requireValidName(templateName);
@@ -65,10 +96,10 @@ void createDatabase(const db::ConnectionSettings& server, const QString& name, c
     admin->execute(sql);
 }
 
-void dropDatabase(const db::ConnectionSettings& server, const QString& name) {
+void dropDatabase(const db::ConnectionSettings& via, const QString& name) {
     requireValidName(name);
-    if (server.backend == db::Backend::Sqlite) return;
-    auto admin = db::Connection::open(serverDatabase(server, u"postgres"_s));
+    if (via.backend == db::Backend::Sqlite) return;
+    auto admin = openVia(via);
     admin->execute(u"DROP DATABASE IF EXISTS "_s + db::SqlDialect::quoteIdentifier(name));
 }
 
@@ -85,6 +116,8 @@ namespace {
 // The account-set files hold every document and the operators' password
 // hashes: their folder is the owner's alone.
 void makeAccountsFolder(const QString& folder) {
+    if (QFileInfo(folder).isSymLink() || settings::isLinkInDataFolder(folder))
+        throw db::DbError(u"账套文件夹是一个链接,程序不会写入它: "_s + folder);
     QDir().mkpath(folder);
     settings::makeOwnerOnly(folder);
 }
@@ -92,20 +125,37 @@ void makeAccountsFolder(const QString& folder) {
 
 std::unique_ptr<db::Connection> createAccountSet(const AccountSetServer& where, const QString& sjkmc,
                                                  const QString& ztmc, const SeedOptions& seed) {
-    if (accountSetExists(where, sjkmc)) throw db::DbError(u"账套数据库已经存在: "_s + sjkmc);
     db::ConnectionSettings s = accountSetSettings(where, sjkmc);
-    if (where.server.backend == db::Backend::Sqlite) makeAccountsFolder(where.folder);
-    createDatabase(where.server, sjkmc);
-    s.createIfMissing = true;
-    auto c = db::Connection::open(s);
+    bool createdDatabase = false;
+    std::unique_ptr<db::Connection> c;
+    if (where.server.backend == db::Backend::Sqlite) {
+        if (accountSetExists(where, sjkmc)) throw db::DbError(u"账套数据库已经存在: "_s + sjkmc);
+        makeAccountsFolder(where.folder);
+        s.createIfMissing = true;
+        c = db::Connection::open(s);
+    } else {
+        // A database the server's administrator made empty is taken as it
+        // is; one that holds an account set already is refused.
+        {
+            auto catalog = db::Connection::open(catalogSettings(where));
+            if (!databaseExists(*catalog, sjkmc)) {
+                catalog->execute(u"CREATE DATABASE "_s + db::SqlDialect::quoteIdentifier(sjkmc) + u" ENCODING 'UTF8'"_s);
+                createdDatabase = true;
+            }
+        }
+        c = db::Connection::open(s);
+        if (c->tables().contains(u"sp_xtbb"_s)) throw db::DbError(u"账套数据库已经存在: "_s + sjkmc);
+    }
     try {
         initializeAccountSet(*c, seed);
+        if (where.server.backend == db::Backend::Postgres)
+            setUpOperatorRoles(*c, seed.administratorPassword, where.catalogName);
     } catch (...) {
         c.reset();
         if (where.server.backend == db::Backend::Sqlite) {
             QFile::remove(s.file);
-        } else {
-            dropDatabase(where.server, sjkmc);
+        } else if (createdDatabase) {
+            dropDatabase(catalogSettings(where), sjkmc);
         }
         throw;
     }
@@ -119,6 +169,24 @@ std::unique_ptr<db::Connection> openAccountSet(const AccountSetServer& where, co
     return db::Connection::open(accountSetSettings(where, sjkmc));
 }
 
+namespace {
+
+// The role named as the catalog reads the list of account sets before anyone
+// logs in, and may read nothing else. The list belongs to the catalog's owner,
+// so the administrator of every account set (a member of it) keeps it, not
+// only the one who happened to make it.
+void shareCatalogList(db::Connection& c, const QString& catalogRole) {
+    if (c.exists(u"SELECT 1 FROM pg_roles WHERE rolname = ?"_s, {catalogRole}))
+        c.execute(u"GRANT SELECT ON qvz_sp_ztglb TO "_s + db::SqlDialect::quoteIdentifier(catalogRole));
+    const QString owner =
+        c.scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"_s).toString();
+    if (c.scalar(u"SELECT current_user"_s).toString() != owner &&
+        c.scalar(u"SELECT pg_has_role(current_user, CAST(? AS name), 'MEMBER')"_s, {owner}).toBool())
+        c.execute(u"ALTER TABLE qvz_sp_ztglb OWNER TO "_s + db::SqlDialect::quoteIdentifier(owner));
+}
+
+}  // namespace
+
 std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where) {
     db::ConnectionSettings s = where.server;
     if (s.backend == db::Backend::Sqlite) {
@@ -126,16 +194,13 @@ std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where) {
         s.file = QDir(where.folder).filePath(where.catalogName + u".db"_s);
         s.createIfMissing = true;
     } else {
-        requireValidName(where.catalogName);
-        auto admin = db::Connection::open(serverDatabase(where.server, u"postgres"_s));
-        if (!admin->exists(u"SELECT 1 FROM pg_database WHERE datname = ?"_s, {where.catalogName})) {
-            admin.reset();
-            createDatabase(where.server, where.catalogName);
-        }
-        s.database = where.catalogName;
+        s = catalogSettings(where);
     }
     auto c = db::Connection::open(s);
-    if (!c->tables().contains(u"qvz_sp_ztglb"_s)) createTables(*c, catalogSchema());
+    if (!c->tables().contains(u"qvz_sp_ztglb"_s)) {
+        createTables(*c, catalogSchema());
+        if (s.backend == db::Backend::Postgres) shareCatalogList(*c, where.catalogName);
+    }
     return c;
 }
 

@@ -41,23 +41,32 @@ bool isValidDatabaseName(const QString& name);
 
 db::ConnectionSettings accountSetSettings(const AccountSetServer& where, const QString& sjkmc);
 bool accountSetExists(const AccountSetServer& where, const QString& sjkmc);
+// True when the account set's database exists and holds its tables (on
+// PostgreSQL an empty database made by the server's administrator is not).
+bool isAccountSetInitialised(const AccountSetServer& where, const QString& sjkmc);
 
 // Creates the tables and seed rows in an empty, open database.
 void initializeAccountSet(db::Connection& c, const SeedOptions& seed);
-// Creates a new account set (database + schema + seed) and records it in the catalog.
+// Creates a new account set (database + schema + seed) and records it in the
+// catalog. On PostgreSQL the database is made through the catalog unless the
+// server's administrator made it empty beforehand; either way it is
+// initialised here, with the login of `where`, and its operators' roles are
+// set up (database/operator_roles.h).
 std::unique_ptr<db::Connection> createAccountSet(const AccountSetServer& where, const QString& sjkmc,
                                                  const QString& ztmc, const SeedOptions& seed);
 std::unique_ptr<db::Connection> openAccountSet(const AccountSetServer& where, const QString& sjkmc);
 
-// Opens the catalog, creating it and its table when missing.
+// Opens the catalog, creating its table when missing. A PostgreSQL catalog
+// database is made by the server's administrator (see the README).
 std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where);
 void registerAccountSet(db::Connection& catalog, const AccountSetEntry& entry);
 // The account sets of this program and version; an empty sjkmc lists them all.
 std::vector<AccountSetEntry> listAccountSets(db::Connection& catalog, const QString& sjkmc = {});
 
-// Creates an empty PostgreSQL database (no-op for SQLite, whose file is made on open),
-// or a copy of the database templateName names.
-void createDatabase(const db::ConnectionSettings& server, const QString& name, const QString& templateName = {});
-void dropDatabase(const db::ConnectionSettings& server, const QString& name);
+// Creates or drops a PostgreSQL database through the database `via` names
+// (no-op for SQLite, whose file is made on open). The program goes through
+// its catalog; it never opens the server's maintenance database.
+void createDatabase(const db::ConnectionSettings& via, const QString& name, const QString& templateName = {});
+void dropDatabase(const db::ConnectionSettings& via, const QString& name);
 
 }  // namespace ld::database

@@ -33,7 +33,29 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
     return out.left(length);
 }
 
+namespace {
+int g_iterations = kPasswordHashIterations;
+
+int iterationsOf(const QString& stored) {
+    const QStringList parts = stored.split(u'$');
+    if (parts.size() != 4 || parts[0] != u"pbkdf2-sha256"_s) return 0;
+    return parts[1].toInt();
+}
+}  // namespace
+
+int passwordHashIterations() { return g_iterations; }
+void setPasswordHashIterationsForTesting(int iterations) { g_iterations = iterations > 0 ? iterations : kPasswordHashIterations; }
+
+bool needsRehash(const QString& stored) { return iterationsOf(stored) < passwordHashIterations(); }
+
+bool verifyAgainstNothing(const QString& password) {
+    const QByteArray salt(16, 'x');
+    pbkdf2Sha256(password.toUtf8(), salt, passwordHashIterations(), 32);
+    return false;
+}
+
 QString hashPassword(const QString& password, int iterations) {
+    if (iterations <= 0) iterations = passwordHashIterations();
     QByteArray salt(16, '\0');
     for (auto& b : salt) b = char(QRandomGenerator::system()->generate() & 0xff);
     const QByteArray hash = pbkdf2Sha256(password.toUtf8(), salt, iterations, 32);

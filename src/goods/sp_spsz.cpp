@@ -231,8 +231,14 @@ void Tsp_spsz_frm::SpeedButton6Click() {
     }
     if (!ui::question(this, u"商品信息中这个字段的内容也会被删除,数据将不能恢复,真的要删除这条数据吗?"_s)) return;
     goods::ColumnOutcome o;
-    ui::guarded(this, u"删除数据时出现错误,请按全部按钮进行刷新!"_s,
-                [&] { o = goods::deleteCustomColumn(shell::businessDb(), m_defs[row].id); });
+    std::unique_ptr<db::Connection> administrator;
+    bool cancelled = false;
+    ui::guarded(this, u"删除数据时出现错误,请按全部按钮进行刷新!"_s, [&] {
+        db::Connection* c = shell::schemaStepConnection(this, administrator);
+        if (!c) cancelled = true;
+        else o = goods::deleteCustomColumn(*c, m_defs[row].id);
+    });
+    if (cancelled) return;
     if (o.ret != 0) {
         if (!o.message.isEmpty()) ui::information(this, o.message);
         return;
@@ -522,10 +528,16 @@ void Tsp_spszadd_frm::SpeedButton1Click() {
     d.bxwcyz = findChild<QCheckBox*>(u"CheckBox13"_s)->isChecked();
     d.cyz = findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
     goods::ColumnOutcome o;
+    std::unique_ptr<db::Connection> administrator;
+    bool cancelled = false;
     ui::guarded(this, u"保存数据时出现错误!"_s, [&] {
-        o = add ? goods::addCustomColumn(shell::businessDb(), d, gSpSz.tygs)
-                : goods::updateCustomColumn(shell::businessDb(), d, m_def.zdmc, gSpSz.tygs);
+        // A new column changes the goods table: the administrator's step.
+        db::Connection* c = add ? shell::schemaStepConnection(this, administrator) : &shell::businessDb();
+        if (!c) cancelled = true;
+        else o = add ? goods::addCustomColumn(*c, d, gSpSz.tygs)
+                     : goods::updateCustomColumn(*c, d, m_def.zdmc, gSpSz.tygs);
     });
+    if (cancelled) return;
     // The checks normalise the default and the common values; the boxes show it.
     findChild<QLineEdit*>(u"Edit12"_s)->setText(d.mrz);
     findChild<QPlainTextEdit*>(u"Memo1"_s)->setPlainText(d.cyz);

@@ -1,11 +1,14 @@
 #include "shell/session.h"
 
 #include <QHash>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QWidget>
 
 #include "shell/globals.h"
 #include "shell/mdichild.h"
 #include "shell/shell_ops.h"
+#include "kit/ui/messages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +30,23 @@ db::Connection& businessDb() {
 
 bool hasBusinessDb() { return g_business != nullptr; }
 void setBusinessDb(db::Connection* conn) { g_business = conn; }
+
+db::Connection* schemaStepConnection(QWidget* parent, std::unique_ptr<db::Connection>& holder) {
+    db::Connection& c = businessDb();
+    if (!needsAdministratorLogin(c)) return &c;
+    bool ok = false;
+    const QString password = QInputDialog::getText(parent, ui::defaultCaption(), u"请输入系统管理员的密码:"_s,
+                                                   QLineEdit::Password, {}, &ok);
+    if (!ok) return nullptr;
+    try {
+        holder = openAdministratorConnection(c, password);
+        return holder.get();
+    } catch (const db::DbError& e) {
+        ui::logFault(e);
+        ui::information(parent, kWrongPassword);
+        return nullptr;
+    }
+}
 
 void setChildHost(ChildHost host) { g_host = std::move(host); }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "kit/db/connection.h"
@@ -17,6 +18,13 @@ namespace ld::shell {
 db::Connection& businessDb();
 bool hasBusinessDb();
 void setBusinessDb(db::Connection* conn);
+
+// The connection a step that changes the schema runs on (商品自定义列, 数据清空):
+// the business connection, or where the operator's own login may not change
+// the schema, the administrator's, opened with the administrator's password
+// asked for here and checked by the server (`holder` keeps it for the step).
+// nullptr when the operator cancelled or the password was refused (told).
+db::Connection* schemaStepConnection(QWidget* parent, std::unique_ptr<db::Connection>& holder);
 
 // Opens a form as a child of the main window's MDI area (or as a plain
 // top-level window when no main window exists, as in tests). The main window

@@ -1,8 +1,11 @@
 #include "shell/shell_ops.h"
 
 #include "database/numbering.h"
+#include "database/operator_roles.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +52,7 @@ QString settingsIniPath() { return settings::dataPath(u"stockwarden30618.ini"_s)
 ConnectFile readConnectFile(const QString& path) {
     settings::IniFile ini(path);
     auto read = [&](const char* key) { return settings::unscramble(ini.value(u"sp"_s, QString::fromLatin1(key))); };
-    return {.ym = read("ym"), .dkh = read("dkh"), .dlm = read("dlm"), .sjk = read("sjk")};
+    return {.ym = read("ym"), .dkh = read("dkh"), .dlm = read("dlm"), .sjk = read("sjk"), .mm = read("mm")};
 }
 
 void writeConnectFile(const QString& path, const ConnectFile& f) {
@@ -58,6 +61,8 @@ void writeConnectFile(const QString& path, const ConnectFile& f) {
     ini.setValue(u"sp"_s, u"dkh"_s, settings::scramble(f.dkh));
     ini.setValue(u"sp"_s, u"dlm"_s, settings::scramble(f.dlm));
     ini.setValue(u"sp"_s, u"sjk"_s, settings::scramble(f.sjk));
+    if (f.mm.isEmpty()) ini.remove(u"sp"_s, u"mm"_s);
+    else ini.setValue(u"sp"_s, u"mm"_s, settings::scramble(f.mm));
     ini.sync();
 }
 
@@ -72,7 +77,12 @@ std::unique_ptr<QLockFile> acquireCopySlot(const QString& folder, int maxCopies)
 }
 
 void writeLastOperator(const QString& folder, const QString& czybh) {
-    QFile f(QDir(folder).filePath(u"user.txt"_s));
+    const QString path = QDir(folder).filePath(u"user.txt"_s);
+    if (QFileInfo(path).isSymLink() || settings::isLinkInDataFolder(path)) {
+        qWarning().noquote() << "not written, it is a link:" << path;
+        return;
+    }
+    QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QTextStream(&f) << czybh << '\n';
@@ -103,7 +113,7 @@ QString helpTopicPath(const QString& helpFolder, const QStringList& menuPath, co
 
 // ---- connection ----
 
-database::AccountSetServer accountSetServer(const ConnectFile& f, const QString& password, const QString& dataFolder) {
+database::AccountSetServer accountSetServer(const ConnectFile& f, const QString& dataFolder) {
     database::AccountSetServer where;
     where.folder = QDir(dataFolder).filePath(u"accounts"_s);
     if (f.ym.trimmed().isEmpty()) {
@@ -114,8 +124,16 @@ database::AccountSetServer accountSetServer(const ConnectFile& f, const QString&
     where.server.host = f.ym.trimmed();
     where.server.port = f.dkh.toInt() > 0 ? f.dkh.toInt() : 5432;
     where.server.user = f.dlm;
-    where.server.password = password;
+    where.server.password = f.mm;
     return where;
+}
+
+db::ConnectionSettings operatorConnection(const database::AccountSetServer& where, const QString& sjkmc,
+                                          const QString& czybh, const QString& password) {
+    db::ConnectionSettings s = database::accountSetSettings(where, sjkmc);
+    s.user = database::operatorRoleName(sjkmc, czybh);
+    s.password = password;
+    return s;
 }
 
 Tserver serverRecord(const ConnectFile& f) {
@@ -130,55 +148,56 @@ QString databasePasswordKey(const settings::IniFile& ini) {
     return u"database-password:"_s + QFileInfo(ini.path()).absoluteFilePath();
 }
 
-void saveDatabasePassword(settings::IniFile& ini, settings::CredentialStore* store, const QString& password) {
-    const QString key = databasePasswordKey(ini);
-    using Result = settings::CredentialStore::Result;
-    const bool inStore = store && (password.isEmpty() ? store->remove(key) : store->write(key, password)) == Result::Ok;
-    if (inStore || password.isEmpty()) ini.remove(QString::fromLatin1(keys::kStoredPassword.section),
-                                                  QString::fromLatin1(keys::kStoredPassword.key));
-    else ini.setText(keys::kStoredPassword, password);
-    ini.remove(QString::fromLatin1(keys::kPassword.section), QString::fromLatin1(keys::kPassword.key));
-}
-
-QString loadDatabasePassword(settings::IniFile& ini, settings::CredentialStore* store) {
-    // An earlier version's scrambled value is moved once, then read from its new place.
-    const QString old = ini.text(keys::kPassword);
-    if (!old.isEmpty()) {
-        const QString plain = settings::unscramble(old);
-        saveDatabasePassword(ini, store, plain);
-        return plain;
-    }
-    QString stored;
-    if (store && store->read(databasePasswordKey(ini), stored) == settings::CredentialStore::Result::Ok) {
-        // The store holds it: no copy stays in the file.
-        if (ini.contains(QString::fromLatin1(keys::kStoredPassword.section), QString::fromLatin1(keys::kStoredPassword.key)))
-            ini.remove(QString::fromLatin1(keys::kStoredPassword.section), QString::fromLatin1(keys::kStoredPassword.key));
-        return stored;
-    }
-    return ini.text(keys::kStoredPassword);
+void forgetDatabasePasswords(settings::IniFile& ini, settings::CredentialStore* store) {
+    for (const auto& key : {keys::kPassword, keys::kStoredPassword})
+        if (ini.contains(QString::fromLatin1(key.section), QString::fromLatin1(key.key)))
+            ini.remove(QString::fromLatin1(key.section), QString::fromLatin1(key.key));
+    if (store) store->remove(databasePasswordKey(ini));
+    ini.sync();
 }
 
 Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
                                 const QString& iniPath, settings::CredentialStore* store) {
     ConnectFile file = choice.file;
     file.sjk = file.sjk.trimmed();
-    if (choice.way == 1) file.ym.clear();
+    if (choice.way == 1) file = {.sjk = file.sjk};
     else if (file.ym.trimmed().isEmpty()) return {1, u"请输入服务器名称!"_s};
     if (!database::isValidDatabaseName(file.sjk))
         return {1, u"数据库名称只能由小写字母、数字和下划线组成,并以字母开头!"_s};
     const QString ztmc = choice.ztmc.trimmed().isEmpty() ? file.sjk : choice.ztmc.trimmed();
     settings::IniFile ini(iniPath);
-    const QString password = choice.password.isEmpty() && choice.way != 1 ? loadDatabasePassword(ini, store)
-                                                                          : choice.password;
     try {
-        const database::AccountSetServer where = accountSetServer(file, password, dataFolder);
-        if (!database::accountSetExists(where, file.sjk)) {
-            if (choice.adminPassword.isEmpty()) return {1, u"新建账套时请输入系统管理员的密码!"_s};
-            database::createAccountSet(where, file.sjk, ztmc, {.administratorPassword = choice.adminPassword});
-        } else {
+        const database::AccountSetServer where = accountSetServer(file, dataFolder);
+        if (choice.way == 1) {
+            if (!database::accountSetExists(where, file.sjk)) {
+                if (choice.adminPassword.isEmpty()) return {1, u"新建账套时请输入系统管理员的密码!"_s};
+                database::createAccountSet(where, file.sjk, ztmc, {.administratorPassword = choice.adminPassword});
+            } else {
+                auto catalog = database::openCatalog(where);
+                if (database::listAccountSets(*catalog, file.sjk).empty())
+                    database::registerAccountSet(*catalog, {file.sjk, ztmc, database::kApplicationId, database::kVersion});
+            }
+        } else if (!choice.adminPassword.isEmpty()) {
+            // An account set is made by its administrator, with their own
+            // login role: in a database the server's administrator made empty,
+            // or one made here through the catalog.
+            database::AccountSetServer admin = where;
+            admin.server = operatorConnection(where, file.sjk, database::kAdministrator, choice.adminPassword);
+            admin.server.database.clear();
+            if (!database::isAccountSetInitialised(admin, file.sjk)) {
+                database::createAccountSet(admin, file.sjk, ztmc, {.administratorPassword = choice.adminPassword});
+            } else {
+                auto catalog = database::openCatalog(admin);
+                if (database::listAccountSets(*catalog, file.sjk).empty())
+                    database::registerAccountSet(*catalog, {file.sjk, ztmc, database::kApplicationId, database::kVersion});
+            }
+        }
+        // On a server the list is read before anyone logs in, with the
+        // login of the connection file: it must reach it and find the set.
+        if (choice.way != 1) {
             auto catalog = database::openCatalog(where);
             if (database::listAccountSets(*catalog, file.sjk).empty())
-                database::registerAccountSet(*catalog, {file.sjk, ztmc, database::kApplicationId, database::kVersion});
+                return {1, u"新建账套时请输入系统管理员的密码!"_s};
         }
     } catch (const db::DbError& e) {
         return {1, u"连接数据库服务器失败: "_s + e.message()};
@@ -186,12 +205,27 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
     writeConnectFile(connectPath, file);
     ini.setText(keys::kDataSource, choice.way == 1 ? QDir(dataFolder).filePath(u"accounts"_s) : file.ym);
     ini.setText(keys::kDlm, file.dlm);
-    saveDatabasePassword(ini, store, choice.way == 1 ? QString() : password);
+    forgetDatabasePasswords(ini, store);
     ini.setText(keys::kDkh, file.dkh);
     ini.setText(keys::kDlfs, QString::number(choice.way));
     ini.setText(keys::kInitialCatalog, ztmc);
     ini.sync();
     return {};
+}
+
+bool needsAdministratorLogin(db::Connection& session) {
+    if (!database::hasOperatorRoles(session)) return false;
+    const QString database = session.scalar(u"SELECT current_database()"_s).toString();
+    return session.scalar(u"SELECT current_user"_s).toString() !=
+           database::operatorRoleName(database, database::kAdministrator);
+}
+
+std::unique_ptr<db::Connection> openAdministratorConnection(db::Connection& session, const QString& password) {
+    db::ConnectionSettings s = session.settings();
+    s.user = database::operatorRoleName(session.scalar(u"SELECT current_database()"_s).toString(),
+                                        database::kAdministrator);
+    s.password = password;
+    return db::Connection::open(s);
 }
 
 // ---- login ----
@@ -222,7 +256,11 @@ Outcome openAccountSetSchema(db::Connection& c) {
     try {
         const database::SchemaUpgrade u = database::upgradeAccountSet(c);
         if (u.newer()) return {1, newerSchemaMessage(u.from, u.to)};
-        if (u.upgraded()) return {0, schemaUpgradedMessage(u.from, u.to)};
+        if (u.upgraded()) {
+            // Tables and columns the upgrade added are the operators' too.
+            if (database::hasOperatorRoles(c)) database::grantOperatorRights(c);
+            return {0, schemaUpgradedMessage(u.from, u.to)};
+        }
         return {};
     } catch (const db::DbError& e) {
         qWarning().noquote() << "account set upgrade failed:" << e.message() << e.sql() << e.driverMessage();
@@ -245,17 +283,83 @@ Tsp_gsxx loadCompany(db::Connection& c, const QString& gsbh) {
     return {q.text(u"gsmc"_s), q.text(u"gsdz"_s), q.text(u"lxdh"_s), q.text(u"gscz"_s)};
 }
 
+namespace {
+void waitOutFailure(qint64 totalMs, qint64 elapsedMs) {
+    if (totalMs > elapsedMs) QThread::msleep(static_cast<unsigned long>(totalMs - elapsedMs));
+}
+LoginGate::Pause& failurePause() {
+    static LoginGate::Pause pause = waitOutFailure;
+    return pause;
+}
+}  // namespace
+
+void LoginGate::setPauseForTesting(Pause pause) { failurePause() = pause ? std::move(pause) : waitOutFailure; }
+
+Outcome LoginGate::failed(qint64 elapsedMs) {
+    ++m_failures;
+    failurePause()(failureTimeMs(m_failures), elapsedMs);
+    return exhausted() ? Outcome{3, kThreeFailures} : Outcome{1, kWrongPassword};
+}
+
 Outcome LoginGate::attempt(db::Connection& c, const QString& czybh, const QString& password, Tsp_user& user) {
     if (exhausted()) return {3, kThreeFailures};
+    QElapsedTimer clock;
+    clock.start();
     auto q = c.exec(u"SELECT czybh, czyxm, mm, czyqx, sfty FROM sp_czyb WHERE czybh = ?"_s, {czybh.trimmed()});
     const bool found = q.next();
-    if (!found || !database::verifyPassword(password, q.text(u"mm"_s))) {
-        ++m_failures;
-        return exhausted() ? Outcome{3, kThreeFailures} : Outcome{1, kWrongPassword};
+    const QString stored = found ? q.text(u"mm"_s) : QString();
+    // An unknown code costs a verification too.
+    const bool ok = found ? database::verifyPassword(password, stored) : database::verifyAgainstNothing(password);
+    if (!ok) return failed(clock.elapsed());
+    if (q.text(u"sfty"_s) == u"Y"_s) return {2, kOperatorStopped};
+    user = {q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"czyqx"_s)};
+    // A hash of fewer iterations than new ones get is made again now, while
+    // the password is at hand.
+    if (database::needsRehash(stored))
+        c.execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = ?"_s, {database::hashPassword(password), user.czybh});
+    m_failures = 0;
+    return {};
+}
+
+namespace {
+
+// What the server answers a refused login, whatever the reason it gives: an
+// unknown role and a wrong password read the same, so neither is told apart.
+enum class Refusal { None, WrongPassword, Stopped };
+Refusal refusalOf(const db::DbError& e) {
+    const QString text = e.driverMessage() + u" "_s + e.message();
+    if (text.contains(u"not permitted to log in"_s)) return Refusal::Stopped;
+    if (text.contains(u"authentication failed"_s) || text.contains(u"no password supplied"_s) ||
+        text.contains(u"does not exist"_s) || text.contains(u"no pg_hba.conf entry"_s))
+        return Refusal::WrongPassword;
+    return Refusal::None;
+}
+
+}  // namespace
+
+Outcome LoginGate::attempt(const Connector& connect, const QString& czybh, const QString& password, Tsp_user& user,
+                           std::unique_ptr<db::Connection>& conn) {
+    if (exhausted()) return {3, kThreeFailures};
+    const QString code = czybh.trimmed();
+    QElapsedTimer clock;
+    clock.start();
+    if (!database::isValidOperatorCode(code)) return failed(clock.elapsed());
+    std::unique_ptr<db::Connection> opened;
+    try {
+        opened = connect(code, password);
+    } catch (const db::DbError& e) {
+        switch (refusalOf(e)) {
+        case Refusal::Stopped: return {2, kOperatorStopped};
+        case Refusal::WrongPassword: return failed(clock.elapsed());
+        case Refusal::None: throw;
+        }
     }
+    auto q = opened->exec(u"SELECT czybh, czyxm, czyqx, sfty FROM sp_czyb WHERE czybh = ?"_s, {code});
+    if (!q.next()) return failed(clock.elapsed());
     if (q.text(u"sfty"_s) == u"Y"_s) return {2, kOperatorStopped};
     user = {q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"czyqx"_s)};
     m_failures = 0;
+    conn = std::move(opened);
     return {};
 }
 
@@ -485,11 +589,22 @@ std::vector<OperatorRow> listOperators(db::Connection& c) {
     return out;
 }
 
+namespace {
+// The password column of an account set whose operators log in as
+// themselves stays empty: the server alone holds what checks a password.
+QString storedPassword(bool roles, const QString& password) {
+    return roles ? QString() : database::hashPassword(password);
+}
+}  // namespace
+
 Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
     const QString code = row.czybh.trimmed();
     if (code.isEmpty()) return {1, u"操作员编号不能为空!"_s};
     if (row.czyxm.trimmed().isEmpty()) return {1, u"操作员姓名不能为空!"_s};
     if (code == database::kAdministrator && row.sfty == u"Y"_s) return {1, u"系统管理员不能停用!"_s};
+    const bool roles = database::hasOperatorRoles(c);
+    if (roles && !database::isValidOperatorCode(code)) return {1, u"操作员编号只能由字母和数字组成!"_s};
+    // The row and the operator's login role change in one transaction.
     db::Transaction tx(c);
     const bool exists = c.exists(u"SELECT 1 FROM sp_czyb WHERE czybh = ?"_s, {code});
     if (adding && exists) return {1, u"该操作员编号已存在!"_s};
@@ -497,10 +612,12 @@ Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
     const QString sfty = row.sfty == u"Y"_s ? u"Y"_s : u"N"_s;
     if (adding) {
         c.execute(u"INSERT INTO sp_czyb (czybh, czyxm, mm, czyqx, jsbh, sfty, bz) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
-                  {code, row.czyxm, database::hashPassword(QString()), row.czyqx, row.jsbh, sfty, row.bz});
+                  {code, row.czyxm, storedPassword(roles, QString()), row.czyqx, row.jsbh, sfty, row.bz});
+        if (roles) database::createOperatorRole(c, code, QString(), sfty != u"Y"_s);
     } else {
         c.execute(u"UPDATE sp_czyb SET czyxm = ?, czyqx = ?, jsbh = ?, sfty = ?, bz = ? WHERE czybh = ?"_s,
                   {row.czyxm, row.czyqx, row.jsbh, sfty, row.bz, code});
+        if (roles && code != database::kAdministrator) database::setOperatorRoleLogin(c, code, sfty != u"Y"_s);
     }
     tx.commit();
     return {};
@@ -508,21 +625,44 @@ Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
 
 Outcome deleteOperator(db::Connection& c, const QString& czybh) {
     if (czybh == database::kAdministrator) return {1, u"系统管理员不能删除!"_s};
+    const bool roles = database::hasOperatorRoles(c);
+    db::Transaction tx(c);
     if (c.execute(u"DELETE FROM sp_czyb WHERE czybh = ?"_s, {czybh}) == 0) return {1, u"该操作员不存在!"_s};
+    if (roles) database::dropOperatorRole(c, czybh);
+    tx.commit();
     return {};
 }
 
 Outcome setOperatorPassword(db::Connection& c, const QString& czybh, const QString& password) {
-    if (c.execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = ?"_s, {database::hashPassword(password), czybh}) == 0)
+    const bool roles = database::hasOperatorRoles(c);
+    db::Transaction tx(c);
+    if (c.execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = ?"_s, {storedPassword(roles, password), czybh}) == 0)
         return {1, u"该操作员不存在!"_s};
+    if (roles) database::setOperatorRolePassword(c, czybh, password);
+    tx.commit();
     return {};
 }
 
 Outcome changeOwnPassword(db::Connection& c, const QString& czybh, const QString& oldPassword,
                           const QString& newPassword) {
-    const QString stored = c.scalar(u"SELECT mm FROM sp_czyb WHERE czybh = ?"_s, {czybh}).toString();
-    if (!database::verifyPassword(oldPassword, stored)) return {1, u"原密码不正确!"_s};
-    return setOperatorPassword(c, czybh, newPassword);
+    if (!database::hasOperatorRoles(c)) {
+        const QString stored = c.scalar(u"SELECT mm FROM sp_czyb WHERE czybh = ?"_s, {czybh}).toString();
+        if (!database::verifyPassword(oldPassword, stored)) return {1, u"原密码不正确!"_s};
+        return setOperatorPassword(c, czybh, newPassword);
+    }
+    // The server checks the old password: a login with it must be accepted.
+    // The operator's own role may change its own password and nothing else.
+    db::ConnectionSettings own = c.settings();
+    own.user = database::operatorRoleName(c.scalar(u"SELECT current_database()"_s).toString(), czybh);
+    own.password = oldPassword;
+    try {
+        db::Connection::open(own);
+    } catch (const db::DbError& e) {
+        if (refusalOf(e) == Refusal::None) throw;
+        return {1, u"原密码不正确!"_s};
+    }
+    database::setOperatorRolePassword(c, czybh, newPassword);
+    return {};
 }
 
 std::vector<RoleRow> listRoles(db::Connection& c) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,11 +33,13 @@ struct Outcome {
 // ---- files of the data folder ----
 
 // The connection file "qvz_connect.ini": section "sp", keys "ym" (server),
-// "dkh" (port), "dlm" (login), "sjk" (database). Every value is stored
-// scrambled. It never holds a password. An empty server means the account
-// sets are SQLite files in the data folder.
+// "dkh" (port), "dlm" (login), "sjk" (database), "mm" (that login's
+// password). Every value is stored scrambled. On PostgreSQL the login is the
+// one that reads only the catalog's list of account sets, so its password
+// opens nothing else; no operator's password is ever kept. An empty server
+// means the account sets are SQLite files in the data folder.
 struct ConnectFile {
-    QString ym, dkh, dlm, sjk;
+    QString ym, dkh, dlm, sjk, mm;
     bool operator==(const ConnectFile&) const = default;
 };
 QString connectFilePath();
@@ -50,11 +53,11 @@ inline constexpr settings::Setting<const char*> kShowing{"sp", "Showing", ""};
 inline constexpr settings::Setting<const char*> kInitialCatalog{"sp", "Initial Catalog", ""};
 inline constexpr settings::Setting<const char*> kDataSource{"sp", "Data Source", ""};
 inline constexpr settings::Setting<const char*> kDlm{"sp", "dlm", ""};
-// The database password as earlier versions kept it: scrambled, in the
-// settings file. Read once and moved (loadDatabasePassword).
+// Where earlier versions kept a shared database login's password: scrambled
+// in the settings file, then in the credential store or this key of the
+// settings file. Nothing is kept there any more; forgetDatabasePasswords
+// removes what is left.
 inline constexpr settings::Setting<const char*> kPassword{"sp", "Password", ""};
-// The database password where no credential store answers; the settings
-// file is its owner's alone.
 inline constexpr settings::Setting<const char*> kStoredPassword{"credentials", "database_password", ""};
 inline constexpr settings::Setting<const char*> kDkh{"sp", "Dkh", ""};
 // The way of connecting: "1" automatic local set-up (SQLite files), "2" a
@@ -88,19 +91,21 @@ QString helpTopicPath(const QString& helpFolder, const QStringList& menuPath, co
 
 // ---- connection ----
 
-// The database login's password: in the desktop's credential store when one
-// answers (`store` may be nullptr: none), otherwise in the settings file `ini`,
-// never in both. A value an earlier version kept scrambled in the file is
-// read once and moved. Never logged, never shown.
-QString loadDatabasePassword(settings::IniFile& ini, settings::CredentialStore* store);
-void saveDatabasePassword(settings::IniFile& ini, settings::CredentialStore* store, const QString& password);
-// The name the store keeps the password under: one per settings file, so two
-// data folders on one desktop never share it.
+// Removes every database password an earlier version kept on this PC: the
+// scrambled and the plain one of the settings file `ini` and the credential
+// store's entry (`store` may be nullptr: none runs).
+void forgetDatabasePasswords(settings::IniFile& ini, settings::CredentialStore* store);
+// The name an earlier version kept the password under in the store: one per
+// settings file.
 QString databasePasswordKey(const settings::IniFile& ini);
 
-// Where the account sets are, from the connection file and the settings.
-// `password` is the plain database password (never logged).
-database::AccountSetServer accountSetServer(const ConnectFile& f, const QString& password, const QString& dataFolder);
+// Where the account sets are, from the connection file: on PostgreSQL
+// reached with the login that reads the list of account sets.
+database::AccountSetServer accountSetServer(const ConnectFile& f, const QString& dataFolder);
+// The connection of operator `czybh` to account set `sjkmc` with their own
+// login role and the password they typed (PostgreSQL).
+db::ConnectionSettings operatorConnection(const database::AccountSetServer& where, const QString& sjkmc,
+                                          const QString& czybh, const QString& password);
 // The server record of the session; it holds no password.
 Tserver serverRecord(const ConnectFile& f);
 
@@ -109,16 +114,26 @@ Tserver serverRecord(const ConnectFile& f);
 // instance; 3: a remote PostgreSQL server.
 struct ConnectionChoice {
     int way = 1;
-    ConnectFile file;        // ym, dkh, dlm, sjk (ym is ignored for way 1)
-    QString password;        // the database login's password (plain, never logged)
+    ConnectFile file;        // ym, dkh, dlm, sjk, mm (ym is ignored for way 1)
     QString ztmc;            // the account set's name in the catalog
-    QString adminPassword;   // the administrator's password when a new account set is made
+    QString adminPassword;   // the administrator's (operator 00000's) password
 };
-// Reaches the server, creates the account set when it does not exist yet,
-// then writes the connection file and the settings INI; the password goes
-// where saveDatabasePassword puts it. An empty password keeps the stored one.
+// Reaches the server and, given the administrator's password, creates the
+// account set when it does not exist yet (on PostgreSQL with the
+// administrator's own login role, in a database the server's administrator
+// may have made empty); without it the account set must be listed already.
+// Then writes the connection file and the settings INI, and removes any
+// database password an earlier version kept (forgetDatabasePasswords).
 Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
                                 const QString& iniPath, settings::CredentialStore* store);
+
+// True when steps that change the account set's schema must run under the
+// administrator's own login: on a server whose operators log in as
+// themselves, for every operator but the administrator.
+bool needsAdministratorLogin(db::Connection& session);
+// The administrator's connection to the account set of `session`, opened with
+// `password` (the server checks it); throws DbError when refused.
+std::unique_ptr<db::Connection> openAdministratorConnection(db::Connection& session, const QString& password);
 
 // ---- login ----
 
@@ -146,17 +161,35 @@ inline const QString kWrongPassword = QStringLiteral("操作员编号或密码�
 inline const QString kOperatorStopped = QStringLiteral("该操作员已停用,不能登录!");
 inline const QString kThreeFailures = QStringLiteral("密码连续三次错误,不能登录!");
 
-// Counts the attempts of one login form: three wrong attempts end it.
+// Counts the attempts of one login form: three wrong attempts end it. Every
+// failure takes the same time, whatever was wrong, and that time grows with
+// each failure (failureTime), so codes and passwords cannot be told apart by
+// how fast they are refused nor tried quickly one after another.
 class LoginGate {
 public:
     static constexpr int kMaxAttempts = 3;
+    // How long the `failures`-th failure of a form takes in all.
+    static qint64 failureTimeMs(int failures) { return 1500LL * failures; }
+    // Waits out the rest of a failure's time; tests put a recorder in its
+    // place (`elapsedMs`: what the check itself took).
+    using Pause = std::function<void(qint64 totalMs, qint64 elapsedMs)>;
+    static void setPauseForTesting(Pause pause);
     // ret 0: `user` holds the operator; 1 wrong code or password; 2 stopped
     // operator; 3 the third failure (the form closes).
     Outcome attempt(db::Connection& c, const QString& czybh, const QString& password, Tsp_user& user);
+    // On PostgreSQL the server checks the password: `connect` opens the
+    // account set with the operator's own login (throwing DbError when the
+    // server refuses it). A refused login counts as a wrong password, a
+    // stopped operator's role may not log in; on success `conn` holds the
+    // operator's connection. Faults other than a refusal are thrown.
+    using Connector = std::function<std::unique_ptr<db::Connection>(const QString& czybh, const QString& password)>;
+    Outcome attempt(const Connector& connect, const QString& czybh, const QString& password, Tsp_user& user,
+                    std::unique_ptr<db::Connection>& conn);
     bool exhausted() const { return m_failures >= kMaxAttempts; }
     int failures() const { return m_failures; }
 
 private:
+    Outcome failed(qint64 elapsedMs);
     int m_failures = 0;
 };
 

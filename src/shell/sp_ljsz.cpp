@@ -50,8 +50,9 @@ Tsp_ljsz_frm::Tsp_ljsz_frm(QWidget* parent) : QDialog(parent) {
     m_ym->setText(f.ym);
     m_dkh->setText(f.dkh.isEmpty() ? u"5432"_s : f.dkh);
     m_dlm->setText(f.dlm);
-    // The stored password is never shown: an empty box keeps it.
-    m_mm->setPlaceholderText(u"(不修改请留空)"_s);
+    // The login that reads the list of account sets; its password opens
+    // nothing else and is kept in the connection file.
+    m_mm->setText(f.mm);
     m_sjk->setText(f.sjk.isEmpty() ? u"stockwarden30618"_s : f.sjk);
     m_ztmc->setText(ini.text(ld::shell::keys::kInitialCatalog));
 
@@ -78,8 +79,11 @@ void Tsp_ljsz_frm::wayChanged() {
 void Tsp_ljsz_frm::BitBtn1Click() {
     ld::shell::ConnectionChoice choice;
     choice.way = m_way[0]->isChecked() ? 1 : (m_way[1]->isChecked() ? 2 : 3);
-    choice.file = {m_ym->text().trimmed(), m_dkh->text().trimmed(), m_dlm->text().trimmed(), m_sjk->text().trimmed()};
-    choice.password = m_mm->text();
+    choice.file = {.ym = m_ym->text().trimmed(),
+                   .dkh = m_dkh->text().trimmed(),
+                   .dlm = m_dlm->text().trimmed(),
+                   .sjk = m_sjk->text().trimmed(),
+                   .mm = m_mm->text()};
     choice.ztmc = m_ztmc->text();
     choice.adminPassword = m_admin->text();
     ld::ui::guarded(this, u"保存连接设置时出现错误!"_s, [&] {

@@ -16,14 +16,25 @@
 
 using namespace Qt::StringLiterals;
 
-Tsp_login_frm::Tsp_login_frm(ld::db::Connection& conn, QWidget* parent)
-    : QDialog(parent),
-      m_conn(conn),
-      m_company(new QComboBox(this)),
-      m_code(new QLineEdit(this)),
-      m_password(new QLineEdit(this)),
-      m_ok(new QPushButton(u"确定&Y"_s, this)),
-      m_otherButton(new QPushButton(u"连接其它服务器&F"_s, this)) {
+Tsp_login_frm::Tsp_login_frm(ld::db::Connection& conn, QWidget* parent) : QDialog(parent), m_conn(&conn) {
+    build();
+    readAccountSet();
+}
+
+Tsp_login_frm::Tsp_login_frm(ld::shell::LoginGate::Connector connect, QWidget* parent)
+    : QDialog(parent), m_connect(std::move(connect)) {
+    build();
+    // Nothing of the account set is readable before the server accepts the
+    // operator: it is read at the login.
+    m_versionOk = true;
+}
+
+void Tsp_login_frm::build() {
+    m_company = new QComboBox(this);
+    m_code = new QLineEdit(this);
+    m_password = new QLineEdit(this);
+    m_ok = new QPushButton(u"确定&Y"_s, this);
+    m_otherButton = new QPushButton(u"连接其它服务器&F"_s, this);
     setObjectName(u"sp_login_frm"_s);
     setWindowTitle(u"系统登录"_s);
     m_company->setObjectName(u"ComboBox1"_s);
@@ -57,23 +68,28 @@ Tsp_login_frm::Tsp_login_frm(ld::db::Connection& conn, QWidget* parent)
         reject();
     });
 
+    m_code->setText(ld::shell::readLastOperator(ld::settings::dataFolder()));
+    if (!m_code->text().isEmpty()) m_password->setFocus();
+}
+
+void Tsp_login_frm::readAccountSet() {
+    m_versionOk = false;
     ld::ui::guarded(this, u"读取登录信息时出现错误,可能是数据库连接中断引起的!"_s, [this] {
-        m_versionOk = ld::shell::checkVersion(m_conn).ok();
+        m_versionOk = ld::shell::checkVersion(*m_conn).ok();
         if (!m_versionOk) return;
         // An account set of an older program is brought up to date before
         // anything else reads it; one of a newer program is not logged into.
-        const ld::shell::Outcome schema = ld::shell::openAccountSetSchema(m_conn);
+        const ld::shell::Outcome schema = ld::shell::openAccountSetSchema(*m_conn);
         if (!schema.ok()) {
             m_versionOk = false;
             m_versionMessage = schema.message;
             return;
         }
         m_notice = schema.message;
-        m_companies = ld::shell::listCompanies(m_conn);
+        m_companies = ld::shell::listCompanies(*m_conn);
+        m_company->clear();
         for (const auto& c : m_companies) m_company->addItem(c.info.gsmc, c.gsbh);
     });
-    m_code->setText(ld::shell::readLastOperator(ld::settings::dataFolder()));
-    if (!m_code->text().isEmpty()) m_password->setFocus();
 }
 
 void Tsp_login_frm::setOtherServerVisible(bool visible) { m_otherButton->setVisible(visible); }
@@ -96,12 +112,25 @@ void Tsp_login_frm::BitBtn1Click() {
     }
     ld::ui::guarded(this, u"登录时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         Tsp_user user;
-        const ld::shell::Outcome o = m_gate.attempt(m_conn, m_code->text(), m_password->text(), user);
+        const ld::shell::Outcome o =
+            m_connect ? m_gate.attempt(m_connect, m_code->text(), m_password->text(), user, m_owned)
+                      : m_gate.attempt(*m_conn, m_code->text(), m_password->text(), user);
         if (!o.ok()) {
             m_password->clear();
             ld::ui::information(this, o.message);
             if (m_gate.exhausted()) reject();
             return;
+        }
+        if (m_connect) {
+            m_conn = m_owned.get();
+            readAccountSet();
+            if (!m_versionOk) {
+                ld::ui::information(this, m_versionMessage);
+                m_conn = nullptr;
+                m_owned.reset();
+                return;
+            }
+            if (!m_notice.isEmpty()) ld::ui::information(this, std::exchange(m_notice, QString()));
         }
         if (completeLogin(user)) accept();
     });
@@ -109,11 +138,11 @@ void Tsp_login_frm::BitBtn1Click() {
 
 bool Tsp_login_frm::completeLogin(const Tsp_user& user) {
     gSpUser = user;
-    gSpGsxx = m_company->currentIndex() >= 0 ? ld::shell::loadCompany(m_conn, m_company->currentData().toString())
+    gSpGsxx = m_company->currentIndex() >= 0 ? ld::shell::loadCompany(*m_conn, m_company->currentData().toString())
                                               : Tsp_gsxx{};
-    gSpSz = ld::shell::loadSystemSettings(m_conn, ld::settings::dataFolder() + u"/"_s);
+    gSpSz = ld::shell::loadSystemSettings(*m_conn, ld::settings::dataFolder() + u"/"_s);
     try {
-        ld::shell::setCustomColumns(ld::shell::loadCustomColumns(m_conn));
+        ld::shell::setCustomColumns(ld::shell::loadCustomColumns(*m_conn));
     } catch (const std::exception& e) {
         ld::ui::logFault(e);
         ld::ui::information(this, u"添加自定义列时错误,可能是数据库连接中断引起的!"_s);
@@ -123,11 +152,11 @@ bool Tsp_login_frm::completeLogin(const Tsp_user& user) {
     try {
         // Statistics catch up with what the account set has grown by; a
         // failure here costs speed only, never the login.
-        ld::database::refreshStatistics(m_conn);
+        ld::database::refreshStatistics(*m_conn);
     } catch (const std::exception& e) {
         ld::ui::logFault(e);
     }
     ld::shell::writeLastOperator(ld::settings::dataFolder(), user.czybh);
-    ld::shell::writeLog(m_conn, user, u"登录系统"_s, ld::shell::localHostName(), ld::shell::localIpAddress());
+    ld::shell::writeLog(*m_conn, user, u"登录系统"_s, ld::shell::localHostName(), ld::shell::localIpAddress());
     return true;
 }

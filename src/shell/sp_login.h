@@ -14,11 +14,17 @@ class QPushButton;
 // schema up to date (saying so when it shows), then takes company, operator
 // code and password (three attempts). On success it fills the operator, company,
 // settings and custom-column globals, rewrites "user.txt", writes the log row
-// "登录系统" and accepts. Runs on the chosen account set's connection.
+// "登录系统" and accepts. Runs on the chosen account set's connection; on
+// PostgreSQL, where each operator logs in to the server as themselves, it
+// opens that connection with the code and password typed, and reads the
+// account set once the server has accepted them.
 class Tsp_login_frm : public QDialog {
     Q_OBJECT
 public:
     Tsp_login_frm(ld::db::Connection& conn, QWidget* parent = nullptr);
+    Tsp_login_frm(ld::shell::LoginGate::Connector connect, QWidget* parent = nullptr);
+    // The operator's own connection after a login through the server.
+    std::unique_ptr<ld::db::Connection> takeConnection() { return std::move(m_owned); }
     bool versionOk() const { return m_versionOk; }
     // Shows "连接其它服务器&F" (hidden unless the start-up offers another server).
     void setOtherServerVisible(bool visible);
@@ -30,16 +36,21 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void build();
+    // Checks the version row and the schema, then lists the companies.
+    void readAccountSet();
     bool completeLogin(const Tsp_user& user);
 
-    ld::db::Connection& m_conn;
+    ld::db::Connection* m_conn = nullptr;
+    ld::shell::LoginGate::Connector m_connect;
+    std::unique_ptr<ld::db::Connection> m_owned;
     ld::shell::LoginGate m_gate;
     std::vector<ld::shell::Company> m_companies;
-    QComboBox* m_company;
-    QLineEdit* m_code;
-    QLineEdit* m_password;
-    QPushButton* m_ok;
-    QPushButton* m_otherButton;
+    QComboBox* m_company = nullptr;
+    QLineEdit* m_code = nullptr;
+    QLineEdit* m_password = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_otherButton = nullptr;
     bool m_versionOk = false;
     // Why no login is possible: the version row, or a schema of a newer program.
     QString m_versionMessage = ld::shell::kWrongVersion;

@@ -125,17 +125,23 @@ bool editConnectionSettings() {
 
 int runProgram(const std::function<void()>& registerAreas) {
     showSplash();
+    // A link where the program's own file or folder belongs is never written
+    // through; the operator learns which one.
+    for (const QString& link : settings::linksWhereProgramFilesBelong())
+        ui::information(nullptr, u"数据文件夹中的 "_s + link + u" 是一个链接,程序不会写入它!"_s);
     while (true) {
         if (!QFileInfo::exists(connectFilePath()) && !editConnectionSettings()) return 0;
         const ConnectFile file = readConnectFile(connectFilePath());
         settings::IniFile ini(settingsIniPath());
         gServer = serverRecord(file);
-        const auto store = settings::desktopCredentialStore();
-        const database::AccountSetServer where =
-            accountSetServer(file, loadDatabasePassword(ini, store.get()), settings::dataFolder());
+        // No database password is kept on this PC: what an earlier version
+        // kept is removed.
+        forgetDatabasePasswords(ini, settings::desktopCredentialStore().get());
+        const database::AccountSetServer where = accountSetServer(file, settings::dataFolder());
+        const bool onServer = where.server.backend == db::Backend::Postgres;
         std::unique_ptr<db::Connection> conn;
+        QString sjkmc = file.sjk;
         try {
-            QString sjkmc = file.sjk;
             if (ini.text(keys::kShowing) != u"N"_s) {
                 auto catalog = database::openCatalog(where);
                 Tsp_ztxz_frm chooser(database::listAccountSets(*catalog, file.sjk), ini.text(keys::kInitialCatalog));
@@ -147,7 +153,8 @@ int runProgram(const std::function<void()>& registerAreas) {
                 sjkmc = chooser.chosen().sjkmc;
                 ini.setText(keys::kInitialCatalog, chooser.chosen().ztmc);
             }
-            conn = database::openAccountSet(where, sjkmc);
+            // On a server the operator's own login opens the account set.
+            if (!onServer) conn = database::openAccountSet(where, sjkmc);
         } catch (const db::DbError& e) {
             ui::logFault(e);
             ui::information(nullptr, u"连接数据库失败,请检查连接设置!"_s);
@@ -155,12 +162,20 @@ int runProgram(const std::function<void()>& registerAreas) {
             return 0;
         }
 
-        Tsp_login_frm login(*conn);
-        login.setOtherServerVisible(!login.versionOk());
-        if (login.exec() != QDialog::Accepted) {
-            if (login.otherServerChosen() && editConnectionSettings()) continue;
+        std::unique_ptr<Tsp_login_frm> login;
+        if (onServer)
+            login = std::make_unique<Tsp_login_frm>([where, sjkmc](const QString& czybh, const QString& password) {
+                return db::Connection::open(operatorConnection(where, sjkmc, czybh, password));
+            });
+        else
+            login = std::make_unique<Tsp_login_frm>(*conn);
+        login->setOtherServerVisible(!login->versionOk());
+        if (login->exec() != QDialog::Accepted) {
+            if (login->otherServerChosen() && editConnectionSettings()) continue;
             return 0;
         }
+        if (onServer) conn = login->takeConnection();
+        login.reset();
 
         // Areas register their actions (and any menu entries of their own)
         // before the main window builds its menu from the table.

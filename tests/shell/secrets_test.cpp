@@ -1,7 +1,7 @@
 // What another user of the PC could read: the data folder and its files are
-// the owner's alone, the database password sits in the credential store or
-// the owner-only settings file (never both, never scrambled in the file),
-// and no log line or message names the database login or its password.
+// the owner's alone, no database password an earlier version kept stays in
+// the settings file or the credential store, and no log line or message
+// names the database login or its password.
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "kit/db/dberror.h"
 #include "kit/settings/credentials.h"
@@ -72,128 +73,79 @@ public:
 
 enum class Store { Running, NotRunning, NotBuilt };
 
-struct PasswordCase {
+struct OlderPasswordCase {
     const char* name;
     Store store;
-    const char* scrambledInFile;  // what an earlier version left, "" for nothing
-    const char* plainInFile;      // the owner-only fallback value, "" for nothing
-    const char* inStore;          // what the store already holds, "" for nothing
-    const char* expected;         // what the program reads
-    const char* fileAfter;        // the fallback value left in the file
-    const char* storeAfter;       // what the store holds afterwards
+    const char* scrambledInFile;  // what the first versions left, "" for nothing
+    const char* plainInFile;      // the owner-only fallback of later ones, "" for nothing
+    const char* inStore;          // what the store holds, "" for nothing
 };
 
-class DatabasePassword : public ::testing::TestWithParam<PasswordCase> {};
+class OlderDatabasePassword : public ::testing::TestWithParam<OlderPasswordCase> {};
 
-TEST_P(DatabasePassword, IsReadFromOnePlaceAndAnOldScrambledValueMovesOnce) {
-    const PasswordCase& c = GetParam();
+// No database password is kept on the PC any more: whatever an earlier
+// version kept, wherever it kept it, is gone afterwards, and the rest of the
+// settings file stays.
+TEST_P(OlderDatabasePassword, IsRemovedFromTheFileAndTheStore) {
+    const OlderPasswordCase& c = GetParam();
     QTemporaryDir folder;
     const QString path = folder.filePath(u"stockwarden30618.ini"_s);
     FakeStore fake;
-    fake.running = c.store == Store::Running;
-    CredentialStore* store = c.store == Store::NotBuilt ? nullptr : &fake;
+    fake.running = true;
     {
         ld::settings::IniFile ini(path);
         ini.setText(keys::kDlm, u"ledger"_s);
         if (*c.scrambledInFile) ini.setText(keys::kPassword, ld::settings::scramble(QString::fromUtf8(c.scrambledInFile)));
         if (*c.plainInFile) ini.setText(keys::kStoredPassword, QString::fromUtf8(c.plainInFile));
         if (*c.inStore) fake.values.insert(databasePasswordKey(ini), QString::fromUtf8(c.inStore));
+        ini.sync();
     }
+    fake.running = c.store == Store::Running;
+    CredentialStore* store = c.store == Store::NotBuilt ? nullptr : &fake;
     ld::settings::IniFile ini(path);
-    EXPECT_EQ(loadDatabasePassword(ini, store), QString::fromUtf8(c.expected));
-    // Read a second time from where it now is, and the file as it now stands.
-    EXPECT_EQ(loadDatabasePassword(ini, store), QString::fromUtf8(c.expected));
+    forgetDatabasePasswords(ini, store);
     const ld::settings::IniFile after(path);
-    EXPECT_FALSE(after.contains(u"sp"_s, u"Password"_s)) << "the scrambled value stays in the file";
-    EXPECT_EQ(after.text(keys::kStoredPassword), QString::fromUtf8(c.fileAfter));
-    EXPECT_EQ(fake.values.value(databasePasswordKey(after)), QString::fromUtf8(c.storeAfter));
-    if (*c.storeAfter) {
-        EXPECT_FALSE(bytesOf(path).contains(c.storeAfter)) << "the store holds it, the file too";
+    EXPECT_FALSE(after.contains(u"sp"_s, u"Password"_s));
+    EXPECT_FALSE(after.contains(u"credentials"_s, u"database_password"_s));
+    EXPECT_EQ(after.text(keys::kDlm), u"ledger"_s);
+    for (const char* secret : {c.scrambledInFile, c.plainInFile}) {
+        if (*secret) {
+            EXPECT_FALSE(bytesOf(path).contains(secret)) << secret;
+        }
+    }
+    if (c.store == Store::Running) {
+        EXPECT_TRUE(fake.values.isEmpty()) << "the store still holds a password";
     }
     EXPECT_EQ(modeOf(path), u"0600"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DatabasePassword,
-    ::testing::Values(
-        PasswordCase{"scrambled_value_moves_into_the_store", Store::Running, "pw-old", "", "", "pw-old", "", "pw-old"},
-        PasswordCase{"scrambled_value_moves_into_the_file_when_no_store_runs", Store::NotRunning, "pw-old", "", "",
-                     "pw-old", "pw-old", ""},
-        PasswordCase{"scrambled_value_moves_into_the_file_without_a_store", Store::NotBuilt, "pw-old", "", "", "pw-old",
-                     "pw-old", ""},
-        PasswordCase{"the_store_wins_and_a_copy_in_the_file_goes", Store::Running, "", "pw-stale", "pw-now", "pw-now",
-                     "", "pw-now"},
-        PasswordCase{"the_file_answers_when_the_store_holds_nothing", Store::Running, "", "pw-file", "", "pw-file",
-                     "pw-file", ""},
-        PasswordCase{"the_file_answers_when_no_store_runs", Store::NotRunning, "", "pw-file", "", "pw-file", "pw-file",
-                     ""},
-        PasswordCase{"nothing_kept_reads_empty", Store::Running, "", "", "", "", "", ""}),
+    Cases, OlderDatabasePassword,
+    ::testing::Values(OlderPasswordCase{"scrambled_in_the_file", Store::Running, "pw-old", "", ""},
+                      OlderPasswordCase{"plain_in_the_file_without_a_store", Store::NotBuilt, "", "pw-file", ""},
+                      OlderPasswordCase{"plain_in_the_file_when_no_store_runs", Store::NotRunning, "", "pw-file", ""},
+                      OlderPasswordCase{"in_the_store", Store::Running, "", "", "pw-store"},
+                      OlderPasswordCase{"everywhere_at_once", Store::Running, "pw-old", "pw-file", "pw-store"},
+                      OlderPasswordCase{"nothing_kept", Store::Running, "", "", ""}),
     [](const auto& i) { return std::string(i.param.name); });
 
-struct SaveCase {
-    const char* name;
-    Store store;
-    const char* password;
-    const char* fileAfter;
-    const char* storeAfter;
-};
-
-class SavingThePassword : public ::testing::TestWithParam<SaveCase> {};
-
-TEST_P(SavingThePassword, WritesOnePlaceAndClearsTheOther) {
-    const SaveCase& c = GetParam();
-    QTemporaryDir folder;
-    const QString path = folder.filePath(u"s.ini"_s);
-    FakeStore fake;
-    fake.running = c.store == Store::Running;
-    CredentialStore* store = c.store == Store::NotBuilt ? nullptr : &fake;
-    ld::settings::IniFile ini(path);
-    // Whatever an earlier save or version left is replaced.
-    ini.setText(keys::kPassword, ld::settings::scramble(u"pw-older"_s));
-    ini.setText(keys::kStoredPassword, u"pw-old"_s);
-    fake.values.insert(databasePasswordKey(ini), u"pw-old"_s);
-    saveDatabasePassword(ini, store, QString::fromUtf8(c.password));
-    const ld::settings::IniFile after(path);
-    EXPECT_FALSE(after.contains(u"sp"_s, u"Password"_s));
-    EXPECT_EQ(after.text(keys::kStoredPassword), QString::fromUtf8(c.fileAfter));
-    if (c.store == Store::Running) {
-        EXPECT_EQ(fake.values.value(databasePasswordKey(after)), QString::fromUtf8(c.storeAfter));
-    }
-    EXPECT_EQ(modeOf(path), u"0600"_s);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, SavingThePassword,
-                         ::testing::Values(SaveCase{"into_the_store", Store::Running, "pw-new", "", "pw-new"},
-                                           SaveCase{"into_the_file_when_no_store_runs", Store::NotRunning, "pw-new",
-                                                    "pw-new", ""},
-                                           SaveCase{"into_the_file_without_a_store", Store::NotBuilt, "pw-new", "pw-new",
-                                                    ""},
-                                           SaveCase{"an_empty_password_clears_both", Store::Running, "", "", ""}),
-                         [](const auto& i) { return std::string(i.param.name); });
-
-// The desktop's own store: where none runs (CI) the password goes to the
-// owner-only file; where one runs, to the store and not to the file.
-TEST(DesktopCredentialStore, KeepsThePasswordInTheStoreOrElseInTheOwnerOnlyFile) {
+// The desktop's own store: where one runs, an entry an earlier version wrote
+// is removed; where none runs (CI) there is nothing to remove.
+TEST(DesktopCredentialStore, HoldsNoDatabasePasswordAfterwards) {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"stockwarden30618.ini"_s);
     const auto store = ld::settings::desktopCredentialStore();
     const QString secret = u"pw-"_s + QString::number(QCoreApplication::applicationPid()) + u"-x7"_s;
     ld::settings::IniFile ini(path);
-    saveDatabasePassword(ini, store.get(), secret);
+    const bool storeRuns = store && store->write(databasePasswordKey(ini), secret) == CredentialStore::Result::Ok;
+    ::testing::Test::RecordProperty("credential_store", storeRuns ? "desktop store" : "none");
+    ini.setText(keys::kStoredPassword, secret);
+    forgetDatabasePasswords(ini, store.get());
     QString held;
-    const bool storeRuns = store && store->read(databasePasswordKey(ini), held) == CredentialStore::Result::Ok;
-    ::testing::Test::RecordProperty("credential_store", storeRuns ? "desktop store" : "owner-only file");
-    if (storeRuns) {
-        EXPECT_EQ(held, secret);
-        EXPECT_FALSE(bytesOf(path).contains(secret.toUtf8()));
-    } else {
-        EXPECT_EQ(ini.text(keys::kStoredPassword), secret);
-        EXPECT_EQ(modeOf(path), u"0600"_s);
+    if (store) {
+        EXPECT_NE(store->read(databasePasswordKey(ini), held), CredentialStore::Result::Ok) << held.toStdString();
     }
-    ld::settings::IniFile again(path);
-    EXPECT_EQ(loadDatabasePassword(again, store.get()), secret);
-    saveDatabasePassword(again, store.get(), {});
-    EXPECT_EQ(loadDatabasePassword(again, store.get()), QString());
+    EXPECT_FALSE(bytesOf(path).contains(secret.toUtf8()));
 }
 
 // ---- file modes ----
@@ -242,27 +194,70 @@ TEST_F(OwnerOnlyFiles, AnAutomaticLocalSetUpLeavesTheDataFolderTheOwnersAlone) {
     expectOwnerOnly();
 }
 
+// The set-up against a real server, with the README's roles, is followed
+// through in server_logins_test.cpp; here the files as that path writes them.
 TEST_F(OwnerOnlyFiles, AServerSetUpLeavesTheConnectionAndSettingsFilesTheOwnersAlone) {
-    if (ld::test::testBackend() != ld::db::Backend::Postgres) {
-        // The server's own path needs the server; on the SQLite run the files
-        // are written as the server path writes them, without reaching one.
-        writeConnectFile(connectFilePath(), {u"db.example"_s, u"5432"_s, u"ledger"_s, u"own_set"_s});
-        ld::settings::IniFile ini(settingsIniPath());
-        saveDatabasePassword(ini, nullptr, u"pw"_s);
-        expectOwnerOnly();
-        return;
-    }
-    const auto server = ld::test::testServer();
-    ConnectionChoice choice;
-    choice.way = 3;
-    const QString sjk = u"own_set_"_s + QString::number(QCoreApplication::applicationPid());
-    choice.file = {server.host, QString::number(server.port), server.user, sjk};
-    choice.password = u"pw"_s;
-    choice.adminPassword = u"adm"_s;
-    const Outcome o = applyConnectionSettings(choice, ld::settings::dataFolder(), connectFilePath(), settingsIniPath(), nullptr);
-    ASSERT_TRUE(o.ok()) << o.message.toStdString();
+    writeConnectFile(connectFilePath(), {.ym = u"db.example"_s, .dkh = u"5432"_s, .dlm = u"ledger"_s,
+                                         .sjk = u"own_set"_s, .mm = u"list-pw"_s});
+    ld::settings::IniFile ini(settingsIniPath());
+    ini.setText(keys::kDlm, u"ledger"_s);
+    ini.sync();
     expectOwnerOnly();
-    ld::database::dropDatabase(server, sjk);
+}
+
+// Links planted where the program's files and folder belong: nothing is
+// written through them, their targets stay as they were, and they are named.
+TEST_F(OwnerOnlyFiles, NoWriterFollowsALinkPlantedInTheDataFolder) {
+    const QString data = ld::settings::dataFolder();
+    QTemporaryDir elsewhere;
+    const QString targetFile = elsewhere.filePath(u"victim.txt"_s);
+    {
+        QFile f(targetFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("untouched");
+    }
+    const QString openFolder = elsewhere.filePath(u"open"_s);
+    ASSERT_TRUE(QDir().mkpath(openFolder));
+    QFile::setPermissions(openFolder, kOwnerBits | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    for (const QString& name : {u"user.txt"_s, u"stockwarden30618.ini"_s, u"qvz_connect.ini"_s})
+        ASSERT_TRUE(QFile::link(targetFile, QDir(data).filePath(name))) << name.toStdString();
+    ASSERT_TRUE(QFile::link(openFolder, QDir(data).filePath(u"accounts"_s)));
+
+    writeLastOperator(data, u"00001"_s);
+    ld::settings::IniFile ini(settingsIniPath());
+    ini.setText(keys::kDlfs, u"1"_s);
+    writeConnectFile(connectFilePath(), {.sjk = u"own_set"_s});
+    ConnectionChoice choice;
+    choice.way = 1;
+    choice.file = {.sjk = u"own_set"_s};
+    choice.adminPassword = u"adm"_s;
+    const Outcome o = applyConnectionSettings(choice, data, connectFilePath(), settingsIniPath(), nullptr);
+    EXPECT_FALSE(o.ok());
+    EXPECT_TRUE(o.message.contains(QDir(data).filePath(u"accounts"_s))) << o.message.toStdString();
+
+    EXPECT_EQ(bytesOf(targetFile), QByteArray("untouched"));
+    EXPECT_TRUE(QDir(openFolder).isEmpty()) << "an account set was written into the linked folder";
+    EXPECT_EQ(modeOf(openFolder), u"0705"_s);
+    QStringList expected;
+    for (const QString& name : {u"qvz_connect.ini"_s, u"stockwarden30618.ini"_s, u"user.txt"_s, u"accounts"_s})
+        expected << QDir(data).filePath(name);
+    QStringList links = ld::settings::linksWhereProgramFilesBelong();
+    links.sort();
+    expected.sort();
+    EXPECT_EQ(links, expected);
+}
+
+// Under any umask the data folder's missing parents are made for the owner
+// alone.
+TEST_F(OwnerOnlyFiles, TheDataFoldersMissingParentsAreTheOwnersAlone) {
+    const QString deep = m_parent.filePath(u"a/b/c"_s);
+    qputenv("LEDGERDESK_HOME", deep.toUtf8());
+    const mode_t old = ::umask(0);
+    const QString made = ld::settings::dataFolder();
+    ::umask(old);
+    EXPECT_EQ(made, deep);
+    for (const QString& folder : {m_parent.filePath(u"a"_s), m_parent.filePath(u"a/b"_s), deep})
+        EXPECT_EQ(modeOf(folder), u"0700"_s) << folder.toStdString();
 }
 
 TEST_F(OwnerOnlyFiles, FilesAnEarlierVersionLeftOpenAreTightenedAtStart) {
@@ -321,9 +316,8 @@ TEST(FailedConnection, NeitherTheLogNorAnyMessageNamesTheLoginOrItsPassword) {
     // The connection form's path shows the server's refusal to the operator.
     ConnectionChoice choice;
     choice.way = 3;
-    choice.file = {server.host, QString::number(server.port), login, u"some_set"_s};
-    choice.password = password;
-    choice.adminPassword = u"adm"_s;
+    choice.file = {.ym = server.host, .dkh = QString::number(server.port), .dlm = login, .sjk = u"some_set"_s,
+                   .mm = password};
     const Outcome o =
         applyConnectionSettings(choice, data.path(), data.filePath(u"c.ini"_s), data.filePath(u"s.ini"_s), nullptr);
     EXPECT_FALSE(o.ok());

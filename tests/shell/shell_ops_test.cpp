@@ -19,14 +19,15 @@ namespace {
 TEST(ConnectFileTest, RoundTripKeepsEveryValueAndStoresThemScrambled) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"qvz_connect.ini"_s);
-    const ConnectFile written{u"db.example.lan"_s, u"5433"_s, u"ledger"_s, u"stockwarden30618"_s};
+    const ConnectFile written{.ym = u"db.example.lan"_s, .dkh = u"5433"_s, .dlm = u"ledger_list"_s,
+                              .sjk = u"stockwarden30618"_s, .mm = u"list-only"_s};
     writeConnectFile(path, written);
     EXPECT_EQ(readConnectFile(path), written);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString raw = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(raw.contains(u"[sp]"_s));
-    for (const QString& v : {written.ym, written.dlm, written.sjk}) EXPECT_FALSE(raw.contains(v)) << v.toStdString();
+    for (const QString& v : {written.ym, written.dlm, written.sjk, written.mm}) EXPECT_FALSE(raw.contains(v)) << v.toStdString();
 }
 
 TEST(CopySlots, AtMostTwoCopies) {
@@ -150,6 +151,73 @@ TEST_F(ShellDb, LoginOutcomes) {
     EXPECT_EQ(s.message, kOperatorStopped);
     EXPECT_FALSE(saveOperator(conn(), {u"00000"_s, u"x"_s, {}, {}, u"Y"_s, {}}, false).ok());
     EXPECT_FALSE(deleteOperator(conn(), u"00000"_s).ok());
+}
+
+// Every failure of one login form takes the time of its place in the row,
+// whether the code is unknown or the password wrong; the recorder stands in
+// for the wait.
+TEST_F(ShellDb, EveryFailureTakesTheSameTimeAndEachLonger) {
+    std::vector<qint64> totals;
+    LoginGate::setPauseForTesting([&](qint64 total, qint64) { totals.push_back(total); });
+    struct Try {
+        const char* name;
+        const char* code;
+        const char* password;
+        int ret;
+    };
+    const Try tries[] = {{"unknown_code", "99999", "bad", 1},
+                         {"wrong_password", "00000", "bad", 1},
+                         {"third_failure", "00000", "bad2", 3}};
+    LoginGate gate;
+    Tsp_user none;
+    for (const Try& t : tries)
+        EXPECT_EQ(gate.attempt(conn(), QString::fromUtf8(t.code), QString::fromUtf8(t.password), none).ret, t.ret)
+            << t.name;
+    LoginGate other;
+    other.attempt(conn(), u"00000"_s, u"bad"_s, none);
+    ASSERT_EQ(totals.size(), 4u);
+    EXPECT_EQ(totals[0], LoginGate::failureTimeMs(1));
+    EXPECT_EQ(totals[1], LoginGate::failureTimeMs(2));
+    EXPECT_EQ(totals[2], LoginGate::failureTimeMs(3));
+    EXPECT_LT(totals[0], totals[1]);
+    EXPECT_LT(totals[1], totals[2]);
+    EXPECT_EQ(totals[3], totals[0]) << "an unknown code and a wrong password take the same time";
+    // A good login waits for nothing.
+    LoginGate right;
+    EXPECT_TRUE(right.attempt(conn(), u"00000"_s, ld::test::testAdminPassword(), none).ok());
+    LoginGate::setPauseForTesting([](qint64, qint64) {});
+    EXPECT_EQ(totals.size(), 4u);
+}
+
+TEST_F(ShellDb, AHashOfFewerIterationsIsMadeAgainAtTheNextGoodLogin) {
+    const int own = ld::database::passwordHashIterations();
+    conn().execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = '00000'"_s,
+                   {ld::database::hashPassword(u"old-pw"_s, own / 2)});
+    Tsp_user user;
+    LoginGate wrong;
+    wrong.attempt(conn(), u"00000"_s, u"not-it"_s, user);
+    EXPECT_TRUE(conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00000'"_s).toString().contains(
+        u"$"_s + QString::number(own / 2) + u"$"_s))
+        << "a failed login changes nothing";
+    LoginGate gate;
+    ASSERT_TRUE(gate.attempt(conn(), u"00000"_s, u"old-pw"_s, user).ok());
+    const QString now = conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00000'"_s).toString();
+    EXPECT_TRUE(now.startsWith(u"pbkdf2-sha256$"_s + QString::number(own) + u"$"_s)) << now.toStdString();
+    EXPECT_TRUE(ld::database::verifyPassword(u"old-pw"_s, now));
+    EXPECT_FALSE(ld::database::needsRehash(now));
+}
+
+// The program hashes with 600,000 iterations; a test process lowers that
+// count for speed, and new hashes follow whatever count is in force.
+TEST(PasswordHash, TheProgramsOwnIterationCountIs600000) {
+    const int lowered = ld::database::passwordHashIterations();
+    EXPECT_TRUE(ld::database::hashPassword(u"pw"_s).startsWith(u"pbkdf2-sha256$"_s + QString::number(lowered) + u"$"_s));
+    ld::database::setPasswordHashIterationsForTesting(0);
+    EXPECT_EQ(ld::database::passwordHashIterations(), 600000);
+    // Under the program's own count an older hash of 20,000 is made again.
+    EXPECT_TRUE(ld::database::needsRehash(ld::database::hashPassword(u"pw"_s, 20000)));
+    EXPECT_FALSE(ld::database::needsRehash(u"pbkdf2-sha256$600000$c2FsdA==$aGFzaA=="_s));
+    ld::database::setPasswordHashIterationsForTesting(lowered);
 }
 
 TEST_F(ShellDb, PasswordChangeNeedsTheOldOne) {
@@ -310,8 +378,7 @@ TEST(ConnectionSettings, AutomaticLocalSetUpCreatesTheAccountSetAndWritesTheFile
     const QString connectPath = data.filePath(u"qvz_connect.ini"_s), iniPath = data.filePath(u"sw.ini"_s);
     ConnectionChoice choice;
     choice.way = 1;
-    choice.file = {u"ignored"_s, {}, {}, u"demo_set"_s};
-    choice.password = u"db-secret"_s;
+    choice.file = {.ym = u"ignored"_s, .sjk = u"demo_set"_s, .mm = u"db-secret"_s};
     choice.ztmc = u"演示账套"_s;
     EXPECT_FALSE(applyConnectionSettings(choice, data.path(), connectPath, iniPath, nullptr).ok()) << "new set needs an admin password";
     choice.adminPassword = u"adm"_s;
@@ -333,7 +400,7 @@ TEST(ConnectionSettings, AutomaticLocalSetUpCreatesTheAccountSetAndWritesTheFile
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_FALSE(raw.readAll().contains("db-secret"));
 
-    const auto where = accountSetServer(f, {}, data.path());
+    const auto where = accountSetServer(f, data.path());
     auto catalog = ld::database::openCatalog(where);
     const auto sets = ld::database::listAccountSets(*catalog, u"demo_set"_s);
     ASSERT_EQ(sets.size(), 1u);

@@ -278,7 +278,7 @@ TEST(ConnectionSettings, AutomaticLocalSetUpCreatesTheAccountSetAndWritesTheFile
     ld::settings::IniFile ini(ld::shell::settingsIniPath());
     EXPECT_EQ(ini.text(ld::shell::keys::kDlfs), u"1"_s);
     EXPECT_EQ(ini.text(ld::shell::keys::kInitialCatalog), u"演示账套"_s);
-    const auto where = ld::shell::accountSetServer(f, QString(), ld::settings::dataFolder());
+    const auto where = ld::shell::accountSetServer(f, ld::settings::dataFolder());
     auto catalog = ld::database::openCatalog(where);
     const auto sets = ld::database::listAccountSets(*catalog, u"demo_set"_s);
     ASSERT_EQ(sets.size(), 1u);

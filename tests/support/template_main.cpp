@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ld::app::registerAllKinds();  // the template's clearing items are the kinds'
+    ld::test::useTestPasswordCosts();
     try {
         ld::test::buildTemplate();
     } catch (const ld::db::DbError& e) {

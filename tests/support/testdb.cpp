@@ -6,6 +6,7 @@
 #include <QThread>
 #include <atomic>
 
+#include "database/password.h"
 #include "database/schema.h"
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,9 @@ db::ConnectionSettings testServer() {
     s.port = qEnvironmentVariableIntValue("LEDGERDESK_TEST_PGPORT");
     if (s.port == 0) s.port = 5432;
     s.user = qEnvironmentVariable("LEDGERDESK_TEST_PGUSER", u"postgres"_s);
+    // The tests' own way in for creating and dropping databases; the program
+    // itself goes through its catalog.
+    s.database = u"postgres"_s;
     // Long enough that a write lock held by another connection of a busy test
     // machine (sanitizers, several suites at once) is waited out, not reported.
     s.connectTimeoutSeconds = 20;
@@ -57,10 +61,19 @@ database::AccountSetServer testAccountSetServer() {
     where.server = testServer();
     where.folder = QDir::tempPath() + u"/ldtest-sets-"_s + QString::number(QCoreApplication::applicationPid());
     where.catalogName = u"ldt_catalog_"_s + QString::number(QCoreApplication::applicationPid());
+    // On a server the catalog is made by its administrator, as the README
+    // shows; here the tests stand in for them.
+    if (where.server.backend == db::Backend::Postgres) {
+        auto c = db::Connection::open(where.server);
+        if (!c->exists(u"SELECT 1 FROM pg_database WHERE datname = ?"_s, {where.catalogName}))
+            database::createDatabase(where.server, where.catalogName);
+    }
     return where;
 }
 
 QString testAdminPassword() { return u"test-admin"_s; }
+
+void useTestPasswordCosts() { database::setPasswordHashIterationsForTesting(2000); }
 
 void buildTemplate() {
     const database::SeedOptions seed{.administratorPassword = testAdminPassword(), .companyName = u"测试公司"_s};

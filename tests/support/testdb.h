@@ -22,6 +22,11 @@ QString testAdminPassword();
 // on PostgreSQL one draws the number and writes the header and the lines.
 inline int fewestSaveStatements() { return testBackend() == db::Backend::Postgres ? 1 : 2; }
 
+// Lowers the cost of the program's own password hashes for a test process
+// (the program's default takes a noticeable part of a second each); run
+// before anything is hashed, in every test program alike.
+void useTestPasswordCosts();
+
 // Builds the seeded template account set; run once per test run.
 void buildTemplate();
 

@@ -3,12 +3,17 @@
 
 #include "app/kinds_all.h"
 #include "kit/db/connection.h"
+#include "shell/shell_ops.h"
+#include "support/testdb.h"
 
 int main(int argc, char** argv) {
     ld::db::readLocalTimeZoneOnce();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ld::app::registerAllKinds();
+    ld::test::useTestPasswordCosts();
+    // A refused login waits before it answers; tests do not wait for it.
+    ld::shell::LoginGate::setPauseForTesting([](qint64, qint64) {});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -11,6 +11,7 @@
 
 #include "kit/picture/jpeg.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/savepath.h"
 
 using namespace Qt::StringLiterals;
 
@@ -31,11 +32,8 @@ Tsp_t008_frm::Tsp_t008_frm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(exportButton, 0, Qt::AlignLeft);
     layout->addWidget(m_image, 1);
     m_choose = [this](const QString& name) {
-        QString path = QFileDialog::getSaveFileName(this, u"导出"_s, name + u".jpg"_s, u"JPEG Image File (*.jpg)"_s);
-        if (!path.isEmpty() && !path.endsWith(u".jpg"_s, Qt::CaseInsensitive) &&
-            !path.endsWith(u".jpeg"_s, Qt::CaseInsensitive))
-            path += u".jpg"_s;
-        return path;
+        return QFileDialog::getSaveFileName(this, u"导出"_s, name + u".jpg"_s, u"JPEG Image File (*.jpg)"_s, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     };
     connect(exportButton, &QPushButton::clicked, this, &Tsp_t008_frm::exportPicture);
 }
@@ -63,7 +61,8 @@ void Tsp_t008_frm::setPicture(const QImage& picture) {
 
 bool Tsp_t008_frm::exportPicture() {
     if (m_picture.isNull()) return false;
-    const QString path = m_choose ? m_choose(windowTitle()) : QString();
+    const QString path =
+        ld::ui::confirmSavePath(this, m_choose ? m_choose(windowTitle()) : QString(), {u".jpg"_s, u".jpeg"_s});
     if (path.isEmpty()) return false;
     const QByteArray jpeg = ld::picture::encodeJpeg(m_picture, 100);
     QSaveFile f(path);

@@ -14,6 +14,7 @@
 
 #include "kit/report/renderer.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/savepath.h"
 
 using namespace Qt::StringLiterals;
 
@@ -168,9 +169,8 @@ void ReportPreview::exportPdfWithDialog() {
     QString path = m_askPath ? m_askPath(this, proposed)
                              : QFileDialog::getSaveFileName(this, u"导出PDF"_s, proposed, u"PDF (*.pdf)"_s, nullptr,
                                                             QFileDialog::DontConfirmOverwrite);
+    path = ui::confirmSavePath(this, path, {u".pdf"_s});
     if (path.isEmpty()) return;
-    if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive)) path += u".pdf"_s;
-    if (QFileInfo::exists(path) && !ui::question(this, u"这个文件名已经存在,要覆盖吗?"_s, u"确认框"_s)) return;
     if (!exportPdfTo(path)) ui::information(this, u"导出PDF时发生错误!"_s);
 }
 

@@ -7,6 +7,7 @@
 
 #include "kit/report/reportstore.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/savepath.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,10 +34,8 @@ Tsp_reportsave_frm::Tsp_reportsave_frm(const Target& target, const ld::report::R
     db->setEnabled(target.conn && !target.key.isEmpty());
     both->setEnabled(db->isEnabled());
     m_chooseFile = [this] {
-        QString path = QFileDialog::getSaveFileName(this, u"保存报表"_s, m_target.caption + u".frf"_s,
-                                                    u"报表文件 (*.frf)"_s);
-        if (!path.isEmpty() && !path.endsWith(u".frf"_s, Qt::CaseInsensitive)) path += u".frf"_s;
-        return path;
+        return QFileDialog::getSaveFileName(this, u"保存报表"_s, m_target.caption + u".frf"_s,
+                                            u"报表文件 (*.frf)"_s, nullptr, QFileDialog::DontConfirmOverwrite);
     };
     connect(db, &QPushButton::clicked, this, [this] {
         if (saveToDatabase()) accept();
@@ -59,8 +58,8 @@ bool Tsp_reportsave_frm::saveToDatabase() {
 }
 
 bool Tsp_reportsave_frm::saveToFile() {
-    const QString path = m_chooseFile ? m_chooseFile() : QString();
-    if (path.isEmpty()) return false;  // the operator cancelled
+    const QString path = ld::ui::confirmSavePath(this, m_chooseFile ? m_chooseFile() : QString(), {u".frf"_s});
+    if (path.isEmpty()) return false;  // the operator cancelled, or kept the file there
     const auto r = ld::report::saveReportToFile(path, m_template);
     if (!r.ok) ld::ui::information(this, r.message);
     return r.ok;

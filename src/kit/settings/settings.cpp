@@ -1,5 +1,7 @@
 #include "kit/settings/settings.h"
 
+#include <QDebug>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -331,6 +333,10 @@ QString IniFile::value(const QString& section, const QString& key, const QString
 
 template <class Change>
 void IniFile::write(Change change) {
+    if (QFileInfo(m_path).isSymLink() || isLinkInDataFolder(m_path)) {
+        qWarning().noquote() << "not written, it is a link:" << m_path;
+        return;
+    }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Another copy of the program may write the same file: the change is
     // made to what the disk holds now, under the file's lock.
@@ -341,8 +347,7 @@ void IniFile::write(Change change) {
     QSaveFile f(m_path);
     if (f.open(QIODevice::WriteOnly)) {
         f.write(m_data.text());
-        // The settings hold the connection and, without a credential store,
-        // the database password: the file is its owner's alone.
+        // The settings hold the connection: the file is its owner's alone.
         if (f.commit()) makeOwnerOnly(m_path);
     }
 }

@@ -1,7 +1,10 @@
 #include "kit/ui/messages.h"
+#include "kit/ui/savepath.h"
 #include "kit/ui/titlebar.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -57,6 +60,17 @@ bool question(QWidget* parent, const QString& text, const QString& caption) {
     box.setDefaultButton(QMessageBox::No);
     fitTitle(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+QString confirmSavePath(QWidget* parent, const QString& typed, const QStringList& suffixes) {
+    if (typed.isEmpty()) return {};
+    QString path = typed;
+    const bool hasSuffix = std::any_of(suffixes.begin(), suffixes.end(), [&](const QString& s) {
+        return path.endsWith(s, Qt::CaseInsensitive);
+    });
+    if (!hasSuffix && !suffixes.isEmpty()) path += suffixes.front();
+    if (QFileInfo::exists(path) && !question(parent, u"这个文件名已经存在,要覆盖吗?"_s, u"确认框"_s)) return {};
+    return path;
 }
 
 int choose(QWidget* parent, const QString& text, const QStringList& buttons, const QString& caption) {

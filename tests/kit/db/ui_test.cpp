@@ -1,12 +1,54 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "kit/db/dberror.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/savepath.h"
 #include "support/responder.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+struct SavePathCase {
+    const char* name;
+    const char* typed;      // relative to the folder, "" for a cancelled dialog
+    const char* existing;   // a file already there, "" for none
+    bool answer;            // the operator's answer, when asked
+    const char* expected;   // the file written, "" for none
+    bool asked;
+};
+
+class SavePaths : public ::testing::TestWithParam<SavePathCase> {};
+
+// The suffix is added before the file is looked for, so a name typed
+// without it is asked about as 导出PDF asks.
+TEST_P(SavePaths, TheNameWrittenIsTheOneAskedAbout) {
+    const SavePathCase& c = GetParam();
+    QTemporaryDir dir;
+    if (*c.existing) {
+        QFile f(dir.filePath(QString::fromUtf8(c.existing)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ld::test::ScriptedResponder responder;
+    responder.answer(c.answer);
+    const QString typed = *c.typed ? dir.filePath(QString::fromUtf8(c.typed)) : QString();
+    const QString path = ld::ui::confirmSavePath(nullptr, typed, {u".jpg"_s, u".jpeg"_s});
+    EXPECT_EQ(path, *c.expected ? dir.filePath(QString::fromUtf8(c.expected)) : QString());
+    EXPECT_EQ(responder.saw(u"这个文件名已经存在,要覆盖吗?"_s), c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavePaths,
+    ::testing::Values(SavePathCase{"new_name_gets_the_suffix", "a", "", true, "a.jpg", false},
+                      SavePathCase{"typed_without_suffix_existing_kept", "a", "a.jpg", false, "", true},
+                      SavePathCase{"typed_without_suffix_existing_replaced", "a", "a.jpg", true, "a.jpg", true},
+                      SavePathCase{"typed_with_suffix_existing_kept", "a.jpeg", "a.jpeg", false, "", true},
+                      SavePathCase{"other_suffix_is_kept_and_extended", "a.png", "a.png", true, "a.png.jpg", false},
+                      SavePathCase{"cancelled", "", "", true, "", false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(Messages, ResponderRecordsAndAnswers) {
     ld::test::ScriptedResponder r;

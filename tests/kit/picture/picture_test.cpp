@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -299,6 +300,17 @@ TEST_F(PictureSlots, RemoveAsksAndShowLargeOpensThePictureWindow) {
         EXPECT_EQ(name, u"SP1 苹果"_s);
         return out;
     });
+    ld::test::findRequired<QPushButton>(sp_t008_frm, u"Button1"_s)->click();
+    EXPECT_EQ(readPictureFile(out).size(), QSize(120, 90));
+    // The same name typed without its suffix: asked about, and kept on a no.
+    QFile::resize(out, 5);
+    sp_t008_frm->setFileChooser([&](const QString&) { return dir.filePath(u"export"_s); });
+    responder.clear();
+    responder.answer(false);
+    ld::test::findRequired<QPushButton>(sp_t008_frm, u"Button1"_s)->click();
+    EXPECT_EQ(responder.texts(), QStringList{u"这个文件名已经存在,要覆盖吗?"_s});
+    EXPECT_EQ(QFileInfo(out).size(), 5);
+    responder.answer(true);
     ld::test::findRequired<QPushButton>(sp_t008_frm, u"Button1"_s)->click();
     EXPECT_EQ(readPictureFile(out).size(), QSize(120, 90));
     QTest::keyClick(sp_t008_frm, Qt::Key_Escape);

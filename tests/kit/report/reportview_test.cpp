@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -198,6 +199,21 @@ TEST_F(ReportWindows, SaveDialogWritesFileAndDatabase) {
     ASSERT_TRUE(LoadReport(conn(), u"sp_x_frm"_s, &fromDb).loaded);
     EXPECT_TRUE(fromFile == t);
     EXPECT_TRUE(fromDb == t);
+
+    // The same name typed without ".frf": asked about, and kept on a no.
+    QFile::resize(path, 3);
+    Tsp_reportsave_frm again({&conn(), u"sp_x_frm"_s, u"某报表"_s, u"00001"_s, u"张三"_s}, t);
+    again.setFileChooser([&] { return dir.filePath(u"采购"_s); });
+    responder.clear();
+    responder.answer(false);
+    findRequired<QPushButton>(&again, u"btnLocal"_s)->click();
+    EXPECT_EQ(responder.texts(), QStringList{u"这个文件名已经存在,要覆盖吗?"_s});
+    EXPECT_EQ(QFileInfo(path).size(), 3);
+    EXPECT_NE(again.result(), QDialog::Accepted);
+    responder.answer(true);
+    findRequired<QPushButton>(&again, u"btnLocal"_s)->click();
+    ASSERT_TRUE(loadReportFromFile(path, &fromFile).ok);
+    EXPECT_TRUE(fromFile == t);
 
     // Cancelling the file choice saves nothing and leaves the dialog open.
     Tsp_reportsave_frm second({&conn(), u"sp_y_frm"_s, u"另一个"_s, u"1"_s, u"2"_s}, t);
