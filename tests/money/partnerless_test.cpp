@@ -63,7 +63,7 @@ protected:
         settleLine(l, kDecimals);
         return l;
     }
-    MoneyDraft partnerless(const MoneyKind& m, const QString& lx) {
+    MoneyDraft partnerless(const QString& lx) {
         MoneyDraft md;
         md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u""_s}, {u"zffs"_s, u"现金"_s}, {u"lx"_s, lx}};
         return md;
@@ -117,7 +117,7 @@ TEST_P(Partnerless, TakesTheFirstLinesPartnerAndHoldsEveryLineToIt) {
     const std::vector<WriteOffLine> lines{line(m, first, 40), line(m, second, 30)};
     QString money;
     if (t.advance) {
-        MoneyDraft md = partnerless(m, m.advanceType());
+        MoneyDraft md = partnerless(m.advanceType());
         md.header.insert(u"total"_s, u"100"_s);
         const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
@@ -136,7 +136,7 @@ TEST_P(Partnerless, TakesTheFirstLinesPartnerAndHoldsEveryLineToIt) {
             EXPECT_DOUBLE_EQ(text(header, money, "ycje").toDouble(), 70);
         }
     } else {
-        MoneyDraft md = partnerless(m, m.types[1]);
+        MoneyDraft md = partnerless(m.types[1]);
         md.lines = lines;
         const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
         if (t.twoPartners) {
@@ -184,7 +184,7 @@ TEST_F(PartnerlessMoney, AStoredDocumentWithoutAPartnerIsHeldAtItsAudit) {
         const Side s = sideOf(prefix);
         const MoneyKind& m = s.money;
         const QString first = audited(s.documents, u"S01"_s), second = audited(s.documents, u"S01"_s);
-        MoneyDraft md = partnerless(m, m.types[1]);
+        MoneyDraft md = partnerless(m.types[1]);
         md.lines = {line(m, first, 40), line(m, second, 30)};
         const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
