@@ -31,7 +31,7 @@ ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QStr
     if (!allowed) return {.ret = 1};
     const int decimals = amountDecimals(c);
     const double sign = step == Step::Audit ? 1.0 : -1.0;
-    const QString partner =
+    QString partner =
         step == Step::Audit
             ? c.scalar(u"SELECT wldwbh FROM "_s + side.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString().trimmed()
             : QString();
@@ -42,6 +42,7 @@ ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QStr
         if (!ours) continue;
         const SettledRow row = lockSettledRow(c, side, l.dh);
         if (step == Step::Audit) {
+            partner = settlingPartner(partner, row);
             if (const SettleBar bar = settleBar(row, partner); bar != SettleBar::None)
                 throw db::DbError(writeOffRefusal(side, l.dh, bar, partner));
         }
@@ -126,6 +127,11 @@ SettleBar settleBar(const SettledRow& row, const QString& partner) {
     if (row.sfzf == u"Y"_s) return SettleBar::Void;
     if (!partner.trimmed().isEmpty() && row.wldwbh.trimmed() != partner.trimmed()) return SettleBar::OtherPartner;
     return SettleBar::None;
+}
+
+QString settlingPartner(const QString& partner, const SettledRow& first) {
+    if (!partner.trimmed().isEmpty() || !first.found) return partner.trimmed();
+    return first.wldwbh.trimmed();
 }
 
 QString writeOffRefusal(const MoneySide& side, const QString& dh, SettleBar bar, const QString& partner) {

@@ -67,6 +67,12 @@ SettledRow lockSettledRow(db::Connection& c, const MoneySide& side, const QStrin
 // bar met, in that order.
 enum class SettleBar { None, Missing, Unaudited, Void, OtherPartner };
 SettleBar settleBar(const SettledRow& row, const QString& partner);
+// The partner a settling document's lines are held to: its own (`partner`)
+// when its header names one, else that of the document its first settling
+// line names (`first`), which every other line must then share. A document
+// without lines keeps no partner. Callers walk the lines in order and pass
+// each row read here before asking settleBar about it.
+QString settlingPartner(const QString& partner, const SettledRow& first);
 // The refusal of a write-off line meeting `bar` on document `dh`, empty for None.
 QString writeOffRefusal(const MoneySide& side, const QString& dh, SettleBar bar, const QString& partner);
 

@@ -59,9 +59,14 @@ QString schemaFingerprint(const std::vector<Table>& schema) {
 
 Column auditedMoneyDocumentFlag(const QString& moneyTable) {
     Column c = flag("cwdhsh");
+    // Rows of an older set: the money document counts as the audit's own only
+    // where it records that origin itself (written by this document's audit,
+    // `djlx` "自动生成" and `yddh` this document, and not edited since) and
+    // stands audited. Anything else stays the operator's, so un-audit refuses
+    // while it settles the document instead of deleting it.
     c.existingRows = u"CASE WHEN EXISTS (SELECT 1 FROM "_s + moneyTable +
-                     u" m WHERE m.djbh = {table}.cwdh AND m.sfsh = 'Y' AND COALESCE(m.sfzf, 'N') <> 'Y' "
-                     "AND m.shrq = {table}.shrq) THEN 'Y' ELSE 'N' END"_s;
+                     u" m WHERE m.djbh = {table}.cwdh AND m.djlx = '自动生成' AND m.yddh = {table}.djbh "
+                     "AND m.sfsh = 'Y' AND COALESCE(m.sfzf, 'N') <> 'Y') THEN 'Y' ELSE 'N' END"_s;
     return c;
 }
 

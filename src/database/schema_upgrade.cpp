@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/seed.h"
+#include "kit/db/lockwait.h"
 
 using namespace Qt::StringLiterals;
 
@@ -168,6 +169,10 @@ QStringList upgradeTables(db::Connection& c, const std::vector<Table>& schema) {
 SchemaUpgrade upgradeAccountSet(db::Connection& c) {
     SchemaUpgrade u{.from = storedSchemaVersion(c)};
     if (u.from >= u.to) return u;
+    // A PC working on the set holds locks on its tables: the upgrade waits a
+    // few seconds for them, then gives up with the set as it was, rather than
+    // keep the operator waiting without a word.
+    db::LockWaitLimit limit(c, kUpgradeLockWait);
     db::Transaction tx(c);
     // A second PC opening the account set at the same moment waits here, and
     // then finds it up to date. It waits holding nothing the upgrade needs.

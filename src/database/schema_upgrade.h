@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <vector>
 
 #include "database/schema.h"
@@ -31,11 +32,16 @@ struct SchemaUpgrade {
     bool newer() const { return from > to; }
 };
 
+// How long the upgrade waits for a lock another PC holds on the account set.
+inline constexpr std::chrono::milliseconds kUpgradeLockWait{5000};
+
 // Opens an account set's schema. One of an older version is brought up to
 // date in one transaction (its tables, the program's own seed rows and the
 // recorded version), so several PCs opening it at once upgrade it once; one
 // of a newer version is left untouched (`newer()`). Throws DbError when the
-// upgrade fails, and the account set stays as it was.
+// upgrade fails, and the account set stays as it was; while another PC holds
+// what it changes it waits at most `kUpgradeLockWait`, then fails so
+// (db::isLockWait).
 SchemaUpgrade upgradeAccountSet(db::Connection& c);
 
 }  // namespace ld::database

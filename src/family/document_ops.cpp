@@ -114,19 +114,20 @@ void refuseEqualWarehouses(const DocumentKind& k, const DocumentDraft& d) {
     if (sameWarehouses(k, d.header)) throw Refusal{k.sameWarehousesMessage()};
 }
 
-// The header's warehouses as the warehouse list spells them, for a kind whose
-// operations hold them to the list: each code matched without letter case
-// (a code spelt exactly as listed first), so "w2" saves as the listed "W2"
-// and one that names no warehouse is refused.
+// The header's warehouses as the warehouse list spells them: the operations
+// hold every kind's warehouse codes to the list, whoever calls them, since
+// which stock moves follows the codes alone. Each code is matched ignoring
+// letter case and spaces (a code spelt exactly as listed first), so " w2 "
+// saves as the listed "W2" with its name, and one that names no warehouse is
+// refused naming it and its box.
 void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& header) {
-    if (!k.warehousesListed) return;
     for (const WarehouseRole& role : k.warehouses()) {
         const QString code = header.value(role.codeColumn).toString().trimmed();
         if (code.isEmpty()) throw Refusal{role.label + u"不能为空!"_s};
-        auto q = c.exec(u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(ckbh) = LOWER(?)"
+        auto q = c.exec(u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(REPLACE(ckbh, ' ', '')) = LOWER(?)"
                         " ORDER BY CASE WHEN ckbh = ? THEN 0 ELSE 1 END, ckbh LIMIT 1"_s,
-                        {code, code});
-        if (!q.next()) throw Refusal{role.label + u"不存在!"_s};
+                        {QString(code).remove(u' '), code});
+        if (!q.next()) throw Refusal{role.label + code + u"不存在!"_s};
         header.insert(role.codeColumn, q.text(u"ckbh"_s));
         header.insert(role.nameColumn, q.text(u"ckmc"_s));
     }
@@ -138,25 +139,32 @@ bool refusesLinesAtAudit(const DocumentKind& k) {
 }
 
 // What the audit refuses in the saved document itself, checked under the
-// header's lock before anything moves: lines refused as they stand, and for
-// a kind holding its warehouses to the list, a warehouse the list lacks by
-// now or the same warehouse twice. A document in another state is left to
+// header's lock before anything moves: lines refused as they stand, a
+// warehouse code the list lacks by now (deleted since the save, or written
+// otherwise than the list spells it by another program) naming it and its
+// box, and the same warehouse twice. A document in another state is left to
 // the state checks that follow.
 void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& djbh) {
-    if (!k.warehousesListed && !refusesLinesAtAudit(k)) return;
+    const std::vector<WarehouseRole> roles = k.warehouses();
+    if (roles.empty() && !refusesLinesAtAudit(k)) return;
     if (!database::mayAudit(database::lockHeader(c, k.headerTable, djbh))) return;
     if (const QString refused = lineAuditRefusal(c, k, djbh); !refused.isEmpty()) throw Refusal{refused};
-    if (!k.warehousesListed) return;
-    const std::vector<WarehouseRole> roles = k.warehouses();
+    if (roles.empty()) return;
+    // One statement reads every role's code and whether the list holds it.
     QStringList columns;
-    for (const WarehouseRole& role : roles) columns << role.codeColumn;
-    auto q = c.exec(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh});
+    for (size_t i = 0; i < roles.size(); ++i)
+        columns << u"h."_s + roles[i].codeColumn << u"CASE WHEN EXISTS (SELECT 1 FROM sp_ckb w WHERE w.ckbh = h."_s +
+                                                      roles[i].codeColumn + u") THEN 1 ELSE 0 END AS listed"_s +
+                                                      QString::number(i);
+    auto q = c.exec(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + k.headerTable + u" h WHERE h.djbh = ?"_s,
+                    {djbh});
     if (!q.next()) return;
     QVariantMap header;
-    for (const WarehouseRole& role : roles) {
-        const QString code = q.text(role.codeColumn);
-        if (!c.exists(u"SELECT 1 FROM sp_ckb WHERE ckbh = ?"_s, {code})) throw Refusal{role.label + u"不存在!"_s};
-        header.insert(role.codeColumn, code);
+    for (size_t i = 0; i < roles.size(); ++i) {
+        const QString code = q.text(roles[i].codeColumn);
+        if (q.value(u"listed"_s + QString::number(i)).toInt() != 1)
+            throw Refusal{roles[i].label + code.trimmed() + u"不存在!"_s};
+        header.insert(roles[i].codeColumn, code);
     }
     if (sameWarehouses(k, header)) throw Refusal{k.sameWarehousesMessage()};
 }

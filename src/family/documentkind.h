@@ -303,13 +303,10 @@ struct DocumentKind {
     // The header's warehouses, out first and in second for a kind with two;
     // empty: `ckbh`/`ckmc` labelled `forms.warehouseLabel` when `hasWarehouse`.
     std::vector<WarehouseRole> warehouseRoles = {};
+    // Two warehouses that must differ are compared by their codes as the
+    // warehouse list spells them: the save and the audit hold every role's
+    // code to the list, whatever the kind.
     bool warehousesMayBeEqual = true;
-    // The operations themselves hold the header's warehouse codes to the
-    // warehouse list (a transfer, whose codes decide which stock moves): the
-    // save matches each code without letter case, stores the list's code and
-    // name and refuses one the list lacks; the audit refuses a code the list
-    // lacks by then. Two warehouses that must differ are compared by those codes.
-    bool warehousesListed = false;
     // The line numbers a save checks, where the line set writes them.
     std::vector<NumberColumn> lineNumbers = goodsLineNumbers();
     // The line column whose amounts the header's total `ze` sums.

@@ -112,6 +112,18 @@ bool hasZeroLine(const MoneyDraft& d) {
     return std::any_of(d.lines.begin(), d.lines.end(), [](const WriteOffLine& l) { return l.bckje == 0; });
 }
 
+QVariantMap partnerDetails(db::Connection& c, const QString& wldwbh) {
+    const QStringList columns{u"wldwmc"_s, u"dz"_s, u"yb"_s, u"shouji"_s, u"zk"_s, u"dh"_s, u"cz"_s};
+    QVariantMap out;
+    for (const QString& col : columns) out.insert(col, col == u"zk"_s ? QVariant() : QVariant(u""_s));
+    if (!wldwbh.isEmpty()) {
+        auto q = c.exec(u"SELECT wldwmc, dz, yb, shouji, zk, dh, cz FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
+        if (q.next())
+            for (const QString& col : columns) out.insert(col, q.value(col));
+    }
+    return out;
+}
+
 std::optional<std::pair<QString, QString>> splitContact(const QString& text) {
     const qsizetype open = text.indexOf(u"【"_s);
     const qsizetype close = text.indexOf(u"】"_s, open + 1);
@@ -193,18 +205,20 @@ DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d
         if (const QString m = writeOffNumberRefusal(k, l, k.thisTitle, decimals); !m.isEmpty()) return refuse(m, "line");
     }
     if (!draftTotal(d, decimals)) return refuse(u"验证明细信息时出现错误!"_s, "line");
-    // A line may name a document that has since moved to another partner; the
-    // audit refuses it too, by the same rule, under its locks.
-    if (const QString partner = text(h, "wldwbh"); !partner.isEmpty()) {
-        for (const WriteOffLine& l : d.lines) {
-            const QString dh = l.dh.trimmed();
-            if (!database::isSettledNumber(*k.side, dh)) continue;
-            auto q = c.exec(u"SELECT wldwbh FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s, {dh});
-            database::SettledRow row;
-            if (q.next()) row = {.found = true, .wldwbh = q.text(u"wldwbh"_s), .sfsh = u"Y"_s, .sfzf = u"N"_s};
-            if (database::settleBar(row, partner) == database::SettleBar::OtherPartner)
-                return refuse(database::writeOffRefusal(*k.side, dh, database::SettleBar::OtherPartner, partner), "line");
-        }
+    // A line may name a document of another partner than the document's,
+    // which is the header's or, without one, that of the first line's
+    // document; the audit holds the lines to it too, by the same rule, under
+    // its locks.
+    r.partner = text(h, "wldwbh");
+    for (const WriteOffLine& l : d.lines) {
+        const QString dh = l.dh.trimmed();
+        if (!database::isSettledNumber(*k.side, dh)) continue;
+        auto q = c.exec(u"SELECT wldwbh FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s, {dh});
+        database::SettledRow row;
+        if (q.next()) row = {.found = true, .wldwbh = q.text(u"wldwbh"_s), .sfsh = u"Y"_s, .sfzf = u"N"_s};
+        r.partner = database::settlingPartner(r.partner, row);
+        if (database::settleBar(row, r.partner) == database::SettleBar::OtherPartner)
+            return refuse(database::writeOffRefusal(*k.side, dh, database::SettleBar::OtherPartner, r.partner), "line");
     }
     return r;
 }
@@ -213,21 +227,16 @@ namespace {
 
 // The draft as the documents' save writes it: every header column resolved
 // (partner and contact details and the handler's name from their tables,
-// the total from the lines or as typed), the lines rounded.
-family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, int decimals) {
+// the total from the lines or as typed), the lines rounded; the partner is
+// `wldwbh`, the one the checks held the lines to.
+family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const QString& wldwbh,
+                                    int decimals) {
     const QVariantMap& h = d.header;
     family::DocumentDraft out;
     out.mode = d.mode == MoneyDraft::Mode::Add ? family::DocumentDraft::Mode::Add : family::DocumentDraft::Mode::Update;
     out.djbh = d.djbh;
     QVariantMap& header = out.header;
-    const QString wldwbh = text(h, "wldwbh");
-    const QStringList partnerColumns{u"wldwmc"_s, u"dz"_s, u"yb"_s, u"shouji"_s, u"zk"_s, u"dh"_s, u"cz"_s};
-    for (const QString& col : partnerColumns) header.insert(col, col == u"zk"_s ? QVariant() : QVariant(u""_s));
-    if (!wldwbh.isEmpty()) {
-        auto q = c.exec(u"SELECT wldwmc, dz, yb, shouji, zk, dh, cz FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
-        if (q.next())
-            for (const QString& col : partnerColumns) header.insert(col, q.value(col));
-    }
+    header.insert(partnerDetails(c, wldwbh));
     header.insert(u"lxr_bh"_s, QString());
     header.insert(u"lxr_xm"_s, QString());
     for (const char* col : {"lxr_bm", "lxr_lxdh", "lxr_shouji"}) header.insert(QString::fromLatin1(col), u""_s);
@@ -272,7 +281,7 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyD
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
         const DraftCheck check = checkDraft(c, k, d, decimals);
         if (!check.ok()) throw Refusal{check.message};
-        return family::saveDocument(c, k.document, documentDraft(c, k, d, decimals), op, decimals);
+        return family::saveDocument(c, k.document, documentDraft(c, k, d, check.partner, decimals), op, decimals);
     });
 }
 

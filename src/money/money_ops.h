@@ -81,6 +81,9 @@ bool hasZeroLine(const MoneyDraft& d);
 // the header column to focus ("line" for the grid) of the first that fails.
 struct DraftCheck : Outcome {
     QString focus = {};
+    // The partner the document is saved with: the header's, or without one
+    // that of the document its first line settles (empty without lines).
+    QString partner = {};
 };
 DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, int decimals);
 
@@ -133,6 +136,11 @@ QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bo
 QString pickerLinesSql(const MoneyKind& k, const QString& lineTable, bool lineSign, const QString& customSelect);
 // The settled document by number, for a line made from it; nullopt when none.
 std::optional<SettledDocument> settledDocument(db::Connection& c, const MoneyKind& k, const QString& dh);
+
+// The partner's details a money document keeps beside its code (`wldwmc`,
+// `dz`, `yb`, `shouji`, `zk`, `dh`, `cz`): from the partner list, empty
+// (`zk` null) for no partner or one not listed.
+QVariantMap partnerDetails(db::Connection& c, const QString& wldwbh);
 
 // The contact box's text cut into name and id: "张三【12】" → {"张三", "12"};
 // nullopt when the brackets are missing.

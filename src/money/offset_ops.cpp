@@ -94,6 +94,21 @@ void stampAdvance(db::Connection& c, const OffsetKind& k, const QString& djbh, d
               {ycje, sfone, op.code, op.name, c.serverTime(), djbh});
 }
 
+// An advance saved without a partner belongs from its first offsets on to
+// the partner they were held to, details and all, so it stands on that
+// partner's statements; deleting the offsets later leaves it there.
+void adoptPartner(db::Connection& c, const OffsetKind& k, const QString& djbh, const QString& partner) {
+    const QVariantMap details = partnerDetails(c, partner);
+    QStringList sets{u"wldwbh = ?"_s};
+    QVariantList values{partner};
+    for (auto it = details.cbegin(); it != details.cend(); ++it) {
+        sets << it.key() + u" = ?"_s;
+        values << it.value();
+    }
+    c.execute(u"UPDATE "_s + k.money->side->headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s,
+              values + QVariantList{djbh});
+}
+
 }  // namespace
 
 QString OffsetKind::typeRefusal() const {
@@ -201,18 +216,22 @@ Outcome saveOffsets(db::Connection& c, const OffsetKind& k, const OffsetDraft& d
 
         const database::MoneySide& side = *k.money->side;
         const QString noun = k.settledNoun();
+        QString partner = a.wldwbh;
         for (const WriteOffLine& l : d.lines) {
             const QString dh = l.dh.trimmed();
             try {
                 const database::SettledRow row = database::isSettledNumber(side, dh)
                                                      ? database::lockSettledRow(c, side, dh)
                                                      : database::SettledRow{};
-                switch (database::settleBar(row, a.wldwbh)) {
+                partner = database::settlingPartner(partner, row);
+                switch (const database::SettleBar bar = database::settleBar(row, partner)) {
                 case database::SettleBar::None: break;
                 case database::SettleBar::Missing: throw Refusal{u"无此"_s + noun + dh + u"!"_s};
                 case database::SettleBar::Unaudited: throw Refusal{noun + dh + u"没有审核,不能使用!"_s};
                 case database::SettleBar::Void: throw Refusal{noun + dh + u"已经作废,不能使用!"_s};
                 case database::SettleBar::OtherPartner:
+                    // An advance without a partner shows none to speak of: the one its first line gave is named.
+                    if (a.wldwbh.isEmpty()) throw Refusal{database::writeOffRefusal(side, dh, bar, partner)};
                     throw Refusal{u"这个"_s + noun + u":"_s + dh + u"不是属于此往来单位的!"_s};
                 }
                 database::moveSettledAmount(c, side, dh, row, l.bckje, 1, decimals);
@@ -246,6 +265,7 @@ Outcome saveOffsets(db::Connection& c, const OffsetKind& k, const OffsetDraft& d
             refuseUnlessRetryable(e, u"保存"_s + k.noun + u"记录时出现错误!"_s);
         }
 
+        if (a.wldwbh.isEmpty() && !partner.isEmpty()) adoptPartner(c, k, d.djbh, partner);
         double sum = 0;
         for (const WriteOffLine& l : d.lines) sum += roundTo(l.bckje, decimals);
         const double total = roundTo(sum, decimals);

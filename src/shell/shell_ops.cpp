@@ -21,6 +21,7 @@
 #include "database/schema_upgrade.h"
 #include "database/seed.h"
 #include "database/stock_routines.h"
+#include "kit/db/lockwait.h"
 #include "kit/settings/datafolder.h"
 #include "kit/settings/scramble.h"
 
@@ -243,7 +244,9 @@ Outcome checkVersion(db::Connection& c) {
 }
 
 QString schemaUpgradedMessage(int from, int to) {
-    return u"账套数据库已从结构版本 %1 升级到结构版本 %2!"_s.arg(from).arg(to);
+    return u"账套数据库已从结构版本 %1 升级到结构版本 %2,从现在起使用此账套的每台电脑都必须运行本版本的程序!"_s
+        .arg(from)
+        .arg(to);
 }
 
 QString newerSchemaMessage(int stored, int own) {
@@ -251,6 +254,10 @@ QString newerSchemaMessage(int stored, int own) {
         .arg(stored)
         .arg(own);
 }
+
+// The upgrade found the account set held by another PC for longer than it waits.
+const QString kSchemaUpgradeBusy =
+    u"此账套正在其他电脑上使用,暂时不能升级账套数据库结构,账套没有改动,请稍后重新登录!"_s;
 
 Outcome openAccountSetSchema(db::Connection& c) {
     try {
@@ -264,7 +271,7 @@ Outcome openAccountSetSchema(db::Connection& c) {
         return {};
     } catch (const db::DbError& e) {
         qWarning().noquote() << "account set upgrade failed:" << e.message() << e.sql() << e.driverMessage();
-        return {1, kSchemaUpgradeFailed};
+        return {1, db::isLockWait(e) ? kSchemaUpgradeBusy : kSchemaUpgradeFailed};
     }
 }
 

@@ -33,9 +33,6 @@ family::DocumentKind describe() {
                            {.codeColumn = u"rkckbh"_s, .nameColumn = u"rkckmc"_s, .label = u"入库仓库"_s,
                             .settingsItem = u"rkckmc"_s}},
         .warehousesMayBeEqual = false,
-        // Which stock moves follows the codes alone: the operations hold them
-        // to the warehouse list, whoever calls them.
-        .warehousesListed = true,
         .hasMoney = false,
         .hasPartner = false,
         .hasProcedures = true,

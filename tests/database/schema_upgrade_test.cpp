@@ -7,6 +7,9 @@
 #include "database/schema_upgrade.h"
 #include "database/seed.h"
 #include "database/seed_data.h"
+#include "database/stock_routines.h"
+#include "family/document_ops.h"
+#include "purchase/receipt_kind.h"
 #include "support/earlier_set.h"
 #include "support/testdb.h"
 
@@ -68,7 +71,9 @@ QSet<QString> columnSet(ld::db::Connection& c, const QString& table) {
 // program wrote: a custom goods column, goods, a supplier, stock, and three
 // purchase receipts. CJ1 was audited with its payment YF1 written audited by
 // that audit (one time on both); CJ2's payment YF2 was written unaudited and
-// audited later in the payment list; CJ3 was saved only.
+// audited later in the payment list; CJ3 was saved only. Both payments record
+// their receipt's audit as their origin ("自动生成" for it), and nothing in
+// that version tells who audited them, so both count as the audit's own.
 class FirstDocumentsSet : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -151,8 +156,8 @@ TEST_F(FirstDocumentsSet, IsBroughtUpToTheDescribedSchemaKeepingEveryRow) {
     }
     // Nothing the set held is lost or changed.
     EXPECT_EQ(snapshot(), before);
-    // Only CJ1's payment is the one its audit wrote audited.
-    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|N"_s, u"CJ3|N"_s}));
+    // The payments that record their receipt's audit as their origin are its own.
+    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|Y"_s, u"CJ3|N"_s}));
     // The program's own seed rows are current; the operator's are not touched.
     QStringList items, wanted;
     for (const QString& row : rowsOf(c(), u"sp_sjqkb"_s, {u"px"_s, u"xmmc"_s, u"bm"_s, u"dh"_s})) items << row.section(u'|', 1);
@@ -222,7 +227,42 @@ TEST_F(FirstDocumentsSet, TwoPcsOpeningItAtOnceUpgradeItOnce) {
     for (const auto& f : faults) EXPECT_FALSE(f);
     EXPECT_EQ(int(results[0].upgraded()) + int(results[1].upgraded()), 1);
     EXPECT_EQ(storedSchemaVersion(c()), kSchemaVersion);
+    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|Y"_s, u"CJ3|N"_s}));
+}
+
+// The version recorded where a payment came from, not who audited it. YF1 is
+// still as CJ1's audit wrote it, so it is the audit's own. YF2, written
+// unaudited by CJ2's audit, was edited by the operator ("自动转手动") and
+// audited in the second of CJ2's audit; YF3, the operator's own payment, wrote
+// 10 off CJ1 in the second of CJ1's audit. After the upgrade neither counts as
+// an audit's own: un-audit of either receipt is refused while they settle it,
+// and every payment stays as it was.
+TEST_F(FirstDocumentsSet, PaymentsTheOperatorAuditedInTheSecondOfTheAuditStayTheOperators) {
+    ld::database::registerBuiltinProcedures();
+    const QDateTime t1(QDate(2026, 12, 1), QTime(9, 30, 0));
+    c().execute(u"UPDATE sp_fkdb SET djlx = '自动转手动', shrq = ? WHERE djbh = 'YF2'"_s, {t1});
+    c().execute(u"INSERT INTO sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, djlx, yddh, sfsh, shrq) "
+                "VALUES ('YF3', ?, 'G001', '华南五金', '应付款', 10, '手动生成', '', 'Y', ?)"_s,
+                {QDate(2026, 12, 1), t1});
+    c().execute(u"INSERT INTO sp_fkdjlb (djbh, dh, ze, yje, wje, bckje, hsje) VALUES ('YF3', 'CJ1', 30, 20, 10, 10, 0)"_s);
+    c().execute(u"UPDATE sp_cgjhb SET yje = yje + 10 WHERE djbh = 'CJ1'"_s);
+    const QStringList payments{u"id"_s, u"djbh"_s, u"djlx"_s, u"sfsh"_s, u"sfzf"_s, u"ze"_s, u"yddh"_s};
+    const QStringList paymentsBefore = rowsOf(c(), u"sp_fkdb"_s, payments);
+    const QStringList linesBefore = rowsOf(c(), u"sp_fkdjlb"_s, {u"id"_s, u"djbh"_s, u"dh"_s, u"bckje"_s});
+    const QStringList receipts{u"djbh"_s, u"sfsh"_s, u"yje"_s, u"cwdh"_s};
+    const QStringList receiptsBefore = rowsOf(c(), u"sp_cgjhb"_s, receipts);
+
+    upgradeAccountSet(c());
     EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|N"_s, u"CJ3|N"_s}));
+    for (const QString& djbh : {u"CJ1"_s, u"CJ2"_s}) {
+        SCOPED_TRACE(djbh.toStdString());
+        const ld::family::Outcome o = ld::family::unauditDocument(
+            c(), ld::purchase::purchaseReceiptKind(), djbh, {u"00000"_s, u"系统管理员"_s}, 2);
+        EXPECT_EQ(o.message, u"此单据已经在付款单中冲了款,请先到付款单管理中反审该单据再操作!"_s);
+    }
+    EXPECT_EQ(rowsOf(c(), u"sp_fkdb"_s, payments), paymentsBefore);
+    EXPECT_EQ(rowsOf(c(), u"sp_fkdjlb"_s, {u"id"_s, u"djbh"_s, u"dh"_s, u"bckje"_s}), linesBefore);
+    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, receipts), receiptsBefore);
 }
 
 // Columns the backend cannot add in place (a default that is the time of
@@ -315,7 +355,7 @@ TEST(SchemaVersion, StandsForOneDescription) {
         int version;
         const char* fingerprint;
     };
-    const Pinned current{2, "258a35c5ba7ae2a5"};
+    const Pinned current{2, "c5e1a1f9f91270ea"};
     EXPECT_EQ(kSchemaVersion, current.version);
     EXPECT_EQ(schemaFingerprint(accountSetSchema()).toStdString(), current.fingerprint)
         << "the schema changed: raise kSchemaVersion and pin the new fingerprint";

@@ -8,6 +8,7 @@
 
 #include "database/procedures.h"
 #include "database/stock_routines.h"
+#include "family/catalogue.h"
 #include "family/document_ops.h"
 #include "purchase/receipt_kind.h"
 #include "purchase/return_kind.h"
@@ -417,6 +418,68 @@ TEST_F(Family, ConcurrentOperatorsKeepStockExact) {
     // Exactly the audited, unvoided delivery lines carry their cost.
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_xschjlb l JOIN sp_xschb h ON h.djbh = l.djbh WHERE "
                     "(h.sfsh = 'Y' AND h.sfzf = 'N') <> (l.cbj IS NOT NULL)"_s), 0);
+}
+
+// Every registered kind holds each of its warehouse roles to the warehouse
+// list in its save and its audit, whoever calls them: a code the list lacks
+// is refused naming it and its box, with nothing written; one that differs
+// from the list's only in letter case or spaces is stored as the list spells
+// it, with the list's name; and a warehouse deleted after the save is
+// refused by the audit, which leaves the document unaudited.
+TEST_F(Family, EveryKindHoldsEachWarehouseRoleToTheList) {
+    const QStringList listed{u"WA"_s, u"WB"_s};
+    const QStringList names{u"甲仓"_s, u"乙仓"_s};
+    for (int i = 0; i < listed.size(); ++i)
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s, {listed[i], names[i]});
+    int roles = 0;
+    for (const DocumentKind* k : registeredDocumentKinds()) {
+        const std::vector<WarehouseRole> wr = k->warehouses();
+        ASSERT_LE(wr.size(), size_t(listed.size())) << k->code.toStdString();
+        // A draft of the kind with role `role` given `code` and every other role its own listed warehouse.
+        const auto draftWith = [&](size_t role, const QString& code) {
+            DocumentDraft d;
+            d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"cxyje"_s, 0.0}};
+            for (size_t r = 0; r < wr.size(); ++r) {
+                d.header.insert(wr[r].codeColumn, r == role ? code : listed[int(r)]);
+                d.header.insert(wr[r].nameColumn, u"某仓"_s);
+            }
+            const std::vector<LineSet> sets = k->lineSets();
+            d.moreLines.resize(sets.size() - 1);
+            for (size_t set = 0; set < sets.size(); ++set)
+                (set == 0 ? d.lines : d.moreLines[set - 1]).push_back({0, line(u"A"_s, 1, 1)});
+            return d;
+        };
+        const auto headers = [&] { return count(u"SELECT COUNT(*) FROM "_s + k->headerTable); };
+        for (size_t role = 0; role < wr.size(); ++role) {
+            ++roles;
+            const WarehouseRole& r = wr[role];
+            SCOPED_TRACE(k->code.toStdString() + " " + r.codeColumn.toStdString());
+            ASSERT_FALSE(r.label.isEmpty());
+            const int before = headers();
+            EXPECT_EQ(saveDocument(conn(), *k, draftWith(role, u"W9"_s), kOperator, kAmountDecimals).message,
+                      r.label + u"W9不存在!"_s);
+            EXPECT_EQ(headers(), before) << "nothing written";
+
+            const QString code = listed[int(role)];
+            const SaveResult saved =
+                saveDocument(conn(), *k, draftWith(role, u" "_s + code.toLower() + u" "_s), kOperator, kAmountDecimals);
+            ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
+            auto h = conn().exec(u"SELECT "_s + r.codeColumn + u", "_s + r.nameColumn + u" FROM "_s + k->headerTable +
+                                     u" WHERE djbh = ?"_s,
+                                 {saved.djbh});
+            ASSERT_TRUE(h.next());
+            EXPECT_EQ(h.text(r.codeColumn), code);
+            EXPECT_EQ(h.text(r.nameColumn), names[int(role)]);
+
+            conn().execute(u"DELETE FROM sp_ckb WHERE ckbh = ?"_s, {code});
+            EXPECT_EQ(auditDocument(conn(), *k, saved.djbh, kOperator, kAmountDecimals).message,
+                      r.label + code + u"不存在!"_s);
+            EXPECT_EQ(conn().scalar(u"SELECT sfsh FROM "_s + k->headerTable + u" WHERE djbh = ?"_s, {saved.djbh}).toString(),
+                      u"N"_s);
+            conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s, {code, names[int(role)]});
+        }
+    }
+    EXPECT_GE(roles, 22) << "every kind with warehouses, both of the two-warehouse kinds";
 }
 
 // Bad numbers never reach the tables: each is refused with a message naming

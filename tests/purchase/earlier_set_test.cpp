@@ -170,7 +170,8 @@ TEST_F(EarlierSet, EveryReceiptAuditsUnauditsAndPrintsOnceTheLoginUpgradedTheSet
     ld::test::ScriptedResponder responder;
     logIn(responder);
     EXPECT_TRUE(responder.saw(u"账套数据库已从结构版本 1 升级到结构版本 "_s +
-                              QString::number(ld::database::kSchemaVersion) + u"!"_s));
+                              QString::number(ld::database::kSchemaVersion) +
+                              u",从现在起使用此账套的每台电脑都必须运行本版本的程序!"_s));
     EXPECT_EQ(ld::database::storedSchemaVersion(old()), ld::database::kSchemaVersion);
     // The audit of R1 wrote its payment audited; R2's was written unaudited.
     EXPECT_EQ(header(r1, "cwdhsh"), u"Y"_s);

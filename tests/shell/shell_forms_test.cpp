@@ -118,7 +118,8 @@ TEST_F(ShellForms, LoginOnAnAccountSetOfAnEarlierVersionUpgradesItAndSaysSo) {
     login(earlier.conn(), u"00000"_s, ld::test::testAdminPassword());
     EXPECT_EQ(m_result, QDialog::Accepted);
     EXPECT_EQ(r.texts(), QStringList{u"账套数据库已从结构版本 1 升级到结构版本 "_s +
-                                     QString::number(ld::database::kSchemaVersion) + u"!"_s});
+                                     QString::number(ld::database::kSchemaVersion) +
+                                     u",从现在起使用此账套的每台电脑都必须运行本版本的程序!"_s});
     EXPECT_EQ(ld::database::storedSchemaVersion(earlier.conn()), ld::database::kSchemaVersion);
     EXPECT_EQ(gSpGsxx.gsmc, u"早期公司"_s);
     EXPECT_EQ(earlier.conn().scalar(u"SELECT COUNT(*) FROM sp_czrzb WHERE nr = '登录系统'"_s).toInt(), 1);

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
@@ -6,9 +7,11 @@
 
 #include "database/document_tables.h"
 #include "database/password.h"
+#include "database/schema_upgrade.h"
 #include "kit/settings/scramble.h"
 #include "shell/menu_table.h"
 #include "shell/shell_ops.h"
+#include "support/earlier_set.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -410,6 +413,47 @@ TEST(ConnectionSettings, AutomaticLocalSetUpCreatesTheAccountSetAndWritesTheFile
     LoginGate gate;
     EXPECT_TRUE(gate.attempt(*conn, u"00000"_s, u"adm"_s, user).ok());
     EXPECT_TRUE(checkVersion(*conn).ok());
+}
+
+// While another PC holds the account set (on SQLite its write transaction,
+// on PostgreSQL a transaction that read the version table the upgrade locks
+// first), opening an older set waits at most the upgrade's limit, then says
+// the set is in use on another PC and leaves it as it was; once that PC lets
+// go, the next login upgrades it. The connection's own lock wait is back
+// either way.
+TEST(SchemaUpgradeLock, AnotherPcHoldingTheSetDefersTheUpgradeToALaterLogin) {
+    using namespace std::chrono_literals;
+    ld::test::ScratchDatabase earlier;
+    auto& c = earlier.conn();
+    ld::test::createFirstDocumentsSet(c);
+    const int tables = int(c.tables().size());
+    const auto ownWait = [&c] {
+        return c.dialect().isSqlite() ? c.scalar(u"PRAGMA busy_timeout"_s).toString()
+                                      : c.scalar(u"SELECT current_setting('lock_timeout')"_s).toString();
+    };
+    const QString wait = ownWait();
+    {
+        auto other = earlier.openAnother();
+        ld::db::Transaction held(*other);
+        other->scalar(u"SELECT COUNT(*) FROM sp_xtbb"_s);
+        QElapsedTimer timer;
+        timer.start();
+        const Outcome o = openAccountSetSchema(c);
+        const auto waited = std::chrono::milliseconds(timer.elapsed());
+        EXPECT_EQ(o.ret, 1);
+        EXPECT_EQ(o.message, u"此账套正在其他电脑上使用,暂时不能升级账套数据库结构,账套没有改动,请稍后重新登录!"_s);
+        EXPECT_LT(waited, ld::database::kUpgradeLockWait + 3s) << waited.count() << " ms";
+        EXPECT_EQ(ld::database::storedSchemaVersion(c), ld::database::kFirstSchemaVersion);
+        EXPECT_EQ(int(c.tables().size()), tables);
+        EXPECT_FALSE(c.columns(u"sp_cgjhb"_s).contains(u"cwdhsh"_s));
+        EXPECT_EQ(ownWait(), wait);
+    }
+    const Outcome later = openAccountSetSchema(c);
+    EXPECT_EQ(later.ret, 0) << later.message.toStdString();
+    EXPECT_EQ(later.message, u"账套数据库已从结构版本 1 升级到结构版本 "_s + QString::number(ld::database::kSchemaVersion) +
+                                 u",从现在起使用此账套的每台电脑都必须运行本版本的程序!"_s);
+    EXPECT_EQ(ld::database::storedSchemaVersion(c), ld::database::kSchemaVersion);
+    EXPECT_EQ(ownWait(), wait);
 }
 
 }  // namespace

@@ -238,8 +238,8 @@ TEST_F(Transfer, TheOperationsHoldTheWarehouseCodesToTheList) {
         DocumentDraft draft;
         const char* message;
     } refused[] = {
-        {"unknown_in", draft(u"01"_s, u"W9"_s, {line(u"A"_s, 1, 1)}), "入库仓库不存在!"},
-        {"unknown_out", draft(u"W9"_s, u"01"_s, {line(u"A"_s, 1, 1)}), "出库仓库不存在!"},
+        {"unknown_in", draft(u"01"_s, u"W9"_s, {line(u"A"_s, 1, 1)}), "入库仓库W9不存在!"},
+        {"unknown_out", draft(u"W9"_s, u"01"_s, {line(u"A"_s, 1, 1)}), "出库仓库W9不存在!"},
         {"empty_out", draft(u" "_s, u"01"_s, {line(u"A"_s, 1, 1)}), "出库仓库不能为空!"},
         {"same_in_other_case", draft(u"W2"_s, u"w2"_s, {line(u"A"_s, 1, 1)}), "出库仓库与入库仓库不能为相同的仓库!"},
     };
@@ -265,8 +265,8 @@ TEST_F(Transfer, TheOperationsHoldTheWarehouseCodesToTheList) {
         const char* rkckbh;
         const char* message;
     } audits[] = {
-        {"in_spelt_otherwise", "01", "w2", "入库仓库不存在!"},
-        {"out_unknown", "W9", "W2", "出库仓库不存在!"},
+        {"in_spelt_otherwise", "01", "w2", "入库仓库w2不存在!"},
+        {"out_unknown", "W9", "W2", "出库仓库W9不存在!"},
         {"same_warehouse", "W2", "W2", "出库仓库与入库仓库不能为相同的仓库!"},
     };
     for (const auto& c : audits) {
@@ -279,7 +279,7 @@ TEST_F(Transfer, TheOperationsHoldTheWarehouseCodesToTheList) {
     }
     conn().execute(u"UPDATE sp_spdbb SET ckbh = '01', rkckbh = 'W2' WHERE djbh = ?"_s, {djbh});
     conn().execute(u"DELETE FROM sp_ckb WHERE ckbh = 'W2'"_s);
-    EXPECT_EQ(auditDocument(conn(), kind, djbh, kOperator, 2).message, u"入库仓库不存在!"_s) << "a deleted warehouse";
+    EXPECT_EQ(auditDocument(conn(), kind, djbh, kOperator, 2).message, u"入库仓库W2不存在!"_s) << "a deleted warehouse";
     conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('W2', '西仓')"_s);
     ASSERT_TRUE(auditDocument(conn(), kind, djbh, kOperator, 2).ok());
     EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s).first, 97);
