@@ -439,6 +439,8 @@ TEST_F(Money, AFailedAddSaveNamesTheStepThatFailed) {
 // its amount back), the receipt's un-audit does not take it back again.
 TEST_F(Money, ASourceTakesBackOnlyWhatItsAutomaticPaymentStillHolds) {
     const ld::family::DocumentKind& receipt = ld::purchase::purchaseReceiptKind();
+    // The receipts go into a listed warehouse, as every saved document must.
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
     const auto receiptWithPayment = [&] {
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"供应商甲"_s},
