@@ -503,10 +503,11 @@ TEST_F(Settlement, AFaultWhileTheNumberIsDrawnSaysSo) {
         ASSERT_LT(n, 20);
     }
     EXPECT_GE(failures, ld::test::fewestSaveStatements());
-    const QString number = u"生成编号时出现错误!"_s;
+    // The warehouse is held to the list before the number is drawn.
+    const QString number = u"生成编号时出现错误!"_s, saving = u"保存数据时出现错误!"_s;
     const QStringList expected = conn().dialect().isSqlite()
-                                     ? QStringList{number, u"保存数据时出现错误!"_s, u"保存商品编号A时出现错误!"_s}
-                                     : QStringList{number};
+                                     ? QStringList{saving, number, saving, u"保存商品编号A时出现错误!"_s}
+                                     : QStringList{saving, number};
     EXPECT_EQ(texts.join(u" | "_s).toStdString(), expected.join(u" | "_s).toStdString());
 }
 
