@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <algorithm>
 
+#include "family/line_rules.h"
 #include "shell/menu_table.h"
 
 namespace ld::family {
@@ -56,6 +57,7 @@ void registerKind(const DocumentKind& k) {
             c.push_back(&k);
         }
     }
+    compileLines(k);
     database::registerDocumentTables(kindTables(k));
     database::registerKindFacts(kindFacts(k));
     if (!k.action.isEmpty()) shell::describeMenuEntry(kindMenuEntry(k));
