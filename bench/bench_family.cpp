@@ -162,8 +162,8 @@ std::vector<ld::family::DocumentDraft> drafts(const DocumentKind& kind, int line
         for (size_t set = 0; set < perSet.size(); ++set) {
             std::vector<ld::family::LineDraft>& into = set == 0 ? d.lines : d.moreLines[set - 1];
             for (int i = 0; i < perSet[set]; ++i) {
-                into.push_back({0, {{u"spbh"_s, goods[next++]}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0},
-                                    {u"dj"_s, 3.5}, {u"je"_s, 7.0}}});
+                into.push_back(ld::family::namedLine(kind, {{u"spbh"_s, goods[next++]}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0},
+                                    {u"dj"_s, 3.5}, {u"je"_s, 7.0}}, set));
             }
         }
         out.push_back(std::move(d));
@@ -485,9 +485,9 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                                 {u"ckbh"_s, u"0"_s + QString::number(1 + rnd.bounded(5))}};
                     if (kind.hasMoney) d.header.insert(u"cxyje"_s, 0.0);
                     for (int l = 0; l < 5; ++l) {
-                        d.lines.push_back({0, {{u"spbh"_s, goodsCode(1 + int(rnd.bounded(50)))},
+                        d.lines.push_back(ld::family::namedLine(kind, {{u"spbh"_s, goodsCode(1 + int(rnd.bounded(50)))},
                                                {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 1.0},
-                                               {u"je"_s, 1.0}}});
+                                               {u"je"_s, 1.0}}));
                     }
                     const auto r = ld::family::saveDocument(c, kind, d, kOperator, 2);
                     if (r.ok()) open << r.djbh;

@@ -43,9 +43,9 @@ ld::stock::BookStock load(ld::db::Connection& c) {
     return ld::stock::loadBookStock(c, ld::bench::kStocktakeWarehouse, {}, kPriceSource, u"商品成本价"_s, kDecimals);
 }
 
-// The draft the entry form saves: each loaded line under its names, counted.
+// The draft the entry form saves: each loaded row as it is, counted.
 ld::family::DocumentDraft count(const ld::stock::BookStock& stock) {
-    std::vector<QVariantMap> lines = stock.lines();
+    const qsizetype kcsl = stock.columns.indexOf(u"kcsl"_s), pdsl = stock.columns.indexOf(u"pdsl"_s);
     ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, kDay},
                 {u"jbrbh"_s, QString()},
@@ -55,11 +55,11 @@ ld::family::DocumentDraft count(const ld::stock::BookStock& stock) {
                 {u"ckmc"_s, ld::bench::kStocktakeWarehouseName},
                 {u"spflbh"_s, QString()},
                 {u"spflmc"_s, QString()}};
-    d.lines.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        QVariantMap& l = lines[i];
-        l.insert(u"pdsl"_s, counted(int(i), l.value(u"kcsl"_s).toDouble()));
-        d.lines.push_back({0, std::move(l)});
+    d.lines.reserve(stock.rows.size());
+    for (size_t i = 0; i < stock.rows.size(); ++i) {
+        ld::family::LineDraft l{.id = 0, .values = stock.rows[i]};
+        l.values[pdsl] = counted(int(i), l.values[kcsl].toDouble());
+        d.lines.push_back(std::move(l));
     }
     return d;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "family/reports/reportkind.h"
+#include "family/line_rules.h"
 #include "shell/menu_table.h"
 
 namespace ld::family {
@@ -70,6 +71,7 @@ void registerKind(const DocumentKind& k) {
             c.push_back(&k);
         }
     }
+    compileLines(k);
     database::registerDocumentTables(kindTables(k));
     database::registerKindFacts(kindFacts(k));
     if (!k.action.isEmpty()) shell::describeMenuEntry(kindMenuEntry(k));

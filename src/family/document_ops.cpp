@@ -31,7 +31,8 @@ void requirePlain(const DocumentKind& k) {
     QStringList names{k.headerTable};
     names << k.headerColumns;
     for (const LineSet& set : k.lineSets()) names << set.table << set.columns;
-    for (const NumberColumn& n : k.lineNumbers) names << n.column;
+    for (const LineSet& set : k.lineSets())
+        for (const LineNumberRule& n : set.rules.numbers) names << n.column;
     for (const database::MoneySide* side : {k.money ? k.money->side : nullptr, k.settlement}) {
         if (side)
             names << side->headerTable << side->lineTable << side->settledTable << side->offsetLineTable
@@ -53,52 +54,70 @@ QVariantList valuesOf(const QVariantMap& from, const QStringList& columns) {
 }
 
 // The header numbers a save checks, with the names the operator knows them by.
-const std::vector<NumberColumn>& headerNumbers() {
-    static const std::vector<NumberColumn> numbers{
-        {u"zk"_s, u"折扣"_s, {.min = 0, .max = dataset::NumberRule::kLargest, .decimals = -1}},
-        {u"hsl"_s, u"税率(%)"_s, {.min = 0, .max = 1000, .decimals = -1}},
-        {u"cxyje"_s, QString(), {}, true},
+const std::vector<LineNumberRule>& headerNumbers() {
+    static const std::vector<LineNumberRule> numbers{
+        {.column = u"zk"_s, .format = ColumnFormat::General, .title = u"折扣"_s, .savedMin = 0},
+        {.column = u"hsl"_s, .format = ColumnFormat::General, .title = u"税率(%)"_s, .savedMin = 0, .savedMax = 1000},
+        {.column = u"cxyje"_s, .format = ColumnFormat::Amount},
     };
     return numbers;
 }
 
 template <class TitleOf>
-void checkNumbers(QVariantMap& values, const std::vector<NumberColumn>& columns, const QStringList& written,
+void checkNumbers(QVariantMap& values, const std::vector<LineNumberRule>& columns, const QStringList& written,
                   int amountDecimals, TitleOf titleOf) {
-    for (const NumberColumn& n : columns) {
+    for (const LineNumberRule& n : columns) {
         if (written.contains(n.column) && values.contains(n.column))
             values.insert(n.column, checkedNumber(values.value(n.column), n, amountDecimals, titleOf(n)));
     }
 }
 
-// The lines of one set as they may be stored: every number checked and rounded.
-void checkLines(const DocumentKind& k, const LineSet& set, std::vector<LineDraft>& lines, int amountDecimals) {
-    const std::vector<NumberColumn> numbers = writtenNumbers(k.lineNumbers, set.columns);
+// The lines of one set as they may be stored: every number checked once by
+// the set's own rules and rounded.
+void checkLines(const DocumentKind& k, const CompiledLineSet& set, std::vector<LineDraft>& lines, int amountDecimals) {
     for (LineDraft& l : lines) {
-        checkLineNumbers(l.values, numbers, amountDecimals);
+        checkLineNumbers(l.values, set, amountDecimals);
         if (!k.nonNegativeLines) continue;
-        for (const NumberColumn& n : k.lineNumbers) {
-            if (l.values.value(n.column).toDouble() < 0)
-                throw Refusal{goodsLineName(l.values) + n.title + u"不能小于零!"_s};
+        for (const CompiledLineSet::Number& n : set.numbers) {
+            if (l.values[n.at].toDouble() < 0)
+                throw Refusal{set.lineName(set.keyAt >= 0 ? l.values[set.keyAt] : QVariant()) + n.rule.title +
+                              u"不能小于零!"_s};
         }
     }
 }
 
-// The draft as it may be stored: every number checked and rounded.
-DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int amountDecimals) {
+// The draft as it may be stored: every number checked and rounded; the
+// lines too unless `linesSettled` says the caller checked them.
+DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int amountDecimals, bool linesSettled) {
     DocumentDraft out = d;
     // The amount paid or received with the document is named as its entry form labels it.
     const QString paid = k.money ? k.money->amountLabel : u"金额"_s;
     checkNumbers(out.header, headerNumbers(), k.headerColumns, amountDecimals,
-                 [&](const NumberColumn& n) { return n.column == u"cxyje"_s ? paid : n.title; });
-    const std::vector<LineSet> sets = k.lineSets();
-    out.moreLines.resize(sets.size() - 1);
-    for (size_t s = 0; s < sets.size(); ++s)
-        checkLines(k, sets[s], s == 0 ? out.lines : out.moreLines[s - 1], amountDecimals);
+                 [&](const LineNumberRule& n) { return n.column == u"cxyje"_s ? paid : n.title; });
+    const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
+    out.moreLines.resize(lines->sets.size() - 1);
+    if (linesSettled) return out;
+    for (size_t s = 0; s < lines->sets.size(); ++s)
+        checkLines(k, lines->sets[s], s == 0 ? out.lines : out.moreLines[s - 1], amountDecimals);
     return out;
 }
 
 }  // namespace
+
+LineDraft namedLine(const DocumentKind& k, const QVariantMap& values, size_t set, qint64 id) {
+    const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
+    LineDraft l{.id = id};
+    if (set >= lines->sets.size()) return l;
+    const QStringList& columns = lines->sets[set].columns;
+    l.values.reserve(columns.size());
+    for (const QString& col : columns) l.values << values.value(col);
+    return l;
+}
+
+int lineColumnAt(const DocumentKind& k, const QString& column, size_t set) {
+    const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
+    return set < lines->sets.size() ? lines->sets[set].at(column) : -1;
+}
 
 const std::vector<LineDraft>& DocumentDraft::linesOf(size_t set) const {
     static const std::vector<LineDraft> none;
@@ -133,11 +152,6 @@ void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& heade
     }
 }
 
-bool refusesLinesAtAudit(const DocumentKind& k) {
-    return std::any_of(k.lineNumbers.begin(), k.lineNumbers.end(),
-                       [](const NumberColumn& n) { return n.refusedBelowZeroAtAudit; });
-}
-
 // What the audit refuses in the saved document itself, checked under the
 // header's lock before anything moves: lines refused as they stand, a
 // warehouse code the list lacks by now (deleted since the save, or written
@@ -146,7 +160,7 @@ bool refusesLinesAtAudit(const DocumentKind& k) {
 // the state checks that follow.
 void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& djbh) {
     const std::vector<WarehouseRole> roles = k.warehouses();
-    if (roles.empty() && !refusesLinesAtAudit(k)) return;
+    if (roles.empty() && !compiledLines(k)->refusesBelowZeroAtAudit) return;
     if (!database::mayAudit(database::lockHeader(c, k.headerTable, djbh))) return;
     if (const QString refused = lineAuditRefusal(c, k, djbh); !refused.isEmpty()) throw Refusal{refused};
     if (roles.empty()) return;
@@ -170,8 +184,10 @@ void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& 
 }
 
 double lineAmountTotal(const DocumentKind& k, const DocumentDraft& d, int decimals) {
+    const int at = compiledLines(k)->totalAt;
     double sum = 0;
-    for (const LineDraft& l : d.lines) sum += l.values.value(k.totalColumn).toDouble();
+    if (at >= 0)
+        for (const LineDraft& l : d.lines) sum += l.values.value(at).toDouble();
     return roundTo(sum, decimals);
 }
 
@@ -183,7 +199,7 @@ void insertLines(db::Connection& c, const LineSet& set, const QString& djbh, con
     cols << set.columns;
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
-    for (const LineDraft* l : lines) rows.push_back(QVariantList{djbh} + valuesOf(l->values, set.columns));
+    for (const LineDraft* l : lines) rows.push_back(QVariantList{djbh} + l->values);
     try {
         db::insertRows(c, set.table, cols, rows);
     } catch (const db::DbError& e) {
@@ -191,8 +207,9 @@ void insertLines(db::Connection& c, const LineSet& set, const QString& djbh, con
     }
 }
 
-QString lineFailure(const LineDraft& l) {
-    return u"保存商品编号"_s + l.values.value(u"spbh"_s).toString() + u"时出现错误!"_s;
+QString lineFailure(const std::pair<const LineSet*, const LineDraft*>& line) {
+    const qsizetype at = line.first->columns.indexOf(u"spbh"_s);
+    return u"保存商品编号"_s + line.second->values.value(at).toString() + u"时出现错误!"_s;
 }
 
 // The first of `lines` that its table refuses when the line is written by
@@ -200,19 +217,20 @@ QString lineFailure(const LineDraft& l) {
 // is taken. A statement that wrote several lines failed for one of them
 // only when that line is refused alone. Tried only where no caller's
 // transaction is open, since a failed statement may have spoilt that one.
-const LineDraft* refusedAlone(db::Connection& c, const DocumentKind& k,
-                              const std::vector<std::pair<const LineSet*, const LineDraft*>>& lines) {
+using WrittenLine = std::pair<const LineSet*, const LineDraft*>;
+
+const WrittenLine* refusedAlone(db::Connection& c, const DocumentKind& k, const std::vector<WrittenLine>& lines) {
     if (c.transactionDepth() > 0) return nullptr;
     try {
         db::Transaction probe(c);
-        for (const auto& [set, line] : lines) {
+        for (const WrittenLine& line : lines) {
             const std::vector<db::Statement> st = db::insertStatements(
-                set->table, QStringList{u"djbh"_s} + set->columns,
-                {QVariantList{k.prefix} + valuesOf(line->values, set->columns)});
+                line.first->table, QStringList{u"djbh"_s} + line.first->columns,
+                {QVariantList{k.prefix} + line.second->values});
             try {
                 c.execute(st.front().sql, st.front().values);
             } catch (const db::DbError& e) {
-                return e.isRetryable() ? nullptr : line;
+                return e.isRetryable() ? nullptr : &line;
             }
         }
     } catch (const db::DbError&) {
@@ -227,7 +245,7 @@ const LineDraft* refusedAlone(db::Connection& c, const DocumentKind& k,
 QString addFailure(db::Connection& c, const DocumentKind& k, const DocumentDraft& d,
                    const database::NumberedFault& fault, const QString& failure) {
     const std::vector<LineSet> sets = k.lineSets();
-    std::vector<std::pair<const LineSet*, const LineDraft*>> written;
+    std::vector<WrittenLine> written;
     for (const database::NumberedFault::Rows& rows : fault.rows) {
         if (rows.write == 0) continue;  // the header
         const std::vector<LineDraft>& lines = d.linesOf(rows.write - 1);
@@ -239,9 +257,9 @@ QString addFailure(db::Connection& c, const DocumentKind& k, const DocumentDraft
     if (!sets.front().columns.contains(u"spbh"_s))
         return fault.drawsNumber && fault.rows.empty() ? u"生成编号时出现错误!"_s : failure;
     if (written.empty()) return fault.drawsNumber ? u"生成编号时出现错误!"_s : u"保存数据时出现错误!"_s;
-    if (written.size() == 1 && !fault.drawsNumber) return lineFailure(*written.front().second);
-    if (const LineDraft* refused = refusedAlone(c, k, written)) return lineFailure(*refused);
-    return fault.drawsNumber ? u"生成编号时出现错误!"_s : lineFailure(*written.front().second);
+    if (written.size() == 1 && !fault.drawsNumber) return lineFailure(written.front());
+    if (const WrittenLine* refused = refusedAlone(c, k, written)) return lineFailure(*refused);
+    return fault.drawsNumber ? u"生成编号时出现错误!"_s : lineFailure(written.front());
 }
 
 // The lines of one set of a saved document as the draft has them now: lines
@@ -266,7 +284,7 @@ void saveLines(db::Connection& c, const LineSet& set, const std::vector<LineDraf
         for (const LineDraft& l : lines) {
             if (l.id > 0 && std::find(stored.begin(), stored.end(), l.id) != stored.end()) {
                 c.execute(u"UPDATE "_s + set.table + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ? AND djbh = ?"_s,
-                          valuesOf(l.values, set.columns) + QVariantList{l.id, djbh});
+                          l.values + QVariantList{l.id, djbh});
             } else {
                 added.push_back(&l);
             }
@@ -337,15 +355,15 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
         const double yje = sign * roundTo(h.value(u"yje"_s), decimals);
         const double wje = roundTo(ze - yje, decimals);
         const double bckje = sign * roundTo(h.value(u"cxyje"_s), decimals);
-        d.lines.push_back({0,
-                           {{u"dh"_s, djbh},
-                            {u"rq"_s, h.values.value(u"kdrq"_s)},
-                            {u"ze"_s, ze},
-                            {u"yje"_s, yje},
-                            {u"wje"_s, wje},
-                            {u"bckje"_s, bckje},
-                            {u"hsje"_s, roundTo(wje - bckje, decimals)},
-                            {u"bz"_s, u""_s}}});
+        d.lines.push_back(namedLine(moneyDocumentKind(*m.side),
+                                    {{u"dh"_s, djbh},
+                                     {u"rq"_s, h.values.value(u"kdrq"_s)},
+                                     {u"ze"_s, ze},
+                                     {u"yje"_s, yje},
+                                     {u"wje"_s, wje},
+                                     {u"bckje"_s, bckje},
+                                     {u"hsje"_s, roundTo(wje - bckje, decimals)},
+                                     {u"bz"_s, u""_s}}));
     }
     const QVariantMap state{{u"djlx"_s, kAutomatic}, {u"yddh"_s, djbh}};
     // The money documents' sequence row is held from here to the audit's commit only.
@@ -739,13 +757,15 @@ database::StockKind stockKindOf(const DocumentKind& k) {
 
 QString lineAuditRefusal(db::Connection& c, const DocumentKind& k, const QString& djbh) {
     requirePlain(k);
-    for (const LineSet& set : k.lineSets()) {
-        for (const NumberColumn& n : k.lineNumbers) {
-            if (!n.refusedBelowZeroAtAudit || !set.columns.contains(n.column)) continue;
-            auto q = c.exec(u"SELECT spbh FROM "_s + set.table + u" WHERE djbh = ? AND "_s + n.column +
+    // Held here: a kind the catalogue never registered is compiled for this call alone.
+    const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
+    for (const CompiledLineSet& set : lines->sets) {
+        for (const CompiledLineSet::Number& n : set.numbers) {
+            if (!n.rule.refusedBelowZeroAtAudit) continue;
+            auto q = c.exec(u"SELECT spbh FROM "_s + set.table + u" WHERE djbh = ? AND "_s + n.rule.column +
                                 u" < 0 ORDER BY id LIMIT 1"_s,
                             {djbh});
-            if (q.next()) return u"商品编号"_s + q.text(u"spbh"_s) + u"的"_s + n.title + u"不能小于0!"_s;
+            if (q.next()) return u"商品编号"_s + q.text(u"spbh"_s) + u"的"_s + n.rule.title + u"不能小于0!"_s;
         }
     }
     return {};
@@ -845,7 +865,7 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
     const std::vector<LineSet> sets = k.lineSets();
     for (size_t s = 0; s < sets.size(); ++s) {
         std::vector<QVariantList> lines;
-        for (const LineDraft& l : d.linesOf(s)) lines.push_back(valuesOf(l.values, sets[s].columns));
+        for (const LineDraft& l : d.linesOf(s)) lines.push_back(l.values);
         writes.push_back({.table = sets[s].table, .numberColumn = u"djbh"_s, .columns = sets[s].columns, .rows = lines});
     }
     SaveResult r;
@@ -896,16 +916,30 @@ SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const Docume
 
 }  // namespace
 
-SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& draft, const Operator& op,
-                        int amountDecimals) {
+namespace {
+
+SaveResult save(db::Connection& c, const DocumentKind& k, const DocumentDraft& draft, const Operator& op,
+                int amountDecimals, bool linesSettled) {
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
         requirePlain(k);
-        DocumentDraft d = checkedDraft(k, draft, amountDecimals);
+        DocumentDraft d = checkedDraft(k, draft, amountDecimals, linesSettled);
         listWarehouses(c, k, d.header);
         refuseEqualWarehouses(k, d);
         if (d.mode == DocumentDraft::Mode::Add) return addDocument(c, k, d, op, amountDecimals);
         return updateDocument(c, k, d, op, amountDecimals);
     });
+}
+
+}  // namespace
+
+SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& draft, const Operator& op,
+                        int amountDecimals) {
+    return save(c, k, draft, op, amountDecimals, false);
+}
+
+SaveResult saveSettledDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& draft,
+                               const Operator& op, int amountDecimals) {
+    return save(c, k, draft, op, amountDecimals, true);
 }
 
 Outcome auditDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <vector>
 
@@ -24,10 +25,22 @@ struct Outcome {
     bool ok() const { return ret == 0; }
 };
 
+// One line of a draft: a row in its set's column order (the set's
+// `columns`, as CompiledLineSet holds them), numbers as numbers; the save
+// checks each value once and inserts the row as it is.
 struct LineDraft {
     qint64 id = 0;           // the saved line's id; 0 for a new line
-    QVariantMap values;      // by column name; only the kind's line columns are written
+    QVariantList values;     // one value per column of the set, in its order
 };
+
+// A line of the kind's set `set` made from values a caller holds by column
+// name (the automatic money document, a test's fixture): each put at its
+// column's position once, a column it lacks left null, names the set does
+// not write dropped.
+LineDraft namedLine(const DocumentKind& k, const QVariantMap& values, size_t set = 0, qint64 id = 0);
+// The position of `column` in the rows of the kind's set `set`; -1 when the
+// set does not write it.
+int lineColumnAt(const DocumentKind& k, const QString& column, size_t set = 0);
 
 // What the entry form hands the save: the header values by column and the
 // lines. In update mode lines keep their ids, so later documents that point
@@ -61,6 +74,12 @@ struct SaveResult : Outcome {
 // booked) and settles the document again by its new total (sfcw).
 SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
                         int amountDecimals);
+// The same for a draft whose lines the caller has taken through their sets'
+// rules already (checkLineNumbers, then derived and checked by settleRow: a
+// stocktake's save), so each value is checked once: the header is checked,
+// the lines are written as they are.
+SaveResult saveSettledDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
+                               int amountDecimals);
 
 // How the automatic money document is configured: no settings row means on
 // and audited; bt "N" switches it off; sz "2" makes it unaudited.

@@ -520,20 +520,30 @@ bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
     // The set's numbers as its rules take them: a changed quantity, price
     // or discount of a stored line computes its amount again, otherwise a
     // typed amount stands.
-    const LineRules& rules = m_sets[size_t(set)].rules;
-    QVariantMap line;
-    QStringList changed;
-    for (const QString& f : d.fieldNames()) {
-        if (!rules.isNumber(f)) continue;
-        line.insert(f, d.get(f));
-        if (!inserting && !sameNumber(d.get(f), d.original(f))) changed << f;
+    LineGrid& lg = m_sets[size_t(set)];
+    const LineRules& rules = lg.rules;
+    // The set's rules compiled once on the grid's own number fields: a
+    // number the grid lacks is left out, a factor it lacks counts 1.
+    if (!lg.numbers) {
+        LineSet numbers{.table = {}, .columns = {}, .rules = rules};
+        for (const QString& f : d.fieldNames())
+            if (rules.isNumber(f)) numbers.columns << f;
+        lg.numbers = std::make_shared<const CompiledLineSet>(compileLineSet(numbers));
     }
-    if (!settleLine(line, rules, lineDecimals(), changed, retyped, message)) return false;
+    const CompiledLineSet& numbers = *lg.numbers;
+    QVariantList line;
+    std::vector<int> changed;
+    for (qsizetype i = 0; i < numbers.columns.size(); ++i) {
+        const QString& f = numbers.columns[i];
+        line << d.get(f);
+        if (!inserting && !sameNumber(d.get(f), d.original(f))) changed.push_back(int(i));
+    }
+    if (!settleRow(line, numbers, lineDecimals(), changed, retyped, message)) return false;
     // Only what settling changed is written back (a typed -0 comes back as 0).
-    for (auto it = line.cbegin(); it != line.cend(); ++it) {
-        const QVariant held = d.get(it.key());
-        if (!sameNumber(held, it.value()) || std::signbit(held.toDouble()) != std::signbit(it.value().toDouble()))
-            d.set(it.key(), it.value());
+    for (qsizetype i = 0; i < numbers.columns.size(); ++i) {
+        const QVariant held = d.get(numbers.columns[i]);
+        if (!sameNumber(held, line[i]) || std::signbit(held.toDouble()) != std::signbit(line[i].toDouble()))
+            d.set(numbers.columns[i], line[i]);
     }
     // Without stock a negative line would mean nothing: no goods go out of a
     // requisition or an order. A return's lines are never negative either:
@@ -1174,7 +1184,8 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
             }
             if (set == 0) total += je;
             LineDraft line{.id = d->value(r, u"id"_s).toLongLong()};
-            for (const QString& f : sets[set].columns) line.values.insert(f, d->value(r, f));
+            line.values.reserve(sets[set].columns.size());
+            for (const QString& f : sets[set].columns) line.values << d->value(r, f);
             (set == 0 ? draft.lines : draft.moreLines[set - 1]).push_back(line);
         }
         if (caption.isEmpty()) {

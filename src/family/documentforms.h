@@ -16,6 +16,7 @@
 #include "family/formsupport.h"
 #include "family/headersections.h"
 #include "family/kindforms.h"
+#include "family/line_rules.h"
 #include "kit/report/reportpreview.h"
 #include "kit/ui/formfill.h"
 #include "shell/mdichild.h"
@@ -471,6 +472,7 @@ private:
         QLineEdit* code = nullptr;
         QLineEdit* barcode = nullptr;
         LineRules rules = {};
+        std::shared_ptr<const CompiledLineSet> numbers = {};  // the rules on the grid's number fields
     };
     std::vector<LineGrid> m_sets;
     std::vector<std::unique_ptr<dataset::DataSet>> m_moreData;

@@ -6,14 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace ld::family {
 
-std::vector<NumberColumn> goodsLineNumbers() {
-    constexpr double kLargest = dataset::NumberRule::kLargest;
-    return {{u"sl"_s, u"数量"_s, {.min = -kLargest, .max = kLargest, .decimals = -1}},
-            {u"dj"_s, u"单价"_s, {.min = -kLargest, .max = kLargest, .decimals = -1}},
-            {u"zk"_s, u"折扣"_s, {.min = 0, .max = 1, .decimals = -1}},
-            {u"je"_s, u"金额"_s, {}, true}};
-}
-
 std::vector<LineSet> DocumentKind::lineSets() const {
     std::vector<LineSet> sets{{lineTable, lineColumns, lineRules}};
     sets.insert(sets.end(), moreLineSets.begin(), moreLineSets.end());
@@ -59,7 +51,6 @@ DocumentKind moneyDocumentKind(const database::MoneySide& side) {
             .lineRules = writeOffLineRules(side),
             .hasWarehouse = false,
             .hasTotal = false,
-            .lineNumbers = {},
             .hasProcedures = false,
             .stockSign = 0,
             .negativeAmountAtSave = {},

@@ -156,6 +156,17 @@ struct LineNumberRule {
     // A value equal to this column's stays unrounded: a count left at the
     // book stock, which may hold more decimals than the format shows.
     QString keptEqualTo = {};
+    // What the save holds a stored value to, whoever wrote the line: the name
+    // its refusals give the column ("数量"), the range it may be stored in
+    // (wider than what the form takes where a line may keep what the form
+    // refuses, a price below zero), and a value below zero that may be saved
+    // but never audited (a stocktake's count: every audit of the kind refuses
+    // the document naming the line's goods). The save keeps a quantity or a
+    // price as given and rounds an amount to the amount decimals.
+    QString title = {};
+    double savedMin = -dataset::NumberRule::kLargest;
+    double savedMax = dataset::NumberRule::kLargest;
+    bool refusedBelowZeroAtAudit = false;
 };
 
 // A line value computed from others: the product of `factors`, less the
@@ -263,21 +274,6 @@ struct MovementLeg {
     bool skipsZero = false;
 };
 
-// A number column of the lines a save checks and rounds, with the name the
-// operator knows it by; an amount is rounded to the amount decimals.
-struct NumberColumn {
-    QString column;
-    QString title;
-    dataset::NumberRule rule = {};
-    bool amount = false;
-    // A value below zero may be saved but not audited (a stocktake's count):
-    // every audit of the kind refuses the document naming the line's goods.
-    bool refusedBelowZeroAtAudit = false;
-};
-
-// Quantity, price, discount and amount of the goods-trading lines.
-std::vector<NumberColumn> goodsLineNumbers();
-
 // Everything that tells one document kind from another. The management list,
 // the entry form, the save, the audit and the reports of every kind are the
 // same code driven by one of these; a kind adds behaviour only through the
@@ -307,8 +303,6 @@ struct DocumentKind {
     // warehouse list spells them: the save and the audit hold every role's
     // code to the list, whatever the kind.
     bool warehousesMayBeEqual = true;
-    // The line numbers a save checks, where the line set writes them.
-    std::vector<NumberColumn> lineNumbers = goodsLineNumbers();
     // The line column whose amounts the header's total `ze` sums.
     QString totalColumn = QStringLiteral("je");
     bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh and yje, sfcw (a deposit: cwyje)

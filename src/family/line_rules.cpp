@@ -1,5 +1,8 @@
 #include "family/line_rules.h"
 
+#include <QHash>
+#include <QMutex>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -17,13 +20,15 @@ LineRules goodsLineRules() {
                      .format = ColumnFormat::Quantity,
                      .notNumber = u"您输入的不是小数类型的数量!"_s,
                      .below = u"输入的数量太小了!"_s,
-                     .above = u"输入的数量太大了!"_s},
+                     .above = u"输入的数量太大了!"_s,
+                     .title = u"数量"_s},
                     {.column = u"dj"_s,
                      .format = ColumnFormat::Price,
                      .min = 0,
                      .notNumber = u"您输入的不是小数类型的单价!"_s,
                      .below = u"必须为不能小于零的小数类型的单价!"_s,
-                     .above = u"输入的单价太大了!"_s},
+                     .above = u"输入的单价太大了!"_s,
+                     .title = u"单价"_s},
                     {.column = u"zk"_s,
                      .format = ColumnFormat::General,
                      .min = 0,
@@ -31,13 +36,17 @@ LineRules goodsLineRules() {
                      .notNumber = u"您输入的不是小数类型的折扣!"_s,
                      .below = u"必须为不能小于零的小数类型的折扣!"_s,
                      .above = u"必须为不能大于1的小数类型的折扣!"_s,
-                     .blank = 1.0},
+                     .blank = 1.0,
+                     .title = u"折扣"_s,
+                     .savedMin = 0,
+                     .savedMax = 1},
                     {.column = u"je"_s,
                      .format = ColumnFormat::Amount,
                      .min = -kLargest,
                      .notNumber = u"您输入的不是小数类型的金额!"_s,
                      .below = u"输入的金额太小了!"_s,
-                     .above = u"输入的金额太大了!"_s}},
+                     .above = u"输入的金额太大了!"_s,
+                     .title = u"金额"_s}},
         .derived = {{.column = u"je"_s, .factors = {u"sl"_s, u"dj"_s, u"zk"_s}, .typedStands = true}},
         .quantitySums = {u"sl"_s},
         .amountSums = {u"je"_s},
@@ -70,20 +79,20 @@ namespace {
 
 bool isBlank(const QVariant& v) { return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()); }
 
-// Writes `value` unless the line holds that very number already, so a line
+// Writes `value` unless the row holds that very number already, so a row
 // settled before is not copied when settled again.
-void put(QVariantMap& line, const QString& column, double value) {
+void put(QVariant& cell, double value) {
     if (value == 0) value = 0.0;  // no negative zero
-    const auto at = std::as_const(line).find(column);
-    if (at != line.cend() && at.value().metaType() == QMetaType::fromType<double>() && at.value().toDouble() == value &&
-        std::signbit(at.value().toDouble()) == std::signbit(value))
+    if (cell.metaType() == QMetaType::fromType<double>() && cell.toDouble() == value &&
+        std::signbit(cell.toDouble()) == std::signbit(value))
         return;
-    line.insert(column, value);
+    cell = value;
 }
 
 // Checks and rounds one number in place; false with the rule's refusal.
-bool settleNumber(QVariantMap& line, const LineNumberRule& rule, const LineDecimals& d, QString& message) {
-    const QVariant v = line.value(rule.column);
+bool settleNumber(QVariantList& row, const CompiledLineSet::Number& n, const LineDecimals& d, QString& message) {
+    const LineNumberRule& rule = n.rule;
+    const QVariant& v = row[n.at];
     std::optional<double> read;
     if (isBlank(v)) {
         read = rule.blank.value_or(0.0);
@@ -107,42 +116,104 @@ bool settleNumber(QVariantMap& line, const LineNumberRule& rule, const LineDecim
         message = rule.above;
         return false;
     }
-    const bool kept = !rule.keptEqualTo.isEmpty() && line.contains(rule.keptEqualTo) &&
-                      !isBlank(line.value(rule.keptEqualTo)) && line.value(rule.keptEqualTo).toDouble() == x;
+    const bool kept = n.keptAt >= 0 && !isBlank(row[n.keptAt]) && row[n.keptAt].toDouble() == x;
     const int decimals = decimalsOf(rule.format, d);
-    put(line, rule.column, kept || decimals < 0 ? x : dataset::roundTo(x, decimals));
+    put(row[n.at], kept || decimals < 0 ? x : dataset::roundTo(x, decimals));
     return true;
-}
-
-bool isDerived(const LineRules& rules, const QString& column) {
-    for (const DerivedColumn& c : rules.derived)
-        if (c.column == column) return true;
-    return false;
 }
 
 }  // namespace
 
-bool settleLine(QVariantMap& line, const LineRules& rules, const LineDecimals& d, const QStringList& changed,
-                bool refill, QString& message) {
-    for (const LineNumberRule& n : rules.numbers) {
-        if (!line.contains(n.column) || isDerived(rules, n.column)) continue;
-        if (!settleNumber(line, n, d, message)) return false;
+bool settleRow(QVariantList& row, const CompiledLineSet& set, const LineDecimals& d, const std::vector<int>& changed,
+               bool refill, QString& message) {
+    for (const CompiledLineSet::Number& n : set.numbers) {
+        if (!n.derived && !settleNumber(row, n, d, message)) return false;
     }
-    for (const DerivedColumn& c : rules.derived) {
-        if (!line.contains(c.column)) continue;
-        bool compute = !c.typedStands || refill || isBlank(line.value(c.column));
-        for (const QString& f : c.factors) compute = compute || changed.contains(f);
-        if (!c.less.isEmpty()) compute = compute || changed.contains(c.less);
+    const auto isChanged = [&changed](int at) {
+        return at >= 0 && std::find(changed.begin(), changed.end(), at) != changed.end();
+    };
+    for (const CompiledLineSet::Derived& c : set.derived) {
+        bool compute = !c.typedStands || refill || isBlank(row[c.at]);
+        for (int f : c.factors) compute = compute || isChanged(f);
+        compute = compute || isChanged(c.less);
         if (compute) {
             double x = 1;
-            for (const QString& f : c.factors)
-                if (line.contains(f)) x *= line.value(f).toDouble();
-            if (!c.less.isEmpty()) x -= line.value(c.less).toDouble();
-            put(line, c.column, x);
+            for (int f : c.factors)
+                if (f >= 0) x *= row[f].toDouble();
+            if (c.less >= 0) x -= row[c.less].toDouble();
+            put(row[c.at], x);
         }
-        if (const LineNumberRule* n = rules.numberRule(c.column); n && !settleNumber(line, *n, d, message)) return false;
+        if (c.number >= 0 && !settleNumber(row, set.numbers[size_t(c.number)], d, message)) return false;
     }
     return true;
+}
+
+QString CompiledLineSet::lineName(const QVariant& key) const {
+    const QString label = rules.fill == GoodsFill::Documents ? rules.keyLabel : QStringLiteral("商品编号");
+    return label + key.toString() + QStringLiteral("的");
+}
+
+CompiledLineSet compileLineSet(const LineSet& set) {
+    CompiledLineSet c{.table = set.table, .columns = set.columns, .rules = set.rules};
+    for (const LineNumberRule& n : set.rules.numbers) {
+        const bool derived = std::any_of(set.rules.derived.begin(), set.rules.derived.end(),
+                                         [&n](const DerivedColumn& d) { return d.column == n.column; });
+        if (const int at = c.at(n.column); at >= 0)
+            c.numbers.push_back({at, n, n.keptEqualTo.isEmpty() ? -1 : c.at(n.keptEqualTo), derived});
+    }
+    for (const DerivedColumn& d : set.rules.derived) {
+        CompiledLineSet::Derived out{.at = c.at(d.column), .less = d.less.isEmpty() ? -1 : c.at(d.less),
+                                     .typedStands = d.typedStands};
+        if (out.at < 0) continue;
+        for (const QString& f : d.factors) out.factors.push_back(c.at(f));
+        for (size_t i = 0; i < c.numbers.size(); ++i)
+            if (c.numbers[i].at == out.at) out.number = int(i);
+        c.derived.push_back(std::move(out));
+    }
+    c.keyAt = c.at(set.rules.keyColumn);
+    c.quantityAt = set.rules.quantityColumn.isEmpty() ? -1 : c.at(set.rules.quantityColumn);
+    c.amountAt = set.rules.amountColumn.isEmpty() ? -1 : c.at(set.rules.amountColumn);
+    for (const QString& f : set.rules.quantitySums) c.quantitySums.push_back(c.at(f));
+    for (const QString& f : set.rules.amountSums) c.amountSums.push_back(c.at(f));
+    return c;
+}
+
+namespace {
+
+std::shared_ptr<const CompiledLines> compile(const DocumentKind& k) {
+    auto out = std::make_shared<CompiledLines>();
+    for (const LineSet& set : k.lineSets()) out->sets.push_back(compileLineSet(set));
+    out->totalAt = out->sets.front().at(k.totalColumn);
+    for (const CompiledLineSet& set : out->sets)
+        for (const CompiledLineSet::Number& n : set.numbers)
+            out->refusesBelowZeroAtAudit = out->refusesBelowZeroAtAudit || n.rule.refusedBelowZeroAtAudit;
+    return out;
+}
+
+QMutex& compiledLock() {
+    static QMutex m;
+    return m;
+}
+
+QHash<const DocumentKind*, std::shared_ptr<const CompiledLines>>& compiledKinds() {
+    static QHash<const DocumentKind*, std::shared_ptr<const CompiledLines>> kinds;
+    return kinds;
+}
+
+}  // namespace
+
+void compileLines(const DocumentKind& k) {
+    std::shared_ptr<const CompiledLines> c = compile(k);
+    QMutexLocker lock(&compiledLock());
+    compiledKinds().insert(&k, std::move(c));
+}
+
+std::shared_ptr<const CompiledLines> compiledLines(const DocumentKind& k) {
+    {
+        QMutexLocker lock(&compiledLock());
+        if (auto found = compiledKinds().value(&k)) return found;
+    }
+    return compile(k);
 }
 
 }  // namespace ld::family

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
+#include <vector>
 
 #include "family/documentkind.h"
 
@@ -19,15 +21,70 @@ struct LineDecimals {
 // General and the formats that are no numbers.
 int decimalsOf(ColumnFormat format, const LineDecimals& d);
 
-// Takes a line as its set's rules say: every number the line holds checked
-// against its rule and rounded (blank ones as the rule says), then every
-// derived value computed in the rules' order and rounded. A derived value a
-// typed value stands for is computed only when it is blank, `refill` is set
-// (the line took other goods) or one of its factors is in `changed`. False,
-// with the rule's refusal text, for a number out of its rule; the line is
-// then left part settled. A value equal to the one the line holds is not
-// written again.
-bool settleLine(QVariantMap& line, const LineRules& rules, const LineDecimals& d, const QStringList& changed,
-                bool refill, QString& message);
+// A line set compiled once, when its kind registers: its columns resolved to
+// positions, with the number rules of the columns it writes, its derived
+// columns, footers and checks pointed at the positions they read and write.
+// The save checks each set by these rules alone; the audit's refusal of a
+// value below zero reads them too.
+struct CompiledLineSet {
+    QString table = {};
+    QStringList columns = {};  // the order of a line's row
+    LineRules rules = {};
+    struct Number {
+        int at;
+        LineNumberRule rule;
+        int keptAt = -1;       // the column `keptEqualTo` names
+        bool derived = false;  // computed by a derived column, checked after it
+    };
+    // The number rules of the columns the set writes, in the rules' order.
+    std::vector<Number> numbers = {};
+    struct Derived {
+        int at;
+        std::vector<int> factors = {};  // -1: a factor the set lacks counts 1
+        int less = -1;
+        bool typedStands = false;
+        int number = -1;  // its rule in `numbers`, -1 when it has none
+    };
+    std::vector<Derived> derived = {};
+    int keyAt = -1;       // the goods code or document number naming a line
+    int quantityAt = -1;  // the questions' quantity and amount
+    int amountAt = -1;
+    std::vector<int> quantitySums = {};
+    std::vector<int> amountSums = {};
+
+    int at(const QString& column) const { return int(columns.indexOf(column)); }
+    // How the save's refusals name a line of the set: "商品编号" + its code + "的",
+    // or the set's key label and number for lines made from documents.
+    QString lineName(const QVariant& key) const;
+};
+
+// A line set compiled on the columns of `set` alone: a number or a derived
+// column the set lacks is left out, a factor it lacks counts 1.
+CompiledLineSet compileLineSet(const LineSet& set);
+
+// Takes a line, a row in its compiled set's column order, as the set's rules
+// say: every number checked against its rule and rounded (blank ones as the
+// rule says), then every derived value computed in the rules' order and
+// rounded. A derived value a typed value stands for is computed only when it
+// is blank, `refill` is set (the line took other goods) or one of its
+// factors is at a position in `changed`. False, with the rule's refusal
+// text, for a number out of its rule; the row is then left part settled.
+bool settleRow(QVariantList& row, const CompiledLineSet& set, const LineDecimals& d, const std::vector<int>& changed,
+               bool refill, QString& message);
+
+// Every line set of a kind compiled, `lineTable` first.
+struct CompiledLines {
+    std::vector<CompiledLineSet> sets = {};
+    int totalAt = -1;  // the kind's `totalColumn` in the first set
+    bool refusesBelowZeroAtAudit = false;
+};
+
+// Compiles the kind's line sets and keeps them for the kind's descriptor,
+// which lives as long as the program (the catalogue calls it as it registers
+// a kind). A kind compiled again replaces what was kept.
+void compileLines(const DocumentKind& k);
+// The kind's compiled sets: those kept when it registered, or for a kind the
+// catalogue never saw (a test's own), compiled now.
+std::shared_ptr<const CompiledLines> compiledLines(const DocumentKind& k);
 
 }  // namespace ld::family

@@ -28,45 +28,32 @@ QVariant checkedValue(const QVariant& v, const dataset::NumberRule& rule, const 
     return c.value;
 }
 
-QVariant checkedNumber(const QVariant& v, const NumberColumn& n, int amountDecimals, const QString& name) {
+dataset::NumberRule savedRule(const LineNumberRule& n, int amountDecimals) {
+    return {.min = n.savedMin, .max = n.savedMax, .decimals = n.format == ColumnFormat::Amount ? amountDecimals : -1};
+}
+
+QVariant checkedNumber(const QVariant& v, const LineNumberRule& n, int amountDecimals, const QString& name) {
     if (!v.isValid() || v.isNull()) return v;
-    dataset::NumberRule rule = n.rule;
-    if (n.amount) rule.decimals = amountDecimals;
-    return checkedValue(v, rule, name);
+    return checkedValue(v, savedRule(n, amountDecimals), name);
 }
 
-QString goodsLineName(const QVariantMap& line) {
-    return u"商品编号"_s + line.value(u"spbh"_s).toString() + u"的"_s;
-}
-
-std::vector<NumberColumn> writtenNumbers(const std::vector<NumberColumn>& columns, const QStringList& written) {
-    std::vector<NumberColumn> out;
-    for (const NumberColumn& n : columns) {
-        if (written.contains(n.column)) out.push_back(n);
-    }
-    return out;
-}
-
-void checkLineNumbers(QVariantMap& line, const std::vector<NumberColumn>& columns, int amountDecimals) {
-    for (const NumberColumn& n : columns) {
-        const auto at = std::as_const(line).find(n.column);
-        if (at == line.cend()) continue;
-        const QVariant& v = at.value();
+void checkLineNumbers(QVariantList& row, const CompiledLineSet& set, int amountDecimals) {
+    // A row of another length was made for another set: its values would
+    // land under the wrong columns.
+    if (row.size() != set.columns.size()) throw db::DbError(u"明细的列数不对: "_s + set.table);
+    for (const CompiledLineSet::Number& n : set.numbers) {
+        QVariant& v = row[n.at];
         if (!v.isValid() || v.isNull()) continue;
-        dataset::NumberRule rule = n.rule;
-        if (n.amount) rule.decimals = amountDecimals;
-        // A number already stored as it would be checked is left as it is,
-        // so a line checked once is not copied again by a second check; the
-        // name of the line is written only into a refusal.
+        const dataset::NumberRule rule = savedRule(n.rule, amountDecimals);
         const dataset::CheckedNumber c = dataset::checkValue(v, rule);
-        if (c.ok() && v.metaType() == QMetaType::fromType<double>() && v.toDouble() == c.value) continue;
-        line.insert(n.column, checkedValue(v, rule, goodsLineName(line) + n.title));
+        if (c.ok()) {
+            if (v.metaType() != QMetaType::fromType<double>() || v.toDouble() != c.value) v = c.value;
+            continue;
+        }
+        // The name of the line is written only into a refusal.
+        const QVariant key = set.keyAt >= 0 ? row[set.keyAt] : QVariant();
+        v = checkedValue(v, rule, set.lineName(key) + n.rule.title);
     }
-}
-
-void checkLineNumbers(QVariantMap& line, const std::vector<NumberColumn>& columns, const QStringList& written,
-                      int amountDecimals) {
-    checkLineNumbers(line, writtenNumbers(columns, written), amountDecimals);
 }
 
 }  // namespace ld::family

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "family/documentkind.h"
+#include "family/line_rules.h"
 #include "kit/dataset/numbers.h"
 
 namespace ld::family {
@@ -32,21 +33,17 @@ CheckedValue checkValue(const QVariant& v, const dataset::NumberRule& rule, cons
 // The same inside an operation: a refusal is thrown (`Refusal`).
 QVariant checkedValue(const QVariant& v, const dataset::NumberRule& rule, const QString& name);
 
-// A number column of a kind: an amount is rounded to `amountDecimals`. An
-// empty value stays as it was given (null), blank text becomes null.
-QVariant checkedNumber(const QVariant& v, const NumberColumn& n, int amountDecimals, const QString& name);
+// What the save holds a number of a line or a header to: the rule's saved
+// range, an amount rounded to `amountDecimals` and anything else kept as given.
+dataset::NumberRule savedRule(const LineNumberRule& n, int amountDecimals);
 
-// How the refusals name a goods line: "商品编号" + its code + "的".
-QString goodsLineName(const QVariantMap& line);
+// The same for a number column: an empty value stays as it was given
+// (null), blank text becomes null.
+QVariant checkedNumber(const QVariant& v, const LineNumberRule& n, int amountDecimals, const QString& name);
 
-// Every number of `columns` a line holds and `written` lists, checked and
-// replaced by its rounded value; a refusal names the line's goods and the
-// column's title.
-void checkLineNumbers(QVariantMap& line, const std::vector<NumberColumn>& columns, const QStringList& written,
-                      int amountDecimals);
-// The same for many lines: the columns `written` lists picked once
-// (writtenNumbers), each line then checked against them.
-std::vector<NumberColumn> writtenNumbers(const std::vector<NumberColumn>& columns, const QStringList& written);
-void checkLineNumbers(QVariantMap& line, const std::vector<NumberColumn>& columns, int amountDecimals);
+// Every number of the set's rules in a line's row, checked once by position
+// and replaced by its rounded value; a refusal names the line
+// (CompiledLineSet::lineName) and the column's title.
+void checkLineNumbers(QVariantList& row, const CompiledLineSet& set, int amountDecimals);
 
 }  // namespace ld::family

@@ -265,8 +265,11 @@ family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const
     for (const WriteOffLine& line : d.lines) {
         WriteOffLine l = line;
         settleLine(l, decimals);
-        out.lines.push_back({l.id, {{u"dh"_s, l.dh.trimmed()}, {u"rq"_s, l.rq}, {u"ze"_s, l.ze}, {u"yje"_s, l.yje},
-                                    {u"wje"_s, l.wje}, {u"bckje"_s, l.bckje}, {u"hsje"_s, l.hsje}, {u"bz"_s, l.bz}}});
+        out.lines.push_back(family::namedLine(k.document,
+                                              {{u"dh"_s, l.dh.trimmed()}, {u"rq"_s, l.rq}, {u"ze"_s, l.ze},
+                                               {u"yje"_s, l.yje}, {u"wje"_s, l.wje}, {u"bckje"_s, l.bckje},
+                                               {u"hsje"_s, l.hsje}, {u"bz"_s, l.bz}},
+                                              0, l.id));
     }
     return out;
 }

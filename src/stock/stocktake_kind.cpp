@@ -17,25 +17,6 @@ QStringList lineColumns() {
     return out;
 }
 
-// Every number of a line is checked at saving; amounts are rounded to the
-// amount decimals, quantities and prices as the line derived them. A
-// negative count may be saved after the form's question; every audit
-// refuses it.
-std::vector<family::NumberColumn> lineNumbers() {
-    constexpr double kLargest = dataset::NumberRule::kLargest;
-    const dataset::NumberRule any{.min = -kLargest, .max = kLargest, .decimals = -1};
-    const QHash<QString, QString> titles{
-        {u"kcsl"_s, u"库存数量"_s}, {u"pdsl"_s, u"盘点数量"_s}, {u"sysl"_s, u"损溢数量"_s}, {u"qcsl"_s, u"期初数量"_s},
-        {u"rksl"_s, u"入库数量"_s}, {u"cksl"_s, u"出库数量"_s}, {u"dj"_s, u"单价"_s},       {u"qcdj"_s, u"期初单价"_s},
-        {u"kcdj"_s, u"库存单价"_s}, {u"kcje"_s, u"库存金额"_s}, {u"pdje"_s, u"盘点金额"_s}, {u"syje"_s, u"损溢金额"_s},
-        {u"qcje"_s, u"期初金额"_s}, {u"rkje"_s, u"入库金额"_s}, {u"ckje"_s, u"出库金额"_s}};
-    std::vector<family::NumberColumn> out;
-    for (const QString& c : stocktakeQuantityColumns() + stocktakePriceColumns())
-        out.push_back({.column = c, .title = titles.value(c), .rule = any, .refusedBelowZeroAtAudit = c == u"pdsl"_s});
-    for (const QString& c : stocktakeAmountColumns()) out.push_back({c, titles.value(c), {}, true});
-    return out;
-}
-
 // The operator types the count, the price and the remark; the book
 // figures stay as the stock table held them, the count is rounded to the
 // quantity format unless it was left at the book stock, and the difference
@@ -43,20 +24,27 @@ std::vector<family::NumberColumn> lineNumbers() {
 // at the count.
 family::LineRules lineRules() {
     using family::LineNumberRule;
+    // Each number's title is written once: the form's refusals and the
+    // save's name the column by it. Every number is checked at saving;
+    // amounts are rounded to the amount decimals, quantities and prices kept
+    // as the line derived them. A negative count may be saved after the
+    // form's question; every audit refuses it.
     std::vector<LineNumberRule> numbers;
     const auto number = [&](const QString& c, ColumnFormat f, const QString& title) {
         numbers.push_back({.column = c,
                            .format = f,
                            .notNumber = u"您输入的不是小数类型的"_s + title + u"!"_s,
                            .below = title + u"太小了!"_s,
-                           .above = title + u"太大了!"_s});
+                           .above = title + u"太大了!"_s,
+                           .title = title});
     };
-    for (const auto& [c, title] : {std::pair{u"kcsl"_s, u"库存数量"_s}, std::pair{u"qcsl"_s, u"期初数量"_s},
-                                   std::pair{u"rksl"_s, u"入库数量"_s}, std::pair{u"cksl"_s, u"出库数量"_s},
-                                   std::pair{u"sysl"_s, u"损溢数量"_s}})
-        number(c, ColumnFormat::General, title);
+    number(u"kcsl"_s, ColumnFormat::General, u"库存数量"_s);
     number(u"pdsl"_s, ColumnFormat::Quantity, u"盘点数量"_s);
     numbers.back().keptEqualTo = u"kcsl"_s;
+    numbers.back().refusedBelowZeroAtAudit = true;
+    for (const auto& [c, title] : {std::pair{u"sysl"_s, u"损溢数量"_s}, std::pair{u"qcsl"_s, u"期初数量"_s},
+                                   std::pair{u"rksl"_s, u"入库数量"_s}, std::pair{u"cksl"_s, u"出库数量"_s}})
+        number(c, ColumnFormat::General, title);
     for (const auto& [c, title] : {std::pair{u"dj"_s, u"单价"_s}, std::pair{u"qcdj"_s, u"期初单价"_s},
                                    std::pair{u"kcdj"_s, u"库存单价"_s}})
         number(c, ColumnFormat::Price, title);
@@ -148,7 +136,6 @@ const family::DocumentKind& stocktakeKind() {
         .lineColumns = lineColumns(),
         .lineRules = lineRules(),
         .hasWarehouse = true,
-        .lineNumbers = lineNumbers(),
         .totalColumn = u"pdje"_s,
         .hasMoney = false,
         .hasPartner = false,

@@ -18,7 +18,6 @@ namespace {
 
 using dataset::roundTo;
 using family::Refusal;
-using family::goodsLineName;
 
 const QString kCostPrice = u"商品成本价"_s;
 const QString kPurchasePrice = u"商品进价"_s;
@@ -97,13 +96,23 @@ std::vector<StaleCount> sortedByCode(std::vector<StaleCount> v) {
 
 }  // namespace
 
-void deriveStocktakeLine(QVariantMap& l, const StocktakeDecimals& d) {
-    // The book figures, counts and prices the line lacks count 0.
-    for (const family::LineNumberRule& n : stocktakeKind().lineRules.numbers)
-        if (!l.contains(n.column)) l.insert(n.column, QVariant());
+namespace {
+
+// The stocktake's one line set as its kind compiled it when it registered.
+const family::CompiledLineSet& stocktakeSet() {
+    static const std::shared_ptr<const family::CompiledLines> lines = family::compiledLines(stocktakeKind());
+    return lines->sets.front();
+}
+
+}  // namespace
+
+const QStringList& stocktakeLineColumns() { return stocktakeSet().columns; }
+
+void deriveStocktakeLine(QVariantList& row, const StocktakeDecimals& d) {
+    const family::CompiledLineSet& set = stocktakeSet();
     QString message;
-    if (!family::settleLine(l, stocktakeKind().lineRules, {d.quantity, d.price, d.amount}, {}, false, message))
-        throw Refusal{goodsLineName(l) + message};
+    if (!family::settleRow(row, set, {d.quantity, d.price, d.amount}, {}, false, message))
+        throw Refusal{set.lineName(row.value(set.keyAt)) + message};
 }
 
 QString stocktakePriceExpression(const QString& source, const QString& method) {
@@ -144,25 +153,28 @@ BookStock loadBookStock(db::Connection& c, const QString& ckbh, const QString& s
         values << db::SqlDialect::startsWithPattern(spflbh);
     }
     sql += u" ORDER BY a.spbh"_s;
-    // The statement's texts come first, then the stock row's figures and the price.
+    // The statement's texts come first, then the stock row's figures and the
+    // price; each lands straight at its position in the line's row.
+    const family::CompiledLineSet& set = stocktakeSet();
     const QStringList texts{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s};
     const QStringList read{u"kcsl"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s, u"kcdj"_s, u"dj"_s};
+    std::vector<int> textAt, readAt;
+    for (const QString& t : texts) textAt.push_back(set.at(t));
+    for (const QString& r : read) readAt.push_back(set.at(r));
+    const int kcsl = set.at(u"kcsl"_s), pdsl = set.at(u"pdsl"_s), bz = set.at(u"bz"_s);
+    QVariantList blank;
+    for (qsizetype i = 0; i < set.columns.size(); ++i) blank << QVariant();
+    blank[bz] = QString();
     BookStock out;
-    out.columns = texts;
-    for (const family::LineNumberRule& n : stocktakeKind().lineRules.numbers) out.columns << n.column;
-    out.columns << u"bz"_s;
+    out.columns = set.columns;
     auto q = c.exec(sql, values);
     while (q.next()) {
-        QVariantMap l;
-        for (qsizetype i = 0; i < texts.size(); ++i) l.insert(texts[i], q.value(int(i)).toString());
-        for (qsizetype i = 0; i < read.size(); ++i) l.insert(read[i], numberOf(q.value(int(texts.size() + i))));
+        QVariantList row = blank;
+        for (size_t i = 0; i < textAt.size(); ++i) row[textAt[i]] = q.value(int(i)).toString();
+        for (size_t i = 0; i < readAt.size(); ++i) row[readAt[i]] = numberOf(q.value(int(textAt.size() + i)));
         // The count starts at the book stock, as the stock table holds it.
-        l.insert(u"pdsl"_s, l.value(u"kcsl"_s));
-        l.insert(u"bz"_s, QString());
-        deriveStocktakeLine(l, d);
-        QVariantList row;
-        row.reserve(out.columns.size());
-        for (const QString& column : out.columns) row << l.value(column);
+        row[pdsl] = row[kcsl];
+        deriveStocktakeLine(row, d);
         out.rows.push_back(std::move(row));
     }
     return out;
@@ -174,22 +186,28 @@ QVariantMap stocktakeLineForGoods(db::Connection& c, const QString& ckbh, const 
                     " FROM sp_spb WHERE spbh = ?"_s,
                     {spbh});
     if (!g.next()) return {};
-    QVariantMap l;
+    const family::CompiledLineSet& set = stocktakeSet();
+    QVariantList row;
+    for (qsizetype i = 0; i < set.columns.size(); ++i) row << QVariant();
     for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
-        l.insert(QString::fromLatin1(f), g.text(QString::fromLatin1(f)));
-    for (const char* f : {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj"}) l.insert(QString::fromLatin1(f), 0.0);
+        row[set.at(QString::fromLatin1(f))] = g.text(QString::fromLatin1(f));
+    const char* figures[] = {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj"};
+    for (const char* f : figures) row[set.at(QString::fromLatin1(f))] = 0.0;
     auto s = c.exec(u"SELECT kcsl, qcsl, qcdj, rksl, cksl, kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s,
                     {ckbh, spbh});
     if (s.next()) {
-        for (const char* f : {"kcsl", "qcsl", "qcdj", "rksl", "cksl", "kcdj"})
-            l.insert(QString::fromLatin1(f), s.number(QString::fromLatin1(f)));
+        for (const char* f : figures) row[set.at(QString::fromLatin1(f))] = s.number(QString::fromLatin1(f));
     }
-    if (priceSource == u"7"_s) l.insert(u"dj"_s, 0.0);
-    else if (priceSource == u"8"_s) l.insert(u"dj"_s, l.value(u"kcdj"_s));
-    else l.insert(u"dj"_s, g.number(goodsPriceColumn(priceSource)));
-    l.insert(u"pdsl"_s, l.value(u"kcsl"_s));
-    l.insert(u"bz"_s, QString());
-    deriveStocktakeLine(l, d);
+    const int dj = set.at(u"dj"_s);
+    if (priceSource == u"7"_s) row[dj] = 0.0;
+    else if (priceSource == u"8"_s) row[dj] = row[set.at(u"kcdj"_s)];
+    else row[dj] = g.number(goodsPriceColumn(priceSource));
+    row[set.at(u"pdsl"_s)] = row[set.at(u"kcsl"_s)];
+    row[set.at(u"bz"_s)] = QString();
+    deriveStocktakeLine(row, d);
+    // The entry form appends the line by its columns' names.
+    QVariantMap l;
+    for (qsizetype i = 0; i < set.columns.size(); ++i) l.insert(set.columns[i], row[i]);
     return l;
 }
 
@@ -198,14 +216,14 @@ family::SaveResult saveStocktake(db::Connection& c, const family::DocumentDraft&
     return family::runOperation<family::SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> family::SaveResult {
         const family::DocumentKind& k = stocktakeKind();
         family::DocumentDraft derived = draft;
-        const std::vector<family::NumberColumn> numbers = family::writtenNumbers(k.lineNumbers, k.lineColumns);
         for (family::LineDraft& l : derived.lines) {
             // Checked as given, before the figures are derived from them: a
-            // count that is no number is refused, never read as 0.
-            family::checkLineNumbers(l.values, numbers, d.amount);
+            // count that is no number is refused, never read as 0. The
+            // derived figures are checked as they are derived.
+            family::checkLineNumbers(l.values, stocktakeSet(), d.amount);
             deriveStocktakeLine(l.values, d);
         }
-        return family::saveDocument(c, k, derived, op, d.amount);
+        return family::saveSettledDocument(c, k, derived, op, d.amount);
     });
 }
 

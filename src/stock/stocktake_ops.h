@@ -21,8 +21,10 @@ struct StocktakeDecimals {
 // rounded to the quantity format unless it equals the book stock, prices to
 // theirs, the difference `sysl` = `pdsl` − `kcsl` unrounded and the amounts
 // `kcje`, `pdje`, `syje`, `qcje`, `rkje`, `ckje` computed from them. Blank
-// numbers count 0.
-void deriveStocktakeLine(QVariantMap& line, const StocktakeDecimals& d);
+// numbers count 0. The line is a row in the stocktake's column order
+// (stocktakeLineColumns), as a draft and the book stock hold it.
+void deriveStocktakeLine(QVariantList& row, const StocktakeDecimals& d);
+const QStringList& stocktakeLineColumns();
 
 // The price column of the goods (alias `hh`) or stock row (alias `a`) a line
 // takes for a price source "1" to "8"; "8" values at the cost method's price
@@ -30,9 +32,8 @@ void deriveStocktakeLine(QVariantMap& line, const StocktakeDecimals& d);
 QString stocktakePriceExpression(const QString& priceSource, const QString& costMethod);
 
 // The book stock loaded for a count: one row of values per line, each in the
-// order of `columns` (the goods' texts, the book figures, the count, the
-// price, the derived figures and the note `bz`). A grid takes the rows by
-// position, a draft takes a line under its names.
+// stocktake's column order (`columns`, stocktakeLineColumns), filled
+// straight from the statement. A grid and a draft take the rows as they are.
 struct BookStock {
     QStringList columns;
     std::vector<QVariantList> rows;

@@ -47,7 +47,7 @@ protected:
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"供应商'甲'"_s},
                     {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, paid}, {u"hsl"_s, 13.0},
                     {u"zffs"_s, u"现金"_s}};
-        for (auto& l : lines) d.lines.push_back({0, l});
+        for (auto& l : lines) d.lines.push_back(ld::family::namedLine(receipt, l));
         return d;
     }
 
@@ -97,7 +97,7 @@ TEST_F(Family, UpdateKeepsLineIdsAndRefusesAChangedDocument) {
     DocumentDraft u = draft({});
     u.mode = DocumentDraft::Mode::Update;
     u.djbh = djbh;
-    u.lines = {{ids[0], line(u"A"_s, 5, 1)}, {0, line(u"B"_s, 1, 3)}};
+    u.lines = {ld::family::namedLine(receipt, line(u"A"_s, 5, 1), 0, ids[0]), ld::family::namedLine(receipt, line(u"B"_s, 1, 3))};
     save(u);
     EXPECT_EQ(conn().scalar(u"SELECT sl FROM sp_cgjhjlb WHERE id = ?"_s, {ids[0]}).toDouble(), 5);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE id = ?"_s, {ids[1]}), 0);
@@ -385,7 +385,7 @@ TEST_F(Family, ASecondKindIsADescriptor) {
     EXPECT_FALSE(ld::database::hasProcedure(u"tckd_sh"_s));
     DocumentDraft dd;
     dd.header = {{u"kdrq"_s, QDate(2026, 5, 2)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-    dd.lines = {{0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"箱"_s}, {u"sl"_s, 1.0}, {u"je"_s, 0.0}}}};
+    dd.lines = {ld::family::namedLine(issue, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"箱"_s}, {u"sl"_s, 1.0}, {u"je"_s, 0.0}})};
     const SaveResult r = saveDocument(conn(), issue, dd, kOperator, 2);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_TRUE(r.djbh.startsWith(u"TK"_s));
@@ -503,7 +503,9 @@ TEST_P(BadNumbers, AreRefusedBySaveOrStoredCleanly) {
     if (column.startsWith(u"h:"_s)) {
         d.header.insert(column.mid(2), b.value);
     } else {
-        d.lines[0].values.insert(column, b.value);
+        const int at = ld::family::lineColumnAt(receipt, column);
+        ASSERT_GE(at, 0) << b.column;
+        d.lines[0].values[at] = b.value;
     }
     const SaveResult r = saveDocument(conn(), receipt, d, kOperator, kAmountDecimals);
     if (*b.message) {

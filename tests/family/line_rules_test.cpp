@@ -35,9 +35,19 @@ class SettleLine : public ::testing::TestWithParam<SettleCase> {};
 
 TEST_P(SettleLine, SettlesAsTheRulesSay) {
     const SettleCase& c = GetParam();
-    QVariantMap line = c.line;
+    // The rules compiled on the case's own columns: a number the line lacks
+    // is left out, a factor it lacks counts 1.
+    const ld::family::CompiledLineSet set = ld::family::compileLineSet({.table = {}, .columns = c.line.keys(),
+                                                                        .rules = c.rules()});
+    QVariantList row;
+    for (const QString& column : set.columns) row << c.line.value(column);
+    std::vector<int> changed;
+    for (const QString& column : c.changed)
+        if (set.at(column) >= 0) changed.push_back(set.at(column));
     QString message;
-    const bool ok = ld::family::settleLine(line, c.rules(), {2, 3, 2}, c.changed, c.refill, message);
+    const bool ok = ld::family::settleRow(row, set, {2, 3, 2}, changed, c.refill, message);
+    QVariantMap line;
+    for (qsizetype i = 0; i < set.columns.size(); ++i) line.insert(set.columns[i], row[i]);
     EXPECT_EQ(message, QString::fromUtf8(c.refusal));
     EXPECT_EQ(ok, QString::fromUtf8(c.refusal).isEmpty());
     for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it) {

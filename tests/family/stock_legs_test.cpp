@@ -102,8 +102,8 @@ DocumentKind stocktake() {
     k.lineColumns = kCountedColumns;
     k.stockSign = 0;
     k.legs = {{.sign = 1, .quantityColumn = u"sysl"_s, .cost = LegCost::Unchanged}};
-    k.lineNumbers = {{u"pdsl"_s, u"盘点数量"_s, {.min = 0, .max = ld::dataset::NumberRule::kLargest, .decimals = -1}},
-                     {u"sysl"_s, u"损益数量"_s, {.decimals = -1}}};
+    k.lineRules.numbers = {{.column = u"pdsl"_s, .title = u"盘点数量"_s, .savedMin = 0},
+                           {.column = u"sysl"_s, .title = u"损益数量"_s}};
     return k;
 }
 
@@ -252,7 +252,7 @@ protected:
         d.header = cs.header;
         for (size_t s = 0; s < cs.lines.size(); ++s) {
             std::vector<LineDraft> lines;
-            for (const QVariantMap& l : cs.lines[s]) lines.push_back({0, l});
+            for (const QVariantMap& l : cs.lines[s]) lines.push_back(ld::family::namedLine(cs.kind(), l, s));
             if (s == 0) {
                 d.lines = lines;
             } else {
@@ -435,7 +435,7 @@ TEST_F(StockLegChecks, ThePreviewFollowsTheLegsAndTheUnits) {
     const DocumentKind k = transfer();
     DocumentDraft d;
     d.header = twoWarehouses(u"02"_s, u"01"_s);
-    d.lines = {{0, goods(u"A"_s, u"箱"_s, 3, 0)}, {0, goods(u"B"_s, u"个"_s, 2, 0)}};
+    d.lines = {ld::family::namedLine(k, goods(u"A"_s, u"箱"_s, 3, 0)), ld::family::namedLine(k, goods(u"B"_s, u"个"_s, 2, 0))};
     const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     auto rows = previewNegativeStock(conn(), k, r.djbh, StockOperation::Audit);
@@ -471,7 +471,7 @@ TEST_F(StockLegChecks, ThePreviewListsByWarehouseNameThenGoodsCode) {
     k.nonNegativeLines = false;  // a negative line moves the other way
     DocumentDraft d;
     d.header = twoWarehouses(u"02"_s, u"01"_s);
-    d.lines = {{0, goods(u"C"_s, u"套"_s, 1, 0)}, {0, goods(u"B"_s, u"个"_s, -60, 0)}, {0, goods(u"A"_s, u"个"_s, 11, 0)}};
+    d.lines = {ld::family::namedLine(k, goods(u"C"_s, u"套"_s, 1, 0)), ld::family::namedLine(k, goods(u"B"_s, u"个"_s, -60, 0)), ld::family::namedLine(k, goods(u"A"_s, u"个"_s, 11, 0))};
     const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     const auto rows = previewNegativeStock(conn(), k, r.djbh, StockOperation::Audit);
@@ -488,8 +488,8 @@ TEST_F(StockLegChecks, ThePreviewNetsTheMovementsOfOneWarehouse) {
     const DocumentKind k = assembly();
     DocumentDraft d;
     d.header = twoWarehouses(u"02"_s, u"02"_s);
-    d.lines = {{0, goods(u"A"_s, u"个"_s, 25, 0)}};
-    d.moreLines = {{{0, goods(u"A"_s, u"个"_s, 5, 0)}}};
+    d.lines = {ld::family::namedLine(k, goods(u"A"_s, u"个"_s, 25, 0))};
+    d.moreLines = {{ld::family::namedLine(k, goods(u"A"_s, u"个"_s, 5, 0), 1)}};
     const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     const auto rows = previewNegativeStock(conn(), k, r.djbh, StockOperation::Audit);
@@ -504,16 +504,50 @@ TEST_F(StockLegChecks, TheKindsNumberColumnsAreChecked) {
     const DocumentKind k = stocktake();
     DocumentDraft d;
     d.header = oneWarehouse(u"01"_s, u"总仓"_s);
-    d.lines = {{0, counted(u"A"_s, 95, -5)}};
-    d.lines[0].values.insert(u"pdsl"_s, u"九十五"_s);
+    d.lines = {ld::family::namedLine(k, counted(u"A"_s, 95, -5))};
+    d.lines[0].values[ld::family::lineColumnAt(k, u"pdsl"_s)] = u"九十五"_s;
     EXPECT_EQ(saveDocument(conn(), k, d, kOperator, 2).message, u"商品编号A的盘点数量不是有效的数值,不能保存!"_s);
-    d.lines[0].values.insert(u"pdsl"_s, -1.0);
+    d.lines[0].values[ld::family::lineColumnAt(k, u"pdsl"_s)] = -1.0;
     EXPECT_EQ(saveDocument(conn(), k, d, kOperator, 2).message, u"商品编号A的盘点数量超出了允许的范围,不能保存!"_s);
-    d.lines[0].values.insert(u"pdsl"_s, u"95.5"_s);
+    d.lines[0].values[ld::family::lineColumnAt(k, u"pdsl"_s)] = u"95.5"_s;
     const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT pdsl FROM t_tlpdjlb WHERE djbh = ?"_s, {r.djbh}).toDouble(), 95.5);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_tlpdb"_s).toInt(), 1);
+}
+
+// The save checks each line set by that set's own rules: products that may
+// never be stored below zero are refused where parts below zero are taken.
+TEST_F(StockLegChecks, EachSetIsCheckedByItsOwnRules) {
+    DocumentKind k = assembly();
+    k.nonNegativeLines = false;
+    ASSERT_EQ(k.moreLineSets[0].rules.numbers[0].column, u"sl"_s);
+    k.moreLineSets[0].rules.numbers[0].savedMin = 0;
+    DocumentDraft d;
+    d.header = twoWarehouses(u"02"_s, u"02"_s);
+    d.lines = {ld::family::namedLine(k, goods(u"A"_s, u"个"_s, -2, 0))};
+    d.moreLines = {{ld::family::namedLine(k, goods(u"B"_s, u"个"_s, -1, 0), 1)}};
+    EXPECT_EQ(saveDocument(conn(), k, d, kOperator, 2).message, u"商品编号B的数量超出了允许的范围,不能保存!"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_tlzzb"_s).toInt(), 0);
+    d.moreLines = {{ld::family::namedLine(k, goods(u"B"_s, u"个"_s, 1, 0), 1)}};
+    const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT sl FROM t_tlzzjlb WHERE djbh = ?"_s, {r.djbh}).toDouble(), -2);
+    EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT sl FROM t_tlzzjl02b WHERE djbh = ?"_s, {r.djbh}).toDouble(), 1);
+}
+
+// A line is a row in its set's column order: a row of another length, made
+// for another set, is never written with its values under the wrong columns.
+TEST_F(StockLegChecks, ARowOfAnotherSetsShapeIsRefused) {
+    const DocumentKind k = stockIn();
+    DocumentDraft d;
+    d.header = oneWarehouse(u"01"_s, u"总仓"_s);
+    d.lines = {ld::family::namedLine(stocktake(), counted(u"A"_s, 95, -5))};
+    EXPECT_EQ(saveDocument(conn(), k, d, kOperator, 2).message, u"保存数据时出现错误!"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_tlrkb"_s).toInt(), 0);
+    d.lines = {ld::family::namedLine(k, goods(u"A"_s, u"个"_s, 2, 6))};
+    ASSERT_TRUE(saveDocument(conn(), k, d, kOperator, 2).ok());
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_tlrkjlb"_s).toInt(), 1);
 }
 
 // Which kinds the lists warn for: by the system's switch, always, never, and
@@ -542,7 +576,7 @@ TEST(NegativeStockWarning, FollowsTheKindAndTheSwitch) {
 TEST_F(StockLegChecks, OnlyAKindThatAllowsItNamesOneWarehouseTwice) {
     DocumentDraft d;
     d.header = twoWarehouses(u"01"_s, u"01"_s);
-    d.lines = {{0, goods(u"A"_s, u"个"_s, 1, 0)}};
+    d.lines = {ld::family::namedLine(transfer(), goods(u"A"_s, u"个"_s, 1, 0))};
     EXPECT_EQ(saveDocument(conn(), transfer(), d, kOperator, 2).message, u"出库仓库与入库仓库不能为相同的仓库!"_s);
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_tldbb"_s).toInt(), 0);
     EXPECT_TRUE(saveDocument(conn(), assembly(), d, kOperator, 2).ok());

@@ -89,7 +89,7 @@ TEST_P(BadNumbers, AStocktakeCountIsRefusedAndNothingIsStored) {
     d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
     QVariantMap line = ld::stock::stocktakeLineForGoods(conn(), u"01"_s, u"A"_s, u"2"_s, kStocktakeDecimals);
     line.insert(u"pdsl"_s, b.value);
-    d.lines.push_back({0, line});
+    d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), line));
     const ld::family::SaveResult saved = ld::stock::saveStocktake(conn(), d, kOperator, kStocktakeDecimals);
     if (b.fault != Fault::Negative) {
         EXPECT_EQ(saved.message, refusal(u"商品编号A的盘点数量"_s, b.fault));
@@ -169,9 +169,8 @@ TEST_P(BadNumbers, ATransferLineIsRefusedAndNothingIsStored) {
     ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, QDate(2026, 3, 10)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
                 {u"rkckbh"_s, u"02"_s}, {u"rkckmc"_s, u"分仓"_s}};
-    d.lines.push_back({0,
-                       {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, b.value},
-                        {u"dj"_s, 1.0}, {u"je"_s, 0.0}}});
+    d.lines.push_back(ld::family::namedLine(ld::stock::transferKind(), {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, b.value},
+                        {u"dj"_s, 1.0}, {u"je"_s, 0.0}}));
     const ld::family::SaveResult r = ld::family::saveDocument(conn(), ld::stock::transferKind(), d, kOperator, kDecimals);
     EXPECT_EQ(r.message, b.fault == Fault::Negative ? u"商品编号A的数量不能小于零!"_s
                                                     : refusal(u"商品编号A的数量"_s, b.fault));

@@ -125,7 +125,7 @@ const EntryForm kReceipt{
                         {u"ckbh"_s, u"01"_s},           {u"ckmc"_s, u"总仓"_s},     {u"hsl"_s, 13.0},
                         {u"jzfs"_s, u"月结"_s},          {u"zffs"_s, u"现金"_s},     {u"bz"_s, u"三行"_s}};
             for (const QVariantMap& l : {goodsLine(u"A"_s, 3, 2.5), goodsLine(u"B"_s, 4, 1), goodsLine(u"A"_s, 1, 2.4)})
-                d.lines.push_back({0, l});
+                d.lines.push_back(ld::family::namedLine(ld::purchase::purchaseReceiptKind(), l));
             return saved(ld::family::saveDocument(c, ld::purchase::purchaseReceiptKind(), d, kOperator, 2));
         },
     .stored = [](const QString& n) { return kindTables(ld::purchase::purchaseReceiptKind(), n); },
@@ -145,7 +145,7 @@ const EntryForm kDelivery{
             DocumentDraft d;
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"G001"_s}, {u"wldwmc"_s, u"华南五金"_s},
                         {u"ckbh"_s, u"01"_s},           {u"ckmc"_s, u"总仓"_s},     {u"zffs"_s, u"现金"_s}};
-            for (const QVariantMap& l : {goodsLine(u"A"_s, 2, 4), goodsLine(u"B"_s, 1, 3)}) d.lines.push_back({0, l});
+            for (const QVariantMap& l : {goodsLine(u"A"_s, 2, 4), goodsLine(u"B"_s, 1, 3)}) d.lines.push_back(ld::family::namedLine(ld::sales::salesDeliveryKind(), l));
             return saved(ld::family::saveDocument(c, ld::sales::salesDeliveryKind(), d, kOperator, 2));
         },
     .stored = [](const QString& n) { return kindTables(ld::sales::salesDeliveryKind(), n); },
@@ -165,8 +165,8 @@ const EntryForm kAssembly{
             DocumentDraft d;
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
                         {u"rkckbh"_s, u"02"_s},         {u"rkckmc"_s, u"成品仓"_s}};
-            d.lines = {{0, goodsLine(u"A"_s, 2, 3)}, {0, goodsLine(u"B"_s, 1, 2)}};
-            d.moreLines = {{{0, goodsLine(u"P"_s, 1, 8, u"箱"_s)}}};
+            d.lines = {ld::family::namedLine(ld::stock::assemblyKind(), goodsLine(u"A"_s, 2, 3)), ld::family::namedLine(ld::stock::assemblyKind(), goodsLine(u"B"_s, 1, 2))};
+            d.moreLines = {{ld::family::namedLine(ld::stock::assemblyKind(), goodsLine(u"P"_s, 1, 8, u"箱"_s), 1)}};
             return saved(ld::family::saveDocument(c, ld::stock::assemblyKind(), d, kOperator, 2));
         },
     .stored = [](const QString& n) { return kindTables(ld::stock::assemblyKind(), n); },
@@ -186,8 +186,8 @@ const EntryForm kStocktake{
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
             for (const auto& [spbh, kcsl, pdsl] : {std::tuple{u"A"_s, 10.0, 7.0}, std::tuple{u"B"_s, 4.0, 4.0},
                                                     std::tuple{u"C"_s, 0.0, 2.0}})
-                d.lines.push_back({0, {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, u"个"_s},
-                                       {u"kcsl"_s, kcsl}, {u"pdsl"_s, pdsl}, {u"dj"_s, 2.5}}});
+                d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, u"个"_s},
+                                       {u"kcsl"_s, kcsl}, {u"pdsl"_s, pdsl}, {u"dj"_s, 2.5}}));
             return saved(ld::stock::saveStocktake(c, d, kOperator, {2, 2, 2}));
         },
     .stored = [](const QString& n) { return kindTables(ld::stock::stocktakeKind(), n); },

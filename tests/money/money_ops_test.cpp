@@ -445,8 +445,8 @@ TEST_F(Money, ASourceTakesBackOnlyWhatItsAutomaticPaymentStillHolds) {
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"供应商甲"_s},
                     {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, 30.0}, {u"zffs"_s, u"现金"_s}};
-        d.lines.push_back({0, {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
-                               {u"dj"_s, 100.0}, {u"je"_s, 100.0}, {u"zk"_s, 1.0}}});
+        d.lines.push_back(ld::family::namedLine(receipt, {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
+                               {u"dj"_s, 100.0}, {u"je"_s, 100.0}, {u"zk"_s, 1.0}}));
         const auto r = ld::family::saveDocument(conn(), receipt, d, kOperator, kDecimals);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         EXPECT_TRUE(ld::family::auditDocument(conn(), receipt, r.djbh, kOperator, kDecimals).ok());

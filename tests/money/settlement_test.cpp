@@ -61,8 +61,8 @@ protected:
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, partner}, {u"wldwmc"_s, u"往来甲"_s},
                     {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, paid}, {u"zffs"_s, u"现金"_s}};
-        d.lines.push_back({0, {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
-                               {u"dj"_s, total}, {u"je"_s, total}, {u"zk"_s, 1.0}}});
+        d.lines.push_back(ld::family::namedLine(ld::purchase::purchaseReceiptKind(), {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
+                               {u"dj"_s, total}, {u"je"_s, total}, {u"zk"_s, 1.0}}));
         return d;
     }
     QString document(const DocumentKind& k, double total, double paid, ld::db::Connection* c = nullptr) {

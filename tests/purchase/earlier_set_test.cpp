@@ -93,7 +93,7 @@ protected:
         d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"wldwbh"_s, u"G001"_s}, {u"wldwmc"_s, u"华南五金"_s},
                     {u"ckbh"_s, u"01"_s},             {u"ckmc"_s, u"总仓"_s},    {u"cxyje"_s, paid},
                     {u"zffs"_s, u"现金"_s}};
-        for (auto& l : lines) d.lines.push_back({0, l});
+        for (auto& l : lines) d.lines.push_back(ld::family::namedLine(kind(), l));
         const auto r = ld::family::saveDocument(c, kind(), d, kOperator, 2);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;

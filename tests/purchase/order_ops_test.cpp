@@ -51,7 +51,7 @@ protected:
             d.header.insert(u"ckbh"_s, u"01"_s);
             d.header.insert(u"ckmc"_s, u"总仓"_s);
         }
-        for (auto& l : lines) d.lines.push_back({0, l});
+        for (auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
         const SaveResult r = saveDocument(conn(), k, d, kOperator, kDecimals.amount);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;
@@ -243,7 +243,7 @@ TEST_F(Orders, TheAdvanceFollowsTheMoneySetting) {
     u.mode = DocumentDraft::Mode::Update;
     u.djbh = cd;
     u.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"cxyje"_s, 0.0}};
-    u.lines = {{0, goodsLine(u"B"_s, 1, 1)}};
+    u.lines = {ld::family::namedLine(order, goodsLine(u"B"_s, 1, 1))};
     ASSERT_TRUE(saveDocument(conn(), order, u, kOperator, 2).ok());
     EXPECT_DOUBLE_EQ(value(order, cd, "cwyje").toDouble(), 25);
 }
@@ -350,7 +350,7 @@ TEST_F(Orders, ReceiptsDrawingTheSameOrderLinesAtOnce) {
             DocumentDraft d;
             // Each PC receives into its own warehouse: the order lines are the only rows both touch.
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, reversed ? u"02"_s : u"01"_s}, {u"ckmc"_s, u""_s}};
-            for (auto& l : mine) d.lines.push_back({0, l});
+            for (auto& l : mine) d.lines.push_back(ld::family::namedLine(receipt, l));
             const SaveResult s = saveDocument(*c, receipt, d, kOperator, 2);
             const auto check = [&](const Outcome& o) {
                 if (o.ok()) return;

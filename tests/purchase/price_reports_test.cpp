@@ -73,10 +73,9 @@ protected:
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1 + int(numbers.size()))}, {u"ckbh"_s, u"01"_s},
                         {u"ckmc"_s, u"总仓"_s}, {u"wldwbh"_s, u"S01"_s}, {u"bbmc"_s, QString::fromUtf8(l.bbmc)},
                         {u"hsl"_s, l.hsl}};
-            d.lines = {{0,
-                        {{u"spbh"_s, QString::fromLatin1(l.spbh)}, {u"spmc"_s, u"x"_s},
+            d.lines = {ld::family::namedLine(k, {{u"spbh"_s, QString::fromLatin1(l.spbh)}, {u"spmc"_s, u"x"_s},
                          {u"spdwmc"_s, QString::fromUtf8(l.unit)}, {u"sl"_s, l.sl},
-                         {u"dj"_s, l.sl == 0 ? 0.0 : l.je / l.sl}, {u"zk"_s, 0.9}, {u"je"_s, l.je}}}};
+                         {u"dj"_s, l.sl == 0 ? 0.0 : l.je / l.sl}, {u"zk"_s, 0.9}, {u"je"_s, l.je}})};
             const SaveResult r = saveDocument(conn(), k, d, {u"00000"_s, u"管理员"_s}, 2);
             ASSERT_TRUE(r.ok()) << r.message.toStdString();
             // The reports read the flags only; the stock side is tested elsewhere.

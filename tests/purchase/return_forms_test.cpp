@@ -45,8 +45,8 @@ protected:
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
                     {u"wldwbh"_s, u"G001"_s}, {u"wldwmc"_s, u"华南五金"_s}, {u"hsl"_s, 13.0}, {u"jzfs"_s, u"月结"_s}};
-        d.lines = {{0, {{u"spbh"_s, u"A001"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 10.0},
-                        {u"dj"_s, 2.5}, {u"zk"_s, 0.9}, {u"je"_s, 22.5}}}};
+        d.lines = {ld::family::namedLine(ld::purchase::purchaseReceiptKind(), {{u"spbh"_s, u"A001"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 10.0},
+                        {u"dj"_s, 2.5}, {u"zk"_s, 0.9}, {u"je"_s, 22.5}})};
         const auto& receipt = ld::purchase::purchaseReceiptKind();
         cj = ld::family::saveDocument(c, receipt, d, {u"00000"_s, {}}, 2).djbh;
         ASSERT_TRUE(ld::family::auditDocument(c, receipt, cj, {u"00000"_s, {}}, 2).ok());

@@ -52,7 +52,7 @@ protected:
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"供应商甲"_s},
                     {u"hsl"_s, 13.0}, {u"ckbh"_s, ckbh}, {u"ckmc"_s, ckbh == u"01"_s ? u"总仓"_s : u"分仓"_s}};
         for (auto it = header.cbegin(); it != header.cend(); ++it) d.header.insert(it.key(), it.value());
-        for (const auto& l : lines) d.lines.push_back({0, l});
+        for (const auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
         const SaveResult r = saveDocument(conn(), k, d, kOperator, kDecimals.amount);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;
@@ -210,11 +210,11 @@ TEST_F(Returns, UnauditedRefundFollowsTheStoredDocument) {
 TEST_F(Returns, NegativeLinesAreRefusedAtSaving) {
     DocumentDraft d;
     d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-    d.lines = {{0, goodsLine(u"A"_s, -1, 2)}};
+    d.lines = {ld::family::namedLine(ret, goodsLine(u"A"_s, -1, 2))};
     const SaveResult r = saveDocument(conn(), ret, d, kOperator, 2);
     EXPECT_EQ(r.message, u"商品编号A的数量不能小于零!"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb"_s), 0);
-    d.lines = {{0, goodsLine(u"A"_s, -1, 2)}};
+    d.lines = {ld::family::namedLine(receipt, goodsLine(u"A"_s, -1, 2))};
     EXPECT_TRUE(saveDocument(conn(), receipt, d, kOperator, 2).ok()) << "a receipt may take goods back";
 }
 
@@ -285,7 +285,7 @@ TEST_F(Returns, AFailureAtAnyStatementLeavesNothingBehind) {
         {"return_save", [&] {
              DocumentDraft d;
              d.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"ckbh"_s, u"01"_s}, {u"cxyje"_s, 1.0}};
-             d.lines = {{0, goodsLine(u"A"_s, 1, 1)}};
+             d.lines = {ld::family::namedLine(ret, goodsLine(u"A"_s, 1, 1))};
              return Outcome(saveDocument(conn(), ret, d, kOperator, 2));
          }},
         {"return_audit", [&] { return audit(ret, ct); }},
@@ -332,7 +332,7 @@ TEST_F(Returns, ReceiptsReturnsAndExchangesAtOnce) {
             }
             DocumentDraft d;
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-            for (auto& l : lines) d.lines.push_back({0, l});
+            for (auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
             const SaveResult s = saveDocument(*c, k, d, kOperator, 2);
             check(s);
             if (!s.ok()) continue;

@@ -51,7 +51,7 @@ protected:
                     {u"zrxm"_s, u"张一"_s},         {u"kfybh"_s, u"R2"_s},    {u"kfyxm"_s, u"李二"_s},
                     {u"gdybh"_s, u"R3"_s},          {u"gdyxm"_s, u"王三"_s},  {u"ywybh"_s, u"R4"_s},
                     {u"ywyxm"_s, u"赵四"_s},        {u"bmbh"_s, u"D1"_s},     {u"bmmc"_s, u"销售部"_s}};
-        for (auto& l : lines) d.lines.push_back({0, l});
+        for (auto& l : lines) d.lines.push_back(ld::family::namedLine(kind, l));
         return d;
     }
     QString save(const DocumentDraft& d) {

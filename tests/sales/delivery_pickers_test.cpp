@@ -54,8 +54,8 @@ protected:
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
                     {u"wldwbh"_s, wldwbh}, {u"wldwmc"_s, wldwmc}};
-        d.lines = {{0, {{u"spbh"_s, u"A001"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0},
-                        {u"dj"_s, 8.0}, {u"zk"_s, 1.0}, {u"je"_s, 16.0}}}};
+        d.lines = {ld::family::namedLine(k, {{u"spbh"_s, u"A001"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0},
+                        {u"dj"_s, 8.0}, {u"zk"_s, 1.0}, {u"je"_s, 16.0}})};
         const auto r = ld::family::saveDocument(conn(), k, d, {u"00000"_s, {}}, 2);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;

@@ -49,7 +49,7 @@ protected:
             d.header.insert(u"ckbh"_s, u"01"_s);
             d.header.insert(u"ckmc"_s, u"总仓"_s);
         }
-        for (auto& l : lines) d.lines.push_back({0, l});
+        for (auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
         const SaveResult r = saveDocument(conn(), k, d, kOperator, kDecimals.amount);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;
@@ -247,7 +247,7 @@ TEST_F(SalesOrders, AnUnauditedAdvanceGoesAndAnUpdateKeepsTheDeposit) {
     u.mode = DocumentDraft::Mode::Update;
     u.djbh = xd;
     u.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"cxyje"_s, 0.0}};
-    u.lines = {{0, goodsLine(u"B"_s, 1, 1)}};
+    u.lines = {ld::family::namedLine(order, goodsLine(u"B"_s, 1, 1))};
     ASSERT_TRUE(saveDocument(conn(), order, u, kOperator, 2).ok());
     EXPECT_DOUBLE_EQ(value(order, xd, "cwyje").toDouble(), 25);
     EXPECT_DOUBLE_EQ(value(order, xd, "ze").toDouble(), 1);
@@ -287,7 +287,7 @@ TEST_F(SalesOrders, AFailureAtAnyStatementLeavesNothingBehind) {
         {"delivery_save", [&]() -> Outcome {
              DocumentDraft d;
              d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-             for (const QVariantMap& l : deliveryLines) d.lines.push_back({0, l});
+             for (const QVariantMap& l : deliveryLines) d.lines.push_back(ld::family::namedLine(delivery, l));
              const SaveResult r = saveDocument(conn(), delivery, d, kOperator, 2);
              xc = r.djbh;
              return r;

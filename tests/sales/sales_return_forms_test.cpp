@@ -47,8 +47,8 @@ protected:
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
                     {u"wldwbh"_s, u"K001"_s}, {u"wldwmc"_s, u"华北商行"_s}};
-        d.lines = {{0, {{u"spbh"_s, u"A001"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 10.0},
-                        {u"dj"_s, 8.0}, {u"zk"_s, 1.0}, {u"je"_s, 80.0}}}};
+        d.lines = {ld::family::namedLine(ld::sales::salesDeliveryKind(), {{u"spbh"_s, u"A001"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 10.0},
+                        {u"dj"_s, 8.0}, {u"zk"_s, 1.0}, {u"je"_s, 80.0}})};
         const auto& delivery = ld::sales::salesDeliveryKind();
         xc = ld::family::saveDocument(c, delivery, d, {u"00000"_s, {}}, 2).djbh;
         ASSERT_TRUE(ld::family::auditDocument(c, delivery, xc, {u"00000"_s, {}}, 2).ok());
@@ -164,8 +164,8 @@ TEST_F(SalesReturnForms, ExchangeAndDeliveryPrintTheCompanyTelephoneAndFaxTheRet
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
                     {u"wldwbh"_s, u"K001"_s}, {u"wldwmc"_s, u"华北商行"_s}};
-        d.lines = {{0, {{u"spbh"_s, u"A001"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl},
-                        {u"dj"_s, dj}, {u"zk"_s, 1.0}, {u"je"_s, sl * dj}}}};
+        d.lines = {ld::family::namedLine(k, {{u"spbh"_s, u"A001"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl},
+                        {u"dj"_s, dj}, {u"zk"_s, 1.0}, {u"je"_s, sl * dj}})};
         const auto r = ld::family::saveDocument(conn(), k, d, {u"00000"_s, {}}, 2);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;

@@ -49,7 +49,7 @@ protected:
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"C01"_s}, {u"wldwmc"_s, u"客户甲"_s},
                     {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, received}};
-        for (const auto& l : lines) d.lines.push_back({0, l});
+        for (const auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
         const SaveResult r = saveDocument(conn(), k, d, kOperator, kDecimals.amount);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;
@@ -205,7 +205,7 @@ TEST_F(SalesReturns, DeliveriesReturnsAndExchangesAtOnce) {
             for (auto& l : lines) l.insert(u"sl"_s, 1.0 + r % 2);
             DocumentDraft d;
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-            for (auto& l : lines) d.lines.push_back({0, l});
+            for (auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
             const SaveResult s = saveDocument(*c, k, d, kOperator, 2);
             check(s);
             if (!s.ok()) continue;

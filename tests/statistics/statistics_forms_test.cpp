@@ -58,7 +58,7 @@ protected:
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
         for (const auto& [spbh, sl] : lines)
-            d.lines.push_back({0, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl}, {u"je"_s, sl * 2}}});
+            d.lines.push_back(ld::family::namedLine(ld::purchase::purchaseReceiptKind(), {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl}, {u"je"_s, sl * 2}}));
         const SaveResult s = saveDocument(conn(), ld::purchase::purchaseReceiptKind(), d, {u"00000"_s, {}}, 2);
         ASSERT_TRUE(s.ok()) << s.message.toStdString();
         ASSERT_TRUE(auditDocument(conn(), ld::purchase::purchaseReceiptKind(), s.djbh, {u"00000"_s, {}}, 2).ok());

@@ -155,8 +155,8 @@ protected:
         d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s},     {u"ckmc"_s, u"总仓"_s},
                     {u"rkckbh"_s, u"02"_s},           {u"rkckmc"_s, u"成品仓"_s}};
         const auto line = [](const char* spbh, double sl, double dj) {
-            return ld::family::LineDraft{0, {{u"spbh"_s, QString::fromLatin1(spbh)}, {u"spdwmc"_s, u"个"_s},
-                                             {u"sl"_s, sl}, {u"dj"_s, dj}, {u"je"_s, sl * dj}}};
+            return ld::family::namedLine(ld::stock::assemblyKind(), {{u"spbh"_s, QString::fromLatin1(spbh)}, {u"spdwmc"_s, u"个"_s},
+                                             {u"sl"_s, sl}, {u"dj"_s, dj}, {u"je"_s, sl * dj}});
         };
         d.lines = {line("A", 2, 3), line("B", 0.5, 2)};
         d.moreLines = {{line("P", 3, 20)}};
@@ -256,8 +256,8 @@ TEST_F(AssemblyList, TheSearchNarrowsByTheInWarehouse) {
     ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"02"_s},   {u"ckmc"_s, u"成品仓"_s},
                 {u"rkckbh"_s, u"01"_s},           {u"rkckmc"_s, u"总仓"_s}};
-    d.lines = {{0, {{u"spbh"_s, u"P"_s}, {u"spdwmc"_s, u"箱"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 20.0}, {u"je"_s, 20.0}}}};
-    d.moreLines = {{{0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 3.0}, {u"je"_s, 3.0}}}}};
+    d.lines = {ld::family::namedLine(ld::stock::assemblyKind(), {{u"spbh"_s, u"P"_s}, {u"spdwmc"_s, u"箱"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 20.0}, {u"je"_s, 20.0}})};
+    d.moreLines = {{ld::family::namedLine(ld::stock::assemblyKind(), {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 3.0}, {u"je"_s, 3.0}}, 1)}};
     const auto back = ld::family::saveDocument(conn(), ld::stock::assemblyKind(), d, {u"00000"_s, u"管理员"_s}, 2);
     ASSERT_TRUE(back.ok());
     ld::family::DocumentListForm list(ld::stock::assemblyForms());

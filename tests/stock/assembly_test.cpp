@@ -70,9 +70,9 @@ protected:
         d.header = {{u"kdrq"_s, QDate(2026, 5, 4)}, {u"jbrbh"_s, QString()}, {u"jbrxm"_s, QString()},
                     {u"ckbh"_s, out}, {u"ckmc"_s, name(out)}, {u"rkckbh"_s, in}, {u"rkckmc"_s, name(in)},
                     {u"bz"_s, QString()}};
-        for (auto& l : consumed) d.lines.push_back({0, l});
+        for (auto& l : consumed) d.lines.push_back(ld::family::namedLine(k, l));
         d.moreLines.emplace_back();
-        for (auto& l : produced) d.moreLines[0].push_back({0, l});
+        for (auto& l : produced) d.moreLines[0].push_back(ld::family::namedLine(k, l, 1));
         return d;
     }
     // Two kits assembled in 总仓 from four A (two boxes) and two B, the kit valued at 28.
@@ -243,8 +243,8 @@ TEST_F(Assembly, ThePreviewNetsBothLineSetsOfOneWarehouse) {
 // Consumed and produced lines are never negative; both warehouses may be one.
 TEST_F(Assembly, SavingChecksBothLineSets) {
     DocumentDraft d = assembleTwo();
-    d.moreLines[0][0].values.insert(u"sl"_s, -1.0);
-    d.moreLines[0][0].values.insert(u"je"_s, -14.0);
+    d.moreLines[0][0].values[ld::family::lineColumnAt(k, u"sl"_s, 1)] = -1.0;
+    d.moreLines[0][0].values[ld::family::lineColumnAt(k, u"je"_s, 1)] = -14.0;
     EXPECT_FALSE(saveDocument(conn(), k, d, kOperator, 2).ok());
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxb"_s).toInt(), 0);
     const QString djbh = save(assembleTwo());

@@ -51,7 +51,7 @@ protected:
             d.header.insert(u"bmmc"_s, conn().scalar(u"SELECT bmmc FROM sp_bmb WHERE bmbh = ?"_s, {bmbh}));
         }
         if (k.category) d.header.insert(k.categoryColumn(), u"盘盈"_s);
-        for (auto& l : lines) d.lines.push_back({0, l});
+        for (auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
         return d;
     }
 };
@@ -216,9 +216,9 @@ TEST_F(DepartmentStockConcurrent, OperatorsKeepStockEqualToTheDocuments) {
     // The adjustment lowers stock by some of its lines.
     for (auto& r : run)
         if (r.kind->signedLines)
-            r.adjust = [](DocumentDraft& d, QRandomGenerator& g) {
+            r.adjust = [sl = ld::family::lineColumnAt(*r.kind, u"sl"_s)](DocumentDraft& d, QRandomGenerator& g) {
                 for (LineDraft& l : d.lines)
-                    if (g.bounded(2) == 0) l.values.insert(u"sl"_s, -l.values.value(u"sl"_s).toDouble());
+                    if (g.bounded(2) == 0) l.values[sl] = -l.values[sl].toDouble();
             };
     const bool pg = isPostgres();
     QStringList faults;
@@ -312,7 +312,7 @@ protected:
             DocumentDraft d = k.category ? draft(k, {}) : draft(k, {}, f.bmbh);
             if (k.category) d.header.insert(k.categoryColumn(), f.bmbh);
             d.header.insert(u"kdrq"_s, QDate(2026, 3, 10));
-            for (const FixtureLine& l : f.lines) d.lines.push_back({0, line(l.spbh, l.sl, l.dj, l.unit)});
+            for (const FixtureLine& l : f.lines) d.lines.push_back(ld::family::namedLine(k, line(l.spbh, l.sl, l.dj, l.unit)));
             const QString djbh = save(k, d);
             ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
             if (f.voided) {

@@ -33,7 +33,7 @@ protected:
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
                     {k.categoryColumn(), u"盘盈入库"_s}, {u"wldwbh"_s, QString()}};
-        for (auto& l : lines) d.lines.push_back({0, l});
+        for (auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
         return d;
     }
 };

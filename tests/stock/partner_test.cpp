@@ -53,11 +53,11 @@ protected:
         conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc) VALUES ('P001', '往来一')"_s);
     }
 
-    DocumentDraft draft(std::vector<QVariantMap> lines) {
+    DocumentDraft draft(const DocumentKind& k, std::vector<QVariantMap> lines) {
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"W1"_s},
                     {u"wldwbh"_s, u"P001"_s},        {u"wldwmc"_s, u"往来一"_s}};
-        for (auto& l : lines) d.lines.push_back({0, l});
+        for (auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
         return d;
     }
     // The ledger rows of one operation of a document: per goods item the
@@ -87,7 +87,7 @@ class Kinds : public PartnerStock, public ::testing::WithParamInterface<KindCase
 TEST_P(Kinds, LifeOfADocument) {
     const KindCase& c = GetParam();
     const DocumentKind& k = ld::stock::partnerKind(c.kind);
-    const QString djbh = save(k, draft({line(u"A"_s, 1, 40, u"箱"_s), line(u"B"_s, 3, 1)}));
+    const QString djbh = save(k, draft(k, {line(u"A"_s, 1, 40, u"箱"_s), line(u"B"_s, 3, 1)}));
     EXPECT_TRUE(djbh.startsWith(QString::fromLatin1(c.prefix))) << djbh.toStdString();
     EXPECT_EQ(headerValue(k, "sfsh", djbh), u"N"_s);
     EXPECT_EQ(headerValue(k, "sfzf", djbh), u"N"_s);
@@ -146,7 +146,7 @@ TEST_P(Kinds, LifeOfADocument) {
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 20);
 
     // A second, unaudited document is deleted with its lines; the first stays.
-    const QString other = save(k, draft({line(u"A"_s, 2, 1)}));
+    const QString other = save(k, draft(k, {line(u"A"_s, 2, 1)}));
     ASSERT_TRUE(deleteDocument(conn(), k, other).ok());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {other}), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.lineTable + u" WHERE djbh = ?"_s, {other}), 0);
@@ -175,7 +175,7 @@ TEST_P(Kinds, TheSaveRefusesNegativeLines) {
                  {"amount", negativeAmount, "商品编号A的金额不能小于零!"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SaveResult r = saveDocument(conn(), k, draft({c.line}), kOperator, 2);
+        const SaveResult r = saveDocument(conn(), k, draft(k, {c.line}), kOperator, 2);
         EXPECT_EQ(r.message, QString::fromUtf8(c.message));
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.headerTable), 0);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.lineTable), 0);
@@ -192,7 +192,7 @@ TEST_P(Kinds, IncomingCostFollowsTheCostMethodOnlyWhenTicked) {
         SCOPED_TRACE(ticked ? "ticked" : "not ticked");
         useMovingAverage(k, ticked);
         // 20 pieces at 7 join 20 at 4: (80 + 140) / 40.
-        expectCostAfterAudit(k, save(k, draft({line(u"A"_s, 20, 7)})), c.sign > 0 && ticked ? 5.5 : 4);
+        expectCostAfterAudit(k, save(k, draft(k, {line(u"A"_s, 20, 7)})), c.sign > 0 && ticked ? 5.5 : 4);
     }
 }
 
@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(All, Kinds, ::testing::ValuesIn(kKinds),
 TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
     for (const DocumentKind* k : ld::stock::partnerKinds()) {
         SCOPED_TRACE(k->code.toStdString());
-        const DocumentDraft d = draft({line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)});
+        const DocumentDraft d = draft(*k, {line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)});
         const QStringList saveFailures{u"生成编号时出现错误!"_s, u"保存数据时出现错误!"_s, u"保存商品编号A时出现错误!"_s,
                                        u"保存商品编号B时出现错误!"_s};
         int failures = 0, sent = 0;
@@ -323,7 +323,7 @@ protected:
             docs.push_back({c.kind, u"W1"_s, u"人民币"_s, 1, 0, false, false, {{u"B"_s, u"个"_s, 4, 8, 1}}});
         }
         for (const FixtureDoc& f : docs) {
-            DocumentDraft d = draft({});
+            DocumentDraft d = draft(ld::stock::partnerKind(f.kind), {});
             d.header.insert(u"ckmc"_s, f.ckmc);
             d.header.insert(u"ckbh"_s, f.ckmc == u"W1"_s ? u"01"_s : u"02"_s);
             saveFixture(ld::stock::partnerKind(f.kind), d, f.bbmc, f.hsl, f.lines, f.audited, f.voided);

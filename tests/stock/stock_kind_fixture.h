@@ -113,7 +113,7 @@ protected:
         for (const FixtureLine& l : lines) {
             QVariantMap v = line(l.spbh, l.sl, l.sl == 0 ? 0 : l.je / l.sl, l.unit);
             v.insert(QStringLiteral("je"), l.je);
-            d.lines.push_back({0, v});
+            d.lines.push_back(ld::family::namedLine(k, v));
         }
         const QString djbh = save(k, d);
         if (audited) {

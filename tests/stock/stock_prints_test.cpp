@@ -15,6 +15,7 @@
 #include "shell/globals.h"
 #include "stock/assembly_forms.h"
 #include "stock/assembly_kind.h"
+#include "stock/stocktake_kind.h"
 #include "stock/stocktake_kindforms.h"
 #include "stock/stocktake_ops.h"
 #include "stock/transfer_kind.h"
@@ -86,9 +87,9 @@ protected:
         d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s},     {u"ckmc"_s, u"总仓"_s},
                     {u"rkckbh"_s, u"02"_s},           {u"rkckmc"_s, u"成品仓"_s}};
         const auto line = [](const char* spbh, const char* spmc, const char* unit, double sl, double dj) {
-            return ld::family::LineDraft{0, {{u"spbh"_s, QString::fromLatin1(spbh)}, {u"spmc"_s, QString::fromUtf8(spmc)},
+            return ld::family::namedLine(ld::stock::assemblyKind(), {{u"spbh"_s, QString::fromLatin1(spbh)}, {u"spmc"_s, QString::fromUtf8(spmc)},
                                              {u"spdwmc"_s, QString::fromUtf8(unit)}, {u"sl"_s, sl}, {u"dj"_s, dj},
-                                             {u"je"_s, sl * dj}}};
+                                             {u"je"_s, sl * dj}});
         };
         d.lines = {line("A", "螺丝", "个", 2, 3), line("B", "螺母", "个", 0.5, 2)};
         d.moreLines = {{line("P", "套件", "箱", 3, 20)}};
@@ -203,7 +204,7 @@ TEST_F(StocktakePrint, TheCountSheetShowsEachGoodsCodeNameAndUnitWhole) {
     double count = 1000000;
     for (QVariantMap l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).lines()) {
         l.insert(u"pdsl"_s, count += 1111.25);
-        d.lines.push_back({0, l});
+        d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), l));
     }
     ASSERT_EQ(d.lines.size(), kGoods.size());
     const auto saved = ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2});
@@ -250,8 +251,8 @@ protected:
             d.header = {{u"kdrq"_s, QDate(2026, 12, 16)}, {u"ckbh"_s, u"01"_s},    {u"ckmc"_s, u"总仓"_s},
                         {u"rkckbh"_s, u"02"_s},             {u"rkckmc"_s, u"分仓"_s}};
             for (int g = 0; g < 10; ++g)
-                d.lines.push_back({0, {{u"spbh"_s, u"G%1"_s.arg(g)}, {u"spmc"_s, u"商品%1"_s.arg(g)},
-                                       {u"spdwmc"_s, u"个"_s}, {u"sl"_s, g + 1}, {u"dj"_s, 2}, {u"je"_s, 2 * (g + 1)}}});
+                d.lines.push_back(ld::family::namedLine(ld::stock::transferKind(), {{u"spbh"_s, u"G%1"_s.arg(g)}, {u"spmc"_s, u"商品%1"_s.arg(g)},
+                                       {u"spdwmc"_s, u"个"_s}, {u"sl"_s, g + 1}, {u"dj"_s, 2}, {u"je"_s, 2 * (g + 1)}}));
             const auto r = ld::family::saveDocument(c, ld::stock::transferKind(), d, {u"00000"_s, u"管理员"_s}, 2);
             ASSERT_TRUE(r.ok()) << r.message.toStdString();
             numbers << r.djbh;

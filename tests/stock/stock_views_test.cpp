@@ -41,9 +41,8 @@ protected:
         DocumentDraft d;
         d.header = {{u"kdrq"_s, day}, {u"wldwbh"_s, supplier}, {u"ckbh"_s, ckbh}, {u"ckmc"_s, ckmc}, {u"hsl"_s, 0}};
         for (const Line& l : lines)
-            d.lines.push_back({0,
-                               {{u"spbh"_s, l.spbh}, {u"spdwmc"_s, l.unit}, {u"sl"_s, l.sl}, {u"dj"_s, l.dj},
-                                {u"zk"_s, 0.9}, {u"je"_s, l.sl * l.dj}}});
+            d.lines.push_back(ld::family::namedLine(ld::purchase::purchaseReceiptKind(), {{u"spbh"_s, l.spbh}, {u"spdwmc"_s, l.unit}, {u"sl"_s, l.sl}, {u"dj"_s, l.dj},
+                                {u"zk"_s, 0.9}, {u"je"_s, l.sl * l.dj}}));
         const SaveResult s = saveDocument(conn(), ld::purchase::purchaseReceiptKind(), d, kOperator, 2);
         EXPECT_TRUE(s.ok()) << s.message.toStdString();
         if (audit) {

@@ -30,8 +30,8 @@ void countLines(DocumentDraft& d, QRandomGenerator& rnd) {
         const double kcsl = rnd.bounded(6);
         double pdsl = kcsl + (rnd.bounded(2) == 0 ? -1 : 1) * (1 + rnd.bounded(3));
         if (pdsl < 0) pdsl = kcsl + 1;
-        l.values.insert(u"kcsl"_s, kcsl);
-        l.values.insert(u"pdsl"_s, pdsl);
+        l.values[ld::stock::stocktakeLineColumns().indexOf(u"kcsl"_s)] = kcsl;
+        l.values[ld::stock::stocktakeLineColumns().indexOf(u"pdsl"_s)] = pdsl;
         ld::stock::deriveStocktakeLine(l.values, {2, 2, 2});
     }
 }

@@ -290,8 +290,8 @@ TEST_P(FormAudits, TheAuditAsksAboutStaleCountsAndMovesByTheDifference) {
         const auto& in = ld::stock::otherStockInKind();
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-        d.lines.push_back({0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, c.receivedBetween},
-                               {u"dj"_s, 2.5}, {u"je"_s, 2.5 * c.receivedBetween}}});
+        d.lines.push_back(ld::family::namedLine(in, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, c.receivedBetween},
+                               {u"dj"_s, 2.5}, {u"je"_s, 2.5 * c.receivedBetween}}));
         const auto saved = ld::family::saveDocument(conn(), in, d, {u"00000"_s, u"管理员"_s}, 2);
         ASSERT_TRUE(ld::family::auditDocument(conn(), in, saved.djbh, {u"00000"_s, u"管理员"_s}, 2).ok());
     }
@@ -369,7 +369,7 @@ TEST_F(StocktakeForms, LookModeWalksTheListsDocuments) {
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
         QVariantMap l = ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).line(0);
         l.insert(u"pdsl"_s, count);
-        d.lines.push_back({0, l});
+        d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), l));
         numbers << ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2}).djbh;
     }
     Tsp_sppdgl_frm list;
@@ -395,7 +395,7 @@ TEST_F(StocktakeForms, UpdateModeSavesAChangedCount) {
     ld::test::ScriptedResponder responder;
     ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-    for (const QVariantMap& l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).lines()) d.lines.push_back({0, l});
+    for (const QVariantMap& l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).lines()) d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), l));
     const QString djbh = ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2}).djbh;
     const qint64 id = scalar(u"SELECT MIN(id) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toLongLong();
     Tsp_sppdgl_frm list;
@@ -432,7 +432,7 @@ protected:
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
                         {u"spflbh"_s, code},           {u"spflmc"_s, name}};
             for (const QVariantMap& l : ld::stock::loadBookStock(conn(), u"01"_s, {}, u"2"_s, {}, {2, 2, 2}).lines())
-                d.lines.push_back({0, l});
+                d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), l));
             numbers.insert(name, ld::stock::saveStocktake(conn(), d, {u"00000"_s, u"管理员"_s}, {2, 2, 2}).djbh);
         }
     }

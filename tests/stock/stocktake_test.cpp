@@ -45,7 +45,7 @@ protected:
             const QString spbh = l.value(u"spbh"_s).toString();
             if (!counts.contains(spbh)) continue;
             l.insert(u"pdsl"_s, counts.value(spbh));
-            d.lines.push_back({0, l});
+            d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), l));
         }
         const SaveResult r = saveStocktake(conn(), d, kOperator, kDecimals);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
@@ -55,8 +55,8 @@ protected:
         const DocumentKind& in = otherStockInKind();
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-        d.lines.push_back({0, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl}, {u"dj"_s, 9.0},
-                               {u"je"_s, sl * 9.0}}});
+        d.lines.push_back(ld::family::namedLine(in, {{u"spbh"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl}, {u"dj"_s, 9.0},
+                               {u"je"_s, sl * 9.0}}));
         const SaveResult r = saveDocument(conn(), in, d, kOperator, 2);
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
         ASSERT_TRUE(auditDocument(conn(), in, r.djbh, kOperator, 2).ok());
@@ -109,11 +109,13 @@ TEST_F(Stocktake, LoadedLinesCarryTheBookFiguresPricedByTheSource) {
 }
 
 TEST_F(Stocktake, ACountedLineDerivesItsDifferenceAndAmounts) {
-    QVariantMap l{{u"kcsl"_s, 10}, {u"pdsl"_s, u"7"_s}, {u"dj"_s, 2.5}};
+    QVariantList l = ld::family::namedLine(ld::stock::stocktakeKind(),
+                                           {{u"kcsl"_s, 10}, {u"pdsl"_s, u"7"_s}, {u"dj"_s, 2.5}}).values;
     deriveStocktakeLine(l, kDecimals);
-    EXPECT_DOUBLE_EQ(l.value(u"sysl"_s).toDouble(), -3);
-    EXPECT_DOUBLE_EQ(l.value(u"pdje"_s).toDouble(), 17.5);
-    EXPECT_DOUBLE_EQ(l.value(u"syje"_s).toDouble(), -7.5);
+    const auto at = [](const QString& column) { return stocktakeLineColumns().indexOf(column); };
+    EXPECT_DOUBLE_EQ(l.value(at(u"sysl"_s)).toDouble(), -3);
+    EXPECT_DOUBLE_EQ(l.value(at(u"pdje"_s)).toDouble(), 17.5);
+    EXPECT_DOUBLE_EQ(l.value(at(u"syje"_s)).toDouble(), -7.5);
     // A hand-added line of goods without a stock row starts at 0, at the stock cost for source 8.
     const QVariantMap b = stocktakeLineForGoods(conn(), u"02"_s, u"B"_s, u"8"_s, kDecimals);
     EXPECT_DOUBLE_EQ(b.value(u"kcsl"_s).toDouble(), 0);
@@ -267,7 +269,7 @@ protected:
             if (l.value(u"spbh"_s).toString() != u"C"_s) continue;
             *loaded = l.value(u"kcsl"_s).toDouble();
             if (counted) l.insert(u"pdsl"_s, *counted);
-            d.lines.push_back({0, l});
+            d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), l));
         }
         const SaveResult r = saveStocktake(conn(), d, kOperator, kDecimals);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
@@ -328,7 +330,7 @@ TEST_F(Stocktake, TheSavedTotalIsTheCountedAmountAndTheDifferenceIsRecomputed) {
     QVariantMap l = stocktakeLineForGoods(conn(), u"01"_s, u"A"_s, u"2"_s, kDecimals);
     l.insert(u"pdsl"_s, 7);
     l.insert(u"sysl"_s, 99);  // a stale difference from the form never reaches the table
-    d.lines.push_back({0, l});
+    d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), l));
     const SaveResult r = saveStocktake(conn(), d, kOperator, kDecimals);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.djbh.startsWith(u"KF"_s));
@@ -358,7 +360,7 @@ TEST_F(Stocktake, AFailureAtAnyStatementLeavesNothingBehind) {
     for (const char* spbh : {"A", "B"}) {
         QVariantMap l = stocktakeLineForGoods(conn(), u"01"_s, QString::fromLatin1(spbh), u"2"_s, kDecimals);
         l.insert(u"pdsl"_s, 3);
-        d.lines.push_back({0, l});
+        d.lines.push_back(ld::family::namedLine(ld::stock::stocktakeKind(), l));
     }
     ld::test::expectEveryStatementAtomic<Outcome>(
         conn(), snapshot,

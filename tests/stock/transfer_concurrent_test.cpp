@@ -30,7 +30,8 @@ TEST_F(TransferConcurrency, TransfersBothWaysBesideTheOtherKindsKeepStockExact) 
             d.header[roles[i].codeColumn] = ck;
             d.header[roles[i].nameColumn] = u"仓"_s + ck;
         }
-        for (ld::family::LineDraft& l : d.lines) l.values[u"spbh"_s] = u"G"_s + QString::number(rnd.bounded(4));
+        const int spbh = ld::family::lineColumnAt(transfer, u"spbh"_s);
+        for (ld::family::LineDraft& l : d.lines) l.values[spbh] = u"G"_s + QString::number(rnd.bounded(4));
     };
     const std::vector<const ld::family::DocumentKind*> kinds{
         &transfer, &ld::purchase::purchaseReceiptKind(), &ld::sales::salesDeliveryKind(),

@@ -58,7 +58,7 @@ protected:
         d.header = {{u"kdrq"_s, QDate(2026, 3, 10)}, {u"jbrbh"_s, QString()}, {u"jbrxm"_s, QString()},
                     {u"ckbh"_s, out}, {u"ckmc"_s, name(out)}, {u"rkckbh"_s, in}, {u"rkckmc"_s, name(in)},
                     {u"bz"_s, QString()}};
-        for (const QVariantMap& l : lines) d.lines.push_back({0, l});
+        for (const QVariantMap& l : lines) d.lines.push_back(ld::family::namedLine(kind, l));
         return d;
     }
     QString save(const DocumentDraft& d) {
@@ -220,7 +220,7 @@ TEST_F(Transfer, TheSaveRefusesEqualWarehousesAndNegativeLines) {
         EXPECT_EQ(saveDocument(conn(), kind, c.draft, kOperator, 2).message, QString::fromUtf8(c.message));
     }
     DocumentDraft amount = draft(u"01"_s, u"02"_s, {line(u"A"_s, 1, 1)});
-    amount.lines[0].values.insert(u"je"_s, -3.0);
+    amount.lines[0].values[ld::family::lineColumnAt(kind, u"je"_s)] = -3.0;
     EXPECT_EQ(saveDocument(conn(), kind, amount, kOperator, 2).message, u"商品编号A的金额不能小于零!"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spdbb"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spdbjlb"_s), 0);

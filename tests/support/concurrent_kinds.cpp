@@ -33,9 +33,8 @@ family::DocumentDraft newDraft(const ConcurrentKind& ck, const ConcurrentWorld& 
         for (int l = 0; l < 3; ++l) {
             const QString spbh = world.goodsCode(int(rnd.bounded(world.goods)));
             const double sl = 1 + rnd.bounded(5);
-            lines.push_back({0,
-                             {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl},
-                              {u"dj"_s, 1.0}, {u"je"_s, sl}, {u"zk"_s, 1.0}}});
+            lines.push_back(ld::family::namedLine(k, {{u"spbh"_s, spbh}, {u"spmc"_s, u"商品"_s + spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl},
+                              {u"dj"_s, 1.0}, {u"je"_s, sl}, {u"zk"_s, 1.0}}, s));
         }
     }
     if (ck.adjust) ck.adjust(d, rnd);

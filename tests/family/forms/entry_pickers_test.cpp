@@ -256,7 +256,7 @@ protected:
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"wldwbh"_s, u"P01"_s}, {u"wldwmc"_s, u"华南五金"_s},
                     {u"ckbh"_s, u"01"_s},             {u"ckmc"_s, u"总仓"_s},     {u"cxyje"_s, 0.0}};
-        for (const QVariantMap& l : lines) d.lines.push_back({0, l});
+        for (const QVariantMap& l : lines) d.lines.push_back(ld::family::namedLine(GetParam().kind(), l));
         const ld::family::SaveResult r = ld::family::saveDocument(conn(), GetParam().kind(), d, kOperator, 2);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;

@@ -81,14 +81,13 @@ protected:
                         {u"bbmc"_s, r.bbmc},        {u"hsl"_s, r.hsl},          {u"cxyje"_s, r.cxyje},
                         {u"zffs"_s, u"现金"_s},     {u"fkqx"_s, r.kdrq.addDays(30)}};
             for (const FixtureLine& l : r.lines)
-                d.lines.push_back({0,
-                                   {{u"spbh"_s, l.spbh},
+                d.lines.push_back(ld::family::namedLine(kind, {{u"spbh"_s, l.spbh},
                                     {u"spmc"_s, u"旧名"_s + l.spbh},
                                     {u"spdwmc"_s, l.unit},
                                     {u"sl"_s, l.sl},
                                     {u"dj"_s, l.sl == 0 ? 5.0 : l.je / l.sl},
                                     {u"je"_s, l.je},
-                                    {u"zk"_s, 1.0}}});
+                                    {u"zk"_s, 1.0}}));
             const SaveResult s = saveDocument(conn(), kind, d, kOperator, 2);
             ASSERT_TRUE(s.ok()) << s.message.toStdString();
             r.djbh = s.djbh;

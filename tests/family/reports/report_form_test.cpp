@@ -111,8 +111,8 @@ protected:
         for (double paid : {30.0, 40.0}) {
             DocumentDraft d;
             d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, paid}};
-            d.lines = {{0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"箱"_s}, {u"sl"_s, 1}, {u"je"_s, 100}}},
-                       {0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2}, {u"je"_s, 10}}}};
+            d.lines = {ld::family::namedLine(ld::purchase::purchaseReceiptKind(), {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"箱"_s}, {u"sl"_s, 1}, {u"je"_s, 100}}),
+                       ld::family::namedLine(ld::purchase::purchaseReceiptKind(), {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2}, {u"je"_s, 10}})};
             const SaveResult s = saveDocument(conn(), ld::purchase::purchaseReceiptKind(), d, {u"00000"_s, {}}, 2);
             ASSERT_TRUE(s.ok()) << s.message.toStdString();
             ASSERT_TRUE(auditDocument(conn(), ld::purchase::purchaseReceiptKind(), s.djbh, {u"00000"_s, {}}, 2).ok());
@@ -185,7 +185,7 @@ TEST_F(ReportWindow, DetailColumnsAreTypedByTheDescriptorOnScreenOnPaperAndInThe
     ld::test::ScriptedResponder responder;
     DocumentDraft d;
     d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"hsl"_s, 13}};
-    d.lines = {{0, {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 3}, {u"je"_s, 10}}}};
+    d.lines = {ld::family::namedLine(ld::purchase::purchaseReceiptKind(), {{u"spbh"_s, u"A"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 3}, {u"je"_s, 10}})};
     const SaveResult saved = saveDocument(conn(), ld::purchase::purchaseReceiptKind(), d, {u"00000"_s, {}}, 2);
     ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
     ASSERT_TRUE(auditDocument(conn(), ld::purchase::purchaseReceiptKind(), saved.djbh, {u"00000"_s, {}}, 2).ok());
@@ -304,7 +304,7 @@ TEST_F(ReportWindow, CustomColumnCriteriaNarrowTheSearchAndANumberAsTextStopsIt)
     // One receipt of B, so the custom criteria have something to tell apart.
     DocumentDraft d;
     d.header = {{u"kdrq"_s, QDate::currentDate()}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}};
-    d.lines = {{0, {{u"spbh"_s, u"B"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 5}, {u"je"_s, 50}}}};
+    d.lines = {ld::family::namedLine(ld::purchase::purchaseReceiptKind(), {{u"spbh"_s, u"B"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 5}, {u"je"_s, 50}})};
     const SaveResult saved = saveDocument(conn(), ld::purchase::purchaseReceiptKind(), d, {u"00000"_s, {}}, 2);
     ASSERT_TRUE(saved.ok());
     ASSERT_TRUE(auditDocument(conn(), ld::purchase::purchaseReceiptKind(), saved.djbh, {u"00000"_s, {}}, 2).ok());
