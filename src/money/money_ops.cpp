@@ -194,15 +194,15 @@ DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d
     }
     if (!draftTotal(d, decimals)) return refuse(u"验证明细信息时出现错误!"_s, "line");
     // A line may name a document that has since moved to another partner; the
-    // audit refuses it too, by the same rule, under its locks.
+    // audit refuses it too, by the same rule, under its locks. Every line's
+    // document is read by one statement.
     if (const QString partner = text(h, "wldwbh"); !partner.isEmpty()) {
-        for (const WriteOffLine& l : d.lines) {
-            const QString dh = l.dh.trimmed();
-            if (!database::isSettledNumber(*k.side, dh)) continue;
-            auto q = c.exec(u"SELECT wldwbh FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s, {dh});
-            database::SettledRow row;
-            if (q.next()) row = {.found = true, .wldwbh = q.text(u"wldwbh"_s), .sfsh = u"Y"_s, .sfzf = u"N"_s};
-            if (database::settleBar(row, partner) == database::SettleBar::OtherPartner)
+        QStringList numbers;
+        for (const WriteOffLine& l : d.lines)
+            if (database::isSettledNumber(*k.side, l.dh.trimmed())) numbers << l.dh.trimmed();
+        const QHash<QString, database::SettledRow> rows = database::readSettledRows(c, *k.side, numbers);
+        for (const QString& dh : numbers) {
+            if (database::belongsToOtherPartner(rows.value(dh), partner))
                 return refuse(database::writeOffRefusal(*k.side, dh, database::SettleBar::OtherPartner, partner), "line");
         }
     }
