@@ -10,7 +10,9 @@
 // after the page by itself). The goal: the program within 1.3× of the
 // hand-written side. The stocktake's benchmarks are in bench_stocktake.cpp.
 // Statements without values run unprepared on PostgreSQL on both sides, so
-// both are planned on every run, as the screens' opening statements are.
+// both are planned on every run, as the screens' opening statements are; the
+// cost analysis's first page carries values on both sides, so both are
+// prepared once per connection.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -165,33 +167,60 @@ void BM_PerWarehouseFirstPage(benchmark::State& state) {
 }
 
 // 商品库存成本分析表: the first page as the screen opens, valued by the goods'
-// cost price (no method saved). The screen lists the stock rows of a
-// warehouse that is gone (written to the tables outside the program) after
-// all the others, so the careful statement looks for them too, only when the
-// warehouses hold fewer rows than the page.
+// cost price (no method saved). The careful side walks the warehouses' stock
+// rows in page order and stops after the page, the method it was given bound
+// as a value, so the server prepares the statement once; only when the
+// warehouses hold fewer rows than the page would it read the rows of
+// warehouses that are gone (written to the tables outside the program), by a
+// second statement in goods-code order. Both sides' statements carry values,
+// so both are prepared once per connection.
 void BM_CostAnalysisFirstPage(benchmark::State& state) {
-    const QString price = u"COALESCE(g.spcbj, 0)"_s;
+    ld::db::Connection* c = stockAccountSet(state);
+    if (!c) return;
+    const QString price = u"(CASE CAST(? AS TEXT) WHEN '商品成本价' THEN COALESCE(g.spcbj, 0) WHEN '商品进价' THEN"
+                          u" COALESCE(g.spjj, 0) ELSE COALESCE(b.kcdj, 0) END)"_s;
     const QString columns =
         u"b.spbh, d.ckmc, g.spmc, g.spgg, g.spflmc, g.spdwmc, g.sptxm, g.spty, g.spms, COALESCE(b.kcsl, 0) AS kcsl,"
         u" COALESCE(b.qcsl, 0) AS qcsl, COALESCE(b.qcdj, 0) AS qcdj, COALESCE(b.rksl, 0) AS rksl,"
-        u" COALESCE(b.cksl, 0) AS cksl, "_s +
-        price + u" AS kcdj, COALESCE(b.kcsl, 0) * "_s + price +
-        u" AS kcje, COALESCE(b.qcsl, 0) * COALESCE(b.qcdj, 0) AS qcje, COALESCE(b.rksl, 0) * "_s + price +
-        u" AS rkje, COALESCE(b.cksl, 0) * "_s + price + u" AS ckje"_s;
-    QString names;
-    for (const char* n : {"spbh", "ckmc", "spmc", "spgg", "spflmc", "spdwmc", "sptxm", "spty", "spms", "kcsl", "qcsl",
-                          "qcdj", "rksl", "cksl", "kcdj", "kcje", "qcje", "rkje", "ckje"})
-        names += (names.isEmpty() ? u"x."_s : u", x."_s) + QString::fromLatin1(n);
-    const QString gone =
-        u"SELECT "_s + columns +
-        u" FROM sp_spkcb b LEFT JOIN sp_spb g ON g.spbh = b.spbh LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"
-        u" WHERE d.ckbh IS NULL ORDER BY b.spbh LIMIT (SELECT CASE WHEN COUNT(*) < 100 THEN 100 ELSE 0 END"
-        u" FROM (SELECT 1 FROM sp_ckb c JOIN sp_spkcb k ON k.ckbh = c.ckbh LIMIT 100) p)"_s;
-    const QString hand = u"SELECT "_s + names + u" FROM (SELECT "_s + QString(names).replace(u"x."_s, u"w."_s) +
-                         u" FROM ("_s + firstStockRows(onPostgres(state), columns, 100) + u") w UNION ALL SELECT "_s +
-                         QString(names).replace(u"x."_s, u"o."_s) + u" FROM ("_s + gone +
-                         u") o) x ORDER BY (x.ckmc IS NULL), x.ckmc, x.spbh LIMIT 100"_s;
-    runPair(state, [] { return openingStatement(ld::stock::stockCostAnalysisReport(), {}); }, hand);
+        u" COALESCE(b.cksl, 0) AS cksl, p.kcdj, COALESCE(b.kcsl, 0) * p.kcdj AS kcje,"
+        u" COALESCE(b.qcsl, 0) * COALESCE(b.qcdj, 0) AS qcje, COALESCE(b.rksl, 0) * p.kcdj AS rkje,"
+        u" COALESCE(b.cksl, 0) * p.kcdj AS ckje"_s;
+    // The unit price chosen once per row, beside the row.
+    const QString priced = u" CROSS JOIN LATERAL (SELECT "_s + price + u" AS kcdj) p"_s;
+    QString walk = firstStockRows(onPostgres(state), columns, 100);
+    QString gone = u"SELECT "_s + columns +
+                   u" FROM sp_spkcb b LEFT JOIN sp_spb g ON g.spbh = b.spbh LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"
+                   u" WHERE d.ckbh IS NULL ORDER BY b.spbh LIMIT ?"_s;
+    if (onPostgres(state)) {
+        walk.replace(u"LEFT JOIN sp_spb g ON g.spbh = b.spbh"_s, u"LEFT JOIN sp_spb g ON g.spbh = b.spbh"_s + priced);
+        gone.replace(u"LEFT JOIN sp_ckb d"_s, priced + u" LEFT JOIN sp_ckb d"_s);
+    } else {
+        // SQLite has no LATERAL: the price is written out where it is used.
+        for (QString* sql : {&walk, &gone}) {
+            sql->replace(u"p.kcdj AS kcje"_s, price + u" AS kcje"_s)
+                .replace(u"* p.kcdj AS rkje"_s, u"* "_s + price + u" AS rkje"_s)
+                .replace(u"* p.kcdj AS ckje"_s, u"* "_s + price + u" AS ckje"_s)
+                .replace(u"p.kcdj"_s, price + u" AS kcdj"_s);
+        }
+    }
+    const int perRow = onPostgres(state) ? 1 : 4;  // the method's value, once per use of the price
+    const QVariantList method(perRow, u"商品成本价"_s);
+    ld::bench::timePaired(
+        state,
+        [&] {
+            const Statement st = openingStatement(ld::stock::stockCostAnalysisReport(), {});
+            ld::db::Query q = c->exec(st.sql, st.values);
+            return ld::bench::readAll(q);
+        },
+        [&] {
+            ld::db::Query q = c->exec(walk, method);
+            int rows = ld::bench::readAll(q);
+            if (rows < 100) {
+                ld::db::Query rest = c->exec(gone, method + QVariantList{100 - rows});
+                rows += ld::bench::readAll(rest);
+            }
+            return rows;
+        });
 }
 
 // The stock alarm's first page as it opens.

@@ -1,7 +1,7 @@
 // A stocktake of the 10,000 goods of one warehouse, as the operator runs it,
 // against the SQL a careful programmer would send for the same work, on the
 // account set of stock_account_set.h: the book stock loaded (one statement,
-// every line's figures derived), the counted document saved (the number, the
+// every line's figures derived) and shown as the entry form's grid lines, the counted document saved (the number, the
 // header, the lines in multi-row inserts within one transaction) and audited
 // (the header locked and stamped, the counts compared with the stock rows,
 // locked, and the stock moved by the differences with set-based statements:
@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "family/document_ops.h"
+#include "kit/dataset/dataset.h"
 #include "kit/dataset/numbers.h"
 #include "stock/stocktake_kind.h"
 #include "stock/stocktake_ops.h"
@@ -41,6 +42,29 @@ namespace program {
 
 ld::stock::BookStock load(ld::db::Connection& c) {
     return ld::stock::loadBookStock(c, ld::bench::kStocktakeWarehouse, {}, kPriceSource, u"商品成本价"_s, kDecimals);
+}
+
+// The lines the entry form shows: its grid's rows, each field taking the
+// loaded column of its name, found once, as the form fills them.
+int show(ld::dataset::DataSet& grid, const ld::stock::BookStock& stock) {
+    if (grid.fieldCount() == 0) {
+        grid.addField(u"id"_s, ld::dataset::FieldType::Integer);
+        grid.addField(u"djbh"_s, ld::dataset::FieldType::Text, 100);
+        const QStringList numbers = ld::stock::stocktakeQuantityColumns() + ld::stock::stocktakePriceColumns() +
+                                    ld::stock::stocktakeAmountColumns();
+        for (const QString& f : ld::stock::stocktakeKind().lineSets().front().columns)
+            grid.addField(f, numbers.contains(f) ? ld::dataset::FieldType::Float : ld::dataset::FieldType::Text, 250);
+    }
+    grid.emptyDataSet();
+    std::vector<qsizetype> from;
+    for (const QString& f : grid.fieldNames()) from.push_back(stock.columns.indexOf(f));
+    for (const QVariantList& values : stock.rows) {
+        QVariantList row;
+        row.reserve(qsizetype(from.size()));
+        for (const qsizetype at : from) row << (at < 0 ? QVariant() : values[at]);
+        grid.appendRow(row);
+    }
+    return grid.rowCount();
 }
 
 // The draft the entry form saves: each loaded row as it is, counted.
@@ -121,6 +145,27 @@ std::vector<Line> load(ld::db::Connection& c) {
         out.push_back(std::move(l));
     }
     return out;
+}
+
+// The same lines shown in a grid of the same fields, by position.
+int show(ld::dataset::DataSet& grid, const std::vector<Line>& lines) {
+    if (grid.fieldCount() == 0) {
+        grid.addField(u"id"_s, ld::dataset::FieldType::Integer);
+        grid.addField(u"djbh"_s, ld::dataset::FieldType::Text, 100);
+        for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
+            grid.addField(QString::fromLatin1(f), ld::dataset::FieldType::Text, 250);
+        for (const char* f : {"kcsl", "pdsl", "sysl", "qcsl", "rksl", "cksl", "dj", "qcdj", "kcdj", "kcje", "pdje",
+                              "syje", "qcje", "rkje", "ckje"})
+            grid.addField(QString::fromLatin1(f), ld::dataset::FieldType::Float, 250);
+        grid.addField(u"bz"_s, ld::dataset::FieldType::Text, 250);
+    }
+    grid.emptyDataSet();
+    for (const Line& l : lines) {
+        grid.appendRow({QVariant(), QVariant(), l.spbh, l.spmc, l.spgg, l.sptxm, l.spdwmc, l.spflbh, l.spflmc, l.kcsl,
+                        l.pdsl, l.sysl, l.qcsl, l.rksl, l.cksl, l.dj, l.qcdj, l.kcdj, l.kcje, l.pdje, l.syje, l.qcje,
+                        l.rkje, l.ckje, QString()});
+    }
+    return grid.rowCount();
 }
 
 std::vector<Line> count(std::vector<Line> lines) {
@@ -231,11 +276,15 @@ ld::db::Connection* stocktakeSet(benchmark::State& state) {
     return c;
 }
 
+// The book stock loaded and shown: each side ends with the lines in a grid
+// of the entry form's fields.
 void BM_StocktakeLoad(benchmark::State& state) {
     ld::db::Connection* c = stocktakeSet(state);
     if (!c) return;
+    ld::dataset::DataSet programGrid, handGrid;
     ld::bench::timePaired(
-        state, [&] { return int(program::load(*c).size()); }, [&] { return int(hand::load(*c).size()); });
+        state, [&] { return program::show(programGrid, program::load(*c)); },
+        [&] { return hand::show(handGrid, hand::load(*c)); });
 }
 
 // Each side saves the counts of a load made untimed before its run.

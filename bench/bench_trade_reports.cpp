@@ -82,17 +82,28 @@ QString base(const QString& sign) { return sign + u" * COALESCE(b.je, 0) * COALE
 QString noTax(const QString& sign) { return base(sign) + u" * 100.0 / (100.0 + COALESCE(a.hsl, 0))"_s; }
 QString stock(const QString& sign) { return sign + u" * b.sl * COALESCE(d.sntwo, 1) / COALESCE(d.snone, 1)"_s; }
 
-QString bareGoodsTotals(bool purchase, bool excludeVoid, bool audited) {
+// The lines of the period grouped by goods code first, with only the
+// conversion row each line needs; the goods' names joined to the 20,000
+// totals afterwards, not to every line.
+QString goodsSums(bool purchase, const QString& extraSums, const QString& where) {
     const QString sign = purchase ? kPurchaseSign : kSalesSign;
-    const QString goods = u"b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
-    const QString sl = u"SUM("_s + stock(sign) + u")"_s, b = u"SUM("_s + base(sign) + u")"_s,
-                  n = u"SUM("_s + noTax(sign) + u")"_s;
-    return u"SELECT "_s + goods + u", "_s + sl + u" AS sumsl, "_s + b + u" AS sumwqsje, "_s + n +
-           u" AS sumyqsje, CASE WHEN COALESCE("_s + sl + u", 0) = 0 THEN 0 ELSE "_s + b + u" / "_s + sl +
-           u" END AS avgwqsdj, CASE WHEN COALESCE("_s + sl + u", 0) = 0 THEN 0 ELSE "_s + n + u" / "_s + sl +
-           u" END AS avgyqsdj"_s + (purchase ? joins("sp_cgjhb", "sp_cgjhjlb") : joins("sp_xschb", "sp_xschjlb")) +
-           u" WHERE a.kdrq >= ? AND a.kdrq < ?"_s + (excludeVoid ? u" AND a.sfzf = 'N'"_s : QString()) +
-           (audited ? u" AND a.sfsh = 'Y'"_s : QString()) + u" GROUP BY "_s + goods + u" ORDER BY b.spbh"_s;
+    return u"SELECT b.spbh, SUM("_s + stock(sign) + u") AS sumsl, SUM("_s + base(sign) + u") AS sumwqsje, SUM("_s +
+           noTax(sign) + u") AS sumyqsje"_s + extraSums + u" FROM "_s +
+           (purchase ? u"sp_cgjhb a LEFT JOIN sp_cgjhjlb"_s : u"sp_xschb a LEFT JOIN sp_xschjlb"_s) +
+           u" b ON b.djbh = a.djbh LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc LEFT JOIN sp_sp_dwb d ON d.spbh = b.spbh"
+           u" AND d.dwmc = b.spdwmc WHERE "_s +
+           where + u" GROUP BY b.spbh"_s;
+}
+const QString kGoodsNames = u"t.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc"_s;
+
+QString bareGoodsTotals(bool purchase, bool excludeVoid, bool audited) {
+    const QString where = u"a.kdrq >= ? AND a.kdrq < ?"_s + (excludeVoid ? u" AND a.sfzf = 'N'"_s : QString()) +
+                          (audited ? u" AND a.sfsh = 'Y'"_s : QString());
+    return u"SELECT "_s + kGoodsNames +
+           u", t.sumsl, t.sumwqsje, t.sumyqsje, CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE t.sumwqsje / t.sumsl"
+           u" END AS avgwqsdj, CASE WHEN COALESCE(t.sumsl, 0) = 0 THEN 0 ELSE t.sumyqsje / t.sumsl END AS avgyqsdj"
+           u" FROM ("_s +
+           goodsSums(purchase, {}, where) + u") t LEFT JOIN sp_spb hh ON hh.spbh = t.spbh ORDER BY t.spbh"_s;
 }
 
 QString bareSalesDetail() {
@@ -110,13 +121,12 @@ QString bareSalesDetail() {
 }
 
 QString bareProfitRanking() {
-    const QString sl = u"SUM("_s + stock(kSalesSign) + u")"_s;
-    return u"SELECT t.*, COALESCE(t.sumwqsje, 0) - COALESCE(t.sumcbje, 0) AS xsmlwqs FROM (SELECT b.spbh, hh.spmc,"
-           u" hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc, "_s + sl + u" AS sumsl, SUM("_s + base(kSalesSign) +
-           u") AS sumwqsje, SUM("_s + noTax(kSalesSign) + u") AS sumyqsje, SUM(("_s + stock(kSalesSign) +
-           u") * b.cbj) AS sumcbje"_s + joins("sp_xschb", "sp_xschjlb") +
-           u" WHERE a.sfsh = 'Y' AND a.sfzf = 'N' AND a.kdrq >= ? AND a.kdrq < ?"
-           u" GROUP BY b.spbh, hh.spmc, hh.spgg, hh.sptxm, hh.spdwmc, hh.spflmc) t"
+    return u"SELECT "_s + kGoodsNames +
+           u", t.sumsl, t.sumwqsje, t.sumyqsje, t.sumcbje, COALESCE(t.sumwqsje, 0) - COALESCE(t.sumcbje, 0) AS xsmlwqs"
+           u" FROM ("_s +
+           goodsSums(false, u", SUM(("_s + stock(kSalesSign) + u") * b.cbj) AS sumcbje"_s,
+                     u"a.sfsh = 'Y' AND a.sfzf = 'N' AND a.kdrq >= ? AND a.kdrq < ?"_s) +
+           u") t LEFT JOIN sp_spb hh ON hh.spbh = t.spbh"
            u" ORDER BY COALESCE(t.sumwqsje, 0) - COALESCE(t.sumcbje, 0) DESC, t.spbh"_s;
 }
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <mutex>
 
+#include <QSet>
+
 #include "database/document_tables.h"
 #include "database/offset_routines.h"
 #include "database/procedures.h"
+#include "database/schema.h"
 #include "kit/dataset/numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -24,31 +27,42 @@ bool hasPrefix(const QStringList& prefixes, const QString& number) {
 
 }  // namespace
 
-ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QString& djbh, StockOperation step) {
+ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QString& djbh, StockOperation op) {
+    return runWriteOff(c, side, lockMoneyStep(c, side, djbh), op);
+}
+
+ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const MoneyStep& step, StockOperation op,
+                            const ClosingWrite& closing) {
     using Step = StockOperation;
-    const HeaderState s = lockHeader(c, side.headerTable, djbh);
-    const bool allowed = step == Step::Audit ? mayAudit(s) : step == Step::Unaudit ? mayUnaudit(s) : mayVoid(s);
+    const bool allowed =
+        op == Step::Audit ? mayAudit(step.state) : op == Step::Unaudit ? mayUnaudit(step.state) : mayVoid(step.state);
     if (!allowed) return {.ret = 1};
-    const int decimals = amountDecimals(c);
-    const double sign = step == Step::Audit ? 1.0 : -1.0;
-    QString partner =
-        step == Step::Audit
-            ? c.scalar(u"SELECT wldwbh FROM "_s + side.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString().trimmed()
-            : QString();
-    const QStringList settled = side.settledPrefixes();
-    for (const LineAmount& l : lineAmounts(c, side.lineTable, djbh)) {
-        const bool ours = !l.dh.isEmpty() && hasPrefix(settled, l.dh);
-        if (!ours && step == Step::Audit) throw db::DbError(writeOffRefusal(side, l.dh, SettleBar::Missing, partner));
-        if (!ours) continue;
-        const SettledRow row = lockSettledRow(c, side, l.dh);
-        if (step == Step::Audit) {
-            partner = settlingPartner(partner, row);
-            if (const SettleBar bar = settleBar(row, partner); bar != SettleBar::None)
-                throw db::DbError(writeOffRefusal(side, l.dh, bar, partner));
+    if (op == Step::Audit) {
+        // Every line is checked before anything moves, against the one
+        // partner of the money document: its own, or without one that of the
+        // document its first settling line names.
+        QString partner = step.header.value(u"wldwbh"_s).toString().trimmed();
+        for (const SettlingLine& l : step.lines) {
+            if (l.settles) partner = settlingPartner(partner, l.row);
+            const SettleBar bar = l.settles ? settleBar(l.row, partner) : SettleBar::Missing;
+            if (bar != SettleBar::None) throw db::DbError(writeOffRefusal(side, l.dh, bar, partner));
         }
-        moveSettledAmount(c, side, l.dh, row, l.bckje, sign, decimals);
     }
-    return {.ret = 0};
+    const db::Statement moved =
+        settledAmountsStatement(c.dialect(), side, step.lines, op == Step::Audit ? 1.0 : -1.0, step.decimals);
+    const db::Statement closed = closing ? closing(step.header) : db::Statement{};
+    if (closed.sql.isEmpty()) {
+        if (!moved.sql.isEmpty()) c.execute(moved.sql, moved.values);
+        return {.ret = 0};
+    }
+    if (moved.sql.isEmpty()) return {.ret = 0, .closedRows = c.execute(closed.sql, closed.values)};
+    // PostgreSQL runs the documents' update as a part of the closing write.
+    if (c.dialect().isSqlite()) {
+        c.execute(moved.sql, moved.values);
+        return {.ret = 0, .closedRows = c.execute(closed.sql, closed.values)};
+    }
+    return {.ret = 0,
+            .closedRows = c.execute(u"WITH moved AS ("_s + moved.sql + u") "_s + closed.sql, moved.values + closed.values)};
 }
 
 namespace {
@@ -125,13 +139,17 @@ SettleBar settleBar(const SettledRow& row, const QString& partner) {
     if (!row.found) return SettleBar::Missing;
     if (row.sfsh != u"Y"_s) return SettleBar::Unaudited;
     if (row.sfzf == u"Y"_s) return SettleBar::Void;
-    if (!partner.trimmed().isEmpty() && row.wldwbh.trimmed() != partner.trimmed()) return SettleBar::OtherPartner;
+    if (belongsToOtherPartner(row, partner)) return SettleBar::OtherPartner;
     return SettleBar::None;
 }
 
 QString settlingPartner(const QString& partner, const SettledRow& first) {
     if (!partner.trimmed().isEmpty() || !first.found) return partner.trimmed();
     return first.wldwbh.trimmed();
+}
+
+bool belongsToOtherPartner(const SettledRow& row, const QString& partner) {
+    return row.found && !partner.trimmed().isEmpty() && row.wldwbh.trimmed() != partner.trimmed();
 }
 
 QString writeOffRefusal(const MoneySide& side, const QString& dh, SettleBar bar, const QString& partner) {
@@ -198,22 +216,70 @@ void lockSettlement(db::Connection& c, const std::vector<HeaderKey>& documents, 
     lockGroup(c, money);
 }
 
-void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
-    const QString& orderTable = side.orderTable;
-    if (c.dialect().isSqlite()) return;
-    std::vector<HeaderKey> documents;
+MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
+    const bool sqlite = c.dialect().isSqlite();
     const QStringList settled = side.settledPrefixes();
-    auto q = c.exec(u"SELECT h.dddh, h.yddh, l.dh FROM "_s + side.headerTable + u" h LEFT JOIN "_s + side.lineTable +
-                        u" l ON l.djbh = h.djbh WHERE h.djbh = ?"_s,
-                    {djbh});
-    while (q.next()) {
-        const QString dddh = q.text(u"dddh"_s).trimmed(), yddh = q.text(u"yddh"_s).trimmed();
-        const QString dh = q.text(u"dh"_s).trimmed();
-        if (!dddh.isEmpty()) documents.push_back({orderTable, dddh});
-        if (!yddh.isEmpty()) documents.push_back({yddh == dddh ? orderTable : side.settledTable, yddh});
-        if (!dh.isEmpty() && hasPrefix(settled, dh)) documents.push_back({side.settledTable, dh});
+    // The documents first, known from the lines as they stand before any lock.
+    QSet<QString> locked;
+    if (!sqlite) {
+        std::vector<HeaderKey> documents;
+        auto q = c.exec(u"SELECT h.dddh, h.yddh, l.dh FROM "_s + side.headerTable + u" h LEFT JOIN "_s +
+                            side.lineTable + u" l ON l.djbh = h.djbh WHERE h.djbh = ?"_s,
+                        {djbh});
+        while (q.next()) {
+            const QString dddh = q.text(u"dddh"_s).trimmed(), yddh = q.text(u"yddh"_s).trimmed();
+            const QString dh = q.text(u"dh"_s).trimmed();
+            if (!dddh.isEmpty()) documents.push_back({side.orderTable, dddh});
+            if (!yddh.isEmpty()) documents.push_back({yddh == dddh ? side.orderTable : side.settledTable, yddh});
+            if (!dh.isEmpty() && hasPrefix(settled, dh)) {
+                documents.push_back({side.settledTable, dh});
+                locked.insert(dh);
+            }
+        }
+        lockSettlement(c, documents, {});
     }
-    lockSettlement(c, documents, {{side.headerTable, djbh}});
+    // Then the money header, the group that comes after the documents.
+    MoneyStep step;
+    {
+        auto q = c.exec(u"SELECT sfsh, sfzf, wldwbh, lx, ze, dddh, yddh,"
+                        u" (SELECT s.sz FROM sp_szb s WHERE s.gjz = 'jews' LIMIT 1) AS jews FROM "_s +
+                            side.headerTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
+                        {djbh});
+        if (!q.next()) return step;
+        step.state = {.found = true, .sfsh = q.text(u"sfsh"_s), .sfzf = q.text(u"sfzf"_s)};
+        for (const QString& column : {u"wldwbh"_s, u"lx"_s, u"ze"_s, u"dddh"_s, u"yddh"_s})
+            step.header.insert(column, q.value(column));
+        if (!q.isNull(u"jews"_s)) step.decimals = std::clamp(q.value(u"jews"_s).toInt(), 0, 9);
+    }
+    // The lines as they stand under the header's lock, which every change of
+    // them takes first, each with the document it names.
+    auto q = c.exec(u"SELECT l.dh, l.bckje, d.djbh AS d_djbh, d.wldwbh AS d_wldwbh, d.ze AS d_ze, d.yje AS d_yje,"
+                    u" d.sfsh AS d_sfsh, d.sfzf AS d_sfzf FROM "_s +
+                        side.lineTable + u" l LEFT JOIN "_s + side.settledTable +
+                        u" d ON d.djbh = TRIM(l.dh) WHERE l.djbh = ? ORDER BY l.dh, l.id"_s,
+                    {djbh});
+    QStringList unlocked;
+    while (q.next()) {
+        SettlingLine l{.dh = q.text(u"dh"_s).trimmed(), .bckje = q.number(u"bckje"_s)};
+        l.settles = !l.dh.isEmpty() && hasPrefix(settled, l.dh);
+        if (l.settles && !q.isNull(u"d_djbh"_s))
+            l.row = {.found = true,
+                     .wldwbh = q.text(u"d_wldwbh"_s).trimmed(),
+                     .sfsh = q.text(u"d_sfsh"_s),
+                     .sfzf = q.text(u"d_sfzf"_s),
+                     .ze = q.number(u"d_ze"_s),
+                     .yje = q.number(u"d_yje"_s)};
+        if (!sqlite && l.settles && !locked.contains(l.dh)) unlocked << l.dh;
+        step.lines.push_back(std::move(l));
+    }
+    // A document a line names since the first read is locked now, and read
+    // again under its lock.
+    if (!unlocked.isEmpty()) {
+        const QHash<QString, SettledRow> rows = readSettledRows(c, side, unlocked, true);
+        for (SettlingLine& l : step.lines)
+            if (unlocked.contains(l.dh)) l.row = rows.value(l.dh);
+    }
+    return step;
 }
 
 std::vector<LineAmount> lineAmounts(db::Connection& c, const QString& lineTable, const QString& djbh) {
@@ -224,28 +290,87 @@ std::vector<LineAmount> lineAmounts(db::Connection& c, const QString& lineTable,
 }
 
 SettledRow lockSettledRow(db::Connection& c, const MoneySide& side, const QString& dh) {
-    auto q = c.exec(u"SELECT wldwbh, ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh = ?"_s +
-                        c.dialect().forUpdate(),
-                    {dh});
-    SettledRow row;
-    if (!q.next()) return row;
-    row.found = true;
-    row.wldwbh = q.text(u"wldwbh"_s).trimmed();
-    row.sfsh = q.text(u"sfsh"_s);
-    row.sfzf = q.text(u"sfzf"_s);
-    row.ze = q.value(u"ze"_s).toDouble();
-    row.yje = q.value(u"yje"_s).toDouble();
-    return row;
+    return readSettledRows(c, side, {dh}, true).value(dh.trimmed());
+}
+
+QHash<QString, SettledRow> readSettledRows(db::Connection& c, const MoneySide& side, const QStringList& numbers,
+                                           bool lock) {
+    QHash<QString, SettledRow> rows;
+    QSet<QString> asked;
+    QStringList marks;
+    QVariantList values;
+    for (const QString& n : numbers) {
+        const QString number = n.trimmed();
+        if (number.isEmpty() || asked.contains(number)) continue;
+        asked.insert(number);
+        marks << u"?"_s;
+        values << number;
+    }
+    if (values.isEmpty()) return rows;
+    // Locked as the sorted result reaches the lock, so in ascending id.
+    auto q = c.exec(u"SELECT djbh, wldwbh, ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh IN ("_s +
+                        marks.join(u", "_s) + u") ORDER BY id"_s + (lock ? c.dialect().forUpdate() : QString()),
+                    values);
+    while (q.next()) {
+        rows.insert(q.text(u"djbh"_s), {.found = true,
+                                        .wldwbh = q.text(u"wldwbh"_s).trimmed(),
+                                        .sfsh = q.text(u"sfsh"_s),
+                                        .sfzf = q.text(u"sfzf"_s),
+                                        .ze = q.number(u"ze"_s),
+                                        .yje = q.number(u"yje"_s)});
+    }
+    return rows;
 }
 
 void moveSettledAmount(db::Connection& c, const MoneySide& side, const QString& dh, const SettledRow& row,
                        double bckje, double sign, int decimals) {
-    if (!row.found) return;
+    moveSettledAmounts(c, side, {{.dh = dh, .bckje = bckje, .settles = true, .row = row}}, sign, decimals);
+}
+
+void moveSettledAmounts(db::Connection& c, const MoneySide& side, const std::vector<SettlingLine>& lines,
+                        double sign, int decimals) {
+    const db::Statement st = settledAmountsStatement(c.dialect(), side, lines, sign, decimals);
+    if (!st.sql.isEmpty()) c.execute(st.sql, st.values);
+}
+
+db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const MoneySide& side,
+                                      const std::vector<SettlingLine>& lines, double sign, int decimals) {
     const auto r = [decimals](double v) { return dataset::roundTo(v, decimals); };
-    const double amount = isNegatedNumber(side, dh) ? r(-bckje) : r(bckje);
-    const double yje = r(r(row.yje) + sign * amount);
-    c.execute(u"UPDATE "_s + side.settledTable + u" SET yje = ?, sfcw = ? WHERE djbh = ?"_s,
-              {yje, settledFlag(r(row.ze), yje), dh});
+    struct Moved {
+        QString dh;
+        double ze, yje;
+    };
+    std::vector<Moved> moved;
+    QHash<QString, size_t> at;
+    for (const SettlingLine& l : lines) {
+        if (!l.settles || !l.row.found) continue;
+        const double amount = isNegatedNumber(side, l.dh) ? r(-l.bckje) : r(l.bckje);
+        auto it = at.constFind(l.dh);
+        if (it == at.cend()) {
+            it = at.insert(l.dh, moved.size());
+            moved.push_back({l.dh, r(l.row.ze), r(l.row.yje)});
+        }
+        Moved& m = moved[*it];
+        m.yje = r(m.yje + sign * amount);
+    }
+    if (moved.empty()) return {};
+    // One CASE on the number gives every document its own amount and flag.
+    // Typed, or PostgreSQL would take the amounts for text.
+    const QString amount = u" THEN CAST(? AS "_s + renderType(dialect, ColumnType::Float) + u")"_s;
+    QString yje, sfcw;
+    QStringList marks;
+    QVariantList yjeValues, sfcwValues, numbers;
+    for (const Moved& m : moved) {
+        yje += u" WHEN ?"_s + amount;
+        yjeValues << m.dh << m.yje;
+        sfcw += u" WHEN ? THEN ?"_s;
+        sfcwValues << m.dh << settledFlag(m.ze, m.yje);
+        marks << u"?"_s;
+        numbers << m.dh;
+    }
+    return {u"UPDATE "_s + side.settledTable + u" SET yje = CASE djbh"_s + yje + u" ELSE yje END, sfcw = CASE djbh"_s +
+                sfcw + u" ELSE sfcw END WHERE djbh IN ("_s + marks.join(u", "_s) + u")"_s,
+            yjeValues + sfcwValues + numbers};
 }
 
 bool isSettledNumber(const MoneySide& side, const QString& dh) { return hasPrefix(side.settledPrefixes(), dh); }

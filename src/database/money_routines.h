@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <vector>
 
 #include "database/stock_routines.h"
 #include "kit/db/connection.h"
+#include "kit/db/statements.h"
 
 namespace ld::database {
 
@@ -59,6 +63,13 @@ struct SettledRow {
     double yje = 0;
 };
 SettledRow lockSettledRow(db::Connection& c, const MoneySide& side, const QString& dh);
+// The documents of the side's settled table that `numbers` name, by one
+// statement whatever their count, keyed by number (a number naming no
+// document has no entry). `lock`: locked for the rest of the caller's
+// transaction in ascending id, as lockSettlement locks them (FOR UPDATE on
+// PostgreSQL).
+QHash<QString, SettledRow> readSettledRows(db::Connection& c, const MoneySide& side, const QStringList& numbers,
+                                           bool lock = false);
 
 // The one rule of what may settle a document, applied by every settling
 // source (the write-off lines of a payment or receipt, the offset lines of an
@@ -73,6 +84,9 @@ SettleBar settleBar(const SettledRow& row, const QString& partner);
 // without lines keeps no partner. Callers walk the lines in order and pass
 // each row read here before asking settleBar about it.
 QString settlingPartner(const QString& partner, const SettledRow& first);
+// The last of those bars alone: a document found that belongs to another
+// partner than `partner` (empty: any partner).
+bool belongsToOtherPartner(const SettledRow& row, const QString& partner);
 // The refusal of a write-off line meeting `bar` on document `dh`, empty for None.
 QString writeOffRefusal(const MoneySide& side, const QString& dh, SettleBar bar, const QString& partner);
 
@@ -91,6 +105,22 @@ SettledBy settledBy(db::Connection& c, const MoneySide& side, const QString& dh,
 // left alone.
 void moveSettledAmount(db::Connection& c, const MoneySide& side, const QString& dh, const SettledRow& row,
                        double bckje, double sign, int decimals);
+// A line of a money or offset document with the settled document it names,
+// as a step reads them.
+struct SettlingLine {
+    QString dh;            // trimmed
+    double bckje = 0;
+    bool settles = false;  // `dh` is of one of the side's settled kinds
+    SettledRow row;        // the document as read; found false when there is none
+};
+// moveSettledAmount for every line of `lines` that settles a document found,
+// by one statement whatever their number: lines naming the same document
+// move it one after the other, in their order.
+void moveSettledAmounts(db::Connection& c, const MoneySide& side, const std::vector<SettlingLine>& lines,
+                        double sign, int decimals);
+// The statement moveSettledAmounts sends; empty when no document moves.
+db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const MoneySide& side,
+                                      const std::vector<SettlingLine>& lines, double sign, int decimals);
 // The settled document and amount (`dh`, `bckje`) of each line of a money or
 // offset document in `lineTable`, in document number order.
 struct LineAmount {
@@ -118,23 +148,42 @@ struct HeaderKey {
 // there nothing is sent.
 void lockSettlement(db::Connection& c, const std::vector<HeaderKey>& documents, const std::vector<HeaderKey>& money);
 
-// Locks, through lockSettlement, what a step of money document `djbh` changes:
-// the documents its lines name, the order its deposit names in `dddh`, the
-// document that wrote it automatically (`yddh`), then its own header. Called
-// before the step reads anything it decides on.
-void lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh);
+// What a step (audit, un-audit, void) of money document `djbh` works on, as
+// lockMoneyStep reads it under its locks.
+struct MoneyStep {
+    HeaderState state;           // the money header's
+    QVariantMap header;          // its wldwbh, lx, ze, dddh and yddh as stored
+    std::vector<SettlingLine> lines;  // in document number order
+    int decimals = 2;            // the account set's amount decimals
+};
+
+// Locks, in the order lockSettlement keeps, what a step of money document
+// `djbh` changes: the documents its lines name, the order its deposit names
+// in `dddh` and the document that wrote it automatically (`yddh`), then its
+// own header; and reads, after the header's lock, its lines with the
+// documents they name. The statements are as many whatever the number of
+// lines. Called before the step decides anything. A line naming a document
+// that was not locked first (its lines changed while the step waited for the
+// header) has that document locked then.
+MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh);
 
 // The write-off routine of a side, run inside the caller's transaction: it
 // locks the money header and refuses (ret 1) a document not in the state its
 // step leaves from; then it moves `yje` of every document its lines name by
 // the line's `bckje` (turned back to the document's own sign for the negated
 // kinds) and sets `sfcw`. The audit refuses, naming it, a line whose document
-// is not there (or is of the other side), is not audited or is void: money is
-// only ever booked against documents in effect. Un-audit and void skip such
-// lines. The settled rows are locked in number order; callers lock them first
-// through lockMoneyStep. Flags, stamps and order deposits are the caller's.
-// The documents' engine calls it directly, as it calls the stock routine.
+// is not there (or is of the other side), is not audited, is void or belongs
+// to another partner than the money document's (the first such line in
+// document number order): money is only ever booked against documents in
+// effect. Un-audit and void skip such lines. Flags, stamps and order deposits
+// are the caller's. The documents' engine runs the second form on the step it
+// locked and checked itself, as it calls the stock routine; `closing`, when
+// given, is its closing write (see ClosingWrite), made from the step's header
+// and sent with the routine's own write (one statement on PostgreSQL), and
+// `closedRows` tells the rows it changed.
 ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const QString& djbh, StockOperation op);
+ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const MoneyStep& step, StockOperation op,
+                            const ClosingWrite& closing = {});
 
 // Registers the routines above by their names, fkd_sh/fs/zf and skd_sh/fs/zf,
 // and the offsets' take-back routines.

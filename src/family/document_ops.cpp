@@ -463,23 +463,25 @@ void clearSourceRecord(db::Connection& c, const database::MoneySide& s, const He
 
 // The settlement effect of a step: every header it changes locked in the one
 // order, the state checked with the system's refusals, an offset advance
-// kept, then the write-off routine and the deposit, and on the way back the
-// source's record. Gives back the header read under its lock.
-ProcedureRun runSettlement(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step, int decimals) {
+// kept, the deposit and, on the way back, the source's record; then the
+// write-off routine, which sends the step's closing header update with its
+// own. Gives back the header read under its lock.
+ProcedureRun runSettlement(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step,
+                           const database::ClosingWrite& closing, int decimals) {
     const database::MoneySide& s = *k.settlement;
-    database::lockMoneyStep(c, s, djbh);
-    HeaderRow h = readHeader(c, k, djbh, true);
-    const database::HeaderState state{
-        .found = !h.values.isEmpty(), .sfsh = h.text(u"sfsh"_s), .sfzf = h.text(u"sfzf"_s)};
-    if (const QString refusal = stateRefusal(state, step); !refusal.isEmpty()) throw Refusal{refusal};
+    const database::MoneyStep locked = database::lockMoneyStep(c, s, djbh);
+    if (const QString refusal = stateRefusal(locked.state, step); !refusal.isEmpty()) throw Refusal{refusal};
+    HeaderRow h{locked.header};
     const bool back = step != Step::Audit;
     if (back && h.text(u"lx"_s) == s.advanceType &&
         c.exists(u"SELECT 1 FROM "_s + s.offsetLineTable + u" WHERE djbh = ?"_s, {djbh}))
         throw Refusal{s.offsetRefusal};
-    runRoutine([&] { return database::runWriteOff(c, s, djbh, routineStep(step)); });
     moveDeposit(c, s, h, back ? -1 : 1, decimals);
     if (back) clearSourceRecord(c, s, h, djbh);
-    return {std::move(h.values), false};
+    const database::ProcedureResult r =
+        runRoutine([&] { return database::runWriteOff(c, s, locked, routineStep(step), closing); });
+    if (r.closedRows >= 0) requireHeaderUpdated(r.closedRows, djbh);
+    return {std::move(h.values), r.closedRows >= 0};
 }
 
 // Runs the kind's procedure, or for kinds without one checks the state itself.
@@ -489,7 +491,7 @@ ProcedureRun runSettlement(db::Connection& c, const DocumentKind& k, const QStri
 // procedure sends it with its own last write.
 ProcedureRun runProcedure(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step,
                           const database::ClosingWrite& closing, int decimals) {
-    if (k.settlement) return runSettlement(c, k, djbh, step, decimals);
+    if (k.settlement) return runSettlement(c, k, djbh, step, closing, decimals);
     if (k.hasProcedures) {
         const database::ProcedureResult r = runRoutine(
             [&] { return database::runStockOperation(c, stockKindOf(k), djbh, routineStep(step), closing); });

@@ -208,16 +208,16 @@ DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d
     // A line may name a document of another partner than the document's,
     // which is the header's or, without one, that of the first line's
     // document; the audit holds the lines to it too, by the same rule, under
-    // its locks.
+    // its locks. Every line's document is read by one statement.
     r.partner = text(h, "wldwbh");
-    for (const WriteOffLine& l : d.lines) {
-        const QString dh = l.dh.trimmed();
-        if (!database::isSettledNumber(*k.side, dh)) continue;
-        auto q = c.exec(u"SELECT wldwbh FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s, {dh});
-        database::SettledRow row;
-        if (q.next()) row = {.found = true, .wldwbh = q.text(u"wldwbh"_s), .sfsh = u"Y"_s, .sfzf = u"N"_s};
+    QStringList numbers;
+    for (const WriteOffLine& l : d.lines)
+        if (database::isSettledNumber(*k.side, l.dh.trimmed())) numbers << l.dh.trimmed();
+    const QHash<QString, database::SettledRow> rows = database::readSettledRows(c, *k.side, numbers);
+    for (const QString& dh : numbers) {
+        const database::SettledRow row = rows.value(dh);
         r.partner = database::settlingPartner(r.partner, row);
-        if (database::settleBar(row, r.partner) == database::SettleBar::OtherPartner)
+        if (database::belongsToOtherPartner(row, r.partner))
             return refuse(database::writeOffRefusal(*k.side, dh, database::SettleBar::OtherPartner, r.partner), "line");
     }
     return r;

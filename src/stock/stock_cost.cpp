@@ -17,8 +17,14 @@ const QString kGoodsColumns = u"hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm
 const QString kUnitPrice =
     u"CASE m.mc WHEN '商品成本价' THEN COALESCE(hh.spcbj, 0) WHEN '商品进价' THEN COALESCE(hh.spjj, 0)"
     u" ELSE COALESCE(b.kcdj, 0) END AS kcdj"_s;
-const QString kMethod =
-    u" CROSS JOIN (SELECT COALESCE((SELECT s.mc FROM sp_szb s WHERE s.gjz = 'spcbjsfs'), '商品成本价') AS mc) m"_s;
+// The stock cost method in force, as the row m: the settings row named by
+// `key`, else `fallback` (SQL text: literals or placeholders).
+QString methodRow(const QString& key, const QString& fallback) {
+    return u"SELECT COALESCE((SELECT s.mc FROM sp_szb s WHERE s.gjz = "_s + key + u"), "_s + fallback + u") AS mc"_s;
+}
+const QString kMethodKey = u"spcbjsfs"_s;
+const QString kDefaultMethod = u"商品成本价"_s;
+const QString kMethod = u" CROSS JOIN ("_s + methodRow(u"'"_s + kMethodKey + u"'"_s, u"'"_s + kDefaultMethod + u"'"_s) + u") m"_s;
 const QString kStockFigures =
     u"COALESCE(b.kcsl, 0) AS kcsl, COALESCE(b.qcsl, 0) AS qcsl, COALESCE(b.qcdj, 0) AS qcdj,"
     u" COALESCE(b.rksl, 0) AS rksl, COALESCE(b.cksl, 0) AS cksl"_s;
@@ -38,40 +44,48 @@ QString rowColumns(const QString& alias, const QString& customTail) {
     return out + QString(customTail).replace(u", hh."_s, u", "_s + alias + u'.');
 }
 
-// The method's unit price is chosen once per row inside, the amounts are
-// multiplied outside, so the choice is written once. Every missing number
-// counts as 0.
-QString amounts(const QString& inner, const QString& customTail) {
-    return u"SELECT "_s + rowColumns(u"t"_s, customTail) +
-           u", t.kcsl * t.kcdj AS kcje, t.qcsl * t.qcdj AS qcje, t.rksl * t.kcdj AS rkje, t.cksl * t.kcdj AS ckje FROM ("_s +
-           inner + u") t"_s + kOrder;
+// A row's columns with its amounts, over the row `alias` whose unit price
+// the method chose: the choice is written once, the amounts multiplied
+// outside. Every missing number counts as 0.
+QString withAmounts(const QString& alias, const QString& customTail) {
+    const QString a = alias + u'.';
+    return rowColumns(alias, customTail) + u", "_s + a + u"kcsl * "_s + a + u"kcdj AS kcje, "_s + a + u"qcsl * "_s + a +
+           u"qcdj AS qcje, "_s + a + u"rksl * "_s + a + u"kcdj AS rkje, "_s + a + u"cksl * "_s + a + u"kcdj AS ckje"_s;
 }
 
-QString costStatement(const QString& conditions, const QString& customTail, int limit) {
-    const QString columns = u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", "_s + kStockFigures + u", "_s + kUnitPrice +
-                            customTail;
+QString amounts(const QString& inner, const QString& customTail) {
+    return u"SELECT "_s + withAmounts(u"t"_s, customTail) + u" FROM ("_s + inner + u") t"_s + kOrder;
+}
+
+const QString kColumns = u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", "_s + kStockFigures + u", "_s + kUnitPrice;
+
+// The first page without a search, as one statement that reads the rows in
+// the page's order and stops after the page: first the warehouses' stock
+// rows along the warehouse-name, goods-code key (firstStockRowsSql), then,
+// only while the page is not full, the rows of warehouses that are gone
+// (only possible by writing to the tables outside the program), in goods-code
+// order. The two parts follow each other as written and the page's limit
+// ends the whole, so nothing re-sorts the page and a server never starts the
+// second part when the first fills it. The method is read once, its key and
+// default bound, so the statement has values and a server prepares it once
+// per connection.
+ComposedStatement firstPage(const QString& customTail, int limit) {
+    const QString n = QString::number(limit);
+    const QString columns = kColumns + customTail;
+    const QString joins = u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh CROSS JOIN m"_s;
+    const QString gone = u"SELECT "_s + columns + u" FROM sp_spkcb b"_s + joins +
+                         u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh WHERE d.id IS NULL ORDER BY b.spbh LIMIT "_s + n;
+    return {u"WITH m AS ("_s + methodRow(u"?"_s, u"?"_s) + u") SELECT "_s + withAmounts(u"w"_s, customTail) +
+                u" FROM ("_s + firstStockRowsSql(columns, joins, limit) + u") w UNION ALL SELECT "_s +
+                withAmounts(u"g"_s, customTail) + u" FROM ("_s + gone + u") g LIMIT "_s + n,
+            {kMethodKey, kDefaultMethod}};
+}
+
+ComposedStatement costStatement(const QString& conditions, const QString& customTail, int limit) {
+    if (conditions.isEmpty() && limit > 0) return firstPage(customTail, limit);
     const QString joins = u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s + kMethod;
-    if (conditions.isEmpty() && limit > 0) {
-        // The first page without a search walks the warehouses' stock rows
-        // (firstStockRowsSql), each valued as it comes, and reads about its
-        // own rows whatever the size of the stock table. Rows of warehouses
-        // that are gone come after all the others, so they are looked for only
-        // when the warehouses hold fewer rows than the page: that part's limit
-        // is 0 otherwise, and a server never starts reading it.
-        const QString n = QString::number(limit);
-        const QString goneLimit = u"(SELECT CASE WHEN COUNT(*) < "_s + n + u" THEN "_s + n +
-                                  u" ELSE 0 END FROM (SELECT 1 FROM sp_ckb c INNER JOIN sp_spkcb k ON k.ckbh = c.ckbh"
-                                  u" LIMIT "_s + n + u") p)"_s;
-        const QString gone = u"SELECT "_s + columns + u" FROM sp_spkcb b"_s + joins +
-                             u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh WHERE d.id IS NULL ORDER BY b.spbh LIMIT "_s +
-                             goneLimit;
-        return amounts(u"SELECT "_s + rowColumns(u"w"_s, customTail) + u" FROM ("_s +
-                           firstStockRowsSql(columns, joins, limit) + u") w UNION ALL SELECT "_s +
-                           rowColumns(u"g"_s, customTail) + u" FROM ("_s + gone + u") g"_s,
-                       customTail) +
-               u" LIMIT "_s + n;
-    }
-    QString inner = u"SELECT "_s + columns + u" FROM sp_spkcb b"_s + joins + u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s;
+    QString inner = u"SELECT "_s + kColumns + customTail + u" FROM sp_spkcb b"_s + joins +
+                    u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s;
     if (!conditions.isEmpty()) inner += u" WHERE "_s + conditions;
     if (limit > 0) inner += u" ORDER BY (d.ckmc IS NULL), d.ckmc, b.spbh LIMIT "_s + QString::number(limit);
     return amounts(inner, customTail);

@@ -446,7 +446,7 @@ TEST_F(Family, EveryKindHoldsEachWarehouseRoleToTheList) {
             const std::vector<LineSet> sets = k->lineSets();
             d.moreLines.resize(sets.size() - 1);
             for (size_t set = 0; set < sets.size(); ++set)
-                (set == 0 ? d.lines : d.moreLines[set - 1]).push_back({0, line(u"A"_s, 1, 1)});
+                (set == 0 ? d.lines : d.moreLines[set - 1]).push_back(ld::family::namedLine(*k, line(u"A"_s, 1, 1), set));
             return d;
         };
         const auto headers = [&] { return count(u"SELECT COUNT(*) FROM "_s + k->headerTable); };

@@ -394,6 +394,43 @@ TEST_F(Money, AFailureAtAnyStatementLeavesNothingBehind) {
     }
 }
 
+// The save, the audit and the un-audit of a payment check, lock and move the
+// documents it writes off with as many statements whatever the number of
+// its lines; what they book is the same per line.
+TEST_F(Money, SaveAuditAndUnauditSendAsManyStatementsForAnyNumberOfLines) {
+    int made = 0;
+    const auto statements = [&](int lines) {
+        std::vector<WriteOffLine> written;
+        QStringList numbers;
+        for (int i = 0; i < lines; ++i) {
+            const QString dh = u"CJN"_s + QString::number(++made);
+            settled(conn(), dh, 100, 10);
+            written.push_back(lineFor(pay, dh));
+            written.back().bckje = 30;
+            numbers << dh;
+        }
+        std::vector<int> counts;
+        int before = conn().statementCount();
+        const auto step = [&] {
+            counts.push_back(conn().statementCount() - before);
+            before = conn().statementCount();
+        };
+        const QString djbh = save(pay, draft(pay, written));
+        step();
+        EXPECT_TRUE(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok());
+        step();
+        for (const QString& dh : numbers) EXPECT_DOUBLE_EQ(yje(dh), 40) << dh.toStdString();
+        before = conn().statementCount();  // the checks above are not the un-audit's
+        EXPECT_TRUE(unauditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok());
+        step();
+        for (const QString& dh : numbers) EXPECT_DOUBLE_EQ(yje(dh), 10) << dh.toStdString();
+        return counts;
+    };
+    statements(1);  // the first save creates the sequence row
+    const std::vector<int> two = statements(2);
+    EXPECT_EQ(statements(20), two);
+}
+
 // A failure at any statement of a delete leaves the document and its lines,
 // for payments and receipts alike.
 TEST_F(Money, AFailureAtAnyStatementOfADeleteLeavesTheDocument) {

@@ -46,8 +46,8 @@ protected:
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, partner}, {u"wldwmc"_s, partner},
                     {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s}, {u"cxyje"_s, 0.0}, {u"zffs"_s, u"现金"_s}};
-        d.lines.push_back({0, {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
-                               {u"dj"_s, 100.0}, {u"je"_s, 100.0}, {u"zk"_s, 1.0}}});
+        d.lines.push_back(ld::family::namedLine(k, {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s},
+                                                    {u"sl"_s, 1.0}, {u"dj"_s, 100.0}, {u"je"_s, 100.0}, {u"zk"_s, 1.0}}));
         const SaveResult r = ld::family::saveDocument(conn(), k, d, kOperator, kDecimals);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         const Outcome o = ld::family::auditDocument(conn(), k, r.djbh, kOperator, kDecimals);

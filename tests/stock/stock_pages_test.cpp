@@ -119,7 +119,8 @@ TEST_F(StockPages, CostAnalysisPageIsTheStartOfTheWholeListUnderEveryMethod) {
         setMethod(method);
         for (int limit = 1; limit <= 14; ++limit) {
             SCOPED_TRACE(limit);
-            const ReportRows rows = run(kind.compose(QString(), tail, limit), {});
+            const ComposedStatement page = kind.compose(QString(), tail, limit);
+            const ReportRows rows = run(page.sql, page.values);
             expectSameRows(rows, run(whole({}, u" LIMIT "_s + QString::number(limit))), &kind);
             EXPECT_EQ(int(rows.rows.size()), std::min(limit, 12));
         }
@@ -135,6 +136,18 @@ TEST_F(StockPages, CostAnalysisPageIsTheStartOfTheWholeListUnderEveryMethod) {
         const Statement searched = reportStatement(kind, s, kCustom);
         expectSameRows(run(searched), run(whole(u" WHERE hh.spmc LIKE ? ESCAPE '\\'"_s, {}), {u"%商品%"_s}), &kind);
     }
+}
+
+// The first page carries values, so a connection prepares it at the first
+// opening and keeps it for every later one instead of planning it again.
+TEST_F(StockPages, CostAnalysisFirstPageIsPreparedOncePerConnection) {
+    const Statement st = openingStatement(ld::stock::stockCostAnalysisReport(), kCustom);
+    ASSERT_FALSE(st.values.isEmpty());
+    const int before = conn().keptStatements();
+    const ReportRows first = run(st);
+    EXPECT_EQ(conn().keptStatements(), before + 1);
+    for (int i = 0; i < 3; ++i) expectSameRows(run(st), first);
+    EXPECT_EQ(conn().keptStatements(), before + 1);
 }
 
 // 库存报警信息, 全部: both pages, all goods and a search, against the

@@ -327,7 +327,10 @@ namespace {
 
 Statement compose(const ReportKind& k, const db::Where& w, const QStringList& custom, int limit = 0) {
     const QString tail = customSelectTail(custom);
-    if (k.compose) return {.sql = k.compose(w.andSql(), tail, limit), .values = w.values()};
+    if (k.compose) {
+        ComposedStatement composed = k.compose(w.andSql(), tail, limit);
+        return {.sql = std::move(composed.sql), .values = w.values() + composed.values};
+    }
     const QString where = w.sql();
     const QVariantList& values = w.values();
     QString inner;

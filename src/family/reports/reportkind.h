@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -132,11 +133,21 @@ struct GroupTotals {
     bool quantities = true;
 };
 
+// A composed statement's text, and the values of the placeholders it adds
+// itself, which come after those of the conditions. A statement that adds
+// none is its text alone.
+struct ComposedStatement {
+    ComposedStatement(QString text, QVariantList ownValues = {}) : sql(std::move(text)), values(std::move(ownValues)) {}
+    QString sql;
+    QVariantList values;
+};
+
 // A statement of another shape than document lines or goods totals: given
 // the search's conditions joined by AND (empty for none), the custom-column
 // select tail and a row limit (0: none), the whole statement. Its values are
-// those of the conditions, in order.
-using ComposeStatement = std::function<QString(const QString& conditions, const QString& customTail, int limit)>;
+// those of the conditions, in order, then its own.
+using ComposeStatement =
+    std::function<ComposedStatement(const QString& conditions, const QString& customTail, int limit)>;
 
 // Everything that tells one list or report screen of a document family from
 // another: the tables it reads, the shape of its statement, its criteria in

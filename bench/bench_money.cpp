@@ -1,0 +1,309 @@
+// A 付款单 writing off 20 purchase documents, as the operator saves and audits
+// it (the program's own save and audit), against the SQL a careful programmer
+// would send for the same rows: the save checks the partner, the payment
+// method and that every document is the partner's (one statement for all of
+// them), then draws the number and writes the header and the lines in one
+// transaction; the audit locks the documents (one statement, ascending id),
+// then changes the header's state (which locks it), reads the lines with
+// their documents under that lock, checks them and moves every document's
+// paid amount and settled flag by one statement. Timed: the save and the
+// audit in a row, and the audit alone of a payment saved untimed before.
+//
+// The account set holds 100,000 audited purchase receipts of 2,000 suppliers
+// (50 each), and has statistics before anything is timed; each payment writes
+// off the next 20 documents of the next supplier. Arg 0 = SQLite, 1 =
+// PostgreSQL (when LEDGERDESK_BENCH_PGHOST, and optionally
+// LEDGERDESK_BENCH_PGPORT, name a server). The goal: the program within 1.3×
+// of the hand-written side.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <optional>
+#include <utility>
+
+#include "app/kinds_all.h"
+#include "database/statistics.h"
+#include "datagen.h"
+#include "kit/dataset/numbers.h"
+#include "kit/db/connection.h"
+#include "money/money_ops.h"
+#include "ratio.h"
+#include "report_pair.h"
+#include "timing.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Target = ld::bench::BenchAccountSet;
+using ld::dataset::roundTo;
+
+constexpr int kPartners = 2000;
+constexpr int kDocuments = 100000;
+constexpr int kLines = 20;
+constexpr int kDecimals = 2;
+constexpr double kPaid = 1.0;  // written off each document by each payment
+const ld::family::Operator kOperator{u"00000"_s, u"bench"_s};
+const QDate kDay(2026, 3, 2);
+
+QString partnerCode(int p) { return u"S"_s + QString::number(p); }
+
+void fill(ld::db::Connection& c) {
+    ld::bench::DataGenerator gen(c, {});
+    gen.fillReceipts(kDocuments, 1, 20000, 10);
+    ld::db::Transaction tx(c);
+    c.execute(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+              u" INSERT INTO sp_wldwb (wldwbh, wldwmc, dz, ty) SELECT 'S' || CAST(i AS TEXT), '供应商' || CAST(i AS TEXT),"
+              u" '地址', 'N' FROM n"_s,
+              {kPartners - 1});
+    c.execute(u"INSERT INTO sp_zffsb (zffs) VALUES ('现金')"_s);
+    c.execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES ('BYF', 0, '', '')"_s);
+    tx.commit();
+    ld::database::analyseTables(c);
+    ld::bench::settle(c);
+}
+
+Target open(bool postgres) {
+    Target t = ld::bench::openBenchAccountSet(postgres, u"ld_bench_money"_s);
+    fill(*t.conn);
+    return t;
+}
+
+ld::bench::BackendAccountSets g_sets(open);
+
+// Each supplier's documents, by supplier number, in number order; read once
+// per backend.
+const std::vector<QStringList>& documentsOf(ld::db::Connection& c, int backend) {
+    static std::vector<QStringList> documents[2];
+    std::vector<QStringList>& docs = documents[backend];
+    if (docs.empty()) {
+        docs.assign(kPartners, {});
+        auto q = c.exec(u"SELECT djbh, wldwbh FROM sp_cgjhb ORDER BY djbh"_s);
+        while (q.next()) docs[size_t(q.text(u"wldwbh"_s).mid(1).toInt())] << q.text(u"djbh"_s);
+    }
+    return docs;
+}
+
+// The n-th payment: its supplier and the 20 documents it writes off, read as
+// the entry form shows them (untimed, before the side's run).
+struct Payment {
+    QString partner;
+    std::vector<ld::money::WriteOffLine> lines;
+};
+
+Payment payment(ld::db::Connection& c, int backend, long n) {
+    const int p = int(n % kPartners);
+    const QStringList& docs = documentsOf(c, backend)[size_t(p)];
+    const int groups = int(docs.size()) / kLines;
+    const int first = int((n / kPartners) % groups) * kLines;
+    QStringList marks;
+    QVariantList numbers;
+    for (int i = first; i < first + kLines; ++i) {
+        marks << u"?"_s;
+        numbers << docs[i];
+    }
+    Payment out{partnerCode(p), {}};
+    auto q = c.exec(u"SELECT djbh, kdrq, ze, yje FROM sp_cgjhb WHERE djbh IN ("_s + marks.join(u", "_s) +
+                        u") ORDER BY djbh"_s,
+                    numbers);
+    while (q.next()) {
+        ld::money::WriteOffLine l = ld::money::makeWriteOffLine(
+            ld::money::paymentKind(),
+            {.djbh = q.text(u"djbh"_s), .kdrq = q.date(u"kdrq"_s), .ze = q.number(u"ze"_s), .yje = q.number(u"yje"_s)},
+            kDecimals);
+        l.bckje = kPaid;
+        ld::money::settleLine(l, kDecimals);
+        out.lines.push_back(l);
+    }
+    return out;
+}
+
+// The program's side, as the entry form and the list call it.
+namespace program {
+
+QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
+    const ld::money::MoneyKind& k = ld::money::paymentKind();
+    ld::money::MoneyDraft d;
+    d.header = {{u"kdrq"_s, kDay}, {u"wldwbh"_s, p.partner}, {u"zffs"_s, u"现金"_s}, {u"lx"_s, k.types[1]}};
+    d.lines = p.lines;
+    const ld::family::SaveResult r = ld::money::saveMoneyDocument(c, k, d, kOperator, kDecimals);
+    if (!r.ok()) state.SkipWithError("the program's save failed");
+    return r.djbh;
+}
+
+void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh) {
+    if (!ld::money::auditMoneyDocument(c, ld::money::paymentKind(), djbh, kOperator, kDecimals).ok())
+        state.SkipWithError("the program's audit failed");
+}
+
+}  // namespace program
+
+// The same hand-written.
+namespace hand {
+
+QString marks(int n) {
+    QStringList m;
+    for (int i = 0; i < n; ++i) m << u"?"_s;
+    return m.join(u", "_s);
+}
+
+// The checks, then the number, the header and the lines in one transaction.
+QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
+    QString djbh;
+    ld::db::Transaction tx(c);
+    const QDateTime now = c.serverTime();
+    QVariantList partner;
+    {
+        auto q = c.exec(u"SELECT wldwmc, dz, yb, shouji, zk, dh, cz, ty FROM sp_wldwb WHERE wldwbh = ?"_s, {p.partner});
+        if (!q.next() || q.text(u"ty"_s) == u"Y"_s) {
+            state.SkipWithError("the hand-written save found no partner");
+            return {};
+        }
+        for (int i = 0; i < 7; ++i) partner << q.value(i);
+    }
+    if (!c.exists(u"SELECT 1 FROM sp_zffsb WHERE zffs = ?"_s, {u"现金"_s})) state.SkipWithError("no payment method");
+    QVariantList numbers;
+    for (const ld::money::WriteOffLine& l : p.lines) numbers << l.dh;
+    if (c.exists(u"SELECT 1 FROM sp_cgjhb WHERE djbh IN ("_s + marks(int(numbers.size())) + u") AND wldwbh <> ?"_s,
+                 numbers + QVariantList{p.partner}))
+        state.SkipWithError("a document of another partner");
+    {
+        auto n = c.exec(u"UPDATE sp_lsh SET lsh = lsh + 1 WHERE dh = 'BYF' RETURNING lsh"_s);
+        n.next();
+        djbh = u"BYF2603"_s + QString::number(n.value(0).toLongLong()).rightJustified(6, u'0');
+    }
+    double total = 0;
+    for (const ld::money::WriteOffLine& l : p.lines) total += l.bckje;
+    c.execute(u"INSERT INTO sp_fkdb (djbh, kdrq, jbrbh, jbrxm, ysdh, wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz,"
+              u" lxr_bh, lxr_xm, lxr_bm, lxr_lxdh, lxr_shouji, zffs, zhmc, lx, bbmc, ze, dddh, bz, czrq, czybh, czyxm,"
+              u" djlx, yddh, ycje, sfone, sfsh, sfzf) VALUES (?, ?, '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', '',"
+              u" '', ?, '', ?, '', ?, '', '', ?, ?, ?, '手动生成', '', 0, 'N', 'N', 'N')"_s,
+              QVariantList{djbh, kDay, p.partner} + partner +
+                  QVariantList{u"现金"_s, ld::money::paymentKind().types[1], roundTo(total, kDecimals), now,
+                               kOperator.code, kOperator.name});
+    QStringList rows;
+    QVariantList values;
+    for (const ld::money::WriteOffLine& l : p.lines) {
+        rows << u"(?, ?, ?, ?, ?, ?, ?, ?, '')"_s;
+        values << djbh << l.dh << l.rq << l.ze << l.yje << l.wje << l.bckje << l.hsje;
+    }
+    c.execute(u"INSERT INTO sp_fkdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) VALUES "_s + rows.join(u", "_s),
+              values);
+    tx.commit();
+    return djbh;
+}
+
+// The documents locked, then the header; the lines read under the header's
+// lock with their documents, checked, and the documents moved by one statement.
+void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh) {
+    const bool postgres = !c.dialect().isSqlite();
+    ld::db::Transaction tx(c);
+    const QDateTime now = c.serverTime();
+    if (postgres)
+        c.exec(u"SELECT id FROM sp_cgjhb WHERE djbh IN (SELECT dh FROM sp_fkdjlb WHERE djbh = ?) ORDER BY id FOR UPDATE"_s,
+               {djbh});
+    QString partner;
+    {
+        auto h = c.exec(u"UPDATE sp_fkdb SET sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ? WHERE djbh = ? AND sfsh = 'N'"
+                        u" AND sfzf = 'N' RETURNING wldwbh"_s,
+                        {kOperator.code, kOperator.name, now, djbh});
+        if (!h.next()) return state.SkipWithError("the hand-written audit found no header");
+        partner = h.text(u"wldwbh"_s);
+    }
+    QString yje, sfcw;
+    QVariantList yjeValues, sfcwValues, numbers;
+    auto q = c.exec(u"SELECT d.djbh, d.ze, d.yje, d.wldwbh, d.sfsh, d.sfzf, l.bckje FROM sp_fkdjlb l JOIN sp_cgjhb d"
+                    u" ON d.djbh = l.dh WHERE l.djbh = ? ORDER BY l.dh, l.id"_s,
+                    {djbh});
+    int lines = 0;
+    while (q.next()) {
+        ++lines;
+        if (q.text(u"sfsh"_s) != u"Y"_s || q.text(u"sfzf"_s) == u"Y"_s || q.text(u"wldwbh"_s) != partner)
+            return state.SkipWithError("the hand-written audit refused a line");
+        const double ze = roundTo(q.number(u"ze"_s), kDecimals);
+        const double paid = roundTo(roundTo(q.number(u"yje"_s), kDecimals) + roundTo(q.number(u"bckje"_s), kDecimals),
+                                    kDecimals);
+        yje += u" WHEN ? THEN CAST(? AS "_s + (postgres ? u"DOUBLE PRECISION"_s : u"REAL"_s) + u")"_s;
+        yjeValues << q.text(u"djbh"_s) << paid;
+        sfcw += u" WHEN ? THEN ?"_s;
+        sfcwValues << q.text(u"djbh"_s) << ((ze >= 0 ? paid >= ze : paid <= ze) ? u"Y"_s : u"N"_s);
+        numbers << q.text(u"djbh"_s);
+    }
+    if (lines != kLines) return state.SkipWithError("the hand-written audit found other lines");
+    c.execute(u"UPDATE sp_cgjhb SET yje = CASE djbh"_s + yje + u" END, sfcw = CASE djbh"_s + sfcw +
+                  u" END WHERE djbh IN ("_s + marks(int(numbers.size())) + u")"_s,
+              yjeValues + sfcwValues + numbers);
+    tx.commit();
+}
+
+}  // namespace hand
+
+// Save and audit in a row. Each side reads its next payment's documents
+// untimed before its run, as the operator picks them.
+void BM_PaymentSaveAndAudit(benchmark::State& state) {
+    ld::db::Connection* c = g_sets.get(state);
+    if (!c) return;
+    const int backend = int(state.range(0));
+    long next[2] = {0, 1};  // the program's payments are the even ones, the hand-written side's the odd ones
+    std::optional<Payment> ready[2];
+    const auto prepare = [&](int side) {
+        ready[side] = payment(*c, backend, next[side]);
+        next[side] += 2;
+    };
+    ld::bench::timePaired(
+        state,
+        [&] {
+            if (!ready[0]) prepare(0);
+            program::audit(state, *c, program::save(state, *c, *ready[0]));
+            ready[0].reset();
+            return kLines;
+        },
+        [&] {
+            if (!ready[1]) prepare(1);
+            hand::audit(state, *c, hand::save(state, *c, *ready[1]));
+            ready[1].reset();
+            return kLines;
+        },
+        ld::bench::Peak::Skip, prepare);
+}
+
+// The audit alone, of a payment each side saved untimed before its run.
+void BM_PaymentAudit(benchmark::State& state) {
+    ld::db::Connection* c = g_sets.get(state);
+    if (!c) return;
+    const int backend = int(state.range(0));
+    long next[2] = {0, 1};
+    QString saved[2];
+    const auto prepare = [&](int side) {
+        const Payment p = payment(*c, backend, next[side]);
+        next[side] += 2;
+        saved[side] = side == 0 ? program::save(state, *c, p) : hand::save(state, *c, p);
+    };
+    ld::bench::timePaired(
+        state,
+        [&] {
+            if (saved[0].isEmpty()) prepare(0);
+            program::audit(state, *c, std::exchange(saved[0], QString()));
+            return kLines;
+        },
+        [&] {
+            if (saved[1].isEmpty()) prepare(1);
+            hand::audit(state, *c, std::exchange(saved[1], QString()));
+            return kLines;
+        },
+        ld::bench::Peak::Skip, prepare);
+}
+
+BENCHMARK(BM_PaymentSaveAndAudit)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaymentAudit)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ld::db::readLocalTimeZoneOnce();
+    QCoreApplication app(argc, argv);
+    ld::app::registerAllKinds();
+    ld::bench::runWithRatios(&argc, argv);
+    g_sets.close();
+    return 0;
+}
