@@ -30,7 +30,7 @@ void settled(ld::db::Connection& c, const QString& djbh, double ze, double yje =
              const char* sfsh = "Y", const char* sfzf = "N") {
     const QString table = djbh.startsWith(u"X"_s) ? u"sp_xschb"_s : u"sp_cgjhb"_s;
     c.execute(u"INSERT INTO "_s + table +
-                  u" (djbh, kdrq, wldwbh, wldwmc, ze, yje, sfcw, sfsh, sfzf, cxyje, cwdh) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, 0, '')"_s,
+                  u" (djbh, kdrq, wldwbh, wldwmc, ckbh, ze, yje, sfcw, sfsh, sfzf, cxyje, cwdh) VALUES (?, ?, ?, '', '01', ?, ?, ?, ?, ?, 0, '')"_s,
               {djbh, QDate(2026, 3, 1), wldwbh, ze, yje, ld::family::settledFlag(ze, yje), QString::fromLatin1(sfsh),
                QString::fromLatin1(sfzf)});
 }
@@ -516,6 +516,8 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
     const QStringList shared{u"CJ01"_s, u"CJ02"_s, u"CT01"_s, u"CH01"_s, u"XC01"_s, u"XC02"_s, u"XT01"_s, u"XH01"_s};
     for (const QString& dh : shared) settled(conn(), dh, 1000, 0);
     conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('C01', '客户', 'N')"_s);
+    // Their warehouse is listed, so their audits again are not refused for it.
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
     // Receipts with an amount paid at once; unaudited, no goods lines.
     QStringList sources;
     for (int i = 0; i < 4; ++i) {
