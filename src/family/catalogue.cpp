@@ -3,8 +3,8 @@
 #include <QMutex>
 #include <algorithm>
 
-#include "family/reports/reportkind.h"
 #include "family/line_rules.h"
+#include "family/reports/reportkind.h"
 #include "shell/menu_table.h"
 
 namespace ld::family {
