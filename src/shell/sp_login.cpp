@@ -142,6 +142,9 @@ void Tsp_login_frm::BitBtn1Click() {
                 ld::ui::information(this, m_versionMessage);
                 m_conn = nullptr;
                 m_owned.reset();
+                // The account set is read afresh at the next attempt, which
+                // may find it free to upgrade or be given the password.
+                m_versionOk = true;
                 return;
             }
             if (!m_notice.isEmpty()) ld::ui::information(this, std::exchange(m_notice, QString()));

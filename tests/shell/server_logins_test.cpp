@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -209,16 +210,17 @@ protected:
     static ld::database::AccountSetServer where() {
         return accountSetServer(readConnectFile(s_data->filePath(u"qvz_connect.ini"_s)), s_data->path());
     }
-    static LoginGate::Connector connector() {
-        return [w = where()](const QString& czybh, const QString& password) {
-            return Connection::open(operatorConnection(w, kSet, czybh, password));
+    static LoginGate::Connector connector(const QString& set = kSet) {
+        return [w = where(), set](const QString& czybh, const QString& password) {
+            return Connection::open(operatorConnection(w, set, czybh, password));
         };
     }
-    static std::unique_ptr<Connection> login(const QString& czybh, const QString& password) {
+    static std::unique_ptr<Connection> login(const QString& czybh, const QString& password,
+                                             const QString& set = kSet) {
         LoginGate gate;
         Tsp_user user;
         std::unique_ptr<Connection> conn;
-        const Outcome o = gate.attempt(connector(), czybh, password, user, conn);
+        const Outcome o = gate.attempt(connector(set), czybh, password, user, conn);
         EXPECT_TRUE(o.ok()) << czybh.toStdString() << ": " << o.message.toStdString();
         return conn;
     }
@@ -639,20 +641,32 @@ protected:
                                        m_data.filePath(u"s.ini"_s), nullptr);
     }
 
-    LoginGate::Connector setConnector() const {
-        return [w = where(), name = m_name](const QString& czybh, const QString& password) {
-            return Connection::open(operatorConnection(w, name, czybh, password));
-        };
-    }
+    LoginGate::Connector setConnector() const { return connector(m_name); }
     std::unique_ptr<Connection> logIn(const QString& czybh, const QString& password) {
-        LoginGate gate;
-        Tsp_user user;
-        std::unique_ptr<Connection> conn;
-        const Outcome o = gate.attempt(setConnector(), czybh, password, user, conn);
-        EXPECT_TRUE(o.ok()) << czybh.toStdString() << ": " << o.message.toStdString();
-        return conn;
+        return login(czybh, password, m_name);
     }
     QString role(const QString& code) const { return ld::database::operatorRoleName(m_name, code); }
+
+    // Acts on the first visible window `match` takes once it shows, from
+    // inside the wait of the step that showed it.
+    static void whenShown(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act) {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, match, act] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || !match(w)) continue;
+                poll->stop();
+                poll->deleteLater();
+                act(w);
+                return;
+            }
+        });
+        poll->start(10);
+    }
+    static void clickLogin(QWidget* form, const QString& code, const QString& password) {
+        ld::test::findRequired<QLineEdit>(form, u"Edit1"_s)->setText(code);
+        ld::test::findRequired<QLineEdit>(form, u"Edit2"_s)->setText(password);
+        QTest::mouseClick(ld::test::findRequired<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
+    }
 
     // What a move changes, read by the server's superuser.
     struct MoveState {
@@ -903,25 +917,10 @@ TEST_F(EarlierServerSet, TheLoginGoesOnOnlyOnceTheInitialPasswordIsChanged) {
     auto* form = new Tsp_login_frm(setConnector());
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
-    // Acts on the password change once it shows, from inside its wait.
     const auto onPasswordChange = [](std::function<void(QWidget*)> act) {
-        auto* poll = new QTimer(qApp);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->objectName() != u"sp_xgmm_frm"_s || !w->isVisible()) continue;
-                poll->stop();
-                poll->deleteLater();
-                act(w);
-                return;
-            }
-        });
-        poll->start(10);
+        whenShown([](QWidget* w) { return w->objectName() == u"sp_xgmm_frm"_s; }, std::move(act));
     };
-    const auto logInAs = [&](const QString& password) {
-        ld::test::findRequired<QLineEdit>(form, u"Edit1"_s)->setText(u"00001"_s);
-        ld::test::findRequired<QLineEdit>(form, u"Edit2"_s)->setText(password);
-        QTest::mouseClick(ld::test::findRequired<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
-    };
+    const auto logInAs = [&](const QString& password) { clickLogin(form, u"00001"_s, password); };
     // Closed without a change: no login.
     onPasswordChange([](QWidget* w) { w->close(); });
     logInAs(kInitialPassword);
@@ -948,6 +947,53 @@ TEST_F(EarlierServerSet, TheLoginGoesOnOnlyOnceTheInitialPasswordIsChanged) {
     EXPECT_EQ(conn->scalar(u"SELECT current_user"_s).toString(), role(u"00001"_s));
     form->close();
     conn.reset();
+    gSpUser = {};
+}
+
+// Through the login's widgets: an operator logging in first to a set that
+// needs the upgrade is asked for the administrator's password; cancelled, the
+// set stays as it was and the login does not go on; given, the set is
+// upgraded and the login goes on (here to the initial password's change).
+TEST_F(EarlierServerSet, TheLoginAsksAnOperatorForTheAdministratorsPasswordToUpgrade) {
+    ASSERT_TRUE(moveInConnectionSettings(kInitialPassword).ok());
+    gSpUser = {};
+    ld::test::ScriptedResponder r;
+    auto* form = new Tsp_login_frm(setConnector());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    const auto isPrompt = [](QWidget* w) { return qobject_cast<QInputDialog*>(w) != nullptr; };
+    QString asked;
+    whenShown(isPrompt, [&asked](QWidget* w) {
+        asked = static_cast<QInputDialog*>(w)->labelText();
+        static_cast<QInputDialog*>(w)->reject();
+    });
+    clickLogin(form, u"00002"_s, kInitialPassword);
+    EXPECT_EQ(asked, u"请输入系统管理员的密码:"_s);
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_EQ(r.texts(), QStringList{kUpgradeNeedsAdministrator});
+    EXPECT_EQ(ld::database::storedSchemaVersion(m_db->conn()), ld::database::kFirstSchemaVersion);
+    EXPECT_TRUE(gSpUser.czybh.isEmpty());
+
+    r.clear();
+    whenShown(isPrompt, [](QWidget* w) {
+        static_cast<QInputDialog*>(w)->setTextValue(u"change-me-00000"_s);
+        static_cast<QInputDialog*>(w)->accept();
+    });
+    whenShown([](QWidget* w) { return w->objectName() == u"sp_xgmm_frm"_s; },
+              [](QWidget* w) {
+                  ld::test::findRequired<QLineEdit>(w, u"Edit1"_s)->setText(u"first-pw"_s);
+                  ld::test::findRequired<QLineEdit>(w, u"Edit2"_s)->setText(u"new-pw-2"_s);
+                  ld::test::findRequired<QLineEdit>(w, u"Edit3"_s)->setText(u"new-pw-2"_s);
+                  QTest::mouseClick(ld::test::findRequired<QPushButton>(w, u"BitBtn1"_s), Qt::LeftButton);
+              });
+    clickLogin(form, u"00002"_s, kInitialPassword);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << r.texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(r.texts(), (QStringList{schemaUpgradedMessage(ld::database::kFirstSchemaVersion,
+                                                            ld::database::kSchemaVersion),
+                                      kInitialPasswordMustChange, u"密码修改成功!"_s}));
+    EXPECT_EQ(ld::database::storedSchemaVersion(m_db->conn()), ld::database::kSchemaVersion);
+    EXPECT_EQ(gSpUser.czybh, u"00002"_s);
+    form->close();
     gSpUser = {};
 }
 
