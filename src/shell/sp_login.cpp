@@ -164,8 +164,12 @@ void Tsp_login_frm::BitBtn1Click() {
 
 bool Tsp_login_frm::changeInitialPassword(const QString& czybh) {
     ld::ui::information(this, ld::shell::kInitialPasswordMustChange);
-    auto* form = new Tsp_xgmm_frm(*m_conn, czybh);
+    // A window of the login's own, over it, which the login waits on.
+    auto* form = new Tsp_xgmm_frm(*m_conn, czybh, this);
+    form->setWindowFlags(Qt::Dialog);
     form->setWindowModality(Qt::ApplicationModal);
+    form->adjustSize();
+    form->move(geometry().center() - form->rect().center());
     bool changed = false;
     QEventLoop wait;
     connect(form, &Tsp_xgmm_frm::passwordChanged, this, [&changed] { changed = true; });
