@@ -171,21 +171,55 @@ std::unique_ptr<db::Connection> openAccountSet(const AccountSetServer& where, co
 
 namespace {
 
-// The role named as the catalog reads the list of account sets before anyone
-// logs in, and may read nothing else. The list belongs to the catalog's owner,
-// so the administrator of every account set (a member of it) keeps it, not
-// only the one who happened to make it.
-void shareCatalogList(db::Connection& c, const QString& catalogRole) {
+// A table of the catalog is read before anyone logs in by the role named as
+// the catalog, which may read nothing else, and belongs to the catalog
+// database's owner, so that the administrator of every account set (a member
+// of it) keeps it, not only the one who happened to make it.
+void shareCatalogTable(db::Connection& c, const QString& table, const QString& catalogRole) {
+    const QString quoted = db::SqlDialect::quoteIdentifier(table);
     if (c.exists(u"SELECT 1 FROM pg_roles WHERE rolname = ?"_s, {catalogRole}))
-        c.execute(u"GRANT SELECT ON qvz_sp_ztglb TO "_s + db::SqlDialect::quoteIdentifier(catalogRole));
+        c.execute(u"GRANT SELECT ON "_s + quoted + u" TO "_s + db::SqlDialect::quoteIdentifier(catalogRole));
     const QString owner =
         c.scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"_s).toString();
     if (c.scalar(u"SELECT current_user"_s).toString() != owner &&
         c.scalar(u"SELECT pg_has_role(current_user, CAST(? AS name), 'MEMBER')"_s, {owner}).toBool())
-        c.execute(u"ALTER TABLE qvz_sp_ztglb OWNER TO "_s + db::SqlDialect::quoteIdentifier(owner));
+        c.execute(u"ALTER TABLE "_s + quoted + u" OWNER TO "_s + db::SqlDialect::quoteIdentifier(owner));
 }
 
 }  // namespace
+
+void shareCatalog(db::Connection& c, const QString& catalogRole) {
+    shareCatalogTable(c, u"qvz_sp_ztglb"_s, catalogRole);
+}
+
+namespace {
+const QString kPublishedCompanies = u"qvz_sp_gslb"_s;
+}  // namespace
+
+void publishCompanies(db::Connection& c, const QString& catalogRole, const QString& sjkmc,
+                      const std::vector<PublishedCompany>& companies) {
+    if (c.backend() != db::Backend::Postgres) return;
+    db::Transaction tx(c);
+    if (!c.tables().contains(kPublishedCompanies)) {
+        c.execute(u"CREATE TABLE "_s + kPublishedCompanies +
+                  u" (sjkmc varchar(50) NOT NULL, gsbh varchar(50) NOT NULL, gsmc varchar(200), "
+                  u"PRIMARY KEY (sjkmc, gsbh))"_s);
+        shareCatalogTable(c, kPublishedCompanies, catalogRole);
+    }
+    c.execute(u"DELETE FROM "_s + kPublishedCompanies + u" WHERE sjkmc = ?"_s, {sjkmc});
+    for (const PublishedCompany& company : companies)
+        c.execute(u"INSERT INTO "_s + kPublishedCompanies + u" (sjkmc, gsbh, gsmc) VALUES (?, ?, ?)"_s,
+                  {sjkmc, company.gsbh, company.gsmc});
+    tx.commit();
+}
+
+std::vector<PublishedCompany> publishedCompanies(db::Connection& c, const QString& sjkmc) {
+    std::vector<PublishedCompany> out;
+    if (c.backend() != db::Backend::Postgres || !c.tables().contains(kPublishedCompanies)) return out;
+    auto q = c.exec(u"SELECT gsbh, gsmc FROM "_s + kPublishedCompanies + u" WHERE sjkmc = ? ORDER BY gsbh"_s, {sjkmc});
+    while (q.next()) out.push_back({q.text(u"gsbh"_s), q.text(u"gsmc"_s)});
+    return out;
+}
 
 std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where) {
     db::ConnectionSettings s = where.server;
@@ -199,7 +233,7 @@ std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where) {
     auto c = db::Connection::open(s);
     if (!c->tables().contains(u"qvz_sp_ztglb"_s)) {
         createTables(*c, catalogSchema());
-        if (s.backend == db::Backend::Postgres) shareCatalogList(*c, where.catalogName);
+        if (s.backend == db::Backend::Postgres) shareCatalog(*c, where.catalogName);
     }
     return c;
 }

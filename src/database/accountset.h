@@ -60,6 +60,24 @@ std::unique_ptr<db::Connection> openAccountSet(const AccountSetServer& where, co
 // database is made by the server's administrator (see the README).
 std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where);
 void registerAccountSet(db::Connection& catalog, const AccountSetEntry& entry);
+// Lets the role `catalogRole` read a PostgreSQL catalog's list of account
+// sets and gives the list to the catalog database's owner, when the login of
+// `catalog` may: for a catalog an earlier version's shared login made.
+void shareCatalog(db::Connection& catalog, const QString& catalogRole);
+// The companies of an account set as its login lists them before anyone logs
+// in: on a server only the catalog is readable then, so the administrator's
+// login keeps a copy of each set's company names there (PostgreSQL only).
+struct PublishedCompany {
+    QString gsbh;
+    QString gsmc;
+    bool operator==(const PublishedCompany&) const = default;
+};
+// Replaces the copy for `sjkmc`, in one transaction; makes the catalog's
+// table when missing, readable by `catalogRole` and owned like the list.
+void publishCompanies(db::Connection& catalog, const QString& catalogRole, const QString& sjkmc,
+                      const std::vector<PublishedCompany>& companies);
+// The copy for `sjkmc`, by gsbh; none when nothing was published.
+std::vector<PublishedCompany> publishedCompanies(db::Connection& catalog, const QString& sjkmc);
 // The account sets of this program and version; an empty sjkmc lists them all.
 std::vector<AccountSetEntry> listAccountSets(db::Connection& catalog, const QString& sjkmc = {});
 

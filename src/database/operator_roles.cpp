@@ -4,6 +4,7 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <vector>
 
 #include "database/password.h"
 
@@ -26,10 +27,34 @@ QString roleOf(db::Connection& c, const QString& czybh) {
     return operatorRoleName(currentDatabase(c), czybh);
 }
 
-// The tables only the administrator writes: who may log in and what each
-// operator may do.
-const QStringList kRightsTables = {u"sp_czyb"_s, u"sp_jsqxb"_s, u"sp_xtqxb"_s};
+const QString kAdministratorCode = u"00000"_s;
+
+// The initial passwords a move gave, as salted hashes: the operators' own
+// logins read them to tell whether the password just typed is still the
+// initial one, which every moved operator was given alike.
+const QString kInitialPasswords = u"sp_czycsmmb"_s;
+
+// The tables only the administrator writes: who may log in, what each
+// operator may do, and the initial passwords.
+const QStringList kRightsTables = {u"sp_czyb"_s, u"sp_jsqxb"_s, u"sp_xtqxb"_s, kInitialPasswords};
 const QString kPasswordColumn = u"mm"_s;
+
+QString databaseOwner(db::Connection& c) {
+    return c.scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"_s)
+        .toString();
+}
+
+QString tableOwner(db::Connection& c, const QString& table) {
+    return c.scalar(u"SELECT tableowner FROM pg_tables WHERE schemaname = current_schema() AND tablename = ?"_s,
+                    {table})
+        .toString();
+}
+
+bool isDirectMember(db::Connection& c, const QString& group, const QString& member) {
+    return c.exists(u"SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid "
+                    u"JOIN pg_roles u ON u.oid = m.member WHERE r.rolname = ? AND u.rolname = ?"_s,
+                    {group, member});
+}
 
 }  // namespace
 
@@ -111,23 +136,79 @@ void setUpOperatorRoles(db::Connection& c, const QString& administratorPassword,
                   scramVerifier(administratorPassword) + u"'"_s);
     for (const QString& member : {group, catalogRole}) {
         if (member.isEmpty() || !roleExists(c, member)) continue;
-        if (!c.exists(u"SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid "
-                      u"JOIN pg_roles u ON u.oid = m.member WHERE r.rolname = ? AND u.rolname = ?"_s,
-                      {member, admin}))
-            c.execute(u"GRANT "_s + quoted(member) + u" TO "_s + quoted(admin));
+        if (!isDirectMember(c, member, admin)) c.execute(u"GRANT "_s + quoted(member) + u" TO "_s + quoted(admin));
     }
-    if (c.scalar(u"SELECT current_user"_s).toString() != admin) {
-        // Made by a superuser: the administrator becomes the owner, so that
-        // the schema changes run under their login.
+    // Made by a superuser or by an earlier version's shared login: the
+    // administrator becomes the owner, so that the schema changes run under
+    // their login.
+    if (databaseOwner(c) != admin)
         c.execute(u"ALTER DATABASE "_s + quoted(database) + u" OWNER TO "_s + quoted(admin));
-        for (const QString& table : c.tables())
-            c.execute(u"ALTER TABLE "_s + quoted(table) + u" OWNER TO "_s + quoted(admin));
+    QStringList foreign;
+    {
+        auto q = c.exec(u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND tableowner <> ? "
+                        u"ORDER BY tablename"_s,
+                        {admin});
+        while (q.next()) foreign << q.value(0).toString();
     }
+    for (const QString& table : foreign) c.execute(u"ALTER TABLE "_s + quoted(table) + u" OWNER TO "_s + quoted(admin));
     // The server checks the passwords now: the seeded hash goes.
     c.execute(u"UPDATE sp_czyb SET mm = ''"_s);
     c.execute(u"REVOKE ALL ON DATABASE "_s + quoted(database) + u" FROM PUBLIC"_s);
     c.execute(u"GRANT CONNECT ON DATABASE "_s + quoted(database) + u" TO "_s + quoted(group));
     grantOperatorRights(c);
+}
+
+bool isOnSharedLogin(db::Connection& c) {
+    if (c.backend() != db::Backend::Postgres) return false;
+    return tableOwner(c, u"sp_xtbb"_s) != operatorRoleName(currentDatabase(c), kAdministratorCode);
+}
+
+MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPassword, const QString& catalogRole) {
+    if (c.backend() != db::Backend::Postgres) throw db::DbError(u"只有数据库服务器上的账套需要转换"_s);
+    if (initialPassword.isEmpty()) throw db::DbError(u"操作员初始密码不能为空"_s);
+    const QString database = currentDatabase(c);
+    const QString admin = operatorRoleName(database, kAdministratorCode);
+    // The server's administrator makes the administrator's role; the move
+    // gives it no password of the program's choosing.
+    if (!roleExists(c, admin)) throw db::DbError(u"数据库服务器上没有系统管理员的登录名: "_s + admin);
+    MovedAccountSet moved;
+    db::Transaction tx(c);
+    moved.formerOwner = tableOwner(c, u"sp_xtbb"_s);
+    struct Operator {
+        QString code;
+        bool canLogin;
+    };
+    std::vector<Operator> operators;
+    {
+        auto q = c.exec(u"SELECT czybh, sfty FROM sp_czyb ORDER BY czybh"_s);
+        while (q.next()) operators.push_back({q.text(u"czybh"_s), q.text(u"sfty"_s) != u"Y"_s});
+    }
+    // Every code is checked before any role is made, so the message names
+    // the first that cannot be a login.
+    for (const Operator& o : operators)
+        if (!isValidOperatorCode(o.code)) throw db::DbError(u"操作员编号不能作为数据库登录名: "_s + o.code);
+    c.execute(u"CREATE TABLE "_s + kInitialPasswords + u" (czybh varchar(50) PRIMARY KEY, mm text NOT NULL)"_s);
+    setUpOperatorRoles(c, QString(), catalogRole);
+    // One hash serves every row: the password is the same for all.
+    const QString hash = hashPassword(initialPassword);
+    for (const Operator& o : operators) {
+        if (o.code == kAdministratorCode) continue;
+        createOperatorRole(c, o.code, initialPassword, o.canLogin);
+        c.execute(u"INSERT INTO "_s + kInitialPasswords + u" (czybh, mm) VALUES (?, ?)"_s, {o.code, hash});
+        moved.operators << o.code;
+    }
+    // The administrator needed the shared login's rights to take its tables
+    // over, and keeps none of them.
+    if (moved.formerOwner != admin && isDirectMember(c, moved.formerOwner, admin))
+        c.execute(u"REVOKE "_s + quoted(moved.formerOwner) + u" FROM "_s + quoted(admin));
+    tx.commit();
+    return moved;
+}
+
+bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password) {
+    if (c.backend() != db::Backend::Postgres || !c.tables().contains(kInitialPasswords)) return false;
+    auto q = c.exec(u"SELECT mm FROM "_s + kInitialPasswords + u" WHERE czybh = ?"_s, {czybh});
+    return q.next() && verifyPassword(password, q.text(u"mm"_s));
 }
 
 }  // namespace ld::database

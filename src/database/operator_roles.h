@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "kit/db/connection.h"
 
@@ -21,8 +22,11 @@ namespace ld::database {
 // grants rights or changes logins: the operators' and rights tables are read
 // only, and the password column not at all.
 //
-// An account set whose operators' role does not exist still works through
-// one shared login, as before; the role work below is then skipped.
+// An account set an earlier version made on a server was reached by every PC
+// through one shared login that owned its tables, and the program checked
+// the operators' passwords itself. Its administrator moves it once
+// (moveToOperatorRoles); until then the role work below is skipped where
+// the operators' role does not exist.
 
 // Letters and digits only, at most 14, so the role name is a plain identifier.
 bool isValidOperatorCode(const QString& czybh);
@@ -59,5 +63,34 @@ void grantOperatorRights(db::Connection& c);
 // named as the catalog database, when it exists) lets the administrator
 // reach the catalog.
 void setUpOperatorRoles(db::Connection& c, const QString& administratorPassword, const QString& catalogRole);
+
+// True on PostgreSQL when the account set of `c` is still one of an earlier
+// version on a shared login: its tables do not belong to its administrator's
+// role.
+bool isOnSharedLogin(db::Connection& c);
+
+// The operators whose login roles a move created, each with the initial
+// password; the administrator's role is not among them.
+struct MovedAccountSet {
+    QStringList operators;
+    QString formerOwner;  // the shared login that owned the tables
+};
+
+// Moves the account set of `c` from its shared login to its operators' own
+// roles, in one transaction: run by the administrator's own login role (made
+// by the server's administrator, a member of the shared login so that it may
+// take the tables over). The administrator's role takes the tables, every
+// other operator gets a role with `initialPassword` (a stopped operator's may
+// not log in), the operators' role gets its rights, the passwords the program
+// checked are removed, and the administrator's membership of the shared login
+// is given up. Every row stays. Throws DbError and leaves everything as it
+// was when any step is refused (an operator code that cannot name a role
+// among them).
+MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPassword, const QString& catalogRole);
+
+// True when `password` is the initial password a move gave operator
+// `czybh`: the operator is asked to change it before working. Readable by the
+// operator's own login; false on SQLite and on a set never moved.
+bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password);
 
 }  // namespace ld::database

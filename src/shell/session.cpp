@@ -31,21 +31,25 @@ db::Connection& businessDb() {
 bool hasBusinessDb() { return g_business != nullptr; }
 void setBusinessDb(db::Connection* conn) { g_business = conn; }
 
-db::Connection* schemaStepConnection(QWidget* parent, std::unique_ptr<db::Connection>& holder) {
-    db::Connection& c = businessDb();
-    if (!needsAdministratorLogin(c)) return &c;
+std::unique_ptr<db::Connection> askAdministratorConnection(QWidget* parent, db::Connection& session) {
     bool ok = false;
     const QString password = QInputDialog::getText(parent, ui::defaultCaption(), u"请输入系统管理员的密码:"_s,
                                                    QLineEdit::Password, {}, &ok);
     if (!ok) return nullptr;
     try {
-        holder = openAdministratorConnection(c, password);
-        return holder.get();
+        return openAdministratorConnection(session, password);
     } catch (const db::DbError& e) {
         ui::logFault(e);
         ui::information(parent, kWrongPassword);
         return nullptr;
     }
+}
+
+db::Connection* schemaStepConnection(QWidget* parent, std::unique_ptr<db::Connection>& holder) {
+    db::Connection& c = businessDb();
+    if (!needsAdministratorLogin(c)) return &c;
+    holder = askAdministratorConnection(parent, c);
+    return holder.get();
 }
 
 void setChildHost(ChildHost host) { g_host = std::move(host); }

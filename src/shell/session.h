@@ -25,6 +25,10 @@ void setBusinessDb(db::Connection* conn);
 // asked for here and checked by the server (`holder` keeps it for the step).
 // nullptr when the operator cancelled or the password was refused (told).
 db::Connection* schemaStepConnection(QWidget* parent, std::unique_ptr<db::Connection>& holder);
+// Asks for the administrator's password and opens the administrator's
+// connection to the account set of `session` with it; nullptr when the
+// operator cancelled or the server refused the password (told).
+std::unique_ptr<db::Connection> askAdministratorConnection(QWidget* parent, db::Connection& session);
 
 // Opens a form as a child of the main window's MDI area (or as a plain
 // top-level window when no main window exists, as in tests). The main window

@@ -167,6 +167,7 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
         return {1, u"数据库名称只能由小写字母、数字和下划线组成,并以字母开头!"_s};
     const QString ztmc = choice.ztmc.trimmed().isEmpty() ? file.sjk : choice.ztmc.trimmed();
     settings::IniFile ini(iniPath);
+    bool moved = false;
     try {
         const database::AccountSetServer where = accountSetServer(file, dataFolder);
         if (choice.way == 1) {
@@ -185,13 +186,28 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
             database::AccountSetServer admin = where;
             admin.server = operatorConnection(where, file.sjk, database::kAdministrator, choice.adminPassword);
             admin.server.database.clear();
+            std::unique_ptr<db::Connection> set;
             if (!database::isAccountSetInitialised(admin, file.sjk)) {
-                database::createAccountSet(admin, file.sjk, ztmc, {.administratorPassword = choice.adminPassword});
+                set = database::createAccountSet(admin, file.sjk, ztmc, {.administratorPassword = choice.adminPassword});
             } else {
+                set = database::openAccountSet(admin, file.sjk);
+                if (database::isOnSharedLogin(*set)) {
+                    if (choice.initialPassword.isEmpty()) return {1, kInitialPasswordNeeded};
+                    if (choice.initialPassword == choice.adminPassword) return {1, kInitialPasswordIsAdministrators};
+                    // The list first: the administrator's membership of the
+                    // shared login, which may own it, ends with the move.
+                    {
+                        auto catalog = database::openCatalog(admin);
+                        database::shareCatalog(*catalog, where.catalogName);
+                    }
+                    database::moveToOperatorRoles(*set, choice.initialPassword, where.catalogName);
+                    moved = true;
+                }
                 auto catalog = database::openCatalog(admin);
                 if (database::listAccountSets(*catalog, file.sjk).empty())
                     database::registerAccountSet(*catalog, {file.sjk, ztmc, database::kApplicationId, database::kVersion});
             }
+            publishCompanyList(*set, where.catalogName);
         }
         // On a server the list is read before anyone logs in, with the
         // login of the connection file: it must reach it and find the set.
@@ -211,7 +227,7 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
     ini.setText(keys::kDlfs, QString::number(choice.way));
     ini.setText(keys::kInitialCatalog, ztmc);
     ini.sync();
-    return {};
+    return {0, moved ? kAccountSetMoved : QString()};
 }
 
 bool needsAdministratorLogin(db::Connection& session) {
@@ -275,6 +291,18 @@ Outcome openAccountSetSchema(db::Connection& c) {
     }
 }
 
+Outcome openAccountSetSchema(db::Connection& c, const AdministratorLogin& administrator) {
+    if (!needsAdministratorLogin(c) || database::storedSchemaVersion(c) >= database::kSchemaVersion)
+        return openAccountSetSchema(c);
+    std::unique_ptr<db::Connection> admin = administrator ? administrator() : nullptr;
+    if (!admin) return {1, kUpgradeNeedsAdministrator};
+    const Outcome upgraded = openAccountSetSchema(*admin);
+    if (!upgraded.ok()) return upgraded;
+    // Up to date now, the operator's own connection passes.
+    const Outcome own = openAccountSetSchema(c);
+    return own.ok() ? upgraded : own;
+}
+
 std::vector<Company> listCompanies(db::Connection& c) {
     std::vector<Company> out;
     auto q = c.exec(u"SELECT gsbh, gsmc, gsdz, lxdh, gscz FROM sp_gsxxb ORDER BY gsbh"_s);
@@ -282,6 +310,24 @@ std::vector<Company> listCompanies(db::Connection& c) {
         out.push_back({q.text(u"gsbh"_s),
                        {q.text(u"gsmc"_s), q.text(u"gsdz"_s), q.text(u"lxdh"_s), q.text(u"gscz"_s)}});
     return out;
+}
+
+std::vector<Company> companiesBeforeLogin(db::Connection& catalog, const QString& sjkmc) {
+    std::vector<Company> out;
+    for (const database::PublishedCompany& p : database::publishedCompanies(catalog, sjkmc))
+        out.push_back({p.gsbh, {.gsmc = p.gsmc}});
+    return out;
+}
+
+void publishCompanyList(db::Connection& session, const QString& catalogName) {
+    if (!database::hasOperatorRoles(session) || needsAdministratorLogin(session)) return;
+    std::vector<database::PublishedCompany> companies;
+    for (const Company& c : listCompanies(session)) companies.push_back({c.gsbh, c.info.gsmc});
+    db::ConnectionSettings s = session.settings();
+    s.database = catalogName;
+    auto catalog = db::Connection::open(s);
+    database::publishCompanies(*catalog, catalogName, session.scalar(u"SELECT current_database()"_s).toString(),
+                               companies);
 }
 
 Tsp_gsxx loadCompany(db::Connection& c, const QString& gsbh) {

@@ -117,11 +117,24 @@ struct ConnectionChoice {
     ConnectFile file;        // ym, dkh, dlm, sjk, mm (ym is ignored for way 1)
     QString ztmc;            // the account set's name in the catalog
     QString adminPassword;   // the administrator's (operator 00000's) password
+    // The password every other operator's new login role gets when an
+    // account set of an earlier version on a shared login is moved; each
+    // operator is asked to change it at their first login.
+    QString initialPassword;
 };
+inline const QString kInitialPasswordNeeded =
+    QStringLiteral("此账套由早期版本建立,所有电脑共用一个登录名,转换时请输入操作员初始密码!");
+inline const QString kInitialPasswordIsAdministrators =
+    QStringLiteral("操作员初始密码不能与系统管理员的密码相同!");
+inline const QString kAccountSetMoved = QStringLiteral(
+    "账套已转换为每个操作员用自己的登录名连接数据库服务器,其他操作员第一次登录时用操作员初始密码,登录后必须修改密码!");
 // Reaches the server and, given the administrator's password, creates the
 // account set when it does not exist yet (on PostgreSQL with the
 // administrator's own login role, in a database the server's administrator
-// may have made empty); without it the account set must be listed already.
+// may have made empty), or moves one an earlier version made on a shared
+// login to its operators' own login roles (with the initial password, which
+// it then needs; ret 0 comes with kAccountSetMoved); without it the account
+// set must be listed already.
 // Then writes the connection file and the settings INI, and removes any
 // database password an earlier version kept (forgetDatabasePasswords).
 Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
@@ -149,17 +162,37 @@ Outcome checkVersion(db::Connection& c);
 // no message; one made by a newer program, or whose upgrade failed (it is
 // then left as it was), answers ret 1 and cannot be logged into.
 Outcome openAccountSetSchema(db::Connection& c);
+// The same for an operator whose own login may not change the schema (see
+// needsAdministratorLogin): an account set that needs the upgrade is
+// upgraded on the administrator's connection `administrator` gives (asking
+// for the administrator's password); when it gives none (cancelled or
+// refused) the set stays as it was and kUpgradeNeedsAdministrator answers.
+using AdministratorLogin = std::function<std::unique_ptr<db::Connection>()>;
+Outcome openAccountSetSchema(db::Connection& c, const AdministratorLogin& administrator);
+inline const QString kUpgradeNeedsAdministrator = QStringLiteral(
+    "此账套的数据库结构需要升级,升级须用系统管理员的密码,账套没有改动,不能登录!请系统管理员登录,或登录时输入系统管理员的密码。");
 QString schemaUpgradedMessage(int from, int to);
 QString newerSchemaMessage(int stored, int own);
 inline const QString kSchemaUpgradeFailed =
     QStringLiteral("升级账套数据库结构时出现错误,账套没有改动,请与供应商联系!");
 std::vector<Company> listCompanies(db::Connection& c);
+// On a server, the companies the login lists before anyone logs in: the
+// catalog's copy (see database::publishCompanies), read with the list login.
+std::vector<Company> companiesBeforeLogin(db::Connection& catalog, const QString& sjkmc);
+// Makes the catalog's copy of the companies of the account set of `session`
+// again, when `session` is the administrator's login to a server (which
+// reaches the catalog `catalogName`; an operator's does not). Nothing else.
+void publishCompanyList(db::Connection& session, const QString& catalogName);
 Tsp_gsxx loadCompany(db::Connection& c, const QString& gsbh);
 
 inline const QString kWrongVersion = QStringLiteral("数据库与此系统版本不符合,请与供应商联系!");
 inline const QString kWrongPassword = QStringLiteral("操作员编号或密码错误!");
 inline const QString kOperatorStopped = QStringLiteral("该操作员已停用,不能登录!");
 inline const QString kThreeFailures = QStringLiteral("密码连续三次错误,不能登录!");
+// Said before the password change an operator still on the initial password
+// of a moved account set must make.
+inline const QString kInitialPasswordMustChange =
+    QStringLiteral("您的密码是转换账套时系统管理员给的初始密码,请先修改密码!");
 
 // Counts the attempts of one login form: three wrong attempts end it. Every
 // failure takes the same time, whatever was wrong, and that time grows with

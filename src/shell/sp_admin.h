@@ -121,13 +121,22 @@ private:
     RightsTree m_rights;
 };
 
+// The operator's own password change: of the logged-in operator on the
+// business connection, or, at a login that must change an initial password
+// before the session exists, of `czybh` on `conn`.
 class Tsp_xgmm_frm : public ld::shell::MdiChild {
     Q_OBJECT
 public:
     explicit Tsp_xgmm_frm(QWidget* parent = nullptr);
+    Tsp_xgmm_frm(ld::db::Connection& conn, const QString& czybh, QWidget* parent = nullptr);
     void BitBtn1Click();
 
+Q_SIGNALS:
+    void passwordChanged();
+
 private:
+    ld::db::Connection* m_conn = nullptr;
+    QString m_czybh;
     QLineEdit *m_old, *m_new, *m_again;
 };
 

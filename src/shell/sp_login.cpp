@@ -1,18 +1,21 @@
 #include "shell/sp_login.h"
 
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <utility>
 
+#include "database/operator_roles.h"
 #include "database/statistics.h"
 #include "kit/settings/datafolder.h"
 #include "kit/ui/messages.h"
 #include "kit/ui/titlebar.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "shell/sp_admin.h"
 
 using namespace Qt::StringLiterals;
 
@@ -79,17 +82,28 @@ void Tsp_login_frm::readAccountSet() {
         if (!m_versionOk) return;
         // An account set of an older program is brought up to date before
         // anything else reads it; one of a newer program is not logged into.
-        const ld::shell::Outcome schema = ld::shell::openAccountSetSchema(*m_conn);
+        // An operator whose own login may not change the schema gives the
+        // administrator's password for the upgrade.
+        const ld::shell::Outcome schema = ld::shell::openAccountSetSchema(
+            *m_conn, [this] { return ld::shell::askAdministratorConnection(this, *m_conn); });
         if (!schema.ok()) {
             m_versionOk = false;
             m_versionMessage = schema.message;
             return;
         }
         m_notice = schema.message;
-        m_companies = ld::shell::listCompanies(*m_conn);
-        m_company->clear();
-        for (const auto& c : m_companies) m_company->addItem(c.info.gsmc, c.gsbh);
+        setCompanies(ld::shell::listCompanies(*m_conn));
     });
+}
+
+void Tsp_login_frm::setCompanies(const std::vector<ld::shell::Company>& companies) {
+    // The company chosen before the login stays chosen when the account set's
+    // own list replaces the one read before it.
+    const QVariant chosen = m_company->currentData();
+    m_companies = companies;
+    m_company->clear();
+    for (const auto& c : m_companies) m_company->addItem(c.info.gsmc, c.gsbh);
+    if (const int at = m_company->findData(chosen); chosen.isValid() && at >= 0) m_company->setCurrentIndex(at);
 }
 
 void Tsp_login_frm::setOtherServerVisible(bool visible) { m_otherButton->setVisible(visible); }
@@ -128,12 +142,41 @@ void Tsp_login_frm::BitBtn1Click() {
                 ld::ui::information(this, m_versionMessage);
                 m_conn = nullptr;
                 m_owned.reset();
+                // The account set is read afresh at the next attempt, which
+                // may find it free to upgrade or be given the password.
+                m_versionOk = true;
                 return;
             }
             if (!m_notice.isEmpty()) ld::ui::information(this, std::exchange(m_notice, QString()));
+            // An operator of a moved account set still on the initial
+            // password changes it before anything else.
+            if (ld::database::isInitialPassword(*m_conn, user.czybh, m_password->text()) &&
+                !changeInitialPassword(user.czybh)) {
+                m_password->clear();
+                m_conn = nullptr;
+                m_owned.reset();
+                return;
+            }
         }
         if (completeLogin(user)) accept();
     });
+}
+
+bool Tsp_login_frm::changeInitialPassword(const QString& czybh) {
+    ld::ui::information(this, ld::shell::kInitialPasswordMustChange);
+    // A window of the login's own, over it, which the login waits on.
+    auto* form = new Tsp_xgmm_frm(*m_conn, czybh, this);
+    form->setWindowFlags(Qt::Dialog);
+    form->setWindowModality(Qt::ApplicationModal);
+    form->adjustSize();
+    form->move(geometry().center() - form->rect().center());
+    bool changed = false;
+    QEventLoop wait;
+    connect(form, &Tsp_xgmm_frm::passwordChanged, this, [&changed] { changed = true; });
+    connect(form, &QObject::destroyed, &wait, &QEventLoop::quit);
+    form->show();
+    wait.exec();
+    return changed;
 }
 
 bool Tsp_login_frm::completeLogin(const Tsp_user& user) {

@@ -17,7 +17,10 @@ class QPushButton;
 // "登录系统" and accepts. Runs on the chosen account set's connection; on
 // PostgreSQL, where each operator logs in to the server as themselves, it
 // opens that connection with the code and password typed, and reads the
-// account set once the server has accepted them.
+// account set once the server has accepted them: an upgrade the operator's
+// own login may not make asks for the administrator's password, and an
+// operator still on the initial password of a moved account set changes it
+// in 修改密码 before the login goes on.
 class Tsp_login_frm : public QDialog {
     Q_OBJECT
 public:
@@ -26,6 +29,9 @@ public:
     // The operator's own connection after a login through the server.
     std::unique_ptr<ld::db::Connection> takeConnection() { return std::move(m_owned); }
     bool versionOk() const { return m_versionOk; }
+    // The companies listed before the login on a server, where the account
+    // set itself is read only once the server has accepted the operator.
+    void setCompanies(const std::vector<ld::shell::Company>& companies);
     // Shows "连接其它服务器&F" (hidden unless the start-up offers another server).
     void setOtherServerVisible(bool visible);
     bool otherServerChosen() const { return m_otherServer; }
@@ -40,6 +46,9 @@ private:
     // Checks the version row and the schema, then lists the companies.
     void readAccountSet();
     bool completeLogin(const Tsp_user& user);
+    // Shows the password change for `czybh` on the operator's connection and
+    // waits for it to close; true when the password was changed.
+    bool changeInitialPassword(const QString& czybh);
 
     ld::db::Connection* m_conn = nullptr;
     ld::shell::LoginGate::Connector m_connect;

@@ -12,6 +12,12 @@ using namespace Qt::StringLiterals;
 
 QPointer<Tsp_xgmm_frm> sp_xgmm_frm;
 
+Tsp_xgmm_frm::Tsp_xgmm_frm(ld::db::Connection& conn, const QString& czybh, QWidget* parent)
+    : Tsp_xgmm_frm(parent) {
+    m_conn = &conn;
+    m_czybh = czybh;
+}
+
 Tsp_xgmm_frm::Tsp_xgmm_frm(QWidget* parent) : MdiChild(parent) {
     setObjectName(u"sp_xgmm_frm"_s);
     setWindowTitle(u"修改密码"_s);
@@ -41,8 +47,11 @@ void Tsp_xgmm_frm::BitBtn1Click() {
         return;
     }
     ld::ui::guarded(this, u"修改密码时出现错误,可能是数据库连接中断引起的!"_s, [&] {
-        const auto o = ld::shell::changeOwnPassword(ld::shell::businessDb(), gSpUser.czybh, m_old->text(), m_new->text());
+        ld::db::Connection& c = m_conn ? *m_conn : ld::shell::businessDb();
+        const auto o = ld::shell::changeOwnPassword(c, m_conn ? m_czybh : gSpUser.czybh, m_old->text(), m_new->text());
         ld::ui::information(this, o.ok() ? u"密码修改成功!"_s : o.message);
-        if (o.ok()) close();
+        if (!o.ok()) return;
+        Q_EMIT passwordChanged();
+        close();
     });
 }

@@ -141,6 +141,7 @@ int runProgram(const std::function<void()>& registerAreas) {
         const bool onServer = where.server.backend == db::Backend::Postgres;
         std::unique_ptr<db::Connection> conn;
         QString sjkmc = file.sjk;
+        std::vector<Company> companies;
         try {
             if (ini.text(keys::kShowing) != u"N"_s) {
                 auto catalog = database::openCatalog(where);
@@ -153,8 +154,10 @@ int runProgram(const std::function<void()>& registerAreas) {
                 sjkmc = chooser.chosen().sjkmc;
                 ini.setText(keys::kInitialCatalog, chooser.chosen().ztmc);
             }
-            // On a server the operator's own login opens the account set.
+            // On a server the operator's own login opens the account set;
+            // before it only the catalog is read, its copy of the companies too.
             if (!onServer) conn = database::openAccountSet(where, sjkmc);
+            else companies = companiesBeforeLogin(*database::openCatalog(where), sjkmc);
         } catch (const db::DbError& e) {
             ui::logFault(e);
             ui::information(nullptr, u"连接数据库失败,请检查连接设置!"_s);
@@ -169,6 +172,7 @@ int runProgram(const std::function<void()>& registerAreas) {
             });
         else
             login = std::make_unique<Tsp_login_frm>(*conn);
+        if (onServer) login->setCompanies(companies);
         login->setOtherServerVisible(!login->versionOk());
         if (login->exec() != QDialog::Accepted) {
             if (login->otherServerChosen() && editConnectionSettings()) continue;
@@ -176,6 +180,15 @@ int runProgram(const std::function<void()>& registerAreas) {
         }
         if (onServer) conn = login->takeConnection();
         login.reset();
+        if (onServer) {
+            // The administrator's login keeps the companies listed before
+            // the next login as they now are.
+            try {
+                publishCompanyList(*conn, where.catalogName);
+            } catch (const db::DbError& e) {
+                ui::logFault(e);
+            }
+        }
 
         // Areas register their actions (and any menu entries of their own)
         // before the main window builds its menu from the table.

@@ -68,6 +68,32 @@ TEST_F(ShellForms, LoginThroughTheWidgetsFillsTheSession) {
     EXPECT_FALSE(conn().exists(u"SELECT 1 FROM sp_czrzb WHERE nr LIKE ?"_s, {u"%"_s + ld::test::testAdminPassword() + u"%"_s}));
 }
 
+// Before anyone logs in the login lists the account set's companies, each
+// under its code, and the session takes the one chosen.
+TEST_F(ShellForms, TheLoginListsTheCompaniesBeforeAnyoneLogsIn) {
+    ASSERT_TRUE(ld::shell::saveCompany(conn(), u"99"_s, {u"第二公司"_s, u"二路"_s, u"555"_s, u"556"_s}).ok());
+    ld::test::ScriptedResponder r;
+    auto* form = new Tsp_login_frm(conn());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    auto* box = findRequired<QComboBox>(form, u"ComboBox1"_s);
+    const auto companies = ld::shell::listCompanies(conn());
+    ASSERT_GE(companies.size(), 2u);
+    ASSERT_EQ(box->count(), int(companies.size()));
+    for (int i = 0; i < box->count(); ++i) {
+        EXPECT_EQ(box->itemText(i), companies[size_t(i)].info.gsmc) << i;
+        EXPECT_EQ(box->itemData(i).toString(), companies[size_t(i)].gsbh) << i;
+    }
+    box->setCurrentIndex(box->findData(u"99"_s));
+    findRequired<QLineEdit>(form, u"Edit1"_s)->setText(u"00000"_s);
+    QTest::keyClicks(findRequired<QLineEdit>(form, u"Edit2"_s), ld::test::testAdminPassword());
+    QTest::mouseClick(findRequired<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << r.texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(gSpGsxx.gsmc, u"第二公司"_s);
+    EXPECT_EQ(gSpGsxx.lxdh, u"555"_s);
+    form->close();
+}
+
 TEST_F(ShellForms, ThreeWrongPasswordsEndTheLogin) {
     ld::test::ScriptedResponder r;
     auto* form = new Tsp_login_frm(conn());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "database/document_tables.h"
+#include "database/operator_roles.h"
 #include "database/password.h"
 #include "database/schema_upgrade.h"
 #include "kit/settings/scramble.h"
@@ -454,6 +455,44 @@ TEST(SchemaUpgradeLock, AnotherPcHoldingTheSetDefersTheUpgradeToALaterLogin) {
                                  u",从现在起使用此账套的每台电脑都必须运行本版本的程序!"_s);
     EXPECT_EQ(ld::database::storedSchemaVersion(c), ld::database::kSchemaVersion);
     EXPECT_EQ(ownWait(), wait);
+}
+
+// Where the login's own connection may change the schema (every login on
+// SQLite; on a server, one that owns the account set's tables) the upgrade
+// asks for no administrator's password.
+TEST(SchemaUpgradeAtLogin, ALoginThatMayChangeTheSchemaUpgradesWithoutAskingForTheAdministrator) {
+    ld::test::ScratchDatabase earlier;
+    auto& c = earlier.conn();
+    ld::test::createFirstDocumentsSet(c);
+    int asked = 0;
+    const Outcome o = openAccountSetSchema(c, [&asked] {
+        ++asked;
+        return std::unique_ptr<ld::db::Connection>();
+    });
+    EXPECT_EQ(o.ret, 0) << o.message.toStdString();
+    EXPECT_EQ(o.message, schemaUpgradedMessage(ld::database::kFirstSchemaVersion, ld::database::kSchemaVersion));
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(ld::database::storedSchemaVersion(c), ld::database::kSchemaVersion);
+}
+
+// Only a set an earlier version made on a server is moved to its operators'
+// own logins. On SQLite the program keeps checking the operators' passwords
+// itself: there is nothing to move and no password is an initial one. On
+// PostgreSQL a set whose tables the server's superuser made counts as one on
+// a shared login, and without its administrator's role it is not moved.
+TEST_F(ShellDb, ASetOffTheServerIsNeverMovedAndHasNoInitialPasswords) {
+    const QString hash = conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00000'"_s).toString();
+    const QStringList tables = conn().tables();
+    EXPECT_EQ(ld::database::isOnSharedLogin(conn()), isPostgres());
+    EXPECT_FALSE(ld::database::isInitialPassword(conn(), u"00000"_s, ld::test::testAdminPassword()));
+    EXPECT_THROW(ld::database::moveToOperatorRoles(conn(), u"first-pw"_s, u"ledgerdesk_catalog"_s), ld::db::DbError);
+    EXPECT_EQ(conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00000'"_s).toString(), hash);
+    EXPECT_TRUE(ld::database::verifyPassword(ld::test::testAdminPassword(), hash));
+    EXPECT_EQ(conn().tables(), tables);
+    // Nor is a copy of its companies kept in a catalog: the login reads them
+    // from the set itself.
+    publishCompanyList(conn(), u"ledgerdesk_catalog"_s);
+    EXPECT_EQ(conn().tables(), tables);
 }
 
 }  // namespace
