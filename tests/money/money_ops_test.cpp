@@ -479,6 +479,8 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
     const QStringList shared{u"CJ01"_s, u"CJ02"_s, u"CT01"_s, u"CH01"_s, u"XC01"_s, u"XC02"_s, u"XT01"_s, u"XH01"_s};
     for (const QString& dh : shared) settled(conn(), dh, 1000, 0);
     conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('C01', '客户', 'N')"_s);
+    // The receipts go into a listed warehouse, as every audited document must.
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
     // Receipts with an amount paid at once; unaudited, no goods lines.
     QStringList sources;
     for (int i = 0; i < 4; ++i) {

@@ -176,7 +176,9 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     // money document, numbered apart on SQLite, before the header is marked.
     // Neither backend reads the server's time with a statement of its own:
     // PostgreSQL's BEGIN brings it, SQLite's is this machine's clock.
-    QStringList auditTexts{kFault, kLinesNotRead, kStockNotRead};
+    // The document's warehouses are held to the warehouse list before the
+    // procedure runs; a fault there is the audit's own.
+    QStringList auditTexts{kFault, kLinesNotRead, kStockNotRead, kAuditFailed};
     auditTexts << kProcedureFault;
     if (GetParam().money)
         auditTexts << kAuditFailed << (sqlite ? QStringList{kNumberFailed, kMoneyNotSaved} : QStringList{kMoneyNotSaved})
