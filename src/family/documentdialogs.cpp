@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSettings>
 #include <tuple>
 #include <QVBoxLayout>
@@ -557,12 +556,11 @@ void finishFromPicker(QWidget* parent, const DocumentKind& kind, ListGrids& list
     });
 }
 
-void showLookForm(QWidget* parent, DocumentEntryForm* form, grid::DataGrid* headers) {
+void showLookForm(DocumentEntryForm* form, grid::DataGrid* headers) {
     std::unique_ptr<DocumentEntryForm> f(form);
     if (!f) return;
     f->Mode = u"look"_s;
     f->LookHeaders = headers;
-    if (QScreen* s = parent->screen()) f->resize(s->size().width() - 100, s->size().height() - 50);
     f->exec();
 }
 
@@ -583,7 +581,7 @@ void DocumentCopyPicker::SpeedButton12Click() {
 void DocumentCopyPicker::SpeedButton82Click() {
     if (currentHeaderText("djbh").isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
     ::gEntryMode = u"look"_s;
-    showLookForm(this, newLookForm(), headerGrid());
+    showLookForm(newLookForm(), headerGrid());
 }
 
 void DocumentCopyPicker::SpeedButton1Click() {

@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "family/documentforms.h"
@@ -1076,8 +1077,15 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
-    // Typing a document takes the whole screen; look mode keeps its opener's size.
-    if (Mode != u"look"_s) setWindowState(windowState() | Qt::WindowMaximized);
+    // Typing a document takes the whole screen; looking at one takes the
+    // screen but for a margin, whichever list or picker opened it.
+    if (Mode != u"look"_s) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (QScreen* s = screen()) {
+        const QRect area = s->geometry();
+        resize(area.width() - 100, area.height() - 50);
+        move(area.center() - rect().center());
+    }
     // An update or look form without its document, or with part of it, is
     // closed: a save from it would replace the stored document.
     const std::vector<forms::LinesGridSetup> grids = linesGridSetup();

@@ -614,7 +614,7 @@ void finishFromPicker(QWidget* parent, const DocumentKind& kind, ListGrids& list
 
 // 查看 from a picker: `form` (taken over and freed here) shows the current
 // document of `headers` read-only, modally, and 上一笔/下一笔 walk its rows.
-void showLookForm(QWidget* parent, DocumentEntryForm* form, grid::DataGrid* headers);
+void showLookForm(DocumentEntryForm* form, grid::DataGrid* headers);
 
 // Takes lines of earlier documents of a kind into an entry form: the
 // documents above, the current one's lines below; "选中&S" takes the current

@@ -60,7 +60,8 @@ void registerKindForms(const KindForms& forms) {
 
 std::vector<const KindForms*> registeredKinds() { return kinds(); }
 
-void lookAtDocument(QWidget* parent, grid::DataGrid* rows) {
+// The look form sizes itself from its screen; it needs nothing of the caller's window.
+void lookAtDocument(QWidget*, grid::DataGrid* rows) {
     const dataset::DataSet* d = rows ? rows->dataSet() : nullptr;
     if (!d || d->current() < 0) return;
     const DocumentKind* kind = kindOfNumber(d->getText(QStringLiteral("djbh")));
@@ -68,7 +69,7 @@ void lookAtDocument(QWidget* parent, grid::DataGrid* rows) {
     const KindForms* found = forms == kinds().end() ? nullptr : *forms;
     if (!found) return;
     ::gEntryMode = QStringLiteral("look");
-    showLookForm(parent, found->entry ? found->entry() : new DocumentEntryForm(found->kind, found->makeHooks()), rows);
+    showLookForm(found->entry ? found->entry() : new DocumentEntryForm(found->kind, found->makeHooks()), rows);
 }
 
 }  // namespace ld::family

@@ -29,6 +29,7 @@
 #include "stock/stocktake_kindforms.h"
 #include "stock/stocktake_kind.h"
 #include "stock/stocktake_ops.h"
+#include "statistics/reports/trade_report_forms.h"
 #include "stock/structure_forms.h"
 #include "support/businessdb.h"
 #include "support/responder.h"
@@ -479,7 +480,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListOpening,
                                            ListWindow{"offsets", [] { return new Tsp_yfcyfgl_frm; }},
                                            ListWindow{"structures", [] { return new Tsp_spgz_frm; }},
                                            ListWindow{"payment_detail_report", [] { return new Tsp_fkdmx_frm; }},
-                                           ListWindow{"receipt_summary_report", [] { return new Tsp_skdhz_frm; }}),
+                                           ListWindow{"receipt_summary_report", [] { return new Tsp_skdhz_frm; }},
+                                           ListWindow{"purchase_exchange_detail_report", [] { return new Tsp_cgjthhmx_frm; }},
+                                           ListWindow{"department_performance_report", [] { return new Tsp_bmyjmx_frm; }}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -417,6 +417,21 @@ TEST_F(EveryAction, EveryRegisteredKindsDialogsFitA1366By768Screen) {
             ASSERT_TRUE(f);
             check(f.get(), search);
         }
+        {
+            // Looking at a document takes the screen but 100 px of its width
+            // and 50 of its height, and lies on it.
+            const QString djbh = kind.prefix + u"2603010001"_s;
+            conn().execute(u"INSERT INTO "_s + kind.headerTable + u" (djbh, kdrq, sfsh, sfzf) VALUES (?, ?, 'N', 'N')"_s,
+                           {djbh, QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
+            list->reload(djbh);
+            std::unique_ptr<QDialog> look(list->createEntry(u"look"_s));
+            ASSERT_TRUE(look) << kind.listForm.toStdString();
+            look->show();
+            settle();
+            EXPECT_EQ(look->size(), QSize(1266, 718)) << kind.listForm.toStdString();
+            EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(look->frameGeometry())) << kind.listForm.toStdString();
+            check(look.get(), false);
+        }
         for (const ld::family::reports::ReportKind* r : k->reports) {
             ld::shell::actionHandler(r->action)();
             QPointer<QWidget> report = ld::family::formSlot(r->formName);

@@ -179,17 +179,16 @@ TEST_F(StocktakeForms, AnEmptyWarehousesCountMayBeSaved) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toInt(), 0);
 }
 
-// A typed code matching several goods opens the goods picker listing them
-// instead of refusing the code; the picked goods come in with the
-// warehouse's book stock, priced by the settings.
 // A typed code or a scanned barcode that several goods match opens the
-// goods picker on those goods; the picked one comes with its book stock, and
-// a scanned barcode is the line's.
+// goods picker on just those goods; the picked one comes in with the book
+// stock the warehouse holds of it when picked, priced by the settings, and a
+// scanned barcode is the line's own. The goods are stocked after the count
+// was loaded, so the picked line is the picker's and not a loaded one.
 struct SeveralMatches {
     const char* name;
     const char* box;    // the code box Edit5 or the barcode box Edit7
     const char* typed;
-    const char* sptxm;  // the picked line's barcode; empty: not compared
+    const char* sptxm;  // the picked line's barcode
 };
 
 class SeveralMatchesPick : public StocktakeForms, public ::testing::WithParamInterface<SeveralMatches> {};
@@ -199,14 +198,15 @@ TEST_P(SeveralMatchesPick, OpensTheGoodsPickerOnTheMatches) {
     conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty, sptxm) VALUES "
                    "('X1', '扳手', '把', 8, 'N', '690001'), ('X2', '钳子', '把', 6, 'N', '690002')"_s);
     conn().execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('X2', '690001')"_s);
-    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "
-                   "('01', 'X2', 3, 5, 1, 4, 2, 0)"_s);
     ld::family::installGoodsPicker();  // as the program's start installs it
     ld::test::ScriptedResponder responder;
     Tsp_sppdgl_frm list;
     Tsp_sppdgladd_frm f(list, u"add"_s);
     f.show();
     startIn(&f, u"总仓"_s);
+    ASSERT_EQ(f.lines()->rowCount(), 2);
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "
+                   "('01', 'X2', 3, 5, 1, 4, 2, 0)"_s);
     QStringList listed;
     ld::test::whileModal([&listed](QWidget* w) {
         auto* picker = dynamic_cast<Tsp_spselect_frm*>(w);
@@ -219,8 +219,7 @@ TEST_P(SeveralMatchesPick, OpensTheGoodsPickerOnTheMatches) {
     QTest::keyClicks(findRequired<QLineEdit>(&f, QString::fromLatin1(c.box)), QString::fromLatin1(c.typed));
     QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
     EXPECT_EQ(listed, (QStringList{u"X1"_s, u"X2"_s}));
-    for (const QString& refusal : {u"没有这个商品编号!"_s, u"没有这个条码的商品信息!"_s})
-        EXPECT_FALSE(responder.saw(refusal)) << responder.texts().join(u'|').toStdString();
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u'|').toStdString();
     const ld::dataset::DataSet* d = f.lines();
     ASSERT_EQ(d->rowCount(), 3);
     const struct {
@@ -229,16 +228,14 @@ TEST_P(SeveralMatchesPick, OpensTheGoodsPickerOnTheMatches) {
     } expected[] = {{"kcsl", 3}, {"pdsl", 3}, {"sysl", 0}, {"dj", 6},    {"kcje", 18}, {"pdje", 18},
                     {"qcsl", 1}, {"qcdj", 4}, {"qcje", 4}, {"rksl", 2}, {"rkje", 12}, {"kcdj", 5}};
     EXPECT_EQ(d->value(2, u"spbh"_s).toString(), u"X2"_s);
-    if (*c.sptxm) {
-        EXPECT_EQ(d->value(2, u"sptxm"_s).toString(), QString::fromLatin1(c.sptxm));
-    }
+    EXPECT_EQ(d->value(2, u"sptxm"_s).toString(), QString::fromLatin1(c.sptxm));
     for (const auto& e : expected)
         EXPECT_DOUBLE_EQ(d->value(2, QString::fromLatin1(e.field)).toDouble(), e.value) << e.field;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SeveralMatchesPick,
                          ::testing::Values(SeveralMatches{"typed_code", "Edit5", "X", "690002"},
-                                           SeveralMatches{"scanned_barcode", "Edit7", "690001", ""}),
+                                           SeveralMatches{"scanned_barcode", "Edit7", "690001", "690001"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // A code retyped in a line's goods cell brings that goods item's book stock

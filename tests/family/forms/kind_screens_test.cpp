@@ -22,6 +22,8 @@
 #include "family/documentforms.h"
 #include "family/formsupport.h"
 #include "family/kindforms.h"
+#include "family/tradehooks.h"
+#include "goods/pickers/sp_spselect.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
 #include "money/money_forms.h"
@@ -29,6 +31,8 @@
 #include "purchase/receipt_forms.h"
 #include "sales/delivery_forms.h"
 #include "sales/order_forms.h"
+#include "shell/session.h"
+#include "shell/shell_ops.h"
 #include "shell/shell_actions.h"
 #include "stock/assembly_reports.h"
 #include "stock/department_kinds.h"
@@ -321,6 +325,102 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StockCostFailure,
                          ::testing::Values("sp_spckgl_frm", "sp_sprkgl_frm", "sp_xsthgl_frm"),
                          [](const auto& i) { return std::string(i.param).substr(3, 6); });
 
+// A scanned barcode that several goods carry (as their own or an extra
+// barcode) opens the goods picker on just those goods, and the goods picked
+// there come in as a line carrying the scanned barcode; a barcode one goods
+// item carries adds it at once, the scanned barcode again the line's. Every
+// kind of goods lines shares this, priced, stock and counted lines alike.
+struct ScanCase {
+    const char* name;
+    const char* list;
+    // Makes the new document ready for lines: its warehouse, or its count started.
+    std::function<void(DocumentEntryForm&)> start;
+};
+
+class ScannedBarcode : public KindScreens, public ::testing::WithParamInterface<ScanCase> {
+protected:
+    void SetUp() override {
+        KindScreens::SetUp();
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spsj, spty, sptxm) VALUES "
+                       "('X1', '扳手', '把', 8, 9, 'N', '690001'), ('X2', '钳子', '把', 6, 7, 'N', '690002'), "
+                       "('X3', '锤子', '把', 5, 6, 'N', '690003')"_s);
+        conn().execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('X2', '690001'), ('X3', '690009')"_s);
+        ld::family::installGoodsPicker();  // as the program's start installs it
+    }
+    // The entry form of a new document of the case's kind, ready for lines.
+    std::unique_ptr<DocumentEntryForm> started(DocumentListForm& list) {
+        auto entry = openEntry(list, u"add"_s);
+        if (entry) GetParam().start(*entry);
+        return entry;
+    }
+    static void scan(DocumentEntryForm& f, const QString& barcode) {
+        findRequired<QLineEdit>(&f, u"Edit7"_s)->setText(barcode);
+        findRequired<QToolButton>(&f, u"SpeedButton7"_s)->click();
+    }
+    // spbh/sptxm of each line, in order.
+    static QStringList linesOf(const DocumentEntryForm& f) {
+        QStringList out;
+        const ld::dataset::DataSet* d = f.lines();
+        for (int r = 0; r < d->rowCount(); ++r)
+            out << d->value(r, u"spbh"_s).toString() + u"/"_s + d->value(r, u"sptxm"_s).toString();
+        return out;
+    }
+};
+
+TEST_P(ScannedBarcode, SeveralMatchesOpenThePickerAndThePickCarriesTheBarcode) {
+    const KindForms& k = kindListed(QString::fromLatin1(GetParam().list));
+    ld::test::ScriptedResponder responder;
+    auto list = openList(k);
+    auto entry = started(*list);
+    ASSERT_TRUE(entry);
+    const int before = entry->lines()->rowCount();
+    QStringList listed;
+    bool pickerShown = false;
+    ld::test::whileModal([&](QWidget* w) {
+        auto* picker = dynamic_cast<Tsp_spselect_frm*>(w);
+        ASSERT_TRUE(picker) << w->metaObject()->className();
+        pickerShown = true;
+        const ld::dataset::DataSet* rows = picker->grid()->dataSet();
+        for (int r = 0; r < rows->rowCount(); ++r) listed << rows->value(r, u"spbh"_s).toString();
+        picker->grid()->selectRow(1);
+        picker->SpeedButton55Click();
+    });
+    scan(*entry, u"690001"_s);
+    EXPECT_TRUE(pickerShown);
+    EXPECT_EQ(listed, (QStringList{u"X1"_s, u"X2"_s}));
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(linesOf(*entry).mid(before), QStringList{u"X2/690001"_s});
+    QApplication::processEvents();  // the scripted pick is spent
+
+    // One goods item carries the barcode: no picker, the line at once.
+    scan(*entry, u"690009"_s);
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(linesOf(*entry).mid(before), (QStringList{u"X2/690001"_s, u"X3/690009"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ScannedBarcode,
+    ::testing::Values(
+        ScanCase{"receipt", "sp_cgjhgl_frm",
+                 [](DocumentEntryForm& f) {
+                     findRequired<QComboBox>(&f, u"ComboBox120"_s)->setEditText(u"总仓"_s);
+                 }},
+        ScanCase{"other_stock_out", "sp_spckgl_frm",
+                 [](DocumentEntryForm& f) {
+                     findRequired<QComboBox>(&f, u"ComboBox120"_s)->setEditText(u"总仓"_s);
+                 }},
+        ScanCase{"stocktake", "sp_sppdgl_frm",
+                 [](DocumentEntryForm& f) {
+                     // 开新单 with the warehouse, open for counting, chosen in the scope chooser.
+                     ld::shell::businessDb().execute(u"UPDATE sp_ckb SET sfpd = 'Y' WHERE ckbh = '01'"_s);
+                     ld::test::whileModal([](QWidget* w) {
+                         findRequired<QComboBox>(w, u"ComboBox1"_s)->setEditText(u"总仓"_s);
+                         findRequired<QToolButton>(w, u"SpeedButton1"_s)->click();
+                     });
+                     findRequired<QToolButton>(&f, u"SpeedButton1"_s)->click();
+                 }}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // The order pickers sum the total, the deposit asked and the money paid with
 // the orders they list, under the count.
 TEST_F(KindScreens, TheOrderPickersSumTotalDepositAndPaid) {
@@ -565,11 +665,30 @@ TEST(GridSetup, FootersSumTheLinesAndTitlesSort) {
 
 // A fault while an entry form loads its lines grid's saved columns shows that
 // step's text, and the form still opens and works: every statement of the
-// construction made to fail once.
-class EntryCreation : public KindScreens, public ::testing::WithParamInterface<const char*> {};
+// construction made to fail once. The goods custom columns come from the
+// definitions read at login, so no such fault costs the lines their custom
+// columns, and none is reported as theirs.
+class EntryCreation : public KindScreens, public ::testing::WithParamInterface<const char*> {
+protected:
+    void TearDown() override {
+        ld::shell::setCustomColumns({});
+        KindScreens::TearDown();
+    }
+    // The lines carry the custom column, and the first grid shows it under its title.
+    static void expectCustomColumn(const DocumentEntryForm& f) {
+        EXPECT_TRUE(f.lines()->hasField(u"zd0001"_s));
+        const ld::grid::DataGrid* g = f.lineGrid();
+        ASSERT_GE(g->columnOf(u"zd0001"_s), 0);
+        EXPECT_TRUE(g->isFieldShown(u"zd0001"_s));
+        EXPECT_EQ(g->columnTitle(u"zd0001"_s), u"颜色"_s);
+    }
+};
 
 TEST_P(EntryCreation, AFailedColumnLayoutKeepsTheFormUsable) {
     const KindForms& k = kindListed(QString::fromLatin1(GetParam()));
+    conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"zd0001"_s, u"TEXT"_s));
+    ld::shell::setCustomColumns({{.zdbh = u"zd0001"_s, .zdmc = u"颜色"_s, .nx = u"文本"_s, .zdnx = u"nvarchar"_s,
+                                  .zdcd = u"50"_s, .xskd = u"60"_s}});
     auto list = openList(k);
     int sent = 0;
     {
@@ -578,6 +697,7 @@ TEST_P(EntryCreation, AFailedColumnLayoutKeepsTheFormUsable) {
         std::unique_ptr<DocumentEntryForm> clean(list->createEntry(u"add"_s));
         sent = conn().statementCount() - first;
         EXPECT_TRUE(responder.messages().empty());
+        expectCustomColumn(*clean);
     }
     ASSERT_EQ(sent, int(k.kind.lineSets().size())) << "one saved layout per lines grid";
     for (int n = 1; n <= sent; ++n) {
@@ -587,6 +707,7 @@ TEST_P(EntryCreation, AFailedColumnLayoutKeepsTheFormUsable) {
         std::unique_ptr<DocumentEntryForm> entry(list->createEntry(u"add"_s));
         conn().failStatement(0);
         EXPECT_EQ(responder.texts(), QStringList{u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s});
+        expectCustomColumn(*entry);
         responder.clear();
         entry->show();
         QApplication::processEvents();
