@@ -88,6 +88,7 @@ Tsp_main_frm::Tsp_main_frm(QWidget* parent)
         if (auto* child = qobject_cast<ld::shell::MdiChild*>(w->widget())) qvzshowform(1, child->showFormText());
     });
     connect(m_clockTimer, &QTimer::timeout, this, &Tsp_main_frm::clockTick);
+    m_heartbeat->setObjectName(u"heartbeat"_s);
     connect(m_heartbeat, &QTimer::timeout, this, &Tsp_main_frm::heartbeat);
     m_clockTimer->start(1000);
     m_heartbeat->start(30000);

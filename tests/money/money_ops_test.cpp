@@ -30,7 +30,7 @@ void settled(ld::db::Connection& c, const QString& djbh, double ze, double yje =
              const char* sfsh = "Y", const char* sfzf = "N") {
     const QString table = djbh.startsWith(u"X"_s) ? u"sp_xschb"_s : u"sp_cgjhb"_s;
     c.execute(u"INSERT INTO "_s + table +
-                  u" (djbh, kdrq, wldwbh, wldwmc, ze, yje, sfcw, sfsh, sfzf, cxyje, cwdh) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, 0, '')"_s,
+                  u" (djbh, kdrq, wldwbh, wldwmc, ckbh, ze, yje, sfcw, sfsh, sfzf, cxyje, cwdh) VALUES (?, ?, ?, '', '01', ?, ?, ?, ?, ?, 0, '')"_s,
               {djbh, QDate(2026, 3, 1), wldwbh, ze, yje, ld::family::settledFlag(ze, yje), QString::fromLatin1(sfsh),
                QString::fromLatin1(sfzf)});
 }
@@ -479,8 +479,8 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
     const QStringList shared{u"CJ01"_s, u"CJ02"_s, u"CT01"_s, u"CH01"_s, u"XC01"_s, u"XC02"_s, u"XT01"_s, u"XH01"_s};
     for (const QString& dh : shared) settled(conn(), dh, 1000, 0);
     conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('C01', '客户', 'N')"_s);
-    // The receipts go into a listed warehouse, as every audited document must.
-    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓'), ('02', '分仓')"_s);
+    // Their warehouse is listed, so their audits again are not refused for it.
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
     // Receipts with an amount paid at once; unaudited, no goods lines.
     QStringList sources;
     for (int i = 0; i < 4; ++i) {
@@ -491,25 +491,6 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
         sources << dh;
     }
     const ld::family::DocumentKind& receipt = ld::purchase::purchaseReceiptKind();
-    const ld::family::DocumentKind* const kinds[] = {
-        &receipt, &ld::purchase::purchaseReturnKind(), &ld::purchase::purchaseExchangeKind(),
-        &ld::sales::salesDeliveryKind(), &ld::sales::salesReturnKind(), &ld::sales::salesExchangeKind()};
-    const auto kindOf = [&kinds](const QString& dh) {
-        const ld::family::DocumentKind* k = kinds[0];
-        for (const ld::family::DocumentKind* each : kinds)
-            if (dh.startsWith(each->prefix)) k = each;
-        return k;
-    };
-    // The settled documents name a listed warehouse in each of their roles,
-    // as every audited document must.
-    for (const QString& dh : shared) {
-        const ld::family::DocumentKind* k = kindOf(dh);
-        const std::vector<ld::family::WarehouseRole> roles = k->warehouses();
-        for (size_t r = 0; r < roles.size(); ++r)
-            conn().execute(u"UPDATE "_s + k->headerTable + u" SET "_s + roles[r].codeColumn + u" = ?, "_s +
-                               roles[r].nameColumn + u" = ? WHERE djbh = ?"_s,
-                           {r == 0 ? u"01"_s : u"02"_s, r == 0 ? u"总仓"_s : u"分仓"_s, dh});
-    }
     const bool pg = isPostgres();
     const int workers = pg ? 8 : 3, steps = pg ? 40 : 20;
     std::atomic<int> faults{0};
@@ -525,7 +506,12 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
                 if (what == 5) {
                     // A settled document leaves effect only while no money is written off it.
                     const QString dh = shared[int(rnd.bounded(qsizetype(shared.size())))];
-                    const ld::family::DocumentKind* k = kindOf(dh);
+                    const ld::family::DocumentKind* kinds[] = {
+                        &receipt, &ld::purchase::purchaseReturnKind(), &ld::purchase::purchaseExchangeKind(),
+                        &ld::sales::salesDeliveryKind(), &ld::sales::salesReturnKind(), &ld::sales::salesExchangeKind()};
+                    const ld::family::DocumentKind* k = kinds[0];
+                    for (const ld::family::DocumentKind* each : kinds)
+                        if (dh.startsWith(each->prefix)) k = each;
                     const int how = int(rnd.bounded(20));
                     const Outcome o = how < 6 ? ld::family::unauditDocument(*c, *k, dh, kOperator, kDecimals)
                                       : how < 19 ? ld::family::auditDocument(*c, *k, dh, kOperator, kDecimals)

@@ -108,6 +108,11 @@ protected:
         m_main = new Tsp_main_frm;
         sp_main_frm = m_main;
         m_main->setConnection(database().openAnother());
+        // The connection check every 30 seconds is a statement of its own,
+        // which a long run of commands would count against one of them.
+        QTimer* heartbeat = m_main->findChild<QTimer*>(u"heartbeat"_s);
+        ASSERT_TRUE(heartbeat);
+        heartbeat->stop();
         m_main->resize(1366, 768);
         m_main->show();
     }

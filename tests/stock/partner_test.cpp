@@ -228,9 +228,13 @@ TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
         const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->headerTable).toString();
         const double a = stock(u"A"_s), b = stock(u"B"_s);
         // Every statement of these steps runs in the kind's procedure, and a
-        // failing statement of a procedure shows its own text.
+        // failing statement of a procedure shows its own text; only the audit
+        // first holds the header's warehouses to the list under its lock, and
+        // a failure there shows the audit's own text.
         const QString failure = u"执行语句时出现错误"_s;
+        const QString auditFailure = u"审核数据时出现错误,可能是数据库连接中断引起的!"_s;
         for (auto op : {&auditDocument, &unauditDocument, &auditDocument, &voidDocument}) {
+            bool inProcedure = op != &auditDocument;
             const QString sfsh = headerValue(*k, "sfsh", djbh), sfzf = headerValue(*k, "sfzf", djbh);
             const double a0 = stock(u"A"_s), b0 = stock(u"B"_s);
             const int l0 = count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s);
@@ -241,7 +245,8 @@ TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
                 conn().failStatement(0);
                 if (o.ok()) break;
                 ++failed;
-                EXPECT_EQ(o.message, failure) << "statement " << n;
+                if (o.message == failure) inProcedure = true;
+                EXPECT_EQ(o.message, inProcedure ? failure : auditFailure) << "statement " << n;
                 EXPECT_EQ(headerValue(*k, "sfsh", djbh), sfsh) << "statement " << n;
                 EXPECT_EQ(headerValue(*k, "sfzf", djbh), sfzf) << "statement " << n;
                 EXPECT_DOUBLE_EQ(stock(u"A"_s), a0) << "statement " << n;

@@ -170,14 +170,13 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     EXPECT_EQ(joined(update), joined((QStringList{kSaveFailed, kLinesFailed, kSaveFailed})));
 
     // The entry form's audit: the header's state, the stored lines, the
-    // stock the audit would leave, then the audit itself.
+    // stock the audit would leave, the header's warehouse held to the list
+    // under its lock, then the audit itself.
     const auto audited = [&] { return text(u"SELECT sfsh FROM "_s + list->kind().headerTable + u" WHERE djbh = ?"_s, {djbh}) == u"Y"_s; };
     // The procedure runs first; a document that paid money then gets its
     // money document, numbered apart on SQLite, before the header is marked.
     // Neither backend reads the server's time with a statement of its own:
     // PostgreSQL's BEGIN brings it, SQLite's is this machine's clock.
-    // The document's warehouses are held to the warehouse list before the
-    // procedure runs; a fault there is the audit's own.
     QStringList auditTexts{kFault, kLinesNotRead, kStockNotRead, kAuditFailed};
     auditTexts << kProcedureFault;
     if (GetParam().money)
