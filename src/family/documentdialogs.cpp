@@ -17,6 +17,7 @@
 #include <optional>
 #include <memory>
 
+#include "family/categorysections.h"
 #include "family/documentforms.h"
 #include "family/listwindow.h"
 #include "family/formsupport.h"

@@ -17,6 +17,8 @@
 #include "family/headersections.h"
 #include "family/kindforms.h"
 #include "family/line_rules.h"
+#include "family/partnersection.h"
+#include "family/warehousesection.h"
 #include "kit/report/reportpreview.h"
 #include "kit/ui/formfill.h"
 #include "shell/mdichild.h"

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "family/headersections.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace ld::family {
+
+// The partner block: code and name, the partner's address boxes, contact,
+// the customer block's salespersons, tax rate, settlement method and currency.
+class PartnerSection : public HeaderSection {
+public:
+    explicit PartnerSection(const DocumentKind& kind) : m_kind(kind) {}
+    void build(DocumentEntryForm& form, HeaderGrid& grid) override;
+    void apply(const EntryConfig& config, const EntrySettings& settings) override;
+    void clear() override;
+    void load(const Row& header) override;
+    bool check(SaveStage stage, SaveCheck& check) override;
+
+    QString code() const;
+    // The partner's discount as its box shows it; its box, none where lines take no discount.
+    QString discount() const;
+    QLineEdit* discountBox() const { return m_discount; }
+    // Puts a partner code into the box and fills the block from the partner table.
+    void setPartner(const QString& wldwbh);
+    // Takes a copied document's contact (by id), tax rate, settlement method and currency.
+    void takeTerms(qint64 contactId, const QString& hsl, const QString& jzfs, const QString& bbmc);
+    // Leaving the code box fills the block, unless the box is disabled.
+    void codeLeft();
+    // The contact's department and telephones follow the picked contact.
+    void contactChanged();
+    // The hidden code of a salesperson or the department ("zrbh", ..., "bmbh").
+    QString salesCode(const QString& column) const { return m_salesCodes.value(column); }
+    // The partner, its terms and contacts for the code in the box.
+    void fill();
+
+    void buildSettings(SettingsBoxes& boxes) override;
+    void showSettings(const EntrySettings& stored, const EntryConfig& config) override;
+    bool checkSettings() override;
+    void settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>& rules) const override;
+    // The settings' boxes of a kind without a partner stay, hidden.
+    void hideSettings();
+    // The search's partner code.
+    void setSearchPartner(const QString& wldwbh);
+    void buildSearch(SearchBoxes& boxes) override;
+    void showSearch(bool first) override;
+    void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
+
+    void reportColumns(SectionColumns& columns) const override;
+
+private:
+    // The header keeps the partner's terms: tax rate `hsl` and settlement method `jzfs`.
+    bool keepsTerms() const { return m_kind.headerColumns.contains(QStringLiteral("hsl")); }
+    void takeSalesPeople(const Row& from);
+    bool read(SaveCheck& check);
+    // The settings' partner name for the code; with `check`, false after the
+    // message for an unknown or stopped partner.
+    bool lookupSettingsPartner(bool check);
+
+    const DocumentKind& m_kind;
+    DocumentEntryForm* m_form = nullptr;
+    const EntryConfig* m_config = nullptr;
+    QLineEdit* m_code = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_discount = nullptr;
+    QHash<QString, QLineEdit*> m_shown;  // the read-only boxes, by partner column
+    QComboBox* m_contact = nullptr;
+    QLineEdit* m_contactDepartment = nullptr;
+    QLineEdit* m_contactPhone = nullptr;
+    QLineEdit* m_contactMobile = nullptr;
+    std::vector<QLineEdit*> m_salesBoxes;  // in the order of salesPeople()
+    QHash<QString, QString> m_salesCodes;
+    QLineEdit* m_tax = nullptr;
+    QComboBox* m_settlement = nullptr;
+    QComboBox* m_currency = nullptr;
+    QMultiHash<QString, QLabel*> m_captions;  // the captions a setting may require, by item
+    // The settings' and the search's own boxes.
+    QWidget* m_dialog = nullptr;
+    QHash<QString, QCheckBox*> m_ticks;   // by item
+    std::vector<QWidget*> m_settingsWidgets;
+    QLineEdit* m_nameSearch = nullptr;
+};
+
+}  // namespace ld::family
