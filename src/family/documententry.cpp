@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolBar>
@@ -695,20 +696,22 @@ void DocumentEntryForm::addTypedLine(int set) {
             return;
         }
         if (!barcode->text().trimmed().isEmpty()) {
+            // Whatever the scan gave, the box keeps it selected with the
+            // focus, so the next scan replaces it.
+            const auto selectScan = qScopeGuard([barcode] {
+                barcode->setFocus();
+                barcode->selectAll();
+            });
             const QString scanned = barcode->text().trimmed();
             const std::vector<Row> found = goodsByBarcode(c, scanned);
             if (found.empty()) return ui::information(this, u"没有这个条码的商品信息!"_s);
             // A barcode several goods carry: the operator chooses among them, as for a typed code.
-            if (found.size() > 1 && gPicker) {
-                openGoodsPicker({}, true, 1, set, scanned);
-                barcode->clear();
-                return;
-            }
+            if (found.size() > 1 && gPicker) return openGoodsPicker({}, true, 1, set, scanned);
             if (found.front().value(u"spty"_s).toString() == u"Y"_s)
                 return ui::information(this, u"此条码的商品信息已停用!"_s);
             Row goods = found.front();
-            goods.insert(u"sptxm"_s, barcode->text().trimmed());
-            if (appendGoods(goods)) barcode->clear();
+            goods.insert(u"sptxm"_s, scanned);
+            appendGoods(goods);
             return;
         }
         ui::information(this, u"请输入商品编号或条码!"_s);

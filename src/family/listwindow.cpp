@@ -67,6 +67,7 @@ const ListGrids::Design* ListGrids::designOf(const grid::DataGrid* g) const {
 // columns as the layout left them.
 void ListGrids::design(grid::DataGrid* g, const Design& d) {
     forms::designColumns(g, d.columns);
+    g->setTitleColours();  // blue titles on sky blue, as on every list of documents
     if (d.stateColours) {
         g->addRowColourRule({u"sfzf"_s, u"Y"_s, Qt::red});
         if (!d.finishedColumn.isEmpty()) g->addRowColourRule({d.finishedColumn, u"Y"_s, Qt::darkGreen});

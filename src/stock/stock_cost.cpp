@@ -99,20 +99,22 @@ const ReportKind& stockCostAnalysisReport() {
                                    "库存管理\\", costStatement);
         r.criteria.front().column = u"b.spbh"_s;
         r.criteria.push_back({u"ckmc"_s, u"d.ckmc"_s, Match::WarehouseFilter, u"仓库名称"_s, u"ComboBox120"_s});
-        // What a row is about comes first on a 1366-pixel screen beside the
-        // trees and the goods frame: the goods, the row's warehouse, the unit,
-        // the quantity and its cost; the movements and the goods' other
-        // columns follow.
+        // What a row is about comes first, in view on a 1366-pixel screen with
+        // the main window's tree, the window's trees and the goods frame all
+        // open: the goods, the row's warehouse (an item held in two
+        // warehouses is two rows), the unit, the quantity and its cost; the
+        // goods' specification and category, the movements and the goods'
+        // other columns follow.
         const std::vector<ReportColumn> goods = goodsMasterColumns();
         const auto goodsColumn = [&goods](const char* field) {
             return *std::find_if(goods.begin(), goods.end(),
                                  [field](const ReportColumn& c) { return c.field == QLatin1StringView(field); });
         };
-        r.columns = {goodsColumn("spbh"), col("ckmc", "仓库名称", 80), goodsColumn("spmc"), goodsColumn("spgg"),
-                     goodsColumn("spflmc"), goodsColumn("spdwmc")};
+        r.columns = {goodsColumn("spbh"), col("ckmc", "仓库名称", 80), goodsColumn("spmc"), goodsColumn("spdwmc")};
         for (auto x : {col("kcsl", "库存数量", 70, Format::Quantity, Footer::Sum),
                        col("kcdj", "成本|单价", 70, Format::Price),
-                       col("kcje", "成本|库存金额", 70, Format::Amount, Footer::Sum),
+                       col("kcje", "成本|库存金额", 70, Format::Amount, Footer::Sum), goodsColumn("spgg"),
+                       goodsColumn("spflmc"),
                        col("qcje", "成本|期初金额", 80, Format::Amount, Footer::Sum),
                        col("rkje", "成本|入库金额", 80, Format::Amount, Footer::Sum),
                        col("ckje", "成本|出库金额", 80, Format::Amount, Footer::Sum),

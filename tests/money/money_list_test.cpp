@@ -1,11 +1,12 @@
 // The payment and receipt lists and entry forms as the operator meets them:
-// the lists' columns and row colours, the entry grid's columns, a contact
+// the lists' columns, title and row colours, the entry grid's columns, a contact
 // left over from another partner, the lines of a document that cannot be
 // read before an audit, and the offset settings dialog.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
@@ -119,6 +120,33 @@ TEST_P(MoneyList, DrawsAuditedRowsBlueAndVoidRowsRed) {
     EXPECT_FALSE(colours.value(u"D1"_s).isValid());
     EXPECT_EQ(colours.value(u"D2"_s), QColor(Qt::blue));
     EXPECT_EQ(colours.value(u"D3"_s), QColor(Qt::red));
+}
+
+// Both grids of the list draw their titles blue on sky blue, as the other
+// lists of documents do: the colours set, and a title cell as painted.
+TEST_P(MoneyList, DrawsItsTitlesBlueOnSkyBlue) {
+    ld::test::ScriptedResponder responder;
+    store(u"D1"_s, "Y", "N");
+    ld::money::MoneyListForm list(kind());
+    list.resize(1000, 600);
+    list.show();
+    QApplication::processEvents();
+    const QColor skyBlue(166, 202, 240);
+    for (ld::grid::DataGrid* g : {list.headerGrid(), list.lineGrid()}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        QHeaderView* titles = g->horizontalHeader();
+        EXPECT_EQ(titles->palette().color(QPalette::ButtonText), QColor(Qt::blue));
+        EXPECT_EQ(titles->palette().color(QPalette::Button), skyBlue);
+        EXPECT_EQ(g->verticalHeader()->palette().color(QPalette::Button), skyBlue);
+        // Beside the text of the third title (the first two are frozen), its
+        // cell as painted: sky blue, not the grey of a plain title.
+        const int column = g->columnOf(g->visibleFields().at(2));
+        const QImage shot = titles->grab().toImage();
+        const QColor cell = shot.pixelColor(titles->sectionViewportPosition(column) + 4, titles->height() / 2);
+        EXPECT_GT(cell.blue() - cell.red(), 40) << cell.name().toStdString();
+        EXPECT_GT(cell.blue(), 200) << cell.name().toStdString();
+    }
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u'|').toStdString();
 }
 
 // The entry form's write-off lines put the remark the operator types

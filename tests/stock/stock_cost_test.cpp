@@ -180,6 +180,19 @@ TEST_F(StockCost, WindowOpensThroughItsActionAndItsTreesFilterTogether) {
         EXPECT_LE(g->columnViewportPosition(column) + g->columnWidth(column), g->viewport()->width()) << field;
         EXPECT_GE(g->columnViewportPosition(column), 0) << field;
     }
+    // In the main window, its navigation tree open (about 1140 pixels left
+    // for the window) and the rows long enough for a vertical scroll bar,
+    // the goods, the row's warehouse, the unit and the figures still show,
+    // so an item held in two warehouses reads as two warehouses' stock.
+    sp_spkccbfxb_frm->resize(1366 - 226 - 16, 700);
+    QApplication::processEvents();
+    for (const char* field : {"spbh", "ckmc", "spmc", "spdwmc", "kcsl", "kcdj", "kcje"}) {
+        const int column = g->columnOf(QString::fromLatin1(field));
+        ASSERT_GE(column, 0) << field;
+        EXPECT_LE(g->columnViewportPosition(column) + g->columnWidth(column), g->viewport()->width())
+            << field << " in a " << g->viewport()->width() << " px wide grid";
+        EXPECT_GE(g->columnViewportPosition(column), 0) << field;
+    }
     // Under the cost price (no method saved) A is 4 × 2.5 + 2 × 2.5, B −1 × 0, Z 1 × 0.
     EXPECT_DOUBLE_EQ(g->footerValue(u"kcje"_s, 1), 15);
 

@@ -513,6 +513,7 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     m_body = h;
     m_grid = new grid::DataGrid(body);
     m_grid->setObjectName(u"DBGridEh1"_s);
+    m_grid->setTitleColours();  // blue titles on sky blue, as on the lists
     h->addWidget(m_grid, 1);
     if (kind.goods) m_goodsInfo = Tsp_sp01_frm::embed(body);
     auto* v = new QVBoxLayout(this);

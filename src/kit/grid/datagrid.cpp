@@ -133,6 +133,14 @@ private:
     DataGrid* m_grid;
 };
 
+// The style draws a title's cell in the button colour and its text in the button text colour.
+void paintFixedCells(QHeaderView* header, const TitleColours& c) {
+    QPalette p = header->palette();
+    p.setColor(QPalette::Button, c.fixed);
+    p.setColor(QPalette::ButtonText, c.text);
+    header->setPalette(p);
+}
+
 // The frozen columns: a second view over the same model and selection, laid
 // over the first columns of the grid. Cells of those columns are edited here,
 // where they show; the keyboard focus stays with the grid.
@@ -492,6 +500,7 @@ void DataGrid::setFrozenColumns(int count) {
         m_frozenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_frozenView->setItemDelegate(itemDelegate());
         m_frozenView->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        if (m_titleColours) paintFixedCells(m_frozenView->horizontalHeader(), *m_titleColours);
         if (model()) {
             m_frozenView->setModel(model());
             m_frozenView->setSelectionModel(selectionModel());
@@ -509,6 +518,13 @@ void DataGrid::setFrozenColumns(int count) {
     }
     syncFrozen();
     if (m_footer) m_footer->update();
+}
+
+void DataGrid::setTitleColours(const TitleColours& colours) {
+    m_titleColours = colours;
+    paintFixedCells(horizontalHeader(), colours);
+    paintFixedCells(verticalHeader(), colours);
+    if (m_frozenView) paintFixedCells(m_frozenView->horizontalHeader(), colours);
 }
 
 void DataGrid::syncFrozen() {

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVariantList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kit/dataset/dataset.h"
@@ -44,6 +45,13 @@ struct RowColourRule {
     QColor colour;
     // When set, decides instead of equality with `value` (a number not above 0...).
     std::function<bool(const QVariant&)> matches = {};
+};
+
+// The colours of a grid's fixed cells (the titles and the row indicators):
+// by default the lists' and reports' blue titles on sky blue.
+struct TitleColours {
+    QColor text = Qt::blue;
+    QColor fixed = QColor(166, 202, 240);
 };
 
 // The data grid of every list, report and entry form: a table view over
@@ -114,6 +122,10 @@ public:
     void sortByField(const QString& field, bool descending, bool add = false);
     // "f1, f2 DESC" in marking order.
     QString sortText() const;
+
+    // Paints the titles and the row indicators, the frozen columns' titles too.
+    void setTitleColours(const TitleColours& colours = {});
+    const std::optional<TitleColours>& titleColours() const { return m_titleColours; }
 
     void addRowColourRule(const RowColourRule& rule) { m_colourRules.push_back(rule); }
     void clearRowColourRules() { m_colourRules.clear(); }
@@ -187,6 +199,7 @@ private:
     std::vector<dataset::SortKey> m_sortKeys;
 
     std::vector<RowColourRule> m_colourRules;
+    std::optional<TitleColours> m_titleColours;
     bool m_readOnly = true;
     QStringList m_editable;
 

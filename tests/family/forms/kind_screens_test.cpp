@@ -328,8 +328,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StockCostFailure,
 // A scanned barcode that several goods carry (as their own or an extra
 // barcode) opens the goods picker on just those goods, and the goods picked
 // there come in as a line carrying the scanned barcode; a barcode one goods
-// item carries adds it at once, the scanned barcode again the line's. Every
-// kind of goods lines shares this, priced, stock and counted lines alike.
+// item carries adds it at once, the scanned barcode again the line's; the
+// barcode box keeps each scan selected. Every kind of goods lines shares
+// this, priced, stock and counted lines alike.
 struct ScanCase {
     const char* name;
     const char* list;
@@ -385,7 +386,15 @@ TEST_P(ScannedBarcode, SeveralMatchesOpenThePickerAndThePickCarriesTheBarcode) {
         picker->grid()->selectRow(1);
         picker->SpeedButton55Click();
     });
+    auto* box = findRequired<QLineEdit>(entry.get(), u"Edit7"_s);
+    // After every scan, whether it opened the picker, added a line or was
+    // refused, the box keeps the scan wholly selected, so the next replaces it.
+    const auto expectSelected = [box](const QString& scanned) {
+        EXPECT_EQ(box->text(), scanned);
+        EXPECT_EQ(box->selectedText(), scanned);
+    };
     scan(*entry, u"690001"_s);
+    expectSelected(u"690001"_s);
     EXPECT_TRUE(pickerShown);
     EXPECT_EQ(listed, (QStringList{u"X1"_s, u"X2"_s}));
     EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u" | "_s).toStdString();
@@ -394,8 +403,13 @@ TEST_P(ScannedBarcode, SeveralMatchesOpenThePickerAndThePickCarriesTheBarcode) {
 
     // One goods item carries the barcode: no picker, the line at once.
     scan(*entry, u"690009"_s);
+    expectSelected(u"690009"_s);
     EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(linesOf(*entry).mid(before), (QStringList{u"X2/690001"_s, u"X3/690009"_s}));
+
+    scan(*entry, u"000000"_s);
+    expectSelected(u"000000"_s);
+    EXPECT_EQ(responder.texts(), QStringList{u"没有这个条码的商品信息!"_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(
