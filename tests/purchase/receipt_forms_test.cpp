@@ -328,7 +328,9 @@ TEST_F(ReceiptForms, LinesRefuseUnknownStoppedAndBadValuesAndStayOpenForCorrecti
     QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), u"ZZZ"_s);
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
     EXPECT_EQ(responder.lastText(), u"没有这个商品编号!"_s);
+    // Both boxes empty (the barcode box keeps the last scan until cleared).
     findRequired<QLineEdit>(f, u"Edit5"_s)->clear();
+    findRequired<QLineEdit>(f, u"Edit7"_s)->clear();
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
     EXPECT_EQ(responder.lastText(), u"请输入商品编号或条码!"_s);
     EXPECT_EQ(lines->rowCount(), 2);
