@@ -1,11 +1,9 @@
 #include "money/money_forms.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -83,11 +81,7 @@ class MoneyEntryHooks : public family::DocumentHooks {
 public:
     MoneyEntryHooks(const MoneyKind& kind, const OffsetKind* offset) : m_kind(kind), m_offset(offset) {}
     family::HeaderSections moreSections() override;
-    bool postLine(family::DocumentEntryForm& f, int, dataset::DataSet& d, QString& message) override {
-        return form(f).postWriteOff(d, message);
-    }
-    bool addTypedLine(family::DocumentEntryForm& f, int, const QString& typed) override { return form(f).addTyped(typed); }
-    void pickLines(family::DocumentEntryForm& f, int, bool replace) override { form(f).pickSettled(replace); }
+    std::unique_ptr<family::LineSource> lineSource(int) override;
     std::optional<bool> checkDraft(family::DocumentEntryForm& f, family::DocumentDraft&) override {
         return form(f).checkSave();
     }
@@ -101,6 +95,36 @@ private:
     const MoneyKind& m_kind;
     const OffsetKind* m_offset;
 };
+
+// The write-off lines: each names a settled document, typed into the grid or
+// beside 增行, or picked among the partner's documents; no goods.
+class WriteOffSource : public family::LineSource {
+public:
+    bool ofGoods() const override { return false; }
+    bool picks() const override { return true; }
+    std::optional<QVariantMap> fill(const family::LineSetEditor&, const family::Row&, QString&) const override {
+        return std::nullopt;
+    }
+    bool check(family::LineSetEditor& lines, dataset::DataSet& d, QString& message) override {
+        return form(lines).postWriteOff(d, message);
+    }
+    void typed(family::LineSetEditor& lines) override {
+        QLineEdit* code = lines.codeBox();
+        if (lines.form().postPendingLine() && form(lines).addTyped(code->text())) code->clear();
+        code->setFocus();
+    }
+    // Over the current line: a new line nothing was typed into is the line the pick fills.
+    void pick(family::LineSetEditor& lines, bool over) override {
+        // The cell's open editor must not write its text over the pick later.
+        if (over) lines.grid()->closeCellEditor();
+        if ((over && lines.isFreshLine()) || lines.form().postPendingLine()) form(lines).pickSettled(over);
+    }
+
+private:
+    static MoneyEntryForm& form(family::LineSetEditor& lines) { return static_cast<MoneyEntryForm&>(lines.form()); }
+};
+
+std::unique_ptr<family::LineSource> MoneyEntryHooks::lineSource(int) { return std::make_unique<WriteOffSource>(); }
 
 }  // namespace
 
@@ -415,21 +439,6 @@ MoneyEntryForm::MoneyEntryForm(const OffsetKind& offset, QWidget* parent)
     : MoneyEntryForm(*offset.money, &offset, parent) {}
 
 MoneyEntryForm::~MoneyEntryForm() = default;
-
-void MoneyEntryForm::reject() { QDialog::reject(); }
-
-void MoneyEntryForm::closeEvent(QCloseEvent* e) {
-    if (!mayLeave()) return e->ignore();
-    DocumentEntryForm::closeEvent(e);
-}
-
-void MoneyEntryForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    DocumentEntryForm::keyPressEvent(e);
-}
 
 bool MoneyEntryForm::takesNoLines() const { return !m_offset && m_header->advanceType(); }
 

@@ -192,15 +192,6 @@ public:
     void modeSet();
     void linesChanged();
 
-    // A money document may be saved without lines, so 保存 is enabled from
-    // the start: the operator's ways out (Esc, the close box, 退出) ask about
-    // unsaved data, while a reject from code (a closing opener) just closes.
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     MoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);
     // Only a document that is no advance takes write-off lines; offsets always do.
