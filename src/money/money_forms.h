@@ -183,9 +183,6 @@ public:
     bool replaceLine(const WriteOffLine& line);
 
     // What the money hooks ask of the form.
-    bool addTyped(const QString& typed);
-    void pickSettled(bool replace);
-    bool postWriteOff(dataset::DataSet& d, QString& message);
     bool checkSave();
     family::SaveResult store();
     void documentShown();
@@ -194,9 +191,6 @@ public:
 
 private:
     MoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);
-    // Only a document that is no advance takes write-off lines; offsets always do.
-    bool takesNoLines() const;
-    QString advanceRefusal(const char* verb) const;
     bool writeLine(const WriteOffLine& line);
     MoneyDraft draft() const;
     std::vector<WriteOffLine> draftLines() const;
