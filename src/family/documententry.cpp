@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolBar>
@@ -55,7 +54,6 @@ const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_
 const QString kDefaultsFailed = u"加载默认信息时出现错误,可能是数据库连接中断引起的!"_s;
 const QString kDocumentFailed = u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s;
 constexpr int kLeastHeaderHeight = 120;
-GoodsPicker gPicker;
 
 // The document number of a grid's current row; empty when it has none.
 QString currentNumberOf(const grid::DataGrid* g) {
@@ -65,19 +63,13 @@ QString currentNumberOf(const grid::DataGrid* g) {
     return d->text(row, d->fieldIndex(u"djbh"_s));
 }
 
-// The decimals of the system's formats the lines are rounded to.
-LineDecimals lineDecimals() {
-    return {dataset::formatDecimals(::gSpSz.slgs), dataset::formatDecimals(::gSpSz.djgs),
-            dataset::formatDecimals(::gSpSz.jegs)};
-}
-
 // A stored value as a header box shows it: a NULL is an empty box on both
 // backends (PostgreSQL hands a NULL number back as a typed value that reads "0").
 QString boxText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 }  // namespace
 
-void setGoodsPicker(GoodsPicker picker) { gPicker = std::move(picker); }
+std::unique_ptr<LineSource> DocumentHooks::lineSource(int) { return std::make_unique<PricedGoodsSource>(); }
 
 SaveResult DocumentHooks::save(DocumentEntryForm& f, const DocumentDraft& draft) {
     return saveDocument(shell::businessDb(), f.kind(), draft, {::gSpUser.czybh, ::gSpUser.czyxm}, ::gSpSz.jews);
@@ -94,8 +86,7 @@ const std::vector<SalesPerson>& salesPeople() {
 
 DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()),
-      m_custom(std::make_unique<std::vector<dataset::CustomColumn>>(documentCustomColumns())),
-      m_data(std::make_unique<dataset::DataSet>()) {
+      m_custom(std::make_unique<std::vector<dataset::CustomColumn>>(documentCustomColumns())) {
     setObjectName(kind.forms.entryForm);
     auto* layout = new QVBoxLayout(this);
     m_toolbar = new QToolBar(this);
@@ -165,22 +156,23 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
         } else {
             lines = new QWidget(body);
         }
-        buildLines(lines, set);
+        m_sets.push_back(std::make_unique<LineSetEditor>(*this, set, m_hooks->lineSource(set)));
+        m_sets.back()->build(lines);
         left->addWidget(lines, 1);
     }
     m_goodsInfo = Tsp_sp01_frm::embed(body);
     // Look mode leaves the frame usable: it only shows. Lines naming
     // documents instead of goods have no goods to show.
     m_goodsInfo->parentWidget()->setProperty("embeddedFrame", true);
-    m_goodsInfo->parentWidget()->setVisible(std::ranges::any_of(
-        m_sets, [](const LineGrid& g) { return g.rules.fill != GoodsFill::Documents; }));
+    m_goodsInfo->parentWidget()->setVisible(
+        std::ranges::any_of(m_sets, [](const auto& e) { return e->source().ofGoods(); }));
     layout->addWidget(body, 1);
     resize(900, 650);
 }
 
-// The grid goes first: it reads the lines dataset until it is gone.
+// The line editors go first: each grid reads its lines until it is gone.
 DocumentEntryForm::~DocumentEntryForm() {
-    for (const LineGrid& g : m_sets) delete g.grid;
+    m_sets.clear();
     // The pickers this form may have opened live until the form goes.
     masterdata::freePicker(::sp_ryselect_frm);
     masterdata::freePicker(::sp_wldwselect_frm);
@@ -287,180 +279,6 @@ bool DocumentEntryForm::checkSections(SaveStage stage, SaveCheck& check) {
     return true;
 }
 
-namespace {
-
-// The object names of each line set's line bar and grid: the first set's as
-// every kind has them, the second's as a kind of two sets names them; a third
-// set and any after it take the first set's names with "_" and the set's
-// number, so no two sets share a name.
-struct LineNames {
-    const char *panel, *code, *barcode, *add, *remove, *removeAll, *goods, *other, *menu, *grid;
-};
-const LineNames kLineNames[] = {
-    {"Panel3", "Edit5", "Edit7", "SpeedButton7", "SpeedButton10", "SpeedButton_delall", "SpeedButton8",
-     "SpeedButton111", "PopupMenu4", "DBGridEh1"},
-    {"Panel31", "Edit51", "Edit71", "SpeedButton71", "SpeedButton101", "SpeedButton_2delall", "SpeedButton81",
-     "SpeedButton1111", "PopupMenu41", "DBGridEh3"},
-};
-
-}  // namespace
-
-void DocumentEntryForm::buildLines(QWidget* host, int set) {
-    const bool named = size_t(set) < std::size(kLineNames);
-    const LineNames& names = kLineNames[named ? size_t(set) : 0];
-    const auto name = [named, set](const char* n) {
-        return named ? QString::fromLatin1(n) : QString::fromLatin1(n) + u'_' + QString::number(set);
-    };
-    LineGrid lg;
-    if (set == 0) {
-        lg.data = m_data.get();
-    } else {
-        m_moreData.push_back(std::make_unique<dataset::DataSet>());
-        lg.data = m_moreData.back().get();
-    }
-    dataset::DataSet* data = lg.data;
-    const LineSet lineSet = m_kind.lineSets().at(size_t(set));
-    lg.rules = lineSet.rules;
-    const bool ofGoods = lg.rules.fill != GoodsFill::Documents;
-    auto* v = new QVBoxLayout(host);
-    auto* panel = new QWidget(host);
-    panel->setObjectName(name(names.panel));
-    lg.tools = panel;
-    auto* h = new QHBoxLayout(panel);
-    const auto box = [&](const char* objectName, const QString& text, bool shown) {
-        auto* l = new QLabel(text, panel);
-        h->addWidget(l);
-        auto* e = new QLineEdit(panel);
-        e->setObjectName(name(objectName));
-        m_edits.insert(e->objectName(), e);
-        h->addWidget(e);
-        connect(e, &QLineEdit::returnPressed, this, [this, set] { addTypedLine(set); });
-        l->setVisible(shown);
-        e->setVisible(shown);
-        return e;
-    };
-    lg.code = box(names.code, ofGoods ? u"商品编号"_s : lg.rules.keyLabel, true);
-    lg.barcode = box(names.barcode, u"条码"_s, ofGoods);
-    const auto button = [&](const char* objectName, const QString& text) {
-        return forms::panelButton(panel, h, objectName, text);
-    };
-    connect(button(names.add, u"增行&Y"_s), &QToolButton::clicked, this, [this, set] { addTypedLine(set); });
-    lg.deleteLine = button(names.remove, u"删行&D"_s);
-    connect(lg.deleteLine, &QToolButton::clicked, this, [this, set] { deleteLine(set); });
-    lg.deleteAll = button(names.removeAll, u"删除全部&C"_s);
-    connect(lg.deleteAll, &QToolButton::clicked, this, [this, set] { deleteAllLines(set); });
-    // The picker of the set's lines: goods, or the documents lines name.
-    QToolButton* goods = button(names.goods, ofGoods ? u"商品信息&A"_s : lg.rules.keyLabel + u"&E"_s);
-    goods->setVisible(!ofGoods || bool(gPicker));
-    connect(goods, &QToolButton::clicked, this, [this, set, ofGoods] {
-        if (m_saved) return;
-        ui::guarded(this, kFault, [this, set, ofGoods] {
-            if (ofGoods) return openGoodsPicker({}, false, 1, set);
-            if (postPendingLine()) m_hooks->pickLines(*this, set, false);
-        });
-    });
-    QToolButton* other = button(names.other, u"其它信息&B"_s);
-    auto* menu = new QMenu(this);
-    menu->setObjectName(name(names.menu));
-    other->setMenu(menu);
-    other->setPopupMode(QToolButton::InstantPopup);
-    if (set == 0) m_hooks->fillOtherMenu(*this, menu);
-    else m_hooks->fillSetMenu(*this, menu, set);
-    other->setVisible(!menu->actions().isEmpty());
-    v->addWidget(panel);
-
-    using dataset::FieldType;
-    data->addField(u"id"_s, FieldType::Integer);
-    data->addField(u"djbh"_s, FieldType::Text, 100);
-    for (const QString& f : lineSet.columns) {
-        const bool number = lg.rules.isNumber(f);
-        // A line naming a document keeps that document's date `rq`.
-        const FieldType type = number            ? FieldType::Float
-                               : f == u"ydid"_s ? FieldType::Integer
-                               : f == u"rq"_s   ? FieldType::Date
-                                                 : FieldType::Text;
-        data->addField(f, type, 250);
-    }
-    if (ofGoods) dataset::AddCustomFields(*data, *m_custom, u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
-    data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
-    auto* g = new grid::DataGrid(host);
-    lg.grid = g;
-    g->setObjectName(name(names.grid));
-    // Room for a dozen lines even when the dialog opens at its smallest.
-    g->setMinimumHeight(140);
-    g->setDataSet(data);
-    forms::designColumns(g, lineSet.entryColumns);
-    if (ofGoods) grid::AddCustomColumns(nullptr, g, u"N"_s, u"N"_s, u"N"_s, nullptr, *m_custom, ::gSpSz.tygs);
-    if (gPicker || !ofGoods) {
-        g->setItemDelegateForColumn(g->columnOf(lg.rules.keyColumn),
-                                    new forms::CellButtonDelegate(g, [this, g, set](const QModelIndex& index) {
-                                        g->setCurrentIndex(index);
-                                        if (set == 0) return DBGridEh1Columns0EditButtonClick();
-                                        if (m_sets[size_t(set)].rules.fill == GoodsFill::Documents)
-                                            return pickOver(set);
-                                        if (g->isReadOnly()) return;
-                                        ui::guarded(this, kFault, [this, set] {
-                                            openGoodsPicker({}, true, lines(set)->isEmpty() ? 1 : 100, set);
-                                        });
-                                    }));
-        // A line naming a document shows the whole number beside the cell's button.
-        if (!ofGoods)
-            g->setFieldWidth(lg.rules.keyColumn,
-                             std::max(g->fieldWidth(lg.rules.keyColumn),
-                                      forms::CellButtonDelegate::widthFor(g, u"CJ2612310001"_s)));
-    }
-    connect(g, &QAbstractItemView::clicked, this, [this, set] { showLineGoods(set); });
-    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, set] { showLineGoods(set); });
-    if (!ofGoods) {
-        // Lines are typed into the grid: Down past the last line and Insert
-        // start one (eventFilter), and leaving a line posts it, a new line
-        // left untouched going away.
-        g->installEventFilter(this);
-        connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, set, g](const QModelIndex& now) {
-            dataset::DataSet* d = lines(set);
-            if (d->state() != dataset::State::Browse && now.row() != d->current()) postPendingLine();
-            // A dropped line moved the rows below it up; the lines follow the grid again.
-            const int row = g->currentIndex().row();
-            if (d->state() == dataset::State::Browse && row >= 0 && row != d->current()) d->moveTo(row);
-        });
-    }
-    g->setReadOnly(false);
-    g->setEditableFields(lg.rules.editable);
-    // The unit is picked from the units of sp_dwb, never typed: a free text
-    // without a conversion row would count one to one in stock.
-    if (g->columnOf(u"spdwmc"_s) >= 0 && lg.rules.editable.contains(u"spdwmc"_s)) {
-        lg.units = new grid::PickListDelegate(g, u"spdwmcList"_s, false);
-        g->setItemDelegateForColumn(g->columnOf(u"spdwmc"_s), lg.units);
-    }
-    // The lines take the widths and order saved for the list's lines grid;
-    // every designed column stays shown. Without them the form still opens.
-    const QString layoutKey = linesLayoutKey(m_kind.listForm, size_t(set));
-    if (!grid::ApplyGridLayout(shell::businessDb(), layoutKey, g, true)) ui::information(this, forms::kColumnsNotLoaded);
-    connect(g->dataModel(), &dataset::DataSetModel::postRefused, this,
-            [this, set](const QString& message) { postRefused(message, set); });
-    connect(g->dataModel(), &QAbstractItemModel::dataChanged, this, &DocumentEntryForm::updateSaveEnabled);
-    // A retyped code refills its line in place: the frame follows the new goods.
-    connect(g->dataModel(), &QAbstractItemModel::dataChanged, this, [this, set] { showLineGoods(set); });
-    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(g->dataModel(), signal, this, &DocumentEntryForm::updateSaveEnabled);
-    connect(g->dataModel(), &QAbstractItemModel::modelReset, this, &DocumentEntryForm::updateSaveEnabled);
-    v->addWidget(g, 1);
-    if (set == 0) {
-        m_grid = g;
-        m_units = lg.units;
-        m_lineTools = lg.tools;
-        m_deleteLine = lg.deleteLine;
-        m_deleteAll = lg.deleteAll;
-    }
-    m_sets.push_back(lg);
-}
-
-int DocumentEntryForm::setOf(const dataset::DataSet* d) const {
-    for (size_t i = 0; i < m_sets.size(); ++i)
-        if (m_sets[i].data == d) return int(i);
-    return 0;
-}
-
 QString DocumentEntryForm::warehouseNameOf(int role) const {
     return m_warehouses && role >= 0 ? m_warehouses->name(size_t(role)) : QString();
 }
@@ -471,117 +289,18 @@ QString DocumentEntryForm::setWarehouseName(int set) const {
     return warehouseNameOf(0);
 }
 
-namespace {
-
-bool sameNumber(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
-    return a.toDouble() == b.toDouble();
-}
-
-}  // namespace
-
-// Completes a line from its goods item, rounds its numbers to their formats
-// and checks it; refusing leaves the caller to cancel the row, so no
-// half-made line stays behind. An empty message cancels without one.
-bool DocumentEntryForm::linePost(dataset::DataSet& d, QString& message) {
-    if (m_sets[size_t(setOf(&d))].rules.fill == GoodsFill::Documents) return m_hooks->postLine(*this, setOf(&d), d, message);
-    const bool inserting = d.state() == dataset::State::Insert;
-    const QString spbh = d.getText(u"spbh"_s).trimmed();
-    const Row goods = lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, spbh);
-    if (goods.isEmpty()) {
-        message = u"没有这个商品编号的商品信息!"_s;
-        return false;
-    }
-    if (goods.value(u"spty"_s).toString() == u"Y"_s) {
-        message = u"此商品信息已停用!"_s;
-        return false;
-    }
-    // The code remembered when the line's edit began; a line being inserted
-    // remembers none, so a new line typed with the code of the line above is
-    // completed as well. A code retyped by itself (the name left as it was)
-    // brings a new goods item: the whole line is cleared and filled from it.
-    // A line without a name takes from the goods what its appender left empty.
-    const QString remembered = inserting ? QString() : d.original(u"spbh"_s).toString().trimmed();
-    if (d.getText(u"spbh"_s) != goods.value(u"spbh"_s).toString()) d.set(u"spbh"_s, goods.value(u"spbh"_s));
-    const bool retyped = !inserting && spbh != remembered && d.getText(u"spmc"_s) == d.original(u"spmc"_s).toString();
-    // A drawn line given other goods no longer executes its source line.
-    if (!inserting && spbh != remembered && d.hasField(u"yddh"_s)) {
-        d.set(u"yddh"_s, QVariant());
-        if (d.hasField(u"ydid"_s)) d.set(u"ydid"_s, QVariant());
-    }
-    const int set = setOf(&d);
-    if (d.getText(u"spmc"_s).isEmpty() || retyped) {
-        // No stock unit cost: the line is refused with the routine's message.
-        const std::optional<QVariantMap> filled = goodsLineValues(set, goods, message);
-        if (!filled) return false;
-        for (const QString& f : d.fieldNames()) {
-            if (f.compare(u"id"_s, Qt::CaseInsensitive) == 0 || f.compare(u"djbh"_s, Qt::CaseInsensitive) == 0) continue;
-            if (retyped || d.get(f).isNull() || d.getText(f).isEmpty()) d.set(f, filled->value(f));
-        }
-    }
-    // The set's numbers as its rules take them: a changed quantity, price
-    // or discount of a stored line computes its amount again, otherwise a
-    // typed amount stands.
-    LineGrid& lg = m_sets[size_t(set)];
-    const LineRules& rules = lg.rules;
-    // The set's rules compiled once on the grid's own number fields: a
-    // number the grid lacks is left out, a factor it lacks counts 1.
-    if (!lg.numbers) {
-        LineSet numbers{.table = {}, .columns = {}, .rules = rules};
-        for (const QString& f : d.fieldNames())
-            if (rules.isNumber(f)) numbers.columns << f;
-        lg.numbers = std::make_shared<const CompiledLineSet>(compileLineSet(numbers));
-    }
-    const CompiledLineSet& numbers = *lg.numbers;
-    QVariantList line;
-    std::vector<int> changed;
-    for (qsizetype i = 0; i < numbers.columns.size(); ++i) {
-        const QString& f = numbers.columns[i];
-        line << d.get(f);
-        if (!inserting && !sameNumber(d.get(f), d.original(f))) changed.push_back(int(i));
-    }
-    if (!settleRow(line, numbers, lineDecimals(), changed, retyped, message)) return false;
-    // Only what settling changed is written back (a typed -0 comes back as 0).
-    for (qsizetype i = 0; i < numbers.columns.size(); ++i) {
-        const QVariant held = d.get(numbers.columns[i]);
-        if (!sameNumber(held, line[i]) || std::signbit(held.toDouble()) != std::signbit(line[i].toDouble()))
-            d.set(numbers.columns[i], line[i]);
-    }
-    // Without stock a negative line would mean nothing: no goods go out of a
-    // requisition or an order. A return's lines are never negative either:
-    // its direction is the kind's.
-    const bool nonNegative = m_kind.movementLegs().empty() || m_kind.nonNegativeLines;
-    if (nonNegative && d.hasField(rules.quantityColumn) && d.getNumber(rules.quantityColumn) < 0) {
-        message = u"必须为不能小于零的小数类型的数量!"_s;
-        return false;
-    }
-    if (nonNegative && d.hasField(rules.amountColumn) && d.getNumber(rules.amountColumn) < 0) {
-        message = u"必须为不能小于零的小数类型的金额!"_s;
-        return false;
-    }
-    return true;
-}
-
-// A line the operator typed stays open with its values after a refusal, so
-// it can be corrected; it cannot be left until it passes or is deleted.
-void DocumentEntryForm::postRefused(const QString& message, int set) {
-    if (message.isEmpty()) lines(set)->cancel();  // the price source found no price: the line is dropped
-    else ui::information(this, message);
-    updateSaveEnabled();
-}
-
 bool DocumentEntryForm::appendLine(const QVariantMap& values, const dataset::DataSet* customSource) {
     return appendLineTo(0, values, customSource);
 }
 
 bool DocumentEntryForm::appendLinesTo(const std::vector<std::pair<int, QVariantMap>>& values) {
     std::vector<int> counts;
-    for (const LineGrid& g : m_sets) counts.push_back(g.data->rowCount());
+    for (const std::unique_ptr<LineSetEditor>& e : m_sets) counts.push_back(e->data()->rowCount());
     for (const auto& [set, line] : values) {
         if (appendLineTo(set, line)) continue;
         // All or none: the lines appended before the refused one go again.
         for (size_t i = 0; i < m_sets.size(); ++i) {
-            dataset::DataSet* d = m_sets[i].data;
+            dataset::DataSet* d = m_sets[i]->data();
             while (d->rowCount() > counts[i]) {
                 d->last();
                 d->remove();
@@ -594,64 +313,11 @@ bool DocumentEntryForm::appendLinesTo(const std::vector<std::pair<int, QVariantM
 }
 
 bool DocumentEntryForm::appendLineTo(int set, const QVariantMap& values, const dataset::DataSet* customSource) {
-    dataset::DataSet* const d = lines(set);
-    d->append();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        if (d->hasField(it.key())) d->set(it.key(), it.value());
-    if (customSource) {
-        // Only the columns the source carries: a source without them copies none.
-        std::vector<dataset::CustomColumn> present;
-        for (const dataset::CustomColumn& col : *m_custom)
-            if (customSource->hasField(col.zdbh)) present.push_back(col);
-        dataset::CopyCustomColumnValues(*customSource, *d, u"N"_s, present);
-    }
-    if (!d->post()) {
-        // A line made by a button or a picker is dropped whole when refused.
-        const QString message = d->lastError();
-        d->cancel();
-        if (!message.isEmpty()) ui::information(this, message);
-        updateSaveEnabled();
-        return false;
-    }
-    // The grid stands on the new line, the goods frame following it, also
-    // when the grid was empty and had no current line yet.
-    standOnLine(set, d->current());
-    updateSaveEnabled();
-    return true;
+    return lineSet(set).appendLine(values, customSource);
 }
 
 std::optional<QVariantMap> DocumentEntryForm::goodsLineValuesFor(int set, const Row& goods) {
-    QString failure;
-    std::optional<QVariantMap> v = goodsLineValues(set, goods, failure);
-    if (!v && !failure.isEmpty()) ui::information(this, failure);
-    return v;
-}
-
-std::optional<QVariantMap> DocumentEntryForm::goodsLineValues(int set, const Row& goods, QString& failure) const {
-    if (m_sets[size_t(set)].rules.fill == GoodsFill::BookStock) {
-        std::optional<QVariantMap> v = m_hooks->goodsLine(*this, set, goods);
-        if (!v) return std::nullopt;  // refused without a word: the caller drops the line
-        for (const dataset::CustomColumn& col : *m_custom) v->insert(col.zdbh, goods.value(col.zdbh.toLower()));
-        return v;
-    }
-    QVariantMap v;
-    for (const char* f : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
-        v.insert(QString::fromLatin1(f), goods.value(QString::fromLatin1(f)));
-    // A default quantity that is no usable number counts as none.
-    const dataset::CheckedNumber sl = dataset::parseNumber(m_config.quantity, kDefaultQuantity);
-    v.insert(u"sl"_s, sl.ok() ? sl.value : 0.0);
-    const std::optional<double> price =
-        priceFor(shell::businessDb(), goods, m_config.priceSource, setWarehouseName(set));
-    if (!price) {
-        failure = goods::kNoStockCost;
-        return std::nullopt;
-    }
-    v.insert(u"dj"_s, dataset::roundTo(*price, dataset::formatDecimals(::gSpSz.djgs)));
-    for (const dataset::CustomColumn& col : *m_custom) v.insert(col.zdbh, goods.value(col.zdbh.toLower()));
-    v.insert(u"zk"_s, m_config.discountShown
-                          ? discountFor(m_config.discountRule, m_config.discountFactor, goods, partnerDiscount())
-                          : 1.0);
-    return v;
+    return lineSet(set).goodsLineValues(goods);
 }
 
 bool DocumentEntryForm::appendGoods(const Row& goods) {
@@ -659,91 +325,11 @@ bool DocumentEntryForm::appendGoods(const Row& goods) {
     return v && appendLine(*v);
 }
 
-void DocumentEntryForm::SpeedButton7Click() { addTypedLine(0); }
-
-void DocumentEntryForm::addTypedLine(int set) {
-    if (m_saved) return;  // a saved document takes no lines until 开新单
-    ui::guarded(this, kFault, [this, set] {
-        QLineEdit* code = m_sets[size_t(set)].code;
-        if (m_sets[size_t(set)].rules.fill == GoodsFill::Documents) {
-            if (postPendingLine() && m_hooks->addTypedLine(*this, set, code->text())) code->clear();
-            code->setFocus();
-            return;
-        }
-        QLineEdit* barcode = m_sets[size_t(set)].barcode;
-        const auto appendGoods = [this, set](const Row& goods) {
-            if (listedAlready(set, goods.value(u"spbh"_s).toString())) return false;
-            const std::optional<QVariantMap> v = goodsLineValuesFor(set, goods);
-            return v && appendLineTo(set, *v);
-        };
-        db::Connection& c = shell::businessDb();
-        if (!code->text().trimmed().isEmpty()) {
-            const QString typed = code->text().trimmed();
-            std::vector<Row> found = goodsByCode(c, typed);
-            if (found.empty()) return ui::information(this, u"没有这个商品编号!"_s);
-            Row pick = found.front();
-            if (found.size() > 1) {
-                if (gPicker) {
-                    openGoodsPicker(typed, true, 1, set);
-                    code->clear();
-                    return;
-                }
-                pick = lookupRow(c, u"sp_spb"_s, u"spbh"_s, typed);
-                if (pick.isEmpty()) return ui::information(this, u"没有这个商品编号!"_s);
-            }
-            if (pick.value(u"spty"_s).toString() == u"Y"_s) return ui::information(this, u"此商品信息已停用!"_s);
-            if (appendGoods(pick)) code->clear();
-            return;
-        }
-        if (!barcode->text().trimmed().isEmpty()) {
-            // Whatever the scan gave, the box keeps it selected with the
-            // focus, so the next scan replaces it.
-            const auto selectScan = qScopeGuard([barcode] {
-                barcode->setFocus();
-                barcode->selectAll();
-            });
-            const QString scanned = barcode->text().trimmed();
-            const std::vector<Row> found = goodsByBarcode(c, scanned);
-            if (found.empty()) return ui::information(this, u"没有这个条码的商品信息!"_s);
-            // A barcode several goods carry: the operator chooses among them, as for a typed code.
-            if (found.size() > 1 && gPicker) return openGoodsPicker({}, true, 1, set, scanned);
-            if (found.front().value(u"spty"_s).toString() == u"Y"_s)
-                return ui::information(this, u"此条码的商品信息已停用!"_s);
-            Row goods = found.front();
-            goods.insert(u"sptxm"_s, scanned);
-            appendGoods(goods);
-            return;
-        }
-        ui::information(this, u"请输入商品编号或条码!"_s);
-    });
-}
-
-bool DocumentEntryForm::listedAlready(int set, const QString& spbh) {
-    if (!m_sets[size_t(set)].rules.uniqueGoods) return false;
-    dataset::DataSet* d = lines(set);
-    const int at = d->locate({u"spbh"_s}, {spbh}, true);
-    if (at < 0) return false;
-    ui::information(this, u"网格中已经存在商品编号"_s + spbh + u"的信息了!"_s);
-    d->moveTo(at);
-    return true;
-}
+void DocumentEntryForm::SpeedButton7Click() { lineSet(0).addTypedLine(); }
 
 bool DocumentEntryForm::postPendingLine() {
-    for (size_t set = 0; set < m_sets.size(); ++set) {
-        dataset::DataSet* d = m_sets[set].data;
-        if (m_sets[set].rules.fill == GoodsFill::Documents) {
-            m_sets[set].grid->closeCellEditor();
-            // A line started in the grid that nothing was typed into goes away.
-            if (isFreshLine(int(set))) {
-                d->cancel();
-                updateSaveEnabled();
-                continue;
-            }
-        }
-        if (d->state() == dataset::State::Browse || d->post()) continue;
-        postRefused(d->lastError(), int(set));
-        return false;
-    }
+    for (const std::unique_ptr<LineSetEditor>& e : m_sets)
+        if (!e->postPending()) return false;
     return true;
 }
 
@@ -757,127 +343,26 @@ QString DocumentEntryForm::warehouseLabel(size_t role) const {
 
 QString DocumentEntryForm::warehouseName() const { return warehouseNameOf(0); }
 
-void DocumentEntryForm::openGoodsPicker(const QString& code, bool once, int mode, int set, const QString& barcode) {
-    if (!gPicker) return;
-    if (!postPendingLine()) return;
-    if (m_sets[size_t(set)].rules.fill == GoodsFill::BookStock) {
-        // The picker reads each goods item's book stock in the set's warehouse.
-        mode = mode >= goods::kPickPricedOver ? goods::kPickStocktakeOver : goods::kPickStocktake;
-        ::gPickCkbh = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, setWarehouseName(set)).value(u"ckbh"_s).toString();
-    }
-    gPicker(this, {.lines = lines(set), .mode = mode, .code = code, .barcode = barcode, .warehouseName = setWarehouseName(set),
-                   .discountBox = partnerDiscountBox(), .config = &m_config, .once = once});
-    updateSaveEnabled();
-}
+void DocumentEntryForm::SpeedButton8Click() { lineSet(0).pick(false); }
 
-void DocumentEntryForm::SpeedButton8Click() {
-    if (m_saved) return;
-    ui::guarded(this, kFault, [this] { openGoodsPicker({}, false); });
-}
+// The key cell's button: the pick replaces the current line; a read-only
+// grid (saved or looked-at documents) opens nothing.
+void DocumentEntryForm::DBGridEh1Columns0EditButtonClick() { lineSet(0).pick(true); }
 
-// Mode 100 writes the picked goods over the current line; a read-only grid
-// (saved or looked-at documents) opens nothing.
-void DocumentEntryForm::DBGridEh1Columns0EditButtonClick() {
-    if (m_grid->isReadOnly()) return;
-    if (m_sets.front().rules.fill == GoodsFill::Documents) return pickOver(0);
-    ui::guarded(this, kFault, [this] {
-        if (m_data->isEmpty()) {
-            // An empty grid has no line to replace: the pick starts one.
-            return openGoodsPicker({}, true);
-        }
-        openGoodsPicker({}, true, 100);
-    });
-}
+bool DocumentEntryForm::isFreshLine(int set) const { return lineSet(set).isFreshLine(); }
 
-// The picker of a set of lines naming documents, its pick written over the
-// current line: a new line nothing was typed into is the line it fills.
-void DocumentEntryForm::pickOver(int set) {
-    grid::DataGrid* g = lineGrid(set);
-    if (g->isReadOnly()) return;
-    // The cell's open editor must not write its text over the pick later.
-    g->closeCellEditor();
-    ui::guarded(this, kFault, [this, set] {
-        if (isFreshLine(set) || postPendingLine()) m_hooks->pickLines(*this, set, true);
-    });
-}
+void DocumentEntryForm::newGridLine(int set, bool atEnd) { lineSet(set).newGridLine(atEnd); }
 
-bool DocumentEntryForm::isFreshLine(int set) const {
-    const dataset::DataSet* d = lines(set);
-    if (d->state() != dataset::State::Insert) return false;
-    for (const QString& f : m_sets[size_t(set)].rules.editable)
-        if (!d->get(f).isNull() && !d->getText(f).trimmed().isEmpty()) return false;
-    return true;
-}
-
-void DocumentEntryForm::newGridLine(int set, bool atEnd) {
-    grid::DataGrid* g = lineGrid(set);
-    dataset::DataSet* d = lines(set);
-    if (g->isReadOnly() || !postPendingLine()) return;
-    if (atEnd || d->isEmpty()) d->append();
-    else d->insert();
-    const QModelIndex cell = g->dataModel()->index(d->current(), g->columnOf(m_sets[size_t(set)].rules.keyColumn));
-    g->setCurrentIndex(cell);
-    g->edit(cell);
-}
-
-bool DocumentEntryForm::eventFilter(QObject* watched, QEvent* event) {
-    for (size_t set = 0; set < m_sets.size() && event->type() == QEvent::KeyPress; ++set) {
-        grid::DataGrid* g = m_sets[set].grid;
-        if (watched != g) continue;
-        const dataset::DataSet* d = m_sets[set].data;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const int row = g->currentIndex().row();
-        const bool down = key == Qt::Key_Down && (d->isEmpty() || row == d->rowCount() - 1);
-        // Down past the last line starts a new one, Insert one before the
-        // current line; a cell editor open in the grid keeps its keys.
-        const QWidget* focus = QApplication::focusWidget();
-        const bool cellOpen = focus && focus != g && g->isAncestorOf(focus);
-        if ((down || key == Qt::Key_Insert) && !g->isReadOnly() && !cellOpen) {
-            // A new line nothing was typed into stays the only new one.
-            if (down && d->state() == dataset::State::Insert) return true;
-            ui::guarded(this, kFault, [&] { newGridLine(int(set), down); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void DocumentEntryForm::showLineGoods(int set) {
-    if (m_sets[size_t(set)].rules.fill == GoodsFill::Documents) return;
-    const dataset::DataSet* d = lines(set);
-    const int row = lineGrid(set)->currentIndex().row();
-    const int field = d->fieldIndex(u"spbh"_s);
-    const QString spbh = row >= 0 && row < d->rowCount() ? d->text(row, field) : QString();
+void DocumentEntryForm::showGoods(const QString& spbh) {
     if (m_goodsShown && spbh == m_shownGoods) return;  // every typed cell changes data: look the goods up once
     m_goodsShown = true;
     m_shownGoods = spbh;
     m_goodsInfo->showGoods(spbh);
 }
 
-void DocumentEntryForm::SpeedButton10Click() { deleteLine(0); }
+void DocumentEntryForm::SpeedButton10Click() { lineSet(0).deleteLine(); }
 
-void DocumentEntryForm::deleteLine(int set) {
-    if (m_saved) return;
-    dataset::DataSet* const d = lines(set);
-    if (d->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
-    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
-    // A line still being typed goes without passing its check: a new one
-    // vanishes with the cancel, an edited one is removed as stored.
-    const bool inserting = d->state() == dataset::State::Insert;
-    if (d->state() != dataset::State::Browse) d->cancel();
-    if (!inserting && !d->isEmpty()) d->remove();
-    updateSaveEnabled();
-}
-
-void DocumentEntryForm::SpeedButton_delallClick() { deleteAllLines(0); }
-
-void DocumentEntryForm::deleteAllLines(int set) {
-    if (m_saved) return;
-    if (lines(set)->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
-    if (!ui::question(this, u"真的要删除全部数据吗?"_s)) return;
-    lines(set)->emptyDataSet();
-    updateSaveEnabled();
-}
+void DocumentEntryForm::SpeedButton_delallClick() { lineSet(0).deleteAllLines(); }
 
 // 保存 needs lines in every set: an assembly saves nothing without both
 // what it consumes and what it produces.
@@ -885,10 +370,9 @@ void DocumentEntryForm::updateSaveEnabled() {
     m_hooks->linesChanged(*this);
     if (Mode == u"look"_s) return;
     bool every = true;
-    for (const LineGrid& g : m_sets) {
-        const bool any = g.data->rowCount() > 0;
-        g.deleteLine->setEnabled(any);
-        g.deleteAll->setEnabled(any);
+    for (const std::unique_ptr<LineSetEditor>& e : m_sets) {
+        const bool any = e->data()->rowCount() > 0;
+        e->linesCounted(any);
         every = every && any;
     }
     if (!m_saved) m_save->setEnabled(every || m_kind.forms.linesOptional);
@@ -901,10 +385,7 @@ void DocumentEntryForm::setHeaderEnabled(bool enabled) { m_headerPanel->setEnabl
 
 void DocumentEntryForm::setInputsEnabled(bool enabled) {
     m_headerPanel->setEnabled(enabled);
-    for (const LineGrid& g : m_sets) {
-        g.tools->setEnabled(enabled);
-        g.grid->setReadOnly(!enabled);
-    }
+    for (const std::unique_ptr<LineSetEditor>& e : m_sets) e->setInputsEnabled(enabled);
 }
 
 QString DocumentEntryForm::number() const { return m_edits.value(u"Edit6"_s)->text(); }
@@ -970,13 +451,12 @@ std::vector<ui::FillStep> DocumentEntryForm::listSteps() {
         steps.push_back({u"添加"_s + noun + u"时出现错误,可能是数据库连接中断引起的!"_s, [this, refill, table] {
                              refill([&](const QString& t) { return t == table; });
                              // Lines naming documents instead of goods have no units.
-                             if (table != u"sp_dwb"_s || std::ranges::all_of(m_sets, [](const LineGrid& g) {
-                                     return g.rules.fill == GoodsFill::Documents;
-                                 }))
+                             if (table != u"sp_dwb"_s ||
+                                 std::ranges::none_of(m_sets, [](const auto& e) { return e->source().ofGoods(); }))
                                  return;
                              const QStringList units = namesOf(shell::businessDb(), table, u"dwmc"_s);
-                             for (const LineGrid& g : m_sets)
-                                 if (g.units) g.units->items = units;
+                             for (const std::unique_ptr<LineSetEditor>& e : m_sets)
+                                 if (e->units()) e->units()->items = units;
                          }});
     }
     steps.push_back({kFault, [refill, tables] { refill([&](const QString& t) { return !tables.contains(t); }); }});
@@ -989,7 +469,7 @@ void DocumentEntryForm::ApplyEntrySettings() {
                            m_kind.forms.unknownPriceSource);
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
     showHandlerName();
-    for (const LineGrid& g : m_sets) g.grid->setFieldShown(u"zk"_s, m_config.discountShown);
+    for (const std::unique_ptr<LineSetEditor>& e : m_sets) e->grid()->setFieldShown(u"zk"_s, m_config.discountShown);
     // Red captions mark what the save requires, blue what it does not; each
     // section marks its own.
     for (QLabel* caption : m_handlerCaptions) forms::markRequired(caption, m_config.handlerRequired);
@@ -1001,7 +481,7 @@ void DocumentEntryForm::ClearEntryForm() {
     for (QLineEdit* e : m_edits) e->clear();
     for (const std::unique_ptr<HeaderSection>& s : m_sections) s->clear();
     m_date->setDate(QDate::currentDate());
-    for (const LineGrid& g : m_sets) g.data->emptyDataSet();
+    for (const std::unique_ptr<LineSetEditor>& e : m_sets) e->data()->emptyDataSet();
     m_goodsInfo->showGoods(QString());
     m_goodsShown = false;
     m_djbh.clear();
@@ -1027,10 +507,10 @@ bool DocumentEntryForm::LoadDocument(const QString& djbh) {
     QStringList codes;
     for (const dataset::CustomColumn& col : *m_custom) codes << col.zdbh;
     for (size_t set = 0; set < m_sets.size(); ++set) {
-        dataset::DataSet* d = m_sets[set].data;
+        dataset::DataSet* d = m_sets[set]->data();
         d->disableControls();
         d->emptyDataSet();
-        const bool ofGoods = m_sets[set].rules.fill != GoodsFill::Documents;
+        const bool ofGoods = m_sets[set]->source().ofGoods();
         for (const Row& r : readLines(c, m_kind, djbh, ofGoods ? reports::customSelectTail(codes) : QString(), int(set))) {
             QVariantList values;
             for (const QString& f : d->fieldNames()) values << r.value(f.toLower());
@@ -1118,11 +598,11 @@ std::vector<forms::LinesGridSetup> DocumentEntryForm::linesGridSetup() const {
     std::vector<forms::LinesGridSetup> out;
     const std::vector<LineSet> sets = m_kind.lineSets();
     for (size_t set = 0; set < m_sets.size(); ++set) {
-        const LineGrid& lg = m_sets[set];
-        out.push_back({.grid = lg.grid,
+        const LineSetEditor& e = *m_sets[set];
+        out.push_back({.grid = e.grid(),
                        .columns = sets.at(set).entryColumns,
-                       .quantitySums = forms::presentFields(lg.grid, lg.rules.quantitySums),
-                       .amountSums = forms::presentFields(lg.grid, lg.rules.amountSums)});
+                       .quantitySums = forms::presentFields(e.grid(), e.rules().quantitySums),
+                       .amountSums = forms::presentFields(e.grid(), e.rules().amountSums)});
     }
     return out;
 }
@@ -1167,9 +647,9 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     for (size_t set = 0; set < sets.size(); ++set) {
         // A kind of several sets names the grid in its messages ("出库商品").
         const QString caption = set < size_t(m_kind.forms.lineCaptions.size()) ? m_kind.forms.lineCaptions[set] : QString();
-        dataset::DataSet* d = m_sets[set].data;
-        grid::DataGrid* g = m_sets[set].grid;
-        const LineRules& rules = m_sets[set].rules;
+        dataset::DataSet* d = m_sets[set]->data();
+        grid::DataGrid* g = m_sets[set]->grid();
+        const LineRules& rules = m_sets[set]->rules();
         const int quantity = d->fieldIndex(rules.quantityColumn), amount = d->fieldIndex(rules.amountColumn);
         bool zeroHere = false;
         QStringList seen;
@@ -1206,13 +686,14 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
         }
     }
     // A set's own questions, in its order, each leaving the grid on the first line it is about.
-    for (const LineGrid& lg : m_sets) {
-        for (const LineQuestion& q : lg.rules.questions) {
-            const int at = lg.data->fieldIndex(q.column);
-            for (int r = 0; at >= 0 && r < lg.data->rowCount(); ++r) {
-                const double v = lg.data->number(r, at);
+    for (const std::unique_ptr<LineSetEditor>& e : m_sets) {
+        dataset::DataSet* d = e->data();
+        for (const LineQuestion& q : e->rules().questions) {
+            const int at = d->fieldIndex(q.column);
+            for (int r = 0; at >= 0 && r < d->rowCount(); ++r) {
+                const double v = d->number(r, at);
                 if (q.zero ? v != 0 : v >= 0) continue;
-                lg.data->moveTo(r);
+                d->moveTo(r);
                 if (!ui::question(this, q.text)) return false;
                 break;
             }
@@ -1293,7 +774,7 @@ void DocumentEntryForm::newFromScope() {
     }
     if (m_warehouses) m_warehouses->setName(0, scope->warehouseName);
     // Each field takes the scope's column of its name, found once.
-    dataset::DataSet* d = m_data.get();
+    dataset::DataSet* d = lines();
     std::vector<qsizetype> from;
     for (const QString& f : d->fieldNames()) from.push_back(scope->columns.indexOf(f));
     d->disableControls();
@@ -1306,20 +787,11 @@ void DocumentEntryForm::newFromScope() {
     d->enableControls();
     d->first();
     // The grid stands on the first line, the goods frame following it.
-    if (d->rowCount() > 0) standOnLine(0, 0);
+    if (d->rowCount() > 0) lineSet(0).standOnLine(0);
     // A loaded scope may be saved even without lines: the count of a
     // warehouse holding no stock rows records that nothing was there.
     m_save->setEnabled(true);
     (m_config.cursorOnBarcode ? m_edits.value(u"Edit7"_s) : m_edits.value(u"Edit5"_s))->setFocus();
-}
-
-// Makes line `row` of set `set` the grid's current line, keeping the column
-// the operator stands in (the goods code when none), so the goods frame shows it.
-void DocumentEntryForm::standOnLine(int set, int row) {
-    grid::DataGrid* g = lineGrid(set);
-    if (!g) return;
-    const int column = g->currentIndex().isValid() ? g->currentIndex().column() : g->columnOf(u"spbh"_s);
-    g->setCurrentIndex(g->model()->index(row, qMax(0, column)));
 }
 
 void DocumentEntryForm::lockUntilScope() {
@@ -1374,11 +846,21 @@ void DocumentEntryForm::neighbour(int step) {
 void DocumentEntryForm::SpeedButton57Click() { neighbour(-1); }
 void DocumentEntryForm::SpeedButton58Click() { neighbour(1); }
 
-// Every way out (退出, the close box, Esc) ends here: while 保存 is
-// enabled the document on screen differs from the stored one, so the
-// operator is asked first.
-void DocumentEntryForm::reject() {
-    if (mayLeave()) QDialog::reject();
+// Every way the operator leaves (退出, the close box, Esc) ends here: while
+// 保存 is enabled the document on screen differs from the stored one, so the
+// operator is asked first. A document may be saved without lines, so 保存
+// can be enabled from the start; a reject from code closes without asking.
+void DocumentEntryForm::closeEvent(QCloseEvent* e) {
+    if (!mayLeave()) return e->ignore();
+    QDialog::closeEvent(e);
+}
+
+void DocumentEntryForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 bool DocumentEntryForm::mayLeave() {

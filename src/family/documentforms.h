@@ -17,6 +17,8 @@
 #include "family/headersections.h"
 #include "family/kindforms.h"
 #include "family/line_rules.h"
+#include "family/linesetedit.h"
+#include "family/linesource.h"
 #include "family/partnersection.h"
 #include "family/warehousesection.h"
 #include "kit/report/reportpreview.h"
@@ -90,12 +92,6 @@ public:
     // unless the kind asks questions of its own.
     virtual bool audit(QWidget* parent, const DocumentKind& kind, const QString& djbh);
 
-    // The values a line of set `set` takes from a goods row where the set's
-    // lines are not priced goods lines (a stocktake's book stock, read in
-    // the form's warehouse); nothing: the family's priced line.
-    virtual std::optional<QVariantMap> goodsLine(const DocumentEntryForm&, int /*set*/, const Row& /*goods*/) {
-        return std::nullopt;
-    }
     // Stores the checked draft; the family's save unless the kind derives
     // more at saving (a stocktake's figures, with every format's decimals).
     virtual SaveResult save(DocumentEntryForm&, const DocumentDraft& draft);
@@ -115,14 +111,10 @@ public:
     };
     virtual std::optional<Scope> takeScope(DocumentEntryForm&) { return std::nullopt; }
 
-    // Lines made from documents (GoodsFill::Documents) are the kind's own:
-    // the check of a line before it posts (false with the refusal in
-    // `message`), 增行 with the number typed beside it (true once a line was
-    // added) and the picker of such lines, which appends its picks or, with
-    // `replace`, writes its pick over the current line.
-    virtual bool postLine(DocumentEntryForm&, int /*set*/, dataset::DataSet&, QString& /*message*/) { return true; }
-    virtual bool addTypedLine(DocumentEntryForm&, int /*set*/, const QString& /*typed*/) { return false; }
-    virtual void pickLines(DocumentEntryForm&, int /*set*/, bool /*replace*/) {}
+    // The source of line set `set`'s lines (1, 2, ... after the first) on a
+    // new entry form, which owns it: the family's priced goods unless the
+    // kind's lines come from elsewhere (book stock, documents written off).
+    virtual std::unique_ptr<LineSource> lineSource(int set);
     // The save's checks and questions of a kind that has its own, true when
     // the save may go on (after the message otherwise); nothing: the family's.
     virtual std::optional<bool> checkDraft(DocumentEntryForm&, DocumentDraft&) { return std::nullopt; }
@@ -158,28 +150,6 @@ struct SalesPerson {
     const char* name;
 };
 const std::vector<SalesPerson>& salesPeople();
-
-// What the entry form hands the goods picker: the lines it appends to (by
-// the line protocol, so the form's before-post completes them), the pick
-// mode, the typed code whose several matches it lists (empty: the picker's
-// own list), the warehouse name and the partner-discount box.
-struct GoodsPickRequest {
-    dataset::DataSet* lines = nullptr;
-    int mode = 1;
-    // A typed code or a scanned barcode several goods match: the picker
-    // lists those goods, and a barcode becomes the picked line's own.
-    QString code;
-    QString barcode = {};
-    QString warehouseName;
-    QLineEdit* discountBox = nullptr;
-    const EntryConfig* config = nullptr;
-    bool once = false;
-};
-// The goods area installs its picker once for every kind; without one the
-// goods button is hidden and a typed code with several matches takes the
-// exact one.
-using GoodsPicker = std::function<void(QWidget* parent, const GoodsPickRequest& request)>;
-void setGoodsPicker(GoodsPicker picker);
 
 // The management list of one document kind: the newest documents of the
 // kind above, the lines of the current one below, and every operation on
@@ -296,6 +266,9 @@ private:
 // look mode, LinesQuery before showing it.
 class DocumentEntryForm : public QDialog {
     Q_OBJECT
+    // Each set's editor builds its bar into the form's boxes and menus.
+    friend class LineSetEditor;
+
 public:
     DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent = nullptr);
     ~DocumentEntryForm() override;
@@ -309,11 +282,13 @@ public:
 
     const DocumentKind& kind() const { return m_kind; }
     const EntryConfig& config() const { return m_config; }
-    dataset::DataSet* lines() const { return m_data.get(); }
-    grid::DataGrid* lineGrid() const { return m_grid; }
+    dataset::DataSet* lines() const { return lines(0); }
+    grid::DataGrid* lineGrid() const { return lineGrid(0); }
     // The lines and grid of line set `set` (0 is lines() and lineGrid()).
-    dataset::DataSet* lines(int set) const { return m_sets.at(size_t(set)).data; }
-    grid::DataGrid* lineGrid(int set) const { return m_sets.at(size_t(set)).grid; }
+    dataset::DataSet* lines(int set) const { return m_sets.at(size_t(set))->data(); }
+    grid::DataGrid* lineGrid(int set) const { return m_sets.at(size_t(set))->grid(); }
+    // The editor of line set `set`'s lines.
+    LineSetEditor& lineSet(int set) const { return *m_sets.at(size_t(set)); }
     // The name in the warehouse box of warehouse role `role`, and of the role
     // the kind's legs move line set `set` in.
     QString warehouseNameOf(int role) const;
@@ -364,6 +339,9 @@ public:
     }
     // The document the form shows, empty before its first save.
     const QString& documentNumber() const { return m_djbh; }
+    // 保存 follows the lines: enabled while every set has some (or lines are
+    // optional) and the document is not saved; the hooks hear of each change.
+    void updateSaveEnabled();
     // A line started in the grid of set `set` that nothing was typed into yet.
     bool isFreshLine(int set = 0) const;
     // Starts a line in the grid of a set whose lines are typed into it, at
@@ -401,42 +379,28 @@ public:
     // A "▼" picker for a list combo: `pick` answers the picked text, null when none.
     QToolButton* addListPicker(QComboBox* box, const QString& name, const std::function<QString()>& pick);
 
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // While 保存 is enabled the document on screen differs from the stored
-    // one: false when the operator, asked, keeps the form open.
-    bool mayLeave();
+    // The operator's ways out (Esc, the close box, 退出) ask about unsaved
+    // data; a reject from code (a closing opener) just closes.
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildHeader(QGridLayout* g);
     QLabel* headerLabel(QGridLayout* g, const QString& text, int row, int column);
     QLineEdit* headerEdit(QGridLayout* g, const char* name, int row, int column, bool readOnly);
-    void buildLines(QWidget* host, int set);
-    int setOf(const dataset::DataSet* d) const;
-    void addTypedLine(int set);
-    void deleteLine(int set);
-    // A set whose goods stand on one line: true, after the message and with
-    // the grid on that line, when `spbh` is listed already.
-    bool listedAlready(int set, const QString& spbh);
-    void deleteAllLines(int set);
     void setState();
+    // While 保存 is enabled the document on screen differs from the stored
+    // one: false when the operator, asked, keeps the form open.
+    bool mayLeave();
     // A kind starting from a scope: the add form before 开新单 chose one.
     void lockUntilScope();
     void newFromScope();
-    void standOnLine(int set, int row);
-    void updateSaveEnabled();
     void setInputsEnabled(bool enabled);
-    bool linePost(dataset::DataSet& d, QString& message);
-    // The values a line takes from a goods row: its columns, the default
-    // quantity, the price of the price source, the discount of the rule and
-    // the custom columns; nothing, with the text why in `failure`, when the
-    // price source finds no price.
-    std::optional<QVariantMap> goodsLineValues(int set, const Row& goods, QString& failure) const;
-    void postRefused(const QString& message, int set = 0);
+    // The goods frame shows `spbh`, looked up once however often a line changes.
+    void showGoods(const QString& spbh);
     bool checkAndBuild(DocumentDraft& draft);
     void refillCombo(QComboBox* box);
     void neighbour(int step);
@@ -446,9 +410,6 @@ private:
     grid::DataGrid* lookRows() const;
     // 上一笔 off on the first row, 下一笔 off on the last.
     void updateLookButtons();
-    void openGoodsPicker(const QString& code, bool once, int mode = 1, int set = 0, const QString& barcode = {});
-    void showLineGoods(int set = 0);
-    void pickOver(int set);
     // What leaving the handler box fills in, for callers that handle its
     // faults themselves.
     void showHandlerName();
@@ -461,23 +422,8 @@ private:
     EntryConfig m_config;
     std::unique_ptr<std::vector<dataset::CustomColumn>> m_custom;
     Tsp_sp01_frm* m_goodsInfo = nullptr;
-    std::unique_ptr<dataset::DataSet> m_data;
-    // One grid of lines per line set, the first on m_data and m_grid; the
-    // others own their datasets in m_moreData.
-    struct LineGrid {
-        dataset::DataSet* data = nullptr;
-        grid::DataGrid* grid = nullptr;
-        grid::PickListDelegate* units = nullptr;
-        QWidget* tools = nullptr;
-        QToolButton* deleteLine = nullptr;
-        QToolButton* deleteAll = nullptr;
-        QLineEdit* code = nullptr;
-        QLineEdit* barcode = nullptr;
-        LineRules rules = {};
-        std::shared_ptr<const CompiledLineSet> numbers = {};  // the rules on the grid's number fields
-    };
-    std::vector<LineGrid> m_sets;
-    std::vector<std::unique_ptr<dataset::DataSet>> m_moreData;
+    // One editor of lines per line set, each with its source.
+    std::vector<std::unique_ptr<LineSetEditor>> m_sets;
     QHash<QString, QLineEdit*> m_edits;
     QHash<QComboBox*, QPair<QString, QString>> m_comboSources;
     std::vector<QLabel*> m_handlerCaptions;  // red while the settings require a handler
@@ -487,13 +433,8 @@ private:
     WarehouseSection* m_warehouses = nullptr;
     PartnerSection* m_partner = nullptr;
     QDateEdit* m_date = nullptr;
-    grid::DataGrid* m_grid = nullptr;
-    grid::PickListDelegate* m_units = nullptr;
     QWidget* m_headerPanel = nullptr;
     QWidget* m_headerScroll = nullptr;
-    QWidget* m_lineTools = nullptr;
-    QToolButton* m_deleteLine = nullptr;
-    QToolButton* m_deleteAll = nullptr;
     QToolBar* m_toolbar = nullptr;
     QWidget* m_lookBar = nullptr;
     QToolButton* m_new = nullptr;

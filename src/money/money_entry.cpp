@@ -1,11 +1,9 @@
 #include "money/money_forms.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -83,11 +81,7 @@ class MoneyEntryHooks : public family::DocumentHooks {
 public:
     MoneyEntryHooks(const MoneyKind& kind, const OffsetKind* offset) : m_kind(kind), m_offset(offset) {}
     family::HeaderSections moreSections() override;
-    bool postLine(family::DocumentEntryForm& f, int, dataset::DataSet& d, QString& message) override {
-        return form(f).postWriteOff(d, message);
-    }
-    bool addTypedLine(family::DocumentEntryForm& f, int, const QString& typed) override { return form(f).addTyped(typed); }
-    void pickLines(family::DocumentEntryForm& f, int, bool replace) override { form(f).pickSettled(replace); }
+    std::unique_ptr<family::LineSource> lineSource(int) override;
     std::optional<bool> checkDraft(family::DocumentEntryForm& f, family::DocumentDraft&) override {
         return form(f).checkSave();
     }
@@ -403,6 +397,117 @@ void MoneyHeaderSection::linesChanged(bool none) {
     m_total->setVisible(shown);
 }
 
+namespace {
+
+// The write-off lines: each names a settled document, typed into the grid
+// or beside 增行, or picked among the partner's documents; no goods. Only a
+// document that is no advance takes them; offsets always do.
+class WriteOffSource : public family::LineSource {
+public:
+    WriteOffSource(const MoneyKind& kind, const OffsetKind* offset) : m_money(kind), m_offset(offset) {}
+    bool ofGoods() const override { return false; }
+    bool picks() const override { return true; }
+    std::optional<QVariantMap> fill(const family::LineSetEditor&, const family::Row&, QString&) const override {
+        return std::nullopt;
+    }
+    bool check(family::LineSetEditor& lines, dataset::DataSet& d, QString& message) override;
+    void typed(family::LineSetEditor& lines) override;
+    void pick(family::LineSetEditor& lines, bool over) override;
+
+private:
+    static MoneyEntryForm& form(family::LineSetEditor& lines) { return static_cast<MoneyEntryForm&>(lines.form()); }
+    static QString partner(const family::LineSetEditor& lines) {
+        return lines.form().findSection<MoneyHeaderSection>()->partner();
+    }
+    bool takesNoLines(const family::LineSetEditor& lines) const {
+        return !m_offset && lines.form().findSection<MoneyHeaderSection>()->advanceType();
+    }
+    QString advanceRefusal(const char* verb) const {
+        return m_money.verb + u"类型为"_s + m_money.advanceType() + u"的,不用"_s + QString::fromUtf8(verb) +
+               m_money.settledNoun() + u"!"_s;
+    }
+    // 增行 with the number typed beside it: a settled document not among the
+    // lines yet, looked up with the refusals of a typed number.
+    bool addTyped(family::LineSetEditor& lines, const QString& typed);
+
+    const MoneyKind& m_money;
+    const OffsetKind* m_offset;
+};
+
+}  // namespace
+
+std::unique_ptr<family::LineSource> MoneyEntryHooks::lineSource(int) {
+    return std::make_unique<WriteOffSource>(m_kind, m_offset);
+}
+
+// The check of every line before it posts, however it was made. A settled
+// document typed into the line (a new line, or a changed number) is looked
+// up and the line filled from it; then the amounts are rounded and what is
+// left open follows the amount written off.
+bool WriteOffSource::check(family::LineSetEditor& lines, dataset::DataSet& d, QString& message) {
+    if (takesNoLines(lines)) {
+        message = advanceRefusal("添加");
+        return false;
+    }
+    const int n = decimals();
+    // A new line starts from no document, so a number typed into it is always
+    // looked up, whatever the line the cursor came from holds.
+    const bool editing = d.state() == dataset::State::Edit;
+    const QString startDoc = editing ? d.original(u"dh"_s).toString() : QString();
+    const bool docChanged = editing && d.getText(u"dh"_s) != startDoc;
+    const QString dh = d.getText(u"dh"_s).trimmed();
+    if ((d.get(u"rq"_s).isNull() || docChanged) && dh != startDoc.trimmed()) {
+        for (const QString& f : kLineValues) d.set(f, QVariant());
+        d.set(u"dh"_s, dh);
+        if (!dh.isEmpty()) {
+            const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_money, dh, partner(lines), false, n);
+            if (!l.ok()) {
+                message = l.message;
+                return false;
+            }
+            const QVariantMap values = valuesOf(l.line);
+            for (const QString& f : {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s}) d.set(f, values.value(f));
+        }
+    }
+    for (const QString& f : {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s})
+        d.set(f, dataset::roundTo(d.getNumber(f), n));
+    d.set(u"hsje"_s, dataset::roundTo(d.getNumber(u"wje"_s) - d.getNumber(u"bckje"_s), n));
+    d.set(u"djbh"_s, lines.form().number());
+    return true;
+}
+
+void WriteOffSource::typed(family::LineSetEditor& lines) {
+    QLineEdit* code = lines.codeBox();
+    if (lines.form().postPendingLine() && addTyped(lines, code->text())) code->clear();
+    code->setFocus();
+}
+
+bool WriteOffSource::addTyped(family::LineSetEditor& lines, const QString& typed) {
+    const QString dh = typed.trimmed().toUpper();
+    QWidget* f = &lines.form();
+    const auto refuse = [f](const QString& message) {
+        ui::information(f, message);
+        return false;
+    };
+    if (takesNoLines(lines)) return refuse(advanceRefusal("添加"));
+    if (dh.isEmpty()) return refuse(m_money.settledNoun() + u"不能为空!"_s);
+    if (lines.data()->locate({u"dh"_s}, {dh}, true) >= 0)
+        return refuse(m_money.noun + u"中已经添加了这个"_s + m_money.settledNoun() + u",不能重复添加!"_s);
+    const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_money, dh, partner(lines), true, decimals());
+    return l.ok() ? form(lines).appendLine(l.line) : refuse(l.message);
+}
+
+// Over the current line: a new line nothing was typed into is the line the pick fills.
+void WriteOffSource::pick(family::LineSetEditor& lines, bool over) {
+    // The cell's open editor must not write its text over the pick later.
+    if (over) lines.grid()->closeCellEditor();
+    if (!(over && lines.isFreshLine()) && !lines.form().postPendingLine()) return;
+    if (takesNoLines(lines)) return ui::information(&lines.form(), advanceRefusal(over ? "导入" : "选择"));
+    SettledDocumentPicker picker(m_money, partner(lines), &form(lines),
+                                 over ? SettledDocumentPicker::Mode::Replace : SettledDocumentPicker::Mode::Append);
+    picker.exec();
+}
+
 MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent)
     : family::DocumentEntryForm(entryKind(kind, offset), std::make_shared<MoneyEntryHooks>(kind, offset), parent),
       m_money(kind), m_offset(offset), m_header(findSection<MoneyHeaderSection>()) {
@@ -415,28 +520,6 @@ MoneyEntryForm::MoneyEntryForm(const OffsetKind& offset, QWidget* parent)
     : MoneyEntryForm(*offset.money, &offset, parent) {}
 
 MoneyEntryForm::~MoneyEntryForm() = default;
-
-void MoneyEntryForm::reject() { QDialog::reject(); }
-
-void MoneyEntryForm::closeEvent(QCloseEvent* e) {
-    if (!mayLeave()) return e->ignore();
-    DocumentEntryForm::closeEvent(e);
-}
-
-void MoneyEntryForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    DocumentEntryForm::keyPressEvent(e);
-}
-
-bool MoneyEntryForm::takesNoLines() const { return !m_offset && m_header->advanceType(); }
-
-QString MoneyEntryForm::advanceRefusal(const char* verb) const {
-    return m_money.verb + u"类型为"_s + m_money.advanceType() + u"的,不用"_s + QString::fromUtf8(verb) +
-           m_money.settledNoun() + u"!"_s;
-}
 
 void MoneyEntryForm::linesChanged() {
     if (m_header) m_header->linesChanged(lines()->isEmpty());
@@ -456,42 +539,6 @@ void MoneyEntryForm::modeSet() {
     commands()->apply();
     setHeaderEnabled(false);
     if (Mode == u"update"_s) setWindowTitle(u"冲款"_s);
-}
-
-// The check of every line before it posts, however it was made. A settled
-// document typed into the line (a new line, or a changed number) is looked
-// up and the line filled from it; then the amounts are rounded and what is
-// left open follows the amount written off.
-bool MoneyEntryForm::postWriteOff(dataset::DataSet& d, QString& message) {
-    if (takesNoLines()) {
-        message = advanceRefusal("添加");
-        return false;
-    }
-    const int n = decimals();
-    // A new line starts from no document, so a number typed into it is always
-    // looked up, whatever the line the cursor came from holds.
-    const bool editing = d.state() == dataset::State::Edit;
-    const QString startDoc = editing ? d.original(u"dh"_s).toString() : QString();
-    const bool docChanged = editing && d.getText(u"dh"_s) != startDoc;
-    const QString dh = d.getText(u"dh"_s).trimmed();
-    if ((d.get(u"rq"_s).isNull() || docChanged) && dh != startDoc.trimmed()) {
-        for (const QString& f : kLineValues) d.set(f, QVariant());
-        d.set(u"dh"_s, dh);
-        if (!dh.isEmpty()) {
-            const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_money, dh, m_header->partner(), false, n);
-            if (!l.ok()) {
-                message = l.message;
-                return false;
-            }
-            const QVariantMap values = valuesOf(l.line);
-            for (const QString& f : {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s}) d.set(f, values.value(f));
-        }
-    }
-    for (const QString& f : {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s})
-        d.set(f, dataset::roundTo(d.getNumber(f), n));
-    d.set(u"hsje"_s, dataset::roundTo(d.getNumber(u"wje"_s) - d.getNumber(u"bckje"_s), n));
-    d.set(u"djbh"_s, number());
-    return true;
 }
 
 bool MoneyEntryForm::writeLine(const WriteOffLine& l) {
@@ -522,29 +569,6 @@ bool MoneyEntryForm::replaceLine(const WriteOffLine& l) {
         }
     }
     return writeLine(l);
-}
-
-// 增行 with the number typed beside it: a settled document not among the
-// lines yet, looked up with the refusals of a typed number.
-bool MoneyEntryForm::addTyped(const QString& typed) {
-    const QString dh = typed.trimmed().toUpper();
-    const auto refuse = [this](const QString& message) {
-        ui::information(this, message);
-        return false;
-    };
-    if (takesNoLines()) return refuse(advanceRefusal("添加"));
-    if (dh.isEmpty()) return refuse(m_money.settledNoun() + u"不能为空!"_s);
-    if (lines()->locate({u"dh"_s}, {dh}, true) >= 0)
-        return refuse(m_money.noun + u"中已经添加了这个"_s + m_money.settledNoun() + u",不能重复添加!"_s);
-    const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_money, dh, m_header->partner(), true, decimals());
-    return l.ok() ? appendLine(l.line) : refuse(l.message);
-}
-
-void MoneyEntryForm::pickSettled(bool replace) {
-    if (takesNoLines()) return ui::information(this, advanceRefusal(replace ? "导入" : "选择"));
-    SettledDocumentPicker picker(m_money, m_header->partner(), this,
-                                 replace ? SettledDocumentPicker::Mode::Replace : SettledDocumentPicker::Mode::Append);
-    picker.exec();
 }
 
 MoneyDraft MoneyEntryForm::draft() const {

@@ -183,29 +183,14 @@ public:
     bool replaceLine(const WriteOffLine& line);
 
     // What the money hooks ask of the form.
-    bool addTyped(const QString& typed);
-    void pickSettled(bool replace);
-    bool postWriteOff(dataset::DataSet& d, QString& message);
     bool checkSave();
     family::SaveResult store();
     void documentShown();
     void modeSet();
     void linesChanged();
 
-    // A money document may be saved without lines, so 保存 is enabled from
-    // the start: the operator's ways out (Esc, the close box, 退出) ask about
-    // unsaved data, while a reject from code (a closing opener) just closes.
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     MoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);
-    // Only a document that is no advance takes write-off lines; offsets always do.
-    bool takesNoLines() const;
-    QString advanceRefusal(const char* verb) const;
     bool writeLine(const WriteOffLine& line);
     MoneyDraft draft() const;
     std::vector<WriteOffLine> draftLines() const;

@@ -61,6 +61,34 @@ private:
     QString m_spflbh;
 };
 
+// The count's lines: goods lines whose figures are the book stock of the
+// form's warehouse. A line added by hand takes the book figures of the
+// warehouse's stock row (price source "8" its unit cost, whatever the cost
+// method); nothing when the goods item has no stock row there. The goods
+// picker lists each item's book stock in that warehouse.
+class BookStockSource : public family::PricedGoodsSource {
+public:
+    std::optional<QVariantMap> fill(const family::LineSetEditor& lines, const family::Row& goods,
+                                    QString&) const override {
+        const family::DocumentEntryForm& f = lines.form();
+        QVariantMap l = stocktakeLineForGoods(shell::businessDb(), f.warehouseCode(), goods.value(u"spbh"_s).toString(),
+                                              f.config().priceSource, decimals());
+        if (l.isEmpty()) return std::nullopt;  // refused without a word: the caller drops the line
+        l.insert(u"sptxm"_s, goods.value(u"sptxm"_s));  // a scanned barcode stays the line's
+        return l;
+    }
+
+protected:
+    void openGoodsPicker(family::LineSetEditor& lines, const QString& code, bool once, int mode,
+                         const QString& barcode) override {
+        mode = mode >= goods::kPickPricedOver ? goods::kPickStocktakeOver : goods::kPickStocktake;
+        ::gPickCkbh = family::lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, lines.warehouseName())
+                          .value(u"ckbh"_s)
+                          .toString();
+        PricedGoodsSource::openGoodsPicker(lines, code, once, mode, barcode);
+    }
+};
+
 // The stocktake's additions to the family's forms. The audit: the refusals
 // first, the kind's confirmation, then the audit, which answers with the
 // counts the stock moved away from since loading; each such list is asked
@@ -113,15 +141,7 @@ public:
         });
     }
 
-    // A line added by hand takes the book figures of the warehouse's stock
-    // row; price source "8" its unit cost, whatever the cost method.
-    std::optional<QVariantMap> goodsLine(const family::DocumentEntryForm& f, int, const family::Row& goods) override {
-        QVariantMap l = stocktakeLineForGoods(shell::businessDb(), f.warehouseCode(), goods.value(u"spbh"_s).toString(),
-                                              f.config().priceSource, decimals());
-        if (l.isEmpty()) return std::nullopt;
-        l.insert(u"sptxm"_s, goods.value(u"sptxm"_s));  // a scanned barcode stays the line's
-        return l;
-    }
+    std::unique_ptr<family::LineSource> lineSource(int) override { return std::make_unique<BookStockSource>(); }
     family::SaveResult save(family::DocumentEntryForm&, const family::DocumentDraft& draft) override {
         return saveStocktake(shell::businessDb(), draft, currentOperator(), decimals());
     }

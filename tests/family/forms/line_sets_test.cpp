@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 #include "database/schema.h"
 #include "family/documentforms.h"
@@ -325,6 +326,10 @@ TEST_F(LineSetsList, TheEntryGridsShowEachSetsOwnColumns) {
     EXPECT_EQ(gridNames, (QStringList{u"DBGridEh1"_s, u"DBGridEh3"_s, u"DBGridEh1_2"_s}));
     for (const char* box : {"Edit51", "Edit71", "Edit5_2", "Edit7_2"})
         EXPECT_EQ(f->findChildren<QLineEdit*>(QString::fromLatin1(box)).size(), 1) << box;
+    // The third set's bar buttons too: none takes the first set's name.
+    for (const char* button : {"SpeedButton7", "SpeedButton8", "SpeedButton10", "SpeedButton_delall", "SpeedButton7_2",
+                               "SpeedButton8_2", "SpeedButton10_2", "SpeedButton_delall_2"})
+        EXPECT_EQ(f->findChildren<QToolButton*>(QString::fromLatin1(button)).size(), 1) << button;
 }
 
 }  // namespace
