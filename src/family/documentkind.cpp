@@ -7,8 +7,8 @@ using namespace Qt::StringLiterals;
 namespace ld::family {
 
 std::vector<LineSet> DocumentKind::lineSets() const {
-    std::vector<LineSet> sets{{lineTable, lineColumns, lineRules}};
-    sets.insert(sets.end(), moreLineSets.begin(), moreLineSets.end());
+    std::vector<LineSet> sets{{tables.lineTable, tables.lineColumns, tables.lineRules}};
+    sets.insert(sets.end(), tables.moreLineSets.begin(), tables.moreLineSets.end());
     for (LineSet& set : sets) {
         if (set.entryColumns.empty()) set.entryColumns = forms.entryColumns;
         if (set.listColumns.empty()) set.listColumns = forms.lineColumns;
@@ -61,15 +61,15 @@ DocumentKind moneyDocumentKind(const database::MoneySide& side) {
 }
 
 std::vector<WarehouseRole> DocumentKind::warehouses() const {
-    if (!warehouseRoles.empty()) return warehouseRoles;
-    if (!hasWarehouse) return {};
+    if (!header.warehouseRoles.empty()) return header.warehouseRoles;
+    if (!header.hasWarehouse) return {};
     return {{.label = forms.warehouseLabel}};
 }
 
 std::vector<MovementLeg> DocumentKind::movementLegs() const {
-    if (!legs.empty()) return legs;
-    if (stockSign == 0) return {};
-    return {{.sign = stockSign > 0 ? 1 : -1}};
+    if (!stock.legs.empty()) return stock.legs;
+    if (stock.stockSign == 0) return {};
+    return {{.sign = stock.stockSign > 0 ? 1 : -1}};
 }
 
 int DocumentKind::movementSign() const {

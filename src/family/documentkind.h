@@ -274,28 +274,43 @@ struct MovementLeg {
     bool skipsZero = false;
 };
 
-// Everything that tells one document kind from another. The management list,
-// the entry form, the save, the audit and the reports of every kind are the
-// same code driven by one of these; a kind adds behaviour only through the
-// hooks its forms offer.
-struct DocumentKind {
-    // Identity and numbering.
+// Who a kind is: its code, its names and the sequence and prefix its
+// document numbers come from.
+struct KindIdentity {
     QString code;              // "cgjh"; procedures are code + "_sh", "_fs", "_zf"
     QString noun;              // "采购进货"
     QString documentNoun;      // "采购进货单"
     QString prefix;            // "CJ"
     QString sequenceName;      // "采购进货"
+};
 
-    // Tables and the columns a save writes from the entry form.
+// The tables a save writes, the columns it writes from the entry form and
+// the rules of their lines.
+struct KindTables {
     QString headerTable;       // "sp_cgjhb"
     QString lineTable;         // "sp_cgjhjlb"
     QStringList headerColumns; // written by every save besides the number, stamps and flags
     QStringList lineColumns;   // written for every line besides djbh
     LineRules lineRules = goodsLineRules();  // the rules of `lineTable`'s lines
-    bool hasWarehouse = true;  // header has ckbh/ckmc
-    bool hasTotal = true;      // header keeps the lines' total amount `ze`
     // Line tables beside `lineTable` (an assembly's products), in their order.
     std::vector<LineSet> moreLineSets = {};
+    bool hasTotal = true;      // header keeps the lines' total amount `ze`
+    // The line column whose amounts the header's total `ze` sums.
+    QString totalColumn = QStringLiteral("je");
+    // Header values a new document starts with besides its flags, which a
+    // save of a stored document leaves as they are.
+    QVariantMap newHeaderValues = {};
+};
+
+// What the header's sections build from (the forms' header sections list
+// them in order): the partner block while `hasPartner` (partner code and
+// name, its address boxes, contact, tax rate, settlement method and
+// currency; the salespersons join it with `salespersons`), the department
+// when `forms.departmentItem` names its settings item, the warehouse roles,
+// the category, the partner number, deposit and dates named in `forms`, the
+// money section with the finance's money document and `hasMoney`.
+struct KindHeader {
+    bool hasWarehouse = true;  // header has ckbh/ckmc
     // The header's warehouses, out first and in second for a kind with two;
     // empty: `ckbh`/`ckmc` labelled `forms.warehouseLabel` when `hasWarehouse`.
     std::vector<WarehouseRole> warehouseRoles = {};
@@ -303,36 +318,43 @@ struct DocumentKind {
     // warehouse list spells them: the save and the audit hold every role's
     // code to the list, whatever the kind.
     bool warehousesMayBeEqual = true;
-    // The line column whose amounts the header's total `ze` sums.
-    QString totalColumn = QStringLiteral("je");
-    bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh and yje, sfcw (a deposit: cwyje)
-    // The header's sections follow from the descriptor (the forms' header
-    // sections list them in order): the partner block while `hasPartner`
-    // (partner code and name, its address boxes, contact, tax rate,
-    // settlement method and currency; the salespersons join it with
-    // `salespersons`), the department when `forms.departmentItem` names its
-    // settings item, the warehouse roles, the category `category`, the
-    // partner number, deposit and dates named in `forms`, the money section
-    // with `money` and `hasMoney`.
     bool hasPartner = true;
+    // The customer block of sales kinds: four salespersons and the
+    // department, copied from the customer; their boxes are hidden and the
+    // list columns dropped while sales performance is off.
+    bool salespersons = false;
+    // The header's dictionary entry (other stock-in and stock-out); none by default.
+    std::optional<HeaderCategory> category = {};
+    // More list boxes of the header whose entry settings the settings form
+    // offers as the category's (a required tick, a default held to its list):
+    // a money document's payment method, account and type. Their boxes on the
+    // entry form are the kind's hooks' own section's.
+    std::vector<HeaderCategory> choices = {};
+    // Names typed into the header's list boxes (warehouse, category,
+    // settlement method, currency) match their lists without letter case at
+    // saving, in the entry form and the settings, and are stored as the lists
+    // spell them; the searches compare warehouse and category names alike.
+    bool listsIgnoreCase = false;
+};
 
-    // Stock and procedures. The legs are the one place that says how a kind
-    // moves stock: the stock routine, the negative-stock preview and the
-    // questions about negative lines follow them. A kind of one line set and
-    // one warehouse says it by `stockSign` alone; any other lists its `legs`
-    // (and leaves `stockSign` 0).
+// How the audit moves stock. The legs are the one place that says it: the
+// stock routine, the negative-stock preview and the questions about negative
+// lines follow them. A kind of one line set and one warehouse says it by
+// `stockSign` alone; any other lists its `legs` (and leaves `stockSign` 0).
+struct KindStock {
     bool hasProcedures = true; // requisitions and quotations only set flags
     int stockSign = 1;         // +1 stock rises on audit, -1 it falls, 0 no stock
     std::vector<MovementLeg> legs = {};
     QString ledgerType = {};   // `djlx` of the stock ledger; empty: the noun
-    QString ledgerTypeName() const { return ledgerType.isEmpty() ? noun : ledgerType; }
     // When the lists warn of negative stock before an operation: as the
     // system's setting says, always (transfers, assemblies) or never (a stocktake).
     enum class NegativeStockCheck { BySetting, Always, Never };
     NegativeStockCheck negativeStockCheck = NegativeStockCheck::BySetting;
-    QString sourceLineTable = {};       // lines whose executed quantity follows `ydid` ("sp_cgddjlb")
-    QString sourceQuantityColumn = {};  // that executed quantity ("jhsl")
-    QString lineCostColumn = {};        // the audit writes each line's stock unit cost here ("cbj")
+    QString lineCostColumn = {};  // the audit writes each line's stock unit cost here ("cbj")
+};
+
+// What the operations ask before they act, and what a line's sign may be.
+struct KindQuestions {
     QString confirmAudit;
     QString confirmUnaudit;
     QString confirmVoid;
@@ -341,13 +363,19 @@ struct DocumentKind {
     // nothing is asked.
     QString negativeAmountAtSave = QStringLiteral("收款");
     QString negativeAmountAtAudit = QStringLiteral("收款");
+    // A line's sign is its direction (a stock adjustment raises stock by its
+    // positive lines and lowers it by its negative ones): neither the save nor
+    // the audit asks about negative quantities.
+    bool signedLines = false;
+    // Every line quantity and amount must be zero or more: the kind's
+    // direction comes from the kind, never from a sign (returns, exchanges).
+    bool nonNegativeLines = false;
+};
 
-    // The customer block of sales kinds: four salespersons and the
-    // department, copied from the customer; their boxes are hidden and the
-    // list columns dropped while sales performance is off.
-    bool salespersons = false;
-
-    std::optional<MoneyDocumentKind> money;
+// The money a kind's documents carry or settle.
+struct KindFinance {
+    bool hasMoney = false;     // header has zffs, zhmc, cxyje, cwdh and yje, sfcw (a deposit: cwyje)
+    std::optional<MoneyDocumentKind> money = {};
     // The settlement effect of a money kind, the side it belongs to: what its
     // audit does to other documents' headers instead of moving stock. Its
     // write-off lines (`dh` the settled document, `bckje` the amount) move
@@ -360,22 +388,13 @@ struct DocumentKind {
     // changes is locked first, in the one order: the documents' headers
     // ascending, then the money headers ascending.
     const database::MoneySide* settlement = nullptr;
-    // Header values a new document starts with besides its flags, which a
-    // save of a stored document leaves as they are.
-    QVariantMap newHeaderValues = {};
+};
 
-    // The header's dictionary entry (other stock-in and stock-out); none by default.
-    std::optional<HeaderCategory> category = {};
-    // More list boxes of the header whose entry settings the settings form
-    // offers as the category's (a required tick, a default held to its list):
-    // a money document's payment method, account and type. Their boxes on the
-    // entry form are the kind's hooks' own section's.
-    std::vector<HeaderCategory> choices = {};
-    // The buttons of the kind's list that carry rights under its list's
-    // node, as the right's button part and caption ({"k1", "添加"}); empty:
-    // the document lists' thirteen.
-    std::vector<std::pair<QString, QString>> listButtons = {};
-
+// How documents draw their lines from other documents: the source lines a
+// kind's audit executes, and the columns by which others draw from its own.
+struct KindDrawing {
+    QString sourceLineTable = {};       // lines whose executed quantity follows `ydid` ("sp_cgddjlb")
+    QString sourceQuantityColumn = {};  // that executed quantity ("jhsl")
     // The column of this kind's lines that documents drawn from them raise on
     // audit ("ddsl" of requisition lines, "jhsl" of order lines); the source
     // pickers list `sl` minus it as the outstanding quantity.
@@ -386,33 +405,45 @@ struct DocumentKind {
     // receipts exchanges draw from); the pickers see it through a copy of the
     // kind with its executed column and flag set for the drawing kind.
     QString finishedColumn = QStringLiteral("sfone");
-    // Every line quantity and amount must be zero or more: the kind's
-    // direction comes from the kind, never from a sign (returns, exchanges).
-    bool nonNegativeLines = false;
-    // Names typed into the header's list boxes (warehouse, category,
-    // settlement method, currency) match their lists without letter case at
-    // saving, in the entry form and the settings, and are stored as the lists
-    // spell them; the searches compare warehouse and category names alike.
-    bool listsIgnoreCase = false;
-    // A line's sign is its direction (a stock adjustment raises stock by its
-    // positive lines and lowers it by its negative ones): neither the save nor
-    // the audit asks about negative quantities.
-    bool signedLines = false;
-    // The print puts the company telephone into "YMemo38" and its fax into
-    // "YMemo62" (deliveries, exchanges, quotations, purchase orders).
-    bool printsCompanyContact = false;
+};
 
-    // Forms, captions and keys.
+// The kind's list: its form and caption, the menu action, the keys of its
+// settings, rights and help, its rights buttons and its print.
+struct KindList {
     QString listForm;          // "sp_cgjhgl_frm": layout key and report key
     QString listCaption;       // "采购进货管理"
     QString action;            // "cggl_cgjhgl"
     QString settingsPrefix;    // "cgjhgl_"
     QString rightsStem;        // "04a3f1": + "k1z" ...
     QString helpChapter;       // "采购管理\\采购进货\\"
+    // The buttons of the kind's list that carry rights under its list's
+    // node, as the right's button part and caption ({"k1", "添加"}); empty:
+    // the document lists' thirteen.
+    std::vector<std::pair<QString, QString>> listButtons = {};
+    // The print puts the company telephone into "YMemo38" and its fax into
+    // "YMemo62" (deliveries, exchanges, quotations, purchase orders).
+    bool printsCompanyContact = false;
+};
 
+// Everything that tells one document kind from another, grouped by what
+// reads it. The management list, the entry form, the save, the audit and the
+// reports of every kind are the same code driven by one of these; a kind adds
+// behaviour only through the hooks its forms offer.
+struct DocumentKind {
+    KindIdentity identity = {};
+    KindTables tables = {};
+    KindHeader header = {};
+    KindStock stock = {};
+    KindQuestions questions = {};
+    KindFinance finance = {};
+    KindDrawing drawing = {};
+    KindList list = {};
     DocumentForms forms = {};
 
-    QString procedure(const char* suffix) const { return code + QString::fromLatin1(suffix); }
+    using NegativeStockCheck = KindStock::NegativeStockCheck;
+
+    QString procedure(const char* suffix) const { return identity.code + QString::fromLatin1(suffix); }
+    QString ledgerTypeName() const { return stock.ledgerType.isEmpty() ? identity.noun : stock.ledgerType; }
     // Every line set, `lineTable` first, each with its designed columns.
     std::vector<LineSet> lineSets() const;
     std::vector<WarehouseRole> warehouses() const;
@@ -429,10 +460,12 @@ struct DocumentKind {
     // What a save says of a document naming one warehouse twice when the
     // kind's two warehouses must differ.
     QString sameWarehousesMessage() const;
-    QString categoryColumn() const { return category ? category->column : QString(); }
+    QString categoryColumn() const { return header.category ? header.category->column : QString(); }
     // Lines and partner carry a discount when the lines store one.
-    bool hasDiscount() const { return lineColumns.contains(QStringLiteral("zk")); }
-    QString right(const char* button) const { return rightsStem + QString::fromLatin1(button) + QStringLiteral("z"); }
+    bool hasDiscount() const { return tables.lineColumns.contains(QStringLiteral("zk")); }
+    QString right(const char* button) const {
+        return list.rightsStem + QString::fromLatin1(button) + QStringLiteral("z");
+    }
 };
 
 // The document kind of a money side (payments, receipts): a header with the

@@ -307,16 +307,16 @@ bool DocumentListForm::currentState(QString* sfsh, QString* sfzf, const QString&
 // What tells un-audit from void in the list: the texts and the operation.
 struct UndoSteps {
     QString empty, isVoid, notAudited;
-    QString DocumentKind::*confirm;
+    QString KindQuestions::*confirm;
     Outcome (*run)(db::Connection&, const DocumentKind&, const QString&, const Operator&, int);
     bool voiding;
 };
 
 namespace {
 const UndoSteps kUnaudit{u"没有要反审的数据!"_s, u"此单据已经作废,不能进行反审操作!"_s,
-                         u"此单据还没有审核,不能进行反审操作!"_s, &DocumentKind::confirmUnaudit, &unauditDocument, false};
+                         u"此单据还没有审核,不能进行反审操作!"_s, &KindQuestions::confirmUnaudit, &unauditDocument, false};
 const UndoSteps kVoid{u"没有要作废的数据!"_s, u"此单据已经作废过了,不能再作废了!"_s,
-                      u"此单据还没有审核,不能作废,如不需要请直接删除!"_s, &DocumentKind::confirmVoid, &voidDocument, true};
+                      u"此单据还没有审核,不能作废,如不需要请直接删除!"_s, &KindQuestions::confirmVoid, &voidDocument, true};
 }  // namespace
 
 void DocumentListForm::undo(const UndoSteps& steps) {
@@ -327,7 +327,7 @@ void DocumentListForm::undo(const UndoSteps& steps) {
         if (sfsh != u"Y"_s) return ui::information(this, steps.notAudited);
         const QString djbh = currentNumber();
         if (!negativeStockOk(djbh, steps.voiding ? database::StockOperation::Void : database::StockOperation::Unaudit)) return;
-        const QString& confirm = m_kind.*steps.confirm;
+        const QString& confirm = m_kind.questions.*steps.confirm;
         if (!confirm.isEmpty() && !ui::question(this, confirm)) return;
         // The automatic money document the operation removes is named and asked about first.
         StoredMoneyDocument stored;
