@@ -200,20 +200,20 @@ QString rowMarks(int rows, int columns) {
 // statement.
 std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connection* c, const DocumentKind& kind,
                                       int lines) {
-    const QString h = kind.headerTable;
+    const QString h = kind.tables.headerTable;
     const std::vector<ld::family::LineSet> sets = kind.lineSets();
     const std::vector<WarehouseRole> roles = kind.warehouses();
     const std::vector<ld::family::MovementLeg> legs = kind.movementLegs();
     const std::vector<int> perSet = linesPerSet(kind, lines);
     c->execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '') ON CONFLICT (dh) DO NOTHING"_s,
-               {u"B"_s + kind.prefix, kind.sequenceName});
+               {u"B"_s + kind.identity.prefix, kind.identity.sequenceName});
     QStringList headColumns{u"djbh"_s, u"kdrq"_s};
     QStringList codeColumns;
     for (const WarehouseRole& r : roles) {
         headColumns << r.codeColumn << r.nameColumn;
         codeColumns << r.codeColumn;
     }
-    if (kind.hasTotal) headColumns << u"ze"_s;
+    if (kind.tables.hasTotal) headColumns << u"ze"_s;
     headColumns << u"czrq"_s << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s;
     const QString insertHeader =
         u"INSERT INTO "_s + h + u" ("_s + headColumns.join(u", "_s) + u") VALUES "_s + rowMarks(1, int(headColumns.size()));
@@ -239,13 +239,14 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
             const QDateTime now = c->serverTime();
             {
                 auto n = c->exec(u"UPDATE sp_lsh SET lsh = lsh + 1 WHERE dh = ? RETURNING lsh"_s,
-                                 {u"B"_s + kind.prefix});
+                                 {u"B"_s + kind.identity.prefix});
                 n.next();
-                djbh = u"B"_s + kind.prefix + u"2601"_s + QString::number(n.integer(u"lsh"_s)).rightJustified(6, u'0');
+                djbh = u"B"_s + kind.identity.prefix + u"2601"_s +
+                       QString::number(n.integer(u"lsh"_s)).rightJustified(6, u'0');
             }
             QVariantList head{djbh, QDate(2026, 1, 5)};
             for (size_t r = 0; r < roles.size(); ++r) head << warehouseOfRole(r) << u"仓库"_s + warehouseOfRole(r);
-            if (kind.hasTotal) head << 7.0 * perSet[0];
+            if (kind.tables.hasTotal) head << 7.0 * perSet[0];
             head << now << kOperator.code << kOperator.name << u"N"_s << u"N"_s;
             c->execute(insertHeader, head);
             qsizetype next = 0;
@@ -280,9 +281,9 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                                  {djbh});
                 while (q.next()) linesOf[set].push_back({q.text(u"spbh"_s), q.number(u"sl"_s)});
             }
-            if (!kind.lineCostColumn.isEmpty()) {
+            if (!kind.stock.lineCostColumn.isEmpty()) {
                 const QString& l = sets[0].table;
-                c->execute(u"UPDATE "_s + l + u" SET "_s + kind.lineCostColumn +
+                c->execute(u"UPDATE "_s + l + u" SET "_s + kind.stock.lineCostColumn +
                                u" = (SELECT kcdj FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh = "_s + l +
                                u".spbh) WHERE djbh = ?"_s,
                            {warehouse[0], djbh});
@@ -304,10 +305,11 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                 const QString ckbh = after.text(u"ckbh"_s), spbh = after.text(u"spbh"_s);
                 const double delta = deltaOf.value({ckbh, spbh});
                 const double kcsl = after.number(u"kcsl"_s), kcdj = after.number(u"kcdj"_s);
-                ledgerValues << now << ckbh << u"仓库"_s + ckbh << kind.noun << djbh << kdrq << u"审核"_s << spbh
-                             << kcsl - delta << (delta > 0 ? delta : 0.0) << (delta < 0 ? -delta : 0.0) << kcsl
-                             << kcdj << kcdj;
-                recordValues << kind.code << djbh << ckbh << spbh << delta << QVariant() << kcdj << kcdj;
+                ledgerValues << now << ckbh << u"仓库"_s + ckbh << kind.identity.noun << djbh << kdrq
+                             << u"审核"_s << spbh << kcsl - delta << (delta > 0 ? delta : 0.0)
+                             << (delta < 0 ? -delta : 0.0) << kcsl << kcdj << kcdj;
+                recordValues << kind.identity.code << djbh << ckbh << spbh << delta << QVariant() << kcdj
+                             << kcdj;
             }
             c->execute(ledger, ledgerValues);
             c->execute(record, recordValues);
@@ -441,11 +443,11 @@ void BM_ConcurrentOperators(benchmark::State& state) {
     // have the connections keep plans that read a whole table for one number.
     gen.fillReceipts(5000, 5, 2000, 5);
     for (const DocumentKind* k : kinds) {
-        if (k->headerTable != u"sp_cgjhb"_s) {
-            gen.fillGeneric(k->headerTable, 5000);
-            gen.fillGeneric(k->lineTable, 25000);
+        if (k->tables.headerTable != u"sp_cgjhb"_s) {
+            gen.fillGeneric(k->tables.headerTable, 5000);
+            gen.fillGeneric(k->tables.lineTable, 25000);
         }
-        t.conn->execute(u"UPDATE "_s + k->headerTable + u" SET sfzf = 'Y'"_s);
+        t.conn->execute(u"UPDATE "_s + k->tables.headerTable + u" SET sfzf = 'Y'"_s);
     }
     gen.fillGeneric(u"sp_kcczjlb"_s, 20000);
     t.conn->execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) SELECT c.ckbh, g.spbh, 0 FROM sp_ckb c, sp_spb g "
@@ -483,7 +485,7 @@ void BM_ConcurrentOperators(benchmark::State& state) {
                     ld::family::DocumentDraft d;
                     d.header = {{u"kdrq"_s, QDate(2026, 1, 1)},
                                 {u"ckbh"_s, u"0"_s + QString::number(1 + rnd.bounded(5))}};
-                    if (kind.hasMoney) d.header.insert(u"cxyje"_s, 0.0);
+                    if (kind.finance.hasMoney) d.header.insert(u"cxyje"_s, 0.0);
                     for (int l = 0; l < 5; ++l) {
                         d.lines.push_back(ld::family::namedLine(kind, {{u"spbh"_s, goodsCode(1 + int(rnd.bounded(50)))},
                                                {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 1.0},
@@ -519,8 +521,9 @@ void BM_ConcurrentOperators(benchmark::State& state) {
         // Stock as the audited, unvoided lines of every kind add it up.
         QStringList moved;
         for (const DocumentKind* k : kinds) {
-            moved << u"SELECT h.ckbh, l.spbh, "_s + QString::number(k->stockSign) + u" * l.sl AS sl FROM "_s +
-                         k->lineTable + u" l JOIN "_s + k->headerTable +
+            moved << u"SELECT h.ckbh, l.spbh, "_s + QString::number(k->stock.stockSign) +
+                         u" * l.sl AS sl FROM "_s + k->tables.lineTable + u" l JOIN "_s +
+                         k->tables.headerTable +
                          u" h ON h.djbh = l.djbh WHERE h.sfsh = 'Y' AND h.sfzf = 'N'"_s;
         }
         const int wrong = t.conn->scalar(

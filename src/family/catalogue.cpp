@@ -37,34 +37,37 @@ QString menuPathOf(const QString& helpChapter) {
 }  // namespace
 
 database::DocumentTables kindTables(const DocumentKind& k) {
-    database::DocumentTables t{.prefix = k.prefix, .headerTable = k.headerTable};
+    database::DocumentTables t{.prefix = k.identity.prefix, .headerTable = k.tables.headerTable};
     for (const LineSet& set : k.lineSets()) t.lineTables << set.table;
     // An advance's offset lines are edited over the stored advance, not saved with it.
-    if (k.settlement && !k.settlement->offsetLineTable.isEmpty()) t.lineTables << k.settlement->offsetLineTable;
+    if (k.finance.settlement && !k.finance.settlement->offsetLineTable.isEmpty())
+        t.lineTables << k.finance.settlement->offsetLineTable;
     return t;
 }
 
 database::KindFacts kindFacts(const DocumentKind& k) {
     // The automatic money document's side settles the kind's documents by
     // their write-off lines; a deposit is booked on the order itself instead.
-    const bool settled = k.money && k.money->side && !k.money->deposit;
+    const bool settled = k.finance.money && k.finance.money->side && !k.finance.money->deposit;
     // A kind's list has the document lists' buttons unless it names its own
     // (the money lists).
-    const bool listed = !k.rightsStem.isEmpty();
-    return {.prefix = k.prefix,
-            .caption = k.noun,
-            .settledBy = settled ? k.money->side->code : QString(),
-            .negated = settled && k.money->negated,
-            .listRights = listed ? k.rightsStem : QString(),
-            .listCaption = listed ? k.listCaption : QString(),
-            .listButtons = k.listButtons};
+    const bool listed = !k.list.rightsStem.isEmpty();
+    return {.prefix = k.identity.prefix,
+            .caption = k.identity.noun,
+            .settledBy = settled ? k.finance.money->side->code : QString(),
+            .negated = settled && k.finance.money->negated,
+            .listRights = listed ? k.list.rightsStem : QString(),
+            .listCaption = listed ? k.list.listCaption : QString(),
+            .listButtons = k.list.listButtons};
 }
 
 void registerKind(const DocumentKind& k) {
     {
         QMutexLocker lock(&catalogueLock());
         auto& c = catalogue();
-        const auto same = std::find_if(c.begin(), c.end(), [&k](const DocumentKind* d) { return d->prefix == k.prefix; });
+        const auto same = std::find_if(c.begin(), c.end(), [&k](const DocumentKind* d) {
+            return d->identity.prefix == k.identity.prefix;
+        });
         if (same != c.end()) {
             *same = &k;
         } else {
@@ -74,15 +77,15 @@ void registerKind(const DocumentKind& k) {
     compileLines(k);
     database::registerDocumentTables(kindTables(k));
     database::registerKindFacts(kindFacts(k));
-    if (!k.action.isEmpty()) shell::describeMenuEntry(kindMenuEntry(k));
+    if (!k.list.action.isEmpty()) shell::describeMenuEntry(kindMenuEntry(k));
 }
 
 shell::MenuEntry kindMenuEntry(const DocumentKind& k) {
-    return {.name = k.action,
-            .caption = k.listCaption,
-            .menuPath = menuPathOf(k.helpChapter),
+    return {.name = k.list.action,
+            .caption = k.list.listCaption,
+            .menuPath = menuPathOf(k.list.helpChapter),
             .right = k.right(""),
-            .formClass = QStringLiteral("T") + k.listForm};
+            .formClass = QStringLiteral("T") + k.list.listForm};
 }
 
 void registerKinds(const std::vector<const DocumentKind*>& kinds) {
@@ -97,8 +100,10 @@ std::vector<const DocumentKind*> registeredDocumentKinds() {
 const DocumentKind* kindOfNumber(const QString& djbh) {
     const DocumentKind* found = nullptr;
     for (const DocumentKind* k : registeredDocumentKinds()) {
-        const QString& prefix = k->prefix;
-        if (!prefix.isEmpty() && djbh.startsWith(prefix) && (!found || prefix.size() > found->prefix.size())) found = k;
+        const QString& prefix = k->identity.prefix;
+        if (!prefix.isEmpty() && djbh.startsWith(prefix) &&
+            (!found || prefix.size() > found->identity.prefix.size()))
+            found = k;
     }
     return found;
 }

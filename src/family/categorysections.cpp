@@ -29,7 +29,9 @@ std::optional<std::pair<QString, QString>> pickDepartment() {
 
 }  // namespace
 
-bool CategorySection::isCategory() const { return m_kind.category && &*m_kind.category == &m_list; }
+bool CategorySection::isCategory() const {
+    return m_kind.header.category && &*m_kind.header.category == &m_list;
+}
 
 void CategorySection::build(DocumentEntryForm& f, HeaderGrid& grid) {
     m_caption = new QLabel(m_list.label, &f);
@@ -57,7 +59,7 @@ bool CategorySection::check(SaveStage stage, SaveCheck& c) {
     if (stage == SaveStage::Required && m_required && m_box->currentText().isEmpty())
         return c.refuse(lb.label + u"不能为空!"_s, m_box);
     if (stage != SaveStage::Lists) return true;
-    if (!forms::textInList(m_box, m_kind.listsIgnoreCase))
+    if (!forms::textInList(m_box, m_kind.header.listsIgnoreCase))
         return c.refuse(u"没有这个"_s + lb.label + u",请从下拉框中选择!"_s, m_box);
     c.header.insert(lb.column, m_box->currentText());
     return true;
@@ -83,7 +85,7 @@ void CategorySection::showSettings(const EntrySettings& stored, const EntryConfi
 }
 
 bool CategorySection::checkSettings() {
-    return sections::settingsInList(m_dialog, m_box, m_kind.listsIgnoreCase,
+    return sections::settingsInList(m_dialog, m_box, m_kind.header.listsIgnoreCase,
                           u"没有这个"_s + m_list.label + u",请从下拉框中选择!"_s);
 }
 
@@ -116,12 +118,12 @@ void CategorySection::searchCriteria(std::vector<reports::Criterion>& criteria, 
     if (!isCategory()) return;
     const QString lb = m_list.column;
     criteria.push_back({.key = lb, .column = lb, .match = reports::Match::WarehouseFilter,
-                        .label = m_list.label, .ignoreCase = m_kind.listsIgnoreCase});
+                        .label = m_list.label, .ignoreCase = m_kind.header.listsIgnoreCase});
     s.texts.insert(lb, m_box->currentText());
 }
 
 void CategorySection::reportColumns(SectionColumns& columns) const {
-    columns.add(ColumnPlace::Scope, {m_kind.category->column, m_kind.category->label, 80});
+    columns.add(ColumnPlace::Scope, {m_kind.header.category->column, m_kind.header.category->label, 80});
 }
 
 void DepartmentSection::build(DocumentEntryForm& f, HeaderGrid& grid) {

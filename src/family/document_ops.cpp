@@ -28,19 +28,20 @@ const QString kProcedureRefused = u"执行语句时出现错误,无返回值!"_s
 const QString kAutomatic = u"自动生成"_s;
 
 void requirePlain(const DocumentKind& k) {
-    QStringList names{k.headerTable};
-    names << k.headerColumns;
+    QStringList names{k.tables.headerTable};
+    names << k.tables.headerColumns;
     for (const LineSet& set : k.lineSets()) names << set.table << set.columns;
     for (const LineSet& set : k.lineSets())
         for (const LineNumberRule& n : set.rules.numbers) names << n.column;
-    for (const database::MoneySide* side : {k.money ? k.money->side : nullptr, k.settlement}) {
+    for (const database::MoneySide* side :
+         {k.finance.money ? k.finance.money->side : nullptr, k.finance.settlement}) {
         if (side)
             names << side->headerTable << side->lineTable << side->settledTable << side->offsetLineTable
                   << side->orderTable;
     }
-    names << k.newHeaderValues.keys();
-    if (!k.executedColumn.isEmpty()) names << k.executedColumn;
-    names << k.finishedColumn;
+    names << k.tables.newHeaderValues.keys();
+    if (!k.drawing.executedColumn.isEmpty()) names << k.drawing.executedColumn;
+    names << k.drawing.finishedColumn;
     for (const QString& n : names) {
         if (!isPlainIdentifier(n)) throw db::DbError(u"单据类型的名称不合法: "_s + n);
     }
@@ -77,7 +78,7 @@ void checkNumbers(QVariantMap& values, const std::vector<LineNumberRule>& column
 void checkLines(const DocumentKind& k, const CompiledLineSet& set, std::vector<LineDraft>& lines, int amountDecimals) {
     for (LineDraft& l : lines) {
         checkLineNumbers(l.values, set, amountDecimals);
-        if (!k.nonNegativeLines) continue;
+        if (!k.questions.nonNegativeLines) continue;
         for (const CompiledLineSet::Number& n : set.numbers) {
             if (l.values[n.at].toDouble() < 0)
                 throw Refusal{set.lineName(set.keyAt >= 0 ? l.values[set.keyAt] : QVariant()) + n.rule.title +
@@ -91,8 +92,8 @@ void checkLines(const DocumentKind& k, const CompiledLineSet& set, std::vector<L
 DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int amountDecimals, bool linesSettled) {
     DocumentDraft out = d;
     // The amount paid or received with the document is named as its entry form labels it.
-    const QString paid = k.money ? k.money->amountLabel : u"金额"_s;
-    checkNumbers(out.header, headerNumbers(), k.headerColumns, amountDecimals,
+    const QString paid = k.finance.money ? k.finance.money->amountLabel : u"金额"_s;
+    checkNumbers(out.header, headerNumbers(), k.tables.headerColumns, amountDecimals,
                  [&](const LineNumberRule& n) { return n.column == u"cxyje"_s ? paid : n.title; });
     const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
     out.moreLines.resize(lines->sets.size() - 1);
@@ -161,7 +162,7 @@ void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& heade
 void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& djbh) {
     const std::vector<WarehouseRole> roles = k.warehouses();
     if (roles.empty() && !compiledLines(k)->refusesBelowZeroAtAudit) return;
-    if (!database::mayAudit(database::lockHeader(c, k.headerTable, djbh))) return;
+    if (!database::mayAudit(database::lockHeader(c, k.tables.headerTable, djbh))) return;
     if (const QString refused = lineAuditRefusal(c, k, djbh); !refused.isEmpty()) throw Refusal{refused};
     if (roles.empty()) return;
     // One statement reads every role's code and whether the list holds it.
@@ -170,8 +171,9 @@ void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& 
         columns << u"h."_s + roles[i].codeColumn << u"CASE WHEN EXISTS (SELECT 1 FROM sp_ckb w WHERE w.ckbh = h."_s +
                                                       roles[i].codeColumn + u") THEN 1 ELSE 0 END AS listed"_s +
                                                       QString::number(i);
-    auto q = c.exec(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + k.headerTable + u" h WHERE h.djbh = ?"_s,
-                    {djbh});
+    auto q = c.exec(
+        u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + k.tables.headerTable + u" h WHERE h.djbh = ?"_s,
+        {djbh});
     if (!q.next()) return;
     QVariantMap header;
     for (size_t i = 0; i < roles.size(); ++i) {
@@ -226,7 +228,7 @@ const WrittenLine* refusedAlone(db::Connection& c, const DocumentKind& k, const 
         for (const WrittenLine& line : lines) {
             const std::vector<db::Statement> st = db::insertStatements(
                 line.first->table, QStringList{u"djbh"_s} + line.first->columns,
-                {QVariantList{k.prefix} + line.second->values});
+                {QVariantList{k.identity.prefix} + line.second->values});
             try {
                 c.execute(st.front().sql, st.front().values);
             } catch (const db::DbError& e) {
@@ -307,12 +309,12 @@ struct HeaderRow {
 // `lock`: locked for the rest of the transaction.
 HeaderRow readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh, bool lock = false) {
     QString columns = u"*"_s;
-    if (const database::Table* t = database::findTable(k.headerTable)) {
+    if (const database::Table* t = database::findTable(k.tables.headerTable)) {
         QStringList names;
         for (const database::Column& col : t->columns) names << col.name;
         columns = names.join(u", "_s);
     }
-    auto q = c.exec(u"SELECT "_s + columns + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s +
+    auto q = c.exec(u"SELECT "_s + columns + u" FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s +
                         (lock ? c.dialect().forUpdate() : QString()),
                     {djbh});
     HeaderRow h;
@@ -334,7 +336,7 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
 // through its own kind (auditAutomatic).
 QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const HeaderRow& h, const QString& djbh,
                             const Operator& op, const QDateTime& now, int decimals) {
-    const MoneyDocumentKind& m = *k.money;
+    const MoneyDocumentKind& m = *k.finance.money;
     // A negated money document shows the money going the other way: its total
     // and its line's settled amounts carry the document's amounts negated.
     const double sign = m.negated ? -1.0 : 1.0;
@@ -403,7 +405,8 @@ QString stateCondition(Step step) {
 // in the state the step leaves from.
 db::Statement headerUpdate(const DocumentKind& k, const QString& djbh, Step step, const QStringList& sets,
                            const QVariantList& vals) {
-    return {u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s + stateCondition(step),
+    return {u"UPDATE "_s + k.tables.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s +
+                stateCondition(step),
             vals + QVariantList{djbh}};
 }
 
@@ -468,7 +471,7 @@ void clearSourceRecord(db::Connection& c, const database::MoneySide& s, const He
 // own. Gives back the header read under its lock.
 ProcedureRun runSettlement(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step,
                            const database::ClosingWrite& closing, int decimals) {
-    const database::MoneySide& s = *k.settlement;
+    const database::MoneySide& s = *k.finance.settlement;
     const database::MoneyStep locked = database::lockMoneyStep(c, s, djbh);
     if (const QString refusal = stateRefusal(locked.state, step); !refusal.isEmpty()) throw Refusal{refusal};
     HeaderRow h{locked.header};
@@ -491,14 +494,14 @@ ProcedureRun runSettlement(db::Connection& c, const DocumentKind& k, const QStri
 // procedure sends it with its own last write.
 ProcedureRun runProcedure(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step,
                           const database::ClosingWrite& closing, int decimals) {
-    if (k.settlement) return runSettlement(c, k, djbh, step, closing, decimals);
-    if (k.hasProcedures) {
+    if (k.finance.settlement) return runSettlement(c, k, djbh, step, closing, decimals);
+    if (k.stock.hasProcedures) {
         const database::ProcedureResult r = runRoutine(
             [&] { return database::runStockOperation(c, stockKindOf(k), djbh, routineStep(step), closing); });
         if (r.closedRows >= 0) requireHeaderUpdated(r.closedRows, djbh);
         return {r.outputs.value(database::kLockedHeaderOutput).toMap(), r.closedRows >= 0};
     }
-    const QString refusal = stateRefusal(database::lockHeader(c, k.headerTable, djbh), step);
+    const QString refusal = stateRefusal(database::lockHeader(c, k.tables.headerTable, djbh), step);
     if (!refusal.isEmpty()) throw Refusal{refusal};
     return {};
 }
@@ -522,8 +525,9 @@ enum class Undo { Unaudit, Void };
 StoredMoneyDocument readStoredMoneyDocument(db::Connection& c, const DocumentKind& k, const HeaderRow& h) {
     StoredMoneyDocument m;
     m.number = h.text(u"cwdh"_s);
-    if (!k.money || !k.hasMoney || m.number.isEmpty()) return m;
-    auto q = c.exec(u"SELECT sfsh, sfzf FROM "_s + k.money->side->headerTable + u" WHERE djbh = ?"_s, {m.number});
+    if (!k.finance.money || !k.finance.hasMoney || m.number.isEmpty()) return m;
+    auto q = c.exec(u"SELECT sfsh, sfzf FROM "_s + k.finance.money->side->headerTable + u" WHERE djbh = ?"_s,
+                    {m.number});
     if (!q.next()) return m;
     m.exists = true;
     const bool audited = q.text(u"sfsh"_s) == u"Y"_s;
@@ -539,8 +543,8 @@ StoredMoneyDocument readStoredMoneyDocument(db::Connection& c, const DocumentKin
 // moved and `sfcw` by the settlement rule, or a deposit's `cwyje`.
 void settledColumns(const DocumentKind& k, const HeaderRow& h, double added, int decimals, QStringList& sets,
                     QVariantList& vals) {
-    if (!k.money || !k.hasMoney) return;
-    if (k.money->deposit) {
+    if (!k.finance.money || !k.finance.hasMoney) return;
+    if (k.finance.money->deposit) {
         if (added == 0) return;
         sets << u"cwyje = ?"_s;
         vals << roundTo(roundTo(h.value(u"cwyje"_s), decimals) + added, decimals);
@@ -563,8 +567,8 @@ void settledColumns(const DocumentKind& k, const HeaderRow& h, double added, int
 // save locks it before it changes what its lines book (lockSettlement), so the
 // answer holds until the commit.
 void refuseWhileWrittenOff(db::Connection& c, const DocumentKind& k, const QString& djbh, const QString& own) {
-    if (!k.money || !k.hasMoney || k.money->deposit) return;
-    const database::MoneySide* side = k.money->side;
+    if (!k.finance.money || !k.finance.hasMoney || k.finance.money->deposit) return;
+    const database::MoneySide* side = k.finance.money->side;
     switch (database::settledBy(c, *side, djbh, own)) {
     case database::SettledBy::Nothing: return;
     case database::SettledBy::WriteOff:
@@ -593,7 +597,7 @@ void undoIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const
     }
     // A document without a money document is done with the header update.
     const auto closing = [&](const QVariantMap& header) -> db::Statement {
-        if (k.money && k.hasMoney && !HeaderRow{header}.text(u"cwdh"_s).isEmpty()) return {};
+        if (k.finance.money && k.finance.hasMoney && !HeaderRow{header}.text(u"cwdh"_s).isEmpty()) return {};
         return headerUpdate(k, djbh, step, sets, vals);
     };
     ProcedureRun run = runProcedure(c, k, djbh, step, closing, decimals);
@@ -606,12 +610,13 @@ void undoIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const
     // not the setting as it reads today: only what the audit added is
     // taken back, and a document audited meanwhile in the money module
     // holds the document until it is un-audited there.
-    if (k.money && k.hasMoney && !h.text(u"cwdh"_s).isEmpty())
-        database::lockSettlement(c, {{k.headerTable, djbh}}, {{k.money->side->headerTable, h.text(u"cwdh"_s)}});
+    if (k.finance.money && k.finance.hasMoney && !h.text(u"cwdh"_s).isEmpty())
+        database::lockSettlement(c, {{k.tables.headerTable, djbh}},
+                                 {{k.finance.money->side->headerTable, h.text(u"cwdh"_s)}});
     const StoredMoneyDocument money = readStoredMoneyDocument(c, k, h);
     refuseWhileWrittenOff(c, k, djbh, money.createdAudited ? money.number : QString());
-    if (!money.number.isEmpty() && k.money && k.hasMoney) {
-        const MoneyDocumentKind& m = *k.money;
+    if (!money.number.isEmpty() && k.finance.money && k.finance.hasMoney) {
+        const MoneyDocumentKind& m = *k.finance.money;
         // Offsets against payables would point at nothing once the advance is gone.
         if (m.deposit &&
             c.exists(u"SELECT 1 FROM "_s + m.side->offsetLineTable + u" WHERE djbh = ?"_s, {money.number})) {
@@ -625,12 +630,12 @@ void undoIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const
 
 // Deletes an unaudited document inside the caller's transaction.
 Outcome deleteIn(db::Connection& c, const DocumentKind& k, const QString& djbh) {
-    const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
+    const database::HeaderState s = database::lockHeader(c, k.tables.headerTable, djbh);
     if (!s.found) return {.ret = 1, .message = u"没有要删除的数据!"_s};
     if (s.sfsh == u"Y"_s) return {.ret = 1, .message = u"审核过的单据不能删除!"_s};
     refuseWhileWrittenOff(c, k, djbh, {});
     for (const LineSet& set : k.lineSets()) c.execute(u"DELETE FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
-    c.execute(u"DELETE FROM "_s + k.headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
+    c.execute(u"DELETE FROM "_s + k.tables.headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
     return {};
 }
 
@@ -681,7 +686,9 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
     // A document that was paid nothing on the spot is done with the header
     // update, which settles it again by its total as saved.
     const auto closing = [&](const QVariantMap& header) -> db::Statement {
-        if (k.money && k.hasMoney && roundTo(HeaderRow{header}.value(u"cxyje"_s), amountDecimals) != 0) return {};
+        if (k.finance.money && k.finance.hasMoney &&
+            roundTo(HeaderRow{header}.value(u"cxyje"_s), amountDecimals) != 0)
+            return {};
         QStringList closingSets = sets;
         QVariantList closingVals = vals;
         settledColumns(k, HeaderRow{header}, 0, amountDecimals, closingSets, closingVals);
@@ -690,12 +697,12 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
     ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing, amountDecimals);
     if (run.closed) return;
     QString automatic;  // the money document audited with this one
-    if (k.money && k.hasMoney) {
+    if (k.finance.money && k.finance.hasMoney) {
         const HeaderRow h = headerAfter(c, k, djbh, std::move(run.locked));
         const double paid = roundTo(h.value(u"cxyje"_s), amountDecimals);
-        if (!dataset::isStorable(paid)) throw Refusal{k.money->saveFailure};
+        if (!dataset::isStorable(paid)) throw Refusal{k.finance.money->saveFailure};
         if (paid != 0) {
-            const MoneySetting money = readMoneySetting(c, k.money->settingsKey);
+            const MoneySetting money = readMoneySetting(c, k.finance.money->settingsKey);
             if (money.on) {
                 const QString number = createMoneyDocument(c, k, h, djbh, op, now, amountDecimals);
                 // What the audit did is recorded with the document, so its
@@ -709,7 +716,7 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
         settledColumns(k, h, 0, amountDecimals, sets, vals);
     }
     updateHeader(c, k, djbh, Step::Audit, sets, vals);
-    if (!automatic.isEmpty()) auditAutomatic(c, *k.money->side, automatic, op, amountDecimals, now);
+    if (!automatic.isEmpty()) auditAutomatic(c, *k.finance.money->side, automatic, op, amountDecimals, now);
 }
 
 // Audits the money document an audit wrote, through its kind as the money
@@ -746,14 +753,14 @@ database::StockKind stockKindOf(const DocumentKind& k) {
                         .costLeg = leg.costLeg,
                         .skipsZero = leg.skipsZero});
     }
-    return {.code = k.code,
+    return {.code = k.identity.code,
             .ledgerType = k.ledgerTypeName(),
-            .headerTable = k.headerTable,
-            .lineTable = k.lineTable,
+            .headerTable = k.tables.headerTable,
+            .lineTable = k.tables.lineTable,
             .sign = 0,
-            .sourceLineTable = k.sourceLineTable,
-            .sourceQuantityColumn = k.sourceQuantityColumn,
-            .lineCostColumn = k.lineCostColumn,
+            .sourceLineTable = k.drawing.sourceLineTable,
+            .sourceQuantityColumn = k.drawing.sourceQuantityColumn,
+            .lineCostColumn = k.stock.lineCostColumn,
             .legs = legs};
 }
 
@@ -775,13 +782,14 @@ QString lineAuditRefusal(db::Connection& c, const DocumentKind& k, const QString
 
 bool warnsOfNegativeStock(const DocumentKind& k, int spfkcstx) {
     using Check = DocumentKind::NegativeStockCheck;
-    if (!k.hasProcedures || k.movementLegs().empty() || k.negativeStockCheck == Check::Never) return false;
-    return k.negativeStockCheck == Check::Always || spfkcstx != 0;
+    if (!k.stock.hasProcedures || k.movementLegs().empty() || k.stock.negativeStockCheck == Check::Never)
+        return false;
+    return k.stock.negativeStockCheck == Check::Always || spfkcstx != 0;
 }
 
 std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, const DocumentKind& k,
                                                             const QString& djbh, database::StockOperation op) {
-    if (!k.hasProcedures) return {};
+    if (!k.stock.hasProcedures) return {};
     return database::previewNegativeStock(c, stockKindOf(k), djbh, op);
 }
 
@@ -800,14 +808,14 @@ MoneySetting readMoneySetting(db::Connection& c, const QString& settingsKey) {
 }
 
 StoredMoneyDocument storedMoneyDocument(db::Connection& c, const DocumentKind& k, const QString& djbh) {
-    if (!k.money || !k.hasMoney) return {};
+    if (!k.finance.money || !k.finance.hasMoney) return {};
     requirePlain(k);
     return readStoredMoneyDocument(c, k, readHeader(c, k, djbh));
 }
 
 QString moneyDocumentQuestion(const DocumentKind& k, const StoredMoneyDocument& m, bool voiding) {
-    if (!k.money || !m.exists) return {};
-    const MoneyDocumentKind& money = *k.money;
+    if (!k.finance.money || !m.exists) return {};
+    const MoneyDocumentKind& money = *k.finance.money;
     const QString operation = voiding ? u"作废"_s : u"反审"_s;
     const QString removes = operation + u"将会自动删除掉此"_s + money.side->noun + u",真的要"_s + operation + u"吗"_s;
     if (m.createdAudited) return money.headAudited + m.number + u","_s + removes + u"?"_s;
@@ -825,8 +833,8 @@ struct HeaderValues {
 
 HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const Operator& op, const QVariant& now,
                           int amountDecimals) {
-    HeaderValues h{k.headerColumns, valuesOf(d.header, k.headerColumns)};
-    if (k.hasTotal) {
+    HeaderValues h{k.tables.headerColumns, valuesOf(d.header, k.tables.headerColumns)};
+    if (k.tables.hasTotal) {
         h.columns << u"ze"_s;
         h.values << lineAmountTotal(k, d, amountDecimals);
     }
@@ -847,7 +855,7 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
     // saving statement itself.
     HeaderValues h = headerValues(k, d, op, database::savingTime(), amountDecimals);
     // A new document is unaudited and not void unless its writer says otherwise.
-    QVariantMap start = k.newHeaderValues;
+    QVariantMap start = k.tables.newHeaderValues;
     start.insert(u"sfsh"_s, u"N"_s);
     start.insert(u"sfzf"_s, u"N"_s);
     for (auto v = state.begin(); v != state.end(); ++v) start.insert(v.key(), v.value());
@@ -855,15 +863,15 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
         h.columns << v.key();
         h.values << v.value();
     }
-    if (k.hasMoney && k.money && k.money->deposit) {
+    if (k.finance.hasMoney && k.finance.money && k.finance.money->deposit) {
         h.columns << u"cwdh"_s << u"cwyje"_s;
         h.values << u""_s << 0.0;
-    } else if (k.hasMoney) {
+    } else if (k.finance.hasMoney) {
         h.columns << u"cwdh"_s << u"yje"_s << u"sfcw"_s;
         h.values << u""_s << 0.0 << settledFlag(h.values.value(h.columns.indexOf(u"ze"_s)).toDouble(), 0);
     }
     std::vector<database::NumberedRows> writes{
-        {.table = k.headerTable, .numberColumn = u"djbh"_s, .columns = h.columns, .rows = {h.values}}};
+        {.table = k.tables.headerTable, .numberColumn = u"djbh"_s, .columns = h.columns, .rows = {h.values}}};
     const std::vector<LineSet> sets = k.lineSets();
     for (size_t s = 0; s < sets.size(); ++s) {
         std::vector<QVariantList> lines;
@@ -874,7 +882,10 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
     database::NumberedFault fault;
     try {
         r.djbh = database::insertNumbered(
-            c, database::documentNumberRequest(k.prefix, k.sequenceName, k.headerTable, QDate()), writes, &fault);
+            c,
+            database::documentNumberRequest(k.identity.prefix, k.identity.sequenceName, k.tables.headerTable,
+                                            QDate()),
+            writes, &fault);
     } catch (const db::DbError& e) {
         if (e.isRetryable()) throw;
         throw Refusal{addFailure(c, k, d, fault, failure)};
@@ -887,7 +898,7 @@ SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const Docume
                           int amountDecimals) {
     db::Transaction tx(c);
     const HeaderValues h = headerValues(k, d, op, c.serverTime(), amountDecimals);
-    const database::HeaderState s = database::lockHeader(c, k.headerTable, d.djbh);
+    const database::HeaderState s = database::lockHeader(c, k.tables.headerTable, d.djbh);
     if (!s.found) throw Refusal{u"此单据已经删除了,不能修改!"_s};
     if (s.sfsh == u"Y"_s) throw Refusal{u"此单据已经审核了,不能修改!"_s};
     const std::vector<LineSet> lineSets = k.lineSets();
@@ -896,17 +907,18 @@ SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const Docume
     for (const QString& col : h.columns) sets << col + u" = ?"_s;
     QVariantList values = h.values;
     // A document the engine wrote automatically is one edited by hand from now on.
-    if (k.newHeaderValues.contains(u"djlx"_s)) {
+    if (k.tables.newHeaderValues.contains(u"djlx"_s)) {
         sets << u"djlx = CASE WHEN djlx = ? THEN ? ELSE djlx END"_s;
         values << kAutomatic << u"自动转手动"_s;
     }
     // The money booked stays; whether it settles the document follows the new total.
-    if (k.money && k.hasMoney && !k.money->deposit) {
-        const QVariant yje = c.scalar(u"SELECT yje FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {d.djbh});
+    if (k.finance.money && k.finance.hasMoney && !k.finance.money->deposit) {
+        const QVariant yje =
+            c.scalar(u"SELECT yje FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {d.djbh});
         const QVariantMap settled{{u"ze"_s, h.values.value(h.columns.indexOf(u"ze"_s))}, {u"yje"_s, yje}};
         settledColumns(k, HeaderRow{settled}, 0, amountDecimals, sets, values);
     }
-    const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + sets.join(u", "_s) +
+    const int n = c.execute(u"UPDATE "_s + k.tables.headerTable + u" SET "_s + sets.join(u", "_s) +
                                 u" WHERE djbh = ? AND sfsh = 'N'"_s,
                             values + QVariantList{d.djbh});
     if (n != 1) throw Refusal{u"此单据已经审核了,不能修改!"_s};
@@ -979,12 +991,12 @@ Outcome finishDocument(db::Connection& c, const DocumentKind& k, const QString& 
     try {
         requirePlain(k);
         db::Transaction tx(c);
-        const database::HeaderState s = database::lockHeader(c, k.headerTable, djbh);
+        const database::HeaderState s = database::lockHeader(c, k.tables.headerTable, djbh);
         if (!s.found) return {.ret = 1, .message = u"没有选中数据!"_s};
         if (s.sfsh != u"Y"_s) return {.ret = 1, .message = u"此单据还没有审核!"_s};
         if (s.sfzf == u"Y"_s) return {.ret = 1, .message = u"此单据已经被作废!"_s};
-        const QString& flag = k.finishedColumn;
-        const int n = c.execute(u"UPDATE "_s + k.headerTable + u" SET "_s + flag +
+        const QString& flag = k.drawing.finishedColumn;
+        const int n = c.execute(u"UPDATE "_s + k.tables.headerTable + u" SET "_s + flag +
                                     u" = 'Y' WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N' AND "_s + flag + u" = 'N'"_s,
                                 {djbh});
         if (n != 1) return {.ret = 1, .message = u"此单据已经处于完成状态了!"_s};

@@ -112,10 +112,10 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     // Each section its boxes, the header's order; a kind without a partner
     // keeps the partner's boxes hidden.
     m_sections = headerSections(kind, nullptr);
-    for (const HeaderCategory& choice : kind.choices)
+    for (const HeaderCategory& choice : kind.header.choices)
         m_sections.push_back(std::make_unique<CategorySection>(kind, choice, nullptr));
     for (const std::unique_ptr<HeaderSection>& s : m_sections) s->buildSettings(boxes);
-    if (!kind.hasPartner) {
+    if (!kind.header.hasPartner) {
         m_hiddenPartner = std::make_unique<PartnerSection>(kind);
         m_hiddenPartner->buildSettings(boxes);
         m_hiddenPartner->hideSettings();
@@ -123,8 +123,8 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     // The default quantity of lines that keep one.
     QLineEdit* quantity = boxes.edit(u"Edit92"_s, u"数量"_s);
     m_edits.insert(quantity->objectName(), quantity);
-    quantity->setVisible(kind.lineColumns.contains(u"sl"_s));
-    boxes.lastCaption()->setVisible(kind.lineColumns.contains(u"sl"_s));
+    quantity->setVisible(kind.tables.lineColumns.contains(u"sl"_s));
+    boxes.lastCaption()->setVisible(kind.tables.lineColumns.contains(u"sl"_s));
     v->addWidget(defaults);
     connect(e1, &QLineEdit::editingFinished, this, [this] { ui::guarded(this, kFault, [this] { lookupStaff(false); }); });
     connect(b5, &QPushButton::clicked, this, [this] {
@@ -193,7 +193,8 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     QPushButton* quit = pushButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
     top->addLayout(buttons);
     connect(help, &QPushButton::clicked, this, [this] {
-        shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
+        shell::showHelp(this, m_kind.list.helpChapter.split(u'\\', Qt::SkipEmptyParts),
+                        m_kind.list.listCaption);
     });
     connect(ok, &QPushButton::clicked, this, &DocumentSettingsForm::SpeedButton1Click);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
@@ -227,7 +228,7 @@ void DocumentSettingsForm::showEvent(QShowEvent* e) {
 void DocumentSettingsForm::FormShow() {
     if (!ui::guarded(this, kFault, [this] {
             db::Connection& c = shell::businessDb();
-            const EntrySettings stored = loadEntrySettings(c, m_kind.settingsPrefix);
+            const EntrySettings stored = loadEntrySettings(c, m_kind.list.settingsPrefix);
             const EntryConfig e = entryConfig(stored, m_kind.forms.defaultPriceSource, m_kind.categoryColumn());
             m_ticks.value(u"CheckBox1"_s)->setChecked(e.handlerRequired);
             m_edits.value(u"Edit1"_s)->setText(e.handler);
@@ -256,12 +257,12 @@ void DocumentSettingsForm::SpeedButton1Click() {
         for (const std::unique_ptr<HeaderSection>& s : m_sections)
             if (!s->checkSettings()) return;
         QLineEdit* qty = m_edits.value(u"Edit92"_s);
-        if (m_kind.lineColumns.contains(u"sl"_s)) {
+        if (m_kind.tables.lineColumns.contains(u"sl"_s)) {
             const BoxNumber sl = readDefaultQuantity(qty->text(), dataset::formatDecimals(::gSpSz.slgs));
             if (!sl.ok()) return ui::information(this, sl.message);
             // Kinds without stock have no meaning for a negative quantity; a
             // return's direction is its kind's, never a sign.
-            if (*sl.value < 0 && (m_kind.movementLegs().empty() || m_kind.nonNegativeLines))
+            if (*sl.value < 0 && (m_kind.movementLegs().empty() || m_kind.questions.nonNegativeLines))
                 return ui::information(this, u"数量不能小于零!"_s);
             if (*sl.value < 0 && !ui::question(this, u"输入的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u",是否真的要保存?"_s)) return;
             qty->setText(dataset::formatNumber(*sl.value, ::gSpSz.slgs));
@@ -300,7 +301,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
             {u"jbr"_s, u"经办人"_s, {yn(ticked("CheckBox1")), text("Edit1"), {}}, !ticked("CheckBox1") && text("Edit1").isEmpty()}};
         std::vector<SettingWrite> rules;
         for (const std::unique_ptr<HeaderSection>& s : m_sections) s->settingsItems(items, rules);
-        if (m_kind.lineColumns.contains(u"sl"_s))
+        if (m_kind.tables.lineColumns.contains(u"sl"_s))
             items.push_back({u"sl"_s, u"数量"_s, {u"N"_s, text("Edit92"), {}}, text("Edit92") == u"0"_s});
         if (takesGoods())
             items.push_back({u"dj"_s, u"单价"_s, {u"N"_s, price, {}}, price == m_kind.forms.defaultPriceSource});
@@ -310,7 +311,7 @@ void DocumentSettingsForm::SpeedButton1Click() {
         const QString gbwz = m_radios.value(u"RadioButton9"_s)->isChecked() ? u"2"_s : u"1"_s;
         if (takesGoods()) items.push_back({u"gbwz"_s, u"光标位置"_s, {u"N"_s, gbwz, {}}, gbwz == u"1"_s});
         items.push_back({u"bcwdjh"_s, u"保存完单据后"_s, {u"N"_s, after, {}}, after == u"3"_s});
-        const Outcome o = saveEntrySettings(shell::businessDb(), m_kind.settingsPrefix, items);
+        const Outcome o = saveEntrySettings(shell::businessDb(), m_kind.list.settingsPrefix, items);
         if (!o.ok()) return ui::information(this, o.message);
         if (List) List->applyDiscountColumns();
         ui::information(this, u"数据保存成功!"_s);
@@ -323,7 +324,8 @@ void DocumentSettingsForm::SpeedButton1Click() {
 DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, Execution execution)
     : DocumentFindForm(kind, parent,
                        execution == Execution::Shown
-                           ? std::optional<StateGroup>(StateGroup{u"执行情况"_s, kind.finishedColumn, u"已完成"_s, u"未完成"_s})
+                           ? std::optional<StateGroup>(StateGroup{u"执行情况"_s, kind.drawing.finishedColumn,
+                                                                  u"已完成"_s, u"未完成"_s})
                            : std::nullopt) {}
 
 DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, const StateGroup& state)
@@ -448,7 +450,7 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     : QDialog(parent), m_kind(kind), m_role(role), m_target(target) {
     const bool draws = role == Role::Draw;
     if (!draws) setObjectName(kind.forms.copyPickerForm);
-    setWindowTitle(kind.listCaption);
+    setWindowTitle(kind.list.listCaption);
     m_window = new ListWindow(this, kFault, ListWindow::Bar::Buttons);
     ListWindow& w = *m_window;
     w.button("SpeedButton66", u"最近&U"_s, this, &DocumentCopyPicker::SpeedButton66Click);
@@ -479,9 +481,9 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
             auto it = std::find_if(cols.begin(), cols.end(), [&](const FormColumn& c) { return c.field == field; });
             cols.insert(it == cols.end() ? it : it + 1, more.begin(), more.end());
         };
-        after(headerColumns, u"bbmc"_s, {{kind.finishedColumn, u"已完成"_s, 40}});
+        after(headerColumns, u"bbmc"_s, {{kind.drawing.finishedColumn, u"已完成"_s, 40}});
         after(lineColumns, u"sl"_s,
-              {{kind.executedColumn, kind.executedTitle, 70, ColumnFormat::Quantity},
+              {{kind.drawing.executedColumn, kind.drawing.executedTitle, 70, ColumnFormat::Quantity},
                {u"hssl"_s, u"还剩数量"_s, 70, ColumnFormat::Quantity}});
     }
     w.doubleClickRuns(lineGrid(), [this] { SpeedButton55Click(); });
@@ -491,7 +493,7 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
                      .lines = [&kind, draws](const QString& custom) {
                          return draws ? sourceLineSql(kind, custom) : lineListSql(kind, custom);
                      },
-                     .finishedColumn = draws ? kind.finishedColumn : QString()});
+                     .finishedColumn = draws ? kind.drawing.finishedColumn : QString()});
     ui::guarded(this, kFault, [&] {
         g->setRules(kindRules(kind));
         g->show(draws ? sourceHeaderSql(kind, true, 100) : headerListSql(kind, 100));
@@ -507,8 +509,8 @@ void DocumentCopyPicker::showHeaders(const QString& sql, const QVariantList& val
 }
 
 void DocumentCopyPicker::showSearch(const QString& condition, const QVariantList& values) {
-    showHeaders(u"SELECT * FROM "_s + m_kind.headerTable + u" WHERE djbh LIKE '"_s + m_kind.prefix + u"%'"_s +
-                    condition + u" ORDER BY id DESC"_s,
+    showHeaders(u"SELECT * FROM "_s + m_kind.tables.headerTable + u" WHERE djbh LIKE '"_s +
+                    m_kind.identity.prefix + u"%'"_s + condition + u" ORDER BY id DESC"_s,
                 values);
 }
 
@@ -546,13 +548,13 @@ void finishFromPicker(QWidget* parent, const DocumentKind& kind, ListGrids& list
         if (h.isEmpty()) return ui::information(parent, u"没有选中数据!"_s);
         if (h.value(u"sfsh"_s).toString() != u"Y"_s) return ui::information(parent, u"此单据还没有审核!"_s);
         if (h.value(u"sfzf"_s).toString() == u"Y"_s) return ui::information(parent, u"此单据已经被作废!"_s);
-        if (h.value(kind.finishedColumn).toString() == u"Y"_s)
+        if (h.value(kind.drawing.finishedColumn).toString() == u"Y"_s)
             return ui::information(parent, u"此单据已经处于完成状态了!"_s);
         if (!ui::question(parent, u"真的要标识此单据为完成状态吗?"_s)) return;
         const Outcome o = finishDocument(shell::businessDb(), kind, djbh);
         if (!o.ok()) return ui::information(parent, o.message);
         dataset::DataSet* d = list.headers()->dataSet();
-        d->setValue(d->current(), d->fieldIndex(kind.finishedColumn), u"Y"_s);
+        d->setValue(d->current(), d->fieldIndex(kind.drawing.finishedColumn), u"Y"_s);
         list.headers()->viewport()->update();
     });
 }
@@ -652,7 +654,8 @@ bool DocumentCopyPicker::copy(const std::vector<int>& rows, bool single) {
         if (negative(row, "sl"))
             refusal = goods + u"的商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() + u"的意思,不能选择!"_s;
         else if (negative(row, "je"))
-            refusal = goods + u"的商品的金额为负数,代表"_s + m_kind.negativeAmountAtAudit + u"的意思,不能选择!"_s;
+            refusal = goods + u"的商品的金额为负数,代表"_s + m_kind.questions.negativeAmountAtAudit +
+                      u"的意思,不能选择!"_s;
         else if (omit && lineCompleted(lineRow(row), ::gSpSz.slws))
             refusal = goods + u"的商品已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s;
         if (!refusal.isEmpty()) {

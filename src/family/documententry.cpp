@@ -106,7 +106,8 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     m_commands->bind(m_print, m_commands->add(m_print->objectName(), m_print->text(), shell::rightCheck(kind.right(kind.forms.printRight)),
                                               this, &DocumentEntryForm::SpeedButton9Click));
     connect(help, &QToolButton::clicked, this, [this] {
-        shell::showHelp(this, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), m_kind.listCaption);
+        shell::showHelp(this, m_kind.list.helpChapter.split(u'\\', Qt::SkipEmptyParts),
+                        m_kind.list.listCaption);
     });
     connect(exit, &QToolButton::clicked, this, &QDialog::close);
     m_lookBar = new QWidget(this);
@@ -433,13 +434,15 @@ void DocumentEntryForm::ComboBox51Change() {
 // The lists of the header boxes and the lines' units, read afresh: one step
 // per list the opening names in its failure, then the others (the warehouses).
 std::vector<ui::FillStep> DocumentEntryForm::listSteps() {
-    std::vector<std::pair<QString, QString>> named{{u"sp_jzfsb"_s, u"结帐方式"_s},
-                                                   {u"sp_bbyhlb"_s, u"交易币别"_s},
-                                                   {u"sp_dwb"_s, u"单位"_s},
-                                                   // Kinds trading with customers receive by it.
-                                                   {u"sp_zffsb"_s, m_kind.salespersons ? u"支收方式"_s : u"支付方式"_s},
-                                                   {u"sp_zhxxb"_s, u"帐户名称"_s}};
-    if (m_kind.category) named.push_back({m_kind.category->table, m_kind.category->label});
+    std::vector<std::pair<QString, QString>> named{
+        {u"sp_jzfsb"_s, u"结帐方式"_s},
+        {u"sp_bbyhlb"_s, u"交易币别"_s},
+        {u"sp_dwb"_s, u"单位"_s},
+        // Kinds trading with customers receive by it.
+        {u"sp_zffsb"_s, m_kind.header.salespersons ? u"支收方式"_s : u"支付方式"_s},
+        {u"sp_zhxxb"_s, u"帐户名称"_s}};
+    if (m_kind.header.category)
+        named.push_back({m_kind.header.category->table, m_kind.header.category->label});
     QStringList tables;
     for (const auto& [table, noun] : named) tables << table;
     const auto refill = [this](const std::function<bool(const QString&)>& takes) {
@@ -464,7 +467,7 @@ std::vector<ui::FillStep> DocumentEntryForm::listSteps() {
 }
 
 void DocumentEntryForm::ApplyEntrySettings() {
-    const EntrySettings settings = loadEntrySettings(shell::businessDb(), m_kind.settingsPrefix);
+    const EntrySettings settings = loadEntrySettings(shell::businessDb(), m_kind.list.settingsPrefix);
     m_config = entryConfig(settings, m_kind.forms.defaultPriceSource, m_kind.categoryColumn(),
                            m_kind.forms.unknownPriceSource);
     m_edits.value(u"Edit1"_s)->setText(m_config.handler);
@@ -527,20 +530,20 @@ void DocumentEntryForm::setState() {
     m_toolbar->setVisible(!look);
     m_lookBar->setVisible(look);
     if (Mode == u"add"_s) {
-        setWindowTitle(u"添加"_s + m_kind.noun);
+        setWindowTitle(u"添加"_s + m_kind.identity.noun);
         // A new document from a scope can be started again at any time.
         m_new->setEnabled(m_kind.forms.startsFromScope);
         m_save->setEnabled(m_kind.forms.linesOptional);
         m_audit->setEnabled(false);
         m_print->setEnabled(false);
     } else if (Mode == u"update"_s) {
-        setWindowTitle(u"修改"_s + m_kind.noun);
+        setWindowTitle(u"修改"_s + m_kind.identity.noun);
         forms::setToolVisible(m_new, false);
         m_save->setEnabled(true);
         m_audit->setEnabled(false);
         m_print->setEnabled(false);
     } else {
-        setWindowTitle(u"查看"_s + m_kind.noun);
+        setWindowTitle(u"查看"_s + m_kind.identity.noun);
     }
     m_commands->apply();
     m_hooks->stateSet(*this);
@@ -702,11 +705,13 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     check.total = dataset::roundTo(total, ::gSpSz.jews);
     if (!stage(SaveStage::Total)) return false;
     if (zero && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return false;
-    if (negative && !m_kind.signedLines && !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
-                                            u"的意思,是否真的要保存?"_s))
+    if (negative && !m_kind.questions.signedLines &&
+        !ui::question(this, u"存在着一些商品的数量为负数,代表"_s + m_kind.negativeQuantityMeaning() +
+                                u"的意思,是否真的要保存?"_s))
         return false;
-    if (negativeAmount && !m_kind.negativeAmountAtSave.isEmpty() && !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.negativeAmountAtSave +
-                                                  u"的意思,是否真的要保存?"_s))
+    if (negativeAmount && !m_kind.questions.negativeAmountAtSave.isEmpty() &&
+        !ui::question(this, u"存在着一些商品的金额为负数,代表"_s + m_kind.questions.negativeAmountAtSave +
+                                u"的意思,是否真的要保存?"_s))
         return false;
     return true;
 }
@@ -828,11 +833,12 @@ void DocumentEntryForm::neighbour(int step) {
     grid::DataGrid* g = lookRows();
     if (!g) return;
     const int row = g->currentIndex().row() + step;
-    const QString noun = m_kind.forms.browseNoun.isEmpty() ? m_kind.documentNoun : m_kind.forms.browseNoun;
+    const QString noun =
+        m_kind.forms.browseNoun.isEmpty() ? m_kind.identity.documentNoun : m_kind.forms.browseNoun;
     const QString message = (step < 0 ? u"上一笔不是"_s : u"下一笔不是"_s) + noun + u"!"_s;
     if (row < 0 || row >= g->rowCount()) return ui::information(this, message);
     const QString djbh = g->dataSet()->text(row, g->dataSet()->fieldIndex(u"djbh"_s));
-    if (!djbh.startsWith(m_kind.prefix)) {
+    if (!djbh.startsWith(m_kind.identity.prefix)) {
         // A screen listing several kinds is left on the row reached.
         if (!HeaderQuery) g->selectRow(row);
         ui::information(this, message);

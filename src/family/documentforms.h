@@ -469,7 +469,7 @@ private:
     void refreshGroups();
     bool lookupStaff(bool check);
     // The lines name goods: the price source and the cursor's box mean something.
-    bool takesGoods() const { return m_kind.lineColumns.contains(QStringLiteral("spbh")); }
+    bool takesGoods() const { return m_kind.tables.lineColumns.contains(QStringLiteral("spbh")); }
     const DocumentKind& m_kind;
     // The handler's, quantity's and rules' boxes are the form's own; the
     // header's belong to its sections.

@@ -35,29 +35,33 @@ LineRules writeOffLineRules(const database::MoneySide& side) {
 }
 
 DocumentKind moneyDocumentKind(const database::MoneySide& side) {
-    return {.code = side.code,
-            .noun = side.noun,
-            .documentNoun = side.noun,
-            .prefix = side.prefix,
-            .sequenceName = side.sequenceName,
-            .headerTable = side.headerTable,
-            .lineTable = side.lineTable,
-            .headerColumns = {u"kdrq"_s,   u"jbrbh"_s,   u"jbrxm"_s,  u"ysdh"_s,       u"wldwbh"_s, u"wldwmc"_s,
-                              u"dz"_s,     u"yb"_s,      u"shouji"_s, u"zk"_s,         u"dh"_s,     u"cz"_s,
-                              u"lxr_bh"_s, u"lxr_xm"_s,  u"lxr_bm"_s, u"lxr_lxdh"_s,   u"lxr_shouji"_s,
-                              u"zffs"_s,   u"zhmc"_s,    u"lx"_s,     u"bbmc"_s,       u"ze"_s,     u"dddh"_s,
-                              u"bz"_s},
-            .lineColumns = {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s},
-            .lineRules = writeOffLineRules(side),
-            .hasWarehouse = false,
-            .hasTotal = false,
-            .hasProcedures = false,
-            .stockSign = 0,
-            .negativeAmountAtSave = {},
-            .negativeAmountAtAudit = {},
-            .settlement = &side,
-            .newHeaderValues = {{u"djlx"_s, u"手动生成"_s}, {u"yddh"_s, u""_s}, {u"ycje"_s, 0.0}, {u"sfone"_s, u"N"_s}},
-            .listCaption = side.listCaption};
+    return {
+        .identity = {.code = side.code,
+                     .noun = side.noun,
+                     .documentNoun = side.noun,
+                     .prefix = side.prefix,
+                     .sequenceName = side.sequenceName},
+        .tables = {.headerTable = side.headerTable,
+                   .lineTable = side.lineTable,
+                   .headerColumns = {u"kdrq"_s,     u"jbrbh"_s,      u"jbrxm"_s,  u"ysdh"_s,   u"wldwbh"_s,
+                                     u"wldwmc"_s,   u"dz"_s,         u"yb"_s,     u"shouji"_s, u"zk"_s,
+                                     u"dh"_s,       u"cz"_s,         u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s,
+                                     u"lxr_lxdh"_s, u"lxr_shouji"_s, u"zffs"_s,   u"zhmc"_s,   u"lx"_s,
+                                     u"bbmc"_s,     u"ze"_s,         u"dddh"_s,   u"bz"_s},
+                   .lineColumns = {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s,
+                                   u"bz"_s},
+                   .lineRules = writeOffLineRules(side),
+                   .hasTotal = false,
+                   .newHeaderValues = {{u"djlx"_s, u"手动生成"_s},
+                                       {u"yddh"_s, u""_s},
+                                       {u"ycje"_s, 0.0},
+                                       {u"sfone"_s, u"N"_s}}},
+        .header = {.hasWarehouse = false},
+        .stock = {.hasProcedures = false, .stockSign = 0},
+        .questions = {.negativeAmountAtSave = {}, .negativeAmountAtAudit = {}},
+        .finance = {.settlement = &side},
+        .list = {.listCaption = side.listCaption},
+    };
 }
 
 std::vector<WarehouseRole> DocumentKind::warehouses() const {
@@ -88,7 +92,7 @@ QString DocumentKind::sameWarehousesMessage() const {
 
 bool sameWarehouses(const DocumentKind& k, const QVariantMap& header) {
     const std::vector<WarehouseRole> roles = k.warehouses();
-    if (k.warehousesMayBeEqual || roles.size() != 2) return false;
+    if (k.header.warehousesMayBeEqual || roles.size() != 2) return false;
     const QString out = header.value(roles[0].codeColumn).toString();
     return !out.isEmpty() && out == header.value(roles[1].codeColumn).toString();
 }

@@ -41,9 +41,15 @@ namespace {
 const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 
 report::ReportContext contextOf(const DocumentKind& k) {
-    return {.conn = &shell::businessDb(), .key = k.listForm, .caption = k.listCaption, .czybh = ::gSpUser.czybh,
-            .czyxm = ::gSpUser.czyxm, .gsmc = ::gSpGsxx.gsmc, .lxdh = ::gSpGsxx.lxdh, .gscz = ::gSpGsxx.gscz,
-            .companyContact = k.printsCompanyContact};
+    return {.conn = &shell::businessDb(),
+            .key = k.list.listForm,
+            .caption = k.list.listCaption,
+            .czybh = ::gSpUser.czybh,
+            .czyxm = ::gSpUser.czyxm,
+            .gsmc = ::gSpGsxx.gsmc,
+            .lxdh = ::gSpGsxx.lxdh,
+            .gscz = ::gSpGsxx.gscz,
+            .companyContact = k.list.printsCompanyContact};
 }
 
 }  // namespace
@@ -55,8 +61,8 @@ DocumentListForm::DocumentListForm(const KindForms& forms, QWidget* parent)
 
 DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
     : shell::MdiChild(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()) {
-    setObjectName(kind.listForm);
-    setWindowTitle(kind.listCaption);
+    setObjectName(kind.list.listForm);
+    setWindowTitle(kind.list.listCaption);
     m_window = new ListWindow(this, kFault);
     ListWindow& w = *m_window;
     // One lower grid per line set (an assembly's consumed goods above its
@@ -76,14 +82,14 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
     w.command("SpeedButton60", u"审核&W"_s, right("k5"), this, &DocumentListForm::SpeedButton60Click);
     w.command("SpeedButton7", u"反审&X"_s, right("k6"), this, &DocumentListForm::SpeedButton7Click);
     w.command("SpeedButton8", u"作废&R"_s, right("k7"), this, &DocumentListForm::SpeedButton8Click);
-    w.printMenu(kind.noun, right("k8"), right("k9"), this, &DocumentListForm::N60Click, &DocumentListForm::N61Click,
-                kind.listForm, kind.listCaption);
-    QMenu* exports = w.exportMenu(kind.noun, right("l1"));
+    w.printMenu(kind.identity.noun, right("k8"), right("k9"), this, &DocumentListForm::N60Click,
+                &DocumentListForm::N61Click, kind.list.listForm, kind.list.listCaption);
+    QMenu* exports = w.exportMenu(kind.identity.noun, right("l1"));
     // A kind of several line sets exports each set's grid under the set's caption.
     for (const bool pictures : {false, true}) {
         for (size_t set = 0; set < sets.size(); ++set) {
             const QString name = (pictures ? u"N64"_s : u"N63"_s) + (set > 0 ? QString::number(set) : QString());
-            const QString noun = kind.noun + lineSetName(kind.forms.lineCaptions, set, sets.size());
+            const QString noun = kind.identity.noun + lineSetName(kind.forms.lineCaptions, set, sets.size());
             w.exportLinesItem(exports, name.toLatin1().constData(),
                               noun + (pictures ? u"信息(有默认图)"_s : u"信息(无默认图)"_s), right(pictures ? "l2" : "l1"),
                               set, pictures);
@@ -94,20 +100,20 @@ DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<Doc
         }
     }
     w.command("SpeedButton12", u"设置&H"_s, right("l3"), this, &DocumentListForm::SpeedButton12Click);
-    w.columnsMenu(right("l4"), kind.listCaption, kind.forms.lineCaptions);
-    w.helpAndExit(kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), kind.listCaption);
+    w.columnsMenu(right("l4"), kind.list.listCaption, kind.forms.lineCaptions);
+    w.helpAndExit(kind.list.helpChapter.split(u'\\', Qt::SkipEmptyParts), kind.list.listCaption);
     w.commands()->apply();
 
     g->setLayoutFailure(forms::kColumnsNotLoaded);
     g->setRules([this](grid::DataGrid* grid) { applyKindRules(grid, m_kind, m_discountShown); });
     g->designHeaders({.columns = headerReportColumns(kind).list,
-                      .layoutKey = kind.listForm,
+                      .layoutKey = kind.list.listForm,
                       .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s},
                       .stateColours = true});
     for (size_t set = 0; set < g->lineSets(); ++set)
         g->designLines(set,
                        {.columns = sets[set].listColumns,
-                        .layoutKey = linesLayoutKey(kind.listForm, set),
+                        .layoutKey = linesLayoutKey(kind.list.listForm, set),
                         .quantitySums = sets[set].rules.quantitySums,
                         .amountSums = sets[set].rules.amountSums,
                         .goodsCustom = true},
@@ -140,8 +146,8 @@ bool DocumentListForm::locate(const QString& djbh) { return m_window->grids()->l
 void DocumentListForm::reload(const QString& djbh) { m_window->grids()->reload(djbh); }
 
 void DocumentListForm::showSearch(const QString& condition, const QVariantList& values) {
-    m_window->grids()->show(u"SELECT * FROM "_s + m_kind.headerTable + u" WHERE djbh LIKE '"_s + m_kind.prefix + u"%'"_s +
-                                condition + u" ORDER BY id DESC"_s,
+    m_window->grids()->show(u"SELECT * FROM "_s + m_kind.tables.headerTable + u" WHERE djbh LIKE '"_s +
+                                m_kind.identity.prefix + u"%'"_s + condition + u" ORDER BY id DESC"_s,
                             values);
 }
 
@@ -254,21 +260,23 @@ bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString
         return refuse(u"查询明细信息时出现错误!"_s);
     }
     for (const Row& line : lines) {
-        negativeQuantity = negativeQuantity || line.value(kind.lineRules.quantityColumn).toDouble() < 0;
-        negativeAmount = negativeAmount || line.value(kind.lineRules.amountColumn).toDouble() < 0;
+        negativeQuantity =
+            negativeQuantity || line.value(kind.tables.lineRules.quantityColumn).toDouble() < 0;
+        negativeAmount = negativeAmount || line.value(kind.tables.lineRules.amountColumn).toDouble() < 0;
     }
     // Negative lines mean goods going the other way; a kind without stock has no such lines to ask about.
     const bool movesStock = !kind.movementLegs().empty();
-    if (movesStock && negativeQuantity && !kind.signedLines &&
+    if (movesStock && negativeQuantity && !kind.questions.signedLines &&
         !ui::question(parent, u"存在着一些商品的数量为负数,代表"_s + kind.negativeQuantityMeaning() +
                                   u"的意思,是否真的要审核?"_s))
         return false;
-    if (movesStock && !kind.negativeAmountAtAudit.isEmpty() && negativeAmount &&
-        !ui::question(parent, u"存在着一些商品的金额为负数,代表"_s + kind.negativeAmountAtAudit +
+    if (movesStock && !kind.questions.negativeAmountAtAudit.isEmpty() && negativeAmount &&
+        !ui::question(parent, u"存在着一些商品的金额为负数,代表"_s + kind.questions.negativeAmountAtAudit +
                                   u"的意思,是否真的要审核?"_s))
         return false;
     if (!negativeStockOk(parent, kind, djbh, database::StockOperation::Audit)) return false;
-    if (!kind.confirmAudit.isEmpty() && !ui::question(parent, kind.confirmAudit)) return false;
+    if (!kind.questions.confirmAudit.isEmpty() && !ui::question(parent, kind.questions.confirmAudit))
+        return false;
     const Outcome o = auditDocument(c, kind, djbh, currentOperator(), ::gSpSz.jews);
     if (!o.ok()) ui::information(parent, o.message);
     return true;
@@ -393,8 +401,9 @@ void DocumentListForm::SpeedButton12Click() {
 // both start from it, so the first template the designer stores keeps the header.
 report::ReportTemplate DocumentListForm::documentTemplate(const forms::DocumentLines& lines) const {
     const HeaderReportColumns header = headerReportColumns(m_kind);
-    report::DefaultTemplateSpec spec = forms::documentReportSpec(m_kind.documentNoun, header.list, header.printed,
-                                                                 m_kind.lineSets().front().listColumns, lineGrid());
+    report::DefaultTemplateSpec spec =
+        forms::documentReportSpec(m_kind.identity.documentNoun, header.list, header.printed,
+                                  m_kind.lineSets().front().listColumns, lineGrid());
     lines.describe(spec);
     report::measureColumns(spec, lines.rows());
     return report::buildDefaultTemplate(spec);
@@ -430,7 +439,8 @@ bool DocumentListForm::listAlone(const QString& djbh) {
 
 void DocumentListForm::printCurrent(const QString& djbh, QWidget* parent) {
     LoadDetailLines();
-    const double total = dataset::roundTo(lineGrid()->footerValue(m_kind.lineRules.amountColumn, 1), ::gSpSz.jews);
+    const double total =
+        dataset::roundTo(lineGrid()->footerValue(m_kind.tables.lineRules.amountColumn, 1), ::gSpSz.jews);
     const Row h = readHeader(shell::businessDb(), m_kind, djbh);
     QHash<QString, QString> memos{{u"YMemo88"_s, report::AmountInCapitals(total)}, {u"YMemo18"_s, ::gSpUser.czyxm}};
     // A kind of several line sets prints the quantity and amount totals of
@@ -447,14 +457,15 @@ void DocumentListForm::N61Click() {
     ui::guarded(this, kFault, [this] {
         LoadDetailLines();
         m_designRows = printedLines();
-        shell::designReport(this, m_kind.listForm, m_kind.listCaption, documentTemplate(*m_designRows),
-                            &m_designRows->rows(), documentVariables(currentNumber()));
+        shell::designReport(this, m_kind.list.listForm, m_kind.list.listCaption,
+                            documentTemplate(*m_designRows), &m_designRows->rows(),
+                            documentVariables(currentNumber()));
     });
 }
 
 void DocumentListForm::N611Click() {
     if (!commands()->enter(u"N611"_s)) return;
-    reports::restoreGridReport(this, {.key = m_kind.listForm, .caption = m_kind.listCaption});
+    reports::restoreGridReport(this, {.key = m_kind.list.listForm, .caption = m_kind.list.listCaption});
 }
 
 void DocumentListForm::N62Click() { m_window->exportList(); }

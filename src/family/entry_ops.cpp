@@ -121,7 +121,8 @@ double discountFor(const QString& rule, const QString& factor, const Row& goods,
 }
 
 QString headerListSql(const DocumentKind& k, int limit) {
-    QString sql = u"SELECT * FROM "_s + k.headerTable + u" WHERE djbh LIKE '"_s + k.prefix + u"%' ORDER BY id DESC"_s;
+    QString sql = u"SELECT * FROM "_s + k.tables.headerTable + u" WHERE djbh LIKE '"_s + k.identity.prefix +
+                  u"%' ORDER BY id DESC"_s;
     if (limit > 0) sql += u" LIMIT "_s + QString::number(limit);
     return sql;
 }
@@ -137,7 +138,7 @@ QString lineListSql(const DocumentKind& k, const QString& customSelect, int set)
 }
 
 Row readHeader(db::Connection& c, const DocumentKind& k, const QString& djbh) {
-    return lookupRow(c, k.headerTable, u"djbh"_s, djbh);
+    return lookupRow(c, k.tables.headerTable, u"djbh"_s, djbh);
 }
 
 std::vector<Row> readLines(db::Connection& c, const DocumentKind& k, const QString& djbh, const QString& customSelect,

@@ -186,8 +186,8 @@ HeaderSections headerSections(const DocumentKind& k, DocumentHooks* hooks) {
     const DocumentForms& forms = k.forms;
     if (!forms.departmentItem.isEmpty()) out.push_back(std::make_unique<DepartmentSection>(k));
     if (!k.warehouses().empty()) out.push_back(std::make_unique<WarehouseSection>(k));
-    if (k.hasPartner) out.push_back(std::make_unique<PartnerSection>(k));
-    if (k.category) out.push_back(std::make_unique<CategorySection>(k, *k.category, hooks));
+    if (k.header.hasPartner) out.push_back(std::make_unique<PartnerSection>(k));
+    if (k.header.category) out.push_back(std::make_unique<CategorySection>(k, *k.header.category, hooks));
     out.push_back(std::make_unique<RemarkSection>());
     if (!forms.partnerNumberBox.isEmpty()) out.push_back(std::make_unique<PartnerNumberSection>(k));
     if (!forms.depositBox.isEmpty()) out.push_back(std::make_unique<DepositSection>(k));
@@ -205,8 +205,8 @@ HeaderSections headerSections(const DocumentKind& k, DocumentHooks* hooks) {
                               u"DateTimePicker4"_s},
             70));
     if (!forms.goodsCategoryLabel.isEmpty()) out.push_back(std::make_unique<GoodsCategorySection>(k));
-    if (k.money && k.hasMoney) out.push_back(std::make_unique<MoneySection>(k));
-    if (k.signedLines) out.push_back(std::make_unique<SignedLinesHint>());
+    if (k.finance.money && k.finance.hasMoney) out.push_back(std::make_unique<MoneySection>(k));
+    if (k.questions.signedLines) out.push_back(std::make_unique<SignedLinesHint>());
     if (hooks)
         for (std::unique_ptr<HeaderSection>& s : hooks->moreSections()) out.push_back(std::move(s));
     return out;
@@ -228,7 +228,7 @@ namespace {
 void documentColumns(const DocumentKind& k, SectionColumns& columns) {
     columns.addPrinted(ColumnPlace::Lead, {u"djbh"_s, u"单据编号"_s, 88});
     columns.addPrinted(ColumnPlace::Lead, {u"kdrq"_s, k.forms.dateLabel, 70, ColumnFormat::Date});
-    if (k.hasTotal) columns.add(ColumnPlace::Total, {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount});
+    if (k.tables.hasTotal) columns.add(ColumnPlace::Total, {u"ze"_s, u"总额"_s, 70, ColumnFormat::Amount});
     for (FormColumn& c : stockStampColumns())
         if (c.field != u"bz"_s) columns.add(ColumnPlace::Stamps, std::move(c));
 }

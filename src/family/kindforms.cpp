@@ -44,8 +44,8 @@ void registerKindForms(const KindForms& forms) {
     installGoodsPicker();
     const DocumentKind& k = forms.kind;
     registerKind(k);
-    shell::registerAction(k.action, [&forms] {
-        openSingle(forms.kind.listForm, [&forms]() -> QWidget* {
+    shell::registerAction(k.list.action, [&forms] {
+        openSingle(forms.kind.list.listForm, [&forms]() -> QWidget* {
             return forms.list ? forms.list() : new DocumentListForm(forms);
         });
     });

@@ -165,7 +165,7 @@ void LineSetEditor::build(QWidget* host) {
     }
     // The lines take the widths and order saved for the list's lines grid;
     // every designed column stays shown. Without them the form still opens.
-    const QString layoutKey = linesLayoutKey(f.m_kind.listForm, size_t(m_set));
+    const QString layoutKey = linesLayoutKey(f.m_kind.list.listForm, size_t(m_set));
     if (!grid::ApplyGridLayout(shell::businessDb(), layoutKey, g, true)) ui::information(&f, forms::kColumnsNotLoaded);
     connect(g->dataModel(), &dataset::DataSetModel::postRefused, this, &LineSetEditor::postRefused);
     connect(g->dataModel(), &QAbstractItemModel::dataChanged, &f, &DocumentEntryForm::updateSaveEnabled);

@@ -128,7 +128,7 @@ bool PricedGoodsSource::check(LineSetEditor& lines, dataset::DataSet& d, QString
     // requisition or an order. A return's lines are never negative either:
     // its direction is the kind's.
     const DocumentKind& kind = lines.form().kind();
-    const bool nonNegative = kind.movementLegs().empty() || kind.nonNegativeLines;
+    const bool nonNegative = kind.movementLegs().empty() || kind.questions.nonNegativeLines;
     if (nonNegative && d.hasField(rules.quantityColumn) && d.getNumber(rules.quantityColumn) < 0) {
         message = u"必须为不能小于零的小数类型的数量!"_s;
         return false;

@@ -194,12 +194,12 @@ void applyKindRules(grid::DataGrid* g, const DocumentKind& kind, bool discountSh
     g->setFrozenColumns(0);
     g->setFieldShown(u"zk"_s, discountShown);
     if (::gSpSz.bbmc != 1) g->setFieldShown(u"bbmc"_s, false);
-    if (kind.salespersons) grid::HideSalesPerformanceColumns(g, ::gSpSz.xsyj);
+    if (kind.header.salespersons) grid::HideSalesPerformanceColumns(g, ::gSpSz.xsyj);
     if (g->visibleColumnCount() > 3) g->setFrozenColumns(2);
 }
 
 bool kindShowsDiscount(const DocumentKind& kind) {
-    const EntrySettings s = loadEntrySettings(shell::businessDb(), kind.settingsPrefix);
+    const EntrySettings s = loadEntrySettings(shell::businessDb(), kind.list.settingsPrefix);
     return !(s.contains(u"zk"_s) && s.value(u"zk"_s).bt == u"N"_s);
 }
 
@@ -209,15 +209,15 @@ std::function<void(grid::DataGrid*)> kindRules(const DocumentKind& kind) {
 
 ListGrids::Design kindLinesDesign(const DocumentKind& kind, std::vector<FormColumn> columns) {
     return {.columns = std::move(columns),
-            .layoutKey = kind.listForm + u"mx"_s,
-            .quantitySums = {u"sl"_s, kind.executedColumn, u"hssl"_s},
+            .layoutKey = kind.list.listForm + u"mx"_s,
+            .quantitySums = {u"sl"_s, kind.drawing.executedColumn, u"hssl"_s},
             .amountSums = {u"je"_s},
             .goodsCustom = true};
 }
 
 void designKindGrids(ListGrids& g, const DocumentKind& kind, KindGrids d) {
     g.designHeaders({.columns = std::move(d.headerColumns),
-                     .layoutKey = kind.listForm,
+                     .layoutKey = kind.list.listForm,
                      .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s},
                      .stateColours = true,
                      .finishedColumn = std::move(d.finishedColumn)});

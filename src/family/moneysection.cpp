@@ -27,7 +27,7 @@ constexpr int kListBoxWidth = 150;
 }  // namespace
 
 void MoneySection::build(DocumentEntryForm& f, HeaderGrid& grid) {
-    const MoneyDocumentKind& m = *m_kind.money;
+    const MoneyDocumentKind& m = *m_kind.finance.money;
     m_group = new QGroupBox(m.sectionCaption, &f);
     m_group->setObjectName(u"GroupBox53"_s);
     auto* g = new QGridLayout(m_group);
@@ -61,7 +61,7 @@ void MoneySection::build(DocumentEntryForm& f, HeaderGrid& grid) {
 
 void MoneySection::apply(const EntryConfig& c, const EntrySettings&) {
     m_group->setVisible(c.moneyOn);
-    m_hint->setText(c.moneyAudited ? m_kind.money->hintAudited : m_kind.money->hintUnaudited);
+    m_hint->setText(c.moneyAudited ? m_kind.finance.money->hintAudited : m_kind.finance.money->hintUnaudited);
 }
 
 void MoneySection::clear() {
@@ -77,7 +77,7 @@ void MoneySection::load(const Row& h) {
 }
 
 bool MoneySection::check(SaveStage stage, SaveCheck& c) {
-    const MoneyDocumentKind& m = *m_kind.money;
+    const MoneyDocumentKind& m = *m_kind.finance.money;
     if (stage == SaveStage::Boxes) {
         if (m_group->isHidden()) {
             // A document saved with the section switched off carries no money.
@@ -113,7 +113,7 @@ bool MoneySection::check(SaveStage stage, SaveCheck& c) {
 void MoneySection::buildSettings(SettingsBoxes& b) {
     m_dialog = b.dialog();
     // Named after the entry form's money section: a return's refund is 收款 though it makes a payment.
-    const QString money2 = m_kind.money->sectionCaption.left(2);
+    const QString money2 = m_kind.finance.money->sectionCaption.left(2);
     auto* money = new QGroupBox(money2 + u"管理"_s, b.dialog());
     auto* ml = new QVBoxLayout(money);
     m_off = new QCheckBox(u"关闭"_s + money2 + u"管理"_s, money);
@@ -122,10 +122,10 @@ void MoneySection::buildSettings(SettingsBoxes& b) {
     m_group = new QGroupBox(money2 + u"规则"_s, money);
     m_group->setObjectName(u"GroupBox53"_s);
     auto* mr = new QVBoxLayout(m_group);
-    const QString head = u"审核"_s + m_kind.noun + u"时,自动生成"_s;
-    m_audited = new QRadioButton(head + u"已审核的"_s + m_kind.money->described(), m_group);
+    const QString head = u"审核"_s + m_kind.identity.noun + u"时,自动生成"_s;
+    m_audited = new QRadioButton(head + u"已审核的"_s + m_kind.finance.money->described(), m_group);
     m_audited->setObjectName(u"RadioButton53"_s);
-    m_unaudited = new QRadioButton(head + u"未审核的"_s + m_kind.money->described(), m_group);
+    m_unaudited = new QRadioButton(head + u"未审核的"_s + m_kind.finance.money->described(), m_group);
     m_unaudited->setObjectName(u"RadioButton54"_s);
     mr->addWidget(m_audited);
     mr->addWidget(m_unaudited);
@@ -146,7 +146,7 @@ void MoneySection::showSettings(const EntrySettings&, const EntryConfig& e) {
 
 bool MoneySection::checkSettings() {
     if (m_off->isChecked() || m_audited->isChecked() || m_unaudited->isChecked()) return true;
-    ui::information(m_dialog, u"请选择一种"_s + m_kind.money->sectionCaption.left(2) + u"规则!"_s);
+    ui::information(m_dialog, u"请选择一种"_s + m_kind.finance.money->sectionCaption.left(2) + u"规则!"_s);
     return false;
 }
 
@@ -154,11 +154,14 @@ void MoneySection::settingsItems(std::vector<SettingWrite>&, std::vector<Setting
     // A closed section keeps no rule of its own: "1", whatever radio was left chosen.
     const bool off = m_off->isChecked();
     const QString sz = !off && m_unaudited->isChecked() ? u"2"_s : u"1"_s;
-    rules.push_back({u"cw"_s, m_kind.money->sectionCaption.left(2), {sections::yn(!off), sz, {}}, !off && sz == u"1"_s});
+    rules.push_back({u"cw"_s,
+                     m_kind.finance.money->sectionCaption.left(2),
+                     {sections::yn(!off), sz, {}},
+                     !off && sz == u"1"_s});
 }
 
 void MoneySection::reportColumns(SectionColumns& columns) const {
-    const MoneyDocumentKind& m = *m_kind.money;
+    const MoneyDocumentKind& m = *m_kind.finance.money;
     columns.add(ColumnPlace::Money, {u"zffs"_s, u"支付方式"_s, 60});
     columns.add(ColumnPlace::Money, {u"zhmc"_s, u"帐户名称"_s, 60});
     columns.add(ColumnPlace::Money, {u"cxyje"_s, m.amountLabel, 70, ColumnFormat::Amount});

@@ -61,7 +61,7 @@ void PartnerSection::build(DocumentEntryForm& f, HeaderGrid& grid) {
     grid.pair(caption(u"座机"_s), m_contactPhone);
     m_contactMobile = sections::namedEdit(&f, u"Edit36"_s, true);
     grid.pair(caption(u"手机"_s), m_contactMobile);
-    if (m_kind.salespersons) {
+    if (m_kind.header.salespersons) {
         // The salespersons' and department's codes stay hidden beside their names.
         const bool shown = ::gSpSz.xsyj == 1;
         for (const SalesPerson& p : salesPeople()) {
@@ -163,7 +163,7 @@ void PartnerSection::takeTerms(qint64 contactId, const QString& hsl, const QStri
 }
 
 void PartnerSection::takeSalesPeople(const Row& from) {
-    if (!m_kind.salespersons) return;
+    if (!m_kind.header.salespersons) return;
     for (size_t i = 0; i < salesPeople().size(); ++i) {
         const SalesPerson& p = salesPeople()[i];
         m_salesCodes.insert(QString::fromLatin1(p.code), from.value(QString::fromLatin1(p.code)).toString());
@@ -238,7 +238,7 @@ bool PartnerSection::read(SaveCheck& c) {
         h.insert(QString::fromLatin1(f), partner.value(QString::fromLatin1(f)).toString());
     h.insert(u"wldwbh"_s, code());
     if (m_kind.hasDiscount()) h.insert(u"zk"_s, partner.value(u"zk"_s));
-    if (m_kind.salespersons) {
+    if (m_kind.header.salespersons) {
         // The save takes the customer's salespersons as the customer record holds them now.
         takeSalesPeople(partner);
         for (size_t i = 0; i < salesPeople().size(); ++i) {
@@ -266,10 +266,10 @@ bool PartnerSection::read(SaveCheck& c) {
     const BoxNumber hsl = readTaxRate(m_tax->text());
     if (!hsl.ok()) return c.refuse(hsl.message, m_tax);
     h.insert(u"hsl"_s, hsl.value ? QVariant(*hsl.value) : QVariant());
-    if (!forms::textInList(m_settlement, m_kind.listsIgnoreCase))
+    if (!forms::textInList(m_settlement, m_kind.header.listsIgnoreCase))
         return c.refuse(u"没有这个结帐方式,请从下拉框中选择!"_s, m_settlement);
     if (::gSpSz.bbmc != 1) m_currency->setEditText({});
-    if (!forms::textInList(m_currency, m_kind.listsIgnoreCase))
+    if (!forms::textInList(m_currency, m_kind.header.listsIgnoreCase))
         return c.refuse(u"没有这个交易币别,请从下拉框中选择!"_s, m_currency);
     h.insert(u"jzfs"_s, m_settlement->currentText());
     h.insert(u"bbmc"_s, m_currency->currentText());
@@ -355,10 +355,12 @@ void PartnerSection::showSettings(const EntrySettings&, const EntryConfig& e) {
 bool PartnerSection::checkSettings() {
     if (!lookupSettingsPartner(true)) return false;
     if (const BoxNumber hsl = readTaxRate(m_tax->text()); !hsl.ok()) return ui::information(m_dialog, hsl.message), false;
-    if (!sections::settingsInList(m_dialog, m_settlement, m_kind.listsIgnoreCase, u"没有这个结帐方式,请从下拉框中选择!"_s))
+    if (!sections::settingsInList(m_dialog, m_settlement, m_kind.header.listsIgnoreCase,
+                                  u"没有这个结帐方式,请从下拉框中选择!"_s))
         return false;
     if (::gSpSz.bbmc != 1) m_currency->setEditText({});
-    return sections::settingsInList(m_dialog, m_currency, m_kind.listsIgnoreCase, u"没有这个交易币别,请从下拉框中选择!"_s);
+    return sections::settingsInList(m_dialog, m_currency, m_kind.header.listsIgnoreCase,
+                                    u"没有这个交易币别,请从下拉框中选择!"_s);
 }
 
 void PartnerSection::settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>&) const {
@@ -418,7 +420,7 @@ void PartnerSection::reportColumns(SectionColumns& columns) const {
     // The partner's discount only where lines take a discount, as on the entry form.
     if (m_kind.hasDiscount()) columns.add(ColumnPlace::Contact, {u"zk"_s, u"折扣"_s, 40, ColumnFormat::General});
     columns.add(ColumnPlace::Contact, {u"cz"_s, u"传真"_s, 100});
-    if (m_kind.salespersons)
+    if (m_kind.header.salespersons)
         for (const SalesPerson& p : salesPeople())
             columns.add(ColumnPlace::Contact, {QString::fromLatin1(p.name), QString::fromUtf8(p.label), 60});
     columns.add(ColumnPlace::Contact, {u"lxr_xm"_s, u"联系人"_s, 60});

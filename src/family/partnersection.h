@@ -54,7 +54,7 @@ public:
 
 private:
     // The header keeps the partner's terms: tax rate `hsl` and settlement method `jzfs`.
-    bool keepsTerms() const { return m_kind.headerColumns.contains(QStringLiteral("hsl")); }
+    bool keepsTerms() const { return m_kind.tables.headerColumns.contains(QStringLiteral("hsl")); }
     void takeSalesPeople(const Row& from);
     bool read(SaveCheck& check);
     // The settings' partner name for the code; with `check`, false after the

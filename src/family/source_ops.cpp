@@ -10,19 +10,22 @@ namespace ld::family {
 namespace {
 
 QString executed(const DocumentKind& k) {
-    if (!database::isPlainIdentifier(k.executedColumn) || !database::isPlainIdentifier(k.lineTable) ||
-        !database::isPlainIdentifier(k.headerTable) || !database::isPlainIdentifier(k.finishedColumn)) {
-        throw db::DbError(u"单据类型的名称不合法: "_s + k.code);
+    if (!database::isPlainIdentifier(k.drawing.executedColumn) ||
+        !database::isPlainIdentifier(k.tables.lineTable) ||
+        !database::isPlainIdentifier(k.tables.headerTable) ||
+        !database::isPlainIdentifier(k.drawing.finishedColumn)) {
+        throw db::DbError(u"单据类型的名称不合法: "_s + k.identity.code);
     }
-    return k.executedColumn;
+    return k.drawing.executedColumn;
 }
 
 }  // namespace
 
 QString sourceHeaderSql(const DocumentKind& source, bool open, int limit) {
     executed(source);
-    QString sql = u"SELECT * FROM "_s + source.headerTable + u" WHERE djbh LIKE '"_s + source.prefix + u"%'"_s;
-    if (open) sql += u" AND "_s + source.finishedColumn + u" = 'N' AND sfzf = 'N' AND sfsh = 'Y'"_s;
+    QString sql = u"SELECT * FROM "_s + source.tables.headerTable + u" WHERE djbh LIKE '"_s +
+                  source.identity.prefix + u"%'"_s;
+    if (open) sql += u" AND "_s + source.drawing.finishedColumn + u" = 'N' AND sfzf = 'N' AND sfsh = 'Y'"_s;
     sql += u" ORDER BY id DESC"_s;
     if (limit > 0) sql += u" LIMIT "_s + QString::number(limit);
     return sql;
@@ -31,7 +34,8 @@ QString sourceHeaderSql(const DocumentKind& source, bool open, int limit) {
 QString sourceLineSql(const DocumentKind& source, const QString& customSelect) {
     const QString column = executed(source);
     return u"SELECT a.*, a.sl - COALESCE(a."_s + column + u", 0) AS hssl"_s + customSelect + u" FROM "_s +
-           source.lineTable + u" a LEFT JOIN sp_spb hh ON a.spbh = hh.spbh WHERE a.djbh = ? ORDER BY a.id"_s;
+           source.tables.lineTable +
+           u" a LEFT JOIN sp_spb hh ON a.spbh = hh.spbh WHERE a.djbh = ? ORDER BY a.id"_s;
 }
 
 bool lineCompleted(const Row& sourceLine, int quantityDecimals) {

@@ -65,7 +65,7 @@ bool WarehouseSection::check(SaveStage stage, SaveCheck& c) {
     for (size_t i = 0; i < m_roles.size(); ++i) {
         QComboBox* ck = m_boxes[i];
         if (ck->currentText().isEmpty()) return c.refuse(label(i) + u"不能为空!"_s, ck);
-        if (m_kind.listsIgnoreCase) forms::textInList(ck, true);
+        if (m_kind.header.listsIgnoreCase) forms::textInList(ck, true);
         const Row r = lookupRow(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s, ck->currentText());
         if (r.isEmpty()) return c.refuse(label(i) + u"不存在!"_s, ck);
         c.header.insert(m_roles[i].codeColumn, r.value(u"ckbh"_s));
@@ -101,10 +101,10 @@ bool WarehouseSection::checkSettings() {
     if (m_boxes.empty()) return true;
     QWidget* dialog = m_boxes.front()->window();
     for (size_t i = 0; i < m_boxes.size(); ++i)
-        if (!sections::settingsInList(dialog, m_boxes[i], m_kind.listsIgnoreCase,
+        if (!sections::settingsInList(dialog, m_boxes[i], m_kind.header.listsIgnoreCase,
                             u"没有这个"_s + label(i) + u",请从下拉框中选择!"_s))
             return false;
-    if (m_boxes.size() < 2 || m_kind.warehousesMayBeEqual) return true;
+    if (m_boxes.size() < 2 || m_kind.header.warehousesMayBeEqual) return true;
     QComboBox* in = m_boxes[1];
     if (in->currentText().isEmpty() || in->currentText() != m_boxes[0]->currentText()) return true;
     ui::information(dialog, m_kind.sameWarehousesMessage());
@@ -138,7 +138,7 @@ void WarehouseSection::searchCriteria(std::vector<reports::Criterion>& criteria,
     for (size_t i = 0; i < m_searchBoxes.size(); ++i) {
         const QString column = m_roles[i].nameColumn;
         criteria.push_back({.key = column, .column = column, .match = reports::Match::WarehouseFilter,
-                            .label = label(i), .ignoreCase = m_kind.listsIgnoreCase});
+                            .label = label(i), .ignoreCase = m_kind.header.listsIgnoreCase});
         s.texts.insert(column, m_searchBoxes[i]->text().trimmed());
     }
 }

@@ -43,17 +43,17 @@ const QStringList kLineValues{u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, 
 // form's names; the money header section shows the partner block.
 family::DocumentKind entryKindOf(const MoneyKind& k, const OffsetKind* offset) {
     family::DocumentKind e = k.document;
-    e.hasPartner = false;
+    e.header.hasPartner = false;
     e.forms.entryForm = k.entryForm;
     e.forms.dateLabel = k.verb + u"日期"_s;
     e.forms.entryColumns = k.entryLineColumns;
     e.forms.linesOptional = true;
     if (offset) {
-        e.noun = offset->noun;
-        e.lineTable = offset->side->lineTable;
-        e.listForm = offset->listForm;
-        e.rightsStem = offset->rightsStem;
-        e.settingsPrefix = offset->settingsKey.chopped(int(qstrlen("bcwdjh")));
+        e.identity.noun = offset->noun;
+        e.tables.lineTable = offset->side->lineTable;
+        e.list.listForm = offset->listForm;
+        e.list.rightsStem = offset->rightsStem;
+        e.list.settingsPrefix = offset->settingsKey.chopped(int(qstrlen("bcwdjh")));
         e.forms.entryForm = offset->entryForm;
         e.forms.entryColumns = offsetLineColumns(*offset);
         e.forms.printRight = "k5";

@@ -64,21 +64,23 @@ MoneyKind withDocument(MoneyKind k) {
     k.offsetRefusal = side.offsetRefusal;
     k.listCaption = side.listCaption;
     k.document = family::moneyDocumentKind(side);
-    k.document.listForm = k.listForm;
-    k.document.action = k.action;
-    k.document.settingsPrefix = k.settingsPrefix;
-    k.document.rightsStem = k.rightsStem;
-    k.document.helpChapter = k.helpChapter;
+    k.document.list.listForm = k.listForm;
+    k.document.list.action = k.action;
+    k.document.list.settingsPrefix = k.settingsPrefix;
+    k.document.list.rightsStem = k.rightsStem;
+    k.document.list.helpChapter = k.helpChapter;
     family::DocumentForms& f = k.document.forms;
     f.settingsForm = k.listForm.chopped(4) + u"sz_frm"_s;
     f.partnerRole = u"往来单位"_s;
-    k.document.choices = {{.column = u"zffs"_s, .table = u"sp_zffsb"_s, .label = u"支付方式"_s, .number = u"67"_s},
-                          {.column = u"zhmc"_s, .table = u"sp_zhxxb"_s, .label = u"帐户名称"_s, .number = u"68"_s},
-                          {.column = u"lx"_s, .label = k.verb + u"类型"_s, .number = u"75"_s, .names = k.types}};
+    k.document.header.choices = {
+        {.column = u"zffs"_s, .table = u"sp_zffsb"_s, .label = u"支付方式"_s, .number = u"67"_s},
+        {.column = u"zhmc"_s, .table = u"sp_zhxxb"_s, .label = u"帐户名称"_s, .number = u"68"_s},
+        {.column = u"lx"_s, .label = k.verb + u"类型"_s, .number = u"75"_s, .names = k.types}};
     // The money list's buttons: one export, no pictures.
-    k.document.listButtons = {{u"k1"_s, u"添加"_s}, {u"k2"_s, u"修改"_s}, {u"k3"_s, u"删除"_s}, {u"k4"_s, u"查询"_s},
-                              {u"k5"_s, u"审核"_s}, {u"k6"_s, u"反审"_s}, {u"k7"_s, u"作废"_s}, {u"k8"_s, u"打印"_s},
-                              {u"k9"_s, u"设计"_s}, {u"l1"_s, u"导出"_s}, {u"l2"_s, u"设置"_s}, {u"l3"_s, u"网格列"_s}};
+    k.document.list.listButtons = {{u"k1"_s, u"添加"_s}, {u"k2"_s, u"修改"_s}, {u"k3"_s, u"删除"_s},
+                                   {u"k4"_s, u"查询"_s}, {u"k5"_s, u"审核"_s}, {u"k6"_s, u"反审"_s},
+                                   {u"k7"_s, u"作废"_s}, {u"k8"_s, u"打印"_s}, {u"k9"_s, u"设计"_s},
+                                   {u"l1"_s, u"导出"_s}, {u"l2"_s, u"设置"_s}, {u"l3"_s, u"网格列"_s}};
     return k;
 }
 

@@ -112,7 +112,10 @@ MoneyListForm::MoneyListForm(const MoneyKind& kind, QWidget* parent) : MoneyList
     family::ListGrids* g = grids();
     g->designHeaders(
         {.columns = kind.headerColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s}, .stateColours = true});
-    g->designLines(0, {.columns = kind.lineColumns, .layoutKey = kind.listForm + u"mx"_s, .amountSums = kind.document.lineRules.amountSums},
+    g->designLines(0,
+                   {.columns = kind.lineColumns,
+                    .layoutKey = kind.listForm + u"mx"_s,
+                    .amountSums = kind.document.tables.lineRules.amountSums},
                    [&kind](const QString&) {
                        return u"SELECT * FROM "_s + kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s;
                    });

@@ -161,7 +161,7 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
     }
     // The every-kind tab's grids come last in the numbering, each kind's header grid before its lines.
     const int headerNumbers[] = {9, 1, 5, 7};
-    const QString lineTable = settled.lineTable;
+    const QString lineTable = settled.tables.lineTable;
     const std::function<void(grid::DataGrid*)> rules = family::kindRules(settled);
     for (int i = 0; i < captions.size(); ++i) {
         auto* page = new QSplitter(Qt::Vertical, m_tabs);
@@ -306,7 +306,7 @@ DepositOrderPicker::DepositOrderPicker(const MoneyKind& kind, const QString& par
     const SidePickers& sides = pickersOf(kind);
     const family::DocumentKind& order = sides.orderKind();
     setObjectName(sides.orderForm);
-    setWindowTitle(order.listCaption);
+    setWindowTitle(order.list.listCaption);
     m_window = new family::ListWindow(this, kFault);
     family::ListWindow& w = *m_window;
     w.button("SpeedButton66", u"最近&U"_s, this, &DepositOrderPicker::SpeedButton66Click);

@@ -89,7 +89,10 @@ OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
     // Finished advances show blue.
     headerGrid()->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::blue});
     g->designHeaders({.columns = m_advanceColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s, u"ycje"_s}});
-    g->designLines(0, {.columns = m_lineColumns, .layoutKey = kind.listForm + u"mx"_s, .amountSums = kind.money->document.lineRules.amountSums},
+    g->designLines(0,
+                   {.columns = m_lineColumns,
+                    .layoutKey = kind.listForm + u"mx"_s,
+                    .amountSums = kind.money->document.tables.lineRules.amountSums},
                    [&kind](const QString&) {
                        return u"SELECT * FROM "_s + kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s;
                    });

@@ -29,7 +29,7 @@ DocumentKind outgoing(const QString& code, const QString& noun, const QString& p
                                                                        .dateLabel = dateLabel,
                                                                        .warehouseLabel = u"出库仓库"_s,
                                                                        .dueDateLabel = u"收款期限"_s});
-    family::MoneyDocumentKind m = paymentDocument(k.settingsPrefix + u"cw"_s, u"应付款"_s, noun);
+    family::MoneyDocumentKind m = paymentDocument(k.list.settingsPrefix + u"cw"_s, u"应付款"_s, noun);
     m.negated = true;
     const QString hint = u"提示:审核"_s + noun + u"时,将会自动在付款单管理中生成一笔对应"_s;
     m.hintAudited = hint + u"已审核的"_s + m.described() + u"!"_s;
@@ -40,7 +40,7 @@ DocumentKind outgoing(const QString& code, const QString& noun, const QString& p
     m.aboveTotal = u"收款金额不正常,收款金额应为不大于单据总额的正数或零!"_s;
     m.belowTotal = m.aboveTotal;
     m.belowZero = u"收款金额不能小于零!"_s;
-    k.money = m;
+    k.finance.money = m;
     return k;
 }
 

@@ -32,8 +32,8 @@ DocumentKind salesReturnLike(const QString& code, const QString& noun, const QSt
                                                 .warehouseLabel = comesIn ? u"入库仓库"_s : u"出库仓库"_s,
                                                 .dueDateLabel = money + u"期限"_s});
     // The exchange's print carries the company telephone and fax as the delivery's does; the return's does not.
-    k.printsCompanyContact = !comesIn;
-    family::MoneyDocumentKind& m = *k.money;
+    k.list.printsCompanyContact = !comesIn;
+    family::MoneyDocumentKind& m = *k.finance.money;
     m.negated = comesIn;
     const QString hint = u"提示:审核"_s + noun + u"时,将会自动在收款单管理中生成一笔对应"_s;
     m.hintAudited = hint + u"已审核的"_s + m.described() + u"!"_s;

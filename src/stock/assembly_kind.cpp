@@ -13,46 +13,48 @@ using family::FormColumn;
 family::DocumentKind describe() {
     const QString noun = u"组装与拆卸"_s;
     return {
-        .code = u"zzycx"_s,
-        .noun = noun,
-        .documentNoun = noun,
-        .prefix = u"KX"_s,
-        .sequenceName = noun,
-        .headerTable = u"sp_zzycxb"_s,
-        .lineTable = u"sp_zzycxjlb"_s,
-        .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ckbh"_s, u"ckmc"_s, u"rkckbh"_s, u"rkckmc"_s, u"bz"_s},
-        .lineColumns = family::stockLineColumns(),
-        .hasWarehouse = true,
-        .hasTotal = false,
-        .moreLineSets = {{u"sp_zzycxjl02b"_s, family::stockLineColumns()}},
-        .warehouseRoles = {{.codeColumn = u"ckbh"_s, .nameColumn = u"ckmc"_s, .label = u"出库仓库"_s},
-                           {.codeColumn = u"rkckbh"_s, .nameColumn = u"rkckmc"_s, .label = u"入库仓库"_s,
-                            .settingsItem = u"rkckmc"_s}},
-        .warehousesMayBeEqual = true,
-        .hasMoney = false,
-        .hasPartner = false,
-        .hasProcedures = true,
-        // The consumed goods leave at the stock cost; the produced goods come
-        // in by the rule every incoming movement follows: at their own line
-        // amount when the kind takes part in the cost calculation, else at
-        // the stock cost they find.
-        .stockSign = 0,
-        .legs = {{.lineSet = 0, .warehouse = 0, .sign = -1}, {.lineSet = 1, .warehouse = 1, .sign = 1}},
-        // The stock ledger's list of types knows the kind by this name.
-        .ledgerType = u"组装与装卸"_s,
-        .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Always,
-        .confirmAudit = family::stockAuditQuestion(),
-        .confirmUnaudit = family::stockUnauditQuestion(),
-        .confirmVoid = family::stockVoidQuestion(),
-        .negativeAmountAtSave = {},
-        .negativeAmountAtAudit = {},
-        .nonNegativeLines = true,
-        .listForm = u"sp_zzycxgl_frm"_s,
-        .listCaption = noun + u"管理"_s,
-        .action = u"kcgl_zzycxgl"_s,
-        .settingsPrefix = u"zzycxgl_"_s,
-        .rightsStem = u"06b8f1"_s,
-        .helpChapter = u"库存管理\\组装与拆卸\\"_s,
+        .identity =
+            {.code = u"zzycx"_s, .noun = noun, .documentNoun = noun, .prefix = u"KX"_s, .sequenceName = noun},
+        .tables = {.headerTable = u"sp_zzycxb"_s,
+                   .lineTable = u"sp_zzycxjlb"_s,
+                   .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"ckbh"_s, u"ckmc"_s, u"rkckbh"_s,
+                                     u"rkckmc"_s, u"bz"_s},
+                   .lineColumns = family::stockLineColumns(),
+                   .moreLineSets = {{u"sp_zzycxjl02b"_s, family::stockLineColumns()}},
+                   .hasTotal = false},
+        .header =
+            {.hasWarehouse = true,
+             .warehouseRoles = {{.codeColumn = u"ckbh"_s, .nameColumn = u"ckmc"_s, .label = u"出库仓库"_s},
+                                {.codeColumn = u"rkckbh"_s,
+                                 .nameColumn = u"rkckmc"_s,
+                                 .label = u"入库仓库"_s,
+                                 .settingsItem = u"rkckmc"_s}},
+             .warehousesMayBeEqual = true,
+             .hasPartner = false},
+        .stock = {.hasProcedures = true,
+                  // The consumed goods leave at the stock cost; the produced goods come
+                  // in by the rule every incoming movement follows: at their own line
+                  // amount when the kind takes part in the cost calculation, else at
+                  // the stock cost they find.
+                  .stockSign = 0,
+                  .legs = {{.lineSet = 0, .warehouse = 0, .sign = -1},
+                           {.lineSet = 1, .warehouse = 1, .sign = 1}},
+                  // The stock ledger's list of types knows the kind by this name.
+                  .ledgerType = u"组装与装卸"_s,
+                  .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Always},
+        .questions = {.confirmAudit = family::stockAuditQuestion(),
+                      .confirmUnaudit = family::stockUnauditQuestion(),
+                      .confirmVoid = family::stockVoidQuestion(),
+                      .negativeAmountAtSave = {},
+                      .negativeAmountAtAudit = {},
+                      .nonNegativeLines = true},
+        .finance = {.hasMoney = false},
+        .list = {.listForm = u"sp_zzycxgl_frm"_s,
+                 .listCaption = noun + u"管理"_s,
+                 .action = u"kcgl_zzycxgl"_s,
+                 .settingsPrefix = u"zzycxgl_"_s,
+                 .rightsStem = u"06b8f1"_s,
+                 .helpChapter = u"库存管理\\组装与拆卸\\"_s},
         .forms =
             {
                 .entryForm = u"sp_zzycxgladd_frm"_s,

@@ -56,14 +56,14 @@ ReportKind base(const QString& suffix, const QString& title, const char* stemTai
     const family::DocumentKind& k = assemblyKind();
     ReportKind r;
     r.formName = u"sp_zzycx"_s + suffix + u"_frm"_s;
-    r.caption = k.noun + title;
+    r.caption = k.identity.noun + title;
     r.exportName = r.caption;
     r.action = u"kcgl_zzycx"_s + suffix + u"b"_s;
     r.rightsStem = u"06b8f"_s + QString::fromLatin1(stemTail);
-    r.helpChapter = k.helpChapter;
-    r.headerTable = k.headerTable;
-    r.lineTable = k.lineTable;
-    r.prefix = k.prefix;
+    r.helpChapter = k.list.helpChapter;
+    r.headerTable = k.tables.headerTable;
+    r.lineTable = k.tables.lineTable;
+    r.prefix = k.identity.prefix;
     return r;
 }
 

@@ -27,9 +27,12 @@ std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& go
     // A department counts with every department below it.
     if (!k.forms.departmentLabel.isEmpty())
         c.push_back({u"bmbh"_s, u"a.bmbh"_s, Match::Category, k.forms.departmentLabel});
-    if (k.category)
-        c.push_back({.key = k.category->column, .column = u"a."_s + k.category->column,
-                     .match = Match::WarehouseFilter, .label = k.category->label, .choices = k.category->table,
+    if (k.header.category)
+        c.push_back({.key = k.header.category->column,
+                     .column = u"a."_s + k.header.category->column,
+                     .match = Match::WarehouseFilter,
+                     .label = k.header.category->label,
+                     .choices = k.header.category->table,
                      .ignoreCase = true});
     c.push_back({u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, k.forms.dateLabel});
     c.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
@@ -40,7 +43,7 @@ std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& go
 // department, the reason, or none.
 std::vector<ReportColumn> ownColumns(const family::DocumentKind& k) {
     if (!k.forms.departmentLabel.isEmpty()) return {reportColumn(u"bmmc"_s, k.forms.departmentLabel, 80)};
-    if (k.category) return {reportColumn(k.category->column, k.category->label, 100)};
+    if (k.header.category) return {reportColumn(k.header.category->column, k.header.category->label, 100)};
     return {};
 }
 

@@ -18,7 +18,7 @@ std::vector<ReportColumn> baseCurrencyColumns() {
             reportColumn(u"sumyqsje"_s, u"本位币已去税|金额"_s, 80, Format::Amount, Footer::Sum)};
 }
 
-bool hasPartnerNumber(const family::DocumentKind& k) { return k.headerColumns.contains(u"wldwdh"_s); }
+bool hasPartnerNumber(const family::DocumentKind& k) { return k.tables.headerColumns.contains(u"wldwdh"_s); }
 
 // The search boxes, in the order their conditions apply; `goods` is where
 // the goods criteria look: the line's copies ("b") or the goods master ("hh").
@@ -39,7 +39,7 @@ std::vector<Criterion> criteria(const family::DocumentKind& k, const QString& go
     if (hasPartnerNumber(k))
         out.push_back({u"wldwdh"_s, u"a.wldwdh"_s, Match::Contains, u"往来单位单号%"_s});
     out.push_back({u"ckmc"_s, u"a.ckmc"_s, Match::WarehouseFilter, warehouse});
-    if (const auto& lb = k.category) {
+    if (const auto& lb = k.header.category) {
         out.push_back({.key = lb->column, .column = u"a."_s + lb->column, .match = Match::WarehouseFilter,
                        .label = lb->label, .choices = lb->table});
     }
@@ -58,7 +58,7 @@ ReportKind stockDocumentDetailReport(const family::DocumentKind& k) {
                       u"yb"_s,     u"dh"_s,     u"shouji"_s,   u"ze"_s,       u"shrxm"_s,      u"zfrxm"_s,
                       u"cz"_s,     u"lxr_xm"_s, u"lxr_bm"_s,   u"lxr_lxdh"_s, u"lxr_shouji"_s, u"sfsh"_s,
                       u"sfzf"_s,   u"hsl"_s,    u"jzfs"_s,     u"bbmc"_s,     u"ckmc"_s};
-    if (k.category) r.headerFields << k.category->column;
+    if (k.header.category) r.headerFields << k.header.category->column;
     if (number) r.headerFields << u"wldwdh"_s;
     r.lineFields = {u"id"_s, u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s,
                     u"spflmc"_s, u"sl"_s, u"dj"_s, u"je"_s, u"bz"_s};
@@ -66,7 +66,7 @@ ReportKind stockDocumentDetailReport(const family::DocumentKind& k) {
     std::vector<ReportColumn>& c = r.columns;
     c = {reportColumn(u"djbh"_s, u"单据编号"_s, 80), reportColumn(u"kdrq"_s, k.forms.dateLabel, 70, Format::Date),
          reportColumn(u"ckmc"_s, k.forms.warehouseLabel, 80)};
-    if (k.category) c.push_back(reportColumn(k.category->column, k.category->label, 80));
+    if (k.header.category) c.push_back(reportColumn(k.header.category->column, k.header.category->label, 80));
     for (auto x : {reportColumn(u"spbh"_s, u"商品编号"_s, 60), reportColumn(u"spmc"_s, u"商品名称"_s, 150), reportColumn(u"spgg"_s, u"商品规格"_s, 80),
                    reportColumn(u"spflmc"_s, u"分类名称"_s, 80), reportColumn(u"spdwmc"_s, u"单位"_s, 60),
                    reportColumn(u"sl"_s, u"数量"_s, 60, Format::Quantity, Footer::Sum), reportColumn(u"dj"_s, u"单价"_s, 60, Format::Price),

@@ -12,15 +12,15 @@ family::reports::ReportColumn reportColumn(const QString& field, const QString& 
 family::reports::ReportKind stockReportBase(const family::DocumentKind& k, const QString& suffix,
                                             const QString& title, const char* stemTail) {
     family::reports::ReportKind r;
-    r.formName = u"sp_"_s + k.code + suffix + u"_frm"_s;
-    r.caption = k.noun + title;
+    r.formName = u"sp_"_s + k.identity.code + suffix + u"_frm"_s;
+    r.caption = k.identity.noun + title;
     r.exportName = r.caption;
-    r.action = u"kcgl_"_s + k.code + suffix + u"b"_s;
-    r.rightsStem = k.rightsStem.chopped(1) + QString::fromLatin1(stemTail);
-    r.helpChapter = k.helpChapter;
-    r.headerTable = k.headerTable;
-    r.lineTable = k.lineTable;
-    r.prefix = k.prefix;
+    r.action = u"kcgl_"_s + k.identity.code + suffix + u"b"_s;
+    r.rightsStem = k.list.rightsStem.chopped(1) + QString::fromLatin1(stemTail);
+    r.helpChapter = k.list.helpChapter;
+    r.headerTable = k.tables.headerTable;
+    r.lineTable = k.tables.lineTable;
+    r.prefix = k.identity.prefix;
     return r;
 }
 

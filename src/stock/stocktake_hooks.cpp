@@ -106,7 +106,7 @@ public:
             ui::information(parent, refusal);
             return false;
         }
-        if (!ui::question(parent, kind.confirmAudit)) return false;
+        if (!ui::question(parent, kind.questions.confirmAudit)) return false;
         std::vector<StaleCount> accepted;
         for (;;) {
             const StocktakeAudit r = auditStocktake(c, djbh, currentOperator(), ::gSpSz.jews, accepted);

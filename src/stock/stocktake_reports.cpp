@@ -62,8 +62,10 @@ QString limited(const QString& sql, int limit) {
 // The stocktake tables with the kind's prefix, help chapter and report names.
 ReportKind stocktakeReport(const char* form, const char* caption, const char* action, const char* stem) {
     const family::DocumentKind& k = stocktakeKind();
-    return familyReport({.headerTable = k.headerTable, .lineTable = k.lineTable, .prefix = k.prefix,
-                         .helpChapter = k.helpChapter},
+    return familyReport({.headerTable = k.tables.headerTable,
+                         .lineTable = k.tables.lineTable,
+                         .prefix = k.identity.prefix,
+                         .helpChapter = k.list.helpChapter},
                         form, caption, action, stem);
 }
 

@@ -32,14 +32,14 @@ ReportKind base(const char* suffix, const QString& title, const char* stem) {
     const family::DocumentKind& k = transferKind();
     ReportKind r;
     r.formName = u"sp_spdb"_s + QString::fromLatin1(suffix) + u"_frm"_s;
-    r.caption = k.noun + title;
+    r.caption = k.identity.noun + title;
     r.exportName = r.caption;
     r.action = u"kcgl_spdb"_s + QString::fromLatin1(suffix);
     r.rightsStem = QString::fromLatin1(stem);
-    r.helpChapter = k.helpChapter;
-    r.headerTable = k.headerTable;
-    r.lineTable = k.lineTable;
-    r.prefix = k.prefix;
+    r.helpChapter = k.list.helpChapter;
+    r.headerTable = k.tables.headerTable;
+    r.lineTable = k.tables.lineTable;
+    r.prefix = k.identity.prefix;
     r.currency = false;
     return r;
 }

@@ -274,9 +274,9 @@ TEST_P(AutomaticPayment, IsAuditedAsThePaymentListAuditsOne) {
     const AutomaticCase& p = GetParam();
     const DocumentKind& k = p.kind();
     const auto run = [&](bool writtenAudited) {
-        conn().execute(u"DELETE FROM sp_kdszb WHERE gjz = ?"_s, {k.money->settingsKey});
+        conn().execute(u"DELETE FROM sp_kdszb WHERE gjz = ?"_s, {k.finance.money->settingsKey});
         conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES (?, '', 'Y', ?, '')"_s,
-                       {k.money->settingsKey, writtenAudited ? u"1"_s : u"2"_s});
+                       {k.finance.money->settingsKey, writtenAudited ? u"1"_s : u"2"_s});
         const SaveResult saved = saveDocument(conn(), k, draft({line(u"B"_s, 1, p.dj)}, p.paid), kOperator,
                                               kAmountDecimals);
         EXPECT_TRUE(saved.ok()) << saved.message.toStdString();
@@ -377,10 +377,17 @@ TEST_F(Family, ASecondKindIsADescriptor) {
                        "ALTER COLUMN czrq TYPE TIMESTAMP USING NULL, ALTER COLUMN shrq TYPE TIMESTAMP USING NULL, "
                        "ALTER COLUMN zfrq TYPE TIMESTAMP USING NULL"_s);
     }
-    const DocumentKind issue{.code = u"tckd"_s, .noun = u"测试出库"_s, .prefix = u"TK"_s, .sequenceName = u"测试出库"_s,
-                             .headerTable = u"t_ckdb"_s, .lineTable = u"t_ckdjlb"_s,
-                             .headerColumns = {u"kdrq"_s, u"ckbh"_s, u"ckmc"_s, u"bz"_s},
-                             .lineColumns = {u"spbh"_s, u"spdwmc"_s, u"sl"_s, u"je"_s}, .stockSign = -1};
+    const DocumentKind issue{
+        .identity = {.code = u"tckd"_s,
+                     .noun = u"测试出库"_s,
+                     .prefix = u"TK"_s,
+                     .sequenceName = u"测试出库"_s},
+        .tables = {.headerTable = u"t_ckdb"_s,
+                   .lineTable = u"t_ckdjlb"_s,
+                   .headerColumns = {u"kdrq"_s, u"ckbh"_s, u"ckmc"_s, u"bz"_s},
+                   .lineColumns = {u"spbh"_s, u"spdwmc"_s, u"sl"_s, u"je"_s}},
+        .stock = {.stockSign = -1},
+    };
     // Its stock routine is registered from the descriptor on first use.
     EXPECT_FALSE(ld::database::hasProcedure(u"tckd_sh"_s));
     DocumentDraft dd;
@@ -434,7 +441,7 @@ TEST_F(Family, EveryKindHoldsEachWarehouseRoleToTheList) {
     int roles = 0;
     for (const DocumentKind* k : registeredDocumentKinds()) {
         const std::vector<WarehouseRole> wr = k->warehouses();
-        ASSERT_LE(wr.size(), size_t(listed.size())) << k->code.toStdString();
+        ASSERT_LE(wr.size(), size_t(listed.size())) << k->identity.code.toStdString();
         // A draft of the kind with role `role` given `code` and every other role its own listed warehouse.
         const auto draftWith = [&](size_t role, const QString& code) {
             DocumentDraft d;
@@ -449,11 +456,11 @@ TEST_F(Family, EveryKindHoldsEachWarehouseRoleToTheList) {
                 (set == 0 ? d.lines : d.moreLines[set - 1]).push_back(ld::family::namedLine(*k, line(u"A"_s, 1, 1), set));
             return d;
         };
-        const auto headers = [&] { return count(u"SELECT COUNT(*) FROM "_s + k->headerTable); };
+        const auto headers = [&] { return count(u"SELECT COUNT(*) FROM "_s + k->tables.headerTable); };
         for (size_t role = 0; role < wr.size(); ++role) {
             ++roles;
             const WarehouseRole& r = wr[role];
-            SCOPED_TRACE(k->code.toStdString() + " " + r.codeColumn.toStdString());
+            SCOPED_TRACE(k->identity.code.toStdString() + " " + r.codeColumn.toStdString());
             ASSERT_FALSE(r.label.isEmpty());
             const int before = headers();
             EXPECT_EQ(saveDocument(conn(), *k, draftWith(role, u"W9"_s), kOperator, kAmountDecimals).message,
@@ -464,8 +471,8 @@ TEST_F(Family, EveryKindHoldsEachWarehouseRoleToTheList) {
             const SaveResult saved =
                 saveDocument(conn(), *k, draftWith(role, u" "_s + code.toLower() + u" "_s), kOperator, kAmountDecimals);
             ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
-            auto h = conn().exec(u"SELECT "_s + r.codeColumn + u", "_s + r.nameColumn + u" FROM "_s + k->headerTable +
-                                     u" WHERE djbh = ?"_s,
+            auto h = conn().exec(u"SELECT "_s + r.codeColumn + u", "_s + r.nameColumn + u" FROM "_s +
+                                     k->tables.headerTable + u" WHERE djbh = ?"_s,
                                  {saved.djbh});
             ASSERT_TRUE(h.next());
             EXPECT_EQ(h.text(r.codeColumn), code);
@@ -474,7 +481,10 @@ TEST_F(Family, EveryKindHoldsEachWarehouseRoleToTheList) {
             conn().execute(u"DELETE FROM sp_ckb WHERE ckbh = ?"_s, {code});
             EXPECT_EQ(auditDocument(conn(), *k, saved.djbh, kOperator, kAmountDecimals).message,
                       r.label + code + u"不存在!"_s);
-            EXPECT_EQ(conn().scalar(u"SELECT sfsh FROM "_s + k->headerTable + u" WHERE djbh = ?"_s, {saved.djbh}).toString(),
+            EXPECT_EQ(conn()
+                          .scalar(u"SELECT sfsh FROM "_s + k->tables.headerTable + u" WHERE djbh = ?"_s,
+                                  {saved.djbh})
+                          .toString(),
                       u"N"_s);
             conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES (?, ?)"_s, {code, names[int(role)]});
         }

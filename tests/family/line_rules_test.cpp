@@ -29,7 +29,7 @@ const LineRules& goods() {
     static const LineRules r = ld::family::goodsLineRules();
     return r;
 }
-const LineRules& stocktake() { return ld::stock::stocktakeKind().lineRules; }
+const LineRules& stocktake() { return ld::stock::stocktakeKind().tables.lineRules; }
 
 class SettleLine : public ::testing::TestWithParam<SettleCase> {};
 

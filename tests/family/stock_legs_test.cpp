@@ -54,55 +54,56 @@ const WarehouseRole kIn{.codeColumn = u"rkckbh"_s, .nameColumn = u"rkckmc"_s, .l
 
 DocumentKind baseKind(const QString& code, const QString& noun, const QString& prefix) {
     DocumentKind k;
-    k.code = code;
-    k.noun = noun;
-    k.documentNoun = noun + u"单"_s;
-    k.prefix = prefix;
-    k.sequenceName = noun;
-    k.headerTable = u"t_"_s + code + u"b"_s;
-    k.lineTable = u"t_"_s + code + u"jlb"_s;
-    k.headerColumns = {u"kdrq"_s, u"ckbh"_s, u"ckmc"_s, u"bz"_s};
-    k.lineColumns = kGoodsColumns;
-    k.negativeAmountAtSave = {};
-    k.negativeAmountAtAudit = {};
+    k.identity.code = code;
+    k.identity.noun = noun;
+    k.identity.documentNoun = noun + u"单"_s;
+    k.identity.prefix = prefix;
+    k.identity.sequenceName = noun;
+    k.tables.headerTable = u"t_"_s + code + u"b"_s;
+    k.tables.lineTable = u"t_"_s + code + u"jlb"_s;
+    k.tables.headerColumns = {u"kdrq"_s, u"ckbh"_s, u"ckmc"_s, u"bz"_s};
+    k.tables.lineColumns = kGoodsColumns;
+    k.questions.negativeAmountAtSave = {};
+    k.questions.negativeAmountAtAudit = {};
     return k;
 }
 
 // Stock in, by the one-set shorthand.
 DocumentKind stockIn() {
     DocumentKind k = baseKind(u"tlrk"_s, u"测试入库"_s, u"TR"_s);
-    k.stockSign = 1;
+    k.stock.stockSign = 1;
     return k;
 }
 
 // Stock out, by one declared leg.
 DocumentKind stockOut() {
     DocumentKind k = baseKind(u"tlck"_s, u"测试出库"_s, u"TC"_s);
-    k.stockSign = 0;
-    k.legs = {{.sign = -1}};
+    k.stock.stockSign = 0;
+    k.stock.legs = {{.sign = -1}};
     return k;
 }
 
 // Out of one warehouse into another, the in-side valued at the out-side's cost.
 DocumentKind transfer() {
     DocumentKind k = baseKind(u"tldb"_s, u"测试调拨"_s, u"TB"_s);
-    k.headerColumns << u"rkckbh"_s << u"rkckmc"_s;
-    k.warehouseRoles = {kOut, kIn};
-    k.warehousesMayBeEqual = false;
-    k.stockSign = 0;
-    k.legs = {{.warehouse = 0, .sign = -1}, {.warehouse = 1, .sign = 1, .cost = LegCost::FromLeg, .costLeg = 0}};
-    k.ledgerType = u"商品调拨"_s;
-    k.nonNegativeLines = true;
+    k.tables.headerColumns << u"rkckbh"_s << u"rkckmc"_s;
+    k.header.warehouseRoles = {kOut, kIn};
+    k.header.warehousesMayBeEqual = false;
+    k.stock.stockSign = 0;
+    k.stock.legs = {{.warehouse = 0, .sign = -1},
+                    {.warehouse = 1, .sign = 1, .cost = LegCost::FromLeg, .costLeg = 0}};
+    k.stock.ledgerType = u"商品调拨"_s;
+    k.questions.nonNegativeLines = true;
     return k;
 }
 
 // Stock moved by the signed difference of the count, the stock cost kept.
 DocumentKind stocktake() {
     DocumentKind k = baseKind(u"tlpd"_s, u"测试盘点"_s, u"TP"_s);
-    k.lineColumns = kCountedColumns;
-    k.stockSign = 0;
-    k.legs = {{.sign = 1, .quantityColumn = u"sysl"_s, .cost = LegCost::Unchanged}};
-    k.lineRules.numbers = {{.column = u"pdsl"_s, .title = u"盘点数量"_s, .savedMin = 0},
+    k.tables.lineColumns = kCountedColumns;
+    k.stock.stockSign = 0;
+    k.stock.legs = {{.sign = 1, .quantityColumn = u"sysl"_s, .cost = LegCost::Unchanged}};
+    k.tables.lineRules.numbers = {{.column = u"pdsl"_s, .title = u"盘点数量"_s, .savedMin = 0},
                            {.column = u"sysl"_s, .title = u"损益数量"_s}};
     return k;
 }
@@ -110,12 +111,12 @@ DocumentKind stocktake() {
 // Parts out of the out-warehouse, products into the in-warehouse, which may be the same.
 DocumentKind assembly() {
     DocumentKind k = baseKind(u"tlzz"_s, u"测试组装"_s, u"TZ"_s);
-    k.headerColumns << u"rkckbh"_s << u"rkckmc"_s;
-    k.moreLineSets = {{u"t_tlzzjl02b"_s, kGoodsColumns}};
-    k.warehouseRoles = {kOut, kIn};
-    k.stockSign = 0;
-    k.legs = {{.lineSet = 0, .warehouse = 0, .sign = -1}, {.lineSet = 1, .warehouse = 1, .sign = 1}};
-    k.nonNegativeLines = true;
+    k.tables.headerColumns << u"rkckbh"_s << u"rkckmc"_s;
+    k.tables.moreLineSets = {{u"t_tlzzjl02b"_s, kGoodsColumns}};
+    k.header.warehouseRoles = {kOut, kIn};
+    k.stock.stockSign = 0;
+    k.stock.legs = {{.lineSet = 0, .warehouse = 0, .sign = -1}, {.lineSet = 1, .warehouse = 1, .sign = 1}};
+    k.questions.nonNegativeLines = true;
     return k;
 }
 
@@ -276,7 +277,7 @@ protected:
         dump(u"SELECT ckbh, spbh, kcsl, kcdj, rksl, cksl FROM sp_spkcb ORDER BY ckbh, spbh"_s);
         dump(u"SELECT ckbh, spbh, cz, rksl, cksl FROM sp_spkclslsb ORDER BY id"_s);
         dump(u"SELECT djlx, djbh, ckbh, spbh, sl FROM sp_kcczjlb ORDER BY id"_s);
-        dump(u"SELECT djbh, sfsh, sfzf FROM "_s + k.headerTable + u" ORDER BY djbh"_s);
+        dump(u"SELECT djbh, sfsh, sfzf FROM "_s + k.tables.headerTable + u" ORDER BY djbh"_s);
         for (const LineSet& s : k.lineSets()) dump(u"SELECT djbh, spbh FROM "_s + s.table + u" ORDER BY id"_s);
         return out.toStdString();
     }
@@ -357,7 +358,7 @@ TEST_P(StockLegs, AuditUnauditAndVoidMoveEveryLegAndTakeItBack) {
         djbh = r.djbh;
         return r.ok();
     });
-    ASSERT_TRUE(djbh.startsWith(k.prefix));
+    ASSERT_TRUE(djbh.startsWith(k.identity.prefix));
     for (size_t s = 0; s < k.lineSets().size(); ++s) {
         EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM "_s + k.lineSets()[s].table + u" WHERE djbh = ?"_s, {djbh}).toInt(),
                   int(cs.lines[s].size()))
@@ -379,7 +380,10 @@ TEST_P(StockLegs, AuditUnauditAndVoidMoveEveryLegAndTakeItBack) {
     failEveryStatement(k, "void", [&] { return voidDocument(conn(), k, djbh, kOperator, 2).ok(); });
     expectStock(cs.afterUndo, "void");
     expectLedger(ledger(djbh, u"作废"_s, cs.ledgerType), reversed(cs.ledger), false, "void");
-    EXPECT_EQ(conn().scalar(u"SELECT sfzf FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_EQ(conn()
+                  .scalar(u"SELECT sfzf FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh})
+                  .toString(),
+              u"Y"_s);
     EXPECT_FALSE(auditDocument(conn(), k, djbh, kOperator, 2).ok()) << "a void document is never audited again";
 }
 
@@ -396,7 +400,10 @@ TEST_P(StockLegs, DeleteRemovesTheLinesOfEverySet) {
         EXPECT_GT(conn().scalar(u"SELECT COUNT(*) FROM "_s + s.table + u" WHERE djbh = ?"_s, {kept.djbh}).toInt(), 0)
             << s.table.toStdString();
     }
-    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {r.djbh}).toInt(), 0);
+    EXPECT_EQ(conn()
+                  .scalar(u"SELECT COUNT(*) FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {r.djbh})
+                  .toInt(),
+              0);
 }
 
 TEST_P(StockLegs, AnUpdateRewritesEverySetInPlace) {
@@ -468,7 +475,7 @@ TEST_F(StockLegChecks, ThePreviewFollowsTheLegsAndTheUnits) {
 // takes 60 B out of 总仓 (01, holding 50), lists 分仓 first.
 TEST_F(StockLegChecks, ThePreviewListsByWarehouseNameThenGoodsCode) {
     DocumentKind k = transfer();
-    k.nonNegativeLines = false;  // a negative line moves the other way
+    k.questions.nonNegativeLines = false;  // a negative line moves the other way
     DocumentDraft d;
     d.header = twoWarehouses(u"02"_s, u"01"_s);
     d.lines = {ld::family::namedLine(k, goods(u"C"_s, u"套"_s, 1, 0)), ld::family::namedLine(k, goods(u"B"_s, u"个"_s, -60, 0)), ld::family::namedLine(k, goods(u"A"_s, u"个"_s, 11, 0))};
@@ -520,9 +527,9 @@ TEST_F(StockLegChecks, TheKindsNumberColumnsAreChecked) {
 // never be stored below zero are refused where parts below zero are taken.
 TEST_F(StockLegChecks, EachSetIsCheckedByItsOwnRules) {
     DocumentKind k = assembly();
-    k.nonNegativeLines = false;
-    ASSERT_EQ(k.moreLineSets[0].rules.numbers[0].column, u"sl"_s);
-    k.moreLineSets[0].rules.numbers[0].savedMin = 0;
+    k.questions.nonNegativeLines = false;
+    ASSERT_EQ(k.tables.moreLineSets[0].rules.numbers[0].column, u"sl"_s);
+    k.tables.moreLineSets[0].rules.numbers[0].savedMin = 0;
     DocumentDraft d;
     d.header = twoWarehouses(u"02"_s, u"02"_s);
     d.lines = {ld::family::namedLine(k, goods(u"A"_s, u"个"_s, -2, 0))};
@@ -557,7 +564,7 @@ TEST(NegativeStockWarning, FollowsTheKindAndTheSwitch) {
     struct Case { const char* name; std::function<DocumentKind()> kind; Check check; bool off, on; };
     const auto noStock = [] {
         DocumentKind k = stockIn();
-        k.stockSign = 0;
+        k.stock.stockSign = 0;
         return k;
     };
     const Case cases[] = {{"by_setting", stockOut, Check::BySetting, false, true},
@@ -566,7 +573,7 @@ TEST(NegativeStockWarning, FollowsTheKindAndTheSwitch) {
                           {"no_legs", noStock, Check::Always, false, false}};
     for (const Case& c : cases) {
         DocumentKind k = c.kind();
-        k.negativeStockCheck = c.check;
+        k.stock.negativeStockCheck = c.check;
         EXPECT_EQ(warnsOfNegativeStock(k, 0), c.off) << c.name;
         EXPECT_EQ(warnsOfNegativeStock(k, 1), c.on) << c.name;
     }
@@ -589,10 +596,10 @@ TEST_F(StockLegChecks, ALegThatNamesNothingIsRefused) {
     const SaveResult r = saveDocument(conn(), k, draft(kCases[2]), kOperator, 2);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     const std::string before = snapshot(k);
-    k.legs[1].costLeg = 1;
+    k.stock.legs[1].costLeg = 1;
     EXPECT_FALSE(auditDocument(conn(), k, r.djbh, kOperator, 2).ok());
     k = transfer();
-    k.legs[1].lineSet = 1;
+    k.stock.legs[1].lineSet = 1;
     EXPECT_FALSE(auditDocument(conn(), k, r.djbh, kOperator, 2).ok());
     EXPECT_EQ(snapshot(k), before);
 }

@@ -46,8 +46,8 @@ QString text(const char* s) { return QString::fromUtf8(s); }
 TEST(Catalogue, APlainRunSeesEveryKindInMenuOrder) {
     QStringList prefixes, captions, wanted, wantedCaptions;
     for (const DocumentKind* k : ld::family::registeredDocumentKinds()) {
-        prefixes << k->prefix;
-        captions << k->noun;
+        prefixes << k->identity.prefix;
+        captions << k->identity.noun;
     }
     for (const KnownKind& k : kKnown) {
         wanted << text(k.prefix);
@@ -127,12 +127,12 @@ TEST(Catalogue, TheRightsTreeIsTheGoldenOne) {
 
     // The stocktake's list is its item's second function, after the opening and closing of counts.
     const auto kinds = ld::family::registeredDocumentKinds();
-    const auto found =
-        std::find_if(kinds.begin(), kinds.end(), [](const DocumentKind* k) { return k->prefix == u"KF"_s; });
+    const auto found = std::find_if(kinds.begin(), kinds.end(),
+                                    [](const DocumentKind* k) { return k->identity.prefix == u"KF"_s; });
     ASSERT_NE(found, kinds.end());
     const DocumentKind& stocktake = **found;
     static DocumentKind unlisted = stocktake;
-    unlisted.rightsStem.clear();
+    unlisted.list.rightsStem.clear();
     ld::family::registerKind(unlisted);
     QStringList without = wanted;
     without.erase(std::remove_if(without.begin(), without.end(),
@@ -148,13 +148,13 @@ TEST(Catalogue, TheDatabaseSideHoldsEachKindsTablesAndFacts) {
     const auto facts = ld::database::registeredKindFacts();
     ASSERT_EQ(facts.size(), std::size(kKnown));
     for (const DocumentKind* k : ld::family::registeredDocumentKinds()) {
-        SCOPED_TRACE(k->prefix.toStdString());
-        const auto tables = ld::database::documentTablesOf(k->prefix);
+        SCOPED_TRACE(k->identity.prefix.toStdString());
+        const auto tables = ld::database::documentTablesOf(k->identity.prefix);
         ASSERT_TRUE(tables);
-        EXPECT_EQ(tables->headerTable, k->headerTable);
+        EXPECT_EQ(tables->headerTable, k->tables.headerTable);
         QStringList lines;
         for (const auto& set : k->lineSets()) lines << set.table;
-        if (k->settlement) lines << k->settlement->offsetLineTable;
+        if (k->finance.settlement) lines << k->finance.settlement->offsetLineTable;
         EXPECT_EQ(tables->lineTables, lines);
     }
     const auto assembly = ld::database::documentTablesOf(u"KX"_s);
@@ -178,8 +178,8 @@ TEST_P(DerivedFacts, FollowFromTheDescriptor) {
     const FactsCase& c = GetParam();
     const DocumentKind& k = c.kind();
     const ld::database::KindFacts f = ld::family::kindFacts(k);
-    EXPECT_EQ(f.prefix, k.prefix);
-    EXPECT_EQ(f.caption, k.noun);
+    EXPECT_EQ(f.prefix, k.identity.prefix);
+    EXPECT_EQ(f.caption, k.identity.noun);
     EXPECT_EQ(f.settledBy, text(c.settledBy));
     EXPECT_EQ(f.negated, c.negated);
 }
@@ -202,8 +202,8 @@ TEST(Catalogue, ANumberFindsTheKindOfTheLongestPrefix) {
     // A kind whose prefix begins with another's wins for its own numbers.
     // The catalogue keeps the descriptors it is given for the program's life.
     static DocumentKind longer = ld::purchase::purchaseReturnKind();
-    longer.prefix = u"CTX"_s;
-    longer.noun = u"长前缀"_s;
+    longer.identity.prefix = u"CTX"_s;
+    longer.identity.noun = u"长前缀"_s;
     ld::family::registerKind(longer);
     EXPECT_EQ(ld::family::kindOfNumber(u"CTX2401010001"_s), &longer);
     EXPECT_EQ(ld::family::kindOfNumber(u"CT2401010001"_s), &ld::purchase::purchaseReturnKind());
@@ -219,8 +219,8 @@ TEST(Catalogue, ANumberFindsTheKindOfTheLongestPrefix) {
     // The extra kind is one more clearing item and settles as a purchase return.
     EXPECT_EQ(ld::database::paymentSide().negatedPrefixes(), (QStringList{u"CT"_s, u"CH"_s, u"CTX"_s}));
     // Back to the program's kinds: the test kind's prefix leaves no trace.
-    longer.money.reset();
-    longer.noun.clear();
+    longer.finance.money.reset();
+    longer.identity.noun.clear();
     ld::family::registerKind(longer);
     EXPECT_EQ(ld::database::paymentSide().negatedPrefixes(), (QStringList{u"CT"_s, u"CH"_s}));
 }
@@ -306,9 +306,9 @@ TEST(Catalogue, EveryKindsListRowComesFromItsDescriptorInItsPlace) {
     }
     // Every registered kind has its row, made from its own descriptor.
     for (const DocumentKind* k : ld::family::registeredDocumentKinds()) {
-        const ld::shell::MenuEntry* e = ld::shell::findMenuEntry(k->action);
-        ASSERT_TRUE(e) << k->action.toStdString();
-        EXPECT_EQ(e->caption, k->listCaption);
+        const ld::shell::MenuEntry* e = ld::shell::findMenuEntry(k->list.action);
+        ASSERT_TRUE(e) << k->list.action.toStdString();
+        EXPECT_EQ(e->caption, k->list.listCaption);
     }
     EXPECT_EQ(std::count_if(menu.begin(), menu.end(), [](const ld::shell::MenuEntry& e) { return e.caption.isEmpty(); }), 0);
 }

@@ -95,7 +95,7 @@ QString saved(const ld::family::SaveResult& r) {
 
 // The header and every line set of a document kind.
 std::vector<Stored> kindTables(const DocumentKind& k, const QString& number) {
-    std::vector<Stored> out{{k.headerTable, u"djbh"_s, number}};
+    std::vector<Stored> out{{k.tables.headerTable, u"djbh"_s, number}};
     for (const ld::family::LineSet& s : k.lineSets()) out.push_back({s.table, u"djbh"_s, number});
     return out;
 }

@@ -548,7 +548,7 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
                         &ld::sales::salesDeliveryKind(), &ld::sales::salesReturnKind(), &ld::sales::salesExchangeKind()};
                     const ld::family::DocumentKind* k = kinds[0];
                     for (const ld::family::DocumentKind* each : kinds)
-                        if (dh.startsWith(each->prefix)) k = each;
+                        if (dh.startsWith(each->identity.prefix)) k = each;
                     const int how = int(rnd.bounded(20));
                     const Outcome o = how < 6 ? ld::family::unauditDocument(*c, *k, dh, kOperator, kDecimals)
                                       : how < 19 ? ld::family::auditDocument(*c, *k, dh, kOperator, kDecimals)

@@ -53,9 +53,9 @@ protected:
 
     // The automatic money document of a kind: written unaudited ("2") or audited ("1").
     void automaticMoney(const DocumentKind& k, const char* sz) {
-        conn().execute(u"DELETE FROM sp_kdszb WHERE gjz = ?"_s, {k.money->settingsKey});
+        conn().execute(u"DELETE FROM sp_kdszb WHERE gjz = ?"_s, {k.finance.money->settingsKey});
         conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz, cs) VALUES (?, '', 'Y', ?, '')"_s,
-                       {k.money->settingsKey, QString::fromLatin1(sz)});
+                       {k.finance.money->settingsKey, QString::fromLatin1(sz)});
     }
     DocumentDraft draft(double total, double paid, const QString& partner = u"S01"_s) {
         DocumentDraft d;
@@ -227,7 +227,7 @@ TEST_P(Held, UntilTheMoneyDocumentIsUnaudited) {
     EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 40);
     if (t.step == HeldCase::Delete) {
         // Only data written before this rule leaves such a document unaudited.
-        conn().execute(u"UPDATE "_s + k.headerTable + u" SET sfsh = 'N' WHERE djbh = ?"_s, {djbh});
+        conn().execute(u"UPDATE "_s + k.tables.headerTable + u" SET sfsh = 'N' WHERE djbh = ?"_s, {djbh});
     }
     const auto step = [&] {
         switch (t.step) {
@@ -356,7 +356,8 @@ TEST_P(SettledFlag, FollowsTheTotalAfterUpdateAndAudit) {
     const QString djbh = document(k, 10, 0);
     // Money booked while the document was unaudited: only data written before
     // un-audit was held by its write-offs has that.
-    conn().execute(u"UPDATE "_s + k.headerTable + u" SET yje = ?, sfcw = 'Y' WHERE djbh = ?"_s, {t.yje, djbh});
+    conn().execute(u"UPDATE "_s + k.tables.headerTable + u" SET yje = ?, sfcw = 'Y' WHERE djbh = ?"_s,
+                   {t.yje, djbh});
     DocumentDraft u = draft(t.total, t.paid);
     u.mode = DocumentDraft::Mode::Update;
     u.djbh = djbh;
@@ -567,7 +568,7 @@ TEST_P(OffsetHeld, UntilTheOffsetIsDeleted) {
     expectConsistent("offset");
     if (t.step == OffsetHeldCase::Delete) {
         // Only data written before this rule leaves such a document unaudited.
-        conn().execute(u"UPDATE "_s + k.headerTable + u" SET sfsh = 'N' WHERE djbh = ?"_s, {djbh});
+        conn().execute(u"UPDATE "_s + k.tables.headerTable + u" SET sfsh = 'N' WHERE djbh = ?"_s, {djbh});
     }
     const auto step = [&]() -> Outcome {
         switch (t.step) {

@@ -47,7 +47,7 @@ protected:
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"供应商甲"_s},
                     {u"hsl"_s, 13.0}, {u"jzfs"_s, u"月结"_s}};
         for (auto it = header.cbegin(); it != header.cend(); ++it) d.header.insert(it.key(), it.value());
-        if (k.hasWarehouse) {
+        if (k.header.hasWarehouse) {
             d.header.insert(u"ckbh"_s, u"01"_s);
             d.header.insert(u"ckmc"_s, u"总仓"_s);
         }
@@ -76,13 +76,14 @@ protected:
     Outcome voidIt(const DocumentKind& k, const QString& djbh) { return voidDocument(conn(), k, djbh, kOperator, 2); }
 
     QVariant value(const DocumentKind& k, const QString& djbh, const char* column) {
-        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + k.headerTable +
+        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + k.tables.headerTable +
                                  u" WHERE djbh = ?"_s,
                              {djbh});
     }
     double executedOf(const DocumentKind& k, const QString& djbh, const QString& spbh) {
         return conn()
-            .scalar(u"SELECT "_s + k.executedColumn + u" FROM "_s + k.lineTable + u" WHERE djbh = ? AND spbh = ?"_s,
+            .scalar(u"SELECT "_s + k.drawing.executedColumn + u" FROM "_s + k.tables.lineTable +
+                        u" WHERE djbh = ? AND spbh = ?"_s,
                     {djbh, spbh})
             .toDouble();
     }
@@ -289,7 +290,8 @@ TEST_F(Orders, AFailureAtAnyStatementLeavesNothingBehind) {
             s << conn().scalar(QString::fromLatin1(sql)).toString();
         }
         for (const DocumentKind* k : {&requisition, &order}) {
-            auto q = conn().exec(u"SELECT sfsh, sfzf, sfone, shrxm, zfrxm FROM "_s + k->headerTable + u" ORDER BY id"_s);
+            auto q = conn().exec(u"SELECT sfsh, sfzf, sfone, shrxm, zfrxm FROM "_s + k->tables.headerTable +
+                                 u" ORDER BY id"_s);
             while (q.next()) {
                 for (int i = 0; i < 5; ++i) s << q.value(i).toString();
             }

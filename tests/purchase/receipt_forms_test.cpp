@@ -147,7 +147,7 @@ TEST_F(ReceiptForms, TheRoadOfOneReceiptThroughTheWidgets) {
 
     // Audit: stock rises and an audited payment document appears.
     QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton60"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(ld::purchase::purchaseReceiptKind().confirmAudit));
+    EXPECT_TRUE(responder.saw(ld::purchase::purchaseReceiptKind().questions.confirmAudit));
     EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
     EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '01' AND spbh = 'A001'"_s).toDouble(), 3.0);
     const QString cwdh = scalar(u"SELECT cwdh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString();

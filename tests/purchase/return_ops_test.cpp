@@ -232,8 +232,9 @@ TEST_F(Returns, EveryListPickerAndReportKeepsToItsPrefix) {
     EXPECT_EQ(numbers(headerListSql(ret, 0)), QStringList{ct});
     EXPECT_EQ(numbers(headerListSql(exchange, 100)), QStringList{ch});
     for (const DocumentKind* view : {&receipt, &receiptLinesForReturns(), &receiptLinesForExchanges()}) {
-        if (view->executedColumn.isEmpty()) continue;
-        EXPECT_EQ(numbers(sourceHeaderSql(*view, true, 100)), QStringList{cj}) << view->executedColumn.toStdString();
+        if (view->drawing.executedColumn.isEmpty()) continue;
+        EXPECT_EQ(numbers(sourceHeaderSql(*view, true, 100)), QStringList{cj})
+            << view->drawing.executedColumn.toStdString();
         EXPECT_EQ(numbers(sourceHeaderSql(*view, false, 0)), QStringList{cj});
     }
     // The receipt's reports count its own line only.

@@ -236,7 +236,7 @@ TEST_F(DeliveryForms, AuditWarnsOfNegativeStockAndStoppingWritesNothing) {
     });
     QTest::mouseClick(findRequired<QToolButton>(list, u"SpeedButton60"_s), Qt::LeftButton);
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(responder.saw(ld::sales::salesDeliveryKind().confirmAudit))
+    EXPECT_FALSE(responder.saw(ld::sales::salesDeliveryKind().questions.confirmAudit))
         << "stopped before the last question";
     EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_xschb WHERE djbh = ?"_s, {djbh}).toString(), u"N"_s);
     EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE spbh = 'A001'"_s).toDouble(), 2);

@@ -45,7 +45,7 @@ protected:
                     {u"zrbh"_s, u"R1"_s},           {u"zrxm"_s, u"张一"_s},  {u"bmbh"_s, u"D1"_s},
                     {u"bmmc"_s, u"销售部"_s}};
         for (auto it = header.cbegin(); it != header.cend(); ++it) d.header.insert(it.key(), it.value());
-        if (k.hasWarehouse) {
+        if (k.header.hasWarehouse) {
             d.header.insert(u"ckbh"_s, u"01"_s);
             d.header.insert(u"ckmc"_s, u"总仓"_s);
         }
@@ -80,14 +80,15 @@ protected:
     Outcome voidIt(const DocumentKind& k, const QString& djbh) { return voidDocument(conn(), k, djbh, kOperator, 2); }
 
     QVariant value(const DocumentKind& k, const QString& djbh, const char* column) {
-        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + k.headerTable +
+        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + k.tables.headerTable +
                                  u" WHERE djbh = ?"_s,
                              {djbh});
     }
     // The quantity drawn from a line of a source document: `ddsl` of quotation lines, `chsl` of order lines.
     double drawnOf(const DocumentKind& k, const QString& djbh, const QString& spbh) {
         return conn()
-            .scalar(u"SELECT "_s + k.executedColumn + u" FROM "_s + k.lineTable + u" WHERE djbh = ? AND spbh = ?"_s,
+            .scalar(u"SELECT "_s + k.drawing.executedColumn + u" FROM "_s + k.tables.lineTable +
+                        u" WHERE djbh = ? AND spbh = ?"_s,
                     {djbh, spbh})
             .toDouble();
     }
@@ -267,7 +268,8 @@ TEST_F(SalesOrders, AFailureAtAnyStatementLeavesNothingBehind) {
             s << conn().scalar(QString::fromLatin1(sql)).toString();
         }
         for (const DocumentKind* k : {&quotation, &order, &delivery}) {
-            auto q = conn().exec(u"SELECT sfsh, sfzf, sfone, shrxm, zfrxm FROM "_s + k->headerTable + u" ORDER BY id"_s);
+            auto q = conn().exec(u"SELECT sfsh, sfzf, sfone, shrxm, zfrxm FROM "_s + k->tables.headerTable +
+                                 u" ORDER BY id"_s);
             while (q.next()) {
                 for (int i = 0; i < 5; ++i) s << q.value(i).toString();
             }

@@ -49,10 +49,10 @@ TEST_F(RegisteredTables, EveryKindGivesItsHeaderAndEveryLineSet) {
     ASSERT_GE(kinds.size(), 29u);
     for (const ld::family::KindForms* f : kinds) {
         const ld::family::DocumentKind& k = f->kind;
-        SCOPED_TRACE(k.noun.toStdString());
-        const auto t = ld::database::documentTablesOf(k.prefix);
+        SCOPED_TRACE(k.identity.noun.toStdString());
+        const auto t = ld::database::documentTablesOf(k.identity.prefix);
         ASSERT_TRUE(t);
-        EXPECT_EQ(t->headerTable, k.headerTable);
+        EXPECT_EQ(t->headerTable, k.tables.headerTable);
         QStringList lines;
         for (const auto& set : k.lineSets()) lines << set.table;
         EXPECT_EQ(t->lineTables, lines);
@@ -71,9 +71,9 @@ TEST_F(RegisteredTables, EveryKindWithFormsIsTheCataloguesOwn) {
     const auto catalogue = ld::family::registeredDocumentKinds();
     EXPECT_EQ(catalogue.size(), 31u);
     for (const ld::family::KindForms* f : ld::family::registeredKinds()) {
-        SCOPED_TRACE(f->kind.noun.toStdString());
+        SCOPED_TRACE(f->kind.identity.noun.toStdString());
         EXPECT_NE(std::find(catalogue.begin(), catalogue.end(), &f->kind), catalogue.end());
-        EXPECT_EQ(ld::family::kindOfNumber(f->kind.prefix + u"2401010001"_s), &f->kind);
+        EXPECT_EQ(ld::family::kindOfNumber(f->kind.identity.prefix + u"2401010001"_s), &f->kind);
     }
 }
 

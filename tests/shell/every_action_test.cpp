@@ -337,12 +337,12 @@ TEST_F(EveryAction, EachRegisteredKindsActionsOpenItsFormsUnderTheirNames) {
     ASSERT_GE(kinds.size(), 11u) << "receipts, orders, deliveries, returns, exchanges and other stock";
     for (const ld::family::KindForms* k : kinds) {
         const ld::family::DocumentKind& kind = k->kind;
-        SCOPED_TRACE(kind.listForm.toStdString());
-        ld::shell::actionHandler(kind.action)();
-        QPointer<QWidget> window = ld::family::formSlot(kind.listForm);
+        SCOPED_TRACE(kind.list.listForm.toStdString());
+        ld::shell::actionHandler(kind.list.action)();
+        QPointer<QWidget> window = ld::family::formSlot(kind.list.listForm);
         auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
         ASSERT_TRUE(list);
-        EXPECT_EQ(list->objectName(), kind.listForm);
+        EXPECT_EQ(list->objectName(), kind.list.listForm);
         EXPECT_EQ(&list->kind(), &kind);
         const std::pair<QString, std::function<QDialog*()>> roles[] = {
             {kind.forms.entryForm, [list] { return list->createEntry(u"add"_s); }},
@@ -404,10 +404,10 @@ TEST_F(EveryAction, EveryRegisteredKindsDialogsFitA1366By768Screen) {
     };
     for (const ld::family::KindForms* k : ld::family::registeredKinds()) {
         const ld::family::DocumentKind& kind = k->kind;
-        ld::shell::actionHandler(kind.action)();
-        QPointer<QWidget> window = ld::family::formSlot(kind.listForm);
+        ld::shell::actionHandler(kind.list.action)();
+        QPointer<QWidget> window = ld::family::formSlot(kind.list.listForm);
         auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
-        ASSERT_TRUE(list) << kind.listForm.toStdString();
+        ASSERT_TRUE(list) << kind.list.listForm.toStdString();
         const std::pair<std::function<QDialog*()>, bool> dialogs[] = {
             {[list] { return list->createEntry(u"add"_s); }, false},
             {[list] { return list->createSettingsForm(); }, false},
@@ -420,16 +420,18 @@ TEST_F(EveryAction, EveryRegisteredKindsDialogsFitA1366By768Screen) {
         {
             // Looking at a document takes the screen but 100 px of its width
             // and 50 of its height, and lies on it.
-            const QString djbh = kind.prefix + u"2603010001"_s;
-            conn().execute(u"INSERT INTO "_s + kind.headerTable + u" (djbh, kdrq, sfsh, sfzf) VALUES (?, ?, 'N', 'N')"_s,
+            const QString djbh = kind.identity.prefix + u"2603010001"_s;
+            conn().execute(u"INSERT INTO "_s + kind.tables.headerTable +
+                               u" (djbh, kdrq, sfsh, sfzf) VALUES (?, ?, 'N', 'N')"_s,
                            {djbh, QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
             list->reload(djbh);
             std::unique_ptr<QDialog> look(list->createEntry(u"look"_s));
-            ASSERT_TRUE(look) << kind.listForm.toStdString();
+            ASSERT_TRUE(look) << kind.list.listForm.toStdString();
             look->show();
             settle();
-            EXPECT_EQ(look->size(), QSize(1266, 718)) << kind.listForm.toStdString();
-            EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(look->frameGeometry())) << kind.listForm.toStdString();
+            EXPECT_EQ(look->size(), QSize(1266, 718)) << kind.list.listForm.toStdString();
+            EXPECT_TRUE(QRect(0, 0, 1366, 768).contains(look->frameGeometry()))
+                << kind.list.listForm.toStdString();
             check(look.get(), false);
         }
         for (const ld::family::reports::ReportKind* r : k->reports) {

@@ -121,7 +121,7 @@ TEST_F(AssemblyForms, TwoGridsFilledFromAStructureSaveBothTablesAndAuditMovesBot
     EXPECT_DOUBLE_EQ(scalar(u"SELECT sl FROM sp_zzycxjl02b WHERE djbh = ?"_s, {djbh}).toDouble(), 4);
 
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton60"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(ld::stock::assemblyKind().confirmAudit));
+    EXPECT_TRUE(responder.saw(ld::stock::assemblyKind().questions.confirmAudit));
     EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '01' AND spbh = 'A'"_s).toDouble(), 7.33);
     EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '02' AND spbh = 'P'"_s).toDouble(), 4);
     delete f;

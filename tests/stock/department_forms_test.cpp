@@ -46,7 +46,7 @@ protected:
     // Fills 总仓, the department or reason, and `sl` × A001, then presses 保存.
     void fill(ld::family::DocumentEntryForm* f, const ld::family::DocumentKind& k, double sl, bool department) {
         findRequired<QComboBox>(f, u"ComboBox120"_s)->setEditText(u"总仓"_s);
-        if (k.category) findRequired<QComboBox>(f, u"ComboBox13"_s)->setEditText(u"盘盈"_s);
+        if (k.header.category) findRequired<QComboBox>(f, u"ComboBox13"_s)->setEditText(u"盘盈"_s);
         if (QLineEdit* dept = f->findChild<QLineEdit*>(u"Edit25"_s); dept && department) {
             dept->setProperty("bmbh", u"0001"_s);
             dept->setText(u"生产部"_s);
@@ -75,61 +75,65 @@ TEST_P(Kinds, SaveAuditUnauditAndVoidThroughTheForms) {
     const KindCase& c = GetParam();
     const ld::family::DocumentKind* kind = nullptr;
     for (const auto* k : ld::stock::departmentStockKinds())
-        if (k->code == QString::fromLatin1(c.code)) kind = k;
+        if (k->identity.code == QString::fromLatin1(c.code)) kind = k;
     ASSERT_TRUE(kind);
     const ld::family::DocumentKind& k = *kind;
     ld::test::ScriptedResponder responder;
     ld::family::DocumentListForm list(ld::stock::departmentStockForms(k));
     list.show();
-    EXPECT_EQ(list.objectName(), k.listForm);
+    EXPECT_EQ(list.objectName(), k.list.listForm);
     auto* f = list.createEntry(u"add"_s);
     ASSERT_TRUE(f);
     f->show();
     EXPECT_EQ(f->objectName(), QString::fromLatin1(c.entryName));
     EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
     EXPECT_EQ(f->findChild<QComboBox*>(u"ComboBox93"_s), nullptr) << "no partner, no currency";
-    EXPECT_EQ(f->findChild<QLabel*>(u"Label_hint"_s) != nullptr, k.signedLines);
+    EXPECT_EQ(f->findChild<QLabel*>(u"Label_hint"_s) != nullptr, k.questions.signedLines);
     if (*c.department) {
         EXPECT_EQ(findRequired<QLabel>(f, u"Label25"_s)->text(), QString::fromUtf8(c.department));
         // Required by its settings row, the department is asked for first.
         conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES (?, ?, 'Y', '')"_s,
-                       {k.settingsPrefix + u"bmmc"_s, QString::fromUtf8(c.department)});
+                       {k.list.settingsPrefix + u"bmmc"_s, QString::fromUtf8(c.department)});
         delete f;
         f = list.createEntry(u"add"_s);
         f->show();
         fill(f, k, c.sl, false);
         EXPECT_EQ(responder.lastText(), QString::fromUtf8(c.department) + u"不能为空!"_s);
-        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM "_s + k.headerTable).toInt(), 0);
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM "_s + k.tables.headerTable).toInt(), 0);
         f->lines()->emptyDataSet();
     } else {
         EXPECT_EQ(f->findChild<QLineEdit*>(u"Edit25"_s), nullptr);
     }
     fill(f, k, c.sl, true);
     const QString djbh = f->number();
-    ASSERT_TRUE(djbh.startsWith(k.prefix)) << responder.texts().join(u'|').toStdString();
+    ASSERT_TRUE(djbh.startsWith(k.identity.prefix)) << responder.texts().join(u'|').toStdString();
     EXPECT_FALSE(responder.saw(u"存在着一些商品的数量为负数,代表商品出库的意思,是否真的要保存?"_s))
         << "an adjustment's negative line is asked about nowhere";
     EXPECT_DOUBLE_EQ(f->lines()->value(0, u"dj"_s).toDouble(), c.price);
     if (*c.department) {
-        EXPECT_EQ(scalar(u"SELECT bmbh || '/' || bmmc FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+        EXPECT_EQ(scalar(u"SELECT bmbh || '/' || bmmc FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s,
+                         {djbh})
+                      .toString(),
                   u"0001/生产部"_s);
     }
-    EXPECT_DOUBLE_EQ(scalar(u"SELECT ze FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
-                     c.sl * c.price);
+    EXPECT_DOUBLE_EQ(
+        scalar(u"SELECT ze FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
+        c.sl * c.price);
 
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton60"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(k.confirmAudit));
+    EXPECT_TRUE(responder.saw(k.questions.confirmAudit));
     EXPECT_DOUBLE_EQ(stock(), c.stockAfterAudit);
     delete f;
 
     ASSERT_TRUE(list.locate(djbh));
     QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton7"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(k.confirmUnaudit));
+    EXPECT_TRUE(responder.saw(k.questions.confirmUnaudit));
     EXPECT_DOUBLE_EQ(stock(), 5);
     QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton60"_s), Qt::LeftButton);
     QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton8"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(k.confirmVoid));
-    EXPECT_EQ(scalar(u"SELECT sfzf FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_TRUE(responder.saw(k.questions.confirmVoid));
+    EXPECT_EQ(scalar(u"SELECT sfzf FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+              u"Y"_s);
     EXPECT_DOUBLE_EQ(stock(), 5);
 }
 

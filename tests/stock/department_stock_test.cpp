@@ -27,7 +27,7 @@ namespace {
 
 const DocumentKind& kindOf(const char* code) {
     for (const DocumentKind* k : ld::stock::departmentStockKinds())
-        if (k->code == QString::fromLatin1(code)) return *k;
+        if (k->identity.code == QString::fromLatin1(code)) return *k;
     ADD_FAILURE() << "no kind " << code;
     return *ld::stock::departmentStockKinds().front();
 }
@@ -50,7 +50,7 @@ protected:
             d.header.insert(u"bmbh"_s, bmbh);
             d.header.insert(u"bmmc"_s, conn().scalar(u"SELECT bmmc FROM sp_bmb WHERE bmbh = ?"_s, {bmbh}));
         }
-        if (k.category) d.header.insert(k.categoryColumn(), u"盘盈"_s);
+        if (k.header.category) d.header.insert(k.categoryColumn(), u"盘盈"_s);
         for (auto& l : lines) d.lines.push_back(ld::family::namedLine(k, l));
         return d;
     }
@@ -78,11 +78,12 @@ TEST_P(Moves, AuditMovesStockAndUnauditOrVoidTakesItBack) {
         EXPECT_EQ(headerValue(k, "bmbh", djbh), u"0001"_s);
         EXPECT_EQ(headerValue(k, "bmmc", djbh), u"生产部"_s);
     }
-    if (k.category) {
+    if (k.header.category) {
         EXPECT_EQ(headerValue(k, "kctzyy", djbh), u"盘盈"_s);
     }
-    EXPECT_NEAR(conn().scalar(u"SELECT ze FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
-                c.slA * 40 + c.slB, 1e-9);
+    EXPECT_NEAR(
+        conn().scalar(u"SELECT ze FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
+        c.slA * 40 + c.slB, 1e-9);
 
     ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
     EXPECT_DOUBLE_EQ(stock(u"A"_s), c.afterAuditA);
@@ -153,13 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DepartmentStock, OnlyTheAdjustmentTakesNegativeLines) {
     for (const DocumentKind* k : ld::stock::departmentStockKinds()) {
-        SCOPED_TRACE(k->code.toStdString());
+        SCOPED_TRACE(k->identity.code.toStdString());
         const SaveResult r = saveDocument(conn(), *k, draft(*k, {line(u"A"_s, -1, 2)}), kOperator, 2);
-        if (k->signedLines) {
+        if (k->questions.signedLines) {
             EXPECT_TRUE(r.ok()) << r.message.toStdString();
         } else {
             EXPECT_EQ(r.message, u"商品编号A的数量不能小于零!"_s);
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->headerTable), 0);
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->tables.headerTable), 0);
         }
     }
 }
@@ -168,16 +169,16 @@ TEST_F(DepartmentStock, OnlyTheAdjustmentTakesNegativeLines) {
 // their statements made to fail in turn.
 TEST_F(DepartmentStock, AFailureAtAnyStatementLeavesNothingBehind) {
     for (const DocumentKind* k : ld::stock::departmentStockKinds()) {
-        SCOPED_TRACE(k->code.toStdString());
+        SCOPED_TRACE(k->identity.code.toStdString());
         const DocumentDraft d = draft(*k, {line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)});
         QString djbh;
         const auto snapshot = [&] {
             QStringList s;
             for (const QString& sql :
-                 {u"SELECT COUNT(*) FROM "_s + k->headerTable, u"SELECT COUNT(*) FROM "_s + k->lineTable,
-                  u"SELECT COUNT(*) FROM sp_spkclslsb"_s, u"SELECT COUNT(*) FROM sp_kcczjlb"_s,
-                  u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb"_s,
-                  u"SELECT MAX(sfsh || sfzf) FROM "_s + k->headerTable})
+                 {u"SELECT COUNT(*) FROM "_s + k->tables.headerTable,
+                  u"SELECT COUNT(*) FROM "_s + k->tables.lineTable, u"SELECT COUNT(*) FROM sp_spkclslsb"_s,
+                  u"SELECT COUNT(*) FROM sp_kcczjlb"_s, u"SELECT COALESCE(SUM(kcsl), 0) FROM sp_spkcb"_s,
+                  u"SELECT MAX(sfsh || sfzf) FROM "_s + k->tables.headerTable})
                 s << conn().scalar(sql).toString();
             s << QString::number(stock(u"A"_s)) << QString::number(stock(u"B"_s));
             return s;
@@ -215,7 +216,7 @@ TEST_F(DepartmentStockConcurrent, OperatorsKeepStockEqualToTheDocuments) {
     for (const DocumentKind* k : kinds) run.push_back({k});
     // The adjustment lowers stock by some of its lines.
     for (auto& r : run)
-        if (r.kind->signedLines)
+        if (r.kind->questions.signedLines)
             r.adjust = [sl = ld::family::lineColumnAt(*r.kind, u"sl"_s)](DocumentDraft& d, QRandomGenerator& g) {
                 for (LineDraft& l : d.lines)
                     if (g.bounded(2) == 0) l.values[sl] = -l.values[sl].toDouble();
@@ -262,7 +263,7 @@ TEST(DepartmentStockSettings, APriceSourceOutsideTheRangeGivesPriceZero) {
     EntrySettings rows;
     rows.insert(u"dj"_s, SettingRow{.bt = u"N"_s, .sz = u"9"_s});
     for (const DocumentKind* k : ld::stock::departmentStockKinds()) {
-        SCOPED_TRACE(k->code.toStdString());
+        SCOPED_TRACE(k->identity.code.toStdString());
         EXPECT_EQ(entryConfig(rows, k->forms.defaultPriceSource, k->categoryColumn(), k->forms.unknownPriceSource)
                       .priceSource,
                   u"7"_s);
@@ -309,8 +310,8 @@ protected:
                        "VALUES ('01', 'B', 100, 1, 0, 0, 0, 0)"_s);
         for (const FixtureDoc& f : docs) {
             const DocumentKind& k = kindOf(f.code);
-            DocumentDraft d = k.category ? draft(k, {}) : draft(k, {}, f.bmbh);
-            if (k.category) d.header.insert(k.categoryColumn(), f.bmbh);
+            DocumentDraft d = k.header.category ? draft(k, {}) : draft(k, {}, f.bmbh);
+            if (k.header.category) d.header.insert(k.categoryColumn(), f.bmbh);
             d.header.insert(u"kdrq"_s, QDate(2026, 3, 10));
             for (const FixtureLine& l : f.lines) d.lines.push_back(ld::family::namedLine(k, line(l.spbh, l.sl, l.dj, l.unit)));
             const QString djbh = save(k, d);
@@ -387,8 +388,8 @@ TEST_F(DepartmentStockReports, DetailAndSummaryTotalByDepartmentWithItsChildren)
         for (int i = 0; i < int(detail.rows.size()); ++i) {
             const QString djbh = detail.value(i, u"djbh"_s).toString();
             EXPECT_NEAR(detail.value(i, u"ze"_s).toDouble(), documentTotals.value(djbh), 1e-9) << djbh.toStdString();
-            EXPECT_TRUE(detail.value(i, u"djbh"_s).toString().startsWith(k.prefix));
-            if (k.category) continue;
+            EXPECT_TRUE(detail.value(i, u"djbh"_s).toString().startsWith(k.identity.prefix));
+            if (k.header.category) continue;
             const QString bmbh = detail.value(i, u"bmbh"_s).toString();
             EXPECT_TRUE(bmbh.startsWith(QString::fromUtf8(c.under))) << bmbh.toStdString();
             EXPECT_EQ(detail.value(i, u"bmmc"_s).toString(),
@@ -416,7 +417,7 @@ TEST_F(DepartmentStockReports, DetailAndSummaryTotalByDepartmentWithItsChildren)
 // without a sum: the total repeats on each of the document's lines.
 TEST(DepartmentStockDetail, ShowsTheDocumentTotalAfterTheBarcode) {
     for (const DocumentKind* k : ld::stock::departmentStockKinds()) {
-        SCOPED_TRACE(k->code.toStdString());
+        SCOPED_TRACE(k->identity.code.toStdString());
         const auto& columns = ld::stock::departmentStockDetailReport(*k).columns;
         QStringList fields;
         for (const auto& c : columns) fields << c.field;

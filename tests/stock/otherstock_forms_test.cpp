@@ -88,7 +88,7 @@ TEST_P(Directions, SaveChecksTheCategoryAndAuditMovesStock) {
     ld::test::ScriptedResponder responder;
     // The category is required by its settings row.
     conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES (?, ?, 'Y', '')"_s,
-                   {k.settingsPrefix + k.categoryColumn(), QString::fromUtf8(c.categoryLabel)});
+                   {k.list.settingsPrefix + k.categoryColumn(), QString::fromUtf8(c.categoryLabel)});
     std::unique_ptr<ld::family::DocumentListForm> list(
         c.stockIn ? static_cast<ld::family::DocumentListForm*>(new Tsp_sprkgl_frm)
                   : static_cast<ld::family::DocumentListForm*>(new Tsp_spckgl_frm));
@@ -109,34 +109,39 @@ TEST_P(Directions, SaveChecksTheCategoryAndAuditMovesStock) {
     for (const auto& r : refusals) {
         fill(f, QString::fromUtf8(r.typed));
         EXPECT_EQ(responder.lastText(), QString::fromUtf8(r.message)) << r.typed;
-        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM "_s + k.headerTable).toInt(), 0) << r.typed;
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM "_s + k.tables.headerTable).toInt(), 0) << r.typed;
         f->lines()->emptyDataSet();
     }
     fill(f, QString::fromUtf8(c.category));
     const QString djbh = f->number();
-    ASSERT_TRUE(djbh.startsWith(k.prefix)) << responder.texts().join(u'|').toStdString();
+    ASSERT_TRUE(djbh.startsWith(k.identity.prefix)) << responder.texts().join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(f->lines()->value(0, u"dj"_s).toDouble(), c.price) << "the kind's own price source";
-    EXPECT_EQ(scalar(u"SELECT "_s + k.categoryColumn() + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh})
-                  .toString(),
-              QString::fromUtf8(c.category));
-    EXPECT_DOUBLE_EQ(scalar(u"SELECT ze FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
-                     2 * c.price);
+    EXPECT_EQ(
+        scalar(u"SELECT "_s + k.categoryColumn() + u" FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s,
+               {djbh})
+            .toString(),
+        QString::fromUtf8(c.category));
+    EXPECT_DOUBLE_EQ(
+        scalar(u"SELECT ze FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
+        2 * c.price);
     EXPECT_DOUBLE_EQ(stock(), 5) << "saving never moves stock";
 
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton60"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(k.confirmAudit));
-    EXPECT_EQ(scalar(u"SELECT sfsh FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_TRUE(responder.saw(k.questions.confirmAudit));
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+              u"Y"_s);
     EXPECT_DOUBLE_EQ(stock(), c.stockAfterAudit);
     delete f;
 
     ASSERT_TRUE(list->locate(djbh));
     QTest::mouseClick(findRequired<QToolButton>(list.get(), u"SpeedButton7"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(k.confirmUnaudit));
+    EXPECT_TRUE(responder.saw(k.questions.confirmUnaudit));
     EXPECT_DOUBLE_EQ(stock(), 5);
     QTest::mouseClick(findRequired<QToolButton>(list.get(), u"SpeedButton60"_s), Qt::LeftButton);
     QTest::mouseClick(findRequired<QToolButton>(list.get(), u"SpeedButton8"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(k.confirmVoid));
-    EXPECT_EQ(scalar(u"SELECT sfzf FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_TRUE(responder.saw(k.questions.confirmVoid));
+    EXPECT_EQ(scalar(u"SELECT sfzf FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+              u"Y"_s);
     EXPECT_DOUBLE_EQ(stock(), 5);
     EXPECT_FALSE(responder.saw(u"存在着一些商品的金额为负数,代表收款的意思,是否真的要保存?"_s));
 }

@@ -54,8 +54,12 @@ TEST_P(Moves, AuditMovesStockAndUnauditOrVoidTakesItBack) {
     const DocumentKind& k = c.stockIn ? in : out;
     const QString djbh = save(k, draft(k, {line(u"A"_s, 1, 40, u"箱"_s), line(u"B"_s, 3, 1)}));
     EXPECT_TRUE(djbh.startsWith(QString::fromLatin1(c.prefix))) << djbh.toStdString();
-    EXPECT_EQ(conn().scalar(u"SELECT "_s + k.categoryColumn() + u" FROM "_s + k.headerTable + u" WHERE djbh = ?"_s,
-                            {djbh}).toString(), u"盘盈入库"_s);
+    EXPECT_EQ(conn()
+                  .scalar(u"SELECT "_s + k.categoryColumn() + u" FROM "_s + k.tables.headerTable +
+                              u" WHERE djbh = ?"_s,
+                          {djbh})
+                  .toString(),
+              u"盘盈入库"_s);
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 20) << "saving never moves stock";
 
     ASSERT_TRUE(auditDocument(conn(), k, djbh, kOperator, 2).ok());
@@ -72,7 +76,10 @@ TEST_P(Moves, AuditMovesStockAndUnauditOrVoidTakesItBack) {
     ASSERT_TRUE(voidDocument(conn(), k, djbh, kOperator, 2).ok());
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 20);
     EXPECT_DOUBLE_EQ(stock(u"B"_s), 0);
-    EXPECT_EQ(conn().scalar(u"SELECT sfzf FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_EQ(conn()
+                  .scalar(u"SELECT sfzf FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh})
+                  .toString(),
+              u"Y"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb WHERE djbh = ?"_s, {djbh}), 0);
 }
 
@@ -115,9 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OtherStock, AFailureAtAnyStatementLeavesNothingBehind) {
     for (const DocumentKind* k : {&in, &out}) {
-        SCOPED_TRACE(k->code.toStdString());
+        SCOPED_TRACE(k->identity.code.toStdString());
         const DocumentDraft d = draft(*k, {line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)});
-        const int before = count(u"SELECT COUNT(*) FROM "_s + k->headerTable);
+        const int before = count(u"SELECT COUNT(*) FROM "_s + k->tables.headerTable);
         int failures = 0, sent = 0;
         for (int n = 1;; ++n) {
             conn().failStatement(n);
@@ -127,19 +134,26 @@ TEST_F(OtherStock, AFailureAtAnyStatementLeavesNothingBehind) {
             conn().failStatement(0);
             if (r.ok()) break;
             ++failures;
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->headerTable), before) << "statement " << n;
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->lineTable), 2 * before) << "statement " << n;
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->tables.headerTable), before) << "statement " << n;
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->tables.lineTable), 2 * before)
+                << "statement " << n;
             ASSERT_LT(n, 100);
         }
         // Every statement the save sends before its commit was made to fail once, and each failure failed it.
         EXPECT_EQ(failures, sent);
         EXPECT_GE(failures, ld::test::fewestSaveStatements());
-        const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->headerTable).toString();
+        const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->tables.headerTable).toString();
         const double a = stock(u"A"_s), b = stock(u"B"_s);
         const int ledger = count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s);
         for (auto op : {&auditDocument, &unauditDocument, &auditDocument, &voidDocument}) {
-            const QString sfsh = conn().scalar(u"SELECT sfsh FROM "_s + k->headerTable + u" WHERE djbh = ?"_s, {djbh}).toString();
-            const QString sfzf = conn().scalar(u"SELECT sfzf FROM "_s + k->headerTable + u" WHERE djbh = ?"_s, {djbh}).toString();
+            const QString sfsh =
+                conn()
+                    .scalar(u"SELECT sfsh FROM "_s + k->tables.headerTable + u" WHERE djbh = ?"_s, {djbh})
+                    .toString();
+            const QString sfzf =
+                conn()
+                    .scalar(u"SELECT sfzf FROM "_s + k->tables.headerTable + u" WHERE djbh = ?"_s, {djbh})
+                    .toString();
             const double a0 = stock(u"A"_s), b0 = stock(u"B"_s);
             const int l0 = count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s);
             for (int n = 1;; ++n) {
@@ -148,8 +162,16 @@ TEST_F(OtherStock, AFailureAtAnyStatementLeavesNothingBehind) {
                 conn().failStatement(0);
                 if (o.ok()) break;
                 EXPECT_FALSE(o.message.isEmpty());
-                EXPECT_EQ(conn().scalar(u"SELECT sfsh FROM "_s + k->headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), sfsh);
-                EXPECT_EQ(conn().scalar(u"SELECT sfzf FROM "_s + k->headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), sfzf);
+                EXPECT_EQ(
+                    conn()
+                        .scalar(u"SELECT sfsh FROM "_s + k->tables.headerTable + u" WHERE djbh = ?"_s, {djbh})
+                        .toString(),
+                    sfsh);
+                EXPECT_EQ(
+                    conn()
+                        .scalar(u"SELECT sfzf FROM "_s + k->tables.headerTable + u" WHERE djbh = ?"_s, {djbh})
+                        .toString(),
+                    sfzf);
                 EXPECT_DOUBLE_EQ(stock(u"A"_s), a0) << "statement " << n;
                 EXPECT_DOUBLE_EQ(stock(u"B"_s), b0) << "statement " << n;
                 EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s), l0) << "statement " << n;
@@ -272,7 +294,7 @@ TEST_F(OtherStockReports, DetailAndSummaryTotalTheLinesInStockUnitsAndBaseCurren
         EXPECT_NEAR(d.value(u"sumwqsje"_s), t.sumwqsje, 1e-9);
         EXPECT_NEAR(d.value(u"sumyqsje"_s), t.sumyqsje, 1e-9);
         for (int i = 0; i < int(detail.rows.size()); ++i) {
-            EXPECT_TRUE(detail.value(i, u"djbh"_s).toString().startsWith(k.prefix));
+            EXPECT_TRUE(detail.value(i, u"djbh"_s).toString().startsWith(k.identity.prefix));
             if (*c.category) {
                 EXPECT_EQ(detail.value(i, k.categoryColumn()).toString(), QString::fromUtf8(c.category));
             }

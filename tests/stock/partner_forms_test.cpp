@@ -97,7 +97,7 @@ TEST_P(PartnerForms, EntrySavesAuditsAndPrints) {
     ld::family::DocumentListForm list(ld::stock::partnerForms(c.kind));
     list.show();
     EXPECT_EQ(list.objectName(), QString::fromLatin1(c.listName));
-    EXPECT_EQ(list.windowTitle(), k.noun + u"管理"_s);
+    EXPECT_EQ(list.windowTitle(), k.identity.noun + u"管理"_s);
     auto* f = list.createEntry(u"add"_s);
     ASSERT_TRUE(f);
     f->show();
@@ -120,18 +120,24 @@ TEST_P(PartnerForms, EntrySavesAuditsAndPrints) {
     responder.clear();
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
     const QString djbh = f->number();
-    ASSERT_TRUE(djbh.startsWith(k.prefix)) << responder.texts().join(u'|').toStdString();
-    EXPECT_EQ(scalar(u"SELECT wldwmc FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), u"往来一"_s);
-    EXPECT_EQ(scalar(u"SELECT ckmc FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), u"W1"_s);
-    EXPECT_EQ(scalar(u"SELECT ckbh FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), u"01"_s);
-    EXPECT_DOUBLE_EQ(scalar(u"SELECT ze FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
-                     2 * c.price);
+    ASSERT_TRUE(djbh.startsWith(k.identity.prefix)) << responder.texts().join(u'|').toStdString();
+    EXPECT_EQ(
+        scalar(u"SELECT wldwmc FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+        u"往来一"_s);
+    EXPECT_EQ(scalar(u"SELECT ckmc FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+              u"W1"_s);
+    EXPECT_EQ(scalar(u"SELECT ckbh FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+              u"01"_s);
+    EXPECT_DOUBLE_EQ(
+        scalar(u"SELECT ze FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
+        2 * c.price);
     EXPECT_DOUBLE_EQ(stock(), 5) << "saving never moves stock";
 
     QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton60"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(k.confirmAudit));
-    EXPECT_TRUE(k.confirmAudit.contains(c.sign > 0 ? u"增加"_s : u"减少"_s));
-    EXPECT_EQ(scalar(u"SELECT sfsh FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
+    EXPECT_TRUE(responder.saw(k.questions.confirmAudit));
+    EXPECT_TRUE(k.questions.confirmAudit.contains(c.sign > 0 ? u"增加"_s : u"减少"_s));
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+              u"Y"_s);
     EXPECT_DOUBLE_EQ(stock(), 5 + c.sign * 2);
     delete f;
 
@@ -145,7 +151,7 @@ TEST_P(PartnerForms, EntrySavesAuditsAndPrints) {
     delete list.lastPreview();
 
     QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton7"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(k.confirmUnaudit));
+    EXPECT_TRUE(responder.saw(k.questions.confirmUnaudit));
     EXPECT_DOUBLE_EQ(stock(), 5);
 }
 
@@ -160,7 +166,7 @@ TEST_P(PartnerForms, SettingsWriteTheKindsItems) {
     std::unique_ptr<QDialog> s(list.createSettingsForm());
     ASSERT_TRUE(s);
     s->show();
-    EXPECT_EQ(s->objectName(), u"sp_"_s + k.code + u"glsz_frm"_s);
+    EXPECT_EQ(s->objectName(), u"sp_"_s + k.identity.code + u"glsz_frm"_s);
     EXPECT_TRUE(findRequired<QRadioButton>(s.get(), QString::fromLatin1(c.priceRadio))->isChecked());
     EXPECT_FALSE(findRequired<QCheckBox>(s.get(), u"CheckBox33"_s)->isVisibleTo(s.get())) << "no discount";
     EXPECT_EQ(s->findChild<QCheckBox*>(u"CheckBox53"_s), nullptr) << "no money section";
@@ -187,22 +193,32 @@ TEST_P(PartnerForms, SettingsWriteTheKindsItems) {
     settings->SpeedButton1Click();
     EXPECT_EQ(responder.lastText(), u"数据保存成功!"_s);
     QStringList keys;
-    auto q = conn().exec(u"SELECT gjz FROM sp_kdszb WHERE gjz LIKE ? ORDER BY gjz"_s, {k.settingsPrefix + u"%"_s});
+    auto q = conn().exec(u"SELECT gjz FROM sp_kdszb WHERE gjz LIKE ? ORDER BY gjz"_s,
+                         {k.list.settingsPrefix + u"%"_s});
     while (q.next()) keys << q.value(0).toString();
     QStringList expected;
     for (const char* item : {"bbmc", "bcwdjh", "ckmc", "dj", "gbwz", "hsl", "jbr", "jzfs", "lxr", "sl", "wldw"})
-        expected << k.settingsPrefix + QString::fromLatin1(item);
+        expected << k.list.settingsPrefix + QString::fromLatin1(item);
     EXPECT_EQ(keys, expected);
-    EXPECT_EQ(scalar(u"SELECT sz FROM sp_kdszb WHERE gjz = ?"_s, {k.settingsPrefix + u"dj"_s}).toString(), u"1"_s);
-    EXPECT_EQ(scalar(u"SELECT sz FROM sp_kdszb WHERE gjz = ?"_s, {k.settingsPrefix + u"ckmc"_s}).toString(), u"W1"_s);
-    EXPECT_EQ(scalar(u"SELECT mc FROM sp_kdszb WHERE gjz = ?"_s, {k.settingsPrefix + u"ckmc"_s}).toString(),
-              QString::fromUtf8(c.warehouse));
+    EXPECT_EQ(
+        scalar(u"SELECT sz FROM sp_kdszb WHERE gjz = ?"_s, {k.list.settingsPrefix + u"dj"_s}).toString(),
+        u"1"_s);
+    EXPECT_EQ(
+        scalar(u"SELECT sz FROM sp_kdszb WHERE gjz = ?"_s, {k.list.settingsPrefix + u"ckmc"_s}).toString(),
+        u"W1"_s);
+    EXPECT_EQ(
+        scalar(u"SELECT mc FROM sp_kdszb WHERE gjz = ?"_s, {k.list.settingsPrefix + u"ckmc"_s}).toString(),
+        QString::fromUtf8(c.warehouse));
 
     // Back to the kind's built-in price source: its row goes.
     findRequired<QRadioButton>(s.get(), QString::fromLatin1(c.priceRadio))->setChecked(true);
     settings->SpeedButton1Click();
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_kdszb WHERE gjz = ?"_s, {k.settingsPrefix + u"dj"_s}).toInt(), 0);
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_kdszb WHERE gjz LIKE ?"_s, {k.settingsPrefix + u"%"_s}).toInt(), 10);
+    EXPECT_EQ(
+        scalar(u"SELECT COUNT(*) FROM sp_kdszb WHERE gjz = ?"_s, {k.list.settingsPrefix + u"dj"_s}).toInt(),
+        0);
+    EXPECT_EQ(
+        scalar(u"SELECT COUNT(*) FROM sp_kdszb WHERE gjz LIKE ?"_s, {k.list.settingsPrefix + u"%"_s}).toInt(),
+        10);
 }
 
 // The list search has the thirteen header criteria and filters by a
@@ -229,7 +245,7 @@ TEST_P(PartnerForms, TheListSearchFiltersByWarehouse) {
     ASSERT_TRUE(find);
     find->Target = &list;
     find->show();
-    EXPECT_EQ(find->objectName(), u"sp_"_s + k.code + u"glfind_frm"_s);
+    EXPECT_EQ(find->objectName(), u"sp_"_s + k.identity.code + u"glfind_frm"_s);
     int boxes = 0;
     for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "ComboBox1", "ComboBox2", "Edit7",
                              "ComboBox3", "ComboBox4", "DateTimePicker1", "DateTimePicker2"})
@@ -292,8 +308,8 @@ TEST_P(PartnerForms, AuditBeyondStockWarnsAndNoChangesNothing) {
     });
     QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton60"_s), Qt::LeftButton);
     EXPECT_EQ(shown, c.sign < 0);
-    EXPECT_EQ(responder.saw(k.confirmAudit), c.sign > 0);
-    EXPECT_EQ(scalar(u"SELECT sfsh FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
+    EXPECT_EQ(responder.saw(k.questions.confirmAudit), c.sign > 0);
+    EXPECT_EQ(scalar(u"SELECT sfsh FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
               c.sign > 0 ? u"Y"_s : u"N"_s);
     EXPECT_DOUBLE_EQ(stock(), c.sign > 0 ? 13 : 5);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_spkclslsb"_s).toInt(), c.sign > 0 ? 1 : 0);

@@ -92,8 +92,10 @@ TEST_P(Kinds, LifeOfADocument) {
     EXPECT_EQ(headerValue(k, "sfsh", djbh), u"N"_s);
     EXPECT_EQ(headerValue(k, "sfzf", djbh), u"N"_s);
     EXPECT_EQ(headerValue(k, "wldwbh", djbh), u"P001"_s);
-    EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT ze FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(), 43);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.lineTable + u" WHERE djbh = ?"_s, {djbh}), 2);
+    EXPECT_DOUBLE_EQ(
+        conn().scalar(u"SELECT ze FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toDouble(),
+        43);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.tables.lineTable + u" WHERE djbh = ?"_s, {djbh}), 2);
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 20) << "saving never moves stock";
 
     const QString refused = u"执行语句时出现错误,无返回值!"_s;
@@ -148,14 +150,15 @@ TEST_P(Kinds, LifeOfADocument) {
     // A second, unaudited document is deleted with its lines; the first stays.
     const QString other = save(k, draft(k, {line(u"A"_s, 2, 1)}));
     ASSERT_TRUE(deleteDocument(conn(), k, other).ok());
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.headerTable + u" WHERE djbh = ?"_s, {other}), 0);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.lineTable + u" WHERE djbh = ?"_s, {other}), 0);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.headerTable), 1);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.lineTable), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {other}), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.tables.lineTable + u" WHERE djbh = ?"_s, {other}), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.tables.headerTable), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.tables.lineTable), 2);
     // Each kind keeps to its own tables.
     for (const DocumentKind* o : ld::stock::partnerKinds()) {
         if (o != &k) {
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + o->headerTable), 0) << o->code.toStdString();
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + o->tables.headerTable), 0)
+                << o->identity.code.toStdString();
         }
     }
 }
@@ -177,8 +180,8 @@ TEST_P(Kinds, TheSaveRefusesNegativeLines) {
         SCOPED_TRACE(c.name);
         const SaveResult r = saveDocument(conn(), k, draft(k, {c.line}), kOperator, 2);
         EXPECT_EQ(r.message, QString::fromUtf8(c.message));
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.headerTable), 0);
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.lineTable), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.tables.headerTable), 0);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k.tables.lineTable), 0);
     }
 }
 
@@ -203,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(All, Kinds, ::testing::ValuesIn(kKinds),
 // tables as they were, for every kind.
 TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
     for (const DocumentKind* k : ld::stock::partnerKinds()) {
-        SCOPED_TRACE(k->code.toStdString());
+        SCOPED_TRACE(k->identity.code.toStdString());
         const DocumentDraft d = draft(*k, {line(u"A"_s, 1, 5, u"箱"_s), line(u"B"_s, 2, 1)});
         const QStringList saveFailures{u"生成编号时出现错误!"_s, u"保存数据时出现错误!"_s, u"保存商品编号A时出现错误!"_s,
                                        u"保存商品编号B时出现错误!"_s};
@@ -218,14 +221,15 @@ TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
             ++failures;
             // The step that failed is named: drawing the number, the header, or the line by its goods code.
             EXPECT_TRUE(saveFailures.contains(r.message)) << "statement " << n << ": " << r.message.toStdString();
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->headerTable), 0) << "statement " << n;
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->lineTable), 0) << "statement " << n;
-            EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE dh = ?"_s, {k->prefix}), 0) << "statement " << n;
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->tables.headerTable), 0) << "statement " << n;
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + k->tables.lineTable), 0) << "statement " << n;
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE dh = ?"_s, {k->identity.prefix}), 0)
+                << "statement " << n;
             ASSERT_LT(n, 100);
         }
         EXPECT_EQ(failures, sent) << "every statement before the commit was made to fail once";
         EXPECT_GE(failures, ld::test::fewestSaveStatements());
-        const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->headerTable).toString();
+        const QString djbh = conn().scalar(u"SELECT MAX(djbh) FROM "_s + k->tables.headerTable).toString();
         const double a = stock(u"A"_s), b = stock(u"B"_s);
         // Every statement of these steps runs in the kind's procedure, and a
         // failing statement of a procedure shows its own text; only the audit
@@ -258,8 +262,8 @@ TEST_F(PartnerStock, AFailureAtAnyStatementLeavesNothingBehind) {
         }
         EXPECT_DOUBLE_EQ(stock(u"A"_s), a) << "audit, un-audit, audit, void end where they began";
         EXPECT_DOUBLE_EQ(stock(u"B"_s), b);
-        conn().execute(u"DELETE FROM "_s + k->lineTable);
-        conn().execute(u"DELETE FROM "_s + k->headerTable);
+        conn().execute(u"DELETE FROM "_s + k->tables.lineTable);
+        conn().execute(u"DELETE FROM "_s + k->tables.headerTable);
     }
 }
 
@@ -283,7 +287,9 @@ TEST_F(PartnerConcurrency, ConcurrentOperatorsKeepStockExact) {
     ld::test::expectConcurrentRunConsistent(conn(), kinds);
     int audited = 0;
     for (const DocumentKind* k : ld::stock::partnerKinds())
-        audited += conn().scalar(u"SELECT COUNT(*) FROM "_s + k->headerTable + u" WHERE sfsh = 'Y'"_s).toInt();
+        audited += conn()
+                       .scalar(u"SELECT COUNT(*) FROM "_s + k->tables.headerTable + u" WHERE sfsh = 'Y'"_s)
+                       .toInt();
     EXPECT_GT(audited, 0) << "the partner kinds took part";
 }
 
@@ -382,7 +388,7 @@ TEST_F(PartnerReports, DetailAndSummaryTotalTheLinesAndAgreeUnderTheSameCriteria
             EXPECT_NEAR(d.value(u"sumwqsje"_s), t.sumwqsje, 1e-9);
             EXPECT_NEAR(d.value(u"sumyqsje"_s), t.sumyqsje, 1e-9);
             for (int i = 0; i < int(detail.rows.size()); ++i) {
-                EXPECT_TRUE(detail.value(i, u"djbh"_s).toString().startsWith(k.prefix));
+                EXPECT_TRUE(detail.value(i, u"djbh"_s).toString().startsWith(k.identity.prefix));
                 const double sl = detail.value(i, u"sl"_s).toDouble();
                 EXPECT_NEAR(detail.value(i, u"avgwqsdj"_s).toDouble(),
                             sl == 0 ? 0 : detail.value(i, u"sumwqsje"_s).toDouble() / sl, 1e-9);

@@ -77,8 +77,8 @@ protected:
     // One header column of a saved document.
     QString headerValue(const family::DocumentKind& k, const char* column, const QString& djbh) {
         return conn()
-            .scalar(QStringLiteral("SELECT ") + QString::fromLatin1(column) + QStringLiteral(" FROM ") + k.headerTable +
-                        QStringLiteral(" WHERE djbh = ?"),
+            .scalar(QStringLiteral("SELECT ") + QString::fromLatin1(column) + QStringLiteral(" FROM ") +
+                        k.tables.headerTable + QStringLiteral(" WHERE djbh = ?"),
                     {djbh})
             .toString();
     }
@@ -87,12 +87,12 @@ protected:
     void useMovingAverage(const family::DocumentKind& k, bool ticked) {
         if (count(QStringLiteral("SELECT COUNT(*) FROM sp_szb WHERE gjz = 'spcbjsfs'")) == 0)
             conn().execute(QStringLiteral("INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"));
-        if (count(QStringLiteral("SELECT COUNT(*) FROM sp_spcbjsfsb WHERE djh = ?"), {k.code}) == 0)
+        if (count(QStringLiteral("SELECT COUNT(*) FROM sp_spcbjsfsb WHERE djh = ?"), {k.identity.code}) == 0)
             conn().execute(
                 QStringLiteral("INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, 'N', 99)"),
-                {k.code, k.noun});
+                {k.identity.code, k.identity.noun});
         conn().execute(QStringLiteral("UPDATE sp_spcbjsfsb SET bs = ? WHERE lx = 'spcbjs' AND djh = ?"),
-                       {ticked ? QStringLiteral("Y") : QStringLiteral("N"), k.code});
+                       {ticked ? QStringLiteral("Y") : QStringLiteral("N"), k.identity.code});
     }
     // Audits a saved document and expects A's stock cost it leaves; the
     // un-audit gives back the cost of 4.

@@ -295,7 +295,7 @@ TEST_P(FormAudits, TheAuditAsksAboutStaleCountsAndMovesByTheDifference) {
     responder.answer(true);  // the kind's confirmation
     if (c.receivedBetween != 0) responder.answer(c.answerYes);
     QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton60"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(ld::stock::stocktakeKind().confirmAudit));
+    EXPECT_TRUE(responder.saw(ld::stock::stocktakeKind().questions.confirmAudit));
     const bool asked = responder.texts().join(u'|').contains(u"A 螺丝: 10 / 15 / 7"_s);
     EXPECT_EQ(asked, c.receivedBetween != 0) << responder.texts().join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(stock(u"A"_s), c.stockAfter);
@@ -305,7 +305,7 @@ TEST_P(FormAudits, TheAuditAsksAboutStaleCountsAndMovesByTheDifference) {
     // Un-audit from the list takes the difference back.
     ASSERT_TRUE(list.locate(djbh));
     QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton7"_s), Qt::LeftButton);
-    EXPECT_TRUE(responder.saw(ld::stock::stocktakeKind().confirmUnaudit));
+    EXPECT_TRUE(responder.saw(ld::stock::stocktakeKind().questions.confirmUnaudit));
     EXPECT_DOUBLE_EQ(stock(u"A"_s), c.stockAfter + 3);
 }
 

@@ -130,7 +130,7 @@ TEST_F(TransferForms, TheEntryFormSavesBothWarehousesAndAuditsThroughTheList) {
     const QStringList rows = previewed([&] {
         QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton60"_s), Qt::LeftButton); }, true);
     EXPECT_TRUE(rows.isEmpty()) << rows.join(u',').toStdString();
-    EXPECT_TRUE(responder.saw(ld::stock::transferKind().confirmAudit));
+    EXPECT_TRUE(responder.saw(ld::stock::transferKind().questions.confirmAudit));
     EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_spdbb WHERE djbh = ?"_s, {djbh}).toString(), u"Y"_s);
     EXPECT_DOUBLE_EQ(stock(u"01"_s), 3);
     EXPECT_DOUBLE_EQ(stock(u"02"_s), 2);
@@ -170,7 +170,8 @@ TEST_F(TransferForms, ThePreviewShowsTheOutWarehouseOnAuditAndTheInWarehouseOnUn
     ASSERT_TRUE(list.locate(djbh));
     const auto audit = [&] { QTest::mouseClick(findRequired<QToolButton>(&list, u"SpeedButton60"_s), Qt::LeftButton); };
     EXPECT_EQ(previewed(audit, false), QStringList{u"总仓/A001/-2"_s});
-    EXPECT_FALSE(responder.saw(ld::stock::transferKind().confirmAudit)) << "否 stops before the question";
+    EXPECT_FALSE(responder.saw(ld::stock::transferKind().questions.confirmAudit))
+        << "否 stops before the question";
     EXPECT_EQ(scalar(u"SELECT sfsh FROM sp_spdbb WHERE djbh = ?"_s, {djbh}).toString(), u"N"_s);
     EXPECT_DOUBLE_EQ(stock(u"01"_s), 5);
 

@@ -81,7 +81,7 @@ int runConcurrentOperators(const TestDatabase& db, const std::vector<ConcurrentK
                     const family::SaveResult r =
                         family::saveDocument(*c, *ck.kind, newDraft(ck, world, rnd), kOperator, kAmountDecimals);
                     if (r.ok()) mine.emplace_back(r.djbh, &ck);
-                    else fault(ck.kind->code + u" save: "_s + r.message);
+                    else fault(ck.kind->identity.code + u" save: "_s + r.message);
                     continue;
                 }
                 const auto& [djbh, ck] = mine[size_t(rnd.bounded(qsizetype(mine.size())))];
@@ -110,7 +110,7 @@ int stockOffItsDocuments(db::Connection& c, const std::vector<const family::Docu
             moves << u"SELECT h.%1 AS ckbh, l.spbh AS spbh, %2 * l.%3 AS sl FROM %4 l JOIN %5 h ON h.djbh = l.djbh "
                      "WHERE h.sfsh = 'Y' AND h.sfzf = 'N'"_s.arg(roles.at(size_t(leg.warehouse)).codeColumn)
                          .arg(leg.sign)
-                         .arg(leg.quantityColumn, sets.at(size_t(leg.lineSet)).table, k->headerTable);
+                         .arg(leg.quantityColumn, sets.at(size_t(leg.lineSet)).table, k->tables.headerTable);
         }
     }
     if (moves.isEmpty()) return 0;
@@ -129,7 +129,7 @@ int stockOffItsDocuments(db::Connection& c, const std::vector<const family::Docu
 void expectConcurrentRunConsistent(db::Connection& c, const std::vector<const family::DocumentKind*>& kinds) {
     EXPECT_EQ(stockOffItsDocuments(c, kinds), 0);
     for (const family::DocumentKind* k : kinds) {
-        const QString t = k->headerTable;
+        const QString t = k->tables.headerTable;
         EXPECT_EQ(c.scalar(u"SELECT COUNT(*) FROM "_s + t).toInt(),
                   c.scalar(u"SELECT COUNT(DISTINCT djbh) FROM "_s + t).toInt())
             << t.toStdString();
@@ -144,7 +144,7 @@ void expectConcurrentRunConsistent(db::Connection& c, const std::vector<const fa
         EXPECT_GT(c.scalar(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh IN (SELECT djbh FROM "_s + t + u")"_s)
                       .toInt(),
                   0)
-            << "no " << k->code.toStdString() << " was audited";
+            << "no " << k->identity.code.toStdString() << " was audited";
     }
 }
 

@@ -208,9 +208,9 @@ ReportKind periodReport(const ReportFamily& f, const char* form, const char* cap
 ReportSource tradeSource(const DocumentKind& kind, int direction) {
     const int sign = kind.movementSign() * direction;
     if (sign == 0) throw std::logic_error("a report source must move stock one way");
-    return {.headerTable = kind.headerTable,
-            .lineTable = kind.lineTable,
-            .prefix = kind.prefix,
+    return {.headerTable = kind.tables.headerTable,
+            .lineTable = kind.tables.lineTable,
+            .prefix = kind.identity.prefix,
             .type = kind.ledgerTypeName(),
             .sign = sign};
 }

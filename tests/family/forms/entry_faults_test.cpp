@@ -70,7 +70,8 @@ protected:
     QStringList snapshot(const DocumentListForm& list) {
         const auto& k = list.kind();
         QStringList out;
-        auto h = conn().exec(u"SELECT djbh, sfsh, sfzf, ze FROM "_s + k.headerTable + u" ORDER BY djbh"_s);
+        auto h =
+            conn().exec(u"SELECT djbh, sfsh, sfzf, ze FROM "_s + k.tables.headerTable + u" ORDER BY djbh"_s);
         while (h.next())
             out << h.text(u"djbh"_s) + h.text(u"sfsh"_s) + h.text(u"sfzf"_s) + QString::number(h.number(u"ze"_s));
         auto l = conn().exec(u"SELECT djbh, spbh, sl FROM "_s + k.lineSets().front().table + u" ORDER BY id"_s);
@@ -172,7 +173,10 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     // The entry form's audit: the header's state, the stored lines, the
     // stock the audit would leave, the header's warehouse held to the list
     // under its lock, then the audit itself.
-    const auto audited = [&] { return text(u"SELECT sfsh FROM "_s + list->kind().headerTable + u" WHERE djbh = ?"_s, {djbh}) == u"Y"_s; };
+    const auto audited = [&] {
+        return text(u"SELECT sfsh FROM "_s + list->kind().tables.headerTable + u" WHERE djbh = ?"_s,
+                    {djbh}) == u"Y"_s;
+    };
     // The procedure runs first; a document that paid money then gets its
     // money document, numbered apart on SQLite, before the header is marked.
     // Neither backend reads the server's time with a statement of its own:
@@ -201,7 +205,10 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     const QStringList listAudit =
         faultTexts(*list, "list audit", [&] { click(list.get(), "SpeedButton60"); }, audited);
     EXPECT_EQ(joined(listAudit), joined(auditTexts));
-    const auto voided = [&] { return text(u"SELECT sfzf FROM "_s + list->kind().headerTable + u" WHERE djbh = ?"_s, {djbh}) == u"Y"_s; };
+    const auto voided = [&] {
+        return text(u"SELECT sfzf FROM "_s + list->kind().tables.headerTable + u" WHERE djbh = ?"_s,
+                    {djbh}) == u"Y"_s;
+    };
     const QStringList voiding = faultTexts(*list, "void", [&] { click(list.get(), "SpeedButton8"); }, voided);
     EXPECT_EQ(joined(voiding), joined(undoTexts(kVoidFailed)));
 }

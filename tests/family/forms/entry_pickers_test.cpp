@@ -118,7 +118,7 @@ const std::vector<EntryKindCase>& entryKinds() {
         for (size_t i = 0; i < ld::stock::partnerKinds().size(); ++i) {
             const auto which = ld::stock::PartnerKind(i);
             static std::deque<std::string> names;
-            names.push_back("partner_" + ld::stock::partnerKind(which).code.toStdString());
+            names.push_back("partner_" + ld::stock::partnerKind(which).identity.code.toStdString());
             out.push_back({names.back().c_str(),
                            [which] { return new DocumentListForm(ld::stock::partnerForms(which)); },
                            {"MenuItem2", "N1", "N3"}});
@@ -142,7 +142,7 @@ TEST_P(PriceSources, EveryRouteAddsOneLineAtTheSourcesPrice) {
     ld::purchase::installGoodsPicker();
     std::unique_ptr<DocumentListForm> list(k.list());
     conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES (?, '单价', 'Y', ?)"_s,
-                   {list->kind().settingsPrefix + u"dj"_s, QString::fromLatin1(p.source)});
+                   {list->kind().list.settingsPrefix + u"dj"_s, QString::fromLatin1(p.source)});
     list->show();
     std::unique_ptr<DocumentEntryForm> f(list->createEntry(u"add"_s));
     ASSERT_TRUE(f);
@@ -262,7 +262,9 @@ protected:
         return r.djbh;
     }
     QString state(const QString& djbh) {
-        return scalar(u"SELECT sfsh FROM "_s + GetParam().kind().headerTable + u" WHERE djbh = ?"_s, {djbh}).toString();
+        return scalar(u"SELECT sfsh FROM "_s + GetParam().kind().tables.headerTable + u" WHERE djbh = ?"_s,
+                      {djbh})
+            .toString();
     }
     static void selectDocument(ld::grid::DataGrid* g, const QString& djbh) {
         const ld::dataset::DataSet* d = g->dataSet();
@@ -338,7 +340,7 @@ TEST_P(SourcePickers, AuditFromEachPickerAsksWhatTheListAsks) {
     const AuditDialogue through = audit(
         [&] { QTest::mouseClick(findRequired<QAbstractButton>(picker.get(), u"SpeedButton60"_s), Qt::LeftButton); },
         "BitBtn1");
-    EXPECT_EQ(through.questions, expected + QStringList{u"question: "_s + c.kind().confirmAudit});
+    EXPECT_EQ(through.questions, expected + QStringList{u"question: "_s + c.kind().questions.confirmAudit});
     EXPECT_EQ(state(djbh), u"Y"_s);
 }
 

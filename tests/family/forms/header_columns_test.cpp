@@ -81,7 +81,7 @@ TEST_F(HeaderColumns, EveryKindsSectionsGiveItsDesignedColumns) {
     const auto kinds = ld::family::registeredKinds();
     ASSERT_EQ(kinds.size(), size_t(designed.size())) << "a designed table for every registered kind";
     for (const ld::family::KindForms* k : kinds) {
-        const QString kind = k->kind.listForm;
+        const QString kind = k->kind.list.listForm;
         SCOPED_TRACE(kind.toStdString());
         ASSERT_TRUE(designed.contains(kind)) << "no designed columns for the kind";
         const Designed& want = designed[kind];

@@ -66,7 +66,7 @@ public:
 
     static const KindForms& kindListed(const QString& listForm) {
         for (const KindForms* k : ld::family::registeredKinds())
-            if (k->kind.listForm == listForm) return *k;
+            if (k->kind.list.listForm == listForm) return *k;
         ADD_FAILURE() << "no kind lists in " << listForm.toStdString();
         return *ld::family::registeredKinds().front();
     }
@@ -85,8 +85,9 @@ public:
     QStringList storeHeaders(const ld::family::DocumentKind& k, int count) {
         QStringList numbers;
         for (int i = 1; i <= count; ++i) {
-            const QString djbh = k.prefix + u"2603010"_s + QString::number(i);
-            conn().execute(u"INSERT INTO "_s + k.headerTable + u" (djbh, kdrq, sfsh, sfzf) VALUES (?, ?, 'N', 'N')"_s,
+            const QString djbh = k.identity.prefix + u"2603010"_s + QString::number(i);
+            conn().execute(u"INSERT INTO "_s + k.tables.headerTable +
+                               u" (djbh, kdrq, sfsh, sfzf) VALUES (?, ?, 'N', 'N')"_s,
                            {djbh, QDateTime(QDate(2026, 3, 1), QTime(0, 0))});
             numbers << djbh;
         }
@@ -103,7 +104,7 @@ TEST_F(KindScreens, EverySearchRangeOpensOnTheWholeCurrentMonth) {
     const QDate last(today.year(), today.month(), today.daysInMonth());
     int ranges = 0;
     for (const KindForms* k : ld::family::registeredKinds()) {
-        SCOPED_TRACE(k->kind.listForm.toStdString());
+        SCOPED_TRACE(k->kind.list.listForm.toStdString());
         auto list = openList(*k);
         std::unique_ptr<QDialog> find(list->createFindForm());
         ASSERT_TRUE(find);
@@ -139,7 +140,7 @@ TEST_F(KindScreens, EveryHeaderBoxIsNamedOnce) {
     };
     int headers = 0;
     for (const KindForms* k : ld::family::registeredKinds()) {
-        SCOPED_TRACE(k->kind.listForm.toStdString());
+        SCOPED_TRACE(k->kind.list.listForm.toStdString());
         auto list = openList(*k);
         std::unique_ptr<DocumentEntryForm> entry(list->createEntry(u"add"_s));
         ASSERT_TRUE(entry);
@@ -163,10 +164,10 @@ TEST_F(KindScreens, EveryHeaderBoxIsNamedOnce) {
 TEST_F(KindScreens, AClosedMoneySectionWritesRuleOne) {
     int kinds = 0;
     for (const KindForms* k : ld::family::registeredKinds()) {
-        if (!k->kind.money) continue;
+        if (!k->kind.finance.money) continue;
         ++kinds;
-        SCOPED_TRACE(k->kind.listForm.toStdString());
-        const QString key = k->kind.settingsPrefix + u"cw"_s;
+        SCOPED_TRACE(k->kind.list.listForm.toStdString());
+        const QString key = k->kind.list.settingsPrefix + u"cw"_s;
         for (const auto& [closed, bt, sz] : {std::tuple{true, "N", "1"}, std::tuple{false, "Y", "2"}}) {
             ld::test::ScriptedResponder responder;
             auto list = openList(*k);
@@ -190,7 +191,7 @@ TEST_F(KindScreens, AClosedMoneySectionWritesRuleOne) {
 TEST_F(KindScreens, LookModeMovesStopAtTheListsEnds) {
     int kinds = 0;
     for (const KindForms* k : ld::family::registeredKinds()) {
-        SCOPED_TRACE(k->kind.listForm.toStdString());
+        SCOPED_TRACE(k->kind.list.listForm.toStdString());
         ++kinds;
         const QStringList numbers = storeHeaders(k->kind, 3);
         ld::test::ScriptedResponder responder;
@@ -238,7 +239,7 @@ TEST_P(SaveOrder, TheFirstMessageIsTheEarliestCheck) {
     const KindForms& k = kindListed(QString::fromLatin1(c.list));
     if (!k.kind.forms.departmentItem.isEmpty())
         conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES (?, '部门', 'Y', '')"_s,
-                       {k.kind.settingsPrefix + k.kind.forms.departmentItem});
+                       {k.kind.list.settingsPrefix + k.kind.forms.departmentItem});
     ld::test::ScriptedResponder responder;
     auto list = openList(k);
     auto entry = openEntry(*list, u"add"_s);
@@ -263,15 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SaveOrder,
     ::testing::Values(
         SaveOrderCase{"receipt_amount", "sp_cgjhgl_frm", [](DocumentEntryForm& f) { typeInto(f, "Edit70", u"abc"_s); },
-                      [](const ld::family::DocumentKind& k) { return k.money->notNumber; }},
+                      [](const ld::family::DocumentKind& k) { return k.finance.money->notNumber; }},
         SaveOrderCase{"delivery_method", "sp_xschgl_frm",
                       [](DocumentEntryForm& f) {
                           findRequired<QComboBox>(&f, u"ComboBox67"_s)->setEditText(u"赊账"_s);
                       },
-                      [](const ld::family::DocumentKind& k) { return k.money->unknownMethod; }},
+                      [](const ld::family::DocumentKind& k) { return k.finance.money->unknownMethod; }},
         SaveOrderCase{"purchase_return_amount", "sp_cgthgl_frm",
                       [](DocumentEntryForm& f) { typeInto(f, "Edit70", u"abc"_s); },
-                      [](const ld::family::DocumentKind& k) { return k.money->notNumber; }},
+                      [](const ld::family::DocumentKind& k) { return k.finance.money->notNumber; }},
         SaveOrderCase{"sales_return_account", "sp_xsthgl_frm",
                       [](DocumentEntryForm& f) {
                           findRequired<QComboBox>(&f, u"ComboBox68"_s)->setEditText(u"无此帐户"_s);
@@ -297,7 +298,7 @@ TEST_P(StockCostFailure, TheLineIsRefusedWithTheRoutinesMessage) {
     conn().execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
     conn().execute(u"INSERT INTO sp_szb (gjz, mc) VALUES ('spcbjsfs', '移动加权平均')"_s);
     conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES (?, '单价', 'N', '8')"_s,
-                   {k.kind.settingsPrefix + u"dj"_s});
+                   {k.kind.list.settingsPrefix + u"dj"_s});
     ld::test::ScriptedResponder responder;
     auto list = openList(k);
     auto entry = openEntry(*list, u"add"_s);

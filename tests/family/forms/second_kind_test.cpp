@@ -33,25 +33,24 @@ namespace {
 const fam::DocumentKind& sampleKind() {
     using fam::ColumnFormat;
     static const fam::DocumentKind kind{
-        .code = u"ypdj"_s,
-        .noun = u"样品登记"_s,
-        .documentNoun = u"样品登记单"_s,
-        .prefix = u"YP"_s,
-        .sequenceName = u"样品登记"_s,
-        .headerTable = u"t_ypdjb"_s,
-        .lineTable = u"t_ypdjjlb"_s,
-        .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"wldwbh"_s, u"wldwmc"_s, u"bz"_s},
-        .lineColumns = {u"spbh"_s, u"spmc"_s, u"spdwmc"_s, u"sl"_s, u"dj"_s, u"je"_s},
-        .hasWarehouse = false,
-        .hasMoney = false,
-        .hasProcedures = false,
-        .stockSign = 0,
-        .listForm = u"t_ypdjgl_frm"_s,
-        .listCaption = u"样品登记管理"_s,
-        .action = u"test_ypdj"_s,
-        .settingsPrefix = u"ypdjgl_"_s,
-        .rightsStem = u"99z9f1"_s,
-        .helpChapter = u"测试\\样品登记\\"_s,
+        .identity = {.code = u"ypdj"_s,
+                     .noun = u"样品登记"_s,
+                     .documentNoun = u"样品登记单"_s,
+                     .prefix = u"YP"_s,
+                     .sequenceName = u"样品登记"_s},
+        .tables = {.headerTable = u"t_ypdjb"_s,
+                   .lineTable = u"t_ypdjjlb"_s,
+                   .headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"wldwbh"_s, u"wldwmc"_s, u"bz"_s},
+                   .lineColumns = {u"spbh"_s, u"spmc"_s, u"spdwmc"_s, u"sl"_s, u"dj"_s, u"je"_s}},
+        .header = {.hasWarehouse = false},
+        .stock = {.hasProcedures = false, .stockSign = 0},
+        .finance = {.hasMoney = false},
+        .list = {.listForm = u"t_ypdjgl_frm"_s,
+                 .listCaption = u"样品登记管理"_s,
+                 .action = u"test_ypdj"_s,
+                 .settingsPrefix = u"ypdjgl_"_s,
+                 .rightsStem = u"99z9f1"_s,
+                 .helpChapter = u"测试\\样品登记\\"_s},
         .forms = {.entryForm = u"t_ypdjgladd_frm"_s,
                   .settingsForm = u"t_ypdjglsz_frm"_s,
                   .findForm = u"t_ypdjglfind_frm"_s,
@@ -61,11 +60,13 @@ const fam::DocumentKind& sampleKind() {
                   .warehouseLabel = {},
                   .partnerRole = u"客户"_s,
                   .defaultPriceSource = u"6"_s,
-                  .lineColumns = {{u"spbh"_s, u"商品编号"_s, 60}, {u"spmc"_s, u"商品名称"_s, 150},
+                  .lineColumns = {{u"spbh"_s, u"商品编号"_s, 60},
+                                  {u"spmc"_s, u"商品名称"_s, 150},
                                   {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
                                   {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
                                   {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount}},
-                  .entryColumns = {{u"spbh"_s, u"商品编号"_s, 80}, {u"spmc"_s, u"商品名称"_s, 150},
+                  .entryColumns = {{u"spbh"_s, u"商品编号"_s, 80},
+                                   {u"spmc"_s, u"商品名称"_s, 150},
                                    {u"sl"_s, u"数量"_s, 70, ColumnFormat::Quantity},
                                    {u"dj"_s, u"单价"_s, 70, ColumnFormat::Price},
                                    {u"je"_s, u"金额"_s, 70, ColumnFormat::Amount},
@@ -79,9 +80,9 @@ const fam::DocumentKind& sampleKind() {
 const fam::DocumentKind& departmentKind() {
     static const fam::DocumentKind kind = [] {
         fam::DocumentKind k = sampleKind();
-        k.headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"bmbh"_s, u"bmmc"_s, u"bz"_s};
-        k.hasPartner = false;
-        k.settingsPrefix = u"ypbmgl_"_s;
+        k.tables.headerColumns = {u"kdrq"_s, u"jbrbh"_s, u"jbrxm"_s, u"bmbh"_s, u"bmmc"_s, u"bz"_s};
+        k.header.hasPartner = false;
+        k.list.settingsPrefix = u"ypbmgl_"_s;
         k.forms.departmentItem = u"bm"_s;
         k.forms.departmentLabel = u"登记部门"_s;
         return k;
