@@ -47,6 +47,11 @@ struct KindFacts {
     // The list's buttons that carry rights, as the right's button part and
     // its caption ({"k1", "添加"}); empty: the document lists' own.
     std::vector<std::pair<QString, QString>> listButtons = {};
+    // The stock cost calculation's row of the kind: its code and place among
+    // the kinds offered (0: none), and whether a new account set ticks it.
+    QString code = {};
+    int costPlace = 0;
+    bool costByDefault = false;
 };
 
 // A second registration of a prefix replaces the first; the facts keep the

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "database/document_tables.h"
 #include "database/password.h"
 #include "database/schema.h"
 #include "database/seed_data.h"
@@ -62,17 +63,15 @@ void syncClearingItems(db::Connection& c) {
     }
 }
 
-// The kinds that may take part in the stock cost calculation; only the
-// purchase receipt does until the operator ticks more. A kind the account
-// set lacks is added; the operator's choices for the others stay.
+// The kinds that may take part in the stock cost calculation, in the places
+// their descriptors give them; only the kinds that say so (the purchase
+// receipt) take part until the operator ticks more. A kind the account set
+// lacks is added; the operator's choices for the others stay.
 void syncCostKinds(db::Connection& c) {
-    struct CostKind { const char* djh; const char* djmc; const char* bs; };
-    const CostKind kinds[] = {
-        {"cgjh", "采购进货", "Y"}, {"sprk", "其它入库", "N"}, {"scrk", "生产入库", "N"}, {"hzd", "获赠单", "N"},
-        {"wfjgrk", "外发加工入库", "N"}, {"jrd", "借入单", "N"}, {"jcghd", "借出归还单", "N"},
-        {"lyghd", "领用归还单", "N"}, {"llghd", "领料归还单", "N"}, {"xsth", "销售退货", "N"},
-        {"kctz", "库存调整", "N"}, {"zzycx", "组装与拆卸", "N"}, {"spdb", "商品调拨", "N"},
-    };
+    std::vector<KindFacts> kinds = registeredKindFacts();
+    std::erase_if(kinds, [](const KindFacts& k) { return k.costPlace <= 0 || k.code.isEmpty(); });
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [](const KindFacts& a, const KindFacts& b) { return a.costPlace < b.costPlace; });
     QStringList present;
     {
         auto q = c.exec(u"SELECT djh FROM sp_spcbjsfsb WHERE lx = 'spcbjs'"_s);
@@ -80,10 +79,10 @@ void syncCostKinds(db::Connection& c) {
     }
     auto q = c.prepare(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, ?, ?)"_s);
     int order = 0;
-    for (const CostKind& k : kinds) {
+    for (const KindFacts& k : kinds) {
         ++order;
-        if (present.contains(QString::fromLatin1(k.djh))) continue;
-        q.bind(QString::fromUtf8(k.djh)).bind(QString::fromUtf8(k.djmc)).bind(QString::fromUtf8(k.bs));
+        if (present.contains(k.code)) continue;
+        q.bind(k.code).bind(k.caption).bind(k.costByDefault ? u"Y"_s : u"N"_s);
         q.bind(order).exec();
     }
 }

@@ -58,7 +58,10 @@ database::KindFacts kindFacts(const DocumentKind& k) {
             .negated = settled && k.finance.money->negated,
             .listRights = listed ? k.list.rightsStem : QString(),
             .listCaption = listed ? k.list.listCaption : QString(),
-            .listButtons = k.list.listButtons};
+            .listButtons = k.list.listButtons,
+            .code = k.identity.code,
+            .costPlace = k.stock.costCalculation.place,
+            .costByDefault = k.stock.costCalculation.byDefault};
 }
 
 void registerKind(const DocumentKind& k) {

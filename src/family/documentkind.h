@@ -351,6 +351,14 @@ struct KindStock {
     enum class NegativeStockCheck { BySetting, Always, Never };
     NegativeStockCheck negativeStockCheck = NegativeStockCheck::BySetting;
     QString lineCostColumn = {};  // the audit writes each line's stock unit cost here ("cbj")
+    // Where the stock cost calculation's settings list the kind: its place
+    // among the kinds offered (from 1; 0: not offered), and whether a new
+    // account set counts the kind's documents in the cost.
+    struct CostCalculation {
+        int place = 0;
+        bool byDefault = false;
+    };
+    CostCalculation costCalculation = {};
 };
 
 // What the operations ask before they act, and what a line's sign may be.

@@ -16,6 +16,8 @@ DocumentKind kindSharingTables(const DocumentKind& base, const SharedTableKind& 
     k.drawing.sourceLineTable = base.tables.lineTable;
     k.drawing.sourceQuantityColumn = s.executedColumn;
     k.questions.nonNegativeLines = true;
+    // The base kind's place in the stock cost calculation is its own.
+    k.stock.costCalculation = {};
     const QString more = s.stockSign > 0 ? u"增加"_s : u"减少"_s, less = s.stockSign > 0 ? u"减少"_s : u"增加"_s;
     k.questions.confirmAudit =
         u"审核过后,商品的库存数量将会相应的"_s + more + u",单据将不能修改与删除,真的要审核吗?"_s;

@@ -24,7 +24,8 @@ struct SharedTableKind {
 };
 
 // The base kind renamed as the shared-table kind describes: its lines may be
-// drawn from the base kind's lines, never negative, and no copy picker.
+// drawn from the base kind's lines, never negative, and no copy picker; it
+// has no place of the base kind's in the stock cost calculation.
 DocumentKind kindSharingTables(const DocumentKind& base, const SharedTableKind& s);
 
 // The base kind as the source picker of a kind drawing its lines sees it:

@@ -54,7 +54,8 @@ const family::DocumentKind& purchaseReceiptKind() {
                                      u"zhmc"_s,       u"cxyje"_s},
                    .lineColumns = family::goodsLineColumns()},
         .header = {.hasWarehouse = true},
-        .stock = {.hasProcedures = true, .stockSign = 1},
+        // The stock cost calculation lists the receipt first and counts it from the start.
+        .stock = {.hasProcedures = true, .stockSign = 1, .costCalculation = {.place = 1, .byDefault = true}},
         .questions =
             {.confirmAudit = u"审核过后,商品的库存数量将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s,
              .confirmUnaudit = u"反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s,

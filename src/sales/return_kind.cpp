@@ -50,8 +50,11 @@ DocumentKind salesReturnLike(const QString& code, const QString& noun, const QSt
 }  // namespace
 
 const DocumentKind& salesReturnKind() {
-    static const DocumentKind kind =
-        salesReturnLike(u"xsth"_s, u"销售退货"_s, u"XT"_s, u"退货日期"_s, 1, u"thsl"_s, u"05a4f1"_s);
+    static const DocumentKind kind = [] {
+        DocumentKind k = salesReturnLike(u"xsth"_s, u"销售退货"_s, u"XT"_s, u"退货日期"_s, 1, u"thsl"_s, u"05a4f1"_s);
+        k.stock.costCalculation = {.place = 10};
+        return k;
+    }();
     return kind;
 }
 

@@ -41,7 +41,8 @@ family::DocumentKind describe() {
                            {.lineSet = 1, .warehouse = 1, .sign = 1}},
                   // The stock ledger's list of types knows the kind by this name.
                   .ledgerType = u"组装与装卸"_s,
-                  .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Always},
+                  .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Always,
+                  .costCalculation = {.place = 12}},
         .questions = {.confirmAudit = family::stockAuditQuestion(),
                       .confirmUnaudit = family::stockUnauditQuestion(),
                       .confirmVoid = family::stockVoidQuestion(),

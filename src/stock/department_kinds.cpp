@@ -26,19 +26,23 @@ struct Facts {
     const char* movesWord;        // "减少" (audit), or "调整" for signed lines
     const char* backWord;         // "增加" (un-audit and void)
     bool reason;                  // the adjustment reason `kctzyy` on the header
+    int costPlace;                // the kind's place in the stock cost calculation; 0: not offered
     const char* browseNoun = "";  // "生产入库": 上一笔/下一笔's noun when not the document noun
 };
 
 constexpr Facts kFacts[] = {
-    {"kctz", "库存调整", "库存调整单", "KM", "调整日期", "调整仓库", "", "06a9f1", "6", 1, "调整", "调整", true},
-    {"lyd", "领用单", "领用单", "KL", "领用日期", "出库仓库", "领用部门", "06a4f1", "6", -1, "减少", "增加", false},
-    {"lyghd", "领用归还单", "领用归还单", "KT", "归还日期", "入库仓库", "归还部门", "06a5f1", "2", 1, "增加", "减少",
-     false},
-    {"lld", "领料单", "领料单", "KS", "领料日期", "出库仓库", "领料部门", "06a1f1", "6", -1, "减少", "增加", false},
-    {"llghd", "领料归还单", "领料归还单", "KY", "归还日期", "入库仓库", "归还部门", "06a2f1", "2", 1, "增加", "减少",
-     false},
-    {"scrk", "生产入库", "生产入库单", "KA", "入库日期", "入库仓库", "", "06a3f1", "2", 1, "增加", "减少", false,
-     "生产入库"},
+    {"kctz", "库存调整", "库存调整单", "KM", "调整日期", "调整仓库", "", "06a9f1", "6", 1, "调整", "调整",
+     true, 11},
+    {"lyd", "领用单", "领用单", "KL", "领用日期", "出库仓库", "领用部门", "06a4f1", "6", -1, "减少", "增加",
+     false, 0},
+    {"lyghd", "领用归还单", "领用归还单", "KT", "归还日期", "入库仓库", "归还部门", "06a5f1", "2", 1, "增加",
+     "减少", false, 8},
+    {"lld", "领料单", "领料单", "KS", "领料日期", "出库仓库", "领料部门", "06a1f1", "6", -1, "减少", "增加",
+     false, 0},
+    {"llghd", "领料归还单", "领料归还单", "KY", "归还日期", "入库仓库", "归还部门", "06a2f1", "2", 1, "增加",
+     "减少", false, 9},
+    {"scrk", "生产入库", "生产入库单", "KA", "入库日期", "入库仓库", "", "06a3f1", "2", 1, "增加", "减少",
+     false, 3, "生产入库"},
 };
 
 QString question(const char* head, const char* word, const char* tail) {
@@ -68,7 +72,7 @@ family::DocumentKind describe(const Facts& f) {
                    .headerColumns = header,
                    .lineColumns = family::stockLineColumns()},
         .header = {.hasWarehouse = true, .hasPartner = false, .category = reason, .listsIgnoreCase = true},
-        .stock = {.hasProcedures = true, .stockSign = f.sign},
+        .stock = {.hasProcedures = true, .stockSign = f.sign, .costCalculation = {.place = f.costPlace}},
         .questions = {.confirmAudit = question("审核", f.movesWord, ",单据将不能修改与删除,真的要审核吗?"),
                       .confirmUnaudit = question("反审", f.backWord, ",单据将可以修改与删除,真的要反审吗?"),
                       .confirmVoid = question("作废", f.backWord, ",单据将不能反审与删除,真的要作废吗?"),

@@ -51,7 +51,7 @@ family::DocumentKind describeStockDocument(const StockDocumentFacts& d) {
                    .headerColumns = headerFields(d),
                    .lineColumns = family::stockLineColumns()},
         .header = {.hasWarehouse = true, .category = category, .listsIgnoreCase = d.listsIgnoreCase},
-        .stock = {.hasProcedures = true, .stockSign = d.sign},
+        .stock = {.hasProcedures = true, .stockSign = d.sign, .costCalculation = {.place = d.costPlace}},
         .questions = {.confirmAudit = confirmation("审核", up, "不能修改与删除"),
                       .confirmUnaudit = confirmation("反审", down, "可以修改与删除"),
                       .confirmVoid = confirmation("作废", down, "不能反审与删除"),
@@ -83,8 +83,9 @@ family::DocumentKind describeStockDocument(const StockDocumentFacts& d) {
 }
 
 const family::DocumentKind& otherStockInKind() {
-    static const family::DocumentKind kind = describeStockDocument(
-        {"sprk", "其它入库", "其它入库单", "KR", "入库日期", "入库仓库", "rklb", "入库类别", "06b9f1", "2", 1, true});
+    static const family::DocumentKind kind =
+        describeStockDocument({"sprk", "其它入库", "其它入库单", "KR", "入库日期", "入库仓库", "rklb",
+                               "入库类别", "06b9f1", "2", 1, true, false, false, 2});
     return kind;
 }
 

@@ -25,6 +25,8 @@ struct StockDocumentFacts {
     bool nonNegativeLines = false;
     // The header's list boxes match without letter case at saving.
     bool listsIgnoreCase = false;
+    // The kind's place in the stock cost calculation; 0: not offered.
+    int costPlace = 0;
 };
 
 family::DocumentKind describeStockDocument(const StockDocumentFacts& facts);

@@ -238,6 +238,33 @@ TEST_F(CatalogueDb, TheAccountSetHoldsTheDerivedClearingItems) {
     EXPECT_EQ(stored, wanted);
 }
 
+// The stock cost calculation offers the kinds that bring goods in, in the
+// places their descriptors give (not the order they are registered in),
+// each under its noun; only the purchase receipt is ticked at first.
+TEST_F(CatalogueDb, TheCostCalculationOffersTheKindsInTheirPlaces) {
+    QStringList stored;
+    auto q = conn().exec(u"SELECT djh, djmc, bs, px FROM sp_spcbjsfsb WHERE lx = 'spcbjs' ORDER BY px"_s);
+    while (q.next())
+        stored << q.text(u"djh"_s) + u"|"_s + q.text(u"djmc"_s) + u"|"_s + q.text(u"bs"_s) + u"|"_s +
+                      QString::number(q.integer(u"px"_s));
+    const QStringList wanted{
+        u"cgjh|采购进货|Y|1"_s,   u"sprk|其它入库|N|2"_s,       u"scrk|生产入库|N|3"_s,   u"hzd|获赠单|N|4"_s,
+        u"wfjgrk|外发加工入库|N|5"_s, u"jrd|借入单|N|6"_s,     u"jcghd|借出归还单|N|7"_s, u"lyghd|领用归还单|N|8"_s,
+        u"llghd|领料归还单|N|9"_s, u"xsth|销售退货|N|10"_s,     u"kctz|库存调整|N|11"_s,  u"zzycx|组装与拆卸|N|12"_s,
+        u"spdb|商品调拨|N|13"_s};
+    EXPECT_EQ(stored, wanted);
+    // A kind sharing another's tables takes none of its place: the purchase
+    // return and the exchanges stay out.
+    const QStringList sharing{u"CT"_s, u"CH"_s, u"XH"_s};
+    int seen = 0;
+    for (const DocumentKind* k : ld::family::registeredDocumentKinds()) {
+        if (!sharing.contains(k->identity.prefix)) continue;
+        ++seen;
+        EXPECT_EQ(k->stock.costCalculation.place, 0) << k->identity.prefix.toStdString();
+    }
+    EXPECT_EQ(seen, sharing.size());
+}
+
 TEST_F(CatalogueDb, TheAccountSetHoldsTheGoldenRightsTree) {
     QStringList stored;
     auto q = conn().exec(u"SELECT qxbh, sjbh, qxmc FROM sp_xtqxb ORDER BY px"_s);
