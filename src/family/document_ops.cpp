@@ -751,7 +751,8 @@ database::StockKind stockKindOf(const DocumentKind& k) {
                         .quantityColumn = leg.quantityColumn,
                         .cost = leg.cost,
                         .costLeg = leg.costLeg,
-                        .skipsZero = leg.skipsZero});
+                        .skipsZero = leg.skipsZero,
+                        .rowsLockedFirst = leg.rowsLockedFirst});
     }
     return {.code = k.identity.code,
             .ledgerType = k.ledgerTypeName(),

@@ -263,7 +263,9 @@ struct WarehouseRole {
 // role `warehouse` by their `quantityColumn`, with the cost rule of `cost`
 // (`costLeg`: the index of the leg whose stock cost values this one).
 // `skipsZero`: a line whose quantity is zero moves nothing and writes no
-// ledger row (a stocktake's unchanged counts).
+// ledger row (a stocktake's unchanged counts). `rowsLockedFirst`: the kind's
+// own audit creates and locks the stock rows the leg moves before the stock
+// routine runs, which then does not do it again.
 struct MovementLeg {
     int lineSet = 0;
     int warehouse = 0;
@@ -272,6 +274,7 @@ struct MovementLeg {
     database::LegCost cost = database::LegCost::FromLine;
     int costLeg = -1;
     bool skipsZero = false;
+    bool rowsLockedFirst = false;
 };
 
 // Who a kind is: its code, its names and the sequence and prefix its
