@@ -734,37 +734,6 @@ void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QS
 
 }  // namespace
 
-database::StockKind stockKindOf(const DocumentKind& k) {
-    const std::vector<LineSet> sets = k.lineSets();
-    const std::vector<WarehouseRole> roles = k.warehouses();
-    std::vector<database::StockLeg> legs;
-    for (const MovementLeg& leg : k.movementLegs()) {
-        // A leg naming a set or a role the kind lacks names no table: the
-        // routine refuses the kind before it writes anything.
-        const bool known = leg.lineSet >= 0 && size_t(leg.lineSet) < sets.size() && leg.warehouse >= 0 &&
-                           size_t(leg.warehouse) < roles.size();
-        const WarehouseRole role = known ? roles[size_t(leg.warehouse)] : WarehouseRole{};
-        legs.push_back({.lineTable = known ? sets[size_t(leg.lineSet)].table : QString(),
-                        .warehouseColumn = role.codeColumn,
-                        .warehouseNameColumn = role.nameColumn,
-                        .sign = leg.sign,
-                        .quantityColumn = leg.quantityColumn,
-                        .cost = leg.cost,
-                        .costLeg = leg.costLeg,
-                        .skipsZero = leg.skipsZero,
-                        .rowsLockedFirst = leg.rowsLockedFirst});
-    }
-    return {.code = k.identity.code,
-            .ledgerType = k.ledgerTypeName(),
-            .headerTable = k.tables.headerTable,
-            .lineTable = k.tables.lineTable,
-            .sign = 0,
-            .sourceLineTable = k.drawing.sourceLineTable,
-            .sourceQuantityColumn = k.drawing.sourceQuantityColumn,
-            .lineCostColumn = k.stock.lineCostColumn,
-            .legs = legs};
-}
-
 QString lineAuditRefusal(db::Connection& c, const DocumentKind& k, const QString& djbh) {
     requirePlain(k);
     // Held here: a kind the catalogue never registered is compiled for this call alone.
@@ -779,19 +748,6 @@ QString lineAuditRefusal(db::Connection& c, const DocumentKind& k, const QString
         }
     }
     return {};
-}
-
-bool warnsOfNegativeStock(const DocumentKind& k, int spfkcstx) {
-    using Check = DocumentKind::NegativeStockCheck;
-    if (!k.stock.hasProcedures || k.movementLegs().empty() || k.stock.negativeStockCheck == Check::Never)
-        return false;
-    return k.stock.negativeStockCheck == Check::Always || spfkcstx != 0;
-}
-
-std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, const DocumentKind& k,
-                                                            const QString& djbh, database::StockOperation op) {
-    if (!k.stock.hasProcedures) return {};
-    return database::previewNegativeStock(c, stockKindOf(k), djbh, op);
 }
 
 QString settledFlag(double ze, double yje) { return database::settledFlag(ze, yje); }
