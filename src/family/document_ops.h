@@ -52,7 +52,7 @@ struct DocumentDraft {
     QVariantMap header;
     std::vector<LineDraft> lines;
     // The lines of the kind's further line sets, one list per set in the
-    // kind's order (`DocumentKind::moreLineSets`); missing lists are empty.
+    // kind's order (`KindTables::moreLineSets`); missing lists are empty.
     std::vector<std::vector<LineDraft>> moreLines = {};
 
     // The lines of line set `set` (0: `lines`).

@@ -458,7 +458,7 @@ struct DocumentKind {
     // Every line set, `lineTable` first, each with its designed columns.
     std::vector<LineSet> lineSets() const;
     std::vector<WarehouseRole> warehouses() const;
-    // The legs the audit makes: `legs`, or the one leg `stockSign` says.
+    // The legs the audit makes: `stock.legs`, or the one leg `stock.stockSign` says.
     std::vector<MovementLeg> movementLegs() const;
     // +1 when every leg adds stock, -1 when every leg takes it, 0 without
     // legs or when they go both ways (a transfer).
