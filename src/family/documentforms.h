@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "family/reports/goodscriteria.h"
+#include "family/reports/report_query.h"
 #include "family/reports/sp_find_ck_select.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
@@ -91,6 +92,33 @@ public:
     // included; true when the audit ran. The family's auditWithQuestions
     // unless the kind asks questions of its own.
     virtual bool audit(QWidget* parent, const DocumentKind& kind, const QString& djbh);
+    // The list's steps on its current document `djbh` where the kind checks,
+    // asks and runs them its own way (a money document's questions naming the
+    // documents it settles, an advance's offsets); true when the step ran (the
+    // list then lists the document again), nothing: the family's step.
+    virtual std::optional<bool> unaudit(DocumentListForm&, const DocumentKind&, const QString& /*djbh*/,
+                                        bool /*voiding*/) {
+        return std::nullopt;
+    }
+    virtual std::optional<bool> remove(DocumentListForm&, const DocumentKind&, const QString& /*djbh*/) {
+        return std::nullopt;
+    }
+    virtual std::optional<bool> finish(DocumentListForm&, const DocumentKind&, const QString& /*djbh*/) {
+        return std::nullopt;
+    }
+    // The list's checks before its entry form opens on `djbh` in `mode`;
+    // false after the message, nothing: the family's checks.
+    virtual std::optional<bool> entryAllowed(DocumentListForm&, const DocumentKind&, const QString& /*mode*/,
+                                             const QString& /*djbh*/) {
+        return std::nullopt;
+    }
+    // The print and design of the list's current document where the kind
+    // prints it otherwise than the family's document template (a money
+    // document above its write-off lines): false for the family's.
+    virtual bool printDocument(DocumentListForm&, QWidget* /*parent*/, QPointer<report::ReportPreview>& /*preview*/) {
+        return false;
+    }
+    virtual bool designDocument(DocumentListForm&) { return false; }
 
     // Stores the checked draft; the family's save unless the kind derives
     // more at saving (a stocktake's figures, with every format's decimals).
@@ -181,8 +209,13 @@ public:
     void reload(const QString& djbh = {}) override;
     // Shows the rows of a search: the list's statement with its condition.
     void showSearch(const QString& condition, const QVariantList& values);
-    // Loads the current document's lines unless they are loaded already.
-    void LoadDetailLines();
+    // Shows the documents a report-style search selects (the kind's
+    // `listSearch`), newest first; false after the message.
+    bool showSearch(const reports::ReportSearch& search);
+    // The current document's header text of `field`, as listed.
+    QString currentText(const QString& field) const;
+    // Loads the current document's lines unless they are loaded already (or `again`).
+    void LoadDetailLines(bool again = false);
     // Creates the entry form in a mode, set up as the buttons open it; the
     // caller shows it. Nullptr when a check refused (with its message shown).
     DocumentEntryForm* createEntry(const QString& mode);
@@ -204,6 +237,8 @@ public:
     void SpeedButton60Click();  // 审核
     void SpeedButton7Click();   // 反审
     void SpeedButton8Click();   // 作废
+    void SpeedButton10Click();  // 未完成
+    void SpeedButton33Click();  // 完成
     void N60Click();            // print
     void N61Click();            // design
     void N611Click();           // restore
@@ -242,6 +277,9 @@ private:
     // The lines grid of a kind's second line set, nullptr for a kind of one.
     grid::DataGrid* secondLines() const;
     void finishOperation(const Outcome& o, const QString& djbh);
+    // The listing's statement: the kind's scope, `condition` (" AND ..."),
+    // newest first, at most `limit` rows (0: all), with the scope's values.
+    void list(const QString& condition, const QVariantList& values, int limit);
     void undo(const UndoSteps& steps);
     report::ReportTemplate documentTemplate(const forms::DocumentLines& lines) const;
     // The grids of the document's line sets as a print reads them.

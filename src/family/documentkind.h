@@ -25,6 +25,53 @@ struct FormColumn {
     ColumnFormat format = ColumnFormat::Text;
 };
 
+// One button of a kind's list before its menus: the command's name (which
+// names what it does: "SpeedButton3" opens the current document for
+// changing), its text and the button part of its right's code.
+struct ListCommand {
+    const char* name;   // "SpeedButton3"
+    const char* text;   // "修改&E", an offset list's "冲款&E"
+    const char* right;  // "k2"
+};
+
+// A header row colour of a list: rows whose `column` holds `value`.
+struct ListRowColour {
+    QString column;
+    QString value;
+    Qt::GlobalColor colour;
+};
+
+// How a kind's list differs from the document lists: its own buttons and the
+// rights of its menus, the rows every listing holds to, the sums and colours
+// of its documents and the list's questions the kind asks.
+struct ListForm {
+    // The bar's own buttons; empty: the document lists' ten.
+    std::vector<ListCommand> commands = {};
+    // The rights of the menus and settings by their buttons' codes.
+    const char* printRight = "k8";
+    const char* designRight = "k9";
+    const char* exportRight = "l1";
+    const char* pictureExportRight = "l2";  // lines of goods only
+    const char* settingsRight = "l3";
+    const char* columnsRight = "l4";
+    // The condition every listing holds to, its values bound first; none: the
+    // kind's number prefix, empty: every row of the header table.
+    std::optional<QString> scope = std::nullopt;
+    QVariantList scopeValues = {};
+    // The list opens on the documents not finished in the kind's
+    // `finishedColumn`, which 未完成 lists again.
+    bool opensUnfinished = false;
+    // A document returned to (from its entry form, or named by a reload)
+    // stays in view: listed alone when the listing leaves it out.
+    bool keepsReturnedInView = false;
+    // The header amounts the "合计" footer sums; empty: the document lists'.
+    QStringList headerSums = {};
+    // The rows' colours; empty: by state (void red, audited blue).
+    std::vector<ListRowColour> rowColours = {};
+    // Asked before 修改 of a document whose `djlx` says the system wrote it.
+    QString automaticModifyQuestion = {};
+};
+
 // The form-level data of a kind: the names, captions, labels, designed
 // columns and messages its list, entry, settings, search and copy forms
 // show. Captions built from the noun ("添加" + noun, noun + "打印") are not
@@ -82,6 +129,7 @@ struct DocumentForms {
     bool linesOptional = false;
     // The rights button whose right prints from the entry form.
     const char* printRight = "k8";
+    ListForm list = {};
 };
 
 // The automatic money document a kind's audit may create for the money paid

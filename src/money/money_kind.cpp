@@ -70,11 +70,25 @@ MoneyKind withDocument(MoneyKind k) {
     k.document.rightsStem = k.rightsStem;
     k.document.helpChapter = k.helpChapter;
     family::DocumentForms& f = k.document.forms;
+    f.entryForm = k.entryForm;
     f.settingsForm = k.listForm.chopped(4) + u"sz_frm"_s;
     f.partnerRole = u"往来单位"_s;
     k.document.choices = {{.column = u"zffs"_s, .table = u"sp_zffsb"_s, .label = u"支付方式"_s, .number = u"67"_s},
                           {.column = u"zhmc"_s, .table = u"sp_zhxxb"_s, .label = u"帐户名称"_s, .number = u"68"_s},
                           {.column = u"lx"_s, .label = k.verb + u"类型"_s, .number = u"75"_s, .names = k.types}};
+    // The list shows the side's documents of every number, the header's
+    // columns in their designed order above the write-off lines.
+    f.ownHeaderColumns = k.headerColumns;
+    for (const FormColumn& c : k.headerColumns) f.headerOrder << c.field;
+    f.lineColumns = k.lineColumns;
+    f.list = {.printRight = "k8",
+              .designRight = "k9",
+              .exportRight = "l1",
+              .settingsRight = "l2",
+              .columnsRight = "l3",
+              .scope = QString(),
+              .headerSums = {u"ze"_s},
+              .automaticModifyQuestion = u"此单据由系统自动生成的,建议不要修改,真的要进行修改操作吗?"_s};
     // The money list's buttons: one export, no pictures.
     k.document.listButtons = {{u"k1"_s, u"添加"_s}, {u"k2"_s, u"修改"_s}, {u"k3"_s, u"删除"_s}, {u"k4"_s, u"查询"_s},
                               {u"k5"_s, u"审核"_s}, {u"k6"_s, u"反审"_s}, {u"k7"_s, u"作废"_s}, {u"k8"_s, u"打印"_s},

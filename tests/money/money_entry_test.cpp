@@ -78,8 +78,8 @@ protected:
 
     // A new document of the side, shown, for the partner (none when empty).
     MoneyEntryForm* open(const ld::money::MoneyKind& kind, const QString& partner) {
-        m_list = std::make_unique<ld::money::MoneyListForm>(kind);
-        m_entry = m_list->createEntry(u"add"_s);
+        m_list = std::make_unique<ld::family::DocumentListForm>(ld::money::moneyListForms(kind));
+        m_entry = static_cast<MoneyEntryForm*>(m_list->createEntry(u"add"_s));
         m_entry->show();
         findRequired<QLineEdit>(m_entry, u"Edit3"_s)->setText(partner);
         return m_entry;
@@ -129,7 +129,7 @@ protected:
                           ld::family::forms::CellButtonDelegate::buttonRect(cell).center());
     }
 
-    std::unique_ptr<ld::money::MoneyListForm> m_list;
+    std::unique_ptr<ld::family::DocumentListForm> m_list;
     QPointer<MoneyEntryForm> m_entry;
 };
 

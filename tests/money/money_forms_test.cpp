@@ -52,9 +52,9 @@ protected:
         return conn().scalar(u"SELECT yje FROM "_s + table + u" WHERE djbh = ?"_s, {djbh}).toDouble();
     }
     // Runs `body` on the entry form the list opens modally, then closes it.
-    void withEntry(ld::money::MoneyListForm* list, const char* button, const std::function<void(QDialog*)>& body) {
+    void withEntry(ld::family::DocumentListForm* list, const char* button, const std::function<void(QDialog*)>& body) {
         QTimer::singleShot(0, [&] {
-            auto* entry = list->findChild<QDialog*>(list->kind().entryForm);
+            auto* entry = list->findChild<QDialog*>(list->kind().forms.entryForm);
             ASSERT_NE(entry, nullptr);
             body(entry);
             entry->close();
@@ -184,7 +184,7 @@ TEST_F(MoneyForms, ThePickerTakesAllOrNothingAndFinishesADocument) {
     ld::test::ScriptedResponder responder;
     conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = 'CJ2'"_s);
     QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
-    auto* entry = list->createEntry(u"add"_s);
+    auto* entry = static_cast<ld::money::MoneyEntryForm*>(list->createEntry(u"add"_s));
     entry->show();
     findRequired<QLineEdit>(entry, "Edit3")->setText(u"G001"_s);
     {
@@ -240,7 +240,7 @@ TEST_F(MoneyForms, SettingsAreStoredAndStartTheNextDocument) {
     EXPECT_EQ(rows, (QStringList{u"fkdgl_bcwdjh|N|1"_s, u"fkdgl_lx|N|预付款"_s, u"fkdgl_lxr|Y|"_s,
                                  u"fkdgl_wldw|N|G001"_s, u"fkdgl_zffs|N|现金"_s}));
     QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
-    auto* entry = list->createEntry(u"add"_s);
+    auto* entry = static_cast<ld::money::MoneyEntryForm*>(list->createEntry(u"add"_s));
     entry->show();  // the form fills itself as it shows
     EXPECT_EQ(findRequired<QLineEdit>(entry, "Edit3")->text(), u"G001"_s);
     EXPECT_EQ(findRequired<QComboBox>(entry, "ComboBox75")->currentText(), u"预付款"_s);

@@ -134,8 +134,8 @@ protected:
             c.execute(u"INSERT INTO "_s + s(table) + u" (djbh, spbh, spmc, sl, dj, je) VALUES (?, ?, ?, ?, 10, ?)"_s,
                       {djbh, s(spbh), s(spbh) + u"名"_s, sl, je});
         }
-        m_list = new ld::money::MoneyListForm(p.kind());
-        m_entry = m_list->createEntry(u"add"_s);
+        m_list = new ld::family::DocumentListForm(ld::money::moneyListForms(p.kind()));
+        m_entry = static_cast<ld::money::MoneyEntryForm*>(m_list->createEntry(u"add"_s));
         m_entry->show();
         findRequired<QLineEdit>(m_entry, u"Edit3"_s)->setText(u"P1"_s);
     }
@@ -160,7 +160,7 @@ protected:
         return conn().scalar(u"SELECT "_s + s(column) + u" FROM "_s + s(table) + u" WHERE djbh = ?"_s, {djbh});
     }
 
-    ld::money::MoneyListForm* m_list = nullptr;
+    ld::family::DocumentListForm* m_list = nullptr;
     ld::money::MoneyEntryForm* m_entry = nullptr;
 };
 

@@ -92,7 +92,7 @@ TEST_P(MoneyPrint, FillsTheDocumentAndItsAmountInCapitals) {
     const auto saved = ld::money::saveMoneyDocument(conn(), k, d, {u"00000"_s, u"管理员"_s}, 2);
     ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
 
-    std::unique_ptr<ld::money::MoneyListForm> list;
+    std::unique_ptr<ld::family::DocumentListForm> list;
     if (p.payment) list.reset(new Tsp_fkdgl_frm());
     else list.reset(new Tsp_skdgl_frm());
     ASSERT_TRUE(list->locate(saved.djbh));

@@ -81,7 +81,7 @@ protected:
     }
     void save(MoneyEntryForm* f) { QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton); }
 
-    std::unique_ptr<ld::money::OffsetListForm> m_list;
+    std::unique_ptr<ld::family::DocumentListForm> m_list;
 };
 
 TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
@@ -92,7 +92,7 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
     EXPECT_EQ(m_list->currentNumber(), u"YF1"_s);
 
     {
-        std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+        std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
         f->show();
         // Offsetting neither starts nor audits a document, and the advance's own boxes stay as audited.
         QApplication::processEvents();  // the tool bar lays its buttons out
@@ -122,7 +122,7 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
 
     {
         // Changed: the second receipt's line lowered.
-        std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+        std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
         f->show();
         setAmount(f.get(), 1, 300);
         save(f.get());
@@ -158,7 +158,7 @@ TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
     m_list = std::make_unique<Tsp_yfcyfgl_frm>();
     ASSERT_TRUE(m_list->locate(u"YF1"_s));
     {
-        std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+        std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
         f->show();
         EXPECT_EQ(f->windowTitle(), u"冲款"_s);
         auto* print = findRequired<QToolButton>(f.get(), u"SpeedButton9"_s);
@@ -175,7 +175,7 @@ TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
     }
     m_list->SpeedButton1Click();
     ASSERT_TRUE(m_list->locate(u"YF3"_s));
-    std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"look"_s));
+    std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"look"_s)));
     f->show();
     EXPECT_EQ(f->windowTitle(), u"查看预付冲应付"_s);
     auto* previous = findRequired<QToolButton>(f.get(), u"SpeedButton57"_s);
@@ -225,7 +225,7 @@ TEST_F(OffsetForms, DoubleClickLooksOnlyWithTheRightToLook) {
 // table and kind, and the titles that follow the side.
 struct OffsetSide {
     const char* name;
-    std::function<ld::money::OffsetListForm*()> open;
+    std::function<ld::family::DocumentListForm*()> open;
     const char* headerTable;
     const char* lineTable;
     const char* prefix;
@@ -330,7 +330,7 @@ protected:
         m_list->show();
     }
     const QDateTime kStamp{QDate(2026, 3, 4), QTime(9, 30)};
-    std::unique_ptr<ld::money::OffsetListForm> m_list;
+    std::unique_ptr<ld::family::DocumentListForm> m_list;
 };
 
 void expectColumns(DataGrid* g, const std::vector<Shown>& want) {
@@ -418,7 +418,7 @@ TEST_P(OffsetSides, TheEntryFormLabelsAndFillsTheAdvance) {
     open();
     const OffsetSide& s = GetParam();
     ASSERT_TRUE(m_list->locate(QString::fromLatin1(s.prefix) + u"1"_s));
-    std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+    std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
     f->show();
     const auto u = [](const char* x) { return QString::fromUtf8(x); };
     const struct {
@@ -476,7 +476,7 @@ TEST_F(OffsetForms, ThePrintOfTheModalEntryFormComesUpInFront) {
     m_list = std::make_unique<Tsp_yfcyfgl_frm>();
     m_list->show();
     ASSERT_TRUE(m_list->locate(u"YF1"_s));
-    std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+    std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
     bool modal = false;
     bool previewActive = false;
     QWidget* previewParent = nullptr;
