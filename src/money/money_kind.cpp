@@ -51,10 +51,32 @@ std::vector<FormColumn> entryColumnsOf(std::vector<FormColumn> columns) {
     return columns;
 }
 
-// The side's document kind with the forms' names and keys; the facts the
-// side keeps (tables, numbering, noun, orders, offsets) are read from it.
-MoneyKind withDocument(MoneyKind k) {
-    const database::MoneySide& side = *k.side;
+// Everything the forms read of a side, made from the side's one
+// declaration (database::MoneySide): its words, titles and columns, its
+// forms' names and keys, and its document kind.
+MoneyKind kindOf(const database::MoneySide& side) {
+    const QString& verb = side.verb;
+    const QString& code = side.code;
+    const QString paid = verb.left(1) + u"金额"_s;  // "付金额"
+    const QString orderNoun = side.trade + u"订单"_s;
+    MoneyKind k{.side = &side,
+                .verb = verb,
+                .trade = side.trade,
+                .orderNoun = orderNoun,
+                .types = {side.advanceType, side.dueType, u"其它"_s + verb},
+                .paidTitle = u"已"_s + paid,
+                .openTitle = u"未"_s + paid,
+                .thisTitle = u"本次"_s + verb + u"金额"_s,
+                .dateTitle = side.goodsMovement + u"日期"_s,
+                .totalTitle = side.goodsMovement + u"金额"_s,
+                .listForm = u"sp_"_s + code + u"gl_frm"_s,
+                .entryForm = u"sp_"_s + code + u"gladd_frm"_s,
+                .action = u"cwgl_"_s + code + u"gl"_s,
+                .settingsPrefix = code + u"gl_"_s,
+                .rightsStem = side.rightsStem,
+                .helpChapter = u"财务管理\\"_s + side.noun + u"\\"_s,
+                .headerColumns = headerColumnsOf(verb, orderNoun)};
+    k.lineColumns = lineColumnsOf(side.trade, k.dateTitle, k.totalTitle, k.paidTitle, k.openTitle, k.thisTitle);
     k.entryLineColumns = entryColumnsOf(k.lineColumns);
     k.noun = side.noun;
     k.prefix = side.prefix;
@@ -128,50 +150,12 @@ std::vector<FormColumn> documentColumns(const QString& orderNoun) {
 bool MoneyKind::negated(const QString& dh) const { return database::isNegatedNumber(*side, dh); }
 
 const MoneyKind& paymentKind() {
-    static const MoneyKind k = withDocument({
-        .side = &database::paymentSide(),
-        .verb = u"付款"_s,
-        .trade = u"采购"_s,
-        .orderNoun = u"采购订单"_s,
-        .types = {u"预付款"_s, u"应付款"_s, u"其它付款"_s},
-        .paidTitle = u"已付金额"_s,
-        .openTitle = u"未付金额"_s,
-        .thisTitle = u"本次付款金额"_s,
-        .dateTitle = u"进货日期"_s,
-        .totalTitle = u"进货金额"_s,
-        .listForm = u"sp_fkdgl_frm"_s,
-        .entryForm = u"sp_fkdgladd_frm"_s,
-        .action = u"cwgl_fkdgl"_s,
-        .settingsPrefix = u"fkdgl_"_s,
-        .rightsStem = u"07a2f1"_s,
-        .helpChapter = u"财务管理\\付款单\\"_s,
-        .headerColumns = headerColumnsOf(u"付款"_s, u"采购订单"_s),
-        .lineColumns = lineColumnsOf(u"采购"_s, u"进货日期"_s, u"进货金额"_s, u"已付金额"_s, u"未付金额"_s,
-                                     u"本次付款金额"_s)});
+    static const MoneyKind k = kindOf(database::paymentSide());
     return k;
 }
 
 const MoneyKind& receiptKind() {
-    static const MoneyKind k = withDocument({
-        .side = &database::receiptSide(),
-        .verb = u"收款"_s,
-        .trade = u"销售"_s,
-        .orderNoun = u"销售订单"_s,
-        .types = {u"预收款"_s, u"应收款"_s, u"其它收款"_s},
-        .paidTitle = u"已收金额"_s,
-        .openTitle = u"未收金额"_s,
-        .thisTitle = u"本次收款金额"_s,
-        .dateTitle = u"出货日期"_s,
-        .totalTitle = u"出货金额"_s,
-        .listForm = u"sp_skdgl_frm"_s,
-        .entryForm = u"sp_skdgladd_frm"_s,
-        .action = u"cwgl_skdgl"_s,
-        .settingsPrefix = u"skdgl_"_s,
-        .rightsStem = u"07a1f1"_s,
-        .helpChapter = u"财务管理\\收款单\\"_s,
-        .headerColumns = headerColumnsOf(u"收款"_s, u"销售订单"_s),
-        .lineColumns = lineColumnsOf(u"销售"_s, u"出货日期"_s, u"出货金额"_s, u"已收金额"_s, u"未收金额"_s,
-                                     u"本次收款金额"_s)});
+    static const MoneyKind k = kindOf(database::receiptSide());
     return k;
 }
 

@@ -147,6 +147,26 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
     EXPECT_EQ(responder.lastText(), u"此单据没有冲款,不用删除!"_s);
 }
 
+// The advances are drawn blue once finished; an audited advance still open
+// keeps the grid's own colour (every listed advance is audited).
+TEST_F(OffsetForms, FinishedAdvancesAreDrawnBlue) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, sfone) "
+                   u"VALUES ('YF3', ?, 'G001', '华南五金', '预付款', 50, 'Y', 'N', 'Y')"_s,
+                   {QDate(2026, 3, 3)});
+    m_list = std::make_unique<Tsp_yfcyfgl_frm>();
+    DataGrid* advances = findRequired<DataGrid>(m_list.get(), u"DBGridEh1"_s);
+    ASSERT_EQ(advances->rowCount(), 1) << "the unfinished advance alone";
+    m_list->SpeedButton1Click();
+    ASSERT_EQ(advances->rowCount(), 2);
+    const auto colourOf = [&](const QString& djbh) {
+        return advances->rowColour(advances->dataSet()->locate({u"djbh"_s}, {djbh}));
+    };
+    EXPECT_FALSE(colourOf(u"YF1"_s).isValid());
+    EXPECT_EQ(colourOf(u"YF3"_s), QColor(Qt::blue));
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u'|').toStdString();
+}
+
 // With 打印 chosen after saving, a save of the offsets prints the advance
 // with its new lines at once; in look mode 上一笔 and 下一笔 walk the list.
 TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
