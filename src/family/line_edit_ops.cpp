@@ -161,6 +161,16 @@ Header lockedHeader(db::Connection& c, const DocumentKind& k, const StoredSet& s
     return h;
 }
 
+// Why the header's lines may not be edited as it stands: `missing` when there
+// is none, then the set's type, audited and void refusals; empty when they may.
+QString stateRefusal(const StoredSet& s, const Header& h, const QString& missing) {
+    if (!h.found) return missing;
+    if (h.type != s.edit->type) return s.edit->typeRefusal;
+    if (h.sfsh != u"Y"_s) return u"此单据还没有审核!"_s;
+    if (h.sfzf == u"Y"_s) return u"此单据已经作废!"_s;
+    return {};
+}
+
 // Locks what an edit changes, in the one order of every step that moves
 // money between documents: the documents that the lines numbered `numbers`
 // settle, then the header.
@@ -365,6 +375,12 @@ QString storedLinesRefusal(const DocumentKind& k, size_t set, const std::vector<
     return prepare(storedSet(k, set), lines, headerTotal, amountDecimals).refusal;
 }
 
+QString storedEditRefusal(db::Connection& c, const DocumentKind& k, const QString& djbh, size_t set,
+                          const QString& missing) {
+    const StoredSet s = storedSet(k, set);
+    return stateRefusal(s, lockedHeader(c, k, s, djbh), missing);
+}
+
 Outcome editStoredLines(db::Connection& c, const DocumentKind& k, const LineEdit& edit, const Operator& op,
                         int amountDecimals) {
     return runOperation<Outcome>(c, u"保存数据时出现错误!"_s, [&]() -> Outcome {
@@ -378,10 +394,8 @@ Outcome editStoredLines(db::Connection& c, const DocumentKind& k, const LineEdit
             for (const LineDraft& l : *group) numbers << keyOf(set, l);
         lockEdit(c, k, edit.djbh, numbers);
         const Header h = lockedHeader(c, k, s, edit.djbh);
-        if (!h.found) throw Refusal{u"此单据已经删除了,不能修改!"_s};
-        if (h.type != s.edit->type) throw Refusal{s.edit->typeRefusal};
-        if (h.sfsh != u"Y"_s) throw Refusal{u"此单据还没有审核!"_s};
-        if (h.sfzf == u"Y"_s) throw Refusal{u"此单据已经作废!"_s};
+        if (const QString refusal = stateRefusal(s, h, u"此单据已经删除了,不能修改!"_s); !refusal.isEmpty())
+            throw Refusal{refusal};
         // Lines saved or deleted by another PC since they were loaded would be overwritten unseen.
         const std::vector<LineDraft> stored = readLines(c, s, edit.djbh);
         if (linesKey(set, stored, amountDecimals) != linesKey(set, edit.basis, amountDecimals))

@@ -39,6 +39,13 @@ std::vector<LineDraft> readStoredLines(db::Connection& c, const DocumentKind& k,
 QString storedLinesRefusal(const DocumentKind& k, size_t set, const std::vector<LineDraft>& lines,
                            double headerTotal, int amountDecimals);
 
+// Why the lines of stored set `set` of document `djbh` may not be edited as
+// the document stands: `missing` when there is no document, then the set's
+// type refusal, "此单据还没有审核!" and "此单据已经作废!"; empty
+// when they may. Inside a transaction the header stays locked.
+QString storedEditRefusal(db::Connection& c, const DocumentKind& k, const QString& djbh, size_t set,
+                          const QString& missing);
+
 // Replaces the lines of a stored set of a stored document in one
 // transaction. It locks, in the one order, the documents that the stored,
 // loaded and new lines settle, then the document's header; checks the

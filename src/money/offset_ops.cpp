@@ -11,30 +11,11 @@ namespace {
 using family::Refusal;
 using family::runOperation;
 
-struct Advance {
-    bool found = false;
-    QString lx, sfsh, sfzf;
-};
-
-// The advance's row; locked when the caller locked it before.
-Advance readAdvance(db::Connection& c, const OffsetKind& k, const QString& djbh) {
-    auto q = c.exec(u"SELECT lx, sfsh, sfzf FROM "_s + k.money->side->headerTable + u" WHERE djbh = ?"_s +
-                        c.dialect().forUpdate(),
-                    {djbh});
-    Advance a;
-    if (!q.next()) return a;
-    a.found = true;
-    a.lx = q.text(u"lx"_s);
-    a.sfsh = q.text(u"sfsh"_s);
-    a.sfzf = q.text(u"sfzf"_s);
-    return a;
-}
-
-// The type, audited and void refusals of an advance found.
-void refuseAdvanceState(const OffsetKind& k, const Advance& a) {
-    if (a.lx != k.advanceType()) throw Refusal{k.typeRefusal()};
-    if (a.sfsh != u"Y"_s) throw Refusal{u"此单据还没有审核!"_s};
-    if (a.sfzf == u"Y"_s) throw Refusal{u"此单据已经作废!"_s};
+// The state checks of the advance read again (locked inside a transaction):
+// no row `missing`, then the type, audited and void refusals.
+void refuseAdvanceState(db::Connection& c, const OffsetKind& k, const QString& djbh, const QString& missing) {
+    if (const QString r = family::storedEditRefusal(c, k.document(), djbh, kOffsetLineSet, missing); !r.isEmpty())
+        throw Refusal{r};
 }
 
 family::LineDraft offsetLine(const OffsetKind& k, const WriteOffLine& l) {
@@ -120,9 +101,7 @@ Outcome checkOffsetLines(const OffsetKind& k, const std::vector<WriteOffLine>& l
 
 Outcome checkAdvance(db::Connection& c, const OffsetKind& k, const QString& djbh) {
     return runOperation<Outcome>(c, u"处理数据时出现错误!"_s, [&]() -> Outcome {
-        const Advance a = readAdvance(c, k, djbh);
-        if (!a.found) throw Refusal{u"没有选中数据!"_s};
-        refuseAdvanceState(k, a);
+        refuseAdvanceState(c, k, djbh, u"没有选中数据!"_s);
         return {};
     });
 }
@@ -130,9 +109,7 @@ Outcome checkAdvance(db::Connection& c, const OffsetKind& k, const QString& djbh
 Outcome finishAdvance(db::Connection& c, const OffsetKind& k, const QString& djbh) {
     return runOperation<Outcome>(c, u"处理数据时出现错误!"_s, [&]() -> Outcome {
         db::Transaction tx(c);
-        const Advance a = readAdvance(c, k, djbh);
-        if (!a.found) throw Refusal{u"没有选中数据!"_s};
-        refuseAdvanceState(k, a);
+        refuseAdvanceState(c, k, djbh, u"没有选中数据!"_s);
         if (const Outcome o = family::finishDocument(c, k.document(), djbh); !o.ok()) throw Refusal{o.message};
         tx.commit();
         return {};

@@ -282,11 +282,13 @@ TEST_F(Offsets, RefusedSavesChangeNothing) {
 }
 
 // A failure at any statement of a save, a delete or 完成 leaves the documents,
-// the lines and the advance as they were.
+// the lines and the advance as they were; so does one of the first save of
+// an advance without a partner, which takes its lines' partner.
 TEST_F(Offsets, AFailureAtAnyStatementLeavesNothingBehind) {
     const OffsetKind& k = prepaymentOffsetKind();
     advance(k, u"YF1"_s, 1000, u"P01"_s);
-    for (const char* dh : {"CJ1", "CJ2", "CJ3", "CT1"}) settled(k, QString::fromLatin1(dh), 300, u"P01"_s);
+    advance(k, u"YF2"_s, 500, u""_s);
+    for (const char* dh : {"CJ1", "CJ2", "CJ3", "CJ4", "CT1"}) settled(k, QString::fromLatin1(dh), 300, u"P01"_s);
     ASSERT_TRUE(save(k, draft(k, u"YF1"_s, {lineFor(k, u"CJ1"_s, 100), lineFor(k, u"CJ2"_s, 200)})).ok());
     const auto snapshot = [this] {
         QStringList rows;
@@ -299,10 +301,10 @@ TEST_F(Offsets, AFailureAtAnyStatementLeavesNothingBehind) {
             rows << lines.text(u"id"_s) + u' ' + lines.text(u"dh"_s) + u' ' +
                         QString::number(lines.value(u"bckje"_s).toDouble()) + u' ' +
                         QString::number(lines.value(u"hsje"_s).toDouble());
-        auto adv = conn().exec(u"SELECT ycje, sfone, ckrxm FROM sp_fkdb"_s);
+        auto adv = conn().exec(u"SELECT ycje, sfone, ckrxm, wldwbh FROM sp_fkdb ORDER BY djbh"_s);
         while (adv.next())
             rows << QString::number(adv.value(u"ycje"_s).toDouble()) + u' ' + adv.text(u"sfone"_s) + u' ' +
-                        adv.text(u"ckrxm"_s);
+                        adv.text(u"ckrxm"_s) + u' ' + adv.text(u"wldwbh"_s);
         return rows;
     };
     // The save removes CJ1's line, changes CJ2's and adds CJ3 and CT1.
@@ -311,12 +313,15 @@ TEST_F(Offsets, AFailureAtAnyStatementLeavesNothingBehind) {
     changed.bckje = 250;
     settleLine(changed, kDecimals);
     const LineEdit d = draft(k, u"YF1"_s, {changed, lineFor(k, u"CJ3"_s, 50), lineFor(k, u"CT1"_s, -20)});
+    const LineEdit adopting = draft(k, u"YF2"_s, {lineFor(k, u"CJ4"_s, 100)});
     ld::test::expectEveryStatementAtomic<Outcome>(
         conn(), snapshot,
         {{"save", [&] { return save(k, d); }},
+         {"save_adopting_partner", [&] { return save(k, adopting); }},
          {"delete", [&] { return remove(k, u"YF1"_s); }},
          {"finish", [&] { return finishAdvance(conn(), k, u"YF1"_s); }}});
     EXPECT_EQ(conn().scalar(u"SELECT sfone FROM sp_fkdb WHERE djbh = 'YF1'"_s).toString(), u"Y"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT wldwbh FROM sp_fkdb WHERE djbh = 'YF2'"_s).toString(), u"P01"_s);
     expectInvariant(conn(), k, "after the fault runs");
 }
 
