@@ -644,9 +644,9 @@ bool MoneyEntryForm::checkSave() {
 family::SaveResult MoneyEntryForm::store() {
     if (!m_offset) return saveMoneyDocument(shell::businessDb(), m_money, draft(), currentOperator(), decimals());
     family::SaveResult r;
-    static_cast<Outcome&>(r) = saveOffsets(shell::businessDb(), *m_offset,
-                                           {.djbh = number(), .basis = m_basis, .lines = draftLines()},
-                                           currentOperator(), decimals());
+    static_cast<Outcome&>(r) = family::editStoredLines(shell::businessDb(), m_offset->document(),
+                                                       offsetEdit(*m_offset, number(), m_basis, draftLines()),
+                                                       currentOperator(), decimals());
     r.djbh = number();
     return r;
 }

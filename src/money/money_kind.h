@@ -13,7 +13,8 @@ namespace ld::money {
 // the pickers read these facts; the save, audit, un-audit, void and delete
 // are the documents' own operations, driven by `document`: the side's
 // document kind (its settlement effect the side) with the forms' names and
-// keys. The noun, numbering, order and offset facts are copied from the side,
+// keys, and the advances' offsets as its stored line set, which the
+// documents' line-editing operation edits on the audited advance. The noun, numbering, order and offset facts are copied from the side,
 // which keeps them once for the automatic money documents too.
 struct MoneyKind {
     const database::MoneySide* side;  // tables, settled documents, routines

@@ -216,7 +216,8 @@ void OffsetListForm::SpeedButton4Click() {
     if (!ui::question(this, u"删除单据,相关"_s + m_kind.settledNoun() + u"的"_s + m_kind.money->verb +
                                 u"金额将会相应的调整,真的要删除吗?"_s))
         return;
-    const Outcome o = deleteOffsets(shell::businessDb(), m_kind, djbh, currentOperator());
+    const Outcome o = family::removeStoredLines(shell::businessDb(), m_kind.document(), djbh, kOffsetLineSet,
+                                                currentOperator(), decimals());
     if (!o.ok()) ui::information(this, o.message);
     grids()->reload(djbh);
 }

@@ -124,8 +124,8 @@ TEST_P(Partnerless, TakesTheFirstLinesPartnerAndHoldsEveryLineToIt) {
         money = r.djbh;
         ASSERT_TRUE(auditMoneyDocument(conn(), m, money, kOperator, kDecimals).ok());
         EXPECT_EQ(text(header, money, "wldwbh"), QString()) << "no lines, no partner";
-        const Outcome o =
-            saveOffsets(conn(), s.offsets, {.djbh = money, .basis = {}, .lines = lines}, kOperator, kDecimals);
+        const Outcome o = ld::family::editStoredLines(conn(), s.offsets.document(), offsetEdit(s.offsets, money, {}, lines),
+                                                      kOperator, kDecimals);
         if (t.twoPartners) {
             EXPECT_EQ(o.message, refusal);
             EXPECT_EQ(count(s.offsets.side->lineTable), 0) << "nothing written";

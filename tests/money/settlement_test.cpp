@@ -135,7 +135,7 @@ protected:
         std::vector<WriteOffLine> lines = readOffsetLines(on, k, djbh);
         const std::vector<WriteOffLine> basis = lines;
         lines.push_back(line);
-        return saveOffsets(on, k, {.djbh = djbh, .basis = basis, .lines = lines}, kOperator, kDecimals);
+        return ld::family::editStoredLines(on, k.document(), offsetEdit(k, djbh, basis, lines), kOperator, kDecimals);
     }
     QVariant value(const QString& djbh, const char* column) {
         const QString table = djbh.startsWith(u"YF"_s)   ? u"sp_fkdb"_s
@@ -596,7 +596,9 @@ TEST_P(OffsetHeld, UntilTheOffsetIsDeleted) {
     EXPECT_DOUBLE_EQ(value(adv, "ycje").toDouble(), sign * 60);
     if (t.step != OffsetHeldCase::Delete) expectConsistent("refused");
 
-    ASSERT_TRUE(deleteOffsets(conn(), offsetsOf(prefix), adv, kOperator).ok());
+    ASSERT_TRUE(ld::family::removeStoredLines(conn(), offsetsOf(prefix).document(), adv, kOffsetLineSet, kOperator,
+                                              kDecimals)
+                    .ok());
     EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0);
     const Outcome done = step();
     ASSERT_TRUE(done.ok()) << done.message.toStdString();
