@@ -115,14 +115,6 @@ public:
     // new entry form, which owns it: the family's priced goods unless the
     // kind's lines come from elsewhere (book stock, documents written off).
     virtual std::unique_ptr<LineSource> lineSource(int set);
-    // The save's checks and questions of a kind that has its own, true when
-    // the save may go on (after the message otherwise); nothing: the family's.
-    virtual std::optional<bool> checkDraft(DocumentEntryForm&, DocumentDraft&) { return std::nullopt; }
-    // After the lines changed in number, after a document was shown and once
-    // the form stands in its mode.
-    virtual void linesChanged(DocumentEntryForm&) {}
-    virtual void documentLoaded(DocumentEntryForm&) {}
-    virtual void stateSet(DocumentEntryForm&) {}
 };
 
 // What an entry form asks of the list that opened it: the documents it walks

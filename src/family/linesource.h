@@ -20,6 +20,7 @@ namespace ld::family {
 
 class LineSetEditor;
 struct EntryConfig;
+struct SaveCheck;
 
 // Where the lines of one line set come from and how the entry form treats
 // them: how a line is filled from a picked row, what the code typed beside
@@ -47,6 +48,13 @@ public:
     // The set's picker: appending its picks, or (`over`) writing its pick
     // over the current line.
     virtual void pick(LineSetEditor& lines, bool over) = 0;
+    // The save's checks of the set's lines once the header is checked, its
+    // questions included: false after a refusal left in `check` (with the
+    // grid on the line it is about), or with no message when the operator
+    // stopped. `caption` names the set in a kind of several sets.
+    virtual bool checkLines(LineSetEditor& lines, const QString& caption, SaveCheck& check) = 0;
+    // Once a stored document's lines are loaded into the set.
+    virtual void loaded(LineSetEditor& /*lines*/) {}
 };
 
 // What the entry form hands the goods picker: the lines it appends to (by
@@ -83,6 +91,9 @@ public:
     bool check(LineSetEditor& lines, dataset::DataSet& d, QString& message) override;
     void typed(LineSetEditor& lines) override;
     void pick(LineSetEditor& lines, bool over) override;
+    // Every line names goods, with a unit where the set requires one, each
+    // goods once where the set lists goods on one line.
+    bool checkLines(LineSetEditor& lines, const QString& caption, SaveCheck& check) override;
 
 protected:
     // The goods picker of the set in a pick mode (priced, or priced over the
