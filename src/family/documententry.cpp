@@ -757,7 +757,7 @@ void DocumentEntryForm::SpeedButton1Click() {
 void DocumentEntryForm::newFromScope() {
     if (m_save->isEnabled() && !ui::question(this, m_kind.forms.unsavedNewQuestion)) return;
     bool chosen = false;
-    ui::guarded(this, kFault, [this, &chosen] { chosen = m_hooks->chooseScope(*this); });
+    ui::guarded(this, kFault, [this, &chosen] { chosen = lineSet(0).source().chooseScope(*this); });
     if (!chosen) return;
     if (!ui::guarded(this, kFault, [this] {
             for (const ui::FillStep& step : listSteps()) step.run();
@@ -765,7 +765,7 @@ void DocumentEntryForm::newFromScope() {
             ApplyEntrySettings();
         }))
         return;
-    const std::optional<DocumentHooks::Scope> scope = m_hooks->takeScope(*this);
+    const std::optional<LineSource::Scope> scope = lineSet(0).source().takeScope(*this);
     if (!scope) {
         m_save->setEnabled(false);
         return;

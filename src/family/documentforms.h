@@ -75,10 +75,8 @@ public:
     // Header sections of the kind's own, after those its descriptor names;
     // made anew for every entry form, which owns them.
     virtual HeaderSections moreSections() { return {}; }
-    virtual void fillOtherMenu(DocumentEntryForm&, QMenu*) {}
-    // The "其它信息" menu of the grid of line set `set` (1, 2, ...) of a kind
-    // with several; the first set's menu is fillOtherMenu's.
-    virtual void fillSetMenu(DocumentEntryForm&, QMenu*, int /*set*/) {}
+    // The "其它信息" menu of the grid of line set `set` (0 the first).
+    virtual void fillOtherMenu(DocumentEntryForm&, QMenu*, int /*set*/) {}
     // The list picker of the kind's header category: the picked name, or a
     // null text when nothing was picked.
     virtual QString pickCategory(DocumentEntryForm&) { return {}; }
@@ -95,21 +93,6 @@ public:
     // Stores the checked draft; the family's save unless the kind derives
     // more at saving (a stocktake's figures, with every format's decimals).
     virtual SaveResult save(DocumentEntryForm&, const DocumentDraft& draft);
-
-    // A kind whose new document starts from a chosen scope
-    // (`forms.startsFromScope`): asks for it, true once the operator chose
-    // one. The form stays as it was otherwise.
-    virtual bool chooseScope(DocumentEntryForm&) { return false; }
-    // Then, on the cleared form with its settings applied again: fills the
-    // kind's own boxes from the chosen scope and answers the warehouse name
-    // and the first set's lines; nothing, after the kind's message, when
-    // they could not be read.
-    struct Scope {
-        QString warehouseName;
-        QStringList columns;            // the lines' values, each row in this order
-        std::vector<QVariantList> rows;
-    };
-    virtual std::optional<Scope> takeScope(DocumentEntryForm&) { return std::nullopt; }
 
     // The source of line set `set`'s lines (1, 2, ... after the first) on a
     // new entry form, which owns it: the family's priced goods unless the

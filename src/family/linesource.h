@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "family/entry_ops.h"
 #include "family/line_rules.h"
@@ -18,6 +20,7 @@ class DataSet;
 
 namespace ld::family {
 
+class DocumentEntryForm;
 class LineSetEditor;
 struct EntryConfig;
 struct SaveCheck;
@@ -55,6 +58,21 @@ public:
     virtual bool checkLines(LineSetEditor& lines, const QString& caption, SaveCheck& check) = 0;
     // Once a stored document's lines are loaded into the set.
     virtual void loaded(LineSetEditor& /*lines*/) {}
+
+    // The source of the first set of a kind whose new document starts from
+    // a chosen scope (`forms.startsFromScope`): asks for it, true once the
+    // operator chose one. The form stays as it was otherwise.
+    virtual bool chooseScope(DocumentEntryForm& /*form*/) { return false; }
+    // Then, on the cleared form with its settings applied again: fills the
+    // kind's own boxes from the chosen scope and answers the warehouse name
+    // and the set's lines; nothing, after the source's message, when they
+    // could not be read.
+    struct Scope {
+        QString warehouseName;
+        QStringList columns;  // the lines' values, each row in this order
+        std::vector<QVariantList> rows;
+    };
+    virtual std::optional<Scope> takeScope(DocumentEntryForm& /*form*/) { return std::nullopt; }
 };
 
 // What the entry form hands the goods picker: the lines it appends to (by
