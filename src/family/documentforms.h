@@ -65,10 +65,12 @@ class ListGrids;
 class DocumentListForm;
 struct UndoSteps;
 
-// What a kind adds to the shared entry form beyond its descriptor: header
-// sections of its own, the items of the "其它信息" menu, the category picker,
-// the print's texts and the audit's questions. The default adds nothing, so a kind described by data
-// alone needs no hooks. Called on the UI thread by the entry form.
+// What a kind adds to the shared forms beyond its descriptor: header
+// sections of its own, the items of the "其它信息" menus, the category
+// picker, the print's texts, the audit's questions, the save and the source
+// of its lines. Behaviour of a header or of lines belongs to their section
+// or source. The default adds nothing, so a kind described by data alone
+// needs no hooks. Called on the UI thread by the list and the entry form.
 class DocumentHooks {
 public:
     virtual ~DocumentHooks() = default;

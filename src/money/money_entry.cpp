@@ -1,8 +1,6 @@
 #include "money/money_forms.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -37,7 +37,6 @@ class GridRows;
 
 namespace ld::money {
 
-class MoneyHeaderSection;
 struct OffsetKind;
 struct ListStep;
 
