@@ -82,6 +82,12 @@ struct DocumentForms {
     bool linesOptional = false;
     // The rights button whose right prints from the entry form.
     const char* printRight = "k8";
+    // The entry form edits only the lines of a stored, audited document (an
+    // advance's offsets): its header stays as stored and is not checked
+    // again, and the form has no 审核; its update mode is titled
+    // `updateTitle` where one is given.
+    bool linesOnly = false;
+    QString updateTitle = {};
 };
 
 // The automatic money document a kind's audit may create for the money paid

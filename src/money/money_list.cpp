@@ -179,9 +179,9 @@ ListPrint MoneyListForm::printSpec() const {
 
 report::ReportTemplate MoneyListForm::printTemplate() const { return listPrintTemplate(printSpec()); }
 
-MoneyEntryForm* MoneyListForm::createEntry(const QString& mode) {
+family::DocumentEntryForm* MoneyListForm::createEntry(const QString& mode) {
     ::gEntryMode = mode;
-    auto* f = new MoneyEntryForm(m_kind, this);
+    family::DocumentEntryForm* f = newMoneyEntryForm(m_kind, nullptr, this);
     f->Mode = mode;
     f->HeaderQuery = this;
     return f;
@@ -194,7 +194,7 @@ bool MoneyListForm::auditNumber(const QString& djbh, QWidget*) {
 }
 
 void MoneyListForm::openEntry(const QString& mode) {
-    MoneyEntryForm* f = createEntry(mode);
+    family::DocumentEntryForm* f = createEntry(mode);
     f->exec();
     delete f;
 }

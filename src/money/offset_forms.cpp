@@ -156,9 +156,9 @@ void OffsetListForm::SpeedButton10Click() {
     if (window()->commands()->enter(u"SpeedButton10"_s)) list(u" AND sfone = 'N' ORDER BY id DESC"_s);
 }
 
-MoneyEntryForm* OffsetListForm::createEntry(const QString& mode) {
+family::DocumentEntryForm* OffsetListForm::createEntry(const QString& mode) {
     ::gEntryMode = mode;
-    auto* f = new MoneyEntryForm(m_kind, this);
+    family::DocumentEntryForm* f = newMoneyEntryForm(*m_kind.money, &m_kind, this);
     f->Mode = mode;
     f->HeaderQuery = this;
     return f;
@@ -168,7 +168,7 @@ void OffsetListForm::reload(const QString& djbh) { showDocument(djbh.isEmpty() ?
 
 void OffsetListForm::openEntry(const QString& mode) {
     const QString opened = currentNumber();
-    MoneyEntryForm* f = createEntry(mode);
+    family::DocumentEntryForm* f = createEntry(mode);
     f->exec();
     delete f;
     // Looking may have walked the list to another advance.

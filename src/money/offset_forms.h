@@ -22,7 +22,6 @@ class DataGrid;
 
 namespace ld::money {
 
-class MoneyEntryForm;
 
 // The columns of an offset list's advances and of their offset lines, which
 // the entry form shows too.
@@ -61,7 +60,7 @@ public:
 
     // Creates the entry form of a mode ("update", "look") on the current
     // advance; the caller shows and frees it.
-    MoneyEntryForm* createEntry(const QString& mode);
+    family::DocumentEntryForm* createEntry(const QString& mode);
 
 private:
     void list(const QString& where, const QVariantList& values = {});

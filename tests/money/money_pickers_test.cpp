@@ -161,7 +161,7 @@ protected:
     }
 
     ld::money::MoneyListForm* m_list = nullptr;
-    ld::money::MoneyEntryForm* m_entry = nullptr;
+    ld::family::DocumentEntryForm* m_entry = nullptr;
 };
 
 // The settled picker's search narrows the current tab by the settled kind's
