@@ -52,7 +52,9 @@ int show(ld::dataset::DataSet& grid, const ld::stock::BookStock& stock) {
         grid.addField(u"djbh"_s, ld::dataset::FieldType::Text, 100);
         const QStringList numbers = ld::stock::stocktakeQuantityColumns() + ld::stock::stocktakePriceColumns() +
                                     ld::stock::stocktakeAmountColumns();
-        for (const QString& f : ld::stock::stocktakeKind().lineSets().front().columns)
+        // The sets are handed out by value: keep them while their columns are read.
+        const std::vector<ld::family::LineSet> sets = ld::stock::stocktakeKind().lineSets();
+        for (const QString& f : sets.front().columns)
             grid.addField(f, numbers.contains(f) ? ld::dataset::FieldType::Float : ld::dataset::FieldType::Text, 250);
     }
     grid.emptyDataSet();

@@ -155,7 +155,9 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
     const auto refuseUnstorable = [](const QString& spbh) {
         throw db::DbError(u"商品编号"_s + spbh + u"的数量不是有效的数值,不能审核!"_s);
     };
-    if (c.dialect().isSqlite()) {
+    // SQLite's write transaction holds the whole database; a kind that locked
+    // its rows before the routine holds them already.
+    if (c.dialect().isSqlite() || leg.rowsLockedFirst) {
         const QVariant bad = c.scalar(unstorableSql, {djbh});
         if (bad.isValid()) refuseUnstorable(bad.toString());
     } else {

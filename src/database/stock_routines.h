@@ -32,6 +32,10 @@ struct StockLeg {
     LegCost cost = LegCost::FromLine;
     int costLeg = -1;  // LegCost::FromLeg: the index of that leg, on the same line set, declared before this one
     bool skipsZero = false;  // a line whose quantity is zero moves nothing and writes no ledger row
+    // The kind's audit creates the stock rows this leg moves and locks them in
+    // goods order before the routine runs (a stocktake compares its counts with
+    // them first); the audit then only checks the lines before it moves stock.
+    bool rowsLockedFirst = false;
 };
 
 // How one document kind moves stock when it is audited. Un-audit and void

@@ -39,8 +39,11 @@ QString menuPathOf(const QString& helpChapter) {
 database::DocumentTables kindTables(const DocumentKind& k) {
     database::DocumentTables t{.prefix = k.prefix, .headerTable = k.headerTable};
     for (const LineSet& set : k.lineSets()) t.lineTables << set.table;
-    // An advance's offset lines are edited over the stored advance, not saved with it.
-    if (k.settlement && !k.settlement->offsetLineTable.isEmpty()) t.lineTables << k.settlement->offsetLineTable;
+    for (const LineSet& set : k.storedLineSets) t.lineTables << set.table;
+    // An advance's offset lines are edited over the stored advance, not saved
+    // with it; a money kind made without its stored sets still names them.
+    if (k.settlement && !k.settlement->offsetLineTable.isEmpty() && !t.lineTables.contains(k.settlement->offsetLineTable))
+        t.lineTables << k.settlement->offsetLineTable;
     return t;
 }
 

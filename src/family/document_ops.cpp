@@ -744,7 +744,8 @@ database::StockKind stockKindOf(const DocumentKind& k) {
                         .quantityColumn = leg.quantityColumn,
                         .cost = leg.cost,
                         .costLeg = leg.costLeg,
-                        .skipsZero = leg.skipsZero});
+                        .skipsZero = leg.skipsZero,
+                        .rowsLockedFirst = leg.rowsLockedFirst});
     }
     return {.code = k.code,
             .ledgerType = k.ledgerTypeName(),

@@ -66,20 +66,20 @@ class ListGrids;
 class DocumentListForm;
 struct UndoSteps;
 
-// What a kind adds to the shared entry form beyond its descriptor: header
-// sections of its own, the items of the "其它信息" menu, the category picker,
-// the print's texts and the audit's questions. The default adds nothing, so a kind described by data
-// alone needs no hooks. Called on the UI thread by the entry form.
+// What a kind adds to the shared forms beyond its descriptor: header
+// sections of its own, the items of the "其它信息" menus, the category
+// picker, the print's texts, the audit's questions, the save and the source
+// of its lines. Behaviour of a header or of lines belongs to their section
+// or source. The default adds nothing, so a kind described by data alone
+// needs no hooks. Called on the UI thread by the list and the entry form.
 class DocumentHooks {
 public:
     virtual ~DocumentHooks() = default;
     // Header sections of the kind's own, after those its descriptor names;
     // made anew for every entry form, which owns them.
     virtual HeaderSections moreSections() { return {}; }
-    virtual void fillOtherMenu(DocumentEntryForm&, QMenu*) {}
-    // The "其它信息" menu of the grid of line set `set` (1, 2, ...) of a kind
-    // with several; the first set's menu is fillOtherMenu's.
-    virtual void fillSetMenu(DocumentEntryForm&, QMenu*, int /*set*/) {}
+    // The "其它信息" menu of the grid of line set `set` (0 the first).
+    virtual void fillOtherMenu(DocumentEntryForm&, QMenu*, int /*set*/) {}
     // The list picker of the kind's header category: the picked name, or a
     // null text when nothing was picked.
     virtual QString pickCategory(DocumentEntryForm&) { return {}; }
@@ -124,33 +124,10 @@ public:
     // more at saving (a stocktake's figures, with every format's decimals).
     virtual SaveResult save(DocumentEntryForm&, const DocumentDraft& draft);
 
-    // A kind whose new document starts from a chosen scope
-    // (`forms.startsFromScope`): asks for it, true once the operator chose
-    // one. The form stays as it was otherwise.
-    virtual bool chooseScope(DocumentEntryForm&) { return false; }
-    // Then, on the cleared form with its settings applied again: fills the
-    // kind's own boxes from the chosen scope and answers the warehouse name
-    // and the first set's lines; nothing, after the kind's message, when
-    // they could not be read.
-    struct Scope {
-        QString warehouseName;
-        QStringList columns;            // the lines' values, each row in this order
-        std::vector<QVariantList> rows;
-    };
-    virtual std::optional<Scope> takeScope(DocumentEntryForm&) { return std::nullopt; }
-
     // The source of line set `set`'s lines (1, 2, ... after the first) on a
     // new entry form, which owns it: the family's priced goods unless the
     // kind's lines come from elsewhere (book stock, documents written off).
     virtual std::unique_ptr<LineSource> lineSource(int set);
-    // The save's checks and questions of a kind that has its own, true when
-    // the save may go on (after the message otherwise); nothing: the family's.
-    virtual std::optional<bool> checkDraft(DocumentEntryForm&, DocumentDraft&) { return std::nullopt; }
-    // After the lines changed in number, after a document was shown and once
-    // the form stands in its mode.
-    virtual void linesChanged(DocumentEntryForm&) {}
-    virtual void documentLoaded(DocumentEntryForm&) {}
-    virtual void stateSet(DocumentEntryForm&) {}
 };
 
 // What an entry form asks of the list that opened it: the documents it walks

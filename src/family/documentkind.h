@@ -130,6 +130,12 @@ struct DocumentForms {
     // The rights button whose right prints from the entry form.
     const char* printRight = "k8";
     ListForm list = {};
+    // The entry form edits only the lines of a stored, audited document (an
+    // advance's offsets): its header stays as stored and is not checked
+    // again, and the form has no 审核; its update mode is titled
+    // `updateTitle` where one is given.
+    bool linesOnly = false;
+    QString updateTitle = {};
 };
 
 // The automatic money document a kind's audit may create for the money paid
@@ -283,6 +289,36 @@ struct LineRules {
 // one) and the amount `je` = `sl` × `dj` × `zk`, which a typed amount stands for.
 LineRules goodsLineRules();
 
+// What the line-editing operation (editStoredLines) holds a stored line set
+// and its document to, and what it keeps on the document's header: the lines
+// of an audited advance offsetting it against open documents. The document
+// must be found, of `type` in `typeColumn`, audited and not void; the lines
+// name their document in the set's key column, need the date in
+// `dateColumn`, and their amounts (the set's amount column) may sum to the
+// header's total `ze` at most, on its side of zero. The header keeps their
+// total in `totalColumn`, "Y" in `doneColumn` once it reaches `ze`, and who
+// changed them last and when in `stampColumns` (code, name, time).
+// Removing them all needs the document audited and lines to remove.
+struct StoredLineEdit {
+    QString typeColumn = QStringLiteral("lx");
+    QString type;              // "预付款"
+    QString typeRefusal;       // "此单据的付款类型不是预付款!"
+    QString noun;              // "预付冲应付": "保存" + noun + "记录时出现错误!"
+    QString staleRefusal;      // the stored lines are no longer those the caller loaded
+    QString nothingToRemove;   // "此单据没有冲款,不用删除!"
+    QString dateColumn = QStringLiteral("rq");
+    QString dateTitle;         // "进货日期"
+    QString headerTotalTitle;  // "预付款总额": what the amounts may not go beyond
+    QString totalColumn = QStringLiteral("ycje");
+    QString doneColumn = QStringLiteral("sfone");
+    QStringList stampColumns = {QStringLiteral("ckrbh"), QStringLiteral("ckrxm"), QStringLiteral("ckrq")};
+    // The partner's details a header without a partner takes from the
+    // partner list with the partner its lines were held to.
+    QStringList partnerDetails = {QStringLiteral("wldwmc"), QStringLiteral("dz"), QStringLiteral("yb"),
+                                  QStringLiteral("shouji"), QStringLiteral("zk"), QStringLiteral("dh"),
+                                  QStringLiteral("cz")};
+};
+
 // One line table of a document, the columns a save writes for each of its
 // lines besides djbh, the rules its lines follow and the designed columns
 // its grids show: the entry form's lines grid, and the list's lower grid,
@@ -295,6 +331,8 @@ struct LineSet {
     LineRules rules = goodsLineRules();
     std::vector<FormColumn> entryColumns = {};
     std::vector<FormColumn> listColumns = {};
+    // Set on the kind's stored line sets: how the line-editing operation edits them.
+    std::optional<StoredLineEdit> edit = {};
 };
 
 // A warehouse the header names: its code and name columns, the label of its
@@ -311,7 +349,9 @@ struct WarehouseRole {
 // role `warehouse` by their `quantityColumn`, with the cost rule of `cost`
 // (`costLeg`: the index of the leg whose stock cost values this one).
 // `skipsZero`: a line whose quantity is zero moves nothing and writes no
-// ledger row (a stocktake's unchanged counts).
+// ledger row (a stocktake's unchanged counts). `rowsLockedFirst`: the kind's
+// own audit creates and locks the stock rows the leg moves before the stock
+// routine runs, which then does not do it again.
 struct MovementLeg {
     int lineSet = 0;
     int warehouse = 0;
@@ -320,6 +360,7 @@ struct MovementLeg {
     database::LegCost cost = database::LegCost::FromLine;
     int costLeg = -1;
     bool skipsZero = false;
+    bool rowsLockedFirst = false;
 };
 
 // Everything that tells one document kind from another. The management list,
@@ -344,6 +385,11 @@ struct DocumentKind {
     bool hasTotal = true;      // header keeps the lines' total amount `ze`
     // Line tables beside `lineTable` (an assembly's products), in their order.
     std::vector<LineSet> moreLineSets = {};
+    // Line sets edited on the stored document by the line-editing operation
+    // alone, never by its save, delete or entry form (an advance's offsets,
+    // each with its `edit`). A kind's settlement effect moves what their lines
+    // settle as they change.
+    std::vector<LineSet> storedLineSets = {};
     // The header's warehouses, out first and in second for a kind with two;
     // empty: `ckbh`/`ckmc` labelled `forms.warehouseLabel` when `hasWarehouse`.
     std::vector<WarehouseRole> warehouseRoles = {};

@@ -37,8 +37,6 @@ class GridRows;
 
 namespace ld::money {
 
-class MoneyEntryForm;
-class MoneyHeaderSection;
 struct OffsetKind;
 
 // The print of a list's current document above its lines: the template key
@@ -91,44 +89,19 @@ ListPrint moneyListPrint(family::DocumentListForm& list, const QString& title,
 const family::KindForms& moneyListForms(const MoneyKind& kind);
 
 // The entry form of one payment or receipt in the modes "add", "update" and
-// "look": the family's entry form built from the side's document kind, the
-// money header section and the write-off lines, each made from the settled
-// document it names. Built for an offset kind it edits the offset lines of an
-// audited advance instead ("update", "look"): the advance's boxes stay
-// read-only and 保存 saves the offsets. The list sets Mode and HeaderQuery.
-class MoneyEntryForm : public family::DocumentEntryForm {
-    Q_OBJECT
-public:
-    MoneyEntryForm(const MoneyKind& kind, QWidget* parent = nullptr);
-    MoneyEntryForm(const OffsetKind& offset, QWidget* parent = nullptr);
-    ~MoneyEntryForm() override;
-
-    const MoneyKind& moneyKind() const { return m_money; }
-    // Appends and posts a made line; false after the refusal was shown.
-    bool appendLine(const WriteOffLine& line);
-    // Writes a made line over the current one: the line being typed, else
-    // the current line with its own values cleared first, else (no lines) a
-    // new one; posts it. False after the refusal was shown.
-    bool replaceLine(const WriteOffLine& line);
-
-    // What the money hooks ask of the form.
-    bool checkSave();
-    family::SaveResult store();
-    void documentShown();
-    void modeSet();
-    void linesChanged();
-
-private:
-    MoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);
-    bool writeLine(const WriteOffLine& line);
-    MoneyDraft draft() const;
-    std::vector<WriteOffLine> draftLines() const;
-
-    const MoneyKind& m_money;
-    const OffsetKind* m_offset;
-    MoneyHeaderSection* m_header = nullptr;
-    std::vector<WriteOffLine> m_basis;  // the offset lines as loaded
-};
+// "look": the family's entry form over the side's document kind with the
+// money hooks, which add the money header section and the write-off lines,
+// each made from the settled document it names. Over an offset kind it edits
+// the offset lines of an audited advance instead ("update", "look"): the
+// advance's boxes stay read-only and 保存 saves the offsets. The list sets
+// Mode and HeaderQuery; the caller owns the form.
+family::DocumentEntryForm* newMoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);
+// Appends and posts a made line; false after the refusal was shown.
+bool appendWriteOff(family::DocumentEntryForm& f, const WriteOffLine& line);
+// Writes a made line over the current one: the line being typed, else the
+// current line with its own values cleared first, else (no lines) a new one;
+// posts it. False after the refusal was shown.
+bool replaceWriteOff(family::DocumentEntryForm& f, const WriteOffLine& line);
 
 // The settled documents a payment or receipt may write off, on four tabs:
 // every kind (amounts in the line's sign) and each kind alone. Picks append
@@ -142,7 +115,7 @@ public:
     // How picks reach the entry form's lines: each appends a line, or a pick
     // replaces the current line and closes the picker.
     enum class Mode { Append = 1, Replace = 100 };
-    SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry,
+    SettledDocumentPicker(const MoneyKind& kind, const QString& partner, family::DocumentEntryForm* entry,
                           Mode mode = Mode::Append);
     grid::DataGrid* grid() const;      // the header grid of the current tab
     grid::DataGrid* lineGrid() const;  // the lines of its current document
@@ -175,7 +148,7 @@ private:
 
     const MoneyKind& m_kind;
     QString m_partner;
-    MoneyEntryForm* m_entry;
+    family::DocumentEntryForm* m_entry;
     Mode m_mode;
     bool m_closeAfterPick;
     // The buttons (完成 a command, checked in its handler) and the pages' grids.

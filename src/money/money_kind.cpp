@@ -1,5 +1,6 @@
 #include "money/money_kind.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "family/catalogue.h"
@@ -51,6 +52,29 @@ std::vector<FormColumn> entryColumnsOf(std::vector<FormColumn> columns) {
     return columns;
 }
 
+// The offsets of the side's advances against its settled documents: a line
+// set edited on the audited advance, its amounts titled as the operator
+// knows them and the amount left derived.
+family::LineSet offsetLineSet(const MoneyKind& k) {
+    const database::MoneySide& side = *k.side;
+    family::LineRules rules = family::writeOffLineRules(side);
+    const QHash<QString, QString> titles{{u"ze"_s, k.totalTitle}, {u"yje"_s, k.paidTitle}, {u"wje"_s, k.openTitle},
+                                         {u"bckje"_s, u"本次冲款金额"_s}, {u"hsje"_s, u"还剩金额"_s}};
+    for (family::LineNumberRule& n : rules.numbers) n.title = titles.value(n.column);
+    rules.derived = {{.column = u"hsje"_s, .factors = {u"wje"_s}, .less = u"bckje"_s}};
+    return {.table = side.offsetLineTable,
+            .columns = k.document.lineColumns,
+            .rules = rules,
+            .edit = family::StoredLineEdit{
+                .type = k.advanceType(),
+                .typeRefusal = u"此单据的"_s + k.verb + u"类型不是"_s + k.advanceType() + u"!"_s,
+                .noun = side.offsetNoun,
+                .staleRefusal = u"此单据的冲款已经被其他用户修改了,请重新打开后再冲款!"_s,
+                .nothingToRemove = u"此单据没有冲款,不用删除!"_s,
+                .dateTitle = k.dateTitle,
+                .headerTotalTitle = k.advanceType() + u"总额"_s}};
+}
+
 // Everything the forms read of a side, made from the side's one
 // declaration (database::MoneySide): its words, titles and columns, its
 // forms' names and keys, and its document kind.
@@ -86,6 +110,7 @@ MoneyKind kindOf(const database::MoneySide& side) {
     k.offsetRefusal = side.offsetRefusal;
     k.listCaption = side.listCaption;
     k.document = family::moneyDocumentKind(side);
+    k.document.storedLineSets = {offsetLineSet(k)};
     k.document.listForm = k.listForm;
     k.document.action = k.action;
     k.document.settingsPrefix = k.settingsPrefix;

@@ -15,7 +15,9 @@ namespace ld::money {
 // keys and `document` are made from it. The list, the entry form and the
 // pickers read these facts; the save, audit, un-audit, void and delete are
 // the documents' own operations, driven by `document`: the side's document
-// kind (its settlement effect the side) with the forms' names and keys.
+// kind (its settlement effect the side) with the forms' names and keys,
+// and the advances' offsets as its stored line set, which the documents'
+// line-editing operation edits on the audited advance.
 struct MoneyKind {
     const database::MoneySide* side;  // tables, settled documents, routines
     QString noun;                     // "付款单", from the side

@@ -145,7 +145,7 @@ bool MoneyListHooks::run(QWidget* parent, const ListStep& step, const QString& d
 family::KindForms listFormsOf(const MoneyKind& k) {
     return {.kind = k.document,
             .hooks = [&k] { return std::make_shared<MoneyListHooks>(k); },
-            .entry = [&k]() -> family::DocumentEntryForm* { return new MoneyEntryForm(k); },
+            .entry = [&k]() -> family::DocumentEntryForm* { return newMoneyEntryForm(k, nullptr, nullptr); },
             .listSearch = &listSearch(k)};
 }
 

@@ -175,7 +175,8 @@ std::optional<bool> OffsetListHooks::remove(family::DocumentListForm& list, cons
     if (!ui::question(&list, u"删除单据,相关"_s + m_kind.settledNoun() + u"的"_s + m_kind.money->verb +
                                  u"金额将会相应的调整,真的要删除吗?"_s))
         return false;
-    const Outcome o = deleteOffsets(shell::businessDb(), m_kind, djbh, currentOperator());
+    const Outcome o = family::removeStoredLines(shell::businessDb(), m_kind.document(), djbh, kOffsetLineSet,
+                                                currentOperator(), decimals());
     if (!o.ok()) ui::information(&list, o.message);
     return true;
 }
@@ -189,7 +190,7 @@ const family::DocumentKind& listKind(const OffsetKind& k) {
 family::KindForms listFormsOf(const OffsetKind& k) {
     return {.kind = listKind(k),
             .hooks = [&k] { return std::make_shared<OffsetListHooks>(k); },
-            .entry = [&k]() -> family::DocumentEntryForm* { return new MoneyEntryForm(k); },
+            .entry = [&k]() -> family::DocumentEntryForm* { return newMoneyEntryForm(*k.money, &k, nullptr); },
             .settings = [&k]() -> QDialog* { return new OffsetSettingsForm(k); },
             .listSearch = &offsetListSearch(k)};
 }

@@ -22,7 +22,6 @@ class DataGrid;
 
 namespace ld::money {
 
-class MoneyEntryForm;
 
 // The columns of an offset list's advances and of their offset lines, which
 // the entry form shows too.

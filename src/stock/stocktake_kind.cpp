@@ -143,13 +143,15 @@ const family::DocumentKind& stocktakeKind() {
         .stockSign = 0,
         // The count found goods missing or extra: stock moves by the
         // difference, so whatever other documents moved meanwhile stays, and
-        // the goods enter or leave at the stock's current unit cost.
+        // the goods enter or leave at the stock's current unit cost. The
+        // audit locks the stock rows itself to compare the counts with them.
         .legs = {{.lineSet = 0,
                   .warehouse = 0,
                   .sign = 1,
                   .quantityColumn = u"sysl"_s,
                   .cost = database::LegCost::Unchanged,
-                  .skipsZero = true}},
+                  .skipsZero = true,
+                  .rowsLockedFirst = true}},
         .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Never,
         .confirmAudit = family::stockAuditQuestion(),
         .confirmUnaudit = family::stockUnauditQuestion(),

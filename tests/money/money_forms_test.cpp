@@ -76,7 +76,7 @@ TEST_F(MoneyForms, APaymentWritesOffTwoReceiptsAndAReturnThroughTheEntryForm) {
         }
         EXPECT_TRUE(responder.saw(u"无此采购单据!"_s));
         EXPECT_TRUE(responder.saw(u"付款单中已经添加了这个采购单据,不能重复添加!"_s));
-        auto* lines = static_cast<ld::money::MoneyEntryForm*>(entry)->lines();
+        auto* lines = static_cast<ld::family::DocumentEntryForm*>(entry)->lines();
         ASSERT_EQ(lines->rowCount(), 3);
         EXPECT_DOUBLE_EQ(lines->number(2, lines->fieldIndex(u"bckje"_s)), -80);
         EXPECT_FALSE(findRequired<QLineEdit>(entry, "Edit70")->isVisibleTo(entry)) << "the total follows the lines";
@@ -121,7 +121,7 @@ TEST_F(MoneyForms, AReceiptPicksADeliveryThroughThePicker) {
             picker->close();
         });
         findRequired<QToolButton>(entry, "SpeedButton8")->click();
-        auto* lines = static_cast<ld::money::MoneyEntryForm*>(entry)->lines();
+        auto* lines = static_cast<ld::family::DocumentEntryForm*>(entry)->lines();
         ASSERT_EQ(lines->rowCount(), 1);
         lines->moveTo(0);
         lines->edit();
@@ -184,7 +184,7 @@ TEST_F(MoneyForms, ThePickerTakesAllOrNothingAndFinishesADocument) {
     ld::test::ScriptedResponder responder;
     conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = 'CJ2'"_s);
     QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
-    auto* entry = static_cast<ld::money::MoneyEntryForm*>(list->createEntry(u"add"_s));
+    auto* entry = list->createEntry(u"add"_s);
     entry->show();
     findRequired<QLineEdit>(entry, "Edit3")->setText(u"G001"_s);
     {
@@ -240,7 +240,7 @@ TEST_F(MoneyForms, SettingsAreStoredAndStartTheNextDocument) {
     EXPECT_EQ(rows, (QStringList{u"fkdgl_bcwdjh|N|1"_s, u"fkdgl_lx|N|预付款"_s, u"fkdgl_lxr|Y|"_s,
                                  u"fkdgl_wldw|N|G001"_s, u"fkdgl_zffs|N|现金"_s}));
     QPointer<Tsp_fkdgl_frm> list = new Tsp_fkdgl_frm();
-    auto* entry = static_cast<ld::money::MoneyEntryForm*>(list->createEntry(u"add"_s));
+    auto* entry = list->createEntry(u"add"_s);
     entry->show();  // the form fills itself as it shows
     EXPECT_EQ(findRequired<QLineEdit>(entry, "Edit3")->text(), u"G001"_s);
     EXPECT_EQ(findRequired<QComboBox>(entry, "ComboBox75")->currentText(), u"预付款"_s);

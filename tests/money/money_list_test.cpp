@@ -154,7 +154,7 @@ TEST_P(MoneyList, DrawsItsTitlesBlueOnSkyBlue) {
 TEST_P(MoneyList, TheEntryGridPutsTheRemarkBeforeTheAmountLeft) {
     ld::test::ScriptedResponder responder;
     ld::family::DocumentListForm list(ld::money::moneyListForms(kind()));
-    std::unique_ptr<ld::money::MoneyEntryForm> entry(static_cast<ld::money::MoneyEntryForm*>(list.createEntry(u"add"_s)));
+    std::unique_ptr<ld::family::DocumentEntryForm> entry(list.createEntry(u"add"_s));
     entry->show();
     QApplication::processEvents();
     EXPECT_EQ(findRequired<ld::grid::DataGrid>(entry.get(), u"DBGridEh1"_s)->visibleFields(),
@@ -168,7 +168,7 @@ TEST_P(MoneyList, TheEntryGridPutsTheRemarkBeforeTheAmountLeft) {
 TEST_P(MoneyList, AContactOfTheFormerPartnerIsRefusedAtSaving) {
     ld::test::ScriptedResponder responder;
     ld::family::DocumentListForm list(ld::money::moneyListForms(kind()));
-    std::unique_ptr<ld::money::MoneyEntryForm> entry(static_cast<ld::money::MoneyEntryForm*>(list.createEntry(u"add"_s)));
+    std::unique_ptr<ld::family::DocumentEntryForm> entry(list.createEntry(u"add"_s));
     entry->show();
     QApplication::processEvents();
     auto* code = findRequired<QLineEdit>(entry.get(), u"Edit3"_s);

@@ -135,7 +135,7 @@ protected:
                       {djbh, s(spbh), s(spbh) + u"名"_s, sl, je});
         }
         m_list = new ld::family::DocumentListForm(ld::money::moneyListForms(p.kind()));
-        m_entry = static_cast<ld::money::MoneyEntryForm*>(m_list->createEntry(u"add"_s));
+        m_entry = m_list->createEntry(u"add"_s);
         m_entry->show();
         findRequired<QLineEdit>(m_entry, u"Edit3"_s)->setText(u"P1"_s);
     }
@@ -161,7 +161,7 @@ protected:
     }
 
     ld::family::DocumentListForm* m_list = nullptr;
-    ld::money::MoneyEntryForm* m_entry = nullptr;
+    ld::family::DocumentEntryForm* m_entry = nullptr;
 };
 
 // The settled picker's search narrows the current tab by the settled kind's

@@ -32,7 +32,7 @@
 
 using namespace Qt::StringLiterals;
 using ld::grid::DataGrid;
-using ld::money::MoneyEntryForm;
+using ld::family::DocumentEntryForm;
 using ld::test::findRequired;
 
 namespace {
@@ -68,18 +68,18 @@ protected:
             .toString();
     }
     // Types a receipt's number beside 增行 and adds its line.
-    void addLine(MoneyEntryForm* f, const QString& dh) {
+    void addLine(DocumentEntryForm* f, const QString& dh) {
         findRequired<QLineEdit>(f, u"Edit5"_s)->setText(dh);
         QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
     }
-    void setAmount(MoneyEntryForm* f, int row, double bckje) {
+    void setAmount(DocumentEntryForm* f, int row, double bckje) {
         ld::dataset::DataSet* d = f->lines();
         d->moveTo(row);
         d->edit();
         d->set(u"bckje"_s, bckje);
         ASSERT_TRUE(d->post()) << d->lastError().toStdString();
     }
-    void save(MoneyEntryForm* f) { QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton); }
+    void save(DocumentEntryForm* f) { QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton); }
 
     std::unique_ptr<ld::family::DocumentListForm> m_list;
 };
@@ -92,7 +92,7 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
     EXPECT_EQ(m_list->currentNumber(), u"YF1"_s);
 
     {
-        std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
+        std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
         f->show();
         // Offsetting neither starts nor audits a document, and the advance's own boxes stay as audited.
         QApplication::processEvents();  // the tool bar lays its buttons out
@@ -122,7 +122,7 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
 
     {
         // Changed: the second receipt's line lowered.
-        std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
+        std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
         f->show();
         setAmount(f.get(), 1, 300);
         save(f.get());
@@ -178,7 +178,7 @@ TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
     m_list = std::make_unique<Tsp_yfcyfgl_frm>();
     ASSERT_TRUE(m_list->locate(u"YF1"_s));
     {
-        std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
+        std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
         f->show();
         EXPECT_EQ(f->windowTitle(), u"冲款"_s);
         auto* print = findRequired<QToolButton>(f.get(), u"SpeedButton9"_s);
@@ -195,7 +195,7 @@ TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
     }
     m_list->SpeedButton1Click();
     ASSERT_TRUE(m_list->locate(u"YF3"_s));
-    std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"look"_s)));
+    std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"look"_s));
     f->show();
     EXPECT_EQ(f->windowTitle(), u"查看预付冲应付"_s);
     auto* previous = findRequired<QToolButton>(f.get(), u"SpeedButton57"_s);
@@ -229,7 +229,7 @@ TEST_F(OffsetForms, DoubleClickLooksOnlyWithTheRightToLook) {
             ASSERT_GT(advances->rowCount(), 0) << l.name;
             bool opened = false;
             QTimer::singleShot(0, [&] {
-                if (auto* f = list->findChild<MoneyEntryForm*>()) {
+                if (auto* f = list->findChild<DocumentEntryForm*>()) {
                     opened = true;
                     f->close();
                 }
@@ -438,7 +438,7 @@ TEST_P(OffsetSides, TheEntryFormLabelsAndFillsTheAdvance) {
     open();
     const OffsetSide& s = GetParam();
     ASSERT_TRUE(m_list->locate(QString::fromLatin1(s.prefix) + u"1"_s));
-    std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
+    std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
     f->show();
     const auto u = [](const char* x) { return QString::fromUtf8(x); };
     const struct {
@@ -496,7 +496,7 @@ TEST_F(OffsetForms, ThePrintOfTheModalEntryFormComesUpInFront) {
     m_list = std::make_unique<Tsp_yfcyfgl_frm>();
     m_list->show();
     ASSERT_TRUE(m_list->locate(u"YF1"_s));
-    std::unique_ptr<MoneyEntryForm> f(static_cast<MoneyEntryForm*>(m_list->createEntry(u"update"_s)));
+    std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
     bool modal = false;
     bool previewActive = false;
     QWidget* previewParent = nullptr;

@@ -375,14 +375,14 @@ std::vector<Opened> entryFormsAndPickers() {
         {"payment entry",
          [](QWidget*) -> QWidget* {
              auto* list = new family::DocumentListForm(money::moneyListForms(money::paymentKind()));
-             auto* entry = static_cast<money::MoneyEntryForm*>(list->createEntry(u"add"_s));
+             family::DocumentEntryForm* entry = list->createEntry(u"add"_s);
              entry->setParent(list, Qt::Dialog);
              return entry;
          }},
         {"settled documents picker",
          [](QWidget*) -> QWidget* {
              auto* list = new family::DocumentListForm(money::moneyListForms(money::receiptKind()));
-             auto* entry = static_cast<money::MoneyEntryForm*>(list->createEntry(u"add"_s));
+             family::DocumentEntryForm* entry = list->createEntry(u"add"_s);
              entry->setParent(list, Qt::Dialog);
              return new money::SettledDocumentPicker(money::receiptKind(), {}, entry,
                                                      money::SettledDocumentPicker::Mode::Append);
