@@ -123,9 +123,9 @@ namespace program {
 
 QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
     const ld::money::MoneyKind& k = ld::money::paymentKind();
-    ld::money::MoneyDraft d;
+    ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, kDay}, {u"wldwbh"_s, p.partner}, {u"zffs"_s, u"现金"_s}, {u"lx"_s, k.types[1]}};
-    d.lines = p.lines;
+    for (const ld::money::WriteOffLine& l : p.lines) d.lines.push_back(ld::money::writeOffRow(k, l));
     const ld::family::SaveResult r = ld::money::saveMoneyDocument(c, k, d, kOperator, kDecimals);
     if (!r.ok()) state.SkipWithError("the program's save failed");
     return r.djbh;

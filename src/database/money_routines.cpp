@@ -98,7 +98,9 @@ const MoneySide& paymentSide() {
                                 .offsetListCaption = u"预付冲应付管理"_s,
                                 .orderTable = u"sp_cgddb"_s,
                                 .advanceType = u"预付款"_s,
-                                .offsetRefusal = u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s};
+                                .offsetRefusal = u"此单据已经在预付冲应付冲了单据,请先到预付冲应付界面删除掉再操作!"_s,
+                                .verb = u"付款"_s, .trade = u"采购"_s, .goodsMovement = u"进货"_s,
+                                .dueType = u"应付款"_s, .rightsStem = u"07a2f1"_s};
     return side;
 }
 
@@ -117,7 +119,9 @@ const MoneySide& receiptSide() {
                                 .offsetListCaption = u"预收冲应收管理"_s,
                                 .orderTable = u"sp_xsddb"_s,
                                 .advanceType = u"预收款"_s,
-                                .offsetRefusal = u"此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!"_s};
+                                .offsetRefusal = u"此单据已经在预收冲应收冲了单据,请先到预收冲应收界面删除掉再操作!"_s,
+                                .verb = u"收款"_s, .trade = u"销售"_s, .goodsMovement = u"出货"_s,
+                                .dueType = u"应收款"_s, .rightsStem = u"07a1f1"_s};
     return side;
 }
 

@@ -36,6 +36,13 @@ struct MoneySide {
     QString orderTable;         // "sp_cgddb": the orders an advance's `dddh` names, deposit `cwyje`
     QString advanceType;        // "预付款": `lx` of an advance
     QString offsetRefusal;      // why an advance with offset lines is not un-audited or voided
+    // What the side's forms say of it; its list, entry form, menu action,
+    // settings rows and help follow from `code` and `noun`.
+    QString verb;               // "付款": "付款日期", "付款类型", "已付金额", "本次付款金额"
+    QString trade;              // "采购": the settled documents' area, "采购订单"
+    QString goodsMovement;      // "进货": the settled documents' "进货日期" and "进货金额"
+    QString dueType;            // "应付款": `lx` of a payment of documents due
+    QString rightsStem;         // "07a2f1": the list's rights node
 
     // The number prefixes of the registered kinds the side settles ("CJ",
     // "CT", "CH"), in the catalogue's order, and of those whose amounts its

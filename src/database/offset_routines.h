@@ -19,8 +19,9 @@ const OffsetSide& prepaymentOffsets();
 const OffsetSide& advanceReceiptOffsets();
 
 // The take-back routine of an offset side (yfcyf_fs, yscys_fs), run inside
-// the caller's transaction and called directly by the offsets' operations;
-// registerOffsetRoutines gives it its names. It takes back, on every settled document
+// the caller's transaction; registerOffsetRoutines gives it its names. The
+// documents' line-editing operation, which edits the offsets, takes back only
+// what the changed lines settled instead. It takes back, on every settled document
 // the advance's present offset lines name, the amount those lines applied, and
 // sets the document's `sfcw` again; missing documents are skipped, the lines
 // and the advance's row stay as they are. It makes no state check (it runs

@@ -39,8 +39,11 @@ QString menuPathOf(const QString& helpChapter) {
 database::DocumentTables kindTables(const DocumentKind& k) {
     database::DocumentTables t{.prefix = k.identity.prefix, .headerTable = k.tables.headerTable};
     for (const LineSet& set : k.lineSets()) t.lineTables << set.table;
-    // An advance's offset lines are edited over the stored advance, not saved with it.
-    if (k.finance.settlement && !k.finance.settlement->offsetLineTable.isEmpty())
+    for (const LineSet& set : k.tables.storedLineSets) t.lineTables << set.table;
+    // An advance's offset lines are edited over the stored advance, not saved
+    // with it; a money kind made without its stored sets still names them.
+    if (k.finance.settlement && !k.finance.settlement->offsetLineTable.isEmpty() &&
+        !t.lineTables.contains(k.finance.settlement->offsetLineTable))
         t.lineTables << k.finance.settlement->offsetLineTable;
     return t;
 }

@@ -368,7 +368,7 @@ void DocumentEntryForm::SpeedButton_delallClick() { lineSet(0).deleteAllLines();
 // 保存 needs lines in every set: an assembly saves nothing without both
 // what it consumes and what it produces.
 void DocumentEntryForm::updateSaveEnabled() {
-    m_hooks->linesChanged(*this);
+    for (const std::unique_ptr<HeaderSection>& s : m_sections) s->linesChanged(lines()->isEmpty());
     if (Mode == u"look"_s) return;
     bool every = true;
     for (const std::unique_ptr<LineSetEditor>& e : m_sets) {
@@ -520,8 +520,9 @@ bool DocumentEntryForm::LoadDocument(const QString& djbh) {
             d->appendRow(values);
         }
         d->enableControls();
+        m_sets[set]->source().loaded(*m_sets[set]);
     }
-    m_hooks->documentLoaded(*this);
+    for (const std::unique_ptr<HeaderSection>& s : m_sections) s->shown(!lines()->isEmpty());
     return true;
 }
 
@@ -537,7 +538,8 @@ void DocumentEntryForm::setState() {
         m_audit->setEnabled(false);
         m_print->setEnabled(false);
     } else if (Mode == u"update"_s) {
-        setWindowTitle(u"修改"_s + m_kind.identity.noun);
+        setWindowTitle(m_kind.forms.updateTitle.isEmpty() ? u"修改"_s + m_kind.identity.noun
+                                                          : m_kind.forms.updateTitle);
         forms::setToolVisible(m_new, false);
         m_save->setEnabled(true);
         m_audit->setEnabled(false);
@@ -545,8 +547,12 @@ void DocumentEntryForm::setState() {
     } else {
         setWindowTitle(u"查看"_s + m_kind.identity.noun);
     }
+    // A form editing lines only neither audits nor changes the header.
+    if (m_kind.forms.linesOnly) {
+        m_commands->setShown(u"SpeedButton60"_s, false);
+        setHeaderEnabled(false);
+    }
     m_commands->apply();
-    m_hooks->stateSet(*this);
 }
 
 // The whole header, money section included, shows while the form leaves
@@ -616,27 +622,31 @@ std::vector<forms::LinesGridSetup> DocumentEntryForm::linesGridSetup() const {
 // stages (the kind's own boxes such as deposit and money, the warehouses, the
 // partner, the lists), the lines, then the amounts against the total.
 bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
-    if (const std::optional<bool> own = m_hooks->checkDraft(*this, draft)) return *own;
     db::Connection& c = shell::businessDb();
     const auto refuse = [this](const QString& message, QWidget* focus) {
         ui::information(this, message);
         if (focus) focus->setFocus();
         return false;
     };
+    // A header shown as stored (a form editing lines only) is not checked again.
+    const bool checked = !m_kind.forms.linesOnly;
     QLineEdit* jbr = m_edits.value(u"Edit1"_s);
-    if (m_config.handlerRequired && jbr->text().trimmed().isEmpty()) return refuse(u"经办人编号不能为空!"_s, jbr);
+    if (checked && m_config.handlerRequired && jbr->text().trimmed().isEmpty())
+        return refuse(u"经办人编号不能为空!"_s, jbr);
     QVariantMap& h = draft.header;
     SaveCheck check{.header = h};
-    const auto stage = [&](SaveStage st) { return checkSections(st, check) || refuse(check.message, check.focus); };
+    // A check that failed without a message: the operator said no to its question.
+    const auto failed = [&] { return check.message.isEmpty() ? false : refuse(check.message, check.focus); };
+    const auto stage = [&](SaveStage st) { return !checked || checkSections(st, check) || failed(); };
     if (!stage(SaveStage::Required)) return false;
     h.insert(u"kdrq"_s, QDateTime(m_date->date(), QTime(0, 0)));
-    if (!jbr->text().trimmed().isEmpty()) {
+    if (jbr->text().trimmed().isEmpty()) {
+        m_edits.value(u"Edit2"_s)->clear();
+    } else if (checked) {
         const Row r = lookupRow(c, u"sp_ryb"_s, u"rybh"_s, jbr->text().trimmed());
         if (r.isEmpty()) return refuse(u"人员信息中没有这个人员编号!"_s, jbr);
         if (r.value(u"ryty"_s).toString() == u"Y"_s) return refuse(u"这个人员信息已经被停用,不能再用!"_s, jbr);
         m_edits.value(u"Edit2"_s)->setText(r.value(u"ryxm"_s).toString());
-    } else {
-        m_edits.value(u"Edit2"_s)->clear();
     }
     h.insert(u"jbrbh"_s, jbr->text().trimmed());
     h.insert(u"jbrxm"_s, m_edits.value(u"Edit2"_s)->text());
@@ -650,24 +660,13 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
     for (size_t set = 0; set < sets.size(); ++set) {
         // A kind of several sets names the grid in its messages ("出库商品").
         const QString caption = set < size_t(m_kind.forms.lineCaptions.size()) ? m_kind.forms.lineCaptions[set] : QString();
+        // The set's source checks its lines as only it knows them.
+        if (!m_sets[set]->source().checkLines(*m_sets[set], caption, check)) return failed();
         dataset::DataSet* d = m_sets[set]->data();
-        grid::DataGrid* g = m_sets[set]->grid();
         const LineRules& rules = m_sets[set]->rules();
         const int quantity = d->fieldIndex(rules.quantityColumn), amount = d->fieldIndex(rules.amountColumn);
         bool zeroHere = false;
-        QStringList seen;
         for (int r = 0; r < d->rowCount(); ++r) {
-            const QString spbh = d->text(r, d->fieldIndex(u"spbh"_s)).trimmed();
-            if (spbh.isEmpty()) return refuse(caption + u"网格中的商品编号不能为空!"_s, g);
-            if (rules.unitRequired && d->text(r, d->fieldIndex(u"spdwmc"_s)).isEmpty())
-                return refuse(caption + (caption.isEmpty() ? u"商品编号"_s : u"编号"_s) + spbh + u"的单位不能为空!"_s, g);
-            if (rules.uniqueGoods) {
-                if (seen.contains(spbh.toLower())) {
-                    d->moveTo(r);
-                    return refuse(caption + u"网格中存在商品编号"_s + spbh + u"重复,请删除后再保存!"_s, g);
-                }
-                seen << spbh.toLower();
-            }
             const double sl = quantity < 0 ? 0.0 : d->number(r, quantity);
             const double je = amount < 0 ? 0.0 : d->number(r, amount);
             // A set stating its own questions asks those alone.
@@ -764,7 +763,7 @@ void DocumentEntryForm::SpeedButton1Click() {
 void DocumentEntryForm::newFromScope() {
     if (m_save->isEnabled() && !ui::question(this, m_kind.forms.unsavedNewQuestion)) return;
     bool chosen = false;
-    ui::guarded(this, kFault, [this, &chosen] { chosen = m_hooks->chooseScope(*this); });
+    ui::guarded(this, kFault, [this, &chosen] { chosen = lineSet(0).source().chooseScope(*this); });
     if (!chosen) return;
     if (!ui::guarded(this, kFault, [this] {
             for (const ui::FillStep& step : listSteps()) step.run();
@@ -772,7 +771,7 @@ void DocumentEntryForm::newFromScope() {
             ApplyEntrySettings();
         }))
         return;
-    const std::optional<DocumentHooks::Scope> scope = m_hooks->takeScope(*this);
+    const std::optional<LineSource::Scope> scope = lineSet(0).source().takeScope(*this);
     if (!scope) {
         m_save->setEnabled(false);
         return;

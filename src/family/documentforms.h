@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "family/reports/goodscriteria.h"
+#include "family/reports/report_query.h"
 #include "family/reports/sp_find_ck_select.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
@@ -65,20 +66,20 @@ class ListGrids;
 class DocumentListForm;
 struct UndoSteps;
 
-// What a kind adds to the shared entry form beyond its descriptor: header
-// sections of its own, the items of the "其它信息" menu, the category picker,
-// the print's texts and the audit's questions. The default adds nothing, so a kind described by data
-// alone needs no hooks. Called on the UI thread by the entry form.
+// What a kind adds to the shared forms beyond its descriptor: header
+// sections of its own, the items of the "其它信息" menus, the category
+// picker, the print's texts, the audit's questions, the save and the source
+// of its lines. Behaviour of a header or of lines belongs to their section
+// or source. The default adds nothing, so a kind described by data alone
+// needs no hooks. Called on the UI thread by the list and the entry form.
 class DocumentHooks {
 public:
     virtual ~DocumentHooks() = default;
     // Header sections of the kind's own, after those its descriptor names;
     // made anew for every entry form, which owns them.
     virtual HeaderSections moreSections() { return {}; }
-    virtual void fillOtherMenu(DocumentEntryForm&, QMenu*) {}
-    // The "其它信息" menu of the grid of line set `set` (1, 2, ...) of a kind
-    // with several; the first set's menu is fillOtherMenu's.
-    virtual void fillSetMenu(DocumentEntryForm&, QMenu*, int /*set*/) {}
+    // The "其它信息" menu of the grid of line set `set` (0 the first).
+    virtual void fillOtherMenu(DocumentEntryForm&, QMenu*, int /*set*/) {}
     // The list picker of the kind's header category: the picked name, or a
     // null text when nothing was picked.
     virtual QString pickCategory(DocumentEntryForm&) { return {}; }
@@ -91,38 +92,42 @@ public:
     // included; true when the audit ran. The family's auditWithQuestions
     // unless the kind asks questions of its own.
     virtual bool audit(QWidget* parent, const DocumentKind& kind, const QString& djbh);
+    // The list's steps on its current document `djbh` where the kind checks,
+    // asks and runs them its own way (a money document's questions naming the
+    // documents it settles, an advance's offsets); true when the step ran (the
+    // list then lists the document again), nothing: the family's step.
+    virtual std::optional<bool> unaudit(DocumentListForm&, const DocumentKind&, const QString& /*djbh*/,
+                                        bool /*voiding*/) {
+        return std::nullopt;
+    }
+    virtual std::optional<bool> remove(DocumentListForm&, const DocumentKind&, const QString& /*djbh*/) {
+        return std::nullopt;
+    }
+    virtual std::optional<bool> finish(DocumentListForm&, const DocumentKind&, const QString& /*djbh*/) {
+        return std::nullopt;
+    }
+    // The list's checks before its entry form opens on `djbh` in `mode`;
+    // false after the message, nothing: the family's checks.
+    virtual std::optional<bool> entryAllowed(DocumentListForm&, const DocumentKind&, const QString& /*mode*/,
+                                             const QString& /*djbh*/) {
+        return std::nullopt;
+    }
+    // The print and design of the list's current document where the kind
+    // prints it otherwise than the family's document template (a money
+    // document above its write-off lines): false for the family's.
+    virtual bool printDocument(DocumentListForm&, QWidget* /*parent*/, QPointer<report::ReportPreview>& /*preview*/) {
+        return false;
+    }
+    virtual bool designDocument(DocumentListForm&) { return false; }
 
     // Stores the checked draft; the family's save unless the kind derives
     // more at saving (a stocktake's figures, with every format's decimals).
     virtual SaveResult save(DocumentEntryForm&, const DocumentDraft& draft);
 
-    // A kind whose new document starts from a chosen scope
-    // (`forms.startsFromScope`): asks for it, true once the operator chose
-    // one. The form stays as it was otherwise.
-    virtual bool chooseScope(DocumentEntryForm&) { return false; }
-    // Then, on the cleared form with its settings applied again: fills the
-    // kind's own boxes from the chosen scope and answers the warehouse name
-    // and the first set's lines; nothing, after the kind's message, when
-    // they could not be read.
-    struct Scope {
-        QString warehouseName;
-        QStringList columns;            // the lines' values, each row in this order
-        std::vector<QVariantList> rows;
-    };
-    virtual std::optional<Scope> takeScope(DocumentEntryForm&) { return std::nullopt; }
-
     // The source of line set `set`'s lines (1, 2, ... after the first) on a
     // new entry form, which owns it: the family's priced goods unless the
     // kind's lines come from elsewhere (book stock, documents written off).
     virtual std::unique_ptr<LineSource> lineSource(int set);
-    // The save's checks and questions of a kind that has its own, true when
-    // the save may go on (after the message otherwise); nothing: the family's.
-    virtual std::optional<bool> checkDraft(DocumentEntryForm&, DocumentDraft&) { return std::nullopt; }
-    // After the lines changed in number, after a document was shown and once
-    // the form stands in its mode.
-    virtual void linesChanged(DocumentEntryForm&) {}
-    virtual void documentLoaded(DocumentEntryForm&) {}
-    virtual void stateSet(DocumentEntryForm&) {}
 };
 
 // What an entry form asks of the list that opened it: the documents it walks
@@ -181,8 +186,13 @@ public:
     void reload(const QString& djbh = {}) override;
     // Shows the rows of a search: the list's statement with its condition.
     void showSearch(const QString& condition, const QVariantList& values);
-    // Loads the current document's lines unless they are loaded already.
-    void LoadDetailLines();
+    // Shows the documents a report-style search selects (the kind's
+    // `listSearch`), newest first; false after the message.
+    bool showSearch(const reports::ReportSearch& search);
+    // The current document's header text of `field`, as listed.
+    QString currentText(const QString& field) const;
+    // Loads the current document's lines unless they are loaded already (or `again`).
+    void LoadDetailLines(bool again = false);
     // Creates the entry form in a mode, set up as the buttons open it; the
     // caller shows it. Nullptr when a check refused (with its message shown).
     DocumentEntryForm* createEntry(const QString& mode);
@@ -204,6 +214,8 @@ public:
     void SpeedButton60Click();  // 审核
     void SpeedButton7Click();   // 反审
     void SpeedButton8Click();   // 作废
+    void SpeedButton10Click();  // 未完成
+    void SpeedButton33Click();  // 完成
     void N60Click();            // print
     void N61Click();            // design
     void N611Click();           // restore
@@ -242,6 +254,9 @@ private:
     // The lines grid of a kind's second line set, nullptr for a kind of one.
     grid::DataGrid* secondLines() const;
     void finishOperation(const Outcome& o, const QString& djbh);
+    // The listing's statement: the kind's scope, `condition` (" AND ..."),
+    // newest first, at most `limit` rows (0: all), with the scope's values.
+    void list(const QString& condition, const QVariantList& values, int limit);
     void undo(const UndoSteps& steps);
     report::ReportTemplate documentTemplate(const forms::DocumentLines& lines) const;
     // The grids of the document's line sets as a print reads them.

@@ -25,6 +25,53 @@ struct FormColumn {
     ColumnFormat format = ColumnFormat::Text;
 };
 
+// One button of a kind's list before its menus: the command's name (which
+// names what it does: "SpeedButton3" opens the current document for
+// changing), its text and the button part of its right's code.
+struct ListCommand {
+    const char* name;   // "SpeedButton3"
+    const char* text;   // "修改&E", an offset list's "冲款&E"
+    const char* right;  // "k2"
+};
+
+// A header row colour of a list: rows whose `column` holds `value`.
+struct ListRowColour {
+    QString column;
+    QString value;
+    Qt::GlobalColor colour;
+};
+
+// How a kind's list differs from the document lists: its own buttons and the
+// rights of its menus, the rows every listing holds to, the sums and colours
+// of its documents and the list's questions the kind asks.
+struct ListForm {
+    // The bar's own buttons; empty: the document lists' ten.
+    std::vector<ListCommand> commands = {};
+    // The rights of the menus and settings by their buttons' codes.
+    const char* printRight = "k8";
+    const char* designRight = "k9";
+    const char* exportRight = "l1";
+    const char* pictureExportRight = "l2";  // lines of goods only
+    const char* settingsRight = "l3";
+    const char* columnsRight = "l4";
+    // The condition every listing holds to, its values bound first; none: the
+    // kind's number prefix, empty: every row of the header table.
+    std::optional<QString> scope = std::nullopt;
+    QVariantList scopeValues = {};
+    // The list opens on the documents not finished in the kind's
+    // `finishedColumn`, which 未完成 lists again.
+    bool opensUnfinished = false;
+    // A document returned to (from its entry form, or named by a reload)
+    // stays in view: listed alone when the listing leaves it out.
+    bool keepsReturnedInView = false;
+    // The header amounts the "合计" footer sums; empty: the document lists'.
+    QStringList headerSums = {};
+    // The rows' colours; empty: by state (void red, audited blue).
+    std::vector<ListRowColour> rowColours = {};
+    // Asked before 修改 of a document whose `djlx` says the system wrote it.
+    QString automaticModifyQuestion = {};
+};
+
 // The form-level data of a kind: the names, captions, labels, designed
 // columns and messages its list, entry, settings, search and copy forms
 // show. Captions built from the noun ("添加" + noun, noun + "打印") are not
@@ -82,6 +129,13 @@ struct DocumentForms {
     bool linesOptional = false;
     // The rights button whose right prints from the entry form.
     const char* printRight = "k8";
+    ListForm list = {};
+    // The entry form edits only the lines of a stored, audited document (an
+    // advance's offsets): its header stays as stored and is not checked
+    // again, and the form has no 审核; its update mode is titled
+    // `updateTitle` where one is given.
+    bool linesOnly = false;
+    QString updateTitle = {};
 };
 
 // The automatic money document a kind's audit may create for the money paid
@@ -235,6 +289,36 @@ struct LineRules {
 // one) and the amount `je` = `sl` × `dj` × `zk`, which a typed amount stands for.
 LineRules goodsLineRules();
 
+// What the line-editing operation (editStoredLines) holds a stored line set
+// and its document to, and what it keeps on the document's header: the lines
+// of an audited advance offsetting it against open documents. The document
+// must be found, of `type` in `typeColumn`, audited and not void; the lines
+// name their document in the set's key column, need the date in
+// `dateColumn`, and their amounts (the set's amount column) may sum to the
+// header's total `ze` at most, on its side of zero. The header keeps their
+// total in `totalColumn`, "Y" in `doneColumn` once it reaches `ze`, and who
+// changed them last and when in `stampColumns` (code, name, time).
+// Removing them all needs the document audited and lines to remove.
+struct StoredLineEdit {
+    QString typeColumn = QStringLiteral("lx");
+    QString type;              // "预付款"
+    QString typeRefusal;       // "此单据的付款类型不是预付款!"
+    QString noun;              // "预付冲应付": "保存" + noun + "记录时出现错误!"
+    QString staleRefusal;      // the stored lines are no longer those the caller loaded
+    QString nothingToRemove;   // "此单据没有冲款,不用删除!"
+    QString dateColumn = QStringLiteral("rq");
+    QString dateTitle;         // "进货日期"
+    QString headerTotalTitle;  // "预付款总额": what the amounts may not go beyond
+    QString totalColumn = QStringLiteral("ycje");
+    QString doneColumn = QStringLiteral("sfone");
+    QStringList stampColumns = {QStringLiteral("ckrbh"), QStringLiteral("ckrxm"), QStringLiteral("ckrq")};
+    // The partner's details a header without a partner takes from the
+    // partner list with the partner its lines were held to.
+    QStringList partnerDetails = {QStringLiteral("wldwmc"), QStringLiteral("dz"), QStringLiteral("yb"),
+                                  QStringLiteral("shouji"), QStringLiteral("zk"), QStringLiteral("dh"),
+                                  QStringLiteral("cz")};
+};
+
 // One line table of a document, the columns a save writes for each of its
 // lines besides djbh, the rules its lines follow and the designed columns
 // its grids show: the entry form's lines grid, and the list's lower grid,
@@ -247,6 +331,8 @@ struct LineSet {
     LineRules rules = goodsLineRules();
     std::vector<FormColumn> entryColumns = {};
     std::vector<FormColumn> listColumns = {};
+    // Set on the kind's stored line sets: how the line-editing operation edits them.
+    std::optional<StoredLineEdit> edit = {};
 };
 
 // A warehouse the header names: its code and name columns, the label of its
@@ -297,6 +383,11 @@ struct KindTables {
     LineRules lineRules = goodsLineRules();  // the rules of `lineTable`'s lines
     // Line tables beside `lineTable` (an assembly's products), in their order.
     std::vector<LineSet> moreLineSets = {};
+    // Line sets edited on the stored document by the line-editing operation
+    // alone, never by its save, delete or entry form (an advance's offsets,
+    // each with its `edit`). A kind's settlement effect moves what their lines
+    // settle as they change.
+    std::vector<LineSet> storedLineSets = {};
     bool hasTotal = true;      // header keeps the lines' total amount `ze`
     // The line column whose amounts the header's total `ze` sums.
     QString totalColumn = QStringLiteral("je");

@@ -14,6 +14,8 @@
 #include "kit/grid/datagrid.h"
 #include "family/reports/gridreport.h"
 #include "family/reports/report_query.h"
+#include "family/reports/reportform.h"
+#include "family/reports/reportkind.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/dataset/routines.h"
 #include "kit/db/connection.h"
@@ -59,70 +61,126 @@ DocumentListForm::DocumentListForm(const KindForms& forms, QWidget* parent)
     m_forms = &forms;
 }
 
+namespace {
+
+// The document lists' buttons before their menus.
+const std::vector<ListCommand>& documentListCommands() {
+    static const std::vector<ListCommand> c{
+        {"SpeedButton66", "最近&U", "k4"}, {"SpeedButton1", "全部&A", "k4"},  {"SpeedButton2", "添加&N", "k1"},
+        {"SpeedButton3", "修改&E", "k2"},  {"SpeedButton4", "删除&D", "k3"},  {"SpeedButton5", "查询&F", "k4"},
+        {"SpeedButton82", "查看&V", "k4"}, {"SpeedButton60", "审核&W", "k5"}, {"SpeedButton7", "反审&X", "k6"},
+        {"SpeedButton8", "作废&R", "k7"}};
+    return c;
+}
+
+// What each button of a list does, by the command's name.
+using ListHandler = void (DocumentListForm::*)();
+ListHandler listHandler(const char* name) {
+    static const QHash<QString, ListHandler> handlers{
+        {u"SpeedButton66"_s, &DocumentListForm::SpeedButton66Click}, {u"SpeedButton1"_s, &DocumentListForm::SpeedButton1Click},
+        {u"SpeedButton10"_s, &DocumentListForm::SpeedButton10Click}, {u"SpeedButton2"_s, &DocumentListForm::SpeedButton2Click},
+        {u"SpeedButton3"_s, &DocumentListForm::SpeedButton3Click},   {u"SpeedButton33"_s, &DocumentListForm::SpeedButton33Click},
+        {u"SpeedButton4"_s, &DocumentListForm::SpeedButton4Click},   {u"SpeedButton5"_s, &DocumentListForm::SpeedButton5Click},
+        {u"SpeedButton82"_s, &DocumentListForm::SpeedButton82Click}, {u"SpeedButton60"_s, &DocumentListForm::SpeedButton60Click},
+        {u"SpeedButton7"_s, &DocumentListForm::SpeedButton7Click},   {u"SpeedButton8"_s, &DocumentListForm::SpeedButton8Click}};
+    return handlers.value(QString::fromLatin1(name));
+}
+
+// Lines naming other documents instead of goods (a money document's) have
+// no goods frame, no goods custom columns and no pictures to export.
+bool linesOfGoods(const LineSet& set) { return set.rules.fill != GoodsFill::Documents; }
+
+}  // namespace
+
 DocumentListForm::DocumentListForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
     : shell::MdiChild(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()) {
     setObjectName(kind.list.listForm);
     setWindowTitle(kind.list.listCaption);
     m_window = new ListWindow(this, kFault);
     ListWindow& w = *m_window;
+    const ListForm& shape = kind.forms.list;
     // One lower grid per line set (an assembly's consumed goods above its
     // produced goods), each showing its set's columns and footers.
     const std::vector<LineSet> sets = kind.lineSets();
+    const bool goods = linesOfGoods(sets.front());
     QStringList gridNames;
     for (size_t set = 0; set < sets.size(); ++set) gridNames << linesGridName(set);
-    ListGrids* g = w.addGrids(u"DBGridEh1"_s, gridNames, true, u"Panel2"_s);
+    ListGrids* g = w.addGrids(u"DBGridEh1"_s, gridNames, goods, u"Panel2"_s);
     const auto right = [&kind](const char* b) { return kind.right(b); };
-    w.command("SpeedButton66", u"最近&U"_s, right("k4"), this, &DocumentListForm::SpeedButton66Click);
-    w.command("SpeedButton1", u"全部&A"_s, right("k4"), this, &DocumentListForm::SpeedButton1Click);
-    w.command("SpeedButton2", u"添加&N"_s, right("k1"), this, &DocumentListForm::SpeedButton2Click);
-    w.command("SpeedButton3", u"修改&E"_s, right("k2"), this, &DocumentListForm::SpeedButton3Click);
-    w.command("SpeedButton4", u"删除&D"_s, right("k3"), this, &DocumentListForm::SpeedButton4Click);
-    w.command("SpeedButton5", u"查询&F"_s, right("k4"), this, &DocumentListForm::SpeedButton5Click);
-    w.command("SpeedButton82", u"查看&V"_s, right("k4"), this, &DocumentListForm::SpeedButton82Click);
-    w.command("SpeedButton60", u"审核&W"_s, right("k5"), this, &DocumentListForm::SpeedButton60Click);
-    w.command("SpeedButton7", u"反审&X"_s, right("k6"), this, &DocumentListForm::SpeedButton7Click);
-    w.command("SpeedButton8", u"作废&R"_s, right("k7"), this, &DocumentListForm::SpeedButton8Click);
-    w.printMenu(kind.identity.noun, right("k8"), right("k9"), this, &DocumentListForm::N60Click,
-                &DocumentListForm::N61Click, kind.list.listForm, kind.list.listCaption);
-    QMenu* exports = w.exportMenu(kind.identity.noun, right("l1"));
-    // A kind of several line sets exports each set's grid under the set's caption.
+    for (const ListCommand& c : shape.commands.empty() ? documentListCommands() : shape.commands)
+        w.command(c.name, QString::fromUtf8(c.text), right(c.right), this, listHandler(c.name));
+    w.printMenu(kind.identity.noun, right(shape.printRight), right(shape.designRight), this,
+                &DocumentListForm::N60Click, &DocumentListForm::N61Click, kind.list.listForm,
+                kind.list.listCaption);
+    QMenu* exports = w.exportMenu(kind.identity.noun, right(shape.exportRight));
+    // A kind of several line sets exports each set's grid under the set's
+    // caption; lines of goods with and without their pictures.
     for (const bool pictures : {false, true}) {
         for (size_t set = 0; set < sets.size(); ++set) {
             const QString name = (pictures ? u"N64"_s : u"N63"_s) + (set > 0 ? QString::number(set) : QString());
+            if (!linesOfGoods(sets[set])) {
+                if (!pictures)
+                    w.exportLinesItem(exports, name.toLatin1().constData(),
+                                      kind.identity.noun + u"明细信息"_s, right(shape.exportRight), set,
+                                      false);
+                continue;
+            }
             const QString noun = kind.identity.noun + lineSetName(kind.forms.lineCaptions, set, sets.size());
             w.exportLinesItem(exports, name.toLatin1().constData(),
-                              noun + (pictures ? u"信息(有默认图)"_s : u"信息(无默认图)"_s), right(pictures ? "l2" : "l1"),
-                              set, pictures);
+                              noun + (pictures ? u"信息(有默认图)"_s : u"信息(无默认图)"_s),
+                              right(pictures ? shape.pictureExportRight : shape.exportRight), set, pictures);
             if (::gSpSz.sptp == 0) {
                 if (pictures) w.commands()->setShown(name, false);
                 else w.commands()->action(name)->setText(noun + u"信息"_s);
             }
         }
     }
-    w.command("SpeedButton12", u"设置&H"_s, right("l3"), this, &DocumentListForm::SpeedButton12Click);
-    w.columnsMenu(right("l4"), kind.list.listCaption, kind.forms.lineCaptions);
+    w.command("SpeedButton12", u"设置&H"_s, right(shape.settingsRight), this, &DocumentListForm::SpeedButton12Click);
+    w.columnsMenu(right(shape.columnsRight), kind.list.listCaption, kind.forms.lineCaptions);
     w.helpAndExit(kind.list.helpChapter.split(u'\\', Qt::SkipEmptyParts), kind.list.listCaption);
     w.commands()->apply();
 
     g->setLayoutFailure(forms::kColumnsNotLoaded);
     g->setRules([this](grid::DataGrid* grid) { applyKindRules(grid, m_kind, m_discountShown); });
+    for (const ListRowColour& c : shape.rowColours) headerGrid()->addRowColourRule({c.column, c.value, c.colour});
     g->designHeaders({.columns = headerReportColumns(kind).list,
                       .layoutKey = kind.list.listForm,
-                      .amountSums = {u"ze"_s, u"sxdj"_s, u"cxyje"_s},
-                      .stateColours = true});
+                      .amountSums = shape.headerSums.isEmpty() ? QStringList{u"ze"_s, u"sxdj"_s, u"cxyje"_s} : shape.headerSums,
+                      .stateColours = shape.rowColours.empty()});
     for (size_t set = 0; set < g->lineSets(); ++set)
         g->designLines(set,
                        {.columns = sets[set].listColumns,
                         .layoutKey = linesLayoutKey(kind.list.listForm, set),
                         .quantitySums = sets[set].rules.quantitySums,
                         .amountSums = sets[set].rules.amountSums,
-                        .goodsCustom = true},
+                        .goodsCustom = linesOfGoods(sets[set])},
                        [&kind, set](const QString& custom) { return lineListSql(kind, custom, int(set)); });
     if (w.open([&] {
             m_discountShown = kindShowsDiscount(m_kind);
-            g->show(headerListSql(m_kind, 100));
+            list(shape.opensUnfinished ? u" AND "_s + kind.drawing.finishedColumn + u" = 'N'"_s : QString(),
+                 {}, 100);
         }))
         w.doubleClickRuns(headerGrid(), u"SpeedButton82"_s);
+}
+
+void DocumentListForm::list(const QString& condition, const QVariantList& values, int limit) {
+    const ListForm& shape = m_kind.forms.list;
+    QString where;
+    QVariantList bound;
+    if (!shape.scope) {
+        where = u" WHERE djbh LIKE '"_s + m_kind.identity.prefix + u"%'"_s + condition;
+    } else {
+        // The scope's condition, or none, takes the condition's first " AND ".
+        const QString rest = condition.startsWith(u" AND "_s) ? condition.mid(5) : condition;
+        QStringList clauses;
+        if (!shape.scope->isEmpty()) clauses << *shape.scope;
+        if (!rest.isEmpty()) clauses << rest;
+        if (!clauses.isEmpty()) where = u" WHERE "_s + clauses.join(u" AND "_s);
+        bound = shape.scopeValues;
+    }
+    QString sql = u"SELECT * FROM "_s + m_kind.tables.headerTable + where + u" ORDER BY id DESC"_s;
+    if (limit > 0) sql += u" LIMIT "_s + QString::number(limit);
+    m_window->grids()->show(sql, bound + values, currentNumber());
 }
 
 DocumentListForm::~DocumentListForm() = default;
@@ -143,27 +201,57 @@ QString DocumentListForm::currentNumber() const { return m_window->grids()->curr
 
 bool DocumentListForm::locate(const QString& djbh) { return m_window->grids()->locate(djbh); }
 
-void DocumentListForm::reload(const QString& djbh) { m_window->grids()->reload(djbh); }
-
-void DocumentListForm::showSearch(const QString& condition, const QVariantList& values) {
-    m_window->grids()->show(u"SELECT * FROM "_s + m_kind.tables.headerTable + u" WHERE djbh LIKE '"_s +
-                                m_kind.identity.prefix + u"%'"_s + condition + u" ORDER BY id DESC"_s,
-                            values);
+void DocumentListForm::reload(const QString& djbh) {
+    m_window->grids()->reload(djbh);
+    if (m_kind.forms.list.keepsReturnedInView && !djbh.isEmpty() && !locate(djbh)) listAlone(djbh);
 }
 
-void DocumentListForm::LoadDetailLines() { m_window->grids()->loadLines(); }
+void DocumentListForm::showSearch(const QString& condition, const QVariantList& values) { list(condition, values, 0); }
+
+bool DocumentListForm::showSearch(const reports::ReportSearch& search) {
+    if (!m_forms || !m_forms->listSearch) return false;
+    const reports::Condition c = reports::criteriaCondition(m_forms->listSearch->criteria, search);
+    if (!c.ok()) {
+        ui::information(this, c.message);
+        return false;
+    }
+    return ui::guarded(this, u"查询过程中出现错误!"_s,
+                       [&] { list(c.sql.isEmpty() ? QString() : u" AND "_s + c.sql, c.values, 0); });
+}
+
+QString DocumentListForm::currentText(const QString& field) const { return m_window->grids()->currentText(field); }
+
+void DocumentListForm::LoadDetailLines(bool again) { m_window->grids()->loadLines(again); }
 
 // The frame follows the lines grid's current line, and empties with the lines.
 void DocumentListForm::DBGridEh2CellClick() { m_window->grids()->showCurrentGoods(lineGrid()); }
 
 void DocumentListForm::SpeedButton66Click() {
     if (!commands()->enter(u"SpeedButton66"_s)) return;
-    ui::guarded(this, kFault, [this] { m_window->grids()->show(headerListSql(m_kind, 100)); });
+    ui::guarded(this, kFault, [this] { list({}, {}, 100); });
 }
 
 void DocumentListForm::SpeedButton1Click() {
     if (!commands()->enter(u"SpeedButton1"_s)) return;
-    ui::guarded(this, kFault, [this] { m_window->grids()->show(headerListSql(m_kind, 0)); });
+    ui::guarded(this, kFault, [this] { list({}, {}, 0); });
+}
+
+void DocumentListForm::SpeedButton10Click() {
+    if (!commands()->enter(u"SpeedButton10"_s)) return;
+    ui::guarded(this, kFault,
+                [this] { list(u" AND "_s + m_kind.drawing.finishedColumn + u" = 'N'"_s, {}, 0); });
+}
+
+void DocumentListForm::SpeedButton33Click() {
+    if (!commands()->enter(u"SpeedButton33"_s)) return;
+    const QString djbh = currentNumber();
+    ui::guarded(this, kFault, [&] {
+        if (const std::optional<bool> ran = m_hooks->finish(*this, m_kind, djbh)) {
+            if (*ran) m_window->grids()->reload(djbh);
+            return;
+        }
+        finishFromPicker(this, m_kind, *m_window->grids(), kFault);
+    });
 }
 
 DocumentEntryForm* DocumentListForm::newEntryForm() {
@@ -175,6 +263,7 @@ DocumentEntryForm* DocumentListForm::newEntryForm() {
 bool DocumentListForm::entryAllowed(const QString& mode) {
     if (mode == u"add"_s) return true;
     const QString djbh = currentNumber();
+    if (const std::optional<bool> allowed = m_hooks->entryAllowed(*this, m_kind, mode, djbh)) return *allowed;
     if (djbh.isEmpty()) {
         ui::information(this, mode == u"look"_s ? u"没有要查看的数据!"_s : u"没有要修改的数据!"_s);
         return false;
@@ -189,6 +278,9 @@ bool DocumentListForm::entryAllowed(const QString& mode) {
             ui::information(this, u"审核过的单据不能修改!"_s);
             return false;
         }
+        const QString& automatic = m_kind.forms.list.automaticModifyQuestion;
+        if (!automatic.isEmpty() && h.value(u"djlx"_s).toString() == u"自动生成"_s && !ui::question(this, automatic))
+            return false;
     }
     return true;
 }
@@ -197,6 +289,8 @@ DocumentEntryForm* DocumentListForm::createEntry(const QString& mode) {
     if (!entryAllowed(mode)) return nullptr;
     ::gEntryMode = mode;
     DocumentEntryForm* f = newEntryForm();
+    // A child of the list, so it goes with the list at the latest.
+    if (!f->parent()) f->setParent(this, f->windowFlags());
     f->Mode = mode;
     f->HeaderQuery = this;
     if (mode == u"look"_s) f->LinesQuery = lineGrid();
@@ -207,8 +301,12 @@ void DocumentListForm::openEntry(const QString& mode) {
     DocumentEntryForm* f = nullptr;
     ui::guarded(this, kFault, [&] { f = createEntry(mode); });
     if (!f) return;
+    const QString opened = currentNumber();
     f->exec();
     delete f;
+    // Looking may have walked the list to another document; the one the
+    // operator comes back to stays in view with its new figures.
+    if (m_kind.forms.list.keepsReturnedInView) reload(currentNumber().isEmpty() ? opened : currentNumber());
 }
 
 void DocumentListForm::SpeedButton2Click() {
@@ -329,6 +427,11 @@ const UndoSteps kVoid{u"没有要作废的数据!"_s, u"此单据已经作废过
 
 void DocumentListForm::undo(const UndoSteps& steps) {
     ui::guarded(this, kFault, [&] {
+        const QString current = currentNumber();
+        if (const std::optional<bool> ran = m_hooks->unaudit(*this, m_kind, current, steps.voiding)) {
+            if (*ran) reload(current);
+            return;
+        }
         QString sfsh, sfzf;
         if (!currentState(&sfsh, &sfzf, steps.empty)) return;
         if (sfzf == u"Y"_s) return ui::information(this, steps.isVoid);
@@ -360,6 +463,11 @@ void DocumentListForm::SpeedButton8Click() {
 void DocumentListForm::SpeedButton4Click() {
     if (!commands()->enter(u"SpeedButton4"_s)) return;
     ui::guarded(this, u"删除数据时出现错误!"_s, [this] {
+        const QString current = currentNumber();
+        if (const std::optional<bool> ran = m_hooks->remove(*this, m_kind, current)) {
+            if (*ran) reload(current);
+            return;
+        }
         QString sfsh, sfzf;
         if (!currentState(&sfsh, &sfzf, u"没有要删除的数据!"_s)) return;
         if (sfsh == u"Y"_s) return ui::information(this, u"审核过的单据不能删除!"_s);
@@ -376,7 +484,10 @@ QDialog* DocumentListForm::createFindForm() {
 
 void DocumentListForm::SpeedButton5Click() {
     if (!commands()->enter(u"SpeedButton5"_s)) return;
-    m_window->search([this] {
+    m_window->search([this]() -> QDialog* {
+        if (m_forms && m_forms->listSearch)
+            return new reports::ReportSearchDialog(this, *m_forms->listSearch,
+                                                   [this](const reports::ReportSearch& s) { return showSearch(s); });
         QDialog* f = createFindForm();
         if (auto* find = qobject_cast<DocumentFindForm*>(f)) find->Target = this;
         return f;
@@ -438,6 +549,7 @@ bool DocumentListForm::listAlone(const QString& djbh) {
 }
 
 void DocumentListForm::printCurrent(const QString& djbh, QWidget* parent) {
+    if (m_hooks->printDocument(*this, parent, m_preview)) return;
     LoadDetailLines();
     const double total =
         dataset::roundTo(lineGrid()->footerValue(m_kind.tables.lineRules.amountColumn, 1), ::gSpSz.jews);
@@ -455,6 +567,7 @@ void DocumentListForm::printCurrent(const QString& djbh, QWidget* parent) {
 void DocumentListForm::N61Click() {
     if (!commands()->enter(u"N61"_s)) return;
     ui::guarded(this, kFault, [this] {
+        if (m_hooks->designDocument(*this)) return;
         LoadDetailLines();
         m_designRows = printedLines();
         shell::designReport(this, m_kind.list.listForm, m_kind.list.listCaption,

@@ -222,8 +222,13 @@ public:
     virtual void apply(const EntryConfig& /*config*/, const EntrySettings& /*settings*/) {}
     virtual void clear() {}
     virtual void load(const Row& /*header*/) {}
-    // False with the refusal in `check` stops the save.
+    // False with the refusal in `check` stops the save; false without one
+    // when the operator said no to the section's question.
     virtual bool check(SaveStage /*stage*/, SaveCheck& /*check*/) { return true; }
+    // After the lines changed in number (`none`: the first set has none).
+    virtual void linesChanged(bool /*none*/) {}
+    // Once a stored document is shown, its lines loaded after its header.
+    virtual void shown(bool /*withLines*/) {}
 
     // The entry settings form: its boxes, their lists and stored choices, the
     // checks before saving (false after the message) and the rows written:

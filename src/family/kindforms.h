@@ -43,6 +43,9 @@ struct KindForms {
     std::function<DocumentEntryForm*()> entry = {};
     std::function<QDialog*()> settings = {};
     std::function<QDialog*()> find = {};
+    // The list's search as a report's criteria on the header table, instead
+    // of the kind's search form (the money lists').
+    const reports::ReportKind* listSearch = nullptr;
 
     std::shared_ptr<DocumentHooks> makeHooks() const;
 };

@@ -183,6 +183,7 @@ namespace {
 std::shared_ptr<const CompiledLines> compile(const DocumentKind& k) {
     auto out = std::make_shared<CompiledLines>();
     for (const LineSet& set : k.lineSets()) out->sets.push_back(compileLineSet(set));
+    for (const LineSet& set : k.tables.storedLineSets) out->storedSets.push_back(compileLineSet(set));
     out->totalAt = out->sets.front().at(k.tables.totalColumn);
     for (const CompiledLineSet& set : out->sets)
         for (const CompiledLineSet::Number& n : set.numbers)

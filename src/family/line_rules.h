@@ -75,6 +75,8 @@ bool settleRow(QVariantList& row, const CompiledLineSet& set, const LineDecimals
 // Every line set of a kind compiled, `lineTable` first.
 struct CompiledLines {
     std::vector<CompiledLineSet> sets = {};
+    // The kind's stored line sets, in their order (`DocumentKind::storedLineSets`).
+    std::vector<CompiledLineSet> storedSets = {};
     int totalAt = -1;  // the kind's `totalColumn` in the first set
     bool refusesBelowZeroAtAudit = false;
 };

@@ -102,8 +102,7 @@ void LineSetEditor::build(QWidget* host) {
     menu->setObjectName(name(names.menu));
     other->setMenu(menu);
     other->setPopupMode(QToolButton::InstantPopup);
-    if (m_set == 0) f.m_hooks->fillOtherMenu(f, menu);
-    else f.m_hooks->fillSetMenu(f, menu, m_set);
+    f.m_hooks->fillOtherMenu(f, menu, m_set);
     other->setVisible(!menu->actions().isEmpty());
     v->addWidget(panel);
 

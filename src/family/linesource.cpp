@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 
 #include "family/documentforms.h"
+#include "family/headersections.h"
 #include "family/linesetedit.h"
 #include "goods/pickers/line_ops.h"
 #include "kit/dataset/dataset.h"
@@ -59,6 +60,26 @@ std::optional<QVariantMap> PricedGoodsSource::fill(const LineSetEditor& lines, c
                           ? discountFor(config.discountRule, config.discountFactor, goods, f.partnerDiscount())
                           : 1.0);
     return v;
+}
+
+bool PricedGoodsSource::checkLines(LineSetEditor& lines, const QString& caption, SaveCheck& check) {
+    dataset::DataSet* d = lines.data();
+    grid::DataGrid* g = lines.grid();
+    const LineRules& rules = lines.rules();
+    QStringList seen;
+    for (int r = 0; r < d->rowCount(); ++r) {
+        const QString spbh = d->text(r, d->fieldIndex(u"spbh"_s)).trimmed();
+        if (spbh.isEmpty()) return check.refuse(caption + u"网格中的商品编号不能为空!"_s, g);
+        if (rules.unitRequired && d->text(r, d->fieldIndex(u"spdwmc"_s)).isEmpty())
+            return check.refuse(caption + (caption.isEmpty() ? u"商品编号"_s : u"编号"_s) + spbh + u"的单位不能为空!"_s, g);
+        if (!rules.uniqueGoods) continue;
+        if (seen.contains(spbh.toLower())) {
+            d->moveTo(r);
+            return check.refuse(caption + u"网格中存在商品编号"_s + spbh + u"重复,请删除后再保存!"_s, g);
+        }
+        seen << spbh.toLower();
+    }
+    return true;
 }
 
 // Completes a line from its goods item, rounds its numbers to their formats

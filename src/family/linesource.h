@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "family/entry_ops.h"
 #include "family/line_rules.h"
@@ -18,8 +20,10 @@ class DataSet;
 
 namespace ld::family {
 
+class DocumentEntryForm;
 class LineSetEditor;
 struct EntryConfig;
+struct SaveCheck;
 
 // Where the lines of one line set come from and how the entry form treats
 // them: how a line is filled from a picked row, what the code typed beside
@@ -47,6 +51,28 @@ public:
     // The set's picker: appending its picks, or (`over`) writing its pick
     // over the current line.
     virtual void pick(LineSetEditor& lines, bool over) = 0;
+    // The save's checks of the set's lines once the header is checked, its
+    // questions included: false after a refusal left in `check` (with the
+    // grid on the line it is about), or with no message when the operator
+    // stopped. `caption` names the set in a kind of several sets.
+    virtual bool checkLines(LineSetEditor& lines, const QString& caption, SaveCheck& check) = 0;
+    // Once a stored document's lines are loaded into the set.
+    virtual void loaded(LineSetEditor& /*lines*/) {}
+
+    // The source of the first set of a kind whose new document starts from
+    // a chosen scope (`forms.startsFromScope`): asks for it, true once the
+    // operator chose one. The form stays as it was otherwise.
+    virtual bool chooseScope(DocumentEntryForm& /*form*/) { return false; }
+    // Then, on the cleared form with its settings applied again: fills the
+    // kind's own boxes from the chosen scope and answers the warehouse name
+    // and the set's lines; nothing, after the source's message, when they
+    // could not be read.
+    struct Scope {
+        QString warehouseName;
+        QStringList columns;  // the lines' values, each row in this order
+        std::vector<QVariantList> rows;
+    };
+    virtual std::optional<Scope> takeScope(DocumentEntryForm& /*form*/) { return std::nullopt; }
 };
 
 // What the entry form hands the goods picker: the lines it appends to (by
@@ -83,6 +109,9 @@ public:
     bool check(LineSetEditor& lines, dataset::DataSet& d, QString& message) override;
     void typed(LineSetEditor& lines) override;
     void pick(LineSetEditor& lines, bool over) override;
+    // Every line names goods, with a unit where the set requires one, each
+    // goods once where the set lists goods on one line.
+    bool checkLines(LineSetEditor& lines, const QString& caption, SaveCheck& check) override;
 
 protected:
     // The goods picker of the set in a pick mode (priced, or priced over the

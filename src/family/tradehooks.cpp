@@ -72,7 +72,7 @@ KindForms::HooksMaker drawingHooks(const DocumentKind& kind, DrawingMenu menu) {
     return [hooks] { return hooks; };
 }
 
-void DrawingHooks::fillOtherMenu(DocumentEntryForm& f, QMenu* menu) {
+void DrawingHooks::fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) {
     addMenuItem(f, menu, m_menu.sourceItem, m_menu.sourceText, m_menu.draw);
     m_menu.partnerItems(f, menu);
 }

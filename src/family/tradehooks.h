@@ -39,7 +39,7 @@ class DrawingHooks : public TradeDocumentHooks {
 public:
     DrawingHooks(const DocumentKind& kind, DrawingMenu menu) : TradeDocumentHooks(kind), m_menu(std::move(menu)) {}
     bool printMemos(DocumentListForm& list, const Row& h, QHash<QString, QString>& memos) override;
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override;
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) override;
 
 private:
     DrawingMenu m_menu;

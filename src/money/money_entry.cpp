@@ -1,8 +1,6 @@
 #include "money/money_forms.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +55,9 @@ family::DocumentKind entryKindOf(const MoneyKind& k, const OffsetKind* offset) {
         e.forms.entryForm = offset->entryForm;
         e.forms.entryColumns = offsetLineColumns(*offset);
         e.forms.printRight = "k5";
+        // Only the advance's offset lines are edited; it stays as audited.
+        e.forms.linesOnly = true;
+        e.forms.updateTitle = u"冲款"_s;
     }
     return e;
 }
@@ -75,23 +76,35 @@ QVariantMap valuesOf(const WriteOffLine& l) {
             {u"wje"_s, l.wje}, {u"bckje"_s, l.bckje}, {u"bz"_s, l.bz}};
 }
 
-// What the money kinds add to the family's entry form: their header section
-// and their write-off lines, save and states, each handled by the form.
+// The write-off lines of a set as the grid holds them.
+std::vector<WriteOffLine> writeOffLinesIn(const dataset::DataSet& d) {
+    std::vector<WriteOffLine> out;
+    for (int r = 0; r < d.rowCount(); ++r) {
+        const auto amount = [&](const char* f) { return d.number(r, d.fieldIndex(QString::fromLatin1(f))); };
+        out.push_back({.id = d.value(r, u"id"_s).toLongLong(),
+                       .dh = d.text(r, d.fieldIndex(u"dh"_s)),
+                       .rq = d.value(r, u"rq"_s).toDate(),
+                       .ze = amount("ze"),
+                       .yje = amount("yje"),
+                       .wje = amount("wje"),
+                       .bckje = amount("bckje"),
+                       .hsje = amount("hsje"),
+                       .bz = d.text(r, d.fieldIndex(u"bz"_s))});
+    }
+    return out;
+}
+
+// What the money kinds add to the family's entry form: their header
+// section, their write-off lines and their save. Offsets of an advance save
+// through their own operation over the lines as loaded.
 class MoneyEntryHooks : public family::DocumentHooks {
 public:
     MoneyEntryHooks(const MoneyKind& kind, const OffsetKind* offset) : m_kind(kind), m_offset(offset) {}
     family::HeaderSections moreSections() override;
     std::unique_ptr<family::LineSource> lineSource(int) override;
-    std::optional<bool> checkDraft(family::DocumentEntryForm& f, family::DocumentDraft&) override {
-        return form(f).checkSave();
-    }
-    family::SaveResult save(family::DocumentEntryForm& f, const family::DocumentDraft&) override { return form(f).store(); }
-    void linesChanged(family::DocumentEntryForm& f) override { form(f).linesChanged(); }
-    void documentLoaded(family::DocumentEntryForm& f) override { form(f).documentShown(); }
-    void stateSet(family::DocumentEntryForm& f) override { form(f).modeSet(); }
+    family::SaveResult save(family::DocumentEntryForm& f, const family::DocumentDraft& draft) override;
 
 private:
-    static MoneyEntryForm& form(family::DocumentEntryForm& f) { return static_cast<MoneyEntryForm&>(f); }
     const MoneyKind& m_kind;
     const OffsetKind* m_offset;
 };
@@ -109,18 +122,19 @@ public:
     void apply(const family::EntryConfig& config, const family::EntrySettings& settings) override;
     void clear() override;
     void load(const family::Row& header) override;
+    // The draft's header from the boxes, checked at the family's stages as
+    // the money save checks it; at the end the question about a negative total.
+    bool check(family::SaveStage stage, family::SaveCheck& check) override;
+    // The typed total counts for a document without lines and for an advance.
+    void linesChanged(bool none) override;
+    // The total box shows the stored total while the document has no lines.
+    void shown(bool withLines) override;
 
     QString partner() const { return m_code->text().trimmed(); }
     bool advanceType() const { return m_type->currentText() == m_kind.advanceType(); }
     double loadedTotal() const { return m_loadedTotal; }
-    const QSet<QString>& required() const { return m_required; }
-    // The header values of the save's draft, by column.
-    void fillDraft(MoneyDraft& d) const;
-    // The box of a header column the save's check names.
-    QWidget* box(const QString& column) const { return m_boxes.value(column); }
-    // The total box shows the stored total while the document has no lines.
-    void showTotal(bool lines);
-    void linesChanged(bool none);
+    // What the save's checks read beside the draft.
+    MoneyChecks checks() const { return {.required = m_required, .severalCurrencies = ::gSpSz.bbmc == 1}; }
     // The partner's details and contacts for the code in the box.
     void fill();
     // The partner's details alone: the contact list stays the one loaded
@@ -314,16 +328,31 @@ void MoneyHeaderSection::load(const family::Row& h) {
     typeChanged();
 }
 
-void MoneyHeaderSection::showTotal(bool lines) {
-    m_total->setText(m_offset || !lines ? QString::number(m_loadedTotal, 'g', 15) : QString());
+void MoneyHeaderSection::shown(bool withLines) {
+    m_total->setText(m_offset || !withLines ? QString::number(m_loadedTotal, 'g', 15) : QString());
+    linesChanged(!withLines);
 }
 
-void MoneyHeaderSection::fillDraft(MoneyDraft& d) const {
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
-        const auto* list = qobject_cast<const QComboBox*>(it.value());
-        d.header.insert(it.key(), list ? list->currentText() : static_cast<const QLineEdit*>(it.value())->text());
+bool MoneyHeaderSection::check(family::SaveStage stage, family::SaveCheck& c) {
+    const bool hasLines = !m_form->lines()->isEmpty();
+    DraftCheck r;
+    if (stage == family::SaveStage::Required) {
+        fillDetails();
+        for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
+            const auto* list = qobject_cast<const QComboBox*>(it.value());
+            c.header.insert(it.key(), list ? list->currentText() : static_cast<const QLineEdit*>(it.value())->text());
+        }
+        if (hasLines) c.header.remove(u"total"_s);
+        r = checkMoneyTerms(shell::businessDb(), m_kind, c.header, hasLines, checks());
+    } else if (stage == family::SaveStage::Boxes) {
+        r = checkMoneyParties(shell::businessDb(), c.header, hasLines, checks(), decimals());
+    } else if (stage == family::SaveStage::Total) {
+        const double total = hasLines ? c.total : moneyTotal(c.header, {}, decimals()).value_or(0);
+        return total >= 0 ||
+               ui::question(m_form, u"总额为负数,代表"_s + (m_kind.verb == u"付款"_s ? u"收款"_s : u"付款"_s) +
+                                        u"的意思,是否真的要保存?"_s);
     }
-    d.required = m_required;
+    return r.ok() || c.refuse(r.message, m_boxes.value(r.focus));
 }
 
 family::Row MoneyHeaderSection::fillDetails() {
@@ -390,7 +419,6 @@ void MoneyHeaderSection::typeChanged() {
     linesChanged(m_form->lines()->isEmpty());
 }
 
-// The typed total counts for a document without lines and for an advance.
 void MoneyHeaderSection::linesChanged(bool none) {
     const bool shown = none || m_offset || advanceType();
     m_totalCaption->setVisible(shown);
@@ -413,9 +441,19 @@ public:
     bool check(family::LineSetEditor& lines, dataset::DataSet& d, QString& message) override;
     void typed(family::LineSetEditor& lines) override;
     void pick(family::LineSetEditor& lines, bool over) override;
+    // The save's checks of the lines, then the question about lines writing
+    // off nothing; of offsets, the lines against the advance's total.
+    bool checkLines(family::LineSetEditor& lines, const QString& caption, family::SaveCheck& check) override;
+    // Offsets keep the lines as loaded: their save replaces those.
+    void loaded(family::LineSetEditor& lines) override {
+        if (m_offset) m_basis = writeOffLinesIn(*lines.data());
+    }
+    const std::vector<WriteOffLine>& basis() const { return m_basis; }
 
 private:
-    static MoneyEntryForm& form(family::LineSetEditor& lines) { return static_cast<MoneyEntryForm&>(lines.form()); }
+    static MoneyHeaderSection& section(const family::LineSetEditor& lines) {
+        return *lines.form().findSection<MoneyHeaderSection>();
+    }
     static QString partner(const family::LineSetEditor& lines) {
         return lines.form().findSection<MoneyHeaderSection>()->partner();
     }
@@ -432,12 +470,46 @@ private:
 
     const MoneyKind& m_money;
     const OffsetKind* m_offset;
+    std::vector<WriteOffLine> m_basis;  // the offset lines as loaded
 };
 
 }  // namespace
 
 std::unique_ptr<family::LineSource> MoneyEntryHooks::lineSource(int) {
     return std::make_unique<WriteOffSource>(m_kind, m_offset);
+}
+
+// Stores the offsets over the lines as loaded, or the payment or receipt.
+family::SaveResult MoneyEntryHooks::save(family::DocumentEntryForm& f, const family::DocumentDraft& draft) {
+    db::Connection& c = shell::businessDb();
+    if (!m_offset)
+        return saveMoneyDocument(c, m_kind, draft, currentOperator(), decimals(),
+                                 f.findSection<MoneyHeaderSection>()->checks());
+    const auto& source = static_cast<const WriteOffSource&>(f.lineSet(0).source());
+    family::SaveResult r;
+    static_cast<Outcome&>(r) = family::editStoredLines(
+        c, m_offset->document(), offsetEdit(*m_offset, f.number(), source.basis(), writeOffLinesOf(m_kind, draft.lines)),
+        currentOperator(), decimals());
+    r.djbh = f.number();
+    return r;
+}
+
+bool WriteOffSource::checkLines(family::LineSetEditor& lines, const QString&, family::SaveCheck& c) {
+    const std::vector<WriteOffLine> made = writeOffLinesIn(*lines.data());
+    QWidget* f = &lines.form();
+    if (m_offset) {
+        const Outcome check = checkOffsetLines(*m_offset, made, section(lines).loadedTotal(), decimals());
+        if (!check.ok()) return c.refuse(check.message, nullptr);
+        bool zero = false;
+        for (const WriteOffLine& l : made) zero = zero || dataset::roundTo(l.bckje, decimals()) == 0;
+        return !zero ||
+               ui::question(f, u"存在着一些"_s + m_money.settledNoun() + u"的本次冲款金额等于零,是否真的要保存?"_s);
+    }
+    const DraftCheck check = checkWriteOffLines(shell::businessDb(), m_money, made,
+                                                c.header.value(u"wldwbh"_s).toString().trimmed(), decimals());
+    if (!check.ok()) return c.refuse(check.message, lines.grid());
+    return !hasZeroLine(made) || ui::question(f, u"存在着一些"_s + m_money.settledNoun() + u"的"_s +
+                                                     m_money.thisTitle + u"等于零,是否真的要保存?"_s);
 }
 
 // The check of every line before it posts, however it was made. A settled
@@ -494,7 +566,7 @@ bool WriteOffSource::addTyped(family::LineSetEditor& lines, const QString& typed
     if (lines.data()->locate({u"dh"_s}, {dh}, true) >= 0)
         return refuse(m_money.noun + u"中已经添加了这个"_s + m_money.settledNoun() + u",不能重复添加!"_s);
     const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_money, dh, partner(lines), true, decimals());
-    return l.ok() ? form(lines).appendLine(l.line) : refuse(l.message);
+    return l.ok() ? appendWriteOff(lines.form(), l.line) : refuse(l.message);
 }
 
 // Over the current line: a new line nothing was typed into is the line the pick fills.
@@ -503,152 +575,52 @@ void WriteOffSource::pick(family::LineSetEditor& lines, bool over) {
     if (over) lines.grid()->closeCellEditor();
     if (!(over && lines.isFreshLine()) && !lines.form().postPendingLine()) return;
     if (takesNoLines(lines)) return ui::information(&lines.form(), advanceRefusal(over ? "导入" : "选择"));
-    SettledDocumentPicker picker(m_money, partner(lines), &form(lines),
+    SettledDocumentPicker picker(m_money, partner(lines), &lines.form(),
                                  over ? SettledDocumentPicker::Mode::Replace : SettledDocumentPicker::Mode::Append);
     picker.exec();
 }
 
-MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent)
-    : family::DocumentEntryForm(entryKind(kind, offset), std::make_shared<MoneyEntryHooks>(kind, offset), parent),
-      m_money(kind), m_offset(offset), m_header(findSection<MoneyHeaderSection>()) {
-    lineGrid()->setFrozenColumns(2);
+family::DocumentEntryForm* newMoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent) {
+    auto* f = new family::DocumentEntryForm(entryKind(kind, offset), std::make_shared<MoneyEntryHooks>(kind, offset),
+                                            parent);
+    f->lineGrid()->setFrozenColumns(2);
+    return f;
 }
 
-MoneyEntryForm::MoneyEntryForm(const MoneyKind& kind, QWidget* parent) : MoneyEntryForm(kind, nullptr, parent) {}
+namespace {
 
-MoneyEntryForm::MoneyEntryForm(const OffsetKind& offset, QWidget* parent)
-    : MoneyEntryForm(*offset.money, &offset, parent) {}
-
-MoneyEntryForm::~MoneyEntryForm() = default;
-
-void MoneyEntryForm::linesChanged() {
-    if (m_header) m_header->linesChanged(lines()->isEmpty());
-}
-
-void MoneyEntryForm::documentShown() {
-    m_header->showTotal(!lines()->isEmpty());
-    if (m_offset) m_basis = draftLines();
-    linesChanged();
-}
-
-// An offset neither starts a document nor audits one, and the advance's own
-// boxes stay as audited: only its lines are edited.
-void MoneyEntryForm::modeSet() {
-    if (!m_offset) return;
-    commands()->setShown(u"SpeedButton60"_s, false);
-    commands()->apply();
-    setHeaderEnabled(false);
-    if (Mode == u"update"_s) setWindowTitle(u"冲款"_s);
-}
-
-bool MoneyEntryForm::writeLine(const WriteOffLine& l) {
-    dataset::DataSet* d = lines();
+// Writes a made line into the line being edited and posts it; false after
+// the refusal was shown.
+bool writeLine(family::DocumentEntryForm& f, const WriteOffLine& l) {
+    dataset::DataSet* d = f.lines();
     const QVariantMap values = valuesOf(l);
     for (auto it = values.cbegin(); it != values.cend(); ++it) d->set(it.key(), it.value());
     if (!d->post()) {
-        ui::information(this, d->lastError());
+        ui::information(&f, d->lastError());
         d->cancel();
-        linesChanged();
+        f.updateSaveEnabled();
         return false;
     }
     return true;
 }
 
-bool MoneyEntryForm::appendLine(const WriteOffLine& l) {
-    return postPendingLine() && appendLineTo(0, valuesOf(l));
+}  // namespace
+
+bool appendWriteOff(family::DocumentEntryForm& f, const WriteOffLine& l) {
+    return f.postPendingLine() && f.appendLineTo(0, valuesOf(l));
 }
 
-bool MoneyEntryForm::replaceLine(const WriteOffLine& l) {
-    dataset::DataSet* d = lines();
+bool replaceWriteOff(family::DocumentEntryForm& f, const WriteOffLine& l) {
+    dataset::DataSet* d = f.lines();
     if (d->state() == dataset::State::Browse) {
         if (d->isEmpty()) {
             d->append();
         } else {
             d->edit();
-            for (const QString& f : kLineValues + QStringList{u"dh"_s}) d->set(f, QVariant());
+            for (const QString& field : kLineValues + QStringList{u"dh"_s}) d->set(field, QVariant());
         }
     }
-    return writeLine(l);
-}
-
-MoneyDraft MoneyEntryForm::draft() const {
-    MoneyDraft d;
-    d.mode = Mode == u"update"_s ? MoneyDraft::Mode::Update : MoneyDraft::Mode::Add;
-    d.djbh = number();
-    d.header.insert(u"kdrq"_s, findChild<QDateEdit*>(u"DateTimePicker1"_s)->date());
-    d.header.insert(u"jbrbh"_s, findChild<QLineEdit*>(u"Edit1"_s)->text());
-    d.header.insert(u"bz"_s, findChild<QLineEdit*>(u"Edit10"_s)->text());
-    m_header->fillDraft(d);
-    if (!lines()->isEmpty()) d.header.remove(u"total"_s);
-    d.lines = draftLines();
-    d.severalCurrencies = ::gSpSz.bbmc == 1;
-    return d;
-}
-
-std::vector<WriteOffLine> MoneyEntryForm::draftLines() const {
-    const dataset::DataSet* d = lines();
-    std::vector<WriteOffLine> out;
-    for (int r = 0; r < d->rowCount(); ++r) {
-        const auto amount = [&](const char* f) { return d->number(r, d->fieldIndex(QString::fromLatin1(f))); };
-        out.push_back({.id = d->value(r, u"id"_s).toLongLong(),
-                       .dh = d->text(r, d->fieldIndex(u"dh"_s)),
-                       .rq = d->value(r, u"rq"_s).toDate(),
-                       .ze = amount("ze"),
-                       .yje = amount("yje"),
-                       .wje = amount("wje"),
-                       .bckje = amount("bckje"),
-                       .hsje = amount("hsje"),
-                       .bz = d->text(r, d->fieldIndex(u"bz"_s))});
-    }
-    return out;
-}
-
-// 保存's checks and questions: of the offsets the lines against the
-// advance's total and the question about lines offsetting nothing; of a
-// payment or receipt the draft's checks in the order the operator meets
-// them, then the questions about lines writing off nothing and a negative total.
-bool MoneyEntryForm::checkSave() {
-    if (m_offset) {
-        const std::vector<WriteOffLine> lines = draftLines();
-        const Outcome check = checkOffsetLines(*m_offset, lines, m_header->loadedTotal(), decimals());
-        if (!check.ok()) {
-            ui::information(this, check.message);
-            return false;
-        }
-        bool zero = false;
-        for (const WriteOffLine& l : lines) zero = zero || dataset::roundTo(l.bckje, decimals()) == 0;
-        return !zero ||
-               ui::question(this, u"存在着一些"_s + m_money.settledNoun() + u"的本次冲款金额等于零,是否真的要保存?"_s);
-    }
-    Edit1Exit();
-    m_header->fillDetails();
-    const MoneyDraft d = draft();
-    const DraftCheck check = checkDraft(shell::businessDb(), m_money, d, decimals());
-    if (!check.ok()) {
-        ui::information(this, check.message);
-        QWidget* focus = check.focus == u"line"_s    ? static_cast<QWidget*>(lineGrid())
-                         : check.focus == u"jbrbh"_s ? findChild<QLineEdit*>(u"Edit1"_s)
-                                                     : m_header->box(check.focus);
-        if (focus) focus->setFocus();
-        return false;
-    }
-    if (hasZeroLine(d) && !ui::question(this, u"存在着一些"_s + m_money.settledNoun() + u"的"_s + m_money.thisTitle +
-                                                   u"等于零,是否真的要保存?"_s))
-        return false;
-    return draftTotal(d, decimals()).value_or(0) >= 0 ||
-           ui::question(this, u"总额为负数,代表"_s + (m_money.verb == u"付款"_s ? u"收款"_s : u"付款"_s) +
-                                  u"的意思,是否真的要保存?"_s);
-}
-
-// Stores the offsets over the lines as loaded, or the payment or receipt.
-family::SaveResult MoneyEntryForm::store() {
-    if (!m_offset) return saveMoneyDocument(shell::businessDb(), m_money, draft(), currentOperator(), decimals());
-    family::SaveResult r;
-    static_cast<Outcome&>(r) = saveOffsets(shell::businessDb(), *m_offset,
-                                           {.djbh = number(), .basis = m_basis, .lines = draftLines()},
-                                           currentOperator(), decimals());
-    r.djbh = number();
-    return r;
+    return writeLine(f, l);
 }
 
 }  // namespace ld::money

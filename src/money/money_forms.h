@@ -37,10 +37,7 @@ class GridRows;
 
 namespace ld::money {
 
-class MoneyEntryForm;
-class MoneyHeaderSection;
 struct OffsetKind;
-struct ListStep;
 
 // The print of a list's current document above its lines: the template key
 // and caption (the list's), the printed title, the header's columns and the
@@ -65,141 +62,46 @@ report::ReportPreview* printListDocument(QWidget* parent, const ListPrint& p);
 // Opens the designer with the lines as its sample rows, kept in `rows` while it is open.
 void designListDocument(QWidget* parent, const ListPrint& p, std::unique_ptr<grid::GridRows>& rows);
 
-// What the payment, receipt and offset lists share beyond the family's list
-// window: the documents above with their money lines below, the print and
-// design of the current document above its lines (N60, N61, and printNumber
-// for an entry form), the lines' export, the settings, the grid columns, help
-// and exit. UI thread only.
-class MoneyList : public shell::MdiChild, public family::EntryOpener {
-    Q_OBJECT
+// The print of the payment, receipt and offset lists: the current document
+// above its lines (printListDocument) in print and design, the designer's
+// sample rows kept while it is open. The hooks of one list; UI thread only.
+class ListPrintHooks : public family::DocumentHooks {
 public:
-    grid::DataGrid* headerGrid() const override;
-    grid::DataGrid* lineGrid() const;
-    QString currentNumber() const override;
-    // The list's current row as one column's text.
-    QString currentText(const QString& field) const;
-    bool locate(const QString& djbh) override;
-    report::ReportPreview* lastPreview() const { return m_preview; }
-    void N60Click();  // print the current document
-    void N61Click();  // design its template
-    virtual void SpeedButton12Click() = 0;  // 设置
+    bool printDocument(family::DocumentListForm& list, QWidget* parent,
+                       QPointer<report::ReportPreview>& preview) override;
+    bool designDocument(family::DocumentListForm& list) override;
 
 protected:
-    // The rights of the list's menus and of its settings, by their buttons' codes.
-    struct MenuRights {
-        const char* print;
-        const char* design;
-        const char* exports;
-        const char* settings;
-        const char* columns;
-    };
-    template <class Kind>
-    MoneyList(const Kind& kind, QWidget* parent)
-        : MoneyList(kind.listForm, kind.listCaption, kind.noun, kind.helpChapter, kind.rightsStem, parent) {}
-    MoneyList(const QString& listForm, const QString& caption, const QString& noun, const QString& helpChapter,
-              const QString& rightsStem, QWidget* parent);
-    ~MoneyList() override;
-    // The menus, 设置, 帮助 and 退出 after the list's own buttons.
-    void finishBar(const MenuRights& rights);
-    QString right(const char* button) const;
-    virtual ListPrint printSpec() const = 0;
-    family::ListWindow* window() const { return m_window; }
-    family::ListGrids* grids() const;
+    virtual ListPrint printSpec(family::DocumentListForm& list) const = 0;
 
 private:
-    bool mayPrint() const override;
-    QString printedNumber() const override { return currentNumber(); }
-    void printCurrent(const QString& djbh, QWidget* parent) override;
-
-    QString m_listForm, m_caption, m_noun, m_helpChapter, m_rightsStem;
-    family::ListWindow* m_window = nullptr;
-    QPointer<report::ReportPreview> m_preview;
-    std::unique_ptr<grid::GridRows> m_designRows;  // the designer's sample rows while it is open
+    std::unique_ptr<grid::GridRows> m_designRows;
 };
+// The print of `list`'s current document under `title`, its header and lines
+// in these columns (which outlive the print).
+ListPrint moneyListPrint(family::DocumentListForm& list, const QString& title,
+                         const std::vector<family::FormColumn>& headerColumns,
+                         const std::vector<family::FormColumn>& lineColumns);
 
-// The management list of payments or receipts: the newest documents above,
-// the write-off lines of the current one below, and add, modify, delete,
-// look, audit, un-audit and void. One class serves both sides through its
-// descriptor; UI thread only.
-class MoneyListForm : public MoneyList {
-    Q_OBJECT
-public:
-    MoneyListForm(const MoneyKind& kind, QWidget* parent = nullptr);
-    // Shows the documents the criteria select, newest first, all of them.
-    bool showSearch(const family::reports::ReportSearch& search);
-
-    const MoneyKind& kind() const { return m_kind; }
-    bool showDocument(const QString& djbh);
-    void reload(const QString& djbh = {}) override;
-    // The list's audit of the document, as 审核 on its row; true when it ran.
-    bool auditNumber(const QString& djbh, QWidget* parent) override;
-
-    void SpeedButton66Click();  // 最近
-    void SpeedButton1Click();   // 全部
-    void SpeedButton2Click();   // 添加
-    void SpeedButton3Click();   // 修改
-    void SpeedButton4Click();   // 删除
-    void SpeedButton5Click();   // 查询
-    void SpeedButton82Click();  // 查看
-    void SpeedButton60Click();  // 审核
-    void SpeedButton12Click() override;  // 设置
-    void SpeedButton7Click();   // 反审
-    void SpeedButton8Click();   // 作废
-
-    // The template a print starts from when none is stored (listPrintTemplate).
-    report::ReportTemplate printTemplate() const;
-
-    // Creates the entry form of a mode on the current row; the caller shows it.
-    MoneyEntryForm* createEntry(const QString& mode);
-
-private:
-    void runStep(const ListStep& step);
-    void openEntry(const QString& mode);
-    ListPrint printSpec() const override;
-    bool listAlone(const QString& djbh) override;
-
-    const MoneyKind& m_kind;
-};
+// The management list of payments or receipts: the document list built from
+// the side's kind, with the side's list search, its entry form and the money
+// steps' questions and print as its hooks.
+const family::KindForms& moneyListForms(const MoneyKind& kind);
 
 // The entry form of one payment or receipt in the modes "add", "update" and
-// "look": the family's entry form built from the side's document kind, the
-// money header section and the write-off lines, each made from the settled
-// document it names. Built for an offset kind it edits the offset lines of an
-// audited advance instead ("update", "look"): the advance's boxes stay
-// read-only and 保存 saves the offsets. The list sets Mode and HeaderQuery.
-class MoneyEntryForm : public family::DocumentEntryForm {
-    Q_OBJECT
-public:
-    MoneyEntryForm(const MoneyKind& kind, QWidget* parent = nullptr);
-    MoneyEntryForm(const OffsetKind& offset, QWidget* parent = nullptr);
-    ~MoneyEntryForm() override;
-
-    const MoneyKind& moneyKind() const { return m_money; }
-    // Appends and posts a made line; false after the refusal was shown.
-    bool appendLine(const WriteOffLine& line);
-    // Writes a made line over the current one: the line being typed, else
-    // the current line with its own values cleared first, else (no lines) a
-    // new one; posts it. False after the refusal was shown.
-    bool replaceLine(const WriteOffLine& line);
-
-    // What the money hooks ask of the form.
-    bool checkSave();
-    family::SaveResult store();
-    void documentShown();
-    void modeSet();
-    void linesChanged();
-
-private:
-    MoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);
-    bool writeLine(const WriteOffLine& line);
-    MoneyDraft draft() const;
-    std::vector<WriteOffLine> draftLines() const;
-
-    const MoneyKind& m_money;
-    const OffsetKind* m_offset;
-    MoneyHeaderSection* m_header = nullptr;
-    std::vector<WriteOffLine> m_basis;  // the offset lines as loaded
-};
+// "look": the family's entry form over the side's document kind with the
+// money hooks, which add the money header section and the write-off lines,
+// each made from the settled document it names. Over an offset kind it edits
+// the offset lines of an audited advance instead ("update", "look"): the
+// advance's boxes stay read-only and 保存 saves the offsets. The list sets
+// Mode and HeaderQuery; the caller owns the form.
+family::DocumentEntryForm* newMoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);
+// Appends and posts a made line; false after the refusal was shown.
+bool appendWriteOff(family::DocumentEntryForm& f, const WriteOffLine& line);
+// Writes a made line over the current one: the line being typed, else the
+// current line with its own values cleared first, else (no lines) a new one;
+// posts it. False after the refusal was shown.
+bool replaceWriteOff(family::DocumentEntryForm& f, const WriteOffLine& line);
 
 // The settled documents a payment or receipt may write off, on four tabs:
 // every kind (amounts in the line's sign) and each kind alone. Picks append
@@ -213,7 +115,7 @@ public:
     // How picks reach the entry form's lines: each appends a line, or a pick
     // replaces the current line and closes the picker.
     enum class Mode { Append = 1, Replace = 100 };
-    SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry,
+    SettledDocumentPicker(const MoneyKind& kind, const QString& partner, family::DocumentEntryForm* entry,
                           Mode mode = Mode::Append);
     grid::DataGrid* grid() const;      // the header grid of the current tab
     grid::DataGrid* lineGrid() const;  // the lines of its current document
@@ -246,7 +148,7 @@ private:
 
     const MoneyKind& m_kind;
     QString m_partner;
-    MoneyEntryForm* m_entry;
+    family::DocumentEntryForm* m_entry;
     Mode m_mode;
     bool m_closeAfterPick;
     // The buttons (完成 a command, checked in its handler) and the pages' grids.
@@ -294,12 +196,12 @@ void registerMoneyActions();
 
 }  // namespace ld::money
 
-class Tsp_fkdgl_frm : public ld::money::MoneyListForm {
+class Tsp_fkdgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_fkdgl_frm(QWidget* parent = nullptr);
 };
-class Tsp_skdgl_frm : public ld::money::MoneyListForm {
+class Tsp_skdgl_frm : public ld::family::DocumentListForm {
     Q_OBJECT
 public:
     explicit Tsp_skdgl_frm(QWidget* parent = nullptr);

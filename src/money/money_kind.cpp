@@ -1,5 +1,6 @@
 #include "money/money_kind.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "family/catalogue.h"
@@ -51,10 +52,55 @@ std::vector<FormColumn> entryColumnsOf(std::vector<FormColumn> columns) {
     return columns;
 }
 
-// The side's document kind with the forms' names and keys; the facts the
-// side keeps (tables, numbering, noun, orders, offsets) are read from it.
-MoneyKind withDocument(MoneyKind k) {
+// The offsets of the side's advances against its settled documents: a line
+// set edited on the audited advance, its amounts titled as the operator
+// knows them and the amount left derived.
+family::LineSet offsetLineSet(const MoneyKind& k) {
     const database::MoneySide& side = *k.side;
+    family::LineRules rules = family::writeOffLineRules(side);
+    const QHash<QString, QString> titles{{u"ze"_s, k.totalTitle}, {u"yje"_s, k.paidTitle}, {u"wje"_s, k.openTitle},
+                                         {u"bckje"_s, u"本次冲款金额"_s}, {u"hsje"_s, u"还剩金额"_s}};
+    for (family::LineNumberRule& n : rules.numbers) n.title = titles.value(n.column);
+    rules.derived = {{.column = u"hsje"_s, .factors = {u"wje"_s}, .less = u"bckje"_s}};
+    return {.table = side.offsetLineTable,
+            .columns = k.document.tables.lineColumns,
+            .rules = rules,
+            .edit = family::StoredLineEdit{
+                .type = k.advanceType(),
+                .typeRefusal = u"此单据的"_s + k.verb + u"类型不是"_s + k.advanceType() + u"!"_s,
+                .noun = side.offsetNoun,
+                .staleRefusal = u"此单据的冲款已经被其他用户修改了,请重新打开后再冲款!"_s,
+                .nothingToRemove = u"此单据没有冲款,不用删除!"_s,
+                .dateTitle = k.dateTitle,
+                .headerTotalTitle = k.advanceType() + u"总额"_s}};
+}
+
+// Everything the forms read of a side, made from the side's one
+// declaration (database::MoneySide): its words, titles and columns, its
+// forms' names and keys, and its document kind.
+MoneyKind kindOf(const database::MoneySide& side) {
+    const QString& verb = side.verb;
+    const QString& code = side.code;
+    const QString paid = verb.left(1) + u"金额"_s;  // "付金额"
+    const QString orderNoun = side.trade + u"订单"_s;
+    MoneyKind k{.side = &side,
+                .verb = verb,
+                .trade = side.trade,
+                .orderNoun = orderNoun,
+                .types = {side.advanceType, side.dueType, u"其它"_s + verb},
+                .paidTitle = u"已"_s + paid,
+                .openTitle = u"未"_s + paid,
+                .thisTitle = u"本次"_s + verb + u"金额"_s,
+                .dateTitle = side.goodsMovement + u"日期"_s,
+                .totalTitle = side.goodsMovement + u"金额"_s,
+                .listForm = u"sp_"_s + code + u"gl_frm"_s,
+                .entryForm = u"sp_"_s + code + u"gladd_frm"_s,
+                .action = u"cwgl_"_s + code + u"gl"_s,
+                .settingsPrefix = code + u"gl_"_s,
+                .rightsStem = side.rightsStem,
+                .helpChapter = u"财务管理\\"_s + side.noun + u"\\"_s,
+                .headerColumns = headerColumnsOf(verb, orderNoun)};
+    k.lineColumns = lineColumnsOf(side.trade, k.dateTitle, k.totalTitle, k.paidTitle, k.openTitle, k.thisTitle);
     k.entryLineColumns = entryColumnsOf(k.lineColumns);
     k.noun = side.noun;
     k.prefix = side.prefix;
@@ -64,18 +110,33 @@ MoneyKind withDocument(MoneyKind k) {
     k.offsetRefusal = side.offsetRefusal;
     k.listCaption = side.listCaption;
     k.document = family::moneyDocumentKind(side);
+    k.document.tables.storedLineSets = {offsetLineSet(k)};
     k.document.list.listForm = k.listForm;
     k.document.list.action = k.action;
     k.document.list.settingsPrefix = k.settingsPrefix;
     k.document.list.rightsStem = k.rightsStem;
     k.document.list.helpChapter = k.helpChapter;
     family::DocumentForms& f = k.document.forms;
+    f.entryForm = k.entryForm;
     f.settingsForm = k.listForm.chopped(4) + u"sz_frm"_s;
     f.partnerRole = u"往来单位"_s;
     k.document.header.choices = {
         {.column = u"zffs"_s, .table = u"sp_zffsb"_s, .label = u"支付方式"_s, .number = u"67"_s},
         {.column = u"zhmc"_s, .table = u"sp_zhxxb"_s, .label = u"帐户名称"_s, .number = u"68"_s},
         {.column = u"lx"_s, .label = k.verb + u"类型"_s, .number = u"75"_s, .names = k.types}};
+    // The list shows the side's documents of every number, the header's
+    // columns in their designed order above the write-off lines.
+    f.ownHeaderColumns = k.headerColumns;
+    for (const FormColumn& c : k.headerColumns) f.headerOrder << c.field;
+    f.lineColumns = k.lineColumns;
+    f.list = {.printRight = "k8",
+              .designRight = "k9",
+              .exportRight = "l1",
+              .settingsRight = "l2",
+              .columnsRight = "l3",
+              .scope = QString(),
+              .headerSums = {u"ze"_s},
+              .automaticModifyQuestion = u"此单据由系统自动生成的,建议不要修改,真的要进行修改操作吗?"_s};
     // The money list's buttons: one export, no pictures.
     k.document.list.listButtons = {{u"k1"_s, u"添加"_s}, {u"k2"_s, u"修改"_s}, {u"k3"_s, u"删除"_s},
                                    {u"k4"_s, u"查询"_s}, {u"k5"_s, u"审核"_s}, {u"k6"_s, u"反审"_s},
@@ -116,50 +177,12 @@ std::vector<FormColumn> documentColumns(const QString& orderNoun) {
 bool MoneyKind::negated(const QString& dh) const { return database::isNegatedNumber(*side, dh); }
 
 const MoneyKind& paymentKind() {
-    static const MoneyKind k = withDocument({
-        .side = &database::paymentSide(),
-        .verb = u"付款"_s,
-        .trade = u"采购"_s,
-        .orderNoun = u"采购订单"_s,
-        .types = {u"预付款"_s, u"应付款"_s, u"其它付款"_s},
-        .paidTitle = u"已付金额"_s,
-        .openTitle = u"未付金额"_s,
-        .thisTitle = u"本次付款金额"_s,
-        .dateTitle = u"进货日期"_s,
-        .totalTitle = u"进货金额"_s,
-        .listForm = u"sp_fkdgl_frm"_s,
-        .entryForm = u"sp_fkdgladd_frm"_s,
-        .action = u"cwgl_fkdgl"_s,
-        .settingsPrefix = u"fkdgl_"_s,
-        .rightsStem = u"07a2f1"_s,
-        .helpChapter = u"财务管理\\付款单\\"_s,
-        .headerColumns = headerColumnsOf(u"付款"_s, u"采购订单"_s),
-        .lineColumns = lineColumnsOf(u"采购"_s, u"进货日期"_s, u"进货金额"_s, u"已付金额"_s, u"未付金额"_s,
-                                     u"本次付款金额"_s)});
+    static const MoneyKind k = kindOf(database::paymentSide());
     return k;
 }
 
 const MoneyKind& receiptKind() {
-    static const MoneyKind k = withDocument({
-        .side = &database::receiptSide(),
-        .verb = u"收款"_s,
-        .trade = u"销售"_s,
-        .orderNoun = u"销售订单"_s,
-        .types = {u"预收款"_s, u"应收款"_s, u"其它收款"_s},
-        .paidTitle = u"已收金额"_s,
-        .openTitle = u"未收金额"_s,
-        .thisTitle = u"本次收款金额"_s,
-        .dateTitle = u"出货日期"_s,
-        .totalTitle = u"出货金额"_s,
-        .listForm = u"sp_skdgl_frm"_s,
-        .entryForm = u"sp_skdgladd_frm"_s,
-        .action = u"cwgl_skdgl"_s,
-        .settingsPrefix = u"skdgl_"_s,
-        .rightsStem = u"07a1f1"_s,
-        .helpChapter = u"财务管理\\收款单\\"_s,
-        .headerColumns = headerColumnsOf(u"收款"_s, u"销售订单"_s),
-        .lineColumns = lineColumnsOf(u"销售"_s, u"出货日期"_s, u"出货金额"_s, u"已收金额"_s, u"未收金额"_s,
-                                     u"本次收款金额"_s)});
+    static const MoneyKind k = kindOf(database::receiptSide());
     return k;
 }
 

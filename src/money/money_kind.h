@@ -9,12 +9,15 @@
 
 namespace ld::money {
 
-// Everything that tells payments from receipts. The list, the entry form and
-// the pickers read these facts; the save, audit, un-audit, void and delete
-// are the documents' own operations, driven by `document`: the side's
-// document kind (its settlement effect the side) with the forms' names and
-// keys. The noun, numbering, order and offset facts are copied from the side,
-// which keeps them once for the automatic money documents too.
+// Everything that tells payments from receipts, as the forms read it. A side
+// is declared once, as its database::MoneySide (which the routines and the
+// automatic money documents read too): every fact here, the forms' names and
+// keys and `document` are made from it. The list, the entry form and the
+// pickers read these facts; the save, audit, un-audit, void and delete are
+// the documents' own operations, driven by `document`: the side's document
+// kind (its settlement effect the side) with the forms' names and keys,
+// and the advances' offsets as its stored line set, which the documents'
+// line-editing operation edits on the audited advance.
 struct MoneyKind {
     const database::MoneySide* side;  // tables, settled documents, routines
     QString noun;                     // "付款单", from the side

@@ -97,19 +97,51 @@ QString writeOffNumberRefusal(const MoneyKind& k, const WriteOffLine& l, const Q
     return {};
 }
 
-std::optional<double> draftTotal(const MoneyDraft& d, int decimals) {
-    if (!d.lines.empty()) {
+family::LineDraft writeOffRow(const MoneyKind& k, const WriteOffLine& l) {
+    return family::namedLine(k.document,
+                             {{u"dh"_s, l.dh}, {u"rq"_s, l.rq}, {u"ze"_s, l.ze}, {u"yje"_s, l.yje}, {u"wje"_s, l.wje},
+                              {u"bckje"_s, l.bckje}, {u"hsje"_s, l.hsje}, {u"bz"_s, l.bz}},
+                             0, l.id);
+}
+
+WriteOffLine writeOffLineOf(const MoneyKind& k, const family::LineDraft& row) {
+    return writeOffLinesOf(k, {row}).front();
+}
+
+std::vector<WriteOffLine> writeOffLinesOf(const MoneyKind& k, const std::vector<family::LineDraft>& rows) {
+    const auto at = [&k](const char* column) { return family::lineColumnAt(k.document, QString::fromLatin1(column)); };
+    const int dh = at("dh"), rq = at("rq"), ze = at("ze"), yje = at("yje"), wje = at("wje"), bckje = at("bckje"),
+              hsje = at("hsje"), bz = at("bz");
+    std::vector<WriteOffLine> out;
+    out.reserve(rows.size());
+    for (const family::LineDraft& r : rows) {
+        const auto value = [&r](int i) { return i >= 0 && i < r.values.size() ? r.values[i] : QVariant(); };
+        out.push_back({.id = r.id,
+                       .dh = value(dh).toString(),
+                       .rq = value(rq).toDate(),
+                       .ze = value(ze).toDouble(),
+                       .yje = value(yje).toDouble(),
+                       .wje = value(wje).toDouble(),
+                       .bckje = value(bckje).toDouble(),
+                       .hsje = value(hsje).toDouble(),
+                       .bz = value(bz).toString()});
+    }
+    return out;
+}
+
+std::optional<double> moneyTotal(const QVariantMap& header, const std::vector<WriteOffLine>& lines, int decimals) {
+    if (!lines.empty()) {
         double sum = 0;
-        for (const WriteOffLine& l : d.lines) sum += roundTo(l.bckje, decimals);
+        for (const WriteOffLine& l : lines) sum += roundTo(l.bckje, decimals);
         return roundTo(sum, decimals);
     }
-    const std::optional<double> typed = dataset::readDecimal(text(d.header, "total"));
+    const std::optional<double> typed = dataset::readDecimal(text(header, "total"));
     if (!typed || !dataset::isStorable(*typed)) return std::nullopt;
     return roundTo(*typed, decimals);
 }
 
-bool hasZeroLine(const MoneyDraft& d) {
-    return std::any_of(d.lines.begin(), d.lines.end(), [](const WriteOffLine& l) { return l.bckje == 0; });
+bool hasZeroLine(const std::vector<WriteOffLine>& lines) {
+    return std::any_of(lines.begin(), lines.end(), [](const WriteOffLine& l) { return l.bckje == 0; });
 }
 
 QVariantMap partnerDetails(db::Connection& c, const QString& wldwbh) {
@@ -131,96 +163,120 @@ std::optional<std::pair<QString, QString>> splitContact(const QString& text) {
     return std::pair{text.left(open), text.mid(open + 1, close - open - 1)};
 }
 
-DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, int decimals) {
+namespace {
+
+DraftCheck refused(const QString& message, const char* focus) {
     DraftCheck r;
-    const auto refuse = [&r](const QString& message, const char* focus) {
-        r.ret = 1;
-        r.message = message;
-        r.focus = QString::fromLatin1(focus);
-        return r;
-    };
-    const QVariantMap& h = d.header;
+    r.ret = 1;
+    r.message = message;
+    r.focus = QString::fromLatin1(focus);
+    return r;
+}
+
+}  // namespace
+
+DraftCheck checkMoneyTerms(db::Connection& c, const MoneyKind& k, const QVariantMap& h, bool hasLines,
+                           const MoneyChecks& rules) {
     const auto required = [&](const char* key, const char* column) {
-        return d.required.contains(QString::fromLatin1(key)) && text(h, column).isEmpty();
+        return rules.required.contains(QString::fromLatin1(key)) && text(h, column).isEmpty();
     };
-    if (required("jbr", "jbrbh")) return refuse(u"经办人编号不能为空!"_s, "jbrbh");
-    if (required("wldw", "wldwbh")) return refuse(u"往来单位编号不能为空!"_s, "wldwbh");
-    if (required("lxr", "lxr")) return refuse(u"联系人不能为空!"_s, "lxr");
-    if (required("zffs", "zffs")) return refuse(u"支付方式不能为空!"_s, "zffs");
-    if (required("zhmc", "zhmc")) return refuse(u"帐户名称不能为空!"_s, "zhmc");
-    if (required("lx", "lx")) return refuse(k.verb + u"类型不能为空!"_s, "lx");
-    if (d.severalCurrencies && required("bbmc", "bbmc")) return refuse(u"交易币别不能为空!"_s, "bbmc");
+    if (required("wldw", "wldwbh")) return refused(u"往来单位编号不能为空!"_s, "wldwbh");
+    if (required("lxr", "lxr")) return refused(u"联系人不能为空!"_s, "lxr");
+    if (required("zffs", "zffs")) return refused(u"支付方式不能为空!"_s, "zffs");
+    if (required("zhmc", "zhmc")) return refused(u"帐户名称不能为空!"_s, "zhmc");
+    if (required("lx", "lx")) return refused(k.verb + u"类型不能为空!"_s, "lx");
+    if (rules.severalCurrencies && required("bbmc", "bbmc")) return refused(u"交易币别不能为空!"_s, "bbmc");
     const QString lx = text(h, "lx");
     // Only the three types mean anything to the reports and the offsets.
-    if (!lx.isEmpty() && !k.types.contains(lx)) return refuse(u"没有这个"_s + k.verb + u"类型,请从下拉框中选择!"_s, "lx");
+    if (!lx.isEmpty() && !k.types.contains(lx)) return refused(u"没有这个"_s + k.verb + u"类型,请从下拉框中选择!"_s, "lx");
     const bool advance = lx == k.advanceType();
-    if (advance && !d.lines.empty())
-        return refuse(k.verb + u"类型为"_s + k.advanceType() + u",请不要添加"_s + k.settledNoun() + u"!"_s, "lx");
+    if (advance && hasLines)
+        return refused(k.verb + u"类型为"_s + k.advanceType() + u",请不要添加"_s + k.settledNoun() + u"!"_s, "lx");
     const QString dddh = text(h, "dddh").toUpper();
     if (advance && !dddh.isEmpty()) {
         auto q = c.exec(u"SELECT sfsh, sfzf FROM "_s + k.orderTable + u" WHERE djbh = ?"_s, {dddh});
-        if (!q.next()) return refuse(k.orderNoun + u"中没有这个"_s + k.orderNoun + u"号!"_s, "dddh");
-        if (q.text(u"sfsh"_s) == u"N"_s) return refuse(k.orderNoun + u"号还没有审核!"_s, "dddh");
-        if (q.text(u"sfzf"_s) == u"Y"_s) return refuse(k.orderNoun + u"号已经被作废!"_s, "dddh");
+        if (!q.next()) return refused(k.orderNoun + u"中没有这个"_s + k.orderNoun + u"号!"_s, "dddh");
+        if (q.text(u"sfsh"_s) == u"N"_s) return refused(k.orderNoun + u"号还没有审核!"_s, "dddh");
+        if (q.text(u"sfzf"_s) == u"Y"_s) return refused(k.orderNoun + u"号已经被作废!"_s, "dddh");
     }
-    if (const QString jbrbh = text(h, "jbrbh"); !jbrbh.isEmpty()) {
-        auto q = c.exec(u"SELECT ryty FROM sp_ryb WHERE rybh = ?"_s, {jbrbh});
-        if (!q.next()) return refuse(u"人员信息中没有这个人员编号!"_s, "jbrbh");
-        if (q.text(u"ryty"_s) == u"Y"_s) return refuse(u"这个人员信息已经被停用,不能再用!"_s, "jbrbh");
-    }
+    return {};
+}
+
+DraftCheck checkMoneyParties(db::Connection& c, const QVariantMap& h, bool hasLines, const MoneyChecks& rules,
+                             int decimals) {
     const QString wldwbh = text(h, "wldwbh");
     if (!wldwbh.isEmpty()) {
         auto q = c.exec(u"SELECT ty FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
-        if (!q.next()) return refuse(u"往来单位信息中没有这个往来单位编号!"_s, "wldwbh");
-        if (q.text(u"ty"_s) == u"Y"_s) return refuse(u"这个往来单位编号已经被停用,不能再用!"_s, "wldwbh");
+        if (!q.next()) return refused(u"往来单位信息中没有这个往来单位编号!"_s, "wldwbh");
+        if (q.text(u"ty"_s) == u"Y"_s) return refused(u"这个往来单位编号已经被停用,不能再用!"_s, "wldwbh");
     }
     if (const QString lxr = text(h, "lxr"); !lxr.isEmpty()) {
         const auto parts = splitContact(lxr);
         bool ok = false;
         const qint64 id = parts ? parts->second.toLongLong(&ok) : 0;
-        if (!parts || !ok) return refuse(u"没有这个联系人,请从下拉框中选择!"_s, "lxr");
+        if (!parts || !ok) return refused(u"没有这个联系人,请从下拉框中选择!"_s, "lxr");
         auto q = c.exec(u"SELECT wldwbh FROM sp_wldw_lxrb WHERE id = ?"_s, {id});
         if (!q.next() || q.text(u"wldwbh"_s).trimmed().toUpper() != wldwbh.toUpper())
-            return refuse(u"没有这个联系人,请从下拉框中选择!"_s, "lxr");
+            return refused(u"没有这个联系人,请从下拉框中选择!"_s, "lxr");
     }
     if (const QString zffs = text(h, "zffs"); !zffs.isEmpty() && !rowExists(c, u"sp_zffsb"_s, u"zffs"_s, zffs))
-        return refuse(u"没有这个支付方式,请从下拉框中选择!"_s, "zffs");
+        return refused(u"没有这个支付方式,请从下拉框中选择!"_s, "zffs");
     if (const QString zhmc = text(h, "zhmc"); !zhmc.isEmpty() && !rowExists(c, u"sp_zhxxb"_s, u"zhmc"_s, zhmc))
-        return refuse(u"没有这个帐户名称,请从下拉框中选择!"_s, "zhmc");
+        return refused(u"没有这个帐户名称,请从下拉框中选择!"_s, "zhmc");
     if (const QString bbmc = text(h, "bbmc");
-        d.severalCurrencies && !bbmc.isEmpty() && !rowExists(c, u"sp_bbyhlb"_s, u"bbmc"_s, bbmc))
-        return refuse(u"没有这个交易币别,请从下拉框中选择!"_s, "bbmc");
-    if (d.lines.empty()) {
-        if (text(h, "total").isEmpty()) return refuse(u"总额不能为空!"_s, "total");
-        if (!draftTotal(d, decimals)) return refuse(u"您输入的不是小数类型的总额!"_s, "total");
+        rules.severalCurrencies && !bbmc.isEmpty() && !rowExists(c, u"sp_bbyhlb"_s, u"bbmc"_s, bbmc))
+        return refused(u"没有这个交易币别,请从下拉框中选择!"_s, "bbmc");
+    if (!hasLines) {
+        if (text(h, "total").isEmpty()) return refused(u"总额不能为空!"_s, "total");
+        if (!moneyTotal(h, {}, decimals)) return refused(u"您输入的不是小数类型的总额!"_s, "total");
     }
+    return {};
+}
+
+DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::vector<WriteOffLine>& lines,
+                              const QString& wldwbh, int decimals) {
     QSet<QString> seen;
-    for (const WriteOffLine& l : d.lines) {
-        if (l.dh.trimmed().isEmpty()) return refuse(u"网格中的"_s + k.settledNoun() + u"不能为空!"_s, "line");
-        if (!l.rq.isValid()) return refuse(u"网格中的"_s + k.dateTitle + u"不能为空!"_s, "line");
+    for (const WriteOffLine& l : lines) {
+        if (l.dh.trimmed().isEmpty()) return refused(u"网格中的"_s + k.settledNoun() + u"不能为空!"_s, "line");
+        if (!l.rq.isValid()) return refused(u"网格中的"_s + k.dateTitle + u"不能为空!"_s, "line");
         const QString key = l.dh.trimmed().toUpper();
         if (seen.contains(key))
-            return refuse(u"网格中存在"_s + k.settledNoun() + l.dh + u"重复,请删除后再保存!"_s, "line");
+            return refused(u"网格中存在"_s + k.settledNoun() + l.dh + u"重复,请删除后再保存!"_s, "line");
         seen.insert(key);
-        if (const QString m = writeOffNumberRefusal(k, l, k.thisTitle, decimals); !m.isEmpty()) return refuse(m, "line");
+        if (const QString m = writeOffNumberRefusal(k, l, k.thisTitle, decimals); !m.isEmpty()) return refused(m, "line");
     }
-    if (!draftTotal(d, decimals)) return refuse(u"验证明细信息时出现错误!"_s, "line");
     // A line may name a document of another partner than the document's,
     // which is the header's or, without one, that of the first line's
     // document; the audit holds the lines to it too, by the same rule, under
     // its locks. Every line's document is read by one statement.
-    r.partner = text(h, "wldwbh");
+    DraftCheck r;
+    r.partner = wldwbh;
     QStringList numbers;
-    for (const WriteOffLine& l : d.lines)
+    for (const WriteOffLine& l : lines)
         if (database::isSettledNumber(*k.side, l.dh.trimmed())) numbers << l.dh.trimmed();
     const QHash<QString, database::SettledRow> rows = database::readSettledRows(c, *k.side, numbers);
     for (const QString& dh : numbers) {
         const database::SettledRow row = rows.value(dh);
         r.partner = database::settlingPartner(r.partner, row);
         if (database::belongsToOtherPartner(row, r.partner))
-            return refuse(database::writeOffRefusal(*k.side, dh, database::SettleBar::OtherPartner, r.partner), "line");
+            return refused(database::writeOffRefusal(*k.side, dh, database::SettleBar::OtherPartner, r.partner), "line");
     }
     return r;
+}
+
+DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d, const MoneyChecks& rules,
+                      int decimals) {
+    const QVariantMap& h = d.header;
+    const bool hasLines = !d.lines.empty();
+    if (rules.required.contains(u"jbr"_s) && text(h, "jbrbh").isEmpty()) return refused(u"经办人编号不能为空!"_s, "jbrbh");
+    if (DraftCheck r = checkMoneyTerms(c, k, h, hasLines, rules); !r.ok()) return r;
+    if (const QString jbrbh = text(h, "jbrbh"); !jbrbh.isEmpty()) {
+        auto q = c.exec(u"SELECT ryty FROM sp_ryb WHERE rybh = ?"_s, {jbrbh});
+        if (!q.next()) return refused(u"人员信息中没有这个人员编号!"_s, "jbrbh");
+        if (q.text(u"ryty"_s) == u"Y"_s) return refused(u"这个人员信息已经被停用,不能再用!"_s, "jbrbh");
+    }
+    if (DraftCheck r = checkMoneyParties(c, h, hasLines, rules, decimals); !r.ok()) return r;
+    return checkWriteOffLines(c, k, writeOffLinesOf(k, d.lines), text(h, "wldwbh"), decimals);
 }
 
 namespace {
@@ -229,11 +285,12 @@ namespace {
 // (partner and contact details and the handler's name from their tables,
 // the total from the lines or as typed), the lines rounded; the partner is
 // `wldwbh`, the one the checks held the lines to.
-family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const QString& wldwbh,
-                                    int decimals) {
+family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d,
+                                    const MoneyChecks& rules, const QString& wldwbh, int decimals) {
     const QVariantMap& h = d.header;
+    const std::vector<WriteOffLine> lines = writeOffLinesOf(k, d.lines);
     family::DocumentDraft out;
-    out.mode = d.mode == MoneyDraft::Mode::Add ? family::DocumentDraft::Mode::Add : family::DocumentDraft::Mode::Update;
+    out.mode = d.mode;
     out.djbh = d.djbh;
     QVariantMap& header = out.header;
     header.insert(partnerDetails(c, wldwbh));
@@ -259,32 +316,28 @@ family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const
     for (const char* col : {"ysdh", "zffs", "zhmc", "lx", "bz"})
         header.insert(QString::fromLatin1(col), text(h, col));
     header.insert(u"wldwbh"_s, wldwbh);
-    header.insert(u"bbmc"_s, d.severalCurrencies ? text(h, "bbmc") : QString(u""_s));
-    header.insert(u"ze"_s, *draftTotal(d, decimals));
+    header.insert(u"bbmc"_s, rules.severalCurrencies ? text(h, "bbmc") : QString(u""_s));
+    header.insert(u"ze"_s, *moneyTotal(h, lines, decimals));
     header.insert(u"dddh"_s, text(h, "lx") == k.advanceType() ? text(h, "dddh").toUpper() : QString(u""_s));
-    for (const WriteOffLine& line : d.lines) {
-        WriteOffLine l = line;
+    for (WriteOffLine l : lines) {
         settleLine(l, decimals);
-        out.lines.push_back(family::namedLine(k.document,
-                                              {{u"dh"_s, l.dh.trimmed()}, {u"rq"_s, l.rq}, {u"ze"_s, l.ze},
-                                               {u"yje"_s, l.yje}, {u"wje"_s, l.wje}, {u"bckje"_s, l.bckje},
-                                               {u"hsje"_s, l.hsje}, {u"bz"_s, l.bz}},
-                                              0, l.id));
+        l.dh = l.dh.trimmed();
+        out.lines.push_back(writeOffRow(k, l));
     }
     return out;
 }
 
 }  // namespace
 
-SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const Operator& op,
-                             int decimals) {
+SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d, const Operator& op,
+                             int decimals, const MoneyChecks& rules) {
     // The checks and the look-ups read only; the documents' save then writes
     // the document in its own transaction (a new one by the statement that
     // draws its number) and is retried there.
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
-        const DraftCheck check = checkDraft(c, k, d, decimals);
+        const DraftCheck check = checkDraft(c, k, d, rules, decimals);
         if (!check.ok()) throw Refusal{check.message};
-        return family::saveDocument(c, k.document, documentDraft(c, k, d, check.partner, decimals), op, decimals);
+        return family::saveDocument(c, k.document, documentDraft(c, k, d, rules, check.partner, decimals), op, decimals);
     });
 }
 

@@ -59,23 +59,28 @@ struct SettledLookup : Outcome {
 SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh, const QString& partner,
                                     bool typed, int decimals);
 
-// What the entry form hands the save. Header values by column: kdrq, jbrbh,
-// ysdh, wldwbh, zffs, zhmc, lx, bbmc, dddh, bz; "lxr" the contact as the box
-// shows it ("name【id】", empty for none); "total" the typed total as text.
-struct MoneyDraft {
-    enum class Mode { Add, Update };
-    Mode mode = Mode::Add;
-    QString djbh;                 // update: the document saved
-    QVariantMap header;
-    std::vector<WriteOffLine> lines;
-    QSet<QString> required;       // settings keys marked required: "jbr", "wldw", "lxr", "zffs", "zhmc", "lx", "bbmc"
+// A write-off line as a row of the kind's line set (the draft's lines), and
+// a row read back as a write-off line.
+family::LineDraft writeOffRow(const MoneyKind& k, const WriteOffLine& l);
+WriteOffLine writeOffLineOf(const MoneyKind& k, const family::LineDraft& row);
+std::vector<WriteOffLine> writeOffLinesOf(const MoneyKind& k, const std::vector<family::LineDraft>& rows);
+
+// What the save's checks read beside the draft: the settings items marked
+// required ("jbr", "wldw", "lxr", "zffs", "zhmc", "lx", "bbmc") and whether
+// documents carry a currency.
+struct MoneyChecks {
+    QSet<QString> required = {};
     bool severalCurrencies = false;
 };
 
+// The money document's draft is the family's: header values by column
+// (kdrq, jbrbh, ysdh, wldwbh, zffs, zhmc, lx, bbmc, dddh, bz; "lxr" the
+// contact as the box shows it, "name【id】", empty for none; "total" the
+// typed total as text) and the lines as rows of the kind's line set.
 // The document's total as the save stores it: the lines' bckje summed, or
 // the typed total without lines; nullopt when the typed total is no number.
-std::optional<double> draftTotal(const MoneyDraft& d, int decimals);
-bool hasZeroLine(const MoneyDraft& d);
+std::optional<double> moneyTotal(const QVariantMap& header, const std::vector<WriteOffLine>& lines, int decimals);
+bool hasZeroLine(const std::vector<WriteOffLine>& lines);
 
 // The save's checks, in the order the operator meets them; the message and
 // the header column to focus ("line" for the grid) of the first that fails.
@@ -85,14 +90,26 @@ struct DraftCheck : Outcome {
     // that of the document its first line settles (empty without lines).
     QString partner = {};
 };
-DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, int decimals);
+DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d, const MoneyChecks& rules,
+                      int decimals);
+// The checks' steps as the entry form runs them at its stages, each in the
+// order of checkDraft: the boxes required (but the handler's), the type and
+// the order an advance pays; after the handler, the partner, the contact,
+// the lists and the typed total of a document without lines; after the
+// header, the lines (the partner the header's `wldwbh`).
+DraftCheck checkMoneyTerms(db::Connection& c, const MoneyKind& k, const QVariantMap& header, bool hasLines,
+                           const MoneyChecks& rules);
+DraftCheck checkMoneyParties(db::Connection& c, const QVariantMap& header, bool hasLines, const MoneyChecks& rules,
+                             int decimals);
+DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::vector<WriteOffLine>& lines,
+                              const QString& wldwbh, int decimals);
 
 // Checks the draft, then writes it through the documents' save on the side's
 // kind: a new number (add), the lines, the header as unaudited and not void,
 // partner and contact details refreshed from their tables. Never touches a
 // settled document.
-SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const MoneyDraft& d, const Operator& op,
-                             int decimals);
+SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d, const Operator& op,
+                             int decimals, const MoneyChecks& rules = {});
 
 // Audit, un-audit and void of a money document: the documents' operations on
 // the side's kind, each one transaction. Its settlement effect locks the

@@ -114,7 +114,7 @@ family::DocumentFindForm* prepareSearch(family::DocumentFindForm* find, const QS
 
 }  // namespace
 
-SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, MoneyEntryForm* entry,
+SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, family::DocumentEntryForm* entry,
                                              Mode mode)
     : QDialog(entry), m_kind(kind), m_partner(partner), m_entry(entry), m_mode(mode),
       m_closeAfterPick(mode == Mode::Replace) {
@@ -259,7 +259,7 @@ void SettledDocumentPicker::SpeedButton55Click() {
     const auto doc = settledDocument(shell::businessDb(), m_kind, d->getText(u"djbh"_s));
     if (!doc) return;
     const WriteOffLine line = makeWriteOffLine(m_kind, *doc, decimals());
-    if (!(m_mode == Mode::Replace ? m_entry->replaceLine(line) : m_entry->appendLine(line))) return;
+    if (!(m_mode == Mode::Replace ? replaceWriteOff(*m_entry, line) : appendWriteOff(*m_entry, line))) return;
     closeAfterPick();
 }
 
@@ -289,7 +289,7 @@ void SettledDocumentPicker::SpeedButton2Click() {
             return undo();
         }
         const auto doc = settledDocument(shell::businessDb(), m_kind, d->text(r, d->fieldIndex(u"djbh"_s)));
-        if (!doc || !m_entry->appendLine(makeWriteOffLine(m_kind, *doc, decimals()))) return undo();
+        if (!doc || !appendWriteOff(*m_entry, makeWriteOffLine(m_kind, *doc, decimals()))) return undo();
     }
     closeAfterPick();
 }

@@ -67,173 +67,139 @@ std::vector<FormColumn> offsetLineColumns(const OffsetKind& k) {
             {u"bz"_s, u"备注"_s, 150}};
 }
 
-OffsetListForm::OffsetListForm(const OffsetKind& kind, QWidget* parent)
-    : MoneyList(kind, parent), m_kind(kind), m_advanceColumns(advanceColumns(kind)), m_lineColumns(offsetLineColumns(kind)) {
-    family::ListWindow* w = window();
-    const struct {
-        const char* name;
-        const char* text;
-        void (OffsetListForm::*handler)();
-        const char* right;
-    } buttons[] = {{"SpeedButton66", "最近&U", &OffsetListForm::SpeedButton66Click, "k4"},
-                   {"SpeedButton1", "全部&A", &OffsetListForm::SpeedButton1Click, "k4"},
-                   {"SpeedButton10", "未完成&R", &OffsetListForm::SpeedButton10Click, "k4"},
-                   {"SpeedButton3", "冲款&E", &OffsetListForm::SpeedButton3Click, "k1"},
-                   {"SpeedButton33", "完成&B", &OffsetListForm::SpeedButton33Click, "k2"},
-                   {"SpeedButton4", "删除&D", &OffsetListForm::SpeedButton4Click, "k3"},
-                   {"SpeedButton5", "查询&F", &OffsetListForm::SpeedButton5Click, "k4"},
-                   {"SpeedButton82", "查看&V", &OffsetListForm::SpeedButton82Click, "k4"}};
-    for (const auto& b : buttons) w->command(b.name, QString::fromUtf8(b.text), kind.right(b.right), this, b.handler);
-    finishBar({.print = "k5", .design = "k6", .exports = "k7", .settings = "k8", .columns = "k9"});
-    family::ListGrids* g = grids();
-    // Finished advances show blue.
-    headerGrid()->addRowColourRule({u"sfone"_s, u"Y"_s, Qt::blue});
-    g->designHeaders({.columns = m_advanceColumns, .layoutKey = kind.listForm, .amountSums = {u"ze"_s, u"ycje"_s}});
-    g->designLines(0,
-                   {.columns = m_lineColumns,
-                    .layoutKey = kind.listForm + u"mx"_s,
-                    .amountSums = kind.money->document.tables.lineRules.amountSums},
-                   [&kind](const QString&) {
-                       return u"SELECT * FROM "_s + kind.side->lineTable + u" WHERE djbh = ? ORDER BY id"_s;
-                   });
-    window()->open([this] { list(u" AND sfone = 'N' ORDER BY id DESC LIMIT 100"_s); });
+namespace {
+
+// The advances' list as a document list: the side's money documents of the
+// advance type, audited and not void, with their offset lines; the offset's
+// names, rights, buttons and help. Not registered: the side's own kind is
+// the one of its numbers.
+family::DocumentKind listKindOf(const OffsetKind& k) {
+    family::DocumentKind d = k.money->document;
+    d.identity.noun = k.noun;
+    d.tables.lineTable = k.side->lineTable;
+    d.list.listForm = k.listForm;
+    d.list.listCaption = k.listCaption;
+    d.list.action = k.action;
+    d.list.rightsStem = k.rightsStem;
+    d.list.helpChapter = k.helpChapter;
+    d.list.settingsPrefix = k.settingsKey.chopped(int(qstrlen("bcwdjh")));
+    family::DocumentForms& f = d.forms;
+    f.entryForm = k.entryForm;
+    f.findForm = k.findForm;
+    f.settingsForm = k.settingsForm;
+    f.ownHeaderColumns = advanceColumns(k);
+    f.headerOrder.clear();
+    for (const FormColumn& c : f.ownHeaderColumns) f.headerOrder << c.field;
+    f.lineColumns = offsetLineColumns(k);
+    f.list = {.commands = {{"SpeedButton66", "最近&U", "k4"},
+                           {"SpeedButton1", "全部&A", "k4"},
+                           {"SpeedButton10", "未完成&R", "k4"},
+                           {"SpeedButton3", "冲款&E", "k1"},
+                           {"SpeedButton33", "完成&B", "k2"},
+                           {"SpeedButton4", "删除&D", "k3"},
+                           {"SpeedButton5", "查询&F", "k4"},
+                           {"SpeedButton82", "查看&V", "k4"}},
+              .printRight = "k5",
+              .designRight = "k6",
+              .exportRight = "k7",
+              .settingsRight = "k8",
+              .columnsRight = "k9",
+              .scope = u"lx = ? AND sfsh = 'Y' AND sfzf = 'N'"_s,
+              .scopeValues = {k.advanceType()},
+              .opensUnfinished = true,
+              .keepsReturnedInView = true,
+              .headerSums = {u"ze"_s, u"ycje"_s},
+              // Finished advances show blue.
+              .rowColours = {{u"sfone"_s, u"Y"_s, Qt::blue}}};
+    return d;
 }
 
-bool OffsetListForm::showDocument(const QString& djbh) {
-    grids()->reload(djbh);
-    if (locate(djbh)) return true;
-    list(u" AND djbh = ?"_s, {djbh});
-    return locate(djbh);
+// Shows why a step does not run; false, for the step's answer.
+bool refuse(QWidget* list, const QString& text) {
+    ui::information(list, text);
+    return false;
 }
 
-// The audited, unvoided advances of the kind and `where` (" AND ..." and the
-// order) with its values.
-void OffsetListForm::list(const QString& where, const QVariantList& values) {
-    grids()->show(u"SELECT * FROM "_s + m_kind.money->side->headerTable + u" WHERE lx = ? AND sfsh = 'Y' AND sfzf = 'N'"_s +
-                      where,
-                  QVariantList{m_kind.advanceType()} + values, currentNumber());
-}
+// 冲款 over an audited advance, 完成 and the removal of its offsets, each
+// with the offset's own checks and questions; the print is the advance above
+// its offset lines.
+class OffsetListHooks : public ListPrintHooks {
+public:
+    explicit OffsetListHooks(const OffsetKind& kind)
+        : m_kind(kind), m_advanceColumns(advanceColumns(kind)), m_lineColumns(offsetLineColumns(kind)) {}
+    std::optional<bool> entryAllowed(family::DocumentListForm& list, const family::DocumentKind&, const QString& mode,
+                                     const QString& djbh) override;
+    std::optional<bool> finish(family::DocumentListForm& list, const family::DocumentKind&, const QString& djbh) override;
+    std::optional<bool> remove(family::DocumentListForm& list, const family::DocumentKind&, const QString& djbh) override;
 
-bool OffsetListForm::showSearch(const family::reports::ReportSearch& search) {
-    const family::reports::Condition c =
-        family::reports::criteriaCondition(offsetListSearch(m_kind).criteria, search);
-    if (!c.ok()) {
-        ui::information(this, c.message);
-        return false;
+private:
+    ListPrint printSpec(family::DocumentListForm& list) const override {
+        return moneyListPrint(list, m_kind.noun, m_advanceColumns, m_lineColumns);
     }
-    return ui::guarded(this, u"查询过程中出现错误!"_s, [&] {
-        list((c.sql.isEmpty() ? QString() : u" AND "_s + c.sql) + u" ORDER BY id DESC"_s, c.values);
-    });
-}
 
-void OffsetListForm::SpeedButton5Click() {
-    if (!window()->commands()->enter(u"SpeedButton5"_s)) return;
-    window()->search([this] {
-        return new family::reports::ReportSearchDialog(
-            this, offsetListSearch(m_kind), [this](const family::reports::ReportSearch& s) { return showSearch(s); });
-    });
-}
+    const OffsetKind& m_kind;
+    const std::vector<FormColumn> m_advanceColumns;
+    const std::vector<FormColumn> m_lineColumns;
+};
 
-ListPrint OffsetListForm::printSpec() const {
-    return {.key = m_kind.listForm,
-            .caption = m_kind.listCaption,
-            .title = m_kind.noun,
-            .headerColumns = m_advanceColumns,
-            .lineColumns = m_lineColumns,
-            .headers = headerGrid(),
-            .lines = lineGrid()};
-}
-
-bool OffsetListForm::listAlone(const QString& djbh) {
-    list(u" AND djbh = ?"_s, {djbh});
-    return locate(djbh);
-}
-
-void OffsetListForm::SpeedButton66Click() {
-    if (window()->commands()->enter(u"SpeedButton66"_s)) list(u" ORDER BY id DESC LIMIT 100"_s);
-}
-void OffsetListForm::SpeedButton1Click() {
-    if (window()->commands()->enter(u"SpeedButton1"_s)) list(u" ORDER BY id DESC"_s);
-}
-void OffsetListForm::SpeedButton10Click() {
-    if (window()->commands()->enter(u"SpeedButton10"_s)) list(u" AND sfone = 'N' ORDER BY id DESC"_s);
-}
-
-MoneyEntryForm* OffsetListForm::createEntry(const QString& mode) {
-    ::gEntryMode = mode;
-    auto* f = new MoneyEntryForm(m_kind, this);
-    f->Mode = mode;
-    f->HeaderQuery = this;
-    return f;
-}
-
-void OffsetListForm::reload(const QString& djbh) { showDocument(djbh.isEmpty() ? currentNumber() : djbh); }
-
-void OffsetListForm::openEntry(const QString& mode) {
-    const QString opened = currentNumber();
-    MoneyEntryForm* f = createEntry(mode);
-    f->exec();
-    delete f;
-    // Looking may have walked the list to another advance.
-    const QString djbh = currentNumber().isEmpty() ? opened : currentNumber();
-    // The advance stays in view with its new figures, also when a save
-    // finished it and the listing shows unfinished advances only.
-    showDocument(djbh);
-}
-
-void OffsetListForm::SpeedButton3Click() {
-    if (!window()->commands()->enter(u"SpeedButton3"_s)) return;
-    const QString djbh = currentNumber();
-    if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
-    const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh);
-    if (!o.ok()) return ui::information(this, o.message);
+std::optional<bool> OffsetListHooks::entryAllowed(family::DocumentListForm& list, const family::DocumentKind&,
+                                                  const QString& mode, const QString& djbh) {
+    if (mode != u"update"_s) return std::nullopt;
+    if (djbh.isEmpty()) return refuse(&list, u"没有选中数据!"_s);
+    if (const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh); !o.ok()) return refuse(&list, o.message);
     const QString sfone = shell::businessDb()
                               .scalar(u"SELECT sfone FROM "_s + m_kind.money->side->headerTable + u" WHERE djbh = ?"_s,
                                       {djbh})
                               .toString();
-    if (sfone == u"Y"_s && !ui::question(this, u"此单据已经完成冲款了,还要修改冲款吗?"_s)) return;
-    openEntry(u"update"_s);
+    return sfone != u"Y"_s || ui::question(&list, u"此单据已经完成冲款了,还要修改冲款吗?"_s);
 }
 
-void OffsetListForm::SpeedButton33Click() {
-    if (!window()->commands()->enter(u"SpeedButton33"_s)) return;
-    const QString djbh = currentNumber();
-    if (djbh.isEmpty()) return ui::information(this, u"没有选中数据!"_s);
-    if (currentText(u"sfone"_s) == u"Y"_s) return ui::information(this, u"此单据已经处于完成状态了!"_s);
-    if (const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh); !o.ok())
-        return ui::information(this, o.message);
-    grids()->loadLines();
-    if (!ui::question(this, u"真的要标识此单据为完成状态吗?"_s)) return;
+std::optional<bool> OffsetListHooks::finish(family::DocumentListForm& list, const family::DocumentKind&,
+                                            const QString& djbh) {
+    if (djbh.isEmpty()) return refuse(&list, u"没有选中数据!"_s);
+    if (list.currentText(u"sfone"_s) == u"Y"_s) return refuse(&list, u"此单据已经处于完成状态了!"_s);
+    if (const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh); !o.ok()) return refuse(&list, o.message);
+    list.LoadDetailLines();
+    if (!ui::question(&list, u"真的要标识此单据为完成状态吗?"_s)) return false;
     const Outcome o = finishAdvance(shell::businessDb(), m_kind, djbh);
-    if (!o.ok()) ui::information(this, o.message);
-    grids()->reload(djbh);
+    if (!o.ok()) ui::information(&list, o.message);
+    return true;
 }
 
-void OffsetListForm::SpeedButton4Click() {
-    if (!window()->commands()->enter(u"SpeedButton4"_s)) return;
-    const QString djbh = currentNumber();
-    if (djbh.isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
-    if (currentText(u"sfsh"_s) == u"N"_s) return ui::information(this, u"未审核的单据不能删除!"_s);
-    grids()->loadLines();
-    if (lineGrid()->rowCount() == 0) return ui::information(this, u"此单据没有冲款,不用删除!"_s);
-    if (!ui::question(this, u"删除单据,相关"_s + m_kind.settledNoun() + u"的"_s + m_kind.money->verb +
-                                u"金额将会相应的调整,真的要删除吗?"_s))
-        return;
-    const Outcome o = deleteOffsets(shell::businessDb(), m_kind, djbh, currentOperator());
-    if (!o.ok()) ui::information(this, o.message);
-    grids()->reload(djbh);
+std::optional<bool> OffsetListHooks::remove(family::DocumentListForm& list, const family::DocumentKind&,
+                                            const QString& djbh) {
+    if (djbh.isEmpty()) return refuse(&list, u"没有要删除的数据!"_s);
+    if (list.currentText(u"sfsh"_s) == u"N"_s) return refuse(&list, u"未审核的单据不能删除!"_s);
+    list.LoadDetailLines();
+    if (list.lineGrid()->rowCount() == 0) return refuse(&list, u"此单据没有冲款,不用删除!"_s);
+    if (!ui::question(&list, u"删除单据,相关"_s + m_kind.settledNoun() + u"的"_s + m_kind.money->verb +
+                                 u"金额将会相应的调整,真的要删除吗?"_s))
+        return false;
+    const Outcome o = family::removeStoredLines(shell::businessDb(), m_kind.document(), djbh, kOffsetLineSet,
+                                                currentOperator(), decimals());
+    if (!o.ok()) ui::information(&list, o.message);
+    return true;
 }
 
-void OffsetListForm::SpeedButton82Click() {
-    if (!window()->commands()->enter(u"SpeedButton82"_s)) return;
-    if (currentNumber().isEmpty()) return ui::information(this, u"没有要查看的数据!"_s);
-    openEntry(u"look"_s);
+const family::DocumentKind& listKind(const OffsetKind& k) {
+    static const family::DocumentKind prepayments = listKindOf(prepaymentOffsetKind());
+    static const family::DocumentKind advanceReceipts = listKindOf(advanceReceiptOffsetKind());
+    return &k == &advanceReceiptOffsetKind() ? advanceReceipts : prepayments;
 }
 
-void OffsetListForm::SpeedButton12Click() {
-    if (!window()->commands()->enter(u"SpeedButton12"_s)) return;
-    OffsetSettingsForm form(m_kind, this);
-    form.exec();
+family::KindForms listFormsOf(const OffsetKind& k) {
+    return {.kind = listKind(k),
+            .hooks = [&k] { return std::make_shared<OffsetListHooks>(k); },
+            .entry = [&k]() -> family::DocumentEntryForm* { return newMoneyEntryForm(*k.money, &k, nullptr); },
+            .settings = [&k]() -> QDialog* { return new OffsetSettingsForm(k); },
+            .listSearch = &offsetListSearch(k)};
+}
+
+}  // namespace
+
+const family::KindForms& offsetListForms(const OffsetKind& k) {
+    static const family::KindForms forms[] = {listFormsOf(prepaymentOffsetKind()), listFormsOf(advanceReceiptOffsetKind())};
+    return forms[&k == &advanceReceiptOffsetKind() ? 1 : 0];
 }
 
 OffsetSettingsForm::OffsetSettingsForm(const OffsetKind& kind, QWidget* parent) : QDialog(parent), m_kind(kind) {
@@ -283,8 +249,10 @@ void registerOffsetActions() {
 
 }  // namespace ld::money
 
-Tsp_yfcyfgl_frm::Tsp_yfcyfgl_frm(QWidget* parent) : OffsetListForm(ld::money::prepaymentOffsetKind(), parent) {}
-Tsp_yscysgl_frm::Tsp_yscysgl_frm(QWidget* parent) : OffsetListForm(ld::money::advanceReceiptOffsetKind(), parent) {}
+Tsp_yfcyfgl_frm::Tsp_yfcyfgl_frm(QWidget* parent)
+    : DocumentListForm(ld::money::offsetListForms(ld::money::prepaymentOffsetKind()), parent) {}
+Tsp_yscysgl_frm::Tsp_yscysgl_frm(QWidget* parent)
+    : DocumentListForm(ld::money::offsetListForms(ld::money::advanceReceiptOffsetKind()), parent) {}
 Tsp_yfcyfmx_frm::Tsp_yfcyfmx_frm(QWidget* parent)
     : ReportForm(ld::money::offsetDetailReport(ld::money::prepaymentOffsetKind()), parent) {}
 Tsp_yfcyfhz_frm::Tsp_yfcyfhz_frm(QWidget* parent)

@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "database/offset_routines.h"
+#include "family/line_edit_ops.h"
 #include "money/money_ops.h"
 
 namespace ld::money {
 
 // One kind of advance offset: prepayments set against purchase documents, or
 // advance receipts set against sales documents. The money kind gives the
-// advances' table, their type and the settled documents; the rest is here.
+// advances' table, their type, the settled documents and the offset lines,
+// a line set it edits on the stored advance; the forms' names are here.
 struct OffsetKind {
     const MoneyKind* money;
     const database::OffsetSide* side;
@@ -29,45 +31,36 @@ struct OffsetKind {
     const QString& advanceType() const { return money->advanceType(); }  // "预付款"
     const QString& settledNoun() const { return money->settledNoun(); }  // "采购单据"
     // "此单据的付款类型不是预付款!"
-    QString typeRefusal() const;
+    const QString& typeRefusal() const;
+    // The money kind, whose stored set `kOffsetLineSet` holds the offsets.
+    const family::DocumentKind& document() const { return money->document; }
 };
 
 const OffsetKind& prepaymentOffsetKind();
 const OffsetKind& advanceReceiptOffsetKind();
 
+// The money kind's stored line set that holds the offsets (its `storedLineSets`).
+inline constexpr size_t kOffsetLineSet = 0;
+
 // The offset lines stored for an advance, in saving order.
 std::vector<WriteOffLine> readOffsetLines(db::Connection& c, const OffsetKind& k, const QString& djbh);
 
-// What the entry form hands the save: the advance, the lines as the form
-// loaded them (the basis the operator changed) and the lines to store; a line
-// kept from the basis carries its id, a new one id 0.
-struct OffsetDraft {
-    QString djbh;
-    std::vector<WriteOffLine> basis;
-    std::vector<WriteOffLine> lines;
-};
+// The edit of an advance's offsets as the documents' line-editing operation
+// (family::editStoredLines on the money kind) takes it: the lines as the
+// entry form loaded them, the basis the operator changed, and the lines to
+// store; a line kept from the basis carries its id, a new one id 0.
+family::LineEdit offsetEdit(const OffsetKind& k, const QString& djbh, const std::vector<WriteOffLine>& basis,
+                            const std::vector<WriteOffLine>& lines);
 
-// The checks of the lines before anything is written, in the order the
-// operator meets them: a line without a document or a date, a document twice
-// (letter case ignored), then the total against the advance's total `ze`
-// (each side of zero as the advance's). Empty message: the lines may go.
+// The checks of the lines before anything is written, as the save makes
+// them (family::storedLinesRefusal): a line without a document or a date, a
+// document twice (letter case ignored), an amount that may not be stored,
+// then the total against the advance's total `ze` (each side of zero as the
+// advance's). Empty message: the lines may go.
 Outcome checkOffsetLines(const OffsetKind& k, const std::vector<WriteOffLine>& lines, double ze, int decimals);
 
-// Saves the offsets of an audited advance in one transaction. It locks the
-// settled documents of the stored, loaded and new lines and then the advance
-// (the one order of every step that moves money between documents), checks
-// the advance and that its stored lines are still those the form loaded, runs
-// the take-back routine, applies each line to its document (refusing,
-// by name, a document gone, of another partner, un-audited or voided
-// meanwhile), writes the line changes and stamps `ycje`, `sfone` and the
-// offsetting operator and time on the advance.
-Outcome saveOffsets(db::Connection& c, const OffsetKind& k, const OffsetDraft& d, const Operator& op, int decimals);
-
-// 删除: takes the advance's offsets off its documents, removes its lines and
-// sets `ycje` 0 and `sfone` "N", in one transaction locked as the save.
-Outcome deleteOffsets(db::Connection& c, const OffsetKind& k, const QString& djbh, const Operator& op);
-
-// 完成: marks an audited, unvoided advance as finished; lines and amounts stay.
+// 完成: marks an audited, unvoided advance as finished (the documents'
+// finishing on the money kind); lines and amounts stay.
 Outcome finishAdvance(db::Connection& c, const OffsetKind& k, const QString& djbh);
 
 // The stored state checks of 冲款 and 完成 on the advance read again: no

@@ -34,7 +34,7 @@ using family::DocumentEntryForm;
 // the hooks add the "其它信息" menus.
 class RequisitionHooks : public family::DocumentHooks {
 public:
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) override {
         addSupplierGoodsItem(f, menu, "MenuItem2");
         addStockAlarmItem(f, menu, "N1");
         addPurchasePlanItem(f, menu, "N2");
@@ -44,7 +44,7 @@ public:
 // The order's "其它信息" draws requisitions and copies orders.
 class OrderHooks : public family::DocumentHooks {
 public:
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) override {
         family::addMenuItem(f, menu, "N2", u"采购申请"_s, [](DocumentEntryForm& form) {
             family::runDocumentPicker(form, ::sp_cgsqglselect_frm);
         });

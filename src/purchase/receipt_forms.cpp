@@ -40,7 +40,7 @@ class ReceiptHooks : public family::TradeDocumentHooks {
 public:
     ReceiptHooks() : TradeDocumentHooks(purchaseReceiptKind()) {}
 
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) override {
         family::addMenuItem(f, menu, "N2", u"采购订单"_s, [](DocumentEntryForm& form) { drawOrdersInto(form); });
         family::addMenuItem(f, menu, "N6", u"采购进货"_s, [](DocumentEntryForm& form) {
             family::runDocumentPicker(form, ::sp_cgjhglselect_cgjh_frm);

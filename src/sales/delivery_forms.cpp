@@ -67,7 +67,7 @@ public:
         return customerPrintMemos(list, h, memos);
     }
 
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) override {
         addOrderSourceItem(f, menu);
         family::addMenuItem(f, menu, "N4", u"销售出货"_s, [](DocumentEntryForm& form) {
             family::runDocumentPicker(form, ::sp_xschglselect_xsch_frm);

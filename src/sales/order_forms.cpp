@@ -25,14 +25,14 @@ using family::DocumentEntryForm;
 class QuotationHooks : public family::TradeDocumentHooks {
 public:
     QuotationHooks() : TradeDocumentHooks(salesQuotationKind()) {}
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override { addCustomerGoodsItem(f, menu); }
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) override { addCustomerGoodsItem(f, menu); }
 };
 
 // The order draws quotations, copies orders and takes the customer's goods.
 class OrderHooks : public family::TradeDocumentHooks {
 public:
     OrderHooks() : TradeDocumentHooks(salesOrderKind()) {}
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) override {
         family::addMenuItem(f, menu, "N1", u"销售报价"_s, [](DocumentEntryForm& form) {
             family::runDocumentPicker(form, ::sp_xsbjglselect_frm);
         });

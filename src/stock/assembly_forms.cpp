@@ -196,8 +196,7 @@ void pickStock(DocumentEntryForm& f, int set) {
 
 class AssemblyHooks : public family::DocumentHooks {
 public:
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override { fill(f, menu, 0); }
-    void fillSetMenu(DocumentEntryForm& f, QMenu* menu, int set) override { fill(f, menu, set); }
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int set) override { fill(f, menu, set); }
 
 private:
     static void fill(DocumentEntryForm& f, QMenu* menu, int set) {

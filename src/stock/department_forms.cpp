@@ -27,7 +27,7 @@ public:
         return masterdata::runPicker(::sp_kctzyyselect_frm) ? ::gSpKctzyy.kctzyy : QString();
     }
 
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) override {
         family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](DocumentEntryForm& form) {
             ::gSpSpbs.qtxzms = family::linePickMode(form.lines());
             family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, {});

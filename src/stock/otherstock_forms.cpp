@@ -33,7 +33,7 @@ public:
     }
 
     // The partners' goods links in the kind's order, the stock picker last.
-    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu) override {
+    void fillOtherMenu(DocumentEntryForm& f, QMenu* menu, int) override {
         const auto suppliers = [&] {
             family::addMenuItem(f, menu, "MenuItem2", u"供应商--商品关联"_s, [](DocumentEntryForm& form) {
                 if (form.partnerCode().isEmpty()) return ui::information(&form, u"往来单位编号不能为空!"_s);

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <functional>
 
 #include "family/documentforms.h"
 #include "family/headersections.h"
@@ -33,10 +32,7 @@ const QString kChooser = u"sp_ckandspflselect_frm"_s;
 // chooser, keeping the category's code beside its name.
 class CountedCategory : public family::HeaderSection {
 public:
-    using Register = std::function<void(const family::DocumentEntryForm*, CountedCategory*)>;
-    explicit CountedCategory(Register onBuild) : m_onBuild(std::move(onBuild)) {}
     void build(family::DocumentEntryForm& f, family::HeaderGrid& grid) override {
-        m_onBuild(&f, this);
         m_box = new QLineEdit(&f);
         m_box->setObjectName(u"Edit4"_s);
         m_box->setReadOnly(true);
@@ -56,18 +52,39 @@ public:
     }
 
 private:
-    Register m_onBuild;
     QLineEdit* m_box = nullptr;
     QString m_spflbh;
 };
 
 // The count's lines: goods lines whose figures are the book stock of the
-// form's warehouse. A line added by hand takes the book figures of the
-// warehouse's stock row (price source "8" its unit cost, whatever the cost
-// method); nothing when the goods item has no stock row there. The goods
-// picker lists each item's book stock in that warehouse.
+// form's warehouse. A new document starts from the scope chooser (a
+// warehouse and goods category) with the warehouse's book stock. A line
+// added by hand takes the book figures of the warehouse's stock row (price
+// source "8" its unit cost, whatever the cost method); nothing when the
+// goods item has no stock row there. The goods picker lists each item's book
+// stock in that warehouse.
 class BookStockSource : public family::PricedGoodsSource {
 public:
+    // The chooser lives with its entry form, so it shows the last choice again.
+    bool chooseScope(family::DocumentEntryForm& f) override {
+        auto* chooser = f.findChild<Tsp_ckandspflselect_frm*>(kChooser);
+        if (!chooser) chooser = new Tsp_ckandspflselect_frm(&f);
+        chooser->exec();
+        return chooser->picked();
+    }
+    std::optional<Scope> takeScope(family::DocumentEntryForm& f) override {
+        const auto* chooser = f.findChild<Tsp_ckandspflselect_frm*>(kChooser);
+        if (!chooser) return std::nullopt;
+        if (auto* category = f.findSection<CountedCategory>()) category->set(chooser->spflbh, chooser->spflmc);
+        std::optional<Scope> scope;
+        ui::guarded(&f, u"查询商品库存信息时出现错误!"_s, [&] {
+            BookStock stock = loadBookStock(shell::businessDb(), chooser->ckbh, chooser->spflbh, f.config().priceSource,
+                                            ::gSpSz.spcbjsfs, decimals());
+            scope = Scope{chooser->ckmc, std::move(stock.columns), std::move(stock.rows)};
+        });
+        return scope;
+    }
+
     std::optional<QVariantMap> fill(const family::LineSetEditor& lines, const family::Row& goods,
                                     QString&) const override {
         const family::DocumentEntryForm& f = lines.form();
@@ -94,9 +111,8 @@ protected:
 // counts the stock moved away from since loading; each such list is asked
 // about and, on Yes, the audit runs again with it accepted. An answer that no
 // longer matches is asked again. The entry form: the goods category the
-// document counts (its own read-only box), a new document from the scope
-// chooser with the warehouse's book stock, lines filled from the stock row,
-// the stock picker under 其它信息, and the save that derives every figure.
+// document counts (its own read-only box), the book-stock lines, the stock
+// picker under 其它信息, and the save that derives every figure.
 class StocktakeHooks : public family::DocumentHooks {
 public:
     bool audit(QWidget* parent, const family::DocumentKind& kind, const QString& djbh) override {
@@ -126,13 +142,11 @@ public:
     }
 
     family::HeaderSections moreSections() override {
-        auto section = std::make_unique<CountedCategory>(
-            [this](const family::DocumentEntryForm* f, CountedCategory* c) { m_categories.insert(f, c); });
         family::HeaderSections sections;
-        sections.push_back(std::move(section));
+        sections.push_back(std::make_unique<CountedCategory>());
         return sections;
     }
-    void fillOtherMenu(family::DocumentEntryForm& f, QMenu* menu) override {
+    void fillOtherMenu(family::DocumentEntryForm& f, QMenu* menu, int) override {
         family::addMenuItem(f, menu, "N3", u"商品库存信息"_s, [](family::DocumentEntryForm& form) {
             family::runLinePicker<Tsp_spkcselect_frm>(form, ::sp_spkcselect_frm, [&form](Tsp_spkcselect_frm*, bool) {
                 ::gSpSpbs.qtxzms = goods::kPickStocktake;
@@ -145,32 +159,6 @@ public:
     family::SaveResult save(family::DocumentEntryForm&, const family::DocumentDraft& draft) override {
         return saveStocktake(shell::businessDb(), draft, currentOperator(), decimals());
     }
-
-    // The chooser lives with its entry form, so it shows the last choice again.
-    bool chooseScope(family::DocumentEntryForm& f) override {
-        auto* chooser = f.findChild<Tsp_ckandspflselect_frm*>(kChooser);
-        if (!chooser) chooser = new Tsp_ckandspflselect_frm(&f);
-        chooser->exec();
-        return chooser->picked();
-    }
-    std::optional<Scope> takeScope(family::DocumentEntryForm& f) override {
-        const auto* chooser = f.findChild<Tsp_ckandspflselect_frm*>(kChooser);
-        if (!chooser) return std::nullopt;
-        if (CountedCategory* category = m_categories.value(&f)) category->set(chooser->spflbh, chooser->spflmc);
-        std::optional<Scope> scope;
-        ui::guarded(&f, u"查询商品库存信息时出现错误!"_s, [&] {
-            BookStock stock = loadBookStock(shell::businessDb(), chooser->ckbh, chooser->spflbh, f.config().priceSource,
-                                            ::gSpSz.spcbjsfs, decimals());
-            scope = Scope{chooser->ckmc, std::move(stock.columns), std::move(stock.rows)};
-        });
-        return scope;
-    }
-
-private:
-    // Each entry form's category section, by the form that built it: one
-    // hooks object serves the list and every entry form opened from it, and
-    // a form is only asked about while it lives, after its own build.
-    QHash<const family::DocumentEntryForm*, CountedCategory*> m_categories;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 class TransferHooks : public family::DocumentHooks {
 public:
-    void fillOtherMenu(family::DocumentEntryForm& f, QMenu* menu) override { addStockLinesItem(f, menu); }
+    void fillOtherMenu(family::DocumentEntryForm& f, QMenu* menu, int) override { addStockLinesItem(f, menu); }
 };
 
 std::shared_ptr<family::DocumentHooks> transferHooks() {

@@ -119,8 +119,9 @@ TEST_P(BadAmounts, AnOffsetAmountIsRefusedAndNothingIsStored) {
     ASSERT_TRUE(found.ok()) << found.message.toStdString();
     ld::money::WriteOffLine line = found.line;
     line.bckje = b.value.toDouble();
-    const ld::money::OffsetDraft d{.djbh = u"YF1"_s, .basis = {}, .lines = {line}};
-    const ld::money::Outcome o = ld::money::saveOffsets(conn(), k, d, kOperator, kDecimals);
+    const ld::money::Outcome o = ld::family::editStoredLines(conn(), k.document(),
+                                                             ld::money::offsetEdit(k, u"YF1"_s, {}, {line}),
+                                                             kOperator, kDecimals);
     EXPECT_EQ(o.message, b.fault == Fault::Negative ? u"本次冲款金额不能小于零!"_s
                                                     : refusal(u"采购单据CJ1的本次冲款金额"_s, b.fault));
     EXPECT_EQ(count("sp_fkdjl02b"), 0);
@@ -208,7 +209,9 @@ TEST_F(BadNumberWorld, TheTakeBackRefusesAStoredAmountThatIsNoNumber) {
         conn().execute(u"INSERT INTO sp_fkdjl02b (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) "
                        "VALUES ('YF1', 'CJ1', ?, 600, 0, 600, ?, 0, '')"_s,
                        {QDate(2026, 3, 2), stored});
-        const ld::money::Outcome o = ld::money::deleteOffsets(conn(), ld::money::prepaymentOffsetKind(), u"YF1"_s, kOperator);
+        const ld::money::Outcome o = ld::family::removeStoredLines(conn(), ld::money::prepaymentOffsetKind().document(),
+                                                                   u"YF1"_s, ld::money::kOffsetLineSet, kOperator,
+                                                                   kDecimals);
         EXPECT_EQ(o.message, u"采购单据CJ1的本次冲款金额不是有效的数值!"_s);
         EXPECT_EQ(conn().scalar(u"SELECT yje FROM sp_cgjhb WHERE djbh = 'CJ1'"_s).toDouble(), 0.0);
         EXPECT_EQ(count("sp_fkdjl02b"), 1) << "nothing was removed";

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -123,6 +124,64 @@ TEST_P(ListWindows, ShareTheBarTheMenusAndTheLookOnADoubleClick) {
     EXPECT_EQ(responder.texts(), QStringList{u"没有要查看的数据!"_s});
     gSpUser = admin;
 }
+
+// Each list's menus and settings ask the rights of its own table: the
+// document lists' 打印 k8 … 网格列 l4, the money lists' 设置 l2 and 网格列
+// l3, the offset lists' 打印 k5 … 网格列 k9. An operator holding one right
+// may run its commands and none of the others.
+struct MenuRights {
+    const char* list;
+    const char* stem;
+    std::vector<std::pair<const char*, std::vector<const char*>>> rights;  // right: its commands
+};
+
+class ListMenuRights : public ld::test::BusinessDbTest, public ::testing::WithParamInterface<MenuRights> {};
+
+TEST_P(ListMenuRights, EachCommandAsksItsListsRight) {
+    const MenuRights& c = GetParam();
+    ld::test::ScriptedResponder responder;
+    const auto all = lists();
+    const auto made = std::find_if(all.begin(), all.end(), [&](const ListCase& l) { return qstrcmp(l.name, c.list) == 0; });
+    ASSERT_NE(made, all.end());
+    std::unique_ptr<QWidget> list(made->make());
+    ld::ui::Commands* commands = ld::ui::Commands::of(list.get()).front();
+    const Tsp_user admin = gSpUser;
+    gSpUser = {u"00009"_s, u"操作员"_s, {}};
+    for (const auto& [right, names] : c.rights) {
+        gSpUser.czyqx = QString::fromLatin1(c.stem) + QString::fromLatin1(right) + u"z_3/"_s;
+        for (const auto& [other, otherNames] : c.rights)
+            for (const char* name : otherNames)
+                EXPECT_EQ(commands->allowed(QString::fromLatin1(name)), qstrcmp(other, right) == 0)
+                    << name << " with " << right;
+    }
+    gSpUser = admin;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListMenuRights,
+    ::testing::Values(
+        MenuRights{"purchase_receipts",
+                   "04a3f1",
+                   {{"k8", {"N60"}}, {"k9", {"N61", "N611"}}, {"l1", {"N62", "N63"}}, {"l3", {"SpeedButton12"}},
+                    {"l4", {"N7", "N9"}}}},
+        MenuRights{"payments",
+                   "07a2f1",
+                   {{"k8", {"N60"}}, {"k9", {"N61", "N611"}}, {"l1", {"N62", "N63"}}, {"l2", {"SpeedButton12"}},
+                    {"l3", {"N7", "N9"}}, {"k2", {"SpeedButton3"}}}},
+        MenuRights{"receipts",
+                   "07a1f1",
+                   {{"k8", {"N60"}}, {"k9", {"N61", "N611"}}, {"l1", {"N62", "N63"}}, {"l2", {"SpeedButton12"}},
+                    {"l3", {"N7", "N9"}}, {"k7", {"SpeedButton8"}}}},
+        MenuRights{"prepayment_offsets",
+                   "07a4f1",
+                   {{"k1", {"SpeedButton3"}}, {"k2", {"SpeedButton33"}}, {"k3", {"SpeedButton4"}},
+                    {"k4", {"SpeedButton66", "SpeedButton1", "SpeedButton10", "SpeedButton5", "SpeedButton82"}},
+                    {"k5", {"N60"}}, {"k6", {"N61", "N611"}}, {"k7", {"N62", "N63"}}, {"k8", {"SpeedButton12"}},
+                    {"k9", {"N7", "N9"}}}},
+        MenuRights{"advance_receipt_offsets",
+                   "07a3f1",
+                   {{"k5", {"N60"}}, {"k7", {"N62", "N63"}}, {"k8", {"SpeedButton12"}}, {"k9", {"N7", "N9"}}}}),
+    [](const auto& i) { return std::string(i.param.list); });
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListWindows, ::testing::ValuesIn(lists()),
                          [](const auto& i) { return std::string(i.param.name); });

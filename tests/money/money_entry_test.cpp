@@ -29,7 +29,7 @@
 using namespace Qt::StringLiterals;
 using ld::dataset::DataSet;
 using ld::grid::DataGrid;
-using ld::money::MoneyEntryForm;
+using ld::family::DocumentEntryForm;
 using ld::money::SettledDocumentPicker;
 using ld::test::findRequired;
 
@@ -77,8 +77,8 @@ protected:
     }
 
     // A new document of the side, shown, for the partner (none when empty).
-    MoneyEntryForm* open(const ld::money::MoneyKind& kind, const QString& partner) {
-        m_list = std::make_unique<ld::money::MoneyListForm>(kind);
+    DocumentEntryForm* open(const ld::money::MoneyKind& kind, const QString& partner) {
+        m_list = std::make_unique<ld::family::DocumentListForm>(ld::money::moneyListForms(kind));
         m_entry = m_list->createEntry(u"add"_s);
         m_entry->show();
         findRequired<QLineEdit>(m_entry, u"Edit3"_s)->setText(partner);
@@ -129,8 +129,8 @@ protected:
                           ld::family::forms::CellButtonDelegate::buttonRect(cell).center());
     }
 
-    std::unique_ptr<ld::money::MoneyListForm> m_list;
-    QPointer<MoneyEntryForm> m_entry;
+    std::unique_ptr<ld::family::DocumentListForm> m_list;
+    QPointer<DocumentEntryForm> m_entry;
 };
 
 // A line's values, field by field.

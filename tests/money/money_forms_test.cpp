@@ -52,9 +52,9 @@ protected:
         return conn().scalar(u"SELECT yje FROM "_s + table + u" WHERE djbh = ?"_s, {djbh}).toDouble();
     }
     // Runs `body` on the entry form the list opens modally, then closes it.
-    void withEntry(ld::money::MoneyListForm* list, const char* button, const std::function<void(QDialog*)>& body) {
+    void withEntry(ld::family::DocumentListForm* list, const char* button, const std::function<void(QDialog*)>& body) {
         QTimer::singleShot(0, [&] {
-            auto* entry = list->findChild<QDialog*>(list->kind().entryForm);
+            auto* entry = list->findChild<QDialog*>(list->kind().forms.entryForm);
             ASSERT_NE(entry, nullptr);
             body(entry);
             entry->close();
@@ -76,7 +76,7 @@ TEST_F(MoneyForms, APaymentWritesOffTwoReceiptsAndAReturnThroughTheEntryForm) {
         }
         EXPECT_TRUE(responder.saw(u"无此采购单据!"_s));
         EXPECT_TRUE(responder.saw(u"付款单中已经添加了这个采购单据,不能重复添加!"_s));
-        auto* lines = static_cast<ld::money::MoneyEntryForm*>(entry)->lines();
+        auto* lines = static_cast<ld::family::DocumentEntryForm*>(entry)->lines();
         ASSERT_EQ(lines->rowCount(), 3);
         EXPECT_DOUBLE_EQ(lines->number(2, lines->fieldIndex(u"bckje"_s)), -80);
         EXPECT_FALSE(findRequired<QLineEdit>(entry, "Edit70")->isVisibleTo(entry)) << "the total follows the lines";
@@ -121,7 +121,7 @@ TEST_F(MoneyForms, AReceiptPicksADeliveryThroughThePicker) {
             picker->close();
         });
         findRequired<QToolButton>(entry, "SpeedButton8")->click();
-        auto* lines = static_cast<ld::money::MoneyEntryForm*>(entry)->lines();
+        auto* lines = static_cast<ld::family::DocumentEntryForm*>(entry)->lines();
         ASSERT_EQ(lines->rowCount(), 1);
         lines->moveTo(0);
         lines->edit();

@@ -71,7 +71,7 @@ protected:
 // codes behind the names are carried but not shown.
 TEST_P(MoneyList, ShowsItsThirtyThreeColumns) {
     ld::test::ScriptedResponder responder;
-    ld::money::MoneyListForm list(kind());
+    ld::family::DocumentListForm list(ld::money::moneyListForms(kind()));
     const QString verb = QString::fromUtf8(GetParam().verb);
     const std::vector<std::tuple<QString, QString, int>> want{
         {u"djbh"_s, u"单据编号"_s, 88},     {u"kdrq"_s, verb + u"日期"_s, 70},  {u"wldwbh"_s, u"往来单位编号"_s, 85},
@@ -111,7 +111,7 @@ TEST_P(MoneyList, DrawsAuditedRowsBlueAndVoidRowsRed) {
     store(u"D1"_s, "N", "N");
     store(u"D2"_s, "Y", "N");
     store(u"D3"_s, "Y", "Y");
-    ld::money::MoneyListForm list(kind());
+    ld::family::DocumentListForm list(ld::money::moneyListForms(kind()));
     ld::grid::DataGrid* g = list.headerGrid();
     ASSERT_EQ(g->rowCount(), 3);
     const ld::dataset::DataSet* d = g->dataSet();
@@ -127,7 +127,7 @@ TEST_P(MoneyList, DrawsAuditedRowsBlueAndVoidRowsRed) {
 TEST_P(MoneyList, DrawsItsTitlesBlueOnSkyBlue) {
     ld::test::ScriptedResponder responder;
     store(u"D1"_s, "Y", "N");
-    ld::money::MoneyListForm list(kind());
+    ld::family::DocumentListForm list(ld::money::moneyListForms(kind()));
     list.resize(1000, 600);
     list.show();
     QApplication::processEvents();
@@ -153,8 +153,8 @@ TEST_P(MoneyList, DrawsItsTitlesBlueOnSkyBlue) {
 // before the amount left, which the list shows after it.
 TEST_P(MoneyList, TheEntryGridPutsTheRemarkBeforeTheAmountLeft) {
     ld::test::ScriptedResponder responder;
-    ld::money::MoneyListForm list(kind());
-    std::unique_ptr<ld::money::MoneyEntryForm> entry(list.createEntry(u"add"_s));
+    ld::family::DocumentListForm list(ld::money::moneyListForms(kind()));
+    std::unique_ptr<ld::family::DocumentEntryForm> entry(list.createEntry(u"add"_s));
     entry->show();
     QApplication::processEvents();
     EXPECT_EQ(findRequired<ld::grid::DataGrid>(entry.get(), u"DBGridEh1"_s)->visibleFields(),
@@ -167,8 +167,8 @@ TEST_P(MoneyList, TheEntryGridPutsTheRemarkBeforeTheAmountLeft) {
 // contact chosen from the former partner's list is refused, nothing saved.
 TEST_P(MoneyList, AContactOfTheFormerPartnerIsRefusedAtSaving) {
     ld::test::ScriptedResponder responder;
-    ld::money::MoneyListForm list(kind());
-    std::unique_ptr<ld::money::MoneyEntryForm> entry(list.createEntry(u"add"_s));
+    ld::family::DocumentListForm list(ld::money::moneyListForms(kind()));
+    std::unique_ptr<ld::family::DocumentEntryForm> entry(list.createEntry(u"add"_s));
     entry->show();
     QApplication::processEvents();
     auto* code = findRequired<QLineEdit>(entry.get(), u"Edit3"_s);
@@ -199,7 +199,7 @@ TEST_P(MoneyList, AuditUnauditAndVoidStopWhenTheLinesCannotBeRead) {
         store(u"D1"_s, step.sfsh, "N");
         store(u"D2"_s, step.sfsh, "N");
         ld::test::ScriptedResponder responder;
-        ld::money::MoneyListForm list(kind());
+        ld::family::DocumentListForm list(ld::money::moneyListForms(kind()));
         ASSERT_TRUE(list.locate(u"D2"_s));
         conn().failStatement(1);  // the next statement: the lines of the document the list moves to
         list.headerGrid()->selectRow(list.headerGrid()->dataSet()->locate({u"djbh"_s}, {u"D1"_s}));
@@ -228,16 +228,19 @@ class OffsetSettings : public ld::test::BusinessDbTest, public ::testing::WithPa
 TEST_P(OffsetSettings, ShowItsTitleWholeAndItsHelp) {
     ld::test::ScriptedResponder responder;
     std::unique_ptr<QWidget> list(GetParam().list());
-    const auto* offsets = dynamic_cast<ld::money::OffsetListForm*>(list.get());
+    auto* offsets = dynamic_cast<ld::family::DocumentListForm*>(list.get());
     ASSERT_TRUE(offsets);
-    ld::money::OffsetSettingsForm dialog(offsets->kind(), list.get());
-    dialog.show();
+    // The list's 设置 makes the offset's settings dialog.
+    std::unique_ptr<QDialog> made(offsets->createSettingsForm());
+    auto* dialog = qobject_cast<ld::money::OffsetSettingsForm*>(made.get());
+    ASSERT_TRUE(dialog);
+    dialog->show();
     QApplication::processEvents();
-    EXPECT_EQ(dialog.windowTitle(), u"设置"_s);
-    EXPECT_GE(dialog.width(), ld::ui::wholeTitleWidth(dialog.windowTitle()));
+    EXPECT_EQ(dialog->windowTitle(), u"设置"_s);
+    EXPECT_GE(dialog->width(), ld::ui::wholeTitleWidth(dialog->windowTitle()));
     QStringList buttons;
     for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton_help"})
-        buttons << findRequired<QToolButton>(&dialog, QString::fromLatin1(name))->text();
+        buttons << findRequired<QToolButton>(dialog, QString::fromLatin1(name))->text();
     EXPECT_EQ(buttons, (QStringList{u"确定&Y"_s, u"退出&Q"_s, u"帮助&K"_s}));
 }
 

@@ -53,14 +53,14 @@ protected:
         EXPECT_TRUE(l.ok()) << l.message.toStdString();
         return l.line;
     }
-    MoneyDraft draft(const MoneyKind& k, std::vector<WriteOffLine> lines, const QString& lx = {}) {
-        MoneyDraft d;
+    ld::family::DocumentDraft draft(const MoneyKind& k, const std::vector<WriteOffLine>& lines, const QString& lx = {}) {
+        ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
                     {u"lx"_s, lx.isEmpty() ? k.types[1] : lx}};
-        d.lines = std::move(lines);
+        for (const WriteOffLine& l : lines) d.lines.push_back(writeOffRow(k, l));
         return d;
     }
-    QString save(const MoneyKind& k, const MoneyDraft& d) {
+    QString save(const MoneyKind& k, const ld::family::DocumentDraft& d) {
         const SaveResult r = saveMoneyDocument(conn(), k, d, kOperator, kDecimals);
         EXPECT_TRUE(r.ok()) << r.message.toStdString();
         return r.djbh;
@@ -209,7 +209,7 @@ TEST_F(Money, TheAuditRefusesLinesOfDocumentsOutOfEffectWhileUndoSkipsThem) {
 TEST_F(Money, AnAdvanceMovesItsOrderDepositAndIsHeldByItsOffsets) {
     conn().execute(u"INSERT INTO sp_cgddb (djbh, wldwbh, ze, cwyje, sfsh, sfzf) VALUES ('CD1', 'S02', 500, 200.004, 'Y', 'N'), "
                    "('CD2', 'S01', 10, 0, 'N', 'N')"_s);
-    MoneyDraft d = draft(pay, {}, u"预付款"_s);
+    ld::family::DocumentDraft d = draft(pay, {}, u"预付款"_s);
     d.header.insert(u"total"_s, u"100.006"_s);
     d.header.insert(u"dddh"_s, u"cd1"_s);
     const QString djbh = save(pay, d);
@@ -232,7 +232,7 @@ TEST_F(Money, AnAdvanceMovesItsOrderDepositAndIsHeldByItsOffsets) {
 
     // The receipt side pays a sales order's deposit the same way.
     conn().execute(u"INSERT INTO sp_xsddb (djbh, wldwbh, ze, cwyje, sfsh, sfzf) VALUES ('XD1', 'S01', 500, 10, 'Y', 'N')"_s);
-    MoneyDraft r = draft(rec, {}, u"预收款"_s);
+    ld::family::DocumentDraft r = draft(rec, {}, u"预收款"_s);
     r.header.insert(u"total"_s, u"40"_s);
     r.header.insert(u"dddh"_s, u"XD1"_s);
     const QString ys = save(rec, r);
@@ -256,21 +256,22 @@ class SaveRefusal : public Money, public ::testing::WithParamInterface<RefusalCa
 TEST_P(SaveRefusal, WritesNothing) {
     const RefusalCase& t = GetParam();
     settled(conn(), u"CJA"_s, 100, 0);
-    MoneyDraft d = draft(pay, {lineFor(pay, u"CJA"_s)});
+    ld::family::DocumentDraft d = draft(pay, {lineFor(pay, u"CJA"_s)});
     const QString column = QString::fromLatin1(t.column);
     if (column == u"lines"_s) {
-        d.lines.push_back(d.lines[0]);
-        d.lines[1].dh = u"cja"_s;
+        WriteOffLine again = lineFor(pay, u"CJA"_s);
+        again.dh = u"cja"_s;
+        d.lines.push_back(writeOffRow(pay, again));
     } else if (column == u"nolines"_s) {
         d.lines.clear();
         d.header.insert(u"total"_s, QString::fromUtf8(t.value));
     } else {
         d.header.insert(column, QString::fromUtf8(t.value));
     }
-    d.required = {u"jbr"_s};
+    const MoneyChecks rules{.required = {u"jbr"_s}};
     if (column == u"jbrbh"_s && QString::fromUtf8(t.value).isEmpty()) d.header.remove(u"jbrbh"_s);
     else if (column != u"jbrbh"_s) d.header.insert(u"jbrbh"_s, u"R1"_s);
-    const SaveResult r = saveMoneyDocument(conn(), pay, d, kOperator, kDecimals);
+    const SaveResult r = saveMoneyDocument(conn(), pay, d, kOperator, kDecimals, rules);
     EXPECT_EQ(r.message, QString::fromUtf8(t.message));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdjlb"_s), 0);
@@ -313,10 +314,11 @@ TEST_F(Money, UpdateTurnsAnAutomaticDocumentManualAndKeepsItsSource) {
     settled(conn(), u"CJA"_s, 100, 0);
     const QString djbh = save(pay, draft(pay, {lineFor(pay, u"CJA"_s)}));
     conn().execute(u"UPDATE sp_fkdb SET djlx = '自动生成', yddh = 'CJA' WHERE djbh = ?"_s, {djbh});
-    MoneyDraft u = draft(pay, {lineFor(pay, u"CJA"_s)});
-    u.mode = MoneyDraft::Mode::Update;
+    WriteOffLine forty = lineFor(pay, u"CJA"_s);
+    forty.bckje = 40;
+    ld::family::DocumentDraft u = draft(pay, {forty});
+    u.mode = ld::family::DocumentDraft::Mode::Update;
     u.djbh = djbh;
-    u.lines[0].bckje = 40;
     save(pay, u);
     EXPECT_EQ(value(u"sp_fkdb"_s, djbh, "djlx").toString(), u"自动转手动"_s);
     EXPECT_EQ(value(u"sp_fkdb"_s, djbh, "yddh").toString(), u"CJA"_s);
@@ -355,10 +357,10 @@ TEST_F(Money, AFailureAtAnyStatementLeavesNothingBehind) {
         const bool payment = k == &pay;
         const QString order = payment ? u"CD1"_s : u"XD1"_s;
         const QString settledDoc = payment ? u"CJA"_s : u"XCA"_s, returned = payment ? u"CTA"_s : u"XTA"_s;
-        MoneyDraft advance = draft(*k, {}, k->advanceType());
+        ld::family::DocumentDraft advance = draft(*k, {}, k->advanceType());
         advance.header.insert(u"total"_s, u"80"_s);
         advance.header.insert(u"dddh"_s, order);
-        for (const MoneyDraft& d : {draft(*k, {lineFor(*k, settledDoc), lineFor(*k, returned)}), advance}) {
+        for (const ld::family::DocumentDraft& d : {draft(*k, {lineFor(*k, settledDoc), lineFor(*k, returned)}), advance}) {
             QString djbh;
             const std::function<bool()> steps[] = {
                 [&] {
@@ -455,7 +457,7 @@ TEST_F(Money, AFailureAtAnyStatementOfADeleteLeavesTheDocument) {
 // one statement that draws the number and writes the rows) is a save fault.
 TEST_F(Money, AFailedAddSaveNamesTheStepThatFailed) {
     settled(conn(), u"CJA"_s, 100, 0);
-    const MoneyDraft d = draft(pay, {lineFor(pay, u"CJA"_s)});
+    const ld::family::DocumentDraft d = draft(pay, {lineFor(pay, u"CJA"_s)});
     QStringList texts;  // in order, a run of one text kept once
     for (int n = 1;; ++n) {
         conn().failStatement(n);
@@ -568,7 +570,7 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
                 if (what == 0) {
                     const bool sales = rnd.bounded(2);
                     const MoneyKind& k = sales ? rec : pay;
-                    MoneyDraft d;
+                    ld::family::DocumentDraft d;
                     d.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"lx"_s, k.types[1]}};
                     for (const QString& dh : shared) {
                         if (dh.startsWith(u"X"_s) != sales || rnd.bounded(2)) continue;
@@ -576,7 +578,7 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
                         if (!l.ok()) continue;  // out of effect just now
                         WriteOffLine line = l.line;
                         line.bckje = (line.ze < 0 ? -1 : 1) * double(1 + rnd.bounded(20));
-                        d.lines.push_back(line);
+                        d.lines.push_back(writeOffRow(k, line));
                     }
                     if (d.lines.empty()) continue;
                     const SaveResult r = saveMoneyDocument(*c, k, d, kOperator, kDecimals);

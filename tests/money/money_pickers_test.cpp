@@ -134,7 +134,7 @@ protected:
             c.execute(u"INSERT INTO "_s + s(table) + u" (djbh, spbh, spmc, sl, dj, je) VALUES (?, ?, ?, ?, 10, ?)"_s,
                       {djbh, s(spbh), s(spbh) + u"名"_s, sl, je});
         }
-        m_list = new ld::money::MoneyListForm(p.kind());
+        m_list = new ld::family::DocumentListForm(ld::money::moneyListForms(p.kind()));
         m_entry = m_list->createEntry(u"add"_s);
         m_entry->show();
         findRequired<QLineEdit>(m_entry, u"Edit3"_s)->setText(u"P1"_s);
@@ -160,8 +160,8 @@ protected:
         return conn().scalar(u"SELECT "_s + s(column) + u" FROM "_s + s(table) + u" WHERE djbh = ?"_s, {djbh});
     }
 
-    ld::money::MoneyListForm* m_list = nullptr;
-    ld::money::MoneyEntryForm* m_entry = nullptr;
+    ld::family::DocumentListForm* m_list = nullptr;
+    ld::family::DocumentEntryForm* m_entry = nullptr;
 };
 
 // The settled picker's search narrows the current tab by the settled kind's

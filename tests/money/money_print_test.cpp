@@ -76,7 +76,7 @@ TEST_P(MoneyPrint, FillsTheDocumentAndItsAmountInCapitals) {
     const PrintCase& p = GetParam();
     ld::test::ScriptedResponder responder;
     const MoneyKind& k = p.payment ? ld::money::paymentKind() : ld::money::receiptKind();
-    ld::money::MoneyDraft d;
+    ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, p.payment ? u"G001"_s : u"K001"_s},
                 {u"zffs"_s, u"现金"_s}, {u"lx"_s, QString::fromUtf8(p.type)}, {u"total"_s, QString::fromLatin1(p.total)}};
     for (const PrintedLine& l : p.lines) {
@@ -87,12 +87,12 @@ TEST_P(MoneyPrint, FillsTheDocumentAndItsAmountInCapitals) {
             line.bckje = l.bckje;
             ld::money::settleLine(line, 2);
         }
-        d.lines.push_back(line);
+        d.lines.push_back(ld::money::writeOffRow(k, line));
     }
     const auto saved = ld::money::saveMoneyDocument(conn(), k, d, {u"00000"_s, u"管理员"_s}, 2);
     ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
 
-    std::unique_ptr<ld::money::MoneyListForm> list;
+    std::unique_ptr<ld::family::DocumentListForm> list;
     if (p.payment) list.reset(new Tsp_fkdgl_frm());
     else list.reset(new Tsp_skdgl_frm());
     ASSERT_TRUE(list->locate(saved.djbh));

@@ -32,7 +32,7 @@
 
 using namespace Qt::StringLiterals;
 using ld::grid::DataGrid;
-using ld::money::MoneyEntryForm;
+using ld::family::DocumentEntryForm;
 using ld::test::findRequired;
 
 namespace {
@@ -68,20 +68,20 @@ protected:
             .toString();
     }
     // Types a receipt's number beside 增行 and adds its line.
-    void addLine(MoneyEntryForm* f, const QString& dh) {
+    void addLine(DocumentEntryForm* f, const QString& dh) {
         findRequired<QLineEdit>(f, u"Edit5"_s)->setText(dh);
         QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
     }
-    void setAmount(MoneyEntryForm* f, int row, double bckje) {
+    void setAmount(DocumentEntryForm* f, int row, double bckje) {
         ld::dataset::DataSet* d = f->lines();
         d->moveTo(row);
         d->edit();
         d->set(u"bckje"_s, bckje);
         ASSERT_TRUE(d->post()) << d->lastError().toStdString();
     }
-    void save(MoneyEntryForm* f) { QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton); }
+    void save(DocumentEntryForm* f) { QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton); }
 
-    std::unique_ptr<ld::money::OffsetListForm> m_list;
+    std::unique_ptr<ld::family::DocumentListForm> m_list;
 };
 
 TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
@@ -92,7 +92,7 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
     EXPECT_EQ(m_list->currentNumber(), u"YF1"_s);
 
     {
-        std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+        std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
         f->show();
         // Offsetting neither starts nor audits a document, and the advance's own boxes stay as audited.
         QApplication::processEvents();  // the tool bar lays its buttons out
@@ -122,7 +122,7 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
 
     {
         // Changed: the second receipt's line lowered.
-        std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+        std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
         f->show();
         setAmount(f.get(), 1, 300);
         save(f.get());
@@ -147,6 +147,26 @@ TEST_F(OffsetForms, AnAdvanceIsOffsetChangedFinishedAndDeleted) {
     EXPECT_EQ(responder.lastText(), u"此单据没有冲款,不用删除!"_s);
 }
 
+// The advances are drawn blue once finished; an audited advance still open
+// keeps the grid's own colour (every listed advance is audited).
+TEST_F(OffsetForms, FinishedAdvancesAreDrawnBlue) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, sfsh, sfzf, sfone) "
+                   u"VALUES ('YF3', ?, 'G001', '华南五金', '预付款', 50, 'Y', 'N', 'Y')"_s,
+                   {QDate(2026, 3, 3)});
+    m_list = std::make_unique<Tsp_yfcyfgl_frm>();
+    DataGrid* advances = findRequired<DataGrid>(m_list.get(), u"DBGridEh1"_s);
+    ASSERT_EQ(advances->rowCount(), 1) << "the unfinished advance alone";
+    m_list->SpeedButton1Click();
+    ASSERT_EQ(advances->rowCount(), 2);
+    const auto colourOf = [&](const QString& djbh) {
+        return advances->rowColour(advances->dataSet()->locate({u"djbh"_s}, {djbh}));
+    };
+    EXPECT_FALSE(colourOf(u"YF1"_s).isValid());
+    EXPECT_EQ(colourOf(u"YF3"_s), QColor(Qt::blue));
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u'|').toStdString();
+}
+
 // With 打印 chosen after saving, a save of the offsets prints the advance
 // with its new lines at once; in look mode 上一笔 and 下一笔 walk the list.
 TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
@@ -158,7 +178,7 @@ TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
     m_list = std::make_unique<Tsp_yfcyfgl_frm>();
     ASSERT_TRUE(m_list->locate(u"YF1"_s));
     {
-        std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+        std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
         f->show();
         EXPECT_EQ(f->windowTitle(), u"冲款"_s);
         auto* print = findRequired<QToolButton>(f.get(), u"SpeedButton9"_s);
@@ -175,7 +195,7 @@ TEST_F(OffsetForms, SavePrintsWhenSetAndLookWalksTheList) {
     }
     m_list->SpeedButton1Click();
     ASSERT_TRUE(m_list->locate(u"YF3"_s));
-    std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"look"_s));
+    std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"look"_s));
     f->show();
     EXPECT_EQ(f->windowTitle(), u"查看预付冲应付"_s);
     auto* previous = findRequired<QToolButton>(f.get(), u"SpeedButton57"_s);
@@ -209,7 +229,7 @@ TEST_F(OffsetForms, DoubleClickLooksOnlyWithTheRightToLook) {
             ASSERT_GT(advances->rowCount(), 0) << l.name;
             bool opened = false;
             QTimer::singleShot(0, [&] {
-                if (auto* f = list->findChild<MoneyEntryForm*>()) {
+                if (auto* f = list->findChild<DocumentEntryForm*>()) {
                     opened = true;
                     f->close();
                 }
@@ -225,7 +245,7 @@ TEST_F(OffsetForms, DoubleClickLooksOnlyWithTheRightToLook) {
 // table and kind, and the titles that follow the side.
 struct OffsetSide {
     const char* name;
-    std::function<ld::money::OffsetListForm*()> open;
+    std::function<ld::family::DocumentListForm*()> open;
     const char* headerTable;
     const char* lineTable;
     const char* prefix;
@@ -330,7 +350,7 @@ protected:
         m_list->show();
     }
     const QDateTime kStamp{QDate(2026, 3, 4), QTime(9, 30)};
-    std::unique_ptr<ld::money::OffsetListForm> m_list;
+    std::unique_ptr<ld::family::DocumentListForm> m_list;
 };
 
 void expectColumns(DataGrid* g, const std::vector<Shown>& want) {
@@ -418,7 +438,7 @@ TEST_P(OffsetSides, TheEntryFormLabelsAndFillsTheAdvance) {
     open();
     const OffsetSide& s = GetParam();
     ASSERT_TRUE(m_list->locate(QString::fromLatin1(s.prefix) + u"1"_s));
-    std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+    std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
     f->show();
     const auto u = [](const char* x) { return QString::fromUtf8(x); };
     const struct {
@@ -476,7 +496,7 @@ TEST_F(OffsetForms, ThePrintOfTheModalEntryFormComesUpInFront) {
     m_list = std::make_unique<Tsp_yfcyfgl_frm>();
     m_list->show();
     ASSERT_TRUE(m_list->locate(u"YF1"_s));
-    std::unique_ptr<MoneyEntryForm> f(m_list->createEntry(u"update"_s));
+    std::unique_ptr<DocumentEntryForm> f(m_list->createEntry(u"update"_s));
     bool modal = false;
     bool previewActive = false;
     QWidget* previewParent = nullptr;

@@ -12,6 +12,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace ld::money;
+using ld::family::editStoredLines;
+using ld::family::LineEdit;
+using ld::family::removeStoredLines;
 
 namespace {
 
@@ -61,8 +64,15 @@ protected:
         }
         return line;
     }
-    OffsetDraft draft(const OffsetKind& k, const QString& djbh, std::vector<WriteOffLine> lines) {
-        return {.djbh = djbh, .basis = readOffsetLines(conn(), k, djbh), .lines = std::move(lines)};
+    // The edit of `lines` over the advance's lines as stored.
+    LineEdit draft(const OffsetKind& k, const QString& djbh, const std::vector<WriteOffLine>& lines) {
+        return offsetEdit(k, djbh, readOffsetLines(conn(), k, djbh), lines);
+    }
+    Outcome save(const OffsetKind& k, const LineEdit& e, ld::db::Connection* c = nullptr) {
+        return editStoredLines(c ? *c : conn(), k.document(), e, kOperator, kDecimals);
+    }
+    Outcome remove(const OffsetKind& k, const QString& djbh) {
+        return removeStoredLines(conn(), k.document(), djbh, kOffsetLineSet, kOperator, kDecimals);
     }
     void expectState(ld::db::Connection& c, const OffsetKind& k, const QString& djbh,
                      const std::vector<DocState>& docs, AdvanceState adv, const std::string& step) {
@@ -145,10 +155,10 @@ TEST_P(OffsetScenarios, EveryStepLeavesDocumentsAndAdvanceAsExpected) {
             for (const auto& [dh, amount] : step.lines)
                 lines.push_back(std::isnan(amount) ? lineFor(k, QString::fromLatin1(dh))
                                                    : lineFor(k, QString::fromLatin1(dh), amount));
-            o = saveOffsets(conn(), k, draft(k, djbh, lines), kOperator, kDecimals);
+            o = save(k, draft(k, djbh, lines));
             break;
         }
-        case OffsetStep::Do::Delete: o = deleteOffsets(conn(), k, djbh, kOperator); break;
+        case OffsetStep::Do::Delete: o = remove(k, djbh); break;
         case OffsetStep::Do::Finish: o = finishAdvance(conn(), k, djbh); break;
         }
         EXPECT_EQ(o.message.toStdString(), step.message) << step.name;
@@ -212,7 +222,7 @@ TEST_F(Offsets, RefusedSavesChangeNothing) {
     settled(k, u"CJ1"_s, 600, u"P01"_s);
     settled(k, u"CJ2"_s, 300, u"P01"_s);
     settled(k, u"CJ3"_s, 100, u"P02"_s);
-    ASSERT_TRUE(saveOffsets(conn(), k, draft(k, u"YF1"_s, {lineFor(k, u"CJ1"_s, 200)}), kOperator, kDecimals).ok());
+    ASSERT_TRUE(save(k, draft(k, u"YF1"_s, {lineFor(k, u"CJ1"_s, 200)})).ok());
 
     WriteOffLine cj2 = lineFor(k, u"CJ2"_s);
     WriteOffLine lower = cj2;
@@ -223,7 +233,7 @@ TEST_F(Offsets, RefusedSavesChangeNothing) {
     noNumber.dh = u" "_s;
     const struct {
         const char* name;
-        std::function<OffsetDraft()> make;
+        std::function<LineEdit()> make;
         const char* message;
     } cases[] = {
         {"the_same_document_twice", [&] { return draft(k, u"YF1"_s, {cj2, lower}); }, "网格中存在采购单据cj2重复,请删除后再保存!"},
@@ -231,55 +241,55 @@ TEST_F(Offsets, RefusedSavesChangeNothing) {
         {"a_line_without_document", [&] { return draft(k, u"YF1"_s, {cj2, noNumber}); }, "网格中的采购单据不能为空!"},
         {"another_partners_document", [&] { return draft(k, u"YF1"_s, {lineFor(k, u"CJ3"_s)}); },
          "这个采购单据:CJ3不是属于此往来单位的!"},
-        {"lines_changed_meanwhile", [&] { return OffsetDraft{.djbh = u"YF1"_s, .basis = {}, .lines = {cj2}}; },
+        {"lines_changed_meanwhile", [&] { return offsetEdit(k, u"YF1"_s, {}, {cj2}); },
          "此单据的冲款已经被其他用户修改了,请重新打开后再冲款!"},
         {"not_an_advance", [&] { return draft(k, u"YF2"_s, {cj2}); }, "此单据的付款类型不是预付款!"},
         {"no_such_advance", [&] { return draft(k, u"YF9"_s, {cj2}); }, "此单据已经删除了,不能修改!"},
         {"a_document_unaudited_meanwhile",
          [&] {
-             OffsetDraft d = draft(k, u"YF1"_s, {cj2});
+             LineEdit d = draft(k, u"YF1"_s, {cj2});
              conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'N' WHERE djbh = 'CJ2'"_s);
              return d;
          },
          "采购单据CJ2没有审核,不能使用!"},
         {"a_document_voided_meanwhile",
          [&] {
-             OffsetDraft d = draft(k, u"YF1"_s, {cj2});
+             LineEdit d = draft(k, u"YF1"_s, {cj2});
              conn().execute(u"UPDATE sp_cgjhb SET sfsh = 'Y', sfzf = 'Y' WHERE djbh = 'CJ2'"_s);
              return d;
          },
          "采购单据CJ2已经作废,不能使用!"},
         {"a_document_deleted_meanwhile",
          [&] {
-             OffsetDraft d = draft(k, u"YF1"_s, {cj2});
+             LineEdit d = draft(k, u"YF1"_s, {cj2});
              conn().execute(u"DELETE FROM sp_cgjhb WHERE djbh = 'CJ2'"_s);
              return d;
          },
          "无此采购单据CJ2!"},
     };
     for (const auto& c : cases) {
-        const Outcome o = saveOffsets(conn(), k, c.make(), kOperator, kDecimals);
+        const Outcome o = save(k, c.make());
         EXPECT_EQ(o.message.toStdString(), c.message) << c.name;
         expectState(conn(), k, u"YF1"_s, {{"CJ1", 200, "N"}, {"CJ3", 0, "N"}}, {200, "N"}, c.name);
         EXPECT_EQ(readOffsetLines(conn(), k, u"YF1"_s).size(), 1u) << c.name;
     }
     // An advance with offsets cannot be un-audited; once they are deleted it can.
     EXPECT_EQ(unauditMoneyDocument(conn(), *k.money, u"YF1"_s, kOperator, kDecimals).message, k.money->offsetRefusal);
-    ASSERT_TRUE(deleteOffsets(conn(), k, u"YF1"_s, kOperator).ok());
+    ASSERT_TRUE(remove(k, u"YF1"_s).ok());
     EXPECT_TRUE(unauditMoneyDocument(conn(), *k.money, u"YF1"_s, kOperator, kDecimals).ok());
-    EXPECT_EQ(deleteOffsets(conn(), k, u"YF1"_s, kOperator).message, u"未审核的单据不能删除!"_s);
+    EXPECT_EQ(remove(k, u"YF1"_s).message, u"未审核的单据不能删除!"_s);
     EXPECT_EQ(finishAdvance(conn(), k, u"YF1"_s).message, u"此单据还没有审核!"_s);
 }
 
 // A failure at any statement of a save, a delete or 完成 leaves the documents,
-// the lines and the advance as they were.
+// the lines and the advance as they were; so does one of the first save of
+// an advance without a partner, which takes its lines' partner.
 TEST_F(Offsets, AFailureAtAnyStatementLeavesNothingBehind) {
     const OffsetKind& k = prepaymentOffsetKind();
     advance(k, u"YF1"_s, 1000, u"P01"_s);
-    for (const char* dh : {"CJ1", "CJ2", "CJ3", "CT1"}) settled(k, QString::fromLatin1(dh), 300, u"P01"_s);
-    ASSERT_TRUE(saveOffsets(conn(), k, draft(k, u"YF1"_s, {lineFor(k, u"CJ1"_s, 100), lineFor(k, u"CJ2"_s, 200)}),
-                            kOperator, kDecimals)
-                    .ok());
+    advance(k, u"YF2"_s, 500, u""_s);
+    for (const char* dh : {"CJ1", "CJ2", "CJ3", "CJ4", "CT1"}) settled(k, QString::fromLatin1(dh), 300, u"P01"_s);
+    ASSERT_TRUE(save(k, draft(k, u"YF1"_s, {lineFor(k, u"CJ1"_s, 100), lineFor(k, u"CJ2"_s, 200)})).ok());
     const auto snapshot = [this] {
         QStringList rows;
         auto docs = conn().exec(u"SELECT djbh, yje, sfcw FROM sp_cgjhb ORDER BY djbh"_s);
@@ -291,10 +301,10 @@ TEST_F(Offsets, AFailureAtAnyStatementLeavesNothingBehind) {
             rows << lines.text(u"id"_s) + u' ' + lines.text(u"dh"_s) + u' ' +
                         QString::number(lines.value(u"bckje"_s).toDouble()) + u' ' +
                         QString::number(lines.value(u"hsje"_s).toDouble());
-        auto adv = conn().exec(u"SELECT ycje, sfone, ckrxm FROM sp_fkdb"_s);
+        auto adv = conn().exec(u"SELECT ycje, sfone, ckrxm, wldwbh FROM sp_fkdb ORDER BY djbh"_s);
         while (adv.next())
             rows << QString::number(adv.value(u"ycje"_s).toDouble()) + u' ' + adv.text(u"sfone"_s) + u' ' +
-                        adv.text(u"ckrxm"_s);
+                        adv.text(u"ckrxm"_s) + u' ' + adv.text(u"wldwbh"_s);
         return rows;
     };
     // The save removes CJ1's line, changes CJ2's and adds CJ3 and CT1.
@@ -302,13 +312,16 @@ TEST_F(Offsets, AFailureAtAnyStatementLeavesNothingBehind) {
     WriteOffLine changed = stored[1];
     changed.bckje = 250;
     settleLine(changed, kDecimals);
-    const OffsetDraft d = draft(k, u"YF1"_s, {changed, lineFor(k, u"CJ3"_s, 50), lineFor(k, u"CT1"_s, -20)});
+    const LineEdit d = draft(k, u"YF1"_s, {changed, lineFor(k, u"CJ3"_s, 50), lineFor(k, u"CT1"_s, -20)});
+    const LineEdit adopting = draft(k, u"YF2"_s, {lineFor(k, u"CJ4"_s, 100)});
     ld::test::expectEveryStatementAtomic<Outcome>(
         conn(), snapshot,
-        {{"save", [&] { return saveOffsets(conn(), k, d, kOperator, kDecimals); }},
-         {"delete", [&] { return deleteOffsets(conn(), k, u"YF1"_s, kOperator); }},
+        {{"save", [&] { return save(k, d); }},
+         {"save_adopting_partner", [&] { return save(k, adopting); }},
+         {"delete", [&] { return remove(k, u"YF1"_s); }},
          {"finish", [&] { return finishAdvance(conn(), k, u"YF1"_s); }}});
     EXPECT_EQ(conn().scalar(u"SELECT sfone FROM sp_fkdb WHERE djbh = 'YF1'"_s).toString(), u"Y"_s);
+    EXPECT_EQ(conn().scalar(u"SELECT wldwbh FROM sp_fkdb WHERE djbh = 'YF2'"_s).toString(), u"P01"_s);
     expectInvariant(conn(), k, "after the fault runs");
 }
 
@@ -351,9 +364,9 @@ TEST_F(Offsets, TwoConnectionsSavingOneAdvanceNeverBothWin) {
                     settleLine(l, kDecimals);
                     lines.push_back(l);
                 }
-                const OffsetDraft d{.djbh = u"YF1"_s, .basis = basis, .lines = lines};
+                const LineEdit d = offsetEdit(k, u"YF1"_s, basis, lines);
                 start.arrive_and_wait();
-                outcomes[pc] = saveOffsets(*pcs[pc], k, d, kOperator, kDecimals);
+                outcomes[pc] = save(k, d, pcs[pc]);
             });
         }
         for (auto& t : threads) t.join();

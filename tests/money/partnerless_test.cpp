@@ -63,8 +63,8 @@ protected:
         settleLine(l, kDecimals);
         return l;
     }
-    MoneyDraft partnerless(const QString& lx) {
-        MoneyDraft md;
+    DocumentDraft partnerless(const QString& lx) {
+        DocumentDraft md;
         md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u""_s}, {u"zffs"_s, u"现金"_s}, {u"lx"_s, lx}};
         return md;
     }
@@ -117,15 +117,15 @@ TEST_P(Partnerless, TakesTheFirstLinesPartnerAndHoldsEveryLineToIt) {
     const std::vector<WriteOffLine> lines{line(m, first, 40), line(m, second, 30)};
     QString money;
     if (t.advance) {
-        MoneyDraft md = partnerless(m.advanceType());
+        DocumentDraft md = partnerless(m.advanceType());
         md.header.insert(u"total"_s, u"100"_s);
         const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
         money = r.djbh;
         ASSERT_TRUE(auditMoneyDocument(conn(), m, money, kOperator, kDecimals).ok());
         EXPECT_EQ(text(header, money, "wldwbh"), QString()) << "no lines, no partner";
-        const Outcome o =
-            saveOffsets(conn(), s.offsets, {.djbh = money, .basis = {}, .lines = lines}, kOperator, kDecimals);
+        const Outcome o = ld::family::editStoredLines(conn(), s.offsets.document(), offsetEdit(s.offsets, money, {}, lines),
+                                                      kOperator, kDecimals);
         if (t.twoPartners) {
             EXPECT_EQ(o.message, refusal);
             EXPECT_EQ(count(s.offsets.side->lineTable), 0) << "nothing written";
@@ -136,8 +136,8 @@ TEST_P(Partnerless, TakesTheFirstLinesPartnerAndHoldsEveryLineToIt) {
             EXPECT_DOUBLE_EQ(text(header, money, "ycje").toDouble(), 70);
         }
     } else {
-        MoneyDraft md = partnerless(m.types[1]);
-        md.lines = lines;
+        DocumentDraft md = partnerless(m.types[1]);
+        for (const WriteOffLine& l : lines) md.lines.push_back(writeOffRow(m, l));
         const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
         if (t.twoPartners) {
             EXPECT_EQ(r.message, refusal);
@@ -184,8 +184,8 @@ TEST_F(PartnerlessMoney, AStoredDocumentWithoutAPartnerIsHeldAtItsAudit) {
         const Side s = sideOf(prefix);
         const MoneyKind& m = s.money;
         const QString first = audited(s.documents, u"S01"_s), second = audited(s.documents, u"S01"_s);
-        MoneyDraft md = partnerless(m.types[1]);
-        md.lines = {line(m, first, 40), line(m, second, 30)};
+        DocumentDraft md = partnerless(m.types[1]);
+        md.lines = {writeOffRow(m, line(m, first, 40)), writeOffRow(m, line(m, second, 30))};
         const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
         conn().execute(u"UPDATE "_s + m.side->headerTable + u" SET wldwbh = '' WHERE djbh = ?"_s, {r.djbh});

@@ -84,10 +84,10 @@ protected:
         WriteOffLine l = makeWriteOffLine(m, d.value_or(SettledDocument{.djbh = dh}), kDecimals);
         l.bckje = bckje;
         settleLine(l, kDecimals);
-        MoneyDraft md;
+        DocumentDraft md;
         md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
                      {u"lx"_s, m.types[1]}};
-        md.lines = {l};
+        md.lines = {writeOffRow(m, l)};
         return saveMoneyDocument(c ? *c : conn(), m, md, kOperator, kDecimals);
     }
     // The same, saved unaudited.
@@ -110,7 +110,7 @@ protected:
     // An audited advance of partner S01 on the side of documents `prefix`.
     QString advance(const QString& prefix, double ze) {
         const MoneyKind& m = moneyOf(prefix);
-        MoneyDraft md;
+        DocumentDraft md;
         md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
                      {u"lx"_s, m.advanceType()}, {u"total"_s, QString::number(ze)}};
         const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
@@ -135,7 +135,7 @@ protected:
         std::vector<WriteOffLine> lines = readOffsetLines(on, k, djbh);
         const std::vector<WriteOffLine> basis = lines;
         lines.push_back(line);
-        return saveOffsets(on, k, {.djbh = djbh, .basis = basis, .lines = lines}, kOperator, kDecimals);
+        return ld::family::editStoredLines(on, k.document(), offsetEdit(k, djbh, basis, lines), kOperator, kDecimals);
     }
     QVariant value(const QString& djbh, const char* column) {
         const QString table = djbh.startsWith(u"YF"_s)   ? u"sp_fkdb"_s
@@ -597,7 +597,9 @@ TEST_P(OffsetHeld, UntilTheOffsetIsDeleted) {
     EXPECT_DOUBLE_EQ(value(adv, "ycje").toDouble(), sign * 60);
     if (t.step != OffsetHeldCase::Delete) expectConsistent("refused");
 
-    ASSERT_TRUE(deleteOffsets(conn(), offsetsOf(prefix), adv, kOperator).ok());
+    ASSERT_TRUE(ld::family::removeStoredLines(conn(), offsetsOf(prefix).document(), adv, kOffsetLineSet, kOperator,
+                                              kDecimals)
+                    .ok());
     EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0);
     const Outcome done = step();
     ASSERT_TRUE(done.ok()) << done.message.toStdString();
@@ -719,7 +721,7 @@ TEST_P(OtherPartner, ARefusedLineBooksNothing) {
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + m.side->headerTable), 0) << "nothing written";
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + m.side->lineTable), 0) << "nothing written";
         // Saved without the line, as a total, it goes through.
-        MoneyDraft md;
+        DocumentDraft md;
         md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
                      {u"lx"_s, m.types[1]}, {u"total"_s, u"40"_s}};
         const SaveResult plain = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
@@ -733,8 +735,8 @@ TEST_P(OtherPartner, ARefusedLineBooksNothing) {
         EXPECT_DOUBLE_EQ(value(djbh, "yje").toDouble(), 0);
         expectConsistent("refused");
         // The line removed, the money document audits.
-        MoneyDraft md;
-        md.mode = MoneyDraft::Mode::Update;
+        DocumentDraft md;
+        md.mode = DocumentDraft::Mode::Update;
         md.djbh = money;
         md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
                      {u"lx"_s, m.types[1]}, {u"total"_s, u"40"_s}};

@@ -374,15 +374,15 @@ std::vector<Opened> entryFormsAndPickers() {
          }},
         {"payment entry",
          [](QWidget*) -> QWidget* {
-             auto* list = new money::MoneyListForm(money::paymentKind());
-             money::MoneyEntryForm* entry = list->createEntry(u"add"_s);
+             auto* list = new family::DocumentListForm(money::moneyListForms(money::paymentKind()));
+             family::DocumentEntryForm* entry = list->createEntry(u"add"_s);
              entry->setParent(list, Qt::Dialog);
              return entry;
          }},
         {"settled documents picker",
          [](QWidget*) -> QWidget* {
-             auto* list = new money::MoneyListForm(money::receiptKind());
-             money::MoneyEntryForm* entry = list->createEntry(u"add"_s);
+             auto* list = new family::DocumentListForm(money::moneyListForms(money::receiptKind()));
+             family::DocumentEntryForm* entry = list->createEntry(u"add"_s);
              entry->setParent(list, Qt::Dialog);
              return new money::SettledDocumentPicker(money::receiptKind(), {}, entry,
                                                      money::SettledDocumentPicker::Mode::Append);

@@ -1,0 +1,441 @@
+#include "family/line_edit_ops.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "database/money_routines.h"
+#include "database/procedures.h"
+#include "database/schema.h"
+#include "family/line_rules.h"
+#include "family/number_check.h"
+#include "family/operation.h"
+#include "kit/dataset/numbers.h"
+#include "kit/db/statements.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ld::family {
+
+namespace {
+
+using dataset::roundTo;
+
+// A stored set of a kind, compiled, with how it is edited.
+struct StoredSet {
+    std::shared_ptr<const CompiledLines> compiled;  // keeps `lines` alive
+    const CompiledLineSet* lines = nullptr;
+    const StoredLineEdit* edit = nullptr;
+    int dateAt = -1;
+};
+
+// The set as an operation writes it: every name it puts into a statement
+// checked, and the columns the operation reads present.
+StoredSet storedSet(const DocumentKind& k, size_t set) {
+    StoredSet s{.compiled = compiledLines(k)};
+    if (set >= s.compiled->storedSets.size() || set >= k.tables.storedLineSets.size() ||
+        !k.tables.storedLineSets[set].edit)
+        throw db::DbError(u"单据类型没有这个明细: "_s + QString::number(set));
+    s.lines = &s.compiled->storedSets[set];
+    s.edit = &*k.tables.storedLineSets[set].edit;
+    s.dateAt = s.lines->at(s.edit->dateColumn);
+    QStringList names{k.tables.headerTable, s.lines->table, s.edit->typeColumn, s.edit->totalColumn,
+                      s.edit->doneColumn};
+    names << s.lines->columns << s.edit->stampColumns << s.edit->partnerDetails;
+    for (const QString& n : names)
+        if (!database::isPlainIdentifier(n)) throw db::DbError(u"单据类型的名称不合法: "_s + n);
+    if (s.lines->keyAt < 0 || s.lines->amountAt < 0 || s.dateAt < 0 || s.edit->stampColumns.size() != 3)
+        throw db::DbError(u"明细缺少单号、日期或金额: "_s + s.lines->table);
+    return s;
+}
+
+QString keyOf(const CompiledLineSet& set, const LineDraft& l) { return l.values.value(set.keyAt).toString().trimmed(); }
+double amountOf(const CompiledLineSet& set, const LineDraft& l) { return l.values.value(set.amountAt).toDouble(); }
+
+// The lines as they are stored, with their amounts' total, or why they may
+// not be: keys trimmed, the date a date, every number checked once and
+// rounded, then the derived ones computed from them.
+struct Prepared {
+    std::vector<LineDraft> lines;
+    double total = 0;
+    QString refusal = {};
+};
+
+Prepared prepare(const StoredSet& s, const std::vector<LineDraft>& given, double headerTotal, int decimals) {
+    const CompiledLineSet& set = *s.lines;
+    const QString& noun = set.rules.keyLabel;
+    Prepared p{.lines = given};
+    const auto refused = [&p](const QString& message) {
+        p.refusal = message;
+        return p;
+    };
+    for (LineDraft& l : p.lines) {
+        // A row of another length was made for another set.
+        if (l.values.size() != set.columns.size()) throw db::DbError(u"明细的列数不对: "_s + set.table);
+        l.values[set.keyAt] = keyOf(set, l);
+    }
+    for (const LineDraft& l : p.lines)
+        if (keyOf(set, l).isEmpty()) return refused(u"网格中的"_s + noun + u"不能为空!"_s);
+    QSet<QString> seen;
+    for (LineDraft& l : p.lines) {
+        const QDate day = l.values[s.dateAt].toDate();
+        if (!day.isValid()) return refused(u"网格中的"_s + s.edit->dateTitle + u"不能为空!"_s);
+        l.values[s.dateAt] = day;
+        const QString key = keyOf(set, l);
+        if (seen.contains(key.toUpper())) return refused(u"网格中存在"_s + noun + key + u"重复,请删除后再保存!"_s);
+        seen.insert(key.toUpper());
+    }
+    for (LineDraft& l : p.lines) {
+        const QString owner = set.lineName(l.values[set.keyAt]);
+        for (const CompiledLineSet::Number& n : set.numbers) {
+            if (n.derived) continue;
+            const CheckedValue v = checkValue(l.values[n.at], savedRule(n.rule, decimals), owner + n.rule.title);
+            if (!v.ok()) return refused(v.refusal);
+            l.values[n.at] = v.value.isNull() ? QVariant(0.0) : v.value;
+        }
+        for (const CompiledLineSet::Derived& d : set.derived) {
+            double x = 1;
+            for (int f : d.factors)
+                if (f >= 0) x *= l.values[f].toDouble();
+            if (d.less >= 0) x -= l.values[d.less].toDouble();
+            const int places = d.number >= 0 ? savedRule(set.numbers[size_t(d.number)].rule, decimals).decimals : -1;
+            l.values[d.at] = places >= 0 ? roundTo(x, places) : x;
+        }
+    }
+    double sum = 0;
+    for (const LineDraft& l : p.lines) sum += roundTo(amountOf(set, l), decimals);
+    p.total = roundTo(sum, decimals);
+    // The lines' total may reach the header's but never go beyond it, on its side of zero.
+    const LineNumberRule* amount = set.rules.numberRule(set.rules.amountColumn);
+    const QString beyond = (amount ? amount->title : QString()) + u"不能"_s;
+    const double limit = roundTo(headerTotal, decimals);
+    if (limit >= 0) {
+        if (p.total < 0) return refused(beyond + u"小于零!"_s);
+        if (p.total > limit) return refused(beyond + u"大于"_s + s.edit->headerTotalTitle + u"!"_s);
+    } else {
+        if (p.total > 0) return refused(beyond + u"大于零!"_s);
+        if (p.total < limit) return refused(beyond + u"小于"_s + s.edit->headerTotalTitle + u"!"_s);
+    }
+    return p;
+}
+
+std::vector<LineDraft> readLines(db::Connection& c, const StoredSet& s, const QString& djbh) {
+    const CompiledLineSet& set = *s.lines;
+    auto q = c.exec(u"SELECT id, "_s + set.columns.join(u", "_s) + u" FROM "_s + set.table +
+                        u" WHERE djbh = ? ORDER BY id"_s,
+                    {djbh});
+    std::vector<LineDraft> lines;
+    while (q.next()) {
+        LineDraft l{.id = q.value(u"id"_s).toLongLong()};
+        l.values.reserve(set.columns.size());
+        for (qsizetype i = 0; i < set.columns.size(); ++i) {
+            const QString& col = set.columns[i];
+            if (i == s.dateAt)
+                l.values << q.date(col);
+            else if (set.rules.isNumber(col))
+                l.values << q.number(col);
+            else
+                l.values << q.text(col);
+        }
+        lines.push_back(std::move(l));
+    }
+    return lines;
+}
+
+// The document's header as the edit reads it under its lock.
+struct Header {
+    bool found = false;
+    QString type, sfsh, sfzf, partner;
+    double ze = 0;
+};
+
+Header lockedHeader(db::Connection& c, const DocumentKind& k, const StoredSet& s, const QString& djbh) {
+    auto q = c.exec(u"SELECT "_s + s.edit->typeColumn + u" AS edited_type, sfsh, sfzf, wldwbh, ze FROM "_s +
+                        k.tables.headerTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
+                    {djbh});
+    Header h;
+    if (!q.next()) return h;
+    h.found = true;
+    h.type = q.text(u"edited_type"_s);
+    h.sfsh = q.text(u"sfsh"_s);
+    h.sfzf = q.text(u"sfzf"_s);
+    h.partner = q.text(u"wldwbh"_s).trimmed();
+    h.ze = q.number(u"ze"_s);
+    return h;
+}
+
+// Why the header's lines may not be edited as it stands: `missing` when there
+// is none, then the set's type, audited and void refusals; empty when they may.
+QString stateRefusal(const StoredSet& s, const Header& h, const QString& missing) {
+    if (!h.found) return missing;
+    if (h.type != s.edit->type) return s.edit->typeRefusal;
+    if (h.sfsh != u"Y"_s) return u"此单据还没有审核!"_s;
+    if (h.sfzf == u"Y"_s) return u"此单据已经作废!"_s;
+    return {};
+}
+
+// Locks what an edit changes, in the one order of every step that moves
+// money between documents: the documents that the lines numbered `numbers`
+// settle, then the header.
+void lockEdit(db::Connection& c, const DocumentKind& k, const QString& djbh, const QStringList& numbers) {
+    std::vector<database::HeaderKey> documents;
+    if (k.finance.settlement) {
+        for (const QString& n : numbers) {
+            const QString dh = n.trimmed();
+            if (!dh.isEmpty() && database::isSettledNumber(*k.finance.settlement, dh))
+                documents.push_back({k.finance.settlement->settledTable, dh});
+        }
+    }
+    database::lockSettlement(c, documents, {{k.tables.headerTable, djbh}});
+}
+
+// A line as the check of the loaded lines compares it: its id, key and amount.
+QStringList linesKey(const CompiledLineSet& set, const std::vector<LineDraft>& lines, int decimals) {
+    QStringList keys;
+    for (const LineDraft& l : lines)
+        keys << QString::number(l.id) + u'|' + keyOf(set, l).toUpper() + u'|' +
+                    QString::number(roundTo(amountOf(set, l), decimals), 'f', decimals);
+    keys.sort();
+    return keys;
+}
+
+// The stored lines the edit keeps, by id.
+QHash<qint64, const LineDraft*> keptLines(const std::vector<LineDraft>& stored, const std::vector<LineDraft>& lines) {
+    QHash<qint64, const LineDraft*> byId;
+    for (const LineDraft& l : stored) byId.insert(l.id, &l);
+    QHash<qint64, const LineDraft*> kept;
+    for (const LineDraft& l : lines)
+        if (l.id != 0 && byId.contains(l.id)) kept.insert(l.id, byId.value(l.id));
+    return kept;
+}
+
+// The settlement effect of an edit, with the header and the documents the
+// lines name locked: a stored amount that is no storable number is refused
+// (it would leave its document's settled amount so for good), every line is
+// held to the one rule of what may settle a document, and the documents move
+// by the difference in one statement. Gives back the partner the lines were
+// held to.
+QString settleDifference(db::Connection& c, const DocumentKind& k, const StoredSet& s, const Header& h,
+                         const std::vector<LineDraft>& stored, const std::vector<LineDraft>& lines, int decimals) {
+    const database::MoneySide& side = *k.finance.settlement;
+    const CompiledLineSet& set = *s.lines;
+    const QString& noun = set.rules.keyLabel;
+    const LineNumberRule* amount = set.rules.numberRule(set.rules.amountColumn);
+    QStringList numbers;
+    for (const auto* group : {&stored, &lines}) {
+        for (const LineDraft& l : *group)
+            if (database::isSettledNumber(side, keyOf(set, l))) numbers << keyOf(set, l);
+    }
+    for (const LineDraft& l : stored) {
+        if (database::isSettledNumber(side, keyOf(set, l)) && !dataset::isStorable(amountOf(set, l)))
+            throw Refusal{set.lineName(keyOf(set, l)) + (amount ? amount->title : QString()) + u"不是有效的数值!"_s};
+    }
+    const QHash<QString, database::SettledRow> rows = database::readSettledRows(c, side, numbers, true);
+    const auto rowOf = [&](const QString& dh) {
+        return database::isSettledNumber(side, dh) ? rows.value(dh) : database::SettledRow{};
+    };
+
+    QString partner = h.partner;
+    for (const LineDraft& l : lines) {
+        const QString dh = keyOf(set, l);
+        const database::SettledRow row = rowOf(dh);
+        partner = database::settlingPartner(partner, row);
+        switch (const database::SettleBar bar = database::settleBar(row, partner)) {
+        case database::SettleBar::None: break;
+        case database::SettleBar::Missing: throw Refusal{u"无此"_s + noun + dh + u"!"_s};
+        case database::SettleBar::Unaudited: throw Refusal{noun + dh + u"没有审核,不能使用!"_s};
+        case database::SettleBar::Void: throw Refusal{noun + dh + u"已经作废,不能使用!"_s};
+        case database::SettleBar::OtherPartner:
+            // A header without a partner shows none to speak of: the one the first line gave is named.
+            if (h.partner.isEmpty()) throw Refusal{database::writeOffRefusal(side, dh, bar, partner)};
+            throw Refusal{u"这个"_s + noun + u":"_s + dh + u"不是属于此往来单位的!"_s};
+        }
+    }
+
+    // What removed and changed lines settled goes back first, then what the
+    // changed and new lines settle is applied; a line kept as it was moves nothing.
+    const QHash<qint64, const LineDraft*> kept = keptLines(stored, lines);
+    const auto unchanged = [&](const LineDraft& l) {
+        const LineDraft* old = kept.value(l.id);
+        return old && keyOf(set, *old) == keyOf(set, l) &&
+               roundTo(amountOf(set, *old), decimals) == roundTo(amountOf(set, l), decimals);
+    };
+    std::vector<database::SettlingLine> moves;
+    const auto move = [&](const LineDraft& l, double sign) {
+        const QString dh = keyOf(set, l);
+        moves.push_back({.dh = dh,
+                         .bckje = sign * amountOf(set, l),
+                         .settles = database::isSettledNumber(side, dh),
+                         .row = rowOf(dh)});
+    };
+    for (const LineDraft& l : stored)
+        if (!kept.contains(l.id)) move(l, -1);
+    for (const LineDraft& l : lines)
+        if (kept.contains(l.id) && !unchanged(l)) move(*kept.value(l.id), -1);
+    QString failing;  // the document the failure of the statement names: the first one applied
+    for (const LineDraft& l : lines) {
+        if (unchanged(l)) continue;
+        move(l, 1);
+        if (failing.isEmpty()) failing = keyOf(set, l);
+    }
+    if (failing.isEmpty() && !moves.empty()) failing = moves.front().dh;
+    try {
+        database::moveSettledAmounts(c, side, moves, 1, decimals);
+    } catch (const db::DbError& e) {
+        refuseUnlessRetryable(e, u"保存"_s + noun + failing + u"时出现错误!"_s);
+    }
+    return partner;
+}
+
+// Writes what changed since the stored lines: removed lines deleted, changed
+// ones updated, new ones inserted.
+void writeLines(db::Connection& c, const StoredSet& s, const QString& djbh, const std::vector<LineDraft>& stored,
+                const std::vector<LineDraft>& lines) {
+    const CompiledLineSet& set = *s.lines;
+    try {
+        const QHash<qint64, const LineDraft*> kept = keptLines(stored, lines);
+        QStringList marks;
+        QVariantList removed{djbh};
+        for (const LineDraft& l : stored) {
+            if (kept.contains(l.id)) continue;
+            marks << u"?"_s;
+            removed << l.id;
+        }
+        if (!marks.isEmpty())
+            c.execute(u"DELETE FROM "_s + set.table + u" WHERE djbh = ? AND id IN ("_s + marks.join(u", "_s) + u")"_s,
+                      removed);
+        QStringList sets;
+        for (const QString& col : set.columns) sets << col + u" = ?"_s;
+        std::vector<QVariantList> added;
+        for (const LineDraft& l : lines) {
+            if (!kept.contains(l.id)) {
+                added.push_back(QVariantList{djbh} + l.values);
+            } else if (kept.value(l.id)->values != l.values) {
+                c.execute(u"UPDATE "_s + set.table + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ? AND djbh = ?"_s,
+                          l.values + QVariantList{l.id, djbh});
+            }
+        }
+        if (!added.empty()) db::insertRows(c, set.table, QStringList{u"djbh"_s} + set.columns, added);
+    } catch (const db::DbError& e) {
+        refuseUnlessRetryable(e, u"保存"_s + s.edit->noun + u"记录时出现错误!"_s);
+    }
+}
+
+// The header after an edit: the lines' total, whether it reaches the
+// header's own, who changed the lines and when; and the partner `adopted`
+// with its details from the partner list when the header had none.
+void stampHeader(db::Connection& c, const DocumentKind& k, const StoredSet& s, const QString& djbh, double total,
+                 double ze, const QString& adopted, const Operator& op, int decimals) {
+    const StoredLineEdit& e = *s.edit;
+    QStringList sets{e.totalColumn + u" = ?"_s, e.doneColumn + u" = ?"_s};
+    QVariantList values{total, total == roundTo(ze, decimals) ? u"Y"_s : u"N"_s};
+    for (const QString& col : e.stampColumns) sets << col + u" = ?"_s;
+    values << op.code << op.name << c.serverTime();
+    if (!adopted.isEmpty()) {
+        sets << u"wldwbh = ?"_s;
+        values << adopted;
+        const database::Table* header = database::findTable(k.tables.headerTable);
+        const auto isText = [header](const QString& col) {
+            if (!header) return false;
+            for (const database::Column& column : header->columns)
+                if (column.name == col) return column.type == database::ColumnType::Text;
+            return false;
+        };
+        for (const QString& col : e.partnerDetails) {
+            const QString detail = u"(SELECT "_s + col + u" FROM sp_wldwb WHERE wldwbh = ?)"_s;
+            // A partner the list lacks leaves its texts empty.
+            const bool text = isText(col);
+            sets << col + u" = "_s + (text ? u"COALESCE("_s + detail + u", '')"_s : detail);
+            values << adopted;
+        }
+    }
+    c.execute(u"UPDATE "_s + k.tables.headerTable + u" SET "_s + sets.join(u", "_s) + u" WHERE djbh = ?"_s,
+              values + QVariantList{djbh});
+}
+
+}  // namespace
+
+LineDraft storedLine(const DocumentKind& k, size_t set, const QVariantMap& values, qint64 id) {
+    const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
+    LineDraft l{.id = id};
+    if (set >= lines->storedSets.size()) return l;
+    for (const QString& col : lines->storedSets[set].columns) l.values << values.value(col);
+    return l;
+}
+
+QVariant storedValue(const DocumentKind& k, size_t set, const LineDraft& line, const QString& column) {
+    const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
+    if (set >= lines->storedSets.size()) return {};
+    return line.values.value(lines->storedSets[set].at(column));
+}
+
+std::vector<LineDraft> readStoredLines(db::Connection& c, const DocumentKind& k, const QString& djbh, size_t set) {
+    return readLines(c, storedSet(k, set), djbh);
+}
+
+QString storedLinesRefusal(const DocumentKind& k, size_t set, const std::vector<LineDraft>& lines,
+                           double headerTotal, int amountDecimals) {
+    return prepare(storedSet(k, set), lines, headerTotal, amountDecimals).refusal;
+}
+
+QString storedEditRefusal(db::Connection& c, const DocumentKind& k, const QString& djbh, size_t set,
+                          const QString& missing) {
+    const StoredSet s = storedSet(k, set);
+    return stateRefusal(s, lockedHeader(c, k, s, djbh), missing);
+}
+
+Outcome editStoredLines(db::Connection& c, const DocumentKind& k, const LineEdit& edit, const Operator& op,
+                        int amountDecimals) {
+    return runOperation<Outcome>(c, u"保存数据时出现错误!"_s, [&]() -> Outcome {
+        const StoredSet s = storedSet(k, edit.set);
+        const CompiledLineSet& set = *s.lines;
+        db::Transaction tx(c);
+        // The loaded lines stand for the stored ones until the check below,
+        // which refuses the edit when they differ.
+        QStringList numbers;
+        for (const auto* group : {&edit.basis, &edit.lines})
+            for (const LineDraft& l : *group) numbers << keyOf(set, l);
+        lockEdit(c, k, edit.djbh, numbers);
+        const Header h = lockedHeader(c, k, s, edit.djbh);
+        if (const QString refusal = stateRefusal(s, h, u"此单据已经删除了,不能修改!"_s); !refusal.isEmpty())
+            throw Refusal{refusal};
+        // Lines saved or deleted by another PC since they were loaded would be overwritten unseen.
+        const std::vector<LineDraft> stored = readLines(c, s, edit.djbh);
+        if (linesKey(set, stored, amountDecimals) != linesKey(set, edit.basis, amountDecimals))
+            throw Refusal{s.edit->staleRefusal};
+        const Prepared p = prepare(s, edit.lines, h.ze, amountDecimals);
+        if (!p.refusal.isEmpty()) throw Refusal{p.refusal};
+        QString partner = h.partner;
+        if (k.finance.settlement) partner = settleDifference(c, k, s, h, stored, p.lines, amountDecimals);
+        writeLines(c, s, edit.djbh, stored, p.lines);
+        stampHeader(c, k, s, edit.djbh, p.total, h.ze, h.partner.isEmpty() ? partner : QString(), op,
+                    amountDecimals);
+        tx.commit();
+        return {};
+    });
+}
+
+Outcome removeStoredLines(db::Connection& c, const DocumentKind& k, const QString& djbh, size_t set,
+                          const Operator& op, int amountDecimals) {
+    return runOperation<Outcome>(c, u"删除数据时出现错误!"_s, [&]() -> Outcome {
+        const StoredSet s = storedSet(k, set);
+        db::Transaction tx(c);
+        // The stored lines are read before the locks only to know their
+        // documents; a line added meanwhile has its document locked as it is read.
+        QStringList numbers;
+        if (!c.dialect().isSqlite())
+            for (const LineDraft& l : readLines(c, s, djbh)) numbers << keyOf(*s.lines, l);
+        lockEdit(c, k, djbh, numbers);
+        const Header h = lockedHeader(c, k, s, djbh);
+        if (!h.found) throw Refusal{u"没有要删除的数据!"_s};
+        if (h.sfsh != u"Y"_s) throw Refusal{u"未审核的单据不能删除!"_s};
+        const std::vector<LineDraft> stored = readLines(c, s, djbh);
+        if (stored.empty()) throw Refusal{s.edit->nothingToRemove};
+        if (k.finance.settlement) settleDifference(c, k, s, h, stored, {}, amountDecimals);
+        c.execute(u"DELETE FROM "_s + s.lines->table + u" WHERE djbh = ?"_s, {djbh});
+        stampHeader(c, k, s, djbh, 0, h.ze, {}, op, amountDecimals);
+        tx.commit();
+        return {};
+    });
+}
+
+}  // namespace ld::family
