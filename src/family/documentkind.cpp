@@ -169,4 +169,13 @@ QString stockAuditQuestion() { return u"审核过后,商品的库存数量将会
 QString stockUnauditQuestion() { return u"反审过后,商品的库存数量将会相应的调整,单据将可以修改与删除,真的要反审吗?"_s; }
 QString stockVoidQuestion() { return u"作废过后,商品的库存数量将会相应的调整,单据将不能反审与删除,真的要作废吗?"_s; }
 
+KindQuestions stockQuestions(bool nonNegativeLines) {
+    return {.confirmAudit = stockAuditQuestion(),
+            .confirmUnaudit = stockUnauditQuestion(),
+            .confirmVoid = stockVoidQuestion(),
+            .negativeAmountAtSave = {},
+            .negativeAmountAtAudit = {},
+            .nonNegativeLines = nonNegativeLines};
+}
+
 }  // namespace ld::family

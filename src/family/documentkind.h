@@ -608,6 +608,10 @@ std::vector<FormColumn> stockEntryLineColumns();
 QString stockAuditQuestion();
 QString stockUnauditQuestion();
 QString stockVoidQuestion();
+// The questions of a kind that moves goods and no money: the stock wording of
+// audit, un-audit and void, nothing asked about negative amounts;
+// `nonNegativeLines` as the kind's questions say it.
+KindQuestions stockQuestions(bool nonNegativeLines = false);
 // The columns a stock document list shows after the kind's own: flags,
 // auditor, voider, handler, operator, the three stamps and the remark.
 std::vector<FormColumn> stockStampColumns();
