@@ -124,6 +124,14 @@ bool settleNumber(QVariantList& row, const CompiledLineSet::Number& n, const Lin
 
 }  // namespace
 
+double derivedValue(const QVariantList& row, const CompiledLineSet::Derived& d) {
+    double x = 1;
+    for (int f : d.factors)
+        if (f >= 0) x *= row[f].toDouble();
+    if (d.less >= 0) x -= row[d.less].toDouble();
+    return x;
+}
+
 bool settleRow(QVariantList& row, const CompiledLineSet& set, const LineDecimals& d, const std::vector<int>& changed,
                bool refill, QString& message) {
     for (const CompiledLineSet::Number& n : set.numbers) {
@@ -136,13 +144,7 @@ bool settleRow(QVariantList& row, const CompiledLineSet& set, const LineDecimals
         bool compute = !c.typedStands || refill || isBlank(row[c.at]);
         for (int f : c.factors) compute = compute || isChanged(f);
         compute = compute || isChanged(c.less);
-        if (compute) {
-            double x = 1;
-            for (int f : c.factors)
-                if (f >= 0) x *= row[f].toDouble();
-            if (c.less >= 0) x -= row[c.less].toDouble();
-            put(row[c.at], x);
-        }
+        if (compute) put(row[c.at], derivedValue(row, c));
         if (c.number >= 0 && !settleNumber(row, set.numbers[size_t(c.number)], d, message)) return false;
     }
     return true;

@@ -62,6 +62,10 @@ struct CompiledLineSet {
 // column the set lacks is left out, a factor it lacks counts 1.
 CompiledLineSet compileLineSet(const LineSet& set);
 
+// The value derived column `d` computes from the row: the product of its
+// factors (a factor the set lacks counts 1), less its `less` column; unrounded.
+double derivedValue(const QVariantList& row, const CompiledLineSet::Derived& d);
+
 // Takes a line, a row in its compiled set's column order, as the set's rules
 // say: every number checked against its rule and rounded (blank ones as the
 // rule says), then every derived value computed in the rules' order and
