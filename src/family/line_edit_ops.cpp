@@ -93,10 +93,7 @@ Prepared prepare(const StoredSet& s, const std::vector<LineDraft>& given, double
             l.values[n.at] = v.value.isNull() ? QVariant(0.0) : v.value;
         }
         for (const CompiledLineSet::Derived& d : set.derived) {
-            double x = 1;
-            for (int f : d.factors)
-                if (f >= 0) x *= l.values[f].toDouble();
-            if (d.less >= 0) x -= l.values[d.less].toDouble();
+            const double x = derivedValue(l.values, d);
             const int places = d.number >= 0 ? savedRule(set.numbers[size_t(d.number)].rule, decimals).decimals : -1;
             l.values[d.at] = places >= 0 ? roundTo(x, places) : x;
         }
@@ -239,16 +236,12 @@ QString settleDifference(db::Connection& c, const DocumentKind& k, const StoredS
         const QString dh = keyOf(set, l);
         const database::SettledRow row = rowOf(dh);
         partner = database::settlingPartner(partner, row);
-        switch (const database::SettleBar bar = database::settleBar(row, partner)) {
-        case database::SettleBar::None: break;
-        case database::SettleBar::Missing: throw Refusal{u"无此"_s + noun + dh + u"!"_s};
-        case database::SettleBar::Unaudited: throw Refusal{noun + dh + u"没有审核,不能使用!"_s};
-        case database::SettleBar::Void: throw Refusal{noun + dh + u"已经作废,不能使用!"_s};
-        case database::SettleBar::OtherPartner:
-            // A header without a partner shows none to speak of: the one the first line gave is named.
-            if (h.partner.isEmpty()) throw Refusal{database::writeOffRefusal(side, dh, bar, partner)};
+        const database::SettleBar bar = database::settleBar(row, partner);
+        // A header with a partner speaks of it as "this" partner; one without
+        // names the partner the first line gave, as a write-off does.
+        if (bar == database::SettleBar::OtherPartner && !h.partner.isEmpty())
             throw Refusal{u"这个"_s + noun + u":"_s + dh + u"不是属于此往来单位的!"_s};
-        }
+        if (bar != database::SettleBar::None) throw Refusal{database::writeOffRefusal(side, dh, bar, partner)};
     }
 
     // What removed and changed lines settled goes back first, then what the
