@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <any>
+#include <optional>
 #include <vector>
 
 #include "database/stock_routines.h"
@@ -127,6 +129,22 @@ Outcome unauditDocument(db::Connection& c, const DocumentKind& k, const QString&
                         int amountDecimals);
 Outcome voidDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                      int amountDecimals);
+// An audit's question to the operator before it goes on, and what a Yes
+// accepts for the audit run again.
+struct AuditQuestion {
+    QString text;
+    std::any accepted;
+};
+// The outcome of an audit that may ask first: done or refused as an Outcome
+// says, or, with `question`, nothing changed until the operator answers.
+struct AuditOutcome : Outcome {
+    std::optional<AuditQuestion> question = {};
+};
+// The audit of a saved document as the kind audits it: the kind's own
+// (`KindStock::audit`) with what the operator accepted of its last question,
+// else auditDocument, which never asks.
+AuditOutcome auditOrAsk(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                        const LineDecimals& d, const std::any& accepted);
 // Why every audit of the kind refuses the saved document's lines as they
 // stand: the first line, in saving order, holding a number below zero in a
 // column refused so at audit, as "商品编号" + its code + "的" + the column's

@@ -447,42 +447,31 @@ void DocumentFindForm::SpeedButton1Click() {
 // ---- copy picker ----
 
 DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent, Role role)
-    : QDialog(parent), m_kind(kind), m_role(role), m_target(target) {
+    : DocumentPicker(parent, kFault, ListWindow::Bar::Buttons), m_kind(kind), m_role(role), m_target(target) {
     const bool draws = role == Role::Draw;
     if (!draws) setObjectName(kind.forms.copyPickerForm);
     setWindowTitle(kind.list.listCaption);
-    m_window = new ListWindow(this, kFault, ListWindow::Bar::Buttons);
-    ListWindow& w = *m_window;
-    w.button("SpeedButton66", u"最近&U"_s, this, &DocumentCopyPicker::SpeedButton66Click);
-    w.button("SpeedButton1", u"全部&A"_s, this, &DocumentCopyPicker::SpeedButton1Click);
-    if (draws) w.button("SpeedButton10", u"未完成&B"_s, this, &DocumentCopyPicker::SpeedButton10Click);
-    w.button("SpeedButton55", u"选中&S"_s, this, &DocumentCopyPicker::SpeedButton55Click);
-    w.button("SpeedButton2", u"选中全部&C"_s, this, &DocumentCopyPicker::SpeedButton2Click);
-    w.button("SpeedButton5", u"查询&F"_s, this, &DocumentCopyPicker::SpeedButton5Click);
-    if (draws) {
-        // 审核 and 完成 of the listed kind: commands under its audit right.
-        w.command("SpeedButton60", u"审核&W"_s, kind.right("k5"), this, &DocumentCopyPicker::SpeedButton60Click);
-        w.command("SpeedButton12", u"完成&H"_s, kind.right("k5"), this, &DocumentCopyPicker::SpeedButton12Click);
-        w.button("SpeedButton82", u"查看&V"_s, this, &DocumentCopyPicker::SpeedButton82Click);
-    }
-    w.exitButton();
-    w.pickBoxes(kind.forms.copySection, draws);
+    ListWindow& w = window();
+    // 审核 and 完成 of the listed kind: commands under its audit right.
+    placeButtons({.open = draws,
+                  .pickAll = true,
+                  .audits = draws ? &kind : nullptr,
+                  .finishes = draws ? &kind : nullptr,
+                  .finishRight = kind.right("k5"),
+                  .finishFault = u"处理完成时出现错误,可能是数据库连接中断引起的!"_s,
+                  .look = draws});
+    placePickBoxes(kind.forms.copySection, draws);
 
     ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
-    std::vector<FormColumn> headerColumns = headerReportColumns(kind).list;
+    std::vector<FormColumn> headerColumns = draws ? drawingHeaderColumns(kind) : headerReportColumns(kind).list;
     std::vector<FormColumn> lineColumns = kind.forms.lineColumns;
     if (draws) {
         const int decimals = ::gSpSz.slws;
         lineGrid()->addRowColourRule({.field = u"hssl"_s, .colour = Qt::darkGreen, .matches = [decimals](const QVariant& v) {
                                           return lineCompleted({{u"hssl"_s, v}}, decimals);
                                       }});
-        // The finished flag after the currency; executed and outstanding after the quantity.
-        const auto after = [](std::vector<FormColumn>& cols, const QString& field, std::vector<FormColumn> more) {
-            auto it = std::find_if(cols.begin(), cols.end(), [&](const FormColumn& c) { return c.field == field; });
-            cols.insert(it == cols.end() ? it : it + 1, more.begin(), more.end());
-        };
-        after(headerColumns, u"bbmc"_s, {{kind.drawing.finishedColumn, u"已完成"_s, 40}});
-        after(lineColumns, u"sl"_s,
+        // The executed and outstanding quantities after the quantity.
+        insertColumnsAfter(lineColumns, u"sl"_s,
               {{kind.drawing.executedColumn, kind.drawing.executedTitle, 70, ColumnFormat::Quantity},
                {u"hssl"_s, u"还剩数量"_s, 70, ColumnFormat::Quantity}});
     }
@@ -500,12 +489,10 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     });
 }
 
-grid::DataGrid* DocumentCopyPicker::headerGrid() const { return m_window->grids()->headers(); }
-grid::DataGrid* DocumentCopyPicker::lineGrid() const { return m_window->grids()->lines(); }
-Tsp_sp01_frm* DocumentCopyPicker::goodsInfo() const { return m_window->goodsInfo(); }
+Tsp_sp01_frm* DocumentCopyPicker::goodsInfo() const { return window().goodsInfo(); }
 
 void DocumentCopyPicker::showHeaders(const QString& sql, const QVariantList& values) {
-    m_window->grids()->show(sql, values);
+    window().grids()->show(sql, values);
 }
 
 void DocumentCopyPicker::showSearch(const QString& condition, const QVariantList& values) {
@@ -528,7 +515,7 @@ void DocumentCopyPicker::SpeedButton10Click() {
 }
 
 QString DocumentCopyPicker::currentHeaderText(const char* field) const {
-    return m_window->grids()->currentText(QString::fromLatin1(field));
+    return window().grids()->currentText(QString::fromLatin1(field));
 }
 
 void auditFromPicker(QWidget* parent, const DocumentKind& kind, ListGrids& list) {
@@ -546,8 +533,9 @@ void finishFromPicker(QWidget* parent, const DocumentKind& kind, ListGrids& list
         if (djbh.isEmpty()) return ui::information(parent, u"没有选中数据!"_s);
         const Row h = readHeader(shell::businessDb(), kind, djbh);
         if (h.isEmpty()) return ui::information(parent, u"没有选中数据!"_s);
-        if (h.value(u"sfsh"_s).toString() != u"Y"_s) return ui::information(parent, u"此单据还没有审核!"_s);
-        if (h.value(u"sfzf"_s).toString() == u"Y"_s) return ui::information(parent, u"此单据已经被作废!"_s);
+        if (const QString refusal = pickedStateRefusal(h.value(u"sfsh"_s).toString(), h.value(u"sfzf"_s).toString());
+            !refusal.isEmpty())
+            return ui::information(parent, refusal);
         if (h.value(kind.drawing.finishedColumn).toString() == u"Y"_s)
             return ui::information(parent, u"此单据已经处于完成状态了!"_s);
         if (!ui::question(parent, u"真的要标识此单据为完成状态吗?"_s)) return;
@@ -565,18 +553,6 @@ void showLookForm(DocumentEntryForm* form, grid::DataGrid* headers) {
     f->Mode = u"look"_s;
     f->LookHeaders = headers;
     f->exec();
-}
-
-// 审核 of the listed kind, as its own list audits: the same operation, the
-// same refusals; the row shows the new state after the reload.
-void DocumentCopyPicker::SpeedButton60Click() {
-    if (m_window->commands()->enter(u"SpeedButton60"_s)) auditFromPicker(this, m_kind, *m_window->grids());
-}
-
-// 完成: the document leaves the open list; no further lines are drawn from it.
-void DocumentCopyPicker::SpeedButton12Click() {
-    if (m_window->commands()->enter(u"SpeedButton12"_s))
-        finishFromPicker(this, m_kind, *m_window->grids(), u"处理完成时出现错误,可能是数据库连接中断引起的!"_s);
 }
 
 // 查看: the current document in the listed kind's entry form, read-only;
@@ -601,24 +577,14 @@ DocumentFindForm* DocumentCopyPicker::createFindForm() {
 }
 
 void DocumentCopyPicker::SpeedButton5Click() {
-    m_window->search([this] {
-        DocumentFindForm* f = createFindForm();
-        f->PickerTarget = this;
-        return f;
-    });
+    openSearch([this] { return createFindForm(); }, {});
 }
 
 DocumentFindForm* DocumentCopyPicker::findForm() const {
-    return qobject_cast<DocumentFindForm*>(m_window->searchDialog());
+    return qobject_cast<DocumentFindForm*>(window().searchDialog());
 }
 
-// The search dialog lives while the picker is shown.
-void DocumentCopyPicker::done(int r) {
-    m_window->closeSearch();
-    QDialog::done(r);
-}
-
-void DocumentCopyPicker::loadLines() { m_window->grids()->loadLines(); }
+void DocumentCopyPicker::loadLines() { window().grids()->loadLines(); }
 
 bool DocumentCopyPicker::copy(const std::vector<int>& rows, bool single) {
     dataset::DataSet* d = lineGrid()->dataSet();
@@ -628,16 +594,13 @@ bool DocumentCopyPicker::copy(const std::vector<int>& rows, bool single) {
     if (draws) {
         // Only the lines of an audited, unvoided document are drawn.
         const Row h = readHeader(shell::businessDb(), m_kind, number);
-        if (h.value(u"sfsh"_s).toString() != u"Y"_s) {
-            ui::information(this, u"此单据还没有审核!"_s);
-            return false;
-        }
-        if (h.value(u"sfzf"_s).toString() == u"Y"_s) {
-            ui::information(this, u"此单据已经被作废!"_s);
+        if (const QString refusal = pickedStateRefusal(h.value(u"sfsh"_s).toString(), h.value(u"sfzf"_s).toString());
+            !refusal.isEmpty()) {
+            ui::information(this, refusal);
             return false;
         }
     }
-    const bool omit = draws && findChild<QCheckBox*>(u"CheckBox2"_s)->isChecked();
+    const bool omit = draws && omitsFinished();
     const auto lineRow = [d](int row) {
         Row r;
         for (const QString& f : d->fieldNames()) r.insert(f, d->value(row, f));
@@ -696,7 +659,7 @@ void DocumentCopyPicker::SpeedButton55Click() {
         const int row = d->current();
         if (headerGrid()->rowCount() == 0 || d->rowCount() == 0 || row < 0 || row >= d->rowCount())
             return ui::information(this, u"没有选中数据!"_s);
-        if (copy({row}, true) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
+        if (copy({row}, true) && !picksOn()) accept();
     });
 }
 
@@ -707,7 +670,7 @@ void DocumentCopyPicker::SpeedButton2Click() {
         if (headerGrid()->rowCount() == 0 || d->rowCount() == 0) return ui::information(this, u"没有选中数据!"_s);
         std::vector<int> rows;
         for (int row = 0; row < d->rowCount(); ++row) rows.push_back(row);
-        if (copy(rows, false) && !findChild<QCheckBox*>(u"CheckBox1"_s)->isChecked()) accept();
+        if (copy(rows, false) && !picksOn()) accept();
     });
 }
 

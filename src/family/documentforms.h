@@ -12,6 +12,7 @@
 #include "family/reports/report_query.h"
 #include "family/reports/sp_find_ck_select.h"
 #include "family/document_ops.h"
+#include "family/documentpicker.h"
 #include "family/entry_ops.h"
 #include "family/entry_settings.h"
 #include "family/formsupport.h"
@@ -68,10 +69,10 @@ struct UndoSteps;
 
 // What a kind adds to the shared forms beyond its descriptor: header
 // sections of its own, the items of the "其它信息" menus, the category
-// picker, the print's texts, the audit's questions, the save and the source
-// of its lines. Behaviour of a header or of lines belongs to their section
-// or source. The default adds nothing, so a kind described by data alone
-// needs no hooks. Called on the UI thread by the list and the entry form.
+// picker, the print's texts, the list's steps it takes its own way, the save
+// and the source of its lines. Behaviour of a header or of lines belongs to
+// their section or source. The default adds nothing, so a kind described by
+// data alone needs no hooks. Called on the UI thread by the list and the entry form.
 class DocumentHooks {
 public:
     virtual ~DocumentHooks() = default;
@@ -88,37 +89,15 @@ public:
     virtual bool printMemos(DocumentListForm&, const Row& /*header*/, QHash<QString, QString>& /*memos*/) {
         return true;
     }
-    // The audit of a saved document as the kind's list starts it, questions
-    // included; true when the audit ran. The family's auditWithQuestions
-    // unless the kind asks questions of its own.
-    virtual bool audit(QWidget* parent, const DocumentKind& kind, const QString& djbh);
-    // The list's steps on its current document `djbh` where the kind checks,
-    // asks and runs them its own way (a money document's questions naming the
-    // documents it settles, an advance's offsets); true when the step ran (the
-    // list then lists the document again), nothing: the family's step.
-    virtual std::optional<bool> unaudit(DocumentListForm&, const DocumentKind&, const QString& /*djbh*/,
-                                        bool /*voiding*/) {
+    // A step of the list on its current document `djbh` that the kind takes
+    // its own way (an advance's offsets: changing, finishing and removing
+    // them): true when it went ahead (the step ran and the list shows the
+    // document again; the entry form opens), false after the message,
+    // nothing: the family's step.
+    enum class ListStep { Modify, Look, Finish, Remove };
+    virtual std::optional<bool> listStep(DocumentListForm&, ListStep, const QString& /*djbh*/) {
         return std::nullopt;
     }
-    virtual std::optional<bool> remove(DocumentListForm&, const DocumentKind&, const QString& /*djbh*/) {
-        return std::nullopt;
-    }
-    virtual std::optional<bool> finish(DocumentListForm&, const DocumentKind&, const QString& /*djbh*/) {
-        return std::nullopt;
-    }
-    // The list's checks before its entry form opens on `djbh` in `mode`;
-    // false after the message, nothing: the family's checks.
-    virtual std::optional<bool> entryAllowed(DocumentListForm&, const DocumentKind&, const QString& /*mode*/,
-                                             const QString& /*djbh*/) {
-        return std::nullopt;
-    }
-    // The print and design of the list's current document where the kind
-    // prints it otherwise than the family's document template (a money
-    // document above its write-off lines): false for the family's.
-    virtual bool printDocument(DocumentListForm&, QWidget* /*parent*/, QPointer<report::ReportPreview>& /*preview*/) {
-        return false;
-    }
-    virtual bool designDocument(DocumentListForm&) { return false; }
 
     // Stores the checked draft; the family's save unless the kind derives
     // more at saving (a stocktake's figures, with every format's decimals).
@@ -262,6 +241,11 @@ private:
     // The grids of the document's line sets as a print reads them.
     std::unique_ptr<forms::DocumentLines> printedLines() const;
     report::Variables documentVariables(const QString& djbh) const;
+    // The print of a kind printing its document above its lines (`KindList::aboveLines`).
+    void printAboveLines(QWidget* parent);
+    report::ReportTemplate aboveLinesTemplate() const;
+    // The current document's header values as the list shows them.
+    report::Variables listedHeader() const;
 
     const DocumentKind& m_kind;
     const KindForms* m_forms = nullptr;
@@ -516,8 +500,8 @@ public:
     };
     DocumentFindForm(const DocumentKind& kind, QWidget* parent, const StateGroup& state);
     DocumentListForm* Target = nullptr;
-    // Set instead of Target when the dialog searches for a copy picker.
-    DocumentCopyPicker* PickerTarget = nullptr;
+    // Set instead of Target when the dialog searches for a picker.
+    DocumentPicker* PickerTarget = nullptr;
     // Set instead of both when another form shows the rows: it gets the
     // condition (" AND ...") and its values of every search.
     std::function<void(const QString& condition, const QVariantList& values)> SearchTarget;
@@ -546,10 +530,13 @@ private:
 };
 
 // The audit of one document as the operator starts it, from the kind's list
-// or from a picker listing it: refuses a missing or audited document, asks
-// about negative quantities and amounts of its stored lines, warns of stock
-// going below zero, asks the kind's confirmation, then audits and shows a
-// refusal of the operation. Returns whether the audit ran. Throws
+// or from a picker listing it: refuses a missing or audited document and
+// lines every audit of the kind refuses, asks about negative quantities and
+// amounts of its stored lines, warns of stock going below zero, asks the
+// kind's confirmation (of a document with or without lines), then audits as
+// the kind does (auditOrAsk) and shows a refusal of the operation; a question
+// the audit answers with is asked, and a Yes runs it again with what it asked
+// accepted. Returns whether the audit ran. Throws
 // db::DbError; the caller's handler wrapper shows it.
 bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString& djbh);
 
@@ -583,30 +570,28 @@ void showLookForm(DocumentEntryForm* form, grid::DataGrid* headers);
 // outstanding quantity with the link `yddh`/`ydid`, skips or refuses
 // completed lines while "省略已完成" is ticked, and offers 未完成, 审核 and
 // 完成 of the listed kind (both under its audit right).
-class DocumentCopyPicker : public QDialog {
+class DocumentCopyPicker : public DocumentPicker {
     Q_OBJECT
 public:
     enum class Role { Copy, Draw };
     DocumentCopyPicker(const DocumentKind& kind, DocumentEntryForm* target, QWidget* parent = nullptr,
                        Role role = Role::Copy);
-    grid::DataGrid* headerGrid() const;
-    grid::DataGrid* lineGrid() const;
+    grid::DataGrid* headerGrid() const { return grid(); }
     Tsp_sp01_frm* goodsInfo() const;
     void loadLines();
     // Shows the documents of a search: the kind's statement with its condition.
-    void showSearch(const QString& condition, const QVariantList& values);
-    void SpeedButton66Click();  // 最近
-    void SpeedButton1Click();   // 全部
-    void SpeedButton55Click();  // 选中
-    void SpeedButton2Click();   // 选中全部
-    void SpeedButton5Click();   // 查询
-    void SpeedButton10Click();  // 未完成 (source picker)
-    void SpeedButton60Click();  // 审核 (source picker)
-    void SpeedButton12Click();  // 完成 (source picker)
+    void showSearch(const QString& condition, const QVariantList& values) override;
+    void SpeedButton66Click() override;
+    void SpeedButton1Click() override;
+    void SpeedButton55Click() override;
+    void SpeedButton2Click() override;
+    void SpeedButton5Click() override;
+    void SpeedButton10Click() override;  // (source picker)
     // Each showing after the first starts again from the documents the
     // picker opens with: the newest (copy) or the open ones (source).
     void showAgain();
-    void SpeedButton82Click();  // 查看 (source picker)
+    // 查看 (source picker): in the listed kind's own entry form (newLookForm).
+    void SpeedButton82Click() override;
     // The picker's own search dialog; a kind's class may return its named one.
     virtual DocumentFindForm* createFindForm();
     // The name of the search dialog the default one gets (a source picker's
@@ -616,9 +601,6 @@ public:
     // The listed kind's entry form that 查看 opens in look mode; none by default.
     virtual DocumentEntryForm* newLookForm() { return nullptr; }
 
-protected:
-    void done(int r) override;
-
 private:
     bool copy(const std::vector<int>& rows, bool single);
     void showHeaders(const QString& sql, const QVariantList& values);
@@ -626,8 +608,6 @@ private:
     const DocumentKind& m_kind;
     Role m_role;
     DocumentEntryForm* m_target;
-    // The buttons (审核 and 完成 commands under the listed kind's audit right) and the grids.
-    ListWindow* m_window = nullptr;
     QString m_findName;
 };
 

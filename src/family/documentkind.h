@@ -3,14 +3,24 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <any>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "database/money_routines.h"
 #include "database/stock_routines.h"
 #include "kit/dataset/numbers.h"
 
+namespace ld::db {
+class Connection;
+}
+
 namespace ld::family {
+
+struct AuditOutcome;
+struct LineDecimals;
+struct Operator;
 
 // How a grid column of a document form shows its values: numbers in one of
 // the system's display formats, a date, a date with its time, or text. The
@@ -453,6 +463,15 @@ struct KindStock {
         bool byDefault = false;
     };
     CostCalculation costCalculation = {};
+    // The kind's own audit where its stock needs the operator's word before
+    // it moves (a stocktake's counts the stock moved away from since they
+    // were loaded): it audits or refuses as the documents' audit does, or,
+    // having changed nothing, answers with a question and what a Yes accepts
+    // (`accepted` of the next run; empty on the first). None: the documents'
+    // audit (auditDocument).
+    using OwnAudit = AuditOutcome (*)(db::Connection&, const QString& djbh, const Operator&, const LineDecimals&,
+                                      const std::any& accepted);
+    OwnAudit audit = nullptr;
 };
 
 // What the operations ask before they act, and what a line's sign may be.
@@ -472,6 +491,17 @@ struct KindQuestions {
     // Every line quantity and amount must be zero or more: the kind's
     // direction comes from the kind, never from a sign (returns, exchanges).
     bool nonNegativeLines = false;
+    // The confirmations of a document without lines, where the three above
+    // name what the lines change (a money document's: the settled documents'
+    // paid amount). Audit, un-audit and void then read the document's lines
+    // before anything else, so a document whose lines cannot be read is
+    // neither asked about nor changed.
+    struct Confirmations {
+        QString audit;
+        QString unaudit;
+        QString voiding;
+    };
+    std::optional<Confirmations> withoutLines = {};
 };
 
 // The money a kind's documents carry or settle.
@@ -509,6 +539,18 @@ struct KindDrawing {
     QString finishedColumn = QStringLiteral("sfone");
 };
 
+// A document printed above its lines: the header fields printed, the objects
+// of the lines' column titles by field and of their "合计" label (named so a
+// designed template keeps them; a document without lines leaves them and its
+// lines' totals off the paper) and the header's amount the capitals spell
+// when there are no lines (else the lines' total of their amount column).
+struct AboveLinesPrint {
+    QStringList headerFields;
+    std::vector<std::pair<QString, QString>> titleObjects;  // (line field, object)
+    QString totalsTitleObject;
+    QString headerAmount = QStringLiteral("ze");
+};
+
 // The kind's list: its form and caption, the menu action, the keys of its
 // settings, rights and help, its rights buttons and its print.
 struct KindList {
@@ -525,6 +567,10 @@ struct KindList {
     // The print puts the company telephone into "YMemo38" and its fax into
     // "YMemo62" (deliveries, exchanges, quotations, purchase orders).
     bool printsCompanyContact = false;
+    // The print of the current document above its one set of lines (a money
+    // document above its write-off lines), instead of the documents' print
+    // of every line set under the header's printed fields.
+    std::optional<AboveLinesPrint> aboveLines = {};
 };
 
 // Everything that tells one document kind from another, grouped by what

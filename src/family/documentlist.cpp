@@ -10,6 +10,7 @@
 #include "family/documentforms.h"
 #include "family/formsupport.h"
 #include "family/listwindow.h"
+#include "kit/dataset/dataset.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "family/reports/gridreport.h"
@@ -246,7 +247,7 @@ void DocumentListForm::SpeedButton33Click() {
     if (!commands()->enter(u"SpeedButton33"_s)) return;
     const QString djbh = currentNumber();
     ui::guarded(this, kFault, [&] {
-        if (const std::optional<bool> ran = m_hooks->finish(*this, m_kind, djbh)) {
+        if (const std::optional<bool> ran = m_hooks->listStep(*this, DocumentHooks::ListStep::Finish, djbh)) {
             if (*ran) m_window->grids()->reload(djbh);
             return;
         }
@@ -263,7 +264,8 @@ DocumentEntryForm* DocumentListForm::newEntryForm() {
 bool DocumentListForm::entryAllowed(const QString& mode) {
     if (mode == u"add"_s) return true;
     const QString djbh = currentNumber();
-    if (const std::optional<bool> allowed = m_hooks->entryAllowed(*this, m_kind, mode, djbh)) return *allowed;
+    const auto step = mode == u"look"_s ? DocumentHooks::ListStep::Look : DocumentHooks::ListStep::Modify;
+    if (const std::optional<bool> allowed = m_hooks->listStep(*this, step, djbh)) return *allowed;
     if (djbh.isEmpty()) {
         ui::information(this, mode == u"look"_s ? u"没有要查看的数据!"_s : u"没有要修改的数据!"_s);
         return false;
@@ -337,6 +339,38 @@ void DocumentListForm::finishOperation(const Outcome& o, const QString& djbh) {
 
 namespace {
 Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
+
+const QString kLinesNotRead = u"查询明细信息时出现错误!"_s;
+
+// Whether the audit's questions about negative lines read the stored lines: a
+// kind that moves stock asks about negative quantities, unless its lines are
+// signed or a negative quantity is refused before anything is asked, and
+// about negative amounts where they mean money changing hands.
+bool auditAsksAboutLines(const DocumentKind& kind) {
+    if (kind.movementLegs().empty()) return false;
+    const LineNumberRule* quantity = kind.tables.lineRules.numberRule(kind.tables.lineRules.quantityColumn);
+    const bool quantityRefused = quantity && quantity->refusedBelowZeroAtAudit;
+    return (!kind.questions.signedLines && !quantityRefused) || !kind.questions.negativeAmountAtAudit.isEmpty();
+}
+
+// The stored lines of the document, or nothing after the message.
+std::optional<std::vector<Row>> storedLines(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
+    try {
+        return readLines(shell::businessDb(), kind, djbh);
+    } catch (const db::DbError&) {
+        ui::information(parent, kLinesNotRead);
+        return std::nullopt;
+    }
+}
+
+// The confirmation of an operation: the kind's own for a document without
+// lines where it has one.
+const QString& confirmation(const DocumentKind& kind, const std::optional<std::vector<Row>>& lines,
+                            QString KindQuestions::*confirm, QString KindQuestions::Confirmations::*unlined) {
+    if (kind.questions.withoutLines && lines && lines->empty()) return (*kind.questions.withoutLines).*unlined;
+    return kind.questions.*confirm;
+}
+
 }  // namespace
 
 bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
@@ -346,18 +380,19 @@ bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString
         return false;
     };
     if (djbh.isEmpty()) return refuse(u"没有要审核的数据!"_s);
+    // The document's own lines as stored, not the rows a list shows.
+    std::optional<std::vector<Row>> lines;
+    if (kind.questions.withoutLines && !(lines = storedLines(parent, kind, djbh))) return false;
     const Row h = readHeader(c, kind, djbh);
     if (h.isEmpty()) return refuse(u"没有要审核的数据!"_s);
     if (h.value(u"sfsh"_s).toString() == u"Y"_s) return refuse(u"此单据已经审核过了,不能再审核了!"_s);
-    // The document's own lines as stored, not the rows a list shows.
-    bool negativeQuantity = false, negativeAmount = false;
-    std::vector<Row> lines;
-    try {
-        lines = readLines(c, kind, djbh);
-    } catch (const db::DbError&) {
-        return refuse(u"查询明细信息时出现错误!"_s);
+    // Lines every audit of the kind refuses are refused before anything is asked.
+    if (compiledLines(kind)->refusesBelowZeroAtAudit) {
+        if (const QString refusal = lineAuditRefusal(c, kind, djbh); !refusal.isEmpty()) return refuse(refusal);
     }
-    for (const Row& line : lines) {
+    if (!lines && auditAsksAboutLines(kind) && !(lines = storedLines(parent, kind, djbh))) return false;
+    bool negativeQuantity = false, negativeAmount = false;
+    for (const Row& line : lines.value_or(std::vector<Row>{})) {
         negativeQuantity =
             negativeQuantity || line.value(kind.tables.lineRules.quantityColumn).toDouble() < 0;
         negativeAmount = negativeAmount || line.value(kind.tables.lineRules.amountColumn).toDouble() < 0;
@@ -373,15 +408,23 @@ bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString
                                   u"的意思,是否真的要审核?"_s))
         return false;
     if (!negativeStockOk(parent, kind, djbh, database::StockOperation::Audit)) return false;
-    if (!kind.questions.confirmAudit.isEmpty() && !ui::question(parent, kind.questions.confirmAudit))
-        return false;
-    const Outcome o = auditDocument(c, kind, djbh, currentOperator(), ::gSpSz.jews);
-    if (!o.ok()) ui::information(parent, o.message);
-    return true;
-}
-
-bool DocumentHooks::audit(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
-    return auditWithQuestions(parent, kind, djbh);
+    const QString& confirm =
+        confirmation(kind, lines, &KindQuestions::confirmAudit, &KindQuestions::Confirmations::audit);
+    if (!confirm.isEmpty() && !ui::question(parent, confirm)) return false;
+    // The kind's audit may answer with a question first (a stocktake's counts
+    // the stock moved from); a Yes runs it again with what was asked accepted.
+    std::any accepted;
+    for (;;) {
+        AuditOutcome o = auditOrAsk(c, kind, djbh, currentOperator(), {::gSpSz.slws, ::gSpSz.djws, ::gSpSz.jews},
+                                    accepted);
+        if (o.question) {
+            if (!ui::question(parent, o.question->text)) return false;
+            accepted = std::move(o.question->accepted);
+            continue;
+        }
+        if (!o.ok()) ui::information(parent, o.message);
+        return true;
+    }
 }
 
 void DocumentListForm::SpeedButton60Click() {
@@ -392,7 +435,7 @@ bool DocumentListForm::auditNumber(const QString& djbh, QWidget* parent) {
     if (!commands()->allowed(u"SpeedButton60"_s)) return false;
     bool ran = false;
     ui::guarded(parent, kFault, [&] {
-        ran = m_hooks->audit(parent, m_kind, djbh);
+        ran = auditWithQuestions(parent, m_kind, djbh);
         if (ran) reload(djbh);
     });
     return ran;
@@ -414,31 +457,32 @@ bool DocumentListForm::currentState(QString* sfsh, QString* sfzf, const QString&
 struct UndoSteps {
     QString empty, isVoid, notAudited;
     QString KindQuestions::*confirm;
+    QString KindQuestions::Confirmations::*unlinedConfirm;
     Outcome (*run)(db::Connection&, const DocumentKind&, const QString&, const Operator&, int);
     bool voiding;
 };
 
 namespace {
 const UndoSteps kUnaudit{u"没有要反审的数据!"_s, u"此单据已经作废,不能进行反审操作!"_s,
-                         u"此单据还没有审核,不能进行反审操作!"_s, &KindQuestions::confirmUnaudit, &unauditDocument, false};
+                         u"此单据还没有审核,不能进行反审操作!"_s, &KindQuestions::confirmUnaudit,
+                         &KindQuestions::Confirmations::unaudit, &unauditDocument, false};
 const UndoSteps kVoid{u"没有要作废的数据!"_s, u"此单据已经作废过了,不能再作废了!"_s,
-                      u"此单据还没有审核,不能作废,如不需要请直接删除!"_s, &KindQuestions::confirmVoid, &voidDocument, true};
+                      u"此单据还没有审核,不能作废,如不需要请直接删除!"_s, &KindQuestions::confirmVoid,
+                      &KindQuestions::Confirmations::voiding, &voidDocument, true};
 }  // namespace
 
 void DocumentListForm::undo(const UndoSteps& steps) {
     ui::guarded(this, kFault, [&] {
-        const QString current = currentNumber();
-        if (const std::optional<bool> ran = m_hooks->unaudit(*this, m_kind, current, steps.voiding)) {
-            if (*ran) reload(current);
-            return;
-        }
-        QString sfsh, sfzf;
-        if (!currentState(&sfsh, &sfzf, steps.empty)) return;
-        if (sfzf == u"Y"_s) return ui::information(this, steps.isVoid);
-        if (sfsh != u"Y"_s) return ui::information(this, steps.notAudited);
         const QString djbh = currentNumber();
+        if (djbh.isEmpty()) return ui::information(this, steps.empty);
+        std::optional<std::vector<Row>> lines;
+        if (m_kind.questions.withoutLines && !(lines = storedLines(this, m_kind, djbh))) return;
+        const Row h = readHeader(shell::businessDb(), m_kind, djbh);
+        if (h.isEmpty()) return ui::information(this, steps.empty);
+        if (h.value(u"sfzf"_s).toString() == u"Y"_s) return ui::information(this, steps.isVoid);
+        if (h.value(u"sfsh"_s).toString() != u"Y"_s) return ui::information(this, steps.notAudited);
         if (!negativeStockOk(djbh, steps.voiding ? database::StockOperation::Void : database::StockOperation::Unaudit)) return;
-        const QString& confirm = m_kind.questions.*steps.confirm;
+        const QString& confirm = confirmation(m_kind, lines, steps.confirm, steps.unlinedConfirm);
         if (!confirm.isEmpty() && !ui::question(this, confirm)) return;
         // The automatic money document the operation removes is named and asked about first.
         StoredMoneyDocument stored;
@@ -464,7 +508,7 @@ void DocumentListForm::SpeedButton4Click() {
     if (!commands()->enter(u"SpeedButton4"_s)) return;
     ui::guarded(this, u"删除数据时出现错误!"_s, [this] {
         const QString current = currentNumber();
-        if (const std::optional<bool> ran = m_hooks->remove(*this, m_kind, current)) {
+        if (const std::optional<bool> ran = m_hooks->listStep(*this, DocumentHooks::ListStep::Remove, current)) {
             if (*ran) reload(current);
             return;
         }
@@ -548,8 +592,58 @@ bool DocumentListForm::listAlone(const QString& djbh) {
     return locate(djbh);
 }
 
+// The document above its lines: the header's printed fields, the lines with
+// their titles in their named objects and the amount in capitals alone.
+report::ReportTemplate DocumentListForm::aboveLinesTemplate() const {
+    const AboveLinesPrint& p = *m_kind.list.aboveLines;
+    report::DefaultTemplateSpec spec =
+        forms::documentReportSpec(m_kind.identity.noun, headerReportColumns(m_kind).list, p.headerFields,
+                                  m_kind.lineSets().front().listColumns, lineGrid());
+    spec.sumTitleObject = p.totalsTitleObject;
+    for (report::ReportColumn& c : spec.columns) {
+        const QString field = c.field.toLower();
+        for (const auto& [titled, object] : p.titleObjects)
+            if (titled == field) c.titleObject = object;
+    }
+    return report::buildDefaultTemplate(spec);
+}
+
+report::Variables DocumentListForm::listedHeader() const {
+    QVariantMap header;
+    const dataset::DataSet* d = headerGrid()->dataSet();
+    if (d && d->current() >= 0)
+        for (const QString& f : d->fieldNames()) header.insert(f, d->get(f));
+    return forms::headerVariables(headerReportColumns(m_kind).list, header);
+}
+
+void DocumentListForm::printAboveLines(QWidget* parent) {
+    const AboveLinesPrint& p = *m_kind.list.aboveLines;
+    // A save from the entry form may have changed the lines of the very
+    // document the list stands on: they are read again for the print.
+    LoadDetailLines(true);
+    const bool lines = lineGrid()->rowCount() > 0;
+    const dataset::DataSet* header = headerGrid()->dataSet();
+    const LineRules& rules = m_kind.tables.lineRules;
+    double amount = 0;
+    if (lines)
+        amount = lineGrid()->footerValue(rules.amountColumn, 1);
+    else if (header && header->current() >= 0)
+        amount = header->getNumber(p.headerAmount);
+    const QHash<QString, QString> memos{
+        {u"YMemo88"_s, report::AmountInCapitals(dataset::roundTo(amount, ::gSpSz.jews))}};
+    // Without lines the titles and totals of the lines would print a row of empty boxes.
+    QStringList left;
+    if (!lines) {
+        for (const auto& [field, object] : p.titleObjects) left << object;
+        left << p.totalsTitleObject;
+        for (const QString& f : rules.quantitySums + rules.amountSums) left << u"Memo_s_"_s + f;
+    }
+    const grid::GridRows rows(lineGrid(), grid::GridRows::Columns::All);
+    m_preview = report::printReport(parent, contextOf(m_kind), aboveLinesTemplate(), rows, listedHeader(), memos, left);
+}
+
 void DocumentListForm::printCurrent(const QString& djbh, QWidget* parent) {
-    if (m_hooks->printDocument(*this, parent, m_preview)) return;
+    if (m_kind.list.aboveLines) return printAboveLines(parent);
     LoadDetailLines();
     const double total =
         dataset::roundTo(lineGrid()->footerValue(m_kind.tables.lineRules.amountColumn, 1), ::gSpSz.jews);
@@ -567,12 +661,12 @@ void DocumentListForm::printCurrent(const QString& djbh, QWidget* parent) {
 void DocumentListForm::N61Click() {
     if (!commands()->enter(u"N61"_s)) return;
     ui::guarded(this, kFault, [this] {
-        if (m_hooks->designDocument(*this)) return;
         LoadDetailLines();
         m_designRows = printedLines();
+        const bool aboveLines = m_kind.list.aboveLines.has_value();
         shell::designReport(this, m_kind.list.listForm, m_kind.list.listCaption,
-                            documentTemplate(*m_designRows), &m_designRows->rows(),
-                            documentVariables(currentNumber()));
+                            aboveLines ? aboveLinesTemplate() : documentTemplate(*m_designRows),
+                            &m_designRows->rows(), aboveLines ? listedHeader() : documentVariables(currentNumber()));
     });
 }
 

@@ -1,7 +1,9 @@
 #include "family/document_ops.h"
+#include "family/line_rules.h"
 
 // What the stock routines are told of a kind: its movement legs in the
-// routines' own terms, and when its lists preview negative stock.
+// routines' own terms, when its lists preview negative stock, and the audit
+// of a kind whose stock needs the operator's word first.
 
 namespace ld::family {
 
@@ -47,6 +49,14 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
                                                             const QString& djbh, database::StockOperation op) {
     if (!k.stock.hasProcedures) return {};
     return database::previewNegativeStock(c, stockKindOf(k), djbh, op);
+}
+
+AuditOutcome auditOrAsk(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                        const LineDecimals& d, const std::any& accepted) {
+    if (k.stock.audit) return k.stock.audit(c, djbh, op, d, accepted);
+    AuditOutcome out;
+    static_cast<Outcome&>(out) = auditDocument(c, k, djbh, op, d.amount);
+    return out;
 }
 
 }  // namespace ld::family

@@ -14,6 +14,7 @@
 #include "family/entry_ops.h"
 #include "family/entry_settings.h"
 #include "family/formsupport.h"
+#include "family/headersections.h"
 #include "family/reports/goodscriteria.h"
 #include "family/reports/gridreport.h"
 #include "family/reports/report_query.h"
@@ -222,6 +223,17 @@ void designKindGrids(ListGrids& g, const DocumentKind& kind, KindGrids d) {
                      .stateColours = true,
                      .finishedColumn = std::move(d.finishedColumn)});
     g.designLines(0, kindLinesDesign(kind, std::move(d.lineColumns)), std::move(d.lines));
+}
+
+void insertColumnsAfter(std::vector<FormColumn>& columns, const QString& field, std::vector<FormColumn> more) {
+    auto it = std::find_if(columns.begin(), columns.end(), [&](const FormColumn& c) { return c.field == field; });
+    columns.insert(it == columns.end() ? it : it + 1, more.begin(), more.end());
+}
+
+std::vector<FormColumn> drawingHeaderColumns(const DocumentKind& kind) {
+    std::vector<FormColumn> columns = headerReportColumns(kind).list;
+    insertColumnsAfter(columns, QStringLiteral("bbmc"), {{kind.drawing.finishedColumn, QStringLiteral("已完成"), 40}});
+    return columns;
 }
 
 // ---- the window ----

@@ -152,6 +152,12 @@ struct KindGrids {
     QString finishedColumn = {};
 };
 void designKindGrids(ListGrids& g, const DocumentKind& kind, KindGrids d);
+// Inserts `more` after the column `field` (at the end when there is none).
+void insertColumnsAfter(std::vector<FormColumn>& columns, const QString& field, std::vector<FormColumn> more);
+// The documents of `kind` as a picker drawing from them lists them: its
+// list's columns with its finished flag (`drawing.finishedColumn`) as 已完成
+// after the currency.
+std::vector<FormColumn> drawingHeaderColumns(const DocumentKind& kind);
 
 // The column rules of a kind's own list, on any grid listing the kind's
 // documents or lines: the discount as the kind's settings say

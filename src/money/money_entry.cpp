@@ -9,6 +9,7 @@
 
 #include "family/documentforms.h"
 #include "family/headersections.h"
+#include "family/sectionsupport.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/numbers.h"
 #include "kit/grid/datagrid.h"
@@ -143,7 +144,9 @@ public:
     void pickOrder();
 
 private:
-    QLineEdit* edit(const char* name, bool readOnly);
+    QLineEdit* edit(const char* name, bool readOnly) {
+        return family::sections::namedEdit(m_form, QString::fromLatin1(name), readOnly);
+    }
     void partnerLeft();
     void contactChanged();
     void typeChanged();
@@ -176,13 +179,6 @@ family::HeaderSections MoneyEntryHooks::moreSections() {
     family::HeaderSections s;
     s.push_back(std::make_unique<MoneyHeaderSection>(m_kind, m_offset));
     return s;
-}
-
-QLineEdit* MoneyHeaderSection::edit(const char* name, bool readOnly) {
-    auto* e = new QLineEdit(m_form);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
 }
 
 void MoneyHeaderSection::build(family::DocumentEntryForm& f, family::HeaderGrid& grid) {

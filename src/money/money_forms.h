@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "family/documentforms.h"
+#include "family/documentpicker.h"
 #include "family/listwindow.h"
 #include "family/reports/report_query.h"
 #include "family/reports/reportform.h"
@@ -39,53 +40,9 @@ namespace ld::money {
 
 struct OffsetKind;
 
-// The print of a list's current document above its lines: the template key
-// and caption (the list's), the printed title, the header's columns and the
-// lines' columns, and the two grids holding them.
-struct ListPrint {
-    QString key;
-    QString caption;
-    QString title;
-    const std::vector<family::FormColumn>& headerColumns;
-    const std::vector<family::FormColumn>& lineColumns;
-    grid::DataGrid* headers;
-    grid::DataGrid* lines;
-};
-// The template a print starts from when none is stored: the header, the
-// lines with their titles in "YMemo500" to "YMemo507", the "合计" label in
-// "YMemo508" and the amount in capitals in "YMemo88".
-report::ReportTemplate listPrintTemplate(const ListPrint& p);
-// Prints with the lines the grid holds. With lines the amount in capitals is
-// their total of `bckje`; without lines it is the header's total and the
-// lines' titles and totals stay off the paper.
-report::ReportPreview* printListDocument(QWidget* parent, const ListPrint& p);
-// Opens the designer with the lines as its sample rows, kept in `rows` while it is open.
-void designListDocument(QWidget* parent, const ListPrint& p, std::unique_ptr<grid::GridRows>& rows);
-
-// The print of the payment, receipt and offset lists: the current document
-// above its lines (printListDocument) in print and design, the designer's
-// sample rows kept while it is open. The hooks of one list; UI thread only.
-class ListPrintHooks : public family::DocumentHooks {
-public:
-    bool printDocument(family::DocumentListForm& list, QWidget* parent,
-                       QPointer<report::ReportPreview>& preview) override;
-    bool designDocument(family::DocumentListForm& list) override;
-
-protected:
-    virtual ListPrint printSpec(family::DocumentListForm& list) const = 0;
-
-private:
-    std::unique_ptr<grid::GridRows> m_designRows;
-};
-// The print of `list`'s current document under `title`, its header and lines
-// in these columns (which outlive the print).
-ListPrint moneyListPrint(family::DocumentListForm& list, const QString& title,
-                         const std::vector<family::FormColumn>& headerColumns,
-                         const std::vector<family::FormColumn>& lineColumns);
-
 // The management list of payments or receipts: the document list built from
-// the side's kind, with the side's list search, its entry form and the money
-// steps' questions and print as its hooks.
+// the side's kind (whose questions and print are the side's), with the side's
+// list search and its entry form.
 const family::KindForms& moneyListForms(const MoneyKind& kind);
 
 // The entry form of one payment or receipt in the modes "add", "update" and
@@ -109,7 +66,7 @@ bool replaceWriteOff(family::DocumentEntryForm& f, const WriteOffLine& line);
 // money (under the list's audit right); 查询 narrows the current tab with the
 // settled kind's search; 查看 shows a document in its own entry form. A new
 // picker for every opening.
-class SettledDocumentPicker : public QDialog {
+class SettledDocumentPicker : public family::DocumentPicker {
     Q_OBJECT
 public:
     // How picks reach the entry form's lines: each appends a line, or a pick
@@ -117,22 +74,19 @@ public:
     enum class Mode { Append = 1, Replace = 100 };
     SettledDocumentPicker(const MoneyKind& kind, const QString& partner, family::DocumentEntryForm* entry,
                           Mode mode = Mode::Append);
-    grid::DataGrid* grid() const;      // the header grid of the current tab
-    grid::DataGrid* lineGrid() const;  // the lines of its current document
     void setTab(int index);
     // Shows on the current tab the documents of a search condition (" AND ...").
-    void showSearch(const QString& condition, const QVariantList& values);
-    void SpeedButton66Click();  // 最近
-    void SpeedButton1Click();   // 全部
-    void SpeedButton10Click();  // 未完成
-    void SpeedButton55Click();  // 选中
-    void SpeedButton2Click();   // 选中全部
-    void SpeedButton5Click();   // 查询
-    void SpeedButton12Click();  // 完成
-    void SpeedButton82Click();  // 查看
+    void showSearch(const QString& condition, const QVariantList& values) override;
+    void SpeedButton66Click() override;
+    void SpeedButton1Click() override;
+    void SpeedButton10Click() override;
+    void SpeedButton55Click() override;
+    void SpeedButton2Click() override;
+    void SpeedButton5Click() override;
 
 protected:
-    void done(int r) override;
+    // The current tab's grids.
+    family::ListGrids& listed() const override;
 
 private:
     // A search's clauses ("a = ? AND b = ?", empty for none) and their values.
@@ -150,46 +104,16 @@ private:
     QString m_partner;
     family::DocumentEntryForm* m_entry;
     Mode m_mode;
-    bool m_closeAfterPick;
-    // The buttons (完成 a command, checked in its handler) and the pages' grids.
-    family::ListWindow* m_window = nullptr;
     QTabWidget* m_tabs = nullptr;
     std::vector<family::ListGrids*> m_pages;
-    QCheckBox* m_continue = nullptr;
-    QCheckBox* m_skipSettled = nullptr;
 };
 
-// The orders an advance may pay the deposit of: first the audited, unvoided
-// orders of the partner; a pick writes the number into the entry form's
-// order box. 审核 audits an order as the order list does (under its right),
-// 查看 shows it in the order's entry form, 查询 is the order list's search.
-class DepositOrderPicker : public QDialog {
+// The orders an advance may pay the deposit of: the side's order kind
+// picked by number into the entry form's order box.
+class DepositOrderPicker : public family::DocumentNumberPicker {
     Q_OBJECT
 public:
     DepositOrderPicker(const MoneyKind& kind, const QString& partner, QLineEdit* target, QWidget* parent);
-    grid::DataGrid* grid() const;
-    grid::DataGrid* lineGrid() const;
-    // Shows the orders of a search condition (" AND ..."), every state.
-    void showSearch(const QString& condition, const QVariantList& values);
-    void SpeedButton66Click();  // 最近
-    void SpeedButton1Click();   // 全部
-    void SpeedButton55Click();  // 选中
-    void SpeedButton5Click();   // 查询
-    void SpeedButton60Click();  // 审核
-    void SpeedButton82Click();  // 查看
-
-protected:
-    void done(int r) override;
-
-private:
-    // The partner's orders (every partner's without one) in the order given.
-    void showOrders(const QString& where, const QString& order);
-
-    const MoneyKind& m_kind;
-    QString m_partner;
-    QLineEdit* m_target;
-    // The buttons (审核 a command, checked in its handler) and the grids.
-    family::ListWindow* m_window = nullptr;
 };
 
 void registerMoneyActions();

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers the money forms share: the fault text, the help button, and the
-// operator and amount decimals of the session.
+// Helpers the money forms share: the fault text, and the operator and
+// amount decimals of the session.
 
 #include <QToolBar>
 #include <QToolButton>
@@ -18,9 +18,6 @@
 namespace ld::money {
 
 inline const QString kFault = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
-
-// 帮助 opens the side's chapter of the help at its list's topic.
-void addHelp(QToolButton* help, QWidget* parent, const MoneyKind& k);
 
 Operator currentOperator();
 int decimals();

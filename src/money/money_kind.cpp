@@ -75,6 +75,37 @@ family::LineSet offsetLineSet(const MoneyKind& k) {
                 .headerTotalTitle = k.advanceType() + u"总额"_s}};
 }
 
+// The questions before audit, un-audit and void: with lines they name what
+// happens to the settled documents' paid amount.
+family::KindQuestions questionsOf(const MoneyKind& k) {
+    const auto question = [&k](const QString& verb, const QString& change, const QString& tail) {
+        const QString settled =
+            change.isEmpty() ? QString() : k.settledNoun() + u"的"_s + k.paidTitle + u"将会相应的"_s + change + u","_s;
+        return verb + u"过后,"_s + settled + tail + u",真的要"_s + verb + u"吗?"_s;
+    };
+    const QString audit = u"审核"_s, unaudit = u"反审"_s, voiding = u"作废"_s;
+    const QString fixed = u"单据将不能修改与删除"_s, open = u"单据将可以修改与删除"_s, final = u"单据将不能反审与删除"_s;
+    family::KindQuestions q = k.document.questions;
+    q.confirmAudit = question(audit, u"增加"_s, fixed);
+    q.confirmUnaudit = question(unaudit, u"减少"_s, open);
+    q.confirmVoid = question(voiding, u"减少"_s, final);
+    q.withoutLines = family::KindQuestions::Confirmations{.audit = question(audit, {}, fixed),
+                                                          .unaudit = question(unaudit, {}, open),
+                                                          .voiding = question(voiding, {}, final)};
+    return q;
+}
+
+// A payment or receipt prints above its write-off lines, each line title and
+// the totals' label in an object of its own.
+family::AboveLinesPrint printOf() {
+    return {.headerFields = {u"djbh"_s, u"kdrq"_s, u"wldwbh"_s, u"wldwmc"_s, u"lx"_s, u"ze"_s, u"zffs"_s, u"zhmc"_s,
+                             u"jbrxm"_s, u"ysdh"_s, u"bz"_s},
+            .titleObjects = {{u"dh"_s, u"YMemo500"_s}, {u"rq"_s, u"YMemo501"_s}, {u"ze"_s, u"YMemo502"_s},
+                             {u"yje"_s, u"YMemo503"_s}, {u"wje"_s, u"YMemo504"_s}, {u"bckje"_s, u"YMemo505"_s},
+                             {u"hsje"_s, u"YMemo506"_s}, {u"bz"_s, u"YMemo507"_s}},
+            .totalsTitleObject = u"YMemo508"_s};
+}
+
 // Everything the forms read of a side, made from the side's one
 // declaration (database::MoneySide): its words, titles and columns, its
 // forms' names and keys, and its document kind.
@@ -116,6 +147,8 @@ MoneyKind kindOf(const database::MoneySide& side) {
     k.document.list.settingsPrefix = k.settingsPrefix;
     k.document.list.rightsStem = k.rightsStem;
     k.document.list.helpChapter = k.helpChapter;
+    k.document.list.aboveLines = printOf();
+    k.document.questions = questionsOf(k);
     family::DocumentForms& f = k.document.forms;
     f.entryForm = k.entryForm;
     f.settingsForm = k.listForm.chopped(4) + u"sz_frm"_s;

@@ -3,7 +3,6 @@
 #include "database/numbering.h"
 #include "database/procedures.h"
 #include "database/schema.h"
-#include "family/entry_settings.h"
 #include "family/number_check.h"
 #include "family/operation.h"
 #include "kit/dataset/numbers.h"
@@ -358,20 +357,6 @@ Outcome voidMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& 
 
 Outcome deleteMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh) {
     return family::deleteDocument(c, k.document, djbh);
-}
-
-MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k) {
-    MoneySettings s;
-    const family::EntrySettings rows = family::loadEntrySettings(c, k.settingsPrefix);
-    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
-        if (it.key() == u"bcwdjh"_s) {
-            s.afterSave = it->sz;
-            continue;
-        }
-        if (it->bt == u"Y"_s) s.required.insert(it.key());
-        if (!it->sz.isEmpty() && it.key() != u"lxr"_s) s.defaults.insert(it.key(), it->sz);
-    }
-    return s;
 }
 
 namespace {

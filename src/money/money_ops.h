@@ -126,17 +126,6 @@ Outcome voidMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& 
 // Deletes an unaudited document, lines first.
 Outcome deleteMoneyDocument(db::Connection& c, const MoneyKind& k, const QString& djbh);
 
-// The entry settings of a side, rows "fkdgl_" + item of sp_kdszb: the
-// items marked required ("jbr", "wldw", "lxr", "zffs", "zhmc", "lx", "bbmc"),
-// the defaults of a new document by item, and what follows a save ("1" a new
-// document, "2" print, anything else nothing).
-struct MoneySettings {
-    QSet<QString> required;
-    QHash<QString, QString> defaults;
-    QString afterSave = QStringLiteral("3");
-};
-MoneySettings readMoneySettings(db::Connection& c, const MoneyKind& k);
-
 // The settled documents a picker tab lists: of one kind (`prefix`, amounts as
 // stored) or of every kind (empty prefix, amounts in the line's sign); the
 // newest 100, all, only the open ones (audited, unvoided, not settled), or

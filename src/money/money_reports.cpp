@@ -1,9 +1,5 @@
 #include "money/money_reports.h"
 
-#include <QMutex>
-#include <map>
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace ld::money {
@@ -176,16 +172,12 @@ ReportKind listSearchOf(const MoneyKind& k) {
                          {.key = u"kdrq_to"_s, .column = u"kdrq"_s, .match = Match::DateTo, .label = u"到"_s}}};
 }
 
-// One descriptor per money kind (by its number prefix) and report, made from
-// the kind on first use and kept for the program's life: forms hold it.
+// One descriptor per side and report, made once: forms hold it.
 template <ReportKind (*Make)(const MoneyKind&)>
 const ReportKind& perKind(const MoneyKind& k) {
-    static QMutex lock;
-    static std::map<QString, std::unique_ptr<const ReportKind>> made;
-    QMutexLocker hold(&lock);
-    std::unique_ptr<const ReportKind>& r = made[k.prefix];
-    if (!r) r = std::make_unique<const ReportKind>(Make(k));
-    return *r;
+    static const ReportKind payments = Make(paymentKind());
+    static const ReportKind receipts = Make(receiptKind());
+    return &k == &paymentKind() ? payments : receipts;
 }
 
 }  // namespace

@@ -121,30 +121,29 @@ bool refuse(QWidget* list, const QString& text) {
 }
 
 // 冲款 over an audited advance, 完成 and the removal of its offsets, each
-// with the offset's own checks and questions; the print is the advance above
-// its offset lines.
-class OffsetListHooks : public ListPrintHooks {
+// with the offset's own checks and questions; 查看 as the family's.
+class OffsetListHooks : public family::DocumentHooks {
 public:
-    explicit OffsetListHooks(const OffsetKind& kind)
-        : m_kind(kind), m_advanceColumns(advanceColumns(kind)), m_lineColumns(offsetLineColumns(kind)) {}
-    std::optional<bool> entryAllowed(family::DocumentListForm& list, const family::DocumentKind&, const QString& mode,
-                                     const QString& djbh) override;
-    std::optional<bool> finish(family::DocumentListForm& list, const family::DocumentKind&, const QString& djbh) override;
-    std::optional<bool> remove(family::DocumentListForm& list, const family::DocumentKind&, const QString& djbh) override;
-
-private:
-    ListPrint printSpec(family::DocumentListForm& list) const override {
-        return moneyListPrint(list, m_kind.noun, m_advanceColumns, m_lineColumns);
+    explicit OffsetListHooks(const OffsetKind& kind) : m_kind(kind) {}
+    std::optional<bool> listStep(family::DocumentListForm& list, ListStep step, const QString& djbh) override {
+        switch (step) {
+        case ListStep::Modify: return modify(list, djbh);
+        case ListStep::Finish: return finish(list, djbh);
+        case ListStep::Remove: return remove(list, djbh);
+        case ListStep::Look: break;
+        }
+        return std::nullopt;
     }
 
+private:
+    bool modify(family::DocumentListForm& list, const QString& djbh);
+    bool finish(family::DocumentListForm& list, const QString& djbh);
+    bool remove(family::DocumentListForm& list, const QString& djbh);
+
     const OffsetKind& m_kind;
-    const std::vector<FormColumn> m_advanceColumns;
-    const std::vector<FormColumn> m_lineColumns;
 };
 
-std::optional<bool> OffsetListHooks::entryAllowed(family::DocumentListForm& list, const family::DocumentKind&,
-                                                  const QString& mode, const QString& djbh) {
-    if (mode != u"update"_s) return std::nullopt;
+bool OffsetListHooks::modify(family::DocumentListForm& list, const QString& djbh) {
     if (djbh.isEmpty()) return refuse(&list, u"没有选中数据!"_s);
     if (const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh); !o.ok()) return refuse(&list, o.message);
     const QString sfone = shell::businessDb()
@@ -154,8 +153,7 @@ std::optional<bool> OffsetListHooks::entryAllowed(family::DocumentListForm& list
     return sfone != u"Y"_s || ui::question(&list, u"此单据已经完成冲款了,还要修改冲款吗?"_s);
 }
 
-std::optional<bool> OffsetListHooks::finish(family::DocumentListForm& list, const family::DocumentKind&,
-                                            const QString& djbh) {
+bool OffsetListHooks::finish(family::DocumentListForm& list, const QString& djbh) {
     if (djbh.isEmpty()) return refuse(&list, u"没有选中数据!"_s);
     if (list.currentText(u"sfone"_s) == u"Y"_s) return refuse(&list, u"此单据已经处于完成状态了!"_s);
     if (const Outcome o = checkAdvance(shell::businessDb(), m_kind, djbh); !o.ok()) return refuse(&list, o.message);
@@ -166,8 +164,7 @@ std::optional<bool> OffsetListHooks::finish(family::DocumentListForm& list, cons
     return true;
 }
 
-std::optional<bool> OffsetListHooks::remove(family::DocumentListForm& list, const family::DocumentKind&,
-                                            const QString& djbh) {
+bool OffsetListHooks::remove(family::DocumentListForm& list, const QString& djbh) {
     if (djbh.isEmpty()) return refuse(&list, u"没有要删除的数据!"_s);
     if (list.currentText(u"sfsh"_s) == u"N"_s) return refuse(&list, u"未审核的单据不能删除!"_s);
     list.LoadDetailLines();

@@ -106,35 +106,13 @@ protected:
     }
 };
 
-// The stocktake's additions to the family's forms. The audit: the refusals
-// first, the kind's confirmation, then the audit, which answers with the
-// counts the stock moved away from since loading; each such list is asked
-// about and, on Yes, the audit runs again with it accepted. An answer that no
-// longer matches is asked again. The entry form: the goods category the
-// document counts (its own read-only box), the book-stock lines, the stock
-// picker under 其它信息, and the save that derives every figure.
+// The stocktake's additions to the family's forms: the print's amount in
+// words, the goods category the document counts (its own read-only box), the
+// book-stock lines, the stock picker under 其它信息, and the save that derives
+// every figure. Its audit is the kind's own (auditCount), which the family's
+// audit asks about.
 class StocktakeHooks : public family::DocumentHooks {
 public:
-    bool audit(QWidget* parent, const family::DocumentKind& kind, const QString& djbh) override {
-        db::Connection& c = shell::businessDb();
-        const QString refusal = djbh.isEmpty() ? u"没有要审核的数据!"_s : stocktakeAuditRefusal(c, djbh);
-        if (!refusal.isEmpty()) {
-            ui::information(parent, refusal);
-            return false;
-        }
-        if (!ui::question(parent, kind.questions.confirmAudit)) return false;
-        std::vector<StaleCount> accepted;
-        for (;;) {
-            const StocktakeAudit r = auditStocktake(c, djbh, currentOperator(), ::gSpSz.jews, accepted);
-            if (r.needsAnswer()) {
-                if (!ui::question(parent, staleCountQuestion(r.stale, ::gSpSz.slws))) return false;
-                accepted = r.stale;
-                continue;
-            }
-            if (!r.ok()) ui::information(parent, r.message);
-            return true;
-        }
-    }
     // The amount in words is the counted total: the lines keep no `je`.
     bool printMemos(family::DocumentListForm&, const family::Row& header, QHash<QString, QString>& memos) override {
         memos.insert(u"YMemo88"_s, report::AmountInCapitals(dataset::roundTo(header.value(u"ze"_s).toDouble(), ::gSpSz.jews)));

@@ -1,5 +1,8 @@
 #include "stock/stocktake_kind.h"
 
+#include "family/line_rules.h"
+#include "stock/stocktake_ops.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::stock {
@@ -113,6 +116,21 @@ std::vector<FormColumn> entryLineColumns() {
     return out;
 }
 
+// The count's audit: counts the stock moved away from since they were loaded
+// apply only once the operator, asked with them listed, accepts exactly those.
+family::AuditOutcome auditCount(db::Connection& c, const QString& djbh, const family::Operator& op,
+                                const family::LineDecimals& d, const std::any& accepted) {
+    const auto* listed = std::any_cast<std::vector<StaleCount>>(&accepted);
+    StocktakeAudit r = auditStocktake(c, djbh, op, d.amount, listed ? *listed : std::vector<StaleCount>{});
+    family::AuditOutcome out;
+    if (r.needsAnswer()) {
+        out.question = family::AuditQuestion{staleCountQuestion(r.stale, d.quantity), std::move(r.stale)};
+        return out;
+    }
+    static_cast<family::Outcome&>(out) = r;
+    return out;
+}
+
 }  // namespace
 
 QStringList stocktakeQuantityColumns() {
@@ -151,7 +169,8 @@ const family::DocumentKind& stocktakeKind() {
                             .cost = database::LegCost::Unchanged,
                             .skipsZero = true,
                             .rowsLockedFirst = true}},
-                  .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Never},
+                  .negativeStockCheck = family::DocumentKind::NegativeStockCheck::Never,
+                  .audit = &auditCount},
         .questions = family::stockQuestions(),
         .finance = {.hasMoney = false},
         .list = {.listForm = u"sp_sppdgl_frm"_s,

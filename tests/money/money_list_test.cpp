@@ -36,10 +36,13 @@ struct Side {
     const char* verb;        // 付款, 收款
     const char* orderTitle;  // the order number's column
     const char* table;
+    const char* lineTable;
+    const char* settled;  // what the lines change, as the questions name it
 };
 
-const Side kSides[] = {{"payments", &ld::money::paymentKind, "付款", "采购订单号", "sp_fkdb"},
-                       {"receipts", &ld::money::receiptKind, "收款", "销售订单号", "sp_skdb"}};
+const Side kSides[] = {
+    {"payments", &ld::money::paymentKind, "付款", "采购订单号", "sp_fkdb", "sp_fkdjlb", "采购单据的已付金额"},
+    {"receipts", &ld::money::receiptKind, "收款", "销售订单号", "sp_skdb", "sp_skdjlb", "销售单据的已收金额"}};
 
 class MoneyList : public ld::test::BusinessDbTest, public ::testing::WithParamInterface<Side> {
 protected:
@@ -211,6 +214,48 @@ TEST_P(MoneyList, AuditUnauditAndVoidStopWhenTheLinesCannotBeRead) {
         EXPECT_EQ(conn().scalar(u"SELECT sfsh FROM "_s + QString::fromLatin1(GetParam().table) + u" WHERE djbh = 'D1'"_s)
                       .toString(),
                   QString::fromLatin1(step.sfsh));
+    }
+}
+
+// The question before audit, un-audit and void names what happens to the
+// settled documents' paid amount only when the document has lines; answered
+// No, nothing else is shown and the document stays as it was.
+TEST_P(MoneyList, TheQuestionsNameTheSettledDocumentsOnlyWithLines) {
+    const QString settled = QString::fromUtf8(GetParam().settled);
+    const struct {
+        const char* button;
+        const char* sfsh;
+        bool lines;
+        QString question;
+    } steps[] = {
+        {"SpeedButton60", "N", false, u"审核过后,单据将不能修改与删除,真的要审核吗?"_s},
+        {"SpeedButton60", "N", true, u"审核过后,"_s + settled + u"将会相应的增加,单据将不能修改与删除,真的要审核吗?"_s},
+        {"SpeedButton7", "Y", false, u"反审过后,单据将可以修改与删除,真的要反审吗?"_s},
+        {"SpeedButton7", "Y", true, u"反审过后,"_s + settled + u"将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s},
+        {"SpeedButton8", "Y", false, u"作废过后,单据将不能反审与删除,真的要作废吗?"_s},
+        {"SpeedButton8", "Y", true, u"作废过后,"_s + settled + u"将会相应的减少,单据将不能反审与删除,真的要作废吗?"_s}};
+    const QString lineTable = QString::fromLatin1(GetParam().lineTable);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.button) + (step.lines ? " with lines" : " without lines"));
+        conn().execute(u"DELETE FROM "_s + QString::fromLatin1(GetParam().table));
+        conn().execute(u"DELETE FROM "_s + lineTable);
+        store(u"D1"_s, step.sfsh, "N");
+        if (step.lines)
+            conn().execute(u"INSERT INTO "_s + lineTable + u" (djbh, dh, ze, yje, wje, bckje, hsje) "
+                                                           u"VALUES ('D1', 'X1', 10, 0, 10, 4, 6)"_s);
+        ld::test::ScriptedResponder responder;
+        ld::family::DocumentListForm list(ld::money::moneyListForms(kind()));
+        ASSERT_TRUE(list.locate(u"D1"_s));
+        responder.clear();
+        responder.answer(false);
+        findRequired<QToolButton>(&list, QString::fromLatin1(step.button))->click();
+        ASSERT_EQ(responder.messages().size(), 1u) << responder.texts().join(u'|').toStdString();
+        EXPECT_EQ(responder.messages().front().kind, u"question"_s);
+        EXPECT_EQ(responder.messages().front().text, step.question);
+        EXPECT_EQ(conn().scalar(u"SELECT sfsh || sfzf FROM "_s + QString::fromLatin1(GetParam().table) +
+                                u" WHERE djbh = 'D1'"_s)
+                      .toString(),
+                  QString::fromLatin1(step.sfsh) + u"N"_s);
     }
 }
 

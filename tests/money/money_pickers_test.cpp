@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -471,6 +472,33 @@ TEST_P(MoneyPickers, ThePickersShowTheLinesOfTheCurrentDocument) {
     expect(orders.lineGrid(), {{u"B2"_s, 20, 200}}, "order");
     orders.resize(1100, 500);
     shot(&orders, GetParam().kind().verb == u"付款"_s ? "order_picker_payments" : "order_picker_receipts");
+}
+
+// The settled documents' header grids show the settled kind's own columns,
+// with the paid and open amounts right after the total and the settled flag
+// as 已完成 right after the currency, on every tab.
+TEST_P(MoneyPickers, TheSettledPickerShowsPaidOpenAndSettledBesideTheKindsColumns) {
+    ld::test::ScriptedResponder responder;
+    const bool pays = GetParam().kind().verb == u"付款"_s;
+    ld::money::SettledDocumentPicker picker(GetParam().kind(), u"P1"_s, m_entry);
+    for (int tab = 0; tab < 4; ++tab) {
+        picker.setTab(tab);
+        picker.SpeedButton1Click();
+        ld::grid::DataGrid* g = picker.grid();
+        // Where the operator sees a column, whatever its place in the statement.
+        const auto at = [g](const QString& f) {
+            return g->columnOf(f) < 0 ? -1 : g->horizontalHeader()->visualIndex(g->columnOf(f));
+        };
+        const int ze = at(u"ze"_s), bbmc = at(u"bbmc"_s);
+        ASSERT_GE(ze, 0) << "tab " << tab;
+        ASSERT_GE(bbmc, 0) << "tab " << tab;
+        EXPECT_EQ(at(u"yje"_s), ze + 1) << "tab " << tab;
+        EXPECT_EQ(at(u"wje"_s), ze + 2) << "tab " << tab;
+        EXPECT_EQ(at(u"sfcw"_s), bbmc + 1) << "tab " << tab;
+        EXPECT_EQ(g->columnTitle(u"yje"_s), pays ? u"已付总额"_s : u"已收总额"_s) << "tab " << tab;
+        EXPECT_EQ(g->columnTitle(u"wje"_s), pays ? u"未付金额"_s : u"未收金额"_s) << "tab " << tab;
+        EXPECT_EQ(g->columnTitle(u"sfcw"_s), u"已完成"_s) << "tab " << tab;
+    }
 }
 
 // The discount columns follow the settings of the listed kind's own list:

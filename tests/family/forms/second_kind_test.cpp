@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "database/schema.h"
 #include "family/documentforms.h"
 #include "family/kindforms.h"
+#include "family/line_rules.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "shell/globals.h"
@@ -301,6 +303,66 @@ TEST_F(SecondKind, AKindWithoutAPartnerHasADepartmentInstead) {
     EXPECT_EQ(findRequired<QLineEdit>(f, u"Edit25"_s)->text(), u"质检部"_s);
     EXPECT_EQ(findRequired<QLineEdit>(f, u"Edit25"_s)->property("bmbh").toString(), u"02"_s);
     delete f;
+}
+
+// The accepted answer each run of the asking kind's audit was given.
+std::vector<int> gAuditRuns;
+
+// An audit that asks before it runs, as a kind whose stock needs the
+// operator's word does: each run accepting less than the second answer asks
+// again (as when the stock moved once more after the first question), with
+// the answer a Yes accepts; the second one audits.
+fam::AuditOutcome askingAudit(ld::db::Connection& c, const QString& djbh, const fam::Operator& op,
+                              const fam::LineDecimals& d, const std::any& accepted) {
+    const int given = accepted.has_value() ? std::any_cast<int>(accepted) : 0;
+    gAuditRuns.push_back(given);
+    fam::AuditOutcome out;
+    if (given < 2) {
+        out.question = fam::AuditQuestion{u"问题"_s + QString::number(given + 1), given + 1};
+        return out;
+    }
+    static_cast<fam::Outcome&>(out) = fam::auditDocument(c, sampleKind(), djbh, op, d.amount);
+    return out;
+}
+
+const fam::DocumentKind& askingKind() {
+    static const fam::DocumentKind kind = [] {
+        fam::DocumentKind k = sampleKind();
+        k.stock.audit = &askingAudit;
+        k.questions.confirmAudit = u"真的要审核吗?"_s;
+        return k;
+    }();
+    return kind;
+}
+
+// The family's audit asks the kind's confirmation, then each question the
+// kind's audit answers with, running it again with what the Yes accepted;
+// a No ends it with nothing changed.
+TEST_F(SecondKind, TheAuditAsksTheKindsQuestionsAndRunsAgainWithTheAnswer) {
+    const struct {
+        const char* name;
+        std::vector<bool> answers;  // the confirmation's, then each question's
+        std::vector<int> runs;
+        QStringList asked;
+        bool ran;
+        const char* sfsh;
+    } cases[] = {{"yes_to_both", {true, true, true}, {0, 1, 2}, {u"真的要审核吗?"_s, u"问题1"_s, u"问题2"_s}, true, "Y"},
+                 {"no_to_the_second", {true, true, false}, {0, 1}, {u"真的要审核吗?"_s, u"问题1"_s, u"问题2"_s}, false, "N"},
+                 {"no_to_the_confirmation", {false}, {}, {u"真的要审核吗?"_s}, false, "N"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(u"DELETE FROM t_ypdjb"_s);
+        conn().execute(u"INSERT INTO t_ypdjb (djbh, kdrq, ze, sfsh, sfzf) VALUES ('YP1', ?, 16, 'N', 'N')"_s,
+                       {QDate(2026, 3, 1)});
+        gAuditRuns.clear();
+        ld::test::ScriptedResponder responder;
+        responder.defaultAnswer = false;
+        for (const bool a : c.answers) responder.answer(a);
+        EXPECT_EQ(fam::auditWithQuestions(list, askingKind(), u"YP1"_s), c.ran);
+        EXPECT_EQ(gAuditRuns, c.runs);
+        EXPECT_EQ(responder.texts(), c.asked);
+        EXPECT_EQ(scalar(u"SELECT sfsh FROM t_ypdjb WHERE djbh = 'YP1'"_s).toString(), QString::fromLatin1(c.sfsh));
+    }
 }
 
 }  // namespace
