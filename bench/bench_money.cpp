@@ -88,8 +88,10 @@ const std::vector<QStringList>& documentsOf(ld::db::Connection& c, int backend) 
 // the entry form shows them (untimed, before the side's run).
 struct Payment {
     QString partner;
-    std::vector<ld::money::WriteOffLine> lines;
+    std::vector<ld::family::LineDraft> lines;  // rows of the write-off columns
 };
+
+using W = ld::family::WriteOffColumn;
 
 Payment payment(ld::db::Connection& c, int backend, long n) {
     const int p = int(n % kPartners);
@@ -107,11 +109,11 @@ Payment payment(ld::db::Connection& c, int backend, long n) {
                         u") ORDER BY djbh"_s,
                     numbers);
     while (q.next()) {
-        ld::money::WriteOffLine l = ld::money::makeWriteOffLine(
+        ld::family::LineDraft l = ld::money::makeWriteOffLine(
             ld::money::paymentKind(),
             {.djbh = q.text(u"djbh"_s), .kdrq = q.date(u"kdrq"_s), .ze = q.number(u"ze"_s), .yje = q.number(u"yje"_s)},
             kDecimals);
-        l.bckje = kPaid;
+        l.values[W::bckje] = kPaid;
         ld::money::settleLine(l, kDecimals);
         out.lines.push_back(l);
     }
@@ -125,7 +127,7 @@ QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
     const ld::money::MoneyKind& k = ld::money::paymentKind();
     ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, kDay}, {u"wldwbh"_s, p.partner}, {u"zffs"_s, u"现金"_s}, {u"lx"_s, k.types[1]}};
-    for (const ld::money::WriteOffLine& l : p.lines) d.lines.push_back(ld::money::writeOffRow(k, l));
+    d.lines = p.lines;
     const ld::family::SaveResult r = ld::money::saveMoneyDocument(c, k, d, kOperator, kDecimals);
     if (!r.ok()) state.SkipWithError("the program's save failed");
     return r.djbh;
@@ -163,7 +165,7 @@ QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
     }
     if (!c.exists(u"SELECT 1 FROM sp_zffsb WHERE zffs = ?"_s, {u"现金"_s})) state.SkipWithError("no payment method");
     QVariantList numbers;
-    for (const ld::money::WriteOffLine& l : p.lines) numbers << l.dh;
+    for (const ld::family::LineDraft& l : p.lines) numbers << l.values[W::dh];
     if (c.exists(u"SELECT 1 FROM sp_cgjhb WHERE djbh IN ("_s + marks(int(numbers.size())) + u") AND wldwbh <> ?"_s,
                  numbers + QVariantList{p.partner}))
         state.SkipWithError("a document of another partner");
@@ -173,7 +175,7 @@ QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
         djbh = u"BYF2603"_s + QString::number(n.value(0).toLongLong()).rightJustified(6, u'0');
     }
     double total = 0;
-    for (const ld::money::WriteOffLine& l : p.lines) total += l.bckje;
+    for (const ld::family::LineDraft& l : p.lines) total += l.values[W::bckje].toDouble();
     c.execute(u"INSERT INTO sp_fkdb (djbh, kdrq, jbrbh, jbrxm, ysdh, wldwbh, wldwmc, dz, yb, shouji, zk, dh, cz,"
               u" lxr_bh, lxr_xm, lxr_bm, lxr_lxdh, lxr_shouji, zffs, zhmc, lx, bbmc, ze, dddh, bz, czrq, czybh, czyxm,"
               u" djlx, yddh, ycje, sfone, sfsh, sfzf) VALUES (?, ?, '', '', '', ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', '',"
@@ -183,9 +185,9 @@ QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
                                kOperator.code, kOperator.name});
     QStringList rows;
     QVariantList values;
-    for (const ld::money::WriteOffLine& l : p.lines) {
+    for (const ld::family::LineDraft& l : p.lines) {
         rows << u"(?, ?, ?, ?, ?, ?, ?, ?, '')"_s;
-        values << djbh << l.dh << l.rq << l.ze << l.yje << l.wje << l.bckje << l.hsje;
+        values << djbh << l.values.mid(0, W::bz);
     }
     c.execute(u"INSERT INTO sp_fkdjlb (djbh, dh, rq, ze, yje, wje, bckje, hsje, bz) VALUES "_s + rows.join(u", "_s),
               values);

@@ -357,15 +357,9 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
         const double yje = sign * roundTo(h.value(u"yje"_s), decimals);
         const double wje = roundTo(ze - yje, decimals);
         const double bckje = sign * roundTo(h.value(u"cxyje"_s), decimals);
-        d.lines.push_back(namedLine(moneyDocumentKind(*m.side),
-                                    {{u"dh"_s, djbh},
-                                     {u"rq"_s, h.values.value(u"kdrq"_s)},
-                                     {u"ze"_s, ze},
-                                     {u"yje"_s, yje},
-                                     {u"wje"_s, wje},
-                                     {u"bckje"_s, bckje},
-                                     {u"hsje"_s, roundTo(wje - bckje, decimals)},
-                                     {u"bz"_s, u""_s}}));
+        // A row of the write-off columns, in their order (WriteOffColumn).
+        d.lines.push_back({.values = {djbh, h.values.value(u"kdrq"_s), ze, yje, wje, bckje,
+                                      roundTo(wje - bckje, decimals), u""_s}});
     }
     const QVariantMap state{{u"djlx"_s, kAutomatic}, {u"yddh"_s, djbh}};
     // The money documents' sequence row is held from here to the audit's commit only.

@@ -655,9 +655,8 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
 
     double total = 0;
     bool zero = false, negative = false, negativeAmount = false;
-    const std::vector<LineSet> sets = m_kind.lineSets();
-    draft.moreLines.resize(sets.size() - 1);
-    for (size_t set = 0; set < sets.size(); ++set) {
+    draft.moreLines.resize(m_sets.size() - 1);
+    for (size_t set = 0; set < m_sets.size(); ++set) {
         // A kind of several sets names the grid in its messages ("出库商品").
         const QString caption = set < size_t(m_kind.forms.lineCaptions.size()) ? m_kind.forms.lineCaptions[set] : QString();
         // The set's source checks its lines as only it knows them.
@@ -676,11 +675,8 @@ bool DocumentEntryForm::checkAndBuild(DocumentDraft& draft) {
                 negativeAmount = negativeAmount || je < 0;
             }
             if (set == 0) total += je;
-            LineDraft line{.id = d->value(r, u"id"_s).toLongLong()};
-            line.values.reserve(sets[set].columns.size());
-            for (const QString& f : sets[set].columns) line.values << d->value(r, f);
-            (set == 0 ? draft.lines : draft.moreLines[set - 1]).push_back(line);
         }
+        (set == 0 ? draft.lines : draft.moreLines[set - 1]) = m_sets[set]->rows();
         if (caption.isEmpty()) {
             zero = zero || zeroHere;
         } else if (zeroHere && !ui::question(this, caption + u"存在着一些数量等于零,是否真的要保存?"_s)) {

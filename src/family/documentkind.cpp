@@ -1,5 +1,7 @@
 #include "family/documentkind.h"
 
+#include <limits>
+
 #include "family/catalogue.h"
 
 using namespace Qt::StringLiterals;
@@ -21,7 +23,7 @@ void registerKindTables(const DocumentKind& k) { database::registerDocumentTable
 LineRules writeOffLineRules(const database::MoneySide& side) {
     LineRules r{.editable = {u"dh"_s, u"bckje"_s, u"bz"_s},
                 .numbers = {},
-                .derived = {},
+                .derived = {{.column = u"hsje"_s, .factors = {u"wje"_s}, .less = u"bckje"_s}},
                 .quantitySums = {},
                 .amountSums = {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s},
                 .quantityColumn = {},
@@ -30,8 +32,14 @@ LineRules writeOffLineRules(const database::MoneySide& side) {
                 .unitRequired = false,
                 .keyColumn = u"dh"_s,
                 .keyLabel = side.settledNoun};
-    for (const QString& f : r.amountSums) r.numbers.push_back({.column = f, .format = ColumnFormat::Amount});
+    constexpr double kAny = std::numeric_limits<double>::infinity();
+    for (const QString& f : r.amountSums)
+        r.numbers.push_back({.column = f, .format = ColumnFormat::Amount, .min = -kAny, .max = kAny});
     return r;
+}
+
+QStringList writeOffLineColumns() {
+    return {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s};
 }
 
 DocumentKind moneyDocumentKind(const database::MoneySide& side) {
@@ -48,8 +56,7 @@ DocumentKind moneyDocumentKind(const database::MoneySide& side) {
                                      u"dh"_s,       u"cz"_s,         u"lxr_bh"_s, u"lxr_xm"_s, u"lxr_bm"_s,
                                      u"lxr_lxdh"_s, u"lxr_shouji"_s, u"zffs"_s,   u"zhmc"_s,   u"lx"_s,
                                      u"bbmc"_s,     u"ze"_s,         u"dddh"_s,   u"bz"_s},
-                   .lineColumns = {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s,
-                                   u"bz"_s},
+                   .lineColumns = writeOffLineColumns(),
                    .lineRules = writeOffLineRules(side),
                    .hasTotal = false,
                    .newHeaderValues = {{u"djlx"_s, u"手动生成"_s},

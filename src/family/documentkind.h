@@ -624,8 +624,19 @@ struct DocumentKind {
 DocumentKind moneyDocumentKind(const database::MoneySide& side);
 // The rules of a money side's write-off lines: each made from the settled
 // document it names in `dh`, the amount written off `bckje` and the remark
-// typed, every amount in the amount format and summed in the footers.
+// typed, every amount in the amount format and summed in the footers, the
+// amount left `hsje` = `wje` − `bckje`. The form takes any finite amount;
+// the save holds each to what may be stored, naming the line.
 LineRules writeOffLineRules(const database::MoneySide& side);
+// Where a write-off line keeps each value in its row: the settled document's
+// number and date, its total, paid and open amounts (in the line's sign),
+// the amount written off, the amount left and the remark. The money kinds'
+// line sets, stored ones included, write these columns in this order
+// (writeOffLineColumns).
+struct WriteOffColumn {
+    static constexpr int dh = 0, rq = 1, ze = 2, yje = 3, wje = 4, bckje = 5, hsje = 6, bz = 7;
+};
+QStringList writeOffLineColumns();
 
 // Makes the kind's header and line tables known below the family, where the
 // "in use" checks of master data and the data clearing read them. Every

@@ -68,9 +68,15 @@ Prepared prepare(const StoredSet& s, const std::vector<LineDraft>& given, double
         p.refusal = message;
         return p;
     };
+    // Every text as the stored lines read back hold it (a remark never typed
+    // is empty), so a line kept as it was compares equal to its stored row.
+    std::vector<qsizetype> texts;
+    for (qsizetype i = 0; i < set.columns.size(); ++i)
+        if (i != s.dateAt && !set.rules.isNumber(set.columns[i])) texts.push_back(i);
     for (LineDraft& l : p.lines) {
         // A row of another length was made for another set.
         if (l.values.size() != set.columns.size()) throw db::DbError(u"明细的列数不对: "_s + set.table);
+        for (qsizetype i : texts) l.values[i] = l.values[i].toString();
         l.values[set.keyAt] = keyOf(set, l);
     }
     for (const LineDraft& l : p.lines)
@@ -346,20 +352,6 @@ void stampHeader(db::Connection& c, const DocumentKind& k, const StoredSet& s, c
 }
 
 }  // namespace
-
-LineDraft storedLine(const DocumentKind& k, size_t set, const QVariantMap& values, qint64 id) {
-    const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
-    LineDraft l{.id = id};
-    if (set >= lines->storedSets.size()) return l;
-    for (const QString& col : lines->storedSets[set].columns) l.values << values.value(col);
-    return l;
-}
-
-QVariant storedValue(const DocumentKind& k, size_t set, const LineDraft& line, const QString& column) {
-    const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
-    if (set >= lines->storedSets.size()) return {};
-    return line.values.value(lines->storedSets[set].at(column));
-}
 
 std::vector<LineDraft> readStoredLines(db::Connection& c, const DocumentKind& k, const QString& djbh, size_t set) {
     return readLines(c, storedSet(k, set), djbh);

@@ -19,12 +19,6 @@ struct LineEdit {
     std::vector<LineDraft> lines;
 };
 
-// A line of the kind's stored set `set` made from values by column name:
-// each put at its column's position, a column it lacks left null.
-LineDraft storedLine(const DocumentKind& k, size_t set, const QVariantMap& values, qint64 id = 0);
-// The value of `column` in a line of stored set `set`; null when the set lacks it.
-QVariant storedValue(const DocumentKind& k, size_t set, const LineDraft& line, const QString& column);
-
 // The stored lines of set `set` of document `djbh`, in saving order: numbers
 // as numbers, the date as a date, the rest as text.
 std::vector<LineDraft> readStoredLines(db::Connection& c, const DocumentKind& k, const QString& djbh, size_t set);

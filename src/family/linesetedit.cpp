@@ -117,6 +117,7 @@ void LineSetEditor::build(QWidget* host) {
                                : field == u"rq"_s   ? FieldType::Date
                                                      : FieldType::Text;
         data->addField(field, type, 250);
+        m_columns.push_back(data->fieldIndex(field));
     }
     if (ofGoods) dataset::AddCustomFields(*data, *f.m_custom, u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
     data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
@@ -200,6 +201,60 @@ bool LineSetEditor::appendLine(const QVariantMap& values, const dataset::DataSet
             if (customSource->hasField(col.zdbh)) present.push_back(col);
         dataset::CopyCustomColumnValues(*customSource, *d, u"N"_s, present);
     }
+    return postAppended();
+}
+
+bool LineSetEditor::appendRow(const QVariantList& row) {
+    m_data->append();
+    setCurrentRow(row);
+    return postAppended();
+}
+
+bool LineSetEditor::writeRowOver(const QVariantList& row) {
+    dataset::DataSet* const d = m_data.get();
+    if (d->state() == dataset::State::Browse) {
+        if (d->isEmpty()) d->append();
+        else d->edit();
+    }
+    setCurrentRow(row);
+    if (d->post()) return true;
+    ui::information(&m_form, d->lastError());
+    d->cancel();
+    m_form.updateSaveEnabled();
+    return false;
+}
+
+std::vector<LineDraft> LineSetEditor::rows() const {
+    const dataset::DataSet* d = m_data.get();
+    const int id = d->fieldIndex(u"id"_s);
+    std::vector<LineDraft> out(size_t(d->rowCount()));
+    for (int r = 0; r < d->rowCount(); ++r) {
+        out[size_t(r)].id = d->value(r, id).toLongLong();
+        out[size_t(r)].values.reserve(qsizetype(m_columns.size()));
+        for (int f : m_columns) out[size_t(r)].values << d->value(r, f);
+    }
+    return out;
+}
+
+QVariantList LineSetEditor::currentRow() const {
+    QVariantList row;
+    row.reserve(qsizetype(m_columns.size()));
+    for (int f : m_columns) row << m_data->value(m_data->current(), f);
+    return row;
+}
+
+void LineSetEditor::setCurrentRow(const QVariantList& row) {
+    dataset::DataSet* const d = m_data.get();
+    for (size_t i = 0; i < m_columns.size() && i < size_t(row.size()); ++i) {
+        const QVariant& v = row[qsizetype(i)];
+        if (d->value(d->current(), m_columns[i]) == v) continue;
+        if (d->state() == dataset::State::Browse) d->edit();
+        d->setValue(d->current(), m_columns[i], v);
+    }
+}
+
+bool LineSetEditor::postAppended() {
+    dataset::DataSet* const d = m_data.get();
     if (!d->post()) {
         // A line made by a button or a picker is dropped whole when refused.
         const QString message = d->lastError();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "family/document_ops.h"
 #include "family/documentkind.h"
 #include "family/line_rules.h"
 #include "family/linesource.h"
@@ -58,6 +59,18 @@ public:
     // values come from `customSource`'s current row when given. False when
     // the before-post refused (the line is gone, after the message).
     bool appendLine(const QVariantMap& values, const dataset::DataSet* customSource = nullptr);
+    // The line as the row it is: a row in the set's column order, appended
+    // as it is, or written over the line being edited, else over the current
+    // line or into a new one in an empty set, and posted. False after the
+    // refusal's message, the line gone or its change taken back.
+    bool appendRow(const QVariantList& row);
+    bool writeRowOver(const QVariantList& row);
+    // The set's lines as rows with their ids, as the save takes them.
+    std::vector<LineDraft> rows() const;
+    // The line being edited as a row, and a row written back into it: only
+    // the values that differ are set.
+    QVariantList currentRow() const;
+    void setCurrentRow(const QVariantList& row);
     // Posts the line being edited; false after the refusal's message.
     bool postPending();
     // A line started in the grid that nothing was typed into yet.
@@ -85,6 +98,9 @@ protected:
 
 private:
     bool linePost(dataset::DataSet& d, QString& message);
+    // Posts a line just appended: the grid then stands on it; false when
+    // the before-post refused (the line is gone, after the message).
+    bool postAppended();
     void postRefused(const QString& message);
 
     DocumentEntryForm& m_form;
@@ -92,6 +108,7 @@ private:
     std::unique_ptr<LineSource> m_source;
     std::unique_ptr<dataset::DataSet> m_data;
     LineRules m_rules;
+    std::vector<int> m_columns;  // the lines' field of each of the set's columns, in the set's order
     // The line bar: its code and barcode boxes and the buttons that follow the lines.
     QWidget* m_tools = nullptr;
     QLineEdit* m_code = nullptr;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <tuple>
 
 #include "family/documentforms.h"
@@ -33,9 +34,6 @@ namespace {
 // The read-only boxes showing the chosen contact: box, caption, header column.
 constexpr std::tuple<const char*, const char*, const char*> kContactBoxes[] = {
     {"Edit56", "部门", "lxr_bm"}, {"Edit58", "座机", "lxr_lxdh"}, {"Edit36", "手机", "lxr_shouji"}};
-// What a line holds of its settled document and of the operator, cleared
-// before the line is filled from another document.
-const QStringList kLineValues{u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s, u"hsje"_s, u"bz"_s};
 
 // The document kind the entry form of a side, or of an offset kind over the
 // side's advances, is built from: the side's document kind with the entry
@@ -70,29 +68,6 @@ const family::DocumentKind& entryKind(const MoneyKind& k, const OffsetKind* offs
     static const family::DocumentKind advanceReceipts = entryKindOf(receiptKind(), &advanceReceiptOffsetKind());
     if (offset) return offset == &prepaymentOffsetKind() ? prepayments : advanceReceipts;
     return &k == &paymentKind() ? payment : receipt;
-}
-
-QVariantMap valuesOf(const WriteOffLine& l) {
-    return {{u"dh"_s, l.dh},   {u"rq"_s, l.rq},       {u"ze"_s, l.ze}, {u"yje"_s, l.yje},
-            {u"wje"_s, l.wje}, {u"bckje"_s, l.bckje}, {u"bz"_s, l.bz}};
-}
-
-// The write-off lines of a set as the grid holds them.
-std::vector<WriteOffLine> writeOffLinesIn(const dataset::DataSet& d) {
-    std::vector<WriteOffLine> out;
-    for (int r = 0; r < d.rowCount(); ++r) {
-        const auto amount = [&](const char* f) { return d.number(r, d.fieldIndex(QString::fromLatin1(f))); };
-        out.push_back({.id = d.value(r, u"id"_s).toLongLong(),
-                       .dh = d.text(r, d.fieldIndex(u"dh"_s)),
-                       .rq = d.value(r, u"rq"_s).toDate(),
-                       .ze = amount("ze"),
-                       .yje = amount("yje"),
-                       .wje = amount("wje"),
-                       .bckje = amount("bckje"),
-                       .hsje = amount("hsje"),
-                       .bz = d.text(r, d.fieldIndex(u"bz"_s))});
-    }
-    return out;
 }
 
 // What the money kinds add to the family's entry form: their header
@@ -442,9 +417,9 @@ public:
     bool checkLines(family::LineSetEditor& lines, const QString& caption, family::SaveCheck& check) override;
     // Offsets keep the lines as loaded: their save replaces those.
     void loaded(family::LineSetEditor& lines) override {
-        if (m_offset) m_basis = writeOffLinesIn(*lines.data());
+        if (m_offset) m_basis = lines.rows();
     }
-    const std::vector<WriteOffLine>& basis() const { return m_basis; }
+    const std::vector<family::LineDraft>& basis() const { return m_basis; }
 
 private:
     static MoneyHeaderSection& section(const family::LineSetEditor& lines) {
@@ -466,7 +441,7 @@ private:
 
     const MoneyKind& m_money;
     const OffsetKind* m_offset;
-    std::vector<WriteOffLine> m_basis;  // the offset lines as loaded
+    std::vector<family::LineDraft> m_basis;  // the offset lines as loaded
 };
 
 }  // namespace
@@ -484,28 +459,34 @@ family::SaveResult MoneyEntryHooks::save(family::DocumentEntryForm& f, const fam
     const auto& source = static_cast<const WriteOffSource&>(f.lineSet(0).source());
     family::SaveResult r;
     static_cast<Outcome&>(r) = family::editStoredLines(
-        c, m_offset->document(), offsetEdit(*m_offset, f.number(), source.basis(), writeOffLinesOf(m_kind, draft.lines)),
-        currentOperator(), decimals());
+        c, m_offset->document(),
+        {.djbh = f.number(), .set = kOffsetLineSet, .basis = source.basis(), .lines = draft.lines}, currentOperator(),
+        decimals());
     r.djbh = f.number();
     return r;
 }
 
 bool WriteOffSource::checkLines(family::LineSetEditor& lines, const QString&, family::SaveCheck& c) {
-    const std::vector<WriteOffLine> made = writeOffLinesIn(*lines.data());
+    const std::vector<family::LineDraft> made = lines.rows();
     QWidget* f = &lines.form();
+    const int n = decimals();
+    // Lines writing off nothing are asked about; an offset's amounts as its save rounds them.
+    const bool zero = std::any_of(made.begin(), made.end(), [&](const family::LineDraft& l) {
+        const double bckje = l.values.value(WriteOffColumn::bckje).toDouble();
+        return (m_offset ? dataset::roundTo(bckje, n) : bckje) == 0;
+    });
     if (m_offset) {
-        const Outcome check = checkOffsetLines(*m_offset, made, section(lines).loadedTotal(), decimals());
-        if (!check.ok()) return c.refuse(check.message, nullptr);
-        bool zero = false;
-        for (const WriteOffLine& l : made) zero = zero || dataset::roundTo(l.bckje, decimals()) == 0;
+        const QString refusal =
+            family::storedLinesRefusal(m_offset->document(), kOffsetLineSet, made, section(lines).loadedTotal(), n);
+        if (!refusal.isEmpty()) return c.refuse(refusal, nullptr);
         return !zero ||
                ui::question(f, u"存在着一些"_s + m_money.settledNoun() + u"的本次冲款金额等于零,是否真的要保存?"_s);
     }
-    const DraftCheck check = checkWriteOffLines(shell::businessDb(), m_money, made,
-                                                c.header.value(u"wldwbh"_s).toString().trimmed(), decimals());
+    const DraftCheck check =
+        checkWriteOffLines(shell::businessDb(), m_money, made, c.header.value(u"wldwbh"_s).toString().trimmed(), n);
     if (!check.ok()) return c.refuse(check.message, lines.grid());
-    return !hasZeroLine(made) || ui::question(f, u"存在着一些"_s + m_money.settledNoun() + u"的"_s +
-                                                     m_money.thisTitle + u"等于零,是否真的要保存?"_s);
+    return !zero || ui::question(f, u"存在着一些"_s + m_money.settledNoun() + u"的"_s + m_money.thisTitle +
+                                        u"等于零,是否真的要保存?"_s);
 }
 
 // The check of every line before it posts, however it was made. A settled
@@ -513,33 +494,36 @@ bool WriteOffSource::checkLines(family::LineSetEditor& lines, const QString&, fa
 // up and the line filled from it; then the amounts are rounded and what is
 // left open follows the amount written off.
 bool WriteOffSource::check(family::LineSetEditor& lines, dataset::DataSet& d, QString& message) {
+    using W = WriteOffColumn;
     if (takesNoLines(lines)) {
         message = advanceRefusal("添加");
         return false;
     }
     const int n = decimals();
+    family::LineDraft line{.values = lines.currentRow()};
+    QVariantList& row = line.values;
     // A new line starts from no document, so a number typed into it is always
     // looked up, whatever the line the cursor came from holds.
     const bool editing = d.state() == dataset::State::Edit;
     const QString startDoc = editing ? d.original(u"dh"_s).toString() : QString();
-    const bool docChanged = editing && d.getText(u"dh"_s) != startDoc;
-    const QString dh = d.getText(u"dh"_s).trimmed();
-    if ((d.get(u"rq"_s).isNull() || docChanged) && dh != startDoc.trimmed()) {
-        for (const QString& f : kLineValues) d.set(f, QVariant());
-        d.set(u"dh"_s, dh);
+    const bool docChanged = editing && row[W::dh].toString() != startDoc;
+    const QString dh = row[W::dh].toString().trimmed();
+    if ((row[W::rq].isNull() || docChanged) && dh != startDoc.trimmed()) {
+        // Nothing of the document the line named before stays, whatever the look-up finds.
+        row = QVariantList(row.size());
+        row[W::dh] = dh;
         if (!dh.isEmpty()) {
             const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_money, dh, partner(lines), false, n);
             if (!l.ok()) {
+                lines.setCurrentRow(row);
                 message = l.message;
                 return false;
             }
-            const QVariantMap values = valuesOf(l.line);
-            for (const QString& f : {u"dh"_s, u"rq"_s, u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s}) d.set(f, values.value(f));
+            for (int at : {W::dh, W::rq, W::ze, W::yje, W::wje, W::bckje}) row[at] = l.line.values[at];
         }
     }
-    for (const QString& f : {u"ze"_s, u"yje"_s, u"wje"_s, u"bckje"_s})
-        d.set(f, dataset::roundTo(d.getNumber(f), n));
-    d.set(u"hsje"_s, dataset::roundTo(d.getNumber(u"wje"_s) - d.getNumber(u"bckje"_s), n));
+    settleLine(line, n);
+    lines.setCurrentRow(row);
     d.set(u"djbh"_s, lines.form().number());
     return true;
 }
@@ -562,7 +546,7 @@ bool WriteOffSource::addTyped(family::LineSetEditor& lines, const QString& typed
     if (lines.data()->locate({u"dh"_s}, {dh}, true) >= 0)
         return refuse(m_money.noun + u"中已经添加了这个"_s + m_money.settledNoun() + u",不能重复添加!"_s);
     const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_money, dh, partner(lines), true, decimals());
-    return l.ok() ? appendWriteOff(lines.form(), l.line) : refuse(l.message);
+    return l.ok() ? lines.form().postPendingLine() && lines.appendRow(l.line.values) : refuse(l.message);
 }
 
 // Over the current line: a new line nothing was typed into is the line the pick fills.
@@ -581,42 +565,6 @@ family::DocumentEntryForm* newMoneyEntryForm(const MoneyKind& kind, const Offset
                                             parent);
     f->lineGrid()->setFrozenColumns(2);
     return f;
-}
-
-namespace {
-
-// Writes a made line into the line being edited and posts it; false after
-// the refusal was shown.
-bool writeLine(family::DocumentEntryForm& f, const WriteOffLine& l) {
-    dataset::DataSet* d = f.lines();
-    const QVariantMap values = valuesOf(l);
-    for (auto it = values.cbegin(); it != values.cend(); ++it) d->set(it.key(), it.value());
-    if (!d->post()) {
-        ui::information(&f, d->lastError());
-        d->cancel();
-        f.updateSaveEnabled();
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool appendWriteOff(family::DocumentEntryForm& f, const WriteOffLine& l) {
-    return f.postPendingLine() && f.appendLineTo(0, valuesOf(l));
-}
-
-bool replaceWriteOff(family::DocumentEntryForm& f, const WriteOffLine& l) {
-    dataset::DataSet* d = f.lines();
-    if (d->state() == dataset::State::Browse) {
-        if (d->isEmpty()) {
-            d->append();
-        } else {
-            d->edit();
-            for (const QString& field : kLineValues + QStringList{u"dh"_s}) d->set(field, QVariant());
-        }
-    }
-    return writeLine(f, l);
 }
 
 }  // namespace ld::money

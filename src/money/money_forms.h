@@ -53,12 +53,6 @@ const family::KindForms& moneyListForms(const MoneyKind& kind);
 // advance's boxes stay read-only and 保存 saves the offsets. The list sets
 // Mode and HeaderQuery; the caller owns the form.
 family::DocumentEntryForm* newMoneyEntryForm(const MoneyKind& kind, const OffsetKind* offset, QWidget* parent);
-// Appends and posts a made line; false after the refusal was shown.
-bool appendWriteOff(family::DocumentEntryForm& f, const WriteOffLine& line);
-// Writes a made line over the current one: the line being typed, else the
-// current line with its own values cleared first, else (no lines) a new one;
-// posts it. False after the refusal was shown.
-bool replaceWriteOff(family::DocumentEntryForm& f, const WriteOffLine& line);
 
 // The settled documents a payment or receipt may write off, on four tabs:
 // every kind (amounts in the line's sign) and each kind alone. Picks append
@@ -95,6 +89,9 @@ private:
         QVariantList values;
     };
     void list(PickerList which, const std::optional<Search>& search = std::nullopt);
+    // The line for settled document `djbh` written into the entry form as
+    // the mode says; false when it is gone or the line was refused.
+    bool take(const QString& djbh);
     // After a pick: closes unless picking goes on.
     void closeAfterPick();
     // The checks of one pick; the message of a refusal, empty when it may go.

@@ -54,14 +54,13 @@ std::vector<FormColumn> entryColumnsOf(std::vector<FormColumn> columns) {
 
 // The offsets of the side's advances against its settled documents: a line
 // set edited on the audited advance, its amounts titled as the operator
-// knows them and the amount left derived.
+// knows them.
 family::LineSet offsetLineSet(const MoneyKind& k) {
     const database::MoneySide& side = *k.side;
     family::LineRules rules = family::writeOffLineRules(side);
     const QHash<QString, QString> titles{{u"ze"_s, k.totalTitle}, {u"yje"_s, k.paidTitle}, {u"wje"_s, k.openTitle},
                                          {u"bckje"_s, u"本次冲款金额"_s}, {u"hsje"_s, u"还剩金额"_s}};
     for (family::LineNumberRule& n : rules.numbers) n.title = titles.value(n.column);
-    rules.derived = {{.column = u"hsje"_s, .factors = {u"wje"_s}, .less = u"bckje"_s}};
     return {.table = side.offsetLineTable,
             .columns = k.document.tables.lineColumns,
             .rules = rules,

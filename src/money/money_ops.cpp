@@ -3,6 +3,7 @@
 #include "database/numbering.h"
 #include "database/procedures.h"
 #include "database/schema.h"
+#include "family/line_rules.h"
 #include "family/number_check.h"
 #include "family/operation.h"
 #include "kit/dataset/numbers.h"
@@ -29,118 +30,62 @@ bool rowExists(db::Connection& c, const QString& table, const QString& column, c
 
 }  // namespace
 
-WriteOffLine makeWriteOffLine(const MoneyKind& k, const SettledDocument& d, int decimals) {
+LineDraft makeWriteOffLine(const MoneyKind& k, const SettledDocument& d, int decimals) {
     const double sign = k.negated(d.djbh) ? -1 : 1;
-    WriteOffLine l;
-    l.dh = d.djbh;
-    l.rq = d.kdrq;
-    l.ze = roundTo(sign * d.ze, decimals);
-    l.yje = roundTo(sign * d.yje, decimals);
-    l.wje = roundTo(l.ze - l.yje, decimals);
-    l.bckje = l.wje;
-    l.hsje = 0;
-    return l;
+    const double ze = roundTo(sign * d.ze, decimals), yje = roundTo(sign * d.yje, decimals);
+    const double wje = roundTo(ze - yje, decimals);
+    return {.values = {d.djbh, d.kdrq, ze, yje, wje, wje, 0.0, QString()}};
 }
 
-void settleLine(WriteOffLine& l, int decimals) {
-    l.ze = roundTo(l.ze, decimals);
-    l.yje = roundTo(l.yje, decimals);
-    l.wje = roundTo(l.wje, decimals);
-    l.bckje = roundTo(l.bckje, decimals);
-    l.hsje = roundTo(l.wje - l.bckje, decimals);
+void settleLine(LineDraft& l, int decimals) {
+    // The lines' numbers and derived amount are the same on either side.
+    static const family::CompiledLineSet set = family::compileLineSet({.table = {},
+                                                                       .columns = family::writeOffLineColumns(),
+                                                                       .rules = family::writeOffLineRules(database::paymentSide())});
+    // A value the row lacks counts blank. The rules take any finite amount;
+    // the save's checks refuse one that is none.
+    l.values.resize(set.columns.size());
+    QString unused;
+    family::settleRow(l.values, set, {.amount = decimals}, {}, false, unused);
 }
 
 SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh, const QString& partner,
                                     bool typed, int decimals) {
     SettledLookup r;
     const QString noun = k.settledNoun();
-    auto q = c.exec(u"SELECT djbh, kdrq, ze, yje, wldwbh, sfsh, sfzf FROM "_s + k.side->settledTable +
-                        u" WHERE djbh = ?"_s,
-                    {dh.trimmed()});
+    const std::optional<SettledDocument> d = settledDocument(c, k, dh.trimmed());
     // A number of the other side is no document of this one.
     bool sideOk = false;
     for (const QString& p : k.side->settledPrefixes()) sideOk = sideOk || dh.trimmed().toUpper().startsWith(p);
-    if (!sideOk || !q.next()) {
+    if (!sideOk || !d) {
         r.ret = 1;
         r.message = typed ? u"无此"_s + noun + u"!"_s : u"没有这个"_s + noun + u"!"_s;
         return r;
     }
-    if (!partner.trimmed().isEmpty() && q.text(u"wldwbh"_s).trimmed() != partner.trimmed()) {
+    if (!partner.trimmed().isEmpty() && d->wldwbh.trimmed() != partner.trimmed()) {
         r.ret = 1;
         r.message = u"此"_s + noun + u"不是属于此往来单位的!"_s;
-    } else if (q.text(u"sfsh"_s) == u"N"_s) {
+    } else if (d->sfsh == u"N"_s) {
         r.ret = 1;
         r.message = u"此"_s + noun + u"没有审核,不能使用!"_s;
-    } else if (q.text(u"sfzf"_s) == u"Y"_s) {
+    } else if (d->sfzf == u"Y"_s) {
         r.ret = 1;
         r.message = u"此"_s + noun + u"已经作废,不能使用!"_s;
     } else {
-        r.line = makeWriteOffLine(k,
-                                  {.djbh = q.text(u"djbh"_s),
-                                   .kdrq = q.date(u"kdrq"_s),
-                                   .ze = q.value(u"ze"_s).toDouble(),
-                                   .yje = q.value(u"yje"_s).toDouble()},
-                                  decimals);
+        r.line = makeWriteOffLine(k, *d, decimals);
     }
     return r;
 }
 
-QString writeOffNumberRefusal(const MoneyKind& k, const WriteOffLine& l, const QString& amountTitle, int decimals) {
-    const QString owner = k.settledNoun() + l.dh.trimmed() + u"的"_s;
-    const std::pair<double, QString> amounts[] = {
-        {l.ze, k.totalTitle}, {l.yje, k.paidTitle}, {l.wje, k.openTitle}, {l.bckje, amountTitle}};
-    for (const auto& [value, title] : amounts) {
-        const family::CheckedValue v = family::checkValue(value, dataset::NumberRule{.decimals = decimals}, owner + title);
-        if (!v.ok()) return v.refusal;
-    }
-    return {};
-}
-
-family::LineDraft writeOffRow(const MoneyKind& k, const WriteOffLine& l) {
-    return family::namedLine(k.document,
-                             {{u"dh"_s, l.dh}, {u"rq"_s, l.rq}, {u"ze"_s, l.ze}, {u"yje"_s, l.yje}, {u"wje"_s, l.wje},
-                              {u"bckje"_s, l.bckje}, {u"hsje"_s, l.hsje}, {u"bz"_s, l.bz}},
-                             0, l.id);
-}
-
-WriteOffLine writeOffLineOf(const MoneyKind& k, const family::LineDraft& row) {
-    return writeOffLinesOf(k, {row}).front();
-}
-
-std::vector<WriteOffLine> writeOffLinesOf(const MoneyKind& k, const std::vector<family::LineDraft>& rows) {
-    const auto at = [&k](const char* column) { return family::lineColumnAt(k.document, QString::fromLatin1(column)); };
-    const int dh = at("dh"), rq = at("rq"), ze = at("ze"), yje = at("yje"), wje = at("wje"), bckje = at("bckje"),
-              hsje = at("hsje"), bz = at("bz");
-    std::vector<WriteOffLine> out;
-    out.reserve(rows.size());
-    for (const family::LineDraft& r : rows) {
-        const auto value = [&r](int i) { return i >= 0 && i < r.values.size() ? r.values[i] : QVariant(); };
-        out.push_back({.id = r.id,
-                       .dh = value(dh).toString(),
-                       .rq = value(rq).toDate(),
-                       .ze = value(ze).toDouble(),
-                       .yje = value(yje).toDouble(),
-                       .wje = value(wje).toDouble(),
-                       .bckje = value(bckje).toDouble(),
-                       .hsje = value(hsje).toDouble(),
-                       .bz = value(bz).toString()});
-    }
-    return out;
-}
-
-std::optional<double> moneyTotal(const QVariantMap& header, const std::vector<WriteOffLine>& lines, int decimals) {
+std::optional<double> moneyTotal(const QVariantMap& header, const std::vector<LineDraft>& lines, int decimals) {
     if (!lines.empty()) {
         double sum = 0;
-        for (const WriteOffLine& l : lines) sum += roundTo(l.bckje, decimals);
+        for (const LineDraft& l : lines) sum += roundTo(l.values.value(WriteOffColumn::bckje).toDouble(), decimals);
         return roundTo(sum, decimals);
     }
     const std::optional<double> typed = dataset::readDecimal(text(header, "total"));
     if (!typed || !dataset::isStorable(*typed)) return std::nullopt;
     return roundTo(*typed, decimals);
-}
-
-bool hasZeroLine(const std::vector<WriteOffLine>& lines) {
-    return std::any_of(lines.begin(), lines.end(), [](const WriteOffLine& l) { return l.bckje == 0; });
 }
 
 QVariantMap partnerDetails(db::Connection& c, const QString& wldwbh) {
@@ -232,17 +177,29 @@ DraftCheck checkMoneyParties(db::Connection& c, const QVariantMap& h, bool hasLi
     return {};
 }
 
-DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::vector<WriteOffLine>& lines,
+DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::vector<LineDraft>& lines,
                               const QString& wldwbh, int decimals) {
+    using W = WriteOffColumn;
+    const std::pair<int, QString> amounts[] = {
+        {W::ze, k.totalTitle}, {W::yje, k.paidTitle}, {W::wje, k.openTitle}, {W::bckje, k.thisTitle}};
     QSet<QString> seen;
-    for (const WriteOffLine& l : lines) {
-        if (l.dh.trimmed().isEmpty()) return refused(u"网格中的"_s + k.settledNoun() + u"不能为空!"_s, "line");
-        if (!l.rq.isValid()) return refused(u"网格中的"_s + k.dateTitle + u"不能为空!"_s, "line");
-        const QString key = l.dh.trimmed().toUpper();
+    QStringList numbers;
+    for (const LineDraft& l : lines) {
+        const QString dh = l.values.value(W::dh).toString();
+        if (dh.trimmed().isEmpty()) return refused(u"网格中的"_s + k.settledNoun() + u"不能为空!"_s, "line");
+        if (!l.values.value(W::rq).toDate().isValid())
+            return refused(u"网格中的"_s + k.dateTitle + u"不能为空!"_s, "line");
+        const QString key = dh.trimmed().toUpper();
         if (seen.contains(key))
-            return refused(u"网格中存在"_s + k.settledNoun() + l.dh + u"重复,请删除后再保存!"_s, "line");
+            return refused(u"网格中存在"_s + k.settledNoun() + dh + u"重复,请删除后再保存!"_s, "line");
         seen.insert(key);
-        if (const QString m = writeOffNumberRefusal(k, l, k.thisTitle, decimals); !m.isEmpty()) return refused(m, "line");
+        // An amount that may not be stored, as the one number check words it naming the document.
+        for (const auto& [at, title] : amounts) {
+            const family::CheckedValue v = family::checkValue(l.values.value(at).toDouble(), {.decimals = decimals},
+                                                              k.settledNoun() + dh.trimmed() + u"的"_s + title);
+            if (!v.ok()) return refused(v.refusal, "line");
+        }
+        if (database::isSettledNumber(*k.side, dh.trimmed())) numbers << dh.trimmed();
     }
     // A line may name a document of another partner than the document's,
     // which is the header's or, without one, that of the first line's
@@ -250,9 +207,6 @@ DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::
     // its locks. Every line's document is read by one statement.
     DraftCheck r;
     r.partner = wldwbh;
-    QStringList numbers;
-    for (const WriteOffLine& l : lines)
-        if (database::isSettledNumber(*k.side, l.dh.trimmed())) numbers << l.dh.trimmed();
     const QHash<QString, database::SettledRow> rows = database::readSettledRows(c, *k.side, numbers);
     for (const QString& dh : numbers) {
         const database::SettledRow row = rows.value(dh);
@@ -275,7 +229,7 @@ DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const family::Docum
         if (q.text(u"ryty"_s) == u"Y"_s) return refused(u"这个人员信息已经被停用,不能再用!"_s, "jbrbh");
     }
     if (DraftCheck r = checkMoneyParties(c, h, hasLines, rules, decimals); !r.ok()) return r;
-    return checkWriteOffLines(c, k, writeOffLinesOf(k, d.lines), text(h, "wldwbh"), decimals);
+    return checkWriteOffLines(c, k, d.lines, text(h, "wldwbh"), decimals);
 }
 
 namespace {
@@ -287,7 +241,6 @@ namespace {
 family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d,
                                     const MoneyChecks& rules, const QString& wldwbh, int decimals) {
     const QVariantMap& h = d.header;
-    const std::vector<WriteOffLine> lines = writeOffLinesOf(k, d.lines);
     family::DocumentDraft out;
     out.mode = d.mode;
     out.djbh = d.djbh;
@@ -316,12 +269,14 @@ family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const
         header.insert(QString::fromLatin1(col), text(h, col));
     header.insert(u"wldwbh"_s, wldwbh);
     header.insert(u"bbmc"_s, rules.severalCurrencies ? text(h, "bbmc") : QString(u""_s));
-    header.insert(u"ze"_s, *moneyTotal(h, lines, decimals));
+    header.insert(u"ze"_s, *moneyTotal(h, d.lines, decimals));
     header.insert(u"dddh"_s, text(h, "lx") == k.advanceType() ? text(h, "dddh").toUpper() : QString(u""_s));
-    for (WriteOffLine l : lines) {
+    for (LineDraft l : d.lines) {
         settleLine(l, decimals);
-        l.dh = l.dh.trimmed();
-        out.lines.push_back(writeOffRow(k, l));
+        l.values[WriteOffColumn::dh] = l.values[WriteOffColumn::dh].toString().trimmed();
+        l.values[WriteOffColumn::rq] = l.values[WriteOffColumn::rq].toDate();
+        l.values[WriteOffColumn::bz] = l.values[WriteOffColumn::bz].toString();
+        out.lines.push_back(std::move(l));
     }
     return out;
 }
@@ -413,12 +368,17 @@ QString pickerSql(const MoneyKind& k, const QString& prefix, PickerList list, bo
 }
 
 std::optional<SettledDocument> settledDocument(db::Connection& c, const MoneyKind& k, const QString& dh) {
-    auto q = c.exec(u"SELECT djbh, kdrq, ze, yje FROM "_s + k.side->settledTable + u" WHERE djbh = ?"_s, {dh});
+    auto q = c.exec(u"SELECT djbh, kdrq, ze, yje, wldwbh, sfsh, sfzf FROM "_s + k.side->settledTable +
+                        u" WHERE djbh = ?"_s,
+                    {dh});
     if (!q.next()) return std::nullopt;
     return SettledDocument{.djbh = q.text(u"djbh"_s),
                            .kdrq = q.date(u"kdrq"_s),
                            .ze = q.value(u"ze"_s).toDouble(),
-                           .yje = q.value(u"yje"_s).toDouble()};
+                           .yje = q.value(u"yje"_s).toDouble(),
+                           .wldwbh = q.text(u"wldwbh"_s),
+                           .sfsh = q.text(u"sfsh"_s),
+                           .sfzf = q.text(u"sfzf"_s)};
 }
 
 }  // namespace ld::money

@@ -12,58 +12,45 @@
 
 namespace ld::money {
 
+using family::LineDraft;
 using family::Operator;
 using family::Outcome;
 using family::SaveResult;
+using family::WriteOffColumn;
 
-// One write-off line: a snapshot of the settled document when the line was
-// made (its total, paid and open amounts in the line's sign) and the amount
-// this document writes off.
-struct WriteOffLine {
-    qint64 id = 0;
-    QString dh;
-    QDate rq;
-    double ze = 0;
-    double yje = 0;
-    double wje = 0;
-    double bckje = 0;
-    double hsje = 0;
-    QString bz;
-};
+// A write-off line is a row of the write-off columns (WriteOffColumn): a
+// snapshot of the settled document when the line was made (its total, paid
+// and open amounts in the line's sign) and the amount this document writes
+// off. The entry form's lines, the checks, the offsets' edit and the save
+// hold it so.
 
-// A settled document as the lines are made from it.
+// A settled document as the lines are made from it, with its partner and state.
 struct SettledDocument {
     QString djbh;
     QDate kdrq;
     double ze = 0;
     double yje = 0;
+    QString wldwbh = {};
+    QString sfsh = {};
+    QString sfzf = {};
 };
 
 // The line for a document: its whole open amount written off, returns
-// (and purchase exchanges) negated, every amount rounded.
-WriteOffLine makeWriteOffLine(const MoneyKind& k, const SettledDocument& d, int decimals);
-// After `bckje` changed: the amounts rounded and `hsje` = wje − bckje.
-void settleLine(WriteOffLine& l, int decimals);
-// The first amount of a line that may not be stored (the document's total,
-// paid and open amounts and this line's amount, titled `amountTitle`), as
-// the one number check words it naming the document; empty when all may.
-QString writeOffNumberRefusal(const MoneyKind& k, const WriteOffLine& l, const QString& amountTitle, int decimals);
+// (and purchase exchanges) negated, every amount rounded, no remark.
+LineDraft makeWriteOffLine(const MoneyKind& k, const SettledDocument& d, int decimals);
+// After an amount changed: the amounts rounded and `hsje` derived by the
+// lines' rule (wje − bckje).
+void settleLine(LineDraft& l, int decimals);
 
 // Looks up a settled document by number for a line: it must exist, belong to
 // the partner when one is given, be audited and not void. `typed` is the
 // number typed beside 增行 ("无此采购单据!"); otherwise a number typed into the
 // grid ("没有这个采购单据!").
 struct SettledLookup : Outcome {
-    WriteOffLine line = {};
+    LineDraft line = {};
 };
 SettledLookup lookupSettledDocument(db::Connection& c, const MoneyKind& k, const QString& dh, const QString& partner,
                                     bool typed, int decimals);
-
-// A write-off line as a row of the kind's line set (the draft's lines), and
-// a row read back as a write-off line.
-family::LineDraft writeOffRow(const MoneyKind& k, const WriteOffLine& l);
-WriteOffLine writeOffLineOf(const MoneyKind& k, const family::LineDraft& row);
-std::vector<WriteOffLine> writeOffLinesOf(const MoneyKind& k, const std::vector<family::LineDraft>& rows);
 
 // What the save's checks read beside the draft: the settings items marked
 // required ("jbr", "wldw", "lxr", "zffs", "zhmc", "lx", "bbmc") and whether
@@ -79,8 +66,7 @@ struct MoneyChecks {
 // typed total as text) and the lines as rows of the kind's line set.
 // The document's total as the save stores it: the lines' bckje summed, or
 // the typed total without lines; nullopt when the typed total is no number.
-std::optional<double> moneyTotal(const QVariantMap& header, const std::vector<WriteOffLine>& lines, int decimals);
-bool hasZeroLine(const std::vector<WriteOffLine>& lines);
+std::optional<double> moneyTotal(const QVariantMap& header, const std::vector<LineDraft>& lines, int decimals);
 
 // The save's checks, in the order the operator meets them; the message and
 // the header column to focus ("line" for the grid) of the first that fails.
@@ -101,7 +87,7 @@ DraftCheck checkMoneyTerms(db::Connection& c, const MoneyKind& k, const QVariant
                            const MoneyChecks& rules);
 DraftCheck checkMoneyParties(db::Connection& c, const QVariantMap& header, bool hasLines, const MoneyChecks& rules,
                              int decimals);
-DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::vector<WriteOffLine>& lines,
+DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::vector<LineDraft>& lines,
                               const QString& wldwbh, int decimals);
 
 // Checks the draft, then writes it through the documents' save on the side's

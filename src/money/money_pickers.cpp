@@ -12,6 +12,7 @@
 #include "family/documentforms.h"
 #include "family/formsupport.h"
 #include "family/kindforms.h"
+#include "family/linesetedit.h"
 #include "family/sharedkind.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
@@ -207,11 +208,15 @@ void SettledDocumentPicker::SpeedButton55Click() {
     if (!d || d->isEmpty() || d->current() < 0) return ui::information(this, u"没有选中数据!"_s);
     const QString message = refusal(d->current(), false);
     if (!message.isEmpty()) return ui::information(this, message);
-    const auto doc = settledDocument(shell::businessDb(), m_kind, d->getText(u"djbh"_s));
-    if (!doc) return;
-    const WriteOffLine line = makeWriteOffLine(m_kind, *doc, decimals());
-    if (!(m_mode == Mode::Replace ? replaceWriteOff(*m_entry, line) : appendWriteOff(*m_entry, line))) return;
-    closeAfterPick();
+    if (take(d->getText(u"djbh"_s))) closeAfterPick();
+}
+
+bool SettledDocumentPicker::take(const QString& djbh) {
+    const auto doc = settledDocument(shell::businessDb(), m_kind, djbh);
+    if (!doc) return false;
+    const QVariantList line = makeWriteOffLine(m_kind, *doc, decimals()).values;
+    family::LineSetEditor& lines = m_entry->lineSet(0);
+    return m_mode == Mode::Replace ? lines.writeRowOver(line) : m_entry->postPendingLine() && lines.appendRow(line);
 }
 
 void SettledDocumentPicker::closeAfterPick() {
@@ -239,8 +244,7 @@ void SettledDocumentPicker::SpeedButton2Click() {
             ui::information(this, message);
             return undo();
         }
-        const auto doc = settledDocument(shell::businessDb(), m_kind, d->text(r, d->fieldIndex(u"djbh"_s)));
-        if (!doc || !appendWriteOff(*m_entry, makeWriteOffLine(m_kind, *doc, decimals()))) return undo();
+        if (!take(d->text(r, d->fieldIndex(u"djbh"_s)))) return undo();
     }
     closeAfterPick();
 }

@@ -18,20 +18,6 @@ void refuseAdvanceState(db::Connection& c, const OffsetKind& k, const QString& d
         throw Refusal{r};
 }
 
-family::LineDraft offsetLine(const OffsetKind& k, const WriteOffLine& l) {
-    return family::storedLine(k.document(), kOffsetLineSet,
-                              {{u"dh"_s, l.dh}, {u"rq"_s, l.rq}, {u"ze"_s, l.ze}, {u"yje"_s, l.yje},
-                               {u"wje"_s, l.wje}, {u"bckje"_s, l.bckje}, {u"hsje"_s, l.hsje}, {u"bz"_s, l.bz}},
-                              l.id);
-}
-
-std::vector<family::LineDraft> offsetLines(const OffsetKind& k, const std::vector<WriteOffLine>& lines) {
-    std::vector<family::LineDraft> out;
-    out.reserve(lines.size());
-    for (const WriteOffLine& l : lines) out.push_back(offsetLine(k, l));
-    return out;
-}
-
 }  // namespace
 
 const QString& OffsetKind::typeRefusal() const {
@@ -68,37 +54,6 @@ const OffsetKind& advanceReceiptOffsetKind() {
                               .rightsStem = u"07a3f1"_s,
                               .helpChapter = u"财务管理\\预收冲应收\\"_s};
     return k;
-}
-
-std::vector<WriteOffLine> readOffsetLines(db::Connection& c, const OffsetKind& k, const QString& djbh) {
-    const family::DocumentKind& d = k.document();
-    const auto at = [&](const family::LineDraft& l, const char* column) {
-        return family::storedValue(d, kOffsetLineSet, l, QString::fromLatin1(column));
-    };
-    std::vector<WriteOffLine> lines;
-    for (const family::LineDraft& l : family::readStoredLines(c, d, djbh, kOffsetLineSet)) {
-        lines.push_back({.id = l.id,
-                         .dh = at(l, "dh").toString(),
-                         .rq = at(l, "rq").toDate(),
-                         .ze = at(l, "ze").toDouble(),
-                         .yje = at(l, "yje").toDouble(),
-                         .wje = at(l, "wje").toDouble(),
-                         .bckje = at(l, "bckje").toDouble(),
-                         .hsje = at(l, "hsje").toDouble(),
-                         .bz = at(l, "bz").toString()});
-    }
-    return lines;
-}
-
-family::LineEdit offsetEdit(const OffsetKind& k, const QString& djbh, const std::vector<WriteOffLine>& basis,
-                            const std::vector<WriteOffLine>& lines) {
-    return {.djbh = djbh, .set = kOffsetLineSet, .basis = offsetLines(k, basis), .lines = offsetLines(k, lines)};
-}
-
-Outcome checkOffsetLines(const OffsetKind& k, const std::vector<WriteOffLine>& lines, double ze, int decimals) {
-    const QString refusal =
-        family::storedLinesRefusal(k.document(), kOffsetLineSet, offsetLines(k, lines), ze, decimals);
-    return {.ret = refusal.isEmpty() ? 0 : 1, .message = refusal};
 }
 
 Outcome checkAdvance(db::Connection& c, const OffsetKind& k, const QString& djbh) {

@@ -39,25 +39,11 @@ struct OffsetKind {
 const OffsetKind& prepaymentOffsetKind();
 const OffsetKind& advanceReceiptOffsetKind();
 
-// The money kind's stored line set that holds the offsets (its `storedLineSets`).
+// The money kind's stored line set that holds the offsets (its
+// `storedLineSets`): write-off lines, which the documents' line-editing
+// operation (family::editStoredLines) edits and checks
+// (family::storedLinesRefusal) on the audited advance.
 inline constexpr size_t kOffsetLineSet = 0;
-
-// The offset lines stored for an advance, in saving order.
-std::vector<WriteOffLine> readOffsetLines(db::Connection& c, const OffsetKind& k, const QString& djbh);
-
-// The edit of an advance's offsets as the documents' line-editing operation
-// (family::editStoredLines on the money kind) takes it: the lines as the
-// entry form loaded them, the basis the operator changed, and the lines to
-// store; a line kept from the basis carries its id, a new one id 0.
-family::LineEdit offsetEdit(const OffsetKind& k, const QString& djbh, const std::vector<WriteOffLine>& basis,
-                            const std::vector<WriteOffLine>& lines);
-
-// The checks of the lines before anything is written, as the save makes
-// them (family::storedLinesRefusal): a line without a document or a date, a
-// document twice (letter case ignored), an amount that may not be stored,
-// then the total against the advance's total `ze` (each side of zero as the
-// advance's). Empty message: the lines may go.
-Outcome checkOffsetLines(const OffsetKind& k, const std::vector<WriteOffLine>& lines, double ze, int decimals);
 
 // 完成: marks an audited, unvoided advance as finished (the documents'
 // finishing on the money kind); lines and amounts stay.

@@ -117,11 +117,11 @@ TEST_P(BadAmounts, AnOffsetAmountIsRefusedAndNothingIsStored) {
     const ld::money::OffsetKind& k = ld::money::prepaymentOffsetKind();
     const ld::money::SettledLookup found = ld::money::lookupSettledDocument(conn(), *k.money, u"CJ1"_s, {}, true, kDecimals);
     ASSERT_TRUE(found.ok()) << found.message.toStdString();
-    ld::money::WriteOffLine line = found.line;
-    line.bckje = b.value.toDouble();
-    const ld::money::Outcome o = ld::family::editStoredLines(conn(), k.document(),
-                                                             ld::money::offsetEdit(k, u"YF1"_s, {}, {line}),
-                                                             kOperator, kDecimals);
+    ld::family::LineDraft line = found.line;
+    line.values[ld::family::WriteOffColumn::bckje] = b.value.toDouble();
+    const ld::money::Outcome o = ld::family::editStoredLines(
+        conn(), k.document(), {.djbh = u"YF1"_s, .set = ld::money::kOffsetLineSet, .basis = {}, .lines = {line}},
+        kOperator, kDecimals);
     EXPECT_EQ(o.message, b.fault == Fault::Negative ? u"本次冲款金额不能小于零!"_s
                                                     : refusal(u"采购单据CJ1的本次冲款金额"_s, b.fault));
     EXPECT_EQ(count("sp_fkdjl02b"), 0);

@@ -23,6 +23,7 @@ namespace {
 
 const Operator kOperator{u"00000"_s, u"系统管理员"_s};
 constexpr int kDecimals = 2;
+using W = WriteOffColumn;
 
 // Settled documents are written straight into their tables: only the columns
 // the write-off reads and changes matter here.
@@ -48,16 +49,16 @@ protected:
         conn().execute(u"INSERT INTO sp_ryb (rybh, ryxm, ryty) VALUES ('R1', '张三', 'N')"_s);
     }
 
-    WriteOffLine lineFor(const MoneyKind& k, const QString& dh) {
+    LineDraft lineFor(const MoneyKind& k, const QString& dh) {
         const SettledLookup l = lookupSettledDocument(conn(), k, dh, u""_s, true, kDecimals);
         EXPECT_TRUE(l.ok()) << l.message.toStdString();
         return l.line;
     }
-    ld::family::DocumentDraft draft(const MoneyKind& k, const std::vector<WriteOffLine>& lines, const QString& lx = {}) {
+    ld::family::DocumentDraft draft(const MoneyKind& k, const std::vector<LineDraft>& lines, const QString& lx = {}) {
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
                     {u"lx"_s, lx.isEmpty() ? k.types[1] : lx}};
-        for (const WriteOffLine& l : lines) d.lines.push_back(writeOffRow(k, l));
+        d.lines = lines;
         return d;
     }
     QString save(const MoneyKind& k, const ld::family::DocumentDraft& d) {
@@ -97,14 +98,14 @@ TEST_P(WriteOff, LineAndAudit) {
     const QString dh = QString::fromLatin1(t.dh);
     settled(conn(), dh, t.ze, t.yje);
     const MoneyKind& k = dh.startsWith(u"X"_s) ? rec : pay;
-    WriteOffLine l = lineFor(k, dh);
-    if (!std::isnan(t.bckje)) l.bckje = t.bckje;
+    LineDraft l = lineFor(k, dh);
+    if (!std::isnan(t.bckje)) l.values[W::bckje] = t.bckje;
     settleLine(l, kDecimals);
-    EXPECT_DOUBLE_EQ(l.ze, t.lineZe);
-    EXPECT_DOUBLE_EQ(l.yje, t.lineYje);
-    EXPECT_DOUBLE_EQ(l.wje, t.lineWje);
-    EXPECT_DOUBLE_EQ(l.hsje, t.lineHsje);
-    EXPECT_EQ(l.rq, QDate(2026, 3, 1));
+    EXPECT_DOUBLE_EQ(l.values[W::ze].toDouble(), t.lineZe);
+    EXPECT_DOUBLE_EQ(l.values[W::yje].toDouble(), t.lineYje);
+    EXPECT_DOUBLE_EQ(l.values[W::wje].toDouble(), t.lineWje);
+    EXPECT_DOUBLE_EQ(l.values[W::hsje].toDouble(), t.lineHsje);
+    EXPECT_EQ(l.values[W::rq].toDate(), QDate(2026, 3, 1));
     const QString djbh = save(k, draft(k, {l}));
     ASSERT_TRUE(auditMoneyDocument(conn(), k, djbh, kOperator, kDecimals).ok());
     EXPECT_DOUBLE_EQ(yje(dh), t.yjeAfter);
@@ -135,8 +136,8 @@ TEST_F(Money, AuditUnauditVoidMoveEveryWrittenOffDocumentAndRefuseWrongStates) {
     settled(conn(), u"CJA"_s, 100, 0);
     settled(conn(), u"CJB"_s, 300, 100);
     settled(conn(), u"CTA"_s, 70, 0);
-    std::vector<WriteOffLine> lines{lineFor(pay, u"CJA"_s), lineFor(pay, u"CJB"_s), lineFor(pay, u"CTA"_s)};
-    lines[1].bckje = 50;
+    std::vector<LineDraft> lines{lineFor(pay, u"CJA"_s), lineFor(pay, u"CJB"_s), lineFor(pay, u"CTA"_s)};
+    lines[1].values[W::bckje] = 50;
     const QString djbh = save(pay, draft(pay, lines));
     EXPECT_TRUE(djbh.startsWith(u"YF"_s + conn().serverTime().date().toString(u"yyMMdd"_s)));
     EXPECT_DOUBLE_EQ(value(u"sp_fkdb"_s, djbh, "ze").toDouble(), 100 + 50 - 70);
@@ -182,10 +183,10 @@ TEST_F(Money, TheAuditRefusesLinesOfDocumentsOutOfEffectWhileUndoSkipsThem) {
     settled(conn(), u"CJA"_s, 100, 0);
     settled(conn(), u"CJB"_s, 100, 0);
     settled(conn(), u"XCA"_s, 100, 0);
-    WriteOffLine a = lineFor(pay, u"CJA"_s), b = lineFor(pay, u"CJB"_s);
-    WriteOffLine ghost = a, other = a;
-    ghost.dh = u"CJ404"_s;
-    other.dh = u"XCA"_s;
+    LineDraft a = lineFor(pay, u"CJA"_s), b = lineFor(pay, u"CJB"_s);
+    LineDraft ghost = a, other = a;
+    ghost.values[W::dh] = u"CJ404"_s;
+    other.values[W::dh] = u"XCA"_s;
     for (const auto& [line, message] : {std::pair{ghost, u"无此采购单据CJ404!"_s}, std::pair{other, u"无此采购单据XCA!"_s}}) {
         const QString djbh = save(pay, draft(pay, {a, line}));
         EXPECT_EQ(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message, message);
@@ -259,9 +260,9 @@ TEST_P(SaveRefusal, WritesNothing) {
     ld::family::DocumentDraft d = draft(pay, {lineFor(pay, u"CJA"_s)});
     const QString column = QString::fromLatin1(t.column);
     if (column == u"lines"_s) {
-        WriteOffLine again = lineFor(pay, u"CJA"_s);
-        again.dh = u"cja"_s;
-        d.lines.push_back(writeOffRow(pay, again));
+        LineDraft again = lineFor(pay, u"CJA"_s);
+        again.values[W::dh] = u"cja"_s;
+        d.lines.push_back(again);
     } else if (column == u"nolines"_s) {
         d.lines.clear();
         d.header.insert(u"total"_s, QString::fromUtf8(t.value));
@@ -314,8 +315,8 @@ TEST_F(Money, UpdateTurnsAnAutomaticDocumentManualAndKeepsItsSource) {
     settled(conn(), u"CJA"_s, 100, 0);
     const QString djbh = save(pay, draft(pay, {lineFor(pay, u"CJA"_s)}));
     conn().execute(u"UPDATE sp_fkdb SET djlx = '自动生成', yddh = 'CJA' WHERE djbh = ?"_s, {djbh});
-    WriteOffLine forty = lineFor(pay, u"CJA"_s);
-    forty.bckje = 40;
+    LineDraft forty = lineFor(pay, u"CJA"_s);
+    forty.values[W::bckje] = 40;
     ld::family::DocumentDraft u = draft(pay, {forty});
     u.mode = ld::family::DocumentDraft::Mode::Update;
     u.djbh = djbh;
@@ -402,13 +403,13 @@ TEST_F(Money, AFailureAtAnyStatementLeavesNothingBehind) {
 TEST_F(Money, SaveAuditAndUnauditSendAsManyStatementsForAnyNumberOfLines) {
     int made = 0;
     const auto statements = [&](int lines) {
-        std::vector<WriteOffLine> written;
+        std::vector<LineDraft> written;
         QStringList numbers;
         for (int i = 0; i < lines; ++i) {
             const QString dh = u"CJN"_s + QString::number(++made);
             settled(conn(), dh, 100, 10);
             written.push_back(lineFor(pay, dh));
-            written.back().bckje = 30;
+            written.back().values[W::bckje] = 30;
             numbers << dh;
         }
         std::vector<int> counts;
@@ -576,9 +577,9 @@ TEST_F(Money, ConcurrentWriteOffsCountEveryAmountOnce) {
                         if (dh.startsWith(u"X"_s) != sales || rnd.bounded(2)) continue;
                         const SettledLookup l = lookupSettledDocument(*c, k, dh, u""_s, true, kDecimals);
                         if (!l.ok()) continue;  // out of effect just now
-                        WriteOffLine line = l.line;
-                        line.bckje = (line.ze < 0 ? -1 : 1) * double(1 + rnd.bounded(20));
-                        d.lines.push_back(writeOffRow(k, line));
+                        LineDraft line = l.line;
+                        line.values[W::bckje] = (line.values[W::ze].toDouble() < 0 ? -1 : 1) * double(1 + rnd.bounded(20));
+                        d.lines.push_back(line);
                     }
                     if (d.lines.empty()) continue;
                     const SaveResult r = saveMoneyDocument(*c, k, d, kOperator, kDecimals);

@@ -82,12 +82,12 @@ TEST_P(MoneyPrint, FillsTheDocumentAndItsAmountInCapitals) {
     for (const PrintedLine& l : p.lines) {
         const auto found = ld::money::lookupSettledDocument(conn(), k, QString::fromLatin1(l.dh), {}, true, 2);
         ASSERT_TRUE(found.ok()) << found.message.toStdString();
-        ld::money::WriteOffLine line = found.line;
+        ld::family::LineDraft line = found.line;
         if (l.bckje != 0) {
-            line.bckje = l.bckje;
+            line.values[ld::family::WriteOffColumn::bckje] = l.bckje;
             ld::money::settleLine(line, 2);
         }
-        d.lines.push_back(ld::money::writeOffRow(k, line));
+        d.lines.push_back(line);
     }
     const auto saved = ld::money::saveMoneyDocument(conn(), k, d, {u"00000"_s, u"管理员"_s}, 2);
     ASSERT_TRUE(saved.ok()) << saved.message.toStdString();

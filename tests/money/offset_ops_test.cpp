@@ -20,6 +20,7 @@ namespace {
 
 const Operator kOperator{u"00000"_s, u"系统管理员"_s};
 constexpr int kDecimals = 2;
+using W = WriteOffColumn;
 const QString kStale = u"此单据的冲款已经被其他用户修改了,请重新打开后再冲款!"_s;
 
 // What the offsets change, as the test compares it.
@@ -32,6 +33,17 @@ struct AdvanceState {
     double ycje;
     const char* sfone;
 };
+
+// The offset lines stored for an advance, in saving order.
+std::vector<LineDraft> readOffsetLines(ld::db::Connection& c, const OffsetKind& k, const QString& djbh) {
+    return ld::family::readStoredLines(c, k.document(), djbh, kOffsetLineSet);
+}
+
+// The edit of an advance's offsets from `basis`, the lines as loaded, to `lines`.
+LineEdit offsetEdit(const OffsetKind&, const QString& djbh, const std::vector<LineDraft>& basis,
+                    const std::vector<LineDraft>& lines) {
+    return {.djbh = djbh, .set = kOffsetLineSet, .basis = basis, .lines = lines};
+}
 
 // An advance and settled documents written straight into their tables: only
 // the columns the offsets read and change matter here.
@@ -54,18 +66,18 @@ protected:
                            u"VALUES (?, ?, ?, '', ?, 0, 'N', 'Y', 'N', 0, '')"_s,
                        {djbh, QDate(2026, 3, 2), wldwbh, ze});
     }
-    WriteOffLine lineFor(const OffsetKind& k, const QString& dh, std::optional<double> bckje = std::nullopt) {
+    LineDraft lineFor(const OffsetKind& k, const QString& dh, std::optional<double> bckje = std::nullopt) {
         const SettledLookup l = lookupSettledDocument(conn(), *k.money, dh, u""_s, true, kDecimals);
         EXPECT_TRUE(l.ok()) << dh.toStdString() << l.message.toStdString();
-        WriteOffLine line = l.line;
+        LineDraft line = l.line;
         if (bckje) {
-            line.bckje = *bckje;
+            line.values[W::bckje] = *bckje;
             settleLine(line, kDecimals);
         }
         return line;
     }
     // The edit of `lines` over the advance's lines as stored.
-    LineEdit draft(const OffsetKind& k, const QString& djbh, const std::vector<WriteOffLine>& lines) {
+    LineEdit draft(const OffsetKind& k, const QString& djbh, const std::vector<LineDraft>& lines) {
         return offsetEdit(k, djbh, readOffsetLines(conn(), k, djbh), lines);
     }
     Outcome save(const OffsetKind& k, const LineEdit& e, ld::db::Connection* c = nullptr) {
@@ -150,7 +162,7 @@ TEST_P(OffsetScenarios, EveryStepLeavesDocumentsAndAdvanceAsExpected) {
         switch (step.what) {
         case OffsetStep::Do::Save:
         case OffsetStep::Do::SaveStored: {
-            std::vector<WriteOffLine> lines;
+            std::vector<LineDraft> lines;
             if (step.what == OffsetStep::Do::SaveStored) lines = readOffsetLines(conn(), k, djbh);
             for (const auto& [dh, amount] : step.lines)
                 lines.push_back(std::isnan(amount) ? lineFor(k, QString::fromLatin1(dh))
@@ -224,13 +236,13 @@ TEST_F(Offsets, RefusedSavesChangeNothing) {
     settled(k, u"CJ3"_s, 100, u"P02"_s);
     ASSERT_TRUE(save(k, draft(k, u"YF1"_s, {lineFor(k, u"CJ1"_s, 200)})).ok());
 
-    WriteOffLine cj2 = lineFor(k, u"CJ2"_s);
-    WriteOffLine lower = cj2;
-    lower.dh = u"cj2"_s;
-    WriteOffLine noDate = cj2;
-    noDate.rq = {};
-    WriteOffLine noNumber = cj2;
-    noNumber.dh = u" "_s;
+    LineDraft cj2 = lineFor(k, u"CJ2"_s);
+    LineDraft lower = cj2;
+    lower.values[W::dh] = u"cj2"_s;
+    LineDraft noDate = cj2;
+    noDate.values[W::rq] = QDate();
+    LineDraft noNumber = cj2;
+    noNumber.values[W::dh] = u" "_s;
     const struct {
         const char* name;
         std::function<LineEdit()> make;
@@ -308,9 +320,9 @@ TEST_F(Offsets, AFailureAtAnyStatementLeavesNothingBehind) {
         return rows;
     };
     // The save removes CJ1's line, changes CJ2's and adds CJ3 and CT1.
-    std::vector<WriteOffLine> stored = readOffsetLines(conn(), k, u"YF1"_s);
-    WriteOffLine changed = stored[1];
-    changed.bckje = 250;
+    std::vector<LineDraft> stored = readOffsetLines(conn(), k, u"YF1"_s);
+    LineDraft changed = stored[1];
+    changed.values[W::bckje] = 250;
     settleLine(changed, kDecimals);
     const LineEdit d = draft(k, u"YF1"_s, {changed, lineFor(k, u"CJ3"_s, 50), lineFor(k, u"CT1"_s, -20)});
     const LineEdit adopting = draft(k, u"YF2"_s, {lineFor(k, u"CJ4"_s, 100)});
@@ -338,7 +350,7 @@ TEST_F(Offsets, TwoConnectionsSavingOneAdvanceNeverBothWin) {
     ld::db::Connection* pcs[] = {first.get(), second.get()};
     constexpr int kRounds = 50;
     for (int round = 0; round < kRounds; ++round) {
-        const std::vector<WriteOffLine> basis = readOffsetLines(conn(), k, u"YF1"_s);
+        const std::vector<LineDraft> basis = readOffsetLines(conn(), k, u"YF1"_s);
         Outcome outcomes[2];
         std::barrier start(2);
         std::vector<std::thread> threads;
@@ -348,19 +360,19 @@ TEST_F(Offsets, TwoConnectionsSavingOneAdvanceNeverBothWin) {
                 // document. Both raise the changed amount, by different steps:
                 // lowering it could take a small amount below zero, and the
                 // draft would then be refused for its own numbers, not as stale.
-                std::vector<WriteOffLine> lines;
-                for (const WriteOffLine& l : basis)
+                std::vector<LineDraft> lines;
+                for (const LineDraft& l : basis)
                     if ((l.id + pc) % 3 != 0) lines.push_back(l);
                 if (!lines.empty()) {
-                    lines.front().bckje = lines.front().bckje + (pc + 1);
+                    lines.front().values[W::bckje] = lines.front().values[W::bckje].toDouble() + (pc + 1);
                     settleLine(lines.front(), kDecimals);
                 }
                 const QString dh = docs[(round + pc) % docs.size()];
                 bool present = false;
-                for (const WriteOffLine& l : lines) present = present || l.dh == dh;
+                for (const LineDraft& l : lines) present = present || l.values[W::dh].toString() == dh;
                 if (!present) {
-                    WriteOffLine l{.dh = dh, .rq = QDate(2026, 3, 2), .ze = 1000, .wje = 1000};
-                    l.bckje = (round + 1) * (pc + 1);
+                    LineDraft l{.values = {dh, QDate(2026, 3, 2), 1000.0, 0.0, 1000.0, 0.0, 0.0, QString()}};
+                    l.values[W::bckje] = (round + 1) * (pc + 1);
                     settleLine(l, kDecimals);
                     lines.push_back(l);
                 }

@@ -55,11 +55,11 @@ protected:
         return r.djbh;
     }
     // A line writing `bckje` off `dh`, as the entry forms make it.
-    WriteOffLine line(const MoneyKind& m, const QString& dh, double bckje) {
+    LineDraft line(const MoneyKind& m, const QString& dh, double bckje) {
         const SettledLookup found = lookupSettledDocument(conn(), m, dh, u""_s, true, kDecimals);
         EXPECT_TRUE(found.ok()) << dh.toStdString() << found.message.toStdString();
-        WriteOffLine l = found.line;
-        l.bckje = bckje;
+        LineDraft l = found.line;
+        l.values[WriteOffColumn::bckje] = bckje;
         settleLine(l, kDecimals);
         return l;
     }
@@ -114,7 +114,7 @@ TEST_P(Partnerless, TakesTheFirstLinesPartnerAndHoldsEveryLineToIt) {
     const QString first = audited(s.documents, u"S01"_s);
     const QString second = audited(s.documents, t.twoPartners ? u"S02"_s : u"S01"_s);
     const QString refusal = m.settledNoun() + second + u"已经不属于往来单位S01,不能使用!"_s;
-    const std::vector<WriteOffLine> lines{line(m, first, 40), line(m, second, 30)};
+    const std::vector<LineDraft> lines{line(m, first, 40), line(m, second, 30)};
     QString money;
     if (t.advance) {
         DocumentDraft md = partnerless(m.advanceType());
@@ -124,8 +124,9 @@ TEST_P(Partnerless, TakesTheFirstLinesPartnerAndHoldsEveryLineToIt) {
         money = r.djbh;
         ASSERT_TRUE(auditMoneyDocument(conn(), m, money, kOperator, kDecimals).ok());
         EXPECT_EQ(text(header, money, "wldwbh"), QString()) << "no lines, no partner";
-        const Outcome o = ld::family::editStoredLines(conn(), s.offsets.document(), offsetEdit(s.offsets, money, {}, lines),
-                                                      kOperator, kDecimals);
+        const Outcome o = ld::family::editStoredLines(
+            conn(), s.offsets.document(), {.djbh = money, .set = kOffsetLineSet, .basis = {}, .lines = lines}, kOperator,
+            kDecimals);
         if (t.twoPartners) {
             EXPECT_EQ(o.message, refusal);
             EXPECT_EQ(count(s.offsets.side->lineTable), 0) << "nothing written";
@@ -137,7 +138,7 @@ TEST_P(Partnerless, TakesTheFirstLinesPartnerAndHoldsEveryLineToIt) {
         }
     } else {
         DocumentDraft md = partnerless(m.types[1]);
-        for (const WriteOffLine& l : lines) md.lines.push_back(writeOffRow(m, l));
+        md.lines = lines;
         const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
         if (t.twoPartners) {
             EXPECT_EQ(r.message, refusal);
@@ -185,7 +186,7 @@ TEST_F(PartnerlessMoney, AStoredDocumentWithoutAPartnerIsHeldAtItsAudit) {
         const MoneyKind& m = s.money;
         const QString first = audited(s.documents, u"S01"_s), second = audited(s.documents, u"S01"_s);
         DocumentDraft md = partnerless(m.types[1]);
-        md.lines = {writeOffRow(m, line(m, first, 40)), writeOffRow(m, line(m, second, 30))};
+        md.lines = {line(m, first, 40), line(m, second, 30)};
         const SaveResult r = saveMoneyDocument(conn(), m, md, kOperator, kDecimals);
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
         conn().execute(u"UPDATE "_s + m.side->headerTable + u" SET wldwbh = '' WHERE djbh = ?"_s, {r.djbh});

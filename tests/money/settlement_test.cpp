@@ -81,13 +81,13 @@ protected:
         const MoneyKind& m = moneyOf(dh);
         const std::optional<SettledDocument> d = settledDocument(c ? *c : conn(), m, dh);
         EXPECT_TRUE(d.has_value()) << dh.toStdString();
-        WriteOffLine l = makeWriteOffLine(m, d.value_or(SettledDocument{.djbh = dh}), kDecimals);
-        l.bckje = bckje;
+        LineDraft l = makeWriteOffLine(m, d.value_or(SettledDocument{.djbh = dh}), kDecimals);
+        l.values[WriteOffColumn::bckje] = bckje;
         settleLine(l, kDecimals);
         DocumentDraft md;
         md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
                      {u"lx"_s, m.types[1]}};
-        md.lines = {writeOffRow(m, l)};
+        md.lines = {l};
         return saveMoneyDocument(c ? *c : conn(), m, md, kOperator, kDecimals);
     }
     // The same, saved unaudited.
@@ -120,22 +120,23 @@ protected:
         return r.djbh;
     }
     // An offset line of `bckje` (in the line's sign) against `dh`, as the offset form's picker makes it.
-    WriteOffLine offsetLine(const QString& dh, double bckje) {
+    LineDraft offsetLine(const QString& dh, double bckje) {
         const SettledLookup found = lookupSettledDocument(conn(), *offsetsOf(dh).money, dh, u""_s, true, kDecimals);
         EXPECT_TRUE(found.ok()) << dh.toStdString() << found.message.toStdString();
-        WriteOffLine l = found.line;
-        l.bckje = bckje;
+        LineDraft l = found.line;
+        l.values[WriteOffColumn::bckje] = bckje;
         settleLine(l, kDecimals);
         return l;
     }
     // Saves `line` beside the stored offset lines of advance `djbh`.
-    Outcome offset(const QString& djbh, const WriteOffLine& line, ld::db::Connection* c = nullptr) {
-        const OffsetKind& k = offsetsOf(line.dh);
+    Outcome offset(const QString& djbh, const LineDraft& line, ld::db::Connection* c = nullptr) {
+        const OffsetKind& k = offsetsOf(line.values[WriteOffColumn::dh].toString());
         ld::db::Connection& on = c ? *c : conn();
-        std::vector<WriteOffLine> lines = readOffsetLines(on, k, djbh);
-        const std::vector<WriteOffLine> basis = lines;
+        std::vector<LineDraft> lines = ld::family::readStoredLines(on, k.document(), djbh, kOffsetLineSet);
+        const std::vector<LineDraft> basis = lines;
         lines.push_back(line);
-        return ld::family::editStoredLines(on, k.document(), offsetEdit(k, djbh, basis, lines), kOperator, kDecimals);
+        return ld::family::editStoredLines(on, k.document(), {.djbh = djbh, .set = kOffsetLineSet, .basis = basis, .lines = lines},
+                                           kOperator, kDecimals);
     }
     QVariant value(const QString& djbh, const char* column) {
         const QString table = djbh.startsWith(u"YF"_s)   ? u"sp_fkdb"_s
@@ -656,7 +657,7 @@ TEST_P(OffsetRace, OneOfTheTwoWinsAndNoOffsetIsLeftBehind) {
     for (int round = 0; round < 60; ++round) {
         const std::string at = "round " + std::to_string(round);
         const QString djbh = audited(k, 100, 0);
-        const WriteOffLine line = offsetLine(djbh, 30);
+        const LineDraft line = offsetLine(djbh, 30);
         std::atomic<int> ready{0};
         Outcome undone, offsetDone;
         std::thread a([&] {
