@@ -59,9 +59,9 @@ public:
     // values come from `customSource`'s current row when given. False when
     // the before-post refused (the line is gone, after the message).
     bool appendLine(const QVariantMap& values, const dataset::DataSet* customSource = nullptr);
-    // The line as the row it is: a row in the set's column order, appended
-    // as it is, or written over the line being edited, else over the current
-    // line or into a new one in an empty set, and posted. False after the
+    // A line given as a row in the set's column order: appended as it is, or
+    // written over the line being edited (else over the current line, or
+    // into a new line of an empty set), then posted. False after the
     // refusal's message, the line gone or its change taken back.
     bool appendRow(const QVariantList& row);
     bool writeRowOver(const QVariantList& row);
