@@ -54,9 +54,10 @@ Contact contactOf(const Row& r) {
 }
 }  // namespace
 
-std::vector<Contact> contactsOf(db::Connection& c, const QString& wldwbh) {
+std::vector<Contact> contactsOf(db::Connection& c, const QString& wldwbh, bool byName) {
     std::vector<Contact> out;
-    for (const Row& r : rowsOf(c.exec(u"SELECT * FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY id"_s, {wldwbh})))
+    const QString order = byName ? u"xm, id"_s : u"id"_s;
+    for (const Row& r : rowsOf(c.exec(u"SELECT * FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY "_s + order, {wldwbh})))
         out.push_back(contactOf(r));
     return out;
 }

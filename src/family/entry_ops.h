@@ -37,7 +37,8 @@ struct Contact {
     // The text of the contact's combo item: name + "【" + id + "】".
     QString itemText() const;
 };
-std::vector<Contact> contactsOf(db::Connection& c, const QString& wldwbh);
+// The partner's contacts in the order they were added, or `byName`.
+std::vector<Contact> contactsOf(db::Connection& c, const QString& wldwbh, bool byName = false);
 // The contact with this id and partner, or one with id 0 when there is none.
 Contact contactById(db::Connection& c, qint64 id, const QString& wldwbh);
 // The contact id an item text carries between "【" and "】" (the last such

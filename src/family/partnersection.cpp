@@ -23,44 +23,14 @@ using namespace Qt::StringLiterals;
 
 namespace ld::family {
 
+QLabel* PartnerSection::caption(const QString& text, const char* item) {
+    auto* l = new QLabel(text, m_form);
+    if (item) m_captions.insert(QString::fromLatin1(item), l);
+    return l;
+}
+
 void PartnerSection::build(DocumentEntryForm& f, HeaderGrid& grid) {
-    m_form = &f;
-    const QString role = m_kind.forms.partnerRole;
-    const auto caption = [&](const QString& text, const char* item = nullptr) {
-        auto* l = new QLabel(text, &f);
-        if (item) m_captions.insert(QString::fromLatin1(item), l);
-        return l;
-    };
-    grid.endRow();
-    m_code = sections::namedEdit(&f, u"Edit3"_s);
-    grid.pair(caption(role + u"编号"_s, "wldw"), m_code);
-    QObject::connect(m_code, &QLineEdit::editingFinished, &f, [this] { codeLeft(); });
-    f.addPickerButton(m_code, u"SpeedButton6"_s, [this] {
-        if (masterdata::runPicker(::sp_wldwselect_frm)) setPartner(::gWldw.wldwbh);
-    });
-    m_name = sections::namedEdit(&f, u"Edit4"_s, true);
-    grid.pair(caption(role + u"名称"_s, "wldw"), m_name);
-    grid.endRow();
-    for (const PartnerBox& p : kPartnerBoxes) {
-        // The partner's discount box exists only where lines take a discount.
-        const bool discount = qstrcmp(p.box, "Edit35") == 0;
-        if (discount && !m_kind.hasDiscount()) continue;
-        QLineEdit* box = sections::namedEdit(&f, QString::fromLatin1(p.box), true);
-        grid.pair(caption(QString::fromUtf8(p.label)), box);
-        m_shown.insert(QString::fromLatin1(p.column), box);
-        if (discount) m_discount = box;
-    }
-    grid.endRow();
-    m_contact = new QComboBox(&f);
-    m_contact->setObjectName(u"ComboBox51"_s);
-    grid.pair(caption(u"联系人"_s, "lxr"), m_contact);
-    QObject::connect(m_contact, &QComboBox::currentIndexChanged, &f, [this] { contactChanged(); });
-    m_contactDepartment = sections::namedEdit(&f, u"Edit56"_s, true);
-    grid.pair(caption(u"部门"_s), m_contactDepartment);
-    m_contactPhone = sections::namedEdit(&f, u"Edit58"_s, true);
-    grid.pair(caption(u"座机"_s), m_contactPhone);
-    m_contactMobile = sections::namedEdit(&f, u"Edit36"_s, true);
-    grid.pair(caption(u"手机"_s), m_contactMobile);
+    buildPartner(f, grid);
     if (m_kind.header.salespersons) {
         // The salespersons' and department's codes stay hidden beside their names.
         const bool shown = ::gSpSz.xsyj == 1;
@@ -81,13 +51,58 @@ void PartnerSection::build(DocumentEntryForm& f, HeaderGrid& grid) {
     grid.pair(caption(u"结帐方式"_s, "jzfs"), m_settlement);
     f.addListPicker(m_settlement, u"SpeedButton92"_s,
                     [] { return masterdata::runPicker(::sp_jzfsselect_frm) ? ::gSpJzfs.jzfs : QString(); });
+    buildCurrency(f, grid, true);
+}
+
+void PartnerSection::buildPartner(DocumentEntryForm& f, HeaderGrid& grid) {
+    m_form = &f;
+    const QString role = m_kind.forms.partnerRole;
+    grid.endRow();
+    m_code = sections::namedEdit(&f, u"Edit3"_s);
+    grid.pair(caption(role + u"编号"_s, "wldw"), m_code);
+    QObject::connect(m_code, &QLineEdit::editingFinished, &f, [this] { codeLeft(); });
+    f.addPickerButton(m_code, u"SpeedButton6"_s, [this] {
+        if (masterdata::runPicker(::sp_wldwselect_frm)) setPartner(::gWldw.wldwbh);
+    });
+    m_name = sections::namedEdit(&f, u"Edit4"_s, true);
+    grid.pair(caption(role + u"名称"_s, "wldw"), m_name);
+    grid.endRow();
+    for (const PartnerBox& p : kPartnerBoxes) {
+        // The partner's discount box exists only where lines take a discount.
+        const bool discount = qstrcmp(p.box, "Edit35") == 0;
+        if (discount && !m_kind.hasDiscount() && !m_style.discountShown) continue;
+        QLineEdit* box = sections::namedEdit(&f, QString::fromLatin1(p.box), true);
+        grid.pair(caption(QString::fromUtf8(p.label)), box);
+        m_shown.insert(QString::fromLatin1(p.column), box);
+        if (discount) m_discount = box;
+    }
+    grid.endRow();
+    m_contact = new QComboBox(&f);
+    m_contact->setObjectName(u"ComboBox51"_s);
+    m_contact->setEditable(m_style.typedContact);
+    grid.pair(caption(u"联系人"_s, "lxr"), m_contact);
+    // A typed contact counts from its text, a listed one from its item.
+    if (m_style.typedContact)
+        QObject::connect(m_contact, &QComboBox::currentTextChanged, &f, [this] { contactChanged(); });
+    else
+        QObject::connect(m_contact, &QComboBox::currentIndexChanged, &f, [this] { contactChanged(); });
+    m_contactDepartment = sections::namedEdit(&f, u"Edit56"_s, true);
+    grid.pair(caption(u"部门"_s), m_contactDepartment);
+    m_contactPhone = sections::namedEdit(&f, u"Edit58"_s, true);
+    grid.pair(caption(u"座机"_s), m_contactPhone);
+    m_contactMobile = sections::namedEdit(&f, u"Edit36"_s, true);
+    grid.pair(caption(u"手机"_s), m_contactMobile);
+}
+
+void PartnerSection::buildCurrency(DocumentEntryForm& f, HeaderGrid& grid, bool keepsPlace) {
+    const bool shown = ::gSpSz.bbmc == 1;
     QLabel* currencyLabel = caption(u"交易币别"_s, "bbmc");
     currencyLabel->setObjectName(u"Label93"_s);
     m_currency = f.listCombo(u"ComboBox93"_s, u"sp_bbyhlb"_s, u"bbmc"_s);
-    grid.pair(currencyLabel, m_currency);
+    if (shown || keepsPlace) grid.pair(currencyLabel, m_currency);
     QToolButton* pick = f.addListPicker(
         m_currency, u"SpeedButton93"_s, [] { return masterdata::runPicker(::sp_bbyhlselect_frm) ? ::gSpBbyhl.bbmc : QString(); });
-    if (::gSpSz.bbmc != 1) {
+    if (!shown) {
         currencyLabel->hide();
         m_currency->hide();
         pick->hide();
@@ -113,13 +128,19 @@ void PartnerSection::apply(const EntryConfig& config, const EntrySettings&) {
 }
 
 void PartnerSection::clear() {
-    for (QLineEdit* e : {m_code, m_name, m_contactDepartment, m_contactPhone, m_contactMobile, m_tax}) e->clear();
+    for (QLineEdit* e : {m_code, m_name, m_contactDepartment, m_contactPhone, m_contactMobile}) e->clear();
     for (QLineEdit* e : m_shown) e->clear();
     for (QLineEdit* e : m_salesBoxes) e->clear();
     m_salesCodes.clear();
     m_contact->clear();
-    m_settlement->setEditText({});
+    setTerms({}, {});
     m_currency->setEditText({});
+}
+
+void PartnerSection::setTerms(const QString& hsl, const QString& jzfs) {
+    if (!m_tax) return;
+    m_tax->setText(hsl);
+    m_settlement->setEditText(jzfs);
 }
 
 void PartnerSection::load(const Row& h) {
@@ -129,15 +150,17 @@ void PartnerSection::load(const Row& h) {
     m_contactDepartment->setText(sections::boxText(h.value(u"lxr_bm"_s)));
     m_contactPhone->setText(sections::boxText(h.value(u"lxr_lxdh"_s)));
     m_contactMobile->setText(sections::boxText(h.value(u"lxr_shouji"_s)));
-    m_tax->setText(sections::boxText(h.value(u"hsl"_s)));
+    setTerms(sections::boxText(h.value(u"hsl"_s)), h.value(u"jzfs"_s).toString());
     takeSalesPeople(h);
-    m_settlement->setEditText(h.value(u"jzfs"_s).toString());
     m_currency->setEditText(h.value(u"bbmc"_s).toString());
     const QSignalBlocker block(m_contact);
     m_contact->clear();
-    for (const Contact& k : contactsOf(shell::businessDb(), h.value(u"wldwbh"_s).toString()))
+    for (const Contact& k : contactsOf(shell::businessDb(), h.value(u"wldwbh"_s).toString(), m_style.typedContact))
         m_contact->addItem(k.itemText(), k.id);
     m_contact->setCurrentIndex(m_contact->findData(h.value(u"lxr_bh"_s).toLongLong()));
+    // A typed contact shows as the document recorded it, listed or not.
+    if (const QString xm = h.value(u"lxr_xm"_s).toString(); m_style.typedContact)
+        m_contact->setEditText(xm.isEmpty() ? QString() : xm + u"【"_s + h.value(u"lxr_bh"_s).toString() + u"】"_s);
 }
 
 QString PartnerSection::code() const { return m_code->text().trimmed(); }
@@ -157,8 +180,7 @@ void PartnerSection::codeLeft() {
 void PartnerSection::takeTerms(qint64 contactId, const QString& hsl, const QString& jzfs, const QString& bbmc) {
     const int item = contactId > 0 ? m_contact->findData(contactId) : -1;
     if (item >= 0) m_contact->setCurrentIndex(item);
-    m_tax->setText(hsl);
-    m_settlement->setEditText(jzfs);
+    setTerms(hsl, jzfs);
     m_currency->setEditText(bbmc);
 }
 
@@ -171,34 +193,46 @@ void PartnerSection::takeSalesPeople(const Row& from) {
     }
 }
 
-void PartnerSection::fill() {
-    db::Connection& c = shell::businessDb();
-    const EntryConfig& config = m_form->config();
+Row PartnerSection::fillDetails() {
     const QString partner = code();
-    const Row r = partner.isEmpty() ? Row{} : lookupRow(c, u"sp_wldwb"_s, u"wldwbh"_s, partner);
+    const Row r = partner.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, partner);
     m_name->setText(r.value(u"wldwmc"_s).toString());
     for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) it.value()->setText(sections::boxText(r.value(it.key())));
+    return r;
+}
+
+void PartnerSection::fill() {
+    const EntryConfig& config = m_form->config();
+    const Row r = fillDetails();
     takeSalesPeople(r);
-    m_contact->clear();
-    if (!r.isEmpty())
-        for (const Contact& k : contactsOf(c, partner)) m_contact->addItem(k.itemText(), k.id);
+    {
+        // A typed contact's list is refilled quietly: its contact shows once, below.
+        const QSignalBlocker block(m_style.typedContact ? m_contact : nullptr);
+        const QString chosen = m_contact->currentText();
+        m_contact->clear();
+        if (!r.isEmpty())
+            for (const Contact& k : contactsOf(shell::businessDb(), code(), m_style.typedContact))
+                m_contact->addItem(k.itemText(), k.id);
+        // A typed contact stays while the partner's list holds it.
+        m_contact->setCurrentIndex(m_style.typedContact ? m_contact->findText(chosen) : -1);
+    }
     // The partner's own terms win over the settings' defaults; an unknown
     // code leaves nothing of the previous partner's terms.
     const auto term = [&](const char* column, const QString& fallback) {
         const QString v = sections::boxText(r.value(QString::fromLatin1(column)));
         return v.isEmpty() ? fallback : v;
     };
-    m_tax->setText(term("hsl", config.tax));
-    m_settlement->setEditText(term("jzfs", config.settlement));
-    m_currency->setEditText(term("bbmc", ::gSpSz.bbmc == 1 ? config.currency : QString()));
-    m_contact->setCurrentIndex(-1);
+    setTerms(term("hsl", config.tax), term("jzfs", config.settlement));
+    const bool currencies = ::gSpSz.bbmc == 1 || m_style.defaultCurrencyAlways;
+    m_currency->setEditText(term("bbmc", currencies ? config.currency : QString()));
     contactChanged();
 }
 
 void PartnerSection::contactChanged() {
+    // A typed contact counts while its text is one of the items.
+    const int item = m_style.typedContact ? m_contact->findText(m_contact->currentText()) : m_contact->currentIndex();
     Contact k;
-    if (m_contact->currentIndex() >= 0)
-        k = contactById(shell::businessDb(), m_contact->currentData().toLongLong(), code());
+    if (item >= 0) k = contactById(shell::businessDb(), m_contact->itemData(item).toLongLong(), code());
     m_contactDepartment->setText(k.bm);
     m_contactPhone->setText(k.lxdh);
     m_contactMobile->setText(k.shouji);

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <algorithm>
-#include <tuple>
 
 #include "family/documentforms.h"
 #include "family/headersections.h"
+#include "family/partnersection.h"
 #include "family/sectionsupport.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/numbers.h"
@@ -17,7 +17,6 @@
 #include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "masterdata/dictforms.h"
-#include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
 #include "money/money_formsupport.h"
 #include "money/offset_forms.h"
@@ -30,10 +29,6 @@ using namespace Qt::StringLiterals;
 namespace ld::money {
 
 namespace {
-
-// The read-only boxes showing the chosen contact: box, caption, header column.
-constexpr std::tuple<const char*, const char*, const char*> kContactBoxes[] = {
-    {"Edit56", "部门", "lxr_bm"}, {"Edit58", "座机", "lxr_lxdh"}, {"Edit36", "手机", "lxr_shouji"}};
 
 // The document kind the entry form of a side, or of an offset kind over the
 // side's advances, is built from: the side's document kind with the entry
@@ -87,13 +82,17 @@ private:
 
 }  // namespace
 
-// The money document's own header: the partner block, the original number,
-// payment method, account, type, currency, the total of a document without
-// lines and the order an advance pays the deposit of. With one currency the
-// currency is not placed, and the boxes after it take its place.
+// The money document's own header: the family's partner block, the original
+// number, payment method, account, type, the block's currency, the total of a
+// document without lines and the order an advance pays the deposit of. With
+// one currency the currency is not placed, and the boxes after it take its
+// place. The block's contact is typed, and the partner's discount shows.
 class MoneyHeaderSection : public family::HeaderSection {
 public:
-    MoneyHeaderSection(const MoneyKind& kind, const OffsetKind* offset) : m_kind(kind), m_offset(offset) {}
+    MoneyHeaderSection(const MoneyKind& kind, const OffsetKind* offset)
+        : m_kind(kind), m_offset(offset),
+          m_partner(entryKind(kind, offset),
+                    {.discountShown = true, .typedContact = true, .defaultCurrencyAlways = true}) {}
     void build(family::DocumentEntryForm& form, family::HeaderGrid& grid) override;
     void apply(const family::EntryConfig& config, const family::EntrySettings& settings) override;
     void clear() override;
@@ -106,38 +105,27 @@ public:
     // The total box shows the stored total while the document has no lines.
     void shown(bool withLines) override;
 
-    QString partner() const { return m_code->text().trimmed(); }
+    QString partner() const { return m_partner.code(); }
     bool advanceType() const { return m_type->currentText() == m_kind.advanceType(); }
     double loadedTotal() const { return m_loadedTotal; }
     // What the save's checks read beside the draft.
     MoneyChecks checks() const { return {.required = m_required, .severalCurrencies = ::gSpSz.bbmc == 1}; }
-    // The partner's details and contacts for the code in the box.
-    void fill();
-    // The partner's details alone: the contact list stays the one loaded
-    // when the box was left, so a contact of a former partner is refused.
-    family::Row fillDetails();
     void pickOrder();
 
 private:
     QLineEdit* edit(const char* name, bool readOnly) {
         return family::sections::namedEdit(m_form, QString::fromLatin1(name), readOnly);
     }
-    void partnerLeft();
-    void contactChanged();
     void typeChanged();
 
     const MoneyKind& m_kind;
     const OffsetKind* m_offset;
+    family::PartnerSection m_partner;
     family::DocumentEntryForm* m_form = nullptr;
-    QLineEdit* m_code = nullptr;
-    QLineEdit* m_name = nullptr;
-    QHash<QString, QLineEdit*> m_shown;  // partner and contact details, by header column
-    QComboBox* m_contact = nullptr;
     QLineEdit* m_original = nullptr;
     QComboBox* m_method = nullptr;
     QComboBox* m_account = nullptr;
     QComboBox* m_type = nullptr;
-    QComboBox* m_currency = nullptr;
     QLabel* m_totalCaption = nullptr;
     QLineEdit* m_total = nullptr;
     QLabel* m_orderCaption = nullptr;
@@ -146,7 +134,6 @@ private:
     // The boxes the save's draft reads and its checks focus, by header column.
     QHash<QString, QWidget*> m_boxes;
     QSet<QString> m_required;
-    QString m_defaultCurrency;
     double m_loadedTotal = 0;
 };
 
@@ -159,32 +146,7 @@ family::HeaderSections MoneyEntryHooks::moreSections() {
 void MoneyHeaderSection::build(family::DocumentEntryForm& f, family::HeaderGrid& grid) {
     m_form = &f;
     const auto caption = [&](const QString& text) { return new QLabel(text, &f); };
-    grid.endRow();
-    m_code = edit("Edit3", false);
-    grid.pair(caption(u"往来单位编号"_s), m_code);
-    QObject::connect(m_code, &QLineEdit::editingFinished, &f, [this] { partnerLeft(); });
-    f.addPickerButton(m_code, u"SpeedButton6"_s, [this] {
-        if (!masterdata::runPicker(sp_wldwselect_frm)) return;
-        m_code->setText(gWldw.wldwbh);
-        partnerLeft();
-    });
-    m_name = edit("Edit4", true);
-    grid.pair(caption(u"往来单位名称"_s), m_name);
-    grid.endRow();
-    for (const family::PartnerBox& p : family::kPartnerBoxes) {
-        m_shown.insert(QString::fromLatin1(p.column), edit(p.box, true));
-        grid.pair(caption(QString::fromUtf8(p.label)), m_shown.value(QString::fromLatin1(p.column)));
-    }
-    grid.endRow();
-    m_contact = new QComboBox(&f);
-    m_contact->setObjectName(u"ComboBox51"_s);
-    m_contact->setEditable(true);
-    grid.pair(caption(u"联系人"_s), m_contact);
-    QObject::connect(m_contact, &QComboBox::currentTextChanged, &f, [this] { contactChanged(); });
-    for (const auto& [name, label, column] : kContactBoxes) {
-        m_shown.insert(QString::fromLatin1(column), edit(name, true));
-        grid.pair(caption(QString::fromUtf8(label)), m_shown.value(QString::fromLatin1(column)));
-    }
+    m_partner.buildPartner(f, grid);
     m_original = edit("Edit69", false);
     grid.pair(caption(u"原始单号"_s), m_original);
     // Payment method, account and currency: the same list pickers as the goods
@@ -202,15 +164,7 @@ void MoneyHeaderSection::build(family::DocumentEntryForm& f, family::HeaderGrid&
     m_type->addItems(m_kind.types);
     grid.pair(caption(m_kind.verb + u"类型"_s), m_type);
     QObject::connect(m_type, &QComboBox::currentTextChanged, &f, [this] { typeChanged(); });
-    m_currency = f.listCombo(u"ComboBox93"_s, u"sp_bbyhlb"_s, u"bbmc"_s);
-    QLabel* currency = caption(u"交易币别"_s);
-    if (::gSpSz.bbmc == 1) grid.pair(currency, m_currency);
-    QToolButton* pickCurrency = f.addListPicker(
-        m_currency, u"SpeedButton93"_s, [] { return masterdata::runPicker(::sp_bbyhlselect_frm) ? ::gSpBbyhl.bbmc : QString(); });
-    if (::gSpSz.bbmc != 1) {
-        for (QWidget* w : {static_cast<QWidget*>(currency), static_cast<QWidget*>(m_currency), static_cast<QWidget*>(pickCurrency)})
-            w->hide();
-    }
+    m_partner.buildCurrency(f, grid, false);
     m_totalCaption = caption(m_offset ? m_offset->advanceType() + u"总额"_s : u"总额"_s);
     m_totalCaption->setStyleSheet(u"color: red"_s);
     m_total = edit("Edit70", false);
@@ -231,9 +185,9 @@ void MoneyHeaderSection::build(family::DocumentEntryForm& f, family::HeaderGrid&
     h->addWidget(m_orderButton);
     QObject::connect(m_orderButton, &QToolButton::clicked, &f, [this] { ui::guarded(m_form, kFault, [this] { pickOrder(); }); });
     grid.pair(m_orderCaption, holder);
-    m_boxes = {{u"wldwbh"_s, m_code},  {u"lxr"_s, m_contact}, {u"ysdh"_s, m_original}, {u"zffs"_s, m_method},
-               {u"zhmc"_s, m_account}, {u"lx"_s, m_type},     {u"bbmc"_s, m_currency},  {u"total"_s, m_total},
-               {u"dddh"_s, m_order}};
+    m_boxes = {{u"wldwbh"_s, m_partner.codeBox()}, {u"lxr"_s, m_partner.contactBox()}, {u"ysdh"_s, m_original},
+               {u"zffs"_s, m_method}, {u"zhmc"_s, m_account}, {u"lx"_s, m_type},
+               {u"bbmc"_s, m_partner.currencyBox()}, {u"total"_s, m_total}, {u"dddh"_s, m_order}};
     // The total and the order come and go with the lines and the type; their
     // places stay, so the header keeps its height while lines are typed.
     for (QWidget* w : {static_cast<QWidget*>(m_totalCaption), static_cast<QWidget*>(m_total),
@@ -250,18 +204,17 @@ void MoneyHeaderSection::pickOrder() {
 }
 
 // The settings' required items, and in a new document their defaults.
-void MoneyHeaderSection::apply(const family::EntryConfig&, const family::EntrySettings& settings) {
+void MoneyHeaderSection::apply(const family::EntryConfig& config, const family::EntrySettings& settings) {
     m_required.clear();
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         if (it.value().bt == u"Y"_s) m_required.insert(it.key());
-    m_defaultCurrency = settings.value(u"bbmc"_s).sz;
     if (m_form->Mode == u"add"_s) {
-        if (const QString wldw = settings.value(u"wldw"_s).sz; !wldw.isEmpty()) {
-            m_code->setText(wldw);
-            partnerLeft();
+        if (!config.partner.isEmpty()) {
+            m_partner.codeBox()->setText(config.partner);
+            m_partner.fill();
         }
         for (const auto& [item, box] : {std::pair{u"zffs"_s, m_method}, std::pair{u"zhmc"_s, m_account},
-                                        std::pair{u"lx"_s, m_type}, std::pair{u"bbmc"_s, m_currency}}) {
+                                        std::pair{u"lx"_s, m_type}, std::pair{u"bbmc"_s, m_partner.currencyBox()}}) {
             const QString sz = settings.value(item).sz;
             // A type outside the three is no default.
             if (!sz.isEmpty() && (box != m_type || m_kind.types.contains(sz))) box->setCurrentText(sz);
@@ -271,10 +224,9 @@ void MoneyHeaderSection::apply(const family::EntryConfig&, const family::EntrySe
 }
 
 void MoneyHeaderSection::clear() {
-    for (QLineEdit* e : {m_code, m_name, m_original, m_total, m_order}) e->clear();
-    for (QLineEdit* e : std::as_const(m_shown)) e->clear();
-    m_contact->clear();
-    for (QComboBox* c : {m_method, m_account, m_currency}) c->setCurrentIndex(-1);
+    m_partner.clear();
+    for (QLineEdit* e : {m_original, m_total, m_order}) e->clear();
+    for (QComboBox* c : {m_method, m_account}) c->setCurrentIndex(-1);
     m_type->setCurrentIndex(1);
     m_loadedTotal = 0;
     typeChanged();
@@ -282,17 +234,11 @@ void MoneyHeaderSection::clear() {
 
 void MoneyHeaderSection::load(const family::Row& h) {
     const auto text = [&h](const QString& column) { return h.value(column).toString(); };
-    // The contact list follows the partner; the names shown are the document's own.
-    m_code->setText(text(u"wldwbh"_s));
-    fill();
-    m_name->setText(text(u"wldwmc"_s));
+    // The partner, contact and currency as the document recorded them.
+    m_partner.load(h);
     m_original->setText(text(u"ysdh"_s));
-    const QString lxr = text(u"lxr_xm"_s).isEmpty() ? QString() : text(u"lxr_xm"_s) + u"【"_s + text(u"lxr_bh"_s) + u"】"_s;
-    m_contact->setCurrentText(lxr);
-    // The partner and contact as the document recorded them.
-    for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) it.value()->setText(text(it.key()));
-    for (const auto& [box, column] : {std::pair{m_method, u"zffs"_s}, std::pair{m_account, u"zhmc"_s},
-                                      std::pair{m_type, u"lx"_s}, std::pair{m_currency, u"bbmc"_s}})
+    for (const auto& [box, column] :
+         {std::pair{m_method, u"zffs"_s}, std::pair{m_account, u"zhmc"_s}, std::pair{m_type, u"lx"_s}})
         box->setCurrentText(text(column));
     m_order->setText(text(u"dddh"_s));
     m_loadedTotal = h.value(u"ze"_s).toDouble();
@@ -308,7 +254,9 @@ bool MoneyHeaderSection::check(family::SaveStage stage, family::SaveCheck& c) {
     const bool hasLines = !m_form->lines()->isEmpty();
     DraftCheck r;
     if (stage == family::SaveStage::Required) {
-        fillDetails();
+        // The partner's details alone: the contact list stays the one loaded
+        // when the box was left, so a contact of a former partner is refused.
+        m_partner.fillDetails();
         for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it) {
             const auto* list = qobject_cast<const QComboBox*>(it.value());
             c.header.insert(it.key(), list ? list->currentText() : static_cast<const QLineEdit*>(it.value())->text());
@@ -324,63 +272,6 @@ bool MoneyHeaderSection::check(family::SaveStage stage, family::SaveCheck& c) {
                                         u"的意思,是否真的要保存?"_s);
     }
     return r.ok() || c.refuse(r.message, m_boxes.value(r.focus));
-}
-
-family::Row MoneyHeaderSection::fillDetails() {
-    const QString code = partner();
-    const family::Row row =
-        code.isEmpty() ? family::Row{} : family::lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, code);
-    m_name->setText(row.value(u"wldwmc"_s).toString());
-    for (const family::PartnerBox& p : family::kPartnerBoxes) {
-        const QString column = QString::fromLatin1(p.column);
-        m_shown.value(column)->setText(row.value(column).toString());
-    }
-    return row;
-}
-
-void MoneyHeaderSection::fill() {
-    db::Connection& c = shell::businessDb();
-    const QString code = partner();
-    const family::Row row = fillDetails();
-    const QString was = m_contact->currentText();
-    m_contact->blockSignals(true);
-    m_contact->clear();
-    if (!row.isEmpty()) {
-        auto l = c.exec(u"SELECT id, xm FROM sp_wldw_lxrb WHERE wldwbh = ? ORDER BY xm"_s, {code});
-        while (l.next()) m_contact->addItem(l.text(u"xm"_s) + u"【"_s + l.value(u"id"_s).toString() + u"】"_s);
-    }
-    m_contact->setCurrentIndex(m_contact->findText(was));
-    m_contact->blockSignals(false);
-    contactChanged();
-}
-
-// The operator leaving the partner box, or picking a partner: besides its
-// details the currency becomes the partner's own, else the settings' default.
-// Loading and saving a document fill the details only, so a stored or chosen
-// currency stays.
-void MoneyHeaderSection::partnerLeft() {
-    fill();
-    const QString code = partner();
-    QString currency;
-    if (!code.isEmpty())
-        currency = shell::businessDb().scalar(u"SELECT bbmc FROM sp_wldwb WHERE wldwbh = ?"_s, {code}).toString();
-    m_currency->setCurrentText(currency.isEmpty() ? m_defaultCurrency : currency);
-}
-
-// A contact chosen from the list shows its department, phone and mobile; a
-// text that is not one of the items shows none.
-void MoneyHeaderSection::contactChanged() {
-    const QString text = m_contact->currentText();
-    family::Contact k;
-    if (!text.isEmpty() && m_contact->findText(text) >= 0) {
-        if (const std::optional<qint64> id = family::contactIdOf(text))
-            k = family::contactById(shell::businessDb(), *id, partner());
-        else
-            ui::information(m_form, u"分解联系人编号时出现错误!"_s);
-    }
-    m_shown.value(u"lxr_bm"_s)->setText(k.bm);
-    m_shown.value(u"lxr_lxdh"_s)->setText(k.lxdh);
-    m_shown.value(u"lxr_shouji"_s)->setText(k.shouji);
 }
 
 void MoneyHeaderSection::typeChanged() {
