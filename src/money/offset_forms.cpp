@@ -14,7 +14,7 @@
 #include "kit/ui/titlebar.h"
 #include "money/money_forms.h"
 #include "money/money_formsupport.h"
-#include "money/offset_reports.h"
+#include "money/money_reports.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 

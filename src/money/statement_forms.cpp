@@ -2,7 +2,7 @@
 
 #include "family/reports/goodscriteria.h"
 #include "kit/grid/datagrid.h"
-#include "money/statement_reports.h"
+#include "money/reports/settlement_reports.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
