@@ -295,33 +295,32 @@ ReportKind offsetSummaryOf(const OffsetKind& k) {
     return r;
 }
 
-// One descriptor per kind and report, made once: forms hold it.
-template <class Kind, ReportKind (*Make)(const Kind&)>
-const ReportKind& perKind(const Kind& k, const Kind& (*first)(), const Kind& (*second)()) {
-    static const ReportKind made[] = {Make(first()), Make(second())};
-    return made[&k == &first() ? 0 : 1];
+// The reports of a side or of an offset kind, made once: forms hold them.
+struct Reports {
+    ReportKind list, detail, summary;
+};
+const Reports& reportsOf(const MoneyKind& k) {
+    static const Reports payments{listSearchOf(paymentKind()), detailOf(paymentKind()), summaryOf(paymentKind())};
+    static const Reports receipts{listSearchOf(receiptKind()), detailOf(receiptKind()), summaryOf(receiptKind())};
+    return &k == &paymentKind() ? payments : receipts;
+}
+const Reports& reportsOf(const OffsetKind& k) {
+    const auto make = [](const OffsetKind& o) {
+        return Reports{offsetListSearchOf(o), offsetDetailOf(o), offsetSummaryOf(o)};
+    };
+    static const Reports prepayments = make(prepaymentOffsetKind());
+    static const Reports receipts = make(advanceReceiptOffsetKind());
+    return isPrepayment(k) ? prepayments : receipts;
 }
 
 }  // namespace
 
-const ReportKind& listSearch(const MoneyKind& k) {
-    return perKind<MoneyKind, listSearchOf>(k, paymentKind, receiptKind);
-}
-const ReportKind& detailReport(const MoneyKind& k) {
-    return perKind<MoneyKind, detailOf>(k, paymentKind, receiptKind);
-}
-const ReportKind& summaryReport(const MoneyKind& k) {
-    return perKind<MoneyKind, summaryOf>(k, paymentKind, receiptKind);
-}
-const ReportKind& offsetListSearch(const OffsetKind& k) {
-    return perKind<OffsetKind, offsetListSearchOf>(k, prepaymentOffsetKind, advanceReceiptOffsetKind);
-}
-const ReportKind& offsetDetailReport(const OffsetKind& k) {
-    return perKind<OffsetKind, offsetDetailOf>(k, prepaymentOffsetKind, advanceReceiptOffsetKind);
-}
-const ReportKind& offsetSummaryReport(const OffsetKind& k) {
-    return perKind<OffsetKind, offsetSummaryOf>(k, prepaymentOffsetKind, advanceReceiptOffsetKind);
-}
+const ReportKind& listSearch(const MoneyKind& k) { return reportsOf(k).list; }
+const ReportKind& detailReport(const MoneyKind& k) { return reportsOf(k).detail; }
+const ReportKind& summaryReport(const MoneyKind& k) { return reportsOf(k).summary; }
+const ReportKind& offsetListSearch(const OffsetKind& k) { return reportsOf(k).list; }
+const ReportKind& offsetDetailReport(const OffsetKind& k) { return reportsOf(k).detail; }
+const ReportKind& offsetSummaryReport(const OffsetKind& k) { return reportsOf(k).summary; }
 
 std::vector<const ReportKind*> moneyReports() {
     std::vector<const ReportKind*> out;

@@ -365,51 +365,38 @@ ReportKind statementReport(bool purchase, const char* form, const char* caption,
     return k;
 }
 
+// Every report of the file, made once: forms hold them.
+struct Reports {
+    ReportKind customer, supplier, payables, receivables, payments, receipts, purchaseDeposits, salesDeposits;
+};
+const Reports& reports() {
+    static const Reports r{
+        statementReport(false, "sp_khdzmx_frm", "客户对帐明细表", "cwgl_khdzmx", "07a5"),
+        statementReport(true, "sp_gysdzmx_frm", "供应商对帐明细表", "cwgl_gysdzmx", "07a9"),
+        documentReport(true, false, "sp_cgdjyfklb_frm", "采购单据应付款列表", "cwgl_cgdjyfklb", "07b2"),
+        documentReport(false, false, "sp_xsdjysklb_frm", "销售单据应收款列表", "cwgl_xsdjysklb", "07a7"),
+        documentReport(true, true, "sp_cgdjfkfxb_frm", "采购单据付款分析表", "cwgl_cgdjfkfxb", "07b1"),
+        documentReport(false, true, "sp_xsdjskfxb_frm", "销售单据收款分析表", "cwgl_xsdjskfxb", "07a6"),
+        depositReport(true, "sp_cgdddjfkfxb_frm", "采购订单订金付款分析表", "cwgl_cgdddjfkfxb", "07b3"),
+        depositReport(false, "sp_xsdddjskfxb_frm", "销售订单订金收款分析表", "cwgl_xsdddjskfxb", "07a8")};
+    return r;
+}
+
 }  // namespace
 
-const ReportKind& payablesList() {
-    static const ReportKind k =
-        documentReport(true, false, "sp_cgdjyfklb_frm", "采购单据应付款列表", "cwgl_cgdjyfklb", "07b2");
-    return k;
-}
-const ReportKind& receivablesList() {
-    static const ReportKind k =
-        documentReport(false, false, "sp_xsdjysklb_frm", "销售单据应收款列表", "cwgl_xsdjysklb", "07a7");
-    return k;
-}
-const ReportKind& paymentAnalysis() {
-    static const ReportKind k =
-        documentReport(true, true, "sp_cgdjfkfxb_frm", "采购单据付款分析表", "cwgl_cgdjfkfxb", "07b1");
-    return k;
-}
-const ReportKind& receiptAnalysis() {
-    static const ReportKind k =
-        documentReport(false, true, "sp_xsdjskfxb_frm", "销售单据收款分析表", "cwgl_xsdjskfxb", "07a6");
-    return k;
-}
-const ReportKind& purchaseOrderDepositAnalysis() {
-    static const ReportKind k =
-        depositReport(true, "sp_cgdddjfkfxb_frm", "采购订单订金付款分析表", "cwgl_cgdddjfkfxb", "07b3");
-    return k;
-}
-const ReportKind& salesOrderDepositAnalysis() {
-    static const ReportKind k =
-        depositReport(false, "sp_xsdddjskfxb_frm", "销售订单订金收款分析表", "cwgl_xsdddjskfxb", "07a8");
-    return k;
-}
-const ReportKind& supplierStatement() {
-    static const ReportKind k = statementReport(true, "sp_gysdzmx_frm", "供应商对帐明细表", "cwgl_gysdzmx", "07a9");
-    return k;
-}
-const ReportKind& customerStatement() {
-    static const ReportKind k = statementReport(false, "sp_khdzmx_frm", "客户对帐明细表", "cwgl_khdzmx", "07a5");
-    return k;
-}
+const ReportKind& payablesList() { return reports().payables; }
+const ReportKind& receivablesList() { return reports().receivables; }
+const ReportKind& paymentAnalysis() { return reports().payments; }
+const ReportKind& receiptAnalysis() { return reports().receipts; }
+const ReportKind& purchaseOrderDepositAnalysis() { return reports().purchaseDeposits; }
+const ReportKind& salesOrderDepositAnalysis() { return reports().salesDeposits; }
+const ReportKind& supplierStatement() { return reports().supplier; }
+const ReportKind& customerStatement() { return reports().customer; }
 
 std::vector<const ReportKind*> settlementReports() {
-    return {&customerStatement(), &supplierStatement(),           &payablesList(),
-            &receivablesList(),   &paymentAnalysis(),             &receiptAnalysis(),
-            &purchaseOrderDepositAnalysis(), &salesOrderDepositAnalysis()};
+    const Reports& r = reports();
+    return {&r.customer, &r.supplier, &r.payables, &r.receivables, &r.payments, &r.receipts, &r.purchaseDeposits,
+            &r.salesDeposits};
 }
 
 }  // namespace ld::money
