@@ -101,21 +101,11 @@ const ReportKind& goodsPriceHistory() {
                      // A header amount: added once per receipt, not once per line.
                      col("cxyje", "付款金额", 70, Format::Amount, Footer::SumOncePerDocument),
                      col("cwdh", "付款单号", 88),
-                     col("wldwdh", "供应商单号", 88),
-                     col("dz", "地址", 120),
-                     col("yb", "邮编", 60),
-                     col("dh", "座机", 100),
-                     col("shouji", "手机", 100),
-                     col("cz", "传真", 100),
-                     col("lxr_xm", "联系人", 60),
-                     col("lxr_bm", "部门", 60),
-                     col("lxr_lxdh", "座机", 100),
-                     col("lxr_shouji", "手机", 100),
-                     col("jbrxm", "经办人", 60),
-                     col("sfsh", "审核", 40),
-                     col("sfzf", "作废", 40),
-                     col("yddh", "源单单号", 88),
-                     col("bz", "备注", 150)};
+                     col("wldwdh", "供应商单号", 88)};
+        for (auto& x : partnerAddressColumns()) r.columns.push_back(x);
+        for (auto& x : contactAndFlagColumns()) r.columns.push_back(x);
+        r.columns.push_back(col("yddh", "源单单号", 88));
+        r.columns.push_back(col("bz", "备注", 150));
         return r;
     }();
     return k;
