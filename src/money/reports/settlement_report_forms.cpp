@@ -43,23 +43,15 @@ void finishStatementGrid(ReportForm* form) {
 
 }  // namespace
 
-QPointer<Tsp_cgdjyfklb_frm> sp_cgdjyfklb_frm;
-QPointer<Tsp_xsdjysklb_frm> sp_xsdjysklb_frm;
-QPointer<Tsp_cgdjfkfxb_frm> sp_cgdjfkfxb_frm;
-QPointer<Tsp_xsdjskfxb_frm> sp_xsdjskfxb_frm;
-QPointer<Tsp_cgdddjfkfxb_frm> sp_cgdddjfkfxb_frm;
-QPointer<Tsp_xsdddjskfxb_frm> sp_xsdddjskfxb_frm;
+LD_REPORT_FORM_OF(Tsp_cgdjyfklb_frm, sp_cgdjyfklb_frm, looking(ld::money::payablesList()))
+LD_REPORT_FORM_OF(Tsp_xsdjysklb_frm, sp_xsdjysklb_frm, looking(ld::money::receivablesList()))
+LD_REPORT_FORM_OF(Tsp_cgdjfkfxb_frm, sp_cgdjfkfxb_frm, looking(ld::money::paymentAnalysis()))
+LD_REPORT_FORM_OF(Tsp_xsdjskfxb_frm, sp_xsdjskfxb_frm, looking(ld::money::receiptAnalysis()))
+LD_REPORT_FORM_OF(Tsp_cgdddjfkfxb_frm, sp_cgdddjfkfxb_frm, looking(ld::money::purchaseOrderDepositAnalysis()))
+LD_REPORT_FORM_OF(Tsp_xsdddjskfxb_frm, sp_xsdddjskfxb_frm, looking(ld::money::salesOrderDepositAnalysis()))
 QPointer<Tsp_gysdzmx_frm> sp_gysdzmx_frm;
 QPointer<Tsp_khdzmx_frm> sp_khdzmx_frm;
 
-Tsp_cgdjyfklb_frm::Tsp_cgdjyfklb_frm(QWidget* parent) : ReportForm(looking(ld::money::payablesList()), parent) {}
-Tsp_xsdjysklb_frm::Tsp_xsdjysklb_frm(QWidget* parent) : ReportForm(looking(ld::money::receivablesList()), parent) {}
-Tsp_cgdjfkfxb_frm::Tsp_cgdjfkfxb_frm(QWidget* parent) : ReportForm(looking(ld::money::paymentAnalysis()), parent) {}
-Tsp_xsdjskfxb_frm::Tsp_xsdjskfxb_frm(QWidget* parent) : ReportForm(looking(ld::money::receiptAnalysis()), parent) {}
-Tsp_cgdddjfkfxb_frm::Tsp_cgdddjfkfxb_frm(QWidget* parent)
-    : ReportForm(looking(ld::money::purchaseOrderDepositAnalysis()), parent) {}
-Tsp_xsdddjskfxb_frm::Tsp_xsdddjskfxb_frm(QWidget* parent)
-    : ReportForm(looking(ld::money::salesOrderDepositAnalysis()), parent) {}
 Tsp_gysdzmx_frm::Tsp_gysdzmx_frm(QWidget* parent) : ReportForm(ld::money::supplierStatement(), parent) {
     finishStatementGrid(this);
 }
