@@ -13,36 +13,30 @@ namespace {
 
 using namespace family::reports;
 
-bool isPrepayment(const OffsetKind& k) {
-    return &k == &prepaymentOffsetKind();
-}
+bool isPrepayment(const OffsetKind& k) { return &k == &prepaymentOffsetKind(); }
 
 // The search criteria the payment or receipt reports share; the summary
 // matches the partner's current name in the partner table, the detail the
 // name the document keeps.
 std::vector<Criterion> criteriaOf(const MoneyKind& k, const QString& partnerNameColumn) {
-    return {
-        {.key = u"djbh"_s, .column = u"a.djbh"_s},
-        {.key = u"ysdh"_s, .column = u"a.ysdh"_s, .match = Match::Contains},
-        {.key = u"wldwbh"_s, .column = u"a.wldwbh"_s, .label = u"往来单位编号"_s},
-        {.key = u"wldwmc"_s,
-         .column = partnerNameColumn,
-         .match = Match::Contains,
-         .label = u"往来单位名称%"_s},
-        {.key = u"jbrbh"_s, .column = u"a.jbrbh"_s},
-        {.key = u"jbrxm"_s, .column = u"a.jbrxm"_s},
-        {.key = u"zffs"_s, .column = u"a.zffs"_s},
-        {.key = u"zhmc"_s, .column = u"a.zhmc"_s},
-        {.key = u"djlx"_s, .column = u"a.djlx"_s, .items = {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}},
-        {.key = u"lx"_s, .column = u"a.lx"_s, .label = k.verb + u"类型"_s, .items = k.types},
-        {.key = u"dddh"_s, .column = u"a.dddh"_s, .label = k.orderNoun + u"号"_s},
-        {.key = u"yddh"_s, .column = u"a.yddh"_s, .match = Match::Contains, .control = u"Edit77"_s},
-        {.key = u"dh"_s, .column = u"b.dh"_s, .label = k.settledNoun()},
-        {.key = u"bbmc"_s, .column = u"a.bbmc"_s},
-        {.key = u"sfsh"_s, .column = u"a.sfsh"_s},
-        {.key = u"sfzf"_s, .column = u"a.sfzf"_s},
-        {.key = u"kdrq_from"_s, .column = u"a.kdrq"_s, .match = Match::DateFrom, .label = k.verb + u"日期"_s},
-        {.key = u"kdrq_to"_s, .column = u"a.kdrq"_s, .match = Match::DateTo, .label = u"到"_s}};
+    return {{.key = u"djbh"_s, .column = u"a.djbh"_s},
+            {.key = u"ysdh"_s, .column = u"a.ysdh"_s, .match = Match::Contains},
+            {.key = u"wldwbh"_s, .column = u"a.wldwbh"_s, .label = u"往来单位编号"_s},
+            {.key = u"wldwmc"_s, .column = partnerNameColumn, .match = Match::Contains, .label = u"往来单位名称%"_s},
+            {.key = u"jbrbh"_s, .column = u"a.jbrbh"_s},
+            {.key = u"jbrxm"_s, .column = u"a.jbrxm"_s},
+            {.key = u"zffs"_s, .column = u"a.zffs"_s},
+            {.key = u"zhmc"_s, .column = u"a.zhmc"_s},
+            {.key = u"djlx"_s, .column = u"a.djlx"_s, .items = {u"手动生成"_s, u"自动生成"_s, u"自动转手动"_s}},
+            {.key = u"lx"_s, .column = u"a.lx"_s, .label = k.verb + u"类型"_s, .items = k.types},
+            {.key = u"dddh"_s, .column = u"a.dddh"_s, .label = k.orderNoun + u"号"_s},
+            {.key = u"yddh"_s, .column = u"a.yddh"_s, .match = Match::Contains, .control = u"Edit77"_s},
+            {.key = u"dh"_s, .column = u"b.dh"_s, .label = k.settledNoun()},
+            {.key = u"bbmc"_s, .column = u"a.bbmc"_s},
+            {.key = u"sfsh"_s, .column = u"a.sfsh"_s},
+            {.key = u"sfzf"_s, .column = u"a.sfzf"_s},
+            {.key = u"kdrq_from"_s, .column = u"a.kdrq"_s, .match = Match::DateFrom, .label = k.verb + u"日期"_s},
+            {.key = u"kdrq_to"_s, .column = u"a.kdrq"_s, .match = Match::DateTo, .label = u"到"_s}};
 }
 
 // The criteria of the payment or receipt screen beside an offset screen, less
@@ -51,12 +45,10 @@ std::vector<Criterion> criteriaOf(const MoneyKind& k, const QString& partnerName
 // every offset search ends with: the advance's date and the date its offsets
 // were last saved or deleted (an advance never offset has none and drops out
 // while that range is ticked).
-std::vector<Criterion> offsetCriteria(const OffsetKind& k, const ReportKind& moneyScreen,
-                                      const QString& alias) {
+std::vector<Criterion> offsetCriteria(const OffsetKind& k, const ReportKind& moneyScreen, const QString& alias) {
     std::vector<Criterion> c;
     for (const Criterion& each : moneyScreen.criteria)
-        if (each.key != u"lx"_s && each.key != u"sfsh"_s && each.key != u"sfzf"_s &&
-            !each.key.startsWith(u"kdrq"_s))
+        if (each.key != u"lx"_s && each.key != u"sfsh"_s && each.key != u"sfzf"_s && !each.key.startsWith(u"kdrq"_s))
             c.push_back(each);
     c.insert(c.end(), {{.key = u"kdrq_from"_s, .column = alias + u"kdrq"_s, .match = Match::DateFrom,
                         .label = k.money->verb + u"日期"_s},
@@ -100,8 +92,7 @@ ComposeStatement detailStatement(const MoneyKind& m, const QString& lineTable, c
 // under the partner master's current name.
 ComposeStatement summaryStatement(const QString& from, const QString& sums) {
     return [head = u"SELECT a.wldwbh, c.wldwmc"_s + sums + u" FROM "_s + from + rateJoin() +
-                   u" LEFT JOIN sp_wldwb c ON c.wldwbh = a.wldwbh"_s](const QString& conditions,
-                                                                      const QString&, int) {
+                   u" LEFT JOIN sp_wldwb c ON c.wldwbh = a.wldwbh"_s](const QString& conditions, const QString&, int) {
         return head + whereClause(conditions) + u" GROUP BY a.wldwbh, c.wldwmc ORDER BY a.wldwbh"_s;
     };
 }

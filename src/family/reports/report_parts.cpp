@@ -46,9 +46,7 @@ std::vector<ReportColumn> contactAndStampColumns() {
     return c;
 }
 
-QString whereClause(const QString& conditions) {
-    return conditions.isEmpty() ? QString() : u" WHERE "_s + conditions;
-}
+QString whereClause(const QString& conditions) { return conditions.isEmpty() ? QString() : u" WHERE "_s + conditions; }
 
 QString rateJoin() { return u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"_s; }
 
