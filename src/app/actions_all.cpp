@@ -27,7 +27,6 @@
 #include "statistics/reports/trade_report_forms.h"
 #include "statistics/sp_spkclsls.h"
 #include "stock/transfer_forms.h"
-#include "money/statement_forms.h"
 
 namespace ld::app {
 
@@ -59,7 +58,6 @@ void registerAllActions() {
     ld::money::registerOffsetActions();
     ld::stock::registerTransferActions();
     ld::stock::registerDepartmentStockActions();
-    ld::money::registerStatementActions();
     ld::money::registerSettlementReportActions();
 }
 

@@ -2,7 +2,7 @@
 
 #include "family/catalogue.h"
 #include "money/money_kind.h"
-#include "money/reports/money_report_kinds.h"
+#include "money/money_reports.h"
 #include "purchase/purchase_kinds.h"
 #include "purchase/reports/purchase_reports.h"
 #include "sales/reports/sales_reports.h"

@@ -6,13 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
-
 QPointer<Tsp_fkdgl_frm> sp_fkdgl_frm;
 QPointer<Tsp_skdgl_frm> sp_skdgl_frm;
-QPointer<Tsp_fkdmx_frm> sp_fkdmx_frm;
-QPointer<Tsp_skdmx_frm> sp_skdmx_frm;
-QPointer<Tsp_fkdhz_frm> sp_fkdhz_frm;
-QPointer<Tsp_skdhz_frm> sp_skdhz_frm;
 
 namespace ld::money {
 
@@ -42,15 +37,13 @@ void registerMoneyActions() {
     shell::registerAction(summaryReport(receiptKind()).action, [] { shell::openSingle(::sp_skdhz_frm); });
 }
 
-
 }  // namespace ld::money
-
 
 Tsp_fkdgl_frm::Tsp_fkdgl_frm(QWidget* parent)
     : DocumentListForm(ld::money::moneyListForms(ld::money::paymentKind()), parent) {}
 Tsp_skdgl_frm::Tsp_skdgl_frm(QWidget* parent)
     : DocumentListForm(ld::money::moneyListForms(ld::money::receiptKind()), parent) {}
-Tsp_fkdmx_frm::Tsp_fkdmx_frm(QWidget* parent) : ReportForm(ld::money::detailReport(ld::money::paymentKind()), parent) {}
-Tsp_skdmx_frm::Tsp_skdmx_frm(QWidget* parent) : ReportForm(ld::money::detailReport(ld::money::receiptKind()), parent) {}
-Tsp_fkdhz_frm::Tsp_fkdhz_frm(QWidget* parent) : ReportForm(ld::money::summaryReport(ld::money::paymentKind()), parent) {}
-Tsp_skdhz_frm::Tsp_skdhz_frm(QWidget* parent) : ReportForm(ld::money::summaryReport(ld::money::receiptKind()), parent) {}
+LD_REPORT_FORM_OF(Tsp_fkdmx_frm, sp_fkdmx_frm, ld::money::detailReport(ld::money::paymentKind()))
+LD_REPORT_FORM_OF(Tsp_skdmx_frm, sp_skdmx_frm, ld::money::detailReport(ld::money::receiptKind()))
+LD_REPORT_FORM_OF(Tsp_fkdhz_frm, sp_fkdhz_frm, ld::money::summaryReport(ld::money::paymentKind()))
+LD_REPORT_FORM_OF(Tsp_skdhz_frm, sp_skdhz_frm, ld::money::summaryReport(ld::money::receiptKind()))

@@ -14,7 +14,7 @@
 #include "kit/ui/titlebar.h"
 #include "money/money_forms.h"
 #include "money/money_formsupport.h"
-#include "money/offset_reports.h"
+#include "money/money_reports.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -22,10 +22,6 @@ using namespace Qt::StringLiterals;
 
 QPointer<Tsp_yfcyfgl_frm> sp_yfcyfgl_frm;
 QPointer<Tsp_yscysgl_frm> sp_yscysgl_frm;
-QPointer<Tsp_yfcyfmx_frm> sp_yfcyfmx_frm;
-QPointer<Tsp_yfcyfhz_frm> sp_yfcyfhz_frm;
-QPointer<Tsp_yscysmx_frm> sp_yscysmx_frm;
-QPointer<Tsp_yscyshz_frm> sp_yscyshz_frm;
 
 namespace ld::money {
 
@@ -250,11 +246,10 @@ Tsp_yfcyfgl_frm::Tsp_yfcyfgl_frm(QWidget* parent)
     : DocumentListForm(ld::money::offsetListForms(ld::money::prepaymentOffsetKind()), parent) {}
 Tsp_yscysgl_frm::Tsp_yscysgl_frm(QWidget* parent)
     : DocumentListForm(ld::money::offsetListForms(ld::money::advanceReceiptOffsetKind()), parent) {}
-Tsp_yfcyfmx_frm::Tsp_yfcyfmx_frm(QWidget* parent)
-    : ReportForm(ld::money::offsetDetailReport(ld::money::prepaymentOffsetKind()), parent) {}
-Tsp_yfcyfhz_frm::Tsp_yfcyfhz_frm(QWidget* parent)
-    : ReportForm(ld::money::offsetSummaryReport(ld::money::prepaymentOffsetKind()), parent) {}
-Tsp_yscysmx_frm::Tsp_yscysmx_frm(QWidget* parent)
-    : ReportForm(ld::money::offsetDetailReport(ld::money::advanceReceiptOffsetKind()), parent) {}
-Tsp_yscyshz_frm::Tsp_yscyshz_frm(QWidget* parent)
-    : ReportForm(ld::money::offsetSummaryReport(ld::money::advanceReceiptOffsetKind()), parent) {}
+LD_REPORT_FORM_OF(Tsp_yfcyfmx_frm, sp_yfcyfmx_frm, ld::money::offsetDetailReport(ld::money::prepaymentOffsetKind()))
+LD_REPORT_FORM_OF(Tsp_yfcyfhz_frm, sp_yfcyfhz_frm,
+                  ld::money::offsetSummaryReport(ld::money::prepaymentOffsetKind()))
+LD_REPORT_FORM_OF(Tsp_yscysmx_frm, sp_yscysmx_frm,
+                  ld::money::offsetDetailReport(ld::money::advanceReceiptOffsetKind()))
+LD_REPORT_FORM_OF(Tsp_yscyshz_frm, sp_yscyshz_frm,
+                  ld::money::offsetSummaryReport(ld::money::advanceReceiptOffsetKind()))

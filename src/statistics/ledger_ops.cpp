@@ -32,7 +32,7 @@ const ReportKind& stockLedgerReport() {
         r.compose = [](const QString& conditions, const QString& customTail, int) {
             return u"SELECT b.*, hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm"_s + customTail +
                    u" FROM sp_spkclslsb b LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +
-                   (conditions.isEmpty() ? QString() : u" WHERE "_s + conditions) + u" ORDER BY b.id DESC"_s;
+                   whereClause(conditions) + u" ORDER BY b.id DESC"_s;
         };
         r.criteria = {
             {u"spbh"_s, u"b.spbh"_s, Match::Equals},

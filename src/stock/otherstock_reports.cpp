@@ -80,13 +80,9 @@ ReportKind stockDocumentDetailReport(const family::DocumentKind& k) {
                    reportColumn(u"ze"_s, u"总额"_s, 70, Format::Amount)})
         c.push_back(x);
     if (number) c.push_back(reportColumn(u"wldwdh"_s, u"往来单位单号"_s, 88));
-    for (auto x : {reportColumn(u"dz"_s, u"地址"_s, 120), reportColumn(u"yb"_s, u"邮编"_s, 60), reportColumn(u"dh"_s, u"座机"_s, 100),
-                   reportColumn(u"shouji"_s, u"手机"_s, 100), reportColumn(u"cz"_s, u"传真"_s, 100), reportColumn(u"lxr_xm"_s, u"联系人"_s, 60),
-                   reportColumn(u"lxr_bm"_s, u"部门"_s, 60), reportColumn(u"lxr_lxdh"_s, u"座机"_s, 100),
-                   reportColumn(u"lxr_shouji"_s, u"手机"_s, 100), reportColumn(u"jbrxm"_s, u"经办人"_s, 60),
-                   reportColumn(u"sfsh"_s, u"审核"_s, 40), reportColumn(u"shrxm"_s, u"审核人"_s, 50), reportColumn(u"sfzf"_s, u"作废"_s, 40),
-                   reportColumn(u"zfrxm"_s, u"作废人"_s, 50), reportColumn(u"bz"_s, u"备注"_s, 150)})
-        c.push_back(x);
+    for (auto& x : partnerAddressColumns()) c.push_back(x);
+    for (auto& x : contactAndStampColumns()) c.push_back(x);
+    c.push_back(reportColumn(u"bz"_s, u"备注"_s, 150));
     return r;
 }
 

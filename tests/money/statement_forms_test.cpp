@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "kit/grid/datagrid.h"
-#include "money/statement_forms.h"
+#include "money/reports/settlement_report_forms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
@@ -40,7 +40,7 @@ protected:
         conn().execute(conn().dialect().addColumnSql(u"sp_spb"_s, u"zd0002"_s, conn().dialect().floatType()));
         conn().execute(u"UPDATE sp_spb SET zd0002 = 2.5"_s);
         ld::shell::setCustomColumns({{.zdbh = u"zd0002"_s, .zdmc = u"长度"_s, .nx = u"数字"_s, .zdnx = u"FLOAT"_s}});
-        ld::money::registerStatementActions();
+        ld::money::registerSettlementReportActions();
     }
     void TearDown() override {
         delete sp_gysdzmx_frm;

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "family/reports/report_query.h"
-#include "money/statement_reports.h"
+#include "money/reports/settlement_reports.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;

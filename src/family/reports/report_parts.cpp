@@ -23,9 +23,9 @@ std::vector<ReportColumn> linePriceColumns() {
             col("hsl", "税率(%)", 60, Format::General)};
 }
 
-std::vector<ReportColumn> partnerAddressColumns() {
-    return {col("dz", "地址", 120), col("yb", "邮编", 60), col("dh", "座机", 100), col("shouji", "手机", 100),
-            col("cz", "传真", 100)};
+std::vector<ReportColumn> partnerAddressColumns(PartnerWidths w) {
+    return {{u"dz"_s, u"地址"_s, w.address}, col("yb", "邮编", 60), {u"dh"_s, u"座机"_s, w.phone},
+            {u"shouji"_s, u"手机"_s, w.phone}, {u"cz"_s, u"传真"_s, w.phone}};
 }
 
 std::vector<ReportColumn> salesPerformanceColumns() {
@@ -33,11 +33,24 @@ std::vector<ReportColumn> salesPerformanceColumns() {
             col("ywyxm", "业务员4", 60), col("bmmc", "所属部门", 60)};
 }
 
-std::vector<ReportColumn> contactAndStampColumns() {
-    return {col("lxr_xm", "联系人", 60),    col("lxr_bm", "部门", 60),  col("lxr_lxdh", "座机", 100),
-            col("lxr_shouji", "手机", 100), col("jbrxm", "经办人", 60), col("sfsh", "审核", 40),
-            col("shrxm", "审核人", 50),     col("sfzf", "作废", 40),    col("zfrxm", "作废人", 50)};
+std::vector<ReportColumn> contactAndFlagColumns(PartnerWidths w) {
+    return {col("lxr_xm", "联系人", 60), col("lxr_bm", "部门", 60), {u"lxr_lxdh"_s, u"座机"_s, w.phone},
+            {u"lxr_shouji"_s, u"手机"_s, w.phone}, col("jbrxm", "经办人", 60), col("sfsh", "审核", 40),
+            col("sfzf", "作废", 40)};
 }
+
+std::vector<ReportColumn> contactAndStampColumns() {
+    std::vector<ReportColumn> c = contactAndFlagColumns();
+    c.insert(c.end() - 1, col("shrxm", "审核人", 50));
+    c.push_back(col("zfrxm", "作废人", 50));
+    return c;
+}
+
+QString whereClause(const QString& conditions) { return conditions.isEmpty() ? QString() : u" WHERE "_s + conditions; }
+
+QString rateJoin() { return u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"_s; }
+
+QString atRate(const QString& amount) { return amount + u" * COALESCE(w.hl, 1)"_s; }
 
 std::vector<Criterion> goodsMasterCriteria() {
     return {

@@ -17,17 +17,34 @@ ReportColumn col(const char* field, const char* title, int width = 80, Format fo
 std::vector<ReportColumn> baseCurrencyColumns();
 // A line's price, discount, amount, currency and tax rate.
 std::vector<ReportColumn> linePriceColumns();
-// The partner's address and phones repeated on each line report row:
+// The widths of the partner's columns where a screen shows them narrower
+// or wider than the line reports do.
+struct PartnerWidths {
+    int address = 120;
+    int phone = 100;  // 座机, 手机, 传真, the contact's 座机 and 手机
+};
+// The partner's address and phones repeated on each report row:
 // 地址, 邮编, 座机, 手机, 传真.
-std::vector<ReportColumn> partnerAddressColumns();
+std::vector<ReportColumn> partnerAddressColumns(PartnerWidths widths = {});
 // The customer's four salespersons and the sales department, shown while
 // sales performance is switched on.
 std::vector<ReportColumn> salesPerformanceColumns();
-// The contact, handler and audit and void columns that close a line report
-// row: 联系人 ... 作废人.
+// The contact, the handler and the audit and void flags that close a row of
+// a document list or report: 联系人, 部门, 座机, 手机, 经办人, 审核, 作废.
+std::vector<ReportColumn> contactAndFlagColumns(PartnerWidths widths = {});
+// The same with who audited and who voided the document, as a line report
+// row closes: 联系人 ... 作废人.
 std::vector<ReportColumn> contactAndStampColumns();
 // The columns of a report totalling lines per goods item.
 std::vector<ReportColumn> goodsTotalColumns();
+
+// What a statement a descriptor composes itself adds after its FROM part:
+// " WHERE " and the search's conditions, nothing without any.
+QString whereClause(const QString& conditions);
+// The header's (a) currency rate `w`, joined by the currency's name, and an
+// amount over the row at that rate, the rate 1 where the currency has none.
+QString rateJoin();
+QString atRate(const QString& amount);
 
 // The search boxes of a screen listing goods from the goods master `hh`:
 // 商品编号, 商品名称%, 商品规格%, 分类名称, 库存单位, 条码%, 商品描述%.

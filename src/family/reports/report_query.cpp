@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "family/reports/report_parts.h"
+
 using namespace Qt::StringLiterals;
 
 namespace ld::family::reports {
@@ -18,7 +20,7 @@ const QString kSearchFailed = u"查询过程中出现错误!"_s;
 // stays empty rather than stopping the report. `sign` is a report's sign
 // factor across kinds ("" for one kind). A kind without currency and tax
 // rate (a transfer) counts the amount as it stands.
-const QString kBaseAmount = u"COALESCE(b.je, 0) * COALESCE(w.hl, 1)"_s;
+const QString kBaseAmount = atRate(u"COALESCE(b.je, 0)"_s);
 QString baseAmount(const ReportKind& k, const QString& sign = {}) {
     return sign + (k.currency ? kBaseAmount : u"COALESCE(b.je, 0)"_s);
 }
@@ -118,7 +120,7 @@ bool readsGoodsMaster(const QString& sql) {
 QString joins(const ReportKind& k, Lookup lookup = Lookup::AllAtOnce, bool conversion = true,
               bool goodsMaster = true) {
     return u" FROM "_s + k.headerTable + u" a LEFT JOIN "_s + k.lineTable + u" b ON b.djbh = a.djbh"_s +
-           (k.currency ? u" LEFT JOIN sp_bbyhlb w ON w.bbmc = a.bbmc"_s : QString()) +
+           (k.currency ? rateJoin() : QString()) +
            (goodsMaster ? u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s : QString()) +
            (conversion ? conversionJoin(u"d"_s, u"b"_s, lookup) : QString());
 }

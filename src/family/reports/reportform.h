@@ -177,3 +177,9 @@ void openReport(QPointer<Form>& global) {
         explicit Name(QWidget* parent = nullptr);                \
     };                                                           \
     extern QPointer<Name> Global;
+
+// Defines a window declared by LD_REPORT_FORM: its one instance, empty until
+// first opened, and its constructor over the descriptor `kind`.
+#define LD_REPORT_FORM_OF(Name, Global, kind) \
+    QPointer<Name> Global;                    \
+    Name::Name(QWidget* parent) : ld::family::reports::ReportForm(kind, parent) {}

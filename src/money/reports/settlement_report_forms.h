@@ -14,6 +14,11 @@ LD_REPORT_FORM(Tsp_xsdjskfxb_frm, sp_xsdjskfxb_frm)
 LD_REPORT_FORM(Tsp_cgdddjfkfxb_frm, sp_cgdddjfkfxb_frm)
 LD_REPORT_FORM(Tsp_xsdddjskfxb_frm, sp_xsdddjskfxb_frm)
 
+// The supplier and customer statements: the generic report window over their
+// descriptors, with a sum under each number custom column.
+LD_REPORT_FORM(Tsp_gysdzmx_frm, sp_gysdzmx_frm)
+LD_REPORT_FORM(Tsp_khdzmx_frm, sp_khdzmx_frm)
+
 namespace ld::money {
 // Registers the menu actions of the windows above.
 void registerSettlementReportActions();

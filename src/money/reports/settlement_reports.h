@@ -19,7 +19,19 @@ const family::reports::ReportKind& receiptAnalysis();             // 销售单�
 const family::reports::ReportKind& purchaseOrderDepositAnalysis();  // 采购订单订金付款分析表
 const family::reports::ReportKind& salesOrderDepositAnalysis();     // 销售订单订金收款分析表
 
-// Every report above, in that order.
+// The supplier and customer statements: partner by partner, every audited,
+// not void purchase (sales) document with its total, settled and open
+// amount in its own and in the base currency, each header row followed by
+// its goods lines. Returns and exchanges count with their kinds' signs. The
+// rows are one statement: a header row per document (`djbh` set, amounts,
+// no goods) and a line row per line (goods, `sl`, `je`, custom columns,
+// `djbh` empty), each carrying the partner's code in `tempbh`; a document
+// without lines still has one line row, holding only `tempbh`.
+const family::reports::ReportKind& supplierStatement();  // 供应商对帐明细表
+const family::reports::ReportKind& customerStatement();  // 客户对帐明细表
+
+// The customer's and the supplier's statement, then every report above in
+// that order.
 std::vector<const family::reports::ReportKind*> settlementReports();
 
 }  // namespace ld::money

@@ -4,32 +4,16 @@
 
 using namespace Qt::StringLiterals;
 using ld::family::reports::openReport;
-using ld::family::reports::ReportForm;
 
-QPointer<Tsp_cgsqmx_frm> sp_cgsqmx_frm;
-QPointer<Tsp_cgsqhz_frm> sp_cgsqhz_frm;
-QPointer<Tsp_cgsqzxmx_frm> sp_cgsqzxmx_frm;
-QPointer<Tsp_cgddmx_frm> sp_cgddmx_frm;
-QPointer<Tsp_cgddhz_frm> sp_cgddhz_frm;
-QPointer<Tsp_cgddrbb_frm> sp_cgddrbb_frm;
-QPointer<Tsp_cgddybb_frm> sp_cgddybb_frm;
-QPointer<Tsp_cgddzxmx_frm> sp_cgddzxmx_frm;
-QPointer<Tsp_cgjhfxb_frm> sp_cgjhfxb_frm;
-
-Tsp_cgsqmx_frm::Tsp_cgsqmx_frm(QWidget* parent)
-    : ReportForm(ld::purchase::requisitionDetailReport(), parent) {}
-Tsp_cgsqhz_frm::Tsp_cgsqhz_frm(QWidget* parent)
-    : ReportForm(ld::purchase::requisitionSummaryReport(), parent) {}
-Tsp_cgsqzxmx_frm::Tsp_cgsqzxmx_frm(QWidget* parent)
-    : ReportForm(ld::purchase::requisitionExecutionReport(), parent) {}
-Tsp_cgddmx_frm::Tsp_cgddmx_frm(QWidget* parent) : ReportForm(ld::purchase::orderDetailReport(), parent) {}
-Tsp_cgddhz_frm::Tsp_cgddhz_frm(QWidget* parent) : ReportForm(ld::purchase::orderSummaryReport(), parent) {}
-Tsp_cgddrbb_frm::Tsp_cgddrbb_frm(QWidget* parent) : ReportForm(ld::purchase::orderDayReport(), parent) {}
-Tsp_cgddybb_frm::Tsp_cgddybb_frm(QWidget* parent) : ReportForm(ld::purchase::orderMonthReport(), parent) {}
-Tsp_cgddzxmx_frm::Tsp_cgddzxmx_frm(QWidget* parent)
-    : ReportForm(ld::purchase::orderExecutionReport(), parent) {}
-Tsp_cgjhfxb_frm::Tsp_cgjhfxb_frm(QWidget* parent)
-    : ReportForm(ld::purchase::purchasePlanAnalysisReport(), parent) {}
+LD_REPORT_FORM_OF(Tsp_cgsqmx_frm, sp_cgsqmx_frm, ld::purchase::requisitionDetailReport())
+LD_REPORT_FORM_OF(Tsp_cgsqhz_frm, sp_cgsqhz_frm, ld::purchase::requisitionSummaryReport())
+LD_REPORT_FORM_OF(Tsp_cgsqzxmx_frm, sp_cgsqzxmx_frm, ld::purchase::requisitionExecutionReport())
+LD_REPORT_FORM_OF(Tsp_cgddmx_frm, sp_cgddmx_frm, ld::purchase::orderDetailReport())
+LD_REPORT_FORM_OF(Tsp_cgddhz_frm, sp_cgddhz_frm, ld::purchase::orderSummaryReport())
+LD_REPORT_FORM_OF(Tsp_cgddrbb_frm, sp_cgddrbb_frm, ld::purchase::orderDayReport())
+LD_REPORT_FORM_OF(Tsp_cgddybb_frm, sp_cgddybb_frm, ld::purchase::orderMonthReport())
+LD_REPORT_FORM_OF(Tsp_cgddzxmx_frm, sp_cgddzxmx_frm, ld::purchase::orderExecutionReport())
+LD_REPORT_FORM_OF(Tsp_cgjhfxb_frm, sp_cgjhfxb_frm, ld::purchase::purchasePlanAnalysisReport())
 
 namespace ld::purchase {
 

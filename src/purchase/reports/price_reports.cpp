@@ -77,45 +77,28 @@ const ReportKind& goodsPriceHistory() {
                      col("spgg", "商品规格", 80),
                      col("spflmc", "分类名称", 80),
                      col("spdwmc", "单位", 60),
-                     col("sl", "数量", 60, Format::Quantity, Footer::Sum),
-                     col("dj", "单价", 60, Format::Price),
-                     col("zk", "折扣", 40, Format::General),
-                     col("je", "金额", 70, Format::Amount, Footer::Sum),
-                     col("bbmc", "交易币别", 60),
-                     col("hsl", "税率(%)", 60, Format::General),
-                     col("avgwqsdj", "本位币未去税|单价", 80, Format::Price),
-                     col("sumwqsje", "本位币未去税|金额", 80, Format::Amount, Footer::Sum),
-                     col("avgyqsdj", "本位币已去税|单价", 80, Format::Price),
-                     col("sumyqsje", "本位币已去税|金额", 80, Format::Amount, Footer::Sum),
-                     col("kcdwmc", "库存单位", 60),
-                     col("sumsl", "转为库存数量", 80, Format::Quantity, Footer::Sum),
-                     col("jzfs", "结帐方式", 60),
-                     col("djbh", "单据编号", 100),
-                     col("ckmc", "入库仓库", 80),
-                     col("sptxm", "条码", 100),
-                     col("wldwbh", "供应商编号", 80),
-                     col("wldwmc", "供应商名称", 100),
-                     col("fkqx", "付款期限", 70, Format::Date),
-                     col("zffs", "支付方式", 60),
-                     col("zhmc", "帐户名称", 60),
-                     // A header amount: added once per receipt, not once per line.
-                     col("cxyje", "付款金额", 70, Format::Amount, Footer::SumOncePerDocument),
-                     col("cwdh", "付款单号", 88),
-                     col("wldwdh", "供应商单号", 88),
-                     col("dz", "地址", 120),
-                     col("yb", "邮编", 60),
-                     col("dh", "座机", 100),
-                     col("shouji", "手机", 100),
-                     col("cz", "传真", 100),
-                     col("lxr_xm", "联系人", 60),
-                     col("lxr_bm", "部门", 60),
-                     col("lxr_lxdh", "座机", 100),
-                     col("lxr_shouji", "手机", 100),
-                     col("jbrxm", "经办人", 60),
-                     col("sfsh", "审核", 40),
-                     col("sfzf", "作废", 40),
-                     col("yddh", "源单单号", 88),
-                     col("bz", "备注", 150)};
+                     col("sl", "数量", 60, Format::Quantity, Footer::Sum)};
+        for (auto& x : linePriceColumns()) r.columns.push_back(x);
+        for (auto& x : baseCurrencyColumns()) r.columns.push_back(x);
+        r.columns.insert(r.columns.end(), {col("kcdwmc", "库存单位", 60),
+                                           col("sumsl", "转为库存数量", 80, Format::Quantity, Footer::Sum),
+                                           col("jzfs", "结帐方式", 60),
+                                           col("djbh", "单据编号", 100),
+                                           col("ckmc", "入库仓库", 80),
+                                           col("sptxm", "条码", 100),
+                                           col("wldwbh", "供应商编号", 80),
+                                           col("wldwmc", "供应商名称", 100),
+                                           col("fkqx", "付款期限", 70, Format::Date),
+                                           col("zffs", "支付方式", 60),
+                                           col("zhmc", "帐户名称", 60),
+                                           // A header amount: added once per receipt, not once per line.
+                                           col("cxyje", "付款金额", 70, Format::Amount, Footer::SumOncePerDocument),
+                                           col("cwdh", "付款单号", 88),
+                                           col("wldwdh", "供应商单号", 88)});
+        for (auto& x : partnerAddressColumns()) r.columns.push_back(x);
+        for (auto& x : contactAndFlagColumns()) r.columns.push_back(x);
+        r.columns.push_back(col("yddh", "源单单号", 88));
+        r.columns.push_back(col("bz", "备注", 150));
         return r;
     }();
     return k;

@@ -5,18 +5,11 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<Tsp_cgjhmx_frm> sp_cgjhmx_frm;
-QPointer<Tsp_cgjhhz_frm> sp_cgjhhz_frm;
-QPointer<Tsp_cgjhrbb_frm> sp_cgjhrbb_frm;
-QPointer<Tsp_cgjhybb_frm> sp_cgjhybb_frm;
-QPointer<Tsp_cgjhzxmx_frm> sp_cgjhzxmx_frm;
-
-Tsp_cgjhmx_frm::Tsp_cgjhmx_frm(QWidget* parent) : ReportForm(ld::purchase::receiptDetailReport(), parent) {}
-Tsp_cgjhhz_frm::Tsp_cgjhhz_frm(QWidget* parent) : ReportForm(ld::purchase::receiptSummaryReport(), parent) {}
-Tsp_cgjhrbb_frm::Tsp_cgjhrbb_frm(QWidget* parent) : ReportForm(ld::purchase::receiptDayReport(), parent) {}
-Tsp_cgjhybb_frm::Tsp_cgjhybb_frm(QWidget* parent) : ReportForm(ld::purchase::receiptMonthReport(), parent) {}
-Tsp_cgjhzxmx_frm::Tsp_cgjhzxmx_frm(QWidget* parent) : ReportForm(ld::purchase::receiptExecutionReport(), parent) {}
-
+LD_REPORT_FORM_OF(Tsp_cgjhmx_frm, sp_cgjhmx_frm, ld::purchase::receiptDetailReport())
+LD_REPORT_FORM_OF(Tsp_cgjhhz_frm, sp_cgjhhz_frm, ld::purchase::receiptSummaryReport())
+LD_REPORT_FORM_OF(Tsp_cgjhrbb_frm, sp_cgjhrbb_frm, ld::purchase::receiptDayReport())
+LD_REPORT_FORM_OF(Tsp_cgjhybb_frm, sp_cgjhybb_frm, ld::purchase::receiptMonthReport())
+LD_REPORT_FORM_OF(Tsp_cgjhzxmx_frm, sp_cgjhzxmx_frm, ld::purchase::receiptExecutionReport())
 
 namespace ld::purchase {
 

@@ -61,10 +61,7 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
         c.push_back(col("thsl", "已退数量", 60, Format::Quantity, Footer::Sum));
         c.push_back(col("hhsl", "已换数量", 60, Format::Quantity, Footer::Sum));
     }
-    for (auto x : {col("dj", "单价", 60, Format::Price), col("zk", "折扣", 40, Format::General),
-                   col("je", "金额", 70, Format::Amount, Footer::Sum), col("bbmc", "交易币别", 60),
-                   col("hsl", "税率(%)", 60, Format::General)})
-        c.push_back(x);
+    for (auto& x : linePriceColumns()) c.push_back(x);
     for (auto& x : baseCurrencyColumns()) c.push_back(x);
     for (auto x : {col("kcdwmc", "库存单位", 60), col("sumsl", "转为库存数量", 80, Format::Quantity, Footer::Sum),
                    col("jzfs", "结帐方式", 60), col("sptxm", "条码", 100), col("wldwbh", "供应商编号", 80),
@@ -73,13 +70,12 @@ ReportKind lineReport(const char* form, const char* caption, const char* action,
                    col("zhmc", "帐户名称", 60),
                    // A header amount: added once per receipt, not once per line.
                    {u"cxyje"_s, words.paid, 70, Format::Amount, Footer::SumOncePerDocument},
-                   col("cwdh", "付款单号", 88), col("wldwdh", "供应商单号", 88), col("dz", "地址", 120),
-                   col("yb", "邮编", 60), col("dh", "座机", 100), col("shouji", "手机", 100), col("cz", "传真", 100),
-                   col("lxr_xm", "联系人", 60), col("lxr_bm", "部门", 60), col("lxr_lxdh", "座机", 100),
-                   col("lxr_shouji", "手机", 100), col("jbrxm", "经办人", 60), col("sfsh", "审核", 40),
-                   col("shrxm", "审核人", 50), col("sfzf", "作废", 40), col("zfrxm", "作废人", 50),
-                   col("yddh", "源单单号", 88), col("bz", "备注", 150)})
+                   col("cwdh", "付款单号", 88), col("wldwdh", "供应商单号", 88)})
         c.push_back(x);
+    for (auto& x : partnerAddressColumns()) c.push_back(x);
+    for (auto& x : contactAndStampColumns()) c.push_back(x);
+    c.push_back(col("yddh", "源单单号", 88));
+    c.push_back(col("bz", "备注", 150));
     return k;
 }
 

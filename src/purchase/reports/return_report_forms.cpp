@@ -6,20 +6,12 @@
 
 using namespace Qt::StringLiterals;
 
-QPointer<Tsp_cgthmx_frm> sp_cgthmx_frm;
-QPointer<Tsp_cgthhz_frm> sp_cgthhz_frm;
-QPointer<Tsp_cghhmx_frm> sp_cghhmx_frm;
-QPointer<Tsp_cghhhz_frm> sp_cghhhz_frm;
-QPointer<Tsp_cgjgfxb_frm> sp_cgjgfxb_frm;
-QPointer<Tsp_splsjgb_frm> sp_splsjgb_frm;
-
-Tsp_cgthmx_frm::Tsp_cgthmx_frm(QWidget* parent) : ReportForm(ld::purchase::returnDetailReport(), parent) {}
-Tsp_cgthhz_frm::Tsp_cgthhz_frm(QWidget* parent) : ReportForm(ld::purchase::returnSummaryReport(), parent) {}
-Tsp_cghhmx_frm::Tsp_cghhmx_frm(QWidget* parent) : ReportForm(ld::purchase::exchangeDetailReport(), parent) {}
-Tsp_cghhhz_frm::Tsp_cghhhz_frm(QWidget* parent) : ReportForm(ld::purchase::exchangeSummaryReport(), parent) {}
-Tsp_cgjgfxb_frm::Tsp_cgjgfxb_frm(QWidget* parent) : ReportForm(ld::purchase::purchasePriceAnalysis(), parent) {}
-Tsp_splsjgb_frm::Tsp_splsjgb_frm(QWidget* parent) : ReportForm(ld::purchase::goodsPriceHistory(), parent) {}
-
+LD_REPORT_FORM_OF(Tsp_cgthmx_frm, sp_cgthmx_frm, ld::purchase::returnDetailReport())
+LD_REPORT_FORM_OF(Tsp_cgthhz_frm, sp_cgthhz_frm, ld::purchase::returnSummaryReport())
+LD_REPORT_FORM_OF(Tsp_cghhmx_frm, sp_cghhmx_frm, ld::purchase::exchangeDetailReport())
+LD_REPORT_FORM_OF(Tsp_cghhhz_frm, sp_cghhhz_frm, ld::purchase::exchangeSummaryReport())
+LD_REPORT_FORM_OF(Tsp_cgjgfxb_frm, sp_cgjgfxb_frm, ld::purchase::purchasePriceAnalysis())
+LD_REPORT_FORM_OF(Tsp_splsjgb_frm, sp_splsjgb_frm, ld::purchase::goodsPriceHistory())
 
 namespace ld::purchase {
 

@@ -4,20 +4,12 @@
 
 using namespace Qt::StringLiterals;
 using ld::family::reports::openReport;
-using ld::family::reports::ReportForm;
 
-QPointer<Tsp_xschmx_frm> sp_xschmx_frm;
-QPointer<Tsp_xschhz_frm> sp_xschhz_frm;
-QPointer<Tsp_xschrbb_frm> sp_xschrbb_frm;
-QPointer<Tsp_xschybb_frm> sp_xschybb_frm;
-QPointer<Tsp_xschzxmx_frm> sp_xschzxmx_frm;
-
-Tsp_xschmx_frm::Tsp_xschmx_frm(QWidget* parent) : ReportForm(ld::sales::deliveryDetailReport(), parent) {}
-Tsp_xschhz_frm::Tsp_xschhz_frm(QWidget* parent) : ReportForm(ld::sales::deliverySummaryReport(), parent) {}
-Tsp_xschrbb_frm::Tsp_xschrbb_frm(QWidget* parent) : ReportForm(ld::sales::deliveryDayReport(), parent) {}
-Tsp_xschybb_frm::Tsp_xschybb_frm(QWidget* parent) : ReportForm(ld::sales::deliveryMonthReport(), parent) {}
-Tsp_xschzxmx_frm::Tsp_xschzxmx_frm(QWidget* parent)
-    : ReportForm(ld::sales::deliveryExecutionReport(), parent) {}
+LD_REPORT_FORM_OF(Tsp_xschmx_frm, sp_xschmx_frm, ld::sales::deliveryDetailReport())
+LD_REPORT_FORM_OF(Tsp_xschhz_frm, sp_xschhz_frm, ld::sales::deliverySummaryReport())
+LD_REPORT_FORM_OF(Tsp_xschrbb_frm, sp_xschrbb_frm, ld::sales::deliveryDayReport())
+LD_REPORT_FORM_OF(Tsp_xschybb_frm, sp_xschybb_frm, ld::sales::deliveryMonthReport())
+LD_REPORT_FORM_OF(Tsp_xschzxmx_frm, sp_xschzxmx_frm, ld::sales::deliveryExecutionReport())
 
 namespace ld::sales {
 

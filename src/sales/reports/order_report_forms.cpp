@@ -4,24 +4,14 @@
 
 using namespace Qt::StringLiterals;
 using ld::family::reports::openReport;
-using ld::family::reports::ReportForm;
 
-QPointer<Tsp_xsbjmx_frm> sp_xsbjmx_frm;
-QPointer<Tsp_xsbjhz_frm> sp_xsbjhz_frm;
-QPointer<Tsp_xsddmx_frm> sp_xsddmx_frm;
-QPointer<Tsp_xsddhz_frm> sp_xsddhz_frm;
-QPointer<Tsp_xsddrbb_frm> sp_xsddrbb_frm;
-QPointer<Tsp_xsddybb_frm> sp_xsddybb_frm;
-QPointer<Tsp_xsddzxmx_frm> sp_xsddzxmx_frm;
-
-Tsp_xsbjmx_frm::Tsp_xsbjmx_frm(QWidget* parent) : ReportForm(ld::sales::quotationDetailReport(), parent) {}
-Tsp_xsbjhz_frm::Tsp_xsbjhz_frm(QWidget* parent) : ReportForm(ld::sales::quotationSummaryReport(), parent) {}
-Tsp_xsddmx_frm::Tsp_xsddmx_frm(QWidget* parent) : ReportForm(ld::sales::salesOrderDetailReport(), parent) {}
-Tsp_xsddhz_frm::Tsp_xsddhz_frm(QWidget* parent) : ReportForm(ld::sales::salesOrderSummaryReport(), parent) {}
-Tsp_xsddrbb_frm::Tsp_xsddrbb_frm(QWidget* parent) : ReportForm(ld::sales::salesOrderDayReport(), parent) {}
-Tsp_xsddybb_frm::Tsp_xsddybb_frm(QWidget* parent) : ReportForm(ld::sales::salesOrderMonthReport(), parent) {}
-Tsp_xsddzxmx_frm::Tsp_xsddzxmx_frm(QWidget* parent)
-    : ReportForm(ld::sales::salesOrderExecutionReport(), parent) {}
+LD_REPORT_FORM_OF(Tsp_xsbjmx_frm, sp_xsbjmx_frm, ld::sales::quotationDetailReport())
+LD_REPORT_FORM_OF(Tsp_xsbjhz_frm, sp_xsbjhz_frm, ld::sales::quotationSummaryReport())
+LD_REPORT_FORM_OF(Tsp_xsddmx_frm, sp_xsddmx_frm, ld::sales::salesOrderDetailReport())
+LD_REPORT_FORM_OF(Tsp_xsddhz_frm, sp_xsddhz_frm, ld::sales::salesOrderSummaryReport())
+LD_REPORT_FORM_OF(Tsp_xsddrbb_frm, sp_xsddrbb_frm, ld::sales::salesOrderDayReport())
+LD_REPORT_FORM_OF(Tsp_xsddybb_frm, sp_xsddybb_frm, ld::sales::salesOrderMonthReport())
+LD_REPORT_FORM_OF(Tsp_xsddzxmx_frm, sp_xsddzxmx_frm, ld::sales::salesOrderExecutionReport())
 
 namespace ld::sales {
 

@@ -3,17 +3,11 @@
 #include "sales/reports/return_reports.h"
 
 using ld::family::reports::openReport;
-using ld::family::reports::ReportForm;
 
-QPointer<Tsp_xsthmx_frm> sp_xsthmx_frm;
-QPointer<Tsp_xsthhz_frm> sp_xsthhz_frm;
-QPointer<Tsp_xshhmx_frm> sp_xshhmx_frm;
-QPointer<Tsp_xshhhz_frm> sp_xshhhz_frm;
-
-Tsp_xsthmx_frm::Tsp_xsthmx_frm(QWidget* parent) : ReportForm(ld::sales::salesReturnDetailReport(), parent) {}
-Tsp_xsthhz_frm::Tsp_xsthhz_frm(QWidget* parent) : ReportForm(ld::sales::salesReturnSummaryReport(), parent) {}
-Tsp_xshhmx_frm::Tsp_xshhmx_frm(QWidget* parent) : ReportForm(ld::sales::salesExchangeDetailReport(), parent) {}
-Tsp_xshhhz_frm::Tsp_xshhhz_frm(QWidget* parent) : ReportForm(ld::sales::salesExchangeSummaryReport(), parent) {}
+LD_REPORT_FORM_OF(Tsp_xsthmx_frm, sp_xsthmx_frm, ld::sales::salesReturnDetailReport())
+LD_REPORT_FORM_OF(Tsp_xsthhz_frm, sp_xsthhz_frm, ld::sales::salesReturnSummaryReport())
+LD_REPORT_FORM_OF(Tsp_xshhmx_frm, sp_xshhmx_frm, ld::sales::salesExchangeDetailReport())
+LD_REPORT_FORM_OF(Tsp_xshhhz_frm, sp_xshhhz_frm, ld::sales::salesExchangeSummaryReport())
 
 namespace ld::sales {
 

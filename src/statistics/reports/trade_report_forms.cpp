@@ -3,51 +3,28 @@
 #include "statistics/reports/trade_reports.h"
 
 using ld::family::reports::openReport;
-using ld::family::reports::ReportForm;
 
-QPointer<Tsp_cgjthhrbb_frm> sp_cgjthhrbb_frm;
-QPointer<Tsp_cgjthhybb_frm> sp_cgjthhybb_frm;
-QPointer<Tsp_cgjthhmx_frm> sp_cgjthhmx_frm;
-QPointer<Tsp_cgjthhhz_frm> sp_cgjthhhz_frm;
-QPointer<Tsp_xscthhrbb_frm> sp_xscthhrbb_frm;
-QPointer<Tsp_xscthhybb_frm> sp_xscthhybb_frm;
-QPointer<Tsp_xscthhmx_frm> sp_xscthhmx_frm;
-QPointer<Tsp_xscthhhz_frm> sp_xscthhhz_frm;
-QPointer<Tsp_spxslphb_frm> sp_spxslphb_frm;
-QPointer<Tsp_spxsephb_frm> sp_spxsephb_frm;
-QPointer<Tsp_spxslrphb_frm> sp_spxslrphb_frm;
-QPointer<Tsp_khxsephb_frm> sp_khxsephb_frm;
-QPointer<Tsp_khxslrphb_frm> sp_khxslrphb_frm;
-QPointer<Tsp_spxsmx_frm> sp_spxsmx_frm;
-QPointer<Tsp_khxsmx_frm> sp_khxsmx_frm;
-QPointer<Tsp_spxshz_frm> sp_spxshz_frm;
-QPointer<Tsp_khxshz_frm> sp_khxshz_frm;
-QPointer<Tsp_bmyjmx_frm> sp_bmyjmx_frm;
-QPointer<Tsp_ywyyjmx_frm> sp_ywyyjmx_frm;
-QPointer<Tsp_bmyjhz_frm> sp_bmyjhz_frm;
-QPointer<Tsp_ywyyjhz_frm> sp_ywyyjhz_frm;
-
-Tsp_cgjthhrbb_frm::Tsp_cgjthhrbb_frm(QWidget* parent) : ReportForm(ld::statistics::purchaseDayReport(), parent) {}
-Tsp_cgjthhybb_frm::Tsp_cgjthhybb_frm(QWidget* parent) : ReportForm(ld::statistics::purchaseMonthReport(), parent) {}
-Tsp_cgjthhmx_frm::Tsp_cgjthhmx_frm(QWidget* parent) : ReportForm(ld::statistics::purchaseDetailReport(), parent) {}
-Tsp_cgjthhhz_frm::Tsp_cgjthhhz_frm(QWidget* parent) : ReportForm(ld::statistics::purchaseSummaryReport(), parent) {}
-Tsp_xscthhrbb_frm::Tsp_xscthhrbb_frm(QWidget* parent) : ReportForm(ld::statistics::salesDayReport(), parent) {}
-Tsp_xscthhybb_frm::Tsp_xscthhybb_frm(QWidget* parent) : ReportForm(ld::statistics::salesMonthReport(), parent) {}
-Tsp_xscthhmx_frm::Tsp_xscthhmx_frm(QWidget* parent) : ReportForm(ld::statistics::salesDetailReport(), parent) {}
-Tsp_xscthhhz_frm::Tsp_xscthhhz_frm(QWidget* parent) : ReportForm(ld::statistics::salesSummaryReport(), parent) {}
-Tsp_spxslphb_frm::Tsp_spxslphb_frm(QWidget* parent) : ReportForm(ld::statistics::goodsQuantityRanking(), parent) {}
-Tsp_spxsephb_frm::Tsp_spxsephb_frm(QWidget* parent) : ReportForm(ld::statistics::goodsAmountRanking(), parent) {}
-Tsp_spxslrphb_frm::Tsp_spxslrphb_frm(QWidget* parent) : ReportForm(ld::statistics::goodsProfitRanking(), parent) {}
-Tsp_khxsephb_frm::Tsp_khxsephb_frm(QWidget* parent) : ReportForm(ld::statistics::customerAmountRanking(), parent) {}
-Tsp_khxslrphb_frm::Tsp_khxslrphb_frm(QWidget* parent) : ReportForm(ld::statistics::customerProfitRanking(), parent) {}
-Tsp_spxsmx_frm::Tsp_spxsmx_frm(QWidget* parent) : ReportForm(ld::statistics::goodsSalesDetail(), parent) {}
-Tsp_khxsmx_frm::Tsp_khxsmx_frm(QWidget* parent) : ReportForm(ld::statistics::customerSalesDetail(), parent) {}
-Tsp_spxshz_frm::Tsp_spxshz_frm(QWidget* parent) : ReportForm(ld::statistics::goodsSalesSummary(), parent) {}
-Tsp_khxshz_frm::Tsp_khxshz_frm(QWidget* parent) : ReportForm(ld::statistics::customerSalesSummary(), parent) {}
-Tsp_bmyjmx_frm::Tsp_bmyjmx_frm(QWidget* parent) : ReportForm(ld::statistics::departmentDetail(), parent) {}
-Tsp_ywyyjmx_frm::Tsp_ywyyjmx_frm(QWidget* parent) : ReportForm(ld::statistics::salespersonDetail(), parent) {}
-Tsp_bmyjhz_frm::Tsp_bmyjhz_frm(QWidget* parent) : ReportForm(ld::statistics::departmentSummary(), parent) {}
-Tsp_ywyyjhz_frm::Tsp_ywyyjhz_frm(QWidget* parent) : ReportForm(ld::statistics::salespersonSummary(), parent) {}
+LD_REPORT_FORM_OF(Tsp_cgjthhrbb_frm, sp_cgjthhrbb_frm, ld::statistics::purchaseDayReport())
+LD_REPORT_FORM_OF(Tsp_cgjthhybb_frm, sp_cgjthhybb_frm, ld::statistics::purchaseMonthReport())
+LD_REPORT_FORM_OF(Tsp_cgjthhmx_frm, sp_cgjthhmx_frm, ld::statistics::purchaseDetailReport())
+LD_REPORT_FORM_OF(Tsp_cgjthhhz_frm, sp_cgjthhhz_frm, ld::statistics::purchaseSummaryReport())
+LD_REPORT_FORM_OF(Tsp_xscthhrbb_frm, sp_xscthhrbb_frm, ld::statistics::salesDayReport())
+LD_REPORT_FORM_OF(Tsp_xscthhybb_frm, sp_xscthhybb_frm, ld::statistics::salesMonthReport())
+LD_REPORT_FORM_OF(Tsp_xscthhmx_frm, sp_xscthhmx_frm, ld::statistics::salesDetailReport())
+LD_REPORT_FORM_OF(Tsp_xscthhhz_frm, sp_xscthhhz_frm, ld::statistics::salesSummaryReport())
+LD_REPORT_FORM_OF(Tsp_spxslphb_frm, sp_spxslphb_frm, ld::statistics::goodsQuantityRanking())
+LD_REPORT_FORM_OF(Tsp_spxsephb_frm, sp_spxsephb_frm, ld::statistics::goodsAmountRanking())
+LD_REPORT_FORM_OF(Tsp_spxslrphb_frm, sp_spxslrphb_frm, ld::statistics::goodsProfitRanking())
+LD_REPORT_FORM_OF(Tsp_khxsephb_frm, sp_khxsephb_frm, ld::statistics::customerAmountRanking())
+LD_REPORT_FORM_OF(Tsp_khxslrphb_frm, sp_khxslrphb_frm, ld::statistics::customerProfitRanking())
+LD_REPORT_FORM_OF(Tsp_spxsmx_frm, sp_spxsmx_frm, ld::statistics::goodsSalesDetail())
+LD_REPORT_FORM_OF(Tsp_khxsmx_frm, sp_khxsmx_frm, ld::statistics::customerSalesDetail())
+LD_REPORT_FORM_OF(Tsp_spxshz_frm, sp_spxshz_frm, ld::statistics::goodsSalesSummary())
+LD_REPORT_FORM_OF(Tsp_khxshz_frm, sp_khxshz_frm, ld::statistics::customerSalesSummary())
+LD_REPORT_FORM_OF(Tsp_bmyjmx_frm, sp_bmyjmx_frm, ld::statistics::departmentDetail())
+LD_REPORT_FORM_OF(Tsp_ywyyjmx_frm, sp_ywyyjmx_frm, ld::statistics::salespersonDetail())
+LD_REPORT_FORM_OF(Tsp_bmyjhz_frm, sp_bmyjhz_frm, ld::statistics::departmentSummary())
+LD_REPORT_FORM_OF(Tsp_ywyyjhz_frm, sp_ywyyjhz_frm, ld::statistics::salespersonSummary())
 
 namespace ld::statistics {
 
