@@ -93,7 +93,6 @@ private:
     const DocumentKind& m_kind;
     const PartnerStyle m_style;
     DocumentEntryForm* m_form = nullptr;
-    const EntryConfig* m_config = nullptr;
     QLineEdit* m_code = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_discount = nullptr;

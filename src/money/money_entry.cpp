@@ -149,8 +149,8 @@ void MoneyHeaderSection::build(family::DocumentEntryForm& f, family::HeaderGrid&
     m_partner.buildPartner(f, grid);
     m_original = edit("Edit69", false);
     grid.pair(caption(u"原始单号"_s), m_original);
-    // Payment method, account and currency: the same list pickers as the goods
-    // documents'; the list is read again after each, picked or not.
+    // Payment method and account: the same list pickers as the partner block's
+    // currency; the list is read again after each, picked or not.
     m_method = f.listCombo(u"ComboBox67"_s, u"sp_zffsb"_s, u"zffs"_s);
     grid.pair(caption(u"支付方式"_s), m_method);
     f.addListPicker(m_method, u"SpeedButton67"_s,
