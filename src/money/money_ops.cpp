@@ -101,8 +101,9 @@ QVariantMap partnerDetails(db::Connection& c, const QString& wldwbh) {
 }
 
 std::optional<std::pair<QString, QString>> splitContact(const QString& text) {
-    const qsizetype open = text.indexOf(u"【"_s);
-    const qsizetype close = text.indexOf(u"】"_s, open + 1);
+    // The id stands in the last bracket pair: a name may hold brackets itself.
+    const qsizetype open = text.lastIndexOf(u"【"_s);
+    const qsizetype close = open < 0 ? -1 : text.indexOf(u"】"_s, open + 1);
     if (open < 0 || close < 0) return std::nullopt;
     return std::pair{text.left(open), text.mid(open + 1, close - open - 1)};
 }

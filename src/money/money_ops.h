@@ -134,8 +134,9 @@ std::optional<SettledDocument> settledDocument(db::Connection& c, const MoneyKin
 // (`zk` null) for no partner or one not listed.
 QVariantMap partnerDetails(db::Connection& c, const QString& wldwbh);
 
-// The contact box's text cut into name and id: "张三【12】" → {"张三", "12"};
-// nullopt when the brackets are missing.
+// The contact box's text cut into name and id at its last bracket pair:
+// "张三【12】" → {"张三", "12"}, "王【五】【7】" → {"王【五】", "7"}; nullopt
+// when the brackets are missing.
 std::optional<std::pair<QString, QString>> splitContact(const QString& text);
 
 }  // namespace ld::money

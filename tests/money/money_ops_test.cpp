@@ -311,6 +311,20 @@ TEST_F(Money, LookupRefusesWithTheSystemTexts) {
     EXPECT_TRUE(lookupSettledDocument(conn(), pay, u"CJA"_s, u""_s, true, kDecimals).ok());
 }
 
+// The contact box shows "name【id】"; a name holding brackets itself is
+// saved whole, with its own id and details.
+TEST_F(Money, AContactNameHoldingBracketsIsSavedWithItsId) {
+    conn().execute(u"INSERT INTO sp_wldw_lxrb (wldwbh, xm, bm) VALUES ('S01', '王【五】', '仓库')"_s);
+    const QString id = conn().scalar(u"SELECT id FROM sp_wldw_lxrb WHERE wldwbh = 'S01'"_s).toString();
+    settled(conn(), u"CJA"_s, 100, 0);
+    ld::family::DocumentDraft d = draft(pay, {lineFor(pay, u"CJA"_s)});
+    d.header.insert(u"lxr"_s, u"王【五】【"_s + id + u"】"_s);
+    const QString djbh = save(pay, d);
+    EXPECT_EQ(value(u"sp_fkdb"_s, djbh, "lxr_xm").toString(), u"王【五】"_s);
+    EXPECT_EQ(value(u"sp_fkdb"_s, djbh, "lxr_bh").toString(), id);
+    EXPECT_EQ(value(u"sp_fkdb"_s, djbh, "lxr_bm").toString(), u"仓库"_s);
+}
+
 TEST_F(Money, UpdateTurnsAnAutomaticDocumentManualAndKeepsItsSource) {
     settled(conn(), u"CJA"_s, 100, 0);
     const QString djbh = save(pay, draft(pay, {lineFor(pay, u"CJA"_s)}));
