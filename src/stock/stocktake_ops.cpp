@@ -73,27 +73,41 @@ struct CountReading {
 // compare with then.
 CountReading readCounts(db::Connection& c, const QString& djbh, const QString& ckbh, bool lock) {
     family::BelowZeroAtAudit below(stocktakeSet(), u"l"_s);
-    const QString stale = u"ABS(COALESCE(n.kcsl, 0) - COALESCE(l.kcsl, 0)) > 1e-10"_s;
     const QString unstorable = u"NOT (ABS(COALESCE(l."_s + movedColumn() + u", 0)) <= 1e12)"_s;
-    QString picked = stale + u" OR "_s + unstorable;
-    if (below.any()) picked += u" OR "_s + below.condition();
-    const QString select = u"SELECT l.spbh, l.spmc, l.kcsl, l.pdsl, COALESCE(n.kcsl, 0) AS now, CASE WHEN "_s +
-                           unstorable + u" THEN 1 ELSE 0 END AS ld_unstorable"_s + below.selectItems();
+    // What comes back of a line whose stock stands at `now`, and which lines come back.
+    const auto select = [&](const QString& now) {
+        return u"SELECT l.id, l.spbh, l.spmc, l.kcsl, l.pdsl, "_s + now + u" AS now, CASE WHEN "_s + unstorable +
+               u" THEN 1 ELSE 0 END AS ld_unstorable"_s + below.selectItems();
+    };
+    const auto picked = [&](const QString& now) {
+        return u"(ABS("_s + now + u" - COALESCE(l.kcsl, 0)) > 1e-10 OR "_s + unstorable +
+               (below.any() ? u" OR "_s + below.condition() : QString()) + u")"_s;
+    };
     QString sql;
     QVariantList values;
     if (lock && !c.dialect().isSqlite()) {
-        // The stock rows of the counted goods are locked in goods order by a
-        // join of the lines with them, each line's locked row kept by the
-        // line's id; the checks then read the lines once, each beside its row.
-        sql = u"WITH n AS (SELECT l.id, s.kcsl FROM sp_sppdjlb l JOIN sp_spkcb s ON s.ckbh = ? AND s.spbh = l.spbh"
+        // The lines with a stock row, joined with it by its key and locked in
+        // goods order, then those without one, found by the same key: each
+        // line is read once, and nothing joins the locked rows again, so the
+        // work stays one look-up per line whatever the server believes of
+        // the number of lines.
+        QStringList read{u"l.id"_s, u"l.spbh"_s, u"l.spmc"_s, u"l.kcsl"_s, u"l.pdsl"_s, u"l."_s + movedColumn()};
+        for (const QString& col : below.columns()) read << u"l."_s + col;
+        read.removeDuplicates();
+        const QString now = u"COALESCE(l.now, 0)"_s;
+        sql = u"WITH l AS (SELECT "_s + read.join(u", "_s) +
+              u", s.kcsl AS now FROM sp_sppdjlb l JOIN sp_spkcb s ON s.ckbh = ? AND s.spbh = l.spbh"
               u" WHERE l.djbh = ? AND s.ckbh <> '' ORDER BY s.spbh FOR UPDATE OF s) "_s +
-              select + u" FROM sp_sppdjlb l LEFT JOIN n ON n.id = l.id WHERE l.djbh = ? AND ("_s + picked +
-              u") ORDER BY l.id"_s;
-        values = {ckbh, djbh, djbh};
+              select(now) + u" FROM l WHERE "_s + picked(now) + u" UNION ALL "_s + select(u"0"_s) +
+              u" FROM sp_sppdjlb l WHERE l.djbh = ? AND NOT EXISTS (SELECT 1 FROM sp_spkcb s WHERE s.ckbh = ?"
+              u" AND s.spbh = l.spbh) AND "_s +
+              picked(u"0"_s) + u" ORDER BY 1"_s;
+        values = {ckbh, djbh, djbh, ckbh};
     } else {
-        sql = select + u" FROM sp_sppdjlb l LEFT JOIN sp_spkcb n ON n.ckbh = ? AND n.spbh = l.spbh"
-                       u" WHERE l.djbh = ? AND ("_s +
-              picked + u") ORDER BY l.id"_s;
+        const QString now = u"COALESCE(n.kcsl, 0)"_s;
+        sql = select(now) + u" FROM sp_sppdjlb l LEFT JOIN sp_spkcb n ON n.ckbh = ? AND n.spbh = l.spbh"
+                            u" WHERE l.djbh = ? AND "_s +
+              picked(now) + u" ORDER BY l.id"_s;
         values = {ckbh, djbh};
     }
     const bool compared = !lock || !ckbh.isEmpty();

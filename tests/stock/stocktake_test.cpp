@@ -265,7 +265,9 @@ TEST_P(LineRefusals, TheAuditRefusesTheLinesBeforeItMovesStock) {
     receive(u"A"_s, 5);  // A's count is stale as well
     const StocktakeAudit asked = audit(djbh);
     EXPECT_EQ(asked.needsAnswer(), c.asksFirst);
-    if (!c.asksFirst) EXPECT_EQ(asked.message, QString::fromUtf8(c.refusal));
+    if (!c.asksFirst) {
+        EXPECT_EQ(asked.message, QString::fromUtf8(c.refusal));
+    }
     const StocktakeAudit r = audit(djbh, staleCounts(conn(), djbh));
     EXPECT_EQ(r.message, QString::fromUtf8(c.refusal));
     EXPECT_FALSE(r.needsAnswer());
