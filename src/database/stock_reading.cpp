@@ -42,7 +42,7 @@ QStringList warehouseColumns(const std::vector<StockLeg>& legs) {
 }
 
 Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const StockKind& k,
-                         const std::vector<StockLeg>& legs, const QString& djbh, bool auditing) {
+                         const std::vector<StockLeg>& legs, const QString& djbh, bool auditing, bool locked) {
     const QStringList cols = tables.columns(k.headerTable);
     const bool movesStock = !legs.empty();
     const WarehouseSelect warehouses(tables, cols, legs);
@@ -62,7 +62,7 @@ Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const Stock
     values << k.code;
     if (currency) select << u"(SELECT hl FROM sp_bbyhlb b WHERE b.bbmc = h.bbmc) AS ld_rate"_s;
     QString sql = u"SELECT "_s + select.join(u", "_s) + u" FROM "_s + k.headerTable + u" h"_s + warehouses.joins();
-    sql += u" WHERE h.djbh = ?"_s + (c.dialect().isSqlite() ? QString() : u" FOR UPDATE OF h"_s);
+    sql += u" WHERE h.djbh = ?"_s + (c.dialect().isSqlite() || locked ? QString() : u" FOR UPDATE OF h"_s);
     values << djbh;
     auto q = c.exec(sql, values);
     Header h;

@@ -155,9 +155,10 @@ struct Header {
 };
 
 // Locks the header row and reads everything a routine needs before it
-// touches stock, in one statement.
+// touches stock, in one statement; a header the caller holds locked
+// (`locked`) is read without locking it again.
 Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const StockKind& k,
-                         const std::vector<StockLeg>& legs, const QString& djbh, bool auditing);
+                         const std::vector<StockLeg>& legs, const QString& djbh, bool auditing, bool locked = false);
 
 // The line sets a kind's audit reads, the one source lines and line costs go
 // with first, then those of the legs in the order the legs name them.

@@ -120,7 +120,8 @@ bool movesBySet(const StockKind& k, const std::vector<StockLeg>& legs, bool hasS
 // order before anything is read of them (PostgreSQL; SQLite's write
 // transaction holds the whole database), the cost left as it is.
 ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const StockKind& k, const StockLeg& leg,
-                           const Header& h, const QString& djbh, const ClosingWrite& closing) {
+                           const Header& h, const QString& djbh, const ClosingWrite& closing,
+                           const CallerChecks& done) {
     const Warehouse& w = h.warehouses[leg.warehouseColumn];
     const QStringList cols = tables.columns(leg.lineTable);
     const QString quantity = u"COALESCE(l."_s + leg.quantityColumn + u", 0)"_s;
@@ -150,16 +151,24 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
     // for good (NaN never leaves a sum; 1e300 swallows the stock beside it).
     QString unstorable = u"NOT (ABS(COALESCE(l."_s + leg.quantityColumn + u", 0)) <= 1e12)"_s;
     if (cols.contains(u"je"_s)) unstorable += u" OR NOT (ABS(COALESCE(l.je, 0)) <= 1e12)"_s;
-    const QString unstorableSql = u"SELECT l.spbh FROM "_s + leg.lineTable + u" l WHERE l.djbh = ? AND ("_s +
-                                  unstorable + u") ORDER BY l.id LIMIT 1"_s;
+    // The document's lines found by its number, the first bad one in line
+    // order. No LIMIT sits on the reading itself (where one is needed,
+    // OFFSET 0 plans the reading apart from it): with one the server may
+    // walk every document's lines in id order looking for this one's.
+    const QString unstorableLines = u"SELECT l.id, l.spbh FROM "_s + leg.lineTable + u" l WHERE l.djbh = ? AND ("_s +
+                                    unstorable + u")"_s;
+    const QString unstorableSql = unstorableLines + u" ORDER BY l.id"_s;
     const auto refuseUnstorable = [](const QString& spbh) {
         throw db::DbError(u"商品编号"_s + spbh + u"的数量不是有效的数值,不能审核!"_s);
     };
     // SQLite's write transaction holds the whole database; a kind that locked
-    // its rows before the routine holds them already.
+    // its rows before the routine holds them already, and its caller may have
+    // checked the quantities in the same reading of the lines.
     if (c.dialect().isSqlite() || leg.rowsLockedFirst) {
-        const QVariant bad = c.scalar(unstorableSql, {djbh});
-        if (bad.isValid()) refuseUnstorable(bad.toString());
+        if (!(leg.rowsLockedFirst && done.quantitiesStorable)) {
+            auto bad = c.exec(unstorableSql, {djbh});
+            if (bad.next()) refuseUnstorable(bad.text(u"spbh"_s));
+        }
     } else {
         // The rows to move are created and the others locked in the same
         // round trip as the check. A row another PC created while the
@@ -174,7 +183,8 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
                                     u" held AS ("_s +
                             lock + u") SELECT (SELECT COUNT(*) FROM created) + (SELECT COUNT(*) FROM held) AS locked,"
                                    u" (SELECT COUNT(*) FROM ("_s +
-                            goods + u") g) AS moved, ("_s + unstorableSql + u") AS bad"_s,
+                            goods + u") g) AS moved, (SELECT b.spbh FROM ("_s + unstorableLines +
+                            u" OFFSET 0) b ORDER BY b.id LIMIT 1) AS bad"_s,
                         {w.ckbh, djbh, w.ckbh, djbh, djbh, djbh});
         if (!q.next()) throw db::DbError(u"锁定库存时没有返回结果"_s, q.sql());
         if (!q.isNull(u"bad"_s)) refuseUnstorable(q.text(u"bad"_s));
@@ -213,7 +223,7 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
 
 ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKind& k,
                       const std::vector<StockLeg>& legs, const Header& h, const QString& djbh,
-                      const ClosingWrite& closing) {
+                      const ClosingWrite& closing, const CallerChecks& done) {
     if (h.applied) return {.ret = 1};
     for (const Warehouse& w : h.warehouses) {
         if (w.ckbh.isEmpty()) return {.ret = 1};
@@ -230,7 +240,7 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
     const QString first = k.firstLineTable();
     const bool hasSource = !first.isEmpty() && !k.sourceLineTable.isEmpty() &&
                            tables.columns(first).contains(u"ydid"_s) && tables.contains(k.sourceLineTable);
-    if (movesBySet(k, legs, hasSource)) return auditBySet(c, tables, k, legs.front(), h, djbh, closing);
+    if (movesBySet(k, legs, hasSource)) return auditBySet(c, tables, k, legs.front(), h, djbh, closing, done);
     const QDateTime now = c.serverTime();
 
     const bool writesCost = !k.lineCostColumn.isEmpty();
@@ -515,15 +525,15 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
 }
 
 ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const QString& djbh, StockOperation op,
-                                  const ClosingWrite& closing) {
+                                  const ClosingWrite& closing, const CallerChecks& done) {
     const std::vector<StockLeg> legs = checkedLegs(k);
     const Catalogue tables(c);
-    const Header h = lockAndReadHeader(c, tables, k, legs, djbh, op == StockOperation::Audit);
+    const Header h = lockAndReadHeader(c, tables, k, legs, djbh, op == StockOperation::Audit, done.headerLocked);
     ProcedureResult r;
     switch (op) {
     case StockOperation::Audit:
         if (!mayAudit(h.state)) return {.ret = 1};
-        r = audit(c, tables, k, legs, h, djbh, closing);
+        r = audit(c, tables, k, legs, h, djbh, closing, done);
         break;
     case StockOperation::Unaudit:
         if (!mayUnaudit(h.state)) return {.ret = 1};

@@ -68,13 +68,25 @@ struct StockKind {
 
 enum class StockOperation { Audit, Unaudit, Void };
 
+// What the caller of a routine did already inside the routine's transaction.
+struct CallerChecks {
+    // It holds the header row locked (it checked the state under that lock):
+    // the routine reads the header without locking it again.
+    bool headerLocked = false;
+    // An audit's caller read the lines and found every quantity the legs move
+    // stock by storable: a leg whose rows were locked first moves stock at
+    // once, without reading the lines for that check again.
+    bool quantitiesStorable = false;
+};
+
 // The audit, un-audit or void routine of a stock-moving kind, run inside the
 // caller's transaction: locks the header, refuses a document in the wrong
 // state (ret 1, nothing written), moves stock in stock units, keeps the stock
 // cost by the configured method, writes the ledger and the executed quantities.
-// `closing`: the caller's closing write, sent with the routine's last write.
+// `closing`: the caller's closing write, sent with the routine's last write;
+// `done`: what the caller checked already.
 ProcedureResult runStockOperation(db::Connection& c, const StockKind& kind, const QString& djbh, StockOperation op,
-                                  const ClosingWrite& closing = {});
+                                  const ClosingWrite& closing = {}, const CallerChecks& done = {});
 
 // The goods whose stock would fall below zero if the operation ran now, per
 // warehouse the kind's legs move and goods item (all the document's movements

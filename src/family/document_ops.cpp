@@ -158,12 +158,15 @@ void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& heade
 // warehouse code the list lacks by now (deleted since the save, or written
 // otherwise than the list spells it by another program) naming it and its
 // box, and the same warehouse twice. A document in another state is left to
-// the state checks that follow.
-void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+// the state checks that follow. `linesChecked`: the caller holds the header
+// locked in a state that may be audited and refused the lines already.
+void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& djbh, bool linesChecked) {
     const std::vector<WarehouseRole> roles = k.warehouses();
-    if (roles.empty() && !compiledLines(k)->refusesBelowZeroAtAudit) return;
-    if (!database::mayAudit(database::lockHeader(c, k.tables.headerTable, djbh))) return;
-    if (const QString refused = lineAuditRefusal(c, k, djbh); !refused.isEmpty()) throw Refusal{refused};
+    if (!linesChecked) {
+        if (roles.empty() && !compiledLines(k)->refusesBelowZeroAtAudit) return;
+        if (!database::mayAudit(database::lockHeader(c, k.tables.headerTable, djbh))) return;
+        if (const QString refused = lineAuditRefusal(c, k, djbh); !refused.isEmpty()) throw Refusal{refused};
+    }
     if (roles.empty()) return;
     // One statement reads every role's code and whether the list holds it.
     QStringList columns;
@@ -487,11 +490,12 @@ ProcedureRun runSettlement(db::Connection& c, const DocumentKind& k, const QStri
 // header update when the header row shows nothing more to do than that; the
 // procedure sends it with its own last write.
 ProcedureRun runProcedure(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step,
-                          const database::ClosingWrite& closing, int decimals) {
+                          const database::ClosingWrite& closing, int decimals,
+                          const database::CallerChecks& done = {}) {
     if (k.finance.settlement) return runSettlement(c, k, djbh, step, closing, decimals);
     if (k.stock.hasProcedures) {
         const database::ProcedureResult r = runRoutine(
-            [&] { return database::runStockOperation(c, stockKindOf(k), djbh, routineStep(step), closing); });
+            [&] { return database::runStockOperation(c, stockKindOf(k), djbh, routineStep(step), closing, done); });
         if (r.closedRows >= 0) requireHeaderUpdated(r.closedRows, djbh);
         return {r.outputs.value(database::kLockedHeaderOutput).toMap(), r.closedRows >= 0};
     }
@@ -671,10 +675,10 @@ void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QS
 
 // Audits a document inside the caller's transaction: the kind's procedure or
 // settlement effect, then the header, and the automatic money document the
-// audit writes.
+// audit writes. `done`: what the caller checked already (auditLockedDocument).
 void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int amountDecimals,
-             const QDateTime& now) {
-    refuseUnauditable(c, k, djbh);
+             const QDateTime& now, const database::CallerChecks& done = {}) {
+    refuseUnauditable(c, k, djbh, done.headerLocked);
     QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
     QVariantList vals{op.code, op.name, now};
     // A document that was paid nothing on the spot is done with the header
@@ -688,7 +692,7 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
         settledColumns(k, HeaderRow{header}, 0, amountDecimals, closingSets, closingVals);
         return headerUpdate(k, djbh, Step::Audit, closingSets, closingVals);
     };
-    ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing, amountDecimals);
+    ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing, amountDecimals, done);
     if (run.closed) return;
     QString automatic;  // the money document audited with this one
     if (k.finance.money && k.finance.hasMoney) {
@@ -728,20 +732,71 @@ void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QS
 
 }  // namespace
 
+BelowZeroAtAudit::BelowZeroAtAudit(const CompiledLineSet& set, const QString& alias) : m_alias(alias) {
+    for (const CompiledLineSet::Number& n : set.numbers) {
+        if (!n.rule.refusedBelowZeroAtAudit) continue;
+        if (!isPlainIdentifier(n.rule.column)) throw db::DbError(u"单据类型的名称不合法: "_s + n.rule.column);
+        m_columns << n.rule.column;
+        m_titles << n.rule.title;
+    }
+    m_first.resize(size_t(m_columns.size()));
+}
+
+QString BelowZeroAtAudit::condition() const {
+    QStringList below;
+    for (const QString& col : m_columns) below << m_alias + u"."_s + col + u" < 0"_s;
+    return below.isEmpty() ? QString() : u"("_s + below.join(u" OR "_s) + u")"_s;
+}
+
+QString BelowZeroAtAudit::selectItems() const {
+    QString items;
+    for (qsizetype i = 0; i < m_columns.size(); ++i)
+        items += u", CASE WHEN "_s + m_alias + u"."_s + m_columns[i] + u" < 0 THEN 1 ELSE 0 END AS ld_below"_s +
+                 QString::number(i);
+    return items;
+}
+
+void BelowZeroAtAudit::see(const db::Query& q) {
+    for (size_t i = 0; i < m_first.size(); ++i) {
+        if (!m_first[i] && q.integer(u"ld_below"_s + QString::number(i)) != 0) m_first[i] = q.text(u"spbh"_s);
+    }
+}
+
+bool BelowZeroAtAudit::complete() const {
+    return std::all_of(m_first.begin(), m_first.end(), [](const std::optional<QString>& f) { return f.has_value(); });
+}
+
+QString BelowZeroAtAudit::refusal() const {
+    for (size_t i = 0; i < m_first.size(); ++i) {
+        if (m_first[i]) return u"商品编号"_s + *m_first[i] + u"的"_s + m_titles[qsizetype(i)] + u"不能小于0!"_s;
+    }
+    return {};
+}
+
 QString lineAuditRefusal(db::Connection& c, const DocumentKind& k, const QString& djbh) {
     requirePlain(k);
     // Held here: a kind the catalogue never registered is compiled for this call alone.
     const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
     for (const CompiledLineSet& set : lines->sets) {
-        for (const CompiledLineSet::Number& n : set.numbers) {
-            if (!n.rule.refusedBelowZeroAtAudit) continue;
-            auto q = c.exec(u"SELECT spbh FROM "_s + set.table + u" WHERE djbh = ? AND "_s + n.rule.column +
-                                u" < 0 ORDER BY id LIMIT 1"_s,
-                            {djbh});
-            if (q.next()) return u"商品编号"_s + q.text(u"spbh"_s) + u"的"_s + n.rule.title + u"不能小于0!"_s;
-        }
+        BelowZeroAtAudit below(set, u"l"_s);
+        if (!below.any()) continue;
+        // One reading of the document's lines, found by its number; no LIMIT,
+        // which could lead the server to walk every document's lines in id
+        // order looking for one of this document's.
+        auto q = c.exec(u"SELECT l.spbh"_s + below.selectItems() + u" FROM "_s + set.table +
+                            u" l WHERE l.djbh = ? AND "_s + below.condition() + u" ORDER BY l.id"_s,
+                        {djbh});
+        while (!below.complete() && q.next()) below.see(q);
+        if (const QString refused = below.refusal(); !refused.isEmpty()) return refused;
     }
     return {};
+}
+
+void auditLockedDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                         int amountDecimals, bool quantitiesStorable) {
+    requirePlain(k);
+    auditIn(c, k, djbh, op, amountDecimals, c.serverTime(),
+            {.headerLocked = true, .quantitiesStorable = quantitiesStorable});
 }
 
 QString settledFlag(double ze, double yje) { return database::settledFlag(ze, yje); }

@@ -13,6 +13,8 @@
 
 namespace ld::family {
 
+struct CompiledLineSet;
+
 // Who is working: stamped into saves, audits and voids.
 struct Operator {
     QString code;
@@ -150,6 +152,44 @@ AuditOutcome auditOrAsk(db::Connection& c, const DocumentKind& k, const QString&
 // column refused so at audit, as "商品编号" + its code + "的" + the column's
 // title + "不能小于0!"; empty when none. Reads only.
 QString lineAuditRefusal(db::Connection& c, const DocumentKind& k, const QString& djbh);
+
+// lineAuditRefusal's check of one line set on lines a caller reads itself, so
+// that one reading of a document's lines serves it beside the caller's own
+// checks. The caller selects the line's `spbh`, `selectItems()` and at least
+// the lines `condition()` holds for (both on the lines under `alias`), in
+// saving order, and hands each row to `see`.
+class BelowZeroAtAudit {
+public:
+    BelowZeroAtAudit(const CompiledLineSet& set, const QString& alias);
+    // Whether the set refuses any number below zero at audit.
+    bool any() const { return !m_columns.isEmpty(); }
+    // The columns the check reads.
+    const QStringList& columns() const { return m_columns; }
+    // A line that may be refused, as a condition; "" when none may be.
+    QString condition() const;
+    // What `see` reads of a line: ", <item> AS ld_below0", ...
+    QString selectItems() const;
+    void see(const db::Query& q);
+    // Every number refused has its first line: later rows change nothing.
+    bool complete() const;
+    // The refusal of the rows seen: the first number, in the rules' order,
+    // found below zero, named by its first line; empty when none.
+    QString refusal() const;
+
+private:
+    QString m_alias;
+    QStringList m_columns, m_titles;
+    std::vector<std::optional<QString>> m_first;  // per number: the goods code of its first line below zero
+};
+
+// The audit of a document whose caller holds its header locked inside its
+// own open transaction, found it in a state that may be audited and refused
+// what lineAuditRefusal refuses; `quantitiesStorable` when the caller's
+// reading of the lines found every quantity the stock moves by storable too.
+// Does the rest of what auditDocument does, inside the caller's transaction;
+// a refusal is thrown as Refusal (operation.h).
+void auditLockedDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                         int amountDecimals, bool quantitiesStorable);
 
 // The stock routine of a kind as its descriptor describes it: its legs in
 // table and column names, its ledger type, its source lines and line cost.

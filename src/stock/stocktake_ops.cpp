@@ -38,70 +38,111 @@ QString goodsPriceColumn(const QString& source) {
 
 bool differs(double a, double b) { return roundTo(a - b, 9) != 0; }
 
-// The counts of a saved stocktake whose warehouse stock now differs from
-// their book quantity, in line order. The server compares, so only those
-// counts come back, never the whole warehouse: it keeps the candidates by a
-// bound below the smallest difference that counts, each then judged here as
-// everywhere else. With `lock` the stock rows of every counted goods item
-// are locked in goods-code order, the order every stock routine locks them in
-// after its header (PostgreSQL; SQLite's write transaction already holds the
-// whole database), and each line is compared with its row as locked.
-// Each line reaches its stock row through the row's key, and the lines
-// without one are found by the same key: nothing joins the locked rows
-// again, so the work stays one look-up per line even where the server
-// believes the lines few (the statistics of a first big stocktake).
-std::vector<StaleCount> differingCounts(db::Connection& c, const QString& djbh, bool lock) {
-    const QString forUpdate = lock && !c.dialect().isSqlite() ? u" FOR UPDATE OF s"_s : QString();
-    // A stocktake that names no warehouse has no stock to compare with.
-    const QString counted = lock ? u" AND h.ckbh <> ''"_s : QString();
-    const QString lines = u" FROM sp_sppdb h JOIN sp_sppdjlb l ON l.djbh = h.djbh"_s;
-    const QString apart = u"ABS(COALESCE(%1, 0) - COALESCE(%2, 0)) > 1e-10"_s;
-    auto q = c.exec(u"WITH stock AS (SELECT l.id, l.spbh, l.spmc, l.kcsl, l.pdsl, s.kcsl AS now"_s + lines +
-                        u" JOIN sp_spkcb s ON s.ckbh = h.ckbh AND s.spbh = l.spbh WHERE h.djbh = ?"_s + counted +
-                        u" ORDER BY s.spbh"_s + forUpdate +
-                        u") SELECT n.id, n.spbh, n.spmc, n.kcsl, n.pdsl, COALESCE(n.now, 0) AS now FROM stock n WHERE "_s +
-                        apart.arg(u"n.now"_s, u"n.kcsl"_s) +
-                        u" UNION ALL SELECT l.id, l.spbh, l.spmc, l.kcsl, l.pdsl, 0 AS now"_s + lines +
-                        u" WHERE h.djbh = ?"_s + counted +
-                        u" AND NOT EXISTS (SELECT 1 FROM sp_spkcb s WHERE s.ckbh = h.ckbh AND s.spbh = l.spbh) AND "_s +
-                        apart.arg(u"0"_s, u"l.kcsl"_s) + u" ORDER BY 1"_s,
-                    {djbh, djbh});
-    std::vector<StaleCount> out;
+// The stocktake's one line set as its kind compiled it when it registered.
+const family::CompiledLineSet& stocktakeSet() {
+    static const std::shared_ptr<const family::CompiledLines> lines = family::compiledLines(stocktakeKind());
+    return lines->sets.front();
+}
+
+// The line column the audit moves stock by: the difference.
+const QString& movedColumn() {
+    static const QString column = stocktakeKind().stock.legs.front().quantityColumn;
+    return column;
+}
+
+// What one reading of a saved stocktake's lines finds: the counts whose
+// warehouse stock now differs from their book quantity, in line order; the
+// refusal every audit makes of a count below zero; and whether every
+// difference the audit moves stock by is a storable number.
+struct CountReading {
+    std::vector<StaleCount> stale;
+    QString refusal;
+    bool storable = true;
+};
+
+// Reads the stocktake's lines once for every check, each beside the stock row
+// of its goods in warehouse `ckbh`, found by the row's key (so the work stays
+// one look-up per line even where the server believes the lines few, as for a
+// first big stocktake). Only the lines some check picks come back: the server
+// keeps the stale candidates by a bound below the smallest difference that
+// counts, each then judged here as everywhere else. With `lock` the stock rows
+// of every counted goods item are locked in goods-code order, the order every
+// stock routine locks them in after its header (PostgreSQL; SQLite's write
+// transaction already holds the whole database), and each line is compared
+// with its row as locked; a stocktake that names no warehouse has no stock to
+// compare with then.
+CountReading readCounts(db::Connection& c, const QString& djbh, const QString& ckbh, bool lock) {
+    family::BelowZeroAtAudit below(stocktakeSet(), u"l"_s);
+    const QString unstorable = u"NOT (ABS(COALESCE(l."_s + movedColumn() + u", 0)) <= 1e12)"_s;
+    // What comes back of a line whose stock stands at `now`, and which lines come back.
+    const auto select = [&](const QString& now) {
+        return u"SELECT l.id, l.spbh, l.spmc, l.kcsl, l.pdsl, "_s + now + u" AS now, CASE WHEN "_s + unstorable +
+               u" THEN 1 ELSE 0 END AS ld_unstorable"_s + below.selectItems();
+    };
+    const auto picked = [&](const QString& now) {
+        return u"(ABS("_s + now + u" - COALESCE(l.kcsl, 0)) > 1e-10 OR "_s + unstorable +
+               (below.any() ? u" OR "_s + below.condition() : QString()) + u")"_s;
+    };
+    QString sql;
+    QVariantList values;
+    if (lock && !c.dialect().isSqlite()) {
+        // The lines with a stock row, joined with it by its key and locked in
+        // goods order, then those without one, found by the same key: each
+        // line is read once, and nothing joins the locked rows again, so the
+        // work stays one look-up per line whatever the server believes of
+        // the number of lines.
+        QStringList read{u"l.id"_s, u"l.spbh"_s, u"l.spmc"_s, u"l.kcsl"_s, u"l.pdsl"_s, u"l."_s + movedColumn()};
+        for (const QString& col : below.columns()) read << u"l."_s + col;
+        read.removeDuplicates();
+        const QString now = u"COALESCE(l.now, 0)"_s;
+        sql = u"WITH l AS (SELECT "_s + read.join(u", "_s) +
+              u", s.kcsl AS now FROM sp_sppdjlb l JOIN sp_spkcb s ON s.ckbh = ? AND s.spbh = l.spbh"
+              u" WHERE l.djbh = ? AND s.ckbh <> '' ORDER BY s.spbh FOR UPDATE OF s) "_s +
+              select(now) + u" FROM l WHERE "_s + picked(now) + u" UNION ALL "_s + select(u"0"_s) +
+              u" FROM sp_sppdjlb l WHERE l.djbh = ? AND NOT EXISTS (SELECT 1 FROM sp_spkcb s WHERE s.ckbh = ?"
+              u" AND s.spbh = l.spbh) AND "_s +
+              picked(u"0"_s) + u" ORDER BY 1"_s;
+        values = {ckbh, djbh, djbh, ckbh};
+    } else {
+        const QString now = u"COALESCE(n.kcsl, 0)"_s;
+        sql = select(now) + u" FROM sp_sppdjlb l LEFT JOIN sp_spkcb n ON n.ckbh = ? AND n.spbh = l.spbh"
+                            u" WHERE l.djbh = ? AND "_s +
+              picked(now) + u" ORDER BY l.id"_s;
+        values = {ckbh, djbh};
+    }
+    const bool compared = !lock || !ckbh.isEmpty();
+    CountReading out;
+    auto q = c.exec(sql, values);
     while (q.next()) {
+        below.see(q);
+        if (q.integer(u"ld_unstorable"_s) != 0) out.storable = false;
         const StaleCount s{q.text(u"spbh"_s), q.text(u"spmc"_s), q.number(u"kcsl"_s), q.number(u"now"_s),
                            q.number(u"pdsl"_s)};
-        if (!s.spbh.isEmpty() && differs(s.now, s.kcsl)) out.push_back(s);
+        if (compared && !s.spbh.isEmpty() && differs(s.now, s.kcsl)) out.stale.push_back(s);
     }
+    out.refusal = below.refusal();
     return out;
 }
 
-// The stock rows the audit will move are created first (as the routine
-// would), so that one another PC creates meanwhile is waited for rather than
-// read as missing, and they are locked with the others.
-std::vector<StaleCount> lockedStaleCounts(db::Connection& c, const QString& djbh) {
-    if (!c.dialect().isSqlite()) {
-        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT h.ckbh, g.spbh, 0, 0,"
-                  u" 0, 0, 0, 0 FROM sp_sppdb h JOIN (SELECT DISTINCT spbh FROM sp_sppdjlb WHERE djbh = ?"
-                  u" AND COALESCE(sysl, 0) <> 0 AND spbh IS NOT NULL AND spbh <> '') g ON h.djbh = ? AND h.ckbh <> ''"
-                  u" ORDER BY g.spbh ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
-                  {djbh, djbh});
+// The reading of an audit, under the header's lock: the stock rows the audit
+// will move are created first (as the routine would), so that one another PC
+// creates meanwhile is waited for rather than read as missing, and they are
+// locked with the others.
+CountReading lockedCounts(db::Connection& c, const QString& djbh, const QString& ckbh) {
+    if (!c.dialect().isSqlite() && !ckbh.isEmpty()) {
+        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT ?, g.spbh, 0, 0,"
+                  u" 0, 0, 0, 0 FROM (SELECT DISTINCT spbh FROM sp_sppdjlb WHERE djbh = ? AND COALESCE("_s +
+                      movedColumn() +
+                      u", 0) <> 0 AND spbh IS NOT NULL AND spbh <> '') g ORDER BY g.spbh"
+                      u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s,
+                  {ckbh, djbh});
     }
-    return differingCounts(c, djbh, true);
+    return readCounts(c, djbh, ckbh, true);
 }
 
 std::vector<StaleCount> sortedByCode(std::vector<StaleCount> v) {
     std::stable_sort(v.begin(), v.end(), [](const StaleCount& a, const StaleCount& b) { return a.spbh < b.spbh; });
     return v;
-}
-
-}  // namespace
-
-namespace {
-
-// The stocktake's one line set as its kind compiled it when it registered.
-const family::CompiledLineSet& stocktakeSet() {
-    static const std::shared_ptr<const family::CompiledLines> lines = family::compiledLines(stocktakeKind());
-    return lines->sets.front();
 }
 
 }  // namespace
@@ -232,7 +273,9 @@ bool StaleCount::operator==(const StaleCount& o) const {
 }
 
 std::vector<StaleCount> staleCounts(db::Connection& c, const QString& djbh) {
-    return differingCounts(c, djbh, false);
+    const QVariant ckbh = c.scalar(u"SELECT ckbh FROM sp_sppdb WHERE djbh = ?"_s, {djbh});
+    if (!ckbh.isValid()) return {};
+    return readCounts(c, djbh, ckbh.toString(), false).stale;
 }
 
 QString stocktakeAuditRefusal(db::Connection& c, const QString& djbh) {
@@ -247,26 +290,34 @@ StocktakeAudit auditStocktake(db::Connection& c, const QString& djbh, const fami
     return family::runOperation<StocktakeAudit>(
         c, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s, [&]() -> StocktakeAudit {
             db::Transaction tx(c);
+            // The header is locked once, here; the audit goes on from this lock.
+            auto h = c.exec(u"SELECT sfsh, sfzf, ckbh FROM sp_sppdb WHERE djbh = ?"_s + c.dialect().forUpdate(),
+                            {djbh});
+            database::HeaderState state;
+            QString ckbh;
+            if (h.next()) {
+                state = {.found = true, .sfsh = h.text(u"sfsh"_s), .sfzf = h.text(u"sfzf"_s)};
+                ckbh = h.text(u"ckbh"_s);
+            }
             // A document in another state is refused by the audit itself, as every kind's is.
-            const database::HeaderState state = database::lockHeader(c, u"sp_sppdb"_s, djbh);
             if (!database::mayAudit(state)) {
                 StocktakeAudit refused;
                 static_cast<family::Outcome&>(refused) = family::auditDocument(c, stocktakeKind(), djbh, op, amountDecimals);
                 return refused;
             }
-            if (const QString refused = family::lineAuditRefusal(c, stocktakeKind(), djbh); !refused.isEmpty())
-                throw Refusal{refused};
-            std::vector<StaleCount> stale = lockedStaleCounts(c, djbh);
+            // One reading of the lines: the counts below zero every audit
+            // refuses, the counts gone stale and the differences checked.
+            CountReading counts = lockedCounts(c, djbh, ckbh);
+            if (!counts.refusal.isEmpty()) throw Refusal{counts.refusal};
             // Counts taken before another document moved the stock apply only
             // as the operator saw them listed; anything else is asked again.
-            if (!stale.empty() && sortedByCode(stale) != sortedByCode(accepted)) {
+            if (!counts.stale.empty() && sortedByCode(counts.stale) != sortedByCode(accepted)) {
                 StocktakeAudit r;
                 r.ret = 2;
-                r.stale = std::move(stale);
+                r.stale = std::move(counts.stale);
                 return r;
             }
-            const family::Outcome o = family::auditDocument(c, stocktakeKind(), djbh, op, amountDecimals);
-            if (!o.ok()) throw Refusal{o.message};
+            family::auditLockedDocument(c, stocktakeKind(), djbh, op, amountDecimals, counts.storable);
             tx.commit();
             return {};
         });

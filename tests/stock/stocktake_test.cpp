@@ -244,6 +244,46 @@ TEST_F(Stocktake, ANegativeCountIsRefusedByTheAuditNamingItsGoods) {
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 10);
 }
 
+// What the audit refuses in the lines as they stand, read once beside the
+// stale counts: a count below zero before any question about stale counts,
+// and a difference no save would write (written by another program) after
+// that question but before any stock moves; a count below zero first of the two.
+struct LineRefusalCase {
+    const char* name;
+    double countOfB;       // B is booked at 4
+    double differenceOfA;  // A is counted 7 of 10; stored as this difference
+    bool asksFirst;        // the stale count of A is asked about before the refusal
+    const char* refusal;
+};
+
+class LineRefusals : public Stocktake, public ::testing::WithParamInterface<LineRefusalCase> {};
+
+TEST_P(LineRefusals, TheAuditRefusesTheLinesBeforeItMovesStock) {
+    const LineRefusalCase& c = GetParam();
+    const QString djbh = saveCounted({{u"A"_s, 7}, {u"B"_s, c.countOfB}});
+    conn().execute(u"UPDATE sp_sppdjlb SET sysl = ? WHERE djbh = ? AND spbh = 'A'"_s, {c.differenceOfA, djbh});
+    receive(u"A"_s, 5);  // A's count is stale as well
+    const StocktakeAudit asked = audit(djbh);
+    EXPECT_EQ(asked.needsAnswer(), c.asksFirst);
+    if (!c.asksFirst) {
+        EXPECT_EQ(asked.message, QString::fromUtf8(c.refusal));
+    }
+    const StocktakeAudit r = audit(djbh, staleCounts(conn(), djbh));
+    EXPECT_EQ(r.message, QString::fromUtf8(c.refusal));
+    EXPECT_FALSE(r.needsAnswer());
+    EXPECT_EQ(audited(djbh), u"N"_s);
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 15);
+    EXPECT_DOUBLE_EQ(stock(u"B"_s), 4);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh = ?"_s, {djbh}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineRefusals,
+    ::testing::Values(LineRefusalCase{"negative_count", -1, -3, false, "商品编号B的盘点数量不能小于0!"},
+                      LineRefusalCase{"difference_no_number", 4, 1e300, true, "商品编号A的数量不是有效的数值,不能审核!"},
+                      LineRefusalCase{"negative_count_first", -1, 1e300, false, "商品编号B的盘点数量不能小于0!"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // Goods C kept in boxes (箱) and moved in pieces, 12 to the box: 119 pieces
 // received make a stock of 119/12 boxes, more decimals than the quantity
 // format shows. A count taken of it ends exactly at the count, asks nothing
