@@ -40,10 +40,12 @@ ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const Mone
     if (op == Step::Audit) {
         // Every line is checked before anything moves, against the one
         // partner of the money document: its own, or without one that of the
-        // document its first settling line names.
-        QString partner = step.header.value(u"wldwbh"_s).toString().trimmed();
+        // first document its settling lines name that has one.
+        std::vector<SettledRow> rows;
+        for (const SettlingLine& l : step.lines)
+            if (l.settles) rows.push_back(l.row);
+        const QString partner = settlingPartner(step.header.value(u"wldwbh"_s).toString(), rows);
         for (const SettlingLine& l : step.lines) {
-            if (l.settles) partner = settlingPartner(partner, l.row);
             const SettleBar bar = l.settles ? settleBar(l.row, partner) : SettleBar::Missing;
             if (bar != SettleBar::None) throw db::DbError(writeOffRefusal(side, l.dh, bar, partner));
         }
@@ -147,9 +149,11 @@ SettleBar settleBar(const SettledRow& row, const QString& partner) {
     return SettleBar::None;
 }
 
-QString settlingPartner(const QString& partner, const SettledRow& first) {
-    if (!partner.trimmed().isEmpty() || !first.found) return partner.trimmed();
-    return first.wldwbh.trimmed();
+QString settlingPartner(const QString& partner, const std::vector<SettledRow>& rows) {
+    if (!partner.trimmed().isEmpty()) return partner.trimmed();
+    for (const SettledRow& row : rows)
+        if (row.found && !row.wldwbh.trimmed().isEmpty()) return row.wldwbh.trimmed();
+    return {};
 }
 
 bool belongsToOtherPartner(const SettledRow& row, const QString& partner) {

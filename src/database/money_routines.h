@@ -86,11 +86,13 @@ QHash<QString, SettledRow> readSettledRows(db::Connection& c, const MoneySide& s
 enum class SettleBar { None, Missing, Unaudited, Void, OtherPartner };
 SettleBar settleBar(const SettledRow& row, const QString& partner);
 // The partner a settling document's lines are held to: its own (`partner`)
-// when its header names one, else that of the document its first settling
-// line names (`first`), which every other line must then share. A document
-// without lines keeps no partner. Callers walk the lines in order and pass
-// each row read here before asking settleBar about it.
-QString settlingPartner(const QString& partner, const SettledRow& first);
+// when its header names one, else that of the first document its settling
+// lines name (`rows`, in line order) that has a partner, which every line must
+// then share; a document without a partner then belongs to another. So the
+// lines are held alike whatever their order. Lines none of whose documents
+// names a partner keep none. Callers read every line's row, ask this once, and
+// then settleBar about each line.
+QString settlingPartner(const QString& partner, const std::vector<SettledRow>& rows);
 // The last of those bars alone: a document found that belongs to another
 // partner than `partner` (empty: any partner).
 bool belongsToOtherPartner(const SettledRow& row, const QString& partner);

@@ -60,13 +60,17 @@ QString schemaFingerprint(const std::vector<Table>& schema) {
 Column auditedMoneyDocumentFlag(const QString& moneyTable) {
     Column c = flag("cwdhsh");
     // Rows of an older set: the money document counts as the audit's own only
-    // where it records that origin itself (written by this document's audit,
-    // `djlx` "自动生成" and `yddh` this document, and not edited since) and
-    // stands audited. Anything else stays the operator's, so un-audit refuses
-    // while it settles the document instead of deleting it.
+    // where the set shows that the audit wrote it audited. That version wrote
+    // such a document with its own origin (`djlx` "自动生成", `yddh` this
+    // document) and stamped it with the document's audit, one time and one
+    // auditor on both; a document audited later in the money list carries
+    // that audit's time and auditor. Anything else, or a document edited or
+    // voided since, stays the operator's: un-audit then refuses while it
+    // settles the document, and never deletes it.
     c.existingRows = u"CASE WHEN EXISTS (SELECT 1 FROM "_s + moneyTable +
                      u" m WHERE m.djbh = {table}.cwdh AND m.djlx = '自动生成' AND m.yddh = {table}.djbh "
-                     "AND m.sfsh = 'Y' AND COALESCE(m.sfzf, 'N') <> 'Y') THEN 'Y' ELSE 'N' END"_s;
+                     "AND m.sfsh = 'Y' AND COALESCE(m.sfzf, 'N') <> 'Y' AND m.shrq = {table}.shrq "
+                     "AND COALESCE(m.shrbh, '') = COALESCE({table}.shrbh, '')) THEN 'Y' ELSE 'N' END"_s;
     return c;
 }
 
@@ -75,6 +79,15 @@ const Table* findTable(const QString& name) {
         if (t.name == name) return &t;
     }
     return nullptr;
+}
+
+QStringList numberColumns(const QString& table) {
+    QStringList out;
+    if (const Table* t = findTable(table))
+        for (const Column& c : t->columns)
+            if (c.type == ColumnType::Float || c.type == ColumnType::Integer || c.type == ColumnType::BigInt)
+                out << c.name;
+    return out;
 }
 
 QString renderType(const db::SqlDialect& d, ColumnType type) {

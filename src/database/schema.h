@@ -33,11 +33,14 @@ struct Table {
     std::vector<QStringList> indexes = {};
 };
 
-// The version of the schema described here, which every account set records
-// (`jgbb` of sp_xtbb). Raise it with every change of the description: an
-// account set of a lower version is brought up to date when it is opened, and
-// one of a higher version is refused by this program.
-inline constexpr int kSchemaVersion = 2;
+// The version of the account set this program writes, which every account
+// set records (`jgbb` of sp_xtbb, and the version text `bbh` that follows it).
+// Raise it with every change of the description here and with every release
+// that changes the rules documents are written by, so that a program of the
+// version before turns the set away: an account set of a lower version is
+// brought up to date when it is opened, and one of a higher version is
+// refused by this program.
+inline constexpr int kSchemaVersion = 3;
 
 // The whole schema of an account set, described once and rendered for each
 // backend. Every subsystem's tables are listed here in creation order.
@@ -45,6 +48,10 @@ const std::vector<Table>& accountSetSchema();
 // A digest of a schema description as SQLite renders it: any change of a
 // table, column, default, key or index changes it.
 QString schemaFingerprint(const std::vector<Table>& schema);
+// The columns of account-set table `table` the description keeps numbers
+// in (floating, integer and big integer), in the description's order; none
+// for a table it does not describe.
+QStringList numberColumns(const QString& table);
 // The catalog of account sets (the former "master" database).
 const std::vector<Table>& catalogSchema();
 
@@ -102,8 +109,8 @@ inline Column stamp(const char* name) {
 inline Column blob(const char* name) { return {.name = QString::fromLatin1(name), .type = ColumnType::Blob}; }
 // `cwdhsh` of a document whose automatic money document lives in
 // `moneyTable`: 'Y' while that document stands audited as the document's
-// audit wrote it. Account sets made before the flag told it by the equal audit
-// stamps of the two documents; their rows take that answer.
+// audit wrote it. Rows of account sets made before the flag take 'Y' only
+// where the two documents carry that audit's one time and auditor.
 Column auditedMoneyDocumentFlag(const QString& moneyTable);
 
 // The tables of a one-warehouse stock document with an optional trading

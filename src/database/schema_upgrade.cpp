@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "database/accountset.h"
 #include "database/seed.h"
 #include "kit/db/lockwait.h"
 
@@ -142,6 +143,21 @@ int storedSchemaVersion(db::Connection& c) {
     return std::max(int(c.scalar(u"SELECT MAX(jgbb) FROM sp_xtbb"_s).toLongLong()), kFirstSchemaVersion);
 }
 
+namespace {
+// The last version whose sets record the program's version text alone.
+constexpr int kLastPlainVersionText = 2;
+}  // namespace
+
+QString versionText(int version) {
+    return version <= kLastPlainVersionText ? kVersion : kVersion + u"."_s + QString::number(version);
+}
+
+bool isOpenableVersionText(const QString& bbh) {
+    for (int v = kSchemaVersion; v > kLastPlainVersionText; --v)
+        if (bbh == versionText(v)) return true;
+    return bbh == kVersion;
+}
+
 QStringList upgradeTables(db::Connection& c, const std::vector<Table>& schema) {
     QStringList changes;
     const QSet<QString> tables = lowerCased(c.tables());
@@ -181,7 +197,7 @@ SchemaUpgrade upgradeAccountSet(db::Connection& c) {
     if (u.from < u.to) {
         u.changes = upgradeTables(c, accountSetSchema());
         syncProgramSeed(c);
-        c.execute(u"UPDATE sp_xtbb SET jgbb = ?"_s, {kSchemaVersion});
+        c.execute(u"UPDATE sp_xtbb SET jgbb = ?, bbh = ?"_s, {kSchemaVersion, versionText(kSchemaVersion)});
     }
     tx.commit();
     return u;

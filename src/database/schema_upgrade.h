@@ -16,6 +16,16 @@ inline constexpr int kFirstSchemaVersion = 1;
 // The schema version the account set records.
 int storedSchemaVersion(db::Connection& c);
 
+// The version text (`bbh` of sp_xtbb) an account set of `version` records.
+// The programs up to version 2 logged in only where the text was kVersion,
+// and their sets carry it; a set of a later version carries its number after
+// it, so every program of an earlier version turns it away with its own
+// version message before it reads or writes anything.
+QString versionText(int version);
+// Whether this program opens an account set recording `bbh`: its own
+// version's text or one of an earlier version, which it brings up to date.
+bool isOpenableVersionText(const QString& bbh);
+
 // Brings the tables of an account set up to the description `schema`, inside
 // the caller's transaction: creates the tables it lacks with their keys and
 // indexes, adds the columns it lacks with their defaults (rows that predate a
@@ -37,7 +47,7 @@ inline constexpr std::chrono::milliseconds kUpgradeLockWait{5000};
 
 // Opens an account set's schema. One of an older version is brought up to
 // date in one transaction (its tables, the program's own seed rows and the
-// recorded version), so several PCs opening it at once upgrade it once; one
+// recorded version and version text), so several PCs opening it at once upgrade it once; one
 // of a newer version is left untouched (`newer()`). Throws DbError when the
 // upgrade fails, and the account set stays as it was; while another PC holds
 // what it changes it waits at most `kUpgradeLockWait`, then fails so

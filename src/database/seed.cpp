@@ -6,6 +6,7 @@
 #include "database/document_tables.h"
 #include "database/password.h"
 #include "database/schema.h"
+#include "database/schema_upgrade.h"
 #include "database/seed_data.h"
 
 using namespace Qt::StringLiterals;
@@ -90,7 +91,7 @@ void syncCostKinds(db::Connection& c) {
 }  // namespace
 
 void insertSeedRows(db::Connection& c, const SeedOptions& seed) {
-    c.execute(u"INSERT INTO sp_xtbb (xtbs, bbh, jgbb) VALUES (?, ?, ?)"_s, {kApplicationId, kVersion, kSchemaVersion});
+    c.execute(u"INSERT INTO sp_xtbb (xtbs, bbh, jgbb) VALUES (?, ?, ?)"_s, {kApplicationId, versionText(kSchemaVersion), kSchemaVersion});
     syncProgramSeed(c);
     insertInitialSettings(c);
     c.execute(u"INSERT INTO sp_czyb (czybh, czyxm, mm, czyqx, jsbh, sfty, bz) VALUES (?, ?, ?, ?, '', 'N', '')"_s,

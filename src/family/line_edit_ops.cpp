@@ -98,6 +98,10 @@ Prepared prepare(const StoredSet& s, const std::vector<LineDraft>& given, double
             if (!v.ok()) return refused(v.refusal);
             l.values[n.at] = v.value.isNull() ? QVariant(0.0) : v.value;
         }
+        for (const CompiledLineSet::Number& n : set.plainNumbers) {
+            const CheckedValue v = checkValue(l.values[n.at], savedRule(n.rule, decimals), owner + n.rule.title);
+            if (!v.ok()) return refused(v.refusal);
+        }
         for (const CompiledLineSet::Derived& d : set.derived) {
             const double x = derivedValue(l.values, d);
             const int places = d.number >= 0 ? savedRule(set.numbers[size_t(d.number)].rule, decimals).decimals : -1;
@@ -237,11 +241,12 @@ QString settleDifference(db::Connection& c, const DocumentKind& k, const StoredS
         return database::isSettledNumber(side, dh) ? rows.value(dh) : database::SettledRow{};
     };
 
-    QString partner = h.partner;
+    std::vector<database::SettledRow> inOrder;
+    for (const LineDraft& l : lines) inOrder.push_back(rowOf(keyOf(set, l)));
+    const QString partner = database::settlingPartner(h.partner, inOrder);
     for (const LineDraft& l : lines) {
         const QString dh = keyOf(set, l);
         const database::SettledRow row = rowOf(dh);
-        partner = database::settlingPartner(partner, row);
         const database::SettleBar bar = database::settleBar(row, partner);
         // A header with a partner speaks of it as "this" partner; one without
         // names the partner the first line gave, as a write-off does.

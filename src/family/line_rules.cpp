@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "database/schema.h"
 #include "kit/dataset/numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -155,6 +156,10 @@ QString CompiledLineSet::lineName(const QVariant& key) const {
     return label + key.toString() + QStringLiteral("的");
 }
 
+LineNumberRule plainNumberRule(const QString& column, const QString& title) {
+    return {.column = column, .format = ColumnFormat::Quantity, .title = title};
+}
+
 CompiledLineSet compileLineSet(const LineSet& set) {
     CompiledLineSet c{.table = set.table, .columns = set.columns, .rules = set.rules};
     for (const LineNumberRule& n : set.rules.numbers) {
@@ -162,6 +167,13 @@ CompiledLineSet compileLineSet(const LineSet& set) {
                                          [&n](const DerivedColumn& d) { return d.column == n.column; });
         if (const int at = c.at(n.column); at >= 0)
             c.numbers.push_back({at, n, n.keptEqualTo.isEmpty() ? -1 : c.at(n.keptEqualTo), derived});
+    }
+    for (const QString& column : database::numberColumns(set.table)) {
+        const int at = c.at(column);
+        if (at < 0 || std::any_of(c.numbers.begin(), c.numbers.end(),
+                                  [at](const CompiledLineSet::Number& n) { return n.at == at; }))
+            continue;
+        c.plainNumbers.push_back({at, plainNumberRule(column, column)});
     }
     for (const DerivedColumn& d : set.rules.derived) {
         CompiledLineSet::Derived out{.at = c.at(d.column), .less = d.less.isEmpty() ? -1 : c.at(d.less),

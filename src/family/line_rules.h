@@ -38,6 +38,10 @@ struct CompiledLineSet {
     };
     // The number rules of the columns the set writes, in the rules' order.
     std::vector<Number> numbers = {};
+    // The columns the set writes that its table keeps numbers in and no rule
+    // names (a source line's id): the save holds them to the plain range,
+    // keeping an empty one empty; nothing else reads them as numbers.
+    std::vector<Number> plainNumbers = {};
     struct Derived {
         int at;
         std::vector<int> factors = {};  // -1: a factor the set lacks counts 1
@@ -57,6 +61,10 @@ struct CompiledLineSet {
     // or the set's key label and number for lines made from documents.
     QString lineName(const QVariant& key) const;
 };
+
+// The rule of a number column no rule names: any finite value within the
+// largest any number may have, kept as given, named `title` in refusals.
+LineNumberRule plainNumberRule(const QString& column, const QString& title);
 
 // A line set compiled on the columns of `set` alone: a number or a derived
 // column the set lacks is left out, a factor it lacks counts 1.

@@ -202,16 +202,17 @@ DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::
         }
         if (database::isSettledNumber(*k.side, dh.trimmed())) numbers << dh.trimmed();
     }
-    // A line may name a document of another partner than the document's,
+    // No line may name a document of another partner than the document's,
     // which is the header's or, without one, that of the first line's
-    // document; the audit holds the lines to it too, by the same rule, under
-    // its locks. Every line's document is read by one statement.
+    // document that has one; the audit holds the lines to it too, by the same
+    // rule, under its locks. Every line's document is read by one statement.
     DraftCheck r;
-    r.partner = wldwbh;
     const QHash<QString, database::SettledRow> rows = database::readSettledRows(c, *k.side, numbers);
+    std::vector<database::SettledRow> inOrder;
+    for (const QString& dh : numbers) inOrder.push_back(rows.value(dh));
+    r.partner = database::settlingPartner(wldwbh, inOrder);
     for (const QString& dh : numbers) {
         const database::SettledRow row = rows.value(dh);
-        r.partner = database::settlingPartner(r.partner, row);
         if (database::belongsToOtherPartner(row, r.partner))
             return refused(database::writeOffRefusal(*k.side, dh, database::SettleBar::OtherPartner, r.partner), "line");
     }

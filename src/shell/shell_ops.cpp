@@ -253,7 +253,7 @@ Outcome checkVersion(db::Connection& c) {
     bool match = false;
     while (q.next()) {
         ++rows;
-        match = q.text(u"xtbs"_s) == database::kApplicationId && q.text(u"bbh"_s) == database::kVersion;
+        match = q.text(u"xtbs"_s) == database::kApplicationId && database::isOpenableVersionText(q.text(u"bbh"_s));
     }
     if (rows != 1 || !match) return {1, kWrongVersion};
     return {};
@@ -354,22 +354,53 @@ Outcome LoginGate::failed(qint64 elapsedMs) {
     return exhausted() ? Outcome{3, kThreeFailures} : Outcome{1, kWrongPassword};
 }
 
+namespace {
+
+// A hash of fewer iterations than new ones get is made again while the
+// password is at hand. Another copy of the program logging the same operator
+// in at once may be writing too: the write waits for it as any write does,
+// and changes the hash only while it is still the one read, so the copy that
+// comes second leaves the first one's. Should the account set stay busy past
+// the wait, the login goes on and a later one makes the hash again.
+void rehash(db::Connection& c, const QString& czybh, const QString& password, const QString& stored) {
+    const QString fresh = database::hashPassword(password);
+    try {
+        db::Transaction tx(c);
+        c.execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = ? AND mm = ?"_s, {fresh, czybh, stored});
+        tx.commit();
+    } catch (const db::DbError& e) {
+        if (!db::isLockWait(e)) throw;
+    }
+}
+
+}  // namespace
+
 Outcome LoginGate::attempt(db::Connection& c, const QString& czybh, const QString& password, Tsp_user& user) {
     if (exhausted()) return {3, kThreeFailures};
     QElapsedTimer clock;
     clock.start();
-    auto q = c.exec(u"SELECT czybh, czyxm, mm, czyqx, sfty FROM sp_czyb WHERE czybh = ?"_s, {czybh.trimmed()});
-    const bool found = q.next();
-    const QString stored = found ? q.text(u"mm"_s) : QString();
+    bool found = false;
+    QString stored, sfty;
+    Tsp_user read;
+    {
+        // The reading statement is done with before anything is written, so
+        // the write below starts a transaction of its own rather than
+        // widening this read's (which SQLite refuses at once, without
+        // waiting, once another copy of the program wrote since).
+        auto q = c.exec(u"SELECT czybh, czyxm, mm, czyqx, sfty FROM sp_czyb WHERE czybh = ?"_s, {czybh.trimmed()});
+        found = q.next();
+        if (found) {
+            stored = q.text(u"mm"_s);
+            sfty = q.text(u"sfty"_s);
+            read = {q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"czyqx"_s)};
+        }
+    }
     // An unknown code costs a verification too.
     const bool ok = found ? database::verifyPassword(password, stored) : database::verifyAgainstNothing(password);
     if (!ok) return failed(clock.elapsed());
-    if (q.text(u"sfty"_s) == u"Y"_s) return {2, kOperatorStopped};
-    user = {q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"czyqx"_s)};
-    // A hash of fewer iterations than new ones get is made again now, while
-    // the password is at hand.
-    if (database::needsRehash(stored))
-        c.execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = ?"_s, {database::hashPassword(password), user.czybh});
+    if (sfty == u"Y"_s) return {2, kOperatorStopped};
+    user = read;
+    if (database::needsRehash(stored)) rehash(c, user.czybh, password, stored);
     m_failures = 0;
     return {};
 }

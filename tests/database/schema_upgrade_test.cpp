@@ -70,10 +70,10 @@ QSet<QString> columnSet(ld::db::Connection& c, const QString& table) {
 // An account set as the first version with documents made it, with what its
 // program wrote: a custom goods column, goods, a supplier, stock, and three
 // purchase receipts. CJ1 was audited with its payment YF1 written audited by
-// that audit (one time on both); CJ2's payment YF2 was written unaudited and
-// audited later in the payment list; CJ3 was saved only. Both payments record
-// their receipt's audit as their origin ("自动生成" for it), and nothing in
-// that version tells who audited them, so both count as the audit's own.
+// that audit (one time and one auditor on both); CJ2's payment YF2 was
+// written unaudited and audited the next day in the payment list; CJ3 was
+// saved only. Both payments record their receipt's audit as their origin
+// ("自动生成" for it); the audit stamps tell which one the audit wrote audited.
 class FirstDocumentsSet : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,41 +86,54 @@ protected:
         c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, zd01) VALUES ('A001', '螺丝', '个', 10, '红')"_s);
         c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj) VALUES ('01', 'A001', 5, 10)"_s);
         const QDateTime t1(QDate(2026, 12, 1), QTime(9, 30, 0)), t2(QDate(2026, 12, 2), QTime(10, 0, 0));
-        const auto receipt = [&c](const char* djbh, const char* cwdh, const char* sfsh, const QVariant& shrq) {
-            c.execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, wldwbh, wldwmc, ckbh, ckmc, ze, cxyje, cwdh, yje, sfsh, shrq) "
-                      "VALUES (?, ?, 'G001', '华南五金', '01', '总仓', 30, 20, ?, ?, ?, ?)"_s,
-                      {QString::fromLatin1(djbh), QDate(2026, 12, 1), QString::fromLatin1(cwdh),
-                       *cwdh ? 20.0 : 0.0, QString::fromLatin1(sfsh), shrq});
-            c.execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
-                      "VALUES (?, 'A001', '螺丝', '个', 3, 10, 30)"_s,
-                      {QString::fromLatin1(djbh)});
-        };
         receipt("CJ1", "YF1", "Y", t1);
         receipt("CJ2", "YF2", "Y", t1);
         receipt("CJ3", "", "N", QVariant(QMetaType::fromType<QDateTime>()));
-        const auto payment = [&c](const char* djbh, const char* dh, const QDateTime& shrq) {
-            c.execute(u"INSERT INTO sp_fkdb (djbh, kdrq, wldwbh, wldwmc, lx, ze, djlx, yddh, sfsh, shrq) "
-                      "VALUES (?, ?, 'G001', '华南五金', '应付款', 20, '自动生成', ?, 'Y', ?)"_s,
-                      {QString::fromLatin1(djbh), QDate(2026, 12, 1), QString::fromLatin1(dh), shrq});
-            c.execute(u"INSERT INTO sp_fkdjlb (djbh, dh, ze, bckje, hsje) VALUES (?, ?, 30, 20, 10)"_s,
-                      {QString::fromLatin1(djbh), QString::fromLatin1(dh)});
-        };
-        payment("YF1", "CJ1", t1);
-        payment("YF2", "CJ2", t2);
+        payment("YF1", "CJ1", t1, t1);
+        payment("YF2", "CJ2", t1, t2);
         // The operator let other stock-in take part in the cost calculation.
         c.execute(u"UPDATE sp_spcbjsfsb SET bs = 'Y' WHERE djh = 'sprk'"_s);
     }
 
     ld::db::Connection& c() { return m_db.conn(); }
+    QString versionRow() { return rowsOf(c(), u"sp_xtbb"_s, {u"xtbs"_s, u"bbh"_s}).join(u"/"_s); }
+
+    // A receipt of 30, paid 20 on the spot with payment `cwdh` when it names one.
+    void receipt(const char* djbh, const char* cwdh, const char* sfsh, const QVariant& shrq) {
+        const QString auditor = *sfsh == 'Y' ? u"00000"_s : QString();
+        c().execute(u"INSERT INTO sp_cgjhb (djbh, kdrq, wldwbh, wldwmc, ckbh, ckmc, ze, cxyje, cwdh, yje, sfsh, shrq, "
+                    "shrbh, shrxm) VALUES (?, ?, 'G001', '华南五金', '01', '总仓', 30, 20, ?, ?, ?, ?, ?, ?)"_s,
+                    {QString::fromLatin1(djbh), QDate(2026, 12, 1), QString::fromLatin1(cwdh), *cwdh ? 20.0 : 0.0,
+                     QString::fromLatin1(sfsh), shrq, auditor, auditor.isEmpty() ? QString() : u"系统管理员"_s});
+        c().execute(u"INSERT INTO sp_cgjhjlb (djbh, spbh, spmc, spdwmc, sl, dj, je) "
+                    "VALUES (?, 'A001', '螺丝', '个', 3, 10, 30)"_s,
+                    {QString::fromLatin1(djbh)});
+    }
+
+    // A payment of 20 that receipt `dh`'s audit at `made` wrote, audited at
+    // `shrq` by `shrbh`: by that audit when both are the receipt's, else in
+    // the payment list.
+    void payment(const char* djbh, const char* dh, const QDateTime& made, const QDateTime& shrq,
+                 const QString& shrbh = u"00000"_s) {
+        c().execute(u"INSERT INTO sp_fkdb (djbh, kdrq, czrq, wldwbh, wldwmc, lx, ze, djlx, yddh, czybh, czyxm, sfsh, "
+                    "shrbh, shrxm, shrq) VALUES (?, ?, ?, 'G001', '华南五金', '应付款', 20, '自动生成', ?, '00000', "
+                    "'系统管理员', 'Y', ?, ?, ?)"_s,
+                    {QString::fromLatin1(djbh), made.date(), made, QString::fromLatin1(dh), shrbh,
+                     shrbh == u"00000"_s ? u"系统管理员"_s : u"出纳"_s, shrq});
+        c().execute(u"INSERT INTO sp_fkdjlb (djbh, dh, ze, bckje, hsje) VALUES (?, ?, 30, 20, 10)"_s,
+                    {QString::fromLatin1(djbh), QString::fromLatin1(dh)});
+    }
 
     // The rows of every table of that version, its own columns only, but for
-    // the data-clearing items, which are the program's own and follow it.
+    // the data-clearing items and the version text, which are the program's
+    // own and follow it.
     std::map<QString, QStringList> snapshot() {
         std::map<QString, QStringList> out;
         for (const Table& t : ld::test::firstDocumentsSchema()) {
             if (t.name == u"sp_sjqkb"_s) continue;
             QStringList columns;
-            for (const Column& col : t.columns) columns << col.name;
+            for (const Column& col : t.columns)
+                if (t.name != u"sp_xtbb"_s || col.name != u"bbh"_s) columns << col.name;
             if (t.name == u"sp_spb"_s) columns << u"zd01"_s;
             out[t.name] = rowsOf(c(), t.name, columns);
         }
@@ -134,12 +147,14 @@ TEST_F(FirstDocumentsSet, IsBroughtUpToTheDescribedSchemaKeepingEveryRow) {
     const auto before = snapshot();
     const QString adminRights = c().scalar(u"SELECT czyqx FROM sp_czyb WHERE czybh = '00000'"_s).toString();
     ASSERT_EQ(storedSchemaVersion(c()), kFirstSchemaVersion);
+    ASSERT_EQ(versionRow(), u"stockwarden|V3.06.18"_s);
 
     const SchemaUpgrade u = upgradeAccountSet(c());
     EXPECT_EQ(u.from, kFirstSchemaVersion);
     EXPECT_EQ(u.to, kSchemaVersion);
     EXPECT_TRUE(u.upgraded());
     EXPECT_EQ(storedSchemaVersion(c()), kSchemaVersion);
+    EXPECT_EQ(versionRow(), u"stockwarden|"_s + versionText(kSchemaVersion)) << "which earlier programs turn away";
 
     // Every described table, column, unique key and index is there; the
     // custom goods column stays beside them.
@@ -156,8 +171,8 @@ TEST_F(FirstDocumentsSet, IsBroughtUpToTheDescribedSchemaKeepingEveryRow) {
     }
     // Nothing the set held is lost or changed.
     EXPECT_EQ(snapshot(), before);
-    // The payments that record their receipt's audit as their origin are its own.
-    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|Y"_s, u"CJ3|N"_s}));
+    // Only the payment stamped with its receipt's audit is that audit's own.
+    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|N"_s, u"CJ3|N"_s}));
     // The program's own seed rows are current; the operator's are not touched.
     QStringList items, wanted;
     for (const QString& row : rowsOf(c(), u"sp_sjqkb"_s, {u"px"_s, u"xmmc"_s, u"bm"_s, u"dh"_s})) items << row.section(u'|', 1);
@@ -195,6 +210,7 @@ TEST_F(FirstDocumentsSet, AFailureAtAnyStatementOfTheUpgradeLeavesItAsItWas) {
         c().failStatement(0);
         SCOPED_TRACE(n);
         ASSERT_EQ(storedSchemaVersion(c()), kFirstSchemaVersion);
+        ASSERT_EQ(versionRow(), u"stockwarden|V3.06.18"_s);
         ASSERT_EQ(int(c().tables().size()), tableCount);
         ASSERT_FALSE(columnSet(c(), u"sp_cgjhb"_s).contains(u"cwdhsh"_s));
         ASSERT_EQ(snapshot(), before);
@@ -202,6 +218,7 @@ TEST_F(FirstDocumentsSet, AFailureAtAnyStatementOfTheUpgradeLeavesItAsItWas) {
     }
     EXPECT_GT(failures, 80) << "every table of the later versions is created in the one transaction";
     EXPECT_EQ(storedSchemaVersion(c()), kSchemaVersion);
+    EXPECT_EQ(versionRow(), u"stockwarden|"_s + versionText(kSchemaVersion));
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -227,7 +244,7 @@ TEST_F(FirstDocumentsSet, TwoPcsOpeningItAtOnceUpgradeItOnce) {
     for (const auto& f : faults) EXPECT_FALSE(f);
     EXPECT_EQ(int(results[0].upgraded()) + int(results[1].upgraded()), 1);
     EXPECT_EQ(storedSchemaVersion(c()), kSchemaVersion);
-    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|Y"_s, u"CJ3|N"_s}));
+    EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, {u"djbh"_s, u"cwdhsh"_s}), (QStringList{u"CJ1|Y"_s, u"CJ2|N"_s, u"CJ3|N"_s}));
 }
 
 // The version recorded where a payment came from, not who audited it. YF1 is
@@ -264,6 +281,84 @@ TEST_F(FirstDocumentsSet, PaymentsTheOperatorAuditedInTheSecondOfTheAuditStayThe
     EXPECT_EQ(rowsOf(c(), u"sp_fkdjlb"_s, {u"id"_s, u"djbh"_s, u"dh"_s, u"bckje"_s}), linesBefore);
     EXPECT_EQ(rowsOf(c(), u"sp_cgjhb"_s, receipts), receiptsBefore);
 }
+
+// Both kinds of automatic payment of that version: written audited by the
+// receipt's audit, and written unaudited and audited later in the payment
+// list, the next day, a second after the audit, or in the audit's second by
+// the cashier. After the upgrade, un-audit of a receipt takes back the payment
+// its audit wrote audited, and is refused while the operator's audited
+// payment settles it: no payment the operator audited is deleted.
+struct AutomaticPaymentCase {
+    const char* name;
+    const char* receipt;
+    const char* payment;
+    int secondsAfterTheAudit;  // when the payment was audited
+    const char* auditor;       // by whom
+    bool theAuditsOwn;
+};
+
+class AutomaticPayments : public FirstDocumentsSet, public ::testing::WithParamInterface<AutomaticPaymentCase> {};
+
+TEST_P(AutomaticPayments, UnauditOfTheReceiptTakesBackOnlyWhatItsAuditWroteAudited) {
+    const AutomaticPaymentCase& p = GetParam();
+    ld::database::registerBuiltinProcedures();
+    const QDateTime t1(QDate(2026, 12, 1), QTime(9, 30, 0));
+    receipt("CJ4", "YF4", "Y", t1);
+    payment("YF4", "CJ4", t1, t1.addSecs(1));
+    receipt("CJ5", "YF5", "Y", t1);
+    payment("YF5", "CJ5", t1, t1, u"00001"_s);
+    c().execute(u"UPDATE sp_spkcb SET kcsl = 15"_s);
+    const QStringList payments{u"id"_s, u"djbh"_s, u"djlx"_s, u"sfsh"_s, u"shrbh"_s, u"shrq"_s, u"ze"_s};
+    const QString own = QString::fromLatin1(p.payment);
+    const QString others = u"SELECT "_s + payments.join(u", "_s) + u" FROM sp_fkdb WHERE djbh <> ? ORDER BY id"_s;
+    const auto rows = [&](const QString& sql) {
+        QStringList out;
+        auto q = c().exec(sql, {own});
+        while (q.next()) {
+            QStringList values;
+            for (const QString& col : payments) values << q.value(col).toString();
+            out << values.join(u"|"_s);
+        }
+        return out;
+    };
+    const QStringList othersBefore = rows(others);
+    const QStringList ownBefore = rows(u"SELECT "_s + payments.join(u", "_s) + u" FROM sp_fkdb WHERE djbh = ?"_s);
+    ASSERT_EQ(ownBefore.size(), 1);
+    ASSERT_TRUE(ownBefore.first().contains(QString::fromLatin1(p.auditor)));
+    ASSERT_EQ(c().scalar(u"SELECT shrq FROM sp_fkdb WHERE djbh = ?"_s, {own}).toDateTime(),
+              t1.addSecs(p.secondsAfterTheAudit));
+
+    upgradeAccountSet(c());
+    const QString djbh = QString::fromLatin1(p.receipt);
+    EXPECT_EQ(c().scalar(u"SELECT cwdhsh FROM sp_cgjhb WHERE djbh = ?"_s, {djbh}).toString(),
+              p.theAuditsOwn ? u"Y"_s : u"N"_s);
+    const ld::family::Outcome o =
+        ld::family::unauditDocument(c(), ld::purchase::purchaseReceiptKind(), djbh, {u"00000"_s, u"系统管理员"_s}, 2);
+    const auto receiptState = [&] {
+        auto q = c().exec(u"SELECT sfsh, cwdh, yje FROM sp_cgjhb WHERE djbh = ?"_s, {djbh});
+        return q.next() ? q.text(u"sfsh"_s) + u"|"_s + q.text(u"cwdh"_s) + u"|"_s + QString::number(q.number(u"yje"_s))
+                        : QString();
+    };
+    if (p.theAuditsOwn) {
+        EXPECT_TRUE(o.ok()) << o.message.toStdString();
+        EXPECT_TRUE(rows(u"SELECT "_s + payments.join(u", "_s) + u" FROM sp_fkdb WHERE djbh = ?"_s).isEmpty());
+        EXPECT_EQ(receiptState(), u"N||0"_s);
+    } else {
+        EXPECT_EQ(o.message, u"此单据已经在付款单中冲了款,请先到付款单管理中反审该单据再操作!"_s);
+        EXPECT_EQ(rows(u"SELECT "_s + payments.join(u", "_s) + u" FROM sp_fkdb WHERE djbh = ?"_s), ownBefore);
+        EXPECT_EQ(receiptState(), u"Y|"_s + own + u"|20"_s);
+    }
+    EXPECT_EQ(rows(others), othersBefore) << "every other payment stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstDocumentsSet, AutomaticPayments,
+    ::testing::Values(AutomaticPaymentCase{"written_audited_by_the_audit", "CJ1", "YF1", 0, "00000", true},
+                      AutomaticPaymentCase{"audited_in_the_list_the_next_day", "CJ2", "YF2", 88200, "00000", false},
+                      AutomaticPaymentCase{"audited_in_the_list_a_second_later", "CJ4", "YF4", 1, "00000", false},
+                      AutomaticPaymentCase{"audited_in_the_list_in_the_same_second_by_the_cashier", "CJ5", "YF5", 0,
+                                           "00001", false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // Columns the backend cannot add in place (a default that is the time of
 // insertion, on SQLite) come by making the table again: its rows with their
@@ -346,16 +441,18 @@ TEST_F(SchemaVersions, ASetOfANewerProgramIsLeftAlone) {
     EXPECT_EQ(storedSchemaVersion(conn()), kSchemaVersion + 1);
 }
 
-// The version stands for one description of the schema. A change of the
+// A version stands for one description of the schema. A change of the
 // description (a table, column, default, key or index) needs the next
 // version and its fingerprint here, or account sets made before the change
-// would never get it.
+// would never get it; a release that changes only the rules documents are
+// written by raises the version too. (Version 3 changed what the rows of an
+// older set take in `cwdhsh`, and the rules documents are written by.)
 TEST(SchemaVersion, StandsForOneDescription) {
     struct Pinned {
         int version;
         const char* fingerprint;
     };
-    const Pinned current{2, "c5e1a1f9f91270ea"};
+    const Pinned current{3, "0dd3c68ba5af7b9c"};
     EXPECT_EQ(kSchemaVersion, current.version);
     EXPECT_EQ(schemaFingerprint(accountSetSchema()).toStdString(), current.fingerprint)
         << "the schema changed: raise kSchemaVersion and pin the new fingerprint";

@@ -4,6 +4,8 @@
 // one settling rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "family/document_ops.h"
 #include "money/money_ops.h"
 #include "money/offset_ops.h"
@@ -198,5 +200,57 @@ TEST_F(PartnerlessMoney, AStoredDocumentWithoutAPartnerIsHeldAtItsAudit) {
         EXPECT_DOUBLE_EQ(yje(s, second), 0);
     }
 }
+
+// A line naming a document that has no partner (an older program's, or one
+// whose partner was taken off) is treated alike in either order of the lines,
+// at the save and at the audit: the partner is that of the first document
+// that has one, and the document without one is refused as not belonging to
+// it, with nothing written or booked.
+struct NoPartnerCase {
+    const char* name;
+    const char* prefix;
+    bool firstHasNone;  // the first document has no partner, else the second
+};
+
+class DocumentWithoutAPartner : public PartnerlessMoney, public ::testing::WithParamInterface<NoPartnerCase> {};
+
+TEST_P(DocumentWithoutAPartner, IsRefusedInEitherOrderAtTheSaveAndAtTheAudit) {
+    const NoPartnerCase& t = GetParam();
+    const Side s = sideOf(QString::fromLatin1(t.prefix));
+    const MoneyKind& m = s.money;
+    const QString first = audited(s.documents, u"S01"_s), second = audited(s.documents, u"S01"_s);
+    const QString none = t.firstHasNone ? first : second;
+    const QString refusal = m.settledNoun() + none + u"已经不属于往来单位S01,不能使用!"_s;
+    // Saved while both belonged to S01, stored without a partner since.
+    DocumentDraft stored = partnerless(m.types[1]);
+    stored.lines = {line(m, first, 40), line(m, second, 30)};
+    const SaveResult r = saveMoneyDocument(conn(), m, stored, kOperator, kDecimals);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    conn().execute(u"UPDATE "_s + m.side->headerTable + u" SET wldwbh = '' WHERE djbh = ?"_s, {r.djbh});
+    const std::vector<LineDraft> lines = stored.lines;
+    conn().execute(u"UPDATE "_s + m.side->settledTable + u" SET wldwbh = '' WHERE djbh = ?"_s, {none});
+
+    const int headers = count(m.side->headerTable), lineRows = count(m.side->lineTable);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "lines in reverse order" : "lines in order");
+        DocumentDraft md = partnerless(m.types[1]);
+        md.lines = lines;
+        if (reversed) std::reverse(md.lines.begin(), md.lines.end());
+        EXPECT_EQ(saveMoneyDocument(conn(), m, md, kOperator, kDecimals).message, refusal);
+        EXPECT_EQ(count(m.side->headerTable), headers) << "nothing written";
+        EXPECT_EQ(count(m.side->lineTable), lineRows) << "nothing written";
+    }
+    EXPECT_EQ(auditMoneyDocument(conn(), m, r.djbh, kOperator, kDecimals).message, refusal);
+    EXPECT_EQ(text(m.side->headerTable, r.djbh, "sfsh"), u"N"_s);
+    EXPECT_DOUBLE_EQ(yje(s, first), 0);
+    EXPECT_DOUBLE_EQ(yje(s, second), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DocumentWithoutAPartner,
+                         ::testing::Values(NoPartnerCase{"payment_first_without", "CJ", true},
+                                           NoPartnerCase{"payment_second_without", "CJ", false},
+                                           NoPartnerCase{"receipt_first_without", "XC", true},
+                                           NoPartnerCase{"receipt_second_without", "XC", false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+
 #include "database/document_tables.h"
 #include "database/operator_roles.h"
 #include "database/password.h"
@@ -209,6 +212,46 @@ TEST_F(ShellDb, AHashOfFewerIterationsIsMadeAgainAtTheNextGoodLogin) {
     EXPECT_TRUE(now.startsWith(u"pbkdf2-sha256$"_s + QString::number(own) + u"$"_s)) << now.toStdString();
     EXPECT_TRUE(ld::database::verifyPassword(u"old-pw"_s, now));
     EXPECT_FALSE(ld::database::needsRehash(now));
+}
+
+// Two copies of the program log the same operator in at the same moment,
+// both with a hash that is made again: neither fails (on SQLite a write that
+// widened the login's read was refused at once, "database is locked"), and
+// the hash left verifies the password with the iterations new ones get.
+TEST_F(ShellDb, TwoCopiesLoggingInAtOnceBothGetInWhileTheHashIsMadeAgain) {
+    const int own = ld::database::passwordHashIterations();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        conn().execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = '00000'"_s,
+                       {ld::database::hashPassword(u"old-pw"_s, own / 2)});
+        Outcome outcomes[2];
+        std::exception_ptr faults[2];
+        std::latch start(2);
+        {
+            std::vector<std::thread> copies;
+            for (int i = 0; i < 2; ++i) {
+                copies.emplace_back([&, i] {
+                    try {
+                        auto c = database().openAnother();
+                        Tsp_user user;
+                        LoginGate gate;
+                        start.arrive_and_wait();
+                        outcomes[i] = gate.attempt(*c, u"00000"_s, u"old-pw"_s, user);
+                    } catch (...) {
+                        faults[i] = std::current_exception();
+                    }
+                });
+            }
+            for (auto& t : copies) t.join();
+        }
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(faults[i]) << "copy " << i;
+            EXPECT_TRUE(outcomes[i].ok()) << outcomes[i].message.toStdString();
+        }
+        const QString now = conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00000'"_s).toString();
+        EXPECT_TRUE(ld::database::verifyPassword(u"old-pw"_s, now));
+        EXPECT_FALSE(ld::database::needsRehash(now));
+    }
 }
 
 // The program hashes with 600,000 iterations; a test process lowers that
