@@ -114,7 +114,7 @@ TEST_F(Orders, RequisitionToOrderToReceiptAndBack) {
     EXPECT_DOUBLE_EQ(drawn[0].value(u"je"_s).toDouble(), 12);
     EXPECT_EQ(drawn[0].value(u"yddh"_s).toString(), cs);
     EXPECT_DOUBLE_EQ(drawn[1].value(u"sl"_s).toDouble(), 5);
-    const QString cd = save(order, drawn, {{u"cxyje"_s, 30.0}, {u"sxdj"_s, 50.0}, {u"zffs"_s, u"现金"_s}});
+    const QString cd = save(order, drawn, {{u"cxyje"_s, 30.0}, {u"sxdj"_s, 20.0}, {u"zffs"_s, u"现金"_s}});
     EXPECT_DOUBLE_EQ(value(order, cd, "ze").toDouble(), 27);
     EXPECT_DOUBLE_EQ(value(order, cd, "cwyje").toDouble(), 0);
     EXPECT_EQ(value(order, cd, "cwdh").toString(), QString());
