@@ -47,8 +47,8 @@ inline constexpr std::chrono::milliseconds kUpgradeLockWait{5000};
 
 // Opens an account set's schema. One of an older version is brought up to
 // date in one transaction (its tables, the program's own seed rows and the
-// recorded version and version text), so several PCs opening it at once upgrade it once; one
-// of a newer version is left untouched (`newer()`). Throws DbError when the
+// recorded version and version text), so several PCs opening it at once
+// upgrade it once; one of a newer version is left untouched (`newer()`). Throws DbError when the
 // upgrade fails, and the account set stays as it was; while another PC holds
 // what it changes it waits at most `kUpgradeLockWait`, then fails so
 // (db::isLockWait).

@@ -91,7 +91,8 @@ void syncCostKinds(db::Connection& c) {
 }  // namespace
 
 void insertSeedRows(db::Connection& c, const SeedOptions& seed) {
-    c.execute(u"INSERT INTO sp_xtbb (xtbs, bbh, jgbb) VALUES (?, ?, ?)"_s, {kApplicationId, versionText(kSchemaVersion), kSchemaVersion});
+    c.execute(u"INSERT INTO sp_xtbb (xtbs, bbh, jgbb) VALUES (?, ?, ?)"_s,
+              {kApplicationId, versionText(kSchemaVersion), kSchemaVersion});
     syncProgramSeed(c);
     insertInitialSettings(c);
     c.execute(u"INSERT INTO sp_czyb (czybh, czyxm, mm, czyqx, jsbh, sfty, bz) VALUES (?, ?, ?, ?, '', 'N', '')"_s,

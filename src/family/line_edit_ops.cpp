@@ -99,7 +99,8 @@ Prepared prepare(const StoredSet& s, const std::vector<LineDraft>& given, double
             l.values[n.at] = v.value.isNull() ? QVariant(0.0) : v.value;
         }
         for (const CompiledLineSet::Number& n : set.plainNumbers) {
-            const CheckedValue v = checkValue(l.values[n.at], savedRule(n.rule, decimals), owner + n.rule.title);
+            const CheckedValue v =
+                checkValue(l.values[n.at], savedRule(n.rule, decimals), owner + n.rule.title);
             if (!v.ok()) return refused(v.refusal);
         }
         for (const CompiledLineSet::Derived& d : set.derived) {

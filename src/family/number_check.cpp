@@ -58,7 +58,8 @@ void checkLineNumbers(QVariantList& row, const CompiledLineSet& set, int amountD
         QVariant& v = row[n.at];
         if (!v.isValid() || v.isNull()) continue;
         const QVariant key = set.keyAt >= 0 ? row[set.keyAt] : QVariant();
-        const QVariant checked = checkedValue(v, savedRule(n.rule, amountDecimals), set.lineName(key) + n.rule.title);
+        const QVariant checked =
+            checkedValue(v, savedRule(n.rule, amountDecimals), set.lineName(key) + n.rule.title);
         // Kept as given: a number stays of its own type (an id stays whole).
         if (v.typeId() == QMetaType::QString) v = checked;
     }

@@ -253,7 +253,8 @@ Outcome checkVersion(db::Connection& c) {
     bool match = false;
     while (q.next()) {
         ++rows;
-        match = q.text(u"xtbs"_s) == database::kApplicationId && database::isOpenableVersionText(q.text(u"bbh"_s));
+        match = q.text(u"xtbs"_s) == database::kApplicationId &&
+                database::isOpenableVersionText(q.text(u"bbh"_s));
     }
     if (rows != 1 || !match) return {1, kWrongVersion};
     return {};
@@ -387,7 +388,8 @@ Outcome LoginGate::attempt(db::Connection& c, const QString& czybh, const QStrin
         // the write below starts a transaction of its own rather than
         // widening this read's (which SQLite refuses at once, without
         // waiting, once another copy of the program wrote since).
-        auto q = c.exec(u"SELECT czybh, czyxm, mm, czyqx, sfty FROM sp_czyb WHERE czybh = ?"_s, {czybh.trimmed()});
+        auto q =
+            c.exec(u"SELECT czybh, czyxm, mm, czyqx, sfty FROM sp_czyb WHERE czybh = ?"_s, {czybh.trimmed()});
         found = q.next();
         if (found) {
             stored = q.text(u"mm"_s);
