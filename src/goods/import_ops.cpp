@@ -90,8 +90,9 @@ ImportOutcome importGoods(db::Connection& c, const office::Sheet& sheet, const I
     Lookup nameInUse(c, u"SELECT spbh FROM sp_spb WHERE spmc = ? LIMIT 1"_s);
     QSet<QString> sheetCodes, sheetNames;
 
+    // Only the rows that import are kept: rows of nothing but a value to the
+    // right (skipped below) cost nothing here.
     std::vector<ImportRow> checked;
-    checked.reserve(size_t(sheet.rowCount()));
     std::vector<int> sheetRows;
 
     // Every row is checked first; nothing is written before all have passed.

@@ -121,9 +121,12 @@ TEST_P(CraftedFiles, AreRefusedOrReadWithBoundedMemoryAndTheGoodFileImportsAfter
     } else {
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.craftedRows, c.rows > 0 ? c.rows : 3);  // the captions and every row
-        if (goods) EXPECT_EQ(goodsOf(r.craftedFirst), kTwoGoods);
-        if (!c.firstRemark.isEmpty())
+        if (goods) {
+            EXPECT_EQ(goodsOf(r.craftedFirst), kTwoGoods);
+        }
+        if (!c.firstRemark.isEmpty()) {
             EXPECT_EQ(r.craftedFirst.value(1).value(ld::goods::importCaptions().indexOf(u"备注"_s)), c.firstRemark);
+        }
     }
 
     // The good file, read right after in the same process, imports whole.

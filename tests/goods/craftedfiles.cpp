@@ -338,6 +338,12 @@ const std::vector<CraftedFile>& craftedFiles() {
          xlsx({sheet({}, 0, {}, "<row r=\"4\"><c r=\"B4\" t=\"s\"/></row>"), sharedStringsPart("<si><t>a</t></si>")}),
          {}, true},
         {"goods_after_a_chart_sheet", I::Goods, goodsAfterAChartSheet, {}, true},
+        // A long shared text is held once, whatever uses it.
+        {"goods_with_a_shared_text_of_30_mi_characters", I::Goods,
+         xlsx({sheet({}, 0, {}, "<row r=\"4\"><c r=\"B4\" t=\"s\"><v>0</v></c><c r=\"C4\" t=\"s\"><v>0</v></c></row>"),
+               sharedStringsPart(
+                   {}, [](qint64) { return "<si><t>" + QByteArray(30 << 20, 'x') + "</t></si>"; }, 1)}),
+         {}, false, 4},
     };
     return files;
 }
