@@ -62,17 +62,6 @@ QStringView TextPool::view(Ref r) const {
     return QStringView(m_blocks[block]).sliced(offset, qsizetype(r.size));
 }
 
-void TextPool::releaseBlock(quint32 block) {
-    if (block < m_blocks.size()) m_blocks[block] = QString();
-    if (int(block) == m_current) m_current = -1;
-}
-
-void TextPool::clear() {
-    m_blocks = {};
-    m_current = -1;
-    m_blockSize = 2048;
-}
-
 namespace {
 
 // The most characters a number shows without an exponent: every whole number
@@ -313,10 +302,10 @@ void Keeper::put(int row, int column, const QVariant& value, QStringView written
             break;
         }
         default: {
-            const QString s = value.toString();
+            QString s = value.toString();
             if (s.isEmpty() || !admit(row, column)) return;
             c.kind = CellKind::Text;
-            c.text = m_sheet->m_pool.add(s);
+            c.text = m_sheet->m_pool.add(std::move(s));
             break;
         }
     }

@@ -19,8 +19,8 @@ class Keeper;
 
 // Texts kept one after another in blocks of up to a million characters, so
 // that a million short texts cost their characters and no allocation of
-// their own. A text longer than half a block gets a block to itself. Blocks are given
-// back one by one (the import takes a sheet's texts row by row).
+// their own. A text longer than half a block gets a block to itself, which
+// another pool may share.
 class TextPool {
 public:
     // Where a text lies (trivial, so that a cell can hold it; {} is no text).
@@ -36,9 +36,6 @@ public:
     Ref share(const TextPool& from, Ref r);
     QStringView view(Ref r) const;
     static quint32 blockOf(Ref r) { return r.place >> kOffsetBits; }
-    int blockCount() const { return int(m_blocks.size()); }
-    void releaseBlock(quint32 block);
-    void clear();
 
 private:
     static constexpr int kOffsetBits = 20;
@@ -85,9 +82,10 @@ public:
 
     Sheet() = default;
     // A sheet of texts given row by row from column A, an empty text no
-    // value: rows an import gets from elsewhere than a file.
-    Sheet(const std::vector<QStringList>& rows);  // NOLINT(google-explicit-constructor)
-    Sheet(const QList<QStringList>& rows);        // NOLINT(google-explicit-constructor)
+    // value: rows an import gets from elsewhere than a file. Not explicit, so
+    // such rows pass wherever a sheet is read.
+    Sheet(const std::vector<QStringList>& rows);
+    Sheet(const QList<QStringList>& rows);
 
     int rowCount() const { return m_rowStarts.empty() ? 0 : int(m_rowStarts.size()) - 1; }
     // One past the right-most column holding a value.
