@@ -97,11 +97,12 @@ void BM_GoodsImport10000(benchmark::State& state) {
             rows.push_back(cells);
         }
         ++round;
+        const ld::office::Sheet sheet(rows);
         state.ResumeTiming();
         ld::goods::ImportOptions o;
         o.settings.spbh = 0;
         o.askDuplicateNames = false;
-        const auto out = ld::goods::importGoods(*c, rows, o);
+        const auto out = ld::goods::importGoods(*c, sheet, o);
         if (out.imported != 10000) state.SkipWithError("import failed");
     }
 }

@@ -99,7 +99,7 @@ QByteArray goodsRows(int count, int blankAt = 0) {
     return rows;
 }
 
-// Reads the sheet, converts it and checks every row the way the import dialog
+// Reads the sheet and checks every row the way the import dialog
 // does, stopping before the first write: the part whose time must grow
 // linearly with the cells used.
 void readAndCheck(benchmark::State& state, const QString& path, int expectedRows) {
@@ -110,10 +110,10 @@ void readAndCheck(benchmark::State& state, const QString& path, int expectedRows
     options.askDuplicateNames = false;
     for (auto _ : state) {
         const ld::office::Workbook book = ld::office::readWorkbook(path);
-        const std::vector<QStringList> rows = ld::goods::importRows(book.sheets.front());
-        const int last = int(rows.size()) - 1;
+        const ld::office::Sheet& sheet = book.sheets.front();
+        const int last = sheet.rowCount() - 1;
         options.checking = [last](int n) { return n < last; };
-        const auto o = ld::goods::importGoods(*c, rows, options);
+        const auto o = ld::goods::importGoods(*c, sheet, options);
         if (o.ret != 0) state.SkipWithError(o.message.toStdString().c_str());
         if (last != expectedRows) state.SkipWithError("unexpected row count");
     }
@@ -143,8 +143,8 @@ void BM_CraftedSheetPeakMemory(benchmark::State& state) {
         rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"XFD" + QByteArray::number(r) + "\" s=\"1\"/></row>";
     const QString path = writeSheet(dir, u"crafted.xlsx"_s, rows);
     for (auto _ : state) {
-        const ld::office::Workbook book = ld::office::readWorkbook(path);
-        benchmark::DoNotOptimize(ld::goods::importRows(book.sheets.front()));
+        const ld::office::Workbook book = ld::office::readWorkbook(path, ld::office::ReadOptions::forImport());
+        benchmark::DoNotOptimize(book.sheets.front().rowCount());
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

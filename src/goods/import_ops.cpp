@@ -65,40 +65,18 @@ private:
 
 }  // namespace
 
-namespace {
-
-// The columns an import reads: up to the last caption, and at least two, so
-// that a sheet without captions is refused for its missing captions rather
-// than passed over as empty. 0 when the sheet holds nothing to import.
-int importWidth(const office::Sheet& sheet) {
-    if (sheet.rowCount() <= 1 || sheet.columnCount() <= 1) return 0;
-    return std::max(sheet.rowEnd(0), 2);
-}
-
-}  // namespace
-
-std::vector<QStringList> importRows(const office::Sheet& sheet) {
-    const int width = importWidth(sheet);
-    return width == 0 ? std::vector<QStringList>() : sheet.texts(width);
-}
-
-std::vector<QStringList> importRows(office::Sheet&& sheet) {
-    const int width = importWidth(sheet);
-    return width == 0 ? std::vector<QStringList>() : sheet.takeTexts(width);
-}
-
-ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& rows, const ImportOptions& o) {
+ImportOutcome importGoods(db::Connection& c, const office::Sheet& sheet, const ImportOptions& o) {
     ImportOutcome out;
-    int width = 0;
-    for (const QStringList& r : rows) width = std::max(width, int(r.size()));
-    if (rows.size() <= 1 || width <= 1) {
+    if (sheet.rowCount() <= 1 || sheet.columnCount() <= 1) {
         out.empty = true;
         return out;
     }
 
     // Columns by caption; when a caption occurs twice the right-most counts.
+    // Only the captions' cells are ever read: a value right of them, or in a
+    // column no caption names, costs nothing.
     QHash<QString, int> at;
-    for (int i = 0; i < rows[0].size(); ++i) at.insert(rows[0][i].trimmed(), i);
+    for (const office::Cell& caption : sheet.row(0)) at.insert(sheet.text(caption).trimmed(), caption.column);
     for (const QString& caption : importCaptions()) {
         if (!at.contains(caption)) return {.ret = 1, .message = u"Excel的列不规范!"_s, .row = 1};
     }
@@ -112,28 +90,25 @@ ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& row
     Lookup nameInUse(c, u"SELECT spbh FROM sp_spb WHERE spmc = ? LIMIT 1"_s);
     QSet<QString> sheetCodes, sheetNames;
 
+    // Only the rows that import are kept: rows of nothing but a value to the
+    // right (skipped below) cost nothing here.
     std::vector<ImportRow> checked;
-    checked.reserve(rows.size());
     std::vector<int> sheetRows;
 
     // Every row is checked first; nothing is written before all have passed.
-    for (int r = 1; r < int(rows.size()); ++r) {
+    for (int r = 1; r < sheet.rowCount(); ++r) {
         if (o.checking && r > 1 && !o.checking(r - 1)) {
             out.interrupted = true;
             return out;
         }
-        const QStringList& cells = rows[r];
         const int sheetRow = r + 1;
-        const auto cell = [&](const QString& caption) {
-            const int i = at.value(caption);
-            return i < cells.size() ? cells[i].trimmed() : QString();
-        };
+        const auto cell = [&](const QString& caption) { return sheet.text(r, at.value(caption)).trimmed(); };
         const auto col = [&](const QString& caption) { return at.value(caption) + 1; };
         ImportRow row;
         row.spbh = cell(u"商品编号"_s);
         row.spmc = cell(u"商品名称"_s);
         if (row.spbh.isEmpty() && row.spmc.isEmpty()) continue;
-        if (!cells.isEmpty() && cells[0].trimmed() == u"记录数"_s) break;
+        if (sheet.text(r, 0).trimmed() == u"记录数"_s) break;
         // A text longer than its field is refused before anything else is
         // looked at, naming the cell.
         for (const auto& [caption, width] : textWidths()) {
@@ -275,7 +250,7 @@ ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& row
         sheetRows.push_back(sheetRow);
     }
 
-    if (o.checking && !o.checking(int(rows.size()) - 1)) {
+    if (o.checking && !o.checking(sheet.rowCount() - 1)) {
         out.interrupted = true;
         return out;
     }

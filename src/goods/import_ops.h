@@ -40,16 +40,9 @@ struct ImportOutcome {
     bool empty = false;  // at most one row or one column: nothing done, nothing said
 };
 
-// The rows of cell texts the import reads from a worksheet: every row with a
-// value, each cut right of the caption row's last caption (nothing there is
-// ever read), so the texts stay as small as the cells used. Empty when the
-// sheet has at most one row or one column: nothing to import, nothing said.
-std::vector<QStringList> importRows(const office::Sheet& sheet);
-// The same, giving the sheet's memory back row by row as the texts are made
-// (the import of a large sheet never holds both whole).
-std::vector<QStringList> importRows(office::Sheet&& sheet);
-
-// `rows` are the worksheet's rows of cell texts, the caption row first.
-ImportOutcome importGoods(db::Connection& c, const std::vector<QStringList>& rows, const ImportOptions& options);
+// `sheet` is the worksheet, the caption row first; the columns are found by
+// their captions before any row is read. A sheet of at most one row or one
+// column holds nothing to import: nothing is done, nothing said (empty).
+ImportOutcome importGoods(db::Connection& c, const office::Sheet& sheet, const ImportOptions& options);
 
 }  // namespace ld::goods

@@ -89,9 +89,9 @@ void Tsp_spdr_frm::SpeedButton1Click() {
     // may work on it until the import has committed or rolled back.
     progress.setWindowModality(Qt::ApplicationModal);
     progress.show();
-    // The file is read with the bar showing how far, and only its rows are
-    // kept for the import.
-    std::vector<QStringList> rows;
+    // The file is read with the bar showing how far; the import reads the
+    // cells of its first sheet as they were kept.
+    office::Sheet sheet;
     {
         std::optional<office::Workbook> book = readImportWorkbook(progress, path, u"导入数据时出现错误!"_s);
         if (!book) return;
@@ -99,12 +99,10 @@ void Tsp_spdr_frm::SpeedButton1Click() {
             ui::information(this, u"导入数据时出现错误!"_s);
             return;
         }
-        if (!ui::guarded(this, u"导入数据时出现错误!"_s, [&] { rows = goods::importRows(std::move(book->sheets.front())); }))
-            return;
+        sheet = std::move(book->sheets.front());
     }
-    if (rows.empty()) return;
     // One step per row checked and one per row written.
-    const int dataRows = std::max(0, int(rows.size()) - 1);
+    const int dataRows = std::max(0, sheet.rowCount() - 1);
     progress.setRange(0, 2 * dataRows);
     goods::ImportOptions options;
     options.settings = {.spbh = gSpSz.spbh, .spbh_qz = gSpSz.spbh_qz, .spbh_ws = gSpSz.spbh_ws, .slgs = gSpSz.slgs,
@@ -128,7 +126,7 @@ void Tsp_spdr_frm::SpeedButton1Click() {
     };
     goods::ImportOutcome o;
     ui::guarded(this, u"导入数据时出现错误!"_s,
-                [&] { o = goods::importGoods(shell::businessDb(), rows, options); });
+                [&] { o = goods::importGoods(shell::businessDb(), sheet, options); });
     progress.close();
     if (o.ret != 0) {
         if (!o.message.isEmpty()) ui::information(this, o.message);

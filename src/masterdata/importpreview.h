@@ -1,26 +1,24 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QList>
 #include <QSet>
-#include <QStringList>
 
 #include "kit/office/workbook.h"
 
 namespace ld::masterdata {
 
-// The preview of an import: a table model over the rows of cell texts read
-// from the worksheet, the caption row first. It holds the cells once (the
-// view asks for each cell when it draws it; no item per value is made), so a
-// sheet of a million cells costs the texts and nothing more. Rows with a
+// The preview of an import: a table model over the worksheet read, the
+// caption row first. It holds the sheet's cells as they were kept and makes
+// a cell's text when the view draws it (no item, no text per value is
+// made), so a sheet costs the cells it holds whatever its width. Rows with a
 // problem found by the check are marked and drawn in red.
 class ImportPreviewModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(QList<QStringList> rows);
-    const QList<QStringList>& rows() const { return m_rows; }
+    void setSheet(office::Sheet sheet);
+    const office::Sheet& sheet() const { return m_sheet; }
     // Marks worksheet rows (the caption row is 1); the others are unmarked.
     void markRows(const QSet<int>& sheetRows);
     bool isMarked(int sheetRow) const { return m_marked.contains(sheetRow); }
@@ -30,14 +28,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<QStringList> m_rows;
-    int m_columns = 0;
+    office::Sheet m_sheet;
     QSet<int> m_marked;
 };
-
-// The rows of the first sheet of a workbook as the preview shows them; each
-// row's cells are freed once its texts are made, so the cells are never held
-// twice.
-QList<QStringList> previewRows(office::Workbook book);
 
 }  // namespace ld::masterdata

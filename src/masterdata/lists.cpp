@@ -263,9 +263,9 @@ ImportForm::ImportForm(CodeKind kind, QWidget* parent) : MdiChild(parent), m_kin
     resize(800, 500);
 }
 
-void ImportForm::setRows(QList<QStringList> rows) { m_model->setRows(std::move(rows)); }
+void ImportForm::setSheet(office::Sheet sheet) { m_model->setSheet(std::move(sheet)); }
 
-const QList<QStringList>& ImportForm::rows() const { return m_model->rows(); }
+const office::Sheet& ImportForm::sheet() const { return m_model->sheet(); }
 
 void ImportForm::openClicked() {
     const QString path = QFileDialog::getOpenFileName(this, u"打开"_s, {}, u"Excel (*.xls *.xlsx)"_s);
@@ -283,7 +283,7 @@ void ImportForm::openFile(const QString& path) {
         ui::information(this, u"工作表中没有数据!"_s);
         return;
     }
-    setRows(previewRows(std::move(*book)));
+    setSheet(std::move(book->sheets.front()));
 }
 
 void ImportForm::checkClicked() {
@@ -291,7 +291,7 @@ void ImportForm::checkClicked() {
         db::Connection& c = shell::businessDb();
         const CodeNumbering n = readNumbering(c, m_kind);
         const ImportResult r =
-            m_kind == CodeKind::Staff ? checkStaffImport(c, rows(), n) : checkPartnerImport(c, rows(), n);
+            m_kind == CodeKind::Staff ? checkStaffImport(c, sheet(), n) : checkPartnerImport(c, sheet(), n);
         QStringList lines;
         QSet<int> marked;
         for (const ImportProblem& p : r.problems) {
@@ -305,7 +305,7 @@ void ImportForm::checkClicked() {
 }
 
 void ImportForm::importClicked() {
-    if (rows().size() < 2) {
+    if (sheet().rowCount() < 2) {
         ui::information(this, u"没有要导入的数据!"_s);
         return;
     }
@@ -314,7 +314,7 @@ void ImportForm::importClicked() {
         db::Connection& c = shell::businessDb();
         const CodeNumbering n = readNumbering(c, m_kind);
         const ImportResult r =
-            m_kind == CodeKind::Staff ? importStaff(c, rows(), n) : importPartners(c, rows(), n);
+            m_kind == CodeKind::Staff ? importStaff(c, sheet(), n) : importPartners(c, sheet(), n);
         if (r.ret != 0) {
             ui::information(this, r.message);
             return;

@@ -65,10 +65,10 @@ class ImportForm : public shell::MdiChild {
     Q_OBJECT
 public:
     ImportForm(CodeKind kind, QWidget* parent = nullptr);
-    // Shows rows as read from a sheet (the first row holds the titles); the
-    // preview's model holds them, once, for the check and the import.
-    void setRows(QList<QStringList> rows);
-    const QList<QStringList>& rows() const;
+    // Shows a sheet as read (the first row holds the titles); the preview's
+    // model holds it, once, for the check and the import.
+    void setSheet(office::Sheet sheet);
+    const office::Sheet& sheet() const;
     void openClicked();
     // Reads the first sheet of the workbook at `path` into the preview.
     void openFile(const QString& path);

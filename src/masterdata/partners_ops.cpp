@@ -361,23 +361,27 @@ const std::vector<int>& partnerImportWidths() {
     return w;
 }
 
+// One row of the sheet as the imports read it: the cells of the layout's
+// columns, by position.
+struct SheetRow {
+    const office::Sheet& sheet;
+    int row;
+    QString operator()(int column) const { return sheet.text(row, column).trimmed(); }
+};
+
 // The first cell of a row longer than its column's field, named by its
 // column; empty when every cell fits.
-QString overlongCell(const QStringList& row, const QStringList& layout, const std::vector<int>& widths) {
-    for (int i = 0; i < int(layout.size()) && i < int(row.size()); ++i) {
-        if (row.at(i).trimmed().size() > widths.at(size_t(i)))
+QString overlongCell(const SheetRow& cell, const QStringList& layout, const std::vector<int>& widths) {
+    for (int i = 0; i < int(layout.size()); ++i) {
+        if (cell(i).size() > widths.at(size_t(i)))
             return u"第%1列(%2)的长度超过%3个字符!"_s.arg(i + 1).arg(layout.at(i)).arg(widths.at(size_t(i)));
     }
     return {};
 }
 
-QString cell(const QStringList& row, int i) {
-    return i < row.size() ? row.at(i).trimmed() : QString();
-}
-
-bool isBlank(const QStringList& row) {
-    for (const QString& s : row)
-        if (!s.trimmed().isEmpty()) return false;
+bool isBlank(const office::Sheet& sheet, int row) {
+    for (const office::Cell& c : sheet.row(row))
+        if (!sheet.text(c).trimmed().isEmpty()) return false;
     return true;
 }
 
@@ -415,14 +419,15 @@ QSet<QString> dictValues(db::Connection& c, const DictKind& k) {
     return out;
 }
 
-ImportResult checkLayout(const QList<QStringList>& rows, const QStringList& layout) {
+ImportResult checkLayout(const office::Sheet& sheet, const QStringList& layout) {
     ImportResult r;
-    if (rows.isEmpty()) {
+    if (sheet.rowCount() == 0) {
         r.problems << ImportProblem{1, u"工作表中没有数据!"_s};
         return r;
     }
+    const SheetRow titles{sheet, 0};
     for (int i = 0; i < layout.size(); ++i)
-        if (cell(rows.first(), i) != layout.at(i)) {
+        if (titles(i) != layout.at(i)) {
             r.problems << ImportProblem{
                 1, u"第"_s + QString::number(i + 1) + u"列的标题应为\""_s + layout.at(i) + u"\"!"_s};
             break;
@@ -436,9 +441,9 @@ void finish(ImportResult& r) {
     r.message = rowText(r.problems.first().row, r.problems.first().message);
 }
 
-ImportResult prepareStaff(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n,
+ImportResult prepareStaff(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n,
                           QList<PreparedRow>* out) {
-    ImportResult r = checkLayout(rows, staffImportLayout());
+    ImportResult r = checkLayout(sheet, staffImportLayout());
     if (!r.problems.isEmpty()) {
         finish(r);
         return r;
@@ -446,14 +451,14 @@ ImportResult prepareStaff(db::Connection& c, const QList<QStringList>& rows, con
     const QSet<QString> existing = existingCodes(c, u"sp_ryb"_s, u"rybh"_s);
     const QHash<QString, QString> departments = treeNames(c, treeKind(Tree::Department));
     QHash<QString, int> seen;
-    for (int i = 1; i < rows.size(); ++i) {
-        const QStringList& row = rows.at(i);
-        if (isBlank(row)) continue;
+    for (int i = 1; i < sheet.rowCount(); ++i) {
+        if (isBlank(sheet, i)) continue;
+        const SheetRow cell{sheet, i};
         const int sheetRow = i + 1;
         PreparedRow p{sheetRow, {}, {}, {}};
-        const QString code = cell(row, 0);
+        const QString code = cell(0);
         auto problem = [&](const QString& m) { r.problems << ImportProblem{sheetRow, m}; };
-        if (const QString m = overlongCell(row, staffImportLayout(), staffImportWidths()); !m.isEmpty()) {
+        if (const QString m = overlongCell(cell, staffImportLayout(), staffImportWidths()); !m.isEmpty()) {
             problem(m);
             continue;
         }
@@ -467,30 +472,31 @@ ImportResult prepareStaff(db::Connection& c, const QList<QStringList>& rows, con
             else
                 seen.insert(code.toUpper(), sheetRow);
         }
-        if (cell(row, 1).isEmpty()) problem(u"人员姓名不能为空!"_s);
-        const QString dept = cell(row, 2);
+        if (cell(1).isEmpty()) problem(u"人员姓名不能为空!"_s);
+        const QString dept = cell(2);
         if (!dept.isEmpty() && !departments.contains(dept))
             problem(u"的部门:"_s + dept + u"不存在,请先将此部门加到部门信息界面中去!"_s);
         p.fields = {{u"rybh"_s, code},
-                    {u"ryxm"_s, cell(row, 1)},
+                    {u"ryxm"_s, cell(1)},
                     {u"bmbh"_s, departments.value(dept)},
                     {u"rybm"_s, dept.isEmpty() ? QString() : dept},
-                    {u"ryzw"_s, cell(row, 3)},
-                    {u"xb"_s, cell(row, 4)},
-                    {u"dh"_s, cell(row, 5)},
-                    {u"shouji"_s, cell(row, 6)},
-                    {u"dz"_s, cell(row, 7)},
-                    {u"bz"_s, cell(row, 8)},
+                    {u"ryzw"_s, cell(3)},
+                    {u"xb"_s, cell(4)},
+                    {u"dh"_s, cell(5)},
+                    {u"shouji"_s, cell(6)},
+                    {u"dz"_s, cell(7)},
+                    {u"bz"_s, cell(8)},
                     {u"ryty"_s, u"N"_s}};
-        if (out) out->append(p);
+        // Once a row has a problem nothing is written: no later row is kept.
+        if (out && r.problems.isEmpty()) out->append(p);
     }
     finish(r);
     return r;
 }
 
-ImportResult preparePartners(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n,
+ImportResult preparePartners(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n,
                              QList<PreparedRow>* out) {
-    ImportResult r = checkLayout(rows, partnerImportLayout());
+    ImportResult r = checkLayout(sheet, partnerImportLayout());
     if (!r.problems.isEmpty()) {
         finish(r);
         return r;
@@ -499,16 +505,16 @@ ImportResult preparePartners(db::Connection& c, const QList<QStringList>& rows, 
     const QSet<QString> settlements = dictValues(c, dictKind(Dict::Settlement));
     const QSet<QString> currencies = dictValues(c, dictKind(Dict::Currency));
     QHash<QString, int> seen;
-    for (int i = 1; i < rows.size(); ++i) {
-        const QStringList& row = rows.at(i);
-        if (isBlank(row)) continue;
+    for (int i = 1; i < sheet.rowCount(); ++i) {
+        if (isBlank(sheet, i)) continue;
+        const SheetRow cell{sheet, i};
         const int sheetRow = i + 1;
         auto problem = [&](const QString& m) { r.problems << ImportProblem{sheetRow, m}; };
-        if (const QString m = overlongCell(row, partnerImportLayout(), partnerImportWidths()); !m.isEmpty()) {
+        if (const QString m = overlongCell(cell, partnerImportLayout(), partnerImportWidths()); !m.isEmpty()) {
             problem(m);
             continue;
         }
-        const QString code = cell(row, 0);
+        const QString code = cell(0);
         if (code.isEmpty() && !n.automatic) problem(u"往来单位编号不能为空!"_s);
         if (!code.isEmpty()) {
             if (existing.contains(code.toUpper()))
@@ -519,23 +525,24 @@ ImportResult preparePartners(db::Connection& c, const QList<QStringList>& rows, 
             else
                 seen.insert(code.toUpper(), sheetRow);
         }
-        if (cell(row, 1).isEmpty()) problem(u"往来单位名称不能为空!"_s);
-        if (QString m = checkNumber(cell(row, 7), u"折扣"_s, 0, 1); !m.isEmpty()) problem(m);
-        if (QString m = checkNumber(cell(row, 8), u"税率"_s, 0, 1000); !m.isEmpty()) problem(m);
-        if (!cell(row, 9).isEmpty() && !settlements.contains(cell(row, 9)))
-            problem(u"的结帐方式:"_s + cell(row, 9) + u"不存在,请先将此结帐方式加到结帐方式界面中去!"_s);
-        if (!cell(row, 10).isEmpty() && !currencies.contains(cell(row, 10)))
-            problem(u"的交易币别:"_s + cell(row, 10) + u"不存在,请先将此币别加到币别与汇率界面中去!"_s);
+        if (cell(1).isEmpty()) problem(u"往来单位名称不能为空!"_s);
+        if (QString m = checkNumber(cell(7), u"折扣"_s, 0, 1); !m.isEmpty()) problem(m);
+        if (QString m = checkNumber(cell(8), u"税率"_s, 0, 1000); !m.isEmpty()) problem(m);
+        if (!cell(9).isEmpty() && !settlements.contains(cell(9)))
+            problem(u"的结帐方式:"_s + cell(9) + u"不存在,请先将此结帐方式加到结帐方式界面中去!"_s);
+        if (!cell(10).isEmpty() && !currencies.contains(cell(10)))
+            problem(u"的交易币别:"_s + cell(10) + u"不存在,请先将此币别加到币别与汇率界面中去!"_s);
         PreparedRow p;
         p.sheetRow = sheetRow;
-        p.fields = {{u"wldwbh"_s, code},       {u"wldwmc"_s, cell(row, 1)}, {u"dz"_s, cell(row, 2)},
-                    {u"yb"_s, cell(row, 3)},   {u"shouji"_s, cell(row, 4)}, {u"dh"_s, cell(row, 5)},
-                    {u"cz"_s, cell(row, 6)},   {u"zk"_s, cell(row, 7)},     {u"hsl"_s, cell(row, 8)},
-                    {u"jzfs"_s, cell(row, 9)}, {u"bbmc"_s, cell(row, 10)},  {u"lxr"_s, cell(row, 11)},
-                    {u"bz"_s, cell(row, 13)},  {u"ty"_s, u"N"_s},           {u"dr"_s, u"Y"_s}};
-        p.contactName = cell(row, 11);
-        p.contactPhone = cell(row, 12);
-        if (out) out->append(p);
+        p.fields = {{u"wldwbh"_s, code},       {u"wldwmc"_s, cell(1)}, {u"dz"_s, cell(2)},
+                    {u"yb"_s, cell(3)},   {u"shouji"_s, cell(4)}, {u"dh"_s, cell(5)},
+                    {u"cz"_s, cell(6)},   {u"zk"_s, cell(7)},     {u"hsl"_s, cell(8)},
+                    {u"jzfs"_s, cell(9)}, {u"bbmc"_s, cell(10)},  {u"lxr"_s, cell(11)},
+                    {u"bz"_s, cell(13)},  {u"ty"_s, u"N"_s},           {u"dr"_s, u"Y"_s}};
+        p.contactName = cell(11);
+        p.contactPhone = cell(12);
+        // Once a row has a problem nothing is written: no later row is kept.
+        if (out && r.problems.isEmpty()) out->append(p);
     }
     finish(r);
     return r;
@@ -583,24 +590,24 @@ ImportResult writeRows(db::Connection& c, const PersonKind& kind, const QStringL
 
 }  // namespace
 
-ImportResult checkStaffImport(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n) {
-    return prepareStaff(c, rows, n, nullptr);
+ImportResult checkStaffImport(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n) {
+    return prepareStaff(c, sheet, n, nullptr);
 }
 
-ImportResult checkPartnerImport(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n) {
-    return preparePartners(c, rows, n, nullptr);
+ImportResult checkPartnerImport(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n) {
+    return preparePartners(c, sheet, n, nullptr);
 }
 
-ImportResult importStaff(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n) {
+ImportResult importStaff(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n) {
     QList<PreparedRow> prepared;
-    ImportResult r = prepareStaff(c, rows, n, &prepared);
+    ImportResult r = prepareStaff(c, sheet, n, &prepared);
     if (r.ret != 0) return r;
     return writeRows(c, kStaff, staffColumns(), prepared, n);
 }
 
-ImportResult importPartners(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n) {
+ImportResult importPartners(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n) {
     QList<PreparedRow> prepared;
-    ImportResult r = preparePartners(c, rows, n, &prepared);
+    ImportResult r = preparePartners(c, sheet, n, &prepared);
     if (r.ret != 0) return r;
     return writeRows(c, kPartner, partnerColumns(), prepared, n);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "kit/office/workbook.h"
 #include "masterdata/masterdata_ops.h"
 
 namespace ld::masterdata {
@@ -86,13 +87,15 @@ struct ImportResult {
     QList<ImportProblem> problems;  // every problem found by the check
 };
 
+// The layout's columns of each row of the sheet are read; the titles are
+// checked before any row.
 // Checks every row (layout, required cells, numbers, duplicates in the sheet
 // and in the database, dictionary values) without writing anything.
-ImportResult checkStaffImport(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n);
-ImportResult checkPartnerImport(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n);
+ImportResult checkStaffImport(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n);
+ImportResult checkPartnerImport(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n);
 // Checks, then writes every row in one transaction: either all rows are
 // imported or none, and the message names the first bad row.
-ImportResult importStaff(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n);
-ImportResult importPartners(db::Connection& c, const QList<QStringList>& rows, const CodeNumbering& n);
+ImportResult importStaff(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n);
+ImportResult importPartners(db::Connection& c, const office::Sheet& sheet, const CodeNumbering& n);
 
 }  // namespace ld::masterdata

@@ -19,8 +19,8 @@ namespace ld::fuzz {
 namespace {
 
 // What a read kept must lie within what it promised: the sheets asked for,
-// cells in column order inside the sheet's width, no more cells than the
-// bound.
+// cells in column order inside the sheet's width, numbers in a short form,
+// no more cells than the bound.
 bool keptWithinBounds(const office::Workbook& wb, const office::ReadOptions& o) {
     if (qint64(wb.sheets.size()) > std::min<qint64>(o.sheets, o.bounds.sheets)) return false;
     qint64 cells = 0;
@@ -31,11 +31,12 @@ bool keptWithinBounds(const office::Workbook& wb, const office::ReadOptions& o) 
             for (const office::Cell& c : s.row(r)) {
                 if (int(c.row) != r || c.column <= last || c.column >= s.columnCount()) return false;
                 if (!s.value(c).isValid()) return false;
+                // A number shows in a short form whatever its size.
+                if (c.kind == office::CellKind::Number && s.text(c).size() > 24) return false;
                 last = c.column;
                 ++cells;
             }
         }
-        if (qint64(s.texts(s.columnCount()).size()) != qint64(s.rowCount())) return false;
     }
     return cells <= o.bounds.cells;
 }

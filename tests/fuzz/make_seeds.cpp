@@ -186,6 +186,22 @@ QByteArray styledPackage() {
                                .folder = "book/parts"});
 }
 
+// Dates of the ISO form, formats showing parts of a date or time, numbers
+// beyond the plain digits and a shared-text cell without a value.
+QByteArray partsOfDatesPackage() {
+    const QByteArray styles =
+        "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"d\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"m&quot;月&quot;d&quot;日&quot; h AM/PM\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"mmmm yy [Red]\\-ss\"/></numFmts>"
+        "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+        "<xf numFmtId=\"166\"/></cellXfs>";
+    const QByteArray rows =
+        "<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2023-07-15T18:30:00</v></c><c r=\"B1\" t=\"s\"/>"
+        "<c r=\"C1\" s=\"1\"><v>45122.5</v></c><c r=\"D1\" s=\"2\"><v>45122.75</v></c>"
+        "<c r=\"E1\" s=\"3\"><v>45122.0001</v></c><c r=\"F1\"><v>1E+300</v></c></row>";
+    return ld::test::makeXlsx({.sheetData = rows, .sharedStrings = "<si><t>甲</t></si>", .styles = styles});
+}
+
 QByteArray templateWithEverything() {
     ld::report::ReportTemplate t = ld::report::buildDefaultTemplate(
         {.caption = u"进货单"_s,
@@ -253,6 +269,13 @@ int main(int argc, char** argv) {
     put("xls", u"shared_strings_continued"_s, continuedSharedStrings());
     put("xls", u"rich_text_and_formula_strings"_s, richTextAndFormulaStrings());
     put("xlsx", u"styled_package_elsewhere_of_1904"_s, styledPackage());
+    put("xlsx", u"parts_of_dates_and_long_numbers"_s, partsOfDatesPackage());
+    // Files of other kinds under an .xls name.
+    put("xls", u"web_page"_s, "<html><body><table><tr><td>编号</td></tr></table></body></html>");
+    put("xls", u"xml_workbook_of_2003"_s,
+        "<?xml version=\"1.0\"?><?mso-application progid=\"Excel.Sheet\"?>"
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet/></Workbook>");
+    put("xls", u"tab_separated_text"_s, "编号\t名称\r\nA1\t苹果\r\n");
 
     for (const char* fixture : {"simple_list", "grouped_sums", "document_header"})
         put("template", QString::fromLatin1(fixture),

@@ -31,7 +31,7 @@ struct ChildRead {
     QString error;
     qint64 growthKb = 0;
     qint64 craftedRows = 0;
-    QList<QStringList> craftedGoods;
+    QList<QStringList> craftedFirst;  // the first three rows read
     bool goodOk = false;
     QString goodError;
     QList<QStringList> goodRows;
@@ -56,7 +56,7 @@ ChildRead readInChild(CraftedImport import, const QString& crafted, const QStrin
     r.finished = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!r.finished) return r;
     QDataStream s(p.readAllStandardOutput());
-    s >> r.ok >> r.error >> r.growthKb >> r.craftedRows >> r.craftedGoods >> r.goodOk >> r.goodError >>
+    s >> r.ok >> r.error >> r.growthKb >> r.craftedRows >> r.craftedFirst >> r.goodOk >> r.goodError >>
         r.goodRows;
     return r;
 }
@@ -120,13 +120,13 @@ TEST_P(CraftedFiles, AreRefusedOrReadWithBoundedMemoryAndTheGoodFileImportsAfter
         EXPECT_EQ(r.craftedRows, 0);
     } else {
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        if (goods && c.rows > 0) {
-            EXPECT_EQ(r.craftedRows, c.rows);
-            EXPECT_EQ(goodsOf(r.craftedGoods.mid(0, 3)), kTwoGoods);
-        } else if (goods)
-            EXPECT_EQ(goodsOf(r.craftedGoods), kTwoGoods);
-        else
-            EXPECT_EQ(r.craftedRows, (1'000'000 - 14) / 14 + 1);  // the captions and every row
+        EXPECT_EQ(r.craftedRows, c.rows > 0 ? c.rows : 3);  // the captions and every row
+        if (goods) {
+            EXPECT_EQ(goodsOf(r.craftedFirst), kTwoGoods);
+        }
+        if (!c.firstRemark.isEmpty()) {
+            EXPECT_EQ(r.craftedFirst.value(1).value(ld::goods::importCaptions().indexOf(u"备注"_s)), c.firstRemark);
+        }
     }
 
     // The good file, read right after in the same process, imports whole.

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <cstdio>
 
-#include "goods/import_ops.h"
 #include "kit/office/workbook.h"
 #include "masterdata/importpreview.h"
 
@@ -29,25 +28,39 @@ qint64 peakKb() {
 struct Read {
     bool ok = false;
     QString error;
-    QList<QStringList> rows;
+    qint64 rows = 0;
+    QList<QStringList> firstRows;  // the first three rows as texts, each to the sheet's width
 };
 
+QList<QStringList> firstRows(const ld::office::Sheet& sheet) {
+    QList<QStringList> out;
+    for (int r = 0; r < std::min(3, sheet.rowCount()); ++r) {
+        QStringList row;
+        for (int c = 0; c < sheet.columnCount(); ++c) row << sheet.text(r, c);
+        out << row;
+    }
+    return out;
+}
+
 // What the import's form holds after reading the file: the goods import's
-// rows, or the partner import's preview (its model over the rows).
+// sheet, or the partner import's preview (its model over the sheet).
 Read readAsImport(const QString& path, bool goods) {
     ld::office::Workbook wb = ld::office::readWorkbook(path, ld::office::ReadOptions::forImport());
-    Read r{wb.ok, wb.error, {}};
+    Read r{wb.ok, wb.error, 0, {}};
     if (!wb.ok || wb.sheets.empty()) return r;
     if (goods) {
-        for (QStringList& row : ld::goods::importRows(std::move(wb.sheets.front()))) r.rows << std::move(row);
+        const ld::office::Sheet sheet = std::move(wb.sheets.front());
+        r.rows = sheet.rowCount();
+        r.firstRows = firstRows(sheet);
         return r;
     }
     ld::masterdata::ImportPreviewModel preview;
-    preview.setRows(ld::masterdata::previewRows(std::move(wb)));
+    preview.setSheet(std::move(wb.sheets.front()));
     // The view asks for the cells it shows.
     for (int row : {0, preview.rowCount() - 1})
-        for (int c = 0; c < preview.columnCount(); ++c) (void)preview.data(preview.index(row, c));
-    r.rows = preview.rows();
+        for (int c = 0; c < std::min(preview.columnCount(), 64); ++c) (void)preview.data(preview.index(row, c));
+    r.rows = preview.rowCount();
+    r.firstRows = firstRows(preview.sheet());
     return r;
 }
 
@@ -60,20 +73,20 @@ int main(int argc, char** argv) {
     qint64 craftedRows = 0;
     bool ok = false;
     QString error;
-    QList<QStringList> goodsRows;  // the goods import's rows; a preview's are only counted
+    QList<QStringList> craftedFirst;
     {
         Read crafted = readAsImport(QString::fromLocal8Bit(argv[2]), goods);
         ok = crafted.ok;
         error = crafted.error;
-        craftedRows = crafted.rows.size();
-        if (goods) goodsRows = std::move(crafted.rows);
+        craftedRows = crafted.rows;
+        craftedFirst = std::move(crafted.firstRows);
     }
     const qint64 growth = peakKb() - before;
     const Read good = readAsImport(QString::fromLocal8Bit(argv[3]), goods);
     QByteArray out;
     {
         QDataStream s(&out, QIODevice::WriteOnly);
-        s << ok << error << growth << craftedRows << goodsRows << good.ok << good.error << good.rows;
+        s << ok << error << growth << craftedRows << craftedFirst << good.ok << good.error << good.firstRows;
     }
     QFile stdoutFile;
     if (!stdoutFile.open(stdout, QIODevice::WriteOnly)) return 2;

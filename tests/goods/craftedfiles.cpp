@@ -144,6 +144,102 @@ QByteArray inlineTextsOfEveryColumn() {
         47'600)});
 }
 
+
+// The captions of an import, with one more value in `column` when that lies
+// right of them: a caption row reaching that far.
+QStringList captionsReaching(CraftedImport import, int column) {
+    QStringList captions = import == CraftedImport::Goods ? goods::importCaptions() : masterdata::partnerImportLayout();
+    if (column >= captions.size()) {
+        captions.resize(column + 1);
+        captions[column] = u"右"_s;
+    }
+    return captions;
+}
+
+// The two partners of the good partner workbook (P1 甲公司, P2 乙公司), as
+// rows of the layout.
+std::vector<QStringList> twoPartnerRows() {
+    const QStringList layout = masterdata::partnerImportLayout();
+    QStringList first(layout.size()), second(layout.size());
+    first[0] = u"P1"_s;
+    first[1] = u"甲公司"_s;
+    first[2] = u"北京路1号"_s;
+    second[0] = u"P2"_s;
+    second[1] = u"乙公司"_s;
+    second[13] = u"老客户"_s;
+    return {first, second};
+}
+
+std::vector<QStringList> twoRowsOf(CraftedImport import) {
+    if (import == CraftedImport::Partners) return twoPartnerRows();
+    return {goodsCells(u"A1"_s, u"苹果"_s), goodsCells(u"A2"_s, u"梨"_s)};
+}
+
+// A value far to the right on every row: the caption row reaches `column`
+// (or ends there, at the template's width), the two goods or partners
+// follow, then `rows` rows each holding one number in that column. A grid of
+// texts padded to each row's last value costs rows × columns of it.
+QByteArray farRightXlsx(CraftedImport import, int column, qint64 rows) {
+    QByteArray head = xlsxRow(1, captionsReaching(import, column));
+    const std::vector<QStringList> two = twoRowsOf(import);
+    for (int r = 0; r < 2; ++r) head += xlsxRow(r + 2, two[size_t(r)]);
+    QByteArray name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26) name.prepend(char('A' + (c - 1) % 26));
+    return craftedXlsx({worksheetPart(
+        head,
+        [name](qint64 i) {
+            const QByteArray row = QByteArray::number(i + 4);
+            return "<row r=\"" + row + "\"><c r=\"" + name + row + "\"><v>1</v></c></row>";
+        },
+        rows)});
+}
+
+QByteArray farRightXls(CraftedImport import, int column, int rows) {
+    XlsSheet sheet{u"Sheet1"_s, {}};
+    std::vector<QStringList> texts = twoRowsOf(import);
+    texts.insert(texts.begin(), captionsReaching(import, column));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < texts[size_t(r)].size(); ++c)
+            if (!texts[size_t(r)][c].isEmpty()) sheet.cells.push_back({r, c, texts[size_t(r)][c]});
+    for (int r = 0; r < rows; ++r) sheet.cells.push_back({r + 3, column, 1.0});
+    return makeXls({sheet});
+}
+
+// A 1904 workbook as a spreadsheet of 2010 or later saves it: the book's
+// properties, and an extension's element of the same name inside extLst
+// that says nothing of the date system. The first goods' remark is the day
+// 45122, 2027-07-16 of the 1904 system.
+QByteArray goodsOf1904WithExtension() {
+    QStringList first = goodsCells(u"A1"_s, u"苹果"_s);
+    const int remark = int(goods::importCaptions().indexOf(u"备注"_s));
+    first[remark] = QString();
+    QByteArray row2 = xlsxRow(2, first);
+    QByteArray name(1, char('A' + remark));
+    row2.replace("</row>", "<c r=\"" + name + "2\" s=\"1\"><v>45122</v></c></row>");
+    return packageOf(
+        "<workbookPr date1904=\"1\"/><sheets><sheet name=\"商品\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+        "<extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
+        "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+        "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>",
+        {{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "styles", "styles.xml"}},
+        {{"xl/worksheets/sheet1.xml",
+          worksheetXml(xlsxRow(1, goods::importCaptions()) + row2 + xlsxRow(3, goodsCells(u"A2"_s, u"梨"_s)))},
+         {"xl/styles.xml", "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                           "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"}});
+}
+
+// A chart sheet as the first tab: the goods are on the worksheet after it.
+QByteArray goodsAfterAChartSheet() {
+    return packageOf(
+        "<sheets><sheet name=\"图表1\" sheetId=\"2\" r:id=\"rId2\"/><sheet name=\"商品\" sheetId=\"1\" r:id=\"rId1\"/></sheets>",
+        {{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "chartsheet", "chartsheets/sheet1.xml"}},
+        {{"xl/worksheets/sheet1.xml", worksheetXml(twoGoods())},
+         {"xl/chartsheets/sheet1.xml",
+          "<chartsheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+          "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews><drawing r:id=\"rId1\"/></chartsheet>"}});
+}
+
 }  // namespace
 
 const std::vector<CraftedFile>& craftedFiles() {
@@ -212,9 +308,42 @@ const std::vector<CraftedFile>& craftedFiles() {
              1'000'000)}),
          {},
          false},
-        {"partner_preview_of_a_million_cells", I::Partners, partnerCells, {}, false},
+        {"partner_preview_of_a_million_cells", I::Partners, partnerCells, {}, false, (1'000'000 - 14) / 14 + 1},
         {"inline_texts_of_47600_rows_of_21_columns", I::Goods, inlineTextsOfEveryColumn, {}, false,
          1 + 2 + 47'600},
+        // A value far to the right on every row, at the template's width and
+        // in the format's last column, through both imports and both formats.
+        {"goods_value_at_the_template_width_on_999000_rows", I::Goods,
+         [] { return farRightXlsx(I::Goods, 20, 999'000); }, {}, false, 3 + 999'000},
+        {"goods_value_in_column_xfd_on_1000_rows", I::Goods, [] { return farRightXlsx(I::Goods, 16383, 1000); }, {},
+         true, 3 + 1000},
+        {"goods_value_in_column_xfd_on_999000_rows", I::Goods,
+         [] { return farRightXlsx(I::Goods, 16383, 999'000); }, {}, false, 3 + 999'000},
+        {"goods_xls_value_at_the_template_width_on_65533_rows", I::Goods,
+         [] { return farRightXls(I::Goods, 20, 65'533); }, {}, false, 3 + 65'533},
+        {"goods_xls_value_in_column_iv_on_1000_rows", I::Goods, [] { return farRightXls(I::Goods, 255, 1000); }, {},
+         true, 3 + 1000},
+        {"goods_xls_value_in_column_iv_on_65533_rows", I::Goods, [] { return farRightXls(I::Goods, 255, 65'533); },
+         {}, false, 3 + 65'533},
+        {"partner_preview_value_at_the_template_width_on_999000_rows", I::Partners,
+         [] { return farRightXlsx(I::Partners, 13, 999'000); }, {}, false, 3 + 999'000},
+        {"partner_preview_value_in_column_xfd_on_999000_rows", I::Partners,
+         [] { return farRightXlsx(I::Partners, 16383, 999'000); }, {}, false, 3 + 999'000},
+        {"partner_preview_xls_value_in_column_iv_on_65533_rows", I::Partners,
+         [] { return farRightXls(I::Partners, 255, 65'533); }, {}, false, 3 + 65'533},
+        // Shapes of the format other programs write.
+        {"goods_of_1904_with_the_extension_element", I::Goods, goodsOf1904WithExtension, {}, true, 0,
+         u"2027-07-16"_s},
+        {"goods_with_an_empty_shared_text_cell", I::Goods,
+         xlsx({sheet({}, 0, {}, "<row r=\"4\"><c r=\"B4\" t=\"s\"/></row>"), sharedStringsPart("<si><t>a</t></si>")}),
+         {}, true},
+        {"goods_after_a_chart_sheet", I::Goods, goodsAfterAChartSheet, {}, true},
+        // A long shared text is held once, whatever uses it.
+        {"goods_with_a_shared_text_of_30_mi_characters", I::Goods,
+         xlsx({sheet({}, 0, {}, "<row r=\"4\"><c r=\"B4\" t=\"s\"><v>0</v></c><c r=\"C4\" t=\"s\"><v>0</v></c></row>"),
+               sharedStringsPart(
+                   {}, [](qint64) { return "<si><t>" + QByteArray(30 << 20, 'x') + "</t></si>"; }, 1)}),
+         {}, false, 4},
     };
     return files;
 }
@@ -224,15 +353,8 @@ QByteArray goodGoodsWorkbook() {
 }
 
 QByteArray goodPartnersWorkbook() {
-    const QStringList layout = masterdata::partnerImportLayout();
-    QStringList first(layout.size()), second(layout.size());
-    first[0] = u"P1"_s;
-    first[1] = u"甲公司"_s;
-    first[2] = u"北京路1号"_s;
-    second[0] = u"P2"_s;
-    second[1] = u"乙公司"_s;
-    second[13] = u"老客户"_s;
-    return makeXlsx(xlsxRow(1, layout) + xlsxRow(2, first) + xlsxRow(3, second));
+    const std::vector<QStringList> two = twoPartnerRows();
+    return makeXlsx(xlsxRow(1, masterdata::partnerImportLayout()) + xlsxRow(2, two[0]) + xlsxRow(3, two[1]));
 }
 
 }  // namespace ld::test

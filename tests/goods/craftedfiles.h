@@ -20,9 +20,11 @@ struct CraftedFile {
     std::function<QByteArray()> bytes;
     QString message;  // the refusal; empty when the file reads (and the goods or partners in it import)
     bool seed;        // small enough for the fuzz corpus
-    // The rows the goods import reads, the captions counted, when the file
-    // holds more than the two goods; they start with the two goods.
+    // The rows the import reads, the captions counted, when the file holds
+    // more than the two goods or partners; they start with those two.
     qint64 rows = 0;
+    // The text the first goods' 备注 reads as, when the file gives it one.
+    QString firstRemark = {};
 };
 
 const std::vector<CraftedFile>& craftedFiles();

@@ -260,9 +260,9 @@ TEST_F(GoodsImport, ASeventeenDigitCellStoresItsShortForm) {
         ld::test::makeXlsx(ld::test::xlsxRow(1, captions) + "<row r=\"2\">" + cells + "</row>"),
         ld::office::ReadOptions::forImport());
     ASSERT_TRUE(wb.ok) << wb.error.toStdString();
-    const std::vector<QStringList> rows = importRows(std::move(wb.sheets.front()));
-    ASSERT_EQ(rows.size(), 2u);
-    const ImportOutcome o = importGoods(conn(), rows, options);
+    const ld::office::Sheet& sheet = wb.sheets.front();
+    ASSERT_EQ(sheet.rowCount(), 2);
+    const ImportOutcome o = importGoods(conn(), sheet, options);
     ASSERT_EQ(o.ret, 0) << o.message.toStdString();
     auto q = conn().exec(u"SELECT spbh, spgg, spbz, spbj FROM sp_spb"_s);
     ASSERT_TRUE(q.next());

@@ -407,9 +407,7 @@ TEST_F(Lists, PartnerImportPreviewsChecksAndImportsAWorkbook) {
     // The rows the preview holds are the ones imported.
     QStringList fixed = second;
     fixed[1] = u"乙公司"_s;
-    QList<QStringList> rows = form.rows();
-    rows[2] = fixed;
-    form.setRows(rows);
+    form.setSheet(QList<QStringList>{partnerImportLayout(), first, fixed});
     responder.clear();
     form.importClicked();
     EXPECT_EQ(responder.lastText(), u"导入成功,共导入2条数据!"_s);

@@ -4,7 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "kit/office/reading.h"
 
@@ -23,34 +26,50 @@ bool isUnit(QStringView inside, char16_t unit) {
     return true;
 }
 
-}  // namespace
+// A piece of a format code's first section: a part of a date or time with
+// the letters it is written with, an elapsed unit, or text shown as written.
+struct Piece {
+    enum Kind : quint8 { Literal, Year, Month, Day, Weekday, Hour, Minute, Second, AmPm, Elapsed };
+    Kind kind = Literal;
+    int count = 1;     // letters (yyyy: 4); Elapsed: the unit, 'h', 'm' or 's'
+    QStringView text;  // Literal: the text; AmPm: as written ("AM/PM", "A/P")
+};
 
-NumberFormat formatOfCode(QStringView code) {
-    // Letters for years, days and months make a date, hours and seconds a
-    // time; quoted text, escaped characters, colours, locales and conditions
-    // in brackets and "General" do not count. A bracketed [h], [m] or [s]
-    // counts elapsed time. Only the first section (positive numbers) counts.
-    bool date = false, time = false, afterHour = false;
-    NumberFormat elapsed;
-    elapsed.shows = Shows::Number;
+// The pieces of the first section (positive numbers) of a format code.
+// Colours, locales and conditions in brackets, fill characters, "General"
+// and the placeholders of digits show no date or time and are left out.
+std::vector<Piece> piecesOf(QStringView code) {
+    std::vector<Piece> out;
+    bool afterHour = false;  // an m right after an hour counts minutes
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code[i].toLower();
+        const auto run = [&] {
+            qsizetype j = i;
+            while (j < code.size() && code[j].toLower() == c) ++j;
+            return j - i;
+        };
         if (c == u';') {
             break;
         } else if (c == u'"') {
             const qsizetype close = code.indexOf(u'"', i + 1);
             if (close < 0) break;
+            out.push_back({Piece::Literal, 1, code.sliced(i + 1, close - i - 1)});
             i = close;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
+        } else if (c == u'\\') {
+            if (i + 1 < code.size()) out.push_back({Piece::Literal, 1, code.sliced(i + 1, 1)});
+            ++i;
+        } else if (c == u'_') {
+            out.push_back({Piece::Literal, 1, u" "});
+            ++i;
+        } else if (c == u'*') {
             ++i;
         } else if (c == u'[') {
             const qsizetype close = code.indexOf(u']', i + 1);
             if (close < 0) break;
             const QStringView inside = code.sliced(i + 1, close - i - 1);
             for (char16_t unit : {u'h', u'm', u's'}) {
-                if (isUnit(inside, unit) && elapsed.shows == Shows::Number) {
-                    elapsed.shows = Shows::Elapsed;
-                    elapsed.unit = char(unit);
+                if (isUnit(inside, unit)) {
+                    out.push_back({Piece::Elapsed, int(unit), {}});
                     afterHour = unit == u'h';
                 }
             }
@@ -58,43 +77,138 @@ NumberFormat formatOfCode(QStringView code) {
         } else if (code.sliced(i).startsWith(u"general", Qt::CaseInsensitive)) {
             i += 6;
         } else if (code.sliced(i).startsWith(u"am/pm", Qt::CaseInsensitive)) {
-            time = true;
+            out.push_back({Piece::AmPm, 1, code.sliced(i, 5)});
             i += 4;
-        } else if (c == u'y' || c == u'd') {
-            date = true;
-            afterHour = false;
-        } else if (c == u'h') {
-            time = true;
-            afterHour = true;
-        } else if (c == u's') {
-            time = true;
-            if (elapsed.shows == Shows::Elapsed && elapsed.unit != 's') elapsed.seconds = true;
-            afterHour = false;
+        } else if (code.sliced(i).startsWith(u"a/p", Qt::CaseInsensitive)) {
+            out.push_back({Piece::AmPm, 1, code.sliced(i, 3)});
+            i += 2;
+        } else if (c == u'y' || c == u'd' || c == u'h' || c == u's') {
+            const qsizetype n = run();
+            const Piece::Kind kind = c == u'y'   ? Piece::Year
+                                     : c == u'h' ? Piece::Hour
+                                     : c == u's' ? Piece::Second
+                                     : n >= 3    ? Piece::Weekday
+                                                 : Piece::Day;
+            out.push_back({kind, int(std::min<qsizetype>(n, 5)), {}});
+            afterHour = kind == Piece::Hour;
+            i += n - 1;
         } else if (c == u'm') {
             // Minutes follow an hour or precede seconds; otherwise a month.
-            qsizetype j = i;
-            while (j < code.size() && code[j].toLower() == u'm') ++j;
-            qsizetype k = j;
+            const qsizetype n = run();
+            qsizetype k = i + n;
             while (k < code.size() && (code[k] == u':' || code[k] == u' ')) ++k;
-            const bool beforeSeconds = j < code.size() && code[j] == u':' && k < code.size() && code[k].toLower() == u's';
-            if (afterHour || beforeSeconds) {
-                time = true;
-                if (elapsed.shows == Shows::Elapsed && elapsed.unit == 'h') elapsed.minutes = true;
-            } else {
-                date = true;
-            }
+            const bool beforeSeconds = i + n < code.size() && code[i + n] == u':' && k < code.size() &&
+                                       code[k].toLower() == u's';
+            out.push_back({afterHour || beforeSeconds ? Piece::Minute : Piece::Month, int(std::min<qsizetype>(n, 5)), {}});
             afterHour = false;
-            i = j - 1;
+            i += n - 1;
+        } else if (c.isLetterOrNumber() || c == u'#' || c == u'?' || c == u'%' || c == u',' || c == u'.') {
+            // Placeholders of digits, and letters that show no date.
+        } else {
+            out.push_back({Piece::Literal, 1, code.sliced(i, 1)});
         }
     }
+    return out;
+}
+
+// The longest first section kept to show the parts of a date or time by.
+constexpr qsizetype kLongestPartCode = 64;
+
+// A part of a date or time as its piece shows it.
+QString showPiece(const Piece& p, QDate day, QTime time, bool twelveHours) {
+    const QLocale names = QLocale::c();
+    const auto digits = [&](int v) { return QString::number(v).rightJustified(p.count >= 2 ? 2 : 1, u'0'); };
+    switch (p.kind) {
+        case Piece::Literal:
+            return p.text.toString();
+        case Piece::Year:
+            return p.count <= 2 ? QString::number(day.year() % 100).rightJustified(2, u'0')
+                                : QString::number(day.year());
+        case Piece::Month:
+            if (p.count == 5) return names.monthName(day.month(), QLocale::LongFormat).left(1);
+            if (p.count >= 3)
+                return names.monthName(day.month(), p.count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+            return digits(day.month());
+        case Piece::Day:
+            return digits(day.day());
+        case Piece::Weekday:
+            return names.dayName(day.dayOfWeek(), p.count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
+        case Piece::Hour:
+            return digits(twelveHours ? (time.hour() + 11) % 12 + 1 : time.hour());
+        case Piece::Minute:
+            return digits(time.minute());
+        case Piece::Second:
+            return digits(time.second());
+        case Piece::AmPm: {
+            const bool pm = time.hour() >= 12;
+            if (p.text.size() == 3) return p.text.sliced(pm ? 2 : 0, 1).toString();
+            return pm ? u"PM"_s : u"AM"_s;
+        }
+        case Piece::Elapsed:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+NumberFormat formatOfCode(QStringView code) {
+    // Letters for years, months and days make a date, hours, minutes and
+    // seconds a time; a bracketed [h], [m] or [s] counts elapsed time. A
+    // format showing a whole date (year, month and day), a whole time of day
+    // (hours and minutes) or both reads as one. A format showing only some
+    // parts (the day, the year, the hour; month and day) reads as the text it
+    // shows. Only the first section (positive numbers) counts.
+    const std::vector<Piece> pieces = piecesOf(code);
+    bool has[Piece::Elapsed + 1] = {};
+    NumberFormat elapsed;
+    for (const Piece& p : pieces) {
+        if (p.kind == Piece::Elapsed && elapsed.shows == Shows::Number) {
+            elapsed.shows = Shows::Elapsed;
+            elapsed.unit = char(p.count);
+        } else if (elapsed.shows == Shows::Elapsed) {
+            if (p.kind == Piece::Minute && elapsed.unit == 'h') elapsed.minutes = true;
+            if (p.kind == Piece::Second && elapsed.unit != 's') elapsed.seconds = true;
+        }
+        has[p.kind] = true;
+    }
+    const bool date = has[Piece::Year] || has[Piece::Month] || has[Piece::Day] || has[Piece::Weekday];
+    const bool time = has[Piece::Hour] || has[Piece::Minute] || has[Piece::Second] || has[Piece::AmPm];
     // An elapsed time stands alone: a date beside it is no elapsed count.
     if (elapsed.shows == Shows::Elapsed && !date) return elapsed;
+    const bool wholeDate = has[Piece::Year] && has[Piece::Month] && has[Piece::Day];
+    const bool wholeTime = has[Piece::Hour] && has[Piece::Minute];
     NumberFormat f;
-    f.shows = date && time ? Shows::DateTime : date ? Shows::Date : time ? Shows::Time : Shows::Number;
+    if (date && time)
+        f.shows = wholeDate && wholeTime ? Shows::DateTime : Shows::Part;
+    else if (date)
+        f.shows = wholeDate ? Shows::Date : Shows::Part;
+    else if (time)
+        f.shows = wholeTime ? Shows::Time : Shows::Part;
+    if (f.shows == Shows::Part) {
+        const qsizetype end = code.indexOf(u';');
+        const QStringView first = end < 0 ? code : code.first(end);
+        // A section longer than any written to show a date is no date format.
+        if (first.size() > kLongestPartCode) return {};
+        f.code = first.toString();
+    }
     return f;
 }
 
 NumberFormat formatOfBuiltIn(int id) {
+    // Those showing some parts of a date or time only, by their codes.
+    switch (id) {
+        case 16:
+            return formatOfCode(u"d-mmm");
+        case 17:
+            return formatOfCode(u"mmm-yy");
+        case 45:
+            return formatOfCode(u"mm:ss");
+        case 47:
+            return formatOfCode(u"mm:ss.0");
+        default:
+            break;
+    }
     NumberFormat f;
     if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || id == 36 || (id >= 50 && id <= 54) || id == 57 ||
         id == 58)
@@ -139,6 +253,14 @@ QVariant shownValue(double v, const NumberFormat& f, bool base1904) {
             return time.toString(u"HH:mm:ss"_s);
         case Shows::DateTime:
             return QDateTime(day, time);
+        case Shows::Part: {
+            const std::vector<Piece> pieces = piecesOf(f.code);
+            const bool twelveHours =
+                std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == Piece::AmPm; });
+            QString out;
+            for (const Piece& p : pieces) out += showPiece(p, day, time, twelveHours);
+            return out;
+        }
         default:
             break;
     }

@@ -24,14 +24,16 @@ inline constexpr int kXlsxColumns = 16384;
 Workbook failed(const QString& message);
 
 // What a number format makes of a number: the number itself, a date, a time
-// of day, both, or an elapsed time counted in the format's first unit (its
-// [h], [m] or [s]) with the smaller units it shows after it.
+// of day, both, an elapsed time counted in the format's first unit (its
+// [h], [m] or [s]) with the smaller units it shows after it, or the parts of
+// a date or time it shows when it shows no whole one ("d", "yy", "h", "m月d日").
 struct NumberFormat {
-    enum class Shows : quint8 { Number, Date, Time, DateTime, Elapsed };
+    enum class Shows : quint8 { Number, Date, Time, DateTime, Elapsed, Part };
     Shows shows = Shows::Number;
     char unit = 'h';         // Elapsed: the counted unit, 'h', 'm' or 's'
     bool minutes = false;    // Elapsed: the minutes shown after the hours
     bool seconds = false;    // Elapsed: the seconds shown after the minutes or hours
+    QString code;            // Part: the format's first section, which shows the parts
     bool operator==(const NumberFormat&) const = default;
 };
 
@@ -42,8 +44,9 @@ NumberFormat formatOfCode(QStringView code);
 // formats a Chinese spreadsheet shows by number without writing them.
 NumberFormat formatOfBuiltIn(int id);
 // A number cell's value as its format shows it: the number itself (a
-// double), a QDate, a QDateTime, a time of day as text ("08:30:00"), or an
-// elapsed time (a number of its unit, or text such as "295:12:00"). Day
+// double), a QDate, a QDateTime, a time of day as text ("08:30:00"), an
+// elapsed time (a number of its unit, or text such as "295:12:00"), or the
+// parts a format shows as text ("15" for "d", "7月15日" for "m月d日"). Day
 // numbers count from the book's base: 1904-01-01, or the 1900 system with its
 // 29 February that never was.
 QVariant shownValue(double v, const NumberFormat& format, bool base1904);

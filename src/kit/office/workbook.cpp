@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -37,6 +38,22 @@ TextPool::Ref TextPool::add(QStringView text) {
     return r;
 }
 
+TextPool::Ref TextPool::add(QString&& text) {
+    const qsizetype n = text.size();
+    if (n <= kBlock / 2) return add(QStringView(text));
+    if (m_blocks.size() >= (size_t(1) << (32 - kOffsetBits)) || n > std::numeric_limits<quint32>::max())
+        throw std::bad_alloc();
+    m_blocks.push_back(std::move(text));
+    return {quint32(m_blocks.size() - 1) << kOffsetBits, quint32(n)};
+}
+
+TextPool::Ref TextPool::share(const TextPool& from, Ref r) {
+    const QStringView text = from.view(r);
+    if (text.size() <= kBlock / 2) return add(text);
+    // A long text has its block to itself: the block's string is shared.
+    return add(QString(from.m_blocks[blockOf(r)]));
+}
+
 QStringView TextPool::view(Ref r) const {
     if (r.size == 0) return {};
     const size_t block = blockOf(r);
@@ -45,22 +62,21 @@ QStringView TextPool::view(Ref r) const {
     return QStringView(m_blocks[block]).sliced(offset, qsizetype(r.size));
 }
 
-void TextPool::releaseBlock(quint32 block) {
-    if (block < m_blocks.size()) m_blocks[block] = QString();
-    if (int(block) == m_current) m_current = -1;
-}
-
-void TextPool::clear() {
-    m_blocks = {};
-    m_current = -1;
-    m_blockSize = 2048;
-}
-
 namespace {
+
+// The most characters a number shows without an exponent: every whole number
+// of up to 21 digits (a long code typed as a number) and every fraction down
+// to a few significant digits past twenty zeros.
+constexpr qsizetype kPlainDigits = 21;
 
 QString shortest(double v) {
     // -0 shows as 0.
-    return QString::number(v + 0.0, 'f', QLocale::FloatingPointShortest);
+    v += 0.0;
+    QString plain = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (plain.size() - (v < 0 ? 1 : 0) <= kPlainDigits) return plain;
+    // Beyond, as the general format shows it: the shortest digits and an
+    // exponent (1.7976931348623157E+308), never hundreds of digits.
+    return QString::number(v, 'e', QLocale::FloatingPointShortest).toUpper();
 }
 
 // Whole digits, with a sign: a number the file holds exactly as typed.
@@ -76,7 +92,8 @@ bool isWholeDigits(QStringView s) {
 
 QString typedNumber(QStringView written, double value) {
     // Whole digits stay as written: a code longer than a double's digits
-    // keeps every one of them. Anything else is what the sheet shows in its
+    // keeps every one of them, up to what a number shows without an
+    // exponent. Anything else is what the sheet shows in its
     // general format: the shortest digits that give the same number back
     // (a value stored as 1.1399999999999999 shows 1.14).
     if (isWholeDigits(written)) {
@@ -85,7 +102,7 @@ QString typedNumber(QStringView written, double value) {
         if (negative) s = s.sliced(1);
         while (s.size() > 1 && s.front() == u'0') s = s.sliced(1);
         if (s == u"0") return u"0"_s;
-        return negative ? u'-' + s.toString() : s.toString();
+        if (s.size() <= kPlainDigits) return negative ? u'-' + s.toString() : s.toString();
     }
     return shortest(value);
 }
@@ -149,49 +166,45 @@ QString Sheet::text(int r, int column) const {
     return c ? text(*c) : QString();
 }
 
-QStringList Sheet::rowTexts(int r, int maxColumns) const {
-    QStringList cells;
-    const auto kept = row(r);
-    if (!kept.empty()) cells.reserve(std::min(maxColumns, kept.back().column + 1));
-    for (const Cell& c : kept) {
-        if (c.column >= maxColumns) break;
-        while (cells.size() < c.column) cells.append(QString());
-        cells.append(text(c));
+namespace {
+
+template <class Rows>
+void keepTexts(const Rows& rows, std::vector<Cell>& cells, TextPool& pool) {
+    for (qsizetype r = 0; r < qsizetype(rows.size()) && r < detail::kXlsxRows; ++r) {
+        const QStringList& texts = rows[size_t(r)];
+        for (qsizetype c = 0; c < texts.size() && c < detail::kXlsxColumns; ++c) {
+            if (texts[c].isEmpty()) continue;
+            Cell cell;
+            cell.row = quint32(r);
+            cell.column = quint16(c);
+            cell.kind = CellKind::Text;
+            cell.text = pool.add(texts[c]);
+            cells.push_back(cell);
+        }
     }
-    return cells;
 }
 
-std::vector<QStringList> Sheet::texts(int maxColumns) const {
-    std::vector<QStringList> out;
-    out.reserve(size_t(rowCount()));
-    for (int r = 0; r < rowCount(); ++r) out.push_back(rowTexts(r, maxColumns));
-    return out;
+}  // namespace
+
+Sheet::Sheet(const std::vector<QStringList>& rows) {
+    keepTexts(rows, m_cells, m_pool);
+    indexRows();
 }
 
-std::vector<QStringList> Sheet::takeTexts(int maxColumns) {
-    // Each block of the pool goes back once the last cell using it is taken.
-    std::vector<std::pair<quint32, quint32>> lastUse(size_t(m_pool.blockCount()));  // (cells up to it, block)
-    for (quint32 b = 0; b < lastUse.size(); ++b) lastUse[b].second = b;
-    for (quint32 i = 0; i < m_cells.size(); ++i) {
-        const Cell& c = m_cells[i];
-        if ((c.kind == CellKind::Text || c.kind == CellKind::TypedNumber) && c.text.size > 0)
-            lastUse[TextPool::blockOf(c.text)].first = i + 1;
-    }
-    std::sort(lastUse.begin(), lastUse.end());
-    size_t released = 0;
-    std::vector<QStringList> out;
-    out.reserve(size_t(rowCount()));
-    for (int r = 0; r < rowCount(); ++r) {
-        out.push_back(rowTexts(r, maxColumns));
-        const quint32 taken = m_rowStarts[size_t(r) + 1];
-        for (; released < lastUse.size() && lastUse[released].first <= taken; ++released)
-            m_pool.releaseBlock(lastUse[released].second);
-    }
-    m_cells = {};
-    m_rowStarts = {};
-    m_pool.clear();
+Sheet::Sheet(const QList<QStringList>& rows) {
+    keepTexts(rows, m_cells, m_pool);
+    indexRows();
+}
+
+void Sheet::indexRows() {
+    const quint32 rows = m_cells.empty() ? 0 : m_cells.back().row + 1;
+    m_rowStarts.assign(size_t(rows) + 1, 0);
     m_columns = 0;
-    return out;
+    for (const Cell& c : m_cells) {
+        ++m_rowStarts[c.row + 1];
+        m_columns = std::max(m_columns, c.column + 1);
+    }
+    for (quint32 r = 0; r < rows; ++r) m_rowStarts[r + 1] += m_rowStarts[r];
 }
 
 namespace detail {
@@ -289,10 +302,10 @@ void Keeper::put(int row, int column, const QVariant& value, QStringView written
             break;
         }
         default: {
-            const QString s = value.toString();
+            QString s = value.toString();
             if (s.isEmpty() || !admit(row, column)) return;
             c.kind = CellKind::Text;
-            c.text = m_sheet->m_pool.add(s);
+            c.text = m_sheet->m_pool.add(std::move(s));
             break;
         }
     }
@@ -305,7 +318,7 @@ void Keeper::putShared(int row, int column, const TextPool& shared, TextPool::Re
     if (text.size == 0 || !admit(row, column)) return;
     if (m_sharedRefs.size() <= index) m_sharedRefs.resize(size_t(index) + 1);
     TextPool::Ref& copy = m_sharedRefs[index];
-    if (copy.size == 0) copy = m_sheet->m_pool.add(shared.view(text));
+    if (copy.size == 0) copy = m_sheet->m_pool.share(shared, text);
     Cell c;
     c.row = quint32(row);
     c.column = quint16(column);
@@ -334,11 +347,7 @@ void Keeper::finishSheet() {
         }
         cells.resize(out);
     }
-    const quint32 rows = cells.empty() ? 0 : cells.back().row + 1;
-    auto& starts = m_sheet->m_rowStarts;
-    starts.assign(size_t(rows) + 1, 0);
-    for (const Cell& c : cells) ++starts[c.row + 1];
-    for (quint32 r = 0; r < rows; ++r) starts[r + 1] += starts[r];
+    m_sheet->indexRows();
     m_sharedRefs = {};
     m_sheet = nullptr;
 }
@@ -360,6 +369,37 @@ bool isOldBiff(QByteArrayView data) {
     return kind == 0x0010 || kind == 0x0020 || kind == 0x0040 || kind == 0x0100;
 }
 
+// What a file that is no workbook of the two formats is, by its first
+// kilobytes: a web page (a grid many systems save under an .xls name), a
+// workbook of the 2003 XML format, or text (a table saved with tabs or
+// commas). Empty when it is none of these: then it is damaged.
+QString foreignKind(QByteArrayView data) {
+    QByteArrayView head = data.first(std::min<qsizetype>(data.size(), 4096));
+    QString text;
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        // Unicode text, as a spreadsheet saves it.
+        QStringDecoder decode(head.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = decode(head.sliced(2));
+    } else {
+        if (head.startsWith("\xEF\xBB\xBF")) head = head.sliced(3);
+        for (char c : head)
+            if (c == '\0') return {};
+        text = QString::fromLatin1(head);
+    }
+    const QString lower = text.trimmed().toLower();
+    if (lower.isEmpty()) return {};
+    if (lower.contains(u"urn:schemas-microsoft-com:office:spreadsheet"_s) &&
+        (lower.startsWith(u"<?xml"_s) || lower.contains(u"<workbook"_s) || lower.contains(u"<ss:workbook"_s)))
+        return u"该文件是XML电子表格(Excel 2003 XML格式),不是.xls或.xlsx格式的工作簿,无法读取,"
+               u"请在Excel中另存为.xls或.xlsx格式后再导入!"_s;
+    if (lower.startsWith(u"<!doctype html"_s) || lower.contains(u"<html"_s) || lower.contains(u"<table"_s) ||
+        lower.startsWith(u"mime-version:"_s))
+        return u"该文件是网页文件,不是.xls或.xlsx格式的工作簿,无法读取,请在Excel中另存为.xls或.xlsx格式后再导入!"_s;
+    for (QChar c : text)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n' && c != u'\f') return {};
+    return u"该文件是文本文件,不是.xls或.xlsx格式的工作簿,无法读取,请在Excel中另存为.xls或.xlsx格式后再导入!"_s;
+}
+
 }  // namespace
 
 Workbook readWorkbookData(QByteArrayView data, const ReadOptions& options) {
@@ -372,7 +412,8 @@ Workbook readWorkbookData(QByteArrayView data, const ReadOptions& options) {
         // What was kept is freed on the way out; the program goes on.
         return detail::failed(u"内存不足,不能读取该文件!"_s);
     }
-    return detail::failed(detail::kUnreadable);
+    const QString foreign = foreignKind(data);
+    return detail::failed(foreign.isEmpty() ? detail::kUnreadable : foreign);
 }
 
 Workbook readWorkbook(const QString& path, const ReadOptions& options) {

@@ -19,8 +19,8 @@ class Keeper;
 
 // Texts kept one after another in blocks of up to a million characters, so
 // that a million short texts cost their characters and no allocation of
-// their own. A text longer than half a block gets a block to itself. Blocks are given
-// back one by one (the import takes a sheet's texts row by row).
+// their own. A text longer than half a block gets a block to itself, which
+// another pool may share.
 class TextPool {
 public:
     // Where a text lies (trivial, so that a cell can hold it; {} is no text).
@@ -29,11 +29,13 @@ public:
         quint32 size;
     };
     Ref add(QStringView text);
+    // The same, taking a long text over without a copy.
+    Ref add(QString&& text);
+    // A text of another pool: a long one (a block of its own) is shared with
+    // it, never copied, so a long text read once is held once.
+    Ref share(const TextPool& from, Ref r);
     QStringView view(Ref r) const;
     static quint32 blockOf(Ref r) { return r.place >> kOffsetBits; }
-    int blockCount() const { return int(m_blocks.size()); }
-    void releaseBlock(quint32 block);
-    void clear();
 
 private:
     static constexpr int kOffsetBits = 20;
@@ -70,11 +72,20 @@ static_assert(sizeof(Cell) == 16);
 // One worksheet. Only cells holding a value are kept, each row in column
 // order, all in one array indexed by row once the sheet is read: memory
 // follows the cells written, not the used range a styled empty cell can
-// stretch to the sheet's last row and column. Rows after the last one
+// stretch to the sheet's last row and column, nor the rows × columns a value
+// far to the right would stretch a grid of texts to. An import reads its
+// cells from here, a text made when it is asked for. Rows after the last one
 // holding a value are not kept.
 class Sheet {
 public:
     QString name;
+
+    Sheet() = default;
+    // A sheet of texts given row by row from column A, an empty text no
+    // value: rows an import gets from elsewhere than a file. Not explicit, so
+    // such rows pass wherever a sheet is read.
+    Sheet(const std::vector<QStringList>& rows);
+    Sheet(const QList<QStringList>& rows);
 
     int rowCount() const { return m_rowStarts.empty() ? 0 : int(m_rowStarts.size()) - 1; }
     // One past the right-most column holding a value.
@@ -85,20 +96,17 @@ public:
     int rowEnd(int r) const;
     QVariant value(const Cell& c) const;
     // A number as the sheet shows it in its general format: the shortest
-    // digits that give the number back, without an exponent.
+    // digits that give the number back, without an exponent up to 21 digits
+    // and with one beyond (1E+308), so a text of a number stays short.
     QString text(const Cell& c) const;
     QVariant cell(int row, int column) const;
+    // The text of a cell; empty where the row holds no value.
     QString text(int row, int column) const;
-    // Every kept row as texts, each cut at `maxColumns` and at its own last value.
-    std::vector<QStringList> texts(int maxColumns) const;
-    // The same, giving the cells' memory back row by row as their texts are
-    // made: afterwards the sheet is empty. What an import takes.
-    std::vector<QStringList> takeTexts(int maxColumns);
-    QStringList rowTexts(int row, int maxColumns) const;
 
 private:
     friend class detail::Keeper;
     const Cell* find(int row, int column) const;
+    void indexRows();
     std::vector<Cell> m_cells;
     std::vector<quint32> m_rowStarts;  // where each row starts in m_cells, and the end
     TextPool m_pool;
@@ -149,8 +157,8 @@ Workbook readWorkbookData(QByteArrayView data, const ReadOptions& options = {});
 
 // A number cell's text: `written` as the file holds it (empty when the file
 // holds only the binary value). Whole digits stay as written (a long code
-// typed as a number); anything else is the shortest decimal that reads back
-// to the same number, written without an exponent, as the sheet shows it.
+// typed as a number, up to 21 digits); anything else is the shortest decimal
+// that reads back to the same number, as the sheet shows it (see Sheet::text).
 QString typedNumber(QStringView written, double value);
 
 // One member of a zip archive (an .xlsx part such as "xl/worksheets/sheet1.xml");

@@ -508,7 +508,7 @@ private:
             if (!m_keep.budget().spend(Bound::Strings)) return false;
             QString s;
             if (!continuedString(&r, &at, &s)) return !m_keep.failed();
-            m_shared.push_back(m_sharedPool.add(s));
+            m_shared.push_back(m_sharedPool.add(std::move(s)));
         }
         return true;
     }

@@ -4,8 +4,10 @@
 
 #include <zlib.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -104,23 +106,25 @@ private:
 };
 
 // The members of a zip archive by name, read through its central directory.
-// Every offset and size is checked against the archive before use.
+// Every offset and size is checked against the archive before use. A
+// package's part names are the same whatever their letter case, so members
+// are found without it.
 class ZipArchive {
 public:
     ZipArchive(QByteArrayView data, settings::ReadBudget& budget) : m_budget(budget), m_data(data) {
         m_ok = readDirectory();
     }
     bool ok() const { return m_ok; }
-    bool has(const QString& name) const { return m_entries.contains(name); }
+    bool has(const QString& name) const { return m_entries.contains(name.toLower()); }
     // The size the archive claims for a member (0 when there is none).
     qint64 claimedSize(const QString& name) const {
-        const auto it = m_entries.find(name);
+        const auto it = m_entries.find(name.toLower());
         return it == m_entries.end() ? 0 : it->size;
     }
     // A stream of the member's bytes; null when the member is missing, its
     // entry does not fit the archive or it is enciphered.
     std::unique_ptr<MemberDevice> open(const QString& name, Tick tick = {}) const {
-        const auto it = m_entries.find(name);
+        const auto it = m_entries.find(name.toLower());
         if (it == m_entries.end()) return nullptr;
         const Entry& e = *it;
         if (e.local + 30 > m_data.size() || le32(m_data, e.local) != 0x04034b50u) return nullptr;
@@ -168,7 +172,7 @@ private:
             // text of the read.
             if (nameLen <= 1024) {
                 if (!m_budget.spend(Bound::Chars, nameLen)) return false;
-                m_entries.insert(QString::fromUtf8(m_data.data() + at + 46, nameLen), e);
+                m_entries.insert(QString::fromUtf8(m_data.data() + at + 46, nameLen).toLower(), e);
             }
             at += 46 + nameLen + extraLen + commentLen;
         }
@@ -181,6 +185,23 @@ private:
 };
 
 using Token = XmlScanner::Token;
+
+// An element of the spreadsheet's own vocabulary: in its namespace (as
+// written by the transitional or the strict format), or in none at all (a
+// hand-made part). An extension's element of the same name (x15:workbookPr
+// inside extLst) is another element.
+bool isSheetElement(const XmlScanner& x, QByteArrayView local) {
+    if (x.name() != local) return false;
+    const QByteArrayView ns = x.namespaceUri();
+    return ns.isEmpty() || ns == "http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
+           ns == "http://purl.oclc.org/ooxml/spreadsheetml/main";
+}
+
+bool isRelationship(const XmlScanner& x) {
+    if (x.name() != "Relationship") return false;
+    const QByteArrayView ns = x.namespaceUri();
+    return ns.isEmpty() || ns == "http://schemas.openxmlformats.org/package/2006/relationships";
+}
 
 // The text of the element just started, spent from the budget as it comes.
 bool elementText(XmlScanner& x, Keeper& keep, QString* out) {
@@ -247,9 +268,9 @@ bool stringText(XmlScanner& x, Keeper& keep, QString* out) {
         const Token t = x.next();
         switch (t) {
             case Token::StartElement:
-                if (x.name() == "rPh" && phonetic == 0)
+                if (isSheetElement(x, "rPh") && phonetic == 0)
                     phonetic = x.depth();
-                else if (x.name() == "t" && text == 0 && phonetic == 0)
+                else if (isSheetElement(x, "t") && text == 0 && phonetic == 0)
                     text = x.depth();
                 break;
             case Token::EndElement:
@@ -272,6 +293,32 @@ bool stringText(XmlScanner& x, Keeper& keep, QString* out) {
                 return false;
         }
     }
+}
+
+// A date cell's ISO 8601 value as the sheet shows it: a date, a date and a
+// time, or a time of day ("08:30:00", as a number format shows one); a value
+// that is none of these stays the text it is.
+QVariant isoMoment(const QString& written) {
+    const QString v = written.trimmed();
+    const qsizetype t = v.indexOf(u'T');
+    QString datePart = t < 0 ? v : v.left(t), timePart = t < 0 ? QString() : v.mid(t + 1);
+    if (t < 0 && v.contains(u':')) std::swap(datePart, timePart);
+    // A zone or an offset names no other moment on the sheet: it shows as written.
+    if (timePart.endsWith(u'Z')) timePart.chop(1);
+    if (const qsizetype sign = std::max(timePart.lastIndexOf(u'+'), timePart.lastIndexOf(u'-')); sign > 0)
+        timePart.truncate(sign);
+    const QDate day = datePart.isEmpty() ? QDate() : QDate::fromString(datePart, Qt::ISODate);
+    QTime time;
+    if (!timePart.isEmpty()) {
+        time = QTime::fromString(timePart, Qt::ISODateWithMs);
+        if (!time.isValid()) time = QTime::fromString(timePart, Qt::ISODate);
+        if (!time.isValid()) return written;
+        time = QTime(time.hour(), time.minute(), time.second());
+    }
+    if (!datePart.isEmpty() && !day.isValid()) return written;
+    if (!day.isValid()) return time.isValid() ? QVariant(time.toString(u"HH:mm:ss"_s)) : QVariant(written);
+    if (!time.isValid() || time == QTime(0, 0)) return day;
+    return QDateTime(day, time);
 }
 
 int columnOfReference(QByteArrayView ref) {
@@ -378,7 +425,7 @@ std::vector<Relationship> readRelationships(const ZipArchive& zip, const QString
     const QString name = relationshipsOf(part);
     if (!zip.has(name)) return out;
     readPart(zip, name, keep, {}, [&](XmlScanner& x) {
-        if (x.name() != "Relationship" || x.attribute("TargetMode").compare(u"External"_s, Qt::CaseInsensitive) == 0)
+        if (!isRelationship(x) || x.attribute("TargetMode").compare(u"External"_s, Qt::CaseInsensitive) == 0)
             return;
         if (out.size() >= 0x10000) return;
         const QString type = x.attribute("Type");
@@ -406,50 +453,61 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
     if (keep.failed()) return failed(keep.message());
     if (bookPart.isEmpty() || !zip.has(bookPart)) return failed(kUnreadable);
 
-    // Sheets in workbook order, up to the sheets asked for; each kept one
-    // spends a sheet.
+    // The workbook's relationships name each sheet's kind and part, its
+    // shared texts and its styles.
+    QString sharedName, stylesName;
+    const std::vector<Relationship> parts = readRelationships(zip, bookPart, keep);
+    for (const Relationship& r : parts) {
+        if (r.type == u"sharedStrings"_s && sharedName.isEmpty()) sharedName = r.part;
+        if (r.type == u"styles"_s && stylesName.isEmpty()) stylesName = r.part;
+    }
+    if (keep.failed()) return failed(keep.message());
+
+    // Worksheets in workbook order, up to the sheets asked for; each kept one
+    // spends a sheet. A chart sheet (or any other kind) holds no cells to
+    // import and is passed over, as the .xls reader does.
     struct SheetPart {
-        QString name, id, part;
+        QString name, part;
     };
     std::vector<SheetPart> sheets;
+    bool dangling = false;  // a sheet whose part the workbook does not name
     bool base1904 = false;
     readPart(zip, bookPart, keep, {}, [&](XmlScanner& x) {
-        if (x.name() == "workbookPr") {
+        if (isSheetElement(x, "workbookPr")) {
             const QString v = x.attribute("date1904");
             base1904 = v == u"1"_s || v.compare(u"true"_s, Qt::CaseInsensitive) == 0;
             return;
         }
-        if (x.name() != "sheet" || int(sheets.size()) >= o.sheets) return;
+        if (!isSheetElement(x, "sheet") || int(sheets.size()) >= o.sheets) return;
+        const QString id = x.attribute("id");
+        const auto r = std::find_if(parts.begin(), parts.end(), [&](const Relationship& p) { return p.id == id; });
+        if (r == parts.end()) {
+            dangling = true;
+            return;
+        }
+        if (r->type != u"worksheet"_s) return;
         if (!keep.budget().spend(Bound::Sheets)) return;
-        SheetPart s{x.attribute("name"), x.attribute("id"), {}};
-        if (!keep.spendChars(s.name.size() + s.id.size())) return;
+        SheetPart s{x.attribute("name"), r->part};
+        if (!keep.spendChars(s.name.size())) return;
         sheets.push_back(std::move(s));
     });
     if (keep.failed()) return failed(keep.message());
-    if (sheets.empty()) return failed(kUnreadable);
-    QString sharedName, stylesName;
-    for (const Relationship& r : readRelationships(zip, bookPart, keep)) {
-        if (r.type == u"sharedStrings"_s && sharedName.isEmpty()) sharedName = r.part;
-        if (r.type == u"styles"_s && stylesName.isEmpty()) stylesName = r.part;
-        for (SheetPart& s : sheets)
-            if (s.id == r.id && s.part.isEmpty()) s.part = r.part;
-    }
-    if (keep.failed()) return failed(keep.message());
+    if (dangling || sheets.empty()) return failed(kUnreadable);
 
     // The number formats: the book's own by number, and each cell format's.
     FormatTable formats;
     if (!stylesName.isEmpty() && zip.has(stylesName)) {
         readPart(zip, stylesName, keep, {}, [&](XmlScanner& x) {
-            const bool codes = x.name() == "numFmts", cellFormats = x.name() == "cellXfs";
+            const bool codes = isSheetElement(x, "numFmts"), cellFormats = isSheetElement(x, "cellXfs");
             if (!codes && !cellFormats) return;
             const int d = x.depth();
             while (true) {
                 const Token t = x.next();
                 if (t == Token::StartElement) {
                     if (x.depth() != d + 1) continue;
-                    if (codes && x.name() == "numFmt")
+                    if (codes && isSheetElement(x, "numFmt"))
                         formats.addCode(x.attribute("numFmtId").toInt(), x.attribute("formatCode"));
-                    else if (cellFormats && x.name() == "xf")
+                    else if (cellFormats && isSheetElement(x, "xf"))
                         formats.addCellFormat(x.attribute("numFmtId").toInt());
                 } else if (t == Token::EndElement) {
                     if (x.depth() < d) return;
@@ -479,17 +537,17 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
     std::vector<TextPool::Ref> shared;
     if (!sharedName.isEmpty() && zip.has(sharedName)) {
         readPart(zip, sharedName, keep, tick, [&](XmlScanner& x) {
-            if (x.name() != "si") return;
+            if (!isSheetElement(x, "si")) return;
             if (!keep.budget().spend(Bound::Strings)) return;
             QString s;
-            if (stringText(x, keep, &s)) shared.push_back(sharedPool.add(s));
+            if (stringText(x, keep, &s)) shared.push_back(sharedPool.add(std::move(s)));
         });
         if (keep.failed()) return failed(keep.message());
     }
 
     Workbook wb;
     for (const SheetPart& part : sheets) {
-        if (part.part.isEmpty() || !zip.has(part.part)) return failed(kUnreadable);
+        if (!zip.has(part.part)) return failed(kUnreadable);
         Sheet& sheet = wb.sheets.emplace_back();
         sheet.name = part.name;
         keep.startSheet(sheet);
@@ -497,7 +555,7 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
         int lastColumn = -1;
         bool rowKept = false;
         readPart(zip, part.part, keep, tick, [&](XmlScanner& x) {
-            if (x.name() == "row") {
+            if (isSheetElement(x, "row")) {
                 bool ok = false;
                 const int r = x.attribute("r").toInt(&ok);
                 rowIndex = ok && r > 0 ? r - 1 : rowIndex + 1;
@@ -506,7 +564,7 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                 if (rowKept) keep.startRow(rowIndex);
                 return;
             }
-            if (x.name() != "c" || rowIndex < 0) return;
+            if (!isSheetElement(x, "c") || rowIndex < 0) return;
             // A cell without a reference follows the one before it.
             QByteArray refStorage, typeStorage, styleStorage;
             const QByteArrayView ref = plainAttribute(x, "r", &refStorage);
@@ -525,9 +583,9 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
             while (true) {
                 const Token t = x.next();
                 if (t == Token::StartElement) {
-                    const bool read = x.name() == "v"    ? elementText(x, keep, &v)
-                                      : x.name() == "is" ? stringText(x, keep, &inlineText)
-                                                         : x.skipElement();
+                    const bool read = isSheetElement(x, "v")    ? elementText(x, keep, &v)
+                                      : isSheetElement(x, "is") ? stringText(x, keep, &inlineText)
+                                                                : x.skipElement();
                     if (!read) return;
                 } else if (t == Token::EndElement) {
                     if (x.depth() < d) break;
@@ -536,7 +594,9 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                 }
             }
             if (type == "s") {
-                // A text the table does not hold: the book is damaged.
+                // A shared-text cell may hold no value: it is empty. A text
+                // the table does not hold: the book is damaged.
+                if (v.trimmed().isEmpty()) return;
                 bool ok = false;
                 const qint64 i = v.trimmed().toLongLong(&ok);
                 if (!ok || i < 0 || i >= qint64(shared.size())) {
@@ -550,7 +610,7 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                 unescapeText(&v);
                 keep.put(rowIndex, col, v);
             } else if (type == "d") {
-                keep.put(rowIndex, col, v);
+                keep.put(rowIndex, col, isoMoment(v));
             } else if (type == "e") {
                 // An error value (#N/A, #DIV/0!) holds nothing to import.
             } else if (!v.isEmpty()) {

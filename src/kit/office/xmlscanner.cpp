@@ -249,8 +249,19 @@ void XmlScanner::pop() {
     m_names.truncate(m_starts.back());
     m_starts.pop_back();
     m_budget.refund(Bound::Depth);
+    while (!m_namespaces.empty() && m_namespaces.back().depth > depth()) m_namespaces.pop_back();
     m_local = localOf(m_endName);
     if (m_starts.empty()) m_rootClosed = true;
+}
+
+QByteArrayView XmlScanner::namespaceUri() const {
+    if (m_starts.empty()) return {};
+    const QByteArrayView qualified = openName();
+    const qsizetype colon = qualified.indexOf(':');
+    const QByteArrayView prefix = colon < 0 ? QByteArrayView() : qualified.first(colon);
+    for (auto it = m_namespaces.rbegin(); it != m_namespaces.rend(); ++it)
+        if (QByteArrayView(it->prefix) == prefix) return it->uri;
+    return prefix;
 }
 
 QString XmlScanner::attribute(QByteArrayView localName) const {
@@ -428,6 +439,12 @@ XmlScanner::Token XmlScanner::startTag() {
         if (!isPlain(raw) && !appendDecoded(raw, &probe)) return fail();
         if (int(m_attributes.size()) >= kMaxAttributes) return fail();
         m_attributes.push_back({localOf(attrName), raw});
+        if (attrName == "xmlns" || attrName.startsWith("xmlns:")) {
+            QString uri;
+            appendDecoded(raw, &uri);
+            m_namespaces.push_back({attrName.sliced(std::min<qsizetype>(attrName.size(), 6)).toByteArray(),
+                                    uri.toUtf8(), depth() + 1});
+        }
     }
     if (!m_budget.spend(Bound::Depth)) return fail();
     push(qualified);

@@ -31,6 +31,11 @@ public:
 
     // The local name (without a prefix) of the element just started or ended.
     QByteArrayView name() const { return m_local; }
+    // The namespace of the element just started, as its prefix (or the
+    // default namespace) is declared where it stands; empty when it is in
+    // none. A prefix declared nowhere stands for itself, so it is never taken
+    // for a namespace.
+    QByteArrayView namespaceUri() const;
     // An attribute of the element just started, by local name, entities
     // resolved; a null string when it has none such.
     QString attribute(QByteArrayView localName) const;
@@ -85,6 +90,13 @@ private:
     QByteArrayView m_local;
     QByteArray m_endName;  // the name of the element just ended
     std::vector<Attribute> m_attributes;
+    // The namespaces declared by the open elements, innermost last.
+    struct Namespace {
+        QByteArray prefix;
+        QByteArray uri;
+        int depth;
+    };
+    std::vector<Namespace> m_namespaces;
     QString m_text;
 };
 

@@ -66,13 +66,18 @@ QByteArray xf(quint16 format) {
     return d;
 }
 
-// Wraps a stream of at least 4096 bytes into a compound file: sector 0 the
-// allocation table, then the stream's sectors, then the directory.
+// Wraps a stream of at least 4096 bytes (and at most about 7 MB) into a
+// compound file: the allocation table's sectors first, then the stream's
+// sectors, then the directory.
 QByteArray compoundFile(QByteArray stream) {
     const quint32 streamSize = quint32(stream.size());
     stream.append(QByteArray((512 - stream.size() % 512) % 512, '\0'));
     const quint32 streamSectors = quint32(stream.size() / 512);
-    const quint32 dirSector = 1 + streamSectors;
+    // Each table sector maps 128 sectors, its own among them.
+    quint32 tableSectors = 1;
+    while (tableSectors * 128 < tableSectors + streamSectors + 1) ++tableSectors;
+    Q_ASSERT(tableSectors <= 109);
+    const quint32 dirSector = tableSectors + streamSectors;
     QByteArray header;
     header.append(QByteArray::fromHex("d0cf11e0a1b11ae1"));
     header.append(QByteArray(16, '\0'));
@@ -83,7 +88,7 @@ QByteArray compoundFile(QByteArray stream) {
     put16(header, 6);
     header.append(QByteArray(6, '\0'));
     put32(header, 0);          // directory sectors (version 3: 0)
-    put32(header, 1);          // allocation-table sectors
+    put32(header, tableSectors);  // allocation-table sectors
     put32(header, dirSector);  // first directory sector
     put32(header, 0);
     put32(header, 4096);
@@ -91,14 +96,14 @@ QByteArray compoundFile(QByteArray stream) {
     put32(header, 0);
     put32(header, 0xFFFFFFFE);  // no extra table sectors
     put32(header, 0);
-    put32(header, 0);  // the table sector
-    for (int i = 1; i < 109; ++i) put32(header, 0xFFFFFFFF);
+    for (quint32 i = 0; i < 109; ++i) put32(header, i < tableSectors ? i : 0xFFFFFFFF);  // the table's sectors
 
     QByteArray fat;
-    put32(fat, 0xFFFFFFFD);
-    for (quint32 s = 1; s <= streamSectors; ++s) put32(fat, s == streamSectors ? 0xFFFFFFFE : s + 1);
+    for (quint32 i = 0; i < tableSectors; ++i) put32(fat, 0xFFFFFFFD);
+    for (quint32 s = 1; s <= streamSectors; ++s)
+        put32(fat, s == streamSectors ? 0xFFFFFFFE : tableSectors + s);
     put32(fat, 0xFFFFFFFE);
-    while (fat.size() < 512) put32(fat, 0xFFFFFFFF);
+    while (fat.size() < qsizetype(512 * tableSectors)) put32(fat, 0xFFFFFFFF);
 
     auto entry = [](const QString& name, quint8 type, quint32 child, quint32 start, quint32 size) {
         QByteArray e;
@@ -118,7 +123,7 @@ QByteArray compoundFile(QByteArray stream) {
         return e;
     };
     QByteArray dir = entry(QStringLiteral("Root Entry"), 5, 1, 0xFFFFFFFE, 0);
-    dir += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, 1, streamSize);
+    dir += entry(QStringLiteral("Workbook"), 2, 0xFFFFFFFF, tableSectors, streamSize);
     while (dir.size() < 512) dir += entry(QString(), 0, 0xFFFFFFFF, 0, 0);
     return header + fat + stream + dir;
 }

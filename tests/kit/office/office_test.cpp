@@ -31,6 +31,22 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A small sheet's rows as texts, each cut at `width` and at its own last
+// value within it.
+std::vector<QStringList> textsOf(const Sheet& s, int width) {
+    std::vector<QStringList> out;
+    for (int r = 0; r < s.rowCount(); ++r) {
+        QStringList row;
+        for (const Cell& c : s.row(r)) {
+            if (c.column >= width) break;
+            while (row.size() < c.column) row << QString();
+            row << s.text(c);
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
 TEST(WorkbookImport, ReadsXlsRowsByColumn) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"staff.xls"_s);
@@ -115,7 +131,7 @@ TEST(WorkbookImport, StyledEmptyCellsTakeNoRoom) {
     EXPECT_EQ(s.text(2, 2), u"乙"_s);
     EXPECT_FALSE(s.cell(2, 1).isValid());
     // The texts keep each row to its own cells, cut at the asked width.
-    const std::vector<QStringList> texts = s.texts(2);
+    const std::vector<QStringList> texts = textsOf(s, 2);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0], (QStringList{u"编号"_s, u"名称"_s}));
     EXPECT_EQ(texts[2], (QStringList{u"A2"_s}));
@@ -369,7 +385,7 @@ TEST(WorkbookBounds, ImportsKeepNothingRightOfTheCaptions) {
     const Sheet& s = import.sheets[0];
     EXPECT_EQ(s.columnCount(), 3);
     ASSERT_EQ(s.rowCount(), 20'001);
-    EXPECT_EQ(s.texts(10)[20'000], (QStringList{u"19999"_s, u"名称"_s, u"个"_s}));
+    EXPECT_EQ(textsOf(s, 10)[20'000], (QStringList{u"19999"_s, u"名称"_s, u"个"_s}));
 }
 
 TEST(WorkbookBounds, ProgressRisesToTheEndAndAStopKeepsNothing) {
@@ -630,6 +646,17 @@ namespace {
 
 const QString kOldBook =
     u"该文件是Excel 2.x-4.0格式的工作簿,无法读取,请在新版本的Excel中另存为.xls或.xlsx格式后再导入!"_s;
+const QString kWebPage =
+    u"该文件是网页文件,不是.xls或.xlsx格式的工作簿,无法读取,请在Excel中另存为.xls或.xlsx格式后再导入!"_s;
+const QString kXmlWorkbook = u"该文件是XML电子表格(Excel 2003 XML格式),不是.xls或.xlsx格式的工作簿,无法读取,"
+                             u"请在Excel中另存为.xls或.xlsx格式后再导入!"_s;
+const QString kText =
+    u"该文件是文本文件,不是.xls或.xlsx格式的工作簿,无法读取,请在Excel中另存为.xls或.xlsx格式后再导入!"_s;
+
+// A package whose cell A1 has the attributes `attributes` and holds `inside`.
+QByteArray xlsxCell(const QByteArray& attributes, const QByteArray& inside) {
+    return ld::test::makeXlsx("<row r=\"1\"><c r=\"A1\" " + attributes + ">" + inside + "</c></row>");
+}
 
 // Styles of a package: cell format 0 plain, then each number format in turn
 // (cell format 1 shows by the first, 2 by the second, ...).
@@ -744,8 +771,8 @@ INSTANTIATE_TEST_SUITE_P(
                   QDateTime(QDate(2023, 7, 15), QTime(18, 0))},
         ShownCase{"xlsx_time_of_day", [] { return xlsxNumber("0.3541666666666667", 20); }, u"08:30:00"_s, u"08:30:00"_s},
         ShownCase{"xls_time_of_day", [] { return xlsNumber(0.3541666666666667, 20); }, u"08:30:00"_s, u"08:30:00"_s},
-        ShownCase{"xlsx_written_time_minutes_and_seconds", [] { return xlsxNumber("0.5", 164, "mm:ss"); }, u"12:00:00"_s,
-                  u"12:00:00"_s},
+        ShownCase{"xlsx_written_time_minutes_and_seconds", [] { return xlsxNumber("0.5", 164, "mm:ss"); }, u"00:00"_s,
+                  u"00:00"_s},
         ShownCase{"xlsx_scientific_is_no_date", [] { return xlsxNumber("45122", 164, "0.00E+00"); }, u"45122"_s, 45122.0},
         ShownCase{"xlsx_month_in_a_number_format_text", [] { return xlsxNumber("3", 164, "0&quot;m&quot;"); }, u"3"_s, 3.0},
         // Elapsed times: numbers of hours, minutes, seconds.
@@ -806,6 +833,101 @@ INSTANTIATE_TEST_SUITE_P(
                       return ld::test::makeXls({{u"S"_s, {{1, 0, u"a"_s}}, {},
                                                  ld::test::biffRecord(0x00FD, cellHead(0, 0, 16) + le32(7))}});
                   }, {}, {}, kUnreadableBook},
+        // A date or time format showing only some parts gives the text it shows.
+        ShownCase{"xlsx_day_of_month", [] { return xlsxNumber("45122", 164, "d"); }, u"15"_s, u"15"_s},
+        ShownCase{"xlsx_two_digit_year", [] { return xlsxNumber("45122", 164, "YY"); }, u"23"_s, u"23"_s},
+        ShownCase{"xlsx_year_with_text", [] { return xlsxNumber("45122", 164, "yyyy&quot;年&quot;"); }, u"2023年"_s,
+                  u"2023年"_s},
+        ShownCase{"xlsx_month_and_day", [] { return xlsxNumber("45122", 164, "m&quot;月&quot;d&quot;日&quot;"); },
+                  u"7月15日"_s, u"7月15日"_s},
+        ShownCase{"xlsx_month_name_and_year", [] { return xlsxNumber("45122", 17); }, u"Jul-23"_s, u"Jul-23"_s},
+        ShownCase{"xlsx_hour", [] { return xlsxNumber("0.4375", 164, "H"); }, u"10"_s, u"10"_s},
+        ShownCase{"xlsx_hour_of_the_afternoon", [] { return xlsxNumber("0.75", 164, "h AM/PM"); }, u"6 PM"_s,
+                  u"6 PM"_s},
+        ShownCase{"xlsx_seconds", [] { return xlsxNumber("0.43767361111111114", 164, "S"); }, u"15"_s, u"15"_s},
+        ShownCase{"xls_day_of_month", [] { return xlsNumber(45122, 164, u"D"_s); }, u"15"_s, u"15"_s},
+        ShownCase{"xls_built_in_minutes_and_seconds", [] { return xlsNumber(0.43767361111111114, 45); }, u"30:15"_s,
+                  u"30:15"_s},
+        // A number the general format shows with an exponent keeps a short form.
+        ShownCase{"xlsx_largest_number", [] { return xlsxNumber("1.7976931348623157E+308", 0); },
+                  u"1.7976931348623157E+308"_s, 1.7976931348623157e308},
+        ShownCase{"xlsx_tiny_number", [] { return xlsxNumber("-2.5E-300", 0); }, u"-2.5E-300"_s, -2.5e-300},
+        ShownCase{"xlsx_thirty_written_digits", [] { return xlsxNumber("123456789012345678901234567890", 0); },
+                  u"1.2345678901234568E+29"_s, 123456789012345678901234567890.0},
+        ShownCase{"xlsx_twenty_one_written_digits", [] { return xlsxNumber("123456789012345678901", 0); },
+                  u"123456789012345678901"_s, 123456789012345678901.0},
+        ShownCase{"xls_huge_number", [] { return xlsNumber(1e300, 0); }, u"1E+300"_s, 1e300},
+        // A date cell of the ISO form is a date.
+        ShownCase{"xlsx_iso_date_cell", [] { return xlsxCell("t=\"d\"", "<v>2023-07-15</v>"); }, u"2023-07-15"_s,
+                  QDate(2023, 7, 15)},
+        ShownCase{"xlsx_iso_date_cell_at_midnight", [] { return xlsxCell("t=\"d\"", "<v>2023-07-15T00:00:00Z</v>"); },
+                  u"2023-07-15"_s, QDate(2023, 7, 15)},
+        ShownCase{"xlsx_iso_date_and_time_cell", [] { return xlsxCell("t=\"d\"", "<v>2023-07-15T18:30:05.250</v>"); },
+                  u"2023-07-15 18:30:05"_s, QDateTime(QDate(2023, 7, 15), QTime(18, 30, 5))},
+        ShownCase{"xlsx_iso_time_cell", [] { return xlsxCell("t=\"d\"", "<v>08:30:00</v>"); }, u"08:30:00"_s,
+                  u"08:30:00"_s},
+        ShownCase{"xlsx_date_cell_of_no_date", [] { return xlsxCell("t=\"d\"", "<v>soon</v>"); }, u"soon"_s, u"soon"_s},
+        // A shared-text cell without a value is empty.
+        ShownCase{"xlsx_empty_shared_text_cell", [] {
+                      return ld::test::makeXlsx({.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"s\"/><c r=\"B1\" t=\"s\"><v>0</v></c></row>",
+                                                 .sharedStrings = "<si><t>甲</t></si>"});
+                  }, QString(), {}},
+        // Files that are no workbook of the two formats say what they are.
+        ShownCase{"web_page", [] { return QByteArray("<html xmlns:x=\"urn:schemas-microsoft-com:office:excel\"><body><table><tr><td>1</td></tr></table></body></html>"); },
+                  {}, {}, kWebPage},
+        ShownCase{"web_page_with_its_type", [] { return QByteArray("\xEF\xBB\xBF  <!DOCTYPE html>\n<p>x</p>"); }, {}, {}, kWebPage},
+        ShownCase{"xml_workbook_of_2003", [] {
+                      return QByteArray("<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n"
+                                        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+                                        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet ss:Name=\"S\"/></Workbook>");
+                  }, {}, {}, kXmlWorkbook},
+        ShownCase{"tab_separated_text", [] { return QString(u"编号\t名称\nA1\t苹果\n"_s).toLocal8Bit(); }, {}, {}, kText},
+        ShownCase{"unicode_text", [] {
+                      const QString t = u"编号\t名称\r\nA1\t苹果\r\n"_s;
+                      return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+                  }, {}, {}, kText},
+        ShownCase{"binary_of_no_kind", [] { return QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9); }, {}, {},
+                  kUnreadableBook},
+        // Names as the format defines them: elements with their namespace,
+        // part names without letter case, worksheets only.
+        ShownCase{"xlsx_1904_with_the_extension_element", [] {
+                      return ld::test::packageOf(
+                          "<workbookPr date1904=\"1\"/><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                          "<extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
+                          "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+                          "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>",
+                          {{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "styles", "styles.xml"}},
+                          {{"xl/worksheets/sheet1.xml",
+                            ld::test::worksheetXml("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>45122</v></c></row>")},
+                           {"xl/styles.xml", "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+                                                 stylesOf({{14, {}}}) + "</styleSheet>"}});
+                  }, u"2027-07-16"_s, QDate(2027, 7, 16)},
+        ShownCase{"xlsx_chart_sheet_first", [] {
+                      return ld::test::packageOf(
+                          "<sheets><sheet name=\"C\" sheetId=\"2\" r:id=\"rId2\"/><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>",
+                          {{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "chartsheet", "chartsheets/sheet1.xml"}},
+                          {{"xl/worksheets/sheet1.xml", ld::test::worksheetXml(ld::test::xlsxRow(1, {u"甲"_s}))},
+                           {"xl/chartsheets/sheet1.xml",
+                            "<chartsheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>"}});
+                  }, u"甲"_s, u"甲"_s},
+        ShownCase{"xlsx_only_a_chart_sheet", [] {
+                      return ld::test::packageOf(
+                          "<sheets><sheet name=\"C\" sheetId=\"1\" r:id=\"rId1\"/></sheets>",
+                          {{"rId1", "chartsheet", "chartsheets/sheet1.xml"}},
+                          {{"xl/chartsheets/sheet1.xml",
+                            "<chartsheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>"}});
+                  }, {}, {}, kUnreadableBook},
+        ShownCase{"xlsx_part_names_in_another_letter_case", [] {
+                      return ld::test::packageOf(
+                          "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets>",
+                          {{"rId1", "worksheet", "Worksheets/Sheet1.XML"}},
+                          {{"xl/worksheets/sheet1.xml", ld::test::worksheetXml(ld::test::xlsxRow(1, {u"甲"_s}))}});
+                  }, u"甲"_s, u"甲"_s},
+        ShownCase{"xlsx_cells_of_a_foreign_namespace", [] {
+                      return ld::test::makeXlsx(QByteArray(
+                          "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>甲</t></is></c>"
+                          "<x:c xmlns:x=\"urn:other\" r=\"A1\" t=\"inlineStr\"><x:is><x:t>乙</x:t></x:is></x:c></row>"));
+                  }, u"甲"_s, u"甲"_s},
         // Excel 2.x-4.0 books say what they are.
         ShownCase{"excel_4_worksheet", excel4Sheet, {}, {}, kOldBook},
         ShownCase{"excel_2_worksheet", [] {
@@ -826,21 +948,19 @@ TEST(XlsxParts, StylesAndSharedTextsFoundThroughTheRelationships) {
     EXPECT_EQ(wb.sheets[0].cell(0, 1), QVariant(QDate(2023, 7, 15)));
 }
 
-// Taking a sheet's texts gives what reading them gives, and leaves the sheet empty.
-TEST(WorkbookImport, TakenTextsAreTheSheetsTexts) {
+// Long and repeated texts and a number beside them read as written.
+TEST(WorkbookImport, RowsOfLongTextsReadAsWritten) {
     QByteArray rows;
     for (int r = 1; r <= 3000; ++r)
         rows += ld::test::xlsxRow(r, {u"编号%1"_s.arg(r), QString(), u"名称%1"_s.arg(r % 7), QString(400, QChar(u'长'))});
     Workbook wb = readBytes(ld::test::makeXlsx(rows + "<row r=\"3001\"><c r=\"B3001\"><v>1.1399999999999999</v></c></row>"));
     ASSERT_TRUE(wb.ok) << wb.error.toStdString();
-    Sheet& s = wb.sheets[0];
-    const std::vector<QStringList> read = s.texts(3);
+    const Sheet& s = wb.sheets[0];
+    const std::vector<QStringList> read = textsOf(s, 3);
     ASSERT_EQ(read.size(), 3001u);
     EXPECT_EQ(read[2999], (QStringList{u"编号3000"_s, QString(), u"名称4"_s}));
     EXPECT_EQ(read[3000], (QStringList{QString(), u"1.14"_s}));
-    EXPECT_EQ(s.takeTexts(3), read);
-    EXPECT_EQ(s.rowCount(), 0);
-    EXPECT_EQ(s.columnCount(), 0);
+    EXPECT_EQ(s.text(0, 3), QString(400, QChar(u'长')));
 }
 
 // Cells a file gives out of order or twice are kept in order, the last one written.
@@ -851,7 +971,7 @@ TEST(WorkbookImport, CellsOutOfOrderAreKeptInOrder) {
     ASSERT_TRUE(wb.ok) << wb.error.toStdString();
     const Sheet& s = wb.sheets[0];
     EXPECT_EQ(s.rowCount(), 3);
-    EXPECT_EQ(s.texts(5), (std::vector<QStringList>{{u"1"_s, QString(), u"9"_s}, {}, {QString(), u"3"_s}}));
+    EXPECT_EQ(textsOf(s, 5), (std::vector<QStringList>{{u"1"_s, QString(), u"9"_s}, {}, {QString(), u"3"_s}}));
 }
 
 }  // namespace

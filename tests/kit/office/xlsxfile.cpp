@@ -179,6 +179,22 @@ QByteArray makeXlsx(const XlsxBook& book) {
     return storedZip(members);
 }
 
+QByteArray packageOf(const QByteArray& bookElements,
+                     const std::vector<std::tuple<QByteArray, QByteArray, QByteArray>>& links,
+                     std::vector<std::pair<QByteArray, QByteArray>> parts) {
+    QByteArray workbook = kWorkbook;
+    workbook.replace(workbook.indexOf("<sheets>"), workbook.size() - workbook.indexOf("<sheets>"),
+                     bookElements + "</workbook>");
+    parts.insert(parts.begin(), {{"_rels/.rels", kPackageRelations},
+                                 {"xl/workbook.xml", workbook},
+                                 {"xl/_rels/workbook.xml.rels", relationships(links)}});
+    return storedZip(parts);
+}
+
+QByteArray worksheetXml(const QByteArray& rows) {
+    return kSheetHead + rows + kSheetTail;
+}
+
 std::function<QByteArray()> repeatedPart(QByteArray head, std::function<QByteArray(qint64)> unit, qint64 count,
                                          QByteArray tail) {
     struct State {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace ld::test {
@@ -26,6 +27,15 @@ struct XlsxBook {
     QByteArray folder = "xl";       // where the workbook and its parts lie
 };
 QByteArray makeXlsx(const XlsxBook& book);
+
+// A package written part by part: the elements inside <workbook> (its
+// properties, <sheets>, extensions), the workbook's relationships (id, the
+// type's last word, target) and the parts, each with its name and bytes.
+QByteArray packageOf(const QByteArray& bookElements,
+                     const std::vector<std::tuple<QByteArray, QByteArray, QByteArray>>& links,
+                     std::vector<std::pair<QByteArray, QByteArray>> parts);
+// A worksheet part holding `rows` (<row> elements).
+QByteArray worksheetXml(const QByteArray& rows);
 
 // A zip of the members as they are (stored, not deflated).
 QByteArray storedZip(const std::vector<std::pair<QByteArray, QByteArray>>& members);
