@@ -120,11 +120,12 @@ void runPair(benchmark::State& state, const std::function<Statement()>& program,
 }
 
 // The program's own statement for a stock view page, as the view asks for it.
-std::function<Statement()> stockPage(ld::stock::StockList list, int limit) {
-    return [list, limit] {
+std::function<Statement()> stockPage(benchmark::State& state, ld::stock::StockList list, int limit) {
+    const ld::db::Backend backend = onPostgres(state) ? ld::db::Backend::Postgres : ld::db::Backend::Sqlite;
+    return [list, limit, backend] {
         ld::stock::StockFilter filter;
         filter.limit = limit;
-        return ld::stock::stockStatement(list, filter, {});
+        return ld::stock::stockStatement(list, filter, {}, backend);
     };
 }
 
@@ -153,17 +154,17 @@ QString handTotals(const QString& limit) {
 }
 
 void BM_TotalsFirstPage(benchmark::State& state) {
-    runPair(state, stockPage(ld::stock::StockList::GoodsTotals, 100), handTotals(u" LIMIT 100"_s));
+    runPair(state, stockPage(state, ld::stock::StockList::GoodsTotals, 100), handTotals(u" LIMIT 100"_s));
 }
 void BM_TotalsAll(benchmark::State& state) {
-    runPair(state, stockPage(ld::stock::StockList::GoodsTotals, 0), handTotals({}));
+    runPair(state, stockPage(state, ld::stock::StockList::GoodsTotals, 0), handTotals({}));
 }
 
 // 商品库存信息, 区分仓库: the first page.
 void BM_PerWarehouseFirstPage(benchmark::State& state) {
-    runPair(state, stockPage(ld::stock::StockList::PerWarehouse, 100),
-            firstStockRows(onPostgres(state), u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0)"_s,
-                           100));
+    runPair(state, stockPage(state, ld::stock::StockList::PerWarehouse, 100),
+            firstStockRows(onPostgres(state),
+                           u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0)"_s, 100));
 }
 
 // 商品库存成本分析表: the first page as the screen opens, valued by the goods'
@@ -208,7 +209,7 @@ void BM_CostAnalysisFirstPage(benchmark::State& state) {
     ld::bench::timePaired(
         state,
         [&] {
-            const Statement st = openingStatement(ld::stock::stockCostAnalysisReport(), {});
+            const Statement st = openingStatement(ld::stock::stockCostAnalysisReport(), {}, c->backend());
             ld::db::Query q = c->exec(st.sql, st.values);
             return ld::bench::readAll(q);
         },
@@ -225,11 +226,13 @@ void BM_CostAnalysisFirstPage(benchmark::State& state) {
 
 // The stock alarm's first page as it opens.
 void BM_AlarmFirstPage(benchmark::State& state) {
-    runPair(state, [] { return openingStatement(ld::stock::stockBelowLowerLimitReport(), {}); },
-            u"SELECT g.spbh, "_s + kGoodsColumns +
-                u", COALESCE(s.sumkcsl, 0) AS sumkcsl, g.spkcxx - COALESCE(s.sumkcsl, 0) AS cysl FROM sp_spb g"
-                u" LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = g.spbh"
-                u" WHERE COALESCE(s.sumkcsl, 0) < g.spkcxx ORDER BY g.spbh LIMIT 100"_s);
+    const ld::db::Backend backend = onPostgres(state) ? ld::db::Backend::Postgres : ld::db::Backend::Sqlite;
+    runPair(
+        state, [backend] { return openingStatement(ld::stock::stockBelowLowerLimitReport(), {}, backend); },
+        u"SELECT g.spbh, "_s + kGoodsColumns +
+            u", COALESCE(s.sumkcsl, 0) AS sumkcsl, g.spkcxx - COALESCE(s.sumkcsl, 0) AS cysl FROM sp_spb g"
+            u" LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = g.spbh"
+            u" WHERE COALESCE(s.sumkcsl, 0) < g.spkcxx ORDER BY g.spbh LIMIT 100"_s);
 }
 
 // 库存报警信息, 全部: every goods item of a page, its stock summed over all
