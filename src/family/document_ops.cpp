@@ -713,7 +713,12 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
     database::CallerChecks checks = done;
     if (checkedInRoutine(k)) {
         checks.beforeAudit = [&](const QVariantMap& header, const QStringList& listed) {
-            refuseStored(c, k, djbh, header, listed, done.headerLocked);
+            // A fault of these checks is the audit's, as when they ran before the routine.
+            try {
+                refuseStored(c, k, djbh, header, listed, done.headerLocked);
+            } catch (const db::DbError& e) {
+                refuseUnlessRetryable(e, kAuditFailure);
+            }
         };
     } else {
         refuseUnauditable(c, k, djbh, done.headerLocked);
