@@ -11,8 +11,8 @@
 // hand-written side. The stocktake's benchmarks are in bench_stocktake.cpp.
 // Statements without values run unprepared on PostgreSQL on both sides, so
 // both are planned on every run, as the screens' opening statements are; the
-// cost analysis's first page carries values on both sides, so both are
-// prepared once per connection.
+// first pages per warehouse and of the cost analysis carry values on both
+// sides, so both are prepared once per connection.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -103,7 +103,8 @@ bool onPostgres(benchmark::State& state) { return state.range(0) == 1; }
 
 // A statement of the program against the hand-written one, each run and
 // every row read.
-void runPair(benchmark::State& state, const std::function<Statement()>& program, const QString& handSql) {
+void runPair(benchmark::State& state, const std::function<Statement()>& program, const QString& handSql,
+             const QVariantList& handValues = {}) {
     ld::db::Connection* c = stockAccountSet(state);
     if (!c) return;
     ld::bench::timePaired(
@@ -114,7 +115,7 @@ void runPair(benchmark::State& state, const std::function<Statement()>& program,
             return ld::bench::readAll(q);
         },
         [&] {
-            ld::db::Query q = c->exec(handSql);
+            ld::db::Query q = c->exec(handSql, handValues);
             return ld::bench::readAll(q);
         });
 }
@@ -138,8 +139,9 @@ QString firstStockRows(bool postgres, const QString& columns, int limit) {
     const QString n = QString::number(limit);
     if (postgres) {
         return u"SELECT "_s + columns +
-               u" FROM sp_ckb d CROSS JOIN LATERAL (SELECT * FROM sp_spkcb x WHERE x.ckbh = d.ckbh ORDER BY x.spbh"
-               u" LIMIT "_s + n + u") b LEFT JOIN sp_spb g ON g.spbh = b.spbh ORDER BY d.ckmc, b.spbh LIMIT "_s + n;
+               u" FROM sp_ckb d CROSS JOIN LATERAL (SELECT x.ckbh, x.spbh, x.kcsl, x.kcdj, x.qcsl, x.qcdj,"
+               u" x.rksl, x.cksl FROM sp_spkcb x WHERE x.ckbh = d.ckbh ORDER BY x.spbh LIMIT "_s +
+               n + u") b LEFT JOIN sp_spb g ON g.spbh = b.spbh ORDER BY d.ckmc, b.spbh LIMIT "_s + n;
     }
     return u"SELECT "_s + columns +
            u" FROM sp_ckb d JOIN sp_spkcb b ON b.ckbh = d.ckbh LEFT JOIN sp_spb g ON g.spbh = b.spbh"
@@ -164,7 +166,8 @@ void BM_TotalsAll(benchmark::State& state) {
 void BM_PerWarehouseFirstPage(benchmark::State& state) {
     runPair(state, stockPage(state, ld::stock::StockList::PerWarehouse, 100),
             firstStockRows(onPostgres(state),
-                           u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0)"_s, 100));
+                           u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, ?)"_s, 100),
+            {0.0});
 }
 
 // 商品库存成本分析表: the first page as the screen opens, valued by the goods'
