@@ -168,7 +168,9 @@ void BM_PlanAnalysisAll(benchmark::State& state) {
 }
 // The window opens with the first 100 rows.
 void BM_PlanAnalysisOpening(benchmark::State& state) {
-    runPair(state, openingStatement(ld::purchase::purchasePlanAnalysisReport(), {}), kBarePlan + u" LIMIT 100"_s, {});
+    const ld::db::Backend backend = state.range(0) == 1 ? ld::db::Backend::Postgres : ld::db::Backend::Sqlite;
+    runPair(state, openingStatement(ld::purchase::purchasePlanAnalysisReport(), {}, backend),
+            kBarePlan + u" LIMIT 100"_s, {});
 }
 
 #define REPORT_BENCH(fn) BENCHMARK(fn)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)

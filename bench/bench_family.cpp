@@ -1,5 +1,6 @@
 // Save plus audit of a purchase receipt (20 and 200 lines) and of 20-line
-// sales deliveries, 借入单, assemblies, 领料单 and 库存调整单, as the operator
+// sales deliveries, 借入单, assemblies, 领料单, 库存调整单, purchase and sales
+// returns and other stock in and out, as the operator
 // meets them (the program's own save and
 // audit), against the minimal hand-written SQL a careful programmer would send
 // for the same work: the number, the header and the lines in one saving
@@ -33,8 +34,10 @@
 #include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
 #include "purchase/receipt_kind.h"
+#include "purchase/return_kind.h"
 #include "ratio.h"
 #include "sales/delivery_kind.h"
+#include "sales/return_kind.h"
 #include "stock/assembly_kind.h"
 #include "stock/department_kinds.h"
 #include "stock/otherstock_kind.h"
@@ -335,6 +338,18 @@ void BM_SaveAndAuditBorrowing(benchmark::State& s) {
 void BM_SaveAndAuditAssembly(benchmark::State& s) { saveAndAudit(s, ld::stock::assemblyKind()); }
 void BM_SaveAndAuditRequisition(benchmark::State& s) { saveAndAudit(s, ld::stock::materialRequisitionKind()); }
 void BM_SaveAndAuditAdjustment(benchmark::State& s) { saveAndAudit(s, ld::stock::stockAdjustmentKind()); }
+void BM_SaveAndAuditPurchaseReturn(benchmark::State& s) {
+    saveAndAudit(s, ld::purchase::purchaseReturnKind());
+}
+void BM_SaveAndAuditSalesReturn(benchmark::State& s) {
+    saveAndAudit(s, ld::sales::salesReturnKind());
+}
+void BM_SaveAndAuditOtherIn(benchmark::State& s) {
+    saveAndAudit(s, ld::stock::otherStockInKind());
+}
+void BM_SaveAndAuditOtherOut(benchmark::State& s) {
+    saveAndAudit(s, ld::stock::otherStockOutKind());
+}
 BENCHMARK(BM_SaveAndAuditReceipt)
     ->Args({0, 20})->Args({0, 200})->Args({1, 20})->Args({1, 200})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAndAuditDelivery)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -344,6 +359,28 @@ BENCHMARK(BM_SaveAndAuditBorrowing)->Args({0, 20})->Args({1, 20})->UseManualTime
 BENCHMARK(BM_SaveAndAuditAssembly)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAndAuditRequisition)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAndAuditAdjustment)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
+// The other kinds whose audit keeps the unit cost: 采购退货, 销售退货 and
+// other stock in and out.
+BENCHMARK(BM_SaveAndAuditPurchaseReturn)
+    ->Args({0, 20})
+    ->Args({1, 20})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditSalesReturn)
+    ->Args({0, 20})
+    ->Args({1, 20})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditOtherIn)
+    ->Args({0, 20})
+    ->Args({1, 20})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditOtherOut)
+    ->Args({0, 20})
+    ->Args({1, 20})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The list's first screen as the list window builds it: its header statement
 // filled into a dataset with the kind's declared columns, then the newest

@@ -11,8 +11,8 @@
 // hand-written side. The stocktake's benchmarks are in bench_stocktake.cpp.
 // Statements without values run unprepared on PostgreSQL on both sides, so
 // both are planned on every run, as the screens' opening statements are; the
-// cost analysis's first page carries values on both sides, so both are
-// prepared once per connection.
+// first pages per warehouse and of the cost analysis carry values on both
+// sides, so both are prepared once per connection.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -103,7 +103,8 @@ bool onPostgres(benchmark::State& state) { return state.range(0) == 1; }
 
 // A statement of the program against the hand-written one, each run and
 // every row read.
-void runPair(benchmark::State& state, const std::function<Statement()>& program, const QString& handSql) {
+void runPair(benchmark::State& state, const std::function<Statement()>& program, const QString& handSql,
+             const QVariantList& handValues = {}) {
     ld::db::Connection* c = stockAccountSet(state);
     if (!c) return;
     ld::bench::timePaired(
@@ -114,17 +115,18 @@ void runPair(benchmark::State& state, const std::function<Statement()>& program,
             return ld::bench::readAll(q);
         },
         [&] {
-            ld::db::Query q = c->exec(handSql);
+            ld::db::Query q = c->exec(handSql, handValues);
             return ld::bench::readAll(q);
         });
 }
 
 // The program's own statement for a stock view page, as the view asks for it.
-std::function<Statement()> stockPage(ld::stock::StockList list, int limit) {
-    return [list, limit] {
+std::function<Statement()> stockPage(benchmark::State& state, ld::stock::StockList list, int limit) {
+    const ld::db::Backend backend = onPostgres(state) ? ld::db::Backend::Postgres : ld::db::Backend::Sqlite;
+    return [list, limit, backend] {
         ld::stock::StockFilter filter;
         filter.limit = limit;
-        return ld::stock::stockStatement(list, filter, {});
+        return ld::stock::stockStatement(list, filter, {}, backend);
     };
 }
 
@@ -137,8 +139,9 @@ QString firstStockRows(bool postgres, const QString& columns, int limit) {
     const QString n = QString::number(limit);
     if (postgres) {
         return u"SELECT "_s + columns +
-               u" FROM sp_ckb d CROSS JOIN LATERAL (SELECT * FROM sp_spkcb x WHERE x.ckbh = d.ckbh ORDER BY x.spbh"
-               u" LIMIT "_s + n + u") b LEFT JOIN sp_spb g ON g.spbh = b.spbh ORDER BY d.ckmc, b.spbh LIMIT "_s + n;
+               u" FROM sp_ckb d CROSS JOIN LATERAL (SELECT x.ckbh, x.spbh, x.kcsl, x.kcdj, x.qcsl, x.qcdj,"
+               u" x.rksl, x.cksl FROM sp_spkcb x WHERE x.ckbh = d.ckbh ORDER BY x.spbh LIMIT "_s +
+               n + u") b LEFT JOIN sp_spb g ON g.spbh = b.spbh ORDER BY d.ckmc, b.spbh LIMIT "_s + n;
     }
     return u"SELECT "_s + columns +
            u" FROM sp_ckb d JOIN sp_spkcb b ON b.ckbh = d.ckbh LEFT JOIN sp_spb g ON g.spbh = b.spbh"
@@ -153,17 +156,18 @@ QString handTotals(const QString& limit) {
 }
 
 void BM_TotalsFirstPage(benchmark::State& state) {
-    runPair(state, stockPage(ld::stock::StockList::GoodsTotals, 100), handTotals(u" LIMIT 100"_s));
+    runPair(state, stockPage(state, ld::stock::StockList::GoodsTotals, 100), handTotals(u" LIMIT 100"_s));
 }
 void BM_TotalsAll(benchmark::State& state) {
-    runPair(state, stockPage(ld::stock::StockList::GoodsTotals, 0), handTotals({}));
+    runPair(state, stockPage(state, ld::stock::StockList::GoodsTotals, 0), handTotals({}));
 }
 
 // 商品库存信息, 区分仓库: the first page.
 void BM_PerWarehouseFirstPage(benchmark::State& state) {
-    runPair(state, stockPage(ld::stock::StockList::PerWarehouse, 100),
-            firstStockRows(onPostgres(state), u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0)"_s,
-                           100));
+    runPair(state, stockPage(state, ld::stock::StockList::PerWarehouse, 100),
+            firstStockRows(onPostgres(state),
+                           u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, ?)"_s, 100),
+            {0.0});
 }
 
 // 商品库存成本分析表: the first page as the screen opens, valued by the goods'
@@ -208,7 +212,7 @@ void BM_CostAnalysisFirstPage(benchmark::State& state) {
     ld::bench::timePaired(
         state,
         [&] {
-            const Statement st = openingStatement(ld::stock::stockCostAnalysisReport(), {});
+            const Statement st = openingStatement(ld::stock::stockCostAnalysisReport(), {}, c->backend());
             ld::db::Query q = c->exec(st.sql, st.values);
             return ld::bench::readAll(q);
         },
@@ -225,11 +229,13 @@ void BM_CostAnalysisFirstPage(benchmark::State& state) {
 
 // The stock alarm's first page as it opens.
 void BM_AlarmFirstPage(benchmark::State& state) {
-    runPair(state, [] { return openingStatement(ld::stock::stockBelowLowerLimitReport(), {}); },
-            u"SELECT g.spbh, "_s + kGoodsColumns +
-                u", COALESCE(s.sumkcsl, 0) AS sumkcsl, g.spkcxx - COALESCE(s.sumkcsl, 0) AS cysl FROM sp_spb g"
-                u" LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = g.spbh"
-                u" WHERE COALESCE(s.sumkcsl, 0) < g.spkcxx ORDER BY g.spbh LIMIT 100"_s);
+    const ld::db::Backend backend = onPostgres(state) ? ld::db::Backend::Postgres : ld::db::Backend::Sqlite;
+    runPair(
+        state, [backend] { return openingStatement(ld::stock::stockBelowLowerLimitReport(), {}, backend); },
+        u"SELECT g.spbh, "_s + kGoodsColumns +
+            u", COALESCE(s.sumkcsl, 0) AS sumkcsl, g.spkcxx - COALESCE(s.sumkcsl, 0) AS cysl FROM sp_spb g"
+            u" LEFT JOIN (SELECT spbh, SUM(kcsl) AS sumkcsl FROM sp_spkcb GROUP BY spbh) s ON s.spbh = g.spbh"
+            u" WHERE COALESCE(s.sumkcsl, 0) < g.spkcxx ORDER BY g.spbh LIMIT 100"_s);
 }
 
 // 库存报警信息, 全部: every goods item of a page, its stock summed over all

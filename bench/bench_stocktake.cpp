@@ -124,6 +124,14 @@ struct Line {
         rkje = amount(rksl * dj);
         ckje = amount(cksl * dj);
     }
+    // The count typed: the figures it changes derived again, the others
+    // stand as the load derived them.
+    void recount(double count) {
+        pdsl = roundTo(count, kDecimals.quantity);
+        sysl = roundTo(pdsl - kcsl, kDecimals.quantity);
+        pdje = roundTo(pdsl * dj, kDecimals.amount);
+        syje = roundTo(pdje - kcje, kDecimals.amount);
+    }
 };
 
 std::vector<Line> load(ld::db::Connection& c) {
@@ -171,7 +179,10 @@ int show(ld::dataset::DataSet& grid, const std::vector<Line>& lines) {
 }
 
 std::vector<Line> count(std::vector<Line> lines) {
-    for (size_t i = 0; i < lines.size(); ++i) lines[i].pdsl = counted(int(i), lines[i].kcsl);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double n = counted(int(i), lines[i].kcsl);
+        if (n != lines[i].pdsl) lines[i].recount(n);
+    }
     return lines;
 }
 
@@ -188,10 +199,7 @@ QString save(ld::db::Connection& c, std::vector<Line>& lines) {
         djbh = u"BKF2603"_s + QString::number(n.value(0).toLongLong()).rightJustified(6, u'0');
     }
     double total = 0;
-    for (Line& l : lines) {
-        l.derive();
-        total += l.pdje;
-    }
+    for (const Line& l : lines) total += l.pdje;
     c.execute(u"INSERT INTO sp_sppdb (djbh, kdrq, ckbh, ckmc, spflbh, spflmc, jbrbh, jbrxm, bz, ze, czrq, czybh,"
               u" czyxm, sfsh, sfzf) VALUES (?, ?, ?, ?, '', '', '', '', '', ?, ?, ?, ?, 'N', 'N')"_s,
               {djbh, kDay, ld::bench::kStocktakeWarehouse, ld::bench::kStocktakeWarehouseName,

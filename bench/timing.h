@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "kit/db/connection.h"
 #include "memory.h"
@@ -37,6 +38,20 @@ inline int readAll(db::Query& q) {
 // Whether a paired benchmark also measures each side's peak memory.
 enum class Peak { Skip, Measure };
 
+// At least this many timed runs of each side go into a paired benchmark's
+// figures, however few iterations the library asks for.
+inline constexpr int kMinRounds = 30;
+
+// The median of `runs` (ms); 0 for none.
+inline double medianOf(std::vector<double> runs) {
+    if (runs.empty()) return 0;
+    const size_t mid = runs.size() / 2;
+    std::nth_element(runs.begin(), runs.begin() + std::ptrdiff_t(mid), runs.end());
+    const double upper = runs[mid];
+    if (runs.size() % 2 == 1) return upper;
+    return (upper + *std::max_element(runs.begin(), runs.begin() + std::ptrdiff_t(mid))) / 2;
+}
+
 // Times the program's operation against the hand-written one, the two in
 // turn within every iteration: program, hand-written, hand-written, program,
 // so that neither side always runs first, even in a benchmark of a single
@@ -48,7 +63,10 @@ enum class Peak { Skip, Measure };
 // untimed first. Each side returns the number of rows it read (or wrote);
 // when the counts differ the two do not do the same work and the benchmark
 // fails.
-// Reports "program_ms" and "hand_ms" per run of each side, with Peak::Measure
+// Reports "program_ms" and "hand_ms", the median time of one run of each
+// side over at least kMinRounds runs (more rounds in the same alternation
+// follow the library's iterations when it asked for fewer), so that a
+// moment of another tenant's load moves neither figure; with Peak::Measure
 // the largest growth of the process during one run of each side
 // ("program_peak_mb", "hand_peak_mb"), and "rows". A side that keeps what it
 // read from one run to the next gives it up in `release(side)`, called
@@ -60,7 +78,8 @@ void timePaired(benchmark::State& state, Program&& program, Hand&& hand, Peak pe
                 Release&& release = [](int) {}) {
     untimedFirstRun(program);
     untimedFirstRun(hand);
-    double ms[2] = {0, 0}, peakMb[2] = {0, 0};
+    std::vector<double> ms[2];
+    double peakMb[2] = {0, 0};
     int rows[2] = {0, 0};
     const auto runSide = [&](int side) {
         release(side);
@@ -69,23 +88,25 @@ void timePaired(benchmark::State& state, Program&& program, Hand&& hand, Peak pe
         const auto start = std::chrono::steady_clock::now();
         rows[side] = side == 0 ? program() : hand();
         const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ms[side] += elapsed;
+        ms[side].push_back(elapsed);
         if (memory) peakMb[side] = std::max(peakMb[side], memory->growthMb());
         return elapsed;
     };
-    long runs = 0;  // of each side
+    const auto oneRound = [&] { return runSide(0) + runSide(1) + runSide(1) + runSide(0); };
+    bool failed = false;
     for (auto _ : state) {
-        const double elapsed = runSide(0) + runSide(1) + runSide(1) + runSide(0);
-        state.SetIterationTime(elapsed / 1000.0);
-        runs += 2;
+        state.SetIterationTime(oneRound() / 1000.0);
         if (rows[0] != rows[1]) {
             state.SkipWithError("the program and the hand-written side read different numbers of rows");
+            failed = true;
             break;
         }
     }
-    if (runs == 0) return;
-    state.counters["program_ms"] = ms[0] / double(runs);
-    state.counters["hand_ms"] = ms[1] / double(runs);
+    if (ms[0].empty() || failed) return;
+    while (ms[0].size() < size_t(kMinRounds)) oneRound();
+    state.counters["program_ms"] = medianOf(ms[0]);
+    state.counters["hand_ms"] = medianOf(ms[1]);
+    state.counters["rounds"] = double(ms[0].size());
     if (peak == Peak::Measure) {
         state.counters["program_peak_mb"] = peakMb[0];
         state.counters["hand_peak_mb"] = peakMb[1];

@@ -40,14 +40,16 @@ public:
     void lock(db::Connection& c, QList<StockKey> keys) {
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-        if (keys.isEmpty()) return;
         if (c.dialect().isSqlite()) {
             // The IMMEDIATE transaction already holds the database. A missing
             // row reads as nothing in stock and is created by the upsert
             // that moves it, with the values creating it first would give.
-            read(c, keys, QString());
+            // Rows read with the document's lines are not read again.
+            keys.removeIf([this](const StockKey& key) { return m_rows.contains(key); });
+            if (!keys.isEmpty()) read(c, keys, QString());
             return;
         }
+        if (keys.isEmpty()) return;
         // One statement per chunk of rows creates the missing ones and locks
         // and reads the others, in the same order as the two statements
         // below would. A row another PC created while it ran is in neither
@@ -63,6 +65,11 @@ public:
         if (!missing.isEmpty()) read(c, missing, u" FOR UPDATE"_s);
     }
     StockRow row(const StockKey& key) const { return m_rows.value(key).now; }
+    // A row as read with the document's lines on SQLite, whose write
+    // transaction holds it already: lock() does not read it again.
+    void know(const StockKey& key, const StockRow& row) {
+        if (!m_rows.contains(key)) m_rows.insert(key, Entry(row.kcsl, row.kcdj));
+    }
     // Changes a row by the quantity moved, sets its cost, and counts the
     // quantity into the received or issued column.
     void move(const StockKey& key, double quantity, double cost, double received, double issued) {

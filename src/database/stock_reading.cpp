@@ -93,7 +93,8 @@ QStringList lineSetsOf(const StockKind& k, const std::vector<StockLeg>& legs) {
     return sets;
 }
 
-std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString& djbh, UnitFactors* factors) {
+std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString& djbh, UnitFactors* factors,
+                            StockBook* book) {
     // The lines with, beside each, its goods' price (when a fixed method
     // values the line) and the goods' unit conversion rows (one result row
     // per conversion row, in their order), so one statement reads it all.
@@ -105,15 +106,36 @@ std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString&
     if (!r.priceColumn.isEmpty())
         sql += u", (SELECT g."_s + r.priceColumn + u" FROM sp_spb g WHERE g.spbh = l.spbh) AS ld_price"_s;
     if (r.units) sql += u", u.id AS ld_unit_id, u.dwmc AS ld_unit, u.snone, u.sntwo"_s;
-    sql += u" FROM "_s + r.table + u" l"_s;
+    const bool stock = book && !r.stockWarehouses.isEmpty();
+    QVariantList values;
+    QString stockJoins;
+    if (stock) {
+        for (qsizetype i = 0; i < r.stockWarehouses.size(); ++i) {
+            const QString s = u"ld_s"_s + QString::number(i);
+            sql += u", "_s + s + u".spbh AS "_s + s + u"_spbh, "_s + s + u".kcsl AS "_s + s + u"_kcsl, "_s +
+                   s + u".kcdj AS "_s + s + u"_kcdj"_s;
+            stockJoins +=
+                u" LEFT JOIN sp_spkcb "_s + s + u" ON "_s + s + u".ckbh = ? AND "_s + s + u".spbh = l.spbh"_s;
+            values << r.stockWarehouses[i];
+        }
+    }
+    sql += u" FROM "_s + r.table + u" l"_s + stockJoins;
     if (r.units) sql += u" LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh"_s;
     sql += u" WHERE l.djbh = ? ORDER BY l.id"_s + (r.units ? u", u.id"_s : QString());
+    values << djbh;
     std::vector<Line> lines;
-    auto q = c.exec(sql, {djbh});
+    auto q = c.exec(sql, values);
     while (q.next()) {
         const qint64 id = q.value(u"id"_s).toLongLong();
         if (lines.empty() || lines.back().id != id) {
             Line l{.id = id, .spbh = q.text(u"spbh"_s)};
+            for (qsizetype i = 0; stock && !l.spbh.isEmpty() && i < r.stockWarehouses.size(); ++i) {
+                const QString s = u"ld_s"_s + QString::number(i);
+                // A goods item without a stock row there has nothing in stock.
+                const bool held = !q.isNull(s + u"_spbh"_s);
+                book->know({r.stockWarehouses[i], l.spbh},
+                           {held ? q.number(s + u"_kcsl"_s) : 0.0, held ? q.number(s + u"_kcdj"_s) : 0.0});
+            }
             if (r.units) l.unit = q.text(u"spdwmc"_s);
             if (r.names) l.spmc = q.text(u"spmc"_s);
             for (const QString& col : r.quantities) l.quantities.push_back(q.number(col));
@@ -139,7 +161,9 @@ std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString&
 
 DocumentLines readDocumentLines(db::Connection& c, const Catalogue& tables, const StockKind& k,
                                 const std::vector<StockLeg>& legs, const QString& djbh, bool source,
-                                const QString& priceColumn, bool names) {
+                                const QString& priceColumn, bool names, StockBook* book,
+                                const QMap<QString, Warehouse>& warehouses) {
+    const bool stock = book && c.dialect().isSqlite();
     DocumentLines d;
     const QStringList sets = lineSetsOf(k, legs);
     for (const QString& set : sets) {
@@ -152,6 +176,8 @@ DocumentLines readDocumentLines(db::Connection& c, const Catalogue& tables, cons
             if (leg.lineTable != set) continue;
             moves = true;
             if (!r.quantities.contains(leg.quantityColumn)) r.quantities << leg.quantityColumn;
+            const QString ckbh = warehouses.value(leg.warehouseColumn).ckbh;
+            if (stock && !r.stockWarehouses.contains(ckbh)) r.stockWarehouses << ckbh;
         }
         r.amount = cols.contains(u"je"_s);
         r.source = first && source;
@@ -161,7 +187,7 @@ DocumentLines readDocumentLines(db::Connection& c, const Catalogue& tables, cons
         if (r.quantities.isEmpty()) continue;  // neither moves stock nor raises source lines
         d.reads.push_back(r);
     }
-    for (const LineRead& r : d.reads) d.lines.push_back(readLines(c, r, djbh, &d.factors));
+    for (const LineRead& r : d.reads) d.lines.push_back(readLines(c, r, djbh, &d.factors, book));
     return d;
 }
 

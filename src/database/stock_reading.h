@@ -85,6 +85,7 @@ QString warehouseName(db::Connection& c, const Catalogue& tables, const QString&
 struct Warehouse {
     QString ckbh;
     QString ckmc;
+    bool listed = false;  // the warehouse list holds the code
 };
 
 // The header columns naming the warehouses a kind's legs move, each once, in
@@ -130,9 +131,12 @@ struct WarehouseSelect {
         QMap<QString, Warehouse> out;
         for (qsizetype i = 0; i < codeColumns.size(); ++i) {
             const QString n = QString::number(i);
-            Warehouse w{f.text(codeColumns[i]), QString()};
+            Warehouse w{f.text(codeColumns[i]), QString(), false};
             if (!nameColumns[i].isEmpty()) w.ckmc = f.text(nameColumns[i]);
-            if (listed && !f.isNull(u"ld_listed_code"_s + n)) w.ckmc = f.text(u"ld_listed_name"_s + n);
+            if (listed && !f.isNull(u"ld_listed_code"_s + n)) {
+                w.ckmc = f.text(u"ld_listed_name"_s + n);
+                w.listed = true;
+            }
             out.insert(codeColumns[i], w);
         }
         return out;
@@ -186,11 +190,17 @@ struct LineRead {
     bool units = false;  // the set has a unit column and moves stock
     bool names = false;  // the goods name as the line keeps it
     QString priceColumn;
+    // The warehouses whose stock rows of the line's goods are read beside
+    // the lines (SQLite, whose write transaction already holds them all):
+    // the stock an audit starts from comes with the lines it moves.
+    QStringList stockWarehouses = {};
 
     int quantityIndex(const QString& column) const { return int(quantities.indexOf(column)); }
 };
 
-std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString& djbh, UnitFactors* factors);
+// `book` (when the read names stock warehouses) is told each stock row read.
+std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString& djbh, UnitFactors* factors,
+                            StockBook* book = nullptr);
 
 // Every line set of a document read once, with the goods' unit conversion.
 struct DocumentLines {
@@ -212,9 +222,12 @@ struct DocumentLines {
     }
 };
 
+// With `book` on SQLite, the stock rows of the legs' warehouses (`warehouses`,
+// by header column) come with the lines and `book` is told them.
 DocumentLines readDocumentLines(db::Connection& c, const Catalogue& tables, const StockKind& k,
                                 const std::vector<StockLeg>& legs, const QString& djbh, bool source,
-                                const QString& priceColumn, bool names);
+                                const QString& priceColumn, bool names, StockBook* book = nullptr,
+                                const QMap<QString, Warehouse>& warehouses = {});
 
 // One movement of stock the audit plans for a line: the leg that makes it,
 // its warehouse and goods, and the quantity in stock units (signed).

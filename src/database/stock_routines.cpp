@@ -245,12 +245,13 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
 
     const bool writesCost = !k.lineCostColumn.isEmpty();
     const QString priceColumn = writesCost ? fixedPriceColumn(method) : QString();
-    const DocumentLines d = readDocumentLines(c, tables, k, legs, djbh, hasSource, priceColumn, false);
+    StockBook book;
+    const DocumentLines d =
+        readDocumentLines(c, tables, k, legs, djbh, hasSource, priceColumn, false, &book, h.warehouses);
     const std::vector<Movement> movements = planMovements(legs, d, h.warehouses, 1);
 
     QList<StockKey> touched;
     for (const Movement& m : movements) touched.append(m.key);
-    StockBook book;
     book.lock(c, touched);
     std::vector<std::pair<qint64, double>> lineCosts;  // line id, its stock unit cost
     RowBatch ledger = ledgerBatch();
@@ -383,8 +384,8 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
         // so the column the audit added to is the one reduced again.
         book.move(key, -e.sl, cost, e.sl > 0 ? -e.sl : 0.0, e.sl < 0 ? e.sl : 0.0);
         if (!names.contains(e.ckbh)) names.insert(e.ckbh, warehouseName(c, tables, e.ckbh, QString()));
-        ledger.add(ledgerRow(now, {e.ckbh, names.value(e.ckbh)}, h, k, djbh, cz, e.spbh, now_.kcsl, -e.sl, now_.kcdj,
-                             cost));
+        ledger.add(ledgerRow(now, {e.ckbh, names.value(e.ckbh), true}, h, k, djbh, cz, e.spbh, now_.kcsl,
+                             -e.sl, now_.kcdj, cost));
     }
     // The stock rows are locked already, so locks are still taken stock rows
     // first, source lines after.
@@ -533,6 +534,13 @@ ProcedureResult runStockOperation(db::Connection& c, const StockKind& k, const Q
     switch (op) {
     case StockOperation::Audit:
         if (!mayAudit(h.state)) return {.ret = 1};
+        if (done.beforeAudit) {
+            QStringList listed;
+            for (auto w = h.warehouses.cbegin(); w != h.warehouses.cend(); ++w) {
+                if (w->listed) listed << w.key();
+            }
+            done.beforeAudit(h.row, listed);
+        }
         r = audit(c, tables, k, legs, h, djbh, closing, done);
         break;
     case StockOperation::Unaudit:

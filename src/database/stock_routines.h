@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,6 +80,13 @@ struct CallerChecks {
     // stock by storable: a leg whose rows were locked first moves stock at
     // once, without reading the lines for that check again.
     bool quantitiesStorable = false;
+    // What an audit's caller refuses in the document itself, asked once the
+    // routine holds the header locked and read in a state that may be
+    // audited, before it refuses anything itself or moves stock: given the
+    // header row as stored and the header's warehouse columns whose code the
+    // warehouse list holds. It throws to refuse. The caller then locks and
+    // reads the header once, through the routine.
+    std::function<void(const QVariantMap& header, const QStringList& listedWarehouses)> beforeAudit = {};
 };
 
 // The audit, un-audit or void routine of a stock-moving kind, run inside the

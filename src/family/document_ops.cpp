@@ -192,7 +192,37 @@ void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& heade
 // header's lock before anything moves: lines refused as they stand, a
 // warehouse code the list lacks by now (deleted since the save, or written
 // otherwise than the list spells it by another program) naming it and its
-// box, and the same warehouse twice. A document in another state is left to
+// box, and the same warehouse twice. `header`: the header row as stored;
+// `listed`: its warehouse columns whose code the list holds. `linesChecked`:
+// the caller refused the lines already.
+void refuseStored(db::Connection& c, const DocumentKind& k, const QString& djbh, const QVariantMap& header,
+                  const QStringList& listed, bool linesChecked) {
+    if (!linesChecked) {
+        if (const QString refused = lineAuditRefusal(c, k, djbh); !refused.isEmpty()) throw Refusal{refused};
+    }
+    for (const WarehouseRole& role : k.warehouses()) {
+        if (!listed.contains(role.codeColumn))
+            throw Refusal{role.label + header.value(role.codeColumn).toString().trimmed() + u"不存在!"_s};
+    }
+    if (sameWarehouses(k, header)) throw Refusal{k.sameWarehousesMessage()};
+}
+
+// Whether the kind's stock routine reads every warehouse its roles name with
+// the header it locks, so that refuseStored can run on that reading.
+bool checkedInRoutine(const DocumentKind& k) {
+    if (!k.stock.hasProcedures || k.finance.settlement) return false;
+    const std::vector<MovementLeg> legs = k.movementLegs();
+    const size_t roles = k.warehouses().size();
+    for (size_t r = 0; r < roles; ++r) {
+        if (std::none_of(legs.begin(), legs.end(),
+                         [r](const MovementLeg& l) { return size_t(l.warehouse) == r; }))
+            return false;
+    }
+    return true;
+}
+
+// refuseStored for a kind whose routine does not read its warehouses: the
+// header locked and read here first. A document in another state is left to
 // the state checks that follow. `linesChecked`: the caller holds the header
 // locked in a state that may be audited and refused the lines already.
 void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& djbh, bool linesChecked) {
@@ -200,9 +230,11 @@ void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& 
     if (!linesChecked) {
         if (roles.empty() && !compiledLines(k)->refusesBelowZeroAtAudit) return;
         if (!database::mayAudit(database::lockHeader(c, k.tables.headerTable, djbh))) return;
-        if (const QString refused = lineAuditRefusal(c, k, djbh); !refused.isEmpty()) throw Refusal{refused};
     }
-    if (roles.empty()) return;
+    if (roles.empty()) {
+        refuseStored(c, k, djbh, {}, {}, linesChecked);
+        return;
+    }
     // One statement reads every role's code and whether the list holds it.
     QStringList columns;
     for (size_t i = 0; i < roles.size(); ++i)
@@ -214,13 +246,12 @@ void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& 
         {djbh});
     if (!q.next()) return;
     QVariantMap header;
+    QStringList listed;
     for (size_t i = 0; i < roles.size(); ++i) {
-        const QString code = q.text(roles[i].codeColumn);
-        if (q.value(u"listed"_s + QString::number(i)).toInt() != 1)
-            throw Refusal{roles[i].label + code.trimmed() + u"不存在!"_s};
-        header.insert(roles[i].codeColumn, code);
+        header.insert(roles[i].codeColumn, q.text(roles[i].codeColumn));
+        if (q.value(u"listed"_s + QString::number(i)).toInt() == 1) listed << roles[i].codeColumn;
     }
-    if (sameWarehouses(k, header)) throw Refusal{k.sameWarehousesMessage()};
+    refuseStored(c, k, djbh, header, listed, linesChecked);
 }
 
 double lineAmountTotal(const DocumentKind& k, const DocumentDraft& d, int decimals) {
@@ -713,7 +744,20 @@ void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QS
 // audit writes. `done`: what the caller checked already (auditLockedDocument).
 void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int amountDecimals,
              const QDateTime& now, const database::CallerChecks& done = {}) {
-    refuseUnauditable(c, k, djbh, done.headerLocked);
+    // A stock routine locks and reads the header once for its own checks and these.
+    database::CallerChecks checks = done;
+    if (checkedInRoutine(k)) {
+        checks.beforeAudit = [&](const QVariantMap& header, const QStringList& listed) {
+            // A fault of these checks is the audit's, as when they ran before the routine.
+            try {
+                refuseStored(c, k, djbh, header, listed, done.headerLocked);
+            } catch (const db::DbError& e) {
+                refuseUnlessRetryable(e, kAuditFailure);
+            }
+        };
+    } else {
+        refuseUnauditable(c, k, djbh, done.headerLocked);
+    }
     QStringList sets{u"sfsh = 'Y'"_s, u"shrbh = ?"_s, u"shrxm = ?"_s, u"shrq = ?"_s};
     QVariantList vals{op.code, op.name, now};
     // A document that was paid nothing on the spot is done with the header
@@ -727,7 +771,7 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
         settledColumns(k, HeaderRow{header}, 0, amountDecimals, closingSets, closingVals);
         return headerUpdate(k, djbh, Step::Audit, closingSets, closingVals);
     };
-    ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing, amountDecimals, done);
+    ProcedureRun run = runProcedure(c, k, djbh, Step::Audit, closing, amountDecimals, checks);
     if (run.closed) return;
     QString automatic;  // the money document audited with this one
     if (k.finance.money && k.finance.hasMoney) {

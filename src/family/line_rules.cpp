@@ -90,6 +90,27 @@ void put(QVariant& cell, double value) {
     cell = value;
 }
 
+// Checks a number read as `x` against its rule and rounds it by its format
+// unless `kept` (it equals the column the rule keeps it equal to); false
+// with the rule's refusal.
+bool settleValue(double& x, const LineNumberRule& rule, bool kept, const LineDecimals& d, QString& message) {
+    if (!std::isfinite(x)) {
+        message = rule.notNumber;
+        return false;
+    }
+    if (x < rule.min) {
+        message = rule.below;
+        return false;
+    }
+    if (x > rule.max) {
+        message = rule.above;
+        return false;
+    }
+    const int decimals = decimalsOf(rule.format, d);
+    if (!kept && decimals >= 0) x = dataset::roundTo(x, decimals);
+    return true;
+}
+
 // Checks and rounds one number in place; false with the rule's refusal.
 bool settleNumber(QVariantList& row, const CompiledLineSet::Number& n, const LineDecimals& d, QString& message) {
     const LineNumberRule& rule = n.rule;
@@ -104,33 +125,30 @@ bool settleNumber(QVariantList& row, const CompiledLineSet::Number& n, const Lin
         const double number = v.toDouble(&ok);
         if (ok) read = number;
     }
-    if (!read || !std::isfinite(*read)) {
+    if (!read) {
         message = rule.notNumber;
         return false;
     }
-    const double x = *read;
-    if (x < rule.min) {
-        message = rule.below;
-        return false;
-    }
-    if (x > rule.max) {
-        message = rule.above;
-        return false;
-    }
+    double x = *read;
     const bool kept = n.keptAt >= 0 && !isBlank(row[n.keptAt]) && row[n.keptAt].toDouble() == x;
-    const int decimals = decimalsOf(rule.format, d);
-    put(row[n.at], kept || decimals < 0 ? x : dataset::roundTo(x, decimals));
+    if (!settleValue(x, rule, kept, d, message)) return false;
+    put(row[n.at], x);
     return true;
+}
+
+template <class Row, class Read>
+double derivedOf(const Row& row, const CompiledLineSet::Derived& d, Read read) {
+    double x = 1;
+    for (int f : d.factors)
+        if (f >= 0) x *= read(row[f]);
+    if (d.less >= 0) x -= read(row[d.less]);
+    return x;
 }
 
 }  // namespace
 
 double derivedValue(const QVariantList& row, const CompiledLineSet::Derived& d) {
-    double x = 1;
-    for (int f : d.factors)
-        if (f >= 0) x *= row[f].toDouble();
-    if (d.less >= 0) x -= row[d.less].toDouble();
-    return x;
+    return derivedOf(row, d, [](const QVariant& v) { return v.toDouble(); });
 }
 
 bool settleRow(QVariantList& row, const CompiledLineSet& set, const LineDecimals& d, const std::vector<int>& changed,
@@ -147,6 +165,28 @@ bool settleRow(QVariantList& row, const CompiledLineSet& set, const LineDecimals
         compute = compute || isChanged(c.less);
         if (compute) put(row[c.at], derivedValue(row, c));
         if (c.number >= 0 && !settleNumber(row, set.numbers[size_t(c.number)], d, message)) return false;
+    }
+    return true;
+}
+
+bool settleNumbers(std::vector<double>& numbers, const CompiledLineSet& set, const LineDecimals& d,
+                   QString& message) {
+    for (const CompiledLineSet::Number& n : set.numbers) {
+        if (n.derived) continue;
+        double& x = numbers[size_t(n.at)];
+        if (!settleValue(x, n.rule, n.keptAt >= 0 && numbers[size_t(n.keptAt)] == x, d, message))
+            return false;
+    }
+    for (const CompiledLineSet::Derived& c : set.derived) {
+        double& x = numbers[size_t(c.at)];
+        // No number is blank here, so a typed value stands.
+        if (!c.typedStands) x = derivedOf(numbers, c, [](double v) { return v; });
+        if (c.number >= 0 && !settleValue(x, set.numbers[size_t(c.number)].rule, false, d, message))
+            return false;
+    }
+    for (const CompiledLineSet::Number& n : set.numbers) {
+        double& x = numbers[size_t(n.at)];
+        if (x == 0) x = 0.0;  // no negative zero
     }
     return true;
 }

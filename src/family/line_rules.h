@@ -84,6 +84,14 @@ double derivedValue(const QVariantList& row, const CompiledLineSet::Derived& d);
 bool settleRow(QVariantList& row, const CompiledLineSet& set, const LineDecimals& d, const std::vector<int>& changed,
                bool refill, QString& message);
 
+// settleRow for a line whose numbers are plain numbers already, held apart
+// from its row: `numbers` has one value per column of the set, by position
+// (the columns that are no numbers are left as they are); every derived value
+// is computed, a typed one standing, since none is blank. The same checks,
+// rounding and refusals; the caller then puts each number into its row once.
+bool settleNumbers(std::vector<double>& numbers, const CompiledLineSet& set, const LineDecimals& d,
+                   QString& message);
+
 // Every line set of a kind compiled, `lineTable` first.
 struct CompiledLines {
     std::vector<CompiledLineSet> sets = {};

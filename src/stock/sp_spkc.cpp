@@ -262,7 +262,8 @@ void Tsp_spkc_frm::setupPage(int index) {
 
 bool Tsp_spkc_frm::listPage(int index, const StockFilter& filter, const QString& faultMessage) {
     const ld::family::reports::Statement s =
-        stockStatement(index == 0 ? StockList::GoodsTotals : StockList::PerWarehouse, filter, customCodes());
+        stockStatement(index == 0 ? StockList::GoodsTotals : StockList::PerWarehouse, filter, customCodes(),
+                       ld::shell::businessDb().backend());
     if (!s.ok()) {
         ld::ui::information(this, s.message);
         return false;

@@ -192,7 +192,8 @@ Tsp_spkcselect_frm::Tsp_spkcselect_frm(QWidget* parent)
 bool Tsp_spkcselect_frm::listRows(const StockFilter& filter) {
     StockFilter f = filter;
     f.warehouseName = gLszfc.ckmc;
-    const bool ok = showRows(stockStatement(StockList::Picker, f, customCodes()), kFault);
+    const bool ok = showRows(
+        stockStatement(StockList::Picker, f, customCodes(), ld::shell::businessDb().backend()), kFault);
     if (ok) ld::ui::guarded(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s, [this] {
             setStockTitles(m_grid);
             designStockColumns(m_grid, stockListColumns(0));
@@ -220,7 +221,9 @@ void Tsp_spkcselect_frm::SpeedButton2Click() {
         sp_spkcselect2_find_frm->setRunner([this](const StockFilter& f) {
             StockFilter search = f;
             search.warehouseName.clear();  // the dialog's warehouse box decides
-            return showRows(stockStatement(StockList::Picker, search, customCodes()), kSearchFault);
+            return showRows(
+                stockStatement(StockList::Picker, search, customCodes(), ld::shell::businessDb().backend()),
+                kSearchFault);
         });
     }
     sp_spkcselect2_find_frm->exec();

@@ -13,10 +13,12 @@ namespace ld::stock {
 namespace {
 
 const QString kGoodsColumns = u"hh.spmc, hh.spgg, hh.spflmc, hh.spdwmc, hh.sptxm, hh.spty, hh.spms"_s;
-// The method's unit price of a stock row b (goods hh, method m).
-const QString kUnitPrice =
-    u"CASE m.mc WHEN '商品成本价' THEN COALESCE(hh.spcbj, 0) WHEN '商品进价' THEN COALESCE(hh.spjj, 0)"
-    u" ELSE COALESCE(b.kcdj, 0) END AS kcdj"_s;
+// The unit price of a stock row b (goods hh) by the method `mc` names.
+QString unitPrice(const QString& mc) {
+    return u"CASE "_s + mc +
+           u" WHEN '商品成本价' THEN COALESCE(hh.spcbj, 0) WHEN '商品进价' THEN COALESCE(hh.spjj, 0)"
+           u" ELSE COALESCE(b.kcdj, 0) END AS kcdj"_s;
+}
 // The stock cost method in force, as the row m: the settings row named by
 // `key`, else `fallback` (SQL text: literals or placeholders).
 QString methodRow(const QString& key, const QString& fallback) {
@@ -57,35 +59,36 @@ QString amounts(const QString& inner, const QString& customTail) {
     return u"SELECT "_s + withAmounts(u"t"_s, customTail) + u" FROM ("_s + inner + u") t"_s + kOrder;
 }
 
-const QString kColumns = u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", "_s + kStockFigures + u", "_s + kUnitPrice;
+const QString kColumns = u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", "_s + kStockFigures + u", "_s;
 
-// The first page without a search, as one statement that reads the rows in
-// the page's order and stops after the page: first the warehouses' stock
-// rows along the warehouse-name, goods-code key (firstStockRowsSql), then,
-// only while the page is not full, the rows of warehouses that are gone
-// (only possible by writing to the tables outside the program), in goods-code
-// order. The two parts follow each other as written and the page's limit
-// ends the whole, so nothing re-sorts the page and a server never starts the
-// second part when the first fills it. The method is read once, its key and
-// default bound, so the statement has values and a server prepares it once
-// per connection.
-ComposedStatement firstPage(const QString& customTail, int limit) {
+// The first page, as one statement that reads the rows in the page's order
+// and stops after the page: first the warehouses' stock rows along the
+// warehouse-name, goods-code key (firstStockRowsSql, the walk the backend runs
+// fastest), then, only while the page is not full, the rows of warehouses
+// that are gone (only possible by writing to the tables outside the
+// program), in goods-code order. The two parts follow each other as written
+// and the page's limit ends the whole, so nothing re-sorts the page and a
+// server never starts the second part when the first fills it. The method
+// is read once, its key and default bound, and its price column chosen once
+// for the statement rather than joined to every row; the statement has
+// values, so a server prepares it once per connection.
+ComposedStatement firstPage(db::Backend backend, const QString& customTail, int limit) {
     const QString n = QString::number(limit);
-    const QString columns = kColumns + customTail;
-    const QString joins = u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh CROSS JOIN m"_s;
+    const QString columns = kColumns + unitPrice(u"(SELECT m.mc FROM m)"_s) + customTail;
+    const QString joins = u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s;
+    const QString walk = firstStockRowsSql(backend, columns, joins, limit);
     const QString gone = u"SELECT "_s + columns + u" FROM sp_spkcb b"_s + joins +
                          u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh WHERE d.id IS NULL ORDER BY b.spbh LIMIT "_s + n;
     return {u"WITH m AS ("_s + methodRow(u"?"_s, u"?"_s) + u") SELECT "_s + withAmounts(u"w"_s, customTail) +
-                u" FROM ("_s + firstStockRowsSql(columns, joins, limit) + u") w UNION ALL SELECT "_s +
-                withAmounts(u"g"_s, customTail) + u" FROM ("_s + gone + u") g LIMIT "_s + n,
+                u" FROM ("_s + walk + u") w UNION ALL SELECT "_s + withAmounts(u"g"_s, customTail) +
+                u" FROM ("_s + gone + u") g LIMIT "_s + n,
             {kMethodKey, kDefaultMethod}};
 }
 
 ComposedStatement costStatement(const QString& conditions, const QString& customTail, int limit) {
-    if (conditions.isEmpty() && limit > 0) return firstPage(customTail, limit);
     const QString joins = u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s + kMethod;
-    QString inner = u"SELECT "_s + kColumns + customTail + u" FROM sp_spkcb b"_s + joins +
-                    u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s;
+    QString inner = u"SELECT "_s + kColumns + unitPrice(u"m.mc"_s) + customTail + u" FROM sp_spkcb b"_s +
+                    joins + u" LEFT JOIN sp_ckb d ON d.ckbh = b.ckbh"_s;
     if (!conditions.isEmpty()) inner += u" WHERE "_s + conditions;
     if (limit > 0) inner += u" ORDER BY (d.ckmc IS NULL), d.ckmc, b.spbh LIMIT "_s + QString::number(limit);
     return amounts(inner, customTail);
@@ -97,6 +100,7 @@ const ReportKind& stockCostAnalysisReport() {
     static const ReportKind k = [] {
         ReportKind r = goodsScreen("sp_spkccbfxb_frm", "商品库存成本分析表", "kcgl_spkccbfxb", "06c3",
                                    "库存管理\\", costStatement);
+        r.firstPage = firstPage;
         r.criteria.front().column = u"b.spbh"_s;
         r.criteria.push_back({u"ckmc"_s, u"d.ckmc"_s, Match::WarehouseFilter, u"仓库名称"_s, u"ComboBox120"_s});
         // What a row is about comes first, in view on a 1366-pixel screen with

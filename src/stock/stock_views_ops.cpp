@@ -43,19 +43,24 @@ Statement goodsTotals(const Condition& c, const QString& tail, int limit) {
 }  // namespace
 
 // Warehouses are walked in name order and each one's stock rows along the
-// (ckbh, spbh) key, the joined rows looked up as the walk goes. Each
-// warehouse takes part with its first `limit` rows at most, bounded by its
-// own `limit`-th goods code, which is read from the start of its part of that
-// key: a server that sorts a warehouse's rows before it hands out the first
-// of them (PostgreSQL) then sorts no more than the page, not the whole
-// warehouse. Names are unique, so d.id never reorders rows; it only tells
-// SQLite that each step of the walk is one warehouse, which spares it sorting.
-QString firstStockRowsSql(const QString& columns, const QString& joins, int limit) {
+// (ckbh, spbh) key, the joined rows looked up as the walk goes, until the
+// page is full. SQLite walks the join in that order by itself and stops
+// after the page. PostgreSQL sorts before it hands out the first row, so
+// each warehouse takes part with its first `limit` rows at most, read from
+// the start of its part of the key by a LATERAL walk: it sorts no more than
+// the page, not the whole warehouse. Names are unique, so d.id never reorders
+// rows; it only tells SQLite that each step of the walk is one warehouse,
+// which spares it sorting.
+QString firstStockRowsSql(db::Backend backend, const QString& columns, const QString& joins, int limit) {
     const QString n = QString::number(limit);
-    return u"SELECT "_s + columns +
-           u" FROM sp_ckb d INNER JOIN sp_spkcb b ON b.ckbh = d.ckbh AND b.spbh <= (SELECT MAX(f.spbh)"
-           u" FROM (SELECT x.spbh FROM sp_spkcb x WHERE x.ckbh = d.ckbh ORDER BY x.spbh LIMIT "_s +
-           n + u") f)"_s + joins + u" ORDER BY d.ckmc, d.id, b.spbh LIMIT "_s + n;
+    const QString stock = backend == db::Backend::Sqlite
+                              ? u"sp_spkcb b ON b.ckbh = d.ckbh"_s
+                              : u"LATERAL (SELECT x.ckbh, x.spbh, x.kcsl, x.kcdj, x.qcsl, x.qcdj, x.rksl, "
+                                u"x.cksl FROM sp_spkcb x"
+                                u" WHERE x.ckbh = d.ckbh ORDER BY x.spbh LIMIT "_s +
+                                    n + u") b ON TRUE"_s;
+    return u"SELECT "_s + columns + u" FROM sp_ckb d INNER JOIN "_s + stock + joins +
+           u" ORDER BY d.ckmc, d.id, b.spbh LIMIT "_s + n;
 }
 
 const std::vector<Criterion>& stockSearchCriteria() {
@@ -72,7 +77,8 @@ const std::vector<Criterion>& stockSearchCriteria() {
     return k;
 }
 
-Statement stockStatement(StockList list, const StockFilter& f, const QStringList& customColumns) {
+Statement stockStatement(StockList list, const StockFilter& f, const QStringList& customColumns,
+                         db::Backend backend) {
     const Condition c = filterCondition(f, stockSearchCriteria(), u"d.ckmc"_s);
     if (!c.ok()) return {.ret = c.ret, .message = c.message};
     const QString tail = customSelectTail(customColumns);
@@ -84,11 +90,15 @@ Statement stockStatement(StockList list, const StockFilter& f, const QStringList
         // Warehouses in name order, each one's stock rows in goods-code
         // order (d.id: see firstStockRowsSql). A stock row always names an
         // existing warehouse: one that holds stock rows cannot be deleted.
+        // The first page binds the figure a missing quantity shows, which
+        // changes no plan, so the statement has a value and a server
+        // prepares it once per connection and keeps one plan for it.
         if (c.sql.isEmpty() && f.limit > 0) {
-            return {.sql = firstStockRowsSql(u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s +
-                                                 tail,
-                                             u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s, f.limit),
-                    .values = c.values};
+            return {.sql = firstStockRowsSql(
+                        backend,
+                        u"b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, ?) AS sumkcsl"_s + tail,
+                        u" LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s, f.limit),
+                    .values = {0.0}};
         }
         sql = u"SELECT b.spbh, d.ckmc, "_s + kGoodsColumns + u", COALESCE(b.kcsl, 0) AS sumkcsl"_s + tail +
               u" FROM sp_ckb d INNER JOIN sp_spkcb b ON b.ckbh = d.ckbh LEFT JOIN sp_spb hh ON hh.spbh = b.spbh"_s +

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "family/reports/report_query.h"
+#include "kit/db/sqldialect.h"
 
 namespace ld::stock {
 
@@ -35,15 +36,18 @@ enum class StockList {
 };
 
 // The statement of a stock list; refused only by a malformed warehouse
-// filter or a refused custom-column criterion.
-family::reports::Statement stockStatement(StockList list, const StockFilter& filter, const QStringList& customColumns);
+// filter or a refused custom-column criterion. A first page takes the walk
+// the connection's backend runs fastest.
+family::reports::Statement stockStatement(StockList list, const StockFilter& filter,
+                                          const QStringList& customColumns, db::Backend backend);
 
 // The first `limit` stock rows of the existing warehouses in warehouse-name,
 // goods-code order: a statement over the warehouses `d` and their stock rows
-// `b` with `joins` (program text: " LEFT JOIN sp_spb hh ON hh.spbh =
-// b.spbh") selecting `columns`, that reads about `limit` rows whatever the
-// size of the stock table.
-QString firstStockRowsSql(const QString& columns, const QString& joins, int limit);
+// `b` (the stock table's figures) with `joins` (program text: " LEFT JOIN
+// sp_spb hh ON hh.spbh = b.spbh") selecting `columns`, that reads about
+// `limit` rows whatever the size of the stock table, the walk written for
+// `backend`.
+QString firstStockRowsSql(db::Backend backend, const QString& columns, const QString& joins, int limit);
 
 // The documents whose lines tell the latest price a partner traded at.
 struct LatestLineSource {

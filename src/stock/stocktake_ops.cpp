@@ -195,27 +195,35 @@ BookStock loadBookStock(db::Connection& c, const QString& ckbh, const QString& s
     }
     sql += u" ORDER BY a.spbh"_s;
     // The statement's texts come first, then the stock row's figures and the
-    // price; each lands straight at its position in the line's row.
+    // price. Each row's figures are derived once on plain numbers, by the
+    // set's own rules, and put into the row once.
     const family::CompiledLineSet& set = stocktakeSet();
     const QStringList texts{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s};
     const QStringList read{u"kcsl"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s, u"kcdj"_s, u"dj"_s};
     std::vector<int> textAt, readAt;
     for (const QString& t : texts) textAt.push_back(set.at(t));
     for (const QString& r : read) readAt.push_back(set.at(r));
-    const int kcsl = set.at(u"kcsl"_s), pdsl = set.at(u"pdsl"_s), bz = set.at(u"bz"_s);
+    const size_t kcsl = size_t(set.at(u"kcsl"_s)), pdsl = size_t(set.at(u"pdsl"_s));
     QVariantList blank;
     for (qsizetype i = 0; i < set.columns.size(); ++i) blank << QVariant();
-    blank[bz] = QString();
+    blank[set.at(u"bz"_s)] = QString();
+    const family::LineDecimals decimals{d.quantity, d.price, d.amount};
+    std::vector<double> numbers;
+    QString message;
     BookStock out;
     out.columns = set.columns;
     auto q = c.exec(sql, values);
     while (q.next()) {
+        numbers.assign(size_t(set.columns.size()), 0.0);
+        for (size_t i = 0; i < readAt.size(); ++i)
+            numbers[size_t(readAt[i])] = numberOf(q.value(int(textAt.size() + i)));
+        // The count starts at the book stock, as the stock table holds it.
+        numbers[pdsl] = numbers[kcsl];
         QVariantList row = blank;
         for (size_t i = 0; i < textAt.size(); ++i) row[textAt[i]] = q.value(int(i)).toString();
-        for (size_t i = 0; i < readAt.size(); ++i) row[readAt[i]] = numberOf(q.value(int(textAt.size() + i)));
-        // The count starts at the book stock, as the stock table holds it.
-        row[pdsl] = row[kcsl];
-        deriveStocktakeLine(row, d);
+        if (!family::settleNumbers(numbers, set, decimals, message))
+            throw Refusal{set.lineName(row.value(set.keyAt)) + message};
+        for (const family::CompiledLineSet::Number& n : set.numbers) row[n.at] = numbers[size_t(n.at)];
         out.rows.push_back(std::move(row));
     }
     return out;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "stock/stocktake_kind.h"
@@ -59,9 +60,8 @@ TEST_P(SettleLine, SettlesAsTheRulesSay) {
 
 const double kBooked = 119.0 / 12;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettleLine,
-    ::testing::Values(
+// clang-format off
+const SettleCase kCases[] = {
         SettleCase{"goods_amount_from_its_factors", goods,
                    {{u"sl"_s, 3}, {u"dj"_s, 2.5}, {u"zk"_s, 0.8}, {u"je"_s, QVariant()}}, {}, false,
                    {{u"je"_s, 6.0}}, ""},
@@ -120,7 +120,72 @@ INSTANTIATE_TEST_SUITE_P(
                    ""},
         SettleCase{"stocktake_negative_count_settles", stocktake,
                    {{u"kcsl"_s, 1}, {u"pdsl"_s, -1}, {u"dj"_s, 2}, {u"sysl"_s, 0}}, {}, false,
-                   {{u"sysl"_s, -2.0}}, ""}),
-    [](const auto& i) { return std::string(i.param.name); });
+                   {{u"sysl"_s, -2.0}}, ""},
+        SettleCase{"stocktake_book_figure_beyond_its_rule", stocktake,
+                   {{u"kcsl"_s, 1}, {u"pdsl"_s, 1}, {u"dj"_s, 2}, {u"qcsl"_s, 2e12}, {u"qcje"_s, 0}}, {}, false,
+                   {}, "期初数量太大了!"},
+        SettleCase{"stocktake_amount_beyond_its_rule", stocktake,
+                   {{u"kcsl"_s, 1e9}, {u"pdsl"_s, 1e9}, {u"dj"_s, 1e4}, {u"kcje"_s, 0}}, {}, false,
+                   {}, "库存金额太大了!"},
+};
+// clang-format on
+
+const auto caseName = [](const auto& i) { return std::string(i.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettleLine, ::testing::ValuesIn(kCases), caseName);
+
+// A line whose numbers are plain numbers already (a book stock line as it is
+// loaded) settled on those numbers: the same figures, to the bit, and the
+// same refusals as settling its row.
+class SettleNumbers : public ::testing::TestWithParam<SettleCase> {};
+
+TEST_P(SettleNumbers, SettlesAsTheRowDoes) {
+    const SettleCase& c = GetParam();
+    const ld::family::CompiledLineSet set =
+        ld::family::compileLineSet({.table = {}, .columns = c.line.keys(), .rules = c.rules()});
+    QVariantList row;
+    std::vector<double> numbers;
+    for (const QString& column : set.columns) {
+        row << c.line.value(column);
+        numbers.push_back(c.line.value(column).toDouble());
+    }
+    QString rowMessage, message;
+    const bool rowOk = ld::family::settleRow(row, set, {2, 3, 2}, {}, false, rowMessage);
+    const bool ok = ld::family::settleNumbers(numbers, set, {2, 3, 2}, message);
+    EXPECT_EQ(message, QString::fromUtf8(c.refusal));
+    EXPECT_EQ(message, rowMessage);
+    ASSERT_EQ(ok, rowOk);
+    if (!ok) return;
+    for (const ld::family::CompiledLineSet::Number& n : set.numbers) {
+        const double want = row[n.at].toDouble();
+        EXPECT_EQ(numbers[size_t(n.at)], want) << set.columns[n.at].toStdString();
+        EXPECT_EQ(std::signbit(numbers[size_t(n.at)]), std::signbit(want)) << set.columns[n.at].toStdString();
+    }
+    for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it)
+        EXPECT_DOUBLE_EQ(numbers[size_t(set.at(it.key()))], it.value().toDouble()) << it.key().toStdString();
+}
+
+// The cases whose lines hold numbers only, as a book stock line does; the
+// derived values a rule computes in any case may be held as 0.
+bool plainNumbers(const SettleCase& c) {
+    if (!c.changed.isEmpty() || c.refill) return false;
+    for (auto it = c.line.cbegin(); it != c.line.cend(); ++it) {
+        if (it.value().typeId() == QMetaType::QString) return false;
+        const bool standing = std::any_of(
+            c.rules().derived.begin(), c.rules().derived.end(),
+            [&](const ld::family::DerivedColumn& d) { return d.column == it.key() && d.typedStands; });
+        if (standing) return false;  // a blank typed value is computed, a number stands
+    }
+    return true;
+}
+
+std::vector<SettleCase> plainNumberCases() {
+    std::vector<SettleCase> out;
+    for (const SettleCase& c : kCases)
+        if (plainNumbers(c)) out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettleNumbers, ::testing::ValuesIn(plainNumberCases()), caseName);
 
 }  // namespace

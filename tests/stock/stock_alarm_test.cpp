@@ -105,7 +105,7 @@ TEST_F(StockAlarm, BothPagesAgreeWithAnIndependentComputationInEveryShape) {
             below ? ld::stock::stockBelowLowerLimitReport() : ld::stock::stockAboveUpperLimitReport();
         const auto expected = independent(below);
         // The opening's first rows and the whole list take different shapes.
-        expectRows(run(openingStatement(kind, {})), expected, kind);
+        expectRows(run(openingStatement(kind, {}, conn().backend())), expected, kind);
         expectRows(run(reportStatement(kind, {}, {})), expected, kind);
     }
     // The cases the fixture is made of, stated once by hand.
@@ -117,8 +117,8 @@ TEST_F(StockAlarm, BothPagesAgreeWithAnIndependentComputationInEveryShape) {
 }
 
 TEST_F(StockAlarm, StockAgreesWithTheStockView) {
-    const ReportRows views =
-        runStatement(conn(), ld::stock::stockStatement(ld::stock::StockList::GoodsTotals, {}, {}));
+    const ReportRows views = runStatement(
+        conn(), ld::stock::stockStatement(ld::stock::StockList::GoodsTotals, {}, {}, conn().backend()));
     QMap<QString, double> viewStock;
     for (int i = 0; i < int(views.rows.size()); ++i)
         viewStock.insert(views.value(i, u"spbh"_s).toString(), views.value(i, u"sumkcsl"_s).toDouble());
@@ -182,7 +182,7 @@ TEST_F(StockAlarm, OpeningListsAtMostAHundredGoodsAndTheAllButtonEveryOne) {
                        {u"Z%1"_s.arg(i, 3, 10, QChar(u'0'))});
     t.commit();
     const ReportKind& kind = ld::stock::stockBelowLowerLimitReport();
-    EXPECT_EQ(run(openingStatement(kind, {})).rows.size(), 100u);
+    EXPECT_EQ(run(openingStatement(kind, {}, conn().backend())).rows.size(), 100u);
     EXPECT_EQ(run(reportStatement(kind, {}, {})).rows.size(), 123u);
 }
 

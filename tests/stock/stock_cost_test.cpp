@@ -77,7 +77,8 @@ TEST_F(StockCost, EveryMethodValuesEachStockRowAsAnIndependentComputation) {
         setMethod(method);
         const auto expected = independent(method);
         for (const bool opening : {true, false}) {
-            const Statement st = opening ? openingStatement(kind, {}) : reportStatement(kind, {}, {});
+            const Statement st =
+                opening ? openingStatement(kind, {}, conn().backend()) : reportStatement(kind, {}, {});
             ASSERT_TRUE(st.ok());
             const ReportRows rows = runStatement(conn(), st);
             ASSERT_EQ(rows.rows.size(), size_t(expected.size()));
@@ -110,8 +111,8 @@ TEST_F(StockCost, EveryMethodValuesEachStockRowAsAnIndependentComputation) {
 }
 
 TEST_F(StockCost, CurrentQuantitiesEqualThePerWarehouseStockView) {
-    const ReportRows view =
-        runStatement(conn(), ld::stock::stockStatement(ld::stock::StockList::PerWarehouse, {}, {}));
+    const ReportRows view = runStatement(
+        conn(), ld::stock::stockStatement(ld::stock::StockList::PerWarehouse, {}, {}, conn().backend()));
     QMap<QString, double> viewStock;
     for (int i = 0; i < int(view.rows.size()); ++i)
         viewStock.insert(view.value(i, u"ckmc"_s).toString() + u'/' + view.value(i, u"spbh"_s).toString(),

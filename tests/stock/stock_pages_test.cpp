@@ -51,6 +51,10 @@ protected:
         return runStatement(conn(), st);
     }
 
+    // A first page carries values, so a connection prepares it at the first
+    // opening and keeps it for every later one instead of planning it again.
+    void expectPreparedOnce(const Statement& st);
+
     void setMethod(const QString& method) {
         conn().execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
         if (!method.isEmpty()) conn().execute(u"INSERT INTO sp_szb (gjz, mc) VALUES ('spcbjsfs', ?)"_s, {method});
@@ -89,12 +93,15 @@ TEST_F(StockPages, PerWarehousePageIsTheStartOfTheWholeList) {
         SCOPED_TRACE(limit);
         ld::stock::StockFilter page;
         page.limit = limit;
-        const ReportRows rows = run(ld::stock::stockStatement(ld::stock::StockList::PerWarehouse, page, kCustom));
+        const ReportRows rows = run(
+            ld::stock::stockStatement(ld::stock::StockList::PerWarehouse, page, kCustom, conn().backend()));
         expectSameRows(rows, run(whole, {limit}));
         EXPECT_EQ(int(rows.rows.size()), std::min(limit, 10));
     }
     // The whole list, and the whole list the page's shape begins, are the same.
-    expectSameRows(run(ld::stock::stockStatement(ld::stock::StockList::PerWarehouse, {}, kCustom)), run(whole, {100}));
+    expectSameRows(
+        run(ld::stock::stockStatement(ld::stock::StockList::PerWarehouse, {}, kCustom, conn().backend())),
+        run(whole, {100}));
 }
 
 // 商品库存成本分析表: every stock row, its warehouse gone or not, valued by the
@@ -124,7 +131,7 @@ TEST_F(StockPages, CostAnalysisPageIsTheStartOfTheWholeListUnderEveryMethod) {
             expectSameRows(rows, run(whole({}, u" LIMIT "_s + QString::number(limit))), &kind);
             EXPECT_EQ(int(rows.rows.size()), std::min(limit, 12));
         }
-        expectSameRows(run(openingStatement(kind, kCustom)), run(whole({}, {})), &kind);
+        expectSameRows(run(openingStatement(kind, kCustom, conn().backend())), run(whole({}, {})), &kind);
         const ReportRows all = run(reportStatement(kind, {}, kCustom));
         expectSameRows(all, run(whole({}, {})), &kind);
         ASSERT_EQ(all.rows.size(), 12u);
@@ -138,16 +145,24 @@ TEST_F(StockPages, CostAnalysisPageIsTheStartOfTheWholeListUnderEveryMethod) {
     }
 }
 
-// The first page carries values, so a connection prepares it at the first
-// opening and keeps it for every later one instead of planning it again.
-TEST_F(StockPages, CostAnalysisFirstPageIsPreparedOncePerConnection) {
-    const Statement st = openingStatement(ld::stock::stockCostAnalysisReport(), kCustom);
+void StockPages::expectPreparedOnce(const Statement& st) {
     ASSERT_FALSE(st.values.isEmpty());
     const int before = conn().keptStatements();
     const ReportRows first = run(st);
     EXPECT_EQ(conn().keptStatements(), before + 1);
     for (int i = 0; i < 3; ++i) expectSameRows(run(st), first);
     EXPECT_EQ(conn().keptStatements(), before + 1);
+}
+
+TEST_F(StockPages, CostAnalysisFirstPageIsPreparedOncePerConnection) {
+    expectPreparedOnce(openingStatement(ld::stock::stockCostAnalysisReport(), kCustom, conn().backend()));
+}
+
+TEST_F(StockPages, PerWarehouseFirstPageIsPreparedOncePerConnection) {
+    ld::stock::StockFilter page;
+    page.limit = 100;
+    expectPreparedOnce(
+        ld::stock::stockStatement(ld::stock::StockList::PerWarehouse, page, kCustom, conn().backend()));
 }
 
 // 库存报警信息, 全部: both pages, all goods and a search, against the

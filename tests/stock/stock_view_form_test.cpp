@@ -142,7 +142,8 @@ TEST_F(StockView, SearchTakesCustomColumnCriteriaAndStopsOnARefusedNumber) {
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_EQ(runs[0].search.custom.size(), 1u);
     EXPECT_TRUE(runs[0].search.custom[0].numeric);
-    const auto st = ld::stock::stockStatement(ld::stock::StockList::GoodsTotals, runs[0], {});
+    const auto st =
+        ld::stock::stockStatement(ld::stock::StockList::GoodsTotals, runs[0], {}, conn().backend());
     ASSERT_TRUE(st.ok());
     ld::db::Query q = conn().exec(st.sql, st.values);
     ASSERT_TRUE(q.next());

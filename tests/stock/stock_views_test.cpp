@@ -52,7 +52,7 @@ protected:
     }
 
     ReportRows list(StockList l, const StockFilter& f) {
-        const Statement s = stockStatement(l, f, {});
+        const Statement s = stockStatement(l, f, {}, conn().backend());
         EXPECT_TRUE(s.ok()) << s.message.toStdString();
         return runStatement(conn(), s);
     }
@@ -126,7 +126,7 @@ TEST_F(StockViews, SearchCriteriaNarrowTheRows) {
     const ReportRows totals = list(StockList::GoodsTotals, f);
     EXPECT_DOUBLE_EQ(totals.value(0, u"sumkcsl"_s).toDouble(), 3) << "totals over the chosen warehouses only";
     f.search.texts = {{u"ckmc"_s, u"分仓/"_s}};
-    EXPECT_EQ(stockStatement(StockList::GoodsTotals, f, {}).message, u"仓库名称不规范!"_s);
+    EXPECT_EQ(stockStatement(StockList::GoodsTotals, f, {}, conn().backend()).message, u"仓库名称不规范!"_s);
 }
 
 TEST_F(StockViews, TreesAndTheOpenersWarehouseNarrowThePicker) {

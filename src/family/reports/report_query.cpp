@@ -479,8 +479,12 @@ Statement emptyReportStatement(const ReportKind& k, const QStringList& customCol
     return compose(k, w, customColumns);
 }
 
-Statement openingStatement(const ReportKind& k, const QStringList& customColumns) {
+Statement openingStatement(const ReportKind& k, const QStringList& customColumns, db::Backend backend) {
     if (k.openingLimit <= 0 || !k.compose) return emptyReportStatement(k, customColumns);
+    if (k.firstPage) {
+        ComposedStatement first = k.firstPage(backend, customSelectTail(customColumns), k.openingLimit);
+        return {.sql = std::move(first.sql), .values = std::move(first.values)};
+    }
     return compose(k, db::Where{}, customColumns, k.openingLimit);
 }
 

@@ -93,8 +93,9 @@ Statement reportStatement(const ReportKind& kind, const ReportSearch& search, co
 // The statement a report opens with: the same shape, no rows.
 Statement emptyReportStatement(const ReportKind& kind, const QStringList& customColumns);
 // What a report shows when it opens: its first `openingLimit` rows without
-// criteria where it has such a limit, else the empty statement.
-Statement openingStatement(const ReportKind& kind, const QStringList& customColumns);
+// criteria where it has such a limit, else the empty statement; written for
+// `backend` where the kind's first page is.
+Statement openingStatement(const ReportKind& kind, const QStringList& customColumns, db::Backend backend);
 
 // Rows of a statement held in memory: for footers, printing and tests.
 struct ReportRows {

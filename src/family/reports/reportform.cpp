@@ -569,7 +569,7 @@ QStringList ReportForm::customCodes() const {
 bool ReportForm::setupGrid() {
     db::Connection& c = shell::businessDb();
     const Statement s = m_kind.openWhenShown ? emptyReportStatement(m_kind, customCodes())
-                                             : openingStatement(m_kind, customCodes());
+                                             : openingStatement(m_kind, customCodes(), c.backend());
     m_grid->setDeclaredFields(declaredFields(m_kind));
     m_grid->setQuery(c, s.sql, s.values);
     const bool oneCurrency = ::gSpSz.bbmc != 1;
@@ -655,7 +655,7 @@ void ReportForm::showEvent(QShowEvent* e) {
 }
 
 void ReportForm::openRows() {
-    const Statement st = openingStatement(m_kind, customCodes());
+    const Statement st = openingStatement(m_kind, customCodes(), shell::businessDb().backend());
     m_grid->setQuery(shell::businessDb(), st.sql, st.values);
     refreshDocumentFooters();
 }

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/db/sqldialect.h"
+
 class QWidget;
 namespace ld::grid {
 class DataGrid;
@@ -148,6 +150,12 @@ struct ComposedStatement {
 // those of the conditions, in order, then its own.
 using ComposeStatement =
     std::function<ComposedStatement(const QString& conditions, const QString& customTail, int limit)>;
+// A first page without criteria written for the backend that runs it, where
+// the fastest walk of the page's key differs between them: given the
+// backend, the custom-column select tail and the page's size, the whole
+// statement with its values.
+using ComposeFirstPage =
+    std::function<ComposedStatement(db::Backend backend, const QString& customTail, int limit)>;
 
 // Everything that tells one list or report screen of a document family from
 // another: the tables it reads, the shape of its statement, its criteria in
@@ -236,6 +244,8 @@ struct ReportKind {
     // A report that opens with its first rows rather than empty: at most this
     // many, its statement without criteria. 0: opens empty.
     int openingLimit = 0;
+    // That first page's own statement per backend; empty: `compose`'s.
+    ComposeFirstPage firstPage;
     // A "全部&A" button lists every row, without criteria and without limit.
     bool showAllButton = false;
     // The opening statement runs when the screen is first shown rather than

@@ -587,7 +587,7 @@ TEST_F(PlanAnalysis, FirstRowsAndWholeListAgreeValueByValue) {
     conn().execute(u"UPDATE sp_spb SET zd0001 = CASE WHEN spbh IN ('P1', 'P5') THEN '红' ELSE '蓝' END"_s);
     const ReportKind& k = ld::purchase::purchasePlanAnalysisReport();
     const QStringList custom{u"zd0001"_s};
-    const ReportRows first = runStatement(conn(), openingStatement(k, custom));
+    const ReportRows first = runStatement(conn(), openingStatement(k, custom, conn().backend()));
     const Statement whole = reportStatement(k, ReportSearch{}, custom);
     ASSERT_TRUE(whole.ok());
     const ReportRows all = runStatement(conn(), whole);
@@ -625,7 +625,7 @@ TEST_F(PlanAnalysis, OpensWithTheFirstHundredGoodsAndAllListsEvery) {
     for (int i = 0; i < 100; ++i) values << u"('Q%1', '批量', '个', 1)"_s.arg(i, 3, 10, QChar(u'0'));
     conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, sphlkcl) VALUES "_s + values.join(u", "_s));
     const ReportKind& k = ld::purchase::purchasePlanAnalysisReport();
-    const ReportRows first = runStatement(conn(), openingStatement(k, {}));
+    const ReportRows first = runStatement(conn(), openingStatement(k, {}, conn().backend()));
     ASSERT_EQ(first.rows.size(), 100u);
     EXPECT_EQ(first.value(0, u"spbh"_s).toString(), u"P1"_s) << "lowest codes first";
     EXPECT_EQ(first.value(99, u"spbh"_s).toString(), u"Q096"_s);
