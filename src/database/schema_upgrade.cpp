@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "database/operator_roles.h"
 #include "database/seed.h"
 #include "kit/db/lockwait.h"
 
@@ -182,6 +183,8 @@ SchemaUpgrade upgradeAccountSet(db::Connection& c) {
         u.changes = upgradeTables(c, accountSetSchema());
         syncProgramSeed(c);
         c.execute(u"UPDATE sp_xtbb SET jgbb = ?"_s, {kSchemaVersion});
+        // What the upgrade added is the operators' too, in the same step.
+        if (hasOperatorRoles(c)) grantOperatorRights(c);
     }
     tx.commit();
     return u;

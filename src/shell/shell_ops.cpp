@@ -194,13 +194,9 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
                 if (database::isOnSharedLogin(*set)) {
                     if (choice.initialPassword.isEmpty()) return {1, kInitialPasswordNeeded};
                     if (choice.initialPassword == choice.adminPassword) return {1, kInitialPasswordIsAdministrators};
-                    // The list first: the administrator's membership of the
-                    // shared login, which may own it, ends with the move.
-                    {
-                        auto catalog = database::openCatalog(admin);
-                        database::shareCatalog(*catalog, where.catalogName);
-                    }
-                    database::moveToOperatorRoles(*set, choice.initialPassword, where.catalogName);
+                    if (choice.initialPassword.size() < database::kMinimumServerPasswordLength)
+                        return {1, u"操作员初始密码至少要有%1个字符!"_s.arg(database::kMinimumServerPasswordLength)};
+                    database::moveToOperatorRoles(*set, choice.initialPassword);
                     moved = true;
                 }
                 auto catalog = database::openCatalog(admin);
@@ -217,6 +213,8 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
                 return {1, u"新建账套时请输入系统管理员的密码!"_s};
         }
     } catch (const db::DbError& e) {
+        // What the server's functions refused is said as they word it.
+        if (const QString refused = database::serverRefusal(e); !refused.isEmpty()) return {1, refused};
         return {1, u"连接数据库服务器失败: "_s + e.message()};
     }
     writeConnectFile(connectPath, file);
@@ -233,16 +231,8 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
 bool needsAdministratorLogin(db::Connection& session) {
     if (!database::hasOperatorRoles(session)) return false;
     const QString database = session.scalar(u"SELECT current_database()"_s).toString();
-    return session.scalar(u"SELECT current_user"_s).toString() !=
+    return session.scalar(u"SELECT session_user"_s).toString() !=
            database::operatorRoleName(database, database::kAdministrator);
-}
-
-std::unique_ptr<db::Connection> openAdministratorConnection(db::Connection& session, const QString& password) {
-    db::ConnectionSettings s = session.settings();
-    s.user = database::operatorRoleName(session.scalar(u"SELECT current_database()"_s).toString(),
-                                        database::kAdministrator);
-    s.password = password;
-    return db::Connection::open(s);
 }
 
 // ---- login ----
@@ -276,31 +266,34 @@ const QString kSchemaUpgradeBusy =
     u"此账套正在其他电脑上使用,暂时不能升级账套数据库结构,账套没有改动,请稍后重新登录!"_s;
 
 Outcome openAccountSetSchema(db::Connection& c) {
+    // Only the administrator's own login upgrades a set on a server: another
+    // operator is told to wait for it, and nobody is asked for the
+    // administrator's password.
+    const bool administrator = !needsAdministratorLogin(c);
+    if (!administrator && database::storedSchemaVersion(c) < database::kSchemaVersion)
+        return {1, kUpgradeNeedsAdministrator};
     try {
+        // The upgrade grants the operators their rights on what it adds, in
+        // its own transaction.
         const database::SchemaUpgrade u = database::upgradeAccountSet(c);
         if (u.newer()) return {1, newerSchemaMessage(u.from, u.to)};
-        if (u.upgraded()) {
-            // Tables and columns the upgrade added are the operators' too.
-            if (database::hasOperatorRoles(c)) database::grantOperatorRights(c);
-            return {0, schemaUpgradedMessage(u.from, u.to)};
-        }
-        return {};
+        if (u.upgraded()) return {0, schemaUpgradedMessage(u.from, u.to)};
     } catch (const db::DbError& e) {
         qWarning().noquote() << "account set upgrade failed:" << e.message() << e.sql() << e.driverMessage();
         return {1, db::isLockWait(e) ? kSchemaUpgradeBusy : kSchemaUpgradeFailed};
     }
-}
-
-Outcome openAccountSetSchema(db::Connection& c, const AdministratorLogin& administrator) {
-    if (!needsAdministratorLogin(c) || database::storedSchemaVersion(c) >= database::kSchemaVersion)
-        return openAccountSetSchema(c);
-    std::unique_ptr<db::Connection> admin = administrator ? administrator() : nullptr;
-    if (!admin) return {1, kUpgradeNeedsAdministrator};
-    const Outcome upgraded = openAccountSetSchema(*admin);
-    if (!upgraded.ok()) return upgraded;
-    // Up to date now, the operator's own connection passes.
-    const Outcome own = openAccountSetSchema(c);
-    return own.ok() ? upgraded : own;
+    // Each of the administrator's logins finishes what an earlier step left
+    // ungranted; a failure here costs the operators access, not this login.
+    if (administrator && database::hasOperatorRoles(c)) {
+        try {
+            db::Transaction tx(c);
+            database::grantOperatorRights(c);
+            tx.commit();
+        } catch (const db::DbError& e) {
+            qWarning().noquote() << "operators' rights not granted:" << e.message() << e.driverMessage();
+        }
+    }
+    return {};
 }
 
 std::vector<Company> listCompanies(db::Connection& c) {
@@ -686,8 +679,14 @@ Outcome deleteOperator(db::Connection& c, const QString& czybh) {
     return {};
 }
 
+namespace {
+const QString kServerPasswordTooShort =
+    u"密码至少要有%1个字符!"_s.arg(database::kMinimumServerPasswordLength);
+}  // namespace
+
 Outcome setOperatorPassword(db::Connection& c, const QString& czybh, const QString& password) {
     const bool roles = database::hasOperatorRoles(c);
+    if (roles && password.size() < database::kMinimumServerPasswordLength) return {1, kServerPasswordTooShort};
     db::Transaction tx(c);
     if (c.execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = ?"_s, {storedPassword(roles, password), czybh}) == 0)
         return {1, u"该操作员不存在!"_s};
@@ -703,6 +702,7 @@ Outcome changeOwnPassword(db::Connection& c, const QString& czybh, const QString
         if (!database::verifyPassword(oldPassword, stored)) return {1, u"原密码不正确!"_s};
         return setOperatorPassword(c, czybh, newPassword);
     }
+    if (newPassword.size() < database::kMinimumServerPasswordLength) return {1, kServerPasswordTooShort};
     // The server checks the old password: a login with it must be accepted.
     // The operator's own role may change its own password and nothing else.
     db::ConnectionSettings own = c.settings();
@@ -714,7 +714,7 @@ Outcome changeOwnPassword(db::Connection& c, const QString& czybh, const QString
         if (refusalOf(e) == Refusal::None) throw;
         return {1, u"原密码不正确!"_s};
     }
-    database::setOperatorRolePassword(c, czybh, newPassword);
+    database::changeOwnRolePassword(c, newPassword);
     return {};
 }
 

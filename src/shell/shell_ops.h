@@ -140,13 +140,10 @@ inline const QString kAccountSetMoved = QStringLiteral(
 Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
                                 const QString& iniPath, settings::CredentialStore* store);
 
-// True when steps that change the account set's schema must run under the
+// True when steps that change the account set's schema must wait for the
 // administrator's own login: on a server whose operators log in as
 // themselves, for every operator but the administrator.
 bool needsAdministratorLogin(db::Connection& session);
-// The administrator's connection to the account set of `session`, opened with
-// `password` (the server checks it); throws DbError when refused.
-std::unique_ptr<db::Connection> openAdministratorConnection(db::Connection& session, const QString& password);
 
 // ---- login ----
 
@@ -160,17 +157,14 @@ Outcome checkVersion(db::Connection& c);
 // an older schema version is brought up to date in one transaction and ret 0
 // comes with the message saying so; one of the current version passes with
 // no message; one made by a newer program, or whose upgrade failed (it is
-// then left as it was), answers ret 1 and cannot be logged into.
+// then left as it was), answers ret 1 and cannot be logged into. On a
+// server only the administrator's own login upgrades: any other operator's
+// answers kUpgradeNeedsAdministrator and the set stays as it was. The
+// administrator's login also grants the operators what an earlier step left
+// ungranted.
 Outcome openAccountSetSchema(db::Connection& c);
-// The same for an operator whose own login may not change the schema (see
-// needsAdministratorLogin): an account set that needs the upgrade is
-// upgraded on the administrator's connection `administrator` gives (asking
-// for the administrator's password); when it gives none (cancelled or
-// refused) the set stays as it was and kUpgradeNeedsAdministrator answers.
-using AdministratorLogin = std::function<std::unique_ptr<db::Connection>()>;
-Outcome openAccountSetSchema(db::Connection& c, const AdministratorLogin& administrator);
 inline const QString kUpgradeNeedsAdministrator = QStringLiteral(
-    "此账套的数据库结构需要升级,升级须用系统管理员的密码,账套没有改动,不能登录!请系统管理员登录,或登录时输入系统管理员的密码。");
+    "此账套的数据库结构需要升级,账套没有改动,不能登录!请系统管理员先登录,升级后再登录。");
 QString schemaUpgradedMessage(int from, int to);
 QString newerSchemaMessage(int stored, int own);
 inline const QString kSchemaUpgradeFailed =
