@@ -230,9 +230,15 @@ bool isOnSharedLogin(db::Connection& c) {
     return tableOwner(c, u"sp_xtbb"_s) != operatorRoleName(currentDatabase(c), kAdministratorCode);
 }
 
-MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPassword) {
+QString generateInitialPassword() {
+    static const QString letters = u"ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789"_s;
+    QString out;
+    for (int i = 0; i < 12; ++i) out += letters.at(int(QRandomGenerator::system()->bounded(quint32(letters.size()))));
+    return out;
+}
+
+MovedAccountSet moveToOperatorRoles(db::Connection& c) {
     if (c.backend() != db::Backend::Postgres) throw db::DbError(u"只有数据库服务器上的账套需要转换"_s);
-    if (initialPassword.isEmpty()) throw db::DbError(u"操作员初始密码不能为空"_s);
     const QString database = currentDatabase(c);
     const QString admin = operatorRoleName(database, kAdministratorCode);
     // The server's administrator makes the administrator's role; the move
@@ -242,13 +248,14 @@ MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPas
     db::Transaction tx(c);
     moved.formerOwner = tableOwner(c, u"sp_xtbb"_s);
     struct Operator {
-        QString code;
+        QString code, name;
         bool canLogin;
     };
     std::vector<Operator> operators;
     {
-        auto q = c.exec(u"SELECT czybh, sfty FROM sp_czyb ORDER BY czybh"_s);
-        while (q.next()) operators.push_back({q.text(u"czybh"_s), q.text(u"sfty"_s) != u"Y"_s});
+        auto q = c.exec(u"SELECT czybh, czyxm, sfty FROM sp_czyb ORDER BY czybh"_s);
+        while (q.next())
+            operators.push_back({q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"sfty"_s) != u"Y"_s});
     }
     // Every code is checked before any role is made, so the message names
     // the first that cannot be a login.
@@ -262,8 +269,9 @@ MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPas
     const QDateTime expires = c.serverTime().addDays(kInitialPasswordDays);
     for (const Operator& o : operators) {
         if (o.code == kAdministratorCode) continue;
-        createOperatorRole(c, o.code, o.canLogin ? initialPassword : QString(), o.canLogin, expires);
-        moved.operators << o.code;
+        const QString password = o.canLogin ? generateInitialPassword() : QString();
+        createOperatorRole(c, o.code, password, o.canLogin, expires);
+        moved.operators.push_back({o.code, o.name, password});
     }
     // The administrator needed the shared login's rights to take its tables
     // over, and keeps none of them.

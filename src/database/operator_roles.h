@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "kit/db/connection.h"
 
@@ -102,25 +103,35 @@ inline constexpr int kMinimumServerPasswordLength = 8;
 // How long the initial password a move gives each operator lets them log in.
 inline constexpr int kInitialPasswordDays = 30;
 
-// The operators whose login roles a move created, each with the initial
-// password; the administrator's role is not among them.
+// An operator a move gave a login role: the initial password the program
+// made for them alone, empty for a stopped operator, who gets none.
+struct InitialPassword {
+    QString czybh, czyxm, password;
+};
+// The operators whose login roles a move created; the administrator's role
+// is not among them.
 struct MovedAccountSet {
-    QStringList operators;
+    std::vector<InitialPassword> operators;
     QString formerOwner;  // the shared login that owned the tables
 };
+
+// A new initial password: 12 letters and digits that cannot be taken for
+// one another, from the system's source of randomness.
+QString generateInitialPassword();
 
 // Moves the account set of `c` from its shared login to its operators' own
 // roles, in one transaction: run by the administrator's own login role (made
 // by the server's administrator, a member of the shared login so that it may
 // take the tables over). The administrator's role takes the tables, every
-// other operator gets a role with `initialPassword`, which expires after
-// kInitialPasswordDays (a stopped operator's gets none and may not log in),
+// other operator gets a role with an initial password of their own, which
+// expires after kInitialPasswordDays (a stopped operator's gets none and may
+// not log in),
 // the operators' role gets its rights, the passwords the program checked are
 // removed, and the administrator's membership of the shared login is given
 // up. Every row stays. Throws DbError and leaves everything as it was when
 // any step is refused (an operator code that cannot name a role among
 // them).
-MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPassword);
+MovedAccountSet moveToOperatorRoles(db::Connection& c);
 
 // True when the session's own login still has a password that expires (the
 // initial one a move gave): the operator is asked to change it before

@@ -157,6 +157,13 @@ void forgetDatabasePasswords(settings::IniFile& ini, settings::CredentialStore* 
     ini.sync();
 }
 
+QString accountSetMovedMessage(const database::MovedAccountSet& moved) {
+    QStringList lines{kAccountSetMoved};
+    for (const database::InitialPassword& p : moved.operators)
+        lines << p.czybh + u" "_s + p.czyxm + u": "_s + (p.password.isEmpty() ? kNoInitialPassword : p.password);
+    return lines.join(u"\n"_s);
+}
+
 Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
                                 const QString& iniPath, settings::CredentialStore* store) {
     ConnectFile file = choice.file;
@@ -167,7 +174,7 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
         return {1, u"数据库名称只能由小写字母、数字和下划线组成,并以字母开头!"_s};
     const QString ztmc = choice.ztmc.trimmed().isEmpty() ? file.sjk : choice.ztmc.trimmed();
     settings::IniFile ini(iniPath);
-    bool moved = false;
+    QString movedMessage;
     try {
         const database::AccountSetServer where = accountSetServer(file, dataFolder);
         if (choice.way == 1) {
@@ -191,14 +198,8 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
                 set = database::createAccountSet(admin, file.sjk, ztmc, {.administratorPassword = choice.adminPassword});
             } else {
                 set = database::openAccountSet(admin, file.sjk);
-                if (database::isOnSharedLogin(*set)) {
-                    if (choice.initialPassword.isEmpty()) return {1, kInitialPasswordNeeded};
-                    if (choice.initialPassword == choice.adminPassword) return {1, kInitialPasswordIsAdministrators};
-                    if (choice.initialPassword.size() < database::kMinimumServerPasswordLength)
-                        return {1, u"操作员初始密码至少要有%1个字符!"_s.arg(database::kMinimumServerPasswordLength)};
-                    database::moveToOperatorRoles(*set, choice.initialPassword);
-                    moved = true;
-                }
+                if (database::isOnSharedLogin(*set))
+                    movedMessage = accountSetMovedMessage(database::moveToOperatorRoles(*set));
                 auto catalog = database::openCatalog(admin);
                 if (database::listAccountSets(*catalog, file.sjk).empty())
                     database::registerAccountSet(*catalog, {file.sjk, ztmc, database::kApplicationId, database::kVersion});
@@ -225,7 +226,7 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
     ini.setText(keys::kDlfs, QString::number(choice.way));
     ini.setText(keys::kInitialCatalog, ztmc);
     ini.sync();
-    return {0, moved ? kAccountSetMoved : QString()};
+    return {0, movedMessage};
 }
 
 bool needsAdministratorLogin(db::Connection& session) {
@@ -269,10 +270,11 @@ Outcome openAccountSetSchema(db::Connection& c) {
     // Only the administrator's own login upgrades a set on a server: another
     // operator is told to wait for it, and nobody is asked for the
     // administrator's password.
-    const bool administrator = !needsAdministratorLogin(c);
-    if (!administrator && database::storedSchemaVersion(c) < database::kSchemaVersion)
-        return {1, kUpgradeNeedsAdministrator};
+    bool administrator = false;
     try {
+        administrator = !needsAdministratorLogin(c);
+        if (!administrator && database::storedSchemaVersion(c) < database::kSchemaVersion)
+            return {1, kUpgradeNeedsAdministrator};
         // The upgrade grants the operators their rights on what it adds, in
         // its own transaction.
         const database::SchemaUpgrade u = database::upgradeAccountSet(c);
@@ -643,7 +645,21 @@ QString storedPassword(bool roles, const QString& password) {
 }
 }  // namespace
 
-Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
+namespace {
+// A step of 操作员管理: what the server's functions refuse (a role another
+// set has, one not made for this set) comes back as the step's message, and
+// the step's transaction has undone the rest.
+Outcome refusalAsMessage(const std::function<Outcome()>& step) {
+    try {
+        return step();
+    } catch (const db::DbError& e) {
+        const QString refused = database::serverRefusal(e);
+        if (refused.isEmpty()) throw;
+        return {1, refused};
+    }
+}
+
+Outcome saveOperatorRow(db::Connection& c, const OperatorRow& row, bool adding) {
     const QString code = row.czybh.trimmed();
     if (code.isEmpty()) return {1, u"操作员编号不能为空!"_s};
     if (row.czyxm.trimmed().isEmpty()) return {1, u"操作员姓名不能为空!"_s};
@@ -669,7 +685,7 @@ Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
     return {};
 }
 
-Outcome deleteOperator(db::Connection& c, const QString& czybh) {
+Outcome deleteOperatorRow(db::Connection& c, const QString& czybh) {
     if (czybh == database::kAdministrator) return {1, u"系统管理员不能删除!"_s};
     const bool roles = database::hasOperatorRoles(c);
     db::Transaction tx(c);
@@ -679,12 +695,10 @@ Outcome deleteOperator(db::Connection& c, const QString& czybh) {
     return {};
 }
 
-namespace {
 const QString kServerPasswordTooShort =
     u"密码至少要有%1个字符!"_s.arg(database::kMinimumServerPasswordLength);
-}  // namespace
 
-Outcome setOperatorPassword(db::Connection& c, const QString& czybh, const QString& password) {
+Outcome setOperatorRowPassword(db::Connection& c, const QString& czybh, const QString& password) {
     const bool roles = database::hasOperatorRoles(c);
     if (roles && password.size() < database::kMinimumServerPasswordLength) return {1, kServerPasswordTooShort};
     db::Transaction tx(c);
@@ -693,6 +707,20 @@ Outcome setOperatorPassword(db::Connection& c, const QString& czybh, const QStri
     if (roles) database::setOperatorRolePassword(c, czybh, password);
     tx.commit();
     return {};
+}
+
+}  // namespace
+
+Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
+    return refusalAsMessage([&] { return saveOperatorRow(c, row, adding); });
+}
+
+Outcome deleteOperator(db::Connection& c, const QString& czybh) {
+    return refusalAsMessage([&] { return deleteOperatorRow(c, czybh); });
+}
+
+Outcome setOperatorPassword(db::Connection& c, const QString& czybh, const QString& password) {
+    return refusalAsMessage([&] { return setOperatorRowPassword(c, czybh, password); });
 }
 
 Outcome changeOwnPassword(db::Connection& c, const QString& czybh, const QString& oldPassword,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/accountset.h"
+#include "database/operator_roles.h"
 #include "kit/db/connection.h"
 #include "kit/settings/credentials.h"
 #include "kit/settings/settings.h"
@@ -117,17 +118,14 @@ struct ConnectionChoice {
     ConnectFile file;        // ym, dkh, dlm, sjk, mm (ym is ignored for way 1)
     QString ztmc;            // the account set's name in the catalog
     QString adminPassword;   // the administrator's (operator 00000's) password
-    // The password every other operator's new login role gets when an
-    // account set of an earlier version on a shared login is moved; each
-    // operator is asked to change it at their first login.
-    QString initialPassword;
 };
-inline const QString kInitialPasswordNeeded =
-    QStringLiteral("此账套由早期版本建立,所有电脑共用一个登录名,转换时请输入操作员初始密码!");
-inline const QString kInitialPasswordIsAdministrators =
-    QStringLiteral("操作员初始密码不能与系统管理员的密码相同!");
 inline const QString kAccountSetMoved = QStringLiteral(
-    "账套已转换为每个操作员用自己的登录名连接数据库服务器,其他操作员第一次登录时用操作员初始密码,登录后必须修改密码!");
+    "账套已转换为每个操作员用自己的登录名连接数据库服务器。每个操作员的初始密码如下,只显示这一次,"
+    "请打印或抄下后分别交给各操作员;初始密码30天内有效,操作员第一次登录后必须修改密码!");
+inline const QString kNoInitialPassword = QStringLiteral("已停用,没有初始密码");
+// The message of a move: kAccountSetMoved, then one line per operator
+// ("<code> <name>: <initial password>").
+QString accountSetMovedMessage(const database::MovedAccountSet& moved);
 // Reaches the server and, given the administrator's password, creates the
 // account set when it does not exist yet (on PostgreSQL with the
 // administrator's own login role, in a database the server's administrator

@@ -279,12 +279,9 @@ TEST_F(ServerBoundary, ARoleNameTwoSetsWouldShareIsRefusedInEitherOrder) {
     // The set first, then an operator whose role would be its group.
     ASSERT_EQ(runAsSuperuser(perSetBlock(later, u"fourth-admin-pw"_s)), QString());
     const QStringList withSet = everything();
-    try {
-        saveOperator(*a, {u"2025"_s, u"操作员2025"_s, {}, {}, u"N"_s, {}}, true);
-        ADD_FAILURE() << "the operator was added";
-    } catch (const DbError& e) {
-        EXPECT_EQ(ld::database::serverRefusal(e), refusal.arg(later));
-    }
+    const Outcome added = saveOperator(*a, {u"2025"_s, u"操作员2025"_s, {}, {}, u"N"_s, {}}, true);
+    EXPECT_EQ(added.ret, 1);
+    EXPECT_EQ(added.message, refusal.arg(later));
     EXPECT_EQ(everything(), withSet);
     EXPECT_FALSE(a->exists(u"SELECT 1 FROM sp_czyb WHERE czybh = '2025'"_s));
 }

@@ -12,7 +12,6 @@ namespace {
 // statements for the move are run (the set's name in place of the
 // example's), and the administrator then moves it in 连接设置.
 const QString kEarlierLogin = u"ledgerdesk"_s;
-const QString kInitialPassword = u"first-pw"_s;
 
 struct EarlierOperator {
     const char* code;
@@ -98,18 +97,24 @@ protected:
         return s;
     }
 
-    // 连接设置 on a PC of this set, as its administrator.
-    Outcome moveInConnectionSettings(const QString& initialPassword) {
+    // 连接设置 on a PC of this set, as its administrator; the initial
+    // passwords it shows once are kept for the test.
+    Outcome moveInConnectionSettings() {
         ConnectionChoice choice;
         choice.way = 3;
         const auto server = ld::test::testServer();
         choice.file = {.ym = server.host, .dkh = QString::number(server.port), .dlm = kListLogin, .sjk = m_name,
                        .mm = kListPassword};
         choice.adminPassword = kAdminPassword;
-        choice.initialPassword = initialPassword;
-        return applyConnectionSettings(choice, m_data.path(), m_data.filePath(u"qvz_connect.ini"_s),
-                                       m_data.filePath(u"s.ini"_s), nullptr);
+        const Outcome o = applyConnectionSettings(choice, m_data.path(), m_data.filePath(u"qvz_connect.ini"_s),
+                                                  m_data.filePath(u"s.ini"_s), nullptr);
+        static const QRegularExpression line(u"^(\\S+) [^:]*: (\\S+)$"_s);
+        for (const QString& text : o.message.split(u'\n').mid(1))
+            if (const auto m = line.match(text); m.hasMatch()) m_initial.insert(m.captured(1), m.captured(2));
+        return o;
     }
+    QString initial(const QString& code) const { return m_initial.value(code); }
+    QHash<QString, QString> m_initial;
 
     LoginGate::Connector setConnector() const { return connector(m_name); }
     std::unique_ptr<Connection> logIn(const QString& czybh, const QString& password) {
@@ -182,9 +187,17 @@ TEST_F(EarlierServerSet, EveryOperatorLogsInWithTheInitialPasswordAndIsAskedToCh
     const MoveState before = state();
     EXPECT_EQ(before.tableOwners, QStringList{kEarlierLogin});
     EXPECT_TRUE(before.adminInEarlierLogin);
-    const Outcome moved = moveInConnectionSettings(kInitialPassword);
+    const Outcome moved = moveInConnectionSettings();
     ASSERT_TRUE(moved.ok()) << moved.message.toStdString();
-    EXPECT_EQ(moved.message, kAccountSetMoved);
+    // Shown once: a password of its own for every operator who may work,
+    // none for the stopped one.
+    const QStringList lines = moved.message.split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], kAccountSetMoved);
+    EXPECT_EQ(lines[3], u"00003 王五: "_s + kNoInitialPassword);
+    EXPECT_EQ(initial(u"00001"_s).size(), 12);
+    EXPECT_EQ(initial(u"00002"_s).size(), 12);
+    EXPECT_NE(initial(u"00001"_s), initial(u"00002"_s));
     struct Attempt {
         const char* name;
         const char* code;
@@ -194,13 +207,14 @@ TEST_F(EarlierServerSet, EveryOperatorLogsInWithTheInitialPasswordAndIsAskedToCh
         bool initial;  // asked to change the password
     };
     const Attempt attempts[] = {
-        {"first_operator", "00001", kInitialPassword, 0, {}, true},
-        {"second_operator", "00002", kInitialPassword, 0, {}, true},
+        {"first_operator", "00001", initial(u"00001"_s), 0, {}, true},
+        {"second_operator", "00002", initial(u"00002"_s), 0, {}, true},
+        {"another_operators_initial_password", "00001", initial(u"00002"_s), 1, kWrongPassword, false},
         // A stopped operator is given no password at all.
-        {"stopped_operator", "00003", kInitialPassword, 1, kWrongPassword, false},
+        {"stopped_operator", "00003", initial(u"00001"_s), 1, kWrongPassword, false},
         {"password_the_program_checked", "00001", u"own-pw-1"_s, 1, kWrongPassword, false},
         {"administrator", "00000", kAdminPassword, 0, {}, false},
-        {"administrator_with_the_initial_password", "00000", kInitialPassword, 1, kWrongPassword, false},
+        {"administrator_with_an_initial_password", "00000", initial(u"00001"_s), 1, kWrongPassword, false},
     };
     for (const Attempt& a : attempts) {
         LoginGate gate;
@@ -216,17 +230,17 @@ TEST_F(EarlierServerSet, EveryOperatorLogsInWithTheInitialPasswordAndIsAskedToCh
     }
     // The change asked for: the new password logs in and is not asked about,
     // the initial one no longer logs in.
-    auto first = logIn(u"00001"_s, kInitialPassword);
+    auto first = logIn(u"00001"_s, initial(u"00001"_s));
     ASSERT_TRUE(first);
-    ASSERT_TRUE(changeOwnPassword(*first, u"00001"_s, kInitialPassword, u"new-pw-1"_s).ok());
+    ASSERT_TRUE(changeOwnPassword(*first, u"00001"_s, initial(u"00001"_s), u"new-pw-1"_s).ok());
     auto again = logIn(u"00001"_s, u"new-pw-1"_s);
     ASSERT_TRUE(again);
     EXPECT_FALSE(ld::database::isOnInitialPassword(*again));
-    EXPECT_FALSE(canConnect(role(u"00001"_s), kInitialPassword, m_name));
+    EXPECT_FALSE(canConnect(role(u"00001"_s), initial(u"00001"_s), m_name));
     // The server, not a table the operators read, knows who is still on the
     // initial password: it expires there, and no operator lengthens it.
     EXPECT_EQ(state().initialPasswords, QStringList{role(u"00002"_s)});
-    auto second = logIn(u"00002"_s, kInitialPassword);
+    auto second = logIn(u"00002"_s, initial(u"00002"_s));
     ASSERT_TRUE(second);
     EXPECT_THROW(second->execute(u"ALTER ROLE "_s + role(u"00002"_s) + u" VALID UNTIL 'infinity'"_s), DbError);
     EXPECT_THROW(second->execute(u"SELECT ledgerdesk.set_operator_password('00001', NULL, NULL)"_s), DbError);
@@ -271,7 +285,7 @@ TEST_F(EarlierServerSet, EveryRowStaysAndADocumentAuditsUnderAnOperatorsOwnLogin
     };
     std::vector<QStringList> before;
     for (const QString& sql : reads) before.push_back(rowsOf(m_db->conn(), sql));
-    const Outcome moved = moveInConnectionSettings(kInitialPassword);
+    const Outcome moved = moveInConnectionSettings();
     ASSERT_TRUE(moved.ok()) << moved.message.toStdString();
     auto admin = logIn(u"00000"_s, kAdminPassword);
     ASSERT_TRUE(admin);
@@ -281,7 +295,7 @@ TEST_F(EarlierServerSet, EveryRowStaysAndADocumentAuditsUnderAnOperatorsOwnLogin
     EXPECT_EQ(upgraded.ret, 0) << upgraded.message.toStdString();
     EXPECT_EQ(upgraded.message, schemaUpgradedMessage(ld::database::kFirstSchemaVersion, ld::database::kSchemaVersion));
 
-    auto op = logIn(u"00001"_s, kInitialPassword);
+    auto op = logIn(u"00001"_s, initial(u"00001"_s));
     ASSERT_TRUE(op);
     EXPECT_TRUE(checkVersion(*op).ok());
     EXPECT_TRUE(openAccountSetSchema(*op).ok());
@@ -301,8 +315,8 @@ TEST_F(EarlierServerSet, EveryRowStaysAndADocumentAuditsUnderAnOperatorsOwnLogin
 // administrator must log in first, and the set stays as it was; the
 // administrator's own login upgrades it, the operators' rights included.
 TEST_F(EarlierServerSet, AnOperatorLoggingInFirstIsToldTheAdministratorMustUpgrade) {
-    ASSERT_TRUE(moveInConnectionSettings(kInitialPassword).ok());
-    auto op = logIn(u"00002"_s, kInitialPassword);
+    ASSERT_TRUE(moveInConnectionSettings().ok());
+    auto op = logIn(u"00002"_s, initial(u"00002"_s));
     ASSERT_TRUE(op);
     ASSERT_TRUE(needsAdministratorLogin(*op));
     const QStringList columnsBefore = op->columns(u"sp_cgjhb"_s);
@@ -325,23 +339,11 @@ TEST_F(EarlierServerSet, AnOperatorLoggingInFirstIsToldTheAdministratorMustUpgra
 
 TEST_F(EarlierServerSet, AMoveRefusedOrFailingAtAnyStatementLeavesTheSetAsItWas) {
     const MoveState before = state();
-    struct Refusal {
-        const char* name;
-        QString initialPassword;
-        QString message;
-    };
-    for (const Refusal& r : {Refusal{"no_initial_password", {}, kInitialPasswordNeeded},
-                             Refusal{"the_administrators_password", kAdminPassword, kInitialPasswordIsAdministrators}}) {
-        const Outcome o = moveInConnectionSettings(r.initialPassword);
-        EXPECT_EQ(o.ret, 1) << r.name;
-        EXPECT_EQ(o.message, r.message) << r.name;
-        EXPECT_EQ(state(), before) << r.name;
-    }
     // An operator code that cannot name a login is refused before anything
     // is made.
     m_db->conn().execute(u"INSERT INTO sp_czyb (czybh, czyxm, mm, sfty) VALUES ('op-9', '赵六', 'x', 'N')"_s);
     const MoveState withBadCode = state();
-    const Outcome bad = moveInConnectionSettings(kInitialPassword);
+    const Outcome bad = moveInConnectionSettings();
     EXPECT_EQ(bad.ret, 1);
     EXPECT_TRUE(bad.message.endsWith(u"操作员编号不能作为数据库登录名: op-9"_s)) << bad.message.toStdString();
     EXPECT_EQ(state(), withBadCode);
@@ -352,7 +354,7 @@ TEST_F(EarlierServerSet, AMoveRefusedOrFailingAtAnyStatementLeavesTheSetAsItWas)
     for (int n = 1; n < 400 && !done; ++n) {
         admin->failStatement(n);
         try {
-            ld::database::moveToOperatorRoles(*admin, kInitialPassword);
+            ld::database::moveToOperatorRoles(*admin);
             done = true;
         } catch (const DbError&) {
         }
@@ -368,7 +370,7 @@ TEST_F(EarlierServerSet, AMoveRefusedOrFailingAtAnyStatementLeavesTheSetAsItWas)
 // The login of an operator still on the initial password opens 修改密码 and
 // goes on only once the password is changed there.
 TEST_F(EarlierServerSet, TheLoginGoesOnOnlyOnceTheInitialPasswordIsChanged) {
-    ASSERT_TRUE(moveInConnectionSettings(kInitialPassword).ok());
+    ASSERT_TRUE(moveInConnectionSettings().ok());
     {
         auto admin = logIn(u"00000"_s, kAdminPassword);
         ASSERT_TRUE(admin);
@@ -385,25 +387,25 @@ TEST_F(EarlierServerSet, TheLoginGoesOnOnlyOnceTheInitialPasswordIsChanged) {
     const auto logInAs = [&](const QString& password) { clickLogin(form, u"00001"_s, password); };
     // Closed without a change: no login.
     onPasswordChange([](QWidget* w) { w->close(); });
-    logInAs(kInitialPassword);
+    logInAs(initial(u"00001"_s));
     EXPECT_NE(form->result(), QDialog::Accepted);
     EXPECT_TRUE(gSpUser.czybh.isEmpty());
     EXPECT_EQ(r.texts(), QStringList{kInitialPasswordMustChange});
     EXPECT_FALSE(form->takeConnection());
 
     r.clear();
-    onPasswordChange([](QWidget* w) {
-        ld::test::findRequired<QLineEdit>(w, u"Edit1"_s)->setText(u"first-pw"_s);
+    onPasswordChange([old = initial(u"00001"_s)](QWidget* w) {
+        ld::test::findRequired<QLineEdit>(w, u"Edit1"_s)->setText(old);
         ld::test::findRequired<QLineEdit>(w, u"Edit2"_s)->setText(u"new-pw-1"_s);
         ld::test::findRequired<QLineEdit>(w, u"Edit3"_s)->setText(u"new-pw-1"_s);
         QTest::mouseClick(ld::test::findRequired<QPushButton>(w, u"BitBtn1"_s), Qt::LeftButton);
     });
-    logInAs(kInitialPassword);
+    logInAs(initial(u"00001"_s));
     EXPECT_EQ(form->result(), QDialog::Accepted) << r.texts().join(u"|"_s).toStdString();
     EXPECT_EQ(r.texts(), (QStringList{kInitialPasswordMustChange, u"密码修改成功!"_s}));
     EXPECT_EQ(gSpUser.czybh, u"00001"_s);
     EXPECT_TRUE(canConnect(role(u"00001"_s), u"new-pw-1"_s, m_name));
-    EXPECT_FALSE(canConnect(role(u"00001"_s), kInitialPassword, m_name));
+    EXPECT_FALSE(canConnect(role(u"00001"_s), initial(u"00001"_s), m_name));
     auto conn = form->takeConnection();
     ASSERT_TRUE(conn);
     EXPECT_EQ(conn->scalar(u"SELECT current_user"_s).toString(), role(u"00001"_s));
@@ -412,13 +414,46 @@ TEST_F(EarlierServerSet, TheLoginGoesOnOnlyOnceTheInitialPasswordIsChanged) {
     gSpUser = {};
 }
 
+// The administrator's upgrade, made to fail at each of its statements up to
+// the last grant to the operators: each failure leaves the set as it was and
+// says so; the upgrade that goes through has granted the operators what it
+// added, in the same step.
+TEST_F(EarlierServerSet, AnUpgradeFailingAtAnyStatementUpToTheLastGrantLeavesTheSetAsItWas) {
+    ASSERT_TRUE(moveInConnectionSettings().ok());
+    auto admin = logIn(u"00000"_s, kAdminPassword);
+    auto op = logIn(u"00002"_s, initial(u"00002"_s));
+    ASSERT_TRUE(admin && op);
+    const QStringList columnsBefore = admin->columns(u"sp_cgjhb"_s);
+    bool done = false;
+    int failures = 0;
+    for (int n = 1; n < 5000 && !done; ++n) {
+        admin->failStatement(n);
+        const Outcome o = openAccountSetSchema(*admin);
+        const bool failed = !o.ok();
+        admin->failStatement(0);
+        if (!failed) {
+            done = true;
+            EXPECT_EQ(o.message, schemaUpgradedMessage(ld::database::kFirstSchemaVersion, ld::database::kSchemaVersion));
+            break;
+        }
+        ++failures;
+        EXPECT_EQ(o.message, kSchemaUpgradeFailed) << "statement " << n;
+        EXPECT_EQ(ld::database::storedSchemaVersion(*op), ld::database::kFirstSchemaVersion) << "statement " << n;
+        EXPECT_EQ(admin->columns(u"sp_cgjhb"_s), columnsBefore) << "statement " << n;
+    }
+    ASSERT_TRUE(done);
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(ld::database::storedSchemaVersion(*op), ld::database::kSchemaVersion);
+    EXPECT_NO_THROW(op->exec(u"SELECT cwdhsh FROM sp_cgjhb"_s));
+}
+
 // Through the login's widgets: an operator logging in first to a set that
 // needs the upgrade is asked for no password: told that the administrator
 // must log in first, the set stays as it was and the login does not go on;
 // once the administrator's login upgraded it, the login goes on (here to the
 // initial password's change).
 TEST_F(EarlierServerSet, TheLoginOfAnOperatorWaitsForTheAdministratorsUpgrade) {
-    ASSERT_TRUE(moveInConnectionSettings(kInitialPassword).ok());
+    ASSERT_TRUE(moveInConnectionSettings().ok());
     gSpUser = {};
     ld::test::ScriptedResponder r;
     auto* form = new Tsp_login_frm(setConnector());
@@ -430,7 +465,7 @@ TEST_F(EarlierServerSet, TheLoginOfAnOperatorWaitsForTheAdministratorsUpgrade) {
         prompted = true;
         static_cast<QInputDialog*>(w)->reject();
     });
-    clickLogin(form, u"00002"_s, kInitialPassword);
+    clickLogin(form, u"00002"_s, initial(u"00002"_s));
     QTest::qWait(50);
     EXPECT_FALSE(prompted);
     EXPECT_NE(form->result(), QDialog::Accepted);
@@ -445,13 +480,13 @@ TEST_F(EarlierServerSet, TheLoginOfAnOperatorWaitsForTheAdministratorsUpgrade) {
     }
     r.clear();
     whenShown([](QWidget* w) { return w->objectName() == u"sp_xgmm_frm"_s; },
-              [](QWidget* w) {
-                  ld::test::findRequired<QLineEdit>(w, u"Edit1"_s)->setText(u"first-pw"_s);
+              [old = initial(u"00002"_s)](QWidget* w) {
+                  ld::test::findRequired<QLineEdit>(w, u"Edit1"_s)->setText(old);
                   ld::test::findRequired<QLineEdit>(w, u"Edit2"_s)->setText(u"new-pw-2"_s);
                   ld::test::findRequired<QLineEdit>(w, u"Edit3"_s)->setText(u"new-pw-2"_s);
                   QTest::mouseClick(ld::test::findRequired<QPushButton>(w, u"BitBtn1"_s), Qt::LeftButton);
               });
-    clickLogin(form, u"00002"_s, kInitialPassword);
+    clickLogin(form, u"00002"_s, initial(u"00002"_s));
     EXPECT_EQ(form->result(), QDialog::Accepted) << r.texts().join(u"|"_s).toStdString();
     EXPECT_EQ(r.texts(), (QStringList{kInitialPasswordMustChange, u"密码修改成功!"_s}));
     EXPECT_EQ(gSpUser.czybh, u"00002"_s);

@@ -481,7 +481,7 @@ TEST_F(ShellDb, ASetOffTheServerIsNeverMovedAndHasNoInitialPasswords) {
     const QStringList tables = conn().tables();
     EXPECT_EQ(ld::database::isOnSharedLogin(conn()), isPostgres());
     EXPECT_FALSE(ld::database::isOnInitialPassword(conn()));
-    EXPECT_THROW(ld::database::moveToOperatorRoles(conn(), u"first-pw"_s), ld::db::DbError);
+    EXPECT_THROW(ld::database::moveToOperatorRoles(conn()), ld::db::DbError);
     EXPECT_EQ(conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00000'"_s).toString(), hash);
     EXPECT_TRUE(ld::database::verifyPassword(ld::test::testAdminPassword(), hash));
     EXPECT_EQ(conn().tables(), tables);
