@@ -1,6 +1,7 @@
 #include "database/operator_roles.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -137,6 +138,28 @@ void changeOwnRolePassword(db::Connection& c, const QString& password) {
     c.execute(u"SELECT ledgerdesk.change_own_password(?)"_s, {verifierOf(password)});
 }
 
+namespace {
+// True when the settings table's row security is on, with the operators'
+// read policy and a write policy for `group` naming exactly `keys`.
+bool hasSettingsPolicies(db::Connection& c, const QString& group, const QStringList& keys) {
+    if (!c.scalar(u"SELECT relrowsecurity FROM pg_class WHERE oid = to_regclass(?)"_s, {kSettings}).toBool())
+        return false;
+    const QString role = group.startsWith(u'"') ? group.mid(1, group.size() - 2).replace(u"\"\""_s, u"\""_s) : group;
+    const auto policy = [&](const QString& name) {
+        auto q = c.exec(u"SELECT qual, CAST(roles AS text) FROM pg_policies WHERE schemaname = current_schema() "
+                        u"AND tablename = ? AND policyname = ?"_s,
+                        {kSettings, name});
+        return q.next() ? std::pair{q.value(0).toString(), q.value(1).toString()} : std::pair{QString(), QString()};
+    };
+    const auto [readQual, readRoles] = policy(u"operators_read"_s);
+    const auto [writeQual, writeRoles] = policy(u"operators_write"_s);
+    if (readQual != u"true"_s || !readRoles.contains(role) || !writeRoles.contains(role)) return false;
+    // The server shows the list as "... ANY (ARRAY['spbh'::character varying, ...])".
+    return std::all_of(keys.begin(), keys.end(), [&](const QString& k) { return writeQual.contains(k + u"::"_s); }) &&
+           writeQual.count(u'\'') == 2 * keys.size();
+}
+}  // namespace
+
 void grantOperatorRights(db::Connection& c) {
     const QString database = currentDatabase(c);
     // A set whose working operators' role the server's administrator never
@@ -169,13 +192,15 @@ void grantOperatorRights(db::Connection& c) {
     // The settings: every row read, only those the operators' own commands
     // keep written (the server holds them to it row by row); the rest are
     // the administrator's 系统初始设置.
-    if (tables.contains(kSettings)) {
+    // The policies are made again only when they are missing or name other
+    // rows: changing them locks the table against every PC for a moment.
+    QStringList keys;
+    for (const QString& key : kOperatorsSettings) keys << u"'"_s + key + u"'"_s;
+    if (tables.contains(kSettings) && !hasSettingsPolicies(c, group, keys)) {
         c.execute(u"ALTER TABLE "_s + kSettings + u" ENABLE ROW LEVEL SECURITY"_s);
         c.execute(u"DROP POLICY IF EXISTS operators_read ON "_s + kSettings);
         c.execute(u"DROP POLICY IF EXISTS operators_write ON "_s + kSettings);
         c.execute(u"CREATE POLICY operators_read ON "_s + kSettings + u" FOR SELECT TO "_s + group + u" USING (true)"_s);
-        QStringList keys;
-        for (const QString& key : kOperatorsSettings) keys << u"'"_s + key + u"'"_s;
         const QString own = u"gjz IN ("_s + keys.join(u", "_s) + u")"_s;
         c.execute(u"CREATE POLICY operators_write ON "_s + kSettings + u" FOR ALL TO "_s + group + u" USING ("_s + own +
                   u") WITH CHECK ("_s + own + u")"_s);

@@ -243,6 +243,33 @@ TEST_F(ServerLogins, ASchemaStepWaitsForTheAdministratorsOwnLogin) {
     EXPECT_TRUE(op->columns(u"sp_spb"_s).contains(added.zdbh, Qt::CaseInsensitive));
 }
 
+// The administrator's login finishes what an earlier step left ungranted,
+// and leaves the settings' policies as they are when they are right (making
+// them again would lock the settings against every PC).
+TEST_F(ServerLogins, TheAdministratorsLoginFinishesTheOperatorsMissingRights) {
+    auto a = admin();
+    ASSERT_TRUE(a);
+    addOperator(*a, u"00007"_s, u"op-pass-7"_s);
+    const auto policy = [&a] {
+        return a->scalar(u"SELECT oid FROM pg_policy WHERE polname = 'operators_write'"_s).toLongLong();
+    };
+    const qint64 before = policy();
+    ASSERT_NE(before, 0);
+    ASSERT_TRUE(openAccountSetSchema(*a).ok());
+    EXPECT_EQ(policy(), before);
+    a->execute(u"REVOKE ALL ON sp_spb FROM \"stockwarden30618-working\""_s);
+    a->execute(u"DROP POLICY operators_write ON sp_szb"_s);
+    auto op = login(u"00007"_s, u"op-pass-7"_s);
+    ASSERT_TRUE(op);
+    EXPECT_THROW(op->exec(u"SELECT 1 FROM sp_spb"_s), DbError);
+    EXPECT_THROW(op->execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spbh', ',5', 1)"_s), DbError);
+    ASSERT_TRUE(openAccountSetSchema(*a).ok());
+    EXPECT_NO_THROW(op->exec(u"SELECT 1 FROM sp_spb"_s));
+    EXPECT_NE(policy(), 0);
+    // The numbering its own commands keep stays the operator's to write.
+    EXPECT_NO_THROW(op->execute(u"UPDATE sp_szb SET sz = sz WHERE gjz = 'spbh'"_s));
+}
+
 TEST_F(ServerLogins, NoFileOfTheDataFolderAndNoStoreEntryHoldsADatabasePassword) {
     auto a = admin();
     ASSERT_TRUE(a);
