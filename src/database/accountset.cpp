@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 
 #include "database/operator_roles.h"
@@ -147,9 +150,12 @@ std::unique_ptr<db::Connection> createAccountSet(const AccountSetServer& where, 
         if (c->tables().contains(u"sp_xtbb"_s)) throw db::DbError(u"账套数据库已经存在: "_s + sjkmc);
     }
     try {
+        // On a server the tables, the roles' rights and the grants are made
+        // in one transaction: a failure leaves the database as it was.
+        db::Transaction tx(*c);
         initializeAccountSet(*c, seed);
-        if (where.server.backend == db::Backend::Postgres)
-            setUpOperatorRoles(*c, seed.administratorPassword, where.catalogName);
+        if (where.server.backend == db::Backend::Postgres) setUpOperatorRoles(*c);
+        tx.commit();
     } catch (...) {
         c.reset();
         if (where.server.backend == db::Backend::Sqlite) {
@@ -196,9 +202,28 @@ namespace {
 const QString kPublishedCompanies = u"qvz_sp_gslb"_s;
 }  // namespace
 
+namespace {
+// A catalog the server's administrator set up (server/catalog.sql) is
+// written through its functions alone, each of which lets an account set's
+// administrator change that set's rows only; one a superuser's login made
+// is written directly.
+bool hasCatalogFunctions(db::Connection& c) {
+    return c.backend() == db::Backend::Postgres &&
+           c.scalar(u"SELECT to_regproc('ledgerdesk.register_account_set') IS NOT NULL"_s).toBool();
+}
+}  // namespace
+
 void publishCompanies(db::Connection& c, const QString& catalogRole, const QString& sjkmc,
                       const std::vector<PublishedCompany>& companies) {
     if (c.backend() != db::Backend::Postgres) return;
+    if (hasCatalogFunctions(c)) {
+        QJsonArray rows;
+        for (const PublishedCompany& company : companies)
+            rows.append(QJsonObject{{u"gsbh"_s, company.gsbh}, {u"gsmc"_s, company.gsmc}});
+        c.execute(u"SELECT ledgerdesk.publish_companies(?, CAST(? AS json))"_s,
+                  {sjkmc, QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact))});
+        return;
+    }
     db::Transaction tx(c);
     if (!c.tables().contains(kPublishedCompanies)) {
         c.execute(u"CREATE TABLE "_s + kPublishedCompanies +
@@ -238,11 +263,22 @@ std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where) {
     return c;
 }
 
+QString accountSetNameTakenMessage(const QString& ztmc) {
+    return u"账套名称\"%1\"已被其他账套使用,请换一个名称!"_s.arg(ztmc);
+}
+
 void registerAccountSet(db::Connection& catalog, const AccountSetEntry& e) {
+    if (hasCatalogFunctions(catalog)) {
+        catalog.execute(u"SELECT ledgerdesk.register_account_set(?, ?, ?, ?)"_s, {e.sjkmc, e.ztmc, e.xtbs, e.bbh});
+        return;
+    }
     db::Transaction tx(catalog);
-    catalog.execute(u"DELETE FROM qvz_sp_ztglb WHERE ztmc = ?"_s, {e.ztmc});
-    catalog.execute(u"INSERT INTO qvz_sp_ztglb (sjkmc, ztmc, xtbs, bbh) VALUES (?, ?, ?, ?)"_s,
-                    {e.sjkmc, e.ztmc, e.xtbs, e.bbh});
+    if (catalog.exists(u"SELECT 1 FROM qvz_sp_ztglb WHERE ztmc = ? AND sjkmc <> ?"_s, {e.ztmc, e.sjkmc}))
+        throw db::DbError(accountSetNameTakenMessage(e.ztmc), {}, {}, kRefusalCode);
+    if (catalog.execute(u"UPDATE qvz_sp_ztglb SET ztmc = ?, xtbs = ?, bbh = ? WHERE sjkmc = ?"_s,
+                        {e.ztmc, e.xtbs, e.bbh, e.sjkmc}) == 0)
+        catalog.execute(u"INSERT INTO qvz_sp_ztglb (sjkmc, ztmc, xtbs, bbh) VALUES (?, ?, ?, ?)"_s,
+                        {e.sjkmc, e.ztmc, e.xtbs, e.bbh});
     tx.commit();
 }
 

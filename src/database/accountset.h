@@ -59,7 +59,12 @@ std::unique_ptr<db::Connection> openAccountSet(const AccountSetServer& where, co
 // Opens the catalog, creating its table when missing. A PostgreSQL catalog
 // database is made by the server's administrator (see the README).
 std::unique_ptr<db::Connection> openCatalog(const AccountSetServer& where);
+// Lists the account set under its name, or renames its row; a name another
+// account set has is refused (DbError with accountSetNameTakenMessage) and
+// nothing changes. On a server set up as the README says, only the set's
+// administrator may, and for their own set alone.
 void registerAccountSet(db::Connection& catalog, const AccountSetEntry& entry);
+QString accountSetNameTakenMessage(const QString& ztmc);
 // Lets the role `catalogRole` read a PostgreSQL catalog's list of account
 // sets and gives the list to the catalog database's owner, when the login of
 // `catalog` may: for a catalog an earlier version's shared login made.

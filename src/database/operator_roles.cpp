@@ -1,6 +1,7 @@
 #include "database/operator_roles.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -22,22 +23,24 @@ bool roleExists(db::Connection& c, const QString& role) {
     return c.exists(u"SELECT 1 FROM pg_roles WHERE rolname = ?"_s, {role});
 }
 
-QString roleOf(db::Connection& c, const QString& czybh) {
-    if (!isValidOperatorCode(czybh)) throw db::DbError(u"操作员编号不能作为数据库登录名: "_s + czybh);
-    return operatorRoleName(currentDatabase(c), czybh);
-}
-
 const QString kAdministratorCode = u"00000"_s;
 
-// The initial passwords a move gave, as salted hashes: the operators' own
-// logins read them to tell whether the password just typed is still the
-// initial one, which every moved operator was given alike.
+// Where an earlier step of the move kept the initial passwords' hashes:
+// read only, like the operators' table, where a set still has it.
 const QString kInitialPasswords = u"sp_czycsmmb"_s;
 
 // The tables only the administrator writes: who may log in, what each
-// operator may do, and the initial passwords.
-const QStringList kRightsTables = {u"sp_czyb"_s, u"sp_jsqxb"_s, u"sp_xtqxb"_s, kInitialPasswords};
+// operator may do, the initial passwords, the version row and the company
+// information.
+const QStringList kAdministratorsTables = {u"sp_czyb"_s,        u"sp_jsqxb"_s, u"sp_xtqxb"_s,
+                                           kInitialPasswords,   u"sp_xtbb"_s,  u"sp_gsxxb"_s};
 const QString kPasswordColumn = u"mm"_s;
+const QString kLog = u"sp_czrzb"_s;
+const QString kSettings = u"sp_szb"_s;
+// The rows of the settings that commands other than 系统初始设置 write under
+// an operator's right: the numbering of goods, staff, partners and goods
+// structures, and the cost method.
+const QStringList kOperatorsSettings = {u"spbh"_s, u"rybh"_s, u"wldwbh"_s, u"gzbh"_s, u"spcbjsfs"_s};
 
 QString databaseOwner(db::Connection& c) {
     return c.scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"_s)
@@ -50,12 +53,6 @@ QString tableOwner(db::Connection& c, const QString& table) {
         .toString();
 }
 
-bool isDirectMember(db::Connection& c, const QString& group, const QString& member) {
-    return c.exists(u"SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.roleid "
-                    u"JOIN pg_roles u ON u.oid = m.member WHERE r.rolname = ? AND u.rolname = ?"_s,
-                    {group, member});
-}
-
 }  // namespace
 
 bool isValidOperatorCode(const QString& czybh) {
@@ -64,6 +61,8 @@ bool isValidOperatorCode(const QString& czybh) {
 }
 
 QString operatorsRoleName(const QString& sjkmc) { return sjkmc; }
+
+QString workingRoleName(const QString& sjkmc) { return sjkmc + u"-working"_s; }
 
 QString operatorRoleName(const QString& sjkmc, const QString& czybh) { return sjkmc + u"_"_s + czybh.toLower(); }
 
@@ -83,35 +82,96 @@ QString scramVerifier(const QString& password, int iterations) {
            u"$"_s + QString::fromLatin1(storedKey.toBase64()) + u":"_s + QString::fromLatin1(serverKey.toBase64());
 }
 
+const QString kRefusalCode = u"LD000"_s;
+
+QString serverRefusal(const db::DbError& e) {
+    if (e.code() != kRefusalCode) return {};
+    if (e.driverMessage().isEmpty()) return e.message();
+    // The driver's text: "ERROR:  <message>" and the context on the lines after.
+    QString text = e.driverMessage();
+    if (const qsizetype at = text.indexOf(u"ERROR:"_s); at >= 0) text = text.mid(at + 6);
+    return text.section(u'\n', 0, 0).trimmed();
+}
+
 bool hasOperatorRoles(db::Connection& c) {
     if (c.backend() != db::Backend::Postgres) return false;
     return c.exists(u"SELECT 1 FROM pg_roles WHERE rolname = current_database()"_s);
 }
 
-void createOperatorRole(db::Connection& c, const QString& czybh, const QString& password, bool canLogin) {
-    const QString role = roleOf(c, czybh);
-    c.execute(u"CREATE ROLE "_s + quoted(role) + (canLogin ? u" LOGIN"_s : u" NOLOGIN"_s) + u" PASSWORD '"_s +
-              scramVerifier(password) + u"' IN ROLE "_s + quoted(operatorsRoleName(currentDatabase(c))));
+namespace {
+
+// A valid time as the server reads it; none: the password does not expire.
+QVariant expiry(const QDateTime& validUntil) {
+    return validUntil.isValid() ? QVariant(validUntil.toUTC().toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+// A boolean as the server reads it from a bound value.
+QString flag(bool on) { return on ? u"true"_s : u"false"_s; }
+
+QVariant verifierOf(const QString& password) {
+    return password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(scramVerifier(password));
+}
+
+}  // namespace
+
+void createOperatorRole(db::Connection& c, const QString& czybh, const QString& password, bool canLogin,
+                        const QDateTime& validUntil) {
+    c.execute(u"SELECT ledgerdesk.create_operator(?, ?, CAST(? AS boolean), CAST(? AS timestamptz))"_s,
+              {czybh, verifierOf(password), flag(canLogin), expiry(validUntil)});
 }
 
 void dropOperatorRole(db::Connection& c, const QString& czybh) {
-    c.execute(u"DROP ROLE "_s + quoted(roleOf(c, czybh)));
+    c.execute(u"SELECT ledgerdesk.drop_operator(?)"_s, {czybh});
 }
 
 void setOperatorRoleLogin(db::Connection& c, const QString& czybh, bool canLogin) {
-    c.execute(u"ALTER ROLE "_s + quoted(roleOf(c, czybh)) + (canLogin ? u" LOGIN"_s : u" NOLOGIN"_s));
+    c.execute(u"SELECT ledgerdesk.set_operator_login(?, CAST(? AS boolean))"_s, {czybh, flag(canLogin)});
 }
 
-void setOperatorRolePassword(db::Connection& c, const QString& czybh, const QString& password) {
-    c.execute(u"ALTER ROLE "_s + quoted(roleOf(c, czybh)) + u" PASSWORD '"_s + scramVerifier(password) + u"'"_s);
+void setOperatorRolePassword(db::Connection& c, const QString& czybh, const QString& password,
+                             const QDateTime& validUntil) {
+    c.execute(u"SELECT ledgerdesk.set_operator_password(?, ?, CAST(? AS timestamptz))"_s,
+              {czybh, verifierOf(password), expiry(validUntil)});
 }
+
+void changeOwnRolePassword(db::Connection& c, const QString& password) {
+    c.execute(u"SELECT ledgerdesk.change_own_password(?)"_s, {verifierOf(password)});
+}
+
+namespace {
+// True when the settings table's row security is on, with the operators'
+// read policy and a write policy for `group` naming exactly `keys`.
+bool hasSettingsPolicies(db::Connection& c, const QString& group, const QStringList& keys) {
+    if (!c.scalar(u"SELECT relrowsecurity FROM pg_class WHERE oid = to_regclass(?)"_s, {kSettings}).toBool())
+        return false;
+    const QString role = group.startsWith(u'"') ? group.mid(1, group.size() - 2).replace(u"\"\""_s, u"\""_s) : group;
+    const auto policy = [&](const QString& name) {
+        auto q = c.exec(u"SELECT qual, CAST(roles AS text) FROM pg_policies WHERE schemaname = current_schema() "
+                        u"AND tablename = ? AND policyname = ?"_s,
+                        {kSettings, name});
+        return q.next() ? std::pair{q.value(0).toString(), q.value(1).toString()} : std::pair{QString(), QString()};
+    };
+    const auto [readQual, readRoles] = policy(u"operators_read"_s);
+    const auto [writeQual, writeRoles] = policy(u"operators_write"_s);
+    if (readQual != u"true"_s || !readRoles.contains(role) || !writeRoles.contains(role)) return false;
+    // The server shows the list as "... ANY (ARRAY['spbh'::character varying, ...])".
+    return std::all_of(keys.begin(), keys.end(), [&](const QString& k) { return writeQual.contains(k + u"::"_s); }) &&
+           writeQual.count(u'\'') == 2 * keys.size();
+}
+}  // namespace
 
 void grantOperatorRights(db::Connection& c) {
-    const QString group = quoted(operatorsRoleName(currentDatabase(c)));
-    c.execute(u"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO "_s + group);
-    c.execute(u"GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO "_s + group);
+    const QString database = currentDatabase(c);
+    // A set whose working operators' role the server's administrator never
+    // made (by hand, before it existed) grants to its logins' role.
+    const QString group =
+        quoted(roleExists(c, workingRoleName(database)) ? workingRoleName(database) : operatorsRoleName(database));
     const QStringList tables = c.tables();
-    for (const QString& table : kRightsTables) {
+    c.execute(u"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO "_s + group);
+    // Numbers are drawn, never set back.
+    c.execute(u"REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM "_s + group);
+    c.execute(u"GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO "_s + group);
+    for (const QString& table : kAdministratorsTables) {
         if (!tables.contains(table)) continue;
         c.execute(u"REVOKE ALL ON "_s + quoted(table) + u" FROM "_s + group);
         if (table != u"sp_czyb"_s) {
@@ -124,25 +184,57 @@ void grantOperatorRights(db::Connection& c) {
             if (column.compare(kPasswordColumn, Qt::CaseInsensitive) != 0) columns << quoted(column);
         c.execute(u"GRANT SELECT ("_s + columns.join(u", "_s) + u") ON "_s + quoted(table) + u" TO "_s + group);
     }
+    // The log: read, and new rows added, never changed.
+    if (tables.contains(kLog)) {
+        c.execute(u"REVOKE ALL ON "_s + kLog + u" FROM "_s + group);
+        c.execute(u"GRANT SELECT, INSERT ON "_s + kLog + u" TO "_s + group);
+    }
+    // The settings: every row read, only those the operators' own commands
+    // keep written (the server holds them to it row by row); the rest are
+    // the administrator's 系统初始设置.
+    // The policies are made again only when they are missing or name other
+    // rows: changing them locks the table against every PC for a moment.
+    QStringList keys;
+    for (const QString& key : kOperatorsSettings) keys << u"'"_s + key + u"'"_s;
+    if (tables.contains(kSettings) && !hasSettingsPolicies(c, group, keys)) {
+        c.execute(u"ALTER TABLE "_s + kSettings + u" ENABLE ROW LEVEL SECURITY"_s);
+        c.execute(u"DROP POLICY IF EXISTS operators_read ON "_s + kSettings);
+        c.execute(u"DROP POLICY IF EXISTS operators_write ON "_s + kSettings);
+        c.execute(u"CREATE POLICY operators_read ON "_s + kSettings + u" FOR SELECT TO "_s + group + u" USING (true)"_s);
+        const QString own = u"gjz IN ("_s + keys.join(u", "_s) + u")"_s;
+        c.execute(u"CREATE POLICY operators_write ON "_s + kSettings + u" FOR ALL TO "_s + group + u" USING ("_s + own +
+                  u") WITH CHECK ("_s + own + u")"_s);
+    }
 }
 
-void setUpOperatorRoles(db::Connection& c, const QString& administratorPassword, const QString& catalogRole) {
+namespace {
+
+bool isRoleFor(db::Connection& c, const QString& role, const QString& mark) {
+    return c.exists(u"SELECT 1 FROM pg_roles WHERE rolname = ? AND NOT rolsuper AND NOT rolcreaterole "
+                    u"AND shobj_description(oid, 'pg_authid') = ?"_s,
+                    {role, mark});
+}
+
+QString markOf(const QString& sjkmc, const QString& kind) { return u"ledgerdesk account set "_s + sjkmc + u": "_s + kind; }
+
+}  // namespace
+
+void setUpOperatorRoles(db::Connection& c) {
     const QString database = currentDatabase(c);
     const QString group = operatorsRoleName(database);
-    const QString admin = operatorRoleName(database, u"00000"_s);
-    if (!roleExists(c, group)) c.execute(u"CREATE ROLE "_s + quoted(group) + u" NOLOGIN"_s);
-    if (!roleExists(c, admin))
-        c.execute(u"CREATE ROLE "_s + quoted(admin) + u" LOGIN CREATEROLE PASSWORD '"_s +
-                  scramVerifier(administratorPassword) + u"'"_s);
-    for (const QString& member : {group, catalogRole}) {
-        if (member.isEmpty() || !roleExists(c, member)) continue;
-        if (!isDirectMember(c, member, admin)) c.execute(u"GRANT "_s + quoted(member) + u" TO "_s + quoted(admin));
-    }
-    // Made by a superuser or by an earlier version's shared login: the
-    // administrator becomes the owner, so that the schema changes run under
-    // their login.
+    const QString admin = operatorRoleName(database, kAdministratorCode);
+    if (!roleExists(c, group)) return;
+    for (const auto& [role, kind] : {std::pair{group, u"logins"_s}, std::pair{workingRoleName(database), u"working operators"_s},
+                                     std::pair{admin, u"operator 00000"_s}})
+        if (!isRoleFor(c, role, markOf(database, kind)))
+            throw db::DbError(u"数据库服务器上已有登录名 "_s + role + u",它不属于此账套,不能使用!"_s, {}, {},
+                              kRefusalCode);
     if (databaseOwner(c) != admin)
-        c.execute(u"ALTER DATABASE "_s + quoted(database) + u" OWNER TO "_s + quoted(admin));
+        throw db::DbError(u"账套数据库 "_s + database + u" 不属于系统管理员的登录名 "_s + admin +
+                              u",请按说明设置数据库服务器!"_s,
+                          {}, {}, kRefusalCode);
+    // Made by an earlier version's shared login: the administrator becomes
+    // the owner, so that the schema changes run under their login.
     QStringList foreign;
     {
         auto q = c.exec(u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND tableowner <> ? "
@@ -163,9 +255,15 @@ bool isOnSharedLogin(db::Connection& c) {
     return tableOwner(c, u"sp_xtbb"_s) != operatorRoleName(currentDatabase(c), kAdministratorCode);
 }
 
-MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPassword, const QString& catalogRole) {
+QString generateInitialPassword() {
+    static const QString letters = u"ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789"_s;
+    QString out;
+    for (int i = 0; i < 12; ++i) out += letters.at(int(QRandomGenerator::system()->bounded(quint32(letters.size()))));
+    return out;
+}
+
+MovedAccountSet moveToOperatorRoles(db::Connection& c) {
     if (c.backend() != db::Backend::Postgres) throw db::DbError(u"只有数据库服务器上的账套需要转换"_s);
-    if (initialPassword.isEmpty()) throw db::DbError(u"操作员初始密码不能为空"_s);
     const QString database = currentDatabase(c);
     const QString admin = operatorRoleName(database, kAdministratorCode);
     // The server's administrator makes the administrator's role; the move
@@ -175,40 +273,42 @@ MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPas
     db::Transaction tx(c);
     moved.formerOwner = tableOwner(c, u"sp_xtbb"_s);
     struct Operator {
-        QString code;
+        QString code, name;
         bool canLogin;
     };
     std::vector<Operator> operators;
     {
-        auto q = c.exec(u"SELECT czybh, sfty FROM sp_czyb ORDER BY czybh"_s);
-        while (q.next()) operators.push_back({q.text(u"czybh"_s), q.text(u"sfty"_s) != u"Y"_s});
+        auto q = c.exec(u"SELECT czybh, czyxm, sfty FROM sp_czyb ORDER BY czybh"_s);
+        while (q.next())
+            operators.push_back({q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"sfty"_s) != u"Y"_s});
     }
     // Every code is checked before any role is made, so the message names
     // the first that cannot be a login.
     for (const Operator& o : operators)
         if (!isValidOperatorCode(o.code)) throw db::DbError(u"操作员编号不能作为数据库登录名: "_s + o.code);
-    c.execute(u"CREATE TABLE "_s + kInitialPasswords + u" (czybh varchar(50) PRIMARY KEY, mm text NOT NULL)"_s);
-    setUpOperatorRoles(c, QString(), catalogRole);
-    // One hash serves every row: the password is the same for all.
-    const QString hash = hashPassword(initialPassword);
+    setUpOperatorRoles(c);
+    if (!roleExists(c, operatorsRoleName(database)))
+        throw db::DbError(u"数据库服务器上没有此账套的操作员角色: "_s + operatorsRoleName(database));
+    // The initial password expires on the server; a stopped operator gets
+    // none.
+    const QDateTime expires = c.serverTime().addDays(kInitialPasswordDays);
     for (const Operator& o : operators) {
         if (o.code == kAdministratorCode) continue;
-        createOperatorRole(c, o.code, initialPassword, o.canLogin);
-        c.execute(u"INSERT INTO "_s + kInitialPasswords + u" (czybh, mm) VALUES (?, ?)"_s, {o.code, hash});
-        moved.operators << o.code;
+        const QString password = o.canLogin ? generateInitialPassword() : QString();
+        createOperatorRole(c, o.code, password, o.canLogin, expires);
+        moved.operators.push_back({o.code, o.name, password});
     }
     // The administrator needed the shared login's rights to take its tables
     // over, and keeps none of them.
-    if (moved.formerOwner != admin && isDirectMember(c, moved.formerOwner, admin))
-        c.execute(u"REVOKE "_s + quoted(moved.formerOwner) + u" FROM "_s + quoted(admin));
+    if (moved.formerOwner != admin) c.execute(u"SELECT ledgerdesk.leave_role(?)"_s, {moved.formerOwner});
     tx.commit();
     return moved;
 }
 
-bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password) {
-    if (c.backend() != db::Backend::Postgres || !c.tables().contains(kInitialPasswords)) return false;
-    auto q = c.exec(u"SELECT mm FROM "_s + kInitialPasswords + u" WHERE czybh = ?"_s, {czybh});
-    return q.next() && verifyPassword(password, q.text(u"mm"_s));
+bool isOnInitialPassword(db::Connection& c) {
+    if (c.backend() != db::Backend::Postgres || !hasOperatorRoles(c)) return false;
+    return c.exists(u"SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolvaliduntil IS NOT NULL "
+                    u"AND rolvaliduntil <> 'infinity'"_s);
 }
 
 }  // namespace ld::database

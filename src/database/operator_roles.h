@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "kit/db/connection.h"
 
@@ -10,17 +12,27 @@ namespace ld::database {
 // On PostgreSQL each operator of an account set logs in to the server as a
 // role of their own, whose password the server checks (scram-sha-256):
 //
-//   <sjkmc>            the account set's operators' role (no login), named as
+//   <sjkmc>            the account set's logins' role (no login), named as
 //                      its database, so that one pg_hba.conf line with
 //                      "samerole" lets exactly its members reach it;
-//   <sjkmc>_<czybh>    each operator's login role, a member of the above;
+//   <sjkmc>-working    the rights of its operators who are not stopped;
+//   <sjkmc>_<czybh>    each operator's login role, a member of both;
 //   <sjkmc>_00000      the administrator's, which also owns the account set's
-//                      database and tables (so runs its schema changes) and
-//                      may create roles (so manages the operators).
+//                      database and tables (so runs its schema changes).
 //
-// The operators' role reads and writes the business tables and nothing that
-// grants rights or changes logins: the operators' and rights tables are read
-// only, and the password column not at all.
+// No login of an account set holds a server right: the roles are made,
+// changed and dropped by the functions of the schema "ledgerdesk" the
+// server's administrator installs in every account set's database
+// (server/ledgerdesk.sql), which let the administrator touch the roles of
+// their own set alone and refuse any role not made for it. The calls below
+// go through them, in the caller's transaction (role statements are
+// transactional on PostgreSQL, so a failure later in the step undoes them).
+//
+// The working operators' role reads and writes the business tables and nothing the
+// administrator keeps: the operators', rights, initial-password, version and
+// company tables are read only, the password column not at all, the system
+// settings only in the rows the operators' own commands write, and the
+// operation log takes new rows only.
 //
 // An account set an earlier version made on a server was reached by every PC
 // through one shared login that owned its tables, and the program checked
@@ -31,6 +43,7 @@ namespace ld::database {
 // Letters and digits only, at most 14, so the role name is a plain identifier.
 bool isValidOperatorCode(const QString& czybh);
 QString operatorsRoleName(const QString& sjkmc);
+QString workingRoleName(const QString& sjkmc);
 QString operatorRoleName(const QString& sjkmc, const QString& czybh);
 
 // The server-side verifier of a password in PostgreSQL's own form
@@ -40,57 +53,89 @@ QString operatorRoleName(const QString& sjkmc, const QString& czybh);
 // a literal where the server takes no bound values.
 QString scramVerifier(const QString& password, int iterations = 4096);
 
+// The message a function of the schema "ledgerdesk" refused a step with, for
+// the operator (SQLSTATE LD000), or one the program refused the same way
+// (DbError with that code and no driver's text); empty for any other fault.
+extern const QString kRefusalCode;
+QString serverRefusal(const db::DbError& e);
+
 // True on PostgreSQL when the account set of `c` has its operators' role.
 bool hasOperatorRoles(db::Connection& c);
 
-// The operator's role, in the caller's transaction (role statements are
-// transactional on PostgreSQL, so a failure later in the step undoes them).
-// Each throws DbError on a server refusal.
-void createOperatorRole(db::Connection& c, const QString& czybh, const QString& password, bool canLogin);
+// The operator's role, in the caller's transaction, run by the set's
+// administrator. An empty password leaves the role without one (it cannot
+// log in until it is given one); a valid `validUntil` makes the password
+// expire then. A stopped operator's role may not log in and is no member of
+// the operators' role. Each throws DbError on a server refusal.
+void createOperatorRole(db::Connection& c, const QString& czybh, const QString& password, bool canLogin,
+                        const QDateTime& validUntil = {});
 void dropOperatorRole(db::Connection& c, const QString& czybh);
 void setOperatorRoleLogin(db::Connection& c, const QString& czybh, bool canLogin);
-void setOperatorRolePassword(db::Connection& c, const QString& czybh, const QString& password);
+void setOperatorRolePassword(db::Connection& c, const QString& czybh, const QString& password,
+                             const QDateTime& validUntil = {});
+// The session's own operator's new password, which no longer expires.
+void changeOwnRolePassword(db::Connection& c, const QString& password);
 
 // Gives the operators' role its rights on every table of the account set:
-// run by the administrator after the tables are made or upgraded.
+// run by the administrator in the transaction that makes or upgrades the
+// tables, and again at each of the administrator's logins, which finishes
+// what an earlier step left undone.
 void grantOperatorRights(db::Connection& c);
 
 // Makes the account set of `c` (just initialised, connected as its
-// administrator or a superuser) one that operators log in to as themselves:
-// the operators' role and the administrator's role exist, the administrator
-// owns the database and its tables, the operators' role may connect to it
-// and nobody else may, and the rights are granted. `catalogRole` (the role
-// named as the catalog database, when it exists) lets the administrator
-// reach the catalog.
-void setUpOperatorRoles(db::Connection& c, const QString& administratorPassword, const QString& catalogRole);
+// administrator) one that operators log in to as themselves, when the
+// server's administrator made its roles (see the README): the administrator
+// owns its tables, the operators' role may connect to it and nobody else
+// may, the seeded password hash goes and the rights are granted. Throws
+// DbError with the operator's message when a role named for the set was not
+// made for it, or the administrator does not own the database. Without the
+// operators' role (a set a superuser made) nothing is done.
+void setUpOperatorRoles(db::Connection& c);
 
 // True on PostgreSQL when the account set of `c` is still one of an earlier
 // version on a shared login: its tables do not belong to its administrator's
 // role.
 bool isOnSharedLogin(db::Connection& c);
 
-// The operators whose login roles a move created, each with the initial
-// password; the administrator's role is not among them.
+// The fewest characters of a password the program sets for a server login.
+inline constexpr int kMinimumServerPasswordLength = 8;
+
+// How long the initial password a move gives each operator lets them log in.
+inline constexpr int kInitialPasswordDays = 30;
+
+// An operator a move gave a login role: the initial password the program
+// made for them alone, empty for a stopped operator, who gets none.
+struct InitialPassword {
+    QString czybh, czyxm, password;
+};
+// The operators whose login roles a move created; the administrator's role
+// is not among them.
 struct MovedAccountSet {
-    QStringList operators;
+    std::vector<InitialPassword> operators;
     QString formerOwner;  // the shared login that owned the tables
 };
+
+// A new initial password: 12 letters and digits that cannot be taken for
+// one another, from the system's source of randomness.
+QString generateInitialPassword();
 
 // Moves the account set of `c` from its shared login to its operators' own
 // roles, in one transaction: run by the administrator's own login role (made
 // by the server's administrator, a member of the shared login so that it may
 // take the tables over). The administrator's role takes the tables, every
-// other operator gets a role with `initialPassword` (a stopped operator's may
-// not log in), the operators' role gets its rights, the passwords the program
-// checked are removed, and the administrator's membership of the shared login
-// is given up. Every row stays. Throws DbError and leaves everything as it
-// was when any step is refused (an operator code that cannot name a role
-// among them).
-MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPassword, const QString& catalogRole);
+// other operator gets a role with an initial password of their own, which
+// expires after kInitialPasswordDays (a stopped operator's gets none and may
+// not log in),
+// the operators' role gets its rights, the passwords the program checked are
+// removed, and the administrator's membership of the shared login is given
+// up. Every row stays. Throws DbError and leaves everything as it was when
+// any step is refused (an operator code that cannot name a role among
+// them).
+MovedAccountSet moveToOperatorRoles(db::Connection& c);
 
-// True when `password` is the initial password a move gave operator
-// `czybh`: the operator is asked to change it before working. Readable by the
-// operator's own login; false on SQLite and on a set never moved.
-bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password);
+// True when the session's own login still has a password that expires (the
+// initial one a move gave): the operator is asked to change it before
+// working. False on SQLite and on a set never moved.
+bool isOnInitialPassword(db::Connection& c);
 
 }  // namespace ld::database

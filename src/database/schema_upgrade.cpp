@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "database/accountset.h"
+#include "database/operator_roles.h"
 #include "database/seed.h"
 #include "kit/db/lockwait.h"
 
@@ -198,6 +199,8 @@ SchemaUpgrade upgradeAccountSet(db::Connection& c) {
         u.changes = upgradeTables(c, accountSetSchema());
         syncProgramSeed(c);
         c.execute(u"UPDATE sp_xtbb SET jgbb = ?, bbh = ?"_s, {kSchemaVersion, versionText(kSchemaVersion)});
+        // What the upgrade added is the operators' too, in the same step.
+        if (hasOperatorRoles(c)) grantOperatorRights(c);
     }
     tx.commit();
     return u;

@@ -231,10 +231,9 @@ void Tsp_spsz_frm::SpeedButton6Click() {
     }
     if (!ui::question(this, u"商品信息中这个字段的内容也会被删除,数据将不能恢复,真的要删除这条数据吗?"_s)) return;
     goods::ColumnOutcome o;
-    std::unique_ptr<db::Connection> administrator;
     bool cancelled = false;
     ui::guarded(this, u"删除数据时出现错误,请按全部按钮进行刷新!"_s, [&] {
-        db::Connection* c = shell::schemaStepConnection(this, administrator);
+        db::Connection* c = shell::schemaStepConnection(this);
         if (!c) cancelled = true;
         else o = goods::deleteCustomColumn(*c, m_defs[row].id);
     });
@@ -528,11 +527,10 @@ void Tsp_spszadd_frm::SpeedButton1Click() {
     d.bxwcyz = findChild<QCheckBox*>(u"CheckBox13"_s)->isChecked();
     d.cyz = findChild<QPlainTextEdit*>(u"Memo1"_s)->toPlainText();
     goods::ColumnOutcome o;
-    std::unique_ptr<db::Connection> administrator;
     bool cancelled = false;
     ui::guarded(this, u"保存数据时出现错误!"_s, [&] {
         // A new column changes the goods table: the administrator's step.
-        db::Connection* c = add ? shell::schemaStepConnection(this, administrator) : &shell::businessDb();
+        db::Connection* c = add ? shell::schemaStepConnection(this) : &shell::businessDb();
         if (!c) cancelled = true;
         else o = add ? goods::addCustomColumn(*c, d, gSpSz.tygs)
                      : goods::updateCustomColumn(*c, d, m_def.zdmc, gSpSz.tygs);

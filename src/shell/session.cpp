@@ -1,8 +1,6 @@
 #include "shell/session.h"
 
 #include <QHash>
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QWidget>
 
 #include "shell/globals.h"
@@ -31,25 +29,11 @@ db::Connection& businessDb() {
 bool hasBusinessDb() { return g_business != nullptr; }
 void setBusinessDb(db::Connection* conn) { g_business = conn; }
 
-std::unique_ptr<db::Connection> askAdministratorConnection(QWidget* parent, db::Connection& session) {
-    bool ok = false;
-    const QString password = QInputDialog::getText(parent, ui::defaultCaption(), u"请输入系统管理员的密码:"_s,
-                                                   QLineEdit::Password, {}, &ok);
-    if (!ok) return nullptr;
-    try {
-        return openAdministratorConnection(session, password);
-    } catch (const db::DbError& e) {
-        ui::logFault(e);
-        ui::information(parent, kWrongPassword);
-        return nullptr;
-    }
-}
-
-db::Connection* schemaStepConnection(QWidget* parent, std::unique_ptr<db::Connection>& holder) {
+db::Connection* schemaStepConnection(QWidget* parent) {
     db::Connection& c = businessDb();
     if (!needsAdministratorLogin(c)) return &c;
-    holder = askAdministratorConnection(parent, c);
-    return holder.get();
+    ui::information(parent, kAdministratorsStep);
+    return nullptr;
 }
 
 void setChildHost(ChildHost host) { g_host = std::move(host); }

@@ -20,15 +20,13 @@ bool hasBusinessDb();
 void setBusinessDb(db::Connection* conn);
 
 // The connection a step that changes the schema runs on (商品自定义列, 数据清空):
-// the business connection, or where the operator's own login may not change
-// the schema, the administrator's, opened with the administrator's password
-// asked for here and checked by the server (`holder` keeps it for the step).
-// nullptr when the operator cancelled or the password was refused (told).
-db::Connection* schemaStepConnection(QWidget* parent, std::unique_ptr<db::Connection>& holder);
-// Asks for the administrator's password and opens the administrator's
-// connection to the account set of `session` with it; nullptr when the
-// operator cancelled or the server refused the password (told).
-std::unique_ptr<db::Connection> askAdministratorConnection(QWidget* parent, db::Connection& session);
+// the business connection where the login may change the schema; on a
+// server, for any operator but the administrator, nullptr after telling
+// them (kAdministratorsStep) that the administrator's own login does it. The
+// administrator's password is never asked for on another operator's PC.
+db::Connection* schemaStepConnection(QWidget* parent);
+inline const QString kAdministratorsStep =
+    QStringLiteral("此操作会改变账套的数据库结构,须由系统管理员登录后进行!");
 
 // Opens a form as a child of the main window's MDI area (or as a plain
 // top-level window when no main window exists, as in tests). The main window

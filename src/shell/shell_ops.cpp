@@ -157,6 +157,13 @@ void forgetDatabasePasswords(settings::IniFile& ini, settings::CredentialStore* 
     ini.sync();
 }
 
+QString accountSetMovedMessage(const database::MovedAccountSet& moved) {
+    QStringList lines{kAccountSetMoved};
+    for (const database::InitialPassword& p : moved.operators)
+        lines << p.czybh + u" "_s + p.czyxm + u": "_s + (p.password.isEmpty() ? kNoInitialPassword : p.password);
+    return lines.join(u"\n"_s);
+}
+
 Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
                                 const QString& iniPath, settings::CredentialStore* store) {
     ConnectFile file = choice.file;
@@ -167,7 +174,7 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
         return {1, u"数据库名称只能由小写字母、数字和下划线组成,并以字母开头!"_s};
     const QString ztmc = choice.ztmc.trimmed().isEmpty() ? file.sjk : choice.ztmc.trimmed();
     settings::IniFile ini(iniPath);
-    bool moved = false;
+    QString movedMessage;
     try {
         const database::AccountSetServer where = accountSetServer(file, dataFolder);
         if (choice.way == 1) {
@@ -191,18 +198,8 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
                 set = database::createAccountSet(admin, file.sjk, ztmc, {.administratorPassword = choice.adminPassword});
             } else {
                 set = database::openAccountSet(admin, file.sjk);
-                if (database::isOnSharedLogin(*set)) {
-                    if (choice.initialPassword.isEmpty()) return {1, kInitialPasswordNeeded};
-                    if (choice.initialPassword == choice.adminPassword) return {1, kInitialPasswordIsAdministrators};
-                    // The list first: the administrator's membership of the
-                    // shared login, which may own it, ends with the move.
-                    {
-                        auto catalog = database::openCatalog(admin);
-                        database::shareCatalog(*catalog, where.catalogName);
-                    }
-                    database::moveToOperatorRoles(*set, choice.initialPassword, where.catalogName);
-                    moved = true;
-                }
+                if (database::isOnSharedLogin(*set))
+                    movedMessage = accountSetMovedMessage(database::moveToOperatorRoles(*set));
                 auto catalog = database::openCatalog(admin);
                 if (database::listAccountSets(*catalog, file.sjk).empty())
                     database::registerAccountSet(*catalog, {file.sjk, ztmc, database::kApplicationId, database::kVersion});
@@ -217,6 +214,8 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
                 return {1, u"新建账套时请输入系统管理员的密码!"_s};
         }
     } catch (const db::DbError& e) {
+        // What the server's functions refused is said as they word it.
+        if (const QString refused = database::serverRefusal(e); !refused.isEmpty()) return {1, refused};
         return {1, u"连接数据库服务器失败: "_s + e.message()};
     }
     writeConnectFile(connectPath, file);
@@ -227,22 +226,14 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
     ini.setText(keys::kDlfs, QString::number(choice.way));
     ini.setText(keys::kInitialCatalog, ztmc);
     ini.sync();
-    return {0, moved ? kAccountSetMoved : QString()};
+    return {0, movedMessage};
 }
 
 bool needsAdministratorLogin(db::Connection& session) {
     if (!database::hasOperatorRoles(session)) return false;
     const QString database = session.scalar(u"SELECT current_database()"_s).toString();
-    return session.scalar(u"SELECT current_user"_s).toString() !=
+    return session.scalar(u"SELECT session_user"_s).toString() !=
            database::operatorRoleName(database, database::kAdministrator);
-}
-
-std::unique_ptr<db::Connection> openAdministratorConnection(db::Connection& session, const QString& password) {
-    db::ConnectionSettings s = session.settings();
-    s.user = database::operatorRoleName(session.scalar(u"SELECT current_database()"_s).toString(),
-                                        database::kAdministrator);
-    s.password = password;
-    return db::Connection::open(s);
 }
 
 // ---- login ----
@@ -277,31 +268,35 @@ const QString kSchemaUpgradeBusy =
     u"此账套正在其他电脑上使用,暂时不能升级账套数据库结构,账套没有改动,请稍后重新登录!"_s;
 
 Outcome openAccountSetSchema(db::Connection& c) {
+    // Only the administrator's own login upgrades a set on a server: another
+    // operator is told to wait for it, and nobody is asked for the
+    // administrator's password.
+    bool administrator = false;
     try {
+        administrator = !needsAdministratorLogin(c);
+        if (!administrator && database::storedSchemaVersion(c) < database::kSchemaVersion)
+            return {1, kUpgradeNeedsAdministrator};
+        // The upgrade grants the operators their rights on what it adds, in
+        // its own transaction.
         const database::SchemaUpgrade u = database::upgradeAccountSet(c);
         if (u.newer()) return {1, newerSchemaMessage(u.from, u.to)};
-        if (u.upgraded()) {
-            // Tables and columns the upgrade added are the operators' too.
-            if (database::hasOperatorRoles(c)) database::grantOperatorRights(c);
-            return {0, schemaUpgradedMessage(u.from, u.to)};
-        }
-        return {};
+        if (u.upgraded()) return {0, schemaUpgradedMessage(u.from, u.to)};
     } catch (const db::DbError& e) {
         qWarning().noquote() << "account set upgrade failed:" << e.message() << e.sql() << e.driverMessage();
         return {1, db::isLockWait(e) ? kSchemaUpgradeBusy : kSchemaUpgradeFailed};
     }
-}
-
-Outcome openAccountSetSchema(db::Connection& c, const AdministratorLogin& administrator) {
-    if (!needsAdministratorLogin(c) || database::storedSchemaVersion(c) >= database::kSchemaVersion)
-        return openAccountSetSchema(c);
-    std::unique_ptr<db::Connection> admin = administrator ? administrator() : nullptr;
-    if (!admin) return {1, kUpgradeNeedsAdministrator};
-    const Outcome upgraded = openAccountSetSchema(*admin);
-    if (!upgraded.ok()) return upgraded;
-    // Up to date now, the operator's own connection passes.
-    const Outcome own = openAccountSetSchema(c);
-    return own.ok() ? upgraded : own;
+    // Each of the administrator's logins finishes what an earlier step left
+    // ungranted; a failure here costs the operators access, not this login.
+    if (administrator && database::hasOperatorRoles(c)) {
+        try {
+            db::Transaction tx(c);
+            database::grantOperatorRights(c);
+            tx.commit();
+        } catch (const db::DbError& e) {
+            qWarning().noquote() << "operators' rights not granted:" << e.message() << e.driverMessage();
+        }
+    }
+    return {};
 }
 
 std::vector<Company> listCompanies(db::Connection& c) {
@@ -683,7 +678,21 @@ QString storedPassword(bool roles, const QString& password) {
 }
 }  // namespace
 
-Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
+namespace {
+// A step of 操作员管理: what the server's functions refuse (a role another
+// set has, one not made for this set) comes back as the step's message, and
+// the step's transaction has undone the rest.
+Outcome refusalAsMessage(const std::function<Outcome()>& step) {
+    try {
+        return step();
+    } catch (const db::DbError& e) {
+        const QString refused = database::serverRefusal(e);
+        if (refused.isEmpty()) throw;
+        return {1, refused};
+    }
+}
+
+Outcome saveOperatorRow(db::Connection& c, const OperatorRow& row, bool adding) {
     const QString code = row.czybh.trimmed();
     if (code.isEmpty()) return {1, u"操作员编号不能为空!"_s};
     if (row.czyxm.trimmed().isEmpty()) return {1, u"操作员姓名不能为空!"_s};
@@ -709,7 +718,7 @@ Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
     return {};
 }
 
-Outcome deleteOperator(db::Connection& c, const QString& czybh) {
+Outcome deleteOperatorRow(db::Connection& c, const QString& czybh) {
     if (czybh == database::kAdministrator) return {1, u"系统管理员不能删除!"_s};
     const bool roles = database::hasOperatorRoles(c);
     db::Transaction tx(c);
@@ -719,14 +728,32 @@ Outcome deleteOperator(db::Connection& c, const QString& czybh) {
     return {};
 }
 
-Outcome setOperatorPassword(db::Connection& c, const QString& czybh, const QString& password) {
+const QString kServerPasswordTooShort =
+    u"密码至少要有%1个字符!"_s.arg(database::kMinimumServerPasswordLength);
+
+Outcome setOperatorRowPassword(db::Connection& c, const QString& czybh, const QString& password) {
     const bool roles = database::hasOperatorRoles(c);
+    if (roles && password.size() < database::kMinimumServerPasswordLength) return {1, kServerPasswordTooShort};
     db::Transaction tx(c);
     if (c.execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = ?"_s, {storedPassword(roles, password), czybh}) == 0)
         return {1, u"该操作员不存在!"_s};
     if (roles) database::setOperatorRolePassword(c, czybh, password);
     tx.commit();
     return {};
+}
+
+}  // namespace
+
+Outcome saveOperator(db::Connection& c, const OperatorRow& row, bool adding) {
+    return refusalAsMessage([&] { return saveOperatorRow(c, row, adding); });
+}
+
+Outcome deleteOperator(db::Connection& c, const QString& czybh) {
+    return refusalAsMessage([&] { return deleteOperatorRow(c, czybh); });
+}
+
+Outcome setOperatorPassword(db::Connection& c, const QString& czybh, const QString& password) {
+    return refusalAsMessage([&] { return setOperatorRowPassword(c, czybh, password); });
 }
 
 Outcome changeOwnPassword(db::Connection& c, const QString& czybh, const QString& oldPassword,
@@ -736,6 +763,7 @@ Outcome changeOwnPassword(db::Connection& c, const QString& czybh, const QString
         if (!database::verifyPassword(oldPassword, stored)) return {1, u"原密码不正确!"_s};
         return setOperatorPassword(c, czybh, newPassword);
     }
+    if (newPassword.size() < database::kMinimumServerPasswordLength) return {1, kServerPasswordTooShort};
     // The server checks the old password: a login with it must be accepted.
     // The operator's own role may change its own password and nothing else.
     db::ConnectionSettings own = c.settings();
@@ -747,7 +775,7 @@ Outcome changeOwnPassword(db::Connection& c, const QString& czybh, const QString
         if (refusalOf(e) == Refusal::None) throw;
         return {1, u"原密码不正确!"_s};
     }
-    database::setOperatorRolePassword(c, czybh, newPassword);
+    database::changeOwnRolePassword(c, newPassword);
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "database/accountset.h"
+#include "database/operator_roles.h"
 #include "kit/db/connection.h"
 #include "kit/settings/credentials.h"
 #include "kit/settings/settings.h"
@@ -117,17 +118,14 @@ struct ConnectionChoice {
     ConnectFile file;        // ym, dkh, dlm, sjk, mm (ym is ignored for way 1)
     QString ztmc;            // the account set's name in the catalog
     QString adminPassword;   // the administrator's (operator 00000's) password
-    // The password every other operator's new login role gets when an
-    // account set of an earlier version on a shared login is moved; each
-    // operator is asked to change it at their first login.
-    QString initialPassword;
 };
-inline const QString kInitialPasswordNeeded =
-    QStringLiteral("此账套由早期版本建立,所有电脑共用一个登录名,转换时请输入操作员初始密码!");
-inline const QString kInitialPasswordIsAdministrators =
-    QStringLiteral("操作员初始密码不能与系统管理员的密码相同!");
 inline const QString kAccountSetMoved = QStringLiteral(
-    "账套已转换为每个操作员用自己的登录名连接数据库服务器,其他操作员第一次登录时用操作员初始密码,登录后必须修改密码!");
+    "账套已转换为每个操作员用自己的登录名连接数据库服务器。每个操作员的初始密码如下,只显示这一次,"
+    "请打印或抄下后分别交给各操作员;初始密码30天内有效,操作员第一次登录后必须修改密码!");
+inline const QString kNoInitialPassword = QStringLiteral("已停用,没有初始密码");
+// The message of a move: kAccountSetMoved, then one line per operator
+// ("<code> <name>: <initial password>").
+QString accountSetMovedMessage(const database::MovedAccountSet& moved);
 // Reaches the server and, given the administrator's password, creates the
 // account set when it does not exist yet (on PostgreSQL with the
 // administrator's own login role, in a database the server's administrator
@@ -140,13 +138,10 @@ inline const QString kAccountSetMoved = QStringLiteral(
 Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& dataFolder, const QString& connectPath,
                                 const QString& iniPath, settings::CredentialStore* store);
 
-// True when steps that change the account set's schema must run under the
+// True when steps that change the account set's schema must wait for the
 // administrator's own login: on a server whose operators log in as
 // themselves, for every operator but the administrator.
 bool needsAdministratorLogin(db::Connection& session);
-// The administrator's connection to the account set of `session`, opened with
-// `password` (the server checks it); throws DbError when refused.
-std::unique_ptr<db::Connection> openAdministratorConnection(db::Connection& session, const QString& password);
 
 // ---- login ----
 
@@ -160,17 +155,14 @@ Outcome checkVersion(db::Connection& c);
 // an older schema version is brought up to date in one transaction and ret 0
 // comes with the message saying so; one of the current version passes with
 // no message; one made by a newer program, or whose upgrade failed (it is
-// then left as it was), answers ret 1 and cannot be logged into.
+// then left as it was), answers ret 1 and cannot be logged into. On a
+// server only the administrator's own login upgrades: any other operator's
+// answers kUpgradeNeedsAdministrator and the set stays as it was. The
+// administrator's login also grants the operators what an earlier step left
+// ungranted.
 Outcome openAccountSetSchema(db::Connection& c);
-// The same for an operator whose own login may not change the schema (see
-// needsAdministratorLogin): an account set that needs the upgrade is
-// upgraded on the administrator's connection `administrator` gives (asking
-// for the administrator's password); when it gives none (cancelled or
-// refused) the set stays as it was and kUpgradeNeedsAdministrator answers.
-using AdministratorLogin = std::function<std::unique_ptr<db::Connection>()>;
-Outcome openAccountSetSchema(db::Connection& c, const AdministratorLogin& administrator);
 inline const QString kUpgradeNeedsAdministrator = QStringLiteral(
-    "此账套的数据库结构需要升级,升级须用系统管理员的密码,账套没有改动,不能登录!请系统管理员登录,或登录时输入系统管理员的密码。");
+    "此账套的数据库结构需要升级,账套没有改动,不能登录!请系统管理员先登录,升级后再登录。");
 QString schemaUpgradedMessage(int from, int to);
 QString newerSchemaMessage(int stored, int own);
 inline const QString kSchemaUpgradeFailed =

@@ -41,10 +41,6 @@ Tsp_ljsz_frm::Tsp_ljsz_frm(QWidget* parent) : QDialog(parent) {
     m_ztmc = edit("Edit_ztmc", "账套名称:");
     m_admin = edit("Edit_admin", "新账套管理员密码:");
     m_admin->setEchoMode(QLineEdit::Password);
-    // Given only when an account set of an earlier version is moved to its
-    // operators' own logins: every other operator's first password.
-    m_initial = edit("Edit_csmm", "操作员初始密码:");
-    m_initial->setEchoMode(QLineEdit::Password);
 
     // Start from what the files hold now.
     const ld::shell::ConnectFile f = ld::shell::readConnectFile(ld::shell::connectFilePath());
@@ -76,7 +72,7 @@ Tsp_ljsz_frm::Tsp_ljsz_frm(QWidget* parent) : QDialog(parent) {
 
 void Tsp_ljsz_frm::wayChanged() {
     const bool server = !m_way[0]->isChecked();
-    for (QLineEdit* e : {m_ym, m_dkh, m_dlm, m_mm, m_initial}) e->setEnabled(server);
+    for (QLineEdit* e : {m_ym, m_dkh, m_dlm, m_mm}) e->setEnabled(server);
     if (m_way[1]->isChecked() && m_ym->text().isEmpty()) m_ym->setText(u"localhost"_s);
 }
 
@@ -90,7 +86,6 @@ void Tsp_ljsz_frm::BitBtn1Click() {
                    .mm = m_mm->text()};
     choice.ztmc = m_ztmc->text();
     choice.adminPassword = m_admin->text();
-    choice.initialPassword = m_initial->text();
     ld::ui::guarded(this, u"保存连接设置时出现错误!"_s, [&] {
         const ld::shell::Outcome o = ld::shell::applyConnectionSettings(
             choice, ld::settings::dataFolder(), ld::shell::connectFilePath(), ld::shell::settingsIniPath(),

@@ -17,5 +17,5 @@ public:
 private:
     void wayChanged();
     QRadioButton* m_way[3];
-    QLineEdit *m_ym, *m_dkh, *m_dlm, *m_mm, *m_sjk, *m_ztmc, *m_admin, *m_initial;
+    QLineEdit *m_ym, *m_dkh, *m_dlm, *m_mm, *m_sjk, *m_ztmc, *m_admin;
 };

@@ -81,11 +81,9 @@ void Tsp_login_frm::readAccountSet() {
         m_versionOk = ld::shell::checkVersion(*m_conn).ok();
         if (!m_versionOk) return;
         // An account set of an older program is brought up to date before
-        // anything else reads it; one of a newer program is not logged into.
-        // An operator whose own login may not change the schema gives the
-        // administrator's password for the upgrade.
-        const ld::shell::Outcome schema = ld::shell::openAccountSetSchema(
-            *m_conn, [this] { return ld::shell::askAdministratorConnection(this, *m_conn); });
+        // anything else reads it, by its administrator's login alone; one of
+        // a newer program is not logged into.
+        const ld::shell::Outcome schema = ld::shell::openAccountSetSchema(*m_conn);
         if (!schema.ok()) {
             m_versionOk = false;
             m_versionMessage = schema.message;
@@ -150,7 +148,7 @@ void Tsp_login_frm::BitBtn1Click() {
             if (!m_notice.isEmpty()) ld::ui::information(this, std::exchange(m_notice, QString()));
             // An operator of a moved account set still on the initial
             // password changes it before anything else.
-            if (ld::database::isInitialPassword(*m_conn, user.czybh, m_password->text()) &&
+            if (ld::database::isOnInitialPassword(*m_conn) &&
                 !changeInitialPassword(user.czybh)) {
                 m_password->clear();
                 m_conn = nullptr;

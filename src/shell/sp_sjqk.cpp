@@ -51,8 +51,7 @@ void Tsp_sjqk_frm::BitBtn1Click() {
     }
     if (!ld::ui::question(this, u"真的要清空选中的数据吗?清空后将不能恢复!"_s)) return;
     ld::ui::guarded(this, u"清空数据时出现错误,可能是数据库连接中断引起的!"_s, [&] {
-        std::unique_ptr<ld::db::Connection> administrator;
-        ld::db::Connection* c = ld::shell::schemaStepConnection(this, administrator);
+        ld::db::Connection* c = ld::shell::schemaStepConnection(this);
         if (!c) return;
         const auto o = ld::shell::clearData(*c, chosen, ld::settings::dataFolder());
         ld::ui::information(this, o.ok() ? u"数据清空完成!"_s : o.message);

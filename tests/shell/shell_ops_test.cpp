@@ -502,19 +502,15 @@ TEST(SchemaUpgradeLock, AnotherPcHoldingTheSetDefersTheUpgradeToALaterLogin) {
 
 // Where the login's own connection may change the schema (every login on
 // SQLite; on a server, one that owns the account set's tables) the upgrade
-// asks for no administrator's password.
+// runs at the login.
 TEST(SchemaUpgradeAtLogin, ALoginThatMayChangeTheSchemaUpgradesWithoutAskingForTheAdministrator) {
     ld::test::ScratchDatabase earlier;
     auto& c = earlier.conn();
     ld::test::createFirstDocumentsSet(c);
-    int asked = 0;
-    const Outcome o = openAccountSetSchema(c, [&asked] {
-        ++asked;
-        return std::unique_ptr<ld::db::Connection>();
-    });
+    EXPECT_FALSE(needsAdministratorLogin(c));
+    const Outcome o = openAccountSetSchema(c);
     EXPECT_EQ(o.ret, 0) << o.message.toStdString();
     EXPECT_EQ(o.message, schemaUpgradedMessage(ld::database::kFirstSchemaVersion, ld::database::kSchemaVersion));
-    EXPECT_EQ(asked, 0);
     EXPECT_EQ(ld::database::storedSchemaVersion(c), ld::database::kSchemaVersion);
 }
 
@@ -527,8 +523,8 @@ TEST_F(ShellDb, ASetOffTheServerIsNeverMovedAndHasNoInitialPasswords) {
     const QString hash = conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00000'"_s).toString();
     const QStringList tables = conn().tables();
     EXPECT_EQ(ld::database::isOnSharedLogin(conn()), isPostgres());
-    EXPECT_FALSE(ld::database::isInitialPassword(conn(), u"00000"_s, ld::test::testAdminPassword()));
-    EXPECT_THROW(ld::database::moveToOperatorRoles(conn(), u"first-pw"_s, u"ledgerdesk_catalog"_s), ld::db::DbError);
+    EXPECT_FALSE(ld::database::isOnInitialPassword(conn()));
+    EXPECT_THROW(ld::database::moveToOperatorRoles(conn()), ld::db::DbError);
     EXPECT_EQ(conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00000'"_s).toString(), hash);
     EXPECT_TRUE(ld::database::verifyPassword(ld::test::testAdminPassword(), hash));
     EXPECT_EQ(conn().tables(), tables);

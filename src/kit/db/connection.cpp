@@ -259,7 +259,16 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
         c->m_db.setDatabaseName(s.database);
         c->m_db.setUserName(s.user);
         c->m_db.setPassword(s.password);
-        c->m_db.setConnectOptions(u"connect_timeout="_s + QString::number(qMax(1, s.connectTimeoutSeconds)));
+        // A login may give its own role settings (ALTER ROLE ... SET) that
+        // would end or misdirect every later session of it: a login that
+        // every PC shares, such as the one that reads the list of account
+        // sets, could then lock them all out. The program's sessions set
+        // those back as they start.
+        c->m_db.setConnectOptions(u"connect_timeout="_s + QString::number(qMax(1, s.connectTimeoutSeconds)) +
+                                  u";options='-c statement_timeout=0 -c lock_timeout=0 "
+                                  u"-c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0 "
+                                  u"-c search_path=public -c default_transaction_read_only=off "
+                                  u"-c local_preload_libraries='"_s);
     }
     if (!c->m_db.isValid()) throw DbError(u"数据库驱动不可用"_s);
     if (!c->m_db.open()) {

@@ -1,0 +1,277 @@
+// The server as the README sets it up, and the account set its
+// administrator then makes in 连接设置, shared by the tests of operators'
+// own server logins: one process, since they share the roles it makes.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "database/accountset.h"
+#include "database/operator_roles.h"
+#include "database/password.h"
+#include "database/schema_upgrade.h"
+#include "database/stock_routines.h"
+#include "family/document_ops.h"
+#include "goods/columns_ops.h"
+#include "purchase/receipt_kind.h"
+#include "kit/settings/credentials.h"
+#include "kit/settings/settings.h"
+#include "shell/globals.h"
+#include "shell/shell_ops.h"
+#include "shell/sp_login.h"
+#include "support/earlier_set.h"
+#include "support/responder.h"
+#include "support/widgets.h"
+#include "support/testdb.h"
+
+namespace server_test {
+
+using namespace Qt::StringLiterals;
+using namespace ld::shell;
+using ld::db::Connection;
+using ld::db::DbError;
+
+inline const QString kSet = u"stockwarden30618"_s;
+inline const QString kAdminPassword = u"change-me-00000"_s;
+inline const QString kListLogin = u"ledgerdesk_list"_s;
+// The list login has no password: the server lets it into the catalog alone.
+inline const QString kListPassword;
+
+inline QString readme() {
+    QFile f(QStringLiteral(LEDGERDESK_README));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+inline const QString kSeveralPcs = u"## Several PCs on one database"_s;
+inline const QString kMovingSection = u"## Moving an account set of an earlier version"_s;
+
+// The fenced blocks of `language` ("sql", or "" for a plain one) in the
+// README's section `heading` (the one on several PCs unless named), in order.
+inline QStringList readmeBlocks(const QString& language, const QString& heading = kSeveralPcs) {
+    const QString text = readme();
+    const qsizetype from = text.indexOf(heading);
+    if (from < 0) return {};
+    const qsizetype to = text.indexOf(u"\n## "_s, from + 1);
+    const QString section = text.mid(from, to < 0 ? -1 : to - from);
+    QStringList out;
+    static const QRegularExpression fence(u"```([a-z]*)\\n(.*?)```"_s, QRegularExpression::DotMatchesEverythingOption);
+    auto it = fence.globalMatch(section);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.captured(1) == language) out << m.captured(2);
+    }
+    return out;
+}
+
+inline QStringList statementsOf(const QString& block) {
+    QStringList out;
+    for (const QString& s : block.split(u";\n"_s, Qt::SkipEmptyParts))
+        if (!s.trimmed().isEmpty()) out << s.trimmed();
+    return out;
+}
+
+inline std::unique_ptr<Connection> superuser() { return Connection::open(ld::test::testServer()); }
+
+// Runs a block of the README's statements as the server's superuser does:
+// through psql, in the source folder (where its \i lines find the files of
+// server/), stopping at the first error. psql's error output on a failure,
+// empty on success.
+inline QString runAsSuperuser(const QString& script) {
+    const auto server = ld::test::testServer();
+    QProcess psql;
+    psql.setWorkingDirectory(QStringLiteral(LEDGERDESK_SOURCE_DIR));
+    psql.start(u"psql"_s, {u"-X"_s, u"-q"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, u"-h"_s, server.host, u"-p"_s,
+                           QString::number(server.port), u"-U"_s, server.user, u"-d"_s, server.database, u"-f"_s,
+                           u"-"_s});
+    if (!psql.waitForStarted()) return u"psql did not start"_s;
+    psql.write(script.toUtf8());
+    psql.closeWriteChannel();
+    if (!psql.waitForFinished(120000)) return u"psql did not finish"_s;
+    const QString errors = QString::fromUtf8(psql.readAllStandardError());
+    if (psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0) return {};
+    return errors.isEmpty() ? u"psql failed"_s : errors;
+}
+
+// The README's once-per-account-set block of section `heading` for the set
+// `name`, whose administrator gets `password`.
+inline QString perSetBlock(const QString& name, const QString& password, const QString& heading = kSeveralPcs) {
+    const QStringList blocks = readmeBlocks(u"sql"_s, heading);
+    return blocks.isEmpty() ? QString()
+                            : QString(blocks.last())
+                                  .replace(u"stockwarden30618"_s, name)
+                                  .replace(u"change-me-00000"_s, password);
+}
+
+inline ld::db::ConnectionSettings asRole(const QString& role, const QString& password, const QString& database) {
+    ld::db::ConnectionSettings s = ld::test::testServer();
+    s.user = role;
+    s.password = password;
+    s.database = database;
+    s.connectTimeoutSeconds = 5;
+    return s;
+}
+
+inline bool canConnect(const QString& role, const QString& password, const QString& database) {
+    try {
+        Connection::open(asRole(role, password, database));
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+class FakeStore : public ld::settings::CredentialStore {
+public:
+    QHash<QString, QString> values;
+    Result read(const QString& key, QString& value) override {
+        if (!values.contains(key)) return Result::NotFound;
+        value = values.value(key);
+        return Result::Ok;
+    }
+    Result write(const QString& key, const QString& value) override {
+        values.insert(key, value);
+        return Result::Ok;
+    }
+    Result remove(const QString& key) override {
+        values.remove(key);
+        return Result::Ok;
+    }
+};
+
+// The server as the README sets it up, and the account set the
+// administrator then makes in 连接设置: once for the whole test program,
+// since every suite here shares the roles it creates.
+class ServerSetUp : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (ld::test::testBackend() != ld::db::Backend::Postgres) return;
+        try {
+            auto su = superuser();
+            for (const QString& block : readmeBlocks(u"sql"_s)) {
+                failure = runAsSuperuser(block);
+                if (!failure.isEmpty()) return;
+            }
+            // The README's lines, above a trust line for the tests' own superuser.
+            QFile hba(qEnvironmentVariable("LEDGERDESK_TEST_PGHBA"));
+            if (!hba.open(QIODevice::ReadWrite)) {
+                failure = u"LEDGERDESK_TEST_PGHBA names no writable pg_hba.conf"_s;
+                return;
+            }
+            hbaBefore = hba.readAll();
+            hba.resize(0);
+            hba.write("local all postgres trust\n");
+            for (const QString& block : readmeBlocks(QString())) hba.write(block.toUtf8());
+            hba.close();
+            su->exec(u"SELECT pg_reload_conf()"_s);
+            // The server reads the file again a moment later.
+            for (int i = 0; i < 100 && !canConnect(kListLogin, kListPassword, u"ledgerdesk_catalog"_s); ++i)
+                QThread::msleep(50);
+        } catch (const DbError& e) {
+            failure = e.message() + u" "_s + e.sql() + u" "_s + e.driverMessage();
+            return;
+        }
+        // As the administrator in 连接设置, on a PC where an earlier version
+        // kept a shared login's password.
+        ConnectionChoice choice;
+        choice.way = 3;
+        const auto server = ld::test::testServer();
+        choice.file = {.ym = server.host, .dkh = QString::number(server.port), .dlm = kListLogin, .sjk = kSet,
+                       .mm = kListPassword};
+        choice.ztmc = u"共享账套"_s;
+        choice.adminPassword = kAdminPassword;
+        data = std::make_unique<QTemporaryDir>();
+        {
+            ld::settings::IniFile ini(data->filePath(u"s.ini"_s));
+            ini.setText(keys::kStoredPassword, u"old-shared-pw"_s);
+            store.values.insert(databasePasswordKey(ini), u"old-shared-pw"_s);
+        }
+        const Outcome o = applyConnectionSettings(choice, data->path(), data->filePath(u"qvz_connect.ini"_s),
+                                                  data->filePath(u"s.ini"_s), &store);
+        if (!o.ok()) failure = o.message;
+    }
+    void TearDown() override {
+        if (ld::test::testBackend() != ld::db::Backend::Postgres) return;
+        if (!hbaBefore.isEmpty()) {
+            QFile hba(qEnvironmentVariable("LEDGERDESK_TEST_PGHBA"));
+            if (hba.open(QIODevice::WriteOnly | QIODevice::Truncate)) hba.write(hbaBefore);
+        }
+        try {
+            auto su = superuser();
+            su->exec(u"SELECT pg_reload_conf()"_s);
+            QStringList databases{u"ledgerdesk_catalog"_s};
+            auto sets = su->exec(u"SELECT datname FROM pg_database WHERE datname LIKE 'stockwarden30618%' "
+                                 u"OR datname LIKE 'otherco30618%'"_s);
+            while (sets.next()) databases << sets.value(0).toString();
+            for (const QString& db : databases)
+                su->execute(u"DROP DATABASE IF EXISTS "_s + db + u" WITH (FORCE)"_s);
+            auto q = su->exec(u"SELECT rolname FROM pg_roles WHERE rolname LIKE 'stockwarden30618%' OR rolname LIKE "
+                              u"'otherco30618%' OR rolname LIKE 'ledgerdesk\\_%' ORDER BY length(rolname) DESC"_s);
+            QStringList roles;
+            while (q.next()) roles << q.value(0).toString();
+            for (const QString& r : roles) su->execute(u"DROP ROLE "_s + ld::db::SqlDialect::quoteIdentifier(r));
+        } catch (const DbError&) {
+            // Left behind, they go with the throwaway server.
+        }
+    }
+
+    QString failure;
+    QByteArray hbaBefore;
+    std::unique_ptr<QTemporaryDir> data;
+    FakeStore store;
+};
+
+extern ServerSetUp* const g_server;
+
+class ServerLogins : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (ld::test::testBackend() != ld::db::Backend::Postgres)
+            GTEST_SKIP() << "operators' own server logins exist on PostgreSQL only";
+        ASSERT_TRUE(g_server->failure.isEmpty()) << g_server->failure.toStdString();
+        s_data = g_server->data.get();
+    }
+
+    static ld::database::AccountSetServer where() {
+        return accountSetServer(readConnectFile(s_data->filePath(u"qvz_connect.ini"_s)), s_data->path());
+    }
+    static LoginGate::Connector connector(const QString& set = kSet) {
+        return [w = where(), set](const QString& czybh, const QString& password) {
+            return Connection::open(operatorConnection(w, set, czybh, password));
+        };
+    }
+    static std::unique_ptr<Connection> login(const QString& czybh, const QString& password,
+                                             const QString& set = kSet) {
+        LoginGate gate;
+        Tsp_user user;
+        std::unique_ptr<Connection> conn;
+        const Outcome o = gate.attempt(connector(set), czybh, password, user, conn);
+        EXPECT_TRUE(o.ok()) << czybh.toStdString() << ": " << o.message.toStdString();
+        return conn;
+    }
+    static std::unique_ptr<Connection> admin() { return login(u"00000"_s, kAdminPassword); }
+
+    // Adds operator `code` with a password, as 操作员管理 does.
+    static void addOperator(Connection& c, const QString& code, const QString& password) {
+        ASSERT_TRUE(saveOperator(c, {code, u"操作员"_s + code, {}, {}, u"N"_s, {}}, true).ok());
+        ASSERT_TRUE(setOperatorPassword(c, code, password).ok());
+    }
+
+    static inline QTemporaryDir* s_data = nullptr;
+};
+
+
+}  // namespace server_test
