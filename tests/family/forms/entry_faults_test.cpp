@@ -171,8 +171,8 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     EXPECT_EQ(joined(update), joined((QStringList{kSaveFailed, kLinesFailed, kSaveFailed})));
 
     // The entry form's audit: the header's state, the stored lines, the
-    // stock the audit would leave, the header's warehouse held to the list
-    // under its lock, then the audit itself.
+    // stock the audit would leave, then the audit itself, which holds the
+    // header's warehouse to the list on the header it reads under its lock.
     const auto audited = [&] {
         return text(u"SELECT sfsh FROM "_s + list->kind().tables.headerTable + u" WHERE djbh = ?"_s,
                     {djbh}) == u"Y"_s;
@@ -181,7 +181,7 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
     // money document, numbered apart on SQLite, before the header is marked.
     // Neither backend reads the server's time with a statement of its own:
     // PostgreSQL's BEGIN brings it, SQLite's is this machine's clock.
-    QStringList auditTexts{kFault, kLinesNotRead, kStockNotRead, kAuditFailed};
+    QStringList auditTexts{kFault, kLinesNotRead, kStockNotRead};
     auditTexts << kProcedureFault;
     if (GetParam().money)
         auditTexts << kAuditFailed << (sqlite ? QStringList{kNumberFailed, kMoneyNotSaved} : QStringList{kMoneyNotSaved})
