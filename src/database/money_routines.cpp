@@ -276,13 +276,10 @@ MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString&
         if (!sqlite && l.settles && !locked.contains(l.dh)) unlocked << l.dh;
         step.lines.push_back(std::move(l));
     }
-    // A document a line names since the first read is locked now, and read
-    // again under its lock.
-    if (!unlocked.isEmpty()) {
-        const QHash<QString, SettledRow> rows = readSettledRows(c, side, unlocked, true);
-        for (SettlingLine& l : step.lines)
-            if (unlocked.contains(l.dh)) l.row = rows.value(l.dh);
-    }
+    // A line saved since the first read names a document not locked before
+    // the header; locking it now would go against the one order, so the
+    // whole step runs again from a fresh read.
+    if (!unlocked.isEmpty()) throw db::DbError::locksOutdated(side.headerTable + u" "_s + djbh);
     return step;
 }
 

@@ -171,7 +171,8 @@ struct MoneyStep {
 // documents they name. The statements are as many whatever the number of
 // lines. Called before the step decides anything. A line naming a document
 // that was not locked first (its lines changed while the step waited for the
-// header) has that document locked then.
+// header) ends the step with db::DbError::locksOutdated: nothing is locked
+// after a header, and the operation runs again from a fresh read.
 MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh);
 
 // The write-off routine of a side, run inside the caller's transaction: it

@@ -405,16 +405,24 @@ Outcome removeStoredLines(db::Connection& c, const DocumentKind& k, const QStrin
         const StoredSet s = storedSet(k, set);
         db::Transaction tx(c);
         // The stored lines are read before the locks only to know their
-        // documents; a line added meanwhile has its document locked as it is read.
-        QStringList numbers;
-        if (!c.dialect().isSqlite())
-            for (const LineDraft& l : readLines(c, s, djbh)) numbers << keyOf(*s.lines, l);
-        lockEdit(c, k, djbh, numbers);
+        // documents. A line saved meanwhile names a document not locked
+        // before the header: the delete then runs again from a fresh read,
+        // since locking that document now would go against the one order.
+        const bool sqlite = c.dialect().isSqlite();
+        QSet<QString> numbers;
+        if (!sqlite)
+            for (const LineDraft& l : readLines(c, s, djbh)) numbers.insert(keyOf(*s.lines, l));
+        lockEdit(c, k, djbh, QStringList(numbers.begin(), numbers.end()));
         const Header h = lockedHeader(c, k, s, djbh);
         if (!h.found) throw Refusal{u"没有要删除的数据!"_s};
         if (h.sfsh != u"Y"_s) throw Refusal{u"未审核的单据不能删除!"_s};
         const std::vector<LineDraft> stored = readLines(c, s, djbh);
         if (stored.empty()) throw Refusal{s.edit->nothingToRemove};
+        if (!sqlite && k.finance.settlement)
+            for (const LineDraft& l : stored)
+                if (!numbers.contains(keyOf(*s.lines, l)) &&
+                    database::isSettledNumber(*k.finance.settlement, keyOf(*s.lines, l)))
+                    throw db::DbError::locksOutdated(k.tables.headerTable + u" "_s + djbh);
         if (k.finance.settlement) settleDifference(c, k, s, h, stored, {}, amountDecimals);
         c.execute(u"DELETE FROM "_s + s.lines->table + u" WHERE djbh = ?"_s, {djbh});
         stampHeader(c, k, s, djbh, 0, h.ze, {}, op, amountDecimals);
