@@ -319,12 +319,27 @@ MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString&
                         u" h WHERE h.djbh = ?"_s + c.dialect().forUpdate(),
                     {djbh});
     if (!h.next()) return {};
-    // Lines saved since the first read may name documents not locked before
-    // the header; locking them now would go against the one order, so the
-    // whole step runs again from a fresh read.
-    if (!found || h.text(u"version"_s) != version)
-        throw db::DbError::locksOutdated(side.headerTable + u" "_s + djbh);
     readStepHeader(h, step);
+    if (found && h.text(u"version"_s) == version) return step;
+    // The header was rewritten while the step waited for it: the lines are
+    // read again under its lock. Lines naming documents not locked before
+    // the header (or a header that came to name an order) end the step,
+    // since locking them now would go against the one order; the whole step
+    // then runs again from a fresh read.
+    const auto outdated = [&] { return db::DbError::locksOutdated(side.headerTable + u" "_s + djbh); };
+    if (!found || step.header.value(u"dddh"_s).toString().trimmed() != dddh ||
+        step.header.value(u"yddh"_s).toString().trimmed() != yddh)
+        throw outdated();
+    QSet<QString> locked{yddh};
+    for (const SettlingLine& l : step.lines) locked.insert(l.dh);
+    step.lines.clear();
+    auto again = c.exec(u"WITH d AS ("_s + columns + u") SELECT l.dh, l.bckje,"_s + documents + lines, {djbh});
+    while (again.next()) {
+        if (again.isNull(u"dh"_s)) continue;
+        SettlingLine l = stepLine(again, settled);
+        if (l.settles && !locked.contains(l.dh)) throw outdated();
+        step.lines.push_back(std::move(l));
+    }
     return step;
 }
 
@@ -388,9 +403,10 @@ db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const Money
     };
     std::vector<Moved> moved;
     QHash<QString, size_t> at;
+    const QStringList negated = side.negatedPrefixes();
     for (const SettlingLine& l : lines) {
         if (!l.settles || !l.row.found) continue;
-        const double amount = isNegatedNumber(side, l.dh) ? r(-l.bckje) : r(l.bckje);
+        const double amount = hasPrefix(negated, l.dh) ? r(-l.bckje) : r(l.bckje);
         auto it = at.constFind(l.dh);
         if (it == at.cend()) {
             it = at.insert(l.dh, moved.size());

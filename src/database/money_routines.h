@@ -173,11 +173,12 @@ struct MoneyStep {
 // PostgreSQL the documents are locked and read with the lines by one
 // statement, then the header is locked and read by a second: two statements
 // whatever the number of lines (an advance with an order locks the order by
-// one more). Every change of the lines rewrites the header, so a header
-// rewritten between the two (its row version moved) may have lines naming
-// documents not locked first: the step then ends with
-// db::DbError::locksOutdated, since locking them after the header would go
-// against the one order, and the operation runs again from a fresh read.
+// one more). Every change of the lines rewrites the header, so only a header
+// rewritten between the two (its row version moved) has its lines read
+// again, under its lock; when they name documents not locked first the step
+// ends with db::DbError::locksOutdated, since locking them after the header
+// would go against the one order, and the operation runs again from a fresh
+// read.
 // SQLite reads it all by one statement. Called before the step decides
 // anything.
 MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh);
