@@ -1,20 +1,23 @@
-// A 付款单 writing off 20 purchase documents, as the operator saves and audits
-// it (the program's own save and audit), against the SQL a careful programmer
-// would send for the same rows: the save checks the partner, the payment
-// method and that every document is the partner's (one statement for all of
-// them), then draws the number and writes the header and the lines in one
-// transaction; the audit locks the documents (one statement, ascending id),
-// then changes the header's state (which locks it), reads the lines with
-// their documents under that lock, checks them and moves every document's
-// paid amount and settled flag by one statement. Timed: the save and the
-// audit in a row, and the audit alone of a payment saved untimed before.
+// A 付款单 writing off 20 or 200 purchase documents, as the operator saves
+// and audits it (the program's own save and audit), against the SQL a careful
+// programmer would send for the same rows and nothing more: the save checks
+// the partner, the payment method and that every document is the partner's
+// (one statement for all of them), then draws the number and writes the
+// header and the lines in one transaction; the audit locks the documents and
+// reads them with the lines (one statement, ascending id), changes the
+// header's state (which locks it, after the documents), checks the lines and
+// moves every document's paid amount and settled flag by one statement (a
+// join to a list of values on PostgreSQL, a CASE on SQLite). Timed: the save
+// and the audit in a row, and the audit alone of a payment saved untimed
+// before.
 //
-// The account set holds 100,000 audited purchase receipts of 2,000 suppliers
-// (50 each), and has statistics before anything is timed; each payment writes
-// off the next 20 documents of the next supplier. Arg 0 = SQLite, 1 =
-// PostgreSQL (when LEDGERDESK_BENCH_PGHOST, and optionally
-// LEDGERDESK_BENCH_PGPORT, name a server). The goal: the program within 1.3×
-// of the hand-written side.
+// The account set holds 100,000 audited purchase receipts of 200 suppliers
+// (500 each), and has statistics before anything is timed; each payment
+// writes off the next 20 (or 200) documents of the next supplier. Arguments:
+// the backend (0 = SQLite, 1 = PostgreSQL when LEDGERDESK_BENCH_PGHOST, and
+// optionally LEDGERDESK_BENCH_PGPORT, name a server) and the number of
+// documents. Each benchmark is the median of 30 repetitions. The goal: the
+// program within 1.3× of the hand-written side.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -38,9 +41,8 @@ namespace {
 using Target = ld::bench::BenchAccountSet;
 using ld::dataset::roundTo;
 
-constexpr int kPartners = 2000;
+constexpr int kPartners = 200;
 constexpr int kDocuments = 100000;
-constexpr int kLines = 20;
 constexpr int kDecimals = 2;
 constexpr double kPaid = 1.0;  // written off each document by each payment
 const ld::family::Operator kOperator{u"00000"_s, u"bench"_s};
@@ -52,6 +54,9 @@ void fill(ld::db::Connection& c) {
     ld::bench::DataGenerator gen(c, {});
     gen.fillReceipts(kDocuments, 1, 20000, 10);
     ld::db::Transaction tx(c);
+    // The generator's 2,000 suppliers folded into 200, so each has enough documents for a payment of 200.
+    c.execute(u"UPDATE sp_cgjhb SET wldwbh = 'S' || CAST(CAST(substr(wldwbh, 2) AS INTEGER) % ? AS TEXT)"_s,
+              {kPartners});
     c.execute(u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
               u" INSERT INTO sp_wldwb (wldwbh, wldwmc, dz, ty) SELECT 'S' || CAST(i AS TEXT), '供应商' || CAST(i AS TEXT),"
               u" '地址', 'N' FROM n"_s,
@@ -84,8 +89,8 @@ const std::vector<QStringList>& documentsOf(ld::db::Connection& c, int backend) 
     return docs;
 }
 
-// The n-th payment: its supplier and the 20 documents it writes off, read as
-// the entry form shows them (untimed, before the side's run).
+// The n-th payment: its supplier and the `lines` documents it writes off,
+// read as the entry form shows them (untimed, before the side's run).
 struct Payment {
     QString partner;
     std::vector<ld::family::LineDraft> lines;  // rows of the write-off columns
@@ -93,14 +98,14 @@ struct Payment {
 
 using W = ld::family::WriteOffColumn;
 
-Payment payment(ld::db::Connection& c, int backend, long n) {
+Payment payment(ld::db::Connection& c, int backend, long n, int lines) {
     const int p = int(n % kPartners);
     const QStringList& docs = documentsOf(c, backend)[size_t(p)];
-    const int groups = int(docs.size()) / kLines;
-    const int first = int((n / kPartners) % groups) * kLines;
+    const int groups = int(docs.size()) / lines;
+    const int first = int((n / kPartners) % groups) * lines;
     QStringList marks;
     QVariantList numbers;
-    for (int i = first; i < first + kLines; ++i) {
+    for (int i = first; i < first + lines; ++i) {
         marks << u"?"_s;
         numbers << docs[i];
     }
@@ -195,46 +200,64 @@ QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
     return djbh;
 }
 
-// The documents locked, then the header; the lines read under the header's
-// lock with their documents, checked, and the documents moved by one statement.
-void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh) {
+// The documents locked and read with the lines by one statement, then the
+// header changed (which locks it); the lines checked and the documents moved
+// by one statement.
+void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh, int expected) {
     const bool postgres = !c.dialect().isSqlite();
     ld::db::Transaction tx(c);
-    const QDateTime now = c.serverTime();
-    if (postgres)
-        c.exec(u"SELECT id FROM sp_cgjhb WHERE djbh IN (SELECT dh FROM sp_fkdjlb WHERE djbh = ?) ORDER BY id FOR UPDATE"_s,
-               {djbh});
+    struct Line {
+        QString djbh, wldwbh;
+        double ze, yje, bckje;
+        bool usable;
+    };
+    std::vector<Line> lines;
+    {
+        auto q = c.exec(u"SELECT d.djbh, d.ze, d.yje, d.wldwbh, d.sfsh, d.sfzf, l.bckje FROM sp_fkdjlb l"
+                        u" JOIN sp_cgjhb d ON d.djbh = l.dh WHERE l.djbh = ? ORDER BY d.id"_s +
+                            (postgres ? u" FOR UPDATE OF d"_s : QString()),
+                        {djbh});
+        while (q.next())
+            lines.push_back({q.text(u"djbh"_s), q.text(u"wldwbh"_s), q.number(u"ze"_s), q.number(u"yje"_s),
+                             q.number(u"bckje"_s), q.text(u"sfsh"_s) == u"Y"_s && q.text(u"sfzf"_s) != u"Y"_s});
+    }
     QString partner;
     {
         auto h = c.exec(u"UPDATE sp_fkdb SET sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ? WHERE djbh = ? AND sfsh = 'N'"
                         u" AND sfzf = 'N' RETURNING wldwbh"_s,
-                        {kOperator.code, kOperator.name, now, djbh});
+                        {kOperator.code, kOperator.name, c.serverTime(), djbh});
         if (!h.next()) return state.SkipWithError("the hand-written audit found no header");
         partner = h.text(u"wldwbh"_s);
     }
+    if (int(lines.size()) != expected) return state.SkipWithError("the hand-written audit found other lines");
+    const QString amount = postgres ? u"CAST(? AS DOUBLE PRECISION)"_s : u"CAST(? AS REAL)"_s;
+    QStringList rows;
     QString yje, sfcw;
-    QVariantList yjeValues, sfcwValues, numbers;
-    auto q = c.exec(u"SELECT d.djbh, d.ze, d.yje, d.wldwbh, d.sfsh, d.sfzf, l.bckje FROM sp_fkdjlb l JOIN sp_cgjhb d"
-                    u" ON d.djbh = l.dh WHERE l.djbh = ? ORDER BY l.dh, l.id"_s,
-                    {djbh});
-    int lines = 0;
-    while (q.next()) {
-        ++lines;
-        if (q.text(u"sfsh"_s) != u"Y"_s || q.text(u"sfzf"_s) == u"Y"_s || q.text(u"wldwbh"_s) != partner)
-            return state.SkipWithError("the hand-written audit refused a line");
-        const double ze = roundTo(q.number(u"ze"_s), kDecimals);
-        const double paid = roundTo(roundTo(q.number(u"yje"_s), kDecimals) + roundTo(q.number(u"bckje"_s), kDecimals),
-                                    kDecimals);
-        yje += u" WHEN ? THEN CAST(? AS "_s + (postgres ? u"DOUBLE PRECISION"_s : u"REAL"_s) + u")"_s;
-        yjeValues << q.text(u"djbh"_s) << paid;
-        sfcw += u" WHEN ? THEN ?"_s;
-        sfcwValues << q.text(u"djbh"_s) << ((ze >= 0 ? paid >= ze : paid <= ze) ? u"Y"_s : u"N"_s);
-        numbers << q.text(u"djbh"_s);
+    QVariantList values, yjeValues, sfcwValues, numbers;
+    for (const Line& l : lines) {
+        if (!l.usable || l.wldwbh != partner) return state.SkipWithError("the hand-written audit refused a line");
+        const double ze = roundTo(l.ze, kDecimals);
+        const double paid = roundTo(roundTo(l.yje, kDecimals) + roundTo(l.bckje, kDecimals), kDecimals);
+        const QString flag = (ze >= 0 ? paid >= ze : paid <= ze) ? u"Y"_s : u"N"_s;
+        if (postgres) {
+            rows << u"(?, "_s + amount + u", ?)"_s;
+            values << l.djbh << paid << flag;
+        } else {
+            yje += u" WHEN ? THEN "_s + amount;
+            yjeValues << l.djbh << paid;
+            sfcw += u" WHEN ? THEN ?"_s;
+            sfcwValues << l.djbh << flag;
+            numbers << l.djbh;
+        }
     }
-    if (lines != kLines) return state.SkipWithError("the hand-written audit found other lines");
-    c.execute(u"UPDATE sp_cgjhb SET yje = CASE djbh"_s + yje + u" END, sfcw = CASE djbh"_s + sfcw +
-                  u" END WHERE djbh IN ("_s + marks(int(numbers.size())) + u")"_s,
-              yjeValues + sfcwValues + numbers);
+    if (postgres)
+        c.execute(u"UPDATE sp_cgjhb SET yje = v.yje, sfcw = v.sfcw FROM (VALUES "_s + rows.join(u", "_s) +
+                      u") AS v (djbh, yje, sfcw) WHERE sp_cgjhb.djbh = v.djbh"_s,
+                  values);
+    else
+        c.execute(u"UPDATE sp_cgjhb SET yje = CASE djbh"_s + yje + u" END, sfcw = CASE djbh"_s + sfcw +
+                      u" END WHERE djbh IN ("_s + marks(int(numbers.size())) + u")"_s,
+                  yjeValues + sfcwValues + numbers);
     tx.commit();
 }
 
@@ -246,10 +269,11 @@ void BM_PaymentSaveAndAudit(benchmark::State& state) {
     ld::db::Connection* c = g_sets.get(state);
     if (!c) return;
     const int backend = int(state.range(0));
+    const int lines = int(state.range(1));
     long next[2] = {0, 1};  // the program's payments are the even ones, the hand-written side's the odd ones
     std::optional<Payment> ready[2];
     const auto prepare = [&](int side) {
-        ready[side] = payment(*c, backend, next[side]);
+        ready[side] = payment(*c, backend, next[side], lines);
         next[side] += 2;
     };
     ld::bench::timePaired(
@@ -258,13 +282,13 @@ void BM_PaymentSaveAndAudit(benchmark::State& state) {
             if (!ready[0]) prepare(0);
             program::audit(state, *c, program::save(state, *c, *ready[0]));
             ready[0].reset();
-            return kLines;
+            return lines;
         },
         [&] {
             if (!ready[1]) prepare(1);
-            hand::audit(state, *c, hand::save(state, *c, *ready[1]));
+            hand::audit(state, *c, hand::save(state, *c, *ready[1]), lines);
             ready[1].reset();
-            return kLines;
+            return lines;
         },
         ld::bench::Peak::Skip, prepare);
 }
@@ -274,10 +298,11 @@ void BM_PaymentAudit(benchmark::State& state) {
     ld::db::Connection* c = g_sets.get(state);
     if (!c) return;
     const int backend = int(state.range(0));
+    const int lines = int(state.range(1));
     long next[2] = {0, 1};
     QString saved[2];
     const auto prepare = [&](int side) {
-        const Payment p = payment(*c, backend, next[side]);
+        const Payment p = payment(*c, backend, next[side], lines);
         next[side] += 2;
         saved[side] = side == 0 ? program::save(state, *c, p) : hand::save(state, *c, p);
     };
@@ -286,18 +311,24 @@ void BM_PaymentAudit(benchmark::State& state) {
         [&] {
             if (saved[0].isEmpty()) prepare(0);
             program::audit(state, *c, std::exchange(saved[0], QString()));
-            return kLines;
+            return lines;
         },
         [&] {
             if (saved[1].isEmpty()) prepare(1);
-            hand::audit(state, *c, std::exchange(saved[1], QString()));
-            return kLines;
+            hand::audit(state, *c, std::exchange(saved[1], QString()), lines);
+            return lines;
         },
         ld::bench::Peak::Skip, prepare);
 }
 
-BENCHMARK(BM_PaymentSaveAndAudit)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaymentAudit)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+void arguments(benchmark::internal::Benchmark* b) {
+    for (int backend : {0, 1})
+        for (int lines : {20, 200}) b->Args({backend, lines});
+    b->ArgNames({"backend", "documents"})->Repetitions(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_PaymentSaveAndAudit)->Apply(arguments);
+BENCHMARK(BM_PaymentAudit)->Apply(arguments);
 
 }  // namespace
 

@@ -224,68 +224,125 @@ void lockSettlement(db::Connection& c, const std::vector<HeaderKey>& documents, 
     lockGroup(c, money);
 }
 
+namespace {
+
+// The money header's columns a step reads, with the amount decimals.
+const QString kStepHeader =
+    u"h.sfsh, h.sfzf, h.wldwbh, h.lx, h.ze, h.dddh, h.yddh,"
+    u" (SELECT s.sz FROM sp_szb s WHERE s.gjz = 'jews' LIMIT 1) AS jews"_s;
+
+void readStepHeader(const db::Query& q, MoneyStep& step) {
+    step.state = {.found = true, .sfsh = q.text(u"sfsh"_s), .sfzf = q.text(u"sfzf"_s)};
+    for (const QString& column : {u"wldwbh"_s, u"lx"_s, u"ze"_s, u"dddh"_s, u"yddh"_s})
+        step.header.insert(column, q.value(column));
+    if (!q.isNull(u"jews"_s)) step.decimals = std::clamp(q.value(u"jews"_s).toInt(), 0, 9);
+}
+
+// A line of the step's read and the document it names (columns d_*).
+SettlingLine stepLine(const db::Query& q, const QStringList& settled) {
+    SettlingLine l{.dh = q.text(u"dh"_s).trimmed(), .bckje = q.number(u"bckje"_s)};
+    l.settles = !l.dh.isEmpty() && hasPrefix(settled, l.dh);
+    if (l.settles && !q.isNull(u"d_djbh"_s))
+        l.row = {.found = true,
+                 .wldwbh = q.text(u"d_wldwbh"_s).trimmed(),
+                 .sfsh = q.text(u"d_sfsh"_s),
+                 .sfzf = q.text(u"d_sfzf"_s),
+                 .ze = q.number(u"d_ze"_s),
+                 .yje = q.number(u"d_yje"_s)};
+    return l;
+}
+
+}  // namespace
+
 MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
-    const bool sqlite = c.dialect().isSqlite();
     const QStringList settled = side.settledPrefixes();
-    // The documents first, known from the lines as they stand before any lock.
-    QSet<QString> locked;
-    if (!sqlite) {
-        std::vector<HeaderKey> documents;
-        auto q = c.exec(u"SELECT h.dddh, h.yddh, l.dh FROM "_s + side.headerTable + u" h LEFT JOIN "_s +
-                            side.lineTable + u" l ON l.djbh = h.djbh WHERE h.djbh = ?"_s,
+    const QString documents = u" d_djbh, d_wldwbh, d_ze, d_yje, d_sfsh, d_sfzf"_s;
+    const QString lines = u" FROM "_s + side.headerTable + u" h LEFT JOIN "_s + side.lineTable +
+                          u" l ON l.djbh = h.djbh LEFT JOIN d ON d.d_djbh = TRIM(l.dh) WHERE h.djbh = ?"
+                          u" ORDER BY l.dh, l.id"_s;
+    const QString columns = u"SELECT djbh AS d_djbh, wldwbh AS d_wldwbh, ze AS d_ze, yje AS d_yje, sfsh AS d_sfsh,"
+                            u" sfzf AS d_sfzf FROM "_s + side.settledTable;
+    MoneyStep step;
+    if (c.dialect().isSqlite()) {
+        // The write transaction holds the whole database: the header, the
+        // lines and their documents are read by one statement.
+        auto q = c.exec(u"WITH d AS ("_s + columns + u") SELECT "_s + kStepHeader + u", l.dh, l.bckje,"_s + documents +
+                            lines,
                         {djbh});
         while (q.next()) {
-            const QString dddh = q.text(u"dddh"_s).trimmed(), yddh = q.text(u"yddh"_s).trimmed();
-            const QString dh = q.text(u"dh"_s).trimmed();
-            if (!dddh.isEmpty()) documents.push_back({side.orderTable, dddh});
-            if (!yddh.isEmpty()) documents.push_back({yddh == dddh ? side.orderTable : side.settledTable, yddh});
-            if (!dh.isEmpty() && hasPrefix(settled, dh)) {
-                documents.push_back({side.settledTable, dh});
-                locked.insert(dh);
-            }
+            if (!step.state.found) readStepHeader(q, step);
+            if (!q.isNull(u"dh"_s)) step.lines.push_back(stepLine(q, settled));
         }
-        lockSettlement(c, documents, {});
+        return step;
+    }
+    // The documents the lines name (and the document that wrote the money
+    // document automatically) are locked in ascending id and read with the
+    // lines by one statement, before the header, as the one order wants.
+    // The lines and the header come from the statement's snapshot; the
+    // header's row version (xmin) tells whether they still stand once the
+    // header is locked, since every change of the lines rewrites the header
+    // in its transaction. A header with an order (`dddh`, an advance's) has
+    // the order come first among the documents by table name on one side and
+    // last on the other: its documents are then locked by lockSettlement.
+    const QString withOrder = u"TRIM(COALESCE(o.dddh, '')) <> ''"_s;
+    auto q = c.exec(u"WITH d AS MATERIALIZED ("_s + columns + u" WHERE djbh IN (SELECT TRIM(l.dh) FROM "_s +
+                        side.lineTable + u" l WHERE l.djbh = ? UNION SELECT TRIM(o.yddh) FROM "_s + side.headerTable +
+                        u" o WHERE o.djbh = ?) AND NOT EXISTS (SELECT 1 FROM "_s + side.headerTable +
+                        u" o WHERE o.djbh = ? AND "_s + withOrder + u") ORDER BY id FOR UPDATE) SELECT CAST(h.xmin AS TEXT)"
+                        u" AS version, h.dddh, h.yddh, l.dh, l.bckje,"_s + documents + lines,
+                    {djbh, djbh, djbh, djbh});
+    QString version;
+    bool found = false;
+    QString dddh, yddh;
+    while (q.next()) {
+        if (!found) {
+            found = true;
+            version = q.text(u"version"_s);
+            dddh = q.text(u"dddh"_s).trimmed();
+            yddh = q.text(u"yddh"_s).trimmed();
+        }
+        if (!q.isNull(u"dh"_s)) step.lines.push_back(stepLine(q, settled));
+    }
+    if (!dddh.isEmpty()) {
+        std::vector<HeaderKey> keys{{side.orderTable, dddh}};
+        if (!yddh.isEmpty()) keys.push_back({yddh == dddh ? side.orderTable : side.settledTable, yddh});
+        QStringList numbers;
+        for (const SettlingLine& l : step.lines)
+            if (l.settles) {
+                keys.push_back({side.settledTable, l.dh});
+                numbers << l.dh;
+            }
+        lockSettlement(c, keys, {});
+        // The documents as they stand under their locks.
+        const QHash<QString, SettledRow> rows = readSettledRows(c, side, numbers);
+        for (SettlingLine& l : step.lines)
+            if (l.settles) l.row = rows.value(l.dh);
     }
     // Then the money header, the group that comes after the documents.
-    MoneyStep step;
-    {
-        auto q = c.exec(u"SELECT sfsh, sfzf, wldwbh, lx, ze, dddh, yddh,"
-                        u" (SELECT s.sz FROM sp_szb s WHERE s.gjz = 'jews' LIMIT 1) AS jews FROM "_s +
-                            side.headerTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
-                        {djbh});
-        if (!q.next()) return step;
-        step.state = {.found = true, .sfsh = q.text(u"sfsh"_s), .sfzf = q.text(u"sfzf"_s)};
-        for (const QString& column : {u"wldwbh"_s, u"lx"_s, u"ze"_s, u"dddh"_s, u"yddh"_s})
-            step.header.insert(column, q.value(column));
-        if (!q.isNull(u"jews"_s)) step.decimals = std::clamp(q.value(u"jews"_s).toInt(), 0, 9);
-    }
-    // The lines as they stand under the header's lock, which every change of
-    // them takes first, each with the document it names.
-    auto q = c.exec(u"SELECT l.dh, l.bckje, d.djbh AS d_djbh, d.wldwbh AS d_wldwbh, d.ze AS d_ze, d.yje AS d_yje,"
-                    u" d.sfsh AS d_sfsh, d.sfzf AS d_sfzf FROM "_s +
-                        side.lineTable + u" l LEFT JOIN "_s + side.settledTable +
-                        u" d ON d.djbh = TRIM(l.dh) WHERE l.djbh = ? ORDER BY l.dh, l.id"_s,
+    auto h = c.exec(u"SELECT CAST(h.xmin AS TEXT) AS version, "_s + kStepHeader + u" FROM "_s + side.headerTable +
+                        u" h WHERE h.djbh = ?"_s + c.dialect().forUpdate(),
                     {djbh});
-    QStringList unlocked;
-    while (q.next()) {
-        SettlingLine l{.dh = q.text(u"dh"_s).trimmed(), .bckje = q.number(u"bckje"_s)};
-        l.settles = !l.dh.isEmpty() && hasPrefix(settled, l.dh);
-        if (l.settles && !q.isNull(u"d_djbh"_s))
-            l.row = {.found = true,
-                     .wldwbh = q.text(u"d_wldwbh"_s).trimmed(),
-                     .sfsh = q.text(u"d_sfsh"_s),
-                     .sfzf = q.text(u"d_sfzf"_s),
-                     .ze = q.number(u"d_ze"_s),
-                     .yje = q.number(u"d_yje"_s)};
-        if (!sqlite && l.settles && !locked.contains(l.dh)) unlocked << l.dh;
+    if (!h.next()) return {};
+    readStepHeader(h, step);
+    if (found && h.text(u"version"_s) == version) return step;
+    // The header was rewritten while the step waited for it: the lines are
+    // read again under its lock. Lines naming documents not locked before
+    // the header (or a header that came to name an order) end the step,
+    // since locking them now would go against the one order; the whole step
+    // then runs again from a fresh read.
+    const auto outdated = [&] { return db::DbError::locksOutdated(side.headerTable + u" "_s + djbh); };
+    if (!found || step.header.value(u"dddh"_s).toString().trimmed() != dddh ||
+        step.header.value(u"yddh"_s).toString().trimmed() != yddh)
+        throw outdated();
+    QSet<QString> locked{yddh};
+    for (const SettlingLine& l : step.lines) locked.insert(l.dh);
+    step.lines.clear();
+    auto again = c.exec(u"WITH d AS ("_s + columns + u") SELECT l.dh, l.bckje,"_s + documents + lines, {djbh});
+    while (again.next()) {
+        if (again.isNull(u"dh"_s)) continue;
+        SettlingLine l = stepLine(again, settled);
+        if (l.settles && !locked.contains(l.dh)) throw outdated();
         step.lines.push_back(std::move(l));
-    }
-    // A document a line names since the first read is locked now, and read
-    // again under its lock.
-    if (!unlocked.isEmpty()) {
-        const QHash<QString, SettledRow> rows = readSettledRows(c, side, unlocked, true);
-        for (SettlingLine& l : step.lines)
-            if (unlocked.contains(l.dh)) l.row = rows.value(l.dh);
     }
     return step;
 }
@@ -350,9 +407,10 @@ db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const Money
     };
     std::vector<Moved> moved;
     QHash<QString, size_t> at;
+    const QStringList negated = side.negatedPrefixes();
     for (const SettlingLine& l : lines) {
         if (!l.settles || !l.row.found) continue;
-        const double amount = isNegatedNumber(side, l.dh) ? r(-l.bckje) : r(l.bckje);
+        const double amount = hasPrefix(negated, l.dh) ? r(-l.bckje) : r(l.bckje);
         auto it = at.constFind(l.dh);
         if (it == at.cend()) {
             it = at.insert(l.dh, moved.size());
@@ -362,14 +420,28 @@ db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const Money
         m.yje = r(m.yje + sign * amount);
     }
     if (moved.empty()) return {};
-    // One CASE on the number gives every document its own amount and flag.
     // Typed, or PostgreSQL would take the amounts for text.
-    const QString amount = u" THEN CAST(? AS "_s + renderType(dialect, ColumnType::Float) + u")"_s;
+    const QString amount = u"CAST(? AS "_s + renderType(dialect, ColumnType::Float) + u")"_s;
+    if (!dialect.isSqlite()) {
+        // Each document meets its own row of a list of values by the
+        // number's index, where a CASE would compare every document with
+        // every branch.
+        QStringList rows;
+        QVariantList values;
+        for (const Moved& m : moved) {
+            rows << u"(?, "_s + amount + u", ?)"_s;
+            values << m.dh << m.yje << settledFlag(m.ze, m.yje);
+        }
+        return {u"UPDATE "_s + side.settledTable + u" SET yje = v.yje, sfcw = v.sfcw FROM (VALUES "_s +
+                    rows.join(u", "_s) + u") AS v (djbh, yje, sfcw) WHERE "_s + side.settledTable + u".djbh = v.djbh"_s,
+                values};
+    }
+    // One CASE on the number gives every document its own amount and flag.
     QString yje, sfcw;
     QStringList marks;
     QVariantList yjeValues, sfcwValues, numbers;
     for (const Moved& m : moved) {
-        yje += u" WHEN ?"_s + amount;
+        yje += u" WHEN ? THEN "_s + amount;
         yjeValues << m.dh << m.yje;
         sfcw += u" WHEN ? THEN ?"_s;
         sfcwValues << m.dh << settledFlag(m.ze, m.yje);

@@ -127,7 +127,9 @@ struct SettlingLine {
 // move it one after the other, in their order.
 void moveSettledAmounts(db::Connection& c, const MoneySide& side, const std::vector<SettlingLine>& lines,
                         double sign, int decimals);
-// The statement moveSettledAmounts sends; empty when no document moves.
+// The statement moveSettledAmounts sends; empty when no document moves. On
+// PostgreSQL the documents meet their amounts by a join to a list of values,
+// on SQLite by a CASE on the number.
 db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const MoneySide& side,
                                       const std::vector<SettlingLine>& lines, double sign, int decimals);
 // The settled document and amount (`dh`, `bckje`) of each line of a money or
@@ -169,11 +171,18 @@ struct MoneyStep {
 // Locks, in the order lockSettlement keeps, what a step of money document
 // `djbh` changes: the documents its lines name, the order its deposit names
 // in `dddh` and the document that wrote it automatically (`yddh`), then its
-// own header; and reads, after the header's lock, its lines with the
-// documents they name. The statements are as many whatever the number of
-// lines. Called before the step decides anything. A line naming a document
-// that was not locked first (its lines changed while the step waited for the
-// header) has that document locked then.
+// own header; and reads its lines with the documents they name. On
+// PostgreSQL the documents are locked and read with the lines by one
+// statement, then the header is locked and read by a second: two statements
+// whatever the number of lines (an advance with an order locks the order by
+// one more). Every change of the lines rewrites the header, so only a header
+// rewritten between the two (its row version moved) has its lines read
+// again, under its lock; when they name documents not locked first the step
+// ends with db::DbError::locksOutdated, since locking them after the header
+// would go against the one order, and the operation runs again from a fresh
+// read.
+// SQLite reads it all by one statement. Called before the step decides
+// anything.
 MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh);
 
 // The write-off routine of a side, run inside the caller's transaction: it

@@ -22,15 +22,6 @@ const QString kNow = db::SqlDialect(db::Backend::Postgres).serverTime();
 
 bool isSavingTime(const QVariant& v) { return v.metaType() == QMetaType::fromType<SavingTime>(); }
 
-QString serialText(qint64 serial, int digits) {
-    return QString::number(serial).rightJustified(qMax(1, digits), u'0');
-}
-
-QString compose(const NumberRequest& r, const QString& yymmdd, qint64 serial) {
-    return r.kind == NumberKind::Document ? r.prefix + yymmdd + serialText(serial, r.digits)
-                                          : r.prefix + serialText(serial, r.digits);
-}
-
 bool isPlainRequest(const NumberRequest& r) {
     return !r.key.isEmpty() && isPlainIdentifier(r.table) && isPlainIdentifier(r.field);
 }
@@ -42,34 +33,35 @@ QString dayOf(db::Connection& c, const NumberRequest& r) {
     return day.toString(u"yyMMdd"_s);
 }
 
-// Step by step, for SQLite, whose write transaction already holds the whole
-// database: one statement creates the sequence row when missing and otherwise
-// touches it, so the values it returns are the last committed ones and nobody
-// else can move them; then the first free number is looked for and stored.
-QString drawStepwise(db::Connection& c, const NumberRequest& r, const QString& yymmdd) {
-    qint64 last = 0;
-    QString lastNumber;
-    {
-        auto q = c.exec(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '') "
-                        "ON CONFLICT (dh) DO UPDATE SET lsh = sp_lsh.lsh RETURNING lsh, zhdh"_s,
-                        {r.key, r.name});
-        if (!q.next()) return {};
-        last = q.integer(u"lsh"_s);
-        lastNumber = q.text(u"zhdh"_s);
+// One statement that draws the number on SQLite, whose write transaction
+// already holds the whole database: the sequence row is read, the first free
+// serial after its last (or from 1 when the year and month of its last
+// number differ, or when there is no row yet) is looked for by one index
+// probe per number already taken, and the row is created or advanced to it.
+QString drawOnce(db::Connection& c, const NumberRequest& r, const QString& yymmdd) {
+    QString head = r.prefix + (r.kind == NumberKind::Document ? yymmdd : QString());
+    // Bound as text even when empty: a null would make every number null.
+    if (head.isNull()) head = u""_s;
+    const int digits = qMax(1, r.digits);
+    // The number of a serial: the head and the serial with at least the digits asked for.
+    const auto number = [](const QString& serial) { return u"? || printf('%0*d', ?, "_s + serial + u")"_s; };
+    QVariantList values;
+    QString next = u"s.lsh + 1"_s;
+    if (r.kind == NumberKind::Document) {
+        next = u"CASE WHEN substr(s.zhdh, ?, 4) = ? THEN s.lsh + 1 ELSE 1 END"_s;
+        values << int(r.prefix.size() + 1) << yymmdd.left(4);
     }
-
-    qint64 serial = last + 1;
-    // The serial restarts when the year and month of the last number differ.
-    if (r.kind == NumberKind::Document && lastNumber.mid(r.prefix.size(), 4) != yymmdd.left(4)) serial = 1;
-
-    // The number is stored as the sequence's last by the statement that
-    // finds it free, so a free number costs one statement, a taken one
-    // another try.
-    const QString take = u"UPDATE sp_lsh SET lsh = ?, zhdh = ? WHERE dh = ? AND NOT EXISTS (SELECT 1 FROM "_s + r.table +
-                         u" WHERE "_s + r.field + u" = ?)"_s;
-    QString number = compose(r, yymmdd, serial);
-    while (c.execute(take, {serial, number, r.key, number}) == 0) number = compose(r, yymmdd, ++serial);
-    return number;
+    values << r.key << head << digits << r.key << r.name << head << digits;
+    // "WHERE 1" keeps the upsert's ON from being read as a join's.
+    auto q = c.exec(u"WITH RECURSIVE f(n) AS (SELECT COALESCE((SELECT "_s + next +
+                        u" FROM sp_lsh s WHERE s.dh = ?), 1) UNION ALL SELECT f.n + 1 FROM f WHERE EXISTS (SELECT 1 FROM "_s +
+                        r.table + u" WHERE "_s + r.field + u" = "_s + number(u"f.n"_s) +
+                        u")) INSERT INTO sp_lsh (dh, lsh, mc, zhdh) SELECT ?, MAX(f.n), ?, "_s +
+                        number(u"MAX(f.n)"_s) +
+                        u" FROM f WHERE 1 ON CONFLICT (dh) DO UPDATE SET lsh = excluded.lsh, zhdh = excluded.zhdh"
+                        u" RETURNING zhdh"_s,
+                    values);
+    return q.next() ? q.text(u"zhdh"_s) : QString();
 }
 
 // One statement that draws the number on PostgreSQL, built left to right with
@@ -190,7 +182,7 @@ private:
 
 QString drawNumber(db::Connection& c, const NumberRequest& r) {
     if (!isPlainRequest(r)) return {};
-    if (c.dialect().isSqlite()) return drawStepwise(c, r, dayOf(c, r));
+    if (c.dialect().isSqlite()) return drawOnce(c, r, dayOf(c, r));
     return NumberStatement(r, dayOf(c, r), true).run(c);
 }
 
@@ -224,7 +216,7 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
         // The server's day is read first, as a step of the save of its own.
         const QString day = dayOf(c, r);
         fault = {.drawsNumber = true, .rows = {}};
-        number = drawStepwise(c, r, day);
+        number = drawOnce(c, r, day);
         if (number.isEmpty()) return {};
         for (size_t w = 0; w < writes.size(); ++w) rest.push_back({w, 0});
     } else {

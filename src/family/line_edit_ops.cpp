@@ -1,5 +1,7 @@
 #include "family/line_edit_ops.h"
 
+#include <optional>
+
 #include <QHash>
 #include <QSet>
 
@@ -183,17 +185,17 @@ QString stateRefusal(const StoredSet& s, const Header& h, const QString& missing
 
 // Locks what an edit changes, in the one order of every step that moves
 // money between documents: the documents that the lines numbered `numbers`
-// settle, then the header.
-void lockEdit(db::Connection& c, const DocumentKind& k, const QString& djbh, const QStringList& numbers) {
-    std::vector<database::HeaderKey> documents;
-    if (k.finance.settlement) {
-        for (const QString& n : numbers) {
-            const QString dh = n.trimmed();
-            if (!dh.isEmpty() && database::isSettledNumber(*k.finance.settlement, dh))
-                documents.push_back({k.finance.settlement->settledTable, dh});
-        }
-    }
-    database::lockSettlement(c, documents, {{k.tables.headerTable, djbh}});
+// settle, read by the statement that locks them (ascending id), before the
+// header, which lockedHeader locks next. Gives back the documents so read,
+// nullopt on SQLite, whose write transaction holds the whole database and
+// which reads them where they are settled.
+using SettledRows = QHash<QString, database::SettledRow>;
+std::optional<SettledRows> lockEdit(db::Connection& c, const DocumentKind& k, const QStringList& numbers) {
+    if (c.dialect().isSqlite() || !k.finance.settlement) return std::nullopt;
+    QStringList settled;
+    for (const QString& n : numbers)
+        if (database::isSettledNumber(*k.finance.settlement, n.trimmed())) settled << n.trimmed();
+    return database::readSettledRows(c, *k.finance.settlement, settled, true);
 }
 
 // A line as the check of the loaded lines compares it: its id, key and amount.
@@ -223,7 +225,8 @@ QHash<qint64, const LineDraft*> keptLines(const std::vector<LineDraft>& stored, 
 // by the difference in one statement. Gives back the partner the lines were
 // held to.
 QString settleDifference(db::Connection& c, const DocumentKind& k, const StoredSet& s, const Header& h,
-                         const std::vector<LineDraft>& stored, const std::vector<LineDraft>& lines, int decimals) {
+                         const std::vector<LineDraft>& stored, const std::vector<LineDraft>& lines, int decimals,
+                         const std::optional<SettledRows>& locked) {
     const database::MoneySide& side = *k.finance.settlement;
     const CompiledLineSet& set = *s.lines;
     const QString& noun = set.rules.keyLabel;
@@ -237,7 +240,10 @@ QString settleDifference(db::Connection& c, const DocumentKind& k, const StoredS
         if (database::isSettledNumber(side, keyOf(set, l)) && !dataset::isStorable(amountOf(set, l)))
             throw Refusal{set.lineName(keyOf(set, l)) + (amount ? amount->title : QString()) + u"不是有效的数值!"_s};
     }
-    const QHash<QString, database::SettledRow> rows = database::readSettledRows(c, side, numbers, true);
+    // Every document the lines name was locked and read before the header
+    // (the edit's lines were checked against the loaded ones, the delete's
+    // against those it locked); SQLite reads them now.
+    const SettledRows rows = locked ? *locked : database::readSettledRows(c, side, numbers, true);
     const auto rowOf = [&](const QString& dh) {
         return database::isSettledNumber(side, dh) ? rows.value(dh) : database::SettledRow{};
     };
@@ -385,7 +391,7 @@ Outcome editStoredLines(db::Connection& c, const DocumentKind& k, const LineEdit
         QStringList numbers;
         for (const auto* group : {&edit.basis, &edit.lines})
             for (const LineDraft& l : *group) numbers << keyOf(set, l);
-        lockEdit(c, k, edit.djbh, numbers);
+        const std::optional<SettledRows> locked = lockEdit(c, k, numbers);
         const Header h = lockedHeader(c, k, s, edit.djbh);
         if (const QString refusal = stateRefusal(s, h, u"此单据已经删除了,不能修改!"_s); !refusal.isEmpty())
             throw Refusal{refusal};
@@ -396,7 +402,8 @@ Outcome editStoredLines(db::Connection& c, const DocumentKind& k, const LineEdit
         const Prepared p = prepare(s, edit.lines, h.ze, amountDecimals);
         if (!p.refusal.isEmpty()) throw Refusal{p.refusal};
         QString partner = h.partner;
-        if (k.finance.settlement) partner = settleDifference(c, k, s, h, stored, p.lines, amountDecimals);
+        if (k.finance.settlement)
+            partner = settleDifference(c, k, s, h, stored, p.lines, amountDecimals, locked);
         writeLines(c, s, edit.djbh, stored, p.lines);
         stampHeader(c, k, s, edit.djbh, p.total, h.ze, h.partner.isEmpty() ? partner : QString(), op,
                     amountDecimals);
@@ -411,17 +418,25 @@ Outcome removeStoredLines(db::Connection& c, const DocumentKind& k, const QStrin
         const StoredSet s = storedSet(k, set);
         db::Transaction tx(c);
         // The stored lines are read before the locks only to know their
-        // documents; a line added meanwhile has its document locked as it is read.
-        QStringList numbers;
-        if (!c.dialect().isSqlite())
-            for (const LineDraft& l : readLines(c, s, djbh)) numbers << keyOf(*s.lines, l);
-        lockEdit(c, k, djbh, numbers);
+        // documents. A line saved meanwhile names a document not locked
+        // before the header: the delete then runs again from a fresh read,
+        // since locking that document now would go against the one order.
+        const bool sqlite = c.dialect().isSqlite();
+        QSet<QString> numbers;
+        if (!sqlite)
+            for (const LineDraft& l : readLines(c, s, djbh)) numbers.insert(keyOf(*s.lines, l));
+        const std::optional<SettledRows> locked = lockEdit(c, k, QStringList(numbers.begin(), numbers.end()));
         const Header h = lockedHeader(c, k, s, djbh);
         if (!h.found) throw Refusal{u"没有要删除的数据!"_s};
         if (h.sfsh != u"Y"_s) throw Refusal{u"未审核的单据不能删除!"_s};
         const std::vector<LineDraft> stored = readLines(c, s, djbh);
         if (stored.empty()) throw Refusal{s.edit->nothingToRemove};
-        if (k.finance.settlement) settleDifference(c, k, s, h, stored, {}, amountDecimals);
+        if (!sqlite && k.finance.settlement)
+            for (const LineDraft& l : stored)
+                if (!numbers.contains(keyOf(*s.lines, l)) &&
+                    database::isSettledNumber(*k.finance.settlement, keyOf(*s.lines, l)))
+                    throw db::DbError::locksOutdated(k.tables.headerTable + u" "_s + djbh);
+        if (k.finance.settlement) settleDifference(c, k, s, h, stored, {}, amountDecimals, locked);
         c.execute(u"DELETE FROM "_s + s.lines->table + u" WHERE djbh = ?"_s, {djbh});
         stampHeader(c, k, s, djbh, 0, h.ze, {}, op, amountDecimals);
         tx.commit();

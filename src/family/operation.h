@@ -24,30 +24,47 @@ struct Refusal {
 long retriedOperations();
 void countRetriedOperation();
 
+// What the operator reads when another PC's work stood in the way of an
+// operation twice (a deadlock or a serialization failure the retry met
+// again, or rows changed under the operation's locks run after run): nothing
+// was done, and the same step later goes through.
+inline const QString kConflictMessage = QStringLiteral("其他电脑正在修改相同的单据,请稍后再试!");
+
+// How many times an operation runs while each run finds the rows it locked
+// outdated by another PC's change (db::DbError::isLocksOutdated). Each such
+// run ends because another transaction committed, so the runs make progress;
+// the bound only keeps an operator from waiting behind a stream of changes.
+inline constexpr int kOutdatedRuns = 8;
+
 // Runs one operation, whose body opens its own transaction. A refusal gives
 // `Result` with ret 1 and the refusal's message; a database fault gives ret 1
 // and `failure`. When the server undid the body for a deadlock or a
 // serialization failure the whole body runs once more, at once: the other
 // transaction has been let through by then, so waiting first would only add
-// to the time the operator waits. It is retried only when no caller's
-// transaction is open around it, since only then the work so far is gone and
-// nothing holds its locks; the operator sees a message only when the second
-// run fails too.
+// to the time the operator waits. A body that found its locks outdated runs
+// again up to kOutdatedRuns times in all. It is retried only when no
+// caller's transaction is open around it, since only then the work so far is
+// gone and nothing holds its locks; the operator sees kConflictMessage when
+// the runs are used up or a caller's transaction was open.
 template <class Result, class Body>
 Result runOperation(db::Connection& c, const QString& failure, Body body) {
     const bool outermost = c.transactionDepth() == 0;
-    for (int attempt = 0;; ++attempt) {
+    bool retried = false;
+    int outdated = 0;
+    for (;;) {
         Result r;
         try {
             return body();
         } catch (const Refusal& f) {
             r.message = f.message;
         } catch (const db::DbError& e) {
-            if (outermost && attempt == 0 && e.isRetryable()) {
+            if (outermost && e.isLocksOutdated() && ++outdated < kOutdatedRuns) continue;
+            if (outermost && !e.isLocksOutdated() && e.isRetryable() && !retried) {
+                retried = true;
                 countRetriedOperation();
                 continue;
             }
-            r.message = failure;
+            r.message = e.isRetryable() ? kConflictMessage : failure;
         }
         r.ret = 1;
         return r;

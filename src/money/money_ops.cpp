@@ -88,16 +88,26 @@ std::optional<double> moneyTotal(const QVariantMap& header, const std::vector<Li
     return roundTo(*typed, decimals);
 }
 
-QVariantMap partnerDetails(db::Connection& c, const QString& wldwbh) {
-    const QStringList columns{u"wldwmc"_s, u"dz"_s, u"yb"_s, u"shouji"_s, u"zk"_s, u"dh"_s, u"cz"_s};
+namespace {
+
+const QStringList kPartnerColumns{u"wldwmc"_s, u"dz"_s, u"yb"_s, u"shouji"_s, u"zk"_s, u"dh"_s, u"cz"_s};
+const QString kPartnerSelect = u"SELECT ty, wldwmc, dz, yb, shouji, zk, dh, cz FROM sp_wldwb WHERE wldwbh = ?"_s;
+
+// The details of a partner row read by kPartnerSelect; those of no partner
+// when `q` stands on none.
+QVariantMap detailsOf(const db::Query* q) {
     QVariantMap out;
-    for (const QString& col : columns) out.insert(col, col == u"zk"_s ? QVariant() : QVariant(u""_s));
-    if (!wldwbh.isEmpty()) {
-        auto q = c.exec(u"SELECT wldwmc, dz, yb, shouji, zk, dh, cz FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
-        if (q.next())
-            for (const QString& col : columns) out.insert(col, q.value(col));
-    }
+    for (const QString& col : kPartnerColumns)
+        out.insert(col, q ? q->value(col) : col == u"zk"_s ? QVariant() : QVariant(u""_s));
     return out;
+}
+
+}  // namespace
+
+QVariantMap partnerDetails(db::Connection& c, const QString& wldwbh) {
+    if (wldwbh.isEmpty()) return detailsOf(nullptr);
+    auto q = c.exec(kPartnerSelect, {wldwbh});
+    return detailsOf(q.next() ? &q : nullptr);
 }
 
 std::optional<std::pair<QString, QString>> splitContact(const QString& text) {
@@ -150,10 +160,13 @@ DraftCheck checkMoneyTerms(db::Connection& c, const MoneyKind& k, const QVariant
 DraftCheck checkMoneyParties(db::Connection& c, const QVariantMap& h, bool hasLines, const MoneyChecks& rules,
                              int decimals) {
     const QString wldwbh = text(h, "wldwbh");
+    DraftCheck passed;
     if (!wldwbh.isEmpty()) {
-        auto q = c.exec(u"SELECT ty FROM sp_wldwb WHERE wldwbh = ?"_s, {wldwbh});
+        // The details are read with the check, so the save need not read the partner again.
+        auto q = c.exec(kPartnerSelect, {wldwbh});
         if (!q.next()) return refused(u"往来单位信息中没有这个往来单位编号!"_s, "wldwbh");
         if (q.text(u"ty"_s) == u"Y"_s) return refused(u"这个往来单位编号已经被停用,不能再用!"_s, "wldwbh");
+        passed.partnerRow = detailsOf(&q);
     }
     if (const QString lxr = text(h, "lxr"); !lxr.isEmpty()) {
         const auto parts = splitContact(lxr);
@@ -175,7 +188,7 @@ DraftCheck checkMoneyParties(db::Connection& c, const QVariantMap& h, bool hasLi
         if (text(h, "total").isEmpty()) return refused(u"总额不能为空!"_s, "total");
         if (!moneyTotal(h, {}, decimals)) return refused(u"您输入的不是小数类型的总额!"_s, "total");
     }
-    return {};
+    return passed;
 }
 
 DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::vector<LineDraft>& lines,
@@ -230,8 +243,11 @@ DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const family::Docum
         if (!q.next()) return refused(u"人员信息中没有这个人员编号!"_s, "jbrbh");
         if (q.text(u"ryty"_s) == u"Y"_s) return refused(u"这个人员信息已经被停用,不能再用!"_s, "jbrbh");
     }
-    if (DraftCheck r = checkMoneyParties(c, h, hasLines, rules, decimals); !r.ok()) return r;
-    return checkWriteOffLines(c, k, d.lines, text(h, "wldwbh"), decimals);
+    DraftCheck parties = checkMoneyParties(c, h, hasLines, rules, decimals);
+    if (!parties.ok()) return parties;
+    DraftCheck lines = checkWriteOffLines(c, k, d.lines, text(h, "wldwbh"), decimals);
+    if (lines.ok() && lines.partner == text(h, "wldwbh")) lines.partnerRow = std::move(parties.partnerRow);
+    return lines;
 }
 
 namespace {
@@ -239,15 +255,17 @@ namespace {
 // The draft as the documents' save writes it: every header column resolved
 // (partner and contact details and the handler's name from their tables,
 // the total from the lines or as typed), the lines rounded; the partner is
-// `wldwbh`, the one the checks held the lines to.
+// the one the checks held the lines to, its details those the checks read
+// where they read them.
 family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d,
-                                    const MoneyChecks& rules, const QString& wldwbh, int decimals) {
+                                    const MoneyChecks& rules, const DraftCheck& check, int decimals) {
     const QVariantMap& h = d.header;
+    const QString& wldwbh = check.partner;
     family::DocumentDraft out;
     out.mode = d.mode;
     out.djbh = d.djbh;
     QVariantMap& header = out.header;
-    header.insert(partnerDetails(c, wldwbh));
+    header.insert(check.partnerRow.isEmpty() ? partnerDetails(c, wldwbh) : check.partnerRow);
     header.insert(u"lxr_bh"_s, QString());
     header.insert(u"lxr_xm"_s, QString());
     for (const char* col : {"lxr_bm", "lxr_lxdh", "lxr_shouji"}) header.insert(QString::fromLatin1(col), u""_s);
@@ -293,7 +311,7 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const family
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
         const DraftCheck check = checkDraft(c, k, d, rules, decimals);
         if (!check.ok()) throw Refusal{check.message};
-        return family::saveDocument(c, k.document, documentDraft(c, k, d, rules, check.partner, decimals), op, decimals);
+        return family::saveDocument(c, k.document, documentDraft(c, k, d, rules, check, decimals), op, decimals);
     });
 }
 

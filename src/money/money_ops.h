@@ -75,6 +75,9 @@ struct DraftCheck : Outcome {
     // The partner the document is saved with: the header's, or without one
     // that of the document its first line settles (empty without lines).
     QString partner = {};
+    // The header's partner's details (partnerDetails' columns) as the check
+    // of the parties read them; empty when it did not read them.
+    QVariantMap partnerRow = {};
 };
 DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d, const MoneyChecks& rules,
                       int decimals);

@@ -12,10 +12,11 @@ namespace {
 const QString kFailure = u"保存数据时出现错误!"_s;
 const ld::db::DbError kDeadlock(u"执行语句时出现错误"_s, u"UPDATE t"_s, u"deadlock detected"_s, u"40P01"_s);
 const ld::db::DbError kSerialization(u"执行语句时出现错误"_s, u"UPDATE t"_s, u"could not serialize"_s, u"40001"_s);
+const ld::db::DbError kOutdated = ld::db::DbError::locksOutdated(u"sp_fkdb YF1"_s);
 const ld::db::DbError kBroken(u"执行语句时出现错误"_s, u"UPDATE t"_s, u"server closed the connection"_s, u"08006"_s);
 
 // What each run of an operation's body throws; nothing once the list is used up.
-enum class Throw { Nothing, Refusal, Deadlock, Serialization, Broken, DeadlockAsRefusal };
+enum class Throw { Nothing, Refusal, Deadlock, Serialization, Broken, DeadlockAsRefusal, Outdated };
 
 struct RetryCase {
     const char* name;
@@ -45,6 +46,7 @@ TEST_P(Retry, RunsTheBodyAgainOnlyAfterADeadlockOrSerializationFailure) {
         case Throw::Serialization: throw kSerialization;
         case Throw::Broken: throw kBroken;
         case Throw::DeadlockAsRefusal: refuseUnlessRetryable(kDeadlock, u"保存明细时出现错误!"_s);
+        case Throw::Outdated: throw kOutdated;
         }
         return {};
     });
@@ -62,12 +64,21 @@ INSTANTIATE_TEST_SUITE_P(
         RetryCase{"deadlock_runs_once_more", {Throw::Deadlock}, false, 2, 0, "", 1},
         RetryCase{"serialization_failure_runs_once_more", {Throw::Serialization}, false, 2, 0, "", 1},
         RetryCase{"a_wrapped_deadlock_still_runs_once_more", {Throw::DeadlockAsRefusal}, false, 2, 0, "", 1},
-        RetryCase{"second_deadlock_is_the_failure", {Throw::Deadlock, Throw::Deadlock}, false, 2, 1,
-                  "保存数据时出现错误!", 1},
+        RetryCase{"second_deadlock_is_a_conflict_with_another_pc", {Throw::Deadlock, Throw::Deadlock}, false, 2, 1,
+                  "其他电脑正在修改相同的单据,请稍后再试!", 1},
+        RetryCase{"outdated_locks_run_again_uncounted", {Throw::Outdated, Throw::Outdated}, false, 3, 0, "", 0},
+        RetryCase{"a_deadlock_after_outdated_locks_still_runs_once_more", {Throw::Outdated, Throw::Deadlock}, false, 3,
+                  0, "", 1},
+        RetryCase{"outdated_locks_run_after_run_are_a_conflict",
+                  std::vector<Throw>(size_t(kOutdatedRuns), Throw::Outdated), false, kOutdatedRuns, 1,
+                  "其他电脑正在修改相同的单据,请稍后再试!", 0},
         RetryCase{"refusal_on_the_second_run", {Throw::Deadlock, Throw::Refusal}, false, 2, 1,
                   "此单据已经审核了,不能修改!", 1},
         RetryCase{"other_faults_are_not_retried", {Throw::Broken}, false, 1, 1, "保存数据时出现错误!", 0},
-        RetryCase{"not_retried_inside_a_callers_transaction", {Throw::Deadlock}, true, 1, 1, "保存数据时出现错误!", 0}),
+        RetryCase{"not_retried_inside_a_callers_transaction", {Throw::Deadlock}, true, 1, 1,
+                  "其他电脑正在修改相同的单据,请稍后再试!", 0},
+        RetryCase{"outdated_locks_not_run_again_inside_a_callers_transaction", {Throw::Outdated}, true, 1, 1,
+                  "其他电脑正在修改相同的单据,请稍后再试!", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(RefuseUnlessRetryable, GivesTheOperationsMessageForOtherFaults) {

@@ -9,8 +9,22 @@ DbError::DbError(const QString& message, const QString& sql, const QString& driv
       m_driverMessage(driverMessage),
       m_code(code) {}
 
+namespace {
+
+// Not a server's code: SQLSTATE codes are five digits or capitals. A function,
+// so errors made before main() (a test's constants) carry it too.
+QString locksOutdatedCode() { return QStringLiteral("locks-outdated"); }
+
+}  // namespace
+
 bool DbError::isRetryable() const {
-    return m_code == QStringLiteral("40P01") || m_code == QStringLiteral("40001");
+    return m_code == QStringLiteral("40P01") || m_code == QStringLiteral("40001") || isLocksOutdated();
 }
+
+DbError DbError::locksOutdated(const QString& what) {
+    return DbError(QStringLiteral("锁定的单据已经被其他电脑改变: ") + what, {}, {}, locksOutdatedCode());
+}
+
+bool DbError::isLocksOutdated() const { return m_code == locksOutdatedCode(); }
 
 }  // namespace ld::db

@@ -22,6 +22,12 @@ public:
     // only because another transaction stood in the way, so running the whole
     // transaction again may succeed.
     bool isRetryable() const;
+    // Raised by a step that found, under a lock it waited for, that the rows
+    // it had locked before no longer cover what it changes (another PC
+    // changed them meanwhile): nothing of it was done, and running the
+    // transaction again reads and locks afresh. Retryable.
+    static DbError locksOutdated(const QString& what);
+    bool isLocksOutdated() const;
 
 private:
     QString m_message;
