@@ -89,8 +89,14 @@ struct MovedAccountSet {
 MovedAccountSet moveToOperatorRoles(db::Connection& c, const QString& initialPassword, const QString& catalogRole);
 
 // True when `password` is the initial password a move gave operator
-// `czybh`: the operator is asked to change it before working. Readable by the
-// operator's own login; false on SQLite and on a set never moved.
+// `czybh` (or the one the demo account set was made with): the operator is
+// asked to change it before working. Readable by the operator's own login;
+// false on a set never given one.
 bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password);
+
+// Records `password` as operator `czybh`'s initial password, which the first
+// login asks to change: the demo account set's administrator, whose password
+// the README publishes.
+void giveInitialPassword(db::Connection& c, const QString& czybh, const QString& password);
 
 }  // namespace ld::database

@@ -217,6 +217,8 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
                 return {1, u"新建账套时请输入系统管理员的密码!"_s};
         }
     } catch (const db::DbError& e) {
+        // The operator reads the program's words; the server's go to the log.
+        qWarning().noquote() << "connection settings failed:" << e.message() << e.sql() << e.driverMessage();
         return {1, u"连接数据库服务器失败: "_s + e.message()};
     }
     writeConnectFile(connectPath, file);

@@ -170,7 +170,7 @@ Outcome openAccountSetSchema(db::Connection& c);
 using AdministratorLogin = std::function<std::unique_ptr<db::Connection>()>;
 Outcome openAccountSetSchema(db::Connection& c, const AdministratorLogin& administrator);
 inline const QString kUpgradeNeedsAdministrator = QStringLiteral(
-    "此账套的数据库结构需要升级,升级须用系统管理员的密码,账套没有改动,不能登录!请系统管理员登录,或登录时输入系统管理员的密码。");
+    "此账套的数据库结构需要升级,升级须用系统管理员的密码,账套没有改动,不能登录!请系统管理员登录,或登录时输入系统管理员的密码!");
 QString schemaUpgradedMessage(int from, int to);
 QString newerSchemaMessage(int stored, int own);
 inline const QString kSchemaUpgradeFailed =
@@ -193,6 +193,9 @@ inline const QString kThreeFailures = QStringLiteral("密码连续三次错误,�
 // of a moved account set must make.
 inline const QString kInitialPasswordMustChange =
     QStringLiteral("您的密码是转换账套时系统管理员给的初始密码,请先修改密码!");
+// Said before the password change the demo account set's administrator makes
+// at the first login: its password stands in the README.
+inline const QString kDemoPasswordMustChange = QStringLiteral("您的密码是演示账套的初始密码,请先修改密码!");
 
 // Counts the attempts of one login form: three wrong attempts end it. Every
 // failure takes the same time, whatever was wrong, and that time grows with
