@@ -909,15 +909,15 @@ TEST_F(ReceiptForms, TheAmountAndTheBarcodeAreTypedInTheLinesGrid) {
         const QString field = QString::fromLatin1(c.field);
         ld::grid::DataGrid* grid = f->lineGrid();
         const QModelIndex cell = grid->model()->index(0, grid->columnOf(field));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed before
         grid->setCurrentIndex(cell);
         grid->edit(cell);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid->findChildren<QLineEdit*>())
-            if (e->isVisible()) editor = e;
+        auto* editor = grid->findChild<QLineEdit*>();
         ASSERT_NE(editor, nullptr) << "the cell opens an editor";
         editor->selectAll();
         QTest::keyClicks(editor, c.typed);
         QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor commits its text queued
         EXPECT_EQ(f->lines()->value(0, field), c.stored);
         QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
         const QString djbh = f->number();
