@@ -8,6 +8,7 @@
 
 #include "app/kinds_all.h"
 #include "database/accountset.h"
+#include "database/operator_roles.h"
 #include "kit/settings/datafolder.h"
 #include "shell/shell_ops.h"
 
@@ -38,8 +39,10 @@ int main(int argc, char* argv[]) {
         }
         QString password = qEnvironmentVariable("LEDGERDESK_DEMO_PASSWORD");
         if (password.isEmpty()) password = u"admin"_s;
-        ld::database::createAccountSet(where, sjkmc, u"演示账套"_s,
-                                       {.administratorPassword = password, .companyName = u"演示公司"_s});
+        const auto set = ld::database::createAccountSet(
+            where, sjkmc, u"演示账套"_s, {.administratorPassword = password, .companyName = u"演示公司"_s});
+        // The password is published in the README: the first login asks for a new one.
+        ld::database::giveInitialPassword(*set, ld::database::kAdministrator, password);
         out << "demo account set created in " << where.folder << "\n";
     } catch (const ld::db::DbError& e) {
         QTextStream(stderr) << "cannot create the demo account set: " << e.message() << "\n";

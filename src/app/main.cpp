@@ -6,6 +6,7 @@
 #include "database/accountset.h"
 #include "kit/db/connection.h"
 #include "kit/settings/datafolder.h"
+#include "kit/ui/dialogenter.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
@@ -18,6 +19,8 @@ int main(int argc, char* argv[]) {
     ld::db::readLocalTimeZoneOnce();
     ld::shell::useChineseEnvironment();
     QApplication app(argc, argv);
+    // Enter in every dialog runs its 确定 (see dialogenter.h).
+    ld::ui::installDialogEnter(&app);
     QApplication::setApplicationName(ld::database::kApplicationId);
     QApplication::setApplicationVersion(ld::database::kVersion);
     QApplication::setApplicationDisplayName(ld::shell::applicationTitle());

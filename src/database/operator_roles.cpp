@@ -311,4 +311,19 @@ bool isOnInitialPassword(db::Connection& c) {
                     u"AND rolvaliduntil <> 'infinity'"_s);
 }
 
+bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password) {
+    if (!c.tables().contains(kInitialPasswords)) return false;
+    auto q = c.exec(u"SELECT mm FROM "_s + kInitialPasswords + u" WHERE czybh = ?"_s, {czybh});
+    return q.next() && verifyPassword(password, q.text(u"mm"_s));
+}
+
+void giveInitialPassword(db::Connection& c, const QString& czybh, const QString& password) {
+    db::Transaction tx(c);
+    if (!c.tables().contains(kInitialPasswords))
+        c.execute(u"CREATE TABLE "_s + kInitialPasswords + u" (czybh varchar(50) PRIMARY KEY, mm text NOT NULL)"_s);
+    c.execute(u"DELETE FROM "_s + kInitialPasswords + u" WHERE czybh = ?"_s, {czybh});
+    c.execute(u"INSERT INTO "_s + kInitialPasswords + u" (czybh, mm) VALUES (?, ?)"_s, {czybh, hashPassword(password)});
+    tx.commit();
+}
+
 }  // namespace ld::database

@@ -138,4 +138,14 @@ MovedAccountSet moveToOperatorRoles(db::Connection& c);
 // working. False on SQLite and on a set never moved.
 bool isOnInitialPassword(db::Connection& c);
 
+// True when `password` is the initial password the demo account set was
+// made with: the administrator is asked to change it
+// before working.
+bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password);
+
+// Records `password` as operator `czybh`'s initial password, which the first
+// login asks to change: the demo account set's administrator, whose password
+// the README publishes.
+void giveInitialPassword(db::Connection& c, const QString& czybh, const QString& password);
+
 }  // namespace ld::database

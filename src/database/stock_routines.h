@@ -18,6 +18,12 @@ namespace ld::database {
 // warehouse as it stood just before that leg moved the same line (a transfer's
 // in-side is valued at what the goods cost where they left), or nowhere: the
 // stock cost stays as it is (a stocktake's difference).
+//
+// The line's amount is taken as stored: after its discount and with its tax
+// included (`je` × the rate of the header's currency), never with the tax
+// taken out. The sales profit reports set both the tax-included and the
+// tax-removed sales amount against the same line cost `cbj`, so the cost that
+// matches the tax-included figures is the one the business paid.
 enum class LegCost { FromLine, FromLeg, Unchanged };
 
 // One movement a document's audit makes for every line of one line set: the

@@ -31,6 +31,7 @@
 #include "kit/settings/datafolder.h"
 #include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/typing.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
 #include "masterdata/treeforms.h"
@@ -348,12 +349,18 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
     edit("Edit1", u"单据编号"_s);
     edit("Edit2", u"备注%"_s);
     edit("Edit5", u"经办人编号"_s);
+    connect(boxes.button(u"SpeedButton4"_s, u"▼"_s), &QPushButton::clicked, this, [this] {
+        if (masterdata::runPicker(::sp_ryselect_frm)) m_edits.value(u"Edit5"_s)->setText(::gSpRy.rybh);
+    });
     edit("Edit6", u"经办人姓名"_s);
     // The header's sections between the handler and the flags, in their order.
     m_sections = headerSections(kind, nullptr);
     for (const std::unique_ptr<HeaderSection>& s : m_sections) s->buildSearch(boxes);
     combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
     combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
+    // The number and the flags type upper case, as their criteria match them.
+    ui::typeUpperCase(m_edits.value(u"Edit1"_s));
+    for (const char* flag : {"ComboBox3", "ComboBox4"}) ui::typeUpperCase(m_combos.value(QString::fromLatin1(flag)));
     m_dates = boxes.dates(u"CheckBox1"_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s, kind.forms.dateLabel);
     m_ranges = boxes.ranges();
     int row = boxes.row();
@@ -463,7 +470,8 @@ DocumentCopyPicker::DocumentCopyPicker(const DocumentKind& kind, DocumentEntryFo
     placePickBoxes(kind.forms.copySection, draws);
 
     ListGrids* g = w.addGrids(u"DBGridEh1"_s, {u"DBGridEh2"_s}, true);
-    std::vector<FormColumn> headerColumns = draws ? drawingHeaderColumns(kind) : headerReportColumns(kind).list;
+    // Both show 已完成 after the currency, where the kind's header keeps the flag.
+    std::vector<FormColumn> headerColumns = drawingHeaderColumns(kind);
     std::vector<FormColumn> lineColumns = kind.forms.lineColumns;
     if (draws) {
         const int decimals = ::gSpSz.slws;

@@ -153,6 +153,8 @@ SearchDates SearchBoxes::dates(const QString& tick, const QString& from, const Q
 QPushButton* SearchBoxes::button(const QString& name, const QString& text) {
     auto* b = new QPushButton(text, m_dialog);
     b->setObjectName(name);
+    // Never the dialog's default: Enter in the boxes runs 确定.
+    b->setAutoDefault(false);
     m_grid->addWidget(b, m_row - 1, 2);
     return b;
 }

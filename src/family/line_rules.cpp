@@ -16,7 +16,8 @@ namespace ld::family {
 LineRules goodsLineRules() {
     constexpr double kLargest = dataset::NumberRule::kLargest;
     return {
-        .editable = {u"spbh"_s, u"sl"_s, u"dj"_s, u"zk"_s, u"spdwmc"_s, u"bz"_s},
+        // The amount may be typed too (it stands until a factor changes), and the barcode.
+        .editable = {u"spbh"_s, u"sl"_s, u"dj"_s, u"zk"_s, u"je"_s, u"spdwmc"_s, u"bz"_s, u"sptxm"_s},
         .numbers = {{.column = u"sl"_s,
                      .format = ColumnFormat::Quantity,
                      .notNumber = u"您输入的不是小数类型的数量!"_s,

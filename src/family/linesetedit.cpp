@@ -83,7 +83,8 @@ void LineSetEditor::build(QWidget* host) {
         e->setVisible(shown);
         return e;
     };
-    m_code = box(names.code, ofGoods ? u"商品编号"_s : m_rules.keyLabel, true);
+    // The code typed here matches anywhere in the goods codes.
+    m_code = box(names.code, ofGoods ? u"商品编号%"_s : m_rules.keyLabel, true);
     m_barcode = box(names.barcode, u"条码"_s, ofGoods);
     const auto button = [&](const char* objectName, const QString& text) {
         return forms::panelButton(panel, h, name(objectName).toLatin1().constData(), text);

@@ -72,9 +72,13 @@ void PartnerSection::buildPartner(DocumentEntryForm& f, HeaderGrid& grid) {
         const bool discount = qstrcmp(p.box, "Edit35") == 0;
         if (discount && !m_kind.hasDiscount() && !m_style.discountShown) continue;
         QLineEdit* box = sections::namedEdit(&f, QString::fromLatin1(p.box), true);
-        grid.pair(caption(QString::fromUtf8(p.label)), box);
+        QLabel* label = caption(QString::fromUtf8(p.label));
+        grid.pair(label, box);
         m_shown.insert(QString::fromLatin1(p.column), box);
-        if (discount) m_discount = box;
+        if (discount) {
+            m_discount = box;
+            m_discountCaption = label;
+        }
     }
     grid.endRow();
     m_contact = new QComboBox(&f);
@@ -125,6 +129,11 @@ void PartnerSection::apply(const EntryConfig& config, const EntrySettings&) {
                                                      {"bbmc", config.currencyRequired}};
     for (const auto& [item, on] : required)
         for (QLabel* caption : m_captions.values(QString::fromLatin1(item))) forms::markRequired(caption, on);
+    // With the discount hidden by the settings, the partner's discount goes with the lines' column.
+    if (m_discount) {
+        m_discount->setVisible(config.discountShown);
+        m_discountCaption->setVisible(config.discountShown);
+    }
 }
 
 void PartnerSection::clear() {
@@ -416,6 +425,12 @@ void PartnerSection::settingsItems(std::vector<SettingWrite>& items, std::vector
 void PartnerSection::buildSearch(SearchBoxes& b) {
     const QString role = m_kind.forms.partnerRole;
     m_code = b.edit(u"Edit3"_s, role + u"编号"_s);
+    // ▼ puts the picked partner's code in the box (the name box is left as it
+    // is); named as the entry form's, since the first warehouse's 多仓库 is SpeedButton3 here.
+    QObject::connect(b.button(u"SpeedButton6"_s, u"▼"_s), &QPushButton::clicked, m_code, [this] {
+        if (masterdata::runPicker(::sp_wldwselect_frm)) m_code->setText(::gWldw.wldwbh);
+    });
+
     m_nameSearch = b.edit(u"Edit4"_s, role + u"名称%"_s);
     m_settlement = b.combo(u"ComboBox1"_s, u"结帐方式"_s);
     m_currency = b.combo(u"ComboBox2"_s, u"交易币别"_s);

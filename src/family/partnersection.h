@@ -96,6 +96,7 @@ private:
     QLineEdit* m_code = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_discount = nullptr;
+    QLabel* m_discountCaption = nullptr;
     QHash<QString, QLineEdit*> m_shown;  // the read-only boxes, by partner column
     QComboBox* m_contact = nullptr;
     QLineEdit* m_contactDepartment = nullptr;

@@ -391,7 +391,8 @@ void Tsp_sp_frm::ShowDefaultPicture() {
             const QByteArray jpeg = picture::loadPictureBlob(shell::businessDb(), code, 1);
             if (!jpeg.isEmpty()) m_picture->setPicture(picture::decodeJpeg(jpeg));
         } else if (gSpSz.wz == 1) {
-            picture::Ttpthread::start(m_picture, picture::loadPictureAddress(shell::businessDb(), code, 1));
+            picture::Ttpthread::start(m_picture, picture::loadPictureAddress(shell::businessDb(), code, 1),
+                                      picture::Ttpthread::CacheAs{code, 1});
         } else {
             const QString file = goods::pictureFile(gSpSz.lj, code, 1);
             if (!file.isEmpty()) picture::LoadPictureFile(m_picture, file);

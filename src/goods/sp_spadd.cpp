@@ -30,6 +30,7 @@
 #include "kit/grid/gridroutines.h"
 #include "kit/picture/pictureslot.h"
 #include "kit/ui/formfill.h"
+#include "kit/ui/dialogenter.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -175,8 +176,20 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(b.name));
         label->setBuddy(e);
-        header->addWidget(label, row, col * 2);
         const QByteArray n(b.name);
+        if (n == "Edit1") {
+            // 复制 stands beside the code's label.
+            label->setObjectName(u"Label1"_s);
+            auto* h = new QHBoxLayout;
+            h->setSpacing(2);
+            h->addWidget(label);
+            auto* copy = button(this, "Button7", u"复制"_s);
+            connect(copy, &QToolButton::clicked, this, &Tsp_spadd_frm::Button7Click);
+            h->addWidget(copy);
+            header->addLayout(h, row, col * 2);
+        } else {
+            header->addWidget(label, row, col * 2);
+        }
         // The cost and purchase price labels are hidden with their boxes.
         if (n == "Edit7" || n == "Edit8") label->setObjectName(u"Label"_s + QLatin1StringView(n.mid(4)));
         if (n == "Edit12" || n == "Edit86") {
@@ -192,7 +205,6 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
         } else {
             header->addWidget(e, row, col * 2 + 1);
         }
-        connect(e, &QLineEdit::returnPressed, this, &Tsp_spadd_frm::SpeedButton1Click);
         if (++col == 3) {
             col = 0;
             ++row;
@@ -256,6 +268,8 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     connect(m_similar, &QTableWidget::cellDoubleClicked, this, &Tsp_spadd_frm::takeSimilarName);
     root->addWidget(m_similar);
     edit("Edit2")->installEventFilter(this);
+    // Enter in the name box steps into the shown lookup; hidden, it saves.
+    ui::ownEnter(edit("Edit2"), [this] { return m_similar->isVisible(); });
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(u"Ribsetpage"_s);
@@ -321,6 +335,8 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
         url->setObjectName(u"Edit%1"_s.arg(61 + i));
         url->setPlaceholderText(i == 0 ? u"网址"_s : u"网址%1"_s.arg(i, 2, 10, QLatin1Char('0')));
         url->installEventFilter(this);
+        // The web addresses of the other pictures take no key; the default one saves.
+        if (i > 0) ui::ownEnter(url);
         connect(url, &QLineEdit::textChanged, url,
                 [url](const QString& t) { url->setToolTip(t.isEmpty() ? QString() : u"双击打开图片网址"_s); });
         auto* add = button(holder, "", u"添加"_s);
@@ -371,9 +387,6 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     auto* help = button(this, "SpeedButton_help", u"帮助&K"_s);
     connect(help, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton_helpClick);
     bottom->addWidget(help);
-    auto* copy = button(this, "Button7", u"复制"_s);
-    connect(copy, &QToolButton::clicked, this, &Tsp_spadd_frm::Button7Click);
-    bottom->addWidget(copy);
     m_keep = new QCheckBox(u"保存后保留数据"_s, this);
     m_keep->setObjectName(u"CheckBox33"_s);
     m_goOn = new QCheckBox(u"继续修改下一笔"_s, this);
@@ -391,11 +404,6 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     connect(m_previous, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton57Click);
     connect(m_next, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton58Click);
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
-    // Enter saves from the stock-unit box and the two check boxes as from the
-    // other header boxes (a choice in the unit's open list only closes the list).
-    connect(m_unit->lineEdit(), &QLineEdit::returnPressed, this, &Tsp_spadd_frm::SpeedButton1Click);
-    m_noDiscount->installEventFilter(this);
-    m_stopped->installEventFilter(this);
     connect(m_unit, &QComboBox::currentTextChanged, this, [this](const QString& t) {
         if (auto* l = findChild<QLabel*>(u"Label88"_s)) l->setText(t);
     });
@@ -451,8 +459,10 @@ void Tsp_spadd_frm::prepare() {
         if (Mode == u"add"_s) {
             CategoryCode.clear();
             if (gSpSz.spbh == 1) {
+                // The code is made at save: nothing to type, so the label is no longer a required one's.
                 edit("Edit1")->setReadOnly(true);
                 edit("Edit1")->setStyleSheet(u"background: aqua"_s);
+                findChild<QLabel*>(u"Label1"_s)->setStyleSheet(u"color: blue"_s);
             }
         }
         const bool add = Mode == u"add"_s, update = Mode == u"update"_s, look = Mode == u"look"_s;

@@ -18,6 +18,7 @@
 #include "goods/sp_spadd_parts.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/ui/dialogenter.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -61,7 +62,9 @@ void Tsp_spadd_frm::buildLinkPage(LinkPage page, QWidget* holder) {
     grid::SetupGridSorting(grid, {}, u"cli"_s, true);
     grid::SetupGridFooters(grid, u"记录数"_s, {}, {}, false);
     auto* boxes = new QGridLayout;
+    // Enter in a row box is the page's own: it stores the row, never saves the goods.
     const auto storeOnEnter = [this, page](QLineEdit* e) {
+        ui::ownEnter(e);
         connect(e, &QLineEdit::returnPressed, this, [this, page] {
             if (isEditing(page)) storeRow(page);
         });
@@ -78,6 +81,7 @@ void Tsp_spadd_frm::buildLinkPage(LinkPage page, QWidget* holder) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
         storeOnEnter(c->lineEdit());
+        ui::ownEnter(c);
         auto* pick = button(holder, pickerName, u"▼"_s);
         connect(pick, &QToolButton::clicked, this, [this, c] { pickUnit(c); });
         auto* h = new QHBoxLayout;

@@ -131,9 +131,6 @@ bool Tsp_spadd_frm::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == m_similar && enter) {
             takeSimilarName();
             return true;
-        } else if (enter && (watched == m_noDiscount || watched == m_stopped)) {
-            SpeedButton1Click();
-            return true;
         }
     }
     if (event->type() == QEvent::FocusOut && watched == edit("Edit2") && !m_similar->hasFocus()) m_similar->hide();

@@ -61,7 +61,6 @@ Tsp_spdr_frm::Tsp_spdr_frm(QWidget* parent) : QDialog(parent) {
     root->addLayout(buttons);
     connect(ok, &QToolButton::clicked, this, &Tsp_spdr_frm::SpeedButton1Click);
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_path, &QLineEdit::returnPressed, this, &Tsp_spdr_frm::SpeedButton1Click);
     connect(browse, &QToolButton::clicked, this, [this] {
         const QString f = QFileDialog::getOpenFileName(this, u"打开"_s, {}, u"Microsoft Excel(*.xls)"_s);
         if (!f.isEmpty()) m_path->setText(f);

@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -111,8 +110,6 @@ Tsp_spsz_frm::Tsp_spsz_frm(QWidget* parent) : QDialog(parent) {
         form->setRowVisible(m_prefix, on);
         form->setRowVisible(m_digits, on);
     });
-    for (QLineEdit* e : {m_prefix, m_digits}) connect(e, &QLineEdit::returnPressed, this, &Tsp_spsz_frm::SpeedButton1Click);
-    m_auto->installEventFilter(this);
 
     const auto on = [this](const char* name, void (Tsp_spsz_frm::*slot)()) {
         connect(findChild<QToolButton*>(QString::fromLatin1(name)), &QToolButton::clicked, this, slot);
@@ -281,7 +278,6 @@ Tsp_spszfind_frm::Tsp_spszfind_frm(Tsp_spsz_frm* opener) : QDialog(opener), m_op
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         form->addRow(label, e);
-        connect(e, &QLineEdit::returnPressed, this, &Tsp_spszfind_frm::SpeedButton1Click);
     };
     const auto combo = [this, form](const char* name, const QString& label, const QStringList& items) {
         auto* c = new QComboBox(this);
@@ -340,18 +336,6 @@ void Tsp_spsz_frm::SpeedButton1Click() {
     ui::information(this, u"数据保存成功!"_s);
 }
 
-bool Tsp_spsz_frm::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in 自动生成商品编号 saves the numbering, as in its two boxes.
-    if (watched == m_auto && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SpeedButton1Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void Tsp_spsz_frm::done(int r) {
     if (ColumnsChanged == u"Y"_s) {
         ColumnsChanged = u"N"_s;
@@ -371,7 +355,6 @@ Tsp_spszadd_frm::Tsp_spszadd_frm(QWidget* parent) : QDialog(parent) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         form->addRow(label, e);
-        connect(e, &QLineEdit::returnPressed, this, &Tsp_spszadd_frm::SpeedButton1Click);
         return e;
     };
     line("Edit10", u"列编号"_s)->setReadOnly(true);
@@ -381,7 +364,6 @@ Tsp_spszadd_frm::Tsp_spszadd_frm(QWidget* parent) : QDialog(parent) {
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(true);
         c->addItems(items);
-        c->installEventFilter(this);
         form->addRow(label, c);
         return c;
     };
@@ -395,7 +377,6 @@ Tsp_spszadd_frm::Tsp_spszadd_frm(QWidget* parent) : QDialog(parent) {
     const auto box = [this, form](const char* name, const char* text) {
         auto* c = new QCheckBox(QString::fromUtf8(text), this);
         c->setObjectName(QString::fromLatin1(name));
-        c->installEventFilter(this);
         form->addRow(c);
         return c;
     };
@@ -419,20 +400,6 @@ Tsp_spszadd_frm::Tsp_spszadd_frm(QWidget* parent) : QDialog(parent) {
     connect(ok, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton1Click);
     connect(next, &QToolButton::clicked, this, &Tsp_spszadd_frm::SpeedButton58Click);
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
-}
-
-bool Tsp_spszadd_frm::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in a check box or a closed combo box presses 确定.
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto* combo = qobject_cast<QComboBox*>(watched);
-        const bool closed = !combo || !combo->view()->isVisible();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && closed && Mode != u"look"_s) {
-            SpeedButton1Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tsp_spszadd_frm::prepare() {

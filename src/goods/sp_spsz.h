@@ -45,7 +45,6 @@ public:
 
 protected:
     void done(int r) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fill();
@@ -92,9 +91,6 @@ public:
     void SpeedButton58Click();  // 下一笔&N
     // True once a definition was saved while the editor was open.
     bool saved() const { return m_saved; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void load(const ld::goods::ColumnDefinition& d);

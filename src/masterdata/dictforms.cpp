@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
@@ -57,7 +58,6 @@ DictEntryForm::DictEntryForm(Dict dict, QWidget* parent) : QDialog(parent), m_ki
     connect(m_prior, &QPushButton::clicked, this, &DictEntryForm::priorClicked);
     connect(m_next, &QPushButton::clicked, this, &DictEntryForm::nextClicked);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_name, &QLineEdit::returnPressed, this, &DictEntryForm::okClicked);
 }
 
 void DictEntryForm::showEvent(QShowEvent* e) {
@@ -172,7 +172,8 @@ DictFindForm::DictFindForm(Dict dict, QWidget* parent)
           parent) {}
 
 DictPanel::DictPanel(Dict dict, QWidget* parent) : ListPanel(parent), m_kind(dictKind(dict)) {
-    const MaintenanceButtons b = addMaintenanceButtons(this, buttonRow(), true);
+    m_buttons = addMaintenanceButtons(this, buttonRow(), true);
+    const MaintenanceButtons& b = m_buttons;
     m_commands = new ui::Commands(this);
     connect(b.all, &QPushButton::clicked, this,
             [this] { ui::guarded(this, u"查询数据时出现错误!"_s, [this] { reloadAll(false); }); });
@@ -306,7 +307,28 @@ LD_NAMED_FORM(Tsp_rklbselect_frm, DictPicker, Dict::StockIn, &gSpRklb.xzcs, &gSp
 LD_NAMED_FORM(Tsp_cklbselect_frm, DictPicker, Dict::StockOut, &gSpCklb.xzcs, &gSpCklb.cklb)
 LD_NAMED_FORM(Tsp_kctzyyselect_frm, DictPicker, Dict::AdjustmentReason, &gSpKctzyy.xzcs, &gSpKctzyy.kctzyy)
 
-LD_NAMED_FORM(Tsp_ckselect_frm, DictPicker, Dict::Warehouse, &gSpCk.xzcs, nullptr)
+Tsp_ckselect_frm::Tsp_ckselect_frm(QWidget* parent) : DictPicker(Dict::Warehouse, &gSpCk.xzcs, nullptr, parent) {
+    setObjectName(u"sp_ckselect_frm"_s);
+    const ld::masterdata::MaintenanceButtons& b = m_panel->buttons();
+    QBoxLayout* bar = m_panel->buttonRow();
+    QPushButton* help = addHelp({u"基础信息"_s, u"仓库"_s});
+    // 选中 between 删除 and 查询, 帮助 and 退出 after 查看, all in the one bar.
+    for (QPushButton* moved : {pickButton(), help, quitButton()}) bottomRow()->removeWidget(moved);
+    bar->insertWidget(bar->indexOf(b.remove) + 1, pickButton());
+    bar->insertWidget(bar->indexOf(b.look) + 1, help);
+    bar->insertWidget(bar->indexOf(help) + 1, quitButton());
+    const std::pair<QPushButton*, const char*> names[] = {
+        {b.all, "SpeedButton1"},    {b.add, "SpeedButton2"},  {b.edit, "SpeedButton3"},
+        {b.remove, "SpeedButton4"}, {pickButton(), "SpeedButton10"}, {b.find, "SpeedButton5"},
+        {b.look, "SpeedButton82"},  {quitButton(), "SpeedButton7"}};
+    for (const auto& [button, name] : names) button->setObjectName(QString::fromLatin1(name));
+    m_panel->setColumns({{u"ckmc"_s, u"仓库名称"_s, 150}});
+}
+
+void Tsp_ckselect_frm::refresh() {
+    if (std::exchange(m_loaded, true)) return;
+    m_panel->reloadAll(true);
+}
 
 bool Tsp_ckselect_frm::takePick() {
     ld::masterdata::RowSource* r = m_panel->rows();

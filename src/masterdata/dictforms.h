@@ -65,6 +65,7 @@ public:
     DictPanel(Dict dict, QWidget* parent = nullptr);
     ~DictPanel() override;
     const DictKind& kind() const { return m_kind; }
+    const MaintenanceButtons& buttons() const { return m_buttons; }
     void reloadAll(bool firstHundred);
     void addClicked();
     void editClicked();
@@ -75,6 +76,7 @@ public:
 private:
     void openEntry(const QString& mode);
     const DictKind& m_kind;
+    MaintenanceButtons m_buttons;
     QPointer<DictFindForm> m_find;
     ui::Commands* m_commands = nullptr;  // add, modify and delete, each checked in its handler
 };
@@ -155,6 +157,9 @@ LD_DICT_FIND_FORM(Tsp_kctzyyfind_frm)
 extern QPointer<Tsp_ckfind_frm> sp_ckfind_frm;
 
 // The warehouse picker fills gSpCk.ckbh and gSpCk.ckmc; Enter does not pick.
+// One tool bar (全部, 添加, 修改, 删除, 选中, 查询, 查看, 帮助, 退出) over the
+// names. Its list is read once, at the first showing: later showings keep
+// what the last 全部, 查询, add, change or delete left, and where it stood.
 class Tsp_ckselect_frm : public ld::masterdata::DictPicker {
     Q_OBJECT
 public:
@@ -162,6 +167,10 @@ public:
 
 protected:
     bool takePick() override;
+    void refresh() override;
+
+private:
+    bool m_loaded = false;
 };
 
 // The dictionary pickers; each fills its record of shell/globals.h.

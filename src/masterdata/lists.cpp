@@ -299,7 +299,7 @@ void ImportForm::checkClicked() {
             marked.insert(p.row);
         }
         m_model->markRows(marked);
-        m_status->setText(lines.isEmpty() ? u"检查通过,可以导入。"_s : lines.join(u"\n"_s));
+        m_status->setText(lines.isEmpty() ? u"检查通过,可以导入!"_s : lines.join(u"\n"_s));
         if (!lines.isEmpty()) ui::information(this, r.message);
     });
 }

@@ -353,6 +353,8 @@ void PersonPanel::deleteClicked() {
 PersonPicker::PersonPicker(CodeKind kind, int* counter, QWidget* parent) : PickerBase(counter, parent) {
     m_panel = new PersonPanel(kind, this);
     setBody(m_panel, caption(kind), 820, 520);
+    // The staff's help topic is 基础信息\人员\人员信息.
+    if (isStaff(kind)) addHelp({u"基础信息"_s, u"人员"_s});
     connect(m_panel, &ListPanel::activated, this, &PickerBase::pick);
 }
 

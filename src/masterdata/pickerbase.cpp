@@ -126,7 +126,6 @@ LineFindForm::LineFindForm(const QString& caption, const QString& label, Search 
     form->addRow(label, m_text);
     layout->addLayout(form);
     connect(addOkQuitRow(this, layout), &QPushButton::clicked, this, &LineFindForm::okClicked);
-    connect(m_text, &QLineEdit::returnPressed, this, &LineFindForm::okClicked);
 }
 
 void LineFindForm::okClicked() {
@@ -169,9 +168,21 @@ void PickerBase::setBody(QWidget* body, const QString& caption, int width, int h
     layout->addWidget(body, 1);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    connect(addButton(this, row, u"btnPick"_s, u"选中&S"_s), &QPushButton::clicked, this, &PickerBase::pick);
-    connect(addButton(this, row, u"btnQuit"_s, u"退出&Q"_s), &QPushButton::clicked, this, &QDialog::reject);
+    m_pick = addButton(this, row, u"btnPick"_s, u"选中&S"_s);
+    m_quit = addButton(this, row, u"btnQuit"_s, u"退出&Q"_s);
+    connect(m_pick, &QPushButton::clicked, this, &PickerBase::pick);
+    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
     layout->addLayout(row);
+    m_bottom = row;
+}
+
+QPushButton* PickerBase::addHelp(const QStringList& menuPath) {
+    auto* help = new QPushButton(u"帮助&K"_s, this);
+    help->setObjectName(u"SpeedButton_help"_s);
+    help->setAutoDefault(false);
+    m_bottom->insertWidget(m_bottom->indexOf(m_quit), help);
+    connect(help, &QPushButton::clicked, this, [this, menuPath] { shell::showHelp(this, menuPath, windowTitle()); });
+    return help;
 }
 
 ListPanel::ListPanel(QWidget* parent) : QWidget(parent), m_rows(new RowSource(this)) {

@@ -112,10 +112,19 @@ protected:
     virtual void refresh() {}
     // Lays out the picker: its body (a panel) above "选中&S" and "退出&Q".
     void setBody(QWidget* body, const QString& caption, int width, int height);
+    // "帮助&K" before "退出&Q", needing no right: the help topic `menuPath`
+    // and the picker's caption.
+    QPushButton* addHelp(const QStringList& menuPath);
+    QPushButton* pickButton() const { return m_pick; }
+    QPushButton* quitButton() const { return m_quit; }
+    QBoxLayout* bottomRow() const { return m_bottom; }
     void showEvent(QShowEvent* e) override;
 
 private:
     int* m_counter;
+    QPushButton* m_pick = nullptr;
+    QPushButton* m_quit = nullptr;
+    QBoxLayout* m_bottom = nullptr;
 };
 
 // Opens a picker through its global (created on first use, kept hidden after

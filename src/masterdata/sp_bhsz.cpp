@@ -40,8 +40,6 @@ NumberingForm::NumberingForm(CodeKind kind, QWidget* parent) : QDialog(parent), 
         form->setRowVisible(m_prefix, on);
         form->setRowVisible(m_digits, on);
     });
-    for (QLineEdit* e : {m_prefix, m_digits})
-        connect(e, &QLineEdit::returnPressed, this, &NumberingForm::okClicked);
 }
 
 bool NumberingForm::prepare() {

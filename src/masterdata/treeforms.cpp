@@ -43,7 +43,6 @@ TreeEntryForm::TreeEntryForm(Tree tree, QWidget* parent) : QDialog(parent), m_ki
     form->addRow(m_kind.noun, m_name);
     layout->addLayout(form);
     connect(addOkQuitRow(this, layout), &QPushButton::clicked, this, &TreeEntryForm::okClicked);
-    connect(m_name, &QLineEdit::returnPressed, this, &TreeEntryForm::okClicked);
 }
 
 void TreeEntryForm::setUp(const QString& mode, const QString& code, const QString& name) {
@@ -154,7 +153,10 @@ void TreePanel::deleteClicked() {
 
 TreeListPanel::TreeListPanel(Tree t, QWidget* parent) : ListPanel(parent), m_tree(new TreePanel(t, this)) {
     const TreeKind& k = m_tree->kind();
-    setColumns({{k.codeField, k.noun + u"编号"_s, 140}, {k.nameField, k.noun + u"名称"_s, 220}});
+    // Titles from the noun's stem: "部门" gives 部门编号 and 部门名称, and so
+    // does the category's "分类名称" (分类编号, 分类名称).
+    const QString stem = k.noun.endsWith(u"名称"_s) ? k.noun.chopped(2) : k.noun;
+    setColumns({{k.codeField, stem + u"编号"_s, 140}, {k.nameField, stem + u"名称"_s, 220}});
     // The tree's buttons go in the list's row above, so the tree stays narrow.
     buttonRow()->addWidget(m_tree->buttonBar(), 1);
     placeBesideGrid(m_tree);

@@ -216,6 +216,8 @@ Outcome applyConnectionSettings(const ConnectionChoice& choice, const QString& d
     } catch (const db::DbError& e) {
         // What the server's functions refused is said as they word it.
         if (const QString refused = database::serverRefusal(e); !refused.isEmpty()) return {1, refused};
+        // The server's own words go to the log.
+        qWarning().noquote() << "connection settings failed:" << e.message() << e.sql() << e.driverMessage();
         return {1, u"连接数据库服务器失败: "_s + e.message()};
     }
     writeConnectFile(connectPath, file);

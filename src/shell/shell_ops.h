@@ -162,7 +162,7 @@ Outcome checkVersion(db::Connection& c);
 // ungranted.
 Outcome openAccountSetSchema(db::Connection& c);
 inline const QString kUpgradeNeedsAdministrator = QStringLiteral(
-    "此账套的数据库结构需要升级,账套没有改动,不能登录!请系统管理员先登录,升级后再登录。");
+    "此账套的数据库结构需要升级,账套没有改动,不能登录!请系统管理员先登录,升级后再登录!");
 QString schemaUpgradedMessage(int from, int to);
 QString newerSchemaMessage(int stored, int own);
 inline const QString kSchemaUpgradeFailed =
@@ -185,6 +185,9 @@ inline const QString kThreeFailures = QStringLiteral("密码连续三次错误,�
 // of a moved account set must make.
 inline const QString kInitialPasswordMustChange =
     QStringLiteral("您的密码是转换账套时系统管理员给的初始密码,请先修改密码!");
+// Said before the password change the demo account set's administrator makes
+// at the first login: its password stands in the README.
+inline const QString kDemoPasswordMustChange = QStringLiteral("您的密码是演示账套的初始密码,请先修改密码!");
 
 // Counts the attempts of one login form: three wrong attempts end it. Every
 // failure takes the same time, whatever was wrong, and that time grows with

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "kit/ui/dialogenter.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -38,6 +39,8 @@ Tsp_gsxx_frm::Tsp_gsxx_frm(QWidget* parent) : MdiChild(parent), m_gsbh(u"01"_s) 
     });
     auto* ok = new QPushButton(u"保存&S"_s, this);
     ok->setObjectName(u"BitBtn1"_s);
+    // Enter in a box saves, as 确定 does in the other forms.
+    ld::ui::enterRuns(ok);
     auto* quit = new QPushButton(u"退出&Q"_s, this);
     quit->setObjectName(u"BitBtn2"_s);
     form->addRow(ok, quit);

@@ -39,8 +39,11 @@ Tsp_ljsz_frm::Tsp_ljsz_frm(QWidget* parent) : QDialog(parent) {
     m_mm->setEchoMode(QLineEdit::Password);
     m_sjk = edit("Edit_sjk", "数据库:");
     m_ztmc = edit("Edit_ztmc", "账套名称:");
-    m_admin = edit("Edit_admin", "新账套管理员密码:");
+    // The administrator's password: the new set's when it is created, the
+    // existing set's when it is opened or moved to its operators' logins.
+    m_admin = edit("Edit_admin", "系统管理员密码:");
     m_admin->setEchoMode(QLineEdit::Password);
+    m_admin->setPlaceholderText(u"新建账套时即为其密码"_s);
 
     // Start from what the files hold now.
     const ld::shell::ConnectFile f = ld::shell::readConnectFile(ld::shell::connectFilePath());

@@ -146,22 +146,27 @@ void Tsp_login_frm::BitBtn1Click() {
                 return;
             }
             if (!m_notice.isEmpty()) ld::ui::information(this, std::exchange(m_notice, QString()));
-            // An operator of a moved account set still on the initial
-            // password changes it before anything else.
-            if (ld::database::isOnInitialPassword(*m_conn) &&
-                !changeInitialPassword(user.czybh)) {
-                m_password->clear();
+        }
+        // An operator still on an initial password (a moved account set's on
+        // a server, the demo account set's) changes it before anything else.
+        const bool initial = m_connect ? ld::database::isOnInitialPassword(*m_conn)
+                                       : ld::database::isInitialPassword(*m_conn, user.czybh, m_password->text());
+        if (initial && !changeInitialPassword(user.czybh)) {
+            m_password->clear();
+            if (m_connect) {
                 m_conn = nullptr;
                 m_owned.reset();
-                return;
             }
+            return;
         }
         if (completeLogin(user)) accept();
     });
 }
 
 bool Tsp_login_frm::changeInitialPassword(const QString& czybh) {
-    ld::ui::information(this, ld::shell::kInitialPasswordMustChange);
+    // On a server the initial passwords are a move's; an embedded set has
+    // one only when it is the demo account set.
+    ld::ui::information(this, m_connect ? ld::shell::kInitialPasswordMustChange : ld::shell::kDemoPasswordMustChange);
     // A window of the login's own, over it, which the login waits on.
     auto* form = new Tsp_xgmm_frm(*m_conn, czybh, this);
     form->setWindowFlags(Qt::Dialog);

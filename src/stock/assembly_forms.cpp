@@ -51,7 +51,6 @@ Tsp_slselect_frm::Tsp_slselect_frm(const QString& proposed, QWidget* parent) : Q
             &Tsp_slselect_frm::SpeedButton1Click);
     connect(ld::family::forms::panelButton(this, h, "SpeedButton2", u"退出&Q"_s), &QToolButton::clicked, this,
             &QDialog::reject);
-    connect(m_edit, &QLineEdit::returnPressed, this, &Tsp_slselect_frm::SpeedButton1Click);
 }
 
 void Tsp_slselect_frm::SpeedButton1Click() {

@@ -270,7 +270,8 @@ bool Tsp_spkc_frm::listPage(int index, const StockFilter& filter, const QString&
     }
     ld::grid::DataGrid* g = page(index);
     m_pages[index].info->showGoods(QString());
-    return ld::ui::guarded(this, faultMessage.isEmpty() ? kFault : faultMessage, [&] {
+    bool layoutRead = true;
+    const bool listed = ld::ui::guarded(this, faultMessage.isEmpty() ? kFault : faultMessage, [&] {
         g->setDeclaredFields(stockDeclaredFields());
         g->setQuery(ld::shell::businessDb(), s.sql, s.values);
         applyStockFormats(g);
@@ -278,10 +279,19 @@ bool Tsp_spkc_frm::listPage(int index, const StockFilter& filter, const QString&
         designStockColumns(g, stockListColumns(index == 0 ? -1 : 1));
         ld::grid::SetupGridFooters(g, u"记录数"_s, QString(), QString(), false);
         ld::grid::SetupGridFooters(g, u"合计"_s, u"sumkcsl"_s, gSpSz.slgs, false);
-        ld::grid::ApplyGridLayout(ld::shell::businessDb(), m_pages[index].key, g, false);
+        layoutRead = ld::grid::ApplyGridLayout(ld::shell::businessDb(), m_pages[index].key, g, false);
         ld::grid::SetupGridSorting(g, QString(), u"ado"_s, true);
-        applyQuantityFilter(index);
+        // New rows come unfiltered: the quantity choice stays in its box and
+        // filters again only when it is chosen again.
+        for (int r = 0; r < g->dataSet()->rowCount(); ++r) g->setRowHidden(r, false);
     });
+    if (listed && !layoutRead) {
+        // A layout that cannot be read means the connection is gone: say so and close.
+        ld::ui::information(this, u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s);
+        abandonOpening();
+        return false;
+    }
+    return listed;
 }
 
 void Tsp_spkc_frm::SpeedButton2Click() {

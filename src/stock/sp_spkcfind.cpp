@@ -153,14 +153,10 @@ void StockSearchDialog::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-// Enter searches (unless a combo's list is open), Esc closes.
+// Esc in a box closes the dialog (Enter runs 确定, as in every dialog).
 bool StockSearchDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            SpeedButton1Click();
-            return true;
-        }
         if (key == Qt::Key_Escape) {
             close();
             return true;

@@ -97,7 +97,6 @@ Tsp_ckandspflselect_frm::Tsp_ckandspflselect_frm(QWidget* parent) : QDialog(pare
     connect(confirmButtons(this, v), &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
     connect(pick, &QToolButton::clicked, this, &Tsp_ckandspflselect_frm::SpeedButton3Click);
     connect(m_category, &QRadioButton::toggled, this, &Tsp_ckandspflselect_frm::showCategory);
-    connect(m_warehouse->lineEdit(), &QLineEdit::returnPressed, this, &Tsp_ckandspflselect_frm::SpeedButton1Click);
     ui::guarded(this, kFault, [this] {
         m_warehouse->addItems(family::namesOf(shell::businessDb(), u"sp_ckb"_s, u"ckmc"_s));
         m_warehouse->setCurrentIndex(-1);
@@ -232,7 +231,6 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget* parent) : QDialog(parent) {
     // A fixed dialog: the grid takes what the box and the buttons leave.
     setFixedSize(286, 337);
     connect(m_method, &QComboBox::currentTextChanged, this, &Tsp_spcbjsfs_frm::ComboBox1Change);
-    connect(m_method->lineEdit(), &QLineEdit::returnPressed, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
     const bool loaded = ui::guarded(this, u"查询时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const CostMethodSetting s = readCostMethod(shell::businessDb());
         for (const CostKind& k : s.kinds) {

@@ -87,11 +87,11 @@ TEST_F(Pickers, EmptyListSaysNothingPickedAndStaysOpen) {
     sp_ckselect_frm = new Tsp_ckselect_frm;
     Tsp_ckselect_frm* f = sp_ckselect_frm;
     f->show();
-    click(f, "btnPick");
+    click(f, "SpeedButton10");
     EXPECT_EQ(responder.lastText(), u"没有选中数据!"_s);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(gSpCk.xzcs, 0);
-    click(f, "btnQuit");
+    click(f, "SpeedButton7");
     EXPECT_EQ(gSpCk.xzcs, 1);
 }
 
@@ -109,13 +109,69 @@ TEST_F(Pickers, WarehousePickerAddsThroughItsEntryFormAndPicksCodeAndName) {
         findRequired<QLineEdit>(entry, u"Edit1"_s)->setText(u"总仓"_s);
         QTest::mouseClick(findRequired<QPushButton>(entry, u"btnOk"_s), Qt::LeftButton);
     });
-    click(f, "btnAdd");
+    click(f, "SpeedButton2");
     EXPECT_TRUE(responder.saw(u"还要添加数据吗?"_s));
     EXPECT_EQ(f->panel()->rows()->rowCount(), 1) << "listed at once";
-    click(f, "btnPick");
+    click(f, "SpeedButton10");
     EXPECT_EQ(gSpCk.xzcs, 2);
     EXPECT_EQ(gSpCk.ckbh, u"CK0001"_s);
     EXPECT_EQ(gSpCk.ckmc, u"总仓"_s);
+}
+
+// One tool bar in the warehouse list's order and names, one name column, and
+// a list read once: a later showing keeps what the last 查询 left, and 全部
+// lists every warehouse again.
+TEST_F(Pickers, WarehousePickerDrawsOneToolBarAndKeepsItsListBetweenShowings) {
+    for (const auto& n : {u"总仓"_s, u"分仓"_s, u"东仓"_s}) addDictEntry(conn(), dictKind(Dict::Warehouse), n);
+    sp_ckselect_frm = new Tsp_ckselect_frm;
+    Tsp_ckselect_frm* f = sp_ckselect_frm;
+    f->show();
+    EXPECT_EQ(f->windowTitle(), u"仓库信息"_s);
+    const QList<std::pair<QString, QString>> bar{
+        {u"SpeedButton1"_s, u"全部&A"_s},  {u"SpeedButton2"_s, u"添加&N"_s},  {u"SpeedButton3"_s, u"修改&E"_s},
+        {u"SpeedButton4"_s, u"删除&D"_s},  {u"SpeedButton10"_s, u"选中&S"_s}, {u"SpeedButton5"_s, u"查询&F"_s},
+        {u"SpeedButton82"_s, u"查看&V"_s}, {u"SpeedButton_help"_s, u"帮助&K"_s}, {u"SpeedButton7"_s, u"退出&Q"_s}};
+    int left = -1;
+    const int top = findRequired<QPushButton>(f, u"SpeedButton1"_s)->geometry().top();
+    for (const auto& [name, text] : bar) {
+        auto* b = findRequired<QPushButton>(f, name);
+        EXPECT_EQ(b->text(), text) << name.toStdString();
+        EXPECT_TRUE(b->isVisible()) << name.toStdString();
+        EXPECT_EQ(b->geometry().top(), top) << name.toStdString() << " stands in the one bar";
+        EXPECT_GT(b->geometry().left(), left) << name.toStdString() << " in order";
+        left = b->geometry().left();
+    }
+    auto* grid = findRequired<ld::grid::DataGrid>(f, u"DBGridEh1"_s);
+    int shown = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) shown += grid->isColumnHidden(c) ? 0 : 1;
+    EXPECT_EQ(shown, 1) << "the name alone";
+    EXPECT_GE(grid->columnOf(u"ckmc"_s), 0);
+    EXPECT_EQ(f->panel()->rows()->rowCount(), 3);
+
+    f->panel()->rows()->setStatement(u"SELECT * FROM sp_ckb WHERE ckmc = ?"_s, {u"分仓"_s});
+    f->panel()->rows()->reload();
+    click(f, "SpeedButton7");
+    addDictEntry(conn(), dictKind(Dict::Warehouse), u"西仓"_s);
+    f->show();
+    ASSERT_EQ(f->panel()->rows()->rowCount(), 1) << "a later showing keeps the last search";
+    EXPECT_EQ(f->panel()->rows()->text(0, u"ckmc"_s), u"分仓"_s);
+    click(f, "SpeedButton1");
+    EXPECT_EQ(f->panel()->rows()->rowCount(), 4) << "全部 lists every warehouse";
+}
+
+// The master-data pickers whose help topics are named offer 帮助&K to every
+// operator, beside 退出.
+TEST_F(Pickers, TheWarehouseAndStaffPickersOfferHelp) {
+    gSpUser = {u"00009"_s, u"无权限"_s, {}};
+    sp_ckselect_frm = new Tsp_ckselect_frm;
+    sp_ryselect_frm = new Tsp_ryselect_frm;
+    for (QDialog* f : std::initializer_list<QDialog*>{sp_ckselect_frm, sp_ryselect_frm}) {
+        f->show();
+        auto* help = findRequired<QPushButton>(f, u"SpeedButton_help"_s);
+        EXPECT_EQ(help->text(), u"帮助&K"_s) << f->objectName().toStdString();
+        EXPECT_TRUE(help->isVisible()) << f->objectName().toStdString() << ": no right needed";
+        f->close();
+    }
 }
 
 TEST_F(Pickers, WarehouseSearchFormRewritesThePickersRows) {

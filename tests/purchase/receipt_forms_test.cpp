@@ -889,6 +889,45 @@ TEST_F(ReceiptForms, TypedQuantityAndPriceAreRoundedBeforeTheAmountAndTheStock) 
     EXPECT_DOUBLE_EQ(scalar(u"SELECT kcsl FROM sp_spkcb WHERE ckbh = '01' AND spbh = 'A001'"_s).toDouble(), 1.23);
 }
 
+// The amount and the barcode are typed into the lines grid's own cells, as
+// the quantity and the price are: the cell opens an editor, what is typed
+// stands on the line and is saved with it.
+TEST_F(ReceiptForms, TheAmountAndTheBarcodeAreTypedInTheLinesGrid) {
+    struct TypedCell {
+        const char* name;
+        const char* field;
+        QString typed;
+        QVariant stored;
+    };
+    const TypedCell cases[] = {{"amount", "je", u"25.5"_s, 25.5}, {"barcode", "sptxm", u"X-01"_s, u"X-01"_s}};
+    for (const TypedCell& c : cases) {
+        SCOPED_TRACE(c.name);
+        ld::test::ScriptedResponder responder;
+        Tsp_cgjhgladd_frm* f = newReceipt(u""_s);
+        setCell(f, 0, u"sl"_s, 3);
+        setCell(f, 1, u"sl"_s, 4);
+        const QString field = QString::fromLatin1(c.field);
+        ld::grid::DataGrid* grid = f->lineGrid();
+        const QModelIndex cell = grid->model()->index(0, grid->columnOf(field));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // editors closed before
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = grid->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr) << "the cell opens an editor";
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor commits its text queued
+        EXPECT_EQ(f->lines()->value(0, field), c.stored);
+        QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton2"_s), Qt::LeftButton);
+        const QString djbh = f->number();
+        ASSERT_FALSE(djbh.isEmpty()) << responder.texts().join(u'|').toStdString();
+        delete f;
+        EXPECT_EQ(scalar(u"SELECT "_s + field + u" FROM sp_cgjhjlb WHERE djbh = ? AND spbh = 'A001'"_s, {djbh}).toString(),
+                  c.stored.toString());
+    }
+}
+
 TEST_F(ReceiptForms, TheLineUnitIsPickedFromTheUnitList) {
     ld::test::ScriptedResponder responder;
     conn().execute(u"DELETE FROM sp_dwb"_s);

@@ -313,7 +313,7 @@ TEST(FailedConnection, NeitherTheLogNorAnyMessageNamesTheLoginOrItsPassword) {
         driver = e.driverMessage() + u" "_s + e.message();
         EXPECT_FALSE(QString::fromUtf8(e.what()).contains(login));
     }
-    // The connection form's path shows the server's refusal to the operator.
+    // The connection form's path refuses in the program's own words.
     ConnectionChoice choice;
     choice.way = 3;
     choice.file = {.ym = server.host, .dkh = QString::number(server.port), .dlm = login, .sjk = u"some_set"_s,

@@ -10,9 +10,11 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "database/operator_roles.h"
 #include "database/schema_upgrade.h"
 #include "shell/sp_admin.h"
 #include "shell/globals.h"
@@ -66,6 +68,49 @@ TEST_F(ShellForms, LoginThroughTheWidgetsFillsTheSession) {
     EXPECT_EQ(ld::shell::readLastOperator(m_home.path()), u"00000"_s);
     EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_czrzb WHERE nr = '登录系统' AND czybh = '00000'"_s));
     EXPECT_FALSE(conn().exists(u"SELECT 1 FROM sp_czrzb WHERE nr LIKE ?"_s, {u"%"_s + ld::test::testAdminPassword() + u"%"_s}));
+}
+
+// The demo account set's administrator, whose password the README gives,
+// changes it at the first login: closed without a change, no login; changed,
+// the login goes on and the next one asks nothing.
+TEST_F(ShellForms, TheDemoSetsFirstLoginAsksForANewPassword) {
+    ld::database::giveInitialPassword(conn(), u"00000"_s, ld::test::testAdminPassword());
+    const auto onPasswordChange = [](std::function<void(QWidget*)> act) {
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || w->objectName() != u"sp_xgmm_frm"_s) continue;
+                poll->stop();
+                poll->deleteLater();
+                act(w);
+                return;
+            }
+        });
+        poll->start(10);
+    };
+    ld::test::ScriptedResponder r;
+    onPasswordChange([](QWidget* w) { w->close(); });
+    login(u"00000"_s, ld::test::testAdminPassword());
+    EXPECT_NE(m_result, QDialog::Accepted);
+    EXPECT_EQ(r.texts(), QStringList{ld::shell::kDemoPasswordMustChange});
+    EXPECT_TRUE(gSpUser.czybh.isEmpty());
+
+    r.clear();
+    onPasswordChange([](QWidget* w) {
+        findRequired<QLineEdit>(w, u"Edit1"_s)->setText(ld::test::testAdminPassword());
+        findRequired<QLineEdit>(w, u"Edit2"_s)->setText(u"own-pw-1"_s);
+        findRequired<QLineEdit>(w, u"Edit3"_s)->setText(u"own-pw-1"_s);
+        QTest::mouseClick(findRequired<QPushButton>(w, u"BitBtn1"_s), Qt::LeftButton);
+    });
+    login(u"00000"_s, ld::test::testAdminPassword());
+    EXPECT_EQ(m_result, QDialog::Accepted) << r.texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(r.texts(), (QStringList{ld::shell::kDemoPasswordMustChange, u"密码修改成功!"_s}));
+
+    r.clear();
+    gSpUser = {};
+    login(u"00000"_s, u"own-pw-1"_s);
+    EXPECT_EQ(m_result, QDialog::Accepted) << r.texts().join(u"|"_s).toStdString();
+    EXPECT_TRUE(r.texts().isEmpty()) << r.texts().join(u"|"_s).toStdString();
 }
 
 // Before anyone logs in the login lists the account set's companies, each

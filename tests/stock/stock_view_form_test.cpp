@@ -56,6 +56,12 @@ TEST_F(StockView, BothPagesAndTheQuantityFilter) {
     combo->setCurrentText(u">0"_s);
     EXPECT_FALSE(totals->isRowHidden(0));
     EXPECT_TRUE(totals->isRowHidden(1)) << "B has no stock";
+    // 全部 brings the rows afresh with the filter off; the choice stays in its box.
+    sp_spkc_frm->SpeedButton1Click();
+    ASSERT_EQ(totals->rowCount(), 2);
+    EXPECT_FALSE(totals->isRowHidden(0));
+    EXPECT_FALSE(totals->isRowHidden(1)) << "the filter is off after 全部";
+    EXPECT_EQ(combo->currentText(), u">0"_s);
 
     auto* tabs = ld::test::findRequired<QTabWidget>(sp_spkc_frm, "PageControl1");
     tabs->setCurrentIndex(1);

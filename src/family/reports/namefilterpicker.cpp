@@ -125,17 +125,11 @@ void NameFilterPicker::SpeedButton1Click() {
     accept();
 }
 
-void NameFilterPicker::SpeedButton3Click() {
-    setAllTicks([](Qt::CheckState) { return Qt::Checked; });
-}
+void NameFilterPicker::SpeedButton3Click() { setAllTicks(Tsp_find_ck_select_frm::allTicked); }
 
-void NameFilterPicker::SpeedButton4Click() {
-    setAllTicks([](Qt::CheckState) { return Qt::Unchecked; });
-}
+void NameFilterPicker::SpeedButton4Click() { setAllTicks(Tsp_find_ck_select_frm::noneTicked); }
 
-void NameFilterPicker::SpeedButton5Click() {
-    setAllTicks([](Qt::CheckState s) { return s == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
-}
+void NameFilterPicker::SpeedButton5Click() { setAllTicks(Tsp_find_ck_select_frm::tickInverted); }
 
 bool NameFilterPicker::pick(QWidget* opener, const QString& table, const QString& column, const QString& caption,
                             const QString& title, QString* filter) {

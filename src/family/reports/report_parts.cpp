@@ -210,8 +210,13 @@ ReportKind periodReport(const ReportFamily& f, const char* form, const char* cap
     k.shape = Shape::GoodsTotals;
     k.excludeVoid = true;
     k.criteria = {{u"sfsh"_s, u"a.sfsh"_s, Match::Equals}};
+    // The day and month reports' 多仓库 is SpeedButton3.
     if (!f.criteria.warehouse.isEmpty())
-        k.criteria.push_back({u"ckmc"_s, u"a.ckmc"_s, Match::WarehouseFilter, f.criteria.warehouse});
+        k.criteria.push_back({.key = u"ckmc"_s,
+                              .column = u"a.ckmc"_s,
+                              .match = Match::WarehouseFilter,
+                              .label = f.criteria.warehouse,
+                              .pickerButton = u"SpeedButton3"_s});
     k.criteria.push_back({u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, f.criteria.dateLabel});
     k.criteria.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
     k.columns = goodsTotalColumns();

@@ -248,6 +248,10 @@ Condition sourceFilterCondition(const std::vector<ReportSource>& sources, const 
 
 }  // namespace
 
+bool typedInUpperCase(const QString& key) {
+    return key == u"djbh"_s || key == u"sfsh"_s || key == u"sfzf"_s;
+}
+
 Condition criteriaCondition(const std::vector<Criterion>& criteria, const ReportSearch& search,
                             const QString& customAlias, const std::vector<ReportSource>& sources) {
     db::Where w;
@@ -264,8 +268,9 @@ Condition criteriaCondition(const std::vector<Criterion>& criteria, const Report
             break;
         }
         default: {
-            const QString text = search.texts.value(c.key);
-            if (text.isEmpty()) break;
+            const QString typed = search.texts.value(c.key);
+            if (typed.isEmpty()) break;
+            const QString text = typedInUpperCase(c.key) ? typed.toUpper() : typed;
             switch (c.match) {
             case Match::State:
             case Match::Equals:

@@ -75,6 +75,11 @@ Condition multiChoiceCondition(const QString& column, const QString& text, const
 // positive. For statements a descriptor composes itself.
 QString sourceSignFactor(const std::vector<ReportSource>& sources);
 
+// Document numbers and the Y/N flags 审核 and 作废 are stored in upper case:
+// their search boxes type upper case, and their criteria match the text
+// upper-cased, so a number typed in lower case still finds its document.
+bool typedInUpperCase(const QString& key);
+
 // Adds the conditions of the kind's criteria, in the kind's order, then the
 // custom-column criteria on `customAlias`. Stops at the first refusal.
 // A source filter chooses among `sources`.

@@ -27,6 +27,7 @@
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/sp_xslsz.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/typing.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/treeforms.h"
 #include "shell/globals.h"
@@ -221,12 +222,15 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
                 combo->addItems(c.items);
                 combo->setCurrentText(QString());
             }
+            if (typedInUpperCase(c.key)) ui::typeUpperCase(combo);
             m_combos.insert(c.key, combo);
             w = combo;
             if (c.key == u"ckmc"_s || c.key == u"rkckmc"_s) {
                 // The in-warehouse of a two-warehouse document has its own 多仓库.
                 auto* b = new QToolButton(this);
-                b->setObjectName(c.key == u"ckmc"_s ? u"SpeedButton81"_s : u"SpeedButton121"_s);
+                b->setObjectName(!c.pickerButton.isEmpty() ? c.pickerButton
+                                 : c.key == u"ckmc"_s      ? u"SpeedButton81"_s
+                                                           : u"SpeedButton121"_s);
                 b->setText(u"多仓库"_s);
                 connect(b, &QToolButton::clicked, this, [this, combo] { pickWarehouses(combo); });
                 w = withButton(this, combo, b);
@@ -258,7 +262,7 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
         } else {
             auto* edit = new QLineEdit(this);
             edit->setObjectName(name);
-            connect(edit, &QLineEdit::returnPressed, this, &ReportSearchDialog::SpeedButton1Click);
+            if (typedInUpperCase(c.key)) ui::typeUpperCase(edit);
             m_edits.insert(c.key, edit);
             w = edit;
             if (const TreeCriterion* t = treeCriterionOf(c)) {
@@ -338,6 +342,11 @@ void ReportSearchDialog::fillLists() {
         }
         it.value()->setCurrentText(QString());
     }
+}
+
+QWidget* ReportSearchDialog::criterionBox(const QString& key) const {
+    if (QLineEdit* e = m_edits.value(key)) return e;
+    return m_combos.value(key);
 }
 
 void ReportSearchDialog::SpeedButton3Click() {

@@ -56,6 +56,8 @@ public:
     // (the criteria frame has said why).
     bool search(ReportSearch& out) const;
     CustomCriteriaPanel* customPanel() const { return m_custom; }
+    // The edit or combo box of criterion `key`; null when the dialog has none.
+    QWidget* criterionBox(const QString& key) const;
     void SpeedButton1Click();
     void SpeedButton6Click();  // goods picker
     void SpeedButton3Click();  // partner picker

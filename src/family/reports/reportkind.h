@@ -88,7 +88,8 @@ struct Criterion {
     // empty: the key.
     QString pickerName = {};
     // The object name of the button that opens that picker; empty: the box's
-    // name + "Button".
+    // name + "Button" (a warehouse box's 多仓库: SpeedButton81, or SpeedButton121
+    // for the in-warehouse).
     QString pickerButton = {};
     // A Category box besides "spflbh" that is filled from the goods-category
     // tree (the category a stocktake was limited to): its picker button.
@@ -278,6 +279,13 @@ struct ReportKind {
     QString exportPlainItem = QStringLiteral("N301");
     QString exportPicturesItem = QStringLiteral("N302");
     bool exportItemNames = false;
+
+    // The export items as N63 and N64, each file named after its item.
+    void exportByNamedItems() {
+        exportPlainItem = QStringLiteral("N63");
+        exportPicturesItem = QStringLiteral("N64");
+        exportItemNames = true;
+    }
 
     int columnsRight() const { return (goods ? 6 : 5) + int(extraRights.size()); }
     QString templateCaption() const { return layoutCaption.isEmpty() ? caption : layoutCaption; }

@@ -9,6 +9,7 @@
 
 #include "family/entry_ops.h"
 #include "kit/ui/messages.h"
+#include "masterdata/pickerbase.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -34,17 +35,35 @@ Tsp_find_ck_select_frm::Tsp_find_ck_select_frm(QWidget* parent) : QDialog(parent
     gl->addWidget(m_include);
     gl->addWidget(m_exclude);
     v->addWidget(group);
+    const auto button = [this](QBoxLayout* row, const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    auto* ticks = new QHBoxLayout;
+    connect(button(ticks, "SpeedButton3", u"全选"_s), &QPushButton::clicked, this, &Tsp_find_ck_select_frm::SpeedButton3Click);
+    connect(button(ticks, "SpeedButton4", u"全空"_s), &QPushButton::clicked, this, &Tsp_find_ck_select_frm::SpeedButton4Click);
+    connect(button(ticks, "SpeedButton5", u"反选"_s), &QPushButton::clicked, this, &Tsp_find_ck_select_frm::SpeedButton5Click);
+    v->addLayout(ticks);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(u"选中&S"_s, this);
-    ok->setObjectName(u"SpeedButton1"_s);
-    auto* quit = new QPushButton(u"退出&Q"_s, this);
-    quit->setObjectName(u"SpeedButton2"_s);
-    buttons->addWidget(ok);
-    buttons->addWidget(quit);
+    connect(button(buttons, "SpeedButton1", u"确定&Y"_s), &QPushButton::clicked, this, &Tsp_find_ck_select_frm::SpeedButton1Click);
+    connect(button(buttons, "SpeedButton2", u"退出&Q"_s), &QPushButton::clicked, this, &QDialog::reject);
     v->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tsp_find_ck_select_frm::SpeedButton1Click);
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the list takes the ticks, as 确定 does.
+    ld::masterdata::pickOnEnter(m_list, [this] { SpeedButton1Click(); });
 }
+
+void Tsp_find_ck_select_frm::tickEach(Qt::CheckState (*state)(Qt::CheckState)) {
+    for (int i = 0; i < m_list->count(); ++i) m_list->item(i)->setCheckState(state(m_list->item(i)->checkState()));
+}
+
+void Tsp_find_ck_select_frm::SpeedButton3Click() { tickEach(allTicked); }
+
+void Tsp_find_ck_select_frm::SpeedButton4Click() { tickEach(noneTicked); }
+
+void Tsp_find_ck_select_frm::SpeedButton5Click() { tickEach(tickInverted); }
 
 void Tsp_find_ck_select_frm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);

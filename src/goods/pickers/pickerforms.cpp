@@ -137,7 +137,8 @@ void loadGoodsPicture(picture::PictureSlot* slot, db::Connection& c, int wz, con
                       int number, const std::optional<QString>& address) {
     clearPictureSlot(slot);
     if (wz == 1) {
-        picture::Ttpthread::start(slot, address ? *address : picture::loadPictureAddress(c, code, number));
+        picture::Ttpthread::start(slot, address ? *address : picture::loadPictureAddress(c, code, number),
+                                  picture::Ttpthread::CacheAs{code, number});
     } else if (wz == 0) {
         const QByteArray blob = picture::loadPictureBlob(c, code, number);
         if (!blob.isEmpty()) placeDecoded(slot, blob, {});
@@ -432,7 +433,6 @@ LineFindDialog::LineFindDialog(QWidget* parent, const QString& unitLabel, const 
     const auto edit = [&](const char* name, const QString& label, const char* dropName = nullptr) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        connect(e, &QLineEdit::returnPressed, this, &LineFindDialog::SpeedButton1Click);
         QToolButton* drop = nullptr;
         if (dropName) {
             drop = new QToolButton(this);

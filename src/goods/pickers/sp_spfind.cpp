@@ -113,7 +113,6 @@ Tsp_spfind_frm::Tsp_spfind_frm(QWidget* parent) : QDialog(parent) {
         e->setObjectName(QString::fromLatin1(b.name));
         grid->addWidget(new QLabel(QString::fromUtf8(b.label), this), i / 3, (i % 3) * 2);
         grid->addWidget(e, i / 3, (i % 3) * 2 + 1);
-        connect(e, &QLineEdit::returnPressed, this, &Tsp_spfind_frm::SpeedButton1Click);
         ++i;
     }
     findChild<QLineEdit*>(u"Edit23"_s)->setReadOnly(true);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 #include "goods/sp_spadd.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/ui/dialogenter.h"
 #include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
@@ -76,6 +78,8 @@ Tsp_spselect_frm::Tsp_spselect_frm(QWidget* parent, Variant variant) : QDialog(p
         e->setObjectName(QString::fromLatin1(name));
         e->setPlaceholderText(QString::fromUtf8(placeholder));
         panel9->addWidget(e);
+        // Enter here is the quick search's, not 确定's.
+        ui::ownEnter(e);
         connect(e, &QLineEdit::returnPressed, this, &Tsp_spselect_frm::SpeedButton20Click);
     }
     goods::addToolButton(this, panel9, "SpeedButton20", u"查询&Y"_s);
@@ -423,6 +427,22 @@ Tsp_txmselect_frm::Tsp_txmselect_frm(QWidget* parent) : QDialog(parent) {
     m_list->setColumnWidth(0, 158);
     m_list->setColumnWidth(1, 40);
     boxLay->addWidget(m_list);
+    // The barcodes sort by a click on their title, here in the list; the tick column does not sort.
+    QHeaderView* titles = m_list->horizontalHeader();
+    titles->setSortIndicatorShown(true);
+    titles->setSortIndicator(-1, Qt::AscendingOrder);
+    titles->setSectionsClickable(true);
+    connect(titles, &QHeaderView::sectionClicked, this, [this, titles](int column) {
+        if (column != 0) return;
+        const Qt::SortOrder order = titles->sortIndicatorSection() == 0 && titles->sortIndicatorOrder() == Qt::AscendingOrder
+                                        ? Qt::DescendingOrder
+                                        : Qt::AscendingOrder;
+        m_list->sortItems(0, order);
+        titles->setSortIndicator(0, order);
+    });
+    m_count = new QLabel(box);
+    m_count->setObjectName(u"Footer_count"_s);
+    boxLay->addWidget(m_count);
     auto* tools = new QHBoxLayout;
     boxLay->addLayout(tools);
     goods::addToolButton(this, tools, "SpeedButton3", u"全选"_s);
@@ -457,6 +477,7 @@ void Tsp_txmselect_frm::fill(const QString& own, const QStringList& extra) {
     if (!own.isEmpty()) add(own, true);
     for (const QString& t : extra) add(t, false);
     if (m_list->rowCount() > 0) m_list->setCurrentCell(0, 0);
+    m_count->setText(u"记录数: "_s + QString::number(m_list->rowCount()));
 }
 
 QStringList Tsp_txmselect_frm::ticked() const {

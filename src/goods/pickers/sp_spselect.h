@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLineEdit;
 class QTabWidget;
+class QLabel;
 class QTableWidget;
 class QToolButton;
 class QTreeWidget;
@@ -116,6 +117,7 @@ public:
 
 private:
     QTableWidget* m_list = nullptr;
+    QLabel* m_count = nullptr;  // the record-count footer
 };
 
 extern QPointer<Tsp_txmselect_frm> sp_txmselect_frm;

@@ -4,7 +4,7 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -103,7 +103,6 @@ public:
             auto* r = new QRadioButton(QString::fromUtf8(captions[i]), prices);
             r->setObjectName(u"RadioButton%1"_s.arg(i + 1));
             priceGrid->addWidget(r, i / 4, i % 4);
-            r->installEventFilter(this);
             m_sources.push_back(r);
         }
         root->addWidget(prices);
@@ -113,7 +112,6 @@ public:
                 &Tsp_txmxxsz_frm::save);
         connect(goods::addToolButton(this, row, "SpeedButton2", u"退出&Q"_s), &QToolButton::clicked, this,
                 &QDialog::close);
-        connect(m_count, &QLineEdit::returnPressed, this, &Tsp_txmxxsz_frm::save);
         ui::guarded(this, kFailed, [this] {
             const goods::LabelSettings s = goods::loadLabelSettings(shell::businessDb());
             m_count->setText(s.sl);
@@ -123,19 +121,6 @@ public:
     }
 
     goods::LabelOutcome saved;
-
-protected:
-    // Enter on a price button saves, as in the quantity box.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched)) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                save();
-                return true;
-            }
-        }
-        return QDialog::eventFilter(watched, event);
-    }
 
 private:
     void save() {
@@ -328,8 +313,10 @@ Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
     grid::SetupGridSorting(m_grid, {}, u"cli"_s, true);
     grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
     grid::SetupGridFooters(m_grid, u"合计"_s, u"sl"_s, gSpSz.slgs, false);
-    connect(m_grid, &QAbstractItemView::pressed, this, [this](const QModelIndex& i) {
-        if (i.row() < m_lines.rowCount()) m_info->showGoods(m_lines.text(i.row(), m_lines.fieldIndex(u"spbh"_s)));
+    // The frame follows the current line however it moves: a click, Tab or the arrow keys.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < m_lines.rowCount())
+            m_info->showGoods(m_lines.text(i.row(), m_lines.fieldIndex(u"spbh"_s)));
     });
     ui::guarded(this, kFailed, [this] { defaults = goods::loadLabelSettings(shell::businessDb()); });
 }

@@ -62,11 +62,12 @@ bool changedForBinding(const QVariant& v) {
     return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
 }
 
-QString describeOpenFailure(const ConnectionSettings& s, const QSqlError& e) {
+// The program's own words for a failed open; what the driver and the server
+// said goes with the error for the log only.
+QString describeOpenFailure(const ConnectionSettings& s) {
     if (s.backend == Backend::Sqlite) return u"无法打开数据库文件 "_s + s.file;
     QString where = s.host.isEmpty() ? u"localhost"_s : s.host;
-    return u"无法连接数据库服务器 "_s + where + u":"_s + QString::number(s.port) + u" ("_s + s.database + u")"_s +
-           (e.driverText().isEmpty() ? QString() : u", "_s + withoutCredentials(e.driverText(), s));
+    return u"无法连接数据库服务器 "_s + where + u":"_s + QString::number(s.port) + u" ("_s + s.database + u")"_s;
 }
 
 }  // namespace
@@ -273,7 +274,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
     if (!c->m_db.isValid()) throw DbError(u"数据库驱动不可用"_s);
     if (!c->m_db.open()) {
         const QSqlError e = c->m_db.lastError();
-        throw DbError(describeOpenFailure(s, e), {}, withoutCredentials(e.databaseText(), s));
+        const QString said = QStringList{e.driverText(), e.databaseText()}.join(u"; "_s);
+        throw DbError(describeOpenFailure(s), {}, withoutCredentials(said, s));
     }
     if (s.backend == Backend::Sqlite) {
         c->rawExec(u"PRAGMA journal_mode=WAL"_s);

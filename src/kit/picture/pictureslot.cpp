@@ -151,7 +151,7 @@ void ShowLargePicture(PictureSlot* slot, const QString& caption) {
 void Ttpthread::setTransferTimeout(int ms) { g_timeout = ms; }
 int Ttpthread::transferTimeout() { return g_timeout; }
 
-void Ttpthread::start(PictureSlot* slot, const QString& address) {
+void Ttpthread::start(PictureSlot* slot, const QString& address, const std::optional<CacheAs>& cache) {
     if (!slot) return;
     const quint64 ticket = slot->nextTicket();
     slot->clearPicture();
@@ -193,7 +193,7 @@ void Ttpthread::start(PictureSlot* slot, const QString& address) {
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > kMaxDownloadBytes) reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, finish, cache] {
         reply->deleteLater();
         const bool ok = reply->error() == QNetworkReply::NoError;
         const QByteArray bytes = ok ? reply->readAll() : QByteArray();
@@ -201,9 +201,16 @@ void Ttpthread::start(PictureSlot* slot, const QString& address) {
             finish(QImage());
             return;
         }
-        QThreadPool::globalInstance()->start([bytes, finish] {
+        QThreadPool::globalInstance()->start([bytes, finish, cache] {
             const QImage img = decodeJpeg(bytes);
-            QMetaObject::invokeMethod(qApp, [img, finish] { finish(img); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp,
+                [img, finish, bytes, cache] {
+                    // A picture that decoded is kept for the exports, whatever the slot does now.
+                    if (cache && !img.isNull()) CachePicture(cache->spbh, cache->slot, bytes);
+                    finish(img);
+                },
+                Qt::QueuedConnection);
         });
     });
 }

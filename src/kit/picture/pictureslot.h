@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -73,7 +74,13 @@ void setPictureFileChooser(std::function<QString(QWidget*)> chooser);
 // on the UI thread only while the slot still waits for that address.
 class Ttpthread {
 public:
-    static void start(PictureSlot* slot, const QString& address);
+    // Where a downloaded picture is also kept: goods item and slot of the
+    // picture cache (CachePicture), which exports with pictures read.
+    struct CacheAs {
+        QString spbh;
+        int slot = 0;
+    };
+    static void start(PictureSlot* slot, const QString& address, const std::optional<CacheAs>& cache = std::nullopt);
     // Transfer time-out in milliseconds for later downloads.
     static void setTransferTimeout(int ms);
     static int transferTimeout();

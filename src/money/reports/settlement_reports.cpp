@@ -359,9 +359,7 @@ ReportKind statementReport(bool purchase, const char* form, const char* caption,
     k.compose = partnerStatement(s);
     k.blueRows = {{.field = u"djbh"_s, .matches = [](const QVariant& v) { return !v.toString().isEmpty(); }}};
     k.searchFault = u"查询过程时出现错误!"_s;
-    k.exportPlainItem = u"N63"_s;
-    k.exportPicturesItem = u"N64"_s;
-    k.exportItemNames = true;
+    k.exportByNamedItems();
     return k;
 }
 

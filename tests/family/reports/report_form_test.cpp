@@ -364,6 +364,33 @@ TEST_F(ReportWindow, GoodsButtonPicksOneGoodsCode) {
     EXPECT_FALSE(sp_spselect_frm) << "closing the dialog frees the goods picker";
 }
 
+// The warehouse choice ticks every warehouse, none or the others at a click,
+// and Enter in its list takes the ticks as 确定 does.
+TEST_F(ReportWindow, TheWarehouseChoiceTicksAllNoneOrTheOthers) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓'), ('03', '门店')"_s);
+    Tsp_find_ck_select_frm picker;
+    picker.show();
+    EXPECT_EQ(ld::test::findRequired<QPushButton>(&picker, "SpeedButton1")->text(), u"确定&Y"_s);
+    auto* list = ld::test::findRequired<QListWidget>(&picker, "DBGridEh1");
+    ASSERT_EQ(list->count(), 3);
+    const auto ticks = [list] {
+        QString out;
+        for (int i = 0; i < list->count(); ++i) out += list->item(i)->checkState() == Qt::Checked ? u'1' : u'0';
+        return out;
+    };
+    QTest::mouseClick(ld::test::findRequired<QPushButton>(&picker, "SpeedButton3"), Qt::LeftButton);
+    EXPECT_EQ(ticks(), u"111"_s) << "全选";
+    QTest::mouseClick(ld::test::findRequired<QPushButton>(&picker, "SpeedButton4"), Qt::LeftButton);
+    EXPECT_EQ(ticks(), u"000"_s) << "全空";
+    list->item(1)->setCheckState(Qt::Checked);
+    QTest::mouseClick(ld::test::findRequired<QPushButton>(&picker, "SpeedButton5"), Qt::LeftButton);
+    EXPECT_EQ(ticks(), u"101"_s) << "反选";
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(gSpCk.xzcs, 2);
+    EXPECT_EQ(gSpCk.ckmc, u"/"_s + list->item(0)->text() + u"/"_s + list->item(2)->text() + u"/"_s);
+}
+
 TEST_F(ReportWindow, SeveralWarehousesBecomeTheFilterText) {
     ld::test::ScriptedResponder responder;
     conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓'), ('03', '门店')"_s);

@@ -1,0 +1,362 @@
+// The searches and dialogs of every registered kind as an operator who uses
+// only the keyboard meets them: numbers and flags typed in lower case find
+// their documents, and Enter runs each dialog's 确定 exactly once.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/actions_all.h"
+#include "family/documentforms.h"
+#include "family/kindforms.h"
+#include "family/reports/reportform.h"
+#include "goods/pickers/sp_spfind.h"
+#include "goods/sp_spdr.h"
+#include "masterdata/dictforms.h"
+#include "masterdata/peopleforms.h"
+#include "shell/sp_admin.h"
+#include "kit/grid/datagrid.h"
+#include "kit/dataset/dataset.h"
+#include "kit/settings/datafolder.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "shell/shell_actions.h"
+#include "shell/shell_ops.h"
+#include "support/responder.h"
+#include "support/testdb.h"
+#include "support/widgets.h"
+
+using namespace Qt::StringLiterals;
+using ld::test::findRequired;
+
+namespace {
+
+class KeyboardSearch : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        qputenv("LEDGERDESK_HOME", QByteArray(m_home.path().toUtf8()));
+        gSpSz = ld::shell::loadSystemSettings(conn(), ld::settings::dataFolder() + u"/"_s);
+        gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
+        ld::shell::setBusinessDb(&conn());
+        ld::shell::registerShellActions();
+        ld::app::registerAllActions();
+    }
+    void TearDown() override {
+        settle();
+        ld::shell::setBusinessDb(nullptr);
+        gSpUser = {};
+        gSpSz = {};
+        DbTest::TearDown();
+    }
+
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // Two documents of the kind dated today: the first audited, the second not.
+    void twoDocuments(const ld::family::DocumentKind& kind, const QString& first, const QString& second) {
+        for (const auto& [djbh, sfsh] : {std::pair{first, u"Y"_s}, std::pair{second, u"N"_s}}) {
+            conn().execute(u"INSERT INTO "_s + kind.tables.headerTable +
+                               u" (djbh, kdrq, sfsh, sfzf) VALUES (?, ?, ?, 'N')"_s,
+                           {djbh, QDateTime(QDate::currentDate(), QTime(9, 0)), sfsh});
+            conn().execute(u"INSERT INTO "_s + kind.tables.lineTable + u" (djbh, spbh) VALUES (?, 'A')"_s, {djbh});
+        }
+    }
+
+    // Types `text` into a box as the operator does, after emptying it.
+    static void type(QWidget* box, const QString& text) {
+        QLineEdit* line = qobject_cast<QLineEdit*>(box);
+        if (auto* combo = qobject_cast<QComboBox*>(box)) line = combo->lineEdit();
+        ASSERT_NE(line, nullptr) << box->objectName().toStdString();
+        line->clear();
+        QTest::keyClicks(line, text);
+    }
+
+    static QString shown(QWidget* box) {
+        if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->currentText();
+        return qobject_cast<QLineEdit*>(box)->text();
+    }
+
+    // The document numbers a grid lists.
+    static QStringList numbers(ld::grid::DataGrid* grid) {
+        QStringList out;
+        const ld::dataset::DataSet* d = grid ? grid->dataSet() : nullptr;
+        if (!d || d->fieldIndex(u"djbh"_s) < 0) return out;
+        for (int r = 0; r < d->rowCount(); ++r) out << d->text(r, d->fieldIndex(u"djbh"_s));
+        return out;
+    }
+
+    QTemporaryDir m_home;
+};
+
+// The number, 审核 and 作废 boxes of a search dialog, by criterion key.
+QWidget* criterionBox(QDialog* dialog, const QString& key) {
+    if (auto* report = qobject_cast<ld::family::reports::ReportSearchDialog*>(dialog))
+        return report->criterionBox(key);
+    const QHash<QString, QString> listBoxes{
+        {u"djbh"_s, u"Edit1"_s}, {u"sfsh"_s, u"ComboBox3"_s}, {u"sfzf"_s, u"ComboBox4"_s}};
+    return dialog->findChild<QWidget*>(listBoxes.value(key));
+}
+
+// Every kind's list search, whichever dialog the list has: the number typed
+// in lower case, 审核 "y" and 作废 "n" show upper-cased and list exactly the
+// audited document; every report search of the kind does the same with the
+// boxes it has.
+TEST_F(KeyboardSearch, LowerCaseNumbersAndFlagsFindTheirDocumentsInEveryKindsSearches) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('A', '螺丝', '个')"_s);
+    int reportsSearched = 0;
+    for (const ld::family::KindForms* k : ld::family::registeredKinds()) {
+        const ld::family::DocumentKind& kind = k->kind;
+        const std::string name = kind.list.listForm.toStdString();
+        const QString first = kind.identity.prefix + u"2612010001"_s;
+        const QString second = kind.identity.prefix + u"2612010002"_s;
+        twoDocuments(kind, first, second);
+        const auto fill = [&](QDialog* dialog, const std::string& where) {
+            const std::pair<const char*, QString> typed[] = {
+                {"djbh", first.toLower()}, {"sfsh", u"y"_s}, {"sfzf", u"n"_s}};
+            int boxes = 0;
+            for (const auto& [key, text] : typed) {
+                QWidget* box = criterionBox(dialog, QString::fromLatin1(key));
+                if (!box) continue;
+                ++boxes;
+                type(box, text);
+                EXPECT_EQ(shown(box), text.toUpper()) << where << " " << key;
+            }
+            return boxes;
+        };
+
+        ld::shell::actionHandler(kind.list.action)();
+        QPointer<QWidget> window = ld::family::formSlot(kind.list.listForm);
+        auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
+        ASSERT_TRUE(list) << name;
+        bool searched = false;
+        ld::test::whileModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            ASSERT_TRUE(dialog) << name;
+            EXPECT_EQ(fill(dialog, name), 3) << name << ": the number, 审核 and 作废";
+            QTest::mouseClick(findRequired<QAbstractButton>(dialog, u"SpeedButton1"_s), Qt::LeftButton);
+            searched = true;
+        });
+        list->SpeedButton5Click();
+        EXPECT_TRUE(searched) << name;
+        EXPECT_EQ(numbers(list->headerGrid()), QStringList{first}) << name;
+
+        for (const ld::family::reports::ReportKind* r : k->reports) {
+            const std::string rname = r->formName.toStdString();
+            ld::shell::actionHandler(r->action)();
+            QPointer<QWidget> report = ld::family::formSlot(r->formName);
+            auto* form = qobject_cast<ld::family::reports::ReportForm*>(report.data());
+            ASSERT_TRUE(form) << rname;
+            {
+                ld::family::reports::ReportSearchDialog search(form, *r);
+                search.show();
+                if (fill(&search, rname) > 0) {
+                    ++reportsSearched;
+                    QTest::mouseClick(findRequired<QAbstractButton>(&search, u"SpeedButton1"_s), Qt::LeftButton);
+                    const QStringList listed = numbers(form->grid());
+                    if (criterionBox(&search, u"djbh"_s) && form->grid()->dataSet() &&
+                        form->grid()->dataSet()->fieldIndex(u"djbh"_s) >= 0) {
+                        EXPECT_FALSE(listed.isEmpty()) << rname;
+                        EXPECT_FALSE(listed.contains(second)) << rname;
+                        for (const QString& djbh : listed) EXPECT_EQ(djbh, first) << rname;
+                    }
+                }
+            }
+            delete report.data();
+        }
+        delete window.data();
+        settle();
+    }
+    EXPECT_GT(reportsSearched, 10);
+    EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u"\n"_s).toStdString();
+}
+
+// The boxes Enter is pressed in: every shown and enabled edit (not the one
+// inside a combo or date box), check box, radio button, date or number box
+// and combo box of the form.
+QList<QWidget*> enterBoxes(QWidget* form) {
+    QList<QWidget*> out;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled()) continue;
+        const bool inner = qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+        if ((qobject_cast<QLineEdit*>(w) && !inner) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w))
+            out << w;
+    }
+    return out;
+}
+
+// Presses Enter in every box of `form` and counts what ran: 确定's clicks,
+// the clicks of every other button (a picker's ▼, 多仓库, a check box), and
+// `ran`, what the 确定 of a search did. A modal window opened by a wrong
+// button is closed and named.
+struct EnterCount {
+    int boxes = 0;
+    int confirms = 0;
+    int others = 0;
+    QStringList wrong;
+    QStringList modals;
+};
+
+EnterCount pressEnterInEveryBox(QWidget* form, const int* ran = nullptr) {
+    EnterCount n;
+    QPointer<QWidget> guard(form);
+    QTimer closer;
+    closer.setInterval(30);
+    QObject::connect(&closer, &QTimer::timeout, [&n] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            n.modals << m->objectName();
+            m->close();
+        }
+    });
+    closer.start();
+    QWidget* window = form->window();
+    window->show();
+    QApplication::processEvents();
+    QObject scope;  // the counting connections end with this call
+    auto* confirm = static_cast<QAbstractButton*>(nullptr);
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        if (b->text() == u"确定&Y"_s || b->property("runsOnEnter").toBool()) confirm = b;
+        else
+            QObject::connect(b, &QAbstractButton::clicked, &scope, [&n, b] {
+                ++n.others;
+                n.wrong << b->objectName();
+            });
+    }
+    if (confirm) QObject::connect(confirm, &QAbstractButton::clicked, &scope, [&n] { ++n.confirms; });
+    for (QWidget* box : enterBoxes(form)) {
+        if (!guard) break;
+        const int before = ran ? *ran : n.confirms;
+        QTest::keyClick(box, Qt::Key_Return);
+        ++n.boxes;
+        const int after = ran ? *ran : n.confirms;
+        if (after - before != 1) n.wrong << box->objectName() + u" ran 确定 "_s + QString::number(after - before) + u" times"_s;
+        if (guard && !window->isVisible()) window->show();
+    }
+    return n;
+}
+
+}  // namespace
+
+struct EnterCase {
+    const char* name;
+    std::function<QWidget*()> make;
+};
+
+class EnterInADialog : public KeyboardSearch, public ::testing::WithParamInterface<EnterCase> {};
+
+// Enter in every box of the dialogs an operator fills runs their 确定 once
+// and presses no other button.
+TEST_P(EnterInADialog, RunsConfirmOnceFromEveryBox) {
+    ld::test::ScriptedResponder responder;
+    std::unique_ptr<QWidget> form(GetParam().make());
+    ASSERT_TRUE(form);
+    const EnterCount n = pressEnterInEveryBox(form.get());
+    EXPECT_GT(n.boxes, 0);
+    EXPECT_EQ(n.confirms, n.boxes);
+    EXPECT_EQ(n.others, 0);
+    EXPECT_TRUE(n.wrong.isEmpty()) << n.wrong.join(u", "_s).toStdString();
+    EXPECT_TRUE(n.modals.isEmpty()) << n.modals.join(u", "_s).toStdString();
+}
+
+namespace {
+
+QWidget* dictEntry(ld::masterdata::Dict dict) {
+    auto* f = new ld::masterdata::DictEntryForm(dict);
+    f->setUp(u"add"_s, nullptr);
+    return f;
+}
+
+QWidget* personEntry(ld::masterdata::CodeKind kind, const char* mode) {
+    auto* f = new ld::masterdata::PersonEntryForm(kind);
+    f->setUp(QString::fromLatin1(mode), QString());
+    return f;
+}
+
+// A window that lives inside the main window, in an MDI area of its own.
+template <class Form>
+QWidget* insideMdi() {
+    auto* area = new QMdiArea;
+    area->resize(800, 600);
+    area->addSubWindow(new Form)->show();
+    return area;
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, EnterInADialog,
+    ::testing::Values(EnterCase{"warehouse_entry", [] { return dictEntry(ld::masterdata::Dict::Warehouse); }},
+                      EnterCase{"currency_entry_with_its_rate", [] { return dictEntry(ld::masterdata::Dict::Currency); }},
+                      EnterCase{"adjustment_reason_entry",
+                                [] { return dictEntry(ld::masterdata::Dict::AdjustmentReason); }},
+                      EnterCase{"staff_entry", [] { return personEntry(ld::masterdata::CodeKind::Staff, "add"); }},
+                      EnterCase{"partner_entry", [] { return personEntry(ld::masterdata::CodeKind::Partner, "add"); }},
+                      EnterCase{"change_password", [] { return insideMdi<Tsp_xgmm_frm>(); }},
+                      EnterCase{"company_information", [] { return insideMdi<Tsp_gsxx_frm>(); }},
+                      EnterCase{"goods_search", [] { return new Tsp_spfind_frm; }},
+                      EnterCase{"goods_import", [] { return new Tsp_spdr_frm; }}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Every kind's list search and entry settings, and every report search: Enter
+// in any box runs 确定 once (a search runs once), never a picker's button.
+TEST_F(KeyboardSearch, EnterRunsConfirmOnceInEveryKindsSearchAndSettingsDialogs) {
+    ld::test::ScriptedResponder responder;
+    int dialogs = 0;
+    const auto check = [&](QWidget* dialog, const int* ran, const std::string& name) {
+        const EnterCount n = pressEnterInEveryBox(dialog, ran);
+        ++dialogs;
+        EXPECT_GT(n.boxes, 0) << name;
+        EXPECT_EQ(n.others, 0) << name;
+        EXPECT_TRUE(n.wrong.isEmpty()) << name << ": " << n.wrong.join(u", "_s).toStdString();
+        EXPECT_TRUE(n.modals.isEmpty()) << name << ": " << n.modals.join(u", "_s).toStdString();
+    };
+    for (const ld::family::KindForms* k : ld::family::registeredKinds()) {
+        const ld::family::DocumentKind& kind = k->kind;
+        ld::shell::actionHandler(kind.list.action)();
+        QPointer<QWidget> window = ld::family::formSlot(kind.list.listForm);
+        auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
+        ASSERT_TRUE(list) << kind.list.listForm.toStdString();
+        {
+            int searches = 0;
+            std::unique_ptr<QDialog> f(list->createFindForm());
+            auto* find = qobject_cast<ld::family::DocumentFindForm*>(f.get());
+            ASSERT_TRUE(find) << kind.forms.findForm.toStdString();
+            find->SearchTarget = [&searches](const QString&, const QVariantList&) { ++searches; };
+            check(find, &searches, kind.forms.findForm.toStdString());
+        }
+        {
+            std::unique_ptr<QDialog> f(list->createSettingsForm());
+            ASSERT_TRUE(f);
+            check(f.get(), nullptr, kind.forms.settingsForm.toStdString());
+        }
+        for (const ld::family::reports::ReportKind* r : k->reports) {
+            int searches = 0;
+            ld::family::reports::ReportSearchDialog search(list, *r, [&searches](const auto&) {
+                ++searches;
+                return true;
+            });
+            check(&search, &searches, r->formName.toStdString());
+        }
+        delete window.data();
+        settle();
+    }
+    EXPECT_GT(dialogs, 60);
+}
