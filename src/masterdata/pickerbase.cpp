@@ -12,6 +12,7 @@
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "shell/session.h"
 
@@ -182,6 +183,7 @@ ListPanel::ListPanel(QWidget* parent) : QWidget(parent), m_rows(new RowSource(th
     layout->addLayout(m_buttons);
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
+    ui::escapeCloses(m_grid);
     m_grid->setDataSet(m_rows->dataSet());
     m_grid->setReadOnly(true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -17,6 +17,7 @@
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
 #include "kit/ui/commands.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "masterdata/pickerbase.h"
 #include "masterdata/treeforms.h"
@@ -164,6 +165,7 @@ Tsp_pdkqygb_frm::Tsp_pdkqygb_frm(QWidget* parent) : MdiChild(parent) {
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
     v->addWidget(m_grid);
+    ui::escapeCloses(m_grid);
     if (!ui::guarded(this, kFault, [this] { list(100); })) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 

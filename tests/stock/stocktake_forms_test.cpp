@@ -144,7 +144,7 @@ TEST_F(StocktakeForms, ANewStocktakeLoadsTheBookStockOfAnOpenWarehouse) {
     ASSERT_EQ(d->rowCount(), 3);
     EXPECT_EQ(d->value(2, u"spbh"_s).toString(), u"C"_s);
     EXPECT_DOUBLE_EQ(d->value(2, u"kcsl"_s).toDouble(), 0);
-    EXPECT_EQ(code->text(), QString()) << "the box is cleared for the next code";
+    EXPECT_EQ(code->selectedText(), u"C"_s) << "the box keeps its code selected, the next one replacing it";
     QTest::keyClicks(code, u"C"_s);
     QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
     EXPECT_EQ(responder.lastText(), u"网格中已经存在商品编号C的信息了!"_s);
