@@ -14,6 +14,7 @@
 #include "kit/grid/gridroutines.h"
 #include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 #include "shell/session.h"
 
 using namespace Qt::StringLiterals;
@@ -120,6 +121,7 @@ LineFindForm::LineFindForm(const QString& caption, const QString& label, Search 
     : QDialog(parent), m_search(std::move(search)) {
     setModal(true);
     setWindowTitle(caption);
+    setMinimumWidth(ui::wholeTitleWidth(caption));  // the title shows whole
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_text = new QLineEdit(this);

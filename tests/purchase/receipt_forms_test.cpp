@@ -424,13 +424,13 @@ TEST_F(ReceiptForms, ListSearchNarrowsByPartnerWarehouseAndState) {
     ASSERT_EQ(list->headerGrid()->rowCount(), 1);
     EXPECT_EQ(list->currentNumber(), second);
     findRequired<QComboBox>(find, u"ComboBox3"_s)->setEditText({});
-    findRequired<QLineEdit>(find, u"Edit7"_s)->setText(u"/分仓/总仓/"_s);
+    findRequired<QComboBox>(find, u"ComboBox120"_s)->setEditText(u"/分仓/总仓/"_s);
     find->SpeedButton1Click();
     EXPECT_EQ(list->headerGrid()->rowCount(), 2);
-    findRequired<QLineEdit>(find, u"Edit7"_s)->setText(u"\\总仓\\"_s);
+    findRequired<QComboBox>(find, u"ComboBox120"_s)->setEditText(u"\\总仓\\"_s);
     find->SpeedButton1Click();
     EXPECT_EQ(list->headerGrid()->rowCount(), 0);
-    findRequired<QLineEdit>(find, u"Edit7"_s)->setText(u"/总仓"_s);
+    findRequired<QComboBox>(find, u"ComboBox120"_s)->setEditText(u"/总仓"_s);
     find->SpeedButton1Click();
     EXPECT_EQ(responder.lastText(), u"入库仓库不规范!"_s);
     EXPECT_EQ(Tsp_find_ck_select_frm::filterText({u"总仓"_s, u"分仓"_s}, false), u"\\总仓\\分仓\\"_s);
@@ -458,6 +458,11 @@ TEST_F(ReceiptForms, ListSearchOffersTheCurrencyOnlyWithSeveralCurrencies) {
         ASSERT_TRUE(find);
         find->Target = list;
         find->show();
+        // The warehouse box lists the warehouses' names.
+        auto* warehouse = findRequired<QComboBox>(find.get(), u"ComboBox120"_s);
+        QStringList names;
+        for (int i = 0; i < warehouse->count(); ++i) names << warehouse->itemText(i);
+        EXPECT_EQ(names, (QStringList{u"分仓"_s, u"总仓"_s}));
         auto* currency = findRequired<QComboBox>(find.get(), u"ComboBox2"_s);
         EXPECT_EQ(currency->isVisibleTo(find.get()), t.shown);
         currency->setEditText(u"USD"_s);

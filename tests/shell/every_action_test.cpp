@@ -40,6 +40,10 @@
 #include "family/reports/reportform.h"
 #include "kit/grid/datagrid.h"
 #include "kit/settings/datafolder.h"
+#include "kit/ui/titlebar.h"
+#include "masterdata/dictforms.h"
+#include "masterdata/sp_bhsz.h"
+#include "stock/stocktake_forms.h"
 #include "shell/globals.h"
 #include "shell/menu_table.h"
 #include "shell/session.h"
@@ -404,6 +408,43 @@ TEST_F(EveryAction, TheOperationLogClosesByItsExitEscAndCtrlF4) {
         settle();
     }
     m_main->closeWithoutAsking();
+}
+
+// A menu whose every command is hidden is hidden, a separator between its
+// commands notwithstanding, and so is the menu holding only it.
+TEST_F(EveryAction, AMenuOfHiddenCommandsIsHiddenItsSeparatorNotwithstanding) {
+    ld::test::ScriptedResponder responder;
+    gSpUser = {u"00010"_s, u"无权限"_s, {}};
+    m_main = new Tsp_main_frm;
+    sp_main_frm = m_main;
+    m_main->setConnection(database().openAnother());
+    m_main->applyRights();
+    for (const QString& path : {u"销售管理/销售排行榜"_s, u"销售管理"_s}) {
+        auto* menu = m_main->findChild<QMenu*>(u"menu_"_s + path);
+        ASSERT_NE(menu, nullptr) << path.toStdString();
+        EXPECT_FALSE(menu->menuAction()->isVisible()) << path.toStdString();
+    }
+    m_main->closeWithoutAsking();
+}
+
+// Small dialogs are wide enough for their title bars: the caption and the
+// program's name show whole.
+TEST_F(EveryAction, SmallDialogsShowTheirTitlesWhole) {
+    ld::test::ScriptedResponder responder;
+    ld::shell::setBusinessDb(&conn());
+    gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
+    const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
+        {"adjustment_reason_search", [] { return new ld::masterdata::DictFindForm(ld::masterdata::Dict::AdjustmentReason); }},
+        {"structure_numbering", [] { return new ld::masterdata::NumberingForm(ld::masterdata::CodeKind::Structure); }},
+        {"cost_method", [] { return new Tsp_spcbjsfs_frm; }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> d(make());
+        d->show();
+        settle();
+        EXPECT_GE(d->width(), ld::ui::wholeTitleWidth(d->windowTitle())) << name;
+    }
+    ld::shell::setBusinessDb(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, EveryGridOfAMenu, ::testing::ValuesIn(menuShards()),
