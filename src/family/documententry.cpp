@@ -219,7 +219,9 @@ QToolButton* DocumentEntryForm::addListPicker(QComboBox* box, const QString& nam
     // A picker may add entries: the list is read again after it closes, picked or not.
     return addPickerButton(box, name, [this, box, pick] {
         const auto src = m_comboSources.value(box);
-        forms::pickIntoList(box, src.first, src.second, pick);
+        const QString picked = pick();
+        ui::guarded(this, u"查询数据时出现错误!"_s,
+                    [&] { forms::pickIntoList(box, src.first, src.second, [&picked] { return picked; }); });
     });
 }
 

@@ -342,17 +342,6 @@ Operator currentOperator() { return {::gSpUser.czybh, ::gSpUser.czyxm}; }
 
 const QString kLinesNotRead = u"查询明细信息时出现错误!"_s;
 
-// Whether the audit's questions about negative lines read the stored lines: a
-// kind that moves stock asks about negative quantities, unless its lines are
-// signed or a negative quantity is refused before anything is asked, and
-// about negative amounts where they mean money changing hands.
-bool auditAsksAboutLines(const DocumentKind& kind) {
-    if (kind.movementLegs().empty()) return false;
-    const LineNumberRule* quantity = kind.tables.lineRules.numberRule(kind.tables.lineRules.quantityColumn);
-    const bool quantityRefused = quantity && quantity->refusedBelowZeroAtAudit;
-    return (!kind.questions.signedLines && !quantityRefused) || !kind.questions.negativeAmountAtAudit.isEmpty();
-}
-
 // The stored lines of the document, or nothing after the message.
 std::optional<std::vector<Row>> storedLines(QWidget* parent, const DocumentKind& kind, const QString& djbh) {
     try {
@@ -390,7 +379,8 @@ bool auditWithQuestions(QWidget* parent, const DocumentKind& kind, const QString
     if (compiledLines(kind)->refusesBelowZeroAtAudit) {
         if (const QString refusal = lineAuditRefusal(c, kind, djbh); !refusal.isEmpty()) return refuse(refusal);
     }
-    if (!lines && auditAsksAboutLines(kind) && !(lines = storedLines(parent, kind, djbh))) return false;
+    // Every audit reads the stored lines once the header passed: one that cannot be read stops it.
+    if (!lines && !(lines = storedLines(parent, kind, djbh))) return false;
     bool negativeQuantity = false, negativeAmount = false;
     for (const Row& line : lines.value_or(std::vector<Row>{})) {
         negativeQuantity =
@@ -481,6 +471,7 @@ void DocumentListForm::undo(const UndoSteps& steps) {
         if (h.isEmpty()) return ui::information(this, steps.empty);
         if (h.value(u"sfzf"_s).toString() == u"Y"_s) return ui::information(this, steps.isVoid);
         if (h.value(u"sfsh"_s).toString() != u"Y"_s) return ui::information(this, steps.notAudited);
+        if (!lines && !(lines = storedLines(this, m_kind, djbh))) return;
         if (!negativeStockOk(djbh, steps.voiding ? database::StockOperation::Void : database::StockOperation::Unaudit)) return;
         const QString& confirm = confirmation(m_kind, lines, steps.confirm, steps.unlinedConfirm);
         if (!confirm.isEmpty() && !ui::question(this, confirm)) return;

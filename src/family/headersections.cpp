@@ -150,6 +150,11 @@ SearchDates SearchBoxes::dates(const QString& tick, const QString& from, const Q
     return d;
 }
 
+void SearchBoxes::hideLast() {
+    for (int column = 0; column < m_grid->columnCount(); ++column)
+        if (QLayoutItem* item = m_grid->itemAtPosition(m_row - 1, column); item && item->widget()) item->widget()->hide();
+}
+
 QPushButton* SearchBoxes::button(const QString& name, const QString& text) {
     auto* b = new QPushButton(text, m_dialog);
     b->setObjectName(name);

@@ -151,6 +151,8 @@ public:
     const std::vector<SearchDates>& ranges() const { return m_ranges; }
     int row() const { return m_row; }
     void skipRow() { ++m_row; }
+    // Hides the caption and the box (and its button) added last.
+    void hideLast();
 
 private:
     QWidget* m_dialog;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -287,7 +288,16 @@ std::optional<QVariantMap> LineSetEditor::goodsLineValues(const Row& goods) cons
 
 void LineSetEditor::addTypedLine() {
     if (m_form.saved()) return;  // a saved document takes no lines until 开新单
+    // Whatever became of a goods code or scan (added, refused, picked among
+    // several, or nothing typed at all), the box it came from keeps the
+    // focus with its text selected, so the next one typed replaces it.
+    const bool scanned = m_barcode && m_code->text().trimmed().isEmpty() && !m_barcode->text().trimmed().isEmpty();
+    QPointer<QLineEdit> from = scanned ? m_barcode : m_code;
     ui::guarded(&m_form, kLineFault, [this] { m_source->typed(*this); });
+    if (m_source->ofGoods() && from) {
+        from->setFocus();
+        from->selectAll();
+    }
 }
 
 // The set's picker: from its button it appends, unless the document is

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <QLineEdit>
-#include <QScopeGuard>
 
 #include "family/documentforms.h"
 #include "family/headersections.h"
@@ -190,25 +189,15 @@ void PricedGoodsSource::typed(LineSetEditor& lines) {
         if (found.empty()) return ui::information(form, u"没有这个商品编号!"_s);
         Row pick = found.front();
         if (found.size() > 1) {
-            if (gPicker) {
-                openGoodsPicker(lines, typed, true, goods::kPickPriced);
-                code->clear();
-                return;
-            }
+            if (gPicker) return openGoodsPicker(lines, typed, true, goods::kPickPriced);
             pick = lookupRow(c, u"sp_spb"_s, u"spbh"_s, typed);
             if (pick.isEmpty()) return ui::information(form, u"没有这个商品编号!"_s);
         }
         if (pick.value(u"spty"_s).toString() == u"Y"_s) return ui::information(form, u"此商品信息已停用!"_s);
-        if (appendGoods(lines, pick)) code->clear();
+        appendGoods(lines, pick);
         return;
     }
     if (!barcode->text().trimmed().isEmpty()) {
-        // Whatever the scan gave, the box keeps it selected with the
-        // focus, so the next scan replaces it.
-        const auto selectScan = qScopeGuard([barcode] {
-            barcode->setFocus();
-            barcode->selectAll();
-        });
         const QString scanned = barcode->text().trimmed();
         const std::vector<Row> found = goodsByBarcode(c, scanned);
         if (found.empty()) return ui::information(form, u"没有这个条码的商品信息!"_s);

@@ -23,6 +23,7 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/sp_xslsz.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/mdichild.h"
@@ -371,13 +372,21 @@ ListGrids* ListWindow::addGrids(const QString& headerName, const QStringList& li
     m_grids = new ListGrids(split, headerName, lineNames, m_fault);
     if (goods) m_grids->setGoodsInfo(goodsBeside(body));
     m_layout->addWidget(body, 1);
+    escapeCloses(m_grids);
     return m_grids;
 }
 
 ListGrids* ListWindow::gridsOn(QWidget* page, const QString& headerName, const QStringList& lineNames) {
     auto* grids = new ListGrids(page, headerName, lineNames, m_fault);
     if (m_goodsInfo) grids->setGoodsInfo(m_goodsInfo);
+    escapeCloses(grids);
     return grids;
+}
+
+// Esc in any grid of a list closes it, as 退出 does.
+void ListWindow::escapeCloses(ListGrids* grids) {
+    ui::escapeCloses(grids->headers());
+    for (size_t set = 0; set < grids->lineSets(); ++set) ui::escapeCloses(grids->lines(set));
 }
 
 QMenu* ListWindow::exportMenu(const QString& noun, const QString& right) {

@@ -289,6 +289,7 @@ private:
                           ui::Commands::Check check);
     void placeItem(QMenu* menu, const char* name, const QString& text, const QString& right, std::function<void()> run,
                    ui::Commands::Check check);
+    void escapeCloses(ListGrids* grids);
     void restoreItem(QMenu* m, const QString& noun, const QString& right, const QString& key, const QString& caption);
 
     QWidget* m_host;

@@ -434,6 +434,8 @@ void PartnerSection::buildSearch(SearchBoxes& b) {
     m_nameSearch = b.edit(u"Edit4"_s, role + u"名称%"_s);
     m_settlement = b.combo(u"ComboBox1"_s, u"结帐方式"_s);
     m_currency = b.combo(u"ComboBox2"_s, u"交易币别"_s);
+    // With one currency no document has another to search by.
+    if (::gSpSz.bbmc != 1) b.hideLast();
 }
 
 void PartnerSection::setSearchPartner(const QString& wldwbh) { m_code->setText(wldwbh); }
@@ -452,7 +454,7 @@ void PartnerSection::searchCriteria(std::vector<reports::Criterion>& criteria, r
     s.texts.insert(u"wldwbh"_s, m_code->text().trimmed());
     s.texts.insert(u"wldwmc"_s, m_nameSearch->text().trimmed());
     s.texts.insert(u"jzfs"_s, m_settlement->currentText());
-    s.texts.insert(u"bbmc"_s, m_currency->currentText());
+    s.texts.insert(u"bbmc"_s, ::gSpSz.bbmc == 1 ? m_currency->currentText() : QString());
 }
 
 void PartnerSection::reportColumns(SectionColumns& columns) const {

@@ -120,18 +120,22 @@ void WarehouseSection::settingsItems(std::vector<SettingWrite>& items, std::vect
 }
 
 void WarehouseSection::buildSearch(SearchBoxes& b) {
-    // A name or a multi-choice list per role.
-    const char* names[][2] = {{"Edit7", "SpeedButton3"}, {"Edit9", "SpeedButton121"}};
+    // A warehouse name of the list, or a multi-choice list per role.
+    const char* names[][2] = {{"ComboBox120", "SpeedButton81"}, {"ComboBox121", "SpeedButton121"}};
     for (size_t i = 0; i < m_roles.size() && i < std::size(names); ++i) {
-        QLineEdit* box = b.edit(QString::fromLatin1(names[i][0]), label(i));
+        QComboBox* box = b.combo(QString::fromLatin1(names[i][0]), label(i));
         QWidget* dialog = b.dialog();
         QObject::connect(b.button(QString::fromLatin1(names[i][1]), u"多仓库"_s), &QPushButton::clicked, box,
                          [box, dialog] {
                              QString filter;
-                             if (Tsp_find_ck_select_frm::pick(dialog, &filter)) box->setText(filter);
+                             if (Tsp_find_ck_select_frm::pick(dialog, &filter)) box->setEditText(filter);
                          });
         m_searchBoxes.push_back(box);
     }
+}
+
+void WarehouseSection::showSearch(bool) {
+    for (QComboBox* box : m_searchBoxes) sections::refillKeeping(box, u"sp_ckb"_s, u"ckmc"_s);
 }
 
 void WarehouseSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
@@ -139,7 +143,7 @@ void WarehouseSection::searchCriteria(std::vector<reports::Criterion>& criteria,
         const QString column = m_roles[i].nameColumn;
         criteria.push_back({.key = column, .column = column, .match = reports::Match::WarehouseFilter,
                             .label = label(i), .ignoreCase = m_kind.header.listsIgnoreCase});
-        s.texts.insert(column, m_searchBoxes[i]->text().trimmed());
+        s.texts.insert(column, m_searchBoxes[i]->currentText().trimmed());
     }
 }
 

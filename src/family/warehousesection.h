@@ -23,6 +23,7 @@ public:
     bool checkSettings() override;
     void settingsItems(std::vector<SettingWrite>& items, std::vector<SettingWrite>& rules) const override;
     void buildSearch(SearchBoxes& boxes) override;
+    void showSearch(bool first) override;
     void searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& search) const override;
     // The warehouse name in the box of role `role`; empty past the last role.
     QString name(size_t role) const;
@@ -38,7 +39,7 @@ private:
     std::vector<WarehouseRole> m_roles;
     std::vector<QComboBox*> m_boxes;  // the entry form's or the settings' boxes
     std::vector<QLabel*> m_captions;
-    std::vector<QLineEdit*> m_searchBoxes;
+    std::vector<QComboBox*> m_searchBoxes;
 };
 
 }  // namespace ld::family

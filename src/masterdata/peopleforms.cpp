@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "kit/grid/datagrid.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -251,6 +252,7 @@ PersonPanel::PersonPanel(CodeKind kind, QWidget* parent) : ListPanel(parent), m_
         m_contacts->setConnectionGetter([]() -> db::Connection& { return shell::businessDb(); });
         auto* view = new grid::DataGrid(rightSide);
         view->setObjectName(u"DBGridEh2"_s);
+        ui::escapeCloses(view);
         view->setDataSet(m_contacts->dataSet());
         view->setReadOnly(true);
         rightSide->addWidget(view);

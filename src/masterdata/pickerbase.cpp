@@ -12,7 +12,9 @@
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 #include "shell/session.h"
 
 using namespace Qt::StringLiterals;
@@ -119,6 +121,7 @@ LineFindForm::LineFindForm(const QString& caption, const QString& label, Search 
     : QDialog(parent), m_search(std::move(search)) {
     setModal(true);
     setWindowTitle(caption);
+    setMinimumWidth(ui::wholeTitleWidth(caption));  // the title shows whole
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_text = new QLineEdit(this);
@@ -193,6 +196,7 @@ ListPanel::ListPanel(QWidget* parent) : QWidget(parent), m_rows(new RowSource(th
     layout->addLayout(m_buttons);
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
+    ui::escapeCloses(m_grid);
     m_grid->setDataSet(m_rows->dataSet());
     m_grid->setReadOnly(true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 #include "masterdata/pickerbase.h"
 #include "shell/session.h"
 
@@ -19,6 +20,7 @@ NumberingForm::NumberingForm(CodeKind kind, QWidget* parent) : QDialog(parent), 
     const bool staff = kind == CodeKind::Staff;
     const bool structure = kind == CodeKind::Structure;
     setWindowTitle(structure ? u"设置"_s : staff ? u"人员编号设置"_s : u"往来单位编号设置"_s);
+    setMinimumWidth(ui::wholeTitleWidth(windowTitle()));  // the title shows whole
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_auto = new QCheckBox(structure ? u"自动生成构造编号"_s

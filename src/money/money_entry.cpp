@@ -47,7 +47,7 @@ family::DocumentKind entryKindOf(const MoneyKind& k, const OffsetKind* offset) {
         e.list.rightsStem = offset->rightsStem;
         e.list.settingsPrefix = offset->settingsKey.chopped(int(qstrlen("bcwdjh")));
         e.forms.entryForm = offset->entryForm;
-        e.forms.entryColumns = offsetLineColumns(*offset);
+        e.forms.entryColumns = entryColumnsOf(offsetLineColumns(*offset));
         e.forms.printRight = "k5";
         // Only the advance's offset lines are edited; it stays as audited.
         e.forms.linesOnly = true;

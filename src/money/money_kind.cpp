@@ -30,8 +30,8 @@ std::vector<FormColumn> headerColumnsOf(const QString& verb, const QString& orde
 
 std::vector<FormColumn> lineColumnsOf(const QString& trade, const QString& dateTitle, const QString& totalTitle,
                                       const QString& paid, const QString& open, const QString& now) {
-    return {{u"dh"_s, trade + u"单据"_s, 100},
-            {u"rq"_s, dateTitle, 80, ColumnFormat::Date},
+    return {{u"dh"_s, trade + u"单据"_s, 88},
+            {u"rq"_s, dateTitle, 70, ColumnFormat::Date},
             {u"ze"_s, totalTitle, 80, ColumnFormat::Amount},
             {u"yje"_s, paid, 80, ColumnFormat::Amount},
             {u"wje"_s, open, 80, ColumnFormat::Amount},
@@ -39,6 +39,8 @@ std::vector<FormColumn> lineColumnsOf(const QString& trade, const QString& dateT
             {u"hsje"_s, u"还剩金额"_s, 80, ColumnFormat::Amount},
             {u"bz"_s, u"备注"_s, 150}};
 }
+
+}  // namespace
 
 // The entry form's write-off lines: the list's columns with the remark the
 // operator types before the amount left, which is derived.
@@ -51,6 +53,8 @@ std::vector<FormColumn> entryColumnsOf(std::vector<FormColumn> columns) {
     columns.insert(field(u"hsje"_s), remark);
     return columns;
 }
+
+namespace {
 
 // The offsets of the side's advances against its settled documents: a line
 // set edited on the audited advance, its amounts titled as the operator

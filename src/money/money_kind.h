@@ -64,6 +64,9 @@ struct MoneyKind {
 // source document, and the remark.
 std::vector<family::FormColumn> documentColumns(const QString& orderNoun);
 
+// The lines as an entry form shows them: the remark typed before the
+// amount left, which is derived.
+std::vector<family::FormColumn> entryColumnsOf(std::vector<family::FormColumn> columns);
 const MoneyKind& paymentKind();
 const MoneyKind& receiptKind();
 

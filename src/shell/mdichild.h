@@ -20,6 +20,10 @@ public:
     // so no half-built window stays open.
     void abandonOpening();
     bool openingAbandoned() const { return m_abandoned; }
+    // A small form (a dialog's worth of boxes) keeps its own size in the main
+    // window's area instead of filling it.
+    void keepOwnSize() { m_ownSize = true; }
+    bool keepsOwnSize() const { return m_ownSize; }
 
 Q_SIGNALS:
     void qvzshowform(int param, const QString& text);
@@ -30,6 +34,7 @@ protected:
 
 private:
     bool m_abandoned = false;
+    bool m_ownSize = false;
 };
 
 }  // namespace ld::shell

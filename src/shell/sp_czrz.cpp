@@ -1,9 +1,11 @@
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "kit/db/connection.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "shell/session.h"
 #include "shell/sp_admin.h"
@@ -22,10 +24,18 @@ Tsp_czrz_frm::Tsp_czrz_frm(QWidget* parent) : MdiChild(parent), m_grid(new QTabl
     m_grid->horizontalHeader()->setStretchLastSection(true);
     auto* refresh = new QPushButton(u"刷新&F"_s, this);
     refresh->setObjectName(u"SpeedButton1"_s);
+    auto* quit = new QPushButton(u"退出&Q"_s, this);
+    quit->setObjectName(u"SpeedButton13"_s);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(refresh);
+    buttons->addWidget(quit);
+    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(refresh, 0, Qt::AlignLeft);
+    layout->addLayout(buttons);
     layout->addWidget(m_grid);
     connect(refresh, &QPushButton::clicked, this, &Tsp_czrz_frm::reload);
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    ld::ui::escapeCloses(m_grid);
     reload();
 }
 

@@ -72,7 +72,8 @@ void Tsp_login_frm::build() {
     });
 
     m_code->setText(ld::shell::readLastOperator(ld::settings::dataFolder()));
-    if (!m_code->text().isEmpty()) m_password->setFocus();
+    // The first box to type into: the password of the remembered operator, else the operator's code.
+    (m_code->text().isEmpty() ? m_code : m_password)->setFocus();
 }
 
 void Tsp_login_frm::readAccountSet() {

@@ -162,7 +162,8 @@ void Tsp_main_frm::applyRights() {
     for (const QString& key : keys) {
         QMenu* m = m_menus.value(key);
         bool any = false;
-        for (QAction* a : m->actions()) any = any || a->isVisible();
+        // A separator is no command: a menu of hidden commands and a separator is empty.
+        for (QAction* a : m->actions()) any = any || (a->isVisible() && !a->isSeparator());
         m->menuAction()->setVisible(any);
     }
     buildNavigationTree();
@@ -223,7 +224,13 @@ void Tsp_main_frm::hostChild(QWidget* form) {
     w->setWindowTitle(form->windowTitle());
     // A form that closes itself takes its frame with it.
     connect(form, &QObject::destroyed, w, [w] { w->close(); });
-    w->showMaximized();
+    if (auto* child = qobject_cast<ld::shell::MdiChild*>(form); child && child->keepsOwnSize()) {
+        // Fixed, so that activating it after a maximised window does not stretch it.
+        w->setFixedSize(w->sizeHint());
+        w->show();
+    } else {
+        w->showMaximized();
+    }
     m_mdi->setActiveSubWindow(w);
     if (auto* child = qobject_cast<ld::shell::MdiChild*>(form)) qvzshowform(1, child->showFormText());
     updateStartPage();

@@ -21,6 +21,7 @@ Tsp_xgmm_frm::Tsp_xgmm_frm(ld::db::Connection& conn, const QString& czybh, QWidg
 Tsp_xgmm_frm::Tsp_xgmm_frm(QWidget* parent) : MdiChild(parent) {
     setObjectName(u"sp_xgmm_frm"_s);
     setWindowTitle(u"修改密码"_s);
+    keepOwnSize();
     auto* form = new QFormLayout(this);
     auto edit = [&](const char* name, const char* label) {
         auto* e = new QLineEdit(this);

@@ -1,7 +1,6 @@
 #include "stock/sp_kcbj.h"
 #include "stock/sp_spkccbfxb.h"
 
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -41,9 +40,6 @@ Tsp_kcbj_frm::Tsp_kcbj_frm(QWidget* parent) : MdiChild(parent) {
         tree->setFixedWidth(185);
         page->addLeftPanel(tree);
         connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, i] { listCategory(i); });
-        // Esc in a grid closes the window.
-        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), page->grid(), nullptr, nullptr, Qt::WidgetShortcut);
-        connect(esc, &QShortcut::activated, this, &QWidget::close);
         PageControl1->addTab(page, u"     "_s + kinds[i]->caption + u"     "_s);
         m_pages[i] = page;
         m_trees[i] = tree;
@@ -51,9 +47,12 @@ Tsp_kcbj_frm::Tsp_kcbj_frm(QWidget* parent) : MdiChild(parent) {
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(PageControl1);
-    ld::ui::guarded(this, kFault, [this] {
-        for (QTreeWidget* t : m_trees) ld::stock::fillCategoryTree(ld::shell::businessDb(), t);
-    });
+    // A window whose pages already failed has told the operator once and is closing.
+    if (openingAbandoned()) return;
+    if (!ld::ui::guarded(this, kFault, [this] {
+            for (QTreeWidget* t : m_trees) ld::stock::fillCategoryTree(ld::shell::businessDb(), t);
+        }))
+        abandonOpening();
 }
 
 void Tsp_kcbj_frm::listCategory(int index) {

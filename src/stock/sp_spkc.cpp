@@ -18,6 +18,7 @@
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/sp_xslsz.h"
 #include "kit/ui/commands.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -149,6 +150,7 @@ void Tsp_spkc_frm::buildPage(int i) {
 
     p.grid = new ld::grid::DataGrid(sheet);
     p.grid->setObjectName(first ? u"DBGridEh1"_s : u"DBGridEh4"_s);
+    ld::ui::escapeCloses(p.grid);
     if (first) p.grid->setItemDelegate(new StockColourDelegate(p.grid));
     else p.grid->addRowColourRule({u"spty"_s, u"Y"_s, Qt::red});
     p.categories = new QTreeWidget(sheet);

@@ -1,6 +1,5 @@
 #include "stock/sp_spkccbfxb.h"
 
-#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -33,9 +32,6 @@ Tsp_spkccbfxb_frm::Tsp_spkccbfxb_frm(QWidget* parent) : ReportForm(ld::stock::st
     addLeftPanel(left);
     for (QTreeWidget* t : {m_warehouses, m_categories})
         connect(t, &QTreeWidget::itemDoubleClicked, this, &Tsp_spkccbfxb_frm::TreeView1DblClick);
-    // Esc in the grid closes the window.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), grid(), nullptr, nullptr, Qt::WidgetShortcut);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
     ld::ui::guarded(this, u"出现错误,可能是数据库连接中断引起的!"_s, [this] {
         ld::stock::fillCategoryTree(ld::shell::businessDb(), m_categories);
         ld::stock::fillWarehouseTree(ld::shell::businessDb(), m_warehouses);

@@ -1,5 +1,7 @@
 #include "stock/stocktake_forms.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,8 +18,11 @@
 #include "family/formsupport.h"
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
+#include "kit/grid/gridroutines.h"
 #include "kit/ui/commands.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 #include "masterdata/pickerbase.h"
 #include "masterdata/treeforms.h"
 #include "shell/globals.h"
@@ -163,7 +168,14 @@ Tsp_pdkqygb_frm::Tsp_pdkqygb_frm(QWidget* parent) : MdiChild(parent) {
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
     v->addWidget(m_grid);
-    if (!ui::guarded(this, kFault, [this] { list(100); })) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    ui::escapeCloses(m_grid);
+    if (!ui::guarded(this, kFault, [this] {
+            list(100);
+            // Every title sorts the rows; the footer counts them.
+            grid::SetupGridSorting(m_grid, {}, u"ado"_s, true);
+            grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
+        }))
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void Tsp_pdkqygb_frm::list(int limit) {
@@ -229,7 +241,7 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget* parent) : QDialog(parent) {
     v->addWidget(m_kinds, 1);
     connect(confirmButtons(this, v, {u"系统设置"_s}), &QToolButton::clicked, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
     // A fixed dialog: the grid takes what the box and the buttons leave.
-    setFixedSize(286, 337);
+    setFixedSize(std::max(286, ui::wholeTitleWidth(windowTitle())), 337);
     connect(m_method, &QComboBox::currentTextChanged, this, &Tsp_spcbjsfs_frm::ComboBox1Change);
     const bool loaded = ui::guarded(this, u"查询时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         const CostMethodSetting s = readCostMethod(shell::businessDb());

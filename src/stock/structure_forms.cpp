@@ -29,6 +29,7 @@
 #include "kit/grid/picklist.h"
 #include "kit/ui/commands.h"
 #include "kit/ui/formfill.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "masterdata/sp_bhsz.h"
 #include "shell/globals.h"
@@ -91,6 +92,7 @@ StructureBrowser::StructureBrowser(QWidget* window, ui::Commands* commands)
     m_headers->setObjectName(u"DBGridEh1"_s);
     m_lines = new grid::DataGrid(grids);
     m_lines->setObjectName(u"DBGridEh2"_s);
+    for (grid::DataGrid* g : {m_headers, m_lines}) ui::escapeCloses(g);
     split->setStretchFactor(1, 1);
     h->addWidget(split, 1);
     m_goodsInfo = Tsp_sp01_frm::embed(m_body);

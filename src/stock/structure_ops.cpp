@@ -127,6 +127,9 @@ StructureSave saveStructure(db::Connection& c, const StructureDraft& d, const da
     quantity = yield.value.toDouble();
     StructureSave out;
     QString gzbh = d.gzbh.trimmed();
+    // What a failure says: the step it stopped at (a new structure's line by
+    // its goods code, a stored structure's changed lines, else the save).
+    QString failure = u"保存数据时出现错误!"_s;
     try {
         db::Transaction tx(c);
         const QDateTime now = c.serverTime();
@@ -153,6 +156,7 @@ StructureSave saveStructure(db::Connection& c, const StructureDraft& d, const da
                                           {d.spbh.trimmed(), d.spdwmc, quantity, d.bz, operatorCode, operatorName, now,
                                            gzbh});
             if (changed == 0) return {.ret = 1, .message = u"此商品构造表已经删除了,不能修改!"_s};
+            failure = u"保存明细时出现错误!"_s;
             // Lines the operator deleted go by id; the kept ones are rewritten in place.
             QVariantList kept{gzbh};
             QString marks;
@@ -166,6 +170,7 @@ StructureSave saveStructure(db::Connection& c, const StructureDraft& d, const da
                       kept);
         }
         for (const StructureLine& l : d.lines) {
+            if (!d.update) failure = u"保存商品编号"_s + l.spbh.trimmed() + u"时出现错误!"_s;
             if (d.update && l.id > 0) {
                 c.execute(u"UPDATE sp_spgzjlb SET spbh = ?, spdwmc = ?, sl = ?, bz = ? WHERE id = ? AND gzbh = ?"_s,
                           {l.spbh.trimmed(), l.spdwmc, round(l.sl), l.bz, l.id, gzbh});
@@ -174,12 +179,13 @@ StructureSave saveStructure(db::Connection& c, const StructureDraft& d, const da
                           {gzbh, l.spbh.trimmed(), l.spdwmc, round(l.sl), l.bz});
             }
         }
+        failure = u"保存数据时出现错误!"_s;
         tx.commit();
     } catch (const db::DbError&) {
         // The unique code stops a typed code that another PC saved after the check.
         if (!d.update && !numbering.automatic && codeTaken(c, gzbh))
             return {.ret = 1, .message = u"已经存在这个构造编号,请输入另外一个!"_s};
-        return {.ret = 1, .message = u"保存数据时出现错误!"_s};
+        return {.ret = 1, .message = failure};
     }
     out.gzbh = gzbh;
     return out;

@@ -25,6 +25,7 @@
 #include "sales/delivery_forms.h"
 #include "sales/delivery_kind.h"
 #include "stock/assembly_forms.h"
+#include "stock/sp_kcbj.h"
 #include "stock/assembly_kind.h"
 #include "stock/stocktake_kindforms.h"
 #include "stock/stocktake_kind.h"
@@ -482,7 +483,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListOpening,
                                            ListWindow{"payment_detail_report", [] { return new Tsp_fkdmx_frm; }},
                                            ListWindow{"receipt_summary_report", [] { return new Tsp_skdhz_frm; }},
                                            ListWindow{"purchase_exchange_detail_report", [] { return new Tsp_cgjthhmx_frm; }},
-                                           ListWindow{"department_performance_report", [] { return new Tsp_bmyjmx_frm; }}),
+                                           ListWindow{"department_performance_report", [] { return new Tsp_bmyjmx_frm; }},
+                                           // Two report pages: a failure is told once, not once per page.
+                                           ListWindow{"stock_alarm", [] { return new Tsp_kcbj_frm; }}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
 #include "money/money_forms.h"
+#include "money/money_reports.h"
+#include "money/offset_forms.h"
+#include "money/offset_ops.h"
+#include "family/reports/reportform.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "support/businessdb.h"
@@ -372,6 +376,47 @@ TEST_F(MoneyForms, TheReportWindowsTotalTheirRows) {
     EXPECT_DOUBLE_EQ(summary->grid()->footerValue(u"sumwqsje"_s, 1), 100);
     delete detail.data();
     delete summary.data();
+}
+
+// With one currency every amount is in it: the searches offer no 交易币别
+// (a currency left in a hidden box narrows nothing) and the summaries' amount
+// titles lose their base-currency band, on screen and in the export; with
+// several both come back.
+TEST_F(MoneyForms, OneCurrencySearchesHaveNoCurrencyAndSummariesNoBaseCurrencyBand) {
+    ld::test::ScriptedResponder responder;
+    struct Case {
+        const char* name;
+        int currencies;
+        bool currencyBox;
+        const char* paid;
+        const char* advance;
+        const char* offset;
+    };
+    const Case cases[] = {
+        {"one_currency", 0, false, "付款金额", "预付款金额", "已冲金额"},
+        {"several_currencies", 1, true, "本位币|付款金额", "本位币|预付款金额", "本位币|已冲金额"},
+    };
+    const auto searchHasCurrency = [](const ld::family::reports::ReportKind& k) {
+        ld::family::reports::ReportSearchDialog d(nullptr, k, [](const auto&) { return true; });
+        return d.findChild<QComboBox*>(u"ComboBox93"_s) != nullptr;
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        gSpSz.bbmc = t.currencies;
+        EXPECT_EQ(searchHasCurrency(ld::money::listSearch(ld::money::paymentKind())), t.currencyBox) << "payment list";
+        EXPECT_EQ(searchHasCurrency(ld::money::listSearch(ld::money::receiptKind())), t.currencyBox) << "receipt list";
+        EXPECT_EQ(searchHasCurrency(ld::money::summaryReport(ld::money::paymentKind())), t.currencyBox) << "summary";
+        EXPECT_EQ(searchHasCurrency(ld::money::offsetListSearch(ld::money::prepaymentOffsetKind())), t.currencyBox)
+            << "offset list";
+        QPointer<Tsp_fkdhz_frm> summary = new Tsp_fkdhz_frm();
+        EXPECT_EQ(summary->grid()->columnTitle(u"sumwqsje"_s), QString::fromUtf8(t.paid));
+        QPointer<Tsp_yfcyfhz_frm> offsets = new Tsp_yfcyfhz_frm();
+        EXPECT_EQ(offsets->grid()->columnTitle(u"sumwqsje"_s), QString::fromUtf8(t.advance));
+        EXPECT_EQ(offsets->grid()->columnTitle(u"sumwqsycje"_s), QString::fromUtf8(t.offset));
+        delete summary.data();
+        delete offsets.data();
+    }
+    gSpSz.bbmc = 0;
 }
 
 }  // namespace

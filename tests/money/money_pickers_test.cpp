@@ -227,7 +227,7 @@ TEST_P(MoneyPickers, TheSettledPickerSearchesTheCurrentTab) {
         for (const Case& t : cases) {
             picker.setTab(t.tab);
             findRequired<QLineEdit>(w, u"Edit3"_s)->setText(s(t.partner));
-            findRequired<QLineEdit>(w, u"Edit7"_s)->setText(s(t.warehouse));
+            findRequired<QComboBox>(w, u"ComboBox120"_s)->setEditText(s(t.warehouse));
             findRequired<QRadioButton>(w, s(t.state))->setChecked(true);
             findRequired<QCheckBox>(w, u"CheckBox2"_s)->setChecked(t.due.has_value());
             if (t.due) {
@@ -243,7 +243,7 @@ TEST_P(MoneyPickers, TheSettledPickerSearchesTheCurrentTab) {
             }
         }
         // A malformed warehouse list searches nothing: the list stays as it was.
-        findRequired<QLineEdit>(w, u"Edit7"_s)->setText(u"/总仓"_s);
+        findRequired<QComboBox>(w, u"ComboBox120"_s)->setEditText(u"/总仓"_s);
         findRequired<QPushButton>(w, u"SpeedButton1"_s)->click();
         EXPECT_EQ(responder.lastText(), s(p.badWarehouse));
         EXPECT_EQ(numbers(picker.grid()), cases.back().expected);

@@ -173,6 +173,50 @@ TEST_F(OrderForms, RequisitionOrderReceiptThroughTheWidgets) {
 
 // Every requisition starts from the settings' department, the first after
 // start as much as a later one; the caption is red while it is required.
+// Audit, un-audit and void of a requisition read its lines before they ask
+// anything; lines that cannot be read stop each with its text, the
+// requisition as it was.
+TEST_F(OrderForms, RequisitionStepsStopWhenItsLinesCannotBeRead) {
+    ld::test::ScriptedResponder responder;
+    responder.defaultAnswer = true;
+    QPointer<Tsp_cgsqgl_frm> list = new Tsp_cgsqgl_frm();
+    list->show();
+    auto* r = newDocument<Tsp_cgsqgladd_frm>(list, {u"A001"_s});
+    setCell(r, 0, u"sl"_s, 2);
+    QTest::mouseClick(findRequired<QToolButton>(r, u"SpeedButton2"_s), Qt::LeftButton);
+    const QString cs = r->number();
+    ASSERT_FALSE(cs.isEmpty());
+    delete r;
+    list->reload(cs);
+    const auto state = [&] {
+        return scalar(u"SELECT sfsh FROM sp_cgsqb WHERE djbh = ?"_s, {cs}).toString() +
+               scalar(u"SELECT sfzf FROM sp_cgsqb WHERE djbh = ?"_s, {cs}).toString();
+    };
+    struct Case {
+        const char* name;
+        const char* button;
+        const char* before;  // sfsh + sfzf the step starts from
+        const char* after;   // and reaches with its lines readable
+    };
+    const Case cases[] = {{"audit", "SpeedButton60", "NN", "YN"},
+                          {"unaudit", "SpeedButton7", "YN", "NN"},
+                          {"void", "SpeedButton8", "YN", "YY"}};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        conn().execute(u"UPDATE sp_cgsqb SET sfsh = ?, sfzf = ? WHERE djbh = ?"_s,
+                       {QString(QChar::fromLatin1(t.before[0])), QString(QChar::fromLatin1(t.before[1])), cs});
+        list->reload(cs);
+        conn().execute(u"ALTER TABLE sp_cgsqjlb RENAME TO sp_cgsqjlb_gone"_s);
+        QTest::mouseClick(findRequired<QToolButton>(list.data(), QString::fromLatin1(t.button)), Qt::LeftButton);
+        EXPECT_EQ(responder.lastText(), u"查询明细信息时出现错误!"_s);
+        EXPECT_EQ(state(), QString::fromLatin1(t.before)) << "nothing changed";
+        conn().execute(u"ALTER TABLE sp_cgsqjlb_gone RENAME TO sp_cgsqjlb"_s);
+        QTest::mouseClick(findRequired<QToolButton>(list.data(), QString::fromLatin1(t.button)), Qt::LeftButton);
+        EXPECT_EQ(state(), QString::fromLatin1(t.after));
+    }
+    delete list.data();
+}
+
 TEST_F(OrderForms, EachRequisitionTakesTheSettingsDepartment) {
     ld::test::ScriptedResponder responder;
     auto* requisitions = new Tsp_cgsqgl_frm();

@@ -87,6 +87,8 @@ protected:
         findRequired<QComboBox>(f, u"ComboBox120"_s)->setEditText(u"总仓"_s);
         QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit5"_s), u"A001"_s);
         QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+        // The code box keeps its code, which would win over the scan.
+        findRequired<QLineEdit>(f, u"Edit5"_s)->clear();
         QTest::keyClicks(findRequired<QLineEdit>(f, u"Edit7"_s), u"6902"_s);
         QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
         f->findChild<QLineEdit*>(u"Edit70"_s)->setText(paid);
@@ -422,18 +424,52 @@ TEST_F(ReceiptForms, ListSearchNarrowsByPartnerWarehouseAndState) {
     ASSERT_EQ(list->headerGrid()->rowCount(), 1);
     EXPECT_EQ(list->currentNumber(), second);
     findRequired<QComboBox>(find, u"ComboBox3"_s)->setEditText({});
-    findRequired<QLineEdit>(find, u"Edit7"_s)->setText(u"/分仓/总仓/"_s);
+    findRequired<QComboBox>(find, u"ComboBox120"_s)->setEditText(u"/分仓/总仓/"_s);
     find->SpeedButton1Click();
     EXPECT_EQ(list->headerGrid()->rowCount(), 2);
-    findRequired<QLineEdit>(find, u"Edit7"_s)->setText(u"\\总仓\\"_s);
+    findRequired<QComboBox>(find, u"ComboBox120"_s)->setEditText(u"\\总仓\\"_s);
     find->SpeedButton1Click();
     EXPECT_EQ(list->headerGrid()->rowCount(), 0);
-    findRequired<QLineEdit>(find, u"Edit7"_s)->setText(u"/总仓"_s);
+    findRequired<QComboBox>(find, u"ComboBox120"_s)->setEditText(u"/总仓"_s);
     find->SpeedButton1Click();
     EXPECT_EQ(responder.lastText(), u"入库仓库不规范!"_s);
     EXPECT_EQ(Tsp_find_ck_select_frm::filterText({u"总仓"_s, u"分仓"_s}, false), u"\\总仓\\分仓\\"_s);
     delete find;
     (void)first;
+}
+
+// 交易币别 is searched by only while several currencies are in use: with one
+// the box is hidden and what it holds narrows nothing.
+TEST_F(ReceiptForms, ListSearchOffersTheCurrencyOnlyWithSeveralCurrencies) {
+    ld::test::ScriptedResponder responder;
+    saveNew();
+    const QString dollars = saveNew();
+    conn().execute(u"UPDATE sp_cgjhb SET bbmc = 'USD' WHERE djbh = ?"_s, {dollars});
+    struct Case {
+        const char* name;
+        int currencies;
+        bool shown;
+        int rows;
+    };
+    for (const Case& t : {Case{"one_currency", 0, false, 2}, Case{"several_currencies", 1, true, 1}}) {
+        SCOPED_TRACE(t.name);
+        gSpSz.bbmc = t.currencies;
+        std::unique_ptr<Tsp_cgjhglfind_frm> find(qobject_cast<Tsp_cgjhglfind_frm*>(list->createFindForm()));
+        ASSERT_TRUE(find);
+        find->Target = list;
+        find->show();
+        // The warehouse box lists the warehouses' names.
+        auto* warehouse = findRequired<QComboBox>(find.get(), u"ComboBox120"_s);
+        QStringList names;
+        for (int i = 0; i < warehouse->count(); ++i) names << warehouse->itemText(i);
+        EXPECT_EQ(names, (QStringList{u"分仓"_s, u"总仓"_s}));
+        auto* currency = findRequired<QComboBox>(find.get(), u"ComboBox2"_s);
+        EXPECT_EQ(currency->isVisibleTo(find.get()), t.shown);
+        currency->setEditText(u"USD"_s);
+        find->SpeedButton1Click();
+        EXPECT_EQ(list->headerGrid()->rowCount(), t.rows);
+    }
+    gSpSz.bbmc = 0;
 }
 
 TEST_F(ReceiptForms, CopyPickerCopiesLinesWithoutTheirLinkAndTheSupplier) {
@@ -659,6 +695,56 @@ TEST_F(ReceiptForms, TheGoodsCodeButtonReplacesTheCurrentLineOnlyWhileEditable) 
     f->DBGridEh1Columns0EditButtonClick();
     EXPECT_EQ(asked.size(), 1u);
     responder.defaultAnswer = true;
+    delete f;
+}
+
+// Whatever became of a code or a scan, the box it came from has the focus
+// with its whole text selected, so the next one typed replaces it; with
+// both boxes empty the code box is asked for.
+TEST_F(ReceiptForms, TheBoxACodeCameFromKeepsTheFocusWithItsTextSelected) {
+    ld::test::ScriptedResponder responder;
+    auto* f = qobject_cast<Tsp_cgjhgladd_frm*>(list->createEntry(u"add"_s));
+    ASSERT_TRUE(f);
+    f->show();
+    QApplication::setActiveWindow(f);
+    findRequired<QComboBox>(f, u"ComboBox120"_s)->setEditText(u"总仓"_s);
+    auto* code = findRequired<QLineEdit>(f, u"Edit5"_s);
+    auto* barcode = findRequired<QLineEdit>(f, u"Edit7"_s);
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* barcode;
+        QLineEdit* focused;
+        const char* message;  // empty: the line was added
+    };
+    const Case cases[] = {
+        {"code_added", "A001", "", code, ""},
+        {"code_unknown", "ZZZ", "", code, "没有这个商品编号!"},
+        {"code_stopped", "C003", "", code, "此商品信息已停用!"},
+        {"code_wins_over_scan", "B002", "6901", code, ""},
+        {"scan_added", "", "6902", barcode, ""},
+        {"scan_unknown", "", "0000", barcode, "没有这个条码的商品信息!"},
+        {"nothing_typed", "", "", code, "请输入商品编号或条码!"},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        code->setText(QString::fromUtf8(t.code));
+        barcode->setText(QString::fromUtf8(t.barcode));
+        f->lineGrid()->setFocus();  // the focus elsewhere, as after a click in the grid
+        const int before = f->lines()->rowCount();
+        const size_t messages = responder.messages().size();
+        QTest::mouseClick(findRequired<QToolButton>(f, u"SpeedButton7"_s), Qt::LeftButton);
+        if (*t.message) {
+            EXPECT_EQ(responder.lastText(), QString::fromUtf8(t.message));
+            EXPECT_EQ(f->lines()->rowCount(), before);
+        } else {
+            EXPECT_EQ(responder.messages().size(), messages) << responder.lastText().toStdString();
+            EXPECT_EQ(f->lines()->rowCount(), before + 1);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), t.focused);
+        EXPECT_EQ(t.focused->selectedText(), t.focused->text());
+        EXPECT_EQ(t.focused->text(), QString::fromUtf8(t.focused == code ? t.code : t.barcode)) << "kept";
+    }
     delete f;
 }
 

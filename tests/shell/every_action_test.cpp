@@ -3,6 +3,7 @@
 // with many forms open. The actions come from the menu table itself, so a
 // form joins this test by being in the table. Run under the sanitizers, a
 // form that frees something twice, reads freed memory or leaks fails here.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -36,7 +38,12 @@
 #include "family/documentforms.h"
 #include "family/kindforms.h"
 #include "family/reports/reportform.h"
+#include "kit/grid/datagrid.h"
 #include "kit/settings/datafolder.h"
+#include "kit/ui/titlebar.h"
+#include "masterdata/dictforms.h"
+#include "masterdata/sp_bhsz.h"
+#include "stock/stocktake_forms.h"
 #include "shell/globals.h"
 #include "shell/menu_table.h"
 #include "shell/session.h"
@@ -313,6 +320,134 @@ TEST_P(EveryActionOfAMenu, OpensAndClosesEachFormThenClosesTheMainWindowWithThem
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, EveryActionOfAMenu, ::testing::ValuesIn(menuShards()),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// Every window of a group, once per grid it shows: Esc in that grid closes
+// the window, as its 退出 does (lists, reports, 盘点开启与关闭 and the rest).
+class EveryGridOfAMenu : public EveryAction, public ::testing::WithParamInterface<MenuShard> {
+protected:
+    // The shown grids of the window `action` opens in the main window's area (none for a dialog).
+    QStringList gridsOf(const QString& action) {
+        QStringList names;
+        if (QWidget* form = openOne(action))
+            for (const ld::grid::DataGrid* g : form->findChildren<ld::grid::DataGrid*>())
+                if (g->objectName().startsWith(u"DBGridEh"_s) && g->isVisible()) names << g->objectName();
+        closeAll();
+        return names;
+    }
+    QWidget* openOne(const QString& action) {
+        m_main->runAction(action);
+        settle();
+        const auto windows = m_main->mdiArea()->subWindowList();
+        return windows.isEmpty() ? nullptr : windows.front()->widget();
+    }
+    void closeAll() {
+        for (QMdiSubWindow* w : m_main->mdiArea()->subWindowList()) w->close();
+        settle();
+    }
+};
+
+TEST_P(EveryGridOfAMenu, EscInAnyShownGridClosesItsWindow) {
+    ld::test::ScriptedResponder responder;
+    ModalCloser closer;
+    openMainWindow(false);
+    int pressed = 0;
+    for (const QString& action : shardActions(GetParam())) {
+        for (const QString& grid : gridsOf(action)) {
+            SCOPED_TRACE((action + u" "_s + grid).toStdString());
+            QWidget* form = openOne(action);
+            ASSERT_TRUE(form);
+            QAbstractItemView* view = nullptr;
+            for (QAbstractItemView* v : form->findChildren<QAbstractItemView*>(grid))
+                if (v->isVisible()) view = v;
+            ASSERT_TRUE(view);
+            QApplication::setActiveWindow(m_main);
+            view->setFocus();
+            QTest::keyClick(view, Qt::Key_Escape);
+            settle();
+            ++pressed;
+            EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty()) << "Esc left the window open";
+            closeAll();
+        }
+    }
+    EXPECT_GT(pressed, 0);
+    m_main->closeWithoutAsking();
+    EXPECT_TRUE(g_faults.isEmpty()) << g_faults.join(u"\n"_s).toStdString();
+}
+
+// The operation log closes as the other windows do: 退出 (its Alt+Q), Esc
+// in its grid, and Ctrl+F4 of the main window's area.
+TEST_F(EveryAction, TheOperationLogClosesByItsExitEscAndCtrlF4) {
+    ld::test::ScriptedResponder responder;
+    openMainWindow(true);
+    const std::pair<const char*, std::function<void(QWidget*)>> ways[] = {
+        {"exit_button", [](QWidget* f) {
+             auto* quit = ld::test::findRequired<QPushButton>(f, u"SpeedButton13"_s);
+             EXPECT_EQ(quit->text(), u"退出&Q"_s) << "Alt+Q presses it";
+             QTest::mouseClick(quit, Qt::LeftButton);
+         }},
+        {"esc_in_grid",
+         [](QWidget* f) { QTest::keyClick(ld::test::findRequired<QWidget>(f, u"DBGridEh1"_s), Qt::Key_Escape); }},
+        {"ctrl_f4",
+         [](QWidget* f) { QTest::keyClick(ld::test::findRequired<QWidget>(f, u"DBGridEh1"_s), Qt::Key_F4, Qt::ControlModifier); }},
+    };
+    for (const auto& [way, press] : ways) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(m_main->runAction(u"xtsz_czrz"_s));
+        settle();
+        const auto windows = m_main->mdiArea()->subWindowList();
+        ASSERT_EQ(windows.size(), 1);
+        QWidget* form = windows.front()->widget();
+        EXPECT_EQ(form->objectName(), u"sp_czrz_frm"_s);
+        QApplication::setActiveWindow(m_main);
+        ld::test::findRequired<QWidget>(form, u"DBGridEh1"_s)->setFocus();
+        press(form);
+        settle();
+        EXPECT_TRUE(m_main->mdiArea()->subWindowList().isEmpty()) << "the log stayed open";
+        for (QMdiSubWindow* w : m_main->mdiArea()->subWindowList()) w->close();
+        settle();
+    }
+    m_main->closeWithoutAsking();
+}
+
+// A menu whose every command is hidden is hidden, a separator between its
+// commands notwithstanding, and so is the menu holding only it.
+TEST_F(EveryAction, AMenuOfHiddenCommandsIsHiddenItsSeparatorNotwithstanding) {
+    ld::test::ScriptedResponder responder;
+    gSpUser = {u"00010"_s, u"无权限"_s, {}};
+    m_main = new Tsp_main_frm;
+    sp_main_frm = m_main;
+    m_main->setConnection(database().openAnother());
+    m_main->applyRights();
+    for (const QString& path : {u"销售管理/销售排行榜"_s, u"销售管理"_s}) {
+        auto* menu = m_main->findChild<QMenu*>(u"menu_"_s + path);
+        ASSERT_NE(menu, nullptr) << path.toStdString();
+        EXPECT_FALSE(menu->menuAction()->isVisible()) << path.toStdString();
+    }
+    m_main->closeWithoutAsking();
+}
+
+// Small dialogs are wide enough for their title bars: the caption and the
+// program's name show whole.
+TEST_F(EveryAction, SmallDialogsShowTheirTitlesWhole) {
+    ld::test::ScriptedResponder responder;
+    ld::shell::setBusinessDb(&conn());
+    gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
+    const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
+        {"adjustment_reason_search", [] { return new ld::masterdata::DictFindForm(ld::masterdata::Dict::AdjustmentReason); }},
+        {"structure_numbering", [] { return new ld::masterdata::NumberingForm(ld::masterdata::CodeKind::Structure); }},
+        {"cost_method", [] { return new Tsp_spcbjsfs_frm; }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        std::unique_ptr<QDialog> d(make());
+        d->show();
+        settle();
+        EXPECT_GE(d->width(), ld::ui::wholeTitleWidth(d->windowTitle())) << name;
+    }
+    ld::shell::setBusinessDb(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, EveryGridOfAMenu, ::testing::ValuesIn(menuShards()),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(EveryAction, AdministratorOpensAndClosesTheAdministrationForms) {

@@ -264,7 +264,7 @@ TEST_F(AssemblyList, TheSearchNarrowsByTheInWarehouse) {
     ld::family::DocumentFindForm find(ld::stock::assemblyKind());
     find.Target = &list;
     find.show();
-    auto* in = findRequired<QLineEdit>(&find, u"Edit9"_s);
+    auto* in = findRequired<QComboBox>(&find, u"ComboBox121"_s);
     EXPECT_TRUE(findRequired<QPushButton>(&find, u"SpeedButton121"_s)->isVisibleTo(&find));
     const auto listed = [&] {
         QStringList out;
@@ -279,11 +279,11 @@ TEST_F(AssemblyList, TheSearchNarrowsByTheInWarehouse) {
     for (const Case& c : {Case{u"成品仓"_s, {djbh}}, Case{u"/总仓/"_s, {back.djbh}}, Case{u"\\总仓\\"_s, {djbh}},
                           Case{u"/总仓/成品仓/"_s, {back.djbh, djbh}}}) {
         SCOPED_TRACE(c.text.toStdString());
-        in->setText(c.text);
+        in->setEditText(c.text);
         find.SpeedButton1Click();
         EXPECT_EQ(listed(), c.found);
     }
-    in->setText(u"总仓/"_s);
+    in->setEditText(u"总仓/"_s);
     find.SpeedButton1Click();
     EXPECT_EQ(responder.lastText(), u"入库仓库不规范!"_s);
     EXPECT_EQ(listed(), (QStringList{back.djbh, djbh})) << "the list keeps its rows";

@@ -247,7 +247,7 @@ TEST_P(PartnerForms, TheListSearchFiltersByWarehouse) {
     find->show();
     EXPECT_EQ(find->objectName(), u"sp_"_s + k.identity.code + u"glfind_frm"_s);
     int boxes = 0;
-    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "ComboBox1", "ComboBox2", "Edit7",
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "ComboBox1", "ComboBox2", "ComboBox120",
                              "ComboBox3", "ComboBox4", "DateTimePicker1", "DateTimePicker2"})
         boxes += find->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr;
     EXPECT_EQ(boxes, 13);
@@ -266,7 +266,7 @@ TEST_P(PartnerForms, TheListSearchFiltersByWarehouse) {
         SCOPED_TRACE(s.text);
         responder.clear();
         list.reload();
-        findRequired<QLineEdit>(find, u"Edit7"_s)->setText(QString::fromUtf8(s.text));
+        findRequired<QComboBox>(find, u"ComboBox120"_s)->setEditText(QString::fromUtf8(s.text));
         find->SpeedButton1Click();
         EXPECT_EQ(responder.lastText(), s.message);
         if (!s.message.isEmpty()) continue;

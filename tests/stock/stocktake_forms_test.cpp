@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +37,7 @@
 #include "stock/stocktake_reports.h"
 #include "stock/category_fixture.h"
 #include "support/businessdb.h"
+#include "kit/ui/titlebar.h"
 #include "support/responder.h"
 #include "support/widgets.h"
 
@@ -83,6 +86,13 @@ TEST_F(StocktakeForms, TheOpeningFormSwitchesTheFlagOfTheCurrentWarehouse) {
     form.show();
     ld::dataset::DataSet* d = form.grid()->dataSet();
     ASSERT_EQ(d->rowCount(), 3);
+    // The titles sort the rows and the footer counts them, after 全部 too.
+    for (const char* field : {"ckmc", "sfpd"}) EXPECT_TRUE(form.grid()->isSortable(QString::fromLatin1(field))) << field;
+    EXPECT_EQ(form.grid()->footerText(u"ckmc"_s, 0), u"记录数"_s);
+    EXPECT_EQ(form.grid()->footerText(u"ckmc"_s, 1), u"3"_s);
+    QTest::mouseClick(findRequired<QToolButton>(&form, u"SpeedButton1"_s), Qt::LeftButton);
+    EXPECT_EQ(form.grid()->footerText(u"ckmc"_s, 1), u"3"_s);
+    d = form.grid()->dataSet();
     const auto select = [&](const QString& ckmc) { d->moveTo(d->locate({u"ckmc"_s}, {ckmc})); };
 
     select(u"分仓"_s);
@@ -144,7 +154,7 @@ TEST_F(StocktakeForms, ANewStocktakeLoadsTheBookStockOfAnOpenWarehouse) {
     ASSERT_EQ(d->rowCount(), 3);
     EXPECT_EQ(d->value(2, u"spbh"_s).toString(), u"C"_s);
     EXPECT_DOUBLE_EQ(d->value(2, u"kcsl"_s).toDouble(), 0);
-    EXPECT_EQ(code->text(), QString()) << "the box is cleared for the next code";
+    EXPECT_EQ(code->selectedText(), u"C"_s) << "the box keeps its code selected, the next one replacing it";
     QTest::keyClicks(code, u"C"_s);
     QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
     EXPECT_EQ(responder.lastText(), u"网格中已经存在商品编号C的信息了!"_s);
@@ -581,9 +591,11 @@ TEST_F(StocktakeForms, TheSmallDialogsOpenAtTheirOwnSize) {
     ld::test::ScriptedResponder responder;
     Tsp_spcbjsfs_frm cost;
     cost.show();
-    EXPECT_EQ(cost.size(), QSize(286, 337));
+    // Its designed 286 x 337, widened where its title bar would cut "商品成本计算方式".
+    const QSize own(std::max(286, ld::ui::wholeTitleWidth(cost.windowTitle())), 337);
+    EXPECT_EQ(cost.size(), own);
     findRequired<QComboBox>(&cost, u"ComboBox1"_s)->setCurrentText(u"移动平均法"_s);
-    EXPECT_EQ(cost.size(), QSize(286, 337)) << "the grid shown takes no more room";
+    EXPECT_EQ(cost.size(), own) << "the grid shown takes no more room";
     Tsp_ckandspflselect_frm scope;
     scope.show();
     EXPECT_EQ(scope.size(), QSize(307, 243));

@@ -3,6 +3,7 @@
 // rewrites the lines by id, delete, and the lines a pick gives for N products.
 #include <gtest/gtest.h>
 
+#include "kit/db/connection.h"
 #include "stock/structure_ops.h"
 #include "support/testdb.h"
 
@@ -148,6 +149,55 @@ TEST_F(Structures, AnUpdateRewritesTheLinesByIdAndDeleteRemovesEverything) {
     d.gzbh = gzbh;
     EXPECT_EQ(saveStructure(conn(), d, kAutomaticA, 6, u"01"_s, u"张三"_s, 2).message,
               u"此商品构造表已经删除了,不能修改!"_s);
+}
+
+// Statement 1, 2, 3, ... of a save made to fail: nothing is written, and the
+// failure names its step: a new structure's line by its goods code, a stored
+// structure's changed lines, else the save itself.
+TEST_F(Structures, AFailedSaveStatementWritesNothingAndNamesItsStep) {
+    const QString stored = save(draft(), kAutomaticA);
+    struct Case {
+        const char* name;
+        bool update;
+        QStringList named;  // the texts some statement's failure gives
+    };
+    const Case cases[] = {
+        {"add", false, {u"保存数据时出现错误!"_s, u"保存商品编号A时出现错误!"_s, u"保存商品编号B时出现错误!"_s}},
+        {"update", true, {u"保存数据时出现错误!"_s, u"保存明细时出现错误!"_s}},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        StructureDraft d = draft();
+        d.update = t.update;
+        d.gzbh = t.update ? stored : u"T1"_s;
+        const auto snapshot = [&] {
+            return conn().scalar(u"SELECT COUNT(*) FROM sp_spgzb"_s).toString() + u"/"_s +
+                   conn().scalar(u"SELECT COUNT(*) || '/' || SUM(sl) FROM sp_spgzjlb"_s).toString() + u"/"_s +
+                   conn().scalar(u"SELECT COALESCE(xg_rbh, '') FROM sp_spgzb WHERE gzbh = ?"_s, {stored}).toString();
+        };
+        const QString before = snapshot();
+        const int first = conn().statementCount();
+        {
+            ld::db::Transaction probe(conn());  // a clean save, counted and taken back
+            ASSERT_TRUE(saveStructure(conn(), d, kTyped, 3, u"01"_s, u"张三"_s, 2).ok());
+        }
+        const int sent = conn().statementCount() - first;
+        ASSERT_EQ(snapshot(), before);
+        QStringList texts;
+        for (int n = 1; n <= sent; ++n) {
+            conn().failStatement(n);
+            const StructureSave s = saveStructure(conn(), d, kTyped, 3, u"01"_s, u"张三"_s, 2);
+            conn().failStatement(0);
+            EXPECT_FALSE(s.ok()) << "statement " << n;
+            EXPECT_EQ(snapshot(), before) << "statement " << n;
+            texts << s.message;
+        }
+        texts.removeDuplicates();
+        texts.sort();
+        QStringList named = t.named;
+        named.sort();
+        EXPECT_EQ(texts, named);
+    }
 }
 
 // A structure yielding 3 of P from 2 A and 0.5 B, picked for N products at two

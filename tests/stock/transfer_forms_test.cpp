@@ -275,8 +275,8 @@ TEST_F(TransferForms, TheListSearchFiltersByEitherWarehouse) {
         SCOPED_TRACE(std::string(c.out) + " " + c.in);
         responder.clear();
         list.reload();
-        findRequired<QLineEdit>(find, u"Edit7"_s)->setText(QString::fromUtf8(c.out));
-        findRequired<QLineEdit>(find, u"Edit9"_s)->setText(QString::fromUtf8(c.in));
+        findRequired<QComboBox>(find, u"ComboBox120"_s)->setEditText(QString::fromUtf8(c.out));
+        findRequired<QComboBox>(find, u"ComboBox121"_s)->setEditText(QString::fromUtf8(c.in));
         find->SpeedButton1Click();
         EXPECT_EQ(responder.lastText(), QString::fromUtf8(c.message));
         if (*c.message) continue;

@@ -26,6 +26,7 @@
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/sp_xslsz.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "kit/ui/typing.h"
 #include "masterdata/peopleforms.h"
@@ -50,6 +51,14 @@ QString formatOf(Format f) {
     case Format::General: return ::gSpSz.tygs;
     default: return {};
     }
+}
+
+// With one currency every amount is in it: "本位币未去税|单价" reads
+// "未去税|单价", and "本位币|付款金额" the one-row "付款金额".
+QString oneCurrencyTitle(const QString& title) {
+    if (!title.startsWith(u"本位币"_s)) return title;
+    const QString rest = title.mid(3);
+    return rest.startsWith(u'|') ? rest.mid(1) : rest;
 }
 
 bool isNumber(Format f) {
@@ -189,6 +198,7 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
     for (const Criterion& c : kind.criteria) {
         const bool periodBound = kind.period != Period::Range && c.key.startsWith(u"kdrq"_s);
         if (periodBound && c.key != u"kdrq_from"_s) continue;  // one box asks the whole period
+        if (c.key == u"bbmc"_s && ::gSpSz.bbmc != 1) continue;  // one currency: nothing to tell apart
         const Control* ctl = controlOf(c.key);
         const QString name = !c.control.isEmpty() ? c.control : ctl ? QString::fromLatin1(ctl->name) : c.key;
         QString label = !c.label.isEmpty() ? c.label : ctl ? QString::fromUtf8(ctl->label) : c.key;
@@ -533,15 +543,23 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &ReportForm::DBGridEh1DblClick);
 
     connect(quit, &QToolButton::clicked, this, [this] { hostWindow()->close(); });
+    ui::escapeCloses(m_grid);
     connect(help, &QToolButton::clicked, this, [this] {
         QWidget* host = hostWindow();
         shell::showHelp(host, m_kind.helpChapter.split(u'\\', Qt::SkipEmptyParts), host->windowTitle());
     });
-    // A report whose grid is half built closes, and so does the window holding it.
+    // A report whose grid is half built closes, and so does the window
+    // holding it; a later page of a window already closing builds nothing,
+    // so the window's failure is told once.
+    auto* host = qobject_cast<shell::MdiChild*>(hostWindow());
+    if (host && host != this && host->openingAbandoned()) {
+        abandonOpening();
+        return;
+    }
     bool laidOut = false;
     if (!ui::guarded(this, kFault, [this, &laidOut] { laidOut = setupGrid(); }) || !laidOut) {
         abandonOpening();
-        if (auto* host = qobject_cast<shell::MdiChild*>(hostWindow()); host && host != this) host->abandonOpening();
+        if (host && host != this) host->abandonOpening();
     }
 }
 
@@ -586,7 +604,7 @@ bool ReportForm::setupGrid() {
     int position = 0;
     for (const ReportColumn& col : m_kind.columns) {
         QString title = col.title;
-        if (oneCurrency && title.startsWith(u"本位币"_s)) title = title.mid(3);
+        if (oneCurrency) title = oneCurrencyTitle(title);
         m_grid->setColumnTitle(col.field, title);
         m_grid->setFieldWidth(col.field,
                               std::max(col.width, grid::LeastColumnWidth(m_grid, title, col.format == Format::DateTime)));

@@ -33,6 +33,7 @@
 #include "kit/report/reportpreview.h"
 #include "kit/report/rowsource.h"
 #include "kit/ui/commands.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "kit/report/renderer.h"
 #include "shell/globals.h"
@@ -271,6 +272,7 @@ Tsp_txmxx_frm::Tsp_txmxx_frm(QWidget* parent) : MdiChild(parent) {
     root->addLayout(body, 1);
     m_grid = new grid::DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
+    ui::escapeCloses(m_grid);
     body->addWidget(m_grid, 1);
     auto* side = new QWidget(this);
     side->setLayout(new QVBoxLayout);

@@ -192,8 +192,9 @@ TEST_P(EntryFaults, EveryStepShowsItsOwnText) {
 
     // Un-audit and void from the list, the audit between them from the list.
     list->reload(djbh);
+    // As the audit, un-audit and void read the stored lines once the header passed.
     const auto undoTexts = [&](const QString& failed) {
-        QStringList texts{kFault, kStockNotRead};
+        QStringList texts{kFault, kLinesNotRead, kStockNotRead};
         if (GetParam().money) texts << kMoneyNotRead;
         texts << kProcedureFault;
         if (GetParam().money) texts << failed << kMoneyNotRemoved << failed;
