@@ -1,5 +1,7 @@
 #include "kit/settings/replacefile.h"
 
+#include "kit/settings/datafolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -24,10 +26,14 @@ bool writeReplacing(const QString& path, const std::function<bool(const QString&
     }
     const QString temporary = made.fileName();
     made.close();
-    // A fresh file is the owner's alone; an exported or saved file is read
-    // like any other file the operator makes.
-    QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                         QFileDevice::ReadOther);
+    // A fresh file is the owner's alone, as every file of the data folder
+    // stays; an exported or saved file elsewhere is read like any other file
+    // the operator makes.
+    const QString folder = QFileInfo(dataFolder()).absoluteFilePath();
+    const QString where = target.absolutePath();
+    if (where != folder && !where.startsWith(folder + u'/'))
+        QFile::setPermissions(temporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ReadOther);
     if (!write(temporary)) {
         if (error && error->isEmpty()) *error = u"cannot write "_s + temporary;
         QFile::remove(temporary);
