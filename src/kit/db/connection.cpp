@@ -42,6 +42,13 @@ QVariant toBindable(const QVariant& v) {
     }
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
+    case QMetaType::QString: {
+        // PostgreSQL refuses a NUL in text where SQLite keeps it: a NUL that
+        // came with a typed search or an imported cell is dropped here, so
+        // both backends store and compare the same text.
+        QString s = v.toString();
+        return s.contains(QChar(u'\0')) ? QVariant(s.remove(QChar(u'\0'))) : v;
+    }
     default:
         return v;
     }
@@ -59,7 +66,8 @@ QString withoutCredentials(QString text, const ConnectionSettings& s) {
 // Whether toBindable gives another value than the one it is handed.
 bool changedForBinding(const QVariant& v) {
     const int type = v.typeId();
-    return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool;
+    return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool ||
+           (type == QMetaType::QString && v.toString().contains(QChar(u'\0')));
 }
 
 // The program's own words for a failed open; what the driver and the server

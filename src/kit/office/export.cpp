@@ -1,11 +1,12 @@
 #include "kit/office/export.h"
 
+#include "kit/settings/replacefile.h"
+
 #include <xlsxwriter.h>
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -182,9 +183,8 @@ QString rtfEscape(const QString& s) {
     return out;
 }
 
-bool writeTextual(const QString& path, ExportFormat format, const ExportTable& t, QString* error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+bool writeTextualTo(QFile& f, ExportFormat format, const ExportTable& t, QString* error) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error) *error = f.errorString();
         return false;
     }
@@ -252,11 +252,21 @@ bool writeTextual(const QString& path, ExportFormat format, const ExportTable& t
             break;
     }
     out.flush();
-    if (!f.commit()) {
+    if (out.status() != QTextStream::Ok || !f.flush()) {
         if (error) *error = f.errorString();
         return false;
     }
     return true;
+}
+
+bool writeTextual(const QString& path, ExportFormat format, const ExportTable& t, QString* error) {
+    return settings::writeReplacing(
+        path,
+        [&](const QString& temporary) {
+            QFile f(temporary);
+            return writeTextualTo(f, format, t, error);
+        },
+        error);
 }
 
 }  // namespace
@@ -272,8 +282,8 @@ bool writeTable(const QString& path, ExportFormat format, const ExportTable& tab
     if (!t.value) t.value = [&table](int r, int c) { return QVariant(table.text(r, c)); };
     bool ok = false;
     if (format == ExportFormat::Xlsx) {
-        ok = writeXlsx(path, t, error, &cut);
-        if (!ok) QFile::remove(path);
+        ok = settings::writeReplacing(
+            path, [&](const QString& temporary) { return writeXlsx(temporary, t, error, &cut); }, error);
         if (ok && cutCells) *cutCells = cut;
     } else {
         ok = writeTextual(path, format, t, error);

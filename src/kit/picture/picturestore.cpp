@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include "kit/db/connection.h"
 #include "kit/picture/jpeg.h"
 #include "kit/settings/datafolder.h"
+#include "kit/settings/replacefile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,8 +72,7 @@ PictureResult SavePictureFile(const QString& lj, const QString& spbh, const QStr
     if (!QDir().mkpath(QFileInfo(r.path).absolutePath()))
         return {.ok = false, .message = u"无法建立图片文件夹!"_s, .path = r.path};
     const QByteArray jpeg = encodeJpeg(image, 100);
-    QSaveFile f(r.path);
-    if (jpeg.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size() || !f.commit())
+    if (jpeg.isEmpty() || !settings::writeReplacing(r.path, jpeg))
         return {.ok = false, .message = u"保存图片时发生错误!"_s, .path = r.path};
     return r;
 }
@@ -150,8 +149,7 @@ QString CachePicture(const QString& spbh, int slot, const QByteArray& jpeg) {
     QDir().mkpath(folder);
     const QString path = folder + u'/' + slotFileName(spbh, slot) + u".jpg"_s;
     if (!inside(folder, path)) return {};
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size() || !f.commit()) return {};
+    if (!settings::writeReplacing(path, jpeg)) return {};
     return path;
 }
 

@@ -6,10 +6,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include "kit/picture/jpeg.h"
+#include "kit/settings/replacefile.h"
 #include "kit/ui/messages.h"
 #include "kit/ui/savepath.h"
 
@@ -65,8 +65,7 @@ bool Tsp_t008_frm::exportPicture() {
         ld::ui::confirmSavePath(this, m_choose ? m_choose(windowTitle()) : QString(), {u".jpg"_s, u".jpeg"_s});
     if (path.isEmpty()) return false;
     const QByteArray jpeg = ld::picture::encodeJpeg(m_picture, 100);
-    QSaveFile f(path);
-    if (jpeg.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(jpeg) != jpeg.size() || !f.commit()) {
+    if (jpeg.isEmpty() || !ld::settings::writeReplacing(path, jpeg)) {
         ld::ui::information(this, u"保存图片时发生错误!"_s);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "kit/report/renderer.h"
 
+#include "kit/settings/replacefile.h"
+
 #include <algorithm>
 
 #include <QFile>
@@ -304,14 +306,14 @@ bool paintAllPages(QPagedPaintDevice& device, const LaidOutReport& report, int f
 }
 
 bool exportPdf(const LaidOutReport& report, const QString& path, QString* error) {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setCreator(u"ledgerdesk"_s);
-    if (!paintAllPages(writer, report)) {
-        if (error) *error = u"无法写入文件: "_s + path;
-        return false;
-    }
-    if (!QFile::exists(path)) {
+    // The writer is gone, its file closed, before the file takes the name.
+    const auto write = [&](const QString& temporary) {
+        QPdfWriter writer(temporary);
+        writer.setResolution(300);
+        writer.setCreator(u"ledgerdesk"_s);
+        return paintAllPages(writer, report);
+    };
+    if (!settings::writeReplacing(path, write) || !QFile::exists(path)) {
         if (error) *error = u"无法写入文件: "_s + path;
         return false;
     }

@@ -1,10 +1,10 @@
 #include "kit/report/reportstore.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "kit/db/connection.h"
 #include "kit/report/templatestream.h"
+#include "kit/settings/replacefile.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,8 +59,7 @@ StoreResult saveReportToDatabase(db::Connection& conn, const QString& key, const
 }
 
 StoreResult saveReportToFile(const QString& path, const ReportTemplate& t) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(writeTemplate(t).toUtf8()) < 0 || !f.commit())
+    if (!settings::writeReplacing(path, writeTemplate(t).toUtf8()))
         return {.ok = false, .message = u"保存报表到本地时发生错误!"_s};
     return {};
 }

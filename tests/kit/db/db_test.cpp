@@ -61,6 +61,35 @@ TEST_F(DbLayer, TextRoundTripsUnchangedThroughEveryHelper) {
     EXPECT_EQ(count(), samples.size());
 }
 
+// A NUL typed into a search or read from an imported cell is dropped from the
+// bound text on both backends, whichever way the value is bound, rather than
+// failing the statement on one of them.
+TEST_F(DbLayer, ANulInBoundTextIsDroppedOnBothBackends) {
+    const QString withNul = u"采购"_s + QChar(u'\0') + u"单"_s;
+    const QString kept = u"采购单"_s;
+    conn().execute(u"INSERT INTO t_probe (id, nr) VALUES (?, ?)"_s, {1, withNul});
+    ld::db::insertRows(conn(), u"t_probe"_s, {u"id"_s, u"nr"_s}, {{2, withNul}, {3, u"plain"_s}});
+    auto named = conn().prepare(u"INSERT INTO t_probe (id, nr) VALUES (:id, :nr)"_s);
+    named.bind(u":id"_s, 4).bind(u":nr"_s, withNul).exec();
+    for (int id = 1; id <= 4; ++id) {
+        if (id == 3) continue;
+        EXPECT_EQ(conn().scalar(u"SELECT nr FROM t_probe WHERE id = ?"_s, {id}).toString(), kept) << id;
+    }
+    const struct {
+        const char* name;
+        QString sql;
+        QVariantList values;
+        qint64 expected;
+    } searches[] = {
+        {"equal", u"SELECT COUNT(*) FROM t_probe WHERE nr = ?"_s, {withNul}, 3},
+        {"like", u"SELECT COUNT(*) FROM t_probe WHERE "_s + conn().dialect().likeInsensitive(u"nr"_s),
+         {SqlDialect::containsPattern(QChar(u'\0') + u"采购"_s)}, 3},
+        {"nul alone", u"SELECT COUNT(*) FROM t_probe WHERE nr = ?"_s, {QString(QChar(u'\0'))}, 0},
+    };
+    for (const auto& c : searches)
+        EXPECT_EQ(conn().scalar(c.sql, c.values).toLongLong(), c.expected) << c.name;
+}
+
 TEST_F(DbLayer, DatesReadBackTheSameOnBothBackends) {
     const QDateTime when(QDate(2026, 3, 15), QTime(9, 8, 7));
     conn().execute(u"INSERT INTO t_probe (id, rq) VALUES (1, ?), (2, ?)"_s, {when, QDate(2026, 3, 16)});

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -290,6 +291,31 @@ TEST(Export, ACellLongerThanAWorkbookCellIsCutToTheLimitAndCounted) {
     EXPECT_EQ(s.text(2, 0), u"短"_s);
     // A date-only column drops the time of day.
     EXPECT_EQ(s.cell(1, 1), QVariant(QDate(2026, 12, 14)));
+}
+
+// A link planted at the chosen name is replaced by the export: its target
+// keeps its bytes and the name holds the exported file.
+TEST(Export, ALinkAtTheChosenNameIsReplacedNotWrittenThrough) {
+    const struct {
+        const char* name;
+        ExportFormat format;
+    } cases[] = {{"a.xlsx", ExportFormat::Xlsx}, {"a.csv", ExportFormat::Csv}, {"a.txt", ExportFormat::Text}};
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"target"_s);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        ASSERT_TRUE(QFile::link(target, path)) << c.name;
+        ASSERT_TRUE(writeTable(path, c.format, sampleTable())) << c.name;
+        EXPECT_EQ(readFile(target), QByteArray("kept")) << c.name;
+        EXPECT_FALSE(QFileInfo(path).isSymLink()) << c.name;
+        EXPECT_GT(readFile(path).size(), 4) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System).size(), 2) << c.name;
+    }
 }
 
 TEST(Export, TextFormatsReadBack) {

@@ -155,6 +155,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"home", "~", false}),
     [](const auto& i) { return std::string(i.param.name); });
 
+// A link planted where a picture is saved is replaced; its target keeps its
+// bytes.
+TEST(PictureFolder, ALinkAtThePicturesNameIsReplacedNotWrittenThrough) {
+    QTemporaryDir root;
+    const QString lj = root.path() + u'/';
+    const QString target = root.filePath(u"target"_s);
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(QDir().mkpath(root.filePath(u"sp_picture/SP1"_s)));
+    const QString path = root.filePath(u"sp_picture/SP1/SP1-01.jpg"_s);
+    ASSERT_TRUE(QFile::link(target, path));
+    const PictureResult r = SavePictureFile(lj, u"SP1"_s, slotFileName(u"SP1"_s, 1), testImage(32, 32));
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.path, path);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(readPictureFile(path).size(), QSize(32, 32));
+}
+
 TEST(PictureFolder, SaveReplacesDeleteRemovesAndFolderGoes) {
     QTemporaryDir root;
     const QString lj = root.path() + u'/';

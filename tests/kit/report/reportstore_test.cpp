@@ -1,4 +1,6 @@
 // Template storage in sp_reportb on both backends.
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "kit/report/defaulttemplate.h"
@@ -109,4 +111,27 @@ TEST(ReportFile, WriteReadIsIdenticalAndBadFilesAreRefused) {
     const StoreResult r = saveReportToFile(dir.filePath(u"no/such/folder/x.frf"_s), t);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, u"保存报表到本地时发生错误!"_s);
+}
+
+// A link planted at the chosen name is replaced by the saved template; the
+// link's target keeps its bytes.
+TEST(ReportFile, ALinkAtTheChosenNameIsReplacedNotWrittenThrough) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"target"_s);
+    const QString path = dir.filePath(u"报表.frf"_s);
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(QFile::link(target, path));
+    const ReportTemplate t = sample(u"文件"_s);
+    ASSERT_TRUE(saveReportToFile(path, t).ok);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    ReportTemplate back;
+    ASSERT_TRUE(loadReportFromFile(path, &back).ok);
+    EXPECT_TRUE(back == t);
 }

@@ -96,6 +96,19 @@ TEST_F(ReportWindows, PrintDesignSaveReloadRestore) {
     const QString pdf = dir.filePath(u"print.pdf"_s);
     ASSERT_TRUE(preview->exportPdfTo(pdf));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    // A link planted at the chosen name is replaced; its target keeps its bytes.
+    const QString target = dir.filePath(u"target"_s);
+    const QString linked = dir.filePath(u"linked.pdf"_s);
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_TRUE(QFile::link(target, linked));
+    ASSERT_TRUE(preview->exportPdfTo(linked));
+    EXPECT_FALSE(QFileInfo(linked).isSymLink());
+    EXPECT_EQ(QFileInfo(target).size(), 4);
+    EXPECT_GT(QFileInfo(linked).size(), 1000);
     findRequired<QPushButton>(preview, u"btnNext"_s)->click();
     EXPECT_EQ(preview->page(), 1);
     auto* zoom = findRequired<QComboBox>(preview, u"zoomBox"_s);
