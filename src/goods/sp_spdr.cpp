@@ -44,9 +44,13 @@ Tsp_spdr_frm::Tsp_spdr_frm(QWidget* parent) : QDialog(parent) {
     root->addWidget(options);
     auto* memo = new QPlainTextEdit(this);
     memo->setReadOnly(true);
-    memo->setPlainText(u"1.标准的Excel格式在本系统目录的excel文件夹里面,名\n称为:商品信息.xls,请按里面格式填写相关信息。\n"
-                       "2.选择名称重复提示,本系统已经存在相同名称时将提\n示是否导入。\n"
-                       "3.部分没有导入进来的资料可以用系统的修改功能来修\n改。"_s);
+    // One paragraph per point, wrapped by the memo's width where the text
+    // allows a break (between Chinese characters, at spaces and punctuation),
+    // never inside a word such as "Excel" or a file name.
+    memo->setWordWrapMode(QTextOption::WordWrap);
+    memo->setPlainText(u"1.标准的Excel格式在本系统目录的excel文件夹里面,名称为:商品信息.xls,请按里面格式填写相关信息。\n"
+                       "2.选择名称重复提示,本系统已经存在相同名称时将提示是否导入。\n"
+                       "3.部分没有导入进来的资料可以用系统的修改功能来修改。"_s);
     root->addWidget(memo);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QToolButton(this);

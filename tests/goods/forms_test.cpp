@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include "goods/sp_sp.h"
@@ -351,6 +354,40 @@ TEST_F(GoodsForms, ImportRefusesACraftedFileThenImportsAGoodOne) {
     EXPECT_EQ(responder.texts(), QStringList{u"数据导入成功!"_s});
     EXPECT_EQ(form.importedCount(), 1);
     EXPECT_EQ(conn().scalar(u"SELECT spmc FROM sp_spb WHERE spbh = 'A1'"_s).toString(), u"苹果"_s);
+}
+
+// The import dialog's note keeps each point whole in one paragraph (no hard
+// break inside 名称, 提示 or 修改) and, laid out at widths from narrow to wide,
+// never breaks a line inside a Latin word such as "Excel".
+TEST_F(GoodsForms, ImportNoteWrapsAtWholeWords) {
+    Tsp_spdr_frm form;
+    auto* memo = form.findChild<QPlainTextEdit*>();
+    ASSERT_NE(memo, nullptr);
+    QTextDocument* doc = memo->document();
+    ASSERT_EQ(doc->blockCount(), 3);
+    EXPECT_TRUE(doc->begin().text().contains(u"名称为"_s));
+    EXPECT_TRUE(doc->begin().next().text().endsWith(u"将提示是否导入。"_s));
+    EXPECT_TRUE(doc->lastBlock().text().endsWith(u"修改功能来修改。"_s));
+    const QStringList words{u"Excel"_s, u"excel"_s, u"xls"_s};
+    for (const int width : {160, 220, 300, 420}) {
+        SCOPED_TRACE(width);
+        memo->resize(width, 300);
+        form.show();
+        QCoreApplication::processEvents();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            QTextLayout* layout = b.layout();
+            ASSERT_NE(layout, nullptr);
+            EXPECT_GT(layout->lineCount(), 0);
+            for (int i = 1; i < layout->lineCount(); ++i) {
+                const int cut = layout->lineAt(i).textStart();
+                for (const QString& w : words)
+                    for (qsizetype at = b.text().indexOf(w); at >= 0; at = b.text().indexOf(w, at + 1))
+                        EXPECT_FALSE(cut > at && cut < at + w.size())
+                            << "line " << i << " of " << b.text().toStdString() << " splits " << w.toStdString();
+            }
+        }
+        form.hide();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QApplication>
+#include <QTimer>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -185,5 +188,49 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListWindows, ::testing::ValuesIn(lists()),
                          [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// 打印 and 导出 drop their own items at a click (no menu holding the menu), and
+// the keys walk those items: Down presses from the top reach the wanted one,
+// which Enter then runs.
+struct DropCase {
+    const char* name;
+    const char* button;
+    const char* menu;
+    int downs;
+    const char* chosen;
+};
+
+class ListDrops : public ld::test::BusinessDbTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(ListDrops, TheButtonDropsItsItemsAndTheKeysReachEach) {
+    const DropCase& c = GetParam();
+    std::unique_ptr<QWidget> list(new Tsp_fkdgl_frm());
+    list->show();
+    QString dropped, chosen;
+    QTimer::singleShot(0, list.get(), [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) return;
+        dropped = popup->objectName();
+        for (int i = 0; i < c.downs; ++i) QTest::keyClick(popup, Qt::Key_Down);
+        if (popup->activeAction()) chosen = popup->activeAction()->objectName();
+        popup->close();
+    });
+    findRequired<QToolButton>(list.get(), c.button)->click();
+    EXPECT_EQ(dropped, QString::fromLatin1(c.menu));
+    EXPECT_EQ(chosen, QString::fromLatin1(c.chosen));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, ListDrops,
+    ::testing::Values(DropCase{"print", "SpeedButton9", "PopupMenu1", 1, "N60"},
+                      DropCase{"design", "SpeedButton9", "PopupMenu1", 2, "N61"},
+                      DropCase{"restore", "SpeedButton9", "PopupMenu1", 3, "N611"},
+                      DropCase{"list_export", "SpeedButton78", "PopupMenu2", 1, "N62"},
+                      DropCase{"lines_export", "SpeedButton78", "PopupMenu2", 2, "N63"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

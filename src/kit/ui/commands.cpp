@@ -83,22 +83,17 @@ void Commands::bind(QAbstractButton* button, QAction* action) {
     follow();
 }
 
+// The button is a widget of its own holding the menu, so a click drops the
+// menu's items at once; the menu's own action in the bar would drop a menu
+// whose one item is that menu.
 QToolButton* Commands::menuButton(QToolBar* bar, const QString& name, const QString& text, QMenu* menu) {
     menu->setTitle(text);
-    QAction* a = menu->menuAction();
-    a->setObjectName(name);
-    a->setIconText(text);
-    bar->addAction(a);
-    auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a));
-    if (b) {
-        b->setObjectName(name);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        b->setMenu(menu);
-        b->setPopupMode(QToolButton::InstantPopup);
-        m_menuWidgets.emplace_back(b, menu);
-    }
-    m_menuButtons.emplace_back(a, menu);
-    apply();
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addWidget(b);
+    bindMenu(b, menu);
     return b;
 }
 
@@ -144,8 +139,6 @@ void Commands::apply() {
             if (!item->isSeparator() && item->isVisible()) return true;
         return false;
     };
-    for (const auto& [a, menu] : m_menuButtons)
-        if (a && menu) a->setVisible(anyShown(menu));
     for (const auto& [b, menu] : m_menuWidgets)
         if (b && menu) showButton(b, anyShown(menu));
 }

@@ -99,7 +99,6 @@ private:
     QWidget* m_window;
     QString m_fault;
     std::vector<Command> m_commands;
-    std::vector<std::pair<QPointer<QAction>, QPointer<QMenu>>> m_menuButtons;
     std::vector<std::pair<QPointer<QToolButton>, QPointer<QMenu>>> m_menuWidgets;
 };
 
