@@ -1,10 +1,10 @@
 #include "database/operator_roles.h"
 
 #include <QCryptographicHash>
-#include <algorithm>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 #include "database/password.h"
@@ -15,9 +15,13 @@ namespace ld::database {
 
 namespace {
 
-QString quoted(const QString& name) { return db::SqlDialect::quoteIdentifier(name); }
+QString quoted(const QString& name) {
+    return db::SqlDialect::quoteIdentifier(name);
+}
 
-QString currentDatabase(db::Connection& c) { return c.scalar(u"SELECT current_database()"_s).toString(); }
+QString currentDatabase(db::Connection& c) {
+    return c.scalar(u"SELECT current_database()"_s).toString();
+}
 
 bool roleExists(db::Connection& c, const QString& role) {
     return c.exists(u"SELECT 1 FROM pg_roles WHERE rolname = ?"_s, {role});
@@ -32,8 +36,8 @@ const QString kInitialPasswords = u"sp_czycsmmb"_s;
 // The tables only the administrator writes: who may log in, what each
 // operator may do, the initial passwords, the version row and the company
 // information.
-const QStringList kAdministratorsTables = {u"sp_czyb"_s,        u"sp_jsqxb"_s, u"sp_xtqxb"_s,
-                                           kInitialPasswords,   u"sp_xtbb"_s,  u"sp_gsxxb"_s};
+const QStringList kAdministratorsTables = {u"sp_czyb"_s,      u"sp_jsqxb"_s, u"sp_xtqxb"_s,
+                                           kInitialPasswords, u"sp_xtbb"_s,  u"sp_gsxxb"_s};
 const QString kPasswordColumn = u"mm"_s;
 const QString kLog = u"sp_czrzb"_s;
 const QString kSettings = u"sp_szb"_s;
@@ -48,8 +52,9 @@ QString databaseOwner(db::Connection& c) {
 }
 
 QString tableOwner(db::Connection& c, const QString& table) {
-    return c.scalar(u"SELECT tableowner FROM pg_tables WHERE schemaname = current_schema() AND tablename = ?"_s,
-                    {table})
+    return c
+        .scalar(u"SELECT tableowner FROM pg_tables WHERE schemaname = current_schema() AND tablename = ?"_s,
+                {table})
         .toString();
 }
 
@@ -60,11 +65,17 @@ bool isValidOperatorCode(const QString& czybh) {
     return re.match(czybh).hasMatch();
 }
 
-QString operatorsRoleName(const QString& sjkmc) { return sjkmc; }
+QString operatorsRoleName(const QString& sjkmc) {
+    return sjkmc;
+}
 
-QString workingRoleName(const QString& sjkmc) { return sjkmc + u"-working"_s; }
+QString workingRoleName(const QString& sjkmc) {
+    return sjkmc + u"-working"_s;
+}
 
-QString operatorRoleName(const QString& sjkmc, const QString& czybh) { return sjkmc + u"_"_s + czybh.toLower(); }
+QString operatorRoleName(const QString& sjkmc, const QString& czybh) {
+    return sjkmc + u"_"_s + czybh.toLower();
+}
 
 QString scramVerifier(const QString& password, int iterations) {
     QByteArray salt(16, '\0');
@@ -79,7 +90,8 @@ QString scramVerifier(const QString& password, int iterations) {
     const QByteArray serverKey =
         QMessageAuthenticationCode::hash("Server Key", salted, QCryptographicHash::Sha256);
     return u"SCRAM-SHA-256$"_s + QString::number(iterations) + u":"_s + QString::fromLatin1(salt.toBase64()) +
-           u"$"_s + QString::fromLatin1(storedKey.toBase64()) + u":"_s + QString::fromLatin1(serverKey.toBase64());
+           u"$"_s + QString::fromLatin1(storedKey.toBase64()) + u":"_s +
+           QString::fromLatin1(serverKey.toBase64());
 }
 
 const QString kRefusalCode = u"LD000"_s;
@@ -102,11 +114,14 @@ namespace {
 
 // A valid time as the server reads it; none: the password does not expire.
 QVariant expiry(const QDateTime& validUntil) {
-    return validUntil.isValid() ? QVariant(validUntil.toUTC().toString(Qt::ISODate)) : QVariant(QMetaType(QMetaType::QString));
+    return validUntil.isValid() ? QVariant(validUntil.toUTC().toString(Qt::ISODate))
+                                : QVariant(QMetaType(QMetaType::QString));
 }
 
 // A boolean as the server reads it from a bound value.
-QString flag(bool on) { return on ? u"true"_s : u"false"_s; }
+QString flag(bool on) {
+    return on ? u"true"_s : u"false"_s;
+}
 
 QVariant verifierOf(const QString& password) {
     return password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(scramVerifier(password));
@@ -144,18 +159,22 @@ namespace {
 bool hasSettingsPolicies(db::Connection& c, const QString& group, const QStringList& keys) {
     if (!c.scalar(u"SELECT relrowsecurity FROM pg_class WHERE oid = to_regclass(?)"_s, {kSettings}).toBool())
         return false;
-    const QString role = group.startsWith(u'"') ? group.mid(1, group.size() - 2).replace(u"\"\""_s, u"\""_s) : group;
+    const QString role =
+        group.startsWith(u'"') ? group.mid(1, group.size() - 2).replace(u"\"\""_s, u"\""_s) : group;
     const auto policy = [&](const QString& name) {
-        auto q = c.exec(u"SELECT qual, CAST(roles AS text) FROM pg_policies WHERE schemaname = current_schema() "
-                        u"AND tablename = ? AND policyname = ?"_s,
-                        {kSettings, name});
-        return q.next() ? std::pair{q.value(0).toString(), q.value(1).toString()} : std::pair{QString(), QString()};
+        auto q = c.exec(
+            u"SELECT qual, CAST(roles AS text) FROM pg_policies WHERE schemaname = current_schema() "
+            u"AND tablename = ? AND policyname = ?"_s,
+            {kSettings, name});
+        return q.next() ? std::pair{q.value(0).toString(), q.value(1).toString()}
+                        : std::pair{QString(), QString()};
     };
     const auto [readQual, readRoles] = policy(u"operators_read"_s);
     const auto [writeQual, writeRoles] = policy(u"operators_write"_s);
     if (readQual != u"true"_s || !readRoles.contains(role) || !writeRoles.contains(role)) return false;
     // The server shows the list as "... ANY (ARRAY['spbh'::character varying, ...])".
-    return std::all_of(keys.begin(), keys.end(), [&](const QString& k) { return writeQual.contains(k + u"::"_s); }) &&
+    return std::all_of(keys.begin(), keys.end(),
+                       [&](const QString& k) { return writeQual.contains(k + u"::"_s); }) &&
            writeQual.count(u'\'') == 2 * keys.size();
 }
 }  // namespace
@@ -164,10 +183,15 @@ void grantOperatorRights(db::Connection& c) {
     const QString database = currentDatabase(c);
     // A set whose working operators' role the server's administrator never
     // made (by hand, before it existed) grants to its logins' role.
-    const QString group =
-        quoted(roleExists(c, workingRoleName(database)) ? workingRoleName(database) : operatorsRoleName(database));
+    const QString group = quoted(roleExists(c, workingRoleName(database)) ? workingRoleName(database)
+                                                                          : operatorsRoleName(database));
     const QStringList tables = c.tables();
-    c.execute(u"GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO "_s + group);
+    // The business tables, one by one: what the administrator keeps and the
+    // log are granted below, each as narrowly as the operators' work needs.
+    for (const QString& table : tables) {
+        if (kAdministratorsTables.contains(table) || table == kLog || table.contains(u'.')) continue;
+        c.execute(u"GRANT SELECT, INSERT, UPDATE, DELETE ON "_s + quoted(table) + u" TO "_s + group);
+    }
     // Numbers are drawn, never set back.
     c.execute(u"REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM "_s + group);
     c.execute(u"GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO "_s + group);
@@ -182,7 +206,8 @@ void grantOperatorRights(db::Connection& c) {
         QStringList columns;
         for (const QString& column : c.columns(table))
             if (column.compare(kPasswordColumn, Qt::CaseInsensitive) != 0) columns << quoted(column);
-        c.execute(u"GRANT SELECT ("_s + columns.join(u", "_s) + u") ON "_s + quoted(table) + u" TO "_s + group);
+        c.execute(u"GRANT SELECT ("_s + columns.join(u", "_s) + u") ON "_s + quoted(table) + u" TO "_s +
+                  group);
     }
     // The log: read, and new rows added, never changed.
     if (tables.contains(kLog)) {
@@ -200,22 +225,26 @@ void grantOperatorRights(db::Connection& c) {
         c.execute(u"ALTER TABLE "_s + kSettings + u" ENABLE ROW LEVEL SECURITY"_s);
         c.execute(u"DROP POLICY IF EXISTS operators_read ON "_s + kSettings);
         c.execute(u"DROP POLICY IF EXISTS operators_write ON "_s + kSettings);
-        c.execute(u"CREATE POLICY operators_read ON "_s + kSettings + u" FOR SELECT TO "_s + group + u" USING (true)"_s);
+        c.execute(u"CREATE POLICY operators_read ON "_s + kSettings + u" FOR SELECT TO "_s + group +
+                  u" USING (true)"_s);
         const QString own = u"gjz IN ("_s + keys.join(u", "_s) + u")"_s;
-        c.execute(u"CREATE POLICY operators_write ON "_s + kSettings + u" FOR ALL TO "_s + group + u" USING ("_s + own +
-                  u") WITH CHECK ("_s + own + u")"_s);
+        c.execute(u"CREATE POLICY operators_write ON "_s + kSettings + u" FOR ALL TO "_s + group +
+                  u" USING ("_s + own + u") WITH CHECK ("_s + own + u")"_s);
     }
 }
 
 namespace {
 
 bool isRoleFor(db::Connection& c, const QString& role, const QString& mark) {
-    return c.exists(u"SELECT 1 FROM pg_roles WHERE rolname = ? AND NOT rolsuper AND NOT rolcreaterole "
-                    u"AND shobj_description(oid, 'pg_authid') = ?"_s,
-                    {role, mark});
+    return c.exists(
+        u"SELECT 1 FROM pg_roles WHERE rolname = ? AND NOT rolsuper AND NOT rolcreaterole "
+        u"AND shobj_description(oid, 'pg_authid') = ?"_s,
+        {role, mark});
 }
 
-QString markOf(const QString& sjkmc, const QString& kind) { return u"ledgerdesk account set "_s + sjkmc + u": "_s + kind; }
+QString markOf(const QString& sjkmc, const QString& kind) {
+    return u"ledgerdesk account set "_s + sjkmc + u": "_s + kind;
+}
 
 }  // namespace
 
@@ -224,8 +253,9 @@ void setUpOperatorRoles(db::Connection& c) {
     const QString group = operatorsRoleName(database);
     const QString admin = operatorRoleName(database, kAdministratorCode);
     if (!roleExists(c, group)) return;
-    for (const auto& [role, kind] : {std::pair{group, u"logins"_s}, std::pair{workingRoleName(database), u"working operators"_s},
-                                     std::pair{admin, u"operator 00000"_s}})
+    for (const auto& [role, kind] :
+         {std::pair{group, u"logins"_s}, std::pair{workingRoleName(database), u"working operators"_s},
+          std::pair{admin, u"operator 00000"_s}})
         if (!isRoleFor(c, role, markOf(database, kind)))
             throw db::DbError(u"数据库服务器上已有登录名 "_s + role + u",它不属于此账套,不能使用!"_s, {}, {},
                               kRefusalCode);
@@ -237,12 +267,14 @@ void setUpOperatorRoles(db::Connection& c) {
     // the owner, so that the schema changes run under their login.
     QStringList foreign;
     {
-        auto q = c.exec(u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND tableowner <> ? "
-                        u"ORDER BY tablename"_s,
-                        {admin});
+        auto q = c.exec(
+            u"SELECT tablename FROM pg_tables WHERE schemaname = current_schema() AND tableowner <> ? "
+            u"ORDER BY tablename"_s,
+            {admin});
         while (q.next()) foreign << q.value(0).toString();
     }
-    for (const QString& table : foreign) c.execute(u"ALTER TABLE "_s + quoted(table) + u" OWNER TO "_s + quoted(admin));
+    for (const QString& table : foreign)
+        c.execute(u"ALTER TABLE "_s + quoted(table) + u" OWNER TO "_s + quoted(admin));
     // The server checks the passwords now: the seeded hash goes.
     c.execute(u"UPDATE sp_czyb SET mm = ''"_s);
     c.execute(u"REVOKE ALL ON DATABASE "_s + quoted(database) + u" FROM PUBLIC"_s);
@@ -258,7 +290,8 @@ bool isOnSharedLogin(db::Connection& c) {
 QString generateInitialPassword() {
     static const QString letters = u"ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789"_s;
     QString out;
-    for (int i = 0; i < 12; ++i) out += letters.at(int(QRandomGenerator::system()->bounded(quint32(letters.size()))));
+    for (int i = 0; i < 12; ++i)
+        out += letters.at(int(QRandomGenerator::system()->bounded(quint32(letters.size()))));
     return out;
 }
 
@@ -307,8 +340,9 @@ MovedAccountSet moveToOperatorRoles(db::Connection& c) {
 
 bool isOnInitialPassword(db::Connection& c) {
     if (c.backend() != db::Backend::Postgres || !hasOperatorRoles(c)) return false;
-    return c.exists(u"SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolvaliduntil IS NOT NULL "
-                    u"AND rolvaliduntil <> 'infinity'"_s);
+    return c.exists(
+        u"SELECT 1 FROM pg_roles WHERE rolname = session_user AND rolvaliduntil IS NOT NULL "
+        u"AND rolvaliduntil <> 'infinity'"_s);
 }
 
 bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password) {
@@ -320,9 +354,11 @@ bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& p
 void giveInitialPassword(db::Connection& c, const QString& czybh, const QString& password) {
     db::Transaction tx(c);
     if (!c.tables().contains(kInitialPasswords))
-        c.execute(u"CREATE TABLE "_s + kInitialPasswords + u" (czybh varchar(50) PRIMARY KEY, mm text NOT NULL)"_s);
+        c.execute(u"CREATE TABLE "_s + kInitialPasswords +
+                  u" (czybh varchar(50) PRIMARY KEY, mm text NOT NULL)"_s);
     c.execute(u"DELETE FROM "_s + kInitialPasswords + u" WHERE czybh = ?"_s, {czybh});
-    c.execute(u"INSERT INTO "_s + kInitialPasswords + u" (czybh, mm) VALUES (?, ?)"_s, {czybh, hashPassword(password)});
+    c.execute(u"INSERT INTO "_s + kInitialPasswords + u" (czybh, mm) VALUES (?, ?)"_s,
+              {czybh, hashPassword(password)});
     tx.commit();
 }
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "family/number_check.h"
-#include "family/operation.h"
-
 #include "database/locked_header.h"
 #include "database/money_routines.h"
 #include "database/numbering.h"
 #include "database/procedures.h"
 #include "database/schema.h"
+#include "family/draft_checks.h"
+#include "family/number_check.h"
+#include "family/operation.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/numbers.h"
 #include "kit/db/statements.h"
@@ -54,90 +54,6 @@ QVariantList valuesOf(const QVariantMap& from, const QStringList& columns) {
     return out;
 }
 
-// What names and bounds a header number: the name the operator knows it by
-// and the range it may be stored in. A number column the kind writes that
-// these do not name is held to the plain range under its column's name.
-const std::vector<LineNumberRule>& headerNumberFacts() {
-    static const std::vector<LineNumberRule> facts{
-        {.column = u"zk"_s, .format = ColumnFormat::General, .title = u"折扣"_s, .savedMin = 0},
-        {.column = u"hsl"_s, .format = ColumnFormat::General, .title = u"税率(%)"_s, .savedMin = 0, .savedMax = 1000},
-        {.column = u"cxyje"_s, .format = ColumnFormat::Amount},
-        {.column = u"sxdj"_s, .format = ColumnFormat::Amount, .title = u"所需订金"_s},
-        {.column = u"ze"_s, .format = ColumnFormat::Amount, .title = u"总金额"_s},
-    };
-    return facts;
-}
-
-// Every number column of the header table the kind's save writes, as the
-// schema describes the table, with its rule.
-std::vector<LineNumberRule> headerNumbers(const DocumentKind& k) {
-    std::vector<LineNumberRule> out;
-    const auto& facts = headerNumberFacts();
-    for (const QString& column : database::numberColumns(k.tables.headerTable)) {
-        if (!k.tables.headerColumns.contains(column)) continue;
-        const auto fact = std::find_if(facts.begin(), facts.end(),
-                                       [&column](const LineNumberRule& n) { return n.column == column; });
-        out.push_back(fact != facts.end() ? *fact : plainNumberRule(column, column));
-    }
-    return out;
-}
-
-template <class TitleOf>
-void checkNumbers(QVariantMap& values, const std::vector<LineNumberRule>& columns, int amountDecimals,
-                  TitleOf titleOf) {
-    for (const LineNumberRule& n : columns) {
-        if (values.contains(n.column))
-            values.insert(n.column, checkedNumber(values.value(n.column), n, amountDecimals, titleOf(n)));
-    }
-}
-
-double lineAmountTotal(const DocumentKind& k, const DocumentDraft& d, int decimals);
-
-// The deposit asked with the document (所需订金) lies between zero and the
-// document's total, as its entry form holds it.
-void checkDeposit(const DocumentKind& k, const DocumentDraft& d, int amountDecimals) {
-    if (!k.tables.headerColumns.contains(u"sxdj"_s)) return;
-    const QVariant v = d.header.value(u"sxdj"_s);
-    if (!v.isValid() || v.isNull()) return;
-    const QString abnormal = u"所需订金不正常,所需订金应为不大于单据总额的正数或零!"_s;
-    const double sxdj = v.toDouble();
-    if (sxdj < 0) throw Refusal{k.forms.depositBelowZero.isEmpty() ? abnormal : k.forms.depositBelowZero};
-    const double total = k.tables.hasTotal ? lineAmountTotal(k, d, amountDecimals)
-                                           : roundTo(d.header.value(u"ze"_s).toDouble(), amountDecimals);
-    if (sxdj > total) throw Refusal{abnormal};
-}
-
-// The lines of one set as they may be stored: every number checked once by
-// the set's own rules and rounded.
-void checkLines(const DocumentKind& k, const CompiledLineSet& set, std::vector<LineDraft>& lines, int amountDecimals) {
-    for (LineDraft& l : lines) {
-        checkLineNumbers(l.values, set, amountDecimals);
-        if (!k.questions.nonNegativeLines) continue;
-        for (const CompiledLineSet::Number& n : set.numbers) {
-            if (l.values[n.at].toDouble() < 0)
-                throw Refusal{set.lineName(set.keyAt >= 0 ? l.values[set.keyAt] : QVariant()) + n.rule.title +
-                              u"不能小于零!"_s};
-        }
-    }
-}
-
-// The draft as it may be stored: every number checked and rounded; the
-// lines too unless `linesSettled` says the caller checked them.
-DocumentDraft checkedDraft(const DocumentKind& k, const DocumentDraft& d, int amountDecimals, bool linesSettled) {
-    DocumentDraft out = d;
-    // The amount paid or received with the document is named as its entry form labels it.
-    const QString paid = k.finance.money ? k.finance.money->amountLabel : u"金额"_s;
-    checkNumbers(out.header, headerNumbers(k), amountDecimals,
-                 [&](const LineNumberRule& n) { return n.column == u"cxyje"_s ? paid : n.title; });
-    const std::shared_ptr<const CompiledLines> lines = compiledLines(k);
-    out.moreLines.resize(lines->sets.size() - 1);
-    if (!linesSettled)
-        for (size_t s = 0; s < lines->sets.size(); ++s)
-            checkLines(k, lines->sets[s], s == 0 ? out.lines : out.moreLines[s - 1], amountDecimals);
-    checkDeposit(k, out, amountDecimals);
-    return out;
-}
-
 }  // namespace
 
 LineDraft namedLine(const DocumentKind& k, const QVariantMap& values, size_t set, qint64 id) {
@@ -179,9 +95,10 @@ void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& heade
     for (const WarehouseRole& role : k.warehouses()) {
         const QString code = header.value(role.codeColumn).toString().trimmed();
         if (code.isEmpty()) throw Refusal{role.label + u"不能为空!"_s};
-        auto q = c.exec(u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(REPLACE(ckbh, ' ', '')) = LOWER(?)"
-                        " ORDER BY CASE WHEN ckbh = ? THEN 0 ELSE 1 END, ckbh LIMIT 1"_s,
-                        {QString(code).remove(u' '), code});
+        auto q = c.exec(
+            u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(REPLACE(ckbh, ' ', '')) = LOWER(?)"
+            " ORDER BY CASE WHEN ckbh = ? THEN 0 ELSE 1 END, ckbh LIMIT 1"_s,
+            {QString(code).remove(u' '), code});
         if (!q.next()) throw Refusal{role.label + code + u"不存在!"_s};
         header.insert(role.codeColumn, q.text(u"ckbh"_s));
         header.insert(role.nameColumn, q.text(u"ckmc"_s));
@@ -238,9 +155,9 @@ void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& 
     // One statement reads every role's code and whether the list holds it.
     QStringList columns;
     for (size_t i = 0; i < roles.size(); ++i)
-        columns << u"h."_s + roles[i].codeColumn << u"CASE WHEN EXISTS (SELECT 1 FROM sp_ckb w WHERE w.ckbh = h."_s +
-                                                      roles[i].codeColumn + u") THEN 1 ELSE 0 END AS listed"_s +
-                                                      QString::number(i);
+        columns << u"h."_s + roles[i].codeColumn
+                << u"CASE WHEN EXISTS (SELECT 1 FROM sp_ckb w WHERE w.ckbh = h."_s + roles[i].codeColumn +
+                       u") THEN 1 ELSE 0 END AS listed"_s + QString::number(i);
     auto q = c.exec(
         u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + k.tables.headerTable + u" h WHERE h.djbh = ?"_s,
         {djbh});
@@ -254,17 +171,10 @@ void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& 
     refuseStored(c, k, djbh, header, listed, linesChecked);
 }
 
-double lineAmountTotal(const DocumentKind& k, const DocumentDraft& d, int decimals) {
-    const int at = compiledLines(k)->totalAt;
-    double sum = 0;
-    if (at >= 0)
-        for (const LineDraft& l : d.lines) sum += l.values.value(at).toDouble();
-    return roundTo(sum, decimals);
-}
-
 // The new lines of a saved document, several to a statement; any failure
 // is one of saving the line changes.
-void insertLines(db::Connection& c, const LineSet& set, const QString& djbh, const std::vector<const LineDraft*>& lines) {
+void insertLines(db::Connection& c, const LineSet& set, const QString& djbh,
+                 const std::vector<const LineDraft*>& lines) {
     if (lines.empty()) return;
     QStringList cols{u"djbh"_s};
     cols << set.columns;
@@ -290,14 +200,15 @@ QString lineFailure(const std::pair<const LineSet*, const LineDraft*>& line) {
 // transaction is open, since a failed statement may have spoilt that one.
 using WrittenLine = std::pair<const LineSet*, const LineDraft*>;
 
-const WrittenLine* refusedAlone(db::Connection& c, const DocumentKind& k, const std::vector<WrittenLine>& lines) {
+const WrittenLine* refusedAlone(db::Connection& c, const DocumentKind& k,
+                                const std::vector<WrittenLine>& lines) {
     if (c.transactionDepth() > 0) return nullptr;
     try {
         db::Transaction probe(c);
         for (const WrittenLine& line : lines) {
-            const std::vector<db::Statement> st = db::insertStatements(
-                line.first->table, QStringList{u"djbh"_s} + line.first->columns,
-                {QVariantList{k.identity.prefix} + line.second->values});
+            const std::vector<db::Statement> st =
+                db::insertStatements(line.first->table, QStringList{u"djbh"_s} + line.first->columns,
+                                     {QVariantList{k.identity.prefix} + line.second->values});
             try {
                 c.execute(st.front().sql, st.front().values);
             } catch (const db::DbError& e) {
@@ -335,7 +246,8 @@ QString addFailure(db::Connection& c, const DocumentKind& k, const DocumentDraft
 
 // The lines of one set of a saved document as the draft has them now: lines
 // gone from the draft are deleted, kept ones updated in place, new ones inserted.
-void saveLines(db::Connection& c, const LineSet& set, const std::vector<LineDraft>& lines, const QString& djbh) {
+void saveLines(db::Connection& c, const LineSet& set, const std::vector<LineDraft>& lines,
+               const QString& djbh) {
     std::vector<const LineDraft*> added;
     try {
         QSet<qint64> kept;
@@ -354,7 +266,8 @@ void saveLines(db::Connection& c, const LineSet& set, const std::vector<LineDraf
         for (const QString& col : set.columns) sets << col + u" = ?"_s;
         for (const LineDraft& l : lines) {
             if (l.id > 0 && std::find(stored.begin(), stored.end(), l.id) != stored.end()) {
-                c.execute(u"UPDATE "_s + set.table + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ? AND djbh = ?"_s,
+                c.execute(u"UPDATE "_s + set.table + u" SET "_s + sets.join(u", "_s) +
+                              u" WHERE id = ? AND djbh = ?"_s,
                           l.values + QVariantList{l.id, djbh});
             } else {
                 added.push_back(&l);
@@ -441,20 +354,20 @@ enum class Step { Audit, Unaudit, Void };
 // empty when the step is allowed.
 QString stateRefusal(const database::HeaderState& s, Step step) {
     switch (step) {
-    case Step::Audit:
-        if (!s.found) return u"没有要审核的数据!"_s;
-        if (s.sfsh == u"Y"_s) return u"此单据已经审核过了,不能再审核了!"_s;
-        return {};
-    case Step::Unaudit:
-        if (!s.found) return u"没有要反审的数据!"_s;
-        if (s.sfsh != u"Y"_s) return u"此单据还没有审核,不能进行反审操作!"_s;
-        if (s.sfzf == u"Y"_s) return u"此单据已经作废,不能进行反审操作!"_s;
-        return {};
-    case Step::Void:
-        if (!s.found) return u"没有要作废的数据!"_s;
-        if (s.sfsh != u"Y"_s) return u"此单据还没有审核,不能作废,如不需要请直接删除!"_s;
-        if (s.sfzf == u"Y"_s) return u"此单据已经作废过了,不能再作废了!"_s;
-        return {};
+        case Step::Audit:
+            if (!s.found) return u"没有要审核的数据!"_s;
+            if (s.sfsh == u"Y"_s) return u"此单据已经审核过了,不能再审核了!"_s;
+            return {};
+        case Step::Unaudit:
+            if (!s.found) return u"没有要反审的数据!"_s;
+            if (s.sfsh != u"Y"_s) return u"此单据还没有审核,不能进行反审操作!"_s;
+            if (s.sfzf == u"Y"_s) return u"此单据已经作废,不能进行反审操作!"_s;
+            return {};
+        case Step::Void:
+            if (!s.found) return u"没有要作废的数据!"_s;
+            if (s.sfsh != u"Y"_s) return u"此单据还没有审核,不能作废,如不需要请直接删除!"_s;
+            if (s.sfzf == u"Y"_s) return u"此单据已经作废过了,不能再作废了!"_s;
+            return {};
     }
     return {};
 }
@@ -507,19 +420,24 @@ database::ProcedureResult runRoutine(Routine routine) {
 
 // Adds (or takes back) an advance's rounded total on the deposit of the
 // order its `dddh` names; an order that no longer exists changes nothing.
-void moveDeposit(db::Connection& c, const database::MoneySide& s, const HeaderRow& h, double sign, int decimals) {
+void moveDeposit(db::Connection& c, const database::MoneySide& s, const HeaderRow& h, double sign,
+                 int decimals) {
     const QString dddh = h.text(u"dddh"_s).trimmed();
     if (dddh.isEmpty()) return;
-    auto q = c.exec(u"SELECT cwyje FROM "_s + s.orderTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(), {dddh});
+    auto q = c.exec(u"SELECT cwyje FROM "_s + s.orderTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
+                    {dddh});
     if (!q.next()) return;
-    const double cwyje = roundTo(q.value(u"cwyje"_s).toDouble(), decimals) + sign * roundTo(h.value(u"ze"_s), decimals);
-    c.execute(u"UPDATE "_s + s.orderTable + u" SET cwyje = ? WHERE djbh = ?"_s, {roundTo(cwyje, decimals), dddh});
+    const double cwyje =
+        roundTo(q.value(u"cwyje"_s).toDouble(), decimals) + sign * roundTo(h.value(u"ze"_s), decimals);
+    c.execute(u"UPDATE "_s + s.orderTable + u" SET cwyje = ? WHERE djbh = ?"_s,
+              {roundTo(cwyje, decimals), dddh});
 }
 
 // An automatic document un-audited or voided by hand no longer stands as the
 // audit of its source (`yddh`) wrote it: the source's record says so from now
 // on, and the source's un-audit leaves the document alone.
-void clearSourceRecord(db::Connection& c, const database::MoneySide& s, const HeaderRow& h, const QString& djbh) {
+void clearSourceRecord(db::Connection& c, const database::MoneySide& s, const HeaderRow& h,
+                       const QString& djbh) {
     const QString yddh = h.text(u"yddh"_s).trimmed();
     if (yddh.isEmpty()) return;
     const QString& source = yddh == h.text(u"dddh"_s).trimmed() ? s.orderTable : s.settledTable;
@@ -560,8 +478,9 @@ ProcedureRun runProcedure(db::Connection& c, const DocumentKind& k, const QStrin
                           const database::CallerChecks& done = {}) {
     if (k.finance.settlement) return runSettlement(c, k, djbh, step, closing, decimals);
     if (k.stock.hasProcedures) {
-        const database::ProcedureResult r = runRoutine(
-            [&] { return database::runStockOperation(c, stockKindOf(k), djbh, routineStep(step), closing, done); });
+        const database::ProcedureResult r = runRoutine([&] {
+            return database::runStockOperation(c, stockKindOf(k), djbh, routineStep(step), closing, done);
+        });
         if (r.closedRows >= 0) requireHeaderUpdated(r.closedRows, djbh);
         return {r.outputs.value(database::kLockedHeaderOutput).toMap(), r.closedRows >= 0};
     }
@@ -576,8 +495,8 @@ HeaderRow headerAfter(db::Connection& c, const DocumentKind& k, const QString& d
     return {std::move(locked)};
 }
 
-void updateHeader(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step, const QStringList& sets,
-                  const QVariantList& vals) {
+void updateHeader(db::Connection& c, const DocumentKind& k, const QString& djbh, Step step,
+                  const QStringList& sets, const QVariantList& vals) {
     const db::Statement st = headerUpdate(k, djbh, step, sets, vals);
     requireHeaderUpdated(c.execute(st.sql, st.values), djbh);
 }
@@ -630,17 +549,19 @@ void settledColumns(const DocumentKind& k, const HeaderRow& h, double added, int
 // Runs with the document's header locked; every money step and every offset
 // save locks it before it changes what its lines book (lockSettlement), so the
 // answer holds until the commit.
-void refuseWhileWrittenOff(db::Connection& c, const DocumentKind& k, const QString& djbh, const QString& own) {
+void refuseWhileWrittenOff(db::Connection& c, const DocumentKind& k, const QString& djbh,
+                           const QString& own) {
     if (!k.finance.money || !k.finance.hasMoney || k.finance.money->deposit) return;
     const database::MoneySide* side = k.finance.money->side;
     switch (database::settledBy(c, *side, djbh, own)) {
-    case database::SettledBy::Nothing: return;
-    case database::SettledBy::WriteOff:
-        throw Refusal{u"此单据已经在"_s + side->noun + u"中冲了款,请先到"_s + side->listCaption +
-                      u"中反审该单据再操作!"_s};
-    case database::SettledBy::Offset:
-        throw Refusal{u"此单据已经在"_s + side->offsetNoun + u"中冲了款,请先到"_s + side->offsetListCaption +
-                      u"中删除该冲款再操作!"_s};
+        case database::SettledBy::Nothing:
+            return;
+        case database::SettledBy::WriteOff:
+            throw Refusal{u"此单据已经在"_s + side->noun + u"中冲了款,请先到"_s + side->listCaption +
+                          u"中反审该单据再操作!"_s};
+        case database::SettledBy::Offset:
+            throw Refusal{u"此单据已经在"_s + side->offsetNoun + u"中冲了款,请先到"_s +
+                          side->offsetListCaption + u"中删除该冲款再操作!"_s};
     }
 }
 
@@ -648,8 +569,8 @@ void removeAutomatic(db::Connection& c, const MoneyDocumentKind& m, const Stored
                      const Operator& op, int decimals, const QDateTime& now);
 
 // Un-audits or voids a document inside the caller's transaction.
-void undoIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int decimals, Undo how,
-            const QDateTime& now) {
+void undoIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int decimals,
+            Undo how, const QDateTime& now) {
     const Step step = how == Undo::Unaudit ? Step::Unaudit : Step::Void;
     QStringList sets;
     QVariantList vals;
@@ -698,7 +619,8 @@ Outcome deleteIn(db::Connection& c, const DocumentKind& k, const QString& djbh) 
     if (!s.found) return {.ret = 1, .message = u"没有要删除的数据!"_s};
     if (s.sfsh == u"Y"_s) return {.ret = 1, .message = u"审核过的单据不能删除!"_s};
     refuseWhileWrittenOff(c, k, djbh, {});
-    for (const LineSet& set : k.lineSets()) c.execute(u"DELETE FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
+    for (const LineSet& set : k.lineSets())
+        c.execute(u"DELETE FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
     c.execute(u"DELETE FROM "_s + k.tables.headerTable + u" WHERE djbh = ? AND sfsh = 'N'"_s, {djbh});
     return {};
 }
@@ -713,7 +635,8 @@ void removeAutomatic(db::Connection& c, const MoneyDocumentKind& m, const Stored
     const DocumentKind kind = moneyDocumentKind(*m.side);
     try {
         if (money.createdAudited) undoIn(c, kind, money.number, op, decimals, Undo::Unaudit, now);
-        if (const Outcome removed = deleteIn(c, kind, money.number); !removed.ok()) throw Refusal{removed.message};
+        if (const Outcome removed = deleteIn(c, kind, money.number); !removed.ok())
+            throw Refusal{removed.message};
     } catch (const db::DbError& e) {
         refuseUnlessRetryable(e, m.removeFailure);
     } catch (const Refusal&) {
@@ -721,8 +644,8 @@ void removeAutomatic(db::Connection& c, const MoneyDocumentKind& m, const Stored
     }
 }
 
-Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int decimals,
-                     Undo how) {
+Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+                     int decimals, Undo how) {
     const QString failure = how == Undo::Unaudit ? u"反审数据时出现错误,可能是数据库连接中断引起的!"_s
                                                  : u"作废数据时出现错误,可能是数据库连接中断引起的!"_s;
     return runOperation<Outcome>(c, failure, [&]() -> Outcome {
@@ -736,14 +659,14 @@ Outcome undoDocument(db::Connection& c, const DocumentKind& k, const QString& dj
 
 const QString kAuditFailure = u"审核数据时出现错误,可能是数据库连接中断引起的!"_s;
 
-void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QString& number, const Operator& op,
-                    int decimals, const QDateTime& now);
+void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QString& number,
+                    const Operator& op, int decimals, const QDateTime& now);
 
 // Audits a document inside the caller's transaction: the kind's procedure or
 // settlement effect, then the header, and the automatic money document the
 // audit writes. `done`: what the caller checked already (auditLockedDocument).
-void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op, int amountDecimals,
-             const QDateTime& now, const database::CallerChecks& done = {}) {
+void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
+             int amountDecimals, const QDateTime& now, const database::CallerChecks& done = {}) {
     // A stock routine locks and reads the header once for its own checks and these.
     database::CallerChecks checks = done;
     if (checkedInRoutine(k)) {
@@ -800,8 +723,8 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
 // list audits one, once the document stands audited: its settlement effect
 // books the amount on the document (a deposit on the order) under the one
 // lock order. Whatever it refuses is a fault of the document's audit.
-void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QString& number, const Operator& op,
-                    int decimals, const QDateTime& now) {
+void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QString& number,
+                    const Operator& op, int decimals, const QDateTime& now) {
     try {
         auditIn(c, moneyDocumentKind(side), number, op, decimals, now);
     } catch (const Refusal&) {
@@ -818,7 +741,9 @@ void auditLockedDocument(db::Connection& c, const DocumentKind& k, const QString
             {.headerLocked = true, .quantitiesStorable = quantitiesStorable});
 }
 
-QString settledFlag(double ze, double yje) { return database::settledFlag(ze, yje); }
+QString settledFlag(double ze, double yje) {
+    return database::settledFlag(ze, yje);
+}
 
 MoneySetting readMoneySetting(db::Connection& c, const QString& settingsKey) {
     auto q = c.exec(u"SELECT gjz, bt, sz FROM sp_kdszb WHERE gjz = ?"_s, {settingsKey});
@@ -842,7 +767,8 @@ QString moneyDocumentQuestion(const DocumentKind& k, const StoredMoneyDocument& 
     if (!k.finance.money || !m.exists) return {};
     const MoneyDocumentKind& money = *k.finance.money;
     const QString operation = voiding ? u"作废"_s : u"反审"_s;
-    const QString removes = operation + u"将会自动删除掉此"_s + money.side->noun + u",真的要"_s + operation + u"吗"_s;
+    const QString removes =
+        operation + u"将会自动删除掉此"_s + money.side->noun + u",真的要"_s + operation + u"吗"_s;
     if (m.createdAudited) return money.headAudited + m.number + u","_s + removes + u"?"_s;
     return money.headUnaudited + m.number + u",如果此"_s + money.side->noun + u"未审核,"_s + removes + u"?"_s;
 }
@@ -856,8 +782,8 @@ struct HeaderValues {
     QVariantList values;
 };
 
-HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const Operator& op, const QVariant& now,
-                          int amountDecimals) {
+HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const Operator& op,
+                          const QVariant& now, int amountDecimals) {
     HeaderValues h{k.tables.headerColumns, valuesOf(d.header, k.tables.headerColumns)};
     if (k.tables.hasTotal) {
         h.columns << u"ze"_s;
@@ -901,7 +827,8 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
     for (size_t s = 0; s < sets.size(); ++s) {
         std::vector<QVariantList> lines;
         for (const LineDraft& l : d.linesOf(s)) lines.push_back(l.values);
-        writes.push_back({.table = sets[s].table, .numberColumn = u"djbh"_s, .columns = sets[s].columns, .rows = lines});
+        writes.push_back(
+            {.table = sets[s].table, .numberColumn = u"djbh"_s, .columns = sets[s].columns, .rows = lines});
     }
     SaveResult r;
     database::NumberedFault fault;
@@ -919,8 +846,8 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
     return r;
 }
 
-SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
-                          int amountDecimals) {
+SaveResult updateDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d,
+                          const Operator& op, int amountDecimals) {
     db::Transaction tx(c);
     const HeaderValues h = headerValues(k, d, op, c.serverTime(), amountDecimals);
     const database::HeaderState s = database::lockHeader(c, k.tables.headerTable, d.djbh);
@@ -971,8 +898,8 @@ SaveResult save(db::Connection& c, const DocumentKind& k, const DocumentDraft& d
 
 }  // namespace
 
-SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& draft, const Operator& op,
-                        int amountDecimals) {
+SaveResult saveDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& draft,
+                        const Operator& op, int amountDecimals) {
     return save(c, k, draft, op, amountDecimals, false);
 }
 
@@ -1021,9 +948,10 @@ Outcome finishDocument(db::Connection& c, const DocumentKind& k, const QString& 
         if (s.sfsh != u"Y"_s) return {.ret = 1, .message = u"此单据还没有审核!"_s};
         if (s.sfzf == u"Y"_s) return {.ret = 1, .message = u"此单据已经被作废!"_s};
         const QString& flag = k.drawing.finishedColumn;
-        const int n = c.execute(u"UPDATE "_s + k.tables.headerTable + u" SET "_s + flag +
-                                    u" = 'Y' WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N' AND "_s + flag + u" = 'N'"_s,
-                                {djbh});
+        const int n =
+            c.execute(u"UPDATE "_s + k.tables.headerTable + u" SET "_s + flag +
+                          u" = 'Y' WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N' AND "_s + flag + u" = 'N'"_s,
+                      {djbh});
         if (n != 1) return {.ret = 1, .message = u"此单据已经处于完成状态了!"_s};
         tx.commit();
         return {};
