@@ -615,7 +615,7 @@ BENCHMARK(BM_ConcurrentSmallestTransaction)
 }  // namespace
 
 int main(int argc, char** argv) {
-    ld::db::readLocalTimeZoneOnce();
+    ld::db::prepareProcess();
     QCoreApplication app(argc, argv);
     ld::bench::runWithRatios(&argc, argv);
     for (Target& t : g_targets) {

@@ -111,7 +111,7 @@ BENCHMARK(BM_GoodsImport10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
-    ld::db::readLocalTimeZoneOnce();
+    ld::db::prepareProcess();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -161,7 +161,7 @@ BENCHMARK(BM_GoodsSheetWithFarBlankCell)->Unit(benchmark::kMillisecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-    ld::db::readLocalTimeZoneOnce();
+    ld::db::prepareProcess();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -333,7 +333,7 @@ BENCHMARK(BM_PaymentAudit)->Apply(arguments);
 }  // namespace
 
 int main(int argc, char** argv) {
-    ld::db::readLocalTimeZoneOnce();
+    ld::db::prepareProcess();
     QCoreApplication app(argc, argv);
     ld::app::registerAllKinds();
     ld::bench::runWithRatios(&argc, argv);

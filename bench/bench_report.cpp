@@ -51,7 +51,7 @@ BENCHMARK(BM_Pdf10k)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    ld::db::readLocalTimeZoneOnce();
+    ld::db::prepareProcess();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -273,7 +273,7 @@ BENCHMARK(BM_AlarmAll)
 }  // namespace
 
 int main(int argc, char** argv) {
-    ld::db::readLocalTimeZoneOnce();
+    ld::db::prepareProcess();
     QCoreApplication app(argc, argv);
     ld::bench::runWithRatios(&argc, argv);
     ld::bench::closeStockAccountSets();

@@ -9,7 +9,7 @@
 #include "kit/db/connection.h"
 
 int main(int argc, char* argv[]) {
-    ld::db::readLocalTimeZoneOnce();
+    ld::db::prepareProcess();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     if (argc < 2) {

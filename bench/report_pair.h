@@ -95,7 +95,7 @@ inline void BackendAccountSets::runPair(benchmark::State& state, const family::r
 // A report benchmark's main: the benchmarks with their ratios, then the
 // account sets closed.
 inline int runReportBenchmarks(int argc, char** argv, BackendAccountSets& sets) {
-    db::readLocalTimeZoneOnce();
+    db::prepareProcess();
     QCoreApplication app(argc, argv);
     runWithRatios(&argc, argv);
     sets.close();

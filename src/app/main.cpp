@@ -16,7 +16,7 @@
 // settings that need a fresh start) runs it again in the same process once
 // the message loop has ended.
 int main(int argc, char* argv[]) {
-    ld::db::readLocalTimeZoneOnce();
+    ld::db::prepareProcess();
     ld::shell::useChineseEnvironment();
     QApplication app(argc, argv);
     // Enter in every dialog runs its 确定 (see dialogenter.h).

@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <algorithm>
+#include <memory>
 
 namespace ld::database {
 
@@ -17,8 +18,11 @@ std::vector<DocumentTables>& registry() {
     return r;
 }
 
-std::vector<KindFacts>& factsRegistry() {
-    static std::vector<KindFacts> r;
+// The facts as one list that is never changed once published: a registration
+// publishes a new list, so a reader walks its snapshot without the lock and
+// without copying it (the money routines ask for each line they settle).
+std::shared_ptr<const std::vector<KindFacts>>& factsRegistry() {
+    static std::shared_ptr<const std::vector<KindFacts>> r = std::make_shared<const std::vector<KindFacts>>();
     return r;
 }
 
@@ -67,13 +71,17 @@ QStringList registeredDocumentTableNames() {
 
 void registerKindFacts(const KindFacts& facts) {
     QMutexLocker lock(&registryLock());
-    replaceOrAppend(factsRegistry(), facts);
+    auto next = std::make_shared<std::vector<KindFacts>>(*factsRegistry());
+    replaceOrAppend(*next, facts);
+    factsRegistry() = std::move(next);
 }
 
-std::vector<KindFacts> registeredKindFacts() {
+std::shared_ptr<const std::vector<KindFacts>> kindFactsSnapshot() {
     QMutexLocker lock(&registryLock());
     return factsRegistry();
 }
+
+std::vector<KindFacts> registeredKindFacts() { return *kindFactsSnapshot(); }
 
 void registerReportFacts(const ReportFacts& facts) {
     QMutexLocker lock(&registryLock());

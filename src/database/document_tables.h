@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,6 +61,8 @@ struct KindFacts {
 void registerKindFacts(const KindFacts& facts);
 // The registered kinds' facts, in registration order.
 std::vector<KindFacts> registeredKindFacts();
+// The same, shared and unchanging: what a frequent reader walks.
+std::shared_ptr<const std::vector<KindFacts>> kindFactsSnapshot();
 
 // What the rights tree holds of a registered report screen, as the catalogue
 // hands it over at start-up: its node ("04a3f4": "04a3f4z" under "04a3z";

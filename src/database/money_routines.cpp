@@ -129,14 +129,16 @@ const MoneySide& receiptSide() {
 
 QStringList MoneySide::settledPrefixes() const {
     QStringList out;
-    for (const KindFacts& f : registeredKindFacts())
+    const auto facts = kindFactsSnapshot();
+    for (const KindFacts& f : *facts)
         if (f.settledBy == code) out << f.prefix;
     return out;
 }
 
 QStringList MoneySide::negatedPrefixes() const {
     QStringList out;
-    for (const KindFacts& f : registeredKindFacts())
+    const auto facts = kindFactsSnapshot();
+    for (const KindFacts& f : *facts)
         if (f.settledBy == code && f.negated) out << f.prefix;
     return out;
 }

@@ -8,6 +8,10 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -19,6 +23,15 @@ void readLocalTimeZoneOnce() {
     static const char* const kZoneFile = "/etc/localtime";
     if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QString::fromLatin1(kZoneFile)))
         qputenv("TZ", QByteArray(":") + kZoneFile);
+#endif
+}
+
+void prepareProcess() {
+    readLocalTimeZoneOnce();
+#if defined(__GLIBC__)
+    // Up to this much freed memory stays with the process.
+    constexpr int kKeptFreeBytes = 64 * 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
 #endif
 }
 
@@ -80,6 +93,42 @@ QString describeOpenFailure(const ConnectionSettings& s) {
 
 }  // namespace
 
+namespace {
+
+// The number written by `n` digits at `from`; -1 when one is not a digit.
+int digitsAt(QStringView t, qsizetype from, int n) {
+    int value = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm" or "yyyy-MM-dd HH:mm:ss" read field by
+// field, as every stored time is written: the format parser costs several
+// microseconds a value, which a list of many rows pays for each of them.
+// Nothing when the text has another shape; an impossible date or time gives
+// an invalid value, as the format parser does.
+std::optional<QDateTime> storedTime(QStringView t) {
+    const qsizetype n = t.size();
+    if (n != 10 && n != 16 && n != 19) return std::nullopt;
+    if (t[4] != u'-' || t[7] != u'-') return std::nullopt;
+    const int y = digitsAt(t, 0, 4), mo = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+    if (y < 0 || mo < 0 || d < 0) return std::nullopt;
+    const QDate day(y, mo, d);
+    if (n == 10) return day.startOfDay();
+    if (t[10] != u' ' || t[13] != u':' || (n == 19 && t[16] != u':')) return std::nullopt;
+    const int h = digitsAt(t, 11, 2), mi = digitsAt(t, 14, 2), s = n == 19 ? digitsAt(t, 17, 2) : 0;
+    if (h < 0 || mi < 0 || s < 0) return std::nullopt;
+    const QTime time(h, mi, s);
+    if (!day.isValid() || !time.isValid()) return QDateTime();
+    return QDateTime(day, time);
+}
+
+}  // namespace
+
 QDateTime toDateTime(const QVariant& v) {
     if (v.isNull() || !v.isValid()) return {};
     if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
@@ -89,6 +138,7 @@ QDateTime toDateTime(const QVariant& v) {
     t.replace(u'T', u' ');
     const int dot = t.indexOf(u'.');
     if (dot > 0) t.truncate(dot);
+    if (const std::optional<QDateTime> read = storedTime(t)) return *read;
     if (t.size() == 10) return QDate::fromString(t, u"yyyy-MM-dd"_s).startOfDay();
     if (t.size() == 16) return QDateTime::fromString(t, u"yyyy-MM-dd HH:mm"_s);
     return QDateTime::fromString(t.left(19), u"yyyy-MM-dd HH:mm:ss"_s);

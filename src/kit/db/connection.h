@@ -42,6 +42,12 @@ class Connection;
 // once; a TZ the user set is left as it is. A change of the machine's time
 // zone is then seen at the program's next start.
 void readLocalTimeZoneOnce();
+// Call first in main(), before any thread starts: the time zone as above, and
+// freed memory kept for the next statement. SQLite gives back the buffers of
+// a statement's work tables when it ends; the C library would return them to
+// the system each time and take them again, zeroed page by page, at the next
+// statement: a third of a document save's time on SQLite.
+void prepareProcess();
 
 // A statement with bound parameters. Values are always bound, never pasted
 // into the text. Dates bound here are stored the same way on both backends,

@@ -46,6 +46,33 @@ TEST(LocalTimeZone, TheMachinesZoneIsNamedOnceAndAUsersChoiceKept) {
     ld::db::readLocalTimeZoneOnce();
 }
 
+// Times stored as text are read in each shape the tables hold; an impossible
+// date or time reads as no time, and other shapes as the format parser reads them.
+TEST(StoredTimes, EveryStoredShapeReadsAsItsTime) {
+    const struct {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
+        {"2026-12-17", QDateTime(QDate(2026, 12, 17), QTime(0, 0))},
+        {"2026-12-17 08:05", QDateTime(QDate(2026, 12, 17), QTime(8, 5))},
+        {"2026-12-17 08:05:09", QDateTime(QDate(2026, 12, 17), QTime(8, 5, 9))},
+        {"2026-12-17T08:05:09.123", QDateTime(QDate(2026, 12, 17), QTime(8, 5, 9))},
+        {" 2024-02-29 23:59:59 ", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))},
+        {"2026-02-30", QDateTime()},
+        {"2026-12-17 24:00:00", QDateTime()},
+        {"2026-1-7", QDateTime()},
+        {"2026/12/17", QDateTime()},
+        {"", QDateTime()},
+    };
+    for (const auto& c : cases) {
+        const QDateTime read = ld::db::toDateTime(QVariant(QString::fromUtf8(c.text)));
+        EXPECT_EQ(read.isValid(), c.expected.isValid()) << c.text;
+        if (c.expected.isValid()) {
+            EXPECT_EQ(read, c.expected) << c.text;
+        }
+    }
+}
+
 TEST_F(DbLayer, TextRoundTripsUnchangedThroughEveryHelper) {
     const QStringList samples{u"O'Brien"_s, u"a\\b\\\\c"_s, u"100% _x_"_s, u"采购进货单“引号”"_s,
                               u"\"double\" ; DROP TABLE t_probe; --"_s, u"  spaces kept  "_s, u""_s};
