@@ -402,7 +402,8 @@ CREATE OR REPLACE FUNCTION ledgerdesk.drop_former_admins() RETURNS void
     AS $$
 BEGIN
     IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'ledgerdesk_admins')
-       AND NOT EXISTS (SELECT FROM pg_auth_members WHERE roleid = 'ledgerdesk_admins'::regrole) THEN
+       AND NOT EXISTS (SELECT FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                        WHERE g.rolname = 'ledgerdesk_admins') THEN
         BEGIN
             DROP ROLE ledgerdesk_admins;
         EXCEPTION WHEN dependent_objects_still_exist THEN

@@ -112,7 +112,8 @@ public:
             if (!failure.isEmpty()) return;
             failure = writeHba(readmeBlocks(QString()), &hbaBefore);
             if (!failure.isEmpty()) return;
-            auto list = superuser()->exec(
+            auto su = superuser();
+            auto list = su->exec(
                 u"SELECT rolpassword IS NULL, rolcreatedb, (SELECT string_agg(g.rolname, ',') FROM "
                 u"pg_auth_members m "
                 u"JOIN pg_roles g ON g.oid = m.roleid WHERE m.member = a.oid) FROM pg_authid a "

@@ -162,7 +162,8 @@ inline QString writeHba(const QStringList& lines, QByteArray* before, const QStr
     hba.write("local all postgres trust\n");
     for (const QString& block : lines) hba.write(block.toUtf8());
     hba.close();
-    superuser()->exec(u"SELECT pg_reload_conf()"_s);
+    auto su = superuser();
+    su->exec(u"SELECT pg_reload_conf()"_s);
     // The server reads the file again a moment later.
     for (int i = 0; i < 100 && !canConnect(kListLogin, listPassword, u"ledgerdesk_catalog"_s); ++i)
         QThread::msleep(50);
