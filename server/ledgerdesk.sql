@@ -146,17 +146,26 @@ BEGIN
 END
 $$;
 
+-- The role of operator p_code of the caller's set, for its administrator
+-- alone; p_not_administrator, when given, refuses the administrator's own.
+CREATE OR REPLACE FUNCTION ledgerdesk.managed_operator(p_code text, p_not_administrator text) RETURNS text
+    LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
+    AS $$
+DECLARE
+    v_role text := ledgerdesk.own_operator(ledgerdesk.administered_set(), p_code);
+BEGIN
+    IF lower(p_code) = '00000' AND p_not_administrator IS NOT NULL THEN
+        RAISE EXCEPTION '%', p_not_administrator USING ERRCODE = 'LD000';
+    END IF;
+    RETURN v_role;
+END
+$$;
+
 CREATE OR REPLACE FUNCTION ledgerdesk.drop_operator(p_code text) RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
-DECLARE
-    v_set text := ledgerdesk.administered_set();
-    v_role text := ledgerdesk.own_operator(v_set, p_code);
 BEGIN
-    IF lower(p_code) = '00000' THEN
-        RAISE EXCEPTION '系统管理员不能删除!' USING ERRCODE = 'LD000';
-    END IF;
-    EXECUTE format('DROP ROLE %I', v_role);
+    EXECUTE format('DROP ROLE %I', ledgerdesk.managed_operator(p_code, '系统管理员不能删除!'));
 END
 $$;
 
@@ -167,18 +176,15 @@ CREATE OR REPLACE FUNCTION ledgerdesk.set_operator_login(p_code text, p_can_logi
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
-    v_set text := ledgerdesk.administered_set();
-    v_role text := ledgerdesk.own_operator(v_set, p_code);
+    v_role text := ledgerdesk.managed_operator(p_code, '系统管理员不能停用!');
+    v_working text := current_database() || '-working';
 BEGIN
-    IF lower(p_code) = '00000' THEN
-        RAISE EXCEPTION '系统管理员不能停用!' USING ERRCODE = 'LD000';
-    END IF;
     IF p_can_login THEN
         EXECUTE format('ALTER ROLE %I LOGIN', v_role);
-        EXECUTE format('GRANT %I TO %I', v_set || '-working', v_role);
+        EXECUTE format('GRANT %I TO %I', v_working, v_role);
     ELSE
         EXECUTE format('ALTER ROLE %I NOLOGIN', v_role);
-        EXECUTE format('REVOKE %I FROM %I', v_set || '-working', v_role);
+        EXECUTE format('REVOKE %I FROM %I', v_working, v_role);
     END IF;
 END
 $$;
@@ -188,8 +194,7 @@ CREATE OR REPLACE FUNCTION ledgerdesk.set_operator_password(p_code text, p_verif
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
-    v_set text := ledgerdesk.administered_set();
-    v_role text := ledgerdesk.own_operator(v_set, p_code);
+    v_role text := ledgerdesk.managed_operator(p_code, NULL);
 BEGIN
     IF p_verifier IS NULL THEN
         RAISE EXCEPTION '密码不能为空' USING ERRCODE = 'LD000';
