@@ -486,9 +486,11 @@ BEGIN
     END LOOP;
     EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC', v_set);
     EXECUTE format('GRANT CONNECT ON DATABASE %I TO %I', v_set, v_set);
-    -- What the earlier set-up granted the logins' role on every table and
-    -- sequence goes; the working operators' role gets this version's rights.
-    FOR v_role IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' LOOP
+    -- What the earlier set-up granted the logins' role on every table (views
+    -- included) and sequence goes; the working operators' role gets this
+    -- version's rights.
+    FOR v_role IN SELECT relname FROM pg_class
+                   WHERE relnamespace = 'public'::regnamespace AND relkind IN ('r', 'p', 'v', 'm', 'f') LOOP
         EXECUTE format('REVOKE ALL ON public.%I FROM %I', v_role, v_set);
     END LOOP;
     EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I', v_set);
