@@ -83,10 +83,32 @@ BEGIN
 END
 $$;
 
-ALTER FUNCTION ledgerdesk.catalog_caller(text) OWNER TO ledgerdesk_keeper;
-ALTER FUNCTION ledgerdesk.register_account_set(text, text, text, text) OWNER TO ledgerdesk_keeper;
-ALTER FUNCTION ledgerdesk.publish_companies(text, json) OWNER TO ledgerdesk_keeper;
-REVOKE ALL ON FUNCTION ledgerdesk.catalog_caller(text) FROM PUBLIC;
+-- Run once by the server's superuser in a catalog an earlier set-up made,
+-- whose database and tables the group ledgerdesk_admins owned (so every
+-- set's administrator could change every set's rows), and whose list login
+-- had a password anyone holding it could change: the keeper takes what the
+-- group owned and the group goes once no set's administrator is left in it;
+-- the list login keeps no password and no right beyond reading the catalog.
+CREATE OR REPLACE FUNCTION ledgerdesk.adopt_catalog() RETURNS void
+    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
+    AS $$
+BEGIN
+    PERFORM ledgerdesk.require_superuser();
+    IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'ledgerdesk_admins') THEN
+        REASSIGN OWNED BY ledgerdesk_admins TO ledgerdesk_keeper;
+        DROP OWNED BY ledgerdesk_admins;
+    END IF;
+    EXECUTE format('ALTER DATABASE %I OWNER TO ledgerdesk_keeper', current_database());
+    IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'ledgerdesk_list') THEN
+        PERFORM ledgerdesk.confine_role('ledgerdesk_list', ARRAY['ledgerdesk_catalog'], ARRAY[]::text[]);
+        ALTER ROLE ledgerdesk_list PASSWORD NULL;
+    END IF;
+    PERFORM ledgerdesk.drop_former_admins();
+END
+$$;
+
+CALL ledgerdesk.keep_functions();
+REVOKE ALL ON FUNCTION ledgerdesk.catalog_caller(text), ledgerdesk.adopt_catalog() FROM PUBLIC;
 REVOKE ALL ON FUNCTION ledgerdesk.register_account_set(text, text, text, text),
     ledgerdesk.publish_companies(text, json) FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION ledgerdesk.register_account_set(text, text, text, text),

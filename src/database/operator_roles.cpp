@@ -4,7 +4,6 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <algorithm>
 #include <vector>
 
 #include "database/password.h"
@@ -32,19 +31,6 @@ const QString kAdministratorCode = u"00000"_s;
 // Where an earlier step of the move kept the initial passwords' hashes:
 // read only, like the operators' table, where a set still has it.
 const QString kInitialPasswords = u"sp_czycsmmb"_s;
-
-// The tables only the administrator writes: who may log in, what each
-// operator may do, the initial passwords, the version row and the company
-// information.
-const QStringList kAdministratorsTables = {u"sp_czyb"_s,      u"sp_jsqxb"_s, u"sp_xtqxb"_s,
-                                           kInitialPasswords, u"sp_xtbb"_s,  u"sp_gsxxb"_s};
-const QString kPasswordColumn = u"mm"_s;
-const QString kLog = u"sp_czrzb"_s;
-const QString kSettings = u"sp_szb"_s;
-// The rows of the settings that commands other than 系统初始设置 write under
-// an operator's right: the numbering of goods, staff, partners and goods
-// structures, and the cost method.
-const QStringList kOperatorsSettings = {u"spbh"_s, u"rybh"_s, u"wldwbh"_s, u"gzbh"_s, u"spcbjsfs"_s};
 
 QString databaseOwner(db::Connection& c) {
     return c.scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = current_database()"_s)
@@ -153,84 +139,11 @@ void changeOwnRolePassword(db::Connection& c, const QString& password) {
     c.execute(u"SELECT ledgerdesk.change_own_password(?)"_s, {verifierOf(password)});
 }
 
-namespace {
-// True when the settings table's row security is on, with the operators'
-// read policy and a write policy for `group` naming exactly `keys`.
-bool hasSettingsPolicies(db::Connection& c, const QString& group, const QStringList& keys) {
-    if (!c.scalar(u"SELECT relrowsecurity FROM pg_class WHERE oid = to_regclass(?)"_s, {kSettings}).toBool())
-        return false;
-    const QString role =
-        group.startsWith(u'"') ? group.mid(1, group.size() - 2).replace(u"\"\""_s, u"\""_s) : group;
-    const auto policy = [&](const QString& name) {
-        auto q = c.exec(
-            u"SELECT qual, CAST(roles AS text) FROM pg_policies WHERE schemaname = current_schema() "
-            u"AND tablename = ? AND policyname = ?"_s,
-            {kSettings, name});
-        return q.next() ? std::pair{q.value(0).toString(), q.value(1).toString()}
-                        : std::pair{QString(), QString()};
-    };
-    const auto [readQual, readRoles] = policy(u"operators_read"_s);
-    const auto [writeQual, writeRoles] = policy(u"operators_write"_s);
-    if (readQual != u"true"_s || !readRoles.contains(role) || !writeRoles.contains(role)) return false;
-    // The server shows the list as "... ANY (ARRAY['spbh'::character varying, ...])".
-    return std::all_of(keys.begin(), keys.end(),
-                       [&](const QString& k) { return writeQual.contains(k + u"::"_s); }) &&
-           writeQual.count(u'\'') == 2 * keys.size();
-}
-}  // namespace
-
 void grantOperatorRights(db::Connection& c) {
-    const QString database = currentDatabase(c);
-    // A set whose working operators' role the server's administrator never
-    // made (by hand, before it existed) grants to its logins' role.
-    const QString group = quoted(roleExists(c, workingRoleName(database)) ? workingRoleName(database)
-                                                                          : operatorsRoleName(database));
-    const QStringList tables = c.tables();
-    // The business tables, one by one: what the administrator keeps and the
-    // log are granted below, each as narrowly as the operators' work needs.
-    for (const QString& table : tables) {
-        if (kAdministratorsTables.contains(table) || table == kLog || table.contains(u'.')) continue;
-        c.execute(u"GRANT SELECT, INSERT, UPDATE, DELETE ON "_s + quoted(table) + u" TO "_s + group);
-    }
-    // Numbers are drawn, never set back.
-    c.execute(u"REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM "_s + group);
-    c.execute(u"GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO "_s + group);
-    for (const QString& table : kAdministratorsTables) {
-        if (!tables.contains(table)) continue;
-        c.execute(u"REVOKE ALL ON "_s + quoted(table) + u" FROM "_s + group);
-        if (table != u"sp_czyb"_s) {
-            c.execute(u"GRANT SELECT ON "_s + quoted(table) + u" TO "_s + group);
-            continue;
-        }
-        // Every column of the operators' table but the password's.
-        QStringList columns;
-        for (const QString& column : c.columns(table))
-            if (column.compare(kPasswordColumn, Qt::CaseInsensitive) != 0) columns << quoted(column);
-        c.execute(u"GRANT SELECT ("_s + columns.join(u", "_s) + u") ON "_s + quoted(table) + u" TO "_s +
-                  group);
-    }
-    // The log: read, and new rows added, never changed.
-    if (tables.contains(kLog)) {
-        c.execute(u"REVOKE ALL ON "_s + kLog + u" FROM "_s + group);
-        c.execute(u"GRANT SELECT, INSERT ON "_s + kLog + u" TO "_s + group);
-    }
-    // The settings: every row read, only those the operators' own commands
-    // keep written (the server holds them to it row by row); the rest are
-    // the administrator's 系统初始设置.
-    // The policies are made again only when they are missing or name other
-    // rows: changing them locks the table against every PC for a moment.
-    QStringList keys;
-    for (const QString& key : kOperatorsSettings) keys << u"'"_s + key + u"'"_s;
-    if (tables.contains(kSettings) && !hasSettingsPolicies(c, group, keys)) {
-        c.execute(u"ALTER TABLE "_s + kSettings + u" ENABLE ROW LEVEL SECURITY"_s);
-        c.execute(u"DROP POLICY IF EXISTS operators_read ON "_s + kSettings);
-        c.execute(u"DROP POLICY IF EXISTS operators_write ON "_s + kSettings);
-        c.execute(u"CREATE POLICY operators_read ON "_s + kSettings + u" FOR SELECT TO "_s + group +
-                  u" USING (true)"_s);
-        const QString own = u"gjz IN ("_s + keys.join(u", "_s) + u")"_s;
-        c.execute(u"CREATE POLICY operators_write ON "_s + kSettings + u" FOR ALL TO "_s + group +
-                  u" USING ("_s + own + u") WITH CHECK ("_s + own + u")"_s);
-    }
+    // One routine on the server grants them, for the program's steps and
+    // for the server's administrator bringing an earlier set-up's set under
+    // these rights alike.
+    c.execute(u"SELECT ledgerdesk.grant_operator_rights()"_s);
 }
 
 namespace {

@@ -8,6 +8,14 @@ using namespace Qt::StringLiterals;
 
 namespace ld::database {
 
+namespace {
+thread_local quint64 g_rounds = 0;
+}  // namespace
+
+quint64 pbkdf2RoundsSpent() {
+    return g_rounds;
+}
+
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
     QByteArray out;
     QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
@@ -29,6 +37,7 @@ QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int 
             for (qsizetype j = 0; j < t.size(); ++j) t[j] = char(t[j] ^ u[j]);
         }
         out += t;
+        g_rounds += quint64(iterations);
     }
     return out.left(length);
 }
@@ -48,10 +57,13 @@ void setPasswordHashIterationsForTesting(int iterations) { g_iterations = iterat
 
 bool needsRehash(const QString& stored) { return iterationsOf(stored) < passwordHashIterations(); }
 
-bool verifyAgainstNothing(const QString& password) {
-    const QByteArray salt(16, 'x');
-    pbkdf2Sha256(password.toUtf8(), salt, passwordHashIterations(), 32);
-    return false;
+bool verifyLoginPassword(const QString& password, const std::optional<QString>& stored) {
+    const quint64 before = g_rounds;
+    const bool ok = stored && verifyPassword(password, *stored);
+    // The rest of a verification at today's count, on a salt of nobody's.
+    if (const quint64 done = g_rounds - before; done < quint64(passwordHashIterations()))
+        pbkdf2Sha256(password.toUtf8(), QByteArray(16, 'x'), int(quint64(passwordHashIterations()) - done), 32);
+    return ok;
 }
 
 QString hashPassword(const QString& password, int iterations) {

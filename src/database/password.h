@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace ld::database {
 
@@ -18,9 +19,16 @@ bool verifyPassword(const QString& password, const QString& stored);
 // True when `stored` was made with fewer iterations than new hashes get: it
 // is hashed again at the operator's next good login.
 bool needsRehash(const QString& stored);
-// Spends the time of one verification and answers false, so an unknown
-// operator code is refused as slowly as a wrong password.
-bool verifyAgainstNothing(const QString& password);
+// The login's check: verifies `password` against `stored` (none: the code
+// is unknown) with at least the work of a verification at the iterations new
+// hashes get, whatever `stored` holds, so an unknown code, a missing or
+// damaged hash and an older hash of fewer iterations are refused after the
+// same work as a wrong password.
+bool verifyLoginPassword(const QString& password, const std::optional<QString>& stored);
+
+// How many PBKDF2 rounds (HMAC computations of the iteration loop) the
+// calling thread has spent so far: lets a test compare the work of two paths.
+quint64 pbkdf2RoundsSpent();
 
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
 

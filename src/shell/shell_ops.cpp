@@ -346,10 +346,17 @@ LoginGate::Pause& failurePause() {
 
 void LoginGate::setPauseForTesting(Pause pause) { failurePause() = pause ? std::move(pause) : waitOutFailure; }
 
-Outcome LoginGate::failed(qint64 elapsedMs) {
+Outcome LoginGate::failed(const QElapsedTimer& started) {
     ++m_failures;
-    failurePause()(failureTimeMs(m_failures), elapsedMs);
+    failurePause()(failureTimeMs(m_failures), started.elapsed());
     return exhausted() ? Outcome{3, kThreeFailures} : Outcome{1, kWrongPassword};
+}
+
+Outcome LoginGate::stopped(const QElapsedTimer& started) {
+    // Told only to whoever typed the stopped operator's password, after the
+    // time a failure takes here; it counts as none.
+    failurePause()(failureTimeMs(m_failures + 1), started.elapsed());
+    return {2, kOperatorStopped};
 }
 
 namespace {
@@ -394,10 +401,10 @@ Outcome LoginGate::attempt(db::Connection& c, const QString& czybh, const QStrin
             read = {q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"czyqx"_s)};
         }
     }
-    // An unknown code costs a verification too.
-    const bool ok = found ? database::verifyPassword(password, stored) : database::verifyAgainstNothing(password);
-    if (!ok) return failed(clock.elapsed());
-    if (sfty == u"Y"_s) return {2, kOperatorStopped};
+    // An unknown code, an empty hash and an older one cost the work of a
+    // verification at today's count too.
+    if (!database::verifyLoginPassword(password, found ? std::optional(stored) : std::nullopt)) return failed(clock);
+    if (sfty == u"Y"_s) return stopped(clock);
     user = read;
     if (database::needsRehash(stored)) rehash(c, user.czybh, password, stored);
     m_failures = 0;
@@ -426,20 +433,20 @@ Outcome LoginGate::attempt(const Connector& connect, const QString& czybh, const
     const QString code = czybh.trimmed();
     QElapsedTimer clock;
     clock.start();
-    if (!database::isValidOperatorCode(code)) return failed(clock.elapsed());
+    if (!database::isValidOperatorCode(code)) return failed(clock);
     std::unique_ptr<db::Connection> opened;
     try {
         opened = connect(code, password);
     } catch (const db::DbError& e) {
         switch (refusalOf(e)) {
-        case Refusal::Stopped: return {2, kOperatorStopped};
-        case Refusal::WrongPassword: return failed(clock.elapsed());
+        case Refusal::Stopped: return stopped(clock);
+        case Refusal::WrongPassword: return failed(clock);
         case Refusal::None: throw;
         }
     }
     auto q = opened->exec(u"SELECT czybh, czyxm, czyqx, sfty FROM sp_czyb WHERE czybh = ?"_s, {code});
-    if (!q.next()) return failed(clock.elapsed());
-    if (q.text(u"sfty"_s) == u"Y"_s) return {2, kOperatorStopped};
+    if (!q.next()) return failed(clock);
+    if (q.text(u"sfty"_s) == u"Y"_s) return stopped(clock);
     user = {q.text(u"czybh"_s), q.text(u"czyxm"_s), q.text(u"czyqx"_s)};
     m_failures = 0;
     conn = std::move(opened);

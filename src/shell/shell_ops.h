@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -190,9 +191,12 @@ inline const QString kInitialPasswordMustChange =
 inline const QString kDemoPasswordMustChange = QStringLiteral("您的密码是演示账套的初始密码,请先修改密码!");
 
 // Counts the attempts of one login form: three wrong attempts end it. Every
-// failure takes the same time, whatever was wrong, and that time grows with
-// each failure (failureTime), so codes and passwords cannot be told apart by
-// how fast they are refused nor tried quickly one after another.
+// failure takes the same time from the start of its attempt, whatever was
+// wrong (an unknown code, a wrong password, an older hash, a stopped
+// operator), and that time grows with each failure (failureTime), so codes
+// and passwords cannot be told apart by how fast they are refused nor tried
+// quickly one after another. The work before the wait is alike too: every
+// path verifies with today's iterations at least.
 class LoginGate {
 public:
     static constexpr int kMaxAttempts = 3;
@@ -217,7 +221,9 @@ public:
     int failures() const { return m_failures; }
 
 private:
-    Outcome failed(qint64 elapsedMs);
+    // Wait until the attempt begun at `started` has taken its time.
+    Outcome failed(const QElapsedTimer& started);
+    Outcome stopped(const QElapsedTimer& started);
     int m_failures = 0;
 };
 

@@ -100,14 +100,7 @@ protected:
     // 连接设置 on a PC of this set, as its administrator; the initial
     // passwords it shows once are kept for the test.
     Outcome moveInConnectionSettings() {
-        ConnectionChoice choice;
-        choice.way = 3;
-        const auto server = ld::test::testServer();
-        choice.file = {.ym = server.host, .dkh = QString::number(server.port), .dlm = kListLogin, .sjk = m_name,
-                       .mm = kListPassword};
-        choice.adminPassword = kAdminPassword;
-        const Outcome o = applyConnectionSettings(choice, m_data.path(), m_data.filePath(u"qvz_connect.ini"_s),
-                                                  m_data.filePath(u"s.ini"_s), nullptr);
+        const Outcome o = connectionSettings(m_data.path(), m_name, {}, kAdminPassword);
         static const QRegularExpression line(u"^(\\S+) [^:]*: (\\S+)$"_s);
         for (const QString& text : o.message.split(u'\n').mid(1))
             if (const auto m = line.match(text); m.hasMatch()) m_initial.insert(m.captured(1), m.captured(2));

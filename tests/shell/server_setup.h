@@ -134,6 +134,42 @@ inline bool canConnect(const QString& role, const QString& password, const QStri
     }
 }
 
+// 连接设置 on a PC whose data folder is `data`: the tests' server, the list
+// login, the database `set`, the account set's name `ztmc` and, when given,
+// its administrator's password.
+inline Outcome connectionSettings(const QString& data, const QString& set, const QString& ztmc,
+                                  const QString& adminPassword, ld::settings::CredentialStore* store = nullptr) {
+    ConnectionChoice choice;
+    choice.way = 3;
+    const auto server = ld::test::testServer();
+    choice.file = {.ym = server.host, .dkh = QString::number(server.port), .dlm = kListLogin, .sjk = set,
+                   .mm = kListPassword};
+    choice.ztmc = ztmc;
+    choice.adminPassword = adminPassword;
+    return applyConnectionSettings(choice, data, QDir(data).filePath(u"qvz_connect.ini"_s),
+                                   QDir(data).filePath(u"s.ini"_s), store);
+}
+
+// Makes the server's pg_hba.conf `lines`, above a trust line for the tests'
+// own superuser, and waits until the server has read it again (the list
+// login, with `listPassword`, reaches the catalog once more). Keeps the
+// file's first contents in `before`. Empty on success.
+inline QString writeHba(const QStringList& lines, QByteArray* before, const QString& listPassword = kListPassword) {
+    QFile hba(qEnvironmentVariable("LEDGERDESK_TEST_PGHBA"));
+    if (!hba.open(QIODevice::ReadWrite)) return u"LEDGERDESK_TEST_PGHBA names no writable pg_hba.conf"_s;
+    if (before && before->isEmpty()) *before = hba.readAll();
+    hba.resize(0);
+    hba.write("local all postgres trust\n");
+    for (const QString& block : lines) hba.write(block.toUtf8());
+    hba.close();
+    auto su = superuser();
+    su->exec(u"SELECT pg_reload_conf()"_s);
+    // The server reads the file again a moment later.
+    for (int i = 0; i < 100 && !canConnect(kListLogin, listPassword, u"ledgerdesk_catalog"_s); ++i)
+        QThread::msleep(50);
+    return {};
+}
+
 class FakeStore : public ld::settings::CredentialStore {
 public:
     QHash<QString, QString> values;
@@ -160,47 +196,25 @@ public:
     void SetUp() override {
         if (ld::test::testBackend() != ld::db::Backend::Postgres) return;
         try {
-            auto su = superuser();
             for (const QString& block : readmeBlocks(u"sql"_s)) {
                 failure = runAsSuperuser(block);
                 if (!failure.isEmpty()) return;
             }
-            // The README's lines, above a trust line for the tests' own superuser.
-            QFile hba(qEnvironmentVariable("LEDGERDESK_TEST_PGHBA"));
-            if (!hba.open(QIODevice::ReadWrite)) {
-                failure = u"LEDGERDESK_TEST_PGHBA names no writable pg_hba.conf"_s;
-                return;
-            }
-            hbaBefore = hba.readAll();
-            hba.resize(0);
-            hba.write("local all postgres trust\n");
-            for (const QString& block : readmeBlocks(QString())) hba.write(block.toUtf8());
-            hba.close();
-            su->exec(u"SELECT pg_reload_conf()"_s);
-            // The server reads the file again a moment later.
-            for (int i = 0; i < 100 && !canConnect(kListLogin, kListPassword, u"ledgerdesk_catalog"_s); ++i)
-                QThread::msleep(50);
+            failure = writeHba(readmeBlocks(QString()), &hbaBefore);
+            if (!failure.isEmpty()) return;
         } catch (const DbError& e) {
             failure = e.message() + u" "_s + e.sql() + u" "_s + e.driverMessage();
             return;
         }
         // As the administrator in 连接设置, on a PC where an earlier version
         // kept a shared login's password.
-        ConnectionChoice choice;
-        choice.way = 3;
-        const auto server = ld::test::testServer();
-        choice.file = {.ym = server.host, .dkh = QString::number(server.port), .dlm = kListLogin, .sjk = kSet,
-                       .mm = kListPassword};
-        choice.ztmc = u"共享账套"_s;
-        choice.adminPassword = kAdminPassword;
         data = std::make_unique<QTemporaryDir>();
         {
             ld::settings::IniFile ini(data->filePath(u"s.ini"_s));
             ini.setText(keys::kStoredPassword, u"old-shared-pw"_s);
             store.values.insert(databasePasswordKey(ini), u"old-shared-pw"_s);
         }
-        const Outcome o = applyConnectionSettings(choice, data->path(), data->filePath(u"qvz_connect.ini"_s),
-                                                  data->filePath(u"s.ini"_s), &store);
+        const Outcome o = connectionSettings(data->path(), kSet, u"共享账套"_s, kAdminPassword, &store);
         if (!o.ok()) failure = o.message;
     }
     void TearDown() override {

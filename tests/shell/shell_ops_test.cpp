@@ -196,6 +196,52 @@ TEST_F(ShellDb, EveryFailureTakesTheSameTimeAndEachLonger) {
     EXPECT_EQ(totals.size(), 4u);
 }
 
+// Whatever was wrong, a failed login answers alike, takes the first
+// failure's time from its start and spends the same hashing work before it
+// (counted in PBKDF2 rounds: those of one verification at today's count);
+// a stopped operator who typed their password is told so after the same
+// work and time.
+TEST_F(ShellDb, EveryKindOfFailureAnswersAlikeAfterTheSameWorkAndTime) {
+    const int own = ld::database::passwordHashIterations();
+    for (const char* code : {"00006", "00007", "00008", "00009"})
+        ASSERT_TRUE(saveOperator(conn(), {QString::fromUtf8(code), u"操作员"_s, {}, {}, u"N"_s, {}}, true).ok());
+    ASSERT_TRUE(setOperatorPassword(conn(), u"00006"_s, u"pw6"_s).ok());
+    ASSERT_TRUE(setOperatorPassword(conn(), u"00007"_s, u"pw7"_s).ok());
+    ASSERT_TRUE(saveOperator(conn(), {u"00007"_s, u"操作员"_s, {}, {}, u"Y"_s, {}}, false).ok());
+    conn().execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = '00008'"_s,
+                   {ld::database::hashPassword(u"old-pw"_s, own / 2)});
+    conn().execute(u"UPDATE sp_czyb SET mm = '' WHERE czybh = '00009'"_s);
+    struct Kind {
+        const char* name;
+        const char* code;
+        const char* password;
+        int ret;
+        QString message;
+    };
+    const Kind kinds[] = {
+        {"unknown_code", "99999", "bad", 1, kWrongPassword},
+        {"wrong_password", "00006", "bad", 1, kWrongPassword},
+        {"older_hash", "00008", "bad", 1, kWrongPassword},
+        {"no_hash", "00009", "bad", 1, kWrongPassword},
+        {"stopped_operator", "00007", "bad", 1, kWrongPassword},
+        {"stopped_operator_with_their_password", "00007", "pw7", 2, kOperatorStopped},
+    };
+    std::vector<qint64> totals;
+    LoginGate::setPauseForTesting([&](qint64 total, qint64) { totals.push_back(total); });
+    for (const Kind& k : kinds) {
+        totals.clear();
+        LoginGate gate;
+        Tsp_user none;
+        const quint64 before = ld::database::pbkdf2RoundsSpent();
+        const Outcome o = gate.attempt(conn(), QString::fromUtf8(k.code), QString::fromUtf8(k.password), none);
+        EXPECT_EQ(ld::database::pbkdf2RoundsSpent() - before, quint64(own)) << k.name;
+        EXPECT_EQ(o.ret, k.ret) << k.name;
+        EXPECT_EQ(o.message, k.message) << k.name;
+        EXPECT_EQ(totals, std::vector<qint64>{LoginGate::failureTimeMs(1)}) << k.name;
+    }
+    LoginGate::setPauseForTesting([](qint64, qint64) {});
+}
+
 TEST_F(ShellDb, AHashOfFewerIterationsIsMadeAgainAtTheNextGoodLogin) {
     const int own = ld::database::passwordHashIterations();
     conn().execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = '00000'"_s,
