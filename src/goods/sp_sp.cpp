@@ -497,6 +497,7 @@ report::ReportTemplate goodsTemplate(grid::DataGrid* g, const QString& caption) 
         spec.columns.push_back({.field = f, .title = g->columnTitle(f), .width = g->fieldWidth(f), .format = format,
                                 .numeric = !format.isEmpty()});
     }
+    report::measureColumns(spec, grid::GridRows(g));
     return report::buildDefaultTemplate(spec);
 }
 }  // namespace

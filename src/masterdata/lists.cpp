@@ -155,6 +155,7 @@ report::ReportTemplate fallbackOf(const QString& caption, grid::DataGrid* g) {
         spec.columns.push_back(
             {.field = f, .title = g->columnTitle(f), .width = g->fieldWidth(f), .numeric = numeric});
     }
+    report::measureColumns(spec, grid::GridRows(g));
     return report::buildDefaultTemplate(spec);
 }
 

@@ -121,31 +121,111 @@ Placement documentPlacement(const std::vector<ReportColumn>& columns, double pag
     return p;
 }
 
+// The spare room of one line of cells, up to `page`, given back to the
+// cells short of what they want, in proportion to what each lacks.
+void spread(std::vector<double>& widths, const std::vector<double>& want, size_t from, size_t to, double page) {
+    double used = 0, lacking = 0;
+    for (size_t i = from; i < to; ++i) {
+        used += widths[i];
+        lacking += std::max(0.0, want[i] - widths[i]);
+    }
+    if (lacking <= 0 || used >= page) return;
+    const double share = std::min(1.0, (page - used) / lacking);
+    for (size_t i = from; i < to; ++i) widths[i] += std::max(0.0, want[i] - widths[i]) * share;
+}
+
+// The sheets a list of these widths prints on, as the layout cuts it.
+Slicing sheetsOf(const std::vector<double>& widths, double page) {
+    QList<double> lefts;
+    double x = 0;
+    for (double w : widths) {
+        lefts << x;
+        x += w;
+    }
+    return sliceTemplate(lefts, std::max(x, page), page);
+}
+
+// A list of columns wider than several sheets: the columns of text that
+// want more than their screen widths take the room the sheets the list
+// needs anyway leave, a column of text moving on to the next sheet where it
+// must, so a name is not cut on one sheet while the next has room; figures,
+// and texts whose values fit, keep their widths. A text wider than a sheet
+// holds wraps, and so does one whose column on screen is wider than a sheet.
+void continuedWidths(std::vector<double>& widths, std::vector<double> want, double page) {
+    const size_t n = widths.size();
+    const double room = page - sheetsOf(widths, page).keyRight;
+    for (size_t i = 1; i < n; ++i) {
+        widths[i] = std::min(widths[i], room);
+        want[i] = std::max(widths[i], std::min(want[i], room));
+    }
+    const size_t sheets = sheetsOf(widths, page).starts.size();
+    // The share of what they want the columns get: all of it when the
+    // sheets hold that, else as much as still fits on as many sheets.
+    const auto at = [&](double f) {
+        std::vector<double> w(n);
+        for (size_t i = 0; i < n; ++i) w[i] = widths[i] + (want[i] - widths[i]) * f;
+        return w;
+    };
+    double fits = 0, fails = 1;
+    if (sheetsOf(at(1), page).starts.size() <= sheets) fits = 1;
+    else
+        for (int step = 0; step < 30; ++step) {
+            const double f = (fits + fails) / 2;
+            (sheetsOf(at(f), page).starts.size() <= sheets ? fits : fails) = f;
+        }
+    widths = at(fits);
+    // What each sheet still has spare goes to its columns that want more;
+    // the columns stay on their sheets, as none outgrows its sheet's room.
+    const Slicing cut = sheetsOf(widths, page);
+    std::vector<size_t> sheetOf(n);
+    double x = 0;
+    for (size_t i = 0, s = 0; i < n; x += widths[i++]) {
+        while (s + 1 < cut.starts.size() && x >= cut.starts[s + 1] - 0.01) ++s;
+        sheetOf[i] = s;
+    }
+    for (size_t from = 0; from < n;) {
+        size_t to = from;
+        while (to < n && sheetOf[to] == sheetOf[from]) ++to;
+        spread(widths, want, from, to, page - (sheetOf[from] > 0 ? cut.keyRight : 0));
+        from = to;
+    }
+}
+
 // A list: where the page has room, its columns as wide as their titles and
 // values need (a column never narrower than on screen), the room shared in
 // proportion to what each still needs when not all of it fits; slightly too
 // wide, shrunk onto one page; far too wide, the grid's own widths continued
-// on following pages, so nothing gets cramped, with the key column (the
-// first) whole, as it repeats on every sheet.
+// on following pages with the key column (the first) whole, as it repeats
+// on every sheet, and the texts given the room the sheets leave. A text
+// column still narrower than its values wraps them.
 Placement listPlacement(const std::vector<ReportColumn>& columns, double page, bool continued) {
-    std::vector<double> widths;
-    double total = 0, needed = 0;
+    std::vector<double> widths, want;
+    double total = 0;
     for (const ReportColumn& c : columns) {
         widths.push_back(natural(c));
+        want.push_back(c.contentWidth > 0 && !c.numeric ? std::max(widths.back(), wholeWidth(c)) : widths.back());
         total += widths.back();
-        if (c.contentWidth > 0) needed += std::max(0.0, wholeWidth(c) - widths.back());
     }
     if (total <= page) {
-        const double share = needed > 0 ? std::min(1.0, (page - total) / needed) : 0;
-        for (size_t i = 0; i < widths.size(); ++i)
-            if (columns[i].contentWidth > 0) widths[i] += std::max(0.0, wholeWidth(columns[i]) - widths[i]) * share;
+        spread(widths, want, 0, widths.size(), page);
         return oneLine(widths);
     }
-    const double scale = continued ? 1.0 : page / total;
-    for (size_t i = 0; i < widths.size(); ++i)
-        widths[i] = columns[i].numeric ? std::max(widths[i] * scale, std::min(widths[i], kNumberWidth))
-                                       : widths[i] * scale;
-    if (continued && !columns.empty()) widths[0] = std::max(widths[0], wholeWidth(columns[0]));
+    if (!continued) {
+        // Figures shrink no further than their digits need; the texts share
+        // what the figures leave, and wrap.
+        const double scale = page / total;
+        double figures = 0, texts = 0;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            if (columns[i].numeric) figures += widths[i] = std::max(widths[i] * scale, std::min(widths[i], kNumberWidth));
+            else texts += widths[i];
+        }
+        const double textScale = texts > 0 ? std::max(0.0, page - figures) / texts : 0;
+        for (size_t i = 0; i < widths.size(); ++i)
+            if (!columns[i].numeric) widths[i] *= textScale;
+        return oneLine(widths);
+    }
+    if (!columns.empty()) widths[0] = want[0] = std::max(widths[0], wholeWidth(columns[0]));
+    continuedWidths(widths, want, page);
     return oneLine(widths);
 }
 
@@ -228,11 +308,17 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
         const ReportColumn& c = spec.columns[i];
         anySum = anySum || !c.totalVariable.isEmpty() || c.sum;
         const Align align = c.numeric ? Align::Right : Align::Left;
-        head.objects.push_back(text(c.titleObject.isEmpty() ? u"Memo_t_"_s + c.field : c.titleObject, cellRect(i, 0),
-                                    escapeText(c.title), kCellFont, Align::Center, true, true));
+        // A list's text column narrower than its title or values wraps them.
+        const bool wraps = !spec.document && !c.numeric && c.contentWidth > 0 &&
+                           placed.cells[i].width < wholeWidth(c) - kSlack - 1e-6;
+        ReportObject heading = text(c.titleObject.isEmpty() ? u"Memo_t_"_s + c.field : c.titleObject, cellRect(i, 0),
+                                  escapeText(c.title), kCellFont, Align::Center, true, true);
+        heading.wrap = wraps;
+        head.objects.push_back(heading);
         ReportObject cell = text(u"Memo_d_"_s + c.field, cellRect(i, 0), u'[' + c.field + u']', kCellFont, align,
                                  false, true);
         cell.format = c.format;
+        cell.wrap = wraps;
         master.objects.push_back(cell);
     }
 

@@ -84,7 +84,9 @@ void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows);
 // the page has, the columns that do not fit move to a second line of each
 // row (a third ...), under titles laid out alike. A wide list shrinks only
 // to a floor and its further columns continue on following pages, as the
-// layout does for any band wider than the page, led by its key column.
+// layout does for any band wider than the page, led by its key column; its
+// columns of text take the room those pages leave, and a value or title
+// still wider than its cell wraps onto further lines of its row.
 ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec);
 
 }  // namespace ld::report

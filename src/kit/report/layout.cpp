@@ -34,26 +34,114 @@ QString formatNumber(double value, const QString& format) {
     return dataset::formatNumber(value, format);
 }
 
+namespace {
+constexpr double kMmPerPoint = 25.4 / 72.0;
+
+// Ideographs and other wide characters take a little more than an em in the
+// report fonts, the widest Latin letters ("M", "W", "m") just over 0.9 em,
+// other capitals up to 0.76 em, digits and the rest 0.62 em.
+double emsBound(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return 1.05;
+    if (u == u'M' || u == u'W' || u == u'm' || u == u'@' || u == u'%') return 0.92;
+    if ((u >= u'A' && u <= u'Z') || u == u'w' || u == u'#' || u == u'&') return 0.76;
+    return 0.62;
+}
+}  // namespace
+
 double textWidthEstimate(const QString& text, double fontSize) {
     // Digits and signs of the report fonts are at most 0.6 em wide.
-    constexpr double kMmPerPoint = 25.4 / 72.0;
     return text.size() * 0.6 * fontSize * kMmPerPoint;
 }
 
 double textWidthBound(const QString& text, double fontSize) {
-    // Ideographs and other wide characters take a little more than an em in
-    // the report fonts, the widest Latin letters ("M", "W", "m") just over
-    // 0.9 em, other capitals up to 0.76 em, digits and the rest 0.62 em.
-    constexpr double kMmPerPoint = 25.4 / 72.0;
     double ems = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80) ems += 1.05;
-        else if (u == u'M' || u == u'W' || u == u'm' || u == u'@' || u == u'%') ems += 0.92;
-        else if ((u >= u'A' && u <= u'Z') || u == u'w' || u == u'#' || u == u'&') ems += 0.76;
-        else ems += 0.62;
-    }
+    for (const QChar c : text) ems += emsBound(c);
     return ems * fontSize * kMmPerPoint;
+}
+
+namespace {
+// A line may end after a space, before or after a wide character (an
+// ideograph breaks anywhere), or after a hyphen or slash that joins words;
+// never just after an opening bracket or just before a closing one or a
+// comma, so no line starts with "）" or ends with "（".
+bool breakAfter(const QString& text, int i) {
+    if (i + 1 >= text.size()) return true;
+    const QChar c = text[i], next = text[i + 1];
+    if (QStringView(u"([{（【《「『“‘").contains(c) || QStringView(u")]}）】》」』”’，。、；：！？,.;:!?%").contains(next))
+        return false;
+    return c.isSpace() || c.unicode() >= 0x80 || next.unicode() >= 0x80 || c == u'-' || c == u'/';
+}
+}  // namespace
+
+QStringList wrapLines(const QString& text, double room, double fontSize) {
+    if (textWidthBound(text, fontSize) <= room + 1e-9 && !text.contains(u'\n')) return {text};
+    QStringList lines;
+    for (const QString& p : text.split(u'\n')) {
+        const int n = int(p.size());
+        int start = 0;        // where the current line starts
+        int lastBreak = -1;   // the last character after which it may end
+        double width = 0;
+        for (int i = 0; i < n; ++i) {
+            const double w = emsBound(p[i]) * fontSize * kMmPerPoint;
+            if (i > start && width + w > room + 1e-9) {
+                // Past the room: the line ends before a space, else at its
+                // last break, else here.
+                const int end = p[i].isSpace() || lastBreak < start ? i : lastBreak + 1;
+                QString line = p.mid(start, end - start);
+                while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
+                lines << line;
+                // Spaces that would open the next line take no room.
+                start = end;
+                while (start < n && p[start].isSpace()) ++start;
+                lastBreak = -1;
+                if (start > i) {
+                    width = 0;
+                    i = start - 1;
+                    continue;
+                }
+                width = textWidthBound(p.mid(start, i - start), fontSize);
+                for (int j = start; j < i; ++j)
+                    if (breakAfter(p, j)) lastBreak = j;
+            }
+            width += w;
+            if (breakAfter(p, i)) lastBreak = i;
+        }
+        lines << p.mid(start);
+    }
+    return lines;
+}
+
+double wrappedHeight(int lines, double fontSize) {
+    // A line of the report fonts takes at most 1.3 em; a little room above
+    // and below keeps the text off the cell's frame.
+    return std::max(1, lines) * 1.3 * fontSize * kMmPerPoint + 1.5;
+}
+
+Slicing sliceTemplate(QList<double> edges, double right, double page) {
+    Slicing s;
+    // A page with almost no room to print on would cut the template into
+    // slices without end; it gets one slice.
+    if (right <= page + 0.01 || page < 1) return s;
+    std::sort(edges.begin(), edges.end());
+    for (double e : edges)
+        if (e > edges.first() + 0.01) {
+            if (e <= page / 4 + 0.01) s.keyRight = e;
+            break;
+        }
+    double start = 0;
+    while (right - start > page + 0.01 - (start > 0 ? s.keyRight : 0)) {
+        const double room = page - (start > 0 ? s.keyRight : 0);
+        double cut = start + room;
+        for (auto it = edges.crbegin(); it != edges.crend(); ++it)
+            if (*it > start + 0.01 && *it <= start + room + 0.01) {
+                cut = *it;
+                break;
+            }
+        s.starts.push_back(cut);
+        start = cut;
+    }
+    return s;
 }
 
 StackedRows::StackedRows(QString setField) : m_setField(std::move(setField)) {}
@@ -183,9 +271,11 @@ public:
             // The master band is placed only once it is known to fit, so the
             // page scope is counted for the page the row lands on.
             if (master) {
-                ensureRoom(master->height);
+                Band grown;
+                const Band& row = fitted(*master, BandKind::MasterData, grown);
+                ensureRoom(row.height);
                 m_page.add(m_rows, r, m_aggregated);
-                place(*master, BandKind::MasterData);
+                placeBody(row, BandKind::MasterData);
             } else {
                 m_page.add(m_rows, r, m_aggregated);
             }
@@ -214,10 +304,12 @@ private:
     void startPage(const Band* title) {
         m_y = m_t.marginTop;
         m_page = Scope{};
-        if (title) placeAt(*title, BandKind::ReportTitle);
+        Band grown;
+        if (title) placeAt(fitted(*title, BandKind::ReportTitle, grown), BandKind::ReportTitle);
         else placeNumberLine();
-        if (const Band* b = m_t.band(BandKind::PageHeader)) placeAt(*b, BandKind::PageHeader);
-        if (const Band* b = m_t.band(BandKind::ColumnHeader)) placeAt(*b, BandKind::ColumnHeader);
+        if (const Band* b = m_t.band(BandKind::PageHeader)) placeAt(fitted(*b, BandKind::PageHeader, grown), BandKind::PageHeader);
+        if (const Band* b = m_t.band(BandKind::ColumnHeader))
+            placeAt(fitted(*b, BandKind::ColumnHeader, grown), BandKind::ColumnHeader);
         m_pageHasBody = false;
     }
 
@@ -257,9 +349,44 @@ private:
     }
 
     void place(const Band& band, BandKind kind) {
-        ensureRoom(band.height);
+        Band grown;
+        const Band& b = fitted(band, kind, grown);
+        ensureRoom(b.height);
+        placeBody(b, kind);
+    }
+
+    void placeBody(const Band& band, BandKind kind) {
         placeAt(band, kind);
         m_pageHasBody = true;
+    }
+
+    // The band as the current row prints it: each wrapping text gets the
+    // lines its value needs, and the band grows by what the tallest needs
+    // beyond its cell. The objects beside that cell grow with it and those
+    // below it move down, so the row's cells stay one row under their frames.
+    // A band that needs no more is returned as it is; otherwise `grown`
+    // holds the grown copy.
+    const Band& fitted(const Band& band, BandKind kind, Band& grown) const {
+        double extra = 0, at = 0;
+        for (const ReportObject& o : band.objects) {
+            if (!o.wrap || o.kind != ObjectKind::Text) continue;
+            const QStringList lines =
+                wrapLines(expand(o.text, o.format, kind), o.rect.width() - 2 * kCellPadding, o.fontSize);
+            if (lines.size() < 2) continue;
+            const double more = wrappedHeight(int(lines.size()), o.fontSize) - o.rect.height();
+            if (more > extra) {
+                extra = more;
+                at = o.rect.bottom();
+            }
+        }
+        if (extra <= 1e-9) return band;
+        grown = band;
+        for (ReportObject& o : grown.objects) {
+            if (o.rect.top() >= at - 1e-9) o.rect.translate(0, extra);
+            else if (o.rect.bottom() >= at - 1e-9) o.rect.setHeight(o.rect.height() + extra);
+        }
+        grown.height += extra;
+        return grown;
     }
 
     int sliceCount() const { return int(m_slices.size()); }
@@ -271,7 +398,6 @@ private:
     // further slice, so a loose sheet still shows whose rows it continues,
     // when it takes no more than a quarter of the page.
     void planSlices() {
-        const double page = m_t.contentWidth();
         double right = 0;
         QList<double> edges;
         for (const Band& b : m_t.bands)
@@ -279,28 +405,9 @@ private:
                 right = std::max(right, o.rect.right());
                 if (b.kind == BandKind::MasterData || b.kind == BandKind::ColumnHeader) edges << o.rect.left();
             }
-        m_slices = {0.0};
-        // A page with almost no room to print on would cut the template into
-        // slices without end; it gets one slice.
-        if (right <= page + 0.01 || page < 1) return;
-        std::sort(edges.begin(), edges.end());
-        for (double e : edges)
-            if (e > edges.first() + 0.01) {
-                if (e <= page / 4 + 0.01) m_keyRight = e;
-                break;
-            }
-        double start = 0;
-        while (right - start > page + 0.01 - (start > 0 ? m_keyRight : 0)) {
-            const double room = page - (start > 0 ? m_keyRight : 0);
-            double cut = start + room;
-            for (auto it = edges.crbegin(); it != edges.crend(); ++it)
-                if (*it > start + 0.01 && *it <= start + room + 0.01) {
-                    cut = *it;
-                    break;
-                }
-            m_slices.push_back(cut);
-            start = cut;
-        }
+        const Slicing s = sliceTemplate(edges, right, m_t.contentWidth());
+        m_slices = s.starts;
+        m_keyRight = s.keyRight;
     }
 
     // The slice an object starts in.
@@ -339,6 +446,7 @@ private:
                 item.italic = o.italic;
                 item.align = o.align;
                 item.frame = o.frame;
+                item.wrap = o.wrap;
                 item.symbology = o.symbology;
                 item.picture = o.picture;
                 if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode)
@@ -496,6 +604,7 @@ QString LaidOutReport::dump() const {
             out += u" %1%2%3 %4%5"_s.arg(QString::number(i.fontSize), i.bold ? u"b"_s : QString(),
                                          i.italic ? u"i"_s : QString(), alignText(i.align),
                                          i.frame ? u" frame"_s : QString());
+            if (i.wrap) out += u" wrap"_s;
         }
         if (i.kind == ObjectKind::Barcode) out += u" symbology=%1"_s.arg(i.symbology);
         if (i.kind == ObjectKind::Picture) out += u" bytes=%1"_s.arg(i.picture.size());

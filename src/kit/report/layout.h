@@ -27,6 +27,7 @@ struct PlacedItem {
     bool italic = false;
     Align align = Align::Left;
     bool frame = false;
+    bool wrap = false;  // the text prints on the lines wrapLines gives for its cell
     int symbology = 20;
     QByteArray picture;
 };
@@ -54,7 +55,8 @@ using Variables = QHash<QString, QVariant>;
 // a set of pages per page of rows (page header and footer on each), numbers
 // in a smaller font where their cells are too narrow, one master band per row with group headers and
 // footers when the group field changes, column footer and summary after the
-// last row, page footer at the bottom of every page. "[PAGE#]" and
+// last row, page footer at the bottom of every page. A band whose wrapping
+// text needs more lines for a row than its cell has grows for that row. "[PAGE#]" and
 // "[TOTALPAGES]" give page numbers; "[SUM(f)]", "[COUNT()]", "[AVG(f)]",
 // "[MIN(f)]", "[MAX(f)]" aggregate over the group (group footer), the page
 // (page footer) or all rows so far (elsewhere).
@@ -71,6 +73,28 @@ double textWidthEstimate(const QString& text, double fontSize);
 // digits) prints at the font size in the report fonts: what a column that
 // must show its values whole reserves for them, padding not included.
 double textWidthBound(const QString& text, double fontSize);
+
+// The lines a text prints on in a cell whose room between its paddings is
+// `room` millimetres: each line no wider than the room by textWidthBound,
+// broken after a space or beside a wide character where the line has one,
+// else after the last character that fits; a line break in the text always
+// breaks. A text that fits is one line, itself.
+QStringList wrapLines(const QString& text, double room, double fontSize);
+// The height a wrapped text of `lines` lines needs in its cell, in
+// millimetres: never less than any line of the report fonts takes.
+double wrappedHeight(int lines, double fontSize);
+
+// Where a template wider than the page is cut into sheets: `starts` holds
+// the left edge of each slice of the template's width (the first 0), cut at
+// cells' left edges `edges` so no cell is split; `keyRight` is the right
+// edge of the key column (the cells that start at the leftmost edge) that
+// every further sheet repeats at its left, or 0 when it is wider than a
+// quarter of the page and does not repeat.
+struct Slicing {
+    std::vector<double> starts{0.0};
+    double keyRight = 0;
+};
+Slicing sliceTemplate(QList<double> edges, double right, double page);
 
 // Formats a number with a display format such as "0.00", "0.##" or "#,##0.00".
 QString formatNumber(double value, const QString& format);

@@ -217,16 +217,20 @@ void paintPage(QPainter& painter, const LaidOutReport& report, int page) {
             painter.setPen(Qt::black);
             const QRectF inner = r.adjusted(kCellPadding * k, 0, -kCellPadding * k, 0);
             const QFontMetricsF metrics(font, painter.device());
+            // A wrapping text prints on the lines the layout grew its cell for.
+            const QString text = item.wrap
+                                     ? wrapLines(item.text, item.rect.width() - 2 * kCellPadding, item.fontSize).join(u'\n')
+                                     : item.text;
             // A one-line cell never wraps into a second line it has no room
             // for: a text too long for it ends in "…". Numbers always fit,
             // the layout has sized their font.
-            if (inner.height() < 2 * metrics.height() && !item.text.contains(u'\n')) {
-                const QString shown = metrics.horizontalAdvance(item.text) <= inner.width()
-                                          ? item.text
-                                          : metrics.elidedText(item.text, Qt::ElideRight, inner.width());
+            if (inner.height() < 2 * metrics.height() && !text.contains(u'\n')) {
+                const QString shown = metrics.horizontalAdvance(text) <= inner.width()
+                                          ? text
+                                          : metrics.elidedText(text, Qt::ElideRight, inner.width());
                 painter.drawText(inner, int(qtAlign(item.align)) | Qt::TextSingleLine, shown);
             } else {
-                painter.drawText(inner, int(qtAlign(item.align)) | Qt::TextWordWrap, item.text);
+                painter.drawText(inner, int(qtAlign(item.align)) | Qt::TextWordWrap, text);
             }
             break;
         }

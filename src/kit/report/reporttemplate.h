@@ -39,6 +39,9 @@ struct ReportObject {
     bool italic = false;
     Align align = Align::Left;
     bool frame = false;    // a thin box around the object
+    // A text that takes further lines when its value is wider than its cell:
+    // the band grows for the row that needs them, so nothing is cut.
+    bool wrap = false;
     int symbology = 20;    // barcode symbology number (20 = Code 128)
     QByteArray picture;    // PNG or JPEG bytes of a picture object
 

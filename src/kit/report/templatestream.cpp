@@ -141,6 +141,7 @@ QString writeTemplate(const ReportTemplate& t) {
             l += u" font="_s + quote(o.fontFamily) + u" size="_s + num(o.fontSize);
             l += u" bold=%1 italic=%2 align=%3 frame=%4"_s.arg(int(o.bold)).arg(int(o.italic)).arg(alignName(o.align)).arg(
                 int(o.frame));
+            if (o.wrap) l += u" wrap=1"_s;
             if (o.kind == ObjectKind::Barcode) l += u" symbology="_s + QString::number(o.symbology);
             if (!o.picture.isEmpty()) l += u" picture="_s + QString::fromLatin1(o.picture.toBase64());
             lines << l;
@@ -225,6 +226,7 @@ bool readTemplate(QStringView text, ReportTemplate* out, QString* errorOut) {
             o.bold = v.value(u"bold"_s) == u"1";
             o.italic = v.value(u"italic"_s) == u"1";
             o.frame = v.value(u"frame"_s) == u"1";
+            o.wrap = v.value(u"wrap"_s) == u"1";
             const QString align = v.value(u"align"_s, u"left"_s);
             o.align = align == u"center" ? Align::Center : align == u"right" ? Align::Right : Align::Left;
             if (v.contains(u"symbology"_s)) o.symbology = v.value(u"symbology"_s).toInt();

@@ -1,0 +1,304 @@
+// List prints on paper, read back from what the renderer paints: names and
+// specifications get the room the sheets have or wrap onto further lines of
+// their row, never cut; figures and short columns keep their screen widths.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "kit/report/defaulttemplate.h"
+#include "kit/report/layout.h"
+#include "kit/report/templatestream.h"
+#include "support/printedtext.h"
+
+using namespace Qt::StringLiterals;
+using namespace ld::report;
+using ld::test::PrintedRun;
+
+namespace {
+
+constexpr double kMmPerPixel = 25.4 / 96.0;
+
+QString withoutSpaces(QString s) { return s.remove(u' '); }
+
+// A stock-movement list: the columns of the ledger window with their screen
+// widths, and rows whose goods names and specifications are as long as the
+// case asks, every third row a short one.
+struct ListFixture {
+    DefaultTemplateSpec spec;
+    TableRows rows;
+};
+ListFixture movementList(int rowCount, const QString& longName, const QString& longSpec) {
+    ListFixture f;
+    f.spec.caption = u"商品库存历史流水表"_s;
+    f.spec.keyField = u"djbh"_s;
+    const auto textColumn = [](const char* field, const char* title, int width) {
+        return ReportColumn{.field = QString::fromLatin1(field), .title = QString::fromUtf8(title), .width = width};
+    };
+    const auto figure = [](const QString& field, const QString& title, int width) {
+        return ReportColumn{.field = field, .title = title, .width = width, .format = u"#,##0.00"_s, .sum = true,
+                            .numeric = true};
+    };
+    f.spec.columns = {textColumn("ckmc", "仓库名称", 80),   textColumn("czrq", "操作日期", 110),
+                      textColumn("djlx", "单据类型", 100),  textColumn("djbh", "单据编号", 88),
+                      textColumn("kdrq", "单据日期", 70),   textColumn("cz", "操作", 40),
+                      textColumn("spbh", "商品编号", 60),   textColumn("spmc", "商品名称", 150),
+                      textColumn("spgg", "商品规格", 80),   textColumn("spflmc", "分类名称", 80),
+                      textColumn("spdwmc", "库存单位", 60), figure(u"ykcsl"_s, u"操作前库存数量"_s, 90),
+                      figure(u"rksl"_s, u"入库数量"_s, 70), figure(u"cksl"_s, u"出库数量"_s, 70),
+                      figure(u"hkcsl"_s, u"操作后库存数量"_s, 90), figure(u"ykcdj"_s, u"操作前库存单价"_s, 90),
+                      figure(u"hkcdj"_s, u"操作后库存单价"_s, 90)};
+    f.spec.columns.push_back(textColumn("sptxm", "条码", 100));
+    QStringList fields;
+    for (const ReportColumn& c : f.spec.columns) fields << c.field;
+    f.rows = TableRows(fields);
+    for (int r = 0; r < rowCount; ++r) {
+        const bool shortOne = r % 3 == 2;
+        QVariantList row;
+        for (const ReportColumn& c : f.spec.columns) {
+            const QString& k = c.field;
+            if (c.numeric) row << 1234.5 * (r % 7 + 1);
+            else if (k == u"ckmc") row << u"总仓"_s;
+            else if (k == u"czrq") row << u"2026-12-16 09:%1:00"_s.arg(r % 60, 2, 10, QChar(u'0'));
+            else if (k == u"djlx") row << u"采购进货"_s;
+            else if (k == u"djbh") row << u"CJ26121600%1"_s.arg(r % 100, 2, 10, QChar(u'0'));
+            else if (k == u"kdrq") row << u"2026-12-16"_s;
+            else if (k == u"cz") row << u"审核"_s;
+            else if (k == u"spbh") row << u"G%1"_s.arg(r % 10);
+            else if (k == u"spmc") row << (shortOne ? u"螺母"_s : longName + QString::number(r));
+            else if (k == u"spgg") row << (shortOne ? u"M8"_s : longSpec);
+            else if (k == u"spflmc") row << u"紧固件"_s;
+            else if (k == u"spdwmc") row << u"个"_s;
+            else row << u"690123456789%1"_s.arg(r % 10);
+        }
+        f.rows.addRow(row);
+    }
+    return f;
+}
+
+const ReportColumn& columnOf(const DefaultTemplateSpec& spec, const QString& field) {
+    for (const ReportColumn& c : spec.columns)
+        if (c.field == field) return c;
+    static const ReportColumn none;
+    return none;
+}
+
+enum class Wrapping { None, Some, Either };
+struct ListCase {
+    const char* name;
+    ListFixture (*make)();
+    bool shrunk;        // the list is squeezed onto one sheet: no column keeps its screen width
+    Wrapping wrapping;  // whether some cells take more than one line
+};
+
+class ListPrint : public ::testing::TestWithParam<ListCase> {};
+
+// Every cell prints its own row's value whole, on as many lines as it
+// takes, inside its cell and its page; no text anywhere ends in "…". A list
+// continued on further sheets uses no more sheets than its screen widths
+// need, figures keep their widths, and no column is narrower than on screen.
+TEST_P(ListPrint, PrintsEveryNameWholeWithinThePage) {
+    ListFixture f = GetParam().make();
+    measureColumns(f.spec, f.rows);
+    const ReportTemplate t = buildDefaultTemplate(f.spec);
+    const LaidOutReport r = layoutReport(t, f.rows);
+    const std::vector<PrintedRun> runs = ld::test::printedRuns(r);
+    for (const PrintedRun& run : runs) EXPECT_FALSE(run.text.contains(u'…')) << run.text.toStdString();
+
+    const double bottom = t.pageHeight - t.marginBottom;
+    std::set<int> pagesOfFirstRow;
+    const QString firstKey = f.rows.value(0, f.rows.fieldIndex(u"djbh"_s)).toString();
+    int wrappedCells = 0;
+    for (const PlacedItem& i : r.items) {
+        EXPECT_GE(i.rect.left(), t.marginLeft - 1e-6) << i.object.toStdString();
+        EXPECT_LE(i.rect.right(), t.pageWidth - t.marginRight + 0.02) << i.object.toStdString();
+        EXPECT_LE(i.rect.bottom(), bottom + 1e-6) << i.object.toStdString();
+        if (i.band != BandKind::MasterData) continue;
+        const QString field = i.object.mid(7);
+        const QString printed = ld::test::printedIn(runs, i.page, i.rect);
+        EXPECT_EQ(withoutSpaces(printed).toStdString(), withoutSpaces(i.text).toStdString()) << field.toStdString();
+        if (field == u"djbh"_s && i.text == firstKey) pagesOfFirstRow.insert(i.page);
+        // The runs of a wrapped cell stay inside it.
+        int lines = 0;
+        for (const PrintedRun& run : runs) {
+            if (run.page != i.page || run.x < i.rect.left() - 0.01 || run.x >= i.rect.right() ||
+                run.baseline <= i.rect.top() || run.baseline > i.rect.bottom() + 0.01)
+                continue;
+            ++lines;
+            EXPECT_LE(run.x + run.width, i.rect.right() + 0.01) << run.text.toStdString();
+        }
+        if (lines > 1) ++wrappedCells;
+    }
+    // Each cell's text is its own row's value, field by field.
+    QHash<QString, QStringList> byField;
+    for (const PlacedItem& i : r.items)
+        if (i.band == BandKind::MasterData && i.object != u"Memo_d_djbh"_s) byField[i.object.mid(7)] << i.text;
+    for (const ReportColumn& c : f.spec.columns) {
+        if (c.field == u"djbh"_s) continue;
+        QStringList expected;
+        for (int row = 0; row < f.rows.rowCount(); ++row) {
+            const QVariant v = f.rows.value(row, f.rows.fieldIndex(c.field));
+            expected << (c.numeric ? formatNumber(v.toDouble(), c.format) : v.toString());
+        }
+        EXPECT_EQ(byField.value(c.field), expected) << c.field.toStdString();
+    }
+
+    const Band* master = t.band(BandKind::MasterData);
+    ASSERT_NE(master, nullptr);
+    for (const ReportObject& o : master->objects) {
+        const ReportColumn& c = columnOf(f.spec, o.name.mid(7));
+        const double screen = c.width * kMmPerPixel;
+        if (GetParam().shrunk) continue;
+        if (c.numeric) {
+            EXPECT_NEAR(o.rect.width(), screen, 1e-6) << "a figure keeps its width: " << c.field.toStdString();
+        } else {
+            EXPECT_GE(o.rect.width(), screen - 1e-6) << c.field.toStdString();
+        }
+    }
+    if (GetParam().shrunk) {
+        EXPECT_EQ(pagesOfFirstRow.size(), 1u) << "a squeezed list fits one sheet";
+    } else {
+        // As many sheets as the screen widths need, no more.
+        DefaultTemplateSpec plain = f.spec;
+        for (ReportColumn& c : plain.columns)
+            if (c.field != f.spec.keyField) c.contentWidth = 0;
+        const ReportTemplate natural = buildDefaultTemplate(plain);
+        QList<double> edges;
+        double right = 0;
+        for (const ReportObject& o : natural.band(BandKind::MasterData)->objects) {
+            edges << o.rect.left();
+            right = std::max(right, o.rect.right());
+        }
+        EXPECT_LE(int(pagesOfFirstRow.size()), int(sliceTemplate(edges, right, natural.contentWidth()).starts.size()));
+    }
+    if (GetParam().wrapping == Wrapping::None) {
+        EXPECT_EQ(wrappedCells, 0);
+    } else if (GetParam().wrapping == Wrapping::Some) {
+        EXPECT_GT(wrappedCells, 0);
+    }
+}
+
+ListFixture ledgerWithLongNames() {
+    // 60 rows: the long names fall on the first page of rows and the next.
+    return movementList(60, u"不锈钢六角法兰面螺栓加长型"_s, u"M12×150 GB/T5789 A2-70"_s);
+}
+ListFixture ledgerWithANameWiderThanASheet() {
+    return movementList(8, QString(u"超长商品名称"_s).repeated(20), u"M12×150"_s);
+}
+ListFixture narrowListWithLongNames() {
+    ListFixture f = movementList(12, u"不锈钢六角法兰面螺栓加长型"_s, u"M12×150 GB/T5789 A2-70"_s);
+    // Only the goods: a list the page holds at its screen widths.
+    std::vector<ReportColumn> kept;
+    for (const ReportColumn& c : f.spec.columns)
+        if (c.field == u"djbh"_s || c.field == u"spbh"_s || c.field == u"spmc"_s || c.field == u"spgg"_s ||
+            c.field == u"rksl"_s)
+            kept.push_back(c);
+    f.spec.columns = kept;
+    return f;
+}
+ListFixture slightlyTooWideList() {
+    // Without its last text columns the list is a little wider than a
+    // landscape sheet: it is squeezed onto one.
+    ListFixture f = movementList(12, u"不锈钢六角法兰面螺栓加长型"_s, u"M12×150 GB/T5789 A2-70"_s);
+    std::erase_if(f.spec.columns, [](const ReportColumn& c) {
+        return c.field == u"spflmc"_s || c.field == u"spdwmc"_s || c.field == u"ykcdj"_s || c.field == u"hkcdj"_s;
+    });
+    return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListPrint,
+    ::testing::Values(
+        ListCase{"ledger_names_whole_on_every_page", ledgerWithLongNames, false, Wrapping::Either},
+        ListCase{"name_wider_than_a_sheet_wraps", ledgerWithANameWiderThanASheet, false, Wrapping::Some},
+        ListCase{"list_the_page_holds_widens_its_names", narrowListWithLongNames, false, Wrapping::None},
+        ListCase{"list_squeezed_onto_one_sheet_wraps", slightlyTooWideList, true, Wrapping::Some}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A wrapped text keeps its words where it has spaces, breaks between
+// ideographs anywhere, and each line fits the room by the width bound.
+struct WrapCase {
+    const char* name;
+    QString text;
+    double room;  // millimetres at 9 pt
+    QStringList lines;
+};
+class WrapLines : public ::testing::TestWithParam<WrapCase> {};
+TEST_P(WrapLines, BreakWhereTheRoomEnds) {
+    const WrapCase& c = GetParam();
+    const QStringList lines = wrapLines(c.text, c.room, 9);
+    EXPECT_EQ(lines.join(u'|').toStdString(), c.lines.join(u'|').toStdString());
+    for (const QString& line : lines) {
+        if (line.size() > 1) {
+            EXPECT_LE(textWidthBound(line, 9), c.room + 1e-9) << line.toStdString();
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WrapLines,
+    ::testing::Values(
+        WrapCase{"fits_as_it_is", u"螺丝 M8"_s, 30, {u"螺丝 M8"_s}},
+        WrapCase{"ideographs_anywhere", u"不锈钢六角法兰面螺栓"_s, 14, {u"不锈钢六"_s, u"角法兰面"_s, u"螺栓"_s}},
+        WrapCase{"words_at_their_spaces", u"GB/T 5789 A2-70 M12"_s, 20, {u"GB/T 5789"_s, u"A2-70 M12"_s}},
+        WrapCase{"a_word_longer_than_the_room", u"KB2612160001234"_s, 14, {u"KB2612"_s, u"1600012"_s, u"34"_s}},
+        WrapCase{"no_line_opens_with_a_closing_bracket", u"内六角螺钉（半牙）"_s, 27, {u"内六角螺钉（半"_s, u"牙）"_s}},
+        WrapCase{"line_breaks_kept", u"第一行\n第二行"_s, 30, {u"第一行"_s, u"第二行"_s}},
+        WrapCase{"a_character_wider_than_the_room", u"螺丝"_s, 1, {u"螺"_s, u"丝"_s}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A row whose wrapping text needs more lines grows, its other cells with
+// it; the rows before and after keep their height, and a page ends before
+// a grown row that no longer fits.
+TEST(WrappedRows, GrowOnlyWhereAValueNeedsMoreLines) {
+    ReportTemplate t;
+    Band& master = t.addBand(BandKind::MasterData, 6);
+    master.objects.push_back({.name = u"c"_s, .rect = {0, 0, 20, 6}, .text = u"[c]"_s, .frame = true});
+    master.objects.push_back({.name = u"n"_s, .rect = {20, 0, 30, 6}, .text = u"[n]"_s, .frame = true, .wrap = true});
+    master.objects.push_back({.name = u"q"_s, .rect = {50, 0, 20, 6}, .text = u"[q]"_s, .frame = true});
+    TableRows rows({u"c"_s, u"n"_s, u"q"_s});
+    const QString longName = QString(u"不锈钢六角法兰面螺栓"_s).repeated(3);
+    for (int i = 0; i < 40; ++i) rows.addRow({u"G%1"_s.arg(i), i % 2 ? longName : u"螺母"_s, i});
+    const LaidOutReport r = layoutReport(t, rows);
+    const int lines = int(wrapLines(longName, 30 - 2 * kCellPadding, 9).size());
+    ASSERT_GT(lines, 2);
+    const std::vector<PrintedRun> runs = ld::test::printedRuns(r);
+    const double bottom = t.pageHeight - t.marginBottom;
+    double rowTop = t.marginTop;
+    int page = 0;
+    for (size_t k = 0; k + 2 < r.items.size(); k += 3) {
+        const int row = int(k / 3);
+        SCOPED_TRACE(row);
+        const PlacedItem& code = r.items[k];
+        const double height = row % 2 ? wrappedHeight(lines, 9) : 6;
+        if (code.page != page) {
+            EXPECT_GT(rowTop + height, bottom) << "the page ended while the row still fitted";
+            page = code.page;
+            rowTop = t.marginTop;
+        }
+        for (size_t j = k; j < k + 3; ++j) {
+            EXPECT_EQ(r.items[j].page, page);
+            EXPECT_NEAR(r.items[j].rect.top(), rowTop, 1e-6);
+            EXPECT_NEAR(r.items[j].rect.height(), height, 1e-6) << r.items[j].object.toStdString();
+            EXPECT_LE(r.items[j].rect.bottom(), bottom + 1e-9);
+        }
+        EXPECT_EQ(ld::test::printedIn(runs, page, r.items[k + 1].rect), rows.value(row, 1).toString());
+        rowTop += height;
+    }
+    EXPECT_GT(r.pageCount, 1);
+}
+
+// A template that wraps keeps its wrapping texts through the stream.
+TEST(WrappedRows, SurviveTheTemplateStream) {
+    ListFixture f = movementList(3, QString(u"超长商品名称"_s).repeated(20), u"M12×150"_s);
+    measureColumns(f.spec, f.rows);
+    const ReportTemplate t = buildDefaultTemplate(f.spec);
+    const ReportObject* name = t.findObject(u"Memo_d_spmc"_s);
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->wrap);
+    EXPECT_FALSE(t.findObject(u"Memo_d_rksl"_s)->wrap);
+    ReportTemplate back;
+    QString error;
+    ASSERT_TRUE(readTemplate(writeTemplate(t), &back, &error)) << error.toStdString();
+    EXPECT_EQ(back, t);
+}
+
+}  // namespace
