@@ -220,8 +220,8 @@ void PricedGoodsSource::openGoodsPicker(LineSetEditor& lines, const QString& cod
     LineHost& f = lines.host();
     if (!f.postPendingLine()) return;
     gPicker(f.hostWidget(), {.lines = lines.data(), .mode = mode, .code = code, .barcode = barcode,
-                 .warehouseName = lines.warehouseName(), .discountBox = f.partnerDiscountBox(), .config = &f.config(),
-                 .once = once});
+                             .warehouseName = lines.warehouseName(), .discountBox = f.partnerDiscountBox(),
+                             .config = &f.config(), .once = once});
     f.updateSaveEnabled();
 }
 

@@ -41,7 +41,7 @@ namespace {
 const QString kEntryFault = u"出现错误,可能是数据库连接中断引起的!"_s;
 const QStringList kEntryHelpChapter{u"库存管理"_s, u"组装与拆卸"_s};
 
-int componentDecimals() { return dataset::formatDecimals(::gSpSz.slgs); }
+int structureQuantityDecimals() { return dataset::formatDecimals(::gSpSz.slgs); }
 
 // A structure's components: goods lines without a price, each filled from its
 // goods with quantity 0 (the operator types what the yield needs), picked in
@@ -369,7 +369,8 @@ void Tsp_spgzadd_frm::SpeedButton2Click() {
         // The unit is one the box offers: the product's own.
         QStringList offered;
         for (int i = 0; i < m_unit->count(); ++i) offered << m_unit->itemText(i);
-        const stock::StructureCheck check = stock::checkStructure(c, d, numbering, offered, componentDecimals());
+        const stock::StructureCheck check =
+            stock::checkStructure(c, d, numbering, offered, structureQuantityDecimals());
         if (!check.ok()) {
             ui::information(this, check.message);
             if (check.line >= 0) m_lines->standOnLine(check.line);
@@ -380,8 +381,8 @@ void Tsp_spgzadd_frm::SpeedButton2Click() {
         if (check.otherStructure &&
             !ui::question(this, u"已经存在商品编号"_s + d.spbh.trimmed() + u"的构造明细了,是否真的要保存?"_s))
             return;
-        const stock::StructureSave s =
-            stock::saveStructure(c, d, numbering, check.quantity, ::gSpUser.czybh, ::gSpUser.czyxm, componentDecimals());
+        const stock::StructureSave s = stock::saveStructure(c, d, numbering, check.quantity, ::gSpUser.czybh,
+                                                            ::gSpUser.czyxm, structureQuantityDecimals());
         if (!s.ok()) return ui::information(this, s.message);
         box("Edit20")->setText(s.gzbh);
         m_saved = true;
