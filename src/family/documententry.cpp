@@ -110,26 +110,14 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
                         m_kind.list.listCaption);
     });
     connect(exit, &QToolButton::clicked, this, &QDialog::close);
-    m_lookBar = new QWidget(this);
-    m_lookBar->setObjectName(u"Panel23"_s);
-    auto* look = new QHBoxLayout(m_lookBar);
-    const auto lookButton = [&](const char* name, const QString& text) {
-        return forms::panelButton(m_lookBar, look, name, text);
-    };
-    connect(lookButton("SpeedButton57", u"上一笔&F"_s), &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton57Click);
-    connect(lookButton("SpeedButton58", u"下一笔&N"_s), &QToolButton::clicked, this, &DocumentEntryForm::SpeedButton58Click);
-    connect(lookButton("SpeedButton59", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
+    m_lookBar = forms::lookPanel(
+        this, [this] { SpeedButton57Click(); }, [this] { SpeedButton58Click(); }, [this] { close(); });
     layout->addWidget(m_lookBar);
-    m_lookBar->hide();
-    // Look mode makes the form read-only but keeps its own moving buttons.
-    m_lookBar->setProperty("embeddedFrame", true);
 
     // Header and lines on the left, the goods-information frame on the right.
-    auto* body = new QWidget(this);
-    auto* h = new QHBoxLayout(body);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* left = new QVBoxLayout;
-    h->addLayout(left, 1);
+    const forms::EntryBody entry = forms::entryBody(this);
+    QWidget* body = entry.widget;
+    QVBoxLayout* left = entry.left;
     // The header scrolls when the screen is too low for it, so the lines and
     // their totals stay in view on a laptop screen.
     m_headerPanel = new QWidget;
@@ -159,12 +147,13 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
         }
         m_sets.push_back(std::make_unique<LineSetEditor>(*this, set, m_hooks->lineSource(set)));
         m_sets.back()->build(lines);
+        // The line bar's boxes are the form's too: cleared with it, focused by the settings.
+        for (QLineEdit* box : {m_sets.back()->codeBox(), m_sets.back()->barcodeBox()})
+            m_edits.insert(box->objectName(), box);
         left->addWidget(lines, 1);
     }
-    m_goodsInfo = Tsp_sp01_frm::embed(body);
-    // Look mode leaves the frame usable: it only shows. Lines naming
-    // documents instead of goods have no goods to show.
-    m_goodsInfo->parentWidget()->setProperty("embeddedFrame", true);
+    m_goodsInfo = forms::goodsFrame(entry);
+    // Lines naming documents instead of goods have no goods to show.
     m_goodsInfo->parentWidget()->setVisible(
         std::ranges::any_of(m_sets, [](const auto& e) { return e->source().ofGoods(); }));
     layout->addWidget(body, 1);
@@ -268,7 +257,7 @@ void DocumentEntryForm::buildHeader(QGridLayout* g) {
     ++row;
     // The sections follow from the next row on, each placing its own boxes.
     HeaderGrid grid(g, row);
-    m_sections = headerSections(m_kind, m_hooks.get());
+    m_sections = family::headerSections(m_kind, m_hooks.get());
     for (const std::unique_ptr<HeaderSection>& s : m_sections) {
         if (auto* w = dynamic_cast<WarehouseSection*>(s.get())) m_warehouses = w;
         if (auto* p = dynamic_cast<PartnerSection*>(s.get())) m_partner = p;
@@ -284,6 +273,17 @@ bool DocumentEntryForm::checkSections(SaveStage stage, SaveCheck& check) {
 
 QString DocumentEntryForm::warehouseNameOf(int role) const {
     return m_warehouses && role >= 0 ? m_warehouses->name(size_t(role)) : QString();
+}
+
+QString DocumentEntryForm::linesLayout(int set) const {
+    return linesLayoutKey(m_kind.list.listForm, size_t(set));
+}
+
+// Without stock a negative line would mean nothing: no goods go out of a
+// requisition or an order. A return's lines are never negative either: its
+// direction is the kind's.
+bool DocumentEntryForm::nonNegativeLines() const {
+    return m_kind.movementLegs().empty() || m_kind.questions.nonNegativeLines;
 }
 
 QString DocumentEntryForm::setWarehouseName(int set) const {
@@ -594,7 +594,6 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
     steps.push_back({forms::kOpeningFailed, [this] {
                          if (Mode == u"look"_s) {
                              grid::MakeFormReadOnly(this);
-                             for (QToolButton* b : m_lookBar->findChildren<QToolButton*>()) b->setEnabled(true);
                              updateLookButtons();
                          }
                          setState();
@@ -818,13 +817,7 @@ void DocumentEntryForm::SpeedButton9Click() {
 
 grid::DataGrid* DocumentEntryForm::lookRows() const { return HeaderQuery ? HeaderQuery->headerGrid() : LookHeaders; }
 
-void DocumentEntryForm::updateLookButtons() {
-    const grid::DataGrid* g = lookRows();
-    const int row = g ? g->currentIndex().row() : -1;
-    const int rows = g ? g->rowCount() : 0;
-    m_lookBar->findChild<QToolButton*>(u"SpeedButton57"_s)->setEnabled(row > 0);
-    m_lookBar->findChild<QToolButton*>(u"SpeedButton58"_s)->setEnabled(row >= 0 && row < rows - 1);
-}
+void DocumentEntryForm::updateLookButtons() { forms::followLookRows(m_lookBar, lookRows()); }
 
 void DocumentEntryForm::neighbour(int step) {
     grid::DataGrid* g = lookRows();

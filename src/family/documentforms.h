@@ -19,6 +19,7 @@
 #include "family/headersections.h"
 #include "family/kindforms.h"
 #include "family/line_rules.h"
+#include "family/linehost.h"
 #include "family/linesetedit.h"
 #include "family/linesource.h"
 #include "family/partnersection.h"
@@ -263,10 +264,8 @@ private:
 // by code and barcode, save, audit and print through the list, previous and
 // next in look mode. The opener sets Mode, HeaderQuery (its list) and, in
 // look mode, LinesQuery before showing it.
-class DocumentEntryForm : public QDialog {
+class DocumentEntryForm : public QDialog, public LineHost {
     Q_OBJECT
-    // Each set's editor builds its bar into the form's boxes and menus.
-    friend class LineSetEditor;
 
 public:
     DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent = nullptr);
@@ -280,7 +279,7 @@ public:
     grid::DataGrid* LookHeaders = nullptr;
 
     const DocumentKind& kind() const { return m_kind; }
-    const EntryConfig& config() const { return m_config; }
+    const EntryConfig& config() const override { return m_config; }
     dataset::DataSet* lines() const { return lines(0); }
     grid::DataGrid* lineGrid() const { return lineGrid(0); }
     // The lines and grid of line set `set` (0 is lines() and lineGrid()).
@@ -291,7 +290,7 @@ public:
     // The name in the warehouse box of warehouse role `role`, and of the role
     // the kind's legs move line set `set` in.
     QString warehouseNameOf(int role) const;
-    QString setWarehouseName(int set) const;
+    QString setWarehouseName(int set) const override;
     // Appends a line to line set `set` as appendLine does; several lines at
     // once go in all or none: a refused one takes back those appended before.
     bool appendLineTo(int set, const QVariantMap& values, const dataset::DataSet* customSource = nullptr);
@@ -300,12 +299,12 @@ public:
     // settings' price source in the set's warehouse; nothing, after the
     // message of the failed stock cost, when no price.
     std::optional<QVariantMap> goodsLineValuesFor(int set, const Row& goods);
-    QString number() const;
+    QString number() const override;
     QString partnerCode() const;
-    QString partnerDiscount() const;
+    QString partnerDiscount() const override;
     // The partner's discount box the line pickers read; none without a partner block.
-    QLineEdit* partnerDiscountBox() const;
-    QString warehouseCode() const;
+    QLineEdit* partnerDiscountBox() const override;
+    QString warehouseCode() const override;
     // Fills the partner boxes from the partner table (the copy picker uses it
     // for a form that has none yet).
     void setPartner(const QString& wldwbh);
@@ -319,7 +318,7 @@ public:
     // values come from `customSource`'s current row when given.
     bool appendLine(const QVariantMap& values, const dataset::DataSet* customSource = nullptr);
     // Posts a line being edited before a picker opens; false after the message.
-    bool postPendingLine();
+    bool postPendingLine() override;
     // The warehouse name of the header box (pickers list its stock).
     QString warehouseName() const;
     // The box of the header's warehouse role `role` ("ComboBox120" the first).
@@ -327,20 +326,23 @@ public:
     // The caption of warehouse role `role`: its own label, else the kind's.
     QString warehouseLabel(size_t role) const;
     Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
-    const std::vector<dataset::CustomColumn>& customColumns() const { return *m_custom; }
+    const std::vector<dataset::CustomColumn>& customColumns() const override { return *m_custom; }
     bool saved() const { return m_saved; }
-    // The header section of type S, nullptr when the form has none.
-    template <class S>
-    S* findSection() const {
-        for (const std::unique_ptr<HeaderSection>& s : m_sections)
-            if (auto* found = dynamic_cast<S*>(s.get())) return found;
-        return nullptr;
-    }
+    const HeaderSections& headerSections() const override { return m_sections; }
     // The document the form shows, empty before its first save.
     const QString& documentNumber() const { return m_djbh; }
     // 保存 follows the lines: enabled while every set has some (or lines are
     // optional) and the document is not saved; the hooks hear of each change.
-    void updateSaveEnabled();
+    void updateSaveEnabled() override;
+    // The rest of what the line editors ask of the form.
+    QWidget* hostWidget() override { return this; }
+    LineSet lineSetAt(int set) const override { return m_kind.lineSets().at(size_t(set)); }
+    QString linesLayout(int set) const override;
+    void fillOtherMenu(QMenu* menu, int set) override { m_hooks->fillOtherMenu(*this, menu, set); }
+    bool linesClosed() const override { return m_saved; }
+    bool nonNegativeLines() const override;
+    // The goods frame shows `spbh`, looked up once however often a line changes.
+    void showGoods(const QString& spbh) override;
     // A line started in the grid of set `set` that nothing was typed into yet.
     bool isFreshLine(int set = 0) const;
     // Starts a line in the grid of a set whose lines are typed into it, at
@@ -398,8 +400,6 @@ private:
     void lockUntilScope();
     void newFromScope();
     void setInputsEnabled(bool enabled);
-    // The goods frame shows `spbh`, looked up once however often a line changes.
-    void showGoods(const QString& spbh);
     bool checkAndBuild(DocumentDraft& draft);
     void refillCombo(QComboBox* box);
     void neighbour(int step);

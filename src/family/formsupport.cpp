@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 
 #include "family/entry_ops.h"
+#include "goods/pickers/sp_sp01.h"
 #include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
 #include "kit/dataset/routines.h"
@@ -84,6 +86,45 @@ QToolButton* panelButton(QWidget* parent, QBoxLayout* row, const char* name, con
     b->setText(text);
     row->addWidget(b);
     return b;
+}
+
+QWidget* lookPanel(QWidget* form, const std::function<void()>& previous, const std::function<void()>& next,
+                   const std::function<void()>& exit) {
+    auto* panel = new QWidget(form);
+    panel->setObjectName(u"Panel23"_s);
+    auto* row = new QHBoxLayout(panel);
+    const auto button = [&](const char* name, const QString& text, const std::function<void()>& pressed) {
+        QObject::connect(panelButton(panel, row, name, text), &QToolButton::clicked, form, pressed);
+    };
+    button("SpeedButton57", u"上一笔&F"_s, previous);
+    button("SpeedButton58", u"下一笔&N"_s, next);
+    button("SpeedButton59", u"退出&Q"_s, exit);
+    panel->hide();
+    panel->setProperty("embeddedFrame", true);
+    return panel;
+}
+
+EntryBody entryBody(QWidget* form) {
+    auto* body = new QWidget(form);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* left = new QVBoxLayout;
+    row->addLayout(left, 1);
+    return {body, left};
+}
+
+Tsp_sp01_frm* goodsFrame(const EntryBody& body) {
+    Tsp_sp01_frm* frame = Tsp_sp01_frm::embed(body.widget);
+    frame->parentWidget()->setProperty("embeddedFrame", true);
+    return frame;
+}
+
+void followLookRows(QWidget* panel, const grid::DataGrid* rows) {
+    const int row = rows ? rows->currentIndex().row() : -1;
+    const int count = rows ? rows->rowCount() : 0;
+    panel->findChild<QToolButton*>(u"SpeedButton57"_s)->setEnabled(row > 0);
+    panel->findChild<QToolButton*>(u"SpeedButton58"_s)->setEnabled(row >= 0 && row < count - 1);
+    panel->findChild<QToolButton*>(u"SpeedButton59"_s)->setEnabled(true);
 }
 
 QString formatOf(ColumnFormat f) {

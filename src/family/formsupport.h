@@ -21,6 +21,8 @@ class QToolBar;
 class QWidget;
 class QMenu;
 class QToolButton;
+class QVBoxLayout;
+class Tsp_sp01_frm;
 
 namespace ld::grid {
 class DataGrid;
@@ -40,6 +42,24 @@ QMenu* dropDownMenu(QWidget* owner, QToolButton* button, const char* name);
 QAction* menuItem(QMenu* menu, const char* name, const QString& text);
 // A button named `name` in a row of buttons.
 QToolButton* panelButton(QWidget* parent, QBoxLayout* row, const char* name, const QString& text);
+// The panel "Panel23" an entry form shows in look mode instead of its tool
+// bar: 上一笔&F, 下一笔&N and 退出&Q (SpeedButton57 to 59), hidden until the
+// form shows it. It stays usable when look mode makes the form read-only.
+QWidget* lookPanel(QWidget* form, const std::function<void()>& previous, const std::function<void()>& next,
+                   const std::function<void()>& exit);
+// The body of an entry form below its bars: a column on the left that the
+// form fills with its header and lines, then (goodsFrame) the
+// goods-information frame "Panel99" on the right, which look mode leaves
+// usable (it only shows). The frame comes last, so Tab reaches it last.
+struct EntryBody {
+    QWidget* widget;
+    QVBoxLayout* left;
+};
+EntryBody entryBody(QWidget* form);
+Tsp_sp01_frm* goodsFrame(const EntryBody& body);
+// The look panel's buttons by the current row of the rows it walks: 上一笔
+// off on the first row, 下一笔 on the last, 退出 always on.
+void followLookRows(QWidget* panel, const grid::DataGrid* rows);
 // 帮助&K (`SpeedButton_help`) of a form: opens the topic `topic` (empty: the
 // form's caption) in the help chapter `chapters` ("库存管理", "商品盘点").
 // Placed on a tool bar, or in a row of buttons when `bar` is null.

@@ -10,9 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "family/documentforms.h"
 #include "family/formsupport.h"
-#include "family/listwindow.h"
 #include "goods/pickers/sp_sp01.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/dataset/routines.h"
@@ -47,16 +45,22 @@ const LineNames kLineNames[] = {
 
 }  // namespace
 
-LineSetEditor::LineSetEditor(DocumentEntryForm& form, int set, std::unique_ptr<LineSource> source)
-    : m_form(form), m_set(set), m_source(std::move(source)), m_data(std::make_unique<dataset::DataSet>()) {}
+LineSetEditor::LineSetEditor(LineHost& host, int set, std::unique_ptr<LineSource> source)
+    : m_host(host), m_set(set), m_source(std::move(source)), m_data(std::make_unique<dataset::DataSet>()) {}
 
 // The grid goes first: it reads the lines dataset until it is gone.
 LineSetEditor::~LineSetEditor() { delete m_grid; }
 
-QString LineSetEditor::warehouseName() const { return m_form.setWarehouseName(m_set); }
+QString LineSetEditor::warehouseName() const { return m_host.setWarehouseName(m_set); }
+
+const HeaderSections& LineHost::headerSections() const {
+    static const HeaderSections none;
+    return none;
+}
 
 void LineSetEditor::build(QWidget* host) {
-    DocumentEntryForm& f = m_form;
+    LineHost& f = m_host;
+    QWidget* const form = f.hostWidget();
     const bool named = size_t(m_set) < std::size(kLineNames);
     const LineNames& names = kLineNames[named ? size_t(m_set) : 0];
     const int set = m_set;
@@ -64,7 +68,7 @@ void LineSetEditor::build(QWidget* host) {
         return named ? QString::fromLatin1(n) : QString::fromLatin1(n) + u'_' + QString::number(set);
     };
     dataset::DataSet* data = m_data.get();
-    const LineSet lineSet = f.m_kind.lineSets().at(size_t(m_set));
+    const LineSet lineSet = f.lineSetAt(m_set);
     m_rules = lineSet.rules;
     const bool ofGoods = m_source->ofGoods();
     auto* v = new QVBoxLayout(host);
@@ -77,7 +81,6 @@ void LineSetEditor::build(QWidget* host) {
         h->addWidget(l);
         auto* e = new QLineEdit(panel);
         e->setObjectName(name(objectName));
-        f.m_edits.insert(e->objectName(), e);
         h->addWidget(e);
         connect(e, &QLineEdit::returnPressed, this, &LineSetEditor::addTypedLine);
         l->setVisible(shown);
@@ -100,11 +103,11 @@ void LineSetEditor::build(QWidget* host) {
     goods->setVisible(m_source->picks());
     connect(goods, &QToolButton::clicked, this, [this] { pick(false); });
     QToolButton* other = button(names.other, u"其它信息&B"_s);
-    auto* menu = new QMenu(&f);
+    auto* menu = new QMenu(form);
     menu->setObjectName(name(names.menu));
     other->setMenu(menu);
     other->setPopupMode(QToolButton::InstantPopup);
-    f.m_hooks->fillOtherMenu(f, menu, m_set);
+    f.fillOtherMenu(menu, m_set);
     other->setVisible(!menu->actions().isEmpty());
     v->addWidget(panel);
 
@@ -121,7 +124,7 @@ void LineSetEditor::build(QWidget* host) {
         data->addField(field, type, 250);
         m_columns.push_back(data->fieldIndex(field));
     }
-    if (ofGoods) dataset::AddCustomFields(*data, *f.m_custom, u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
+    if (ofGoods) dataset::AddCustomFields(*data, f.customColumns(), u"N"_s, u"N"_s, nullptr, ::gSpSz.tygs);
     data->addBeforePost([this](dataset::DataSet& d, QString& message) { return linePost(d, message); });
     auto* g = new grid::DataGrid(host);
     m_grid = g;
@@ -130,7 +133,7 @@ void LineSetEditor::build(QWidget* host) {
     g->setMinimumHeight(140);
     g->setDataSet(data);
     forms::designColumns(g, lineSet.entryColumns);
-    if (ofGoods) grid::AddCustomColumns(nullptr, g, u"N"_s, u"N"_s, u"N"_s, nullptr, *f.m_custom, ::gSpSz.tygs);
+    if (ofGoods) grid::AddCustomColumns(nullptr, g, u"N"_s, u"N"_s, u"N"_s, nullptr, f.customColumns(), ::gSpSz.tygs);
     if (m_source->picks()) {
         g->setItemDelegateForColumn(g->columnOf(m_rules.keyColumn),
                                     new forms::CellButtonDelegate(g, [this, g](const QModelIndex& index) {
@@ -151,7 +154,7 @@ void LineSetEditor::build(QWidget* host) {
         g->installEventFilter(this);
         connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this, g](const QModelIndex& now) {
             dataset::DataSet* d = m_data.get();
-            if (d->state() != dataset::State::Browse && now.row() != d->current()) m_form.postPendingLine();
+            if (d->state() != dataset::State::Browse && now.row() != d->current()) m_host.postPendingLine();
             // A dropped line moved the rows below it up; the lines follow the grid again.
             const int row = g->currentIndex().row();
             if (d->state() == dataset::State::Browse && row >= 0 && row != d->current()) d->moveTo(row);
@@ -167,15 +170,16 @@ void LineSetEditor::build(QWidget* host) {
     }
     // The lines take the widths and order saved for the list's lines grid;
     // every designed column stays shown. Without them the form still opens.
-    const QString layoutKey = linesLayoutKey(f.m_kind.list.listForm, size_t(m_set));
-    if (!grid::ApplyGridLayout(shell::businessDb(), layoutKey, g, true)) ui::information(&f, forms::kColumnsNotLoaded);
+    if (!grid::ApplyGridLayout(shell::businessDb(), f.linesLayout(m_set), g, true))
+        ui::information(form, forms::kColumnsNotLoaded);
     connect(g->dataModel(), &dataset::DataSetModel::postRefused, this, &LineSetEditor::postRefused);
-    connect(g->dataModel(), &QAbstractItemModel::dataChanged, &f, &DocumentEntryForm::updateSaveEnabled);
+    const auto counted = [this] { m_host.updateSaveEnabled(); };
+    connect(g->dataModel(), &QAbstractItemModel::dataChanged, this, counted);
     // A retyped code refills its line in place: the frame follows the new goods.
     connect(g->dataModel(), &QAbstractItemModel::dataChanged, this, &LineSetEditor::showLineGoods);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(g->dataModel(), signal, &f, &DocumentEntryForm::updateSaveEnabled);
-    connect(g->dataModel(), &QAbstractItemModel::modelReset, &f, &DocumentEntryForm::updateSaveEnabled);
+        connect(g->dataModel(), signal, this, counted);
+    connect(g->dataModel(), &QAbstractItemModel::modelReset, this, counted);
     v->addWidget(g, 1);
 }
 
@@ -187,8 +191,8 @@ bool LineSetEditor::linePost(dataset::DataSet& d, QString& message) { return m_s
 // it can be corrected; it cannot be left until it passes or is deleted.
 void LineSetEditor::postRefused(const QString& message) {
     if (message.isEmpty()) m_data->cancel();  // the price source found no price: the line is dropped
-    else ui::information(&m_form, message);
-    m_form.updateSaveEnabled();
+    else ui::information(m_host.hostWidget(), message);
+    m_host.updateSaveEnabled();
 }
 
 bool LineSetEditor::appendLine(const QVariantMap& values, const dataset::DataSet* customSource) {
@@ -199,7 +203,7 @@ bool LineSetEditor::appendLine(const QVariantMap& values, const dataset::DataSet
     if (customSource) {
         // Only the columns the source carries: a source without them copies none.
         std::vector<dataset::CustomColumn> present;
-        for (const dataset::CustomColumn& col : m_form.customColumns())
+        for (const dataset::CustomColumn& col : m_host.customColumns())
             if (customSource->hasField(col.zdbh)) present.push_back(col);
         dataset::CopyCustomColumnValues(*customSource, *d, u"N"_s, present);
     }
@@ -220,9 +224,9 @@ bool LineSetEditor::writeRowOver(const QVariantList& row) {
     }
     setCurrentRow(row);
     if (d->post()) return true;
-    ui::information(&m_form, d->lastError());
+    ui::information(m_host.hostWidget(), d->lastError());
     d->cancel();
-    m_form.updateSaveEnabled();
+    m_host.updateSaveEnabled();
     return false;
 }
 
@@ -261,39 +265,39 @@ bool LineSetEditor::postAppended() {
         // A line made by a button or a picker is dropped whole when refused.
         const QString message = d->lastError();
         d->cancel();
-        if (!message.isEmpty()) ui::information(&m_form, message);
-        m_form.updateSaveEnabled();
+        if (!message.isEmpty()) ui::information(m_host.hostWidget(), message);
+        m_host.updateSaveEnabled();
         return false;
     }
     // The grid stands on the new line, the goods frame following it, also
     // when the grid was empty and had no current line yet.
     standOnLine(d->current());
-    m_form.updateSaveEnabled();
+    m_host.updateSaveEnabled();
     return true;
 }
 
 std::optional<QVariantMap> LineSetEditor::fillLine(const Row& goods, QString& failure) const {
     std::optional<QVariantMap> v = m_source->fill(*this, goods, failure);
     if (!v) return std::nullopt;
-    for (const dataset::CustomColumn& col : m_form.customColumns()) v->insert(col.zdbh, goods.value(col.zdbh.toLower()));
+    for (const dataset::CustomColumn& col : m_host.customColumns()) v->insert(col.zdbh, goods.value(col.zdbh.toLower()));
     return v;
 }
 
 std::optional<QVariantMap> LineSetEditor::goodsLineValues(const Row& goods) const {
     QString failure;
     std::optional<QVariantMap> v = fillLine(goods, failure);
-    if (!v && !failure.isEmpty()) ui::information(&m_form, failure);
+    if (!v && !failure.isEmpty()) ui::information(m_host.hostWidget(), failure);
     return v;
 }
 
 void LineSetEditor::addTypedLine() {
-    if (m_form.saved()) return;  // a saved document takes no lines until 开新单
+    if (m_host.linesClosed()) return;  // a saved document takes no lines until 开新单
     // Whatever became of a goods code or scan (added, refused, picked among
     // several, or nothing typed at all), the box it came from keeps the
     // focus with its text selected, so the next one typed replaces it.
     const bool scanned = m_barcode && m_code->text().trimmed().isEmpty() && !m_barcode->text().trimmed().isEmpty();
     QPointer<QLineEdit> from = scanned ? m_barcode : m_code;
-    ui::guarded(&m_form, kLineFault, [this] { m_source->typed(*this); });
+    ui::guarded(m_host.hostWidget(), kLineFault, [this] { m_source->typed(*this); });
     if (m_source->ofGoods() && from) {
         from->setFocus();
         from->selectAll();
@@ -304,8 +308,13 @@ void LineSetEditor::addTypedLine() {
 // saved; from the key cell's button it writes its pick over the current
 // line, unless the grid is read-only (saved or looked-at documents).
 void LineSetEditor::pick(bool over) {
-    if (over ? m_grid->isReadOnly() : m_form.saved()) return;
-    ui::guarded(&m_form, kLineFault, [this, over] { m_source->pick(*this, over); });
+    if (over ? m_grid->isReadOnly() : m_host.linesClosed()) return;
+    // The pick goes over the line the grid stands on: lines a picker
+    // appended moved the lines' own cursor to the last of them, not the grid.
+    const int row = m_grid->currentIndex().row();
+    if (over && m_data->state() == dataset::State::Browse && row >= 0 && row < m_data->rowCount())
+        m_data->moveTo(row);
+    ui::guarded(m_host.hostWidget(), kLineFault, [this, over] { m_source->pick(*this, over); });
 }
 
 bool LineSetEditor::postPending() {
@@ -314,7 +323,7 @@ bool LineSetEditor::postPending() {
         // A line started in the grid that nothing was typed into goes away.
         if (isFreshLine()) {
             m_data->cancel();
-            m_form.updateSaveEnabled();
+            m_host.updateSaveEnabled();
             return true;
         }
     }
@@ -333,7 +342,7 @@ bool LineSetEditor::isFreshLine() const {
 
 void LineSetEditor::newGridLine(bool atEnd) {
     dataset::DataSet* d = m_data.get();
-    if (m_grid->isReadOnly() || !m_form.postPendingLine()) return;
+    if (m_grid->isReadOnly() || !m_host.postPendingLine()) return;
     if (atEnd || d->isEmpty()) d->append();
     else d->insert();
     const QModelIndex cell = m_grid->dataModel()->index(d->current(), m_grid->columnOf(m_rules.keyColumn));
@@ -360,7 +369,7 @@ bool LineSetEditor::eventFilter(QObject* watched, QEvent* event) {
     if ((down || key == Qt::Key_Insert) && !m_grid->isReadOnly() && !cellOpen) {
         // A new line nothing was typed into stays the only new one.
         if (down && d->state() == dataset::State::Insert) return true;
-        ui::guarded(&m_form, kLineFault, [&] { newGridLine(down); });
+        ui::guarded(m_host.hostWidget(), kLineFault, [&] { newGridLine(down); });
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -371,28 +380,28 @@ void LineSetEditor::showLineGoods() {
     const dataset::DataSet* d = m_data.get();
     const int row = m_grid->currentIndex().row();
     const int field = d->fieldIndex(u"spbh"_s);
-    m_form.showGoods(row >= 0 && row < d->rowCount() ? d->text(row, field) : QString());
+    m_host.showGoods(row >= 0 && row < d->rowCount() ? d->text(row, field) : QString());
 }
 
 void LineSetEditor::deleteLine() {
-    if (m_form.saved()) return;
+    if (m_host.linesClosed()) return;
     dataset::DataSet* const d = m_data.get();
-    if (d->isEmpty()) return ui::information(&m_form, u"没有要删除的数据!"_s);
-    if (!ui::question(&m_form, u"真的要删除这条数据吗?"_s)) return;
+    if (d->isEmpty()) return ui::information(m_host.hostWidget(), u"没有要删除的数据!"_s);
+    if (!ui::question(m_host.hostWidget(), u"真的要删除这条数据吗?"_s)) return;
     // A line still being typed goes without passing its check: a new one
     // vanishes with the cancel, an edited one is removed as stored.
     const bool inserting = d->state() == dataset::State::Insert;
     if (d->state() != dataset::State::Browse) d->cancel();
     if (!inserting && !d->isEmpty()) d->remove();
-    m_form.updateSaveEnabled();
+    m_host.updateSaveEnabled();
 }
 
 void LineSetEditor::deleteAllLines() {
-    if (m_form.saved()) return;
-    if (m_data->isEmpty()) return ui::information(&m_form, u"没有要删除的数据!"_s);
-    if (!ui::question(&m_form, u"真的要删除全部数据吗?"_s)) return;
+    if (m_host.linesClosed()) return;
+    if (m_data->isEmpty()) return ui::information(m_host.hostWidget(), u"没有要删除的数据!"_s);
+    if (!ui::question(m_host.hostWidget(), u"真的要删除全部数据吗?"_s)) return;
     m_data->emptyDataSet();
-    m_form.updateSaveEnabled();
+    m_host.updateSaveEnabled();
 }
 
 void LineSetEditor::linesCounted(bool any) {

@@ -8,6 +8,7 @@
 #include "family/document_ops.h"
 #include "family/documentkind.h"
 #include "family/line_rules.h"
+#include "family/linehost.h"
 #include "family/linesource.h"
 
 class QLineEdit;
@@ -24,21 +25,20 @@ class PickListDelegate;
 
 namespace ld::family {
 
-class DocumentEntryForm;
-
-// The editor of one line set of an entry form: its line bar (code and
+// The editor of one line set of a form: its line bar (code and
 // barcode boxes, 增行, 删行, 删除全部, the picker, 其它信息), its grid over the
 // set's lines with the footers, the posting of a line and the picker. What a
 // line is filled from, what typing and picking do and a line's check are the
-// set's source's. The form owns one editor per set; the editor owns the lines.
+// set's source's; what the form has to say, its host's (LineHost). The form
+// owns one editor per set; the editor owns the lines.
 class LineSetEditor : public QObject {
 public:
-    LineSetEditor(DocumentEntryForm& form, int set, std::unique_ptr<LineSource> source);
+    LineSetEditor(LineHost& host, int set, std::unique_ptr<LineSource> source);
     ~LineSetEditor() override;
     // Builds the bar and the grid into `host`.
     void build(QWidget* host);
 
-    DocumentEntryForm& form() const { return m_form; }
+    LineHost& host() const { return m_host; }
     int set() const { return m_set; }
     dataset::DataSet* data() const { return m_data.get(); }
     grid::DataGrid* grid() const { return m_grid; }
@@ -103,7 +103,7 @@ private:
     bool postAppended();
     void postRefused(const QString& message);
 
-    DocumentEntryForm& m_form;
+    LineHost& m_host;
     const int m_set;
     std::unique_ptr<LineSource> m_source;
     std::unique_ptr<dataset::DataSet> m_data;

@@ -4,8 +4,6 @@
 
 #include <QLineEdit>
 
-#include "family/documentforms.h"
-#include "family/headersections.h"
 #include "family/linesetedit.h"
 #include "goods/pickers/line_ops.h"
 #include "kit/dataset/dataset.h"
@@ -41,7 +39,7 @@ void setGoodsPicker(GoodsPicker picker) { gPicker = std::move(picker); }
 bool PricedGoodsSource::picks() const { return bool(gPicker); }
 
 std::optional<QVariantMap> PricedGoodsSource::fill(const LineSetEditor& lines, const Row& goods, QString& failure) const {
-    const DocumentEntryForm& f = lines.form();
+    const LineHost& f = lines.host();
     const EntryConfig& config = f.config();
     QVariantMap v;
     for (const char* field : {"spbh", "spmc", "spgg", "sptxm", "spdwmc", "spflbh", "spflmc"})
@@ -144,11 +142,7 @@ bool PricedGoodsSource::check(LineSetEditor& lines, dataset::DataSet& d, QString
         if (!sameNumber(held, line[i]) || std::signbit(held.toDouble()) != std::signbit(line[i].toDouble()))
             d.set(numbers.columns[i], line[i]);
     }
-    // Without stock a negative line would mean nothing: no goods go out of a
-    // requisition or an order. A return's lines are never negative either:
-    // its direction is the kind's.
-    const DocumentKind& kind = lines.form().kind();
-    const bool nonNegative = kind.movementLegs().empty() || kind.questions.nonNegativeLines;
+    const bool nonNegative = lines.host().nonNegativeLines();
     if (nonNegative && d.hasField(rules.quantityColumn) && d.getNumber(rules.quantityColumn) < 0) {
         message = u"必须为不能小于零的小数类型的数量!"_s;
         return false;
@@ -165,7 +159,7 @@ bool PricedGoodsSource::listedAlready(LineSetEditor& lines, const QString& spbh)
     dataset::DataSet* d = lines.data();
     const int at = d->locate({u"spbh"_s}, {spbh}, true);
     if (at < 0) return false;
-    ui::information(&lines.form(), u"网格中已经存在商品编号"_s + spbh + u"的信息了!"_s);
+    ui::information(lines.host().hostWidget(), u"网格中已经存在商品编号"_s + spbh + u"的信息了!"_s);
     d->moveTo(at);
     return true;
 }
@@ -179,7 +173,7 @@ bool PricedGoodsSource::appendGoods(LineSetEditor& lines, const Row& goods) {
 // The code typed beside 增行 names one goods item, or several, which the
 // picker lists; else the scanned barcode.
 void PricedGoodsSource::typed(LineSetEditor& lines) {
-    QWidget* form = &lines.form();
+    QWidget* form = lines.host().hostWidget();
     QLineEdit* code = lines.codeBox();
     QLineEdit* barcode = lines.barcodeBox();
     db::Connection& c = shell::businessDb();
@@ -223,11 +217,11 @@ void PricedGoodsSource::pick(LineSetEditor& lines, bool over) {
 void PricedGoodsSource::openGoodsPicker(LineSetEditor& lines, const QString& code, bool once, int mode,
                                         const QString& barcode) {
     if (!gPicker) return;
-    DocumentEntryForm& f = lines.form();
+    LineHost& f = lines.host();
     if (!f.postPendingLine()) return;
-    gPicker(&f, {.lines = lines.data(), .mode = mode, .code = code, .barcode = barcode,
-                 .warehouseName = lines.warehouseName(), .discountBox = f.partnerDiscountBox(), .config = &f.config(),
-                 .once = once});
+    gPicker(f.hostWidget(), {.lines = lines.data(), .mode = mode, .code = code, .barcode = barcode,
+                             .warehouseName = lines.warehouseName(), .discountBox = f.partnerDiscountBox(),
+                             .config = &f.config(), .once = once});
     f.updateSaveEnabled();
 }
 

@@ -21,6 +21,7 @@ class DataSet;
 namespace ld::family {
 
 class DocumentEntryForm;
+class LineHost;
 class LineSetEditor;
 struct EntryConfig;
 struct SaveCheck;

@@ -314,13 +314,13 @@ public:
 
 private:
     static MoneyHeaderSection& section(const family::LineSetEditor& lines) {
-        return *lines.form().findSection<MoneyHeaderSection>();
+        return *lines.host().findSection<MoneyHeaderSection>();
     }
     static QString partner(const family::LineSetEditor& lines) {
-        return lines.form().findSection<MoneyHeaderSection>()->partner();
+        return lines.host().findSection<MoneyHeaderSection>()->partner();
     }
     bool takesNoLines(const family::LineSetEditor& lines) const {
-        return !m_offset && lines.form().findSection<MoneyHeaderSection>()->advanceType();
+        return !m_offset && lines.host().findSection<MoneyHeaderSection>()->advanceType();
     }
     QString advanceRefusal(const char* verb) const {
         return m_money.verb + u"类型为"_s + m_money.advanceType() + u"的,不用"_s + QString::fromUtf8(verb) +
@@ -359,7 +359,7 @@ family::SaveResult MoneyEntryHooks::save(family::DocumentEntryForm& f, const fam
 
 bool WriteOffSource::checkLines(family::LineSetEditor& lines, const QString&, family::SaveCheck& c) {
     const std::vector<family::LineDraft> made = lines.rows();
-    QWidget* f = &lines.form();
+    QWidget* f = lines.host().hostWidget();
     const int n = decimals();
     // Lines writing off nothing are asked about; an offset's amounts as its save rounds them.
     const bool zero = std::any_of(made.begin(), made.end(), [&](const family::LineDraft& l) {
@@ -415,19 +415,19 @@ bool WriteOffSource::check(family::LineSetEditor& lines, dataset::DataSet& d, QS
     }
     settleLine(line, n);
     lines.setCurrentRow(row);
-    d.set(u"djbh"_s, lines.form().number());
+    d.set(u"djbh"_s, lines.host().number());
     return true;
 }
 
 void WriteOffSource::typed(family::LineSetEditor& lines) {
     QLineEdit* code = lines.codeBox();
-    if (lines.form().postPendingLine() && addTyped(lines, code->text())) code->clear();
+    if (lines.host().postPendingLine() && addTyped(lines, code->text())) code->clear();
     code->setFocus();
 }
 
 bool WriteOffSource::addTyped(family::LineSetEditor& lines, const QString& typed) {
     const QString dh = typed.trimmed().toUpper();
-    QWidget* f = &lines.form();
+    QWidget* f = lines.host().hostWidget();
     const auto refuse = [f](const QString& message) {
         ui::information(f, message);
         return false;
@@ -437,16 +437,16 @@ bool WriteOffSource::addTyped(family::LineSetEditor& lines, const QString& typed
     if (lines.data()->locate({u"dh"_s}, {dh}, true) >= 0)
         return refuse(m_money.noun + u"中已经添加了这个"_s + m_money.settledNoun() + u",不能重复添加!"_s);
     const SettledLookup l = lookupSettledDocument(shell::businessDb(), m_money, dh, partner(lines), true, decimals());
-    return l.ok() ? lines.form().postPendingLine() && lines.appendRow(l.line.values) : refuse(l.message);
+    return l.ok() ? lines.host().postPendingLine() && lines.appendRow(l.line.values) : refuse(l.message);
 }
 
 // Over the current line: a new line nothing was typed into is the line the pick fills.
 void WriteOffSource::pick(family::LineSetEditor& lines, bool over) {
     // The cell's open editor must not write its text over the pick later.
     if (over) lines.grid()->closeCellEditor();
-    if (!(over && lines.isFreshLine()) && !lines.form().postPendingLine()) return;
-    if (takesNoLines(lines)) return ui::information(&lines.form(), advanceRefusal(over ? "导入" : "选择"));
-    SettledDocumentPicker picker(m_money, partner(lines), &lines.form(),
+    if (!(over && lines.isFreshLine()) && !lines.host().postPendingLine()) return;
+    if (takesNoLines(lines)) return ui::information(lines.host().hostWidget(), advanceRefusal(over ? "导入" : "选择"));
+    SettledDocumentPicker picker(m_money, partner(lines), lines,
                                  over ? SettledDocumentPicker::Mode::Replace : SettledDocumentPicker::Mode::Append);
     picker.exec();
 }

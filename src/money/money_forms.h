@@ -66,6 +66,9 @@ public:
     // How picks reach the entry form's lines: each appends a line, or a pick
     // replaces the current line and closes the picker.
     enum class Mode { Append = 1, Replace = 100 };
+    SettledDocumentPicker(const MoneyKind& kind, const QString& partner, family::LineSetEditor& lines,
+                          Mode mode = Mode::Append);
+    // The same on the first line set of an entry form.
     SettledDocumentPicker(const MoneyKind& kind, const QString& partner, family::DocumentEntryForm* entry,
                           Mode mode = Mode::Append);
     void setTab(int index);
@@ -99,7 +102,7 @@ private:
 
     const MoneyKind& m_kind;
     QString m_partner;
-    family::DocumentEntryForm* m_entry;
+    family::LineSetEditor& m_lines;
     Mode m_mode;
     QTabWidget* m_tabs = nullptr;
     std::vector<family::ListGrids*> m_pages;

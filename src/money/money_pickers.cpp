@@ -87,8 +87,12 @@ std::vector<family::FormColumn> settledColumns(const MoneyKind& k, const family:
 
 SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, family::DocumentEntryForm* entry,
                                              Mode mode)
-    : family::DocumentPicker(entry, kFault, family::ListWindow::Bar::Tools), m_kind(kind), m_partner(partner),
-      m_entry(entry), m_mode(mode) {
+    : SettledDocumentPicker(kind, partner, entry->lineSet(0), mode) {}
+
+SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QString& partner, family::LineSetEditor& lines,
+                                             Mode mode)
+    : family::DocumentPicker(lines.host().hostWidget(), kFault, family::ListWindow::Bar::Tools), m_kind(kind),
+      m_partner(partner), m_lines(lines), m_mode(mode) {
     const SidePickers& sides = pickersOf(kind);
     const family::DocumentKind& settled = sides.settled;
     setObjectName(sides.settledForm);
@@ -196,7 +200,7 @@ QString SettledDocumentPicker::refusal(int row, bool all) const {
         return all ? u"单据编号:"_s + djbh + (text("sfsh") != u"Y"_s ? u"还没有审核!"_s : u"已经作废!"_s) : state;
     if (!all && omitsFinished() && text("sfcw") == u"Y"_s)
         return u"选中的单据编号为"_s + djbh + u"已经完成了,如要选择这条数据,请去掉省略已完成选择框!"_s;
-    if (m_mode == Mode::Append && m_entry->lines()->locate({u"dh"_s}, {djbh}, true) >= 0)
+    if (m_mode == Mode::Append && m_lines.data()->locate({u"dh"_s}, {djbh}, true) >= 0)
         return u"已经添加了这个"_s + m_kind.settledNoun() + u":"_s + djbh + u",不能重复添加!"_s;
     if (!m_partner.isEmpty() && text("wldwbh") != m_partner)
         return u"这个"_s + m_kind.settledNoun() + u":"_s + djbh + u"不是属于此往来单位的!"_s;
@@ -215,8 +219,8 @@ bool SettledDocumentPicker::take(const QString& djbh) {
     const auto doc = settledDocument(shell::businessDb(), m_kind, djbh);
     if (!doc) return false;
     const QVariantList line = makeWriteOffLine(m_kind, *doc, decimals()).values;
-    family::LineSetEditor& lines = m_entry->lineSet(0);
-    return m_mode == Mode::Replace ? lines.writeRowOver(line) : m_entry->postPendingLine() && lines.appendRow(line);
+    return m_mode == Mode::Replace ? m_lines.writeRowOver(line)
+                                   : m_lines.host().postPendingLine() && m_lines.appendRow(line);
 }
 
 void SettledDocumentPicker::closeAfterPick() {
@@ -228,7 +232,7 @@ void SettledDocumentPicker::SpeedButton2Click() {
     if (m_mode != Mode::Append) return;
     const dataset::DataSet* d = grid()->dataSet();
     if (!d || d->isEmpty()) return ui::information(this, u"没有选中数据!"_s);
-    dataset::DataSet* lines = m_entry->lines();
+    dataset::DataSet* lines = m_lines.data();
     const int before = lines->rowCount();
     // All or nothing: a refused document takes back the lines this run appended.
     const auto undo = [&] {

@@ -87,7 +87,7 @@ public:
 
     std::optional<QVariantMap> fill(const family::LineSetEditor& lines, const family::Row& goods,
                                     QString&) const override {
-        const family::DocumentEntryForm& f = lines.form();
+        const family::LineHost& f = lines.host();
         QVariantMap l = stocktakeLineForGoods(shell::businessDb(), f.warehouseCode(), goods.value(u"spbh"_s).toString(),
                                               f.config().priceSource, decimals());
         if (l.isEmpty()) return std::nullopt;  // refused without a word: the caller drops the line

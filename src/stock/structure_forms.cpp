@@ -1,6 +1,5 @@
 #include "stock/structure_forms.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +25,6 @@
 #include "kit/report/defaulttemplate.h"
 #include "kit/report/reportactions.h"
 #include "kit/report/reportpreview.h"
-#include "kit/grid/picklist.h"
 #include "kit/ui/commands.h"
 #include "kit/ui/formfill.h"
 #include "kit/ui/keys.h"
@@ -48,8 +46,6 @@ const QString kFault = u"出现错误,可能是数据库连接中断引起的!"_
 const QString kRights = u"06b8f4"_s;
 // The list and its entry form share one help topic, 商品构造表.
 const QStringList kHelpChapter{u"库存管理"_s, u"组装与拆卸"_s};
-
-int quantityDecimals() { return dataset::formatDecimals(::gSpSz.slgs); }
 
 // A command of the structure list or picker: "06b8f4" + its letter + "z".
 std::function<bool()> right(const char* letter) {
@@ -210,6 +206,7 @@ void StructureBrowser::SpeedButton20Click() {
 
 void StructureBrowser::openEntry(const QString& mode) {
     Tsp_spgzadd_frm f(mode, mode == u"add"_s ? QString() : currentCode(), m_window);
+    f.HeaderQuery = m_headers;
     f.exec();
     if (f.saved()) ui::guarded(m_window, kFault, [&] { reload(f.code()); });
 }
@@ -374,248 +371,6 @@ void Tsp_spgz_frm::SpeedButton12Click() {
     masterdata::NumberingForm f(masterdata::CodeKind::Structure, this);
     f.setObjectName(u"sp_spgzsz_frm"_s);
     if (f.prepare()) f.exec();
-}
-
-Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_gzbh(gzbh), m_data(std::make_unique<dataset::DataSet>()) {
-    namespace forms = family::forms;
-    setObjectName(u"sp_spgzadd_frm"_s);
-    setWindowTitle((mode == u"add"_s ? u"添加"_s : mode == u"update"_s ? u"修改"_s : u"查看"_s) + u"商品构造表"_s);
-    auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    bar->setObjectName(u"ToolBar22"_s);
-    m_save = forms::toolButton(bar, "SpeedButton2", u"保存&S"_s);
-    connect(m_save, &QToolButton::clicked, this, &Tsp_spgzadd_frm::SpeedButton2Click);
-    forms::helpButton(this, bar, nullptr, kHelpChapter, u"商品构造表"_s);
-    connect(forms::toolButton(bar, "SpeedButton4", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::reject);
-    layout->addWidget(bar);
-    auto* header = new QWidget(this);
-    auto* g = new QGridLayout(header);
-    const auto edit = [&](const char* name, const QString& label, int row, int col, bool readOnly) {
-        g->addWidget(new QLabel(label, header), row, col);
-        auto* e = new QLineEdit(header);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
-        g->addWidget(e, row, col + 1);
-        return e;
-    };
-    const database::CodeNumbering numbering = database::readCodeNumbering(shell::businessDb(), u"gzbh"_s);
-    // Automatic codes are drawn at the save; typed ones only for a new structure.
-    edit("Edit20", u"构造编号"_s, 0, 0, numbering.automatic || mode != u"add"_s);
-    QLineEdit* product = edit("Edit21", u"商品编号"_s, 0, 2, false);
-    connect(product, &QLineEdit::editingFinished, this, &Tsp_spgzadd_frm::Edit21Exit);
-    edit("Edit22", u"商品名称"_s, 1, 0, true);
-    edit("Edit23", u"商品规格"_s, 1, 2, true);
-    edit("Edit24", u"分类名称"_s, 2, 0, true);
-    edit("Edit25", u"条码"_s, 2, 2, true);
-    edit("Edit26", u"数量"_s, 3, 0, false);
-    g->addWidget(new QLabel(u"单位"_s, header), 3, 2);
-    m_unit = new QComboBox(header);
-    m_unit->setObjectName(u"ComboBox70"_s);
-    m_unit->setEditable(true);
-    g->addWidget(m_unit, 3, 3);
-    edit("Edit27", u"备注"_s, 4, 0, false);
-    layout->addWidget(header);
-    auto* lineBar = new QWidget(this);
-    lineBar->setObjectName(u"Panel3"_s);
-    auto* h = new QHBoxLayout(lineBar);
-    h->addWidget(new QLabel(u"商品编号%"_s, lineBar));
-    auto* code = new QLineEdit(lineBar);
-    code->setObjectName(u"Edit5"_s);
-    h->addWidget(code);
-    connect(code, &QLineEdit::returnPressed, this, &Tsp_spgzadd_frm::SpeedButton7Click);
-    connect(forms::panelButton(lineBar, h, "SpeedButton7", u"增行&Y"_s), &QToolButton::clicked, this,
-            &Tsp_spgzadd_frm::SpeedButton7Click);
-    connect(forms::panelButton(lineBar, h, "SpeedButton10", u"删行&D"_s), &QToolButton::clicked, this,
-            &Tsp_spgzadd_frm::SpeedButton10Click);
-    layout->addWidget(lineBar);
-    using dataset::FieldType;
-    m_data->addField(u"id"_s, FieldType::Integer);
-    for (const char* f : {"gzbh", "spbh", "spmc", "spgg", "spflmc", "spdwmc", "bz", "sptxm"})
-        m_data->addField(QString::fromLatin1(f), FieldType::Text, 250);
-    m_data->addField(u"sl"_s, FieldType::Float);
-    m_grid = new grid::DataGrid(this);
-    m_grid->setObjectName(u"DBGridEh1"_s);
-    m_grid->setDataSet(m_data.get());
-    forms::designColumns(m_grid, ld::stock::structureComponentColumns());
-    m_grid->setReadOnly(mode == u"look"_s);
-    m_grid->setEditableFields({u"sl"_s, u"spdwmc"_s, u"bz"_s});
-    m_units = new grid::PickListDelegate(m_grid, u"spdwmcList"_s, true);
-    m_grid->setItemDelegateForColumn(m_grid->columnOf(u"spdwmc"_s), m_units);
-    grid::SetupGridFooters(m_grid, u"记录数"_s, {}, {}, false);
-    grid::SetupGridFooters(m_grid, u"合计"_s, u"sl"_s, ::gSpSz.slgs, false);
-    layout->addWidget(m_grid, 1);
-    resize(900, 650);
-    if (mode == u"look"_s) {
-        bar->hide();
-        lineBar->hide();
-        header->setEnabled(false);
-    }
-}
-
-// The grid reads the lines until it is gone.
-Tsp_spgzadd_frm::~Tsp_spgzadd_frm() { delete m_grid; }
-
-// The unit lists (not in look mode), then the structure; a structure that
-// fails to load closes the form, so a save never replaces its components.
-void Tsp_spgzadd_frm::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (m_shown) return;
-    m_shown = true;
-    std::vector<ui::FillStep> steps;
-    if (m_mode != u"look"_s) {
-        steps.push_back({u"添加单位时出现错误,可能是数据库连接中断引起的!"_s, [this] {
-                             m_allUnits = family::namesOf(shell::businessDb(), u"sp_dwb"_s, u"dwmc"_s);
-                             m_unit->clear();
-                             m_unit->addItems(m_allUnits);
-                             m_units->items = m_allUnits;
-                         }});
-    }
-    steps.push_back({u"加载单据信息时出现错误,可能是数据库连接中断引起的!"_s, [this] {
-                         if (m_mode != u"add"_s) return load(m_gzbh);
-                         clear();
-                         return true;
-                     }});
-    ui::fillForm(this, steps);
-}
-
-QString Tsp_spgzadd_frm::code() const { return findChild<QLineEdit*>(u"Edit20"_s)->text(); }
-
-void Tsp_spgzadd_frm::clear() {
-    for (QLineEdit* e : findChildren<QLineEdit*>()) e->clear();
-    m_unit->clear();
-    m_unit->addItems(m_allUnits);
-    m_unit->setEditText({});
-    m_data->emptyDataSet();
-}
-
-bool Tsp_spgzadd_frm::load(const QString& gzbh) {
-    db::Connection& c = shell::businessDb();
-    const family::Row h = family::lookupRow(c, u"sp_spgzb"_s, u"gzbh"_s, gzbh);
-    if (h.isEmpty()) {
-        ui::information(this, u"无此单据,可能已被删除,请重新打开试试!"_s);
-        return false;
-    }
-    findChild<QLineEdit*>(u"Edit20"_s)->setText(gzbh);
-    findChild<QLineEdit*>(u"Edit21"_s)->setText(h.value(u"spbh"_s).toString());
-    showProduct();
-    findChild<QLineEdit*>(u"Edit26"_s)->setText(QString::number(h.value(u"sl"_s).toDouble()));
-    m_unit->setEditText(h.value(u"spdwmc"_s).toString());
-    findChild<QLineEdit*>(u"Edit27"_s)->setText(h.value(u"bz"_s).toString());
-    m_data->emptyDataSet();
-    auto q = c.exec(stock::structureComponentsSql(), {gzbh});
-    while (q.next()) {
-        QVariantList row;
-        for (const QString& f : m_data->fieldNames()) row << q.value(f);
-        m_data->appendRow(row);
-    }
-    return true;
-}
-
-// A typed product fills its names, its stock unit and, when none is typed,
-// a yield of 1; an unknown code empties the product's boxes.
-void Tsp_spgzadd_frm::Edit21Exit() {
-    ui::guarded(this, kFault, [this] {
-        QLineEdit* product = findChild<QLineEdit*>(u"Edit21"_s);
-        if (!product->isEnabled() || product->isReadOnly() || product->text().trimmed().isEmpty()) return;
-        const family::Row r = showProduct();
-        QLineEdit* quantity = findChild<QLineEdit*>(u"Edit26"_s);
-        if (r.isEmpty()) {
-            for (const char* box : {"Edit21", "Edit26"}) findChild<QLineEdit*>(QString::fromLatin1(box))->clear();
-            m_unit->setEditText({});
-            return;
-        }
-        product->setText(r.value(u"spbh"_s).toString());
-        m_unit->setEditText(r.value(u"spdwmc"_s).toString());
-        if (quantity->text().isEmpty()) quantity->setText(u"1"_s);
-    });
-}
-
-// The product's names beside its code, and the unit box offering the
-// product's own units (every unit name while no product is known); the
-// unit typed stays.
-family::Row Tsp_spgzadd_frm::showProduct() {
-    db::Connection& c = shell::businessDb();
-    const QString spbh = findChild<QLineEdit*>(u"Edit21"_s)->text().trimmed();
-    const family::Row r = spbh.isEmpty() ? family::Row{} : family::lookupRow(c, u"sp_spb"_s, u"spbh"_s, spbh);
-    const struct { const char* box; const char* column; } shown[] = {
-        {"Edit22", "spmc"}, {"Edit23", "spgg"}, {"Edit24", "spflmc"}, {"Edit25", "sptxm"}};
-    for (const auto& s : shown)
-        findChild<QLineEdit*>(QString::fromLatin1(s.box))->setText(r.value(QString::fromLatin1(s.column)).toString());
-    if (m_mode != u"look"_s) {
-        const QString typed = m_unit->currentText();
-        m_unit->clear();
-        m_unit->addItems(r.isEmpty() ? m_allUnits : stock::goodsUnits(c, r.value(u"spbh"_s).toString()));
-        m_unit->setEditText(typed);
-    }
-    return r;
-}
-
-void Tsp_spgzadd_frm::SpeedButton7Click() {
-    ui::guarded(this, kFault, [this] {
-        QLineEdit* code = findChild<QLineEdit*>(u"Edit5"_s);
-        if (code->text().trimmed().isEmpty()) return ui::information(this, u"请输入商品编号或条码!"_s);
-        const std::vector<family::Row> found = family::goodsByCode(shell::businessDb(), code->text().trimmed());
-        if (found.empty()) return ui::information(this, u"没有这个商品编号!"_s);
-        // Several matches: the exact code, else the operator types more of it.
-        family::Row goods = found.front();
-        if (found.size() > 1) goods = family::lookupRow(shell::businessDb(), u"sp_spb"_s, u"spbh"_s, code->text().trimmed());
-        if (goods.isEmpty()) return ui::information(this, u"没有这个商品编号!"_s);
-        if (goods.value(u"spty"_s).toString() == u"Y"_s) return ui::information(this, u"此商品信息已停用!"_s);
-        m_data->append();
-        for (const char* f : {"spbh", "spmc", "spgg", "spflmc", "spdwmc", "sptxm"})
-            m_data->set(QString::fromLatin1(f), goods.value(QString::fromLatin1(f)));
-        m_data->set(u"sl"_s, 0.0);
-        m_data->post();
-        code->clear();
-    });
-}
-
-void Tsp_spgzadd_frm::SpeedButton10Click() {
-    if (m_data->isEmpty()) return ui::information(this, u"没有要删除的数据!"_s);
-    if (!ui::question(this, u"真的要删除这条数据吗?"_s)) return;
-    const int row = m_grid->currentIndex().row();
-    m_data->moveTo(row < 0 ? 0 : row);
-    m_data->remove();
-}
-
-void Tsp_spgzadd_frm::SpeedButton2Click() {
-    ui::guarded(this, u"保存数据时出现错误!"_s, [this] {
-        db::Connection& c = shell::businessDb();
-        stock::StructureDraft d;
-        d.update = m_mode == u"update"_s;
-        d.gzbh = code().trimmed();
-        d.spbh = findChild<QLineEdit*>(u"Edit21"_s)->text();
-        d.slText = findChild<QLineEdit*>(u"Edit26"_s)->text();
-        d.spdwmc = m_unit->currentText();
-        d.bz = findChild<QLineEdit*>(u"Edit27"_s)->text();
-        for (int r = 0; r < m_data->rowCount(); ++r)
-            d.lines.push_back({m_data->value(r, u"id"_s).toLongLong(), m_data->value(r, u"spbh"_s).toString(),
-                               m_data->value(r, u"spdwmc"_s).toString(), m_data->value(r, u"sl"_s).toDouble(),
-                               m_data->value(r, u"bz"_s).toString()});
-        const database::CodeNumbering numbering = database::readCodeNumbering(c, u"gzbh"_s);
-        // The unit is one the box offers: the product's own.
-        QStringList offered;
-        for (int i = 0; i < m_unit->count(); ++i) offered << m_unit->itemText(i);
-        const stock::StructureCheck check = stock::checkStructure(c, d, numbering, offered, quantityDecimals());
-        if (!check.ok()) {
-            ui::information(this, check.message);
-            if (check.line >= 0) m_grid->selectRow(check.line);
-            return;
-        }
-        findChild<QLineEdit*>(u"Edit26"_s)->setText(QString::number(check.quantity));
-        if (check.zeroLines && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return;
-        if (check.otherStructure &&
-            !ui::question(this, u"已经存在商品编号"_s + d.spbh.trimmed() + u"的构造明细了,是否真的要保存?"_s))
-            return;
-        const stock::StructureSave s =
-            stock::saveStructure(c, d, numbering, check.quantity, ::gSpUser.czybh, ::gSpUser.czyxm, quantityDecimals());
-        if (!s.ok()) return ui::information(this, s.message);
-        findChild<QLineEdit*>(u"Edit20"_s)->setText(s.gzbh);
-        m_saved = true;
-        if (m_mode == u"update"_s || !ui::question(this, u"还要添加数据吗?"_s)) return accept();
-        clear();
-    });
 }
 
 namespace ld::stock {

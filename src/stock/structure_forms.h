@@ -12,6 +12,7 @@
 #include "kit/report/layout.h"
 #include "kit/report/reportpreview.h"
 #include "kit/ui/formfill.h"
+#include "stock/sp_spgzadd.h"
 #include "stock/structure_ops.h"
 
 class QComboBox;
@@ -149,43 +150,6 @@ private:
     ld::stock::StructureBrowser* m_browser = nullptr;
     QPointer<ld::report::ReportPreview> m_preview;
     std::unique_ptr<ld::grid::GridRows> m_designRows;  // the open designer's sample rows
-};
-
-// The entry form of one goods structure in the modes "add", "update" and
-// "look": the product, its yield quantity and unit, the components typed by
-// code. The save checks and writes through the structure operations; a new
-// structure takes its code from the sequence or as typed.
-class Tsp_spgzadd_frm : public QDialog {
-    Q_OBJECT
-public:
-    Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidget* parent = nullptr);
-    ~Tsp_spgzadd_frm() override;
-    ld::dataset::DataSet* lines() const { return m_data.get(); }
-    QString code() const;
-    bool saved() const { return m_saved; }
-    void Edit21Exit();          // the product's names follow its code
-    void SpeedButton7Click();   // 增行 by the code in Edit5
-    void SpeedButton10Click();  // 删行
-    void SpeedButton2Click();   // 保存
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    void clear();
-    // Shows the stored structure `gzbh`; false after the message when it is gone.
-    bool load(const QString& gzbh);
-    QVariantMap showProduct();
-    QString m_mode;
-    QStringList m_allUnits;  // every unit name, offered while no product is known
-    QString m_gzbh;  // the structure "update" and "look" show
-    std::unique_ptr<ld::dataset::DataSet> m_data;
-    ld::grid::DataGrid* m_grid;
-    ld::grid::PickListDelegate* m_units;
-    QComboBox* m_unit;
-    QToolButton* m_save;
-    bool m_saved = false;
-    bool m_shown = false;
 };
 
 namespace ld::stock {

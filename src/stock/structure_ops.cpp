@@ -290,9 +290,9 @@ StructureQuery structureCategoryQuery(const QString& spflbh) {
     return structureRows({{u"spflbh"_s, u"hh.spflbh"_s, family::reports::Match::Category}}, s).query;
 }
 
-QString structureComponentsSql() {
-    return u"SELECT a.*, hh.spmc, hh.sptxm, hh.spgg, hh.spflmc, hh.spty FROM sp_spgzjlb a "
-           "LEFT JOIN sp_spb hh ON hh.spbh = a.spbh WHERE a.gzbh = ? ORDER BY a.id"_s;
+QString structureComponentsSql(const QString& customTail) {
+    return u"SELECT a.*, hh.spmc, hh.sptxm, hh.spgg, hh.spflmc, hh.spty"_s + customTail +
+           u" FROM sp_spgzjlb a LEFT JOIN sp_spb hh ON hh.spbh = a.spbh WHERE a.gzbh = ? ORDER BY a.id"_s;
 }
 
 PickQuantity readPickQuantity(const QString& text, int quantityDecimals) {

@@ -100,7 +100,8 @@ struct StructureQuery {
     QVariantList values;
 };
 StructureQuery structureListQuery(const QString& gzbh, const QString& spbh, const QString& spmc, int limit);
-QString structureComponentsSql();
+// `customTail` adds the goods custom columns (", hh.code, ...").
+QString structureComponentsSql(const QString& customTail = {});
 // The structures a search finds, every one of them: the criteria of the
 // structure search (below) as the operator filled them, or the category
 // tree's node `spflbh` (the structures whose product lies in it or below
