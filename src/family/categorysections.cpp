@@ -215,7 +215,8 @@ void DepartmentSection::reportColumns(SectionColumns& columns) const {
 }
 
 void GoodsCategorySection::buildSearch(SearchBoxes& b) {
-    m_search = b.treeBox(u"Edit54"_s, u"SpeedButton8"_s, m_kind.forms.goodsCategoryLabel, "spflbh",
+    // Its ▼ shares the partner's name: no kind searches by both.
+    m_search = b.treeBox(u"Edit54"_s, u"SpeedButton3"_s, m_kind.forms.goodsCategoryLabel, "spflbh",
                       []() -> std::optional<std::pair<QString, QString>> {
                           if (!masterdata::runPicker(::sp_flselect_frm)) return std::nullopt;
                           return std::pair{::gSpFl.flbh, ::gSpFl.flmc};

@@ -356,11 +356,11 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
     // The header's sections between the handler and the flags, in their order.
     m_sections = headerSections(kind, nullptr);
     for (const std::unique_ptr<HeaderSection>& s : m_sections) s->buildSearch(boxes);
-    combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
-    combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
+    combo("ComboBox51", u"审核"_s, {u"Y"_s, u"N"_s});
+    combo("ComboBox2", u"作废"_s, {u"Y"_s, u"N"_s});
     // The number and the flags type upper case, as their criteria match them.
     ui::typeUpperCase(m_edits.value(u"Edit1"_s));
-    for (const char* flag : {"ComboBox3", "ComboBox4"}) ui::typeUpperCase(m_combos.value(QString::fromLatin1(flag)));
+    for (const char* flag : {"ComboBox51", "ComboBox2"}) ui::typeUpperCase(m_combos.value(QString::fromLatin1(flag)));
     m_dates = boxes.dates(u"CheckBox1"_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s, kind.forms.dateLabel);
     m_ranges = boxes.ranges();
     int row = boxes.row();
@@ -417,8 +417,8 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     text("bz", m_edits.value(u"Edit2"_s)->text().trimmed());
     text("jbrbh", m_edits.value(u"Edit5"_s)->text().trimmed());
     text("jbrxm", m_edits.value(u"Edit6"_s)->text().trimmed());
-    text("sfsh", m_combos.value(u"ComboBox3"_s)->currentText());
-    text("sfzf", m_combos.value(u"ComboBox4"_s)->currentText());
+    text("sfsh", m_combos.value(u"ComboBox51"_s)->currentText());
+    text("sfzf", m_combos.value(u"ComboBox2"_s)->currentText());
     m_dates.read(s, u"A"_s, u"B"_s);
     for (const std::unique_ptr<HeaderSection>& section : m_sections) section->searchCriteria(criteria, s);
     const reports::Condition c = reports::criteriaCondition(criteria, s);

@@ -117,7 +117,9 @@ QLineEdit* SearchBoxes::edit(const QString& name, const QString& caption) {
 }
 
 QComboBox* SearchBoxes::combo(const QString& name, const QString& caption, const QStringList& items) {
-    m_grid->addWidget(new QLabel(caption, m_dialog), m_row, 0);
+    auto* label = new QLabel(caption, m_dialog);
+    label->setObjectName(u"Label"_s + name.mid(8));
+    m_grid->addWidget(label, m_row, 0);
     auto* b = new QComboBox(m_dialog);
     b->setObjectName(name);
     b->setEditable(true);

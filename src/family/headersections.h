@@ -134,7 +134,8 @@ struct TreeSearchBox {
 };
 
 // The boxes a section adds to the list search: one criterion a row, its
-// caption, its box and a button beside it.
+// caption, its box and a button beside it. A combo's caption is named as on
+// the settings form ("Label93" for "ComboBox93").
 class SearchBoxes {
 public:
     SearchBoxes(QWidget* dialog, QGridLayout* grid) : m_dialog(dialog), m_grid(grid) {}

@@ -50,7 +50,7 @@ bool PartnerNumberSection::check(SaveStage stage, SaveCheck& c) {
 }
 
 void PartnerNumberSection::buildSearch(SearchBoxes& b) {
-    m_box = b.edit(u"Edit8"_s, m_kind.forms.partnerRole + u"单号%"_s);
+    m_box = b.edit(m_kind.forms.partnerNumberBox, m_kind.forms.partnerRole + u"单号%"_s);
 }
 
 void PartnerNumberSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
