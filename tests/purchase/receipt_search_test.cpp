@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPoint>
 #include <memory>
 
 #include "kit/grid/datagrid.h"
@@ -139,6 +140,30 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedBox{"DateTimePicker1", "进货日期"},
                       NamedBox{"DateTimePicker3", "付款期限"}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// The criteria stand top to bottom in the receipt search's order, and Tab
+// walks the boxes in that order.
+TEST_F(ReceiptSearch, TheCriteriaStandAndTabInTheirOrder) {
+    const QStringList boxes{u"Edit1"_s,      u"Edit2"_s,       u"Edit3"_s,      u"Edit4"_s,
+                            u"Edit5"_s,      u"Edit6"_s,       u"ComboBox92"_s, u"ComboBox93"_s,
+                            u"ComboBox120"_s, u"Edit77"_s,     u"ComboBox51"_s, u"ComboBox2"_s,
+                            u"DateTimePicker1"_s, u"DateTimePicker3"_s};
+    QStringList captions;
+    for (const QString& name : boxes) captions << placeOf(find.get(), findRequired<QWidget>(find.get(), name)).caption;
+    EXPECT_EQ(captions, (QStringList{u"单据编号"_s, u"备注%"_s, u"供应商编号"_s, u"供应商名称%"_s, u"经办人编号"_s,
+                                     u"经办人姓名"_s, u"结帐方式"_s, u"交易币别"_s, u"入库仓库"_s, u"供应商单号%"_s,
+                                     u"审核"_s, u"作废"_s, u"进货日期"_s, u"付款期限"_s}));
+    // Each box stands below the one before it.
+    for (qsizetype i = 1; i < boxes.size(); ++i)
+        EXPECT_GT(findRequired<QWidget>(find.get(), boxes[i])->mapTo(find.get(), QPoint(0, 0)).y(),
+                  findRequired<QWidget>(find.get(), boxes[i - 1])->mapTo(find.get(), QPoint(0, 0)).y())
+            << boxes[i].toStdString() << " below " << boxes[i - 1].toStdString();
+    QStringList tabbed;
+    QWidget* w = findRequired<QWidget>(find.get(), u"Edit1"_s);
+    for (int step = 0; step < 200 && tabbed.size() < boxes.size(); ++step, w = w->nextInFocusChain())
+        if (boxes.contains(w->objectName()) && !tabbed.contains(w->objectName())) tabbed << w->objectName();
+    EXPECT_EQ(tabbed, boxes);
+}
 
 // The captions of the boxes that may be hidden carry the boxes' numbers, the
 // flags offer Y and N, and the two buttons of the dialog are its own.
