@@ -10,13 +10,14 @@ class QRadioButton;
 
 namespace ld::family::reports {
 
-// The multi-choice picker of a name dictionary (the in-stock categories of
-// sp_rklbb, the out-stock categories of sp_cklbb): the ticked names become a
-// filter text, "/A/B/" for any of them or "\\A\\B\\" for none of them, which
-// the searches read like a warehouse filter. Its grid lists the names with a
-// tick each; a click on the names' title sorts them, and the filter names
-// them in the order shown. One picker per dictionary lives from its first use
-// until its opener goes; its ticks stay between showings.
+// The multi-choice picker of a name dictionary (the warehouses of sp_ckb,
+// the in-stock categories of sp_rklbb, the out-stock categories of sp_cklbb):
+// the ticked names become a filter text, "/A/B/" for any of them or
+// "\\A\\B\\" for none of them, which the searches read like a warehouse
+// filter. Its grid lists the names with a tick each; a click on the names'
+// title sorts them, and the filter names them in the order shown. One picker
+// per dictionary lives from its first use until its opener goes; its ticks
+// stay between showings.
 class NameFilterPicker : public QDialog {
     Q_OBJECT
 public:
