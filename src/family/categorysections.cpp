@@ -98,6 +98,7 @@ void CategorySection::settingsItems(std::vector<SettingWrite>& items, std::vecto
 void CategorySection::buildSearch(SearchBoxes& b) {
     if (!isCategory()) return;
     const HeaderCategory& lb = m_list;
+    b.place(SearchPlace::Category);
     m_box = b.combo(u"ComboBox13"_s, lb.label);
     QComboBox* box = m_box;
     QWidget* dialog = b.dialog();
@@ -199,6 +200,7 @@ void DepartmentSection::settingsItems(std::vector<SettingWrite>& items, std::vec
 }
 
 void DepartmentSection::buildSearch(SearchBoxes& b) {
+    b.place(SearchPlace::Department);
     m_search = b.treeBox(u"Edit25"_s, u"SpeedButton7"_s, m_kind.forms.departmentLabel, "bmbh", pickDepartment);
 }
 
@@ -215,7 +217,9 @@ void DepartmentSection::reportColumns(SectionColumns& columns) const {
 }
 
 void GoodsCategorySection::buildSearch(SearchBoxes& b) {
-    m_search = b.treeBox(u"Edit54"_s, u"SpeedButton8"_s, m_kind.forms.goodsCategoryLabel, "spflbh",
+    // Its ▼ shares the partner's name: no kind searches by both.
+    b.place(SearchPlace::Last);
+    m_search = b.treeBox(u"Edit54"_s, u"SpeedButton3"_s, m_kind.forms.goodsCategoryLabel, "spflbh",
                       []() -> std::optional<std::pair<QString, QString>> {
                           if (!masterdata::runPicker(::sp_flselect_frm)) return std::nullopt;
                           return std::pair{::gSpFl.flbh, ::gSpFl.flmc};

@@ -348,6 +348,7 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
     };
     edit("Edit1", u"单据编号"_s);
     edit("Edit2", u"备注%"_s);
+    boxes.place(SearchPlace::Handler);
     edit("Edit5", u"经办人编号"_s);
     connect(boxes.button(u"SpeedButton4"_s, u"▼"_s), &QPushButton::clicked, this, [this] {
         if (masterdata::runPicker(::sp_ryselect_frm)) m_edits.value(u"Edit5"_s)->setText(::gSpRy.rybh);
@@ -356,14 +357,15 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
     // The header's sections between the handler and the flags, in their order.
     m_sections = headerSections(kind, nullptr);
     for (const std::unique_ptr<HeaderSection>& s : m_sections) s->buildSearch(boxes);
-    combo("ComboBox3", u"审核"_s, {u"Y"_s, u"N"_s});
-    combo("ComboBox4", u"作废"_s, {u"Y"_s, u"N"_s});
+    boxes.place(SearchPlace::Flags);
+    combo("ComboBox51", u"审核"_s, {u"Y"_s, u"N"_s});
+    combo("ComboBox2", u"作废"_s, {u"Y"_s, u"N"_s});
     // The number and the flags type upper case, as their criteria match them.
     ui::typeUpperCase(m_edits.value(u"Edit1"_s));
-    for (const char* flag : {"ComboBox3", "ComboBox4"}) ui::typeUpperCase(m_combos.value(QString::fromLatin1(flag)));
+    for (const char* flag : {"ComboBox51", "ComboBox2"}) ui::typeUpperCase(m_combos.value(QString::fromLatin1(flag)));
+    boxes.place(SearchPlace::Date);
     m_dates = boxes.dates(u"CheckBox1"_s, u"DateTimePicker1"_s, u"DateTimePicker2"_s, kind.forms.dateLabel);
     m_ranges = boxes.ranges();
-    int row = boxes.row();
     if (state) {
         // The flag a picker's 完成 sets: finished for the drawing kind, or settled.
         m_stateColumn = state->column;
@@ -378,12 +380,14 @@ DocumentFindForm::DocumentFindForm(const DocumentKind& kind, QWidget* parent, co
             m_execution.push_back(r);
         }
         m_execution.front()->setChecked(true);
-        g->addWidget(group, row++, 0, 1, 2);
+        boxes.place(SearchPlace::State);
+        boxes.whole(group);
     }
     auto* buttons = new QHBoxLayout;
     QPushButton* ok = pushButton(this, buttons, "SpeedButton1", u"确定&Y"_s);
     QPushButton* quit = pushButton(this, buttons, "SpeedButton2", u"退出&Q"_s);
     v->addLayout(buttons);
+    boxes.arrange(ok);
     connect(ok, &QPushButton::clicked, this, &DocumentFindForm::SpeedButton1Click);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -417,8 +421,8 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
     text("bz", m_edits.value(u"Edit2"_s)->text().trimmed());
     text("jbrbh", m_edits.value(u"Edit5"_s)->text().trimmed());
     text("jbrxm", m_edits.value(u"Edit6"_s)->text().trimmed());
-    text("sfsh", m_combos.value(u"ComboBox3"_s)->currentText());
-    text("sfzf", m_combos.value(u"ComboBox4"_s)->currentText());
+    text("sfsh", m_combos.value(u"ComboBox51"_s)->currentText());
+    text("sfzf", m_combos.value(u"ComboBox2"_s)->currentText());
     m_dates.read(s, u"A"_s, u"B"_s);
     for (const std::unique_ptr<HeaderSection>& section : m_sections) section->searchCriteria(criteria, s);
     const reports::Condition c = reports::criteriaCondition(criteria, s);

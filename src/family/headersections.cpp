@@ -113,11 +113,58 @@ QLineEdit* SearchBoxes::edit(const QString& name, const QString& caption) {
     m_grid->addWidget(new QLabel(caption, m_dialog), m_row, 0);
     QLineEdit* e = sections::namedEdit(m_dialog, name);
     m_grid->addWidget(e, m_row++, 1);
+    added();
     return e;
 }
 
+void SearchBoxes::whole(QWidget* widget) {
+    m_grid->addWidget(widget, m_row++, 0, 1, 2);
+    added();
+}
+
+void SearchBoxes::arrange(QWidget* last) {
+    struct Placed {
+        QLayoutItem* item;
+        int column, columns;
+    };
+    std::vector<std::vector<Placed>> rows(m_places.size());
+    while (m_grid->count() > 0) {
+        int row = 0, column = 0, rowSpan = 0, columns = 0;
+        m_grid->getItemPosition(0, &row, &column, &rowSpan, &columns);
+        if (size_t(row) >= rows.size()) {
+            rows.resize(size_t(row) + 1);
+            m_places.resize(size_t(row) + 1, SearchPlace::Last);
+        }
+        rows[size_t(row)].push_back({m_grid->takeAt(0), column, columns});
+    }
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) { return m_places[a] < m_places[b]; });
+    QWidgetList chain;
+    const auto collect = [&chain](QLayoutItem* item, const auto& self) -> void {
+        if (QWidget* w = item->widget(); w && (w->focusPolicy() & Qt::TabFocus)) chain << w;
+        if (QLayout* l = item->layout())
+            for (int i = 0; i < l->count(); ++i) self(l->itemAt(i), self);
+    };
+    int row = 0;
+    for (size_t old : order) {
+        std::sort(rows[old].begin(), rows[old].end(), [](const Placed& a, const Placed& b) { return a.column < b.column; });
+        for (const Placed& p : rows[old]) {
+            if (QLayout* l = p.item->layout()) m_grid->addLayout(l, row, p.column, 1, p.columns);
+            else m_grid->addItem(p.item, row, p.column, 1, p.columns);
+            collect(p.item, collect);
+        }
+        ++row;
+    }
+    // Tab walks the boxes as they stand, not as they were made.
+    chain << last;
+    for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 QComboBox* SearchBoxes::combo(const QString& name, const QString& caption, const QStringList& items) {
-    m_grid->addWidget(new QLabel(caption, m_dialog), m_row, 0);
+    auto* label = new QLabel(caption, m_dialog);
+    label->setObjectName(u"Label"_s + name.mid(8));
+    m_grid->addWidget(label, m_row, 0);
     auto* b = new QComboBox(m_dialog);
     b->setObjectName(name);
     b->setEditable(true);
@@ -125,6 +172,7 @@ QComboBox* SearchBoxes::combo(const QString& name, const QString& caption, const
     b->addItems(items);
     b->setCurrentIndex(-1);
     m_grid->addWidget(b, m_row++, 1);
+    added();
     return b;
 }
 
@@ -146,6 +194,7 @@ SearchDates SearchBoxes::dates(const QString& tick, const QString& from, const Q
         h->addWidget(*box);
     }
     m_grid->addLayout(h, m_row++, 1);
+    added();
     m_ranges.push_back(d);
     return d;
 }

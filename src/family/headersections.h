@@ -133,12 +133,42 @@ struct TreeSearchBox {
     void read(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const;
 };
 
+// Where a criterion stands in the list search, top to bottom: the number
+// and the remark, the department, the partner, the handler, the partner's
+// terms, the warehouses, the category, the partner's own number, the flags,
+// a picker's state, the document's date, the other dates and the goods
+// category.
+enum class SearchPlace {
+    Lead,
+    Department,
+    Partner,
+    Handler,
+    Terms,
+    Warehouses,
+    Category,
+    PartnerNumber,
+    Flags,
+    State,
+    Date,
+    OtherDates,
+    Last
+};
+
 // The boxes a section adds to the list search: one criterion a row, its
-// caption, its box and a button beside it.
+// caption, its box and a button beside it, each row at the place last set.
+// A combo's caption is named as on the settings form ("Label93" for
+// "ComboBox93").
 class SearchBoxes {
 public:
     SearchBoxes(QWidget* dialog, QGridLayout* grid) : m_dialog(dialog), m_grid(grid) {}
     QWidget* dialog() const { return m_dialog; }
+    // The place of the rows added from now on.
+    void place(SearchPlace p) { m_place = p; }
+    // Puts the rows in the order of their places (rows of one place as they
+    // were added) and makes Tab follow them down to `last`.
+    void arrange(QWidget* last);
+    // A widget across the caption's and the box's columns.
+    void whole(QWidget* widget);
     QLineEdit* edit(const QString& name, const QString& caption);
     QComboBox* combo(const QString& name, const QString& caption, const QStringList& items = {});
     SearchDates dates(const QString& tick, const QString& from, const QString& to, const QString& caption);
@@ -150,14 +180,16 @@ public:
     // The date ranges added, whose first showing covers the current month.
     const std::vector<SearchDates>& ranges() const { return m_ranges; }
     int row() const { return m_row; }
-    void skipRow() { ++m_row; }
     // Hides the caption and the box (and its button) added last.
     void hideLast();
 
 private:
+    void added() { m_places.push_back(m_place); }
     QWidget* m_dialog;
     QGridLayout* m_grid;
     int m_row = 0;
+    SearchPlace m_place = SearchPlace::Lead;
+    std::vector<SearchPlace> m_places;  // the place of each row
     std::vector<SearchDates> m_ranges;
 };
 

@@ -424,16 +424,17 @@ void PartnerSection::settingsItems(std::vector<SettingWrite>& items, std::vector
 
 void PartnerSection::buildSearch(SearchBoxes& b) {
     const QString role = m_kind.forms.partnerRole;
+    b.place(SearchPlace::Partner);
     m_code = b.edit(u"Edit3"_s, role + u"编号"_s);
-    // ▼ puts the picked partner's code in the box (the name box is left as it
-    // is); named as the entry form's, since the first warehouse's 多仓库 is SpeedButton3 here.
-    QObject::connect(b.button(u"SpeedButton6"_s, u"▼"_s), &QPushButton::clicked, m_code, [this] {
+    // ▼ puts the picked partner's code in the box (the name box is left as it is).
+    QObject::connect(b.button(u"SpeedButton3"_s, u"▼"_s), &QPushButton::clicked, m_code, [this] {
         if (masterdata::runPicker(::sp_wldwselect_frm)) m_code->setText(::gWldw.wldwbh);
     });
 
     m_nameSearch = b.edit(u"Edit4"_s, role + u"名称%"_s);
-    m_settlement = b.combo(u"ComboBox1"_s, u"结帐方式"_s);
-    m_currency = b.combo(u"ComboBox2"_s, u"交易币别"_s);
+    b.place(SearchPlace::Terms);
+    m_settlement = b.combo(u"ComboBox92"_s, u"结帐方式"_s);
+    m_currency = b.combo(u"ComboBox93"_s, u"交易币别"_s);
     // With one currency no document has another to search by.
     if (::gSpSz.bbmc != 1) b.hideLast();
 }

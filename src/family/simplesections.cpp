@@ -50,7 +50,8 @@ bool PartnerNumberSection::check(SaveStage stage, SaveCheck& c) {
 }
 
 void PartnerNumberSection::buildSearch(SearchBoxes& b) {
-    m_box = b.edit(u"Edit8"_s, m_kind.forms.partnerRole + u"单号%"_s);
+    b.place(SearchPlace::PartnerNumber);
+    m_box = b.edit(m_kind.forms.partnerNumberBox, m_kind.forms.partnerRole + u"单号%"_s);
 }
 
 void PartnerNumberSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
@@ -128,6 +129,7 @@ bool OptionalDateSection::check(SaveStage stage, SaveCheck& c) {
 }
 
 void OptionalDateSection::buildSearch(SearchBoxes& b) {
+    b.place(SearchPlace::OtherDates);
     m_range = b.dates(m_names.searchTick, m_names.from, m_names.to, m_caption);
 }
 

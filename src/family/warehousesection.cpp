@@ -121,6 +121,7 @@ void WarehouseSection::settingsItems(std::vector<SettingWrite>& items, std::vect
 
 void WarehouseSection::buildSearch(SearchBoxes& b) {
     // A warehouse name of the list, or a multi-choice list per role.
+    b.place(SearchPlace::Warehouses);
     const char* names[][2] = {{"ComboBox120", "SpeedButton81"}, {"ComboBox121", "SpeedButton121"}};
     for (size_t i = 0; i < m_roles.size() && i < std::size(names); ++i) {
         QComboBox* box = b.combo(QString::fromLatin1(names[i][0]), label(i));

@@ -49,6 +49,9 @@ Tsp_main_frm::Tsp_main_frm(QWidget* parent)
     setWindowTitle(ld::shell::applicationTitle());
 
     m_mdi->setObjectName(u"MDIClient"_s);
+    // A window of its own size (修改密码) opens over the maximised ones and
+    // leaves them maximised; it is never stretched to the area.
+    m_mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     m_tabs->setObjectName(u"TabSet1"_s);
     m_tabs->setDocumentMode(true);
     m_tabs->setExpanding(false);

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
@@ -22,6 +23,8 @@ Tsp_xgmm_frm::Tsp_xgmm_frm(QWidget* parent) : MdiChild(parent) {
     setObjectName(u"sp_xgmm_frm"_s);
     setWindowTitle(u"修改密码"_s);
     keepOwnSize();
+    // Shown on its own at a login, its title bar shows the caption whole.
+    setMinimumWidth(ld::ui::wholeTitleWidth(windowTitle()));
     auto* form = new QFormLayout(this);
     auto edit = [&](const char* name, const char* label) {
         auto* e = new QLineEdit(this);

@@ -239,6 +239,8 @@ Tsp_spcbjsfs_frm::Tsp_spcbjsfs_frm(QWidget* parent) : QDialog(parent) {
     m_kinds->setColumnWidth(1, 80);
     m_kinds->verticalHeader()->hide();
     v->addWidget(m_kinds, 1);
+    // With the kinds hidden the caption and the box stay at the top.
+    v->addStretch(0);
     connect(confirmButtons(this, v, {u"系统设置"_s}), &QToolButton::clicked, this, &Tsp_spcbjsfs_frm::SpeedButton1Click);
     // A fixed dialog: the grid takes what the box and the buttons leave.
     setFixedSize(std::max(286, ui::wholeTitleWidth(windowTitle())), 337);

@@ -380,7 +380,7 @@ TEST_P(MoneyPickers, TheOrderPickerSearchesAndLooks) {
         EXPECT_EQ(findRequired<QLineEdit>(w, u"Edit3"_s)->text(), u"P1"_s);
         for (const Case& t : cases) {
             findRequired<QLineEdit>(w, u"Edit3"_s)->setText(s(t.partner));
-            findRequired<QComboBox>(w, u"ComboBox3"_s)->setEditText(s(t.sfsh));
+            findRequired<QComboBox>(w, u"ComboBox51"_s)->setEditText(s(t.sfsh));
             findRequired<QPushButton>(w, u"SpeedButton1"_s)->click();
             EXPECT_EQ(numbers(picker.grid()), t.expected) << t.name;
         }

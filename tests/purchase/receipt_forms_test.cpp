@@ -419,11 +419,11 @@ TEST_F(ReceiptForms, ListSearchNarrowsByPartnerWarehouseAndState) {
     ASSERT_TRUE(find);
     find->Target = list;
     find->show();
-    findRequired<QComboBox>(find, u"ComboBox3"_s)->setEditText(u"Y"_s);
+    findRequired<QComboBox>(find, u"ComboBox51"_s)->setEditText(u"Y"_s);
     find->SpeedButton1Click();
     ASSERT_EQ(list->headerGrid()->rowCount(), 1);
     EXPECT_EQ(list->currentNumber(), second);
-    findRequired<QComboBox>(find, u"ComboBox3"_s)->setEditText({});
+    findRequired<QComboBox>(find, u"ComboBox51"_s)->setEditText({});
     findRequired<QComboBox>(find, u"ComboBox120"_s)->setEditText(u"/分仓/总仓/"_s);
     find->SpeedButton1Click();
     EXPECT_EQ(list->headerGrid()->rowCount(), 2);
@@ -463,7 +463,7 @@ TEST_F(ReceiptForms, ListSearchOffersTheCurrencyOnlyWithSeveralCurrencies) {
         QStringList names;
         for (int i = 0; i < warehouse->count(); ++i) names << warehouse->itemText(i);
         EXPECT_EQ(names, (QStringList{u"分仓"_s, u"总仓"_s}));
-        auto* currency = findRequired<QComboBox>(find.get(), u"ComboBox2"_s);
+        auto* currency = findRequired<QComboBox>(find.get(), u"ComboBox93"_s);
         EXPECT_EQ(currency->isVisibleTo(find.get()), t.shown);
         currency->setEditText(u"USD"_s);
         find->SpeedButton1Click();
@@ -842,7 +842,7 @@ TEST_F(ReceiptForms, TheCopyPickersOwnSearchRerunsThePickerList) {
         ASSERT_TRUE(find);
         EXPECT_EQ(find->objectName(), u"sp_cgjhglselect_cgjhfind_frm"_s);
         EXPECT_EQ(find->windowTitle(), u"查询"_s);
-        findRequired<QComboBox>(find, u"ComboBox3"_s)->setEditText(u"Y"_s);
+        findRequired<QComboBox>(find, u"ComboBox51"_s)->setEditText(u"Y"_s);
         find->SpeedButton1Click();
         find->close();
     });

@@ -190,7 +190,7 @@ TEST_F(DeliveryPickers, TheSearchDialogSelectsDeliveriesByItsCriteria) {
             SCOPED_TRACE(s.name);
             findRequired<QLineEdit>(w, u"Edit3"_s)->setText(QString::fromLatin1(s.customer));
             findRequired<QLineEdit>(w, u"Edit4"_s)->setText(QString::fromUtf8(s.customerName));
-            findRequired<QComboBox>(w, u"ComboBox3"_s)->setEditText(QString::fromLatin1(s.audited));
+            findRequired<QComboBox>(w, u"ComboBox51"_s)->setEditText(QString::fromLatin1(s.audited));
             findRequired<QRadioButton>(w, QString::fromLatin1(s.execution))->setChecked(true);
             findRequired<QPushButton>(w, u"SpeedButton1"_s)->click();
             EXPECT_EQ(rows(picker, "sfone"), s.expected);

@@ -47,6 +47,7 @@
 #include "shell/globals.h"
 #include "shell/menu_table.h"
 #include "shell/session.h"
+#include "shell/sp_admin.h"
 #include "shell/shell_actions.h"
 #include "shell/shell_ops.h"
 #include "shell/sp_main.h"
@@ -428,23 +429,50 @@ TEST_F(EveryAction, AMenuOfHiddenCommandsIsHiddenItsSeparatorNotwithstanding) {
 }
 
 // Small dialogs are wide enough for their title bars: the caption and the
-// program's name show whole.
+// program's name show whole. 修改密码 is shown on its own at a login.
 TEST_F(EveryAction, SmallDialogsShowTheirTitlesWhole) {
     ld::test::ScriptedResponder responder;
     ld::shell::setBusinessDb(&conn());
     gSpUser = {u"00000"_s, u"系统管理员"_s, {}};
-    const std::pair<const char*, std::function<QDialog*()>> dialogs[] = {
+    const std::pair<const char*, std::function<QWidget*()>> dialogs[] = {
         {"adjustment_reason_search", [] { return new ld::masterdata::DictFindForm(ld::masterdata::Dict::AdjustmentReason); }},
         {"structure_numbering", [] { return new ld::masterdata::NumberingForm(ld::masterdata::CodeKind::Structure); }},
         {"cost_method", [] { return new Tsp_spcbjsfs_frm; }},
+        {"change_password", [] { return new Tsp_xgmm_frm; }},
     };
     for (const auto& [name, make] : dialogs) {
-        std::unique_ptr<QDialog> d(make());
+        std::unique_ptr<QWidget> d(make());
         d->show();
         settle();
         EXPECT_GE(d->width(), ld::ui::wholeTitleWidth(d->windowTitle())) << name;
     }
     ld::shell::setBusinessDb(nullptr);
+}
+
+// 修改密码 opens at its own size over a maximised list, with its own frame,
+// and the list stays maximised behind it.
+TEST_F(EveryAction, AWindowOfItsOwnSizeLeavesTheMaximisedOnesMaximised) {
+    ld::test::ScriptedResponder responder;
+    openMainWindow(true);
+    ASSERT_TRUE(m_main->runAction(u"kcgl_kctzyy"_s));
+    settle();
+    QMdiSubWindow* list = m_main->mdiArea()->activeSubWindow();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isMaximized());
+    ASSERT_TRUE(m_main->runAction(u"fzsz_xgmm"_s));
+    settle();
+    QMdiSubWindow* password = m_main->mdiArea()->activeSubWindow();
+    ASSERT_NE(password, nullptr);
+    ASSERT_NE(password, list);
+    EXPECT_EQ(password->widget()->objectName(), u"sp_xgmm_frm"_s);
+    EXPECT_FALSE(password->isMaximized());
+    EXPECT_LT(password->width(), m_main->mdiArea()->width());
+    EXPECT_TRUE(list->isMaximized()) << "the list behind it stays maximised";
+    m_main->mdiArea()->setActiveSubWindow(list);
+    settle();
+    EXPECT_TRUE(list->isMaximized());
+    EXPECT_FALSE(password->isMaximized());
+    m_main->closeWithoutAsking();
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, EveryGridOfAMenu, ::testing::ValuesIn(menuShards()),

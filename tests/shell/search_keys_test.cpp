@@ -110,7 +110,7 @@ QWidget* criterionBox(QDialog* dialog, const QString& key) {
     if (auto* report = qobject_cast<ld::family::reports::ReportSearchDialog*>(dialog))
         return report->criterionBox(key);
     const QHash<QString, QString> listBoxes{
-        {u"djbh"_s, u"Edit1"_s}, {u"sfsh"_s, u"ComboBox3"_s}, {u"sfzf"_s, u"ComboBox4"_s}};
+        {u"djbh"_s, u"Edit1"_s}, {u"sfsh"_s, u"ComboBox51"_s}, {u"sfzf"_s, u"ComboBox2"_s}};
     return dialog->findChild<QWidget*>(listBoxes.value(key));
 }
 

@@ -247,11 +247,11 @@ TEST_P(PartnerForms, TheListSearchFiltersByWarehouse) {
     find->show();
     EXPECT_EQ(find->objectName(), u"sp_"_s + k.identity.code + u"glfind_frm"_s);
     int boxes = 0;
-    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "ComboBox1", "ComboBox2", "ComboBox120",
-                             "ComboBox3", "ComboBox4", "DateTimePicker1", "DateTimePicker2"})
+    for (const char* name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "ComboBox92", "ComboBox93",
+                             "ComboBox120", "ComboBox51", "ComboBox2", "DateTimePicker1", "DateTimePicker2"})
         boxes += find->findChild<QWidget*>(QString::fromLatin1(name)) != nullptr;
     EXPECT_EQ(boxes, 13);
-    EXPECT_EQ(find->findChild<QWidget*>(u"Edit8"_s), nullptr) << "no partner number";
+    EXPECT_EQ(find->findChild<QWidget*>(u"Edit77"_s), nullptr) << "no partner number";
     EXPECT_EQ(find->findChild<QWidget*>(u"ComboBox13"_s), nullptr) << "no category";
 
     const struct {

@@ -12,7 +12,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -477,11 +479,11 @@ TEST_F(StocktakeCategory, TheListSearchFindsTheCategoryAndItsSubCategories) {
         EXPECT_EQ(w->objectName(), u"sp_sppdglfind_frm"_s);
         auto* box = findRequired<QLineEdit>(w, u"Edit54"_s);
         EXPECT_TRUE(box->isReadOnly());
-        pickCategory(w, "SpeedButton8", food);
+        pickCategory(w, "SpeedButton3", food);
         shown = box->text();
         QTest::mouseClick(findRequired<QPushButton>(w, u"SpeedButton1"_s), Qt::LeftButton);
         byFood = listed(list.headerGrid());
-        pickCategory(w, "SpeedButton8", ld::masterdata::treeRootCode());
+        pickCategory(w, "SpeedButton3", ld::masterdata::treeRootCode());
         EXPECT_EQ(box->text(), QString());
         QTest::mouseClick(findRequired<QPushButton>(w, u"SpeedButton1"_s), Qt::LeftButton);
         byRoot = listed(list.headerGrid());
@@ -599,6 +601,16 @@ TEST_F(StocktakeForms, TheSmallDialogsOpenAtTheirOwnSize) {
     Tsp_ckandspflselect_frm scope;
     scope.show();
     EXPECT_EQ(scope.size(), QSize(307, 243));
+    findRequired<QComboBox>(&cost, u"ComboBox1"_s)->setCurrentText(u"商品成本价"_s);
+    QApplication::processEvents();
+    // With the kinds hidden the caption stands right above the box, at the top.
+    auto* box = findRequired<QComboBox>(&cost, u"ComboBox1"_s);
+    for (QLabel* caption : cost.findChildren<QLabel*>()) {
+        if (caption->text() == u"商品成本计算方式"_s) {
+            EXPECT_LT(box->geometry().top() - caption->geometry().bottom(), 20) << "the caption sits above its box";
+        }
+    }
+    EXPECT_LT(box->geometry().bottom(), cost.height() / 3) << "the box stays at the top";
     EXPECT_EQ(responder.texts(), QStringList());
 }
 

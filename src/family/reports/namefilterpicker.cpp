@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "family/entry_ops.h"
-#include "family/reports/sp_find_ck_select.h"
 #include "kit/ui/messages.h"
 #include "shell/session.h"
 
@@ -121,15 +120,22 @@ void NameFilterPicker::SpeedButton1Click() {
     QStringList names;
     for (int row = 0; row < m_list->rowCount(); ++row)
         if (m_list->item(row, 1)->checkState() == Qt::Checked) names << m_list->item(row, 0)->text();
-    m_filter = Tsp_find_ck_select_frm::filterText(names, m_include->isChecked());
+    m_filter = filterText(names, m_include->isChecked());
+    picked(m_filter);
     accept();
 }
 
-void NameFilterPicker::SpeedButton3Click() { setAllTicks(Tsp_find_ck_select_frm::allTicked); }
+void NameFilterPicker::SpeedButton3Click() { setAllTicks(allTicked); }
 
-void NameFilterPicker::SpeedButton4Click() { setAllTicks(Tsp_find_ck_select_frm::noneTicked); }
+void NameFilterPicker::SpeedButton4Click() { setAllTicks(noneTicked); }
 
-void NameFilterPicker::SpeedButton5Click() { setAllTicks(Tsp_find_ck_select_frm::tickInverted); }
+void NameFilterPicker::SpeedButton5Click() { setAllTicks(tickInverted); }
+
+QString NameFilterPicker::filterText(const QStringList& names, bool include) {
+    if (names.isEmpty()) return {};
+    const QString sep = include ? u"/"_s : u"\\"_s;
+    return sep + names.join(sep) + sep;
+}
 
 bool NameFilterPicker::pick(QWidget* opener, const QString& table, const QString& column, const QString& caption,
                             const QString& title, QString* filter) {

@@ -10,13 +10,14 @@ class QRadioButton;
 
 namespace ld::family::reports {
 
-// The multi-choice picker of a name dictionary (the in-stock categories of
-// sp_rklbb, the out-stock categories of sp_cklbb): the ticked names become a
-// filter text, "/A/B/" for any of them or "\\A\\B\\" for none of them, which
-// the searches read like a warehouse filter. Its grid lists the names with a
-// tick each; a click on the names' title sorts them, and the filter names
-// them in the order shown. One picker per dictionary lives from its first use
-// until its opener goes; its ticks stay between showings.
+// The multi-choice picker of a name dictionary (the warehouses of sp_ckb,
+// the in-stock categories of sp_rklbb, the out-stock categories of sp_cklbb):
+// the ticked names become a filter text, "/A/B/" for any of them or
+// "\\A\\B\\" for none of them, which the searches read like a warehouse
+// filter. Its grid lists the names with a tick each; a click on the names'
+// title sorts them, and the filter names them in the order shown. One picker
+// per dictionary lives from its first use until its opener goes; its ticks
+// stay between showings.
 class NameFilterPicker : public QDialog {
     Q_OBJECT
 public:
@@ -47,9 +48,17 @@ public:
     // labelled `label`: "多" and the label's noun ("入库类别" 多类别,
     // "库存调整原因" 多原因).
     static QString buttonText(const QString& label) { return QStringLiteral("多") + label.right(2); }
+    // The filter text of the ticked names.
+    static QString filterText(const QStringList& names, bool include);
+    // What 全选, 全空 and 反选 make of a row's tick.
+    static Qt::CheckState allTicked(Qt::CheckState) { return Qt::Checked; }
+    static Qt::CheckState noneTicked(Qt::CheckState) { return Qt::Unchecked; }
+    static Qt::CheckState tickInverted(Qt::CheckState s) { return s == Qt::Checked ? Qt::Unchecked : Qt::Checked; }
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Told the filter text when 确定 takes the ticks, before the picker closes.
+    virtual void picked(const QString& /*filter*/) {}
 
 private:
     static bool pickWith(NameFilterPicker* picker, QString* filter);

@@ -1,6 +1,6 @@
 #include "family/reports/sp_find_ck_select.h"
 #include <QRadioButton>
-#include <QListWidget>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -364,31 +364,35 @@ TEST_F(ReportWindow, GoodsButtonPicksOneGoodsCode) {
     EXPECT_FALSE(sp_spselect_frm) << "closing the dialog frees the goods picker";
 }
 
-// The warehouse choice ticks every warehouse, none or the others at a click,
-// and Enter in its list takes the ticks as 确定 does.
+// The warehouse choice lists the warehouses under "仓库名称" with a "选择"
+// tick each, ticks every warehouse, none or the others at a click, and
+// Enter in its list takes the ticks as 确定 does.
 TEST_F(ReportWindow, TheWarehouseChoiceTicksAllNoneOrTheOthers) {
     ld::test::ScriptedResponder responder;
     conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓'), ('03', '门店')"_s);
     Tsp_find_ck_select_frm picker;
     picker.show();
+    EXPECT_EQ(picker.windowTitle(), u"选择仓库"_s);
     EXPECT_EQ(ld::test::findRequired<QPushButton>(&picker, "SpeedButton1")->text(), u"确定&Y"_s);
-    auto* list = ld::test::findRequired<QListWidget>(&picker, "DBGridEh1");
-    ASSERT_EQ(list->count(), 3);
+    auto* list = ld::test::findRequired<QTableWidget>(&picker, "DBGridEh1");
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_EQ(list->horizontalHeaderItem(0)->text(), u"仓库名称"_s);
+    EXPECT_EQ(list->horizontalHeaderItem(1)->text(), u"选择"_s);
     const auto ticks = [list] {
         QString out;
-        for (int i = 0; i < list->count(); ++i) out += list->item(i)->checkState() == Qt::Checked ? u'1' : u'0';
+        for (int i = 0; i < list->rowCount(); ++i) out += list->item(i, 1)->checkState() == Qt::Checked ? u'1' : u'0';
         return out;
     };
     QTest::mouseClick(ld::test::findRequired<QPushButton>(&picker, "SpeedButton3"), Qt::LeftButton);
     EXPECT_EQ(ticks(), u"111"_s) << "全选";
     QTest::mouseClick(ld::test::findRequired<QPushButton>(&picker, "SpeedButton4"), Qt::LeftButton);
     EXPECT_EQ(ticks(), u"000"_s) << "全空";
-    list->item(1)->setCheckState(Qt::Checked);
+    list->item(1, 1)->setCheckState(Qt::Checked);
     QTest::mouseClick(ld::test::findRequired<QPushButton>(&picker, "SpeedButton5"), Qt::LeftButton);
     EXPECT_EQ(ticks(), u"101"_s) << "反选";
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(gSpCk.xzcs, 2);
-    EXPECT_EQ(gSpCk.ckmc, u"/"_s + list->item(0)->text() + u"/"_s + list->item(2)->text() + u"/"_s);
+    EXPECT_EQ(gSpCk.ckmc, u"/"_s + list->item(0, 0)->text() + u"/"_s + list->item(2, 0)->text() + u"/"_s);
 }
 
 TEST_F(ReportWindow, SeveralWarehousesBecomeTheFilterText) {
@@ -399,9 +403,9 @@ TEST_F(ReportWindow, SeveralWarehousesBecomeTheFilterText) {
     withDialog([&](QDialog* dialog) {
         QTimer::singleShot(0, [] {
             ASSERT_TRUE(sp_find_ck_select_frm);
-            auto* list = ld::test::findRequired<QListWidget>(sp_find_ck_select_frm, "DBGridEh1");
-            for (int i = 0; i < list->count(); ++i) {
-                if (list->item(i)->text() != u"门店"_s) list->item(i)->setCheckState(Qt::Checked);
+            auto* list = ld::test::findRequired<QTableWidget>(sp_find_ck_select_frm, "DBGridEh1");
+            for (int i = 0; i < list->rowCount(); ++i) {
+                if (list->item(i, 0)->text() != u"门店"_s) list->item(i, 1)->setCheckState(Qt::Checked);
             }
             ld::test::findRequired<QRadioButton>(sp_find_ck_select_frm, "RadioButton2")->setChecked(true);
             sp_find_ck_select_frm->SpeedButton1Click();
