@@ -30,6 +30,7 @@
 #include "datagen.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
+#include "family/line_rules.h"
 #include "family/operation.h"
 #include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
@@ -208,6 +209,7 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
     const std::vector<WarehouseRole> roles = kind.warehouses();
     const std::vector<ld::family::MovementLeg> legs = kind.movementLegs();
     const std::vector<int> perSet = linesPerSet(kind, lines);
+    const std::shared_ptr<const ld::family::CompiledLines> stored = ld::family::compiledLines(kind);
     c->execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '') ON CONFLICT (dh) DO NOTHING"_s,
                {u"B"_s + kind.identity.prefix, kind.identity.sequenceName});
     QStringList headColumns{u"djbh"_s, u"kdrq"_s};
@@ -217,6 +219,14 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
         codeColumns << r.codeColumn;
     }
     if (kind.tables.hasTotal) headColumns << u"ze"_s;
+    // Every other column the program's save writes, empty as the benches'
+    // drafts leave them, so both sides store the same rows.
+    QStringList emptyColumns;
+    for (const QString& column : kind.tables.headerColumns)
+        if (!headColumns.contains(column) && column != u"czrq"_s && column != u"czybh"_s && column != u"czyxm"_s &&
+            column != u"sfsh"_s && column != u"sfzf"_s)
+            emptyColumns << column;
+    headColumns << emptyColumns;
     headColumns << u"czrq"_s << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s;
     const QString insertHeader =
         u"INSERT INTO "_s + h + u" ("_s + headColumns.join(u", "_s) + u") VALUES "_s + rowMarks(1, int(headColumns.size()));
@@ -250,14 +260,23 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
             QVariantList head{djbh, QDate(2026, 1, 5)};
             for (size_t r = 0; r < roles.size(); ++r) head << warehouseOfRole(r) << u"仓库"_s + warehouseOfRole(r);
             if (kind.tables.hasTotal) head << 7.0 * perSet[0];
+            for (qsizetype i = 0; i < emptyColumns.size(); ++i) head << QVariant();
             head << now << kOperator.code << kOperator.name << u"N"_s << u"N"_s;
             c->execute(insertHeader, head);
             qsizetype next = 0;
+            // Each line with every column the program's save writes.
             for (size_t set = 0; set < sets.size(); ++set) {
                 QVariantList values;
-                for (int i = 0; i < perSet[set]; ++i) values << djbh << codes[next++] << u"个"_s << 2.0 << 3.5 << 7.0;
-                c->execute(u"INSERT INTO "_s + sets[set].table + u" (djbh, spbh, spdwmc, sl, dj, je) VALUES "_s +
-                               rowMarks(perSet[set], 6),
+                for (int i = 0; i < perSet[set]; ++i)
+                    values << djbh
+                           << ld::family::namedLine(kind,
+                                                    {{u"spbh"_s, codes[next++]}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0},
+                                                     {u"dj"_s, 3.5}, {u"je"_s, 7.0}},
+                                                    set)
+                                  .values;
+                const QStringList& columns = stored->sets[set].columns;
+                c->execute(u"INSERT INTO "_s + sets[set].table + u" (djbh, "_s + columns.join(u", "_s) + u") VALUES "_s +
+                               rowMarks(perSet[set], int(columns.size()) + 1),
                            values);
             }
             tx.commit();
