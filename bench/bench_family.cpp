@@ -221,13 +221,11 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
     if (kind.tables.hasTotal) headColumns << u"ze"_s;
     // Every other column the program's save writes, empty as the benches'
     // drafts leave them, so both sides store the same rows.
+    const QStringList stamps{u"czrq"_s, u"czybh"_s, u"czyxm"_s, u"sfsh"_s, u"sfzf"_s};
     QStringList emptyColumns;
     for (const QString& column : kind.tables.headerColumns)
-        if (!headColumns.contains(column) && column != u"czrq"_s && column != u"czybh"_s && column != u"czyxm"_s &&
-            column != u"sfsh"_s && column != u"sfzf"_s)
-            emptyColumns << column;
-    headColumns << emptyColumns;
-    headColumns << u"czrq"_s << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s;
+        if (!headColumns.contains(column) && !stamps.contains(column)) emptyColumns << column;
+    headColumns << emptyColumns << stamps;
     const QString insertHeader =
         u"INSERT INTO "_s + h + u" ("_s + headColumns.join(u", "_s) + u") VALUES "_s + rowMarks(1, int(headColumns.size()));
     int moves = 0;

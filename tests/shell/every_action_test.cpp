@@ -55,6 +55,7 @@
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
+#include "kind_lists.h"
 
 using namespace Qt::StringLiterals;
 
@@ -501,9 +502,7 @@ TEST_F(EveryAction, EachRegisteredKindsActionsOpenItsFormsUnderTheirNames) {
     for (const ld::family::KindForms* k : kinds) {
         const ld::family::DocumentKind& kind = k->kind;
         SCOPED_TRACE(kind.list.listForm.toStdString());
-        ld::shell::actionHandler(kind.list.action)();
-        QPointer<QWidget> window = ld::family::formSlot(kind.list.listForm);
-        auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
+        QPointer<ld::family::DocumentListForm> list = ld::test::openKindList(kind);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->objectName(), kind.list.listForm);
         EXPECT_EQ(&list->kind(), &kind);
@@ -524,7 +523,7 @@ TEST_F(EveryAction, EachRegisteredKindsActionsOpenItsFormsUnderTheirNames) {
             EXPECT_EQ(report->objectName(), r->formName);
             delete report.data();
         }
-        delete window.data();
+        delete list.data();
         settle();
     }
     EXPECT_TRUE(g_faults.isEmpty()) << g_faults.join(u"\n"_s).toStdString();
@@ -567,9 +566,7 @@ TEST_F(EveryAction, EveryRegisteredKindsDialogsFitA1366By768Screen) {
     };
     for (const ld::family::KindForms* k : ld::family::registeredKinds()) {
         const ld::family::DocumentKind& kind = k->kind;
-        ld::shell::actionHandler(kind.list.action)();
-        QPointer<QWidget> window = ld::family::formSlot(kind.list.listForm);
-        auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
+        QPointer<ld::family::DocumentListForm> list = ld::test::openKindList(kind);
         ASSERT_TRUE(list) << kind.list.listForm.toStdString();
         const std::pair<std::function<QDialog*()>, bool> dialogs[] = {
             {[list] { return list->createEntry(u"add"_s); }, false},
@@ -608,7 +605,7 @@ TEST_F(EveryAction, EveryRegisteredKindsDialogsFitA1366By768Screen) {
             }
             delete report.data();
         }
-        delete window.data();
+        delete list.data();
         settle();
     }
     EXPECT_GT(checked, 100);

@@ -37,6 +37,7 @@
 #include "support/responder.h"
 #include "support/testdb.h"
 #include "support/widgets.h"
+#include "kind_lists.h"
 
 using namespace Qt::StringLiterals;
 using ld::test::findRequired;
@@ -142,9 +143,7 @@ TEST_F(KeyboardSearch, LowerCaseNumbersAndFlagsFindTheirDocumentsInEveryKindsSea
             return boxes;
         };
 
-        ld::shell::actionHandler(kind.list.action)();
-        QPointer<QWidget> window = ld::family::formSlot(kind.list.listForm);
-        auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
+        QPointer<ld::family::DocumentListForm> list = ld::test::openKindList(kind);
         ASSERT_TRUE(list) << name;
         bool searched = false;
         ld::test::whileModal([&](QWidget* w) {
@@ -181,7 +180,7 @@ TEST_F(KeyboardSearch, LowerCaseNumbersAndFlagsFindTheirDocumentsInEveryKindsSea
             }
             delete report.data();
         }
-        delete window.data();
+        delete list.data();
         settle();
     }
     EXPECT_GT(reportsSearched, 10);
@@ -330,9 +329,7 @@ TEST_F(KeyboardSearch, EnterRunsConfirmOnceInEveryKindsSearchAndSettingsDialogs)
     };
     for (const ld::family::KindForms* k : ld::family::registeredKinds()) {
         const ld::family::DocumentKind& kind = k->kind;
-        ld::shell::actionHandler(kind.list.action)();
-        QPointer<QWidget> window = ld::family::formSlot(kind.list.listForm);
-        auto* list = qobject_cast<ld::family::DocumentListForm*>(window.data());
+        QPointer<ld::family::DocumentListForm> list = ld::test::openKindList(kind);
         ASSERT_TRUE(list) << kind.list.listForm.toStdString();
         {
             int searches = 0;
@@ -355,7 +352,7 @@ TEST_F(KeyboardSearch, EnterRunsConfirmOnceInEveryKindsSearchAndSettingsDialogs)
             });
             check(&search, &searches, r->formName.toStdString());
         }
-        delete window.data();
+        delete list.data();
         settle();
     }
     EXPECT_GT(dialogs, 60);
