@@ -1,6 +1,7 @@
 #include "craftedfiles.h"
 
 #include <QDate>
+#include <algorithm>
 
 #include "biff8writer.h"
 #include "goods/import_ops.h"
