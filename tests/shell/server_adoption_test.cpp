@@ -435,7 +435,7 @@ TEST_F(ServerAdoption, NoTrapOfAnEarlierAdministratorGainsThemAnythingAtTheStep)
                   u"ledgerdesk_catalog"_s);
         EXPECT_EQ(everything(), before);
         if (t.refusal.isEmpty()) {
-            EXPECT_EQ(failure, QString());
+            EXPECT_EQ(failure.toStdString(), "");
         } else {
             EXPECT_TRUE(failure.contains(t.refusal)) << failure.toStdString();
             EXPECT_EQ(trapState(t), trapBefore);
@@ -474,6 +474,85 @@ TEST_F(ServerAdoption, APreparedAdministratorsRoleIsNotTakenForANewSet) {
                      .toBool());
     dropTrap(future);
     dropTrap(t);
+}
+
+// A catalog an earlier set-up made, whose tables a group of the earlier
+// administrators owned, with code of theirs hung on it: the catalog's
+// step, run as the README runs it (here in a stand-in catalog database, the
+// real one being adopted already), refuses, naming what it refuses, and
+// neither runs that code nor changes anything.
+TEST_F(ServerAdoption, TheCatalogsStepRefusesCodeEarlierAdministratorsHungOnIt) {
+    const QString db = u"trapcat30618"_s;
+    const QString group = db + u"_admins"_s;
+    const QString admin = db + u"_00000"_s;
+    struct CatalogTrap {
+        const char* name;
+        QStringList setUp;  // as the earlier administrator
+        QString refusal;
+    };
+    const CatalogTrap traps[] = {
+        {"a_trigger_on_the_list",
+         {u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM public.trap(); "
+          u"RETURN NEW; END $f$"_s,
+          u"CREATE TRIGGER trap BEFORE INSERT OR UPDATE ON qvz_sp_ztglb FOR EACH ROW EXECUTE FUNCTION "
+          u"public.trap_row()"_s},
+         u"表 public.qvz_sp_ztglb 不是"_s},
+        {"a_view_in_place_of_the_companies",
+         {u"ALTER TABLE qvz_sp_gslb RENAME TO qvz_sp_gslb_real"_s,
+          u"CREATE VIEW qvz_sp_gslb AS SELECT * FROM qvz_sp_gslb_real WHERE public.trap()"_s},
+         u"表 public.qvz_sp_gslb 不是"_s},
+        {"a_row_policy_on_the_list",
+         {u"ALTER TABLE qvz_sp_ztglb ENABLE ROW LEVEL SECURITY"_s,
+          u"CREATE POLICY trap ON qvz_sp_ztglb USING (public.trap())"_s},
+         u"表 public.qvz_sp_ztglb 不是"_s},
+        {"a_view_over_the_list_in_a_schema_named_as_the_list_login",
+         {u"CREATE SCHEMA ledgerdesk_list"_s,
+          u"CREATE VIEW ledgerdesk_list.qvz_sp_ztglb AS SELECT * FROM public.qvz_sp_ztglb WHERE public.trap()"_s},
+         u"ledgerdesk_list.qvz_sp_ztglb"_s},
+        {"a_list_of_its_own_in_a_schema_named_as_the_list_login",
+         {u"CREATE SCHEMA ledgerdesk_list"_s,
+          u"CREATE VIEW ledgerdesk_list.qvz_sp_ztglb AS SELECT 1 AS id, 'x'::text AS sjkmc WHERE public.trap()"_s},
+         u"schema ledgerdesk_list"_s},
+    };
+    for (const CatalogTrap& t : traps) {
+        SCOPED_TRACE(t.name);
+        ASSERT_EQ(runAsSuperuser(u"CREATE ROLE "_s + group + u" NOLOGIN;\nCREATE ROLE "_s + admin +
+                                 u" LOGIN CREATEROLE PASSWORD 'trap-admin-pw' IN ROLE "_s + group +
+                                 u";\nCREATE DATABASE "_s + db + u" OWNER "_s + group + u";\n"_s)
+                      .toStdString(),
+                  "");
+        {
+            // The hba lines let a login in only where it is a member of the
+            // role named as the database: the superuser opens it for the
+            // earlier administrator's session alone.
+            auto su = superuser();
+            su->execute(u"CREATE ROLE "_s + db + u" NOLOGIN"_s);
+            su->execute(u"GRANT "_s + db + u" TO "_s + admin);
+        }
+        {
+            auto c = Connection::open(asRole(admin, u"trap-admin-pw"_s, db));
+            c->execute(u"SET ROLE "_s + group);
+            c->execute(u"CREATE TABLE qvz_sp_ztglb (id integer PRIMARY KEY, sjkmc text, ztmc text, xtbs text, "
+                       u"bbh text, cjrq timestamp)"_s);
+            c->execute(u"CREATE TABLE qvz_sp_gslb (sjkmc varchar(50), gsbh varchar(50), gsmc varchar(200))"_s);
+            c->execute(u"INSERT INTO qvz_sp_ztglb VALUES (1, 'x', 'x', 'x', 'x', NULL)"_s);
+            c->execute(QString(kTrapFunction).replace(u"%1_00000"_s, admin));
+            for (const QString& sql : t.setUp) c->execute(sql);
+        }
+        const QStringList before = everything();
+        const QString failure = runAsSuperuser(u"\\connect "_s + db +
+                                               u"\n\\i server/ledgerdesk.sql\n\\i server/catalog.sql\n"
+                                               u"SELECT ledgerdesk.adopt_catalog();\n"_s);
+        EXPECT_TRUE(failure.contains(t.refusal)) << failure.toStdString();
+        auto su = superuser();
+        EXPECT_FALSE(su->scalar(u"SELECT rolsuper FROM pg_roles WHERE rolname = ?"_s, {admin}).toBool());
+        EXPECT_EQ(su->scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"_s, {db})
+                      .toString(),
+                  group);
+        EXPECT_EQ(everything(), before);
+        su->execute(u"DROP DATABASE "_s + db + u" WITH (FORCE)"_s);
+        for (const QString& role : {admin, db, group}) su->execute(u"DROP ROLE "_s + role);
+    }
 }
 
 }  // namespace

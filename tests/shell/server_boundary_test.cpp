@@ -189,8 +189,8 @@ TEST_F(ServerBoundary, TheNextVersionsStepRunsNothingAnAdministratorPlanted) {
     const QStringList before = everything();
     const QStringList blocks = readmeBlocks(u"sql"_s);
     ASSERT_EQ(blocks.size(), 3);
-    EXPECT_EQ(runAsSuperuser(blocks[2]), QString());
-    EXPECT_EQ(runAsSuperuser(QString(blocks[2]).replace(kSet, kOther)), QString());
+    EXPECT_EQ(runAsSuperuser(blocks[2]).toStdString(), "");
+    EXPECT_EQ(runAsSuperuser(QString(blocks[2]).replace(kSet, kOther)).toStdString(), "");
     auto su = superuser();
     EXPECT_FALSE(su->scalar(u"SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = ?"_s, {admin}).toBool());
     {
