@@ -3,6 +3,7 @@
 // not made for a set, a set under another's name, and guessing at the
 // server.
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "database/schema.h"
 #include "server_attacks.h"
@@ -146,6 +147,15 @@ TEST_F(ServerBoundary, EveryTableHasItsOperatorsRightsDecidedOneByOne) {
                                 u"sp_sjqkb"_s, u"sp_sp_columnb"_s})
         EXPECT_EQ(rights.value(kept), u"read"_s) << kept.toStdString();
     EXPECT_EQ(rights.value(u"sp_czrzb"_s), u"append"_s);
+    // Every table keeping documents (each a registered kind's, or the stock
+    // routines' record of them) is the operators' own work.
+    for (const ld::database::Table& t : ld::database::accountSetSchema()) {
+        const bool keepsDocuments = std::any_of(t.columns.begin(), t.columns.end(),
+                                                [](const auto& column) { return column.name == u"djbh"_s; });
+        if (keepsDocuments) {
+            EXPECT_EQ(rights.value(t.name), u"write"_s) << t.name.toStdString();
+        }
+    }
     const QString working = ld::database::workingRoleName(kSet);
     for (const ld::database::Table& t : ld::database::accountSetSchema()) {
         const QString table = u"public."_s + t.name;
