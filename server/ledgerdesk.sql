@@ -680,7 +680,7 @@ BEGIN
     END IF;
     v_others := ledgerdesk.unadoptable_roles(ARRAY[v_set, v_admin, v_working] || v_members);
     IF v_others IS NOT NULL THEN
-        RAISE EXCEPTION '数据库服务器上有以前的系统管理员可能建立或改动过的登录名,请先删除它们: %', v_others
+        RAISE EXCEPTION '数据库服务器上有以前的系统管理员可能建立或改动过的登录名,请先删除它们或收回它们的成员资格: %', v_others
             USING ERRCODE = 'LD000';
     END IF;
     PERFORM ledgerdesk.ensure_set_role(v_working, ledgerdesk.mark(v_set, 'working operators'));
