@@ -77,7 +77,8 @@ $$;
 
 -- Lists the caller's account set under its name, refusing a name another
 -- set has.
-CREATE OR REPLACE FUNCTION ledgerdesk.register_account_set(p_set pg_catalog.text, p_name pg_catalog.text, p_program pg_catalog.text,
+CREATE OR REPLACE FUNCTION ledgerdesk.register_account_set(p_set pg_catalog.text, p_name pg_catalog.text,
+                                                           p_program pg_catalog.text,
                                                            p_version pg_catalog.text) RETURNS pg_catalog.void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
@@ -96,7 +97,8 @@ $$;
 
 -- Replaces the copy of the caller's account set's company names.
 -- p_companies: a JSON array of {"gsbh": ..., "gsmc": ...}.
-CREATE OR REPLACE FUNCTION ledgerdesk.publish_companies(p_set pg_catalog.text, p_companies pg_catalog.json) RETURNS pg_catalog.void
+CREATE OR REPLACE FUNCTION ledgerdesk.publish_companies(p_set pg_catalog.text,
+                                                        p_companies pg_catalog.json) RETURNS pg_catalog.void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 BEGIN

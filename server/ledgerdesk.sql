@@ -107,14 +107,16 @@ REVOKE ALL ON SCHEMA ledgerdesk FROM PUBLIC;
 GRANT USAGE ON SCHEMA ledgerdesk TO PUBLIC;
 
 -- The comment a role of account set p_set of kind p_kind carries.
-CREATE OR REPLACE FUNCTION ledgerdesk.mark(p_set pg_catalog.text, p_kind pg_catalog.text) RETURNS pg_catalog.text
+CREATE OR REPLACE FUNCTION ledgerdesk.mark(p_set pg_catalog.text,
+                                           p_kind pg_catalog.text) RETURNS pg_catalog.text
     LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp
     AS $$ SELECT 'ledgerdesk account set ' || p_set || ': ' || p_kind $$;
 
 -- False when role p_role does not exist, true when it exists and carries the
 -- mark p_mark; any other existing role (another set's, one made by hand, a
 -- predefined one, one with a server right) is refused.
-CREATE OR REPLACE FUNCTION ledgerdesk.marked_role(p_role pg_catalog.text, p_mark pg_catalog.text) RETURNS pg_catalog.bool
+CREATE OR REPLACE FUNCTION ledgerdesk.marked_role(p_role pg_catalog.text,
+                                                  p_mark pg_catalog.text) RETURNS pg_catalog.bool
     LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
@@ -172,7 +174,8 @@ $$;
 
 -- The password clause: the program sends only the server's verifier of a
 -- password (never the password); NULL leaves the role without one.
-CREATE OR REPLACE FUNCTION ledgerdesk.password_clause(p_verifier pg_catalog.text, p_valid_until pg_catalog.timestamptz) RETURNS pg_catalog.text
+CREATE OR REPLACE FUNCTION ledgerdesk.password_clause(p_verifier pg_catalog.text,
+                                                      p_valid_until pg_catalog.timestamptz) RETURNS pg_catalog.text
     LANGUAGE plpgsql IMMUTABLE SET search_path = pg_catalog, pg_temp
     AS $$
 BEGIN
@@ -187,7 +190,8 @@ $$;
 
 -- An operator's login role, a member of the set's logins' role, and of its
 -- working operators' role when it may log in.
-CREATE OR REPLACE FUNCTION ledgerdesk.create_operator(p_code pg_catalog.text, p_verifier pg_catalog.text, p_can_login pg_catalog.bool,
+CREATE OR REPLACE FUNCTION ledgerdesk.create_operator(p_code pg_catalog.text, p_verifier pg_catalog.text,
+                                                      p_can_login pg_catalog.bool,
                                                       p_valid_until pg_catalog.timestamptz) RETURNS pg_catalog.void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
@@ -210,7 +214,8 @@ END
 $$;
 
 -- The operator's role when it is this set's; refuses every other.
-CREATE OR REPLACE FUNCTION ledgerdesk.own_operator(p_set pg_catalog.text, p_code pg_catalog.text) RETURNS pg_catalog.text
+CREATE OR REPLACE FUNCTION ledgerdesk.own_operator(p_set pg_catalog.text,
+                                                   p_code pg_catalog.text) RETURNS pg_catalog.text
     LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
@@ -225,7 +230,8 @@ $$;
 
 -- The role of operator p_code of the caller's set, for its administrator
 -- alone; p_not_administrator, when given, refuses the administrator's own.
-CREATE OR REPLACE FUNCTION ledgerdesk.managed_operator(p_code pg_catalog.text, p_not_administrator pg_catalog.text) RETURNS pg_catalog.text
+CREATE OR REPLACE FUNCTION ledgerdesk.managed_operator(p_code pg_catalog.text,
+                                                       p_not_administrator pg_catalog.text) RETURNS pg_catalog.text
     LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
@@ -249,7 +255,8 @@ $$;
 -- Stops an operator (no login, and out of the working operators' role, so
 -- that a session already open loses its access at its next statement) or
 -- lets them work again.
-CREATE OR REPLACE FUNCTION ledgerdesk.set_operator_login(p_code pg_catalog.text, p_can_login pg_catalog.bool) RETURNS pg_catalog.void
+CREATE OR REPLACE FUNCTION ledgerdesk.set_operator_login(p_code pg_catalog.text,
+                                                         p_can_login pg_catalog.bool) RETURNS pg_catalog.void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
@@ -266,7 +273,8 @@ BEGIN
 END
 $$;
 
-CREATE OR REPLACE FUNCTION ledgerdesk.set_operator_password(p_code pg_catalog.text, p_verifier pg_catalog.text,
+CREATE OR REPLACE FUNCTION ledgerdesk.set_operator_password(p_code pg_catalog.text,
+                                                            p_verifier pg_catalog.text,
                                                             p_valid_until pg_catalog.timestamptz) RETURNS pg_catalog.void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
@@ -324,7 +332,8 @@ $$;
 
 -- Makes the role p_role (no login) carrying p_mark, unless it is there with
 -- that mark already.
-CREATE OR REPLACE FUNCTION ledgerdesk.ensure_set_role(p_role pg_catalog.text, p_mark pg_catalog.text) RETURNS pg_catalog.void
+CREATE OR REPLACE FUNCTION ledgerdesk.ensure_set_role(p_role pg_catalog.text,
+                                                      p_mark pg_catalog.text) RETURNS pg_catalog.void
     LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
     AS $$
 BEGIN
@@ -340,7 +349,8 @@ $$;
 -- members but this set's operators (none otherwise): a role made ahead of
 -- time, with its mark, by a login that once held CREATEROLE may hide a
 -- member or a membership of that login's choosing.
-CREATE OR REPLACE FUNCTION ledgerdesk.require_confined(p_role pg_catalog.text, p_set pg_catalog.text, p_groups pg_catalog.text[],
+CREATE OR REPLACE FUNCTION ledgerdesk.require_confined(p_role pg_catalog.text, p_set pg_catalog.text,
+                                                       p_groups pg_catalog.text[],
                                                        p_members pg_catalog.bool) RETURNS pg_catalog.void
     LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
     AS $$
@@ -402,7 +412,8 @@ $$;
 -- clearing's items, the rights tree), and what the administrator keeps
 -- (operators, roles, initial passwords, version, company, the goods'
 -- own columns), is 'read'; a table named nowhere here is read only.
-CREATE OR REPLACE FUNCTION ledgerdesk.operator_table_rights() RETURNS TABLE (tablename pg_catalog.text, rights pg_catalog.text)
+CREATE OR REPLACE FUNCTION ledgerdesk.operator_table_rights() RETURNS TABLE (tablename pg_catalog.text,
+                                                            rights pg_catalog.text)
     LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp
     AS $$
     -- What the administrator keeps, and the lists its commands obey.
@@ -508,7 +519,8 @@ $$;
 -- roles p_groups alone, and with no members but p_members. What a login
 -- holding CREATEROLE once gave it (other roles, predefined ones included,
 -- and members of its own) goes.
-CREATE OR REPLACE FUNCTION ledgerdesk.confine_role(p_role pg_catalog.text, p_groups pg_catalog.text[], p_members pg_catalog.text[]) RETURNS pg_catalog.void
+CREATE OR REPLACE FUNCTION ledgerdesk.confine_role(p_role pg_catalog.text, p_groups pg_catalog.text[],
+                                                   p_members pg_catalog.text[]) RETURNS pg_catalog.void
     LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
@@ -527,7 +539,8 @@ $$;
 -- Takes the existing role p_role as the account set's, with the mark
 -- p_mark, refusing a predefined role and one that carries any other mark;
 -- then confines it (see confine_role).
-CREATE OR REPLACE FUNCTION ledgerdesk.adopt_role(p_role pg_catalog.text, p_mark pg_catalog.text, p_groups pg_catalog.text[],
+CREATE OR REPLACE FUNCTION ledgerdesk.adopt_role(p_role pg_catalog.text, p_mark pg_catalog.text,
+                                                 p_groups pg_catalog.text[],
                                                  p_members pg_catalog.text[]) RETURNS pg_catalog.void
     LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
     AS $$
@@ -566,7 +579,8 @@ $$;
 -- the caller has checked that too) run nothing its owner wrote. The caller
 -- holds it locked before asking, so nothing changes it until the
 -- transaction ends.
-CREATE OR REPLACE FUNCTION ledgerdesk.require_plain_table(p_table pg_catalog.text, p_owner pg_catalog.text) RETURNS pg_catalog.void
+CREATE OR REPLACE FUNCTION ledgerdesk.require_plain_table(p_table pg_catalog.text,
+                                                          p_owner pg_catalog.text) RETURNS pg_catalog.void
     LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE

@@ -299,7 +299,8 @@ const Trap kTraps[] = {
     {"a_trigger_on_the_operators_table",
      {u"traptrig30618"_s},
      {kTrapFunction,
-      u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM public.trap(); "
+      u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+      u"public.trap(); "
       u"RETURN NEW; END $f$"_s,
       u"CREATE TRIGGER trap BEFORE INSERT OR UPDATE OR DELETE ON sp_czyb FOR EACH ROW EXECUTE FUNCTION "
       u"public.trap_row()"_s},
@@ -314,7 +315,8 @@ const Trap kTraps[] = {
     {"a_policy_a_rule_and_a_trigger_on_the_settings_table",
      {u"trapszb30618"_s},
      {kTrapFunction,
-      u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM public.trap(); "
+      u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+      u"public.trap(); "
       u"RETURN NEW; END $f$"_s,
       u"CREATE TRIGGER trap BEFORE INSERT OR UPDATE OR DELETE ON sp_szb FOR EACH ROW EXECUTE FUNCTION "
       u"public.trap_row()"_s,
@@ -371,14 +373,17 @@ QStringList trapState(const Trap& t) {
     QStringList out;
     auto roles = su->exec(
         u"SELECT r.rolname || '|' || r.rolsuper || r.rolcreaterole || r.rolcanlogin || '|' || "
-        u"COALESCE(shobj_description(r.oid, 'pg_authid'), '') || '|' || COALESCE((SELECT string_agg(g.rolname, ',' "
-        u"ORDER BY g.rolname) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid WHERE m.member = r.oid), "
+        u"COALESCE(shobj_description(r.oid, 'pg_authid'), '') || '|' || COALESCE((SELECT "
+        u"string_agg(g.rolname, ',' "
+        u"ORDER BY g.rolname) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid WHERE m.member = "
+        u"r.oid), "
         u"'') FROM pg_authid r WHERE r.rolname LIKE ANY (CAST(? AS text[])) ORDER BY 1"_s,
         {u"{"_s + patterns.join(u","_s) + u"}"_s});
     while (roles.next()) out << roles.value(0).toString();
-    auto dbs = su->exec(u"SELECT datname || ' ' || pg_get_userbyid(datdba) || ' ' || COALESCE(datacl::text, '') "
-                        u"FROM pg_database WHERE datname LIKE ANY (CAST(? AS text[])) ORDER BY 1"_s,
-                        {u"{"_s + patterns.join(u","_s) + u"}"_s});
+    auto dbs = su->exec(
+        u"SELECT datname || ' ' || pg_get_userbyid(datdba) || ' ' || COALESCE(datacl::text, '') "
+        u"FROM pg_database WHERE datname LIKE ANY (CAST(? AS text[])) ORDER BY 1"_s,
+        {u"{"_s + patterns.join(u","_s) + u"}"_s});
     while (dbs.next()) out << dbs.value(0).toString();
     return out;
 }
@@ -389,9 +394,10 @@ void dropTrap(const Trap& t) {
     QStringList patterns;
     for (const QString& set : t.sets) patterns << set + u"%"_s;
     patterns << t.madeRoles;
-    auto q = su->exec(u"SELECT rolname FROM pg_roles WHERE rolname LIKE ANY (CAST(? AS text[])) "
-                      u"ORDER BY length(rolname) DESC"_s,
-                      {u"{"_s + patterns.join(u","_s) + u"}"_s});
+    auto q = su->exec(
+        u"SELECT rolname FROM pg_roles WHERE rolname LIKE ANY (CAST(? AS text[])) "
+        u"ORDER BY length(rolname) DESC"_s,
+        {u"{"_s + patterns.join(u","_s) + u"}"_s});
     QStringList roles;
     while (q.next()) roles << q.value(0).toString();
     for (const QString& r : roles) su->execute(u"DROP ROLE "_s + ld::db::SqlDialect::quoteIdentifier(r));
@@ -407,8 +413,8 @@ TEST_F(ServerAdoption, NoTrapOfAnEarlierAdministratorGainsThemAnythingAtTheStep)
     for (const Trap& t : kTraps) {
         SCOPED_TRACE(t.name);
         for (const QString& set : t.sets) {
-            QStringList statements =
-                statementsOf(earlierSet(set, u"trap-admin-pw"_s).replace(u", ledgerdesk_admins"_s, QString()));
+            QStringList statements = statementsOf(
+                earlierSet(set, u"trap-admin-pw"_s).replace(u", ledgerdesk_admins"_s, QString()));
             ASSERT_EQ(runAsSuperuser(statements.join(u";\n"_s) + u";\n"_s), QString());
             fillEarlierSet(set, u"trap-admin-pw"_s, QString(), {}, false);
         }
@@ -424,9 +430,11 @@ TEST_F(ServerAdoption, NoTrapOfAnEarlierAdministratorGainsThemAnythingAtTheStep)
         auto su = superuser();
         // Refused, the earlier administrator keeps CREATEROLE until the step
         // is run again; adopted, no server right at all.
-        EXPECT_FALSE(su->scalar(u"SELECT rolsuper OR (rolcreaterole AND CAST(? AS boolean)) FROM pg_roles WHERE rolname = ?"_s,
-                                {t.refusal.isEmpty() ? u"true"_s : u"false"_s, admin})
-                         .toBool());
+        EXPECT_FALSE(
+            su->scalar(
+                  u"SELECT rolsuper OR (rolcreaterole AND CAST(? AS boolean)) FROM pg_roles WHERE rolname = ?"_s,
+                  {t.refusal.isEmpty() ? u"true"_s : u"false"_s, admin})
+                .toBool());
         EXPECT_EQ(su->scalar(u"SELECT COALESCE(string_agg(g.rolname, ',' ORDER BY g.rolname), '') "
                              u"FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
                              u"JOIN pg_roles r ON r.oid = m.member WHERE r.rolname = ? AND g.rolname <> ?"_s,
@@ -456,7 +464,8 @@ TEST_F(ServerAdoption, APreparedAdministratorsRoleIsNotTakenForANewSet) {
         statementsOf(earlierSet(earlier, u"trap-admin-pw"_s).replace(u", ledgerdesk_admins"_s, QString()));
     ASSERT_EQ(runAsSuperuser(statements.join(u";\n"_s) + u";\n"_s), QString());
     {
-        auto c = Connection::open(asRole(ld::database::operatorRoleName(earlier, u"00000"_s), u"trap-admin-pw"_s, earlier));
+        auto c = Connection::open(
+            asRole(ld::database::operatorRoleName(earlier, u"00000"_s), u"trap-admin-pw"_s, earlier));
         for (const QString& sql : t.setUp) c->execute(sql);
     }
     const Trap future{"future", {u"futureco30618"_s}, {}, {}, t.madeRoles};
@@ -470,8 +479,9 @@ TEST_F(ServerAdoption, APreparedAdministratorsRoleIsNotTakenForANewSet) {
     EXPECT_FALSE(canConnect(u"futureco30618_00000"_s, u"future-admin-pw"_s, u"futureco30618"_s));
     EXPECT_FALSE(canConnect(u"futureco30618_friend"_s, u"future-friend-pw"_s, u"futureco30618"_s));
     auto su = superuser();
-    EXPECT_FALSE(su->scalar(u"SELECT has_database_privilege('futureco30618_friend', 'futureco30618', 'CONNECT')"_s)
-                     .toBool());
+    EXPECT_FALSE(
+        su->scalar(u"SELECT has_database_privilege('futureco30618_friend', 'futureco30618', 'CONNECT')"_s)
+            .toBool());
     dropTrap(future);
     dropTrap(t);
 }
@@ -492,7 +502,8 @@ TEST_F(ServerAdoption, TheCatalogsStepRefusesCodeEarlierAdministratorsHungOnIt) 
     };
     const CatalogTrap traps[] = {
         {"a_trigger_on_the_list",
-         {u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM public.trap(); "
+         {u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+          u"public.trap(); "
           u"RETURN NEW; END $f$"_s,
           u"CREATE TRIGGER trap BEFORE INSERT OR UPDATE ON qvz_sp_ztglb FOR EACH ROW EXECUTE FUNCTION "
           u"public.trap_row()"_s},
@@ -532,9 +543,11 @@ TEST_F(ServerAdoption, TheCatalogsStepRefusesCodeEarlierAdministratorsHungOnIt) 
         {
             auto c = Connection::open(asRole(admin, u"trap-admin-pw"_s, db));
             c->execute(u"SET ROLE "_s + group);
-            c->execute(u"CREATE TABLE qvz_sp_ztglb (id integer PRIMARY KEY, sjkmc text, ztmc text, xtbs text, "
-                       u"bbh text, cjrq timestamp)"_s);
-            c->execute(u"CREATE TABLE qvz_sp_gslb (sjkmc varchar(50), gsbh varchar(50), gsmc varchar(200))"_s);
+            c->execute(
+                u"CREATE TABLE qvz_sp_ztglb (id integer PRIMARY KEY, sjkmc text, ztmc text, xtbs text, "
+                u"bbh text, cjrq timestamp)"_s);
+            c->execute(
+                u"CREATE TABLE qvz_sp_gslb (sjkmc varchar(50), gsbh varchar(50), gsmc varchar(200))"_s);
             c->execute(u"INSERT INTO qvz_sp_ztglb VALUES (1, 'x', 'x', 'x', 'x', NULL)"_s);
             c->execute(QString(kTrapFunction).replace(u"%1_00000"_s, admin));
             for (const QString& sql : t.setUp) c->execute(sql);

@@ -25,8 +25,8 @@ inline ld::db::ConnectionSettings superuserIn(const QString& database) {
 // Everything of the two sets an attack could change, read by the superuser.
 inline QStringList everything() {
     QStringList out;
-    const QStringList tables = {u"sp_czyb"_s, u"sp_jsqxb"_s, u"sp_xtqxb"_s, u"sp_szb"_s,
-                                u"sp_gsxxb"_s, u"sp_xtbb"_s, u"sp_czrzb"_s, u"sp_sjqkb"_s};
+    const QStringList tables = {u"sp_czyb"_s,  u"sp_jsqxb"_s, u"sp_xtqxb"_s, u"sp_szb"_s,
+                                u"sp_gsxxb"_s, u"sp_xtbb"_s,  u"sp_czrzb"_s, u"sp_sjqkb"_s};
     for (const QString& set : {kSet, kOther}) {
         auto c = Connection::open(superuserIn(set));
         for (const QString& table : tables) {
@@ -159,9 +159,11 @@ inline const Attack kAttacks[] = {
      "SELECT setval(pg_get_serial_sequence('sp_czrzb', 'id'), 1)", true},
     {"operator_repasswords_the_list_login", Who::Operator, "ALTER ROLE ledgerdesk_list PASSWORD 'x'", true},
     {"operator_points_data_clearing_at_the_kept_tables", Who::Operator,
-     "UPDATE sp_sjqkb SET bm = 'sp_szb,sp_kdszb,sp_czrzb,sp_xtbb,sp_czyb,sp_xtqxb' WHERE xmmc = '恢复初始设置'", true},
-    {"operator_adds_a_data_clearing_item", Who::Operator, "INSERT INTO sp_sjqkb (xmmc, bm) VALUES ('x', 'sp_czyb')",
+     "UPDATE sp_sjqkb SET bm = 'sp_szb,sp_kdszb,sp_czrzb,sp_xtbb,sp_czyb,sp_xtqxb' WHERE xmmc = "
+     "'恢复初始设置'",
      true},
+    {"operator_adds_a_data_clearing_item", Who::Operator,
+     "INSERT INTO sp_sjqkb (xmmc, bm) VALUES ('x', 'sp_czyb')", true},
     {"operator_removes_the_data_clearing_items", Who::Operator, "DELETE FROM sp_sjqkb", true},
     {"operator_removes_the_goods_own_columns", Who::Operator, "DELETE FROM sp_sp_columnb", true},
     // The list login, which every PC shares.
@@ -178,9 +180,10 @@ inline const Attack kAttacks[] = {
      "ALTER ROLE ledgerdesk_list SET idle_session_timeout = 1", false},
     {"list_login_hides_the_catalog", Who::ListLogin, "ALTER ROLE ledgerdesk_list SET search_path = nowhere",
      false},
-    {"list_login_lifts_its_connection_limit", Who::ListLogin, "ALTER ROLE ledgerdesk_list CONNECTION LIMIT -1",
+    {"list_login_lifts_its_connection_limit", Who::ListLogin,
+     "ALTER ROLE ledgerdesk_list CONNECTION LIMIT -1", true},
+    {"list_login_holds_more_sessions", Who::ListLogin, "ALTER ROLE ledgerdesk_list CONNECTION LIMIT 1000",
      true},
-    {"list_login_holds_more_sessions", Who::ListLogin, "ALTER ROLE ledgerdesk_list CONNECTION LIMIT 1000", true},
 };
 
 // The program's start on a PC: the list login reads the list and the

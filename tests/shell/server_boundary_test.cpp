@@ -161,7 +161,9 @@ TEST_F(ServerBoundary, EveryTableHasItsOperatorsRightsDecidedOneByOne) {
         const QString table = u"public."_s + t.name;
         const QString r = rights.value(t.name, u"read"_s);
         const auto may = [&](const char* privilege) {
-            return c->scalar(u"SELECT has_table_privilege(?, ?, ?)"_s, {working, table, QString::fromLatin1(privilege)})
+            return c
+                ->scalar(u"SELECT has_table_privilege(?, ?, ?)"_s,
+                         {working, table, QString::fromLatin1(privilege)})
                 .toBool();
         };
         if (t.name != u"sp_czyb"_s) {
@@ -182,7 +184,8 @@ TEST_F(ServerBoundary, EveryTableHasItsOperatorsRightsDecidedOneByOne) {
 TEST_F(ServerBoundary, TheNextVersionsStepRunsNothingAnAdministratorPlanted) {
     const QString admin = ld::database::operatorRoleName(kSet, u"00000"_s);
     const QStringList plant = {
-        QString(kTrapFunction).replace(u"%1"_s, kSet), u"CREATE SCHEMA trap"_s,
+        QString(kTrapFunction).replace(u"%1"_s, kSet),
+        u"CREATE SCHEMA trap"_s,
         u"CREATE FUNCTION trap.eq(name, name) RETURNS boolean LANGUAGE sql AS "
         u"$f$ SELECT public.trap() AND $1::text OPERATOR(pg_catalog.=) $2::text $f$"_s,
         u"CREATE OPERATOR trap.= (LEFTARG = name, RIGHTARG = name, FUNCTION = trap.eq)"_s,
@@ -202,7 +205,8 @@ TEST_F(ServerBoundary, TheNextVersionsStepRunsNothingAnAdministratorPlanted) {
     EXPECT_EQ(runAsSuperuser(blocks[2]).toStdString(), "");
     EXPECT_EQ(runAsSuperuser(QString(blocks[2]).replace(kSet, kOther)).toStdString(), "");
     auto su = superuser();
-    EXPECT_FALSE(su->scalar(u"SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = ?"_s, {admin}).toBool());
+    EXPECT_FALSE(
+        su->scalar(u"SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = ?"_s, {admin}).toBool());
     {
         auto a = asOperator(kSet, u"00000"_s, kAdminPassword);
         a->execute(u"ALTER DATABASE "_s + kSet + u" RESET ALL"_s);
@@ -218,7 +222,8 @@ TEST_F(ServerBoundary, TheNextVersionsStepRunsNothingAnAdministratorPlanted) {
 TEST_F(ServerBoundary, ListLoginSessionsUpToTheirLimitLeaveEveryOtherLoginIn) {
     ensureOperator(kSet, kAdminPassword);
     auto su = superuser();
-    const int limit = su->scalar(u"SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"_s, {kListLogin}).toInt();
+    const int limit =
+        su->scalar(u"SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"_s, {kListLogin}).toInt();
     ASSERT_GT(limit, 0);
     ASSERT_LT(limit, su->scalar(u"SHOW max_connections"_s).toInt() - 10);
     std::vector<std::unique_ptr<Connection>> held;
