@@ -172,14 +172,14 @@ BEGIN
     IF to_regclass('public.qvz_sp_ztglb_earlier') IS NOT NULL THEN
         INSERT INTO public.qvz_sp_ztglb (id, sjkmc, ztmc, xtbs, bbh, cjrq)
             SELECT e.id, e.sjkmc::text, e.ztmc::text, e.xtbs::text, e.bbh::text, e.cjrq::timestamp
-              FROM public.qvz_sp_ztglb_earlier e;
+              FROM ONLY public.qvz_sp_ztglb_earlier e;
         PERFORM setval(pg_get_serial_sequence('public.qvz_sp_ztglb', 'id'),
                        COALESCE((SELECT max(id) FROM public.qvz_sp_ztglb), 0) + 1, false);
         DROP TABLE public.qvz_sp_ztglb_earlier;
     END IF;
     IF to_regclass('public.qvz_sp_gslb_earlier') IS NOT NULL THEN
         INSERT INTO public.qvz_sp_gslb (sjkmc, gsbh, gsmc)
-            SELECT e.sjkmc::text, e.gsbh::text, e.gsmc::text FROM public.qvz_sp_gslb_earlier e;
+            SELECT e.sjkmc::text, e.gsbh::text, e.gsmc::text FROM ONLY public.qvz_sp_gslb_earlier e;
         DROP TABLE public.qvz_sp_gslb_earlier;
     END IF;
     IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'ledgerdesk_admins') THEN

@@ -673,7 +673,7 @@ BEGIN
     END IF;
     -- The operators with a role: codes of letters and digits alone, since
     -- any other could name a role of another set.
-    FOR o IN SELECT r.rolname, c.sfty FROM public.sp_czyb c JOIN pg_roles r ON r.rolname = v_set || '_' || lower(c.czybh)
+    FOR o IN SELECT r.rolname, c.sfty FROM ONLY public.sp_czyb c JOIN pg_roles r ON r.rolname = v_set || '_' || lower(c.czybh)
               WHERE c.czybh ~ '^[A-Za-z0-9]{1,14}$' ORDER BY c.czybh LOOP
         IF NOT EXISTS (SELECT FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
                          JOIN pg_roles r ON r.oid = a.member WHERE g.rolname = v_set AND r.rolname = o.rolname)
