@@ -81,14 +81,17 @@ void installLogLoginCheck(db::Connection& c) {
     c.execute(u"CREATE OR REPLACE FUNCTION public."_s + kLogCheck +
               u"() RETURNS trigger LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $f$\n"
               u"BEGIN\n"
+              // Nested, so that the membership is asked of a role that exists.
               u"    IF EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = session_user AND NOT rolsuper)\n"
               u"       AND EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = pg_catalog.current_database())\n"
-              u"       AND pg_catalog.pg_has_role(session_user, pg_catalog.current_database(), 'MEMBER')\n"
-              u"       AND session_user::text IS DISTINCT FROM "_s +
+              u"    THEN\n"
+              u"        IF pg_catalog.pg_has_role(session_user, pg_catalog.current_database(), 'MEMBER')\n"
+              u"           AND session_user::text IS DISTINCT FROM "_s +
               operatorRoleNameSql(u"pg_catalog.current_database()::text"_s, u"NEW.czybh::text"_s) +
               u" THEN\n"
-              u"        RAISE EXCEPTION USING ERRCODE = '"_s + kRefusalCode +
+              u"            RAISE EXCEPTION USING ERRCODE = '"_s + kRefusalCode +
               u"', MESSAGE = '操作日志只能记录本人的操作!';\n"
+              u"        END IF;\n"
               u"    END IF;\n"
               u"    RETURN NEW;\n"
               u"END\n"

@@ -400,6 +400,15 @@ TEST_F(ServerLogins, TheOperationLogTakesRowsOnlyUnderTheWritersOwnCode) {
     }
     EXPECT_EQ(a->scalar(u"SELECT COUNT(*) FROM sp_czrzb"_s).toInt(), total);
 
+    // The server names an operator's role as the program does.
+    for (const QString& code : {u"Ab8"_s, u"00000"_s, u"XYZ12q"_s})
+        EXPECT_EQ(a->scalar(u"SELECT "_s + ld::database::operatorRoleNameSql(u"CAST(? AS text)"_s,
+                                                                             u"CAST(? AS text)"_s),
+                            {kSet, code})
+                      .toString(),
+                  ld::database::operatorRoleName(kSet, code))
+            << code.toStdString();
+
     EXPECT_EQ(a->scalar(u"SELECT pg_get_userbyid(proowner) FROM pg_proc WHERE proname = 'czrzb_login_check'"_s)
                   .toString(),
               u"stockwarden30618_00000"_s);
