@@ -109,6 +109,7 @@ void dropDatabase(const db::ConnectionSettings& via, const QString& name) {
 void initializeAccountSet(db::Connection& c, const SeedOptions& seed) {
     createTables(c, accountSetSchema());
     db::Transaction tx(c);
+    installLogLoginCheck(c);
     insertSeedRows(c, seed);
     tx.commit();
     // Statistics from the start: the login's growth check compares with them.

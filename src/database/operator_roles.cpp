@@ -59,8 +59,45 @@ QString workingRoleName(const QString& sjkmc) {
     return sjkmc + u"-working"_s;
 }
 
+// operatorRoleNameSql gives the server the same name.
 QString operatorRoleName(const QString& sjkmc, const QString& czybh) {
     return sjkmc + u"_"_s + czybh.toLower();
+}
+
+QString operatorRoleNameSql(const QString& databaseExpression, const QString& codeExpression) {
+    return databaseExpression + u" || '_' || pg_catalog.lower("_s + codeExpression + u")"_s;
+}
+
+namespace {
+const QString kLogCheck = u"czrzb_login_check"_s;
+}  // namespace
+
+void installLogLoginCheck(db::Connection& c) {
+    if (c.backend() != db::Backend::Postgres) return;
+    // Only the set's own logins are held to it (members of the logins' role
+    // named as the database): the server's superuser, and the shared login
+    // of a set an earlier version made, write as before. The function runs
+    // with the writer's rights and reads the server's catalog alone.
+    c.execute(u"CREATE OR REPLACE FUNCTION public."_s + kLogCheck +
+              u"() RETURNS trigger LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $f$\n"
+              u"BEGIN\n"
+              // Nested, so that the membership is asked of a role that exists.
+              u"    IF EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = session_user AND NOT rolsuper)\n"
+              u"       AND EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = pg_catalog.current_database())\n"
+              u"    THEN\n"
+              u"        IF pg_catalog.pg_has_role(session_user, pg_catalog.current_database(), 'MEMBER')\n"
+              u"           AND session_user::text IS DISTINCT FROM "_s +
+              operatorRoleNameSql(u"pg_catalog.current_database()::text"_s, u"NEW.czybh::text"_s) +
+              u" THEN\n"
+              u"            RAISE EXCEPTION USING ERRCODE = '"_s + kRefusalCode +
+              u"', MESSAGE = '操作日志只能记录本人的操作!';\n"
+              u"        END IF;\n"
+              u"    END IF;\n"
+              u"    RETURN NEW;\n"
+              u"END\n"
+              u"$f$"_s);
+    c.execute(u"CREATE OR REPLACE TRIGGER "_s + kLogCheck + u" BEFORE INSERT OR UPDATE ON public.sp_czrzb "_s +
+              u"FOR EACH ROW EXECUTE FUNCTION public."_s + kLogCheck + u"()"_s);
 }
 
 QString scramVerifier(const QString& password, int iterations) {
@@ -188,6 +225,11 @@ void setUpOperatorRoles(db::Connection& c) {
     }
     for (const QString& table : foreign)
         c.execute(u"ALTER TABLE "_s + quoted(table) + u" OWNER TO "_s + quoted(admin));
+    // The operation log's check is the administrator's like the log itself.
+    if (c.exists(u"SELECT 1 FROM pg_proc WHERE proname = ? AND pronamespace = 'public'::regnamespace "
+                 u"AND pg_get_userbyid(proowner) <> ?"_s,
+                 {kLogCheck, admin}))
+        c.execute(u"ALTER FUNCTION public."_s + kLogCheck + u"() OWNER TO "_s + quoted(admin));
     // The server checks the passwords now: the seeded hash goes.
     c.execute(u"UPDATE sp_czyb SET mm = ''"_s);
     c.execute(u"REVOKE ALL ON DATABASE "_s + quoted(database) + u" FROM PUBLIC"_s);

@@ -46,6 +46,18 @@ QString operatorsRoleName(const QString& sjkmc);
 QString workingRoleName(const QString& sjkmc);
 QString operatorRoleName(const QString& sjkmc, const QString& czybh);
 
+// The same name as the server computes it from SQL text expressions for the
+// database and the operator's code, for the server's own checks.
+QString operatorRoleNameSql(const QString& databaseExpression, const QString& codeExpression);
+
+// Makes the server tie each new row of the operation log (sp_czrzb) to the
+// login that writes it: a login of the account set's operators may add rows
+// only under its own operator's code. Run in the transaction that makes or
+// upgrades the tables, by their owner (the administrator, who then owns the
+// check); the server's superuser is not held to it. Nothing on SQLite, where
+// the PC's own account is the boundary.
+void installLogLoginCheck(db::Connection& c);
+
 // The server-side verifier of a password in PostgreSQL's own form
 // ("SCRAM-SHA-256$<iterations>:<salt>$<stored key>:<server key>"). Only the
 // verifier reaches the server, so the plain password appears in no statement

@@ -197,6 +197,7 @@ SchemaUpgrade upgradeAccountSet(db::Connection& c) {
     u.from = storedSchemaVersion(c);
     if (u.from < u.to) {
         u.changes = upgradeTables(c, accountSetSchema());
+        installLogLoginCheck(c);
         syncProgramSeed(c);
         c.execute(u"UPDATE sp_xtbb SET jgbb = ?, bbh = ?"_s, {kSchemaVersion, versionText(kSchemaVersion)});
         // What the upgrade added is the operators' too, in the same step.

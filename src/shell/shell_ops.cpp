@@ -20,6 +20,7 @@
 #include "database/procedures.h"
 #include "database/schema_upgrade.h"
 #include "database/seed.h"
+#include "database/seed_data.h"
 #include "database/stock_routines.h"
 #include "kit/db/lockwait.h"
 #include "kit/settings/datafolder.h"
@@ -315,6 +316,43 @@ std::vector<Company> companiesBeforeLogin(db::Connection& catalog, const QString
     for (const database::PublishedCompany& p : database::publishedCompanies(catalog, sjkmc))
         out.push_back({p.gsbh, {.gsmc = p.gsmc}});
     return out;
+}
+
+namespace {
+// Reads the catalog before the login; on a server a failure gives `fallback`
+// and is logged, since the operator's own login still reaches the set.
+template <class T>
+T readBeforeLogin(const database::AccountSetServer& where, bool& fellBack,
+                  const std::function<T(db::Connection&)>& read, T fallback) {
+    if (where.server.backend != db::Backend::Postgres) return read(*database::openCatalog(where));
+    try {
+        return read(*database::openCatalog(where));
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << "catalog not read before the login:" << e.message() << e.driverMessage();
+        fellBack = true;
+        return fallback;
+    }
+}
+}  // namespace
+
+std::vector<database::AccountSetEntry> accountSetsBeforeLogin(const database::AccountSetServer& where,
+                                                              const QString& sjkmc, const QString& ztmc,
+                                                              bool& fellBack) {
+    // Connection settings that name no database leave nothing to fall back to.
+    if (sjkmc.isEmpty()) return database::listAccountSets(*database::openCatalog(where));
+    using Sets = std::vector<database::AccountSetEntry>;
+    const Sets fallback{{.sjkmc = sjkmc, .ztmc = ztmc.isEmpty() ? sjkmc : ztmc, .xtbs = database::kApplicationId,
+                         .bbh = database::kVersion}};
+    return readBeforeLogin<Sets>(
+        where, fellBack, [&](db::Connection& catalog) { return database::listAccountSets(catalog, sjkmc); },
+        fallback);
+}
+
+std::vector<Company> companiesBeforeLogin(const database::AccountSetServer& where, const QString& sjkmc,
+                                          bool& fellBack) {
+    if (where.server.backend != db::Backend::Postgres) return {};
+    return readBeforeLogin<std::vector<Company>>(
+        where, fellBack, [&](db::Connection& catalog) { return companiesBeforeLogin(catalog, sjkmc); }, {});
 }
 
 void publishCompanyList(db::Connection& session, const QString& catalogName) {
@@ -614,13 +652,17 @@ std::vector<ClearingItem> listClearingItems(db::Connection& c) {
 }
 
 Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QString& dataFolder) {
-    const std::vector<ClearingItem> items = listClearingItems(c);
+    // What an item empties is the program's own knowledge: a kind's item its
+    // registered header and line tables, the settings item its own tables.
+    // The stored rows only name the items the form offers, and any operator
+    // may have written them: a row naming other tables (the operators', the
+    // log, the version row) empties nothing more.
+    const std::vector<database::ClearingItem> items = database::clearingItems();
     const QStringList existing = c.tables();
     // For every table: the prefixes of all kinds keeping rows there and of
-    // the chosen ones. A registered kind's tables are its header and line
-    // tables; an item of no registered kind names its own.
+    // the chosen ones.
     QHash<QString, QStringList> allPrefixes, chosenPrefixes;
-    QStringList order;
+    QStringList order, clearedPrefixes;
     const auto note = [&](const QString& table, const QString& prefix, bool chosen) {
         if (!order.contains(table)) order << table;
         if (!allPrefixes[table].contains(prefix)) allPrefixes[table] << prefix;
@@ -629,15 +671,14 @@ Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QS
     const std::vector<database::DocumentTables> kinds = database::registeredDocumentTables();
     for (const database::DocumentTables& kind : kinds)
         for (const QString& table : kind.all()) note(table, kind.prefix, false);
-    for (const ClearingItem& item : items) {
-        const bool chosen = chosenCaptions.contains(item.xmmc);
-        const auto kind = item.dh.isEmpty() ? std::nullopt : database::documentTablesOf(item.dh);
-        const QStringList tables = kind ? kind->all() : item.bm.split(u',', Qt::SkipEmptyParts);
-        for (const QString& raw : tables) {
-            const QString table = raw.trimmed();
-            if (!database::isPlainIdentifier(table)) return {1, u"数据清空项目的表名不合法: "_s + table};
-            note(table, item.dh, chosen);
-        }
+    for (const database::ClearingItem& item : items) {
+        const QString prefix = QString::fromUtf8(item.prefix);
+        const bool chosen = chosenCaptions.contains(QString::fromUtf8(item.caption));
+        if (chosen && !prefix.isEmpty()) clearedPrefixes << prefix;
+        const auto kind = prefix.isEmpty() ? std::nullopt : database::documentTablesOf(prefix);
+        const QStringList tables =
+            kind ? kind->all() : QString::fromUtf8(item.tables).split(u',', Qt::SkipEmptyParts);
+        for (const QString& table : tables) note(table.trimmed(), prefix, chosen);
     }
     db::Transaction tx(c);
     for (const QString& table : order) {
@@ -660,9 +701,7 @@ Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QS
     if (chosenCaptions.contains(kRestoreSettings) && existing.contains(u"sp_spcbjsfsb"_s))
         c.execute(u"UPDATE sp_spcbjsfsb SET bs = 'N' WHERE djh <> 'cgjh' AND lx = 'spcbjs'"_s);
     if (chosenCaptions.contains(kRestoreSettings) && existing.contains(u"sp_szb"_s)) database::insertInitialSettings(c);
-    for (const ClearingItem& item : items)
-        if (chosenCaptions.contains(item.xmmc) && !item.dh.isEmpty())
-            c.execute(u"DELETE FROM sp_lsh WHERE dh = ?"_s, {item.dh});
+    for (const QString& prefix : clearedPrefixes) c.execute(u"DELETE FROM sp_lsh WHERE dh = ?"_s, {prefix});
     tx.commit();
     QFile::remove(QDir(dataFolder).filePath(u"VurED.ini"_s));
     return {};

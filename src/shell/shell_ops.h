@@ -172,6 +172,23 @@ std::vector<Company> listCompanies(db::Connection& c);
 // On a server, the companies the login lists before anyone logs in: the
 // catalog's copy (see database::publishCompanies), read with the list login.
 std::vector<Company> companiesBeforeLogin(db::Connection& catalog, const QString& sjkmc);
+
+// What a PC reads of the catalog before anyone logs in. On a server it is
+// read through the list login, which has no password, so anyone may hold its
+// connections: when the catalog cannot be read there, the PC still starts
+// with what its connection settings name, and `fellBack` is set. Anywhere
+// else a failure throws DbError as before.
+// The account sets the chooser offers: those of database `sjkmc` when given,
+// else all; falling back, the set of the connection settings (`sjkmc`) under
+// the name `ztmc` last chosen, else its database's name.
+std::vector<database::AccountSetEntry> accountSetsBeforeLogin(const database::AccountSetServer& where,
+                                                              const QString& sjkmc, const QString& ztmc,
+                                                              bool& fellBack);
+// The companies of set `sjkmc` the login lists (on a server only); falling
+// back, none: the login lists the set's own once the operator's login has
+// read them.
+std::vector<Company> companiesBeforeLogin(const database::AccountSetServer& where, const QString& sjkmc,
+                                          bool& fellBack);
 // Makes the catalog's copy of the companies of the account set of `session`
 // again, when `session` is the administrator's login to a server (which
 // reaches the catalog `catalogName`; an operator's does not). Nothing else.
@@ -266,10 +283,13 @@ struct ClearingItem {
 };
 std::vector<ClearingItem> listClearingItems(db::Connection& c);
 inline const QString kRestoreSettings = QStringLiteral("恢复初始设置");
-// Clears the chosen items in one transaction: a table shared by several kinds
-// is emptied when all of them are chosen, otherwise only the chosen kinds'
-// rows (by number prefix) go; each kind's sp_lsh row is removed; the item
-// "恢复初始设置" empties its tables. Deletes "VurED.ini" from `dataFolder`.
+// Clears the chosen items, by caption, in one transaction. What each item
+// empties comes from the program's own catalogue, never from the stored rows:
+// a kind's item its registered header and line tables, the item
+// "恢复初始设置" its own tables. A table shared by several kinds is emptied
+// when all of them are chosen, otherwise only the chosen kinds' rows (by
+// number prefix) go; each kind's sp_lsh row is removed. A caption the program
+// does not know clears nothing. Deletes "VurED.ini" from `dataFolder`.
 Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QString& dataFolder);
 
 // ---- administration ----

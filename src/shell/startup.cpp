@@ -142,10 +142,14 @@ int runProgram(const std::function<void()>& registerAreas) {
         std::unique_ptr<db::Connection> conn;
         QString sjkmc = file.sjk;
         std::vector<Company> companies;
+        // A server's catalog that cannot be read leaves the PC the set of its
+        // connection settings, and the way to change them at the login.
+        bool catalogMissed = false;
         try {
             if (ini.text(keys::kShowing) != u"N"_s) {
-                auto catalog = database::openCatalog(where);
-                Tsp_ztxz_frm chooser(database::listAccountSets(*catalog, file.sjk), ini.text(keys::kInitialCatalog));
+                Tsp_ztxz_frm chooser(
+                    accountSetsBeforeLogin(where, file.sjk, ini.text(keys::kInitialCatalog), catalogMissed),
+                    ini.text(keys::kInitialCatalog));
                 chooser.setOtherServerVisible(true);
                 if (chooser.exec() != QDialog::Accepted) {
                     if (chooser.otherServerChosen() && editConnectionSettings()) continue;
@@ -157,7 +161,7 @@ int runProgram(const std::function<void()>& registerAreas) {
             // On a server the operator's own login opens the account set;
             // before it only the catalog is read, its copy of the companies too.
             if (!onServer) conn = database::openAccountSet(where, sjkmc);
-            else companies = companiesBeforeLogin(*database::openCatalog(where), sjkmc);
+            else companies = companiesBeforeLogin(where, sjkmc, catalogMissed);
         } catch (const db::DbError& e) {
             ui::logFault(e);
             ui::information(nullptr, u"连接数据库失败,请检查连接设置!"_s);
@@ -173,7 +177,7 @@ int runProgram(const std::function<void()>& registerAreas) {
         else
             login = std::make_unique<Tsp_login_frm>(*conn);
         if (onServer) login->setCompanies(companies);
-        login->setOtherServerVisible(!login->versionOk());
+        login->setOtherServerVisible(!login->versionOk() || catalogMissed);
         if (login->exec() != QDialog::Accepted) {
             if (login->otherServerChosen() && editConnectionSettings()) continue;
             return 0;

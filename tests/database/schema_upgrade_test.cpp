@@ -446,13 +446,14 @@ TEST_F(SchemaVersions, ASetOfANewerProgramIsLeftAlone) {
 // version and its fingerprint here, or account sets made before the change
 // would never get it; a release that changes only the rules documents are
 // written by raises the version too. (Version 3 changed what the rows of an
-// older set take in `cwdhsh`, and the rules documents are written by.)
+// older set take in `cwdhsh`, and the rules documents are written by;
+// version 4 added the server's check of who writes the operation log.)
 TEST(SchemaVersion, StandsForOneDescription) {
     struct Pinned {
         int version;
         const char* fingerprint;
     };
-    const Pinned current{3, "0dd3c68ba5af7b9c"};
+    const Pinned current{4, "0dd3c68ba5af7b9c"};
     EXPECT_EQ(kSchemaVersion, current.version);
     EXPECT_EQ(schemaFingerprint(accountSetSchema()).toStdString(), current.fingerprint)
         << "the schema changed: raise kSchemaVersion and pin the new fingerprint";

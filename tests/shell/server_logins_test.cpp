@@ -6,7 +6,10 @@
 // behaviours are the server's own: on the SQLite run they do not exist.
 #include "server_setup.h"
 
+#include <QListWidget>
+
 #include "shell/session.h"
+#include "shell/sp_ztxz.h"
 
 using namespace server_test;
 
@@ -350,6 +353,147 @@ TEST_F(ServerLogins, TheLoginListsTheCompaniesBeforeLoginThroughTheListLogin) {
     gSpUser = {};
     a->execute(u"DELETE FROM sp_gsxxb WHERE gsbh = '99'"_s);
     publishCompanyList(*a, u"ledgerdesk_catalog"_s);
+}
+
+// The server ties each row of the operation log to the login writing it: an
+// operator (their role's name lower-cases the code) and the administrator
+// write under their own code alone, whatever the program's rows say; the
+// check is the administrator's and no operator switches it off; an older
+// set gets it from its upgrade.
+TEST_F(ServerLogins, TheOperationLogTakesRowsOnlyUnderTheWritersOwnCode) {
+    auto a = admin();
+    ASSERT_TRUE(a);
+    addOperator(*a, u"Ab8"_s, u"op-pass-8"_s);
+    auto op = login(u"Ab8"_s, u"op-pass-8"_s);
+    ASSERT_TRUE(op);
+    const auto rowsOf = [&a](const QString& code) {
+        return a->scalar(u"SELECT COUNT(*) FROM sp_czrzb WHERE czybh = ?"_s, {code}).toInt();
+    };
+    const int ownBefore = rowsOf(u"Ab8"_s), adminBefore = rowsOf(u"00000"_s);
+    writeLog(*op, {u"Ab8"_s, u"操作员Ab8"_s, {}}, u"登录系统"_s, u"pc-8"_s, u"10.0.0.8"_s);
+    writeLog(*a, {u"00000"_s, u"系统管理员"_s, {}}, u"登录系统"_s, u"pc-0"_s, u"10.0.0.1"_s);
+    EXPECT_EQ(rowsOf(u"Ab8"_s), ownBefore + 1);
+    EXPECT_EQ(rowsOf(u"00000"_s), adminBefore + 1);
+
+    struct Forged {
+        const char* name;
+        Connection* writer;
+        QVariant czybh;
+    };
+    const Forged forged[] = {
+        {"operator_as_administrator", op.get(), u"00000"_s},
+        {"operator_as_another_operator", op.get(), u"00001"_s},
+        {"operator_as_unknown_code", op.get(), u"zz9"_s},
+        {"operator_under_no_code", op.get(), QVariant(QMetaType(QMetaType::QString))},
+        {"operator_as_own_role_name", op.get(), u"stockwarden30618_ab8"_s},
+        {"administrator_as_operator", a.get(), u"Ab8"_s},
+    };
+    const int total = a->scalar(u"SELECT COUNT(*) FROM sp_czrzb"_s).toInt();
+    for (const Forged& f : forged) {
+        try {
+            f.writer->execute(u"INSERT INTO sp_czrzb (czybh, czyxm, nr) VALUES (?, '系统管理员', '登录系统')"_s,
+                              {f.czybh});
+            ADD_FAILURE() << f.name << ": the row was taken";
+        } catch (const DbError& e) {
+            EXPECT_EQ(ld::database::serverRefusal(e), u"操作日志只能记录本人的操作!"_s) << f.name;
+        }
+    }
+    EXPECT_EQ(a->scalar(u"SELECT COUNT(*) FROM sp_czrzb"_s).toInt(), total);
+
+    // The server names an operator's role as the program does.
+    for (const QString& code : {u"Ab8"_s, u"00000"_s, u"XYZ12q"_s})
+        EXPECT_EQ(a->scalar(u"SELECT "_s + ld::database::operatorRoleNameSql(u"CAST(? AS text)"_s,
+                                                                             u"CAST(? AS text)"_s),
+                            {kSet, code})
+                      .toString(),
+                  ld::database::operatorRoleName(kSet, code))
+            << code.toStdString();
+
+    EXPECT_EQ(a->scalar(u"SELECT pg_get_userbyid(proowner) FROM pg_proc WHERE proname = 'czrzb_login_check'"_s)
+                  .toString(),
+              u"stockwarden30618_00000"_s);
+    for (const char* statement :
+         {"ALTER TABLE sp_czrzb DISABLE TRIGGER czrzb_login_check", "DROP TRIGGER czrzb_login_check ON sp_czrzb",
+          "CREATE OR REPLACE FUNCTION public.czrzb_login_check() RETURNS trigger LANGUAGE plpgsql "
+          "AS $f$ BEGIN RETURN NEW; END $f$"})
+        EXPECT_THROW(op->execute(QString::fromUtf8(statement)), DbError) << statement;
+
+    // A set of the version before the check: its administrator's login
+    // brings it back.
+    a->execute(u"DROP TRIGGER czrzb_login_check ON sp_czrzb"_s);
+    a->execute(u"DROP FUNCTION public.czrzb_login_check()"_s);
+    a->execute(u"UPDATE sp_xtbb SET jgbb = 3, bbh = ?"_s, {ld::database::versionText(3)});
+    EXPECT_FALSE(openAccountSetSchema(*op).ok()) << "an operator waits for the administrator";
+    ASSERT_EQ(openAccountSetSchema(*a).message,
+              schemaUpgradedMessage(3, ld::database::kSchemaVersion));
+    EXPECT_THROW(op->execute(u"INSERT INTO sp_czrzb (czybh, czyxm, nr) VALUES ('00000', '系统管理员', '登录系统')"_s),
+                 DbError);
+    writeLog(*op, {u"Ab8"_s, u"操作员Ab8"_s, {}}, u"退出系统"_s, u"pc-8"_s, u"10.0.0.8"_s);
+    EXPECT_EQ(rowsOf(u"Ab8"_s), ownBefore + 2);
+}
+
+// Anyone may hold every connection the list login may take, since it has no
+// password: the PC then starts with the account set of its connection
+// settings, and an operator logs in with their own password; the login
+// lists the set's companies once it has read them.
+TEST_F(ServerLogins, WithTheListLoginShutOutThePcStillStartsAndAnOperatorLogsIn) {
+    auto a = admin();
+    ASSERT_TRUE(a);
+    addOperator(*a, u"00009"_s, u"op-pass-9"_s);
+    const std::vector<Company> own = listCompanies(*a);
+    ASSERT_FALSE(own.empty());
+    bool fellBack = false;
+    const auto readable = accountSetsBeforeLogin(where(), kSet, u"旧名字"_s, fellBack);
+    EXPECT_FALSE(fellBack);
+    ASSERT_EQ(readable.size(), 1u);
+    EXPECT_EQ(readable[0].ztmc, u"共享账套"_s) << "the catalog's name while it can be read";
+
+    auto su = superuser();
+    const QString limit =
+        su->scalar(u"SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"_s, {kListLogin}).toString();
+    su->execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT 0"_s);
+    struct Restore {
+        Connection& su;
+        QString limit;
+        ~Restore() { su.execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT "_s + limit); }
+    } restore{*su, limit};
+    ASSERT_FALSE(canConnect(kListLogin, kListPassword, u"ledgerdesk_catalog"_s));
+
+    const auto sets = accountSetsBeforeLogin(where(), kSet, u"共享账套"_s, fellBack);
+    EXPECT_TRUE(fellBack);
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].sjkmc, kSet);
+    EXPECT_EQ(sets[0].ztmc, u"共享账套"_s);
+    bool unnamed = false;
+    EXPECT_EQ(accountSetsBeforeLogin(where(), kSet, {}, unnamed).at(0).ztmc, kSet) << "no name chosen yet";
+    Tsp_ztxz_frm chooser(sets, u"共享账套"_s);
+    auto* list = ld::test::findRequired<QListWidget>(&chooser, u"ListView1"_s);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->currentItem()->text(), u"共享账套"_s);
+    EXPECT_EQ(chooser.chosen().sjkmc, kSet);
+
+    bool companiesMissed = false;
+    const std::vector<Company> before = companiesBeforeLogin(where(), kSet, companiesMissed);
+    EXPECT_TRUE(companiesMissed);
+    EXPECT_TRUE(before.empty());
+
+    gSpUser = {};
+    gSpGsxx = {};
+    ld::test::ScriptedResponder r;
+    auto* form = new Tsp_login_frm(connector(chooser.chosen().sjkmc));
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setCompanies(before);
+    form->show();
+    ld::test::findRequired<QLineEdit>(form, u"Edit1"_s)->setText(u"00009"_s);
+    QTest::keyClicks(ld::test::findRequired<QLineEdit>(form, u"Edit2"_s), u"op-pass-9"_s);
+    QTest::mouseClick(ld::test::findRequired<QPushButton>(form, u"BitBtn1"_s), Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << r.texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(gSpUser.czybh, u"00009"_s);
+    auto* box = ld::test::findRequired<QComboBox>(form, u"ComboBox1"_s);
+    EXPECT_EQ(box->count(), int(own.size()));
+    EXPECT_EQ(gSpGsxx.gsmc, own.front().info.gsmc);
+    form->close();
+    gSpUser = {};
 }
 
 }  // namespace

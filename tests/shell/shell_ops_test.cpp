@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <latch>
+#include <map>
 #include <thread>
 
 #include "database/document_tables.h"
@@ -426,11 +427,15 @@ protected:
     // requisition kinds register themselves.
     void SetUp() override {
         DbTest::SetUp();
-        for (const QString& prefix : {u"XC"_s, u"XT"_s, u"XH"_s})
+        for (const auto& [prefix, caption] : {std::pair{u"XC"_s, u"销售出货"_s}, std::pair{u"XT"_s, u"销售退货"_s},
+                                              std::pair{u"XH"_s, u"销售换货"_s}}) {
             ld::database::registerDocumentTables(
                 {.prefix = prefix, .headerTable = u"sp_xschb"_s, .lineTables = {u"sp_xschjlb"_s}});
+            ld::database::registerKindFacts({.prefix = prefix, .caption = caption});
+        }
         ld::database::registerDocumentTables(
             {.prefix = u"CS"_s, .headerTable = u"sp_cgsqb"_s, .lineTables = {u"sp_cgsqjlb"_s}});
+        ld::database::registerKindFacts({.prefix = u"CS"_s, .caption = u"采购申请"_s});
     }
     void makeTable(const QString& t) {
         if (!conn().tables().contains(t)) conn().execute(u"CREATE TABLE "_s + t + u" (id INTEGER, djbh TEXT)"_s);
@@ -472,15 +477,81 @@ TEST_F(Clearing, SharedTablesLoseOnlyTheChosenKinds) {
     EXPECT_EQ(count(u"sp_cgsqb"_s), 1);
 }
 
-TEST_F(Clearing, AnItemNamingABadTableChangesNothing) {
-    makeTable(u"sp_cgsqb"_s);
+// Any operator may write the clearing items' rows; what an item empties is
+// the program's own. Rows edited or added to name the operators', rights,
+// version, log and settings tables, or another kind's prefix, make the
+// administrator's clearing empty only the chosen items' own tables, and the
+// administrator still logs in afterwards.
+struct ClearingAttack {
+    const char* name;
+    const char* statement;       // what the operator wrote into sp_sjqkb
+    QStringList chosen;          // what the administrator then clears
+    QStringList emptied;         // the chosen items' own tables
+};
+
+class ClearingAttacks : public Clearing, public ::testing::WithParamInterface<ClearingAttack> {};
+
+const QString kAttackTables = u"sp_szb,sp_kdszb,sp_czrzb,sp_xtbb,sp_czyb,sp_xtqxb"_s;
+
+TEST_P(ClearingAttacks, EmptyOnlyTheChosenItemsOwnTables) {
+    const ClearingAttack& t = GetParam();
+    for (const QString& table : {u"sp_xschb"_s, u"sp_xschjlb"_s, u"sp_cgsqb"_s, u"sp_cgsqjlb"_s}) makeTable(table);
     conn().execute(u"INSERT INTO sp_cgsqb (djbh) VALUES ('CS2401010001')"_s);
-    conn().execute(u"INSERT INTO sp_sjqkb (xmmc, bm, dh, px) VALUES ('坏项目', 'sp_cgsqb;drop table x', 'ZZ', 99)"_s);
+    conn().execute(u"INSERT INTO sp_cgsqjlb (djbh) VALUES ('CS2401010001')"_s);
+    conn().execute(u"INSERT INTO sp_xschb (djbh) VALUES ('XC2401010001')"_s);
+    conn().execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES ('XC', 1, '销售出货', 'XC2401010001'),"
+                   " ('CS', 1, '采购申请', 'CS2401010001')"_s);
+    conn().execute(u"INSERT INTO sp_kdszb (gjz, mc, bt, sz) VALUES ('cgsqgl_jbr', '经办人', 'Y', '张三')"_s);
+    conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('xsyj', '', 1)"_s);
+    conn().execute(u"INSERT INTO sp_czrzb (czybh, czyxm, nr, jsjmc, ipdz) VALUES ('00000', '系统管理员', '登录系统', "
+                   "'pc', '10.0.0.1')"_s);
+    const QStringList kept = QStringList{u"sp_xschb"_s, u"sp_czrzb"_s, u"sp_xtbb"_s, u"sp_czyb"_s, u"sp_xtqxb"_s,
+                                         u"sp_szb"_s, u"sp_kdszb"_s};
+    std::map<QString, int> before;
+    for (const QString& table : kept) before[table] = conn().scalar(u"SELECT COUNT(*) FROM "_s + table).toInt();
+    conn().execute(QString::fromUtf8(t.statement).replace(u"{attack}"_s, kAttackTables));
+
     QTemporaryDir folder;
-    const Outcome o = clearData(conn(), {u"采购申请"_s}, folder.path());
-    EXPECT_FALSE(o.ok());
-    EXPECT_EQ(count(u"sp_cgsqb"_s), 1);
+    ASSERT_TRUE(clearData(conn(), t.chosen, folder.path()).ok());
+    for (const QString& table : t.emptied)
+        EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM "_s + table).toInt(), 0) << table.toStdString();
+    for (const QString& table : kept) {
+        if (t.emptied.contains(table)) continue;
+        const int now = conn().scalar(u"SELECT COUNT(*) FROM "_s + table).toInt();
+        // The settings item brings sp_szb back to the seeded row alone.
+        if (table == u"sp_szb"_s && t.chosen.contains(kRestoreSettings)) EXPECT_EQ(now, 1);
+        else EXPECT_EQ(now, before[table]) << table.toStdString();
+    }
+    EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'XC'"_s)) << "another kind's numbering stays";
+    EXPECT_EQ(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'CS'"_s), !t.chosen.contains(u"采购申请"_s));
+
+    EXPECT_TRUE(checkVersion(conn()).ok());
+    LoginGate gate;
+    Tsp_user user;
+    EXPECT_TRUE(gate.attempt(conn(), u"00000"_s, ld::test::testAdminPassword(), user).ok());
+    EXPECT_EQ(user.czyxm, u"系统管理员"_s);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ClearingAttacks,
+    ::testing::Values(
+        ClearingAttack{"kind_item_names_kept_tables",
+                       "UPDATE sp_sjqkb SET bm = '{attack}', dh = '' WHERE xmmc = '采购申请'",
+                       {u"采购申请"_s},
+                       {u"sp_cgsqb"_s, u"sp_cgsqjlb"_s}},
+        ClearingAttack{"settings_item_names_kept_tables",
+                       "UPDATE sp_sjqkb SET bm = '{attack}' WHERE xmmc = '恢复初始设置'",
+                       {kRestoreSettings},
+                       {u"sp_kdszb"_s}},
+        ClearingAttack{"kind_item_takes_another_kinds_prefix",
+                       "UPDATE sp_sjqkb SET dh = 'XC' WHERE xmmc = '采购申请'",
+                       {u"采购申请"_s},
+                       {u"sp_cgsqb"_s, u"sp_cgsqjlb"_s}},
+        ClearingAttack{"added_item_names_kept_tables",
+                       "INSERT INTO sp_sjqkb (xmmc, bm, dh, px) VALUES ('坏项目', '{attack};drop table x', '', 99)",
+                       {u"坏项目"_s, u"采购申请"_s},
+                       {u"sp_cgsqb"_s, u"sp_cgsqjlb"_s}}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST(ConnectionSettings, AutomaticLocalSetUpCreatesTheAccountSetAndWritesTheFiles) {
     QTemporaryDir data;

@@ -31,6 +31,7 @@ struct EarlierRelease {
 const EarlierRelease kEarlierReleases[] = {
     {"before_the_set_version_was_recorded", "V3.06.18", 0},
     {"set_version_2", "V3.06.18", 2},
+    {"set_version_3", "V3.06.18.3", 3},
 };
 
 enum class EarlierVerdict { WrongVersion, NewerSet, WouldGoOn };
@@ -133,6 +134,9 @@ TEST(EarlierReleaseModel, EachEarlierReleaseOpensTheSetsOfItsOwnVersion) {
     ld::test::TestDatabase second;
     second.conn().execute(u"UPDATE sp_xtbb SET bbh = 'V3.06.18', jgbb = 2"_s);
     EXPECT_EQ(earlierLogin(second.conn(), kEarlierReleases[1]), EarlierVerdict::WouldGoOn);
+    ld::test::TestDatabase third;
+    third.conn().execute(u"UPDATE sp_xtbb SET bbh = 'V3.06.18.3', jgbb = 3"_s);
+    EXPECT_EQ(earlierLogin(third.conn(), kEarlierReleases[2]), EarlierVerdict::WouldGoOn);
 }
 
 // A set of a later version than this program's, whatever its text, and a
