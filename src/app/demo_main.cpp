@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
         const auto set = ld::database::createAccountSet(
             where, sjkmc, u"演示账套"_s, {.administratorPassword = password, .companyName = u"演示公司"_s});
         // The password is published in the README: the first login asks for a new one.
-        ld::database::giveInitialPassword(*set, ld::database::kAdministrator, password);
+        ld::database::giveInitialPassword(*set, ld::database::kAdministrator);
         out << "demo account set created in " << where.folder << "\n";
     } catch (const ld::db::DbError& e) {
         QTextStream(stderr) << "cannot create the demo account set: " << e.message() << "\n";

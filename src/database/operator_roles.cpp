@@ -302,19 +302,46 @@ bool isOnInitialPassword(db::Connection& c) {
 
 bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password) {
     if (!c.tables().contains(kInitialPasswords)) return false;
-    auto q = c.exec(u"SELECT mm FROM "_s + kInitialPasswords + u" WHERE czybh = ?"_s, {czybh});
-    return q.next() && verifyPassword(password, q.text(u"mm"_s));
+    QString initial, current;
+    {
+        auto q = c.exec(u"SELECT i.mm AS initial, o.mm AS current FROM "_s + kInitialPasswords +
+                            u" i INNER JOIN sp_czyb o ON o.czybh = i.czybh WHERE i.czybh = ?"_s,
+                        {czybh});
+        if (!q.next()) return false;
+        initial = q.text(u"initial"_s);
+        current = q.text(u"current"_s);
+    }
+    // The row holds the operator's own stored hash while the password is the
+    // initial one: the login's verification already covers it.
+    if (initial == current) return true;
+    // A row that holds a hash of its own (an earlier version's, or one the
+    // operator's hash was made again since) is verified this once and then
+    // kept as the operator's hash, or removed when the password was changed.
+    const bool same = verifyPassword(password, initial);
+    db::Transaction tx(c);
+    if (same)
+        c.execute(u"UPDATE "_s + kInitialPasswords + u" SET mm = ? WHERE czybh = ? AND mm = ?"_s,
+                  {current, czybh, initial});
+    else
+        c.execute(u"DELETE FROM "_s + kInitialPasswords + u" WHERE czybh = ? AND mm = ?"_s, {czybh, initial});
+    tx.commit();
+    return same;
 }
 
-void giveInitialPassword(db::Connection& c, const QString& czybh, const QString& password) {
+void giveInitialPassword(db::Connection& c, const QString& czybh) {
     db::Transaction tx(c);
     if (!c.tables().contains(kInitialPasswords))
         c.execute(u"CREATE TABLE "_s + kInitialPasswords +
                   u" (czybh varchar(50) PRIMARY KEY, mm text NOT NULL)"_s);
     c.execute(u"DELETE FROM "_s + kInitialPasswords + u" WHERE czybh = ?"_s, {czybh});
-    c.execute(u"INSERT INTO "_s + kInitialPasswords + u" (czybh, mm) VALUES (?, ?)"_s,
-              {czybh, hashPassword(password)});
+    c.execute(u"INSERT INTO "_s + kInitialPasswords + u" (czybh, mm) SELECT czybh, mm FROM sp_czyb WHERE czybh = ?"_s,
+              {czybh});
     tx.commit();
+}
+
+void forgetInitialPassword(db::Connection& c, const QString& czybh) {
+    if (c.tables().contains(kInitialPasswords))
+        c.execute(u"DELETE FROM "_s + kInitialPasswords + u" WHERE czybh = ?"_s, {czybh});
 }
 
 }  // namespace ld::database

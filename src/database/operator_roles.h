@@ -150,14 +150,20 @@ MovedAccountSet moveToOperatorRoles(db::Connection& c);
 // working. False on SQLite and on a set never moved.
 bool isOnInitialPassword(db::Connection& c);
 
-// True when `password` is the initial password the demo account set was
-// made with: the administrator is asked to change it
-// before working.
+// True when operator `czybh`, whose login just verified `password`, still
+// has the initial password the demo account set was made with: the
+// administrator is asked to change it before working. The initial password's
+// row holds a copy of the operator's stored hash, so the answer costs no
+// second verification of the password.
 bool isInitialPassword(db::Connection& c, const QString& czybh, const QString& password);
 
-// Records `password` as operator `czybh`'s initial password, which the first
-// login asks to change: the demo account set's administrator, whose password
-// the README publishes.
-void giveInitialPassword(db::Connection& c, const QString& czybh, const QString& password);
+// Records operator `czybh`'s present password as the initial one, which the
+// first login asks to change: the demo account set's administrator, whose
+// password the README publishes.
+void giveInitialPassword(db::Connection& c, const QString& czybh);
+
+// Forgets that operator `czybh` has an initial password: their password was
+// changed. Runs inside the change's transaction.
+void forgetInitialPassword(db::Connection& c, const QString& czybh);
 
 }  // namespace ld::database

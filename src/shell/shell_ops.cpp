@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
+#include <optional>
 
 #include "database/document_tables.h"
 #include "database/password.h"
@@ -241,15 +242,35 @@ bool needsAdministratorLogin(db::Connection& session) {
 
 // ---- login ----
 
+namespace {
+
+// One read step of the login: a database fault ends the login with the step's
+// own message, the statement and the server's words going to the log.
+template <class Read>
+std::optional<Outcome> failedRead(const char* step, const QString& message, Read read) {
+    try {
+        read();
+        return std::nullopt;
+    } catch (const db::DbError& e) {
+        qWarning().noquote() << step << e.message() << e.sql() << e.driverMessage();
+        return Outcome{1, message};
+    }
+}
+
+}  // namespace
+
 Outcome checkVersion(db::Connection& c) {
-    auto q = c.exec(u"SELECT xtbs, bbh FROM sp_xtbb ORDER BY id LIMIT 2"_s);
     int rows = 0;
     bool match = false;
-    while (q.next()) {
-        ++rows;
-        match = q.text(u"xtbs"_s) == database::kApplicationId &&
-                database::isOpenableVersionText(q.text(u"bbh"_s));
-    }
+    if (auto failed = failedRead("version row not read:", kVersionReadFailed, [&] {
+            auto q = c.exec(u"SELECT xtbs, bbh FROM sp_xtbb ORDER BY id LIMIT 2"_s);
+            while (q.next()) {
+                ++rows;
+                match = q.text(u"xtbs"_s) == database::kApplicationId &&
+                        database::isOpenableVersionText(q.text(u"bbh"_s));
+            }
+        }))
+        return *failed;
     if (rows != 1 || !match) return {1, kWrongVersion};
     return {};
 }
@@ -275,26 +296,37 @@ Outcome openAccountSetSchema(db::Connection& c) {
     // operator is told to wait for it, and nobody is asked for the
     // administrator's password.
     bool administrator = false;
-    try {
-        administrator = !needsAdministratorLogin(c);
-        if (!administrator && database::storedSchemaVersion(c) < database::kSchemaVersion)
-            return {1, kUpgradeNeedsAdministrator};
-        // The upgrade grants the operators their rights on what it adds, in
-        // its own transaction.
-        const database::SchemaUpgrade u = database::upgradeAccountSet(c);
-        if (u.newer()) return {1, newerSchemaMessage(u.from, u.to)};
-        if (u.upgraded()) return {0, schemaUpgradedMessage(u.from, u.to)};
-    } catch (const db::DbError& e) {
-        qWarning().noquote() << "account set upgrade failed:" << e.message() << e.sql() << e.driverMessage();
-        return {1, db::isLockWait(e) ? kSchemaUpgradeBusy : kSchemaUpgradeFailed};
-    }
-    // Each of the administrator's logins finishes what an earlier step left
-    // ungranted; a failure here costs the operators access, not this login.
-    if (administrator && database::hasOperatorRoles(c)) {
+    if (auto failed = failedRead("login's role check failed:", kLoginReadFailed,
+                                 [&] { administrator = !needsAdministratorLogin(c); }))
+        return *failed;
+    int stored = 0;
+    if (auto failed = failedRead("schema version not read:", kVersionReadFailed,
+                                 [&] { stored = database::storedSchemaVersion(c); }))
+        return *failed;
+    if (stored < database::kSchemaVersion) {
+        if (!administrator) return {1, kUpgradeNeedsAdministrator};
         try {
-            db::Transaction tx(c);
-            database::grantOperatorRights(c);
-            tx.commit();
+            // The upgrade grants the operators their rights on what it adds, in
+            // its own transaction.
+            const database::SchemaUpgrade u = database::upgradeAccountSet(c);
+            if (u.upgraded()) return {0, schemaUpgradedMessage(u.from, u.to)};
+            stored = u.from;
+        } catch (const db::DbError& e) {
+            qWarning().noquote() << "account set upgrade failed:" << e.message() << e.sql() << e.driverMessage();
+            return {1, db::isLockWait(e) ? kSchemaUpgradeBusy : kSchemaUpgradeFailed};
+        }
+    }
+    if (stored > database::kSchemaVersion) return {1, newerSchemaMessage(stored, database::kSchemaVersion)};
+    // Each of the administrator's logins finishes what an earlier step left
+    // ungranted; a failure here, of the check for the operators' roles or of
+    // a grant, costs the operators access, not this login.
+    if (administrator) {
+        try {
+            if (database::hasOperatorRoles(c)) {
+                db::Transaction tx(c);
+                database::grantOperatorRights(c);
+                tx.commit();
+            }
         } catch (const db::DbError& e) {
             qWarning().noquote() << "operators' rights not granted:" << e.message() << e.driverMessage();
         }
@@ -786,6 +818,9 @@ Outcome setOperatorRowPassword(db::Connection& c, const QString& czybh, const QS
     if (c.execute(u"UPDATE sp_czyb SET mm = ? WHERE czybh = ?"_s, {storedPassword(roles, password), czybh}) == 0)
         return {1, u"该操作员不存在!"_s};
     if (roles) database::setOperatorRolePassword(c, czybh, password);
+    // A server's initial passwords expire with the role's; an embedded set's
+    // row goes with the first change.
+    else database::forgetInitialPassword(c, czybh);
     tx.commit();
     return {};
 }

@@ -151,6 +151,8 @@ struct Company {
     Tsp_gsxx info;
 };
 
+// The version row: ret 1 with kWrongVersion when it does not match, with
+// kVersionReadFailed when it cannot be read.
 Outcome checkVersion(db::Connection& c);
 // The schema step of opening an account set, after the version row: one of
 // an older schema version is brought up to date in one transaction and ret 0
@@ -160,7 +162,10 @@ Outcome checkVersion(db::Connection& c);
 // server only the administrator's own login upgrades: any other operator's
 // answers kUpgradeNeedsAdministrator and the set stays as it was. The
 // administrator's login also grants the operators what an earlier step left
-// ungranted.
+// ungranted; a failure of that step is logged and the login goes on. A
+// failure of the reads before the upgrade says which one failed
+// (kLoginReadFailed for the login's role, kVersionReadFailed for the schema
+// version) and changes nothing. Database faults never escape.
 Outcome openAccountSetSchema(db::Connection& c);
 inline const QString kUpgradeNeedsAdministrator = QStringLiteral(
     "此账套的数据库结构需要升级,账套没有改动,不能登录!请系统管理员先登录,升级后再登录!");
@@ -196,6 +201,10 @@ void publishCompanyList(db::Connection& session, const QString& catalogName);
 Tsp_gsxx loadCompany(db::Connection& c, const QString& gsbh);
 
 inline const QString kWrongVersion = QStringLiteral("数据库与此系统版本不符合,请与供应商联系!");
+// A login step that could not read what it checks: the version row or the
+// schema version, or the login's own role; nothing was changed.
+inline const QString kVersionReadFailed = QStringLiteral("读取数据库版本时出现错误,可能是数据库连接中断引起的!");
+inline const QString kLoginReadFailed = QStringLiteral("读取登录信息时出现错误,可能是数据库连接中断引起的!");
 inline const QString kWrongPassword = QStringLiteral("操作员编号或密码错误!");
 inline const QString kOperatorStopped = QStringLiteral("该操作员已停用,不能登录!");
 inline const QString kThreeFailures = QStringLiteral("密码连续三次错误,不能登录!");

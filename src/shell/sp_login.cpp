@@ -78,9 +78,13 @@ void Tsp_login_frm::build() {
 
 void Tsp_login_frm::readAccountSet() {
     m_versionOk = false;
-    ld::ui::guarded(this, u"读取登录信息时出现错误,可能是数据库连接中断引起的!"_s, [this] {
-        m_versionOk = ld::shell::checkVersion(*m_conn).ok();
-        if (!m_versionOk) return;
+    ld::ui::guarded(this, ld::shell::kLoginReadFailed, [this] {
+        const ld::shell::Outcome version = ld::shell::checkVersion(*m_conn);
+        m_versionOk = version.ok();
+        if (!m_versionOk) {
+            m_versionMessage = version.message;
+            return;
+        }
         // An account set of an older program is brought up to date before
         // anything else reads it, by its administrator's login alone; one of
         // a newer program is not logged into.

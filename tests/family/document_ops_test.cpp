@@ -1,20 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <future>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "database/procedures.h"
 #include "database/stock_routines.h"
 #include "family/catalogue.h"
 #include "family/document_ops.h"
+#include "family/operation.h"
+#include "kit/db/lockwait.h"
 #include "purchase/receipt_kind.h"
 #include "purchase/return_kind.h"
 #include "sales/delivery_kind.h"
 #include "stock/otherstock_kind.h"
 #include "support/concurrent_kinds.h"
+#include "support/faults.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -630,6 +639,139 @@ TEST_F(Family, TheMoneyQuestionNamesTheStoredDocumentAndTheOperation) {
     m.exists = false;
     EXPECT_EQ(moneyDocumentQuestion(receipt, m, false), QString());
 }
+
+// Another copy of the program in the middle of a write, on its own
+// connection: on SQLite it holds the file's write lock, on PostgreSQL the
+// receipts' header table. It holds from the constructor's return until
+// `hold` has passed or it is let go, and then undoes what it held.
+class HeldWrite {
+public:
+    HeldWrite(const ld::test::TestDatabase& db, std::chrono::milliseconds hold) {
+        std::promise<QString> taken;
+        std::future<QString> ready = taken.get_future();
+        m_thread = std::thread([this, &db, hold, taken = std::move(taken)]() mutable {
+            std::unique_ptr<ld::db::Connection> c;
+            std::optional<ld::db::Transaction> tx;
+            try {
+                c = db.openAnother();
+                tx.emplace(*c);
+                if (const QString lock = c->dialect().lockTableSql(u"sp_cgjhb"_s); !lock.isEmpty()) c->execute(lock);
+                taken.set_value({});
+            } catch (const ld::db::DbError& e) {
+                taken.set_value(e.message() + u" "_s + e.driverMessage());
+                return;
+            }
+            std::unique_lock lock(m_mutex);
+            m_letGo.wait_for(lock, hold, [this] { return m_released; });
+        });
+        const QString failure = ready.get();
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+    ~HeldWrite() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_released = true;
+        }
+        m_letGo.notify_all();
+        m_thread.join();
+    }
+    HeldWrite(const HeldWrite&) = delete;
+    HeldWrite& operator=(const HeldWrite&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_letGo;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+enum class Step { Save, Audit, Void };
+
+struct HeldWriteCase {
+    const char* name;
+    Step step;
+    // false: the other copy goes on writing past every run of the step.
+    bool letGoMeanwhile;
+};
+
+class WaitForAnotherCopy : public Family, public ::testing::WithParamInterface<HeldWriteCase> {};
+
+// A save, an audit and a void meeting another copy's write wait for it past
+// the file's busy timeout (shortened here) and go through once it ends; when
+// it outlasts every run they say the other PC is changing the same data, and
+// nothing of them stays. A server waits for the lock as long as it is held.
+TEST_P(WaitForAnotherCopy, WaitsThenGoesThroughOrSaysAnotherPcIsWriting) {
+    using namespace std::chrono_literals;
+    const HeldWriteCase& c = GetParam();
+    if (isPostgres() && !c.letGoMeanwhile)
+        GTEST_SKIP() << "the server waits for a held lock until it is let go";
+    const DocumentDraft d = draft({line(u"A"_s, 2, 1)});
+    QString djbh;
+    if (c.step != Step::Save) {
+        djbh = save(d);
+        if (c.step == Step::Void) {
+            ASSERT_TRUE(auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
+        }
+    }
+    const auto snapshot = [&] {
+        QStringList rows;
+        for (const char* sql : {"SELECT djbh, sfsh, sfzf FROM sp_cgjhb ORDER BY djbh",
+                                "SELECT djbh, spbh, sl FROM sp_cgjhjlb ORDER BY id",
+                                "SELECT ckbh, spbh, kcsl FROM sp_spkcb ORDER BY ckbh, spbh",
+                                "SELECT COUNT(*) FROM sp_spkclslsb", "SELECT lsh FROM sp_lsh ORDER BY lsh"})
+            rows << ld::test::rowsAsText(conn(), QString::fromLatin1(sql));
+        return rows;
+    };
+    const QStringList before = snapshot();
+    constexpr auto kBusyTimeout = 300ms;
+    std::optional<ld::db::LockWaitLimit> shortWait;
+    if (!isPostgres()) shortWait.emplace(conn(), kBusyTimeout);
+    Outcome o;
+    QElapsedTimer clock;
+    {
+        HeldWrite other(database(), c.letGoMeanwhile ? 2 * kBusyTimeout + 150ms : 60s);
+        clock.start();
+        switch (c.step) {
+        case Step::Save: {
+            const SaveResult r = saveDocument(conn(), receipt, d, kOperator, kAmountDecimals);
+            o = {r.ret, r.message};
+            djbh = r.djbh;
+            break;
+        }
+        case Step::Audit: o = auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals); break;
+        case Step::Void: o = voidDocument(conn(), receipt, djbh, kOperator, kAmountDecimals); break;
+        }
+    }
+    const qint64 waited = clock.elapsed();
+    shortWait.reset();
+    if (!c.letGoMeanwhile) {
+        EXPECT_EQ(o.ret, 1);
+        EXPECT_EQ(o.message, kConflictMessage);
+        EXPECT_GE(waited, (kBusyRuns - 1) * kBusyTimeout.count()) << "every run waits its busy timeout";
+        EXPECT_EQ(snapshot(), before);
+        return;
+    }
+    ASSERT_EQ(o.ret, 0) << o.message.toStdString();
+    EXPECT_GE(waited, 2 * kBusyTimeout.count()) << "it waited for the other copy";
+    switch (c.step) {
+    case Step::Save: EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE djbh = ?"_s, {djbh}), 1); break;
+    case Step::Audit:
+        EXPECT_EQ(header(djbh, "sfsh").toString(), u"Y"_s);
+        EXPECT_DOUBLE_EQ(stock(u"A"_s), 2);
+        break;
+    case Step::Void: EXPECT_EQ(header(djbh, "sfzf").toString(), u"Y"_s); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WaitForAnotherCopy,
+    ::testing::Values(HeldWriteCase{"save_goes_through_once_it_ends", Step::Save, true},
+                      HeldWriteCase{"audit_goes_through_once_it_ends", Step::Audit, true},
+                      HeldWriteCase{"void_goes_through_once_it_ends", Step::Void, true},
+                      HeldWriteCase{"save_outlasted_is_a_conflict", Step::Save, false},
+                      HeldWriteCase{"audit_outlasted_is_a_conflict", Step::Audit, false},
+                      HeldWriteCase{"void_outlasted_is_a_conflict", Step::Void, false}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // Two PCs audit and un-audit receipts drawing the same order lines in
 // opposite line orders. Source lines are locked in one order, and a deadlock

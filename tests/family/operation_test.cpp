@@ -13,10 +13,12 @@ const QString kFailure = u"保存数据时出现错误!"_s;
 const ld::db::DbError kDeadlock(u"执行语句时出现错误"_s, u"UPDATE t"_s, u"deadlock detected"_s, u"40P01"_s);
 const ld::db::DbError kSerialization(u"执行语句时出现错误"_s, u"UPDATE t"_s, u"could not serialize"_s, u"40001"_s);
 const ld::db::DbError kOutdated = ld::db::DbError::locksOutdated(u"sp_fkdb YF1"_s);
+// SQLite's answer when another connection held the file's write lock past the busy timeout.
+const ld::db::DbError kBusy(u"执行语句时出现错误"_s, u"BEGIN IMMEDIATE"_s, u"database is locked"_s, u"5"_s);
 const ld::db::DbError kBroken(u"执行语句时出现错误"_s, u"UPDATE t"_s, u"server closed the connection"_s, u"08006"_s);
 
 // What each run of an operation's body throws; nothing once the list is used up.
-enum class Throw { Nothing, Refusal, Deadlock, Serialization, Broken, DeadlockAsRefusal, Outdated };
+enum class Throw { Nothing, Refusal, Deadlock, Serialization, Broken, DeadlockAsRefusal, Outdated, Busy, BusyAsRefusal };
 
 struct RetryCase {
     const char* name;
@@ -47,6 +49,8 @@ TEST_P(Retry, RunsTheBodyAgainOnlyAfterADeadlockOrSerializationFailure) {
         case Throw::Broken: throw kBroken;
         case Throw::DeadlockAsRefusal: refuseUnlessRetryable(kDeadlock, u"保存明细时出现错误!"_s);
         case Throw::Outdated: throw kOutdated;
+        case Throw::Busy: throw kBusy;
+        case Throw::BusyAsRefusal: refuseUnlessRetryable(kBusy, u"作废数据时出现错误,可能是数据库连接中断引起的!"_s);
         }
         return {};
     });
@@ -71,6 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
                   0, "", 1},
         RetryCase{"outdated_locks_run_after_run_are_a_conflict",
                   std::vector<Throw>(size_t(kOutdatedRuns), Throw::Outdated), false, kOutdatedRuns, 1,
+                  "其他电脑正在修改相同的单据,请稍后再试!", 0},
+        RetryCase{"a_busy_file_runs_again_uncounted", {Throw::Busy, Throw::BusyAsRefusal}, false, 3, 0, "", 0},
+        RetryCase{"a_file_busy_run_after_run_is_a_conflict", std::vector<Throw>(size_t(kBusyRuns), Throw::Busy),
+                  false, kBusyRuns, 1, "其他电脑正在修改相同的单据,请稍后再试!", 0},
+        RetryCase{"a_deadlock_after_a_busy_file_still_runs_once_more", {Throw::Busy, Throw::Deadlock}, false, 3, 0,
+                  "", 1},
+        RetryCase{"a_busy_file_inside_a_callers_transaction_is_a_conflict", {Throw::Busy}, true, 1, 1,
                   "其他电脑正在修改相同的单据,请稍后再试!", 0},
         RetryCase{"refusal_on_the_second_run", {Throw::Deadlock, Throw::Refusal}, false, 2, 1,
                   "此单据已经审核了,不能修改!", 1},

@@ -77,8 +77,7 @@ TEST_F(ServerLogins, AnOperatorLogsInWithTheirOwnPasswordAndTheServerRefusesAWro
 TEST_F(ServerLogins, AnOperatorsRoleReachesTheBusinessTablesAndNothingElse) {
     auto a = admin();
     ASSERT_TRUE(a);
-    addOperator(*a, u"00002"_s, u"op-pass-2"_s);
-    auto op = login(u"00002"_s, u"op-pass-2"_s);
+    auto op = addedOperator(*a, u"00002"_s);
     ASSERT_TRUE(op);
     // Business tables: read and written.
     writeLog(*op, {u"00002"_s, u"操作员00002"_s, {}}, u"登录系统"_s, u"pc"_s, u"127.0.0.1"_s);
@@ -199,8 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ServerLogins, AnOperatorChangesTheirOwnPasswordWhenTheServerAcceptsTheOldOne) {
     auto a = admin();
     ASSERT_TRUE(a);
-    addOperator(*a, u"00003"_s, u"op-pass-3"_s);
-    auto op = login(u"00003"_s, u"op-pass-3"_s);
+    auto op = addedOperator(*a, u"00003"_s);
     ASSERT_TRUE(op);
     const Outcome wrong = changeOwnPassword(*op, u"00003"_s, u"not-it"_s, u"new-pw-3"_s);
     EXPECT_EQ(wrong.ret, 1);
@@ -219,8 +217,7 @@ TEST_F(ServerLogins, ASchemaStepWaitsForTheAdministratorsOwnLogin) {
     auto a = admin();
     ASSERT_TRUE(a);
     EXPECT_FALSE(needsAdministratorLogin(*a));
-    addOperator(*a, u"00005"_s, u"op-pass-5"_s);
-    auto op = login(u"00005"_s, u"op-pass-5"_s);
+    auto op = addedOperator(*a, u"00005"_s);
     ASSERT_TRUE(op);
     EXPECT_TRUE(needsAdministratorLogin(*op));
     const QStringList columnsBefore = a->columns(u"sp_spb"_s);
@@ -271,6 +268,21 @@ TEST_F(ServerLogins, TheAdministratorsLoginFinishesTheOperatorsMissingRights) {
     EXPECT_NE(policy(), 0);
     // The numbering its own commands keep stays the operator's to write.
     EXPECT_NO_THROW(op->execute(u"UPDATE sp_szb SET sz = sz WHERE gjz = 'spbh'"_s));
+}
+
+// A fault at any statement of the reads before a login says which of them
+// failed and changes nothing; one of the administrator's grants, or of the
+// check for the operators' roles before them, is logged and the login goes on.
+TEST_F(ServerLogins, AFaultAtAnyStatementOfTheLoginsReadsSaysWhichFailed) {
+    auto a = admin();
+    ASSERT_TRUE(a);
+    auto op = addedOperator(*a, u"00008"_s);
+    ASSERT_TRUE(op);
+    const auto snapshot = [&a] {
+        return ld::test::rowsAsText(*a, u"SELECT xtbs, bbh, jgbb FROM sp_xtbb ORDER BY id"_s);
+    };
+    ld::test::expectEachLoginStatementAnswersForItsStep(*a, ld::test::loginSteps(true, true), snapshot);
+    ld::test::expectEachLoginStatementAnswersForItsStep(*op, ld::test::loginSteps(false, true), snapshot);
 }
 
 TEST_F(ServerLogins, NoFileOfTheDataFolderAndNoStoreEntryHoldsADatabasePassword) {

@@ -412,14 +412,23 @@ TEST_F(EarlierServerSet, TheLoginGoesOnOnlyOnceTheInitialPasswordIsChanged) {
 
 // The administrator's upgrade, made to fail at each of its statements up to
 // the last grant to the operators: each failure leaves the set as it was and
-// says so; the upgrade that goes through has granted the operators what it
-// added, in the same step.
+// says so (a read before the upgrade says which read failed); the upgrade
+// that goes through has granted the operators what it added, in the same
+// step.
 TEST_F(EarlierServerSet, AnUpgradeFailingAtAnyStatementUpToTheLastGrantLeavesTheSetAsItWas) {
     ASSERT_TRUE(moveInConnectionSettings().ok());
     auto admin = logIn(u"00000"_s, kAdminPassword);
     auto op = logIn(u"00002"_s, initial(u"00002"_s));
     ASSERT_TRUE(admin && op);
     const QStringList columnsBefore = admin->columns(u"sp_cgjhb"_s);
+    // The reads before the upgrade say which of them failed.
+    const int first = admin->statementCount();
+    needsAdministratorLogin(*admin);
+    const int roleCheck = admin->statementCount() - first;
+    ld::database::storedSchemaVersion(*admin);
+    const int reads = admin->statementCount() - first;
+    ASSERT_GT(roleCheck, 0);
+    ASSERT_GT(reads, roleCheck);
     bool done = false;
     int failures = 0;
     for (int n = 1; n < 5000 && !done; ++n) {
@@ -433,7 +442,8 @@ TEST_F(EarlierServerSet, AnUpgradeFailingAtAnyStatementUpToTheLastGrantLeavesThe
             break;
         }
         ++failures;
-        EXPECT_EQ(o.message, kSchemaUpgradeFailed) << "statement " << n;
+        EXPECT_EQ(o.message, n <= roleCheck ? kLoginReadFailed : n <= reads ? kVersionReadFailed : kSchemaUpgradeFailed)
+            << "statement " << n;
         EXPECT_EQ(ld::database::storedSchemaVersion(*op), ld::database::kFirstSchemaVersion) << "statement " << n;
         EXPECT_EQ(admin->columns(u"sp_cgjhb"_s), columnsBefore) << "statement " << n;
     }

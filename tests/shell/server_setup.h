@@ -34,6 +34,8 @@
 #include "shell/shell_ops.h"
 #include "shell/sp_login.h"
 #include "support/earlier_set.h"
+#include "support/faults.h"
+#include "support/login_steps.h"
 #include "support/responder.h"
 #include "support/widgets.h"
 #include "support/testdb.h"
@@ -283,6 +285,13 @@ protected:
     static void addOperator(Connection& c, const QString& code, const QString& password) {
         ASSERT_TRUE(saveOperator(c, {code, u"操作员"_s + code, {}, {}, u"N"_s, {}}, true).ok());
         ASSERT_TRUE(setOperatorPassword(c, code, password).ok());
+    }
+    // Operator `code`, added by the administrator's login `admin` with the
+    // password "op-pass-" + the code's last digit, logged in as themselves.
+    static std::unique_ptr<Connection> addedOperator(Connection& admin, const QString& code) {
+        const QString password = u"op-pass-"_s + code.right(1);
+        addOperator(admin, code, password);
+        return login(code, password);
     }
 
     static inline QTemporaryDir* s_data = nullptr;

@@ -74,7 +74,7 @@ TEST_F(ShellForms, LoginThroughTheWidgetsFillsTheSession) {
 // changes it at the first login: closed without a change, no login; changed,
 // the login goes on and the next one asks nothing.
 TEST_F(ShellForms, TheDemoSetsFirstLoginAsksForANewPassword) {
-    ld::database::giveInitialPassword(conn(), u"00000"_s, ld::test::testAdminPassword());
+    ld::database::giveInitialPassword(conn(), u"00000"_s);
     const auto onPasswordChange = [](std::function<void(QWidget*)> act) {
         auto* poll = new QTimer(qApp);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {

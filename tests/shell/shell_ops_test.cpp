@@ -17,6 +17,8 @@
 #include "shell/menu_table.h"
 #include "shell/shell_ops.h"
 #include "support/earlier_set.h"
+#include "support/faults.h"
+#include "support/login_steps.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -143,6 +145,63 @@ TEST_F(ShellDb, VersionCheck) {
     EXPECT_EQ(o.message, u"数据库与此系统版本不符合,请与供应商联系!"_s);
     conn().execute(u"DELETE FROM sp_xtbb"_s);
     EXPECT_FALSE(checkVersion(conn()).ok()) << "no version row, no login";
+}
+
+// A fault at any statement the login reads before the password is asked for
+// says which read failed, in the program's words, and changes nothing.
+TEST_F(ShellDb, AFaultAtAnyStatementOfTheLoginsReadsSaysWhichFailed) {
+    const auto snapshot = [this] {
+        return ld::test::rowsAsText(conn(), u"SELECT xtbs, bbh, jgbb FROM sp_xtbb ORDER BY id"_s);
+    };
+    ld::test::expectEachLoginStatementAnswersForItsStep(
+        conn(), ld::test::loginSteps(!needsAdministratorLogin(conn()), ld::database::hasOperatorRoles(conn())),
+        snapshot);
+}
+
+// The demo set's login verifies the password once, the check for the initial
+// password included; the initial password's row goes with the first change.
+// A row an earlier version wrote, with a hash of its own, is verified at one
+// login and then costs nothing more.
+TEST_F(ShellDb, ADemoLoginVerifiesThePasswordOnce) {
+    const qint64 once = ld::database::passwordHashIterations();
+    const auto logIn = [this](const QString& password, bool& initial) {
+        const quint64 before = ld::database::pbkdf2RoundsSpent();
+        LoginGate gate;
+        Tsp_user user;
+        const Outcome o = gate.attempt(conn(), u"00000"_s, password, user);
+        EXPECT_TRUE(o.ok()) << o.message.toStdString();
+        initial = ld::database::isInitialPassword(conn(), user.czybh, password);
+        return qint64(ld::database::pbkdf2RoundsSpent() - before);
+    };
+    const auto rows = [this] {
+        return ld::test::rowsAsText(conn(), u"SELECT i.czybh FROM sp_czycsmmb i ORDER BY i.czybh"_s);
+    };
+    const QString first = ld::test::testAdminPassword();
+    bool initial = false;
+    ld::database::giveInitialPassword(conn(), u"00000"_s);
+    EXPECT_EQ(logIn(first, initial), once);
+    EXPECT_TRUE(initial);
+    EXPECT_EQ(logIn(first, initial), once);
+    EXPECT_TRUE(initial) << "asked again until changed";
+    ASSERT_TRUE(changeOwnPassword(conn(), u"00000"_s, first, u"own-pw-1"_s).ok());
+    EXPECT_TRUE(rows().isEmpty()) << "the row goes with the change";
+    EXPECT_EQ(logIn(u"own-pw-1"_s, initial), once);
+    EXPECT_FALSE(initial);
+
+    // An earlier version's row: the hash of the initial password, salted apart.
+    conn().execute(u"INSERT INTO sp_czycsmmb (czybh, mm) VALUES ('00000', ?)"_s,
+                   {ld::database::hashPassword(u"own-pw-1"_s)});
+    EXPECT_EQ(logIn(u"own-pw-1"_s, initial), 2 * once);
+    EXPECT_TRUE(initial);
+    EXPECT_EQ(logIn(u"own-pw-1"_s, initial), once);
+    EXPECT_TRUE(initial);
+    // One an earlier version left behind after the change: gone at the next login.
+    conn().execute(u"UPDATE sp_czycsmmb SET mm = ?"_s, {ld::database::hashPassword(first)});
+    EXPECT_EQ(logIn(u"own-pw-1"_s, initial), 2 * once);
+    EXPECT_FALSE(initial);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_EQ(logIn(u"own-pw-1"_s, initial), once);
+    EXPECT_FALSE(initial);
 }
 
 TEST_F(ShellDb, LoginOutcomes) {

@@ -18,7 +18,15 @@ QString locksOutdatedCode() { return QStringLiteral("locks-outdated"); }
 }  // namespace
 
 bool DbError::isRetryable() const {
-    return m_code == QStringLiteral("40P01") || m_code == QStringLiteral("40001") || isLocksOutdated();
+    return m_code == QStringLiteral("40P01") || m_code == QStringLiteral("40001") || isLocksOutdated() || isBusy();
+}
+
+bool DbError::isBusy() const {
+    // SQLITE_BUSY, _RECOVERY, _SNAPSHOT, _TIMEOUT; SQLITE_LOCKED, _SHAREDCACHE, _VTAB.
+    static const char* const kCodes[] = {"5", "261", "517", "773", "6", "262", "518"};
+    for (const char* code : kCodes)
+        if (m_code == QLatin1StringView(code)) return true;
+    return false;
 }
 
 DbError DbError::locksOutdated(const QString& what) {

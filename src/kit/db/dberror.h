@@ -20,8 +20,16 @@ public:
     const QString& code() const { return m_code; }
     // A deadlock or a serialization failure: the server undid the statement
     // only because another transaction stood in the way, so running the whole
-    // transaction again may succeed.
+    // transaction again may succeed. On SQLite, a statement that waited its
+    // connection's busy timeout for another connection's write (isBusy) is
+    // the same: nothing of it was done.
     bool isRetryable() const;
+    // SQLite's SQLITE_BUSY or SQLITE_LOCKED, with their extended codes, at any
+    // statement, BEGIN IMMEDIATE and COMMIT included: another connection held
+    // the database file's write lock for longer than this one waits. SQLite's
+    // codes are numbers, SQLSTATEs five characters, so neither is taken for
+    // the other.
+    bool isBusy() const;
     // Raised by a step that found, under a lock it waited for, that the rows
     // it had locked before no longer cover what it changes (another PC
     // changed them meanwhile): nothing of it was done, and running the

@@ -1,7 +1,6 @@
 #include "kit/db/lockwait.h"
 
 #include <QSqlError>
-#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -27,10 +26,8 @@ void setWait(Connection& c, std::chrono::milliseconds limit) {
 }  // namespace
 
 bool isLockWait(const DbError& e) {
-    // SQLite's SQLITE_BUSY and its extended codes; PostgreSQL's
-    // lock_not_available. SQLSTATEs have five characters, so never meet the former.
-    static const QStringList codes{u"5"_s, u"261"_s, u"517"_s, u"773"_s, u"55P03"_s};
-    return codes.contains(e.code());
+    // PostgreSQL's lock_not_available.
+    return e.isBusy() || e.code() == u"55P03"_s;
 }
 
 LockWaitLimit::LockWaitLimit(Connection& conn, std::chrono::milliseconds limit) : m_conn(conn) {
