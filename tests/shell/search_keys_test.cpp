@@ -417,16 +417,18 @@ struct EnterCount {
 EnterCount pressEnterInEveryBox(QWidget* form, const int* ran = nullptr) {
     EnterCount n;
     QPointer<QWidget> guard(form);
+    QWidget* window = form->window();
+    // A dialog under test may itself be modal: only a window it opened is
+    // closed (on a loaded machine the timer can fire before the first key).
     QTimer closer;
     closer.setInterval(30);
-    QObject::connect(&closer, &QTimer::timeout, [&n] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
+    QObject::connect(&closer, &QTimer::timeout, [&n, window] {
+        if (QWidget* m = QApplication::activeModalWidget(); m && m != window) {
             n.modals << m->objectName();
             m->close();
         }
     });
     closer.start();
-    QWidget* window = form->window();
     window->show();
     QApplication::processEvents();
     QObject scope;  // the counting connections end with this call

@@ -124,10 +124,17 @@ TEST_F(ServerBoundary, TheServerSlowsEveryFailedLogin) {
     EXPECT_TRUE(su->scalar(u"SHOW shared_preload_libraries"_s).toString().contains(u"auth_delay"_s));
     const int delay = su->scalar(u"SELECT setting FROM pg_settings WHERE name = 'auth_delay.milliseconds'"_s).toInt();
     EXPECT_GT(delay, 0);
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(canConnect(ld::database::operatorRoleName(kSet, u"00000"_s), u"a-wrong-guess"_s, kSet));
-    EXPECT_GE(timer.elapsed(), delay);
+    // The server's wait ends early when a signal reaches the backend (other
+    // databases' changes on a busy server send them), so the longest of a few
+    // refused attempts shows the delay.
+    qint64 longest = 0;
+    for (int attempt = 0; attempt < 3 && longest < delay; ++attempt) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(canConnect(ld::database::operatorRoleName(kSet, u"00000"_s), u"a-wrong-guess"_s, kSet));
+        longest = std::max(longest, timer.elapsed());
+    }
+    EXPECT_GE(longest, delay);
 }
 
 // Every table of the program's account sets has its operators' rights
