@@ -103,15 +103,28 @@ public:
         m_sql += u" f) RETURNING zhdh)"_s;
     }
 
-    int valueCount() const { return int(m_values.size()); }
-
-    // Rows written by the same statement, each carrying the number.
-    void write(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows, size_t from,
-               size_t to) {
+    // Rows written by the same statement, each carrying the number. Rows
+    // that ask for the saving time (the header) are written as a list of
+    // values; any others travel as one bound value, so the statement's text
+    // is the same whatever number of lines a document holds.
+    void write(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows) {
         m_sql += u", w"_s + QString::number(++m_writes) + u" AS (INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) +
-                 u") VALUES "_s;
-        for (size_t i = from; i < to; ++i) {
-            m_sql += i > from ? u", ((SELECT zhdh FROM drawn)"_s : u"((SELECT zhdh FROM drawn)"_s;
+                 u") "_s;
+        const bool stamped = std::any_of(rows.cbegin(), rows.cend(), [](const QVariantList& row) {
+            return std::any_of(row.cbegin(), row.cend(), isSavingTime);
+        });
+        if (!stamped) {
+            const db::BoundRows bound(db::Backend::Postgres, table);
+            QStringList read{u"(SELECT zhdh FROM drawn)"_s};
+            for (qsizetype i = 1; i < columns.size(); ++i) read << bound.column(columns[i]);
+            m_sql += u"SELECT "_s + read.join(u", "_s) + u" FROM "_s + bound.from() + u" ORDER BY "_s + bound.order() +
+                     u")"_s;
+            m_values << bound.value(columns.mid(1), rows);
+            return;
+        }
+        m_sql += u"VALUES "_s;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            m_sql += i > 0 ? u", ((SELECT zhdh FROM drawn)"_s : u"((SELECT zhdh FROM drawn)"_s;
             for (const QVariant& v : rows[i]) {
                 if (isSavingTime(v)) {
                     m_sql += u", "_s + kNow;
@@ -210,7 +223,7 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
     // transaction makes it a savepoint.
     std::optional<db::Transaction> tx;
     QString number;
-    std::vector<std::pair<size_t, size_t>> rest;  // rows left for statements of their own: write, first row
+    std::vector<std::pair<size_t, size_t>> rest;  // SQLite: rows written by statements of their own: write, first row
     if (c.dialect().isSqlite()) {
         tx.emplace(c);
         // The server's day is read first, as a step of the save of its own.
@@ -225,21 +238,12 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
         NumberedFault statement{.drawsNumber = true, .rows = {}};
         for (size_t i = 0; i < writes.size(); ++i) {
             const NumberedRows& w = writes[i];
-            const QStringList columns = QStringList{w.numberColumn} + w.columns;
-            const size_t room = size_t(std::max(0, db::kMaxBoundValues - s.valueCount())) / size_t(columns.size());
-            const size_t now = std::min(room, w.rows.size());
-            if (now > 0) {
-                s.write(w.table, columns, w.rows, 0, now);
-                statement.rows.push_back({.write = i, .from = 0, .to = now});
-            }
-            if (now < w.rows.size()) rest.push_back({i, now});
+            s.write(w.table, QStringList{w.numberColumn} + w.columns, w.rows);
+            statement.rows.push_back({.write = i, .from = 0, .to = w.rows.size()});
         }
         // A save that is the statement alone is its own transaction, which
         // can be run again, searching, should the table refuse its number.
-        const bool alone = rest.empty() && c.transactionDepth() == 0;
-        // Rows that need statements of their own make it a transaction too.
-        if (!alone && !searchNew) return insertNumberedWith(c, r, writes, true, fault);
-        if (!rest.empty()) tx.emplace(c);
+        if (c.transactionDepth() > 0 && !searchNew) return insertNumberedWith(c, r, writes, true, fault);
         try {
             fault = statement;
             number = s.run(c);
@@ -265,12 +269,10 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
             }
         }
         const QStringList columns = QStringList{w.numberColumn} + w.columns;
-        size_t first = from;
-        for (const db::Statement& st : db::insertStatements(w.table, columns, rows, {number})) {
-            const size_t count = size_t(st.values.size()) / size_t(columns.size());
-            fault = {.drawsNumber = false, .rows = {{.write = i, .from = first, .to = first + count}}};
+        // Every row by the one statement.
+        for (const db::Statement& st : db::rowStatements(c.backend(), w.table, columns, rows, {number})) {
+            fault = {.drawsNumber = false, .rows = {{.write = i, .from = from, .to = w.rows.size()}}};
             c.execute(st.sql, st.values);
-            first += count;
         }
     }
     fault = {};

@@ -197,6 +197,45 @@ TEST_F(Family, SaveAndAuditSendAsManyStatementsForTwoHundredLinesAsForTwo) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb"_s), 202);
 }
 
+// The server plans each statement text once per connection: a save and an
+// audit send the same texts, in the same order, whatever number of lines
+// the document holds.
+TEST_F(Family, SaveAndAuditSendTheSameStatementTextsAtAnyNumberOfLines) {
+    for (int i = 0; i < 200; ++i)
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES (?, '件', '个')"_s, {u"G"_s + QString::number(i)});
+    const auto texts = [&](int lines) {
+        std::vector<QVariantMap> ls;
+        for (int i = 0; i < lines; ++i) ls.push_back(line(u"G"_s + QString::number(i), 1, 2));
+        QStringList sent;
+        conn().recordStatements(&sent);
+        const QString djbh = save(draft(ls));
+        EXPECT_TRUE(auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
+        conn().recordStatements(nullptr);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb WHERE djbh = ?"_s, {djbh}), lines);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh = ?"_s, {djbh}), lines);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb WHERE djbh = ?"_s, {djbh}), lines);
+        return sent;
+    };
+    const QStringList three = texts(3);
+    ASSERT_FALSE(three.isEmpty());
+    for (const int lines : {20, 200}) {
+        const QStringList more = texts(lines);
+        ASSERT_EQ(more.size(), three.size()) << lines << " lines";
+        for (qsizetype i = 0; i < three.size(); ++i)
+            EXPECT_EQ(more[i], three[i]) << lines << " lines, statement " << i + 1;
+    }
+    // Each line's goods moved by its own quantity, the line order kept.
+    EXPECT_DOUBLE_EQ(stock(u"G0"_s), 3);
+    EXPECT_DOUBLE_EQ(stock(u"G19"_s), 2);
+    EXPECT_DOUBLE_EQ(stock(u"G199"_s), 1);
+    auto q = conn().exec(u"SELECT l.spbh FROM sp_cgjhjlb l JOIN sp_cgjhb h ON h.djbh = l.djbh "
+                         "ORDER BY h.id DESC, l.id LIMIT 3"_s);
+    for (const char* spbh : {"G0", "G1", "G2"}) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(u"spbh"_s), QString::fromLatin1(spbh));
+    }
+}
+
 struct PaymentCase {
     const char* name;
     double dj;           // one line of quantity 1
