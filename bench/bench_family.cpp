@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "database/statistics.h"
+#include "database/stock_reading.h"
 #include "datagen.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
@@ -265,6 +266,7 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
             if (stored->sets[set].columns.contains(t.key())) typedColumns[set] << t.key();
     std::vector<QStringList> goodsOf;
     for (long n = 0; n < sizes.documents(); ++n) goodsOf.push_back(documentGoods(sizes, n));
+    const QString priceColumn = ld::database::stockwork::fixedPriceColumn(ld::database::stockwork::costMethod(*c));
     return [=, &state, &kind, next = size_t(0)]() mutable {
         const QStringList& codes = goodsOf[next % goodsOf.size()];
         const std::vector<int> perSet = linesPerSet(kind, int(codes.size()));
@@ -335,11 +337,18 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                 while (q.next()) linesOf[set].push_back({q.text(u"spbh"_s), q.number(u"sl"_s)});
             }
             if (!kind.stock.lineCostColumn.isEmpty()) {
+                // The unit cost as the account set's cost method values stock:
+                // the goods' own price for the fixed methods, else the stock row's.
                 const QString& l = sets[0].table;
-                c->execute(u"UPDATE "_s + l + u" SET "_s + kind.stock.lineCostColumn +
-                               u" = (SELECT kcdj FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh = "_s + l +
-                               u".spbh) WHERE djbh = ?"_s,
-                           {warehouse[0], djbh});
+                const QString cost = priceColumn.isEmpty()
+                                         ? u"(SELECT kcdj FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh = "_s + l + u".spbh)"_s
+                                         : u"(SELECT "_s + priceColumn + u" FROM sp_spb g WHERE g.spbh = "_s + l +
+                                               u".spbh)"_s;
+                QVariantList values;
+                if (priceColumn.isEmpty()) values << warehouse[0];
+                c->execute(u"UPDATE "_s + l + u" SET "_s + kind.stock.lineCostColumn + u" = "_s + cost +
+                               u" WHERE djbh = ?"_s,
+                           values << djbh);
             }
             QVariantList moved;
             QHash<QPair<QString, QString>, double> deltaOf;

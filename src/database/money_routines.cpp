@@ -9,6 +9,7 @@
 #include "database/offset_routines.h"
 #include "database/procedures.h"
 #include "database/schema.h"
+#include "kit/db/boundrows.h"
 #include "kit/dataset/numbers.h"
 
 using namespace Qt::StringLiterals;

@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include "database/procedures.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
@@ -103,11 +104,18 @@ public:
         m_sql += u" f) RETURNING zhdh)"_s;
     }
 
-    // Rows written by the same statement, each carrying the number. Rows
-    // that ask for the saving time (the header) are written as a list of
-    // values; any others travel as one bound value, so the statement's text
-    // is the same whatever number of lines a document holds.
-    void write(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows) {
+    // What the statement carries, counted as values one by one: what one
+    // statement may hold is measured so, however its rows travel.
+    int valueCount() const { return int(m_values.size()) + m_carried; }
+
+    // Rows `from` to `to` of `rows`, written by the same statement, each
+    // carrying the number. Rows that ask for the saving time (the header)
+    // are written as a list of values; any others travel as one bound value,
+    // so the statement's text is the same whatever number of lines a
+    // document holds.
+    void write(const QString& table, const QStringList& columns, const std::vector<QVariantList>& all, size_t from,
+               size_t to) {
+        const std::vector<QVariantList> rows(all.begin() + qsizetype(from), all.begin() + qsizetype(to));
         m_sql += u", w"_s + QString::number(++m_writes) + u" AS (INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) +
                  u") "_s;
         const bool stamped = std::any_of(rows.cbegin(), rows.cend(), [](const QVariantList& row) {
@@ -120,6 +128,7 @@ public:
             m_sql += u"SELECT "_s + read.join(u", "_s) + u" FROM "_s + bound.from() + u" ORDER BY "_s + bound.order() +
                      u")"_s;
             m_values << bound.value(columns.mid(1), rows);
+            m_carried += int(rows.size() * size_t(columns.size())) - 1;
             return;
         }
         m_sql += u"VALUES "_s;
@@ -191,6 +200,7 @@ private:
     QString m_sql;
     QVariantList m_values;
     int m_writes = 0;
+    int m_carried = 0;  // values carried by bound rows beyond the one bound for them
 };
 
 QString drawNumber(db::Connection& c, const NumberRequest& r) {
@@ -223,7 +233,7 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
     // transaction makes it a savepoint.
     std::optional<db::Transaction> tx;
     QString number;
-    std::vector<std::pair<size_t, size_t>> rest;  // SQLite: rows written by statements of their own: write, first row
+    std::vector<std::pair<size_t, size_t>> rest;  // rows left for statements of their own: write, first row
     if (c.dialect().isSqlite()) {
         tx.emplace(c);
         // The server's day is read first, as a step of the save of its own.
@@ -238,12 +248,21 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
         NumberedFault statement{.drawsNumber = true, .rows = {}};
         for (size_t i = 0; i < writes.size(); ++i) {
             const NumberedRows& w = writes[i];
-            s.write(w.table, QStringList{w.numberColumn} + w.columns, w.rows);
-            statement.rows.push_back({.write = i, .from = 0, .to = w.rows.size()});
+            const QStringList columns = QStringList{w.numberColumn} + w.columns;
+            const size_t room = size_t(std::max(0, db::kMaxBoundValues - s.valueCount())) / size_t(columns.size());
+            const size_t now = std::min(room, w.rows.size());
+            if (now > 0) {
+                s.write(w.table, columns, w.rows, 0, now);
+                statement.rows.push_back({.write = i, .from = 0, .to = now});
+            }
+            if (now < w.rows.size()) rest.push_back({i, now});
         }
         // A save that is the statement alone is its own transaction, which
         // can be run again, searching, should the table refuse its number.
-        if (c.transactionDepth() > 0 && !searchNew) return insertNumberedWith(c, r, writes, true, fault);
+        const bool alone = rest.empty() && c.transactionDepth() == 0;
+        // Rows that need statements of their own make it a transaction too.
+        if (!alone && !searchNew) return insertNumberedWith(c, r, writes, true, fault);
+        if (!rest.empty()) tx.emplace(c);
         try {
             fault = statement;
             number = s.run(c);
@@ -269,10 +288,13 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
             }
         }
         const QStringList columns = QStringList{w.numberColumn} + w.columns;
-        // Every row by the one statement.
+        size_t first = from;
+        const size_t perStatement = db::rowsPerStatement(columns.size());
         for (const db::Statement& st : db::rowStatements(c.backend(), w.table, columns, rows, {number})) {
-            fault = {.drawsNumber = false, .rows = {{.write = i, .from = from, .to = w.rows.size()}}};
+            const size_t count = std::min(perStatement, w.rows.size() - first);
+            fault = {.drawsNumber = false, .rows = {{.write = i, .from = first, .to = first + count}}};
             c.execute(st.sql, st.values);
+            first += count;
         }
     }
     fault = {};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/procedures.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 namespace ld::database::stockwork {

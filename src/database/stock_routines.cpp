@@ -15,6 +15,7 @@
 #include "database/schema.h"
 #include "database/stock_reading.h"
 #include "kit/dataset/numbers.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;

@@ -1,4 +1,5 @@
 #include "kit/db/connection.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 #include <QAtomicInteger>
@@ -490,7 +491,6 @@ void Connection::beforeStatement(const QString& sql) {
     // Statements kept from before a change of the tables may describe them wrongly.
     if (changesSchema(sql)) m_kept.clear();
     ++m_statements;
-    if (m_recorded) *m_recorded << sql;
     if (m_failAt != 0 && m_statements == m_failAt) {
         m_failAt = 0;
         throw DbError(u"执行语句时出现错误"_s, sql, u"injected fault"_s);
@@ -655,6 +655,10 @@ QVariant BoundRows::value(const QStringList& columns, const std::vector<QVariant
     return out;
 }
 
+size_t rowsPerStatement(qsizetype columns) {
+    return std::max<size_t>(1, size_t(kMaxBoundValues) / size_t(std::max<qsizetype>(1, columns)));
+}
+
 std::vector<Statement> rowStatements(Backend backend, const QString& table, const QStringList& columns,
                                      const std::vector<QVariantList>& rows, const QVariantList& leading,
                                      const QString& tail) {
@@ -665,9 +669,14 @@ std::vector<Statement> rowStatements(Backend backend, const QString& table, cons
     for (const QString& column : columns) read << bound.column(column);
     // SQLite would read an ON CONFLICT after the select as a join's.
     const QString where = backend == Backend::Sqlite && !tail.isEmpty() ? u" WHERE true"_s : QString();
-    out.push_back({u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") SELECT "_s + read.join(u", "_s) +
-                       u" FROM "_s + bound.from() + where + u" ORDER BY "_s + bound.order() + tail,
-                   {bound.value(columns, rows, leading)}});
+    const QString sql = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") SELECT "_s +
+                        read.join(u", "_s) + u" FROM "_s + bound.from() + where + u" ORDER BY "_s + bound.order() + tail;
+    const size_t perStatement = rowsPerStatement(columns.size());
+    for (size_t from = 0; from < rows.size(); from += perStatement) {
+        const size_t to = std::min(rows.size(), from + perStatement);
+        const std::vector<QVariantList> part(rows.begin() + qsizetype(from), rows.begin() + qsizetype(to));
+        out.push_back({sql, {bound.value(columns, part, leading)}});
+    }
     return out;
 }
 

@@ -157,9 +157,6 @@ public:
     // Called by Query before each statement runs.
     void beforeStatement(const QString& sql);
     int statementCount() const { return m_statements; }
-    // Test hook: the text of every statement from now on is appended to
-    // `into`; nullptr stops.
-    void recordStatements(QStringList* into) { m_recorded = into; }
 
     // How many prepared statements the connection keeps (for tests).
     int keptStatements() const { return int(m_kept.size()); }
@@ -183,7 +180,6 @@ private:
     int m_depth = 0;
     int m_failAt = 0;
     int m_statements = 0;
-    QStringList* m_recorded = nullptr;
 };
 
 // Rolls back on destruction unless committed. Nested transactions become

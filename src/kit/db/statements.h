@@ -5,8 +5,6 @@
 #include <QVariantList>
 #include <vector>
 
-#include "kit/db/sqldialect.h"
-
 namespace ld::db {
 
 // One statement's text with its values in the order of its placeholders.
@@ -21,36 +19,5 @@ struct Statement {
 // number on each of its lines), in the first of `columns`.
 std::vector<Statement> insertStatements(const QString& table, const QStringList& columns,
                                         const std::vector<QVariantList>& rows, const QVariantList& leading = {});
-
-// Rows bound as one value, so that a statement's text does not depend on how
-// many rows it carries and each is planned once per connection however many
-// lines a document holds: a JSON array of objects keyed by column name, each
-// value as it would be bound on its own (dates as their text), read back as
-// the FROM item `r`. On PostgreSQL the rows take the row type of `table`, so
-// every value takes its column's type.
-class BoundRows {
-public:
-    BoundRows(Backend backend, QString table);
-    // The FROM item, with the one placeholder for value().
-    QString from() const;
-    // The expression reading column `name` of a row of `r`.
-    QString column(const QString& name) const;
-    // The expression giving the rows' order.
-    QString order() const;
-    // The value to bind: `leading` then each row's values, in the order of `columns`.
-    QVariant value(const QStringList& columns, const std::vector<QVariantList>& rows,
-                   const QVariantList& leading = {}) const;
-
-private:
-    Backend m_backend;
-    QString m_table;
-};
-
-// The statement that inserts `rows` into `table` as bound rows (none for no
-// rows). `leading` as for insertStatements; `tail` follows the rows (an ON
-// CONFLICT clause).
-std::vector<Statement> rowStatements(Backend backend, const QString& table, const QStringList& columns,
-                                     const std::vector<QVariantList>& rows, const QVariantList& leading = {},
-                                     const QString& tail = {});
 
 }  // namespace ld::db
