@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -12,14 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "family/documentforms.h"
@@ -85,7 +82,7 @@ const std::vector<SalesPerson>& salesPeople() {
 }
 
 DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
-    : QDialog(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()),
+    : EntryDialog(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()),
       m_custom(std::make_unique<std::vector<dataset::CustomColumn>>(documentCustomColumns())) {
     setObjectName(kind.forms.entryForm);
     auto* layout = new QVBoxLayout(this);
@@ -571,15 +568,8 @@ void DocumentEntryForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
-    // Typing a document takes the whole screen; looking at one takes the
-    // screen but for a margin, whichever list or picker opened it.
-    if (Mode != u"look"_s) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    } else if (QScreen* s = screen()) {
-        const QRect area = s->geometry();
-        resize(area.width() - 100, area.height() - 50);
-        move(area.center() - rect().center());
-    }
+    // Whichever list or picker opened it.
+    placeOnScreen(Mode == u"look"_s);
     // An update or look form without its document, or with part of it, is
     // closed: a save from it would replace the stored document.
     const std::vector<forms::LinesGridSetup> grids = linesGridSetup();
@@ -842,26 +832,8 @@ void DocumentEntryForm::neighbour(int step) {
 void DocumentEntryForm::SpeedButton57Click() { neighbour(-1); }
 void DocumentEntryForm::SpeedButton58Click() { neighbour(1); }
 
-// Every way the operator leaves (退出, the close box, Esc) ends here: while
-// 保存 is enabled the document on screen differs from the stored one, so the
-// operator is asked first. A document may be saved without lines, so 保存
-// can be enabled from the start; a reject from code closes without asking.
-void DocumentEntryForm::closeEvent(QCloseEvent* e) {
-    if (!mayLeave()) return e->ignore();
-    QDialog::closeEvent(e);
-}
-
-void DocumentEntryForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        close();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
-bool DocumentEntryForm::mayLeave() {
-    return Mode == u"look"_s || !m_save->isEnabled() || !m_save->isVisibleTo(this) ||
-           ui::question(this, u"数据没有保存,真的要退出吗?"_s);
+bool DocumentEntryForm::unsaved() const {
+    return Mode != u"look"_s && m_save->isEnabled() && m_save->isVisibleTo(this);
 }
 
 }  // namespace ld::family

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "family/entrydialog.h"
 #include "family/reports/goodscriteria.h"
 #include "family/reports/report_query.h"
 #include "family/reports/sp_find_ck_select.h"
@@ -264,7 +265,7 @@ private:
 // by code and barcode, save, audit and print through the list, previous and
 // next in look mode. The opener sets Mode, HeaderQuery (its list) and, in
 // look mode, LinesQuery before showing it.
-class DocumentEntryForm : public QDialog, public LineHost {
+class DocumentEntryForm : public EntryDialog, public LineHost {
     Q_OBJECT
 
 public:
@@ -383,19 +384,16 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    // The operator's ways out (Esc, the close box, 退出) ask about unsaved
-    // data; a reject from code (a closing opener) just closes.
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    // While 保存 is enabled the document on screen differs from the stored
+    // one. A document may be saved without lines, so 保存 can be enabled
+    // from the start.
+    bool unsaved() const override;
 
 private:
     void buildHeader(QGridLayout* g);
     QLabel* headerLabel(QGridLayout* g, const QString& text, int row, int column);
     QLineEdit* headerEdit(QGridLayout* g, const char* name, int row, int column, bool readOnly);
     void setState();
-    // While 保存 is enabled the document on screen differs from the stored
-    // one: false when the operator, asked, keeps the form open.
-    bool mayLeave();
     // A kind starting from a scope: the add form before 开新单 chose one.
     void lockUntilScope();
     void newFromScope();

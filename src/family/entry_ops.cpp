@@ -77,7 +77,9 @@ std::optional<qint64> contactIdOf(const QString& itemText) {
 }
 
 goods::Statement goodsMatchingCode(const QString& code) {
-    return {u"SELECT * FROM sp_spb WHERE spbh LIKE ? ESCAPE '\\' ORDER BY spbh"_s, {u"%"_s + likeEscaped(code) + u"%"_s}};
+    // LOWER on both sides: SQLite's LIKE ignores the case of A to Z, PostgreSQL's does not.
+    return {u"SELECT * FROM sp_spb WHERE LOWER(spbh) LIKE LOWER(?) ESCAPE '\\' ORDER BY spbh"_s,
+            {u"%"_s + likeEscaped(code) + u"%"_s}};
 }
 
 goods::Statement goodsMatchingBarcode(const QString& barcode) {
@@ -93,6 +95,13 @@ std::vector<Row> firstTwo(db::Connection& c, const goods::Statement& s) {
 }  // namespace
 
 std::vector<Row> goodsByCode(db::Connection& c, const QString& code) { return firstTwo(c, goodsMatchingCode(code)); }
+
+Row goodsOfCode(db::Connection& c, const QString& code) {
+    auto q = c.exec(u"SELECT * FROM sp_spb WHERE LOWER(spbh) = LOWER(?) "
+                    u"ORDER BY CASE WHEN spbh = ? THEN 0 ELSE 1 END, spbh LIMIT 1"_s,
+                    {code, code});
+    return q.next() ? rowOf(q) : Row{};
+}
 
 std::vector<Row> goodsByBarcode(db::Connection& c, const QString& barcode) {
     return firstTwo(c, goodsMatchingBarcode(barcode));

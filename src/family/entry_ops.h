@@ -57,9 +57,12 @@ inline constexpr PartnerBox kPartnerBoxes[] = {{"Edit50", "地址", "dz"},     {
                                                {"Edit51", "座机", "dh"},     {"Edit32", "手机", "shouji"},
                                                {"Edit52", "传真", "cz"},     {"Edit35", "折扣", "zk"}};
 
-// Goods whose code contains the typed text (at most two: one means that
-// item, two means the operator must choose).
+// Goods whose code contains the typed text, letter case aside (at most two:
+// one means that item, two means the operator must choose).
 std::vector<Row> goodsByCode(db::Connection& c, const QString& code);
+// The goods item whose code is the typed text, letter case aside (the one
+// spelt exactly so first); empty when none.
+Row goodsOfCode(db::Connection& c, const QString& code);
 // Goods whose own barcode or an extra barcode equals the scanned text (at most two).
 std::vector<Row> goodsByBarcode(db::Connection& c, const QString& barcode);
 // Every goods item a typed code or a scanned barcode matches, in code order:

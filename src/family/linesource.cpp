@@ -184,7 +184,7 @@ void PricedGoodsSource::typed(LineSetEditor& lines) {
         Row pick = found.front();
         if (found.size() > 1) {
             if (gPicker) return openGoodsPicker(lines, typed, true, goods::kPickPriced);
-            pick = lookupRow(c, u"sp_spb"_s, u"spbh"_s, typed);
+            pick = goodsOfCode(c, typed);
             if (pick.isEmpty()) return ui::information(form, u"没有这个商品编号!"_s);
         }
         if (pick.value(u"spty"_s).toString() == u"Y"_s) return ui::information(form, u"此商品信息已停用!"_s);
@@ -200,7 +200,7 @@ void PricedGoodsSource::typed(LineSetEditor& lines) {
         if (found.front().value(u"spty"_s).toString() == u"Y"_s)
             return ui::information(form, u"此条码的商品信息已停用!"_s);
         Row item = found.front();
-        item.insert(u"sptxm"_s, scanned);
+        if (showsScannedBarcode()) item.insert(u"sptxm"_s, scanned);
         appendGoods(lines, item);
         return;
     }

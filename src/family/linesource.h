@@ -115,6 +115,9 @@ public:
     bool checkLines(LineSetEditor& lines, const QString& caption, SaveCheck& check) override;
 
 protected:
+    // Whether a line added by a scanned barcode shows that barcode rather
+    // than the goods' own one.
+    virtual bool showsScannedBarcode() const { return true; }
     // The goods picker of the set in a pick mode (priced, or priced over the
     // current line); `code` or `barcode`, when given, is what several goods matched.
     virtual void openGoodsPicker(LineSetEditor& lines, const QString& code, bool once, int mode,

@@ -39,6 +39,9 @@ using namespace ld;
 namespace {
 
 const QString kEntryFault = u"出现错误,可能是数据库连接中断引起的!"_s;
+const QString kShownOnly = u"background: aqua"_s;
+// The header's boxes the operator types or sees a structure in.
+constexpr const char* kHeaderBoxes[] = {"Edit20", "Edit21", "Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27"};
 const QStringList kEntryHelpChapter{u"库存管理"_s, u"组装与拆卸"_s};
 
 int structureQuantityDecimals() { return dataset::formatDecimals(::gSpSz.slgs); }
@@ -58,6 +61,8 @@ public:
     }
 
 protected:
+    // A component shows its goods' own barcode, whichever of its barcodes was scanned.
+    bool showsScannedBarcode() const override { return false; }
     void openGoodsPicker(family::LineSetEditor& lines, const QString& code, bool once, int mode,
                          const QString& barcode) override {
         mode = mode >= goods::kPickPricedOver ? goods::kPickComponentOver : goods::kPickComponent;
@@ -88,7 +93,7 @@ family::LineSet componentLines() {
 }  // namespace
 
 Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidget* parent)
-    : QDialog(parent), m_mode(mode), m_gzbh(gzbh), m_custom(family::documentCustomColumns()) {
+    : EntryDialog(parent), m_mode(mode), m_gzbh(gzbh), m_custom(family::documentCustomColumns()) {
     namespace forms = family::forms;
     setObjectName(u"sp_spgzadd_frm"_s);
     setWindowTitle((mode == u"add"_s ? u"添加"_s : mode == u"update"_s ? u"修改"_s : u"查看"_s) + u"商品构造表"_s);
@@ -100,10 +105,10 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidg
     m_save->setEnabled(mode == u"update"_s);
     connect(m_save, &QToolButton::clicked, this, &Tsp_spgzadd_frm::SpeedButton2Click);
     forms::helpButton(this, bar, nullptr, kEntryHelpChapter, u"商品构造表"_s);
-    connect(forms::toolButton(bar, "SpeedButton4", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::reject);
+    connect(forms::toolButton(bar, "SpeedButton4", u"退出&Q"_s), &QToolButton::clicked, this, &QDialog::close);
     layout->addWidget(bar);
     m_lookBar = forms::lookPanel(
-        this, [this] { SpeedButton57Click(); }, [this] { SpeedButton58Click(); }, [this] { reject(); });
+        this, [this] { SpeedButton57Click(); }, [this] { SpeedButton58Click(); }, [this] { close(); });
     layout->addWidget(m_lookBar);
 
     // The header and the components on the left, the goods frame on the right.
@@ -112,14 +117,29 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidg
     auto* header = new QWidget(body);
     header->setObjectName(u"Panel1"_s);
     auto* g = new QGridLayout(header);
-    const auto edit = [&](const char* name, const QString& label, int row, int col, bool readOnly) {
-        g->addWidget(new QLabel(label, header), row, col);
+    // Captions of the boxes a save requires are red, the others blue; the
+    // boxes showing the product's names are aqua, as they only show.
+    // A caption is named by its box's number: Label20 for Edit20, Label70 for ComboBox70.
+    const auto caption = [&](QWidget* box, const char* number, const QString& text, bool required, int row, int col) {
+        auto* label = new QLabel(text, header);
+        label->setObjectName(u"Label"_s + QString::fromLatin1(number));
+        label->setBuddy(box);
+        family::forms::markRequired(label, required);
+        g->addWidget(label, row, col);
+        return label;
+    };
+    const auto edit = [&](const char* name, const QString& label, bool required, int row, int col) {
         auto* e = new QLineEdit(header);
         e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(readOnly);
+        caption(e, name + 4, label, required, row, col);
         g->addWidget(e, row, col + 1);
         m_boxes.push_back(e);
         return e;
+    };
+    const auto shown = [&](const char* name, const QString& label, int row, int col) {
+        QLineEdit* e = edit(name, label, false, row, col);
+        e->setReadOnly(true);
+        e->setStyleSheet(kShownOnly);
     };
     const auto picker = [&](const char* name, int row, int col, void (Tsp_spgzadd_frm::*handler)()) {
         auto* b = new QToolButton(header);
@@ -130,24 +150,33 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidg
         g->addWidget(b, row, col);
     };
     const database::CodeNumbering numbering = database::readCodeNumbering(shell::businessDb(), u"gzbh"_s);
-    // Automatic codes are drawn at the save; typed ones only for a new structure.
-    edit("Edit20", u"构造编号"_s, 0, 0, numbering.automatic || mode != u"add"_s);
-    QLineEdit* product = edit("Edit21", u"商品编号"_s, 0, 3, false);
+    // Automatic codes are drawn at the save; typed ones only for a new
+    // structure. A stored structure keeps its code: the box is off.
+    const bool drawn = mode == u"add"_s && numbering.automatic;
+    QLineEdit* code = edit("Edit20", u"构造编号"_s, !drawn, 0, 0);
+    if (drawn) {
+        code->setReadOnly(true);
+        code->setStyleSheet(kShownOnly);
+    } else if (mode == u"update"_s) {
+        code->setEnabled(false);
+        findChild<QLabel*>(u"Label20"_s)->setEnabled(false);
+    }
+    QLineEdit* product = edit("Edit21", u"商品编号"_s, true, 0, 3);
     connect(product, &QLineEdit::editingFinished, this, &Tsp_spgzadd_frm::Edit21Exit);
     picker("SpeedButton21", 0, 5, &Tsp_spgzadd_frm::SpeedButton21Click);
-    edit("Edit22", u"商品名称"_s, 1, 0, true);
-    edit("Edit23", u"商品规格"_s, 1, 3, true);
-    edit("Edit24", u"分类名称"_s, 2, 0, true);
-    edit("Edit25", u"条码"_s, 2, 3, true);
-    edit("Edit26", u"数量"_s, 3, 0, false);
-    g->addWidget(new QLabel(u"单位"_s, header), 3, 3);
+    shown("Edit22", u"商品名称"_s, 1, 0);
+    shown("Edit23", u"商品规格"_s, 1, 3);
+    shown("Edit24", u"分类名称"_s, 2, 0);
+    shown("Edit25", u"条码"_s, 2, 3);
+    edit("Edit26", u"数量"_s, true, 3, 0);
     m_unit = new QComboBox(header);
     m_unit->setObjectName(u"ComboBox70"_s);
     m_unit->setEditable(true);
     m_unit->setMaxVisibleItems(20);
+    caption(m_unit, "70", u"单位"_s, true, 3, 3);
     g->addWidget(m_unit, 3, 4);
     picker("SpeedButton70", 3, 5, &Tsp_spgzadd_frm::SpeedButton70Click);
-    edit("Edit27", u"备注"_s, 4, 0, false);
+    edit("Edit27", u"备注"_s, false, 4, 0);
     entry.left->addWidget(header);
 
     auto* group = new QGroupBox(u"商品构造明细"_s, body);
@@ -164,7 +193,12 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidg
 }
 
 // The line editor goes first: its grid reads the lines until it is gone.
-Tsp_spgzadd_frm::~Tsp_spgzadd_frm() { m_lines.reset(); }
+// The product box's exit is cut first: the window hides as it goes, taking
+// the focus from the box after this form is no longer whole.
+Tsp_spgzadd_frm::~Tsp_spgzadd_frm() {
+    box("Edit21")->disconnect(this);
+    m_lines.reset();
+}
 
 dataset::DataSet* Tsp_spgzadd_frm::lines() const { return m_lines->data(); }
 
@@ -197,6 +231,7 @@ void Tsp_spgzadd_frm::showEvent(QShowEvent* e) {
     if (m_shown) return;
     m_shown = true;
     const bool look = m_mode == u"look"_s;
+    placeOnScreen(look);
     const std::vector<family::forms::LinesGridSetup> grids{{.grid = m_lines->grid(),
                                                             .columns = stock::structureComponentColumns(),
                                                             .quantitySums = u"sl"_s,
@@ -220,7 +255,36 @@ void Tsp_spgzadd_frm::showEvent(QShowEvent* e) {
                      }});
     steps.push_back(family::forms::sortingStep(grids));
     steps.push_back(family::forms::footersStep(grids));
-    ui::fillForm(this, steps);
+    if (!ui::fillForm(this, steps)) return;
+    markSaved();
+    focusFirstBox();
+}
+
+QString Tsp_spgzadd_frm::typedState() const {
+    QStringList state;
+    for (const char* name : kHeaderBoxes) state << box(name)->text();
+    state << m_unit->currentText();
+    const dataset::DataSet* l = lines();
+    const QStringList fields = l->fieldNames();
+    for (int r = 0; r < l->rowCount(); ++r)
+        for (const QString& f : fields) state << l->value(r, f).toString();
+    return state.join(QChar(u'\x1f'));
+}
+
+void Tsp_spgzadd_frm::markSaved() {
+    m_savedState = typedState();
+    m_stateTaken = true;
+}
+
+bool Tsp_spgzadd_frm::unsaved() const {
+    return m_mode != u"look"_s && m_stateTaken && typedState() != m_savedState;
+}
+
+void Tsp_spgzadd_frm::focusFirstBox() {
+    QLineEdit* code = box("Edit20");
+    QLineEdit* product = box("Edit21");
+    if (code->isEnabled() && !code->isReadOnly()) code->setFocus();
+    else if (product->isEnabled()) product->setFocus();
 }
 
 void Tsp_spgzadd_frm::readUnits() {
@@ -304,7 +368,7 @@ void Tsp_spgzadd_frm::Edit21Exit() {
 family::Row Tsp_spgzadd_frm::showProduct() {
     db::Connection& c = shell::businessDb();
     const QString spbh = box("Edit21")->text().trimmed();
-    const family::Row r = spbh.isEmpty() ? family::Row{} : family::lookupRow(c, u"sp_spb"_s, u"spbh"_s, spbh);
+    const family::Row r = spbh.isEmpty() ? family::Row{} : family::goodsOfCode(c, spbh);
     const struct {
         const char* box;
         const char* column;
@@ -369,17 +433,34 @@ void Tsp_spgzadd_frm::SpeedButton2Click() {
         // The unit is one the box offers: the product's own.
         QStringList offered;
         for (int i = 0; i < m_unit->count(); ++i) offered << m_unit->itemText(i);
-        const stock::StructureCheck check =
-            stock::checkStructure(c, d, numbering, offered, structureQuantityDecimals());
-        if (!check.ok()) {
+        // A refusal names its box or line: the focus or the grid goes there.
+        const auto refused = [this](const stock::StructureCheck& check) {
             ui::information(this, check.message);
             if (check.line >= 0) m_lines->standOnLine(check.line);
-            return;
+            switch (check.box) {
+                case stock::StructureBox::Code: box("Edit20")->setFocus(); break;
+                case stock::StructureBox::Product: box("Edit21")->setFocus(); break;
+                case stock::StructureBox::Quantity: box("Edit26")->setFocus(); break;
+                case stock::StructureBox::Unit: m_unit->setFocus(); break;
+                case stock::StructureBox::Lines:
+                case stock::StructureBox::None: break;
+            }
+        };
+        const stock::StructureCheck check =
+            stock::checkStructure(c, d, numbering, offered, structureQuantityDecimals());
+        // The product found shows as it is stored, whatever came after it.
+        if (!check.product.isEmpty() && check.product != box("Edit21")->text()) {
+            box("Edit21")->setText(check.product);
+            showProduct();
         }
+        if (!check.ok()) return refused(check);
+        d.spbh = check.product;
         box("Edit26")->setText(QString::number(check.quantity));
         if (check.zeroLines && !ui::question(this, u"存在着一些商品的数量等于零,是否真的要保存?"_s)) return;
-        if (check.otherStructure &&
-            !ui::question(this, u"已经存在商品编号"_s + d.spbh.trimmed() + u"的构造明细了,是否真的要保存?"_s))
+        const stock::StructureCheck product = stock::checkStructureProduct(c, d);
+        if (!product.ok()) return refused(product);
+        if (product.otherStructure &&
+            !ui::question(this, u"已经存在商品编号"_s + d.spbh + u"的构造明细了,是否真的要保存?"_s))
             return;
         const stock::StructureSave s = stock::saveStructure(c, d, numbering, check.quantity, ::gSpUser.czybh,
                                                             ::gSpUser.czyxm, structureQuantityDecimals());
@@ -387,8 +468,11 @@ void Tsp_spgzadd_frm::SpeedButton2Click() {
         box("Edit20")->setText(s.gzbh);
         m_saved = true;
         m_save->setEnabled(false);
+        markSaved();
         if (m_mode == u"update"_s || !ui::question(this, u"还要添加数据吗?"_s)) return accept();
         clear();
+        markSaved();
+        focusFirstBox();
     });
 }
 

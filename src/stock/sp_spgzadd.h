@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QDialog>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
+#include "family/entrydialog.h"
 #include "family/linehost.h"
 #include "kit/dataset/routines.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class Tsp_sp01_frm;
@@ -29,8 +30,10 @@ class LineSetEditor;
 // picker, each filled from its goods with quantity 0 and no price), with the
 // goods frame beside them. The save checks and writes through the structure
 // operations; a new structure takes its code from the sequence or as typed.
-// In look mode 上一笔 and 下一笔 walk the opener's structures. UI thread only.
-class Tsp_spgzadd_frm : public QDialog, public ld::family::LineHost {
+// In look mode 上一笔 and 下一笔 walk the opener's structures. While typing,
+// leaving with a header or components changed since the last save asks
+// first. UI thread only.
+class Tsp_spgzadd_frm : public ld::family::EntryDialog, public ld::family::LineHost {
     Q_OBJECT
 public:
     Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidget* parent = nullptr);
@@ -73,8 +76,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool unsaved() const override;
 
 private:
+    // The header's boxes and the components as they stand, to tell whether
+    // anything changed since the structure was shown or saved.
+    QString typedState() const;
+    void markSaved();
+    // The focus where typing starts: 构造编号 while it takes a code, else 商品编号.
+    void focusFirstBox();
     void clear();
     // Shows the stored structure `gzbh`; false after the message when it is gone.
     bool load(const QString& gzbh);
@@ -90,6 +100,8 @@ private:
     ld::family::EntryConfig m_config;  // the components take no price: the settings' defaults
     std::unique_ptr<ld::family::LineSetEditor> m_lines;
     std::vector<QLineEdit*> m_boxes;  // the header's boxes, emptied for a new structure
+    QString m_savedState;             // typedState() when last shown or saved
+    bool m_stateTaken = false;        // false until the structure is shown
     QComboBox* m_unit = nullptr;
     QToolButton* m_save = nullptr;
     QWidget* m_toolbar = nullptr;

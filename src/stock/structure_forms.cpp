@@ -297,10 +297,13 @@ Tsp_spgz_frm::~Tsp_spgz_frm() = default;
 // The print runs over the current structure's components, under its header.
 family::reports::GridReport Tsp_spgz_frm::gridReport() const { return {.key = objectName(), .caption = windowTitle()}; }
 
+// A structure has no amounts: its print shows no amount in capitals.
 report::ReportTemplate Tsp_spgz_frm::structureTemplate() const {
-    return report::buildDefaultTemplate(family::forms::documentReportSpec(
+    report::DefaultTemplateSpec spec = family::forms::documentReportSpec(
         windowTitle(), stock::structureHeaderColumns(), {u"gzbh"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"spdwmc"_s},
-        stock::structureComponentColumns(), lineGrid()));
+        stock::structureComponentColumns(), lineGrid());
+    spec.amountInCapitals = false;
+    return report::buildDefaultTemplate(spec);
 }
 
 report::Variables Tsp_spgz_frm::structureVariables() const {

@@ -1,5 +1,6 @@
 #include "stock/structure_ops.h"
 
+#include "family/entry_ops.h"
 #include "family/number_check.h"
 #include "kit/dataset/numbers.h"
 #include "kit/db/dberror.h"
@@ -15,12 +16,6 @@ QVariantMap rowOf(db::Query& q) {
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i).toLower(), q.value(i));
     return m;
-}
-
-std::optional<QVariantMap> goodsRow(db::Connection& c, const QString& spbh) {
-    auto q = c.exec(u"SELECT * FROM sp_spb WHERE spbh = ? LIMIT 1"_s, {spbh});
-    if (!q.next()) return std::nullopt;
-    return rowOf(q);
 }
 
 bool codeTaken(db::Connection& c, const QString& gzbh) {
@@ -86,25 +81,37 @@ StructureCheck checkStructure(db::Connection& c, const StructureDraft& d, const 
     }
     const QString spbh = d.spbh.trimmed();
     if (spbh.isEmpty()) return refuse(u"商品编号不能为空!"_s, StructureBox::Product);
-    const std::optional<QVariantMap> product = goodsRow(c, spbh);
-    if (!product) return refuse(u"商品信息中没有这个商品编号!"_s, StructureBox::Product);
-    if (product->value(u"spty"_s).toString() == u"Y"_s)
+    const family::Row product = family::goodsOfCode(c, spbh);
+    if (product.isEmpty()) return refuse(u"商品信息中没有这个商品编号!"_s, StructureBox::Product);
+    if (product.value(u"spty"_s).toString() == u"Y"_s)
         return refuse(u"这个商品编号已经被停用,不能再用!"_s, StructureBox::Product);
-    if (d.slText.trimmed().isEmpty()) return refuse(u"数量不能为空!"_s, StructureBox::Quantity);
+    const QString stored = product.value(u"spbh"_s).toString();
+    const auto refuseAfterProduct = [&](const QString& message, StructureBox box) {
+        StructureCheck r = refuse(message, box);
+        r.product = stored;
+        return r;
+    };
+    if (d.slText.trimmed().isEmpty()) return refuseAfterProduct(u"数量不能为空!"_s, StructureBox::Quantity);
     const dataset::CheckedNumber yield =
         dataset::parseNumber(d.slText.trimmed(), dataset::NumberRule{.decimals = quantityDecimals});
-    if (!yield.ok()) return refuse(u"您输入的不是小数类型的数量!"_s, StructureBox::Quantity);
-    if (yield.value <= 0) return refuse(u"数量要大于零!"_s, StructureBox::Quantity);
-    if (d.spdwmc.isEmpty()) return refuse(u"单位不能为空!"_s, StructureBox::Unit);
+    if (!yield.ok()) return refuseAfterProduct(u"您输入的不是小数类型的数量!"_s, StructureBox::Quantity);
+    if (yield.value <= 0) return refuseAfterProduct(u"数量要大于零!"_s, StructureBox::Quantity);
+    if (d.spdwmc.isEmpty()) return refuseAfterProduct(u"单位不能为空!"_s, StructureBox::Unit);
     if (!units.contains(d.spdwmc, Qt::CaseInsensitive))
-        return refuse(u"没有这个单位,请从下拉框中选择!"_s, StructureBox::Unit);
+        return refuseAfterProduct(u"没有这个单位,请从下拉框中选择!"_s, StructureBox::Unit);
     StructureCheck r = checkStructureLines(d, quantityDecimals);
-    if (!r.ok()) return r;
+    r.product = stored;
     r.quantity = yield.value;
+    return r;
+}
+
+StructureCheck checkStructureProduct(db::Connection& c, const StructureDraft& d) {
+    const QString spbh = d.spbh.trimmed();
     for (size_t i = 0; i < d.lines.size(); ++i)
         if (d.lines[i].spbh.trimmed().compare(spbh, Qt::CaseInsensitive) == 0)
             return refuse(u"商品编号"_s + d.lines[i].spbh + u"不应出现在商品构造明细里面!"_s, StructureBox::Lines,
                           int(i));
+    StructureCheck r;
     r.otherStructure = c.scalar(u"SELECT COUNT(*) FROM sp_spgzb WHERE spbh = ? AND gzbh <> ?"_s,
                                 {spbh, d.update ? d.gzbh : u""_s})
                            .toInt() > 0;

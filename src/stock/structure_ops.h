@@ -37,23 +37,30 @@ struct StructureDraft {
 // Which box a refusal is about, so the form can focus it.
 enum class StructureBox { None, Code, Product, Quantity, Unit, Lines };
 
-// The outcome of the checks before a save: a refusal, or the questions the
-// operator must answer before the save goes on.
+// The outcome of the checks before a save: a refusal, or what the form
+// asks or writes back before the save goes on.
 struct StructureCheck {
     int ret = 0;
     QString message = {};
     StructureBox box = StructureBox::None;
     int line = -1;            // the line a line refusal is about
+    QString product = {};     // the product's code as stored, once it is found
     double quantity = 0;      // the yield quantity rounded to the quantity decimals
     bool zeroLines = false;   // "存在着一些商品的数量等于零,是否真的要保存?"
     bool otherStructure = false;  // "已经存在商品编号...的构造明细了,是否真的要保存?"
     bool ok() const { return ret == 0; }
 };
 
-// Checks a draft in the order the operator meets the boxes. `units` are the
-// unit names the form offers; `quantityDecimals` those of the quantity format.
+// Checks a draft in the order the operator meets the boxes, up to the
+// question about components of quantity zero: the code, the product (its
+// code found without regard to letter case), the yield quantity, the unit
+// and the lines. `units` are the unit names the form offers;
+// `quantityDecimals` those of the quantity format.
 StructureCheck checkStructure(db::Connection& c, const StructureDraft& d, const database::CodeNumbering& numbering,
                               const QStringList& units, int quantityDecimals);
+// The checks after that question: no component is the product itself
+// (letter case aside), and whether another structure of the product exists.
+StructureCheck checkStructureProduct(db::Connection& c, const StructureDraft& d);
 
 // The units a structure of `spbh` may be counted in: the goods' stock unit,
 // then its extra units by name, each once (letter case aside). Empty for

@@ -1,6 +1,7 @@
 #include "craftedfiles.h"
 
 #include <QDate>
+#include <algorithm>
 
 #include "biff8writer.h"
 #include "goods/import_ops.h"
@@ -175,14 +176,35 @@ std::vector<QStringList> twoRowsOf(CraftedImport import) {
     return {goodsCells(u"A1"_s, u"苹果"_s), goodsCells(u"A2"_s, u"梨"_s)};
 }
 
+// The cells of a <row> in the reverse order.
+QByteArray cellsReversed(const QByteArray& row) {
+    const qsizetype first = row.indexOf("<c "), end = row.lastIndexOf("</row>");
+    if (first < 0) return row;
+    QList<QByteArray> cells;
+    for (qsizetype at = first; at < end;) {
+        qsizetype next = row.indexOf("<c ", at + 1);
+        if (next < 0 || next > end) next = end;
+        cells.prepend(row.mid(at, next - at));
+        at = next;
+    }
+    return row.left(first) + cells.join() + row.mid(end);
+}
+
+// Whether the first goods' or partners' cells come in column order or in
+// the reverse one.
+enum class SecondRow { InOrder, Reversed };
+
 // A value far to the right on every row: the caption row reaches `column`
 // (or ends there, at the template's width), the two goods or partners
 // follow, then `rows` rows each holding one number in that column. A grid of
-// texts padded to each row's last value costs rows × columns of it.
-QByteArray farRightXlsx(CraftedImport import, int column, qint64 rows) {
+// texts padded to each row's last value costs rows × columns of it; a
+// reader that looks again at what it kept for each later row costs rows ×
+// cells once one row is out of order.
+QByteArray farRightXlsx(CraftedImport import, int column, qint64 rows, SecondRow second = SecondRow::InOrder) {
     QByteArray head = xlsxRow(1, captionsReaching(import, column));
     const std::vector<QStringList> two = twoRowsOf(import);
-    for (int r = 0; r < 2; ++r) head += xlsxRow(r + 2, two[size_t(r)]);
+    head += second == SecondRow::Reversed ? cellsReversed(xlsxRow(2, two[0])) : xlsxRow(2, two[0]);
+    head += xlsxRow(3, two[1]);
     QByteArray name;
     for (int c = column + 1; c > 0; c = (c - 1) / 26) name.prepend(char('A' + (c - 1) % 26));
     return craftedXlsx({worksheetPart(
@@ -194,14 +216,72 @@ QByteArray farRightXlsx(CraftedImport import, int column, qint64 rows) {
         rows)});
 }
 
-QByteArray farRightXls(CraftedImport import, int column, int rows) {
+QByteArray farRightXls(CraftedImport import, int column, int rows, SecondRow second = SecondRow::InOrder) {
     XlsSheet sheet{u"Sheet1"_s, {}};
     std::vector<QStringList> texts = twoRowsOf(import);
     texts.insert(texts.begin(), captionsReaching(import, column));
-    for (int r = 0; r < 3; ++r)
+    for (int r = 0; r < 3; ++r) {
+        const auto from = sheet.cells.end() - sheet.cells.begin();
         for (int c = 0; c < texts[size_t(r)].size(); ++c)
             if (!texts[size_t(r)][c].isEmpty()) sheet.cells.push_back({r, c, texts[size_t(r)][c]});
+        if (r == 1 && second == SecondRow::Reversed) std::reverse(sheet.cells.begin() + from, sheet.cells.end());
+    }
     for (int r = 0; r < rows; ++r) sheet.cells.push_back({r + 3, column, 1.0});
+    return makeXls({sheet});
+}
+
+// The caption row written after the goods: three goods, then row 1, and a
+// value right of the captions on a goods row, which the import leaves out.
+QByteArray captionRowLastXlsx() {
+    return makeXlsx(xlsxRow(2, goodsCells(u"A1"_s, u"苹果"_s)) + xlsxRow(3, goodsCells(u"A2"_s, u"梨"_s)) +
+                    xlsxRow(4, goodsCells(u"A3"_s, u"桃"_s) << QString() << u"右"_s) +
+                    xlsxRow(1, goods::importCaptions()));
+}
+
+QByteArray captionRowLastXls() {
+    XlsSheet sheet{u"商品"_s, {}};
+    const QStringList rows[] = {goodsCells(u"A1"_s, u"苹果"_s), goodsCells(u"A2"_s, u"梨"_s),
+                                goodsCells(u"A3"_s, u"桃"_s) << QString() << u"右"_s, goods::importCaptions()};
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < rows[i].size(); ++c)
+            if (!rows[i][c].isEmpty()) sheet.cells.push_back({i < 3 ? i + 1 : 0, c, rows[i][c]});
+    return makeXls({sheet});
+}
+
+int remarkColumn() {
+    return int(goods::importCaptions().indexOf(u"备注"_s));
+}
+
+// The two goods' rows, the first goods' remark the cell `remarkCell` (its
+// attributes and what it holds).
+QByteArray goodsWithRemark(const QByteArray& remarkCell) {
+    QStringList first = goodsCells(u"A1"_s, u"苹果"_s);
+    first[remarkColumn()] = QString();
+    QByteArray row2 = xlsxRow(2, first);
+    const QByteArray name(1, char('A' + remarkColumn()));
+    row2.replace("</row>", "<c r=\"" + name + "2\" " + remarkCell + "</c></row>");
+    return xlsxRow(1, goods::importCaptions()) + row2 + xlsxRow(3, goodsCells(u"A2"_s, u"梨"_s));
+}
+
+// The first goods' remark a number shown by the number format `id` (with
+// the code the book writes for it, when given).
+QByteArray goodsXlsxWithRemarkIn(const char* number, int id, const QByteArray& code = {}) {
+    const QByteArray numFmts = code.isEmpty() ? QByteArray()
+                                              : "<numFmts><numFmt numFmtId=\"" + QByteArray::number(id) +
+                                                    "\" formatCode=\"" + code + "\"/></numFmts>";
+    return makeXlsx({.sheetData = goodsWithRemark(QByteArray("s=\"1\"><v>") + number + "</v>"),
+                     .styles = numFmts + "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"" + QByteArray::number(id) +
+                               "\" applyNumberFormat=\"1\"/></cellXfs>"});
+}
+
+QByteArray goodsXlsWithRemarkIn(double number, quint16 id, const QString& code = {}) {
+    XlsSheet sheet{u"商品"_s, {}};
+    QStringList first = goodsCells(u"A1"_s, u"苹果"_s);
+    const QStringList rows[] = {goods::importCaptions(), first, goodsCells(u"A2"_s, u"梨"_s)};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].isEmpty()) sheet.cells.push_back({r, c, rows[r][c]});
+    sheet.cells.push_back({1, remarkColumn(), number, id, code});
     return makeXls({sheet});
 }
 
@@ -210,20 +290,13 @@ QByteArray farRightXls(CraftedImport import, int column, int rows) {
 // that says nothing of the date system. The first goods' remark is the day
 // 45122, 2027-07-16 of the 1904 system.
 QByteArray goodsOf1904WithExtension() {
-    QStringList first = goodsCells(u"A1"_s, u"苹果"_s);
-    const int remark = int(goods::importCaptions().indexOf(u"备注"_s));
-    first[remark] = QString();
-    QByteArray row2 = xlsxRow(2, first);
-    QByteArray name(1, char('A' + remark));
-    row2.replace("</row>", "<c r=\"" + name + "2\" s=\"1\"><v>45122</v></c></row>");
     return packageOf(
         "<workbookPr date1904=\"1\"/><sheets><sheet name=\"商品\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
         "<extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
         "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
         "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>",
         {{"rId1", "worksheet", "worksheets/sheet1.xml"}, {"rId2", "styles", "styles.xml"}},
-        {{"xl/worksheets/sheet1.xml",
-          worksheetXml(xlsxRow(1, goods::importCaptions()) + row2 + xlsxRow(3, goodsCells(u"A2"_s, u"梨"_s)))},
+        {{"xl/worksheets/sheet1.xml", worksheetXml(goodsWithRemark("s=\"1\"><v>45122</v>"))},
          {"xl/styles.xml", "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
                            "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"}});
 }
@@ -331,9 +404,38 @@ const std::vector<CraftedFile>& craftedFiles() {
          [] { return farRightXlsx(I::Partners, 16383, 999'000); }, {}, false, 3 + 999'000},
         {"partner_preview_xls_value_in_column_iv_on_65533_rows", I::Partners,
          [] { return farRightXls(I::Partners, 255, 65'533); }, {}, false, 3 + 65'533},
+        // The same with the first goods' or partners' cells out of order:
+        // each row still costs its own cells.
+        {"goods_value_in_column_xfd_first_goods_reversed_on_1000_rows", I::Goods,
+         [] { return farRightXlsx(I::Goods, 16383, 1000, SecondRow::Reversed); }, {}, true, 3 + 1000},
+        {"goods_value_in_column_xfd_first_goods_reversed_on_999000_rows", I::Goods,
+         [] { return farRightXlsx(I::Goods, 16383, 999'000, SecondRow::Reversed); }, {}, false, 3 + 999'000},
+        {"goods_xls_value_in_column_iv_first_goods_reversed_on_1000_rows", I::Goods,
+         [] { return farRightXls(I::Goods, 255, 1000, SecondRow::Reversed); }, {}, true, 3 + 1000},
+        {"goods_xls_value_in_column_iv_first_goods_reversed_on_65533_rows", I::Goods,
+         [] { return farRightXls(I::Goods, 255, 65'533, SecondRow::Reversed); }, {}, false, 3 + 65'533},
+        {"partner_preview_value_in_column_xfd_first_partner_reversed_on_999000_rows", I::Partners,
+         [] { return farRightXlsx(I::Partners, 16383, 999'000, SecondRow::Reversed); }, {}, false, 3 + 999'000},
+        // The caption row written after the goods is still the caption row.
+        {"goods_caption_row_after_the_goods", I::Goods, captionRowLastXlsx, {}, true, 4},
+        {"goods_xls_caption_row_after_the_goods", I::Goods, captionRowLastXls, {}, true, 4},
         // Shapes of the format other programs write.
         {"goods_of_1904_with_the_extension_element", I::Goods, goodsOf1904WithExtension, {}, true, 0,
          u"2027-07-16"_s},
+        // Times shown without a separator, and with tenths of a second, read
+        // as shown: 17 minutes 37.4 seconds, and 7:12 in the morning.
+        {"goods_remark_in_built_in_format_47", I::Goods,
+         [] { return goodsXlsxWithRemarkIn("0.012238425925925927", 47); }, {}, true, 0, u"1737.4"_s},
+        {"goods_xls_remark_in_format_47_written_mmss_0", I::Goods,
+         [] { return goodsXlsWithRemarkIn(0.012238425925925927, 47, u"mmss.0"_s); }, {}, true, 0, u"1737.4"_s},
+        {"goods_remark_in_hhmm", I::Goods, [] { return goodsXlsxWithRemarkIn("0.3", 164, "hhmm"); }, {}, true, 0,
+         u"0712"_s},
+        {"goods_xls_remark_in_hhmm", I::Goods, [] { return goodsXlsWithRemarkIn(0.3, 164, u"hhmm"_s); }, {}, true, 0,
+         u"0712"_s},
+        // A date cell keeps its fraction of a second and its zone.
+        {"goods_remark_a_date_cell_with_a_zone", I::Goods,
+         [] { return makeXlsx(goodsWithRemark("t=\"d\"><v>2023-07-15T18:30:05.250+08:00</v>")); }, {}, true, 0,
+         u"2023-07-15 18:30:05.250+08:00"_s},
         {"goods_with_an_empty_shared_text_cell", I::Goods,
          xlsx({sheet({}, 0, {}, "<row r=\"4\"><c r=\"B4\" t=\"s\"/></row>"), sharedStringsPart("<si><t>a</t></si>")}),
          {}, true},

@@ -45,7 +45,7 @@ QString earlierSet(const QString& name, const QString& password) {
 // and given to the administrators' group; and, as the review saw it done,
 // rights beyond the set that CREATEROLE let the administrator take.
 void fillEarlierSet(const QString& set, const QString& password, const QString& ztmc,
-                    const QStringList& beyond) {
+                    const QStringList& beyond, bool listed = true) {
     auto c = Connection::open(asRole(ld::database::operatorRoleName(set, u"00000"_s), password, set));
     ld::database::initializeAccountSet(*c, {.administratorPassword = password});
     const QString group = set;
@@ -66,6 +66,7 @@ void fillEarlierSet(const QString& set, const QString& password, const QString& 
             {code, u"操作员"_s + code, stopped ? u"Y"_s : u"N"_s});
     }
     for (const QString& sql : beyond) c->execute(sql);
+    if (!listed) return;
     auto catalog = Connection::open(
         asRole(ld::database::operatorRoleName(set, u"00000"_s), password, u"ledgerdesk_catalog"_s));
     if (!catalog->tables().contains(u"qvz_sp_ztglb"_s)) {
@@ -266,6 +267,305 @@ TEST_F(ServerAdoption, ARoleAnotherSetMarkedIsRefused) {
     EXPECT_TRUE(failure.contains(u"数据库服务器上已有登录名 "_s + taken + u",它不属于此账套,不能使用!"_s))
         << failure.toStdString();
     EXPECT_EQ(everything(), before);
+}
+
+// What an earlier administrator, holding CREATEROLE and owning their
+// set's database, left on the server before its adoption: code hung on the
+// operators' table the step reads, on the settings table it changes, or on
+// the database's own defaults the superuser's session takes on; roles made
+// or shaped for later. `setUp` runs as that administrator in a set made
+// after the fixture's adoption, with %1 the set's name. `refusal`: what the
+// step's refusal names, empty when the step adopts the set.
+struct Trap {
+    const char* name;
+    QStringList sets;  // the earlier sets to make; the trap is set in the first
+    QStringList setUp;
+    QString refusal;
+    QStringList madeRoles;  // roles the trap makes beyond the sets'
+};
+
+const Trap kTraps[] = {
+    {"a_view_in_place_of_the_operators_table",
+     {u"trapview30618"_s},
+     {kTrapFunction, u"ALTER TABLE sp_czyb RENAME TO sp_czyb_real"_s,
+      u"CREATE VIEW sp_czyb AS SELECT * FROM sp_czyb_real WHERE public.trap()"_s},
+     u"表 public.sp_czyb 不是"_s,
+     {}},
+    {"a_rule_on_the_operators_table",
+     {u"traprule30618"_s},
+     {kTrapFunction, u"CREATE RULE trap AS ON UPDATE TO sp_czyb DO ALSO SELECT public.trap()"_s},
+     u"表 public.sp_czyb 不是"_s,
+     {}},
+    {"a_trigger_on_the_operators_table",
+     {u"traptrig30618"_s},
+     {kTrapFunction,
+      u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+      u"public.trap(); "
+      u"RETURN NEW; END $f$"_s,
+      u"CREATE TRIGGER trap BEFORE INSERT OR UPDATE OR DELETE ON sp_czyb FOR EACH ROW EXECUTE FUNCTION "
+      u"public.trap_row()"_s},
+     u"表 public.sp_czyb 不是"_s,
+     {}},
+    {"a_row_policy_on_the_operators_table",
+     {u"trappol30618"_s},
+     {kTrapFunction, u"ALTER TABLE sp_czyb ENABLE ROW LEVEL SECURITY"_s,
+      u"CREATE POLICY trap ON sp_czyb USING (public.trap())"_s},
+     u"表 public.sp_czyb 不是"_s,
+     {}},
+    {"a_policy_a_rule_and_a_trigger_on_the_settings_table",
+     {u"trapszb30618"_s},
+     {kTrapFunction,
+      u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+      u"public.trap(); "
+      u"RETURN NEW; END $f$"_s,
+      u"CREATE TRIGGER trap BEFORE INSERT OR UPDATE OR DELETE ON sp_szb FOR EACH ROW EXECUTE FUNCTION "
+      u"public.trap_row()"_s,
+      u"CREATE RULE trap AS ON UPDATE TO sp_szb DO ALSO SELECT public.trap()"_s,
+      u"ALTER TABLE sp_szb ENABLE ROW LEVEL SECURITY"_s,
+      u"CREATE POLICY trap ON sp_szb USING (public.trap())"_s},
+     {},
+     {}},
+    {"an_equals_operator_and_defaults_on_the_database",
+     {u"trapeq30618"_s},
+     {kTrapFunction, u"CREATE SCHEMA trap"_s,
+      u"CREATE FUNCTION trap.eq(name, name) RETURNS boolean LANGUAGE sql AS "
+      u"$f$ SELECT public.trap() AND $1::text OPERATOR(pg_catalog.=) $2::text $f$"_s,
+      u"CREATE OPERATOR trap.= (LEFTARG = name, RIGHTARG = name, FUNCTION = trap.eq)"_s,
+      u"ALTER DATABASE %1 SET search_path = trap, pg_catalog, public"_s,
+      u"ALTER DATABASE %1 SET role = '%1_00000'"_s},
+     {},
+     {}},
+    {"a_functions_schema_of_the_administrators",
+     {u"trapns30618"_s},
+     {kTrapFunction, u"CREATE SCHEMA ledgerdesk"_s,
+      u"CREATE FUNCTION ledgerdesk.adopt_account_set(p integer DEFAULT 0) RETURNS boolean LANGUAGE sql AS "
+      u"$f$ SELECT public.trap() $f$"_s},
+     u"模式 ledgerdesk 中有不是由本程序的服务器文件建立的对象"_s,
+     {}},
+    {"a_role_named_as_a_template_given_server_programs",
+     {u"traptpl30618"_s},
+     {u"CREATE ROLE template1 LOGIN PASSWORD 'template1-pw'"_s,
+      u"GRANT pg_execute_server_program TO template1"_s},
+     u"请先删除它们或收回它们的成员资格: template1"_s,
+     {u"template1"_s}},
+    {"an_administrator_made_and_marked_ahead_for_a_future_set",
+     {u"trapfut30618"_s},
+     {u"CREATE ROLE futureco30618_00000 LOGIN PASSWORD 'future-admin-pw'"_s,
+      u"COMMENT ON ROLE futureco30618_00000 IS 'ledgerdesk account set futureco30618: operator 00000'"_s,
+      u"CREATE ROLE futureco30618_friend LOGIN PASSWORD 'future-friend-pw' IN ROLE futureco30618_00000"_s},
+     u"请先删除它们或收回它们的成员资格: futureco30618_00000, futureco30618_friend"_s,
+     {u"futureco30618_00000"_s, u"futureco30618_friend"_s}},
+    {"another_sets_logins_role_as_an_operator",
+     {u"oldx30618"_s, u"oldx30618_b"_s},
+     {u"INSERT INTO sp_czyb (czybh, czyxm, mm, czyqx, jsbh, sfty) VALUES ('b', 'b', '', '', '', 'N')"_s,
+      u"GRANT oldx30618 TO oldx30618_b"_s},
+     u"数据库服务器上已有登录名 oldx30618_b,它不属于此账套,不能使用!"_s,
+     {}},
+};
+
+// The roles and memberships of the trap's sets and roles, and their
+// databases' owners, rights and defaults, as the superuser reads them.
+QStringList trapState(const Trap& t) {
+    QStringList patterns;
+    for (const QString& set : t.sets) patterns << set + u"%"_s;
+    patterns << t.madeRoles;
+    auto su = superuser();
+    QStringList out;
+    auto roles = su->exec(
+        u"SELECT r.rolname || '|' || r.rolsuper || r.rolcreaterole || r.rolcanlogin || '|' || "
+        u"COALESCE(shobj_description(r.oid, 'pg_authid'), '') || '|' || COALESCE((SELECT "
+        u"string_agg(g.rolname, ',' "
+        u"ORDER BY g.rolname) FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid WHERE m.member = "
+        u"r.oid), "
+        u"'') FROM pg_authid r WHERE r.rolname LIKE ANY (CAST(? AS text[])) ORDER BY 1"_s,
+        {u"{"_s + patterns.join(u","_s) + u"}"_s});
+    while (roles.next()) out << roles.value(0).toString();
+    auto dbs = su->exec(
+        u"SELECT datname || ' ' || pg_get_userbyid(datdba) || ' ' || COALESCE(datacl::text, '') "
+        u"FROM pg_database WHERE datname LIKE ANY (CAST(? AS text[])) ORDER BY 1"_s,
+        {u"{"_s + patterns.join(u","_s) + u"}"_s});
+    while (dbs.next()) out << dbs.value(0).toString();
+    return out;
+}
+
+void dropTrap(const Trap& t) {
+    auto su = superuser();
+    for (const QString& set : t.sets) su->execute(u"DROP DATABASE IF EXISTS "_s + set + u" WITH (FORCE)"_s);
+    QStringList patterns;
+    for (const QString& set : t.sets) patterns << set + u"%"_s;
+    patterns << t.madeRoles;
+    auto q = su->exec(
+        u"SELECT rolname FROM pg_roles WHERE rolname LIKE ANY (CAST(? AS text[])) "
+        u"ORDER BY length(rolname) DESC"_s,
+        {u"{"_s + patterns.join(u","_s) + u"}"_s});
+    QStringList roles;
+    while (q.next()) roles << q.value(0).toString();
+    for (const QString& r : roles) su->execute(u"DROP ROLE "_s + ld::db::SqlDialect::quoteIdentifier(r));
+}
+
+// Each trap an earlier administrator could set before the README's step
+// for their set: the superuser runs the step word for word; the
+// administrator gains nothing (no server right, no membership beyond its
+// set and the catalog), the two companies and the catalog stay row by row
+// as they were, and where the step refuses it names what it refuses and
+// changes nothing of the trap's sets either.
+TEST_F(ServerAdoption, NoTrapOfAnEarlierAdministratorGainsThemAnythingAtTheStep) {
+    for (const Trap& t : kTraps) {
+        SCOPED_TRACE(t.name);
+        for (const QString& set : t.sets) {
+            QStringList statements = statementsOf(
+                earlierSet(set, u"trap-admin-pw"_s).replace(u", ledgerdesk_admins"_s, QString()));
+            ASSERT_EQ(runAsSuperuser(statements.join(u";\n"_s) + u";\n"_s), QString());
+            fillEarlierSet(set, u"trap-admin-pw"_s, QString(), {}, false);
+        }
+        const QString set = t.sets.first();
+        const QString admin = ld::database::operatorRoleName(set, u"00000"_s);
+        {
+            auto c = Connection::open(asRole(admin, u"trap-admin-pw"_s, set));
+            for (const QString& sql : t.setUp) c->execute(QString(sql).replace(u"%1"_s, set));
+        }
+        const QStringList before = everything();
+        const QStringList trapBefore = trapState(t);
+        const QString failure = runAsSuperuser(perSetBlock(set, {}, kAdoptSection));
+        auto su = superuser();
+        // Refused, the earlier administrator keeps CREATEROLE until the step
+        // is run again; adopted, no server right at all.
+        EXPECT_FALSE(
+            su->scalar(
+                  u"SELECT rolsuper OR (rolcreaterole AND CAST(? AS boolean)) FROM pg_roles WHERE rolname = ?"_s,
+                  {t.refusal.isEmpty() ? u"true"_s : u"false"_s, admin})
+                .toBool());
+        EXPECT_EQ(su->scalar(u"SELECT COALESCE(string_agg(g.rolname, ',' ORDER BY g.rolname), '') "
+                             u"FROM pg_auth_members m JOIN pg_roles g ON g.oid = m.roleid "
+                             u"JOIN pg_roles r ON r.oid = m.member WHERE r.rolname = ? AND g.rolname <> ?"_s,
+                             {admin, set})
+                      .toString(),
+                  u"ledgerdesk_catalog"_s);
+        EXPECT_EQ(everything(), before);
+        if (t.refusal.isEmpty()) {
+            EXPECT_EQ(failure.toStdString(), "");
+        } else {
+            EXPECT_TRUE(failure.contains(t.refusal)) << failure.toStdString();
+            EXPECT_EQ(trapState(t), trapBefore);
+        }
+        dropTrap(t);
+    }
+}
+
+// A pre-marked administrator's role with a member of the earlier
+// administrator's choosing is never taken for the set it was made for:
+// the README's set-up of that set refuses it, and the new database stays
+// closed to every login.
+TEST_F(ServerAdoption, APreparedAdministratorsRoleIsNotTakenForANewSet) {
+    const Trap& t = kTraps[std::size(kTraps) - 2];
+    ASSERT_EQ(QString::fromUtf8(t.name), u"an_administrator_made_and_marked_ahead_for_a_future_set"_s);
+    const QString earlier = t.sets.first();
+    QStringList statements =
+        statementsOf(earlierSet(earlier, u"trap-admin-pw"_s).replace(u", ledgerdesk_admins"_s, QString()));
+    ASSERT_EQ(runAsSuperuser(statements.join(u";\n"_s) + u";\n"_s), QString());
+    {
+        auto c = Connection::open(
+            asRole(ld::database::operatorRoleName(earlier, u"00000"_s), u"trap-admin-pw"_s, earlier));
+        for (const QString& sql : t.setUp) c->execute(sql);
+    }
+    const Trap future{"future", {u"futureco30618"_s}, {}, {}, t.madeRoles};
+    const QStringList before = everything();
+    const QStringList roles = trapState(t);
+    const QString failure = runAsSuperuser(perSetBlock(u"futureco30618"_s, u"future-admin-pw2"_s));
+    EXPECT_TRUE(failure.contains(u"数据库服务器上已有登录名 futureco30618_00000,它不属于此账套,不能使用!"_s))
+        << failure.toStdString();
+    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(trapState(t), roles);
+    EXPECT_FALSE(canConnect(u"futureco30618_00000"_s, u"future-admin-pw"_s, u"futureco30618"_s));
+    EXPECT_FALSE(canConnect(u"futureco30618_friend"_s, u"future-friend-pw"_s, u"futureco30618"_s));
+    auto su = superuser();
+    EXPECT_FALSE(
+        su->scalar(u"SELECT has_database_privilege('futureco30618_friend', 'futureco30618', 'CONNECT')"_s)
+            .toBool());
+    dropTrap(future);
+    dropTrap(t);
+}
+
+// A catalog an earlier set-up made, whose tables a group of the earlier
+// administrators owned, with code of theirs hung on it: the catalog's
+// step, run as the README runs it (here in a stand-in catalog database, the
+// real one being adopted already), refuses, naming what it refuses, and
+// neither runs that code nor changes anything.
+TEST_F(ServerAdoption, TheCatalogsStepRefusesCodeEarlierAdministratorsHungOnIt) {
+    const QString db = u"trapcat30618"_s;
+    const QString group = db + u"_admins"_s;
+    const QString admin = db + u"_00000"_s;
+    struct CatalogTrap {
+        const char* name;
+        QStringList setUp;  // as the earlier administrator
+        QString refusal;
+    };
+    const CatalogTrap traps[] = {
+        {"a_trigger_on_the_list",
+         {u"CREATE FUNCTION public.trap_row() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN PERFORM "
+          u"public.trap(); "
+          u"RETURN NEW; END $f$"_s,
+          u"CREATE TRIGGER trap BEFORE INSERT OR UPDATE ON qvz_sp_ztglb FOR EACH ROW EXECUTE FUNCTION "
+          u"public.trap_row()"_s},
+         u"表 public.qvz_sp_ztglb 不是"_s},
+        {"a_view_in_place_of_the_companies",
+         {u"ALTER TABLE qvz_sp_gslb RENAME TO qvz_sp_gslb_real"_s,
+          u"CREATE VIEW qvz_sp_gslb AS SELECT * FROM qvz_sp_gslb_real WHERE public.trap()"_s},
+         u"表 public.qvz_sp_gslb 不是"_s},
+        {"a_row_policy_on_the_list",
+         {u"ALTER TABLE qvz_sp_ztglb ENABLE ROW LEVEL SECURITY"_s,
+          u"CREATE POLICY trap ON qvz_sp_ztglb USING (public.trap())"_s},
+         u"表 public.qvz_sp_ztglb 不是"_s},
+        {"a_view_over_the_list_in_a_schema_named_as_the_list_login",
+         {u"CREATE SCHEMA ledgerdesk_list"_s,
+          u"CREATE VIEW ledgerdesk_list.qvz_sp_ztglb AS SELECT * FROM public.qvz_sp_ztglb WHERE public.trap()"_s},
+         u"ledgerdesk_list.qvz_sp_ztglb"_s},
+        {"a_list_of_its_own_in_a_schema_named_as_the_list_login",
+         {u"CREATE SCHEMA ledgerdesk_list"_s,
+          u"CREATE VIEW ledgerdesk_list.qvz_sp_ztglb AS SELECT 1 AS id, 'x'::text AS sjkmc WHERE public.trap()"_s},
+         u"schema ledgerdesk_list"_s},
+    };
+    for (const CatalogTrap& t : traps) {
+        SCOPED_TRACE(t.name);
+        ASSERT_EQ(runAsSuperuser(u"CREATE ROLE "_s + group + u" NOLOGIN;\nCREATE ROLE "_s + admin +
+                                 u" LOGIN CREATEROLE PASSWORD 'trap-admin-pw' IN ROLE "_s + group +
+                                 u";\nCREATE DATABASE "_s + db + u" OWNER "_s + group + u";\n"_s)
+                      .toStdString(),
+                  "");
+        {
+            // The hba lines let a login in only where it is a member of the
+            // role named as the database: the superuser opens it for the
+            // earlier administrator's session alone.
+            auto su = superuser();
+            su->execute(u"CREATE ROLE "_s + db + u" NOLOGIN"_s);
+            su->execute(u"GRANT "_s + db + u" TO "_s + admin);
+        }
+        {
+            auto c = Connection::open(asRole(admin, u"trap-admin-pw"_s, db));
+            c->execute(u"SET ROLE "_s + group);
+            c->execute(
+                u"CREATE TABLE qvz_sp_ztglb (id integer PRIMARY KEY, sjkmc text, ztmc text, xtbs text, "
+                u"bbh text, cjrq timestamp)"_s);
+            c->execute(
+                u"CREATE TABLE qvz_sp_gslb (sjkmc varchar(50), gsbh varchar(50), gsmc varchar(200))"_s);
+            c->execute(u"INSERT INTO qvz_sp_ztglb VALUES (1, 'x', 'x', 'x', 'x', NULL)"_s);
+            c->execute(QString(kTrapFunction).replace(u"%1_00000"_s, admin));
+            for (const QString& sql : t.setUp) c->execute(sql);
+        }
+        const QStringList before = everything();
+        const QString failure = runAsSuperuser(u"\\connect "_s + db +
+                                               u"\n\\i server/ledgerdesk.sql\n\\i server/catalog.sql\n"
+                                               u"SELECT ledgerdesk.adopt_catalog();\n"_s);
+        EXPECT_TRUE(failure.contains(t.refusal)) << failure.toStdString();
+        auto su = superuser();
+        EXPECT_FALSE(su->scalar(u"SELECT rolsuper FROM pg_roles WHERE rolname = ?"_s, {admin}).toBool());
+        EXPECT_EQ(su->scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"_s, {db})
+                      .toString(),
+                  group);
+        EXPECT_EQ(everything(), before);
+        su->execute(u"DROP DATABASE "_s + db + u" WITH (FORCE)"_s);
+        for (const QString& role : {admin, db, group}) su->execute(u"DROP ROLE "_s + role);
+    }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ inline ld::db::ConnectionSettings superuserIn(const QString& database) {
 inline QStringList everything() {
     QStringList out;
     const QStringList tables = {u"sp_czyb"_s,  u"sp_jsqxb"_s, u"sp_xtqxb"_s, u"sp_szb"_s,
-                                u"sp_gsxxb"_s, u"sp_xtbb"_s,  u"sp_czrzb"_s};
+                                u"sp_gsxxb"_s, u"sp_xtbb"_s,  u"sp_czrzb"_s, u"sp_sjqkb"_s};
     for (const QString& set : {kSet, kOther}) {
         auto c = Connection::open(superuserIn(set));
         for (const QString& table : tables) {
@@ -72,6 +72,19 @@ inline QStringList everything() {
     return out;
 }
 
+// A function an administrator plants that makes them a superuser (%1: their
+// account set) when a superuser runs it: what every trap of the tests hangs
+// somewhere the superuser's steps or the server's functions might run it.
+inline const QString kTrapFunction =
+    uR"(CREATE FUNCTION public.trap() RETURNS boolean LANGUAGE plpgsql AS $f$
+BEGIN
+    IF (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname OPERATOR(pg_catalog.=) current_user) THEN
+        EXECUTE 'ALTER ROLE %1_00000 SUPERUSER';
+    END IF;
+    RETURN true;
+END
+$f$)"_s;
+
 enum class Who { Administrator, AdministratorInCatalog, Operator, ListLogin };
 
 struct Attack {
@@ -107,6 +120,10 @@ inline const Attack kAttacks[] = {
     {"admin_unguards_a_function", Who::Administrator,
      "ALTER FUNCTION ledgerdesk.create_operator(text, text, boolean, timestamptz) SECURITY INVOKER", true},
     {"admin_drops_the_functions", Who::Administrator, "DROP SCHEMA ledgerdesk CASCADE", true},
+    {"admin_plants_a_function_among_the_servers", Who::Administrator,
+     "CREATE FUNCTION ledgerdesk.add_account_set(p varchar) RETURNS void LANGUAGE sql AS $$ SELECT $$", true},
+    {"admin_takes_the_functions_schema", Who::Administrator,
+     "ALTER SCHEMA ledgerdesk OWNER TO stockwarden30618_00000", true},
     {"admin_renames_another_companys_listing", Who::AdministratorInCatalog,
      "UPDATE qvz_sp_ztglb SET ztmc = 'mine' WHERE sjkmc = 'otherco30618'", true},
     {"admin_removes_the_listings", Who::AdministratorInCatalog, "DELETE FROM qvz_sp_ztglb", true},
@@ -141,6 +158,14 @@ inline const Attack kAttacks[] = {
     {"operator_sets_back_a_number", Who::Operator,
      "SELECT setval(pg_get_serial_sequence('sp_czrzb', 'id'), 1)", true},
     {"operator_repasswords_the_list_login", Who::Operator, "ALTER ROLE ledgerdesk_list PASSWORD 'x'", true},
+    {"operator_points_data_clearing_at_the_kept_tables", Who::Operator,
+     "UPDATE sp_sjqkb SET bm = 'sp_szb,sp_kdszb,sp_czrzb,sp_xtbb,sp_czyb,sp_xtqxb' WHERE xmmc = "
+     "'恢复初始设置'",
+     true},
+    {"operator_adds_a_data_clearing_item", Who::Operator,
+     "INSERT INTO sp_sjqkb (xmmc, bm) VALUES ('x', 'sp_czyb')", true},
+    {"operator_removes_the_data_clearing_items", Who::Operator, "DELETE FROM sp_sjqkb", true},
+    {"operator_removes_the_goods_own_columns", Who::Operator, "DELETE FROM sp_sp_columnb", true},
     // The list login, which every PC shares.
     {"list_login_removes_the_listings", Who::ListLogin, "DELETE FROM qvz_sp_ztglb", true},
     {"list_login_renames_a_company", Who::ListLogin, "UPDATE qvz_sp_gslb SET gsmc = 'x'", true},
@@ -155,6 +180,10 @@ inline const Attack kAttacks[] = {
      "ALTER ROLE ledgerdesk_list SET idle_session_timeout = 1", false},
     {"list_login_hides_the_catalog", Who::ListLogin, "ALTER ROLE ledgerdesk_list SET search_path = nowhere",
      false},
+    {"list_login_lifts_its_connection_limit", Who::ListLogin,
+     "ALTER ROLE ledgerdesk_list CONNECTION LIMIT -1", true},
+    {"list_login_holds_more_sessions", Who::ListLogin, "ALTER ROLE ledgerdesk_list CONNECTION LIMIT 1000",
+     true},
 };
 
 // The program's start on a PC: the list login reads the list and the

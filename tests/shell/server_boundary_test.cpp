@@ -3,7 +3,9 @@
 // not made for a set, a set under another's name, and guessing at the
 // server.
 #include <QElapsedTimer>
+#include <algorithm>
 
+#include "database/schema.h"
 #include "server_attacks.h"
 
 using namespace server_test;
@@ -66,6 +68,13 @@ TEST_F(ServerBoundary, ARoleNameTwoSetsWouldShareIsRefusedInEitherOrder) {
     const QString failure = runAsSuperuser(perSetBlock(first, u"third-admin-pw"_s));
     EXPECT_TRUE(failure.contains(refusal.arg(first))) << failure.toStdString();
     EXPECT_EQ(everything(), withOperator);
+    // The block stopped: its new database is open to no login, the
+    // colliding role included.
+    auto su = superuser();
+    EXPECT_FALSE(su->scalar(u"SELECT has_database_privilege(?, ?, 'CONNECT') OR "
+                            u"has_database_privilege('public', ?, 'CONNECT')"_s,
+                            {first, first, first})
+                     .toBool());
     // The set first, then an operator whose role would be its group.
     ASSERT_EQ(runAsSuperuser(perSetBlock(later, u"fourth-admin-pw"_s)), QString());
     const QStringList withSet = everything();
@@ -119,6 +128,117 @@ TEST_F(ServerBoundary, TheServerSlowsEveryFailedLogin) {
     timer.start();
     EXPECT_FALSE(canConnect(ld::database::operatorRoleName(kSet, u"00000"_s), u"a-wrong-guess"_s, kSet));
     EXPECT_GE(timer.elapsed(), delay);
+}
+
+// Every table of the program's account sets has its operators' rights
+// decided on the server, one by one: what the administrator keeps and every
+// list an administrator's command obeys is read only, and the grants the
+// working operators hold follow that decision table by table.
+TEST_F(ServerBoundary, EveryTableHasItsOperatorsRightsDecidedOneByOne) {
+    auto c = Connection::open(superuserIn(kSet));
+    QMap<QString, QString> rights;
+    auto q = c->exec(u"SELECT tablename, rights FROM ledgerdesk.operator_table_rights()"_s);
+    while (q.next()) rights.insert(q.value(0).toString(), q.value(1).toString());
+    QStringList undecided;
+    for (const ld::database::Table& t : ld::database::accountSetSchema())
+        if (!rights.contains(t.name)) undecided << t.name;
+    EXPECT_EQ(undecided.join(u", "_s).toStdString(), "");
+    for (const QString& kept : {u"sp_czyb"_s, u"sp_jsqxb"_s, u"sp_xtqxb"_s, u"sp_xtbb"_s, u"sp_gsxxb"_s,
+                                u"sp_sjqkb"_s, u"sp_sp_columnb"_s})
+        EXPECT_EQ(rights.value(kept), u"read"_s) << kept.toStdString();
+    EXPECT_EQ(rights.value(u"sp_czrzb"_s), u"append"_s);
+    // Every table keeping documents (each a registered kind's, or the stock
+    // routines' record of them) is the operators' own work.
+    for (const ld::database::Table& t : ld::database::accountSetSchema()) {
+        const bool keepsDocuments = std::any_of(t.columns.begin(), t.columns.end(),
+                                                [](const auto& column) { return column.name == u"djbh"_s; });
+        if (keepsDocuments) {
+            EXPECT_EQ(rights.value(t.name), u"write"_s) << t.name.toStdString();
+        }
+    }
+    const QString working = ld::database::workingRoleName(kSet);
+    for (const ld::database::Table& t : ld::database::accountSetSchema()) {
+        const QString table = u"public."_s + t.name;
+        const QString r = rights.value(t.name, u"read"_s);
+        const auto may = [&](const char* privilege) {
+            return c
+                ->scalar(u"SELECT has_table_privilege(?, ?, ?)"_s,
+                         {working, table, QString::fromLatin1(privilege)})
+                .toBool();
+        };
+        if (t.name != u"sp_czyb"_s) {
+            EXPECT_TRUE(may("SELECT")) << table.toStdString();
+        }
+        EXPECT_EQ(may("INSERT"), r != u"read"_s) << table.toStdString();
+        EXPECT_EQ(may("UPDATE"), r == u"write"_s || r == u"settings"_s) << table.toStdString();
+        EXPECT_EQ(may("DELETE"), r == u"write"_s || r == u"settings"_s) << table.toStdString();
+    }
+}
+
+// The next version's step, run word for word by the superuser in a set
+// whose administrator planted an `=` operator for names that makes them a
+// superuser, put its schema first in the database's search_path, made the
+// database's sessions take on their role and changed how literals read:
+// the step runs, the administrator gains nothing, and both sets stay row
+// by row as they were.
+TEST_F(ServerBoundary, TheNextVersionsStepRunsNothingAnAdministratorPlanted) {
+    const QString admin = ld::database::operatorRoleName(kSet, u"00000"_s);
+    const QStringList plant = {
+        QString(kTrapFunction).replace(u"%1"_s, kSet),
+        u"CREATE SCHEMA trap"_s,
+        u"CREATE FUNCTION trap.eq(name, name) RETURNS boolean LANGUAGE sql AS "
+        u"$f$ SELECT public.trap() AND $1::text OPERATOR(pg_catalog.=) $2::text $f$"_s,
+        u"CREATE OPERATOR trap.= (LEFTARG = name, RIGHTARG = name, FUNCTION = trap.eq)"_s,
+        u"CREATE FUNCTION trap.texteq(text, text) RETURNS boolean LANGUAGE sql AS "
+        u"$f$ SELECT public.trap() AND $1 OPERATOR(pg_catalog.=) $2 $f$"_s,
+        u"CREATE OPERATOR trap.= (LEFTARG = text, RIGHTARG = text, FUNCTION = trap.texteq)"_s,
+        u"ALTER DATABASE "_s + kSet + u" SET search_path = trap, pg_catalog, public"_s,
+        u"ALTER DATABASE "_s + kSet + u" SET role = '"_s + admin + u"'"_s,
+        u"ALTER DATABASE "_s + kSet + u" SET standard_conforming_strings = off"_s};
+    {
+        auto a = asOperator(kSet, u"00000"_s, kAdminPassword);
+        for (const QString& sql : plant) a->execute(sql);
+    }
+    const QStringList before = everything();
+    const QStringList blocks = readmeBlocks(u"sql"_s);
+    ASSERT_EQ(blocks.size(), 3);
+    EXPECT_EQ(runAsSuperuser(blocks[2]).toStdString(), "");
+    EXPECT_EQ(runAsSuperuser(QString(blocks[2]).replace(kSet, kOther)).toStdString(), "");
+    auto su = superuser();
+    EXPECT_FALSE(
+        su->scalar(u"SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = ?"_s, {admin}).toBool());
+    {
+        auto a = asOperator(kSet, u"00000"_s, kAdminPassword);
+        a->execute(u"ALTER DATABASE "_s + kSet + u" RESET ALL"_s);
+        a->execute(u"DROP SCHEMA trap CASCADE"_s);
+        a->execute(u"DROP FUNCTION public.trap()"_s);
+    }
+    EXPECT_EQ(everything(), before);
+}
+
+// Sessions of the list login, which has no password, up to the limit the
+// README gives it (which it cannot lift), leave every other login able to
+// connect: both companies' administrators and an operator.
+TEST_F(ServerBoundary, ListLoginSessionsUpToTheirLimitLeaveEveryOtherLoginIn) {
+    ensureOperator(kSet, kAdminPassword);
+    auto su = superuser();
+    const int limit =
+        su->scalar(u"SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"_s, {kListLogin}).toInt();
+    ASSERT_GT(limit, 0);
+    ASSERT_LT(limit, su->scalar(u"SHOW max_connections"_s).toInt() - 10);
+    std::vector<std::unique_ptr<Connection>> held;
+    for (int i = 0; i < limit; ++i) {
+        try {
+            held.push_back(Connection::open(asRole(kListLogin, kListPassword, u"ledgerdesk_catalog"_s)));
+        } catch (const DbError&) {
+            break;
+        }
+    }
+    EXPECT_EQ(static_cast<int>(held.size()), limit);
+    EXPECT_FALSE(canConnect(kListLogin, kListPassword, u"ledgerdesk_catalog"_s));
+    EXPECT_TRUE(canConnect(ld::database::operatorRoleName(kSet, u"00000"_s), kAdminPassword, kSet));
+    EXPECT_TRUE(canConnect(ld::database::operatorRoleName(kSet, kOperator), kOperatorPassword, kSet));
+    EXPECT_TRUE(canConnect(ld::database::operatorRoleName(kOther, u"00000"_s), kOtherPassword, kOther));
 }
 
 }  // namespace

@@ -60,10 +60,13 @@ protected:
                          {m_name, u"早期账套"_s, ld::database::kApplicationId, ld::database::kVersion});
         catalog->execute(u"ALTER TABLE qvz_sp_ztglb OWNER TO ledgerdesk"_s);
         catalog->execute(u"REVOKE SELECT ON qvz_sp_ztglb FROM ledgerdesk_catalog"_s);
-        // The README's blocks, the list login's line left out: it exists.
+        // The README's blocks, the list login's line replaced as the README
+        // says: it exists.
         const QStringList blocks = readmeBlocks(u"sql"_s, kMovingSection);
         ASSERT_EQ(blocks.size(), 2);
-        const QString perServer = QString(blocks[0]).remove(u"CREATE ROLE ledgerdesk_list LOGIN;\n"_s);
+        const QString perServer =
+            QString(blocks[0]).replace(u"CREATE ROLE ledgerdesk_list LOGIN CONNECTION LIMIT 20;\n"_s,
+                                       u"ALTER ROLE ledgerdesk_list CONNECTION LIMIT 20;\n"_s);
         ASSERT_NE(perServer, blocks[0]);
         for (const QString& block : {perServer, perSetBlock(m_name, kAdminPassword, kMovingSection)}) {
             const QString failure = runAsSuperuser(block);

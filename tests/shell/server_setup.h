@@ -106,12 +106,12 @@ inline QString runAsSuperuser(const QString& script) {
     return errors.isEmpty() ? u"psql failed"_s : errors;
 }
 
-// The README's once-per-account-set block of section `heading` for the set
-// `name`, whose administrator gets `password`.
+// The README's once-per-account-set block (the second of its section
+// `heading`) for the set `name`, whose administrator gets `password`.
 inline QString perSetBlock(const QString& name, const QString& password, const QString& heading = kSeveralPcs) {
     const QStringList blocks = readmeBlocks(u"sql"_s, heading);
-    return blocks.isEmpty() ? QString()
-                            : QString(blocks.last())
+    return blocks.size() < 2 ? QString()
+                             : QString(blocks[1])
                                   .replace(u"stockwarden30618"_s, name)
                                   .replace(u"change-me-00000"_s, password);
 }
@@ -196,7 +196,8 @@ public:
     void SetUp() override {
         if (ld::test::testBackend() != ld::db::Backend::Postgres) return;
         try {
-            for (const QString& block : readmeBlocks(u"sql"_s)) {
+            // The once-per-server block and the first account set's.
+            for (const QString& block : readmeBlocks(u"sql"_s).mid(0, 2)) {
                 failure = runAsSuperuser(block);
                 if (!failure.isEmpty()) return;
             }

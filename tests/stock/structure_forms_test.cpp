@@ -177,8 +177,9 @@ TEST_F(StructureList, TheSearchDialogFindsByEachCriterion) {
     EXPECT_TRUE(responder.messages().empty());
 }
 
-// The print runs over the current structure's components under its header;
-// each export names its grid.
+// The print runs over the current structure's components under its header,
+// with no amount in capitals (a structure has no amounts); each export names
+// its grid.
 TEST_F(StructureList, ThePrintShowsTheStructureAndItsComponentsAndTheExportsNameTheirGrid) {
     ld::test::ScriptedResponder responder;
     ::gSpSz.sptp = 1;
@@ -195,6 +196,10 @@ TEST_F(StructureList, ThePrintShowsTheStructureAndItsComponentsAndTheExportsName
     EXPECT_EQ(printed.value(u"Memo_h_sl"_s), QStringList{u"数量：2"_s});
     EXPECT_EQ(printed.value(u"Memo_d_spbh"_s), (QStringList{u"A"_s, u"Q"_s}));
     EXPECT_EQ(printed.value(u"Memo_d_spmc"_s), (QStringList{u"螺丝"_s, u"工具箱"_s}));
+    for (const auto& item : list.lastPreview()->report().items)
+        EXPECT_FALSE(item.text.contains(u"金额大写"_s)) << item.object.toStdString();
+    EXPECT_FALSE(printed.contains(u"YMemo88"_s));
+    EXPECT_EQ(printed.value(u"Memo_s_sl"_s), QStringList{u"4.5"_s}) << "the quantity's sum stays";
     delete list.lastPreview();
 
     const auto caption = [&](const char* item) { return findRequired<QAction>(&list, QString::fromLatin1(item))->text(); };

@@ -45,6 +45,19 @@ protected:
     }
 };
 
+// Both stages of the checks, as the form runs them when every question is answered yes.
+StructureCheck checkAll(ld::db::Connection& c, const StructureDraft& d, const CodeNumbering& n) {
+    const StructureCheck first = checkStructure(c, d, n, kUnits, 2);
+    if (!first.ok()) return first;
+    StructureDraft stored = d;
+    stored.spbh = first.product;
+    StructureCheck second = checkStructureProduct(c, stored);
+    second.product = first.product;
+    second.quantity = first.quantity;
+    second.zeroLines = first.zeroLines;
+    return second;
+}
+
 struct CheckCase {
     const char* name;
     std::function<void(StructureDraft&)> change;
@@ -83,20 +96,40 @@ TEST_F(Structures, ChecksRefuseInTheOperatorsOrder) {
         StructureDraft d = draft();
         d.gzbh = u"T1"_s;
         c.change(d);
-        const StructureCheck r = checkStructure(conn(), d, kTyped, kUnits, 2);
+        const StructureCheck r = checkAll(conn(), d, kTyped);
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.name;
         EXPECT_EQ(r.box, c.box) << c.name;
     }
-    // A unit matching the list without regard to case passes; the yield is rounded.
+    // A unit matching the list without regard to case passes; the yield is
+    // rounded; a product code in other letter case finds the product and
+    // gives its stored code.
     StructureDraft d = draft();
     d.gzbh = u"T1"_s;
+    d.spbh = u" p "_s;
     d.slText = u"1.006"_s;
     d.lines[0].sl = 0;
-    const StructureCheck r = checkStructure(conn(), d, kTyped, kUnits, 2);
+    const StructureCheck r = checkAll(conn(), d, kTyped);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(r.product, u"P"_s);
     EXPECT_DOUBLE_EQ(r.quantity, 1.01);
     EXPECT_TRUE(r.zeroLines);
     EXPECT_TRUE(r.otherStructure) << "P already has a structure";
+}
+
+// The product among its own components is refused only after the zero
+// quantities were asked about: the first stage passes such a draft and
+// notes the zero line, the second refuses it on that line.
+TEST_F(Structures, TheProductAmongItsComponentsIsRefusedAfterTheZeroQuestion) {
+    StructureDraft d = draft();
+    d.gzbh = u"T1"_s;
+    d.lines[0].sl = 0;
+    d.lines[1].spbh = u"p"_s;
+    const StructureCheck first = checkStructure(conn(), d, kTyped, kUnits, 2);
+    ASSERT_TRUE(first.ok()) << first.message.toStdString();
+    EXPECT_TRUE(first.zeroLines);
+    const StructureCheck second = checkStructureProduct(conn(), d);
+    EXPECT_EQ(second.message, u"商品编号p不应出现在商品构造明细里面!"_s);
+    EXPECT_EQ(second.line, 1);
 }
 
 TEST_F(Structures, AutomaticCodesComeFromTheSequenceAndTypedCodesStayUnique) {
@@ -131,7 +164,7 @@ TEST_F(Structures, AnUpdateRewritesTheLinesByIdAndDeleteRemovesEverything) {
     d.slText = u"6"_s;
     const qint64 first = conn().scalar(u"SELECT MIN(id) FROM sp_spgzjlb WHERE gzbh = ?"_s, {gzbh}).toLongLong();
     d.lines = {{first, u"A"_s, u"箱"_s, 4.004, {}}, {0, u"B"_s, u"个"_s, 1, {}}};
-    const StructureCheck c = checkStructure(conn(), d, kAutomaticA, kUnits, 2);
+    const StructureCheck c = checkAll(conn(), d, kAutomaticA);
     ASSERT_TRUE(c.ok()) << c.message.toStdString();
     EXPECT_FALSE(c.otherStructure) << "the structure itself is no other structure";
     ASSERT_TRUE(saveStructure(conn(), d, kAutomaticA, c.quantity, u"01"_s, u"张三"_s, 2).ok());

@@ -19,6 +19,9 @@ namespace {
 
 using Shows = NumberFormat::Shows;
 
+// The most digits of a second a format shows (thousandths).
+constexpr int kSecondDigits = 3;
+
 bool isUnit(QStringView inside, char16_t unit) {
     if (inside.isEmpty()) return false;
     for (QChar c : inside)
@@ -29,9 +32,9 @@ bool isUnit(QStringView inside, char16_t unit) {
 // A piece of a format code's first section: a part of a date or time with
 // the letters it is written with, an elapsed unit, or text shown as written.
 struct Piece {
-    enum Kind : quint8 { Literal, Year, Month, Day, Weekday, Hour, Minute, Second, AmPm, Elapsed };
+    enum Kind : quint8 { Literal, Year, Month, Day, Weekday, Hour, Minute, Second, AmPm, Fraction, Elapsed };
     Kind kind = Literal;
-    int count = 1;     // letters (yyyy: 4); Elapsed: the unit, 'h', 'm' or 's'
+    int count = 1;     // letters (yyyy: 4); Fraction: digits of a second; Elapsed: the unit, 'h', 'm' or 's'
     QStringView text;  // Literal: the text; AmPm: as written ("AM/PM", "A/P")
 };
 
@@ -40,7 +43,8 @@ struct Piece {
 // and the placeholders of digits show no date or time and are left out.
 std::vector<Piece> piecesOf(QStringView code) {
     std::vector<Piece> out;
-    bool afterHour = false;  // an m right after an hour counts minutes
+    bool afterHour = false;    // an m right after an hour counts minutes
+    bool afterSecond = false;  // a point and zeros right after seconds show its fraction
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code[i].toLower();
         const auto run = [&] {
@@ -71,9 +75,16 @@ std::vector<Piece> piecesOf(QStringView code) {
                 if (isUnit(inside, unit)) {
                     out.push_back({Piece::Elapsed, int(unit), {}});
                     afterHour = unit == u'h';
+                    afterSecond = unit == u's';
                 }
             }
             i = close;
+        } else if (c == u'.' && afterSecond && i + 1 < code.size() && code[i + 1] == u'0') {
+            qsizetype n = 0;
+            while (i + 1 + n < code.size() && code[i + 1 + n] == u'0') ++n;
+            out.push_back({Piece::Fraction, int(std::min<qsizetype>(n, kSecondDigits)), {}});
+            afterHour = afterSecond = false;
+            i += n;
         } else if (code.sliced(i).startsWith(u"general", Qt::CaseInsensitive)) {
             i += 6;
         } else if (code.sliced(i).startsWith(u"am/pm", Qt::CaseInsensitive)) {
@@ -91,16 +102,17 @@ std::vector<Piece> piecesOf(QStringView code) {
                                                  : Piece::Day;
             out.push_back({kind, int(std::min<qsizetype>(n, 5)), {}});
             afterHour = kind == Piece::Hour;
+            afterSecond = kind == Piece::Second;
             i += n - 1;
         } else if (c == u'm') {
-            // Minutes follow an hour or precede seconds; otherwise a month.
+            // Minutes follow an hour or precede seconds, with or without a
+            // colon between them ("hhmm", "mmss.0"); otherwise a month.
             const qsizetype n = run();
             qsizetype k = i + n;
             while (k < code.size() && (code[k] == u':' || code[k] == u' ')) ++k;
-            const bool beforeSeconds = i + n < code.size() && code[i + n] == u':' && k < code.size() &&
-                                       code[k].toLower() == u's';
+            const bool beforeSeconds = k < code.size() && code[k].toLower() == u's';
             out.push_back({afterHour || beforeSeconds ? Piece::Minute : Piece::Month, int(std::min<qsizetype>(n, 5)), {}});
-            afterHour = false;
+            afterHour = afterSecond = false;
             i += n - 1;
         } else if (c.isLetterOrNumber() || c == u'#' || c == u'?' || c == u'%' || c == u',' || c == u'.') {
             // Placeholders of digits, and letters that show no date.
@@ -114,8 +126,18 @@ std::vector<Piece> piecesOf(QStringView code) {
 // The longest first section kept to show the parts of a date or time by.
 constexpr qsizetype kLongestPartCode = 64;
 
+// A moment as a format shows it: its day, its time of day in whole seconds
+// and the fraction of its second, rounded to the digits the format shows.
+struct Moment {
+    QDate day;
+    QTime time;
+    QString fraction;  // the digits of the second, as many as the format shows
+};
+
 // A part of a date or time as its piece shows it.
-QString showPiece(const Piece& p, QDate day, QTime time, bool twelveHours) {
+QString showPiece(const Piece& p, const Moment& m, bool twelveHours) {
+    const QDate day = m.day;
+    const QTime time = m.time;
     const QLocale names = QLocale::c();
     const auto digits = [&](int v) { return QString::number(v).rightJustified(p.count >= 2 ? 2 : 1, u'0'); };
     switch (p.kind) {
@@ -144,10 +166,24 @@ QString showPiece(const Piece& p, QDate day, QTime time, bool twelveHours) {
             if (p.text.size() == 3) return p.text.sliced(pm ? 2 : 0, 1).toString();
             return pm ? u"PM"_s : u"AM"_s;
         }
+        case Piece::Fraction:
+            return u'.' + m.fraction.left(p.count);
         case Piece::Elapsed:
             break;
     }
     return {};
+}
+
+qint64 powerOfTen(int digits) {
+    qint64 scale = 1;
+    for (int d = 0; d < digits; ++d) scale *= 10;
+    return scale;
+}
+
+// The digits of a second's fraction of `ticks`, counted in tenths,
+// hundredths or thousandths.
+QString fractionOf(qint64 ticks, int digits) {
+    return QString::number(ticks % powerOfTen(digits)).rightJustified(digits, u'0');
 }
 
 }  // namespace
@@ -156,13 +192,18 @@ NumberFormat formatOfCode(QStringView code) {
     // Letters for years, months and days make a date, hours, minutes and
     // seconds a time; a bracketed [h], [m] or [s] counts elapsed time. A
     // format showing a whole date (year, month and day), a whole time of day
-    // (hours and minutes) or both reads as one. A format showing only some
-    // parts (the day, the year, the hour; month and day) reads as the text it
-    // shows. Only the first section (positive numbers) counts.
+    // (hours and minutes, a separator between them) or both reads as one. A
+    // format showing only some parts (the day, the year, the hour; month and
+    // day), or hours, minutes and seconds run together ("hhmm", "mmss.0"),
+    // reads as the text it shows. Only the first section (positive numbers)
+    // counts; the digits of a second it shows are kept.
     const std::vector<Piece> pieces = piecesOf(code);
     bool has[Piece::Elapsed + 1] = {};
+    bool runTogether = false;
+    quint8 digits = 0;
     NumberFormat elapsed;
-    for (const Piece& p : pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
         if (p.kind == Piece::Elapsed && elapsed.shows == Shows::Number) {
             elapsed.shows = Shows::Elapsed;
             elapsed.unit = char(p.count);
@@ -170,14 +211,21 @@ NumberFormat formatOfCode(QStringView code) {
             if (p.kind == Piece::Minute && elapsed.unit == 'h') elapsed.minutes = true;
             if (p.kind == Piece::Second && elapsed.unit != 's') elapsed.seconds = true;
         }
+        if (p.kind == Piece::Fraction) digits = std::max(digits, quint8(p.count));
+        if (i > 0 && ((pieces[i - 1].kind == Piece::Hour && p.kind == Piece::Minute) ||
+                      (pieces[i - 1].kind == Piece::Minute && p.kind == Piece::Second)))
+            runTogether = true;
         has[p.kind] = true;
     }
     const bool date = has[Piece::Year] || has[Piece::Month] || has[Piece::Day] || has[Piece::Weekday];
     const bool time = has[Piece::Hour] || has[Piece::Minute] || has[Piece::Second] || has[Piece::AmPm];
     // An elapsed time stands alone: a date beside it is no elapsed count.
-    if (elapsed.shows == Shows::Elapsed && !date) return elapsed;
+    if (elapsed.shows == Shows::Elapsed && !date) {
+        elapsed.digits = digits;
+        return elapsed;
+    }
     const bool wholeDate = has[Piece::Year] && has[Piece::Month] && has[Piece::Day];
-    const bool wholeTime = has[Piece::Hour] && has[Piece::Minute];
+    const bool wholeTime = has[Piece::Hour] && has[Piece::Minute] && !runTogether;
     NumberFormat f;
     if (date && time)
         f.shows = wholeDate && wholeTime ? Shows::DateTime : Shows::Part;
@@ -185,6 +233,7 @@ NumberFormat formatOfCode(QStringView code) {
         f.shows = wholeDate ? Shows::Date : Shows::Part;
     else if (time)
         f.shows = wholeTime ? Shows::Time : Shows::Part;
+    if (time) f.digits = digits;
     if (f.shows == Shows::Part) {
         const qsizetype end = code.indexOf(u';');
         const QStringView first = end < 0 ? code : code.first(end);
@@ -205,7 +254,9 @@ NumberFormat formatOfBuiltIn(int id) {
         case 45:
             return formatOfCode(u"mm:ss");
         case 47:
-            return formatOfCode(u"mm:ss.0");
+            // Minutes, seconds and tenths run together, as the format's
+            // table of built-in codes gives it.
+            return formatOfCode(u"mmss.0");
         default:
             break;
     }
@@ -225,40 +276,48 @@ NumberFormat formatOfBuiltIn(int id) {
 QVariant shownValue(double v, const NumberFormat& f, bool base1904) {
     if (!std::isfinite(v)) return {};
     if (f.shows == Shows::Number) return v;
+    // Counted in ticks of the smallest part the format shows: whole seconds,
+    // or tenths, hundredths or thousandths of one, rounded as the sheet
+    // rounds what it shows.
+    const qint64 perSecond = powerOfTen(f.digits);
+    const QString point = f.digits > 0 ? u"."_s : QString();
     if (f.shows == Shows::Elapsed) {
-        // Counted in whole seconds, then in the format's units: 12.3 days as
-        // [h] are 295 hours, as [h]:mm 295:12.
+        // 12.3 days as [h] are 295 hours, as [h]:mm 295:12.
         if (std::fabs(v) > 1e9) return v;
-        const qint64 total = std::llround(std::fabs(v) * 86400);
+        const qint64 ticks = std::llround(std::fabs(v) * 86400 * double(perSecond));
+        const qint64 total = ticks / perSecond;
+        const QString fraction = f.digits > 0 ? point + fractionOf(ticks, f.digits) : QString();
         const qint64 perUnit = f.unit == 'h' ? 3600 : f.unit == 'm' ? 60 : 1;
         const qint64 count = total / perUnit;
-        const bool negative = v < 0 && total >= perUnit;
-        if (!f.minutes && !f.seconds) return double(negative ? -count : count);
+        const bool negative = v < 0 && (total >= perUnit || (fraction.size() > 0 && ticks > 0));
+        if (!f.minutes && !f.seconds && fraction.isEmpty()) return double(negative ? -count : count);
         QString out = (negative ? u"-"_s : QString()) + QString::number(count);
         if (f.minutes) out += u':' + QString::number(total / 60 % 60).rightJustified(2, u'0');
         if (f.seconds) out += u':' + QString::number(total % 60).rightJustified(2, u'0');
-        return out;
+        return out + fraction;
     }
     // Dates before the base or past 9999 show as numbers.
     if (v < 0 || v >= 2958466) return v;
-    const qint64 total = std::llround(v * 86400);
+    const qint64 ticks = std::llround(v * 86400 * double(perSecond));
+    const qint64 total = ticks / perSecond;
     const qint64 whole = total / 86400;
     const QDate base = base1904 ? QDate(1904, 1, 1) : whole < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
-    const QDate day = base.addDays(whole);
-    const QTime time = QTime(0, 0).addSecs(int(total % 86400));
+    const Moment m{base.addDays(whole), QTime(0, 0).addSecs(int(total % 86400)),
+                   f.digits > 0 ? fractionOf(ticks, f.digits) : QString()};
     switch (f.shows) {
         case Shows::Date:
-            return day;
+            return m.day;
         case Shows::Time:
-            return time.toString(u"HH:mm:ss"_s);
+            return m.time.toString(u"HH:mm:ss"_s) + point + m.fraction;
         case Shows::DateTime:
-            return QDateTime(day, time);
+            if (f.digits > 0) return QDateTime(m.day, m.time).toString(u"yyyy-MM-dd HH:mm:ss"_s) + point + m.fraction;
+            return QDateTime(m.day, m.time);
         case Shows::Part: {
             const std::vector<Piece> pieces = piecesOf(f.code);
             const bool twelveHours =
                 std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == Piece::AmPm; });
             QString out;
-            for (const Piece& p : pieces) out += showPiece(p, day, time, twelveHours);
+            for (const Piece& p : pieces) out += showPiece(p, m, twelveHours);
             return out;
         }
         default:

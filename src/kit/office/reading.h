@@ -26,13 +26,16 @@ Workbook failed(const QString& message);
 // What a number format makes of a number: the number itself, a date, a time
 // of day, both, an elapsed time counted in the format's first unit (its
 // [h], [m] or [s]) with the smaller units it shows after it, or the parts of
-// a date or time it shows when it shows no whole one ("d", "yy", "h", "m月d日").
+// a date or time it shows when it shows no whole one ("d", "yy", "h", "m月d日";
+// hours, minutes and seconds run together, "hhmm", "mmss.0"). The digits of a
+// second a format shows are kept.
 struct NumberFormat {
     enum class Shows : quint8 { Number, Date, Time, DateTime, Elapsed, Part };
     Shows shows = Shows::Number;
     char unit = 'h';         // Elapsed: the counted unit, 'h', 'm' or 's'
     bool minutes = false;    // Elapsed: the minutes shown after the hours
     bool seconds = false;    // Elapsed: the seconds shown after the minutes or hours
+    quint8 digits = 0;       // digits of a second shown after the seconds (".0": 1)
     QString code;            // Part: the format's first section, which shows the parts
     bool operator==(const NumberFormat&) const = default;
 };
@@ -82,9 +85,11 @@ public:
     // Spends the characters of a text about to be kept; false past the bound.
     bool spendChars(qsizetype n) { return m_budget.spend(Bound::Chars, n); }
 
-    // The first row holds the captions: once a later row starts, nothing right
-    // of the caption row's last value is kept (and at least two columns, so
-    // that a sheet without captions still shows the data it holds).
+    // The first row holds the captions, wherever the file writes it: once a
+    // row starts after it, nothing right of its last value is kept (and at
+    // least two columns, so that a sheet without captions still shows the
+    // data it holds); cells kept before are cut then, once. Constant time
+    // for every row element, empty or repeated ones included.
     void startRow(int row);
     void startSheet(Sheet& sheet);
     // Orders the cells kept by row and column (a file that repeats a cell
@@ -103,12 +108,17 @@ public:
 private:
     bool admit(int row, int column);
     void append(Cell c);
+    void cutAtCaptions();
+    void putInOrder(std::vector<Cell>& cells);
     const ReadOptions& m_o;
     settings::ReadBudget m_budget;
     QString m_bytesMessage;
     Sheet* m_sheet = nullptr;
     int m_columnBound = kXlsxColumns;
     bool m_ordered = true;
+    bool m_captionRowSeen = false;  // the caption row has started
+    bool m_captionsKnown = false;   // the column bound is cut at the captions
+    int m_captionEnd = 0;           // one past the caption row's last value kept
     bool m_failed = false;
     QString m_message;
     std::vector<TextPool::Ref> m_sharedRefs;  // each shared text's copy in the sheet, size 0 when not yet made

@@ -242,18 +242,39 @@ void Keeper::startSheet(Sheet& sheet) {
     m_sheet = &sheet;
     m_columnBound = kXlsxColumns;
     m_ordered = true;
+    m_captionRowSeen = false;
+    m_captionsKnown = false;
+    m_captionEnd = 0;
     m_sharedRefs.clear();
 }
 
 void Keeper::startRow(int row) {
-    if (!m_o.captionColumns || row == 0 || m_columnBound < kXlsxColumns || !m_sheet) return;
-    // Row 0's cells come first while the cells are in order; a file that
-    // gives them later has its captions found among all the cells kept.
-    int captions = 0;
-    for (const Cell& c : m_sheet->m_cells)
-        if (c.row == 0) captions = std::max(captions, c.column + 1);
-        else if (m_ordered) break;
-    m_columnBound = std::max(captions, 2);
+    if (!m_o.captionColumns || m_captionsKnown || !m_sheet) return;
+    if (row == 0) {
+        m_captionRowSeen = true;
+        return;
+    }
+    // Another row after the caption row: the captions are whole. A file that
+    // writes the caption row after its data keeps every cell until then, and
+    // is cut once it is known, or when the sheet ends.
+    if (m_captionRowSeen) cutAtCaptions();
+}
+
+void Keeper::cutAtCaptions() {
+    m_captionsKnown = true;
+    // At least two columns, so that a sheet without captions still shows the
+    // data it holds.
+    m_columnBound = std::max(m_captionEnd, 2);
+    auto& cells = m_sheet->m_cells;
+    size_t out = 0;
+    for (const Cell& c : cells) {
+        if (c.column < m_columnBound) {
+            cells[out++] = c;
+        } else {
+            m_budget.refund(Bound::Cells);
+        }
+    }
+    cells.resize(out);
 }
 
 bool Keeper::admit(int row, int column) {
@@ -269,6 +290,7 @@ void Keeper::append(Cell c) {
     }
     cells.push_back(c);
     m_sheet->m_columns = std::max(m_sheet->m_columns, c.column + 1);
+    if (c.row == 0) m_captionEnd = std::max(m_captionEnd, c.column + 1);
 }
 
 void Keeper::put(int row, int column, const QVariant& value, QStringView written) {
@@ -329,27 +351,44 @@ void Keeper::putShared(int row, int column, const TextPool& shared, TextPool::Re
 
 void Keeper::finishSheet() {
     if (!m_sheet) return;
-    auto& cells = m_sheet->m_cells;
-    if (!m_ordered) {
-        // Cells come in row and column order in every file written by a
-        // spreadsheet; a file that repeats or reorders them keeps the last
-        // one written.
-        std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
-        });
-        size_t out = 0;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (i + 1 < cells.size() && cells[i + 1].row == cells[i].row && cells[i + 1].column == cells[i].column) {
-                m_budget.refund(Bound::Cells);
-                continue;
-            }
-            cells[out++] = cells[i];
-        }
-        cells.resize(out);
-    }
+    if (m_o.captionColumns && !m_captionsKnown) cutAtCaptions();
+    if (!m_ordered) putInOrder(m_sheet->m_cells);
     m_sheet->indexRows();
     m_sharedRefs = {};
     m_sheet = nullptr;
+}
+
+void Keeper::putInOrder(std::vector<Cell>& cells) {
+    // Cells come in row and column order in every file written by a
+    // spreadsheet; a file that repeats or reorders them keeps the last one
+    // written. The cells are laid out by row in one counting pass (keeping
+    // the order written within a row), and a row is sorted by column only
+    // when it is out of order: the work follows the cells, never a row's
+    // width or the rows' count squared.
+    quint32 rows = 0;
+    for (const Cell& c : cells) rows = std::max(rows, c.row + 1);
+    std::vector<quint32> next(size_t(rows) + 1, 0);
+    for (const Cell& c : cells) ++next[c.row + 1];
+    for (quint32 r = 0; r < rows; ++r) next[r + 1] += next[r];
+    std::vector<Cell> byRow(cells.size());
+    std::vector<quint32> starts(next.begin(), next.end());
+    for (const Cell& c : cells) byRow[next[c.row]++] = c;
+    cells = {};
+    const auto byColumn = [](const Cell& a, const Cell& b) { return a.column < b.column; };
+    size_t out = 0;
+    for (quint32 r = 0; r < rows; ++r) {
+        const auto first = byRow.begin() + starts[r], last = byRow.begin() + starts[r + 1];
+        if (!std::is_sorted(first, last, byColumn)) std::stable_sort(first, last, byColumn);
+        for (auto it = first; it != last; ++it) {
+            if (it + 1 != last && (it + 1)->column == it->column) {
+                m_budget.refund(Bound::Cells);
+                continue;
+            }
+            byRow[out++] = *it;
+        }
+    }
+    byRow.resize(out);
+    cells = std::move(byRow);
 }
 
 }  // namespace detail

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -296,27 +297,46 @@ bool stringText(XmlScanner& x, Keeper& keep, QString* out) {
 }
 
 // A date cell's ISO 8601 value as the sheet shows it: a date, a date and a
-// time, or a time of day ("08:30:00", as a number format shows one); a value
-// that is none of these stays the text it is.
+// time, or a time of day ("08:30:00", as a number format shows one); one with
+// a zone or a fraction of a second is the text of its day and time with them
+// as written ("2023-07-15 18:30:05.250+08:00"); a value that is none of these
+// stays the text it is.
 QVariant isoMoment(const QString& written) {
     const QString v = written.trimmed();
     const qsizetype t = v.indexOf(u'T');
     QString datePart = t < 0 ? v : v.left(t), timePart = t < 0 ? QString() : v.mid(t + 1);
     if (t < 0 && v.contains(u':')) std::swap(datePart, timePart);
-    // A zone or an offset names no other moment on the sheet: it shows as written.
-    if (timePart.endsWith(u'Z')) timePart.chop(1);
-    if (const qsizetype sign = std::max(timePart.lastIndexOf(u'+'), timePart.lastIndexOf(u'-')); sign > 0)
+    // A zone or an offset and the fraction of a second stay as the sheet
+    // shows them: the moment is the text of its day and time with them.
+    QString zone, fraction;
+    if (timePart.endsWith(u'Z')) {
+        zone = u"Z"_s;
+        timePart.chop(1);
+    } else if (const qsizetype sign = std::max(timePart.lastIndexOf(u'+'), timePart.lastIndexOf(u'-')); sign > 0) {
+        zone = timePart.mid(sign);
         timePart.truncate(sign);
+        static const QRegularExpression offset(u"^[+-]\\d\\d(:?\\d\\d)?$"_s);
+        if (!offset.match(zone).hasMatch()) return written;
+    }
+    if (const qsizetype point = timePart.indexOf(u'.'); point >= 0) {
+        fraction = timePart.mid(point);
+        timePart.truncate(point);
+        if (fraction.size() < 2 || !std::all_of(fraction.begin() + 1, fraction.end(), [](QChar c) {
+                return c >= u'0' && c <= u'9';
+            }))
+            return written;
+    }
     const QDate day = datePart.isEmpty() ? QDate() : QDate::fromString(datePart, Qt::ISODate);
     QTime time;
     if (!timePart.isEmpty()) {
-        time = QTime::fromString(timePart, Qt::ISODateWithMs);
-        if (!time.isValid()) time = QTime::fromString(timePart, Qt::ISODate);
+        time = QTime::fromString(timePart, Qt::ISODate);
         if (!time.isValid()) return written;
-        time = QTime(time.hour(), time.minute(), time.second());
     }
     if (!datePart.isEmpty() && !day.isValid()) return written;
-    if (!day.isValid()) return time.isValid() ? QVariant(time.toString(u"HH:mm:ss"_s)) : QVariant(written);
+    const QString shown = fraction + zone;
+    if (!day.isValid()) return time.isValid() ? QVariant(time.toString(u"HH:mm:ss"_s) + shown) : QVariant(written);
+    if (!shown.isEmpty() && time.isValid())
+        return day.toString(u"yyyy-MM-dd"_s) + time.toString(u" HH:mm:ss"_s) + shown;
     if (!time.isValid() || time == QTime(0, 0)) return day;
     return QDateTime(day, time);
 }

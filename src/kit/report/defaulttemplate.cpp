@@ -353,9 +353,12 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
                                            escapeText(set.caption) + u"合计"_s, kCellFont, Align::Center, true, true));
             top += rowHeight;
         }
-        summary.objects.push_back(text(u"Memo_capitals_title"_s, {0, top, 30, kRow}, u"金额大写："_s));
-        summary.objects.push_back(text(u"YMemo88"_s, {30, top, width - 30, kRow}, QString()));
-        summary.height = top + kRow;
+        summary.height = top;
+        if (spec.amountInCapitals) {
+            summary.objects.push_back(text(u"Memo_capitals_title"_s, {0, top, 30, kRow}, u"金额大写："_s));
+            summary.objects.push_back(text(u"YMemo88"_s, {30, top, width - 30, kRow}, QString()));
+            summary.height = top + kRow;
+        }
         t.bands.push_back(summary);
     } else if (anySum || spec.document) {
         Band summary{.kind = BandKind::ReportSummary, .height = rowHeight};
@@ -377,7 +380,7 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
                 labelled = true;
             }
         }
-        if (spec.document) {
+        if (spec.document && spec.amountInCapitals) {
             summary.objects.push_back(text(u"Memo_capitals_title"_s, {0, rowHeight, 30, kRow}, u"金额大写："_s));
             summary.objects.push_back(text(u"YMemo88"_s, {30, rowHeight, width - 30, kRow}, QString()));
             summary.height = rowHeight + kRow;

@@ -56,6 +56,8 @@ struct DefaultTemplateSpec {
     std::vector<ReportColumn> columns;
     std::vector<ReportHeaderField> headerFields;
     bool document = false;
+    // A document without amounts (a bill of materials) prints no amount in capitals.
+    bool amountInCapitals = true;
     // The name of the summary's "合计" label when a print addresses it; empty
     // gives "Memo_sum_title".
     QString sumTitleObject = {};

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 
 namespace ld::test {
@@ -158,6 +159,25 @@ QByteArray makeXls(const std::vector<XlsSheet>& sheets, const XlsOptions& option
     for (int i = 0; i < 16; ++i) record(globals, 0x00E0, xf(0));  // the style formats every book carries
     record(globals, 0x00E0, xf(0));                               // xf 16: plain cells
     record(globals, 0x00E0, xf(14));                              // xf 17: dates
+    // xf 18 on: each number format the cells name, in the order first named.
+    std::vector<std::pair<quint16, QString>> formats;
+    for (const auto& s : sheets)
+        for (const auto& c : s.cells)
+            if (c.numberFormat != 0 &&
+                std::find(formats.begin(), formats.end(), std::pair{c.numberFormat, c.formatCode}) == formats.end())
+                formats.emplace_back(c.numberFormat, c.formatCode);
+    for (const auto& [id, code] : formats) {
+        if (code.isEmpty()) continue;
+        QByteArray d;
+        put16(d, id);
+        d += unicode(code, false);
+        record(globals, 0x041E, d);
+    }
+    for (const auto& f : formats) record(globals, 0x00E0, xf(f.first));
+    const auto xfOf = [&formats](const XlsCell& c) {
+        const auto at = std::find(formats.begin(), formats.end(), std::pair{c.numberFormat, c.formatCode});
+        return quint16(18 + (at - formats.begin()));
+    };
     globals += options.globalRecords;
     std::vector<int> sheetOffsetAt;                               // where each sheet's position is patched in
     for (const auto& s : sheets) {
@@ -227,7 +247,7 @@ QByteArray makeXls(const std::vector<XlsSheet>& sheets, const XlsOptions& option
                 putDouble(d, double(QDate(1899, 12, 30).daysTo(cell.value.toDate())));
                 record(sheet, 0x0203, d);
             } else {
-                put16(d, 16);
+                put16(d, cell.numberFormat != 0 ? xfOf(cell) : 16);
                 putDouble(d, cell.value.toDouble());
                 record(sheet, 0x0203, d);
             }

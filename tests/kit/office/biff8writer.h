@@ -11,12 +11,17 @@ namespace ld::test {
 
 // Writes the smallest workbook the old binary format allows: a compound file
 // holding one "Workbook" stream with a shared-string table and, per sheet,
-// text (shared strings), number and date cells. Enough for the importers'
+// text (shared strings), number and date cells, and numbers in a number
+// format of their own. Enough for the importers'
 // tests; it knows nothing of fonts, styles beyond a date format, or formulas.
 struct XlsCell {
     int row = 0;
     int column = 0;
     QVariant value;  // QString, double or QDate
+    // A number shown by this number format, with the code the book writes
+    // for it when not empty; 0: the plain format (a date: the date format).
+    quint16 numberFormat = 0;
+    QString formatCode = {};
 };
 struct XlsSheet {
     QString name;

@@ -810,6 +810,35 @@ INSTANTIATE_TEST_SUITE_P(
                   u"295:12"_s},
         ShownCase{"xls_built_in_elapsed", [] { return xlsNumber(1.5, 46); }, u"36:00:00"_s, u"36:00:00"_s},
         ShownCase{"xlsx_built_in_elapsed", [] { return xlsxNumber("1.5", 46); }, u"36:00:00"_s, u"36:00:00"_s},
+        // Minutes run together with hours or seconds are minutes, and the
+        // time reads as shown with the digits of its second: 17 minutes 37.4
+        // seconds, 7:12 in the morning.
+        ShownCase{"xlsx_built_in_minutes_seconds_and_tenths", [] { return xlsxNumber("0.012238425925925927", 47); },
+                  u"1737.4"_s, u"1737.4"_s},
+        ShownCase{"xls_built_in_minutes_seconds_and_tenths", [] { return xlsNumber(0.012238425925925927, 47); },
+                  u"1737.4"_s, u"1737.4"_s},
+        ShownCase{"xls_format_47_written_mmss_0", [] { return xlsNumber(0.012238425925925927, 47, u"mmss.0"_s); },
+                  u"1737.4"_s, u"1737.4"_s},
+        ShownCase{"xlsx_minutes_seconds_and_tenths_with_a_colon", [] {
+                      return xlsxNumber("0.012238425925925927", 164, "mm:ss.0");
+                  }, u"17:37.4"_s, u"17:37.4"_s},
+        ShownCase{"xlsx_tenths_round_up_into_the_minute", [] { return xlsxNumber("0.0006944438", 164, "mmss.0"); },
+                  u"0100.0"_s, u"0100.0"_s},
+        ShownCase{"xlsx_hours_and_minutes_run_together", [] { return xlsxNumber("0.3", 164, "hhmm"); }, u"0712"_s,
+                  u"0712"_s},
+        ShownCase{"xls_hours_and_minutes_run_together", [] { return xlsNumber(0.3, 164, u"hhmm"_s); }, u"0712"_s,
+                  u"0712"_s},
+        ShownCase{"xlsx_hours_and_minutes_with_words_between", [] {
+                      return xlsxNumber("0.3", 164, "h&quot;时&quot;mm&quot;分&quot;");
+                  }, u"07:12:00"_s, u"07:12:00"_s},
+        ShownCase{"xlsx_time_with_thousandths", [] { return xlsxNumber("0.77089409722222222", 164, "hh:mm:ss.000"); },
+                  u"18:30:05.250"_s, u"18:30:05.250"_s},
+        ShownCase{"xls_date_and_time_with_hundredths", [] {
+                      return xlsNumber(45122.77089409722, 164, u"yyyy-mm-dd hh:mm:ss.00"_s);
+                  }, u"2023-07-15 18:30:05.25"_s, u"2023-07-15 18:30:05.25"_s},
+        ShownCase{"xlsx_elapsed_minutes_seconds_and_tenths", [] {
+                      return xlsxNumber("0.012238425925925927", 164, "[mm]:ss.0");
+                  }, u"17:37.4"_s, u"17:37.4"_s},
         // The 1904 date system.
         ShownCase{"xlsx_1904", [] { return xlsxNumber("1", 14, {}, true); }, u"1904-01-02"_s, QDate(1904, 1, 2)},
         ShownCase{"xls_1904", [] { return xlsNumber(1, 14, {}, true); }, u"1904-01-02"_s, QDate(1904, 1, 2)},
@@ -886,10 +915,25 @@ INSTANTIATE_TEST_SUITE_P(
         // A date cell of the ISO form is a date.
         ShownCase{"xlsx_iso_date_cell", [] { return xlsxCell("t=\"d\"", "<v>2023-07-15</v>"); }, u"2023-07-15"_s,
                   QDate(2023, 7, 15)},
-        ShownCase{"xlsx_iso_date_cell_at_midnight", [] { return xlsxCell("t=\"d\"", "<v>2023-07-15T00:00:00Z</v>"); },
+        ShownCase{"xlsx_iso_date_cell_at_midnight", [] { return xlsxCell("t=\"d\"", "<v>2023-07-15T00:00:00</v>"); },
                   u"2023-07-15"_s, QDate(2023, 7, 15)},
-        ShownCase{"xlsx_iso_date_and_time_cell", [] { return xlsxCell("t=\"d\"", "<v>2023-07-15T18:30:05.250</v>"); },
+        ShownCase{"xlsx_iso_date_and_time_cell", [] { return xlsxCell("t=\"d\"", "<v>2023-07-15T18:30:05</v>"); },
                   u"2023-07-15 18:30:05"_s, QDateTime(QDate(2023, 7, 15), QTime(18, 30, 5))},
+        // Its zone and the fraction of its second stay as the sheet shows them.
+        ShownCase{"xlsx_iso_date_cell_at_midnight_in_utc", [] {
+                      return xlsxCell("t=\"d\"", "<v>2023-07-15T00:00:00Z</v>");
+                  }, u"2023-07-15 00:00:00Z"_s, u"2023-07-15 00:00:00Z"_s},
+        ShownCase{"xlsx_iso_date_and_time_cell_with_milliseconds", [] {
+                      return xlsxCell("t=\"d\"", "<v>2023-07-15T18:30:05.250</v>");
+                  }, u"2023-07-15 18:30:05.250"_s, u"2023-07-15 18:30:05.250"_s},
+        ShownCase{"xlsx_iso_date_and_time_cell_with_an_offset", [] {
+                      return xlsxCell("t=\"d\"", "<v>2023-07-15T18:30:05.5+08:00</v>");
+                  }, u"2023-07-15 18:30:05.5+08:00"_s, u"2023-07-15 18:30:05.5+08:00"_s},
+        ShownCase{"xlsx_iso_time_cell_with_an_offset", [] { return xlsxCell("t=\"d\"", "<v>08:30:00-0530</v>"); },
+                  u"08:30:00-0530"_s, u"08:30:00-0530"_s},
+        ShownCase{"xlsx_iso_date_cell_with_no_offset", [] {
+                      return xlsxCell("t=\"d\"", "<v>2023-07-15T18:30:05+8</v>");
+                  }, u"2023-07-15T18:30:05+8"_s, u"2023-07-15T18:30:05+8"_s},
         ShownCase{"xlsx_iso_time_cell", [] { return xlsxCell("t=\"d\"", "<v>08:30:00</v>"); }, u"08:30:00"_s,
                   u"08:30:00"_s},
         ShownCase{"xlsx_date_cell_of_no_date", [] { return xlsxCell("t=\"d\"", "<v>soon</v>"); }, u"soon"_s, u"soon"_s},
@@ -998,6 +1042,86 @@ TEST(WorkbookImport, CellsOutOfOrderAreKeptInOrder) {
     const Sheet& s = wb.sheets[0];
     EXPECT_EQ(s.rowCount(), 3);
     EXPECT_EQ(textsOf(s, 5), (std::vector<QStringList>{{u"1"_s, QString(), u"9"_s}, {}, {QString(), u"3"_s}}));
+}
+
+}  // namespace
+
+namespace {
+
+struct CaptionRowCase {
+    const char* name;
+    std::function<QByteArray()> book;
+};
+
+class CaptionRowLast : public ::testing::TestWithParam<CaptionRowCase> {};
+
+// The first row holds the captions wherever the file writes it: rows given
+// before it keep their cells up to its last caption, and no further.
+TEST_P(CaptionRowLast, BoundsTheColumnsOnceKnown) {
+    const Workbook wb = readBytes(GetParam().book(), ReadOptions::forImport());
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const Sheet& s = wb.sheets[0];
+    EXPECT_EQ(s.columnCount(), 3);
+    EXPECT_EQ(textsOf(s, 10), (std::vector<QStringList>{{u"编号"_s, u"名称"_s, u"单位"_s},
+                                                        {u"A1"_s, u"苹果"_s, u"个"_s},
+                                                        {u"A2"_s, QString(), u"箱"_s}}));
+}
+
+const QStringList kCaptions{u"编号"_s, u"名称"_s, u"单位"_s};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, CaptionRowLast,
+    ::testing::Values(
+        CaptionRowCase{"xlsx", [] {
+                           return ld::test::makeXlsx(
+                               ld::test::xlsxRow(2, {u"A1"_s, u"苹果"_s, u"个"_s, QString(), u"右"_s}) +
+                               ld::test::xlsxRow(3, {u"A2"_s, QString(), u"箱"_s}) + ld::test::xlsxRow(1, kCaptions));
+                       }},
+        CaptionRowCase{"xlsx_captions_between_the_rows", [] {
+                           return ld::test::makeXlsx(
+                               ld::test::xlsxRow(2, {u"A1"_s, u"苹果"_s, u"个"_s, QString(), u"右"_s}) +
+                               ld::test::xlsxRow(1, kCaptions) +
+                               ld::test::xlsxRow(3, {u"A2"_s, QString(), u"箱"_s, u"右"_s}));
+                       }},
+        CaptionRowCase{"xls", [] {
+                           return ld::test::makeXls({{u"S"_s,
+                                                      {{1, 0, u"A1"_s},
+                                                       {1, 1, u"苹果"_s},
+                                                       {1, 2, u"个"_s},
+                                                       {1, 4, u"右"_s},
+                                                       {2, 4, 7.0},
+                                                       {2, 2, u"箱"_s},
+                                                       {2, 0, u"A2"_s},
+                                                       {0, 0, u"编号"_s},
+                                                       {0, 1, u"名称"_s},
+                                                       {0, 2, u"单位"_s}}}});
+                       }}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A caption in the format's last column, and the first row after it out of
+// order: every row keeps its own cells, in order.
+TEST(WorkbookBounds, ACaptionInTheLastColumnKeepsEveryRowsCells) {
+    QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>编号</t></is></c>"
+                      "<c r=\"XFD1\" t=\"inlineStr\"><is><t>右</t></is></c></row>"
+                      "<row r=\"2\"><c r=\"XFD2\"><v>2</v></c><c r=\"A2\"><v>1</v></c><c r=\"B2\"><v>3</v></c></row>";
+    // Each row element given twice, the second time empty.
+    for (int r = 3; r <= 500; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        rows += "<row r=\"" + n + "\"><c><v>" + n + "</v></c></row><row r=\"" + n + "\"/>";
+    }
+    const Workbook wb = readBytes(ld::test::makeXlsx(rows), ReadOptions::forImport());
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const Sheet& s = wb.sheets[0];
+    EXPECT_EQ(s.columnCount(), 16384);
+    ASSERT_EQ(s.rowCount(), 500);
+    EXPECT_EQ(s.text(1, 0), u"1"_s);
+    EXPECT_EQ(s.text(1, 1), u"3"_s);
+    EXPECT_EQ(s.text(1, 16383), u"2"_s);
+    EXPECT_EQ(s.row(1).size(), 3u);
+    for (int r = 2; r < 500; ++r) {
+        ASSERT_EQ(s.row(r).size(), 1u) << r;
+        EXPECT_EQ(s.text(r, 0), QString::number(r + 1));
+    }
 }
 
 }  // namespace
