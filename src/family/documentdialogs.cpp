@@ -417,10 +417,10 @@ bool DocumentFindForm::condition(QString* sql, QVariantList* values) {
         {u"A"_s, u"kdrq"_s, Match::DateFrom},    {u"B"_s, u"kdrq"_s, Match::DateTo}};
     reports::ReportSearch s;
     const auto text = [&](const char* key, QString value) { s.texts.insert(QString::fromLatin1(key), value); };
-    text("djbh", m_edits.value(u"Edit1"_s)->text().trimmed());
-    text("bz", m_edits.value(u"Edit2"_s)->text().trimmed());
-    text("jbrbh", m_edits.value(u"Edit5"_s)->text().trimmed());
-    text("jbrxm", m_edits.value(u"Edit6"_s)->text().trimmed());
+    text("djbh", m_edits.value(u"Edit1"_s)->text());
+    text("bz", m_edits.value(u"Edit2"_s)->text());
+    text("jbrbh", m_edits.value(u"Edit5"_s)->text());
+    text("jbrxm", m_edits.value(u"Edit6"_s)->text());
     text("sfsh", m_combos.value(u"ComboBox51"_s)->currentText());
     text("sfzf", m_combos.value(u"ComboBox2"_s)->currentText());
     m_dates.read(s, u"A"_s, u"B"_s);

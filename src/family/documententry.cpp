@@ -83,7 +83,7 @@ const std::vector<SalesPerson>& salesPeople() {
 
 DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<DocumentHooks> hooks, QWidget* parent)
     : EntryDialog(parent), m_kind(kind), m_hooks(hooks ? std::move(hooks) : std::make_shared<DocumentHooks>()),
-      m_custom(std::make_unique<std::vector<dataset::CustomColumn>>(documentCustomColumns())) {
+      m_custom(std::make_unique<std::vector<dataset::CustomColumn>>()) {
     setObjectName(kind.forms.entryForm);
     auto* layout = new QVBoxLayout(this);
     m_toolbar = new QToolBar(this);
@@ -132,6 +132,9 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
     headerScroll->setMinimumHeight(kLeastHeaderHeight);
     m_headerScroll = headerScroll;
     left->addWidget(headerScroll);
+    // The goods custom columns are read as the lines are made; when they
+    // cannot be, the lines go without them and without their saved layout.
+    m_customRead = ui::guarded(this, forms::kGoodsColumnsNotLoaded, [this] { *m_custom = entryCustomColumns(); });
     const QStringList& captions = m_kind.forms.lineCaptions;
     for (int set = 0; set < int(m_kind.lineSets().size()); ++set) {
         QWidget* lines = nullptr;

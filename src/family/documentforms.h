@@ -328,6 +328,7 @@ public:
     QString warehouseLabel(size_t role) const;
     Tsp_sp01_frm* goodsInfo() const { return m_goodsInfo; }
     const std::vector<dataset::CustomColumn>& customColumns() const override { return *m_custom; }
+    bool customColumnsRead() const override { return m_customRead; }
     bool saved() const { return m_saved; }
     const HeaderSections& headerSections() const override { return m_sections; }
     // The document the form shows, empty before its first save.
@@ -418,6 +419,7 @@ private:
     std::shared_ptr<DocumentHooks> m_hooks;
     EntryConfig m_config;
     std::unique_ptr<std::vector<dataset::CustomColumn>> m_custom;
+    bool m_customRead = true;
     Tsp_sp01_frm* m_goodsInfo = nullptr;
     // One editor of lines per line set, each with its source.
     std::vector<std::unique_ptr<LineSetEditor>> m_sets;

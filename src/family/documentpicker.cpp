@@ -22,8 +22,14 @@ const QString kPickerFault = u"出现错误,可能是数据库连接中断引起
 
 }  // namespace
 
+// Like the lists, a picker whose grids cannot take their stored layout says
+// so and closes: the connection is most likely gone.
 DocumentPicker::DocumentPicker(QWidget* parent, const QString& fault, ListWindow::Bar bar)
-    : QDialog(parent), m_window(new ListWindow(this, fault, bar)) {}
+    : QDialog(parent), m_window(new ListWindow(this, fault, bar)) {
+    m_window->closeOnLayoutFailure(forms::kColumnsNotLoaded);
+}
+
+int DocumentPicker::exec() { return layoutFailed() ? QDialog::Rejected : QDialog::exec(); }
 
 QString DocumentPicker::clausesOf(const QString& condition) {
     return condition.startsWith(u" AND "_s) ? condition.mid(5) : condition;

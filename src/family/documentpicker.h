@@ -30,6 +30,10 @@ public:
     virtual void showSearch(const QString& condition, const QVariantList& values) = 0;
     // A search condition " AND a = ? AND b = ?" as its clauses "a = ? AND b = ?".
     static QString clausesOf(const QString& condition);
+    // A grid's stored layout did not load: the picker said so and closed, and
+    // it does not open again.
+    bool layoutFailed() const { return m_window->layoutFailed(); }
+    int exec() override;
     // The header grid the picker's commands act on, and its current document's lines.
     grid::DataGrid* grid() const;
     grid::DataGrid* lineGrid() const;

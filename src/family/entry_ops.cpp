@@ -38,6 +38,13 @@ Row lookupRow(db::Connection& c, const QString& table, const QString& column, co
     return q.next() ? rowOf(q) : Row{};
 }
 
+Row partnerByCode(db::Connection& c, const QString& code) {
+    auto q = c.exec(u"SELECT * FROM sp_wldwb WHERE LOWER(wldwbh) = LOWER(?) "
+                    u"ORDER BY CASE WHEN wldwbh = ? THEN 0 ELSE 1 END, wldwbh LIMIT 1"_s,
+                    {code, code});
+    return q.next() ? rowOf(q) : Row{};
+}
+
 QStringList namesOf(db::Connection& c, const QString& table, const QString& column) {
     QStringList out;
     auto q = c.exec(u"SELECT "_s + column + u" FROM "_s + table + u" ORDER BY "_s + column);

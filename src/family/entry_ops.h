@@ -23,6 +23,10 @@ using Row = QVariantMap;
 
 // The first row of `table` whose `column` equals the value.
 Row lookupRow(db::Connection& c, const QString& table, const QString& column, const QVariant& value);
+// The trading partner a typed code names, the case of its letters aside, as
+// the line bar and the searches find codes; a partner whose code matches
+// exactly comes first. Empty when none matches.
+Row partnerByCode(db::Connection& c, const QString& code);
 // The values of one column of a dictionary table, sorted.
 QStringList namesOf(db::Connection& c, const QString& table, const QString& column);
 

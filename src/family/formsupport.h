@@ -147,6 +147,7 @@ bool textInList(QComboBox* box, bool ignoreCase);
 // its number formats, its title sorting and its footers, and any other fault
 // of the opening.
 inline const QString kColumnsNotLoaded = QStringLiteral("加载网格列时出现错误,可能是数据库连接中断引起的!");
+inline const QString kGoodsColumnsNotLoaded = QStringLiteral("加载商品列时出现错误,可能是数据库连接中断引起的!");
 inline const QString kFormatsNotSet = QStringLiteral("设置小数点位数时出现错误,可能是数据库连接中断引起的!");
 inline const QString kSortingNotSet = QStringLiteral("设置排序时出现错误,可能是数据库连接中断引起的!");
 inline const QString kFootersNotSet = QStringLiteral("设置合计时出现错误,可能是数据库连接中断引起的!");

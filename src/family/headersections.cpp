@@ -21,6 +21,7 @@
 #include "family/simplesections.h"
 #include "family/warehousesection.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/typing.h"
 #include "shell/session.h"
 
 using namespace Qt::StringLiterals;
@@ -31,6 +32,7 @@ QLineEdit* sections::namedEdit(QWidget* parent, const QString& name, bool readOn
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(readOnly);
+    ui::showStartWhileReadOnly(e);  // in look mode every box is read-only
     return e;
 }
 

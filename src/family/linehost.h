@@ -33,6 +33,9 @@ public:
     virtual QString linesLayout(int set) const = 0;
     // The goods custom columns the lines of goods carry.
     virtual const std::vector<dataset::CustomColumn>& customColumns() const = 0;
+    // False when the custom columns could not be read as the form was made:
+    // the lines then skip their saved layout too.
+    virtual bool customColumnsRead() const { return true; }
     // The items of line set `set`'s "其它信息" menu; none by default.
     virtual void fillOtherMenu(QMenu* /*menu*/, int /*set*/) {}
 

@@ -170,7 +170,7 @@ void LineSetEditor::build(QWidget* host) {
     }
     // The lines take the widths and order saved for the list's lines grid;
     // every designed column stays shown. Without them the form still opens.
-    if (!grid::ApplyGridLayout(shell::businessDb(), f.linesLayout(m_set), g, true))
+    if (f.customColumnsRead() && !grid::ApplyGridLayout(shell::businessDb(), f.linesLayout(m_set), g, true))
         ui::information(form, forms::kColumnsNotLoaded);
     connect(g->dataModel(), &dataset::DataSetModel::postRefused, this, &LineSetEditor::postRefused);
     const auto counted = [this] { m_host.updateSaveEnabled(); };

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "family/entry_ops.h"
 #include "family/entry_settings.h"
 #include "family/formsupport.h"
@@ -81,6 +83,7 @@ void ListGrids::design(grid::DataGrid* g, const Design& d) {
         m_layoutFailed = true;
         if (!m_layoutFailure.isEmpty()) ui::information(g->window(), m_layoutFailure);
         m_layoutFailure.clear();  // once per window
+        Q_EMIT layoutNotLoaded();
     }
     if (m_rules) m_rules(g);
     grid::SetupGridSorting(g, {}, u"ado"_s, true);
@@ -372,15 +375,36 @@ ListGrids* ListWindow::addGrids(const QString& headerName, const QStringList& li
     m_grids = new ListGrids(split, headerName, lineNames, m_fault);
     if (goods) m_grids->setGoodsInfo(goodsBeside(body));
     m_layout->addWidget(body, 1);
-    escapeCloses(m_grids);
+    adopt(m_grids);
     return m_grids;
 }
 
 ListGrids* ListWindow::gridsOn(QWidget* page, const QString& headerName, const QStringList& lineNames) {
     auto* grids = new ListGrids(page, headerName, lineNames, m_fault);
     if (m_goodsInfo) grids->setGoodsInfo(m_goodsInfo);
-    escapeCloses(grids);
+    adopt(grids);
     return grids;
+}
+
+void ListWindow::adopt(ListGrids* grids) {
+    escapeCloses(grids);
+    m_allGrids.push_back(grids);
+    if (!m_layoutFailure.isEmpty()) watchLayout(grids);
+}
+
+void ListWindow::watchLayout(ListGrids* grids) {
+    if (!m_layoutFailed) grids->setLayoutFailure(m_layoutFailure);
+    connect(grids, &ListGrids::layoutNotLoaded, this, [this] {
+        if (std::exchange(m_layoutFailed, true)) return;
+        // Told once: the other grids fail quietly from now on.
+        for (ListGrids* g : m_allGrids) g->setLayoutFailure({});
+        if (m_host->isVisible()) m_host->close();
+    });
+}
+
+void ListWindow::closeOnLayoutFailure(QString message) {
+    m_layoutFailure = std::move(message);
+    for (ListGrids* g : m_allGrids) watchLayout(g);
 }
 
 // Esc in any grid of a list closes it, as 退出 does.

@@ -97,6 +97,8 @@ public:
 
 Q_SIGNALS:
     void linesLoaded();
+    // A grid's stored layout did not load (after its message, when one is set).
+    void layoutNotLoaded();
 
 private:
     struct Lines {
@@ -193,6 +195,12 @@ public:
     // or a grid's stored layout does not load, the failing step's message has
     // been shown and a list window closes instead of staying half built.
     bool open(const std::function<void()>& first);
+    // A picker's way with a stored layout that does not load: `message` is
+    // shown once, for the first grid that fails, and the window closes (one
+    // not shown yet never opens: `layoutFailed` tells its opener). Holds for
+    // the window's grids made before and after.
+    void closeOnLayoutFailure(QString message);
+    bool layoutFailed() const { return m_layoutFailed; }
 
     // A guarded command run by the host's public handler, which checks itself.
     template <class W>
@@ -290,6 +298,9 @@ private:
     void placeItem(QMenu* menu, const char* name, const QString& text, const QString& right, std::function<void()> run,
                    ui::Commands::Check check);
     void escapeCloses(ListGrids* grids);
+    // Registers grids made by the window: Esc closes it, and a layout failure when asked.
+    void adopt(ListGrids* grids);
+    void watchLayout(ListGrids* grids);
     void restoreItem(QMenu* m, const QString& noun, const QString& right, const QString& key, const QString& caption);
 
     QWidget* m_host;
@@ -302,6 +313,9 @@ private:
     QBoxLayout* m_row = nullptr;
     ui::Commands* m_commands = nullptr;
     ListGrids* m_grids = nullptr;
+    std::vector<ListGrids*> m_allGrids;
+    QString m_layoutFailure;
+    bool m_layoutFailed = false;
     Tsp_sp01_frm* m_goodsInfo = nullptr;
     QPointer<QDialog> m_search;
 };

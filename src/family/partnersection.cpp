@@ -174,6 +174,18 @@ void PartnerSection::load(const Row& h) {
 
 QString PartnerSection::code() const { return m_code->text().trimmed(); }
 
+// The partner the code box names, whatever the case of the typed letters;
+// the box then shows the code as the partner record keeps it, so what is
+// saved is the record's own code.
+Row PartnerSection::findPartner() {
+    const QString typed = code();
+    if (typed.isEmpty()) return {};
+    const Row r = partnerByCode(shell::businessDb(), typed);
+    const QString stored = r.value(u"wldwbh"_s).toString();
+    if (!r.isEmpty() && stored != typed) m_code->setText(stored);
+    return r;
+}
+
 QString PartnerSection::discount() const { return m_discount ? m_discount->text() : QString(); }
 
 void PartnerSection::setPartner(const QString& wldwbh) {
@@ -203,8 +215,7 @@ void PartnerSection::takeSalesPeople(const Row& from) {
 }
 
 Row PartnerSection::fillDetails() {
-    const QString partner = code();
-    const Row r = partner.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, partner);
+    const Row r = findPartner();
     m_name->setText(r.value(u"wldwmc"_s).toString());
     for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it) it.value()->setText(sections::boxText(r.value(it.key())));
     return r;
@@ -272,7 +283,7 @@ bool PartnerSection::read(SaveCheck& c) {
     const QString role = m_kind.forms.partnerRole;
     Row partner;
     if (!code().isEmpty()) {
-        partner = lookupRow(conn, u"sp_wldwb"_s, u"wldwbh"_s, code());
+        partner = findPartner();
         if (partner.isEmpty()) return c.refuse(role + u"信息中没有这个"_s + role + u"编号!"_s, m_code);
         if (partner.value(u"ty"_s).toString() == u"Y"_s)
             return c.refuse(u"这个"_s + role + u"编号已经被停用,不能再用!"_s, m_code);
@@ -361,9 +372,9 @@ void PartnerSection::hideSettings() {
 }
 
 bool PartnerSection::lookupSettingsPartner(bool check) {
+    const Row r = findPartner();
     const QString partner = code();
     const QString role = m_kind.forms.partnerRole;
-    const Row r = partner.isEmpty() ? Row{} : lookupRow(shell::businessDb(), u"sp_wldwb"_s, u"wldwbh"_s, partner);
     m_name->setText(r.value(u"wldwmc"_s).toString());
     if (!check || partner.isEmpty()) return true;
     const auto refuse = [this](const QString& text) {
@@ -452,8 +463,8 @@ void PartnerSection::searchCriteria(std::vector<reports::Criterion>& criteria, r
     criteria.push_back({u"wldwmc"_s, u"wldwmc"_s, Match::Contains});
     criteria.push_back({u"jzfs"_s, u"jzfs"_s, Match::Equals});
     criteria.push_back({u"bbmc"_s, u"bbmc"_s, Match::Equals});
-    s.texts.insert(u"wldwbh"_s, m_code->text().trimmed());
-    s.texts.insert(u"wldwmc"_s, m_nameSearch->text().trimmed());
+    s.texts.insert(u"wldwbh"_s, m_code->text());
+    s.texts.insert(u"wldwmc"_s, m_nameSearch->text());
     s.texts.insert(u"jzfs"_s, m_settlement->currentText());
     s.texts.insert(u"bbmc"_s, ::gSpSz.bbmc == 1 ? m_currency->currentText() : QString());
 }

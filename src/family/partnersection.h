@@ -62,6 +62,8 @@ public:
     void fill();
     // The partner's name and boxes alone, from the partner's row returned.
     Row fillDetails();
+    // The partner the code box names, the case of its letters aside; empty when none.
+    Row findPartner();
 
     void buildSettings(SettingsBoxes& boxes) override;
     void showSettings(const EntrySettings& stored, const EntryConfig& config) override;

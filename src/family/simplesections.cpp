@@ -56,7 +56,7 @@ void PartnerNumberSection::buildSearch(SearchBoxes& b) {
 
 void PartnerNumberSection::searchCriteria(std::vector<reports::Criterion>& criteria, reports::ReportSearch& s) const {
     criteria.push_back({u"wldwdh"_s, u"wldwdh"_s, reports::Match::Contains});
-    s.texts.insert(u"wldwdh"_s, m_box->text().trimmed());
+    s.texts.insert(u"wldwdh"_s, m_box->text());
 }
 
 void PartnerNumberSection::reportColumns(SectionColumns& columns) const {

@@ -80,6 +80,8 @@ void runDocumentPicker(DocumentEntryForm& f, QPointer<Picker>& picker) {
     if (!picker) picker = new Picker(&f, &f);
     else picker->showAgain();
     picker->exec();
+    // One whose layout failed is made afresh at the next use.
+    if (picker && picker->layoutFailed()) delete picker.data();
 }
 
 // Shows a line picker of the entry form modally; the picker stays (hidden)

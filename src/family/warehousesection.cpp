@@ -144,7 +144,7 @@ void WarehouseSection::searchCriteria(std::vector<reports::Criterion>& criteria,
         const QString column = m_roles[i].nameColumn;
         criteria.push_back({.key = column, .column = column, .match = reports::Match::WarehouseFilter,
                             .label = label(i), .ignoreCase = m_kind.header.listsIgnoreCase});
-        s.texts.insert(column, m_searchBoxes[i]->currentText().trimmed());
+        s.texts.insert(column, m_searchBoxes[i]->currentText());
     }
 }
 

@@ -322,6 +322,8 @@ Tsp_ckselect_frm::Tsp_ckselect_frm(QWidget* parent) : DictPicker(Dict::Warehouse
         {b.remove, "SpeedButton4"}, {pickButton(), "SpeedButton10"}, {b.find, "SpeedButton5"},
         {b.look, "SpeedButton82"},  {quitButton(), "SpeedButton7"}};
     for (const auto& [button, name] : names) button->setObjectName(QString::fromLatin1(name));
+    // Nine buttons in one bar: they shrink to their captions so the picker keeps its width.
+    ld::masterdata::letButtonsShrink(bar);
     m_panel->setColumns({{u"ckmc"_s, u"仓库名称"_s, 150}});
 }
 

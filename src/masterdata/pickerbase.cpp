@@ -71,6 +71,16 @@ QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& objectNa
     return b;
 }
 
+void letButtonsShrink(QBoxLayout* row) {
+    for (int i = 0; i < row->count(); ++i) {
+        auto* b = qobject_cast<QPushButton*>(row->itemAt(i)->widget());
+        if (!b) continue;
+        const QString shown = QString(b->text()).remove(u'&');  // the mnemonic's marker takes no room
+        // The caption and a little of the frame's padding on either side.
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(shown) + 12);
+    }
+}
+
 void guardButton(ui::Commands* commands, QPushButton* button, const QString& right, std::function<void()> handler,
                  ui::Commands::Check where) {
     commands->bind(button, commands->add(button->objectName(), button->text(), shell::rightCheck(right),

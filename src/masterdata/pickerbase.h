@@ -45,6 +45,10 @@ void pickOnEnter(QWidget* list, std::function<void()> pick, std::function<bool()
 // A push button with its objectName, added to a row; Enter in a dialog never
 // presses it by default.
 QPushButton* addButton(QWidget* parent, QBoxLayout* row, const QString& objectName, const QString& text);
+// Lets the push buttons of `row` shrink to their captions when the row is
+// short of room, instead of the style's wider least width: a picker's one
+// bar of many buttons then fits the picker's own width.
+void letButtonsShrink(QBoxLayout* row);
 // Makes `button` the trigger of a command guarded by `right` (named as the
 // button): shown only to an operator holding the right, run only for one.
 // `handler` checks itself when `where` says so (the panel's public handler),

@@ -137,7 +137,10 @@ SettledDocumentPicker::SettledDocumentPicker(const MoneyKind& kind, const QStrin
         family::ListGrids* g = w.gridsOn(page, u"DBGridEh"_s + QString::number(headerNumbers[i]),
                                          {u"DBGridEh"_s + QString::number(headerNumbers[i] + 1)});
         g->setRules(rules);
-        g->designHeaders({.columns = columns, .amountSums = {u"ze"_s, u"cxyje"_s, u"yje"_s, u"wje"_s}});
+        // Every tab's grids take the layouts saved for the settled kind's list.
+        g->designHeaders({.columns = columns,
+                          .layoutKey = settled.list.listForm,
+                          .amountSums = {u"ze"_s, u"cxyje"_s, u"yje"_s, u"wje"_s}});
         const bool lineSign = i == 0;
         g->designLines(0, family::kindLinesDesign(settled, family::goodsListLineColumns()),
                        [this, lineTable, lineSign](const QString& custom) {

@@ -121,7 +121,7 @@ struct ConnectionChoice {
     QString adminPassword;   // the administrator's (operator 00000's) password
 };
 inline const QString kAccountSetMoved = QStringLiteral(
-    "账套已转换为每个操作员用自己的登录名连接数据库服务器。每个操作员的初始密码如下,只显示这一次,"
+    "账套已转换为每个操作员用自己的登录名连接数据库服务器.每个操作员的初始密码如下,只显示这一次,"
     "请打印或抄下后分别交给各操作员;初始密码30天内有效,操作员第一次登录后必须修改密码!");
 inline const QString kNoInitialPassword = QStringLiteral("已停用,没有初始密码");
 // The message of a move: kAccountSetMoved, then one line per operator

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -354,6 +355,18 @@ void Tsp_main_frm::fzsz_zxdlExecute() {
 void Tsp_main_frm::closeWithoutAsking() {
     m_closeWithoutAsking = true;
     close();
+}
+
+// Ctrl+F4 closes the active window wherever the focus is. Inside a window
+// its frame's own shortcut takes the key first; pressed anywhere else (the
+// navigation tree, the tab bar) the key reaches the main window here.
+void Tsp_main_frm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::ControlModifier && m_mdi->activeSubWindow()) {
+        m_mdi->closeActiveSubWindow();
+        e->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void Tsp_main_frm::closeEvent(QCloseEvent* e) {

@@ -1,6 +1,9 @@
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "kit/ui/messages.h"
 #include "kit/ui/titlebar.h"
@@ -40,7 +43,17 @@ Tsp_xgmm_frm::Tsp_xgmm_frm(QWidget* parent) : MdiChild(parent) {
     ok->setObjectName(u"BitBtn1"_s);
     auto* quit = new QPushButton(u"退出&Q"_s, this);
     quit->setObjectName(u"BitBtn2"_s);
-    form->addRow(ok, quit);
+    // The two buttons side by side under the boxes, of one width.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {ok, quit}) {
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        buttons->addWidget(b);
+    }
+    const int width = std::max(ok->sizeHint().width(), quit->sizeHint().width());
+    ok->setFixedWidth(width);
+    quit->setFixedWidth(width);
+    form->addRow(buttons);
     connect(ok, &QPushButton::clicked, this, &Tsp_xgmm_frm::BitBtn1Click);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -231,10 +231,12 @@ void Tsp_spkc_frm::buildPage(int i) {
         if (gSpSz.sptp != 0)
             pg.exportMenu->popup(pg.exporter->mapToGlobal(QPoint(0, pg.exporter->height())));
         else
-            exportPage(i, false);
+            exportPage(i, pg.title, false);
     }, ld::ui::Commands::Check::InAction);
-    item(p.exportMenu, plain, right(4), [this, i] { exportPage(i, false); });
-    item(p.exportMenu, pictured, right(5), [this, i] { exportPage(i, true); });
+    // Each item's file goes by the item's caption.
+    const QString plainName = plain->text(), picturedName = pictured->text();
+    item(p.exportMenu, plain, right(4), [this, i, plainName] { exportPage(i, plainName, false); });
+    item(p.exportMenu, pictured, right(5), [this, i, picturedName] { exportPage(i, picturedName, true); });
     bind(p.columns, right(6), [this, i] {
         Tsp_xslsz_frm dlg(this);
         dlg.Grid = page(i);
@@ -338,8 +340,8 @@ void Tsp_spkc_frm::applyQuantityFilter(int index) {
         g->setRowHidden(r, field >= 0 && !passesQuantityFilter(item, g->dataSet()->value(r, field).toDouble()));
 }
 
-void Tsp_spkc_frm::exportPage(int index, bool withPictures) {
-    ld::family::reports::exportGrid(page(index), m_pages[index].title, withPictures);
+void Tsp_spkc_frm::exportPage(int index, const QString& baseName, bool withPictures) {
+    ld::family::reports::exportGrid(page(index), baseName, withPictures);
 }
 
 namespace ld::stock {

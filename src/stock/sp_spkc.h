@@ -59,7 +59,7 @@ private:
     void buildPage(int index);
     void setupPage(int index);
     void applyQuantityFilter(int index);
-    void exportPage(int index, bool withPictures);
+    void exportPage(int index, const QString& baseName, bool withPictures);
 
     QTabWidget* PageControl1;
     QTreeWidget* TreeView3 = nullptr;  // warehouses of page 2

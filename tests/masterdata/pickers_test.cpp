@@ -140,7 +140,13 @@ TEST_F(Pickers, WarehousePickerDrawsOneToolBarAndKeepsItsListBetweenShowings) {
         EXPECT_EQ(b->geometry().top(), top) << name.toStdString() << " stands in the one bar";
         EXPECT_GT(b->geometry().left(), left) << name.toStdString() << " in order";
         left = b->geometry().left();
+        // The whole caption shows on its button.
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(QString(text).remove(u'&'))) << name.toStdString();
     }
+    // The nine buttons share one bar within the picker's own 532 x 445.
+    EXPECT_LE(f->minimumSizeHint().width(), 532);
+    EXPECT_EQ(f->size(), QSize(532, 445));
+    EXPECT_TRUE(ld::test::partsOffScreen(f).isEmpty()) << ld::test::partsOffScreen(f).join(u"; "_s).toStdString();
     auto* grid = findRequired<ld::grid::DataGrid>(f, u"DBGridEh1"_s);
     int shown = 0;
     for (int c = 0; c < grid->model()->columnCount(); ++c) shown += grid->isColumnHidden(c) ? 0 : 1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -11,7 +12,10 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "database/stock_routines.h"
@@ -547,6 +551,63 @@ TEST_P(MoneyPickers, TheCheckBoxesKeepTheirStateBetweenOpenings) {
     ld::money::SettledDocumentPicker picker(p.kind(), u"P1"_s, m_entry);
     EXPECT_TRUE(findRequired<QCheckBox>(&picker, u"CheckBox1"_s)->isChecked());
     EXPECT_FALSE(findRequired<QCheckBox>(&picker, u"CheckBox2"_s)->isChecked());
+}
+
+// Both pickers of document numbers read the grid layouts of the listed
+// kind's list. Statement 1, 2, 3, ... of their opening made to fail: a
+// layout that cannot be read says so once and the picker never shows (its
+// exec returns at once); the layouts are read for the header and the lines.
+TEST_P(MoneyPickers, APickerWhoseGridLayoutCannotBeReadSaysSoAndCloses) {
+    const Side& p = GetParam();
+    const QString layoutText = u"加载网格列时出现错误,可能是数据库连接中断引起的!"_s;
+    QLineEdit target;
+    struct Picker {
+        const char* name;
+        std::function<ld::family::DocumentPicker*()> make;
+    };
+    const Picker pickers[] = {
+        {"settled", [&] { return new ld::money::SettledDocumentPicker(p.kind(), u"P1"_s, m_entry); }},
+        {"order", [&] { return new ld::money::DepositOrderPicker(p.kind(), u"P1"_s, &target, m_entry); }}};
+    for (const Picker& picker : pickers) {
+        int sent = 0;
+        {
+            ld::test::ScriptedResponder responder;
+            const int first = conn().statementCount();
+            std::unique_ptr<ld::family::DocumentPicker> clean(picker.make());
+            sent = conn().statementCount() - first;
+            EXPECT_TRUE(responder.messages().empty()) << picker.name;
+            EXPECT_FALSE(clean->layoutFailed()) << picker.name;
+        }
+        int layoutFailures = 0;
+        for (int n = 1; n <= sent; ++n) {
+            const std::string when = std::string(picker.name) + " statement " + std::to_string(n);
+            ld::test::ScriptedResponder responder;
+            conn().failStatement(n);
+            std::unique_ptr<ld::family::DocumentPicker> made;
+            try {
+                made.reset(picker.make());
+            } catch (const std::exception&) {
+                // A failed listing leaves the picker to its opener's guard: not a layout's step.
+            }
+            conn().failStatement(0);
+            if (!made || !responder.texts().contains(layoutText)) continue;
+            ++layoutFailures;
+            EXPECT_EQ(responder.texts(), QStringList{layoutText}) << when;
+            EXPECT_TRUE(made->layoutFailed()) << when;
+            // A modal picker opened by mistake is closed again and counted.
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    shown = true;
+                    w->close();
+                }
+            });
+            EXPECT_EQ(made->exec(), QDialog::Rejected) << when;
+            EXPECT_FALSE(shown) << when << ": the picker opened";
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(layoutFailures, 2) << picker.name << ": the header's and the lines' layouts";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, MoneyPickers, ::testing::Values(kPayments, kReceipts),

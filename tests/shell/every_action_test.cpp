@@ -378,7 +378,8 @@ TEST_P(EveryGridOfAMenu, EscInAnyShownGridClosesItsWindow) {
 }
 
 // The operation log closes as the other windows do: 退出 (its Alt+Q), Esc
-// in its grid, and Ctrl+F4 of the main window's area.
+// in its grid, and Ctrl+F4 of the main window's area, pressed in the window
+// or anywhere else in the main window.
 TEST_F(EveryAction, TheOperationLogClosesByItsExitEscAndCtrlF4) {
     ld::test::ScriptedResponder responder;
     openMainWindow(true);
@@ -392,6 +393,19 @@ TEST_F(EveryAction, TheOperationLogClosesByItsExitEscAndCtrlF4) {
          [](QWidget* f) { QTest::keyClick(ld::test::findRequired<QWidget>(f, u"DBGridEh1"_s), Qt::Key_Escape); }},
         {"ctrl_f4",
          [](QWidget* f) { QTest::keyClick(ld::test::findRequired<QWidget>(f, u"DBGridEh1"_s), Qt::Key_F4, Qt::ControlModifier); }},
+        // The active window closes wherever the main window's focus is.
+        {"ctrl_f4_in_the_navigation_tree",
+         [this](QWidget*) {
+             auto* tree = ld::test::findRequired<QWidget>(m_main, u"TreeView1"_s);
+             tree->setFocus();
+             QTest::keyClick(tree, Qt::Key_F4, Qt::ControlModifier);
+         }},
+        {"ctrl_f4_in_the_tab_bar",
+         [this](QWidget*) {
+             auto* tabs = ld::test::findRequired<QWidget>(m_main, u"TabSet1"_s);
+             tabs->setFocus();
+             QTest::keyClick(tabs, Qt::Key_F4, Qt::ControlModifier);
+         }},
     };
     for (const auto& [way, press] : ways) {
         SCOPED_TRACE(way);

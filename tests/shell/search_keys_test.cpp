@@ -6,13 +6,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,8 +32,14 @@
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
 #include "shell/sp_admin.h"
+#include "purchase/reports/order_reports.h"
+#include "purchase/reports/receipt_reports.h"
+#include "sales/reports/delivery_reports.h"
+#include "sales/reports/order_reports.h"
+#include "statistics/reports/trade_reports.h"
 #include "kit/grid/datagrid.h"
 #include "kit/dataset/dataset.h"
+#include "kit/ui/titlebar.h"
 #include "kit/settings/datafolder.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -77,6 +88,18 @@ protected:
                                u" (djbh, kdrq, sfsh, sfzf) VALUES (?, ?, ?, 'N')"_s,
                            {djbh, QDateTime(QDate::currentDate(), QTime(9, 0)), sfsh});
             conn().execute(u"INSERT INTO "_s + kind.tables.lineTable + u" (djbh, spbh) VALUES (?, 'A')"_s, {djbh});
+        }
+    }
+
+    // Runs `body` with each registered kind's list open, as the operator
+    // opens it from the menu, and closes the list after.
+    void withEveryKindsList(const std::function<void(const ld::family::DocumentKind&, ld::family::DocumentListForm*)>& body) {
+        for (const ld::family::KindForms* k : ld::family::registeredKinds()) {
+            QPointer<ld::family::DocumentListForm> list = ld::test::openKindList(k->kind);
+            ASSERT_TRUE(list) << k->kind.list.listForm.toStdString();
+            body(k->kind, list);
+            delete list.data();
+            settle();
         }
     }
 
@@ -185,6 +208,183 @@ TEST_F(KeyboardSearch, LowerCaseNumbersAndFlagsFindTheirDocumentsInEveryKindsSea
     }
     EXPECT_GT(reportsSearched, 10);
     EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u"\n"_s).toStdString();
+}
+
+// Every kind's list search takes its texts as typed, blanks included: " 乙"
+// in a "%" box finds the document whose text has a blank before 乙, not the
+// one where 乙 follows 甲 directly. Each box is tried alone, in whichever
+// dialog the kind's list has.
+TEST_F(KeyboardSearch, EveryKindsListSearchUsesTextsAsTypedWithoutTrimming) {
+    ld::test::ScriptedResponder responder;
+    int searched = 0;
+    const QDateTime today(QDate::currentDate(), QTime(9, 0));
+    withEveryKindsList([&](const ld::family::DocumentKind& kind, ld::family::DocumentListForm* list) {
+        const std::string name = kind.list.listForm.toStdString();
+        const QString spaced = kind.identity.prefix + u"2612010001"_s;
+        const QString joined = kind.identity.prefix + u"2612010002"_s;
+        for (const auto& [djbh, bz] : {std::pair{spaced, u"甲 乙"_s}, std::pair{joined, u"甲乙"_s}})
+            conn().execute(u"INSERT INTO "_s + kind.tables.headerTable +
+                               u" (djbh, kdrq, sfsh, sfzf, bz) VALUES (?, ?, 'N', 'N', ?)"_s,
+                           {djbh, today, bz});
+        // The "%" boxes by column: a list search's own boxes, or a report dialog's criteria.
+        const std::pair<QString, QString> boxes[] = {
+            {u"bz"_s, u"Edit2"_s}, {u"wldwmc"_s, u"Edit4"_s}, {u"wldwdh"_s, kind.forms.partnerNumberBox}};
+        ld::test::whileModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QDialog*>(w);
+            ASSERT_TRUE(dialog) << name;
+            auto* report = qobject_cast<ld::family::reports::ReportSearchDialog*>(dialog);
+            for (const auto& [column, objectName] : boxes) {
+                QWidget* box = report ? report->criterionBox(column)
+                                      : (objectName.isEmpty() ? nullptr : dialog->findChild<QLineEdit*>(objectName));
+                if (!box || !box->isVisible()) continue;
+                if (column != u"bz"_s)
+                    conn().execute(u"UPDATE "_s + kind.tables.headerTable + u" SET "_s + column + u" = bz"_s);
+                // Set whole: the test's key clicks type only plain ASCII.
+                QLineEdit* line = qobject_cast<QLineEdit*>(box);
+                if (auto* combo = qobject_cast<QComboBox*>(box)) line = combo->lineEdit();
+                ASSERT_NE(line, nullptr) << name << " " << column.toStdString();
+                line->setText(u" 乙"_s);
+                QTest::mouseClick(findRequired<QAbstractButton>(dialog, u"SpeedButton1"_s), Qt::LeftButton);
+                EXPECT_EQ(numbers(list->headerGrid()), QStringList{spaced}) << name << " " << column.toStdString();
+                line->clear();
+                ++searched;
+            }
+        });
+        list->SpeedButton5Click();
+    });
+    // Every kind has 备注%; most have a partner name, many the partner's number.
+    EXPECT_GE(searched, 2 * int(ld::family::registeredKinds().size()));
+    EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u"\n"_s).toStdString();
+}
+
+// A partner's code typed in lower case in any kind's entry form finds the
+// partner, as the line bar and the searches find codes: its name fills in
+// and the box shows the code as the partner record keeps it. A code whose
+// case matches exactly wins over one that differs only in case. A name too
+// long for its read-only box shows its start.
+TEST_F(KeyboardSearch, EveryKindsHeaderFindsAPartnerByACodeTypedInLowerCase) {
+    ld::test::ScriptedResponder responder;
+    conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('G01', '华南五金', 'N'), "
+                   u"('g02', '小写商行', 'N'), ('G02', '大写商行', 'N')"_s);
+    const QString longName = u"广东省佛山市顺德区北滘镇华南五金机电设备批发贸易有限责任公司第二分公司"_s;
+    conn().execute(u"INSERT INTO sp_wldwb (wldwbh, wldwmc, ty) VALUES ('G03', ?, 'N')"_s, {longName});
+    int forms = 0;
+    withEveryKindsList([&](const ld::family::DocumentKind& kind, ld::family::DocumentListForm* list) {
+        const std::string name = kind.forms.entryForm.toStdString();
+        std::unique_ptr<ld::family::DocumentEntryForm> entry(list->createEntry(u"add"_s));
+        ASSERT_TRUE(entry) << name;
+        auto* code = entry->findChild<QLineEdit*>(u"Edit3"_s);
+        auto* partnerName = entry->findChild<QLineEdit*>(u"Edit4"_s);
+        if (!kind.header.hasPartner) return;  // Edit3 and Edit4 are other boxes there
+        ASSERT_TRUE(code && partnerName) << name;
+        ++forms;
+        const auto leave = [code](const QString& typed) {
+            code->setText(typed);
+            Q_EMIT code->editingFinished();
+        };
+        const std::pair<const char*, const char*> cases[] = {{"g01", "华南五金"}, {"G02", "大写商行"}, {"g02", "小写商行"}};
+        for (const auto& [typed, shown] : cases) {
+            leave(QString::fromLatin1(typed));
+            EXPECT_EQ(partnerName->text(), QString::fromUtf8(shown)) << name << " " << typed;
+        }
+        leave(u"g01"_s);
+        EXPECT_EQ(code->text(), u"G01"_s) << name;
+        // A name longer than its read-only box shows its start.
+        leave(u"G03"_s);
+        EXPECT_EQ(partnerName->text(), longName) << name;
+        EXPECT_TRUE(partnerName->isReadOnly()) << name;
+        EXPECT_EQ(partnerName->cursorPosition(), 0) << name;
+    });
+    EXPECT_GT(forms, 10);
+    EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u"\n"_s).toStdString();
+}
+
+// The day and month reports: each kind's and the statistics'.
+std::vector<const ld::family::reports::ReportKind*> periodReports() {
+    return {&ld::purchase::receiptDayReport(),    &ld::purchase::receiptMonthReport(),
+            &ld::purchase::orderDayReport(),      &ld::purchase::orderMonthReport(),
+            &ld::sales::deliveryDayReport(),      &ld::sales::deliveryMonthReport(),
+            &ld::sales::salesOrderDayReport(),    &ld::sales::salesOrderMonthReport(),
+            &ld::statistics::purchaseDayReport(), &ld::statistics::purchaseMonthReport(),
+            &ld::statistics::salesDayReport(),    &ld::statistics::salesMonthReport()};
+}
+
+// Every report search and every list search built as one keeps each date
+// range on one row: its "到" box beside its start, never wrapped below it;
+// and the smallest of them (a day or month and 审核) is wide enough for its
+// whole title, the program's name the window system adds included.
+TEST_F(KeyboardSearch, EveryReportSearchKeepsEachDateRangeOnOneRowAndShowsItsWholeTitle) {
+    ld::test::ScriptedResponder responder;
+    QGuiApplication::setApplicationDisplayName(ld::shell::applicationTitle());
+    const auto named = qScopeGuard([] { QGuiApplication::setApplicationDisplayName(QString()); });
+    int ranges = 0;
+    for (const ld::family::KindForms* k : ld::family::registeredKinds()) {
+        std::vector<const ld::family::reports::ReportKind*> searches = k->reports;
+        if (k->listSearch) searches.push_back(k->listSearch);
+        // The smallest dialogs, a day or a month and 审核, once.
+        if (k == ld::family::registeredKinds().front())
+            for (const ld::family::reports::ReportKind* r : periodReports()) searches.push_back(r);
+        for (const ld::family::reports::ReportKind* r : searches) {
+            ld::family::reports::ReportSearchDialog search(nullptr, *r, [](const auto&) { return true; });
+            search.show();
+            QApplication::processEvents();
+            EXPECT_GE(search.width(), ld::ui::wholeTitleWidth(search.windowTitle())) << r->formName.toStdString();
+            // The range boxes in the order of their criteria (a period report asks one box instead).
+            const QList<QDateEdit*> dates = search.findChildren<QDateEdit*>();
+            std::vector<ld::family::reports::Match> matches;
+            for (const auto& c : r->criteria)
+                if (c.match == ld::family::reports::Match::DateFrom || c.match == ld::family::reports::Match::DateTo)
+                    matches.push_back(c.match);
+            if (qsizetype(matches.size()) != dates.size()) continue;
+            for (size_t i = 0; i + 1 < matches.size(); ++i) {
+                if (matches[i] != ld::family::reports::Match::DateFrom ||
+                    matches[i + 1] != ld::family::reports::Match::DateTo)
+                    continue;
+                ++ranges;
+                const int from = dates[qsizetype(i)]->mapTo(&search, QPoint()).y();
+                const int to = dates[qsizetype(i + 1)]->mapTo(&search, QPoint()).y();
+                EXPECT_EQ(to, from) << r->formName.toStdString() << " range " << i;
+            }
+        }
+    }
+    EXPECT_GT(ranges, 20);
+}
+
+// Every day and month report, each kind's and the statistics', exports
+// through N63 (无默认图) and N64 (有默认图), captioned and naming the file
+// after the report's caption and the item; 导出 itself names it after the
+// caption alone.
+TEST_F(KeyboardSearch, EveryDayAndMonthReportExportsThroughN63AndN64NamedAfterTheItem) {
+    ld::test::ScriptedResponder responder;
+    const std::vector<const ld::family::reports::ReportKind*> reports = periodReports();
+    const int pictures = gSpSz.sptp;
+    const auto restore = qScopeGuard([pictures] { gSpSz.sptp = pictures; });
+    // The base name the save dialog proposes, today's date cut off; it is cancelled.
+    const auto proposed = [](const std::function<void()>& run) {
+        QString name;
+        ld::test::whileModal([&](QWidget* w) {
+            if (auto* d = qobject_cast<QFileDialog*>(w)) name = QFileInfo(d->selectedFiles().value(0)).fileName();
+        });
+        run();
+        return name.left(name.size() - 8);
+    };
+    for (const ld::family::reports::ReportKind* r : reports) {
+        const std::string rname = r->formName.toStdString();
+        EXPECT_NE(r->period, ld::family::reports::Period::Range) << rname;
+        gSpSz.sptp = 1;
+        std::unique_ptr<ld::family::reports::ReportForm> form(new ld::family::reports::ReportForm(*r));
+        for (const auto& [item, suffix] : {std::pair{"N63", "(无默认图)"}, std::pair{"N64", "(有默认图)"}}) {
+            auto* action = form->findChild<QAction*>(QString::fromLatin1(item));
+            ASSERT_NE(action, nullptr) << rname << " " << item;
+            const QString expected = r->caption + QString::fromUtf8(suffix);
+            EXPECT_EQ(action->text(), expected) << rname;
+            EXPECT_EQ(proposed([action] { action->trigger(); }), expected) << rname << " " << item;
+        }
+        EXPECT_EQ(form->findChild<QAction*>(u"N301"_s), nullptr) << rname;
+        gSpSz.sptp = 0;
+        auto* exportButton = findRequired<QToolButton>(form.get(), u"SpeedButton78"_s);
+        EXPECT_EQ(proposed([exportButton] { exportButton->click(); }), r->caption) << rname;
+    }
 }
 
 // The boxes Enter is pressed in: every shown and enabled edit (not the one

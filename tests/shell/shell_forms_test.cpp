@@ -171,6 +171,20 @@ TEST_F(ShellForms, TheLoginsTitleBarShowsItsCaptionWhole) {
     EXPECT_GE(form.width(), title + buttons) << "title " << title << " px in a " << form.width() << " px window";
 }
 
+// 修改密码's 确定 and 退出 stand side by side on one row, of one width.
+TEST_F(ShellForms, ThePasswordChangesTwoButtonsHaveOneWidth) {
+    ld::test::ScriptedResponder r;
+    Tsp_xgmm_frm form(conn(), u"00000"_s);
+    form.show();
+    QApplication::processEvents();
+    auto* ok = findRequired<QPushButton>(&form, u"BitBtn1"_s);
+    auto* quit = findRequired<QPushButton>(&form, u"BitBtn2"_s);
+    EXPECT_EQ(ok->width(), quit->width());
+    EXPECT_EQ(ok->y(), quit->y());
+    EXPECT_LT(ok->x(), quit->x());
+    EXPECT_TRUE(ld::test::partsOffScreen(&form).isEmpty()) << ld::test::partsOffScreen(&form).join(u"; "_s).toStdString();
+}
+
 TEST_F(ShellForms, WrongVersionAllowsNoLogin) {
     conn().execute(u"UPDATE sp_xtbb SET bbh = 'V0.0'"_s);
     ld::test::ScriptedResponder r;

@@ -66,6 +66,22 @@ TEST(LastOperator, UserTxtHoldsTheCode) {
     EXPECT_EQ(readLastOperator(dir.path()), u"00012"_s);
 }
 
+// The messages of a moved account set are punctuated as every other message
+// is: half-width commas, stops and marks, none from the ideographic or
+// full-width blocks.
+TEST(MovedAccountSetMessage, UsesHalfWidthPunctuation) {
+    const auto fullWidth = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF00 && u <= 0xFF65);
+    };
+    for (const QString& text : {kAccountSetMoved, kNoInitialPassword}) {
+        QString found;
+        for (const QChar c : text)
+            if (fullWidth(c)) found += c;
+        EXPECT_TRUE(found.isEmpty()) << text.toStdString() << ": " << found.toStdString();
+    }
+}
+
 TEST(Formats, DecimalsGiveFormats) {
     EXPECT_EQ(numberFormat(2), u"0.##"_s);
     EXPECT_EQ(numberFormat(0), u"0"_s);

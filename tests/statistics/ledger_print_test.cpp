@@ -45,6 +45,28 @@ protected:
                             u"CJ26121600%1"_s.arg(r, 2, 10, QChar(u'0')), QDate(2026, 12, 16),
                             u"G%1"_s.arg(r % 4), 2 * r, 2 * r + 2});
     }
+    // The ledger the window prints, searched with no criteria, and the
+    // runs of text on its paper; none of them cut. Pictures of its first
+    // sheets and of the preview go where LEDGERDESK_SHOTS names a folder.
+    void print(Tsp_spkclsls_frm& form, LaidOutReport& r, std::vector<PrintedRun>& runs, const QString& shotName) {
+        ld::test::ScriptedResponder responder;
+        ASSERT_TRUE(form.runSearch({}));
+        ASSERT_EQ(form.grid()->rowCount(), 60);
+        form.N60Click();
+        auto* preview = form.findChild<ld::report::ReportPreview*>();
+        ASSERT_NE(preview, nullptr) << responder.texts().join(u'|').toStdString();
+        r = preview->report();
+        if (qEnvironmentVariableIsSet("LEDGERDESK_SHOTS")) {
+            const QString shots = QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u'/' + shotName + u'_';
+            for (int p = 0; p < std::min(r.pageCount, 4); ++p)
+                ld::report::renderPage(r, p, 110).save(shots + u"page%1.png"_s.arg(p + 1));
+            preview->resize(1366, 768);
+            preview->grab().save(shots + u"preview.png"_s);
+        }
+        delete preview;
+        runs = ld::test::printedRuns(r);
+        for (const PrintedRun& run : runs) EXPECT_FALSE(run.text.contains(u'…')) << run.text.toStdString();
+    }
     void TearDown() override {
         gSpUser.czybh = u"00000"_s;
         gSpUser.czyqx.clear();
@@ -55,30 +77,35 @@ protected:
 
 QString withoutSpaces(QString s) { return s.remove(u' '); }
 
+// Every date and time of the 60 rows on one line, every title whole, on
+// paper as planned.
+void expectDatesAndTitlesWhole(const LaidOutReport& r, const std::vector<PrintedRun>& runs) {
+    int dates = 0;
+    for (const auto& i : r.items) {
+        const bool date = i.band == BandKind::MasterData && (i.object == u"Memo_d_czrq"_s || i.object == u"Memo_d_kdrq"_s);
+        if (!date && i.band != BandKind::ColumnHeader) continue;
+        SCOPED_TRACE(i.text.toStdString());
+        EXPECT_TRUE(ld::test::placedWhole(i));
+        EXPECT_EQ(withoutSpaces(ld::test::printedIn(runs, i.page, i.rect)).toStdString(), withoutSpaces(i.text).toStdString());
+        if (date) {
+            ++dates;
+            EXPECT_EQ(ld::test::plannedLines(i).size(), 1);
+        }
+    }
+    EXPECT_EQ(dates, 2 * 60);
+}
+
 // Each goods name and specification reads back whole from the paper, on
 // the first page of rows and the next alike; nothing is cut; each figure
 // column is as wide as on screen; the sheets are as many as the grid's
 // widths need.
 TEST_F(LedgerPrint, NamesAndSpecificationsPrintWholeOnEveryPage) {
-    ld::test::ScriptedResponder responder;
     Tsp_spkclsls_frm form;
-    ASSERT_TRUE(form.runSearch({}));
+    LaidOutReport r;
+    std::vector<PrintedRun> runs;
+    ASSERT_NO_FATAL_FAILURE(print(form, r, runs, u"ledger_print"_s));
     ld::grid::DataGrid* grid = form.grid();
-    ASSERT_EQ(grid->rowCount(), 60);
-    form.N60Click();
-    auto* preview = form.findChild<ld::report::ReportPreview*>();
-    ASSERT_NE(preview, nullptr) << responder.texts().join(u'|').toStdString();
-    const LaidOutReport r = preview->report();
-    if (qEnvironmentVariableIsSet("LEDGERDESK_SHOTS")) {
-        const QString shots = QString::fromLocal8Bit(qgetenv("LEDGERDESK_SHOTS")) + u"/ledger_print_"_s;
-        for (int p = 0; p < std::min(r.pageCount, 4); ++p)
-            ld::report::renderPage(r, p, 110).save(shots + u"page%1.png"_s.arg(p + 1));
-        preview->resize(1366, 768);
-        preview->grab().save(shots + u"preview.png"_s);
-    }
-    delete preview;
-    const std::vector<PrintedRun> runs = ld::test::printedRuns(r);
-    for (const PrintedRun& run : runs) EXPECT_FALSE(run.text.contains(u'…')) << run.text.toStdString();
+    expectDatesAndTitlesWhole(r, runs);
 
     // Names and specifications by page of rows: the first sheet of each.
     const ld::dataset::DataSet* data = grid->dataSet();
@@ -99,6 +126,8 @@ TEST_F(LedgerPrint, NamesAndSpecificationsPrintWholeOnEveryPage) {
     }
     EXPECT_EQ(row, 59);
     EXPECT_GE(pagesWithNames.size(), 2u) << "long names on more than one page";
+    // Sixty rows of one line each: three pages of rows, each on two sheets.
+    EXPECT_EQ(r.pageCount, 6);
     // The ledger at its screen widths takes two sheets; it still does.
     EXPECT_EQ(sheetsOfFirstRow.size(), 2u);
     for (const QString& f : {u"ykcsl"_s, u"rksl"_s, u"cksl"_s, u"hkcsl"_s, u"ykcdj"_s, u"hkcdj"_s}) {
@@ -107,6 +136,26 @@ TEST_F(LedgerPrint, NamesAndSpecificationsPrintWholeOnEveryPage) {
         ASSERT_NE(cell, r.items.end()) << f.toStdString();
         EXPECT_NEAR(cell->rect.width(), grid->fieldWidth(f) * 25.4 / 96, 1e-6) << f.toStdString();
     }
+}
+
+// A goods name longer than its sheet has room for wraps on its own rows;
+// the dates beside it keep their room and every title stays whole.
+TEST_F(LedgerPrint, ALongGoodsNameLeavesEveryDateOnOneLine) {
+    const QString longName = QString(u"不锈钢六角法兰面螺栓加长型全牙"_s).repeated(3).left(40);
+    conn().execute(u"UPDATE sp_spb SET spmc = ? WHERE spbh = 'G0'"_s, {longName});
+    Tsp_spkclsls_frm form;
+    LaidOutReport r;
+    std::vector<PrintedRun> runs;
+    ASSERT_NO_FATAL_FAILURE(print(form, r, runs, u"ledger_long_name"_s));
+    expectDatesAndTitlesWhole(r, runs);
+    int names = 0;
+    for (const auto& i : r.items)
+        if (i.object == u"Memo_d_spmc"_s && i.text == longName) {
+            ++names;
+            EXPECT_TRUE(ld::test::placedWhole(i));
+            EXPECT_EQ(ld::test::printedIn(runs, i.page, i.rect), longName);
+        }
+    EXPECT_EQ(names, 15);
 }
 
 }  // namespace

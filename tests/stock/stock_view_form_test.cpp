@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -171,3 +174,61 @@ TEST_F(StockView, SupplierGoodsSearchHasTheGoodsButtonButNoCustomPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The base name an export proposes (today's date cut off); the save dialog
+// is cancelled, so nothing is written.
+QString proposedBase(const std::function<void()>& run) {
+    QString proposed;
+    ld::test::whileModal([&](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w)) proposed = QFileInfo(d->selectedFiles().value(0)).fileName();
+    });
+    run();
+    return proposed.left(proposed.size() - 8);
+}
+
+struct StockExport {
+    const char* name;
+    int page;
+    const char* item;  // a menu item, or empty for 导出 itself without pictures
+    const char* base;
+};
+
+class StockViewExport : public StockView, public ::testing::WithParamInterface<StockExport> {};
+
+}  // namespace
+
+// Each page's export items write files named after the item; 导出 itself,
+// without goods pictures, names the file after the page.
+TEST_P(StockViewExport, NamesTheFileAsItsItemReads) {
+    const StockExport& c = GetParam();
+    ld::test::ScriptedResponder responder;
+    const int pictures = gSpSz.sptp;
+    gSpSz.sptp = QString::fromLatin1(c.item).isEmpty() ? 0 : 1;
+    ld::stock::registerActions();
+    ld::shell::actionHandler(u"kcgl_spkc"_s)();
+    ASSERT_TRUE(sp_spkc_frm);
+    ld::test::findRequired<QTabWidget>(sp_spkc_frm, u"PageControl1"_s)->setCurrentIndex(c.page);
+    QString base;
+    if (QString::fromLatin1(c.item).isEmpty()) {
+        auto* button = ld::test::findRequired<QToolButton>(sp_spkc_frm, c.page == 0 ? u"SpeedButton4"_s : u"SpeedButton14"_s);
+        base = proposedBase([button] { button->click(); });
+    } else {
+        auto* item = ld::test::findRequired<QAction>(sp_spkc_frm, QString::fromLatin1(c.item));
+        EXPECT_EQ(item->text(), QString::fromUtf8(c.base));
+        base = proposedBase([item] { item->trigger(); });
+    }
+    gSpSz.sptp = pictures;
+    EXPECT_EQ(base, QString::fromUtf8(c.base));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, StockViewExport,
+    ::testing::Values(StockExport{"all_warehouses_plain", 0, "N301", "商品库存信息(全部仓库)(无默认图)"},
+                      StockExport{"all_warehouses_pictures", 0, "N302", "商品库存信息(全部仓库)(有默认图)"},
+                      StockExport{"per_warehouse_plain", 1, "N311", "商品库存信息(区分仓库)(无默认图)"},
+                      StockExport{"per_warehouse_pictures", 1, "N312", "商品库存信息(区分仓库)(有默认图)"},
+                      StockExport{"all_warehouses_at_once", 0, "", "商品库存信息(全部仓库)"},
+                      StockExport{"per_warehouse_at_once", 1, "", "商品库存信息(区分仓库)"}),
+    [](const auto& i) { return std::string(i.param.name); });

@@ -108,6 +108,30 @@ inline std::vector<PrintedRun> printedRuns(const report::LaidOutReport& r) {
     return out;
 }
 
+// The lines a placed text prints on, as the layout plans them: a wrapping
+// text on the lines its cell's room gives, any other on one.
+inline QStringList plannedLines(const report::PlacedItem& i) {
+    return i.wrap ? report::wrapLines(i.text, i.rect.width() - 2 * report::kCellPadding, i.fontSize)
+                  : QStringList{i.text};
+}
+
+// Whether a placed text prints whole by the layout's own measure: its lines
+// hold the text, each no wider than its cell's room at its font, and the
+// cell is tall enough for as many lines as it takes.
+inline bool placedWhole(const report::PlacedItem& i) {
+    const QStringList lines = plannedLines(i);
+    const double room = i.rect.width() - 2 * report::kCellPadding;
+    QString joined;
+    for (const QString& line : lines) {
+        // A single character wider than the room still prints in it.
+        if (line.size() > 1 && report::textWidthBound(line, i.fontSize) > room + 1e-9) return false;
+        joined += line;
+    }
+    QString text = i.text;
+    return joined.remove(u' ') == text.remove(u' ') &&
+           (lines.size() < 2 || i.rect.height() >= report::wrappedHeight(int(lines.size()), i.fontSize) - 1e-6);
+}
+
 // The text printed inside a cell of a page: the runs that start in it.
 inline QString printedIn(const std::vector<PrintedRun>& runs, int page, const QRectF& cell) {
     QString out;

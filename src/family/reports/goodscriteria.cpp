@@ -2,6 +2,8 @@
 #include "shell/shell_ops.h"
 #include "family/reports/goodscriteria.h"
 
+#include <stdexcept>
+
 #include <QVBoxLayout>
 
 #include "goods/pickers/line_ops.h"
@@ -66,14 +68,29 @@ bool CustomCriteriaPanel::collect(std::vector<CustomCriterion>& out) {
 
 namespace ld::family {
 
-std::vector<dataset::CustomColumn> documentCustomColumns() {
+namespace {
+
+// The login's definitions shown in documents; `unusable` decides what a
+// definition whose code is not a custom column's does.
+enum class Unusable { Skipped, Fails };
+std::vector<dataset::CustomColumn> shownCustomColumns(Unusable unusable) {
     std::vector<dataset::CustomColumn> out;
     for (const auto& c : shell::customColumns()) {
-        if (c.zdjzbxs == u"Y"_s || !reports::isCustomColumnCode(c.zdbh)) continue;
+        if (c.zdjzbxs == u"Y"_s) continue;
+        if (!reports::isCustomColumnCode(c.zdbh)) {
+            if (unusable == Unusable::Fails) throw std::runtime_error("a goods custom column's code cannot be read");
+            continue;
+        }
         out.push_back({.zdbh = c.zdbh, .zdmc = c.zdmc, .zdnx = c.zdnx, .zdcd = c.zdcd.toInt(),
                        .xskd = c.xskd.toInt() > 0 ? c.xskd.toInt() : 80, .zdjzbxs = c.zdjzbxs});
     }
     return out;
 }
+
+}  // namespace
+
+std::vector<dataset::CustomColumn> documentCustomColumns() { return shownCustomColumns(Unusable::Skipped); }
+
+std::vector<dataset::CustomColumn> entryCustomColumns() { return shownCustomColumns(Unusable::Fails); }
 
 }  // namespace ld::family

@@ -49,4 +49,8 @@ namespace ld::family {
 // The goods custom columns documents show (definitions marked for pickers
 // only are left out, and so is any code the program did not make).
 std::vector<dataset::CustomColumn> documentCustomColumns();
+// The same for an entry form's lines, which add them as the form is made: a
+// definition whose code is not one the program makes cannot be read, and
+// throws.
+std::vector<dataset::CustomColumn> entryCustomColumns();
 }  // namespace ld::family

@@ -220,6 +220,8 @@ ReportKind periodReport(const ReportFamily& f, const char* form, const char* cap
     k.criteria.push_back({u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, f.criteria.dateLabel});
     k.criteria.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
     k.columns = goodsTotalColumns();
+    // Every day and month report exports through N63 and N64, each file named after its item.
+    k.exportByNamedItems();
     return k;
 }
 

@@ -28,6 +28,7 @@
 #include "kit/grid/sp_xslsz.h"
 #include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/titlebar.h"
 #include "kit/ui/typing.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/treeforms.h"
@@ -193,6 +194,8 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
     : QDialog(parent), m_run(std::move(run)), m_kind(kind) {
     setObjectName(kind.formName.chopped(4) + u"find_frm"_s);
     setWindowTitle(u"查询"_s);
+    // A dialog of few boxes (a day or month and 审核) is still wide enough for its whole title.
+    setMinimumWidth(ui::wholeTitleWidth(windowTitle()));
     auto* grid = new QGridLayout;
     int cell = 0;
     for (const Criterion& c : kind.criteria) {
@@ -298,6 +301,11 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
                 w = withButton(this, edit, b);
             }
         }
+        // A range's "到" stays on the row of its start: a start in the last
+        // column moves down to begin the next row.
+        const bool rangeStart = !periodBound && c.match == Match::DateFrom && &c != &kind.criteria.back() &&
+                                (&c + 1)->match == Match::DateTo;
+        if (rangeStart && cell % 4 == 3) ++cell;
         grid->addWidget(new QLabel(label, this), cell / 4 * 2, cell % 4);
         grid->addWidget(w, cell / 4 * 2 + 1, cell % 4);
         ++cell;

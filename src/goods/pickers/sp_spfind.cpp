@@ -255,7 +255,7 @@ void Tsp_spfind_frm::SpeedButton1Click() {
     }
     ui::guarded(this, u"查询过程中出现错误!"_s, [&] {
         const goods::Statement s = goods::searchGoods(shell::businessDb().dialect(), k, custom);
-        if (Target) Target(s);
+        if (TargetQuery) TargetQuery(s);
     });
 }
 

@@ -36,13 +36,13 @@ private:
 std::vector<ld::goods::CriterionRow> loginCriterionRows(bool fromPicker);
 
 // The detailed goods search: builds one statement over sp_spb from the
-// criteria and hands it to the opener's list (Target), which reopens; the
+// criteria and hands it to the opener's list (TargetQuery), which reopens; the
 // dialog stays open for the next search.
 class Tsp_spfind_frm : public QDialog {
     Q_OBJECT
 public:
     explicit Tsp_spfind_frm(QWidget* parent = nullptr);
-    std::function<void(const ld::goods::Statement&)> Target;
+    std::function<void(const ld::goods::Statement&)> TargetQuery;
     QString FromPicker;
     Tsp_sp_zdyl_find_frm* criteriaFrame() const { return m_frame; }
     void SpeedButton1Click();  // 确定&Y

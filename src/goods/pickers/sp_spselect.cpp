@@ -286,7 +286,7 @@ void Tsp_spselect_frm::CheckBox1Click() { goods::setContinuousPick(u"sp"_s, m_co
 void Tsp_spselect_frm::SpeedButton5Click() {
     if (!sp_spfind_frm) sp_spfind_frm = new Tsp_spfind_frm(this);
     sp_spfind_frm->FromPicker = u"Y"_s;
-    sp_spfind_frm->Target = [this](const goods::Statement& s) { runList(s); };
+    sp_spfind_frm->TargetQuery = [this](const goods::Statement& s) { runList(s); };
     sp_spfind_frm->exec();
 }
 

@@ -424,7 +424,7 @@ void registerPickerActions() {
     Tsp_sp_frm::searchHook = [](Tsp_sp_frm* list) {
         if (!sp_spfind_frm) sp_spfind_frm = new Tsp_spfind_frm(list);
         QPointer<Tsp_sp_frm> target(list);
-        sp_spfind_frm->Target = [target](const Statement& s) {
+        sp_spfind_frm->TargetQuery = [target](const Statement& s) {
             if (target) target->runList(s);
         };
         sp_spfind_frm->exec();

@@ -16,6 +16,7 @@
 #include "kit/db/connection.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/layout.h"
+#include "kit/ui/typing.h"
 
 using namespace Qt::StringLiterals;
 
@@ -138,6 +139,7 @@ bool MakeFormReadOnly(QWidget* form) {
                     qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
                     continue;
                 e->setReadOnly(true);
+                ui::showStartWhileReadOnly(e);
             } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
                 t->setReadOnly(true);
             } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <algorithm>
 #include <vector>
 
@@ -47,6 +48,19 @@ double wholeWidth(const ReportColumn& c) {
     return std::max(textWidthBound(c.title, kCellFont), c.contentWidth) + 2 * kCellPadding + kSlack;
 }
 
+// What a column needs so that each of its values prints on one line.
+double valueWidth(const ReportColumn& c) { return c.contentWidth + 2 * kCellPadding + kSlack; }
+
+// The width a column starts from: its screen width, and never less than a
+// date or time of it needs, nor, on a document, than a column that
+// identifies the row needs to print whole.
+double startWidth(const ReportColumn& c, bool document) {
+    double w = natural(c);
+    if (c.dateOrTime) w = std::max(w, valueWidth(c));
+    if (document && c.identifies) w = std::max(w, wholeWidth(c));
+    return w;
+}
+
 // Where a column prints: its left edge and width on its line of the row.
 struct Cell {
     double x = 0;
@@ -78,8 +92,10 @@ Placement documentPlacement(const std::vector<ReportColumn>& columns, double pag
     double total = 0, identifying = 0;
     for (size_t i = 0; i < n; ++i) {
         const ReportColumn& c = columns[i];
-        want[i] = c.identifies ? std::max(natural(c), wholeWidth(c)) : natural(c);
-        floor[i] = c.identifies ? want[i] : std::min(natural(c), c.numeric ? kNumberWidth : kTextFloor);
+        want[i] = startWidth(c, true);
+        floor[i] = c.identifies ? want[i]
+                                : std::max(std::min(natural(c), c.numeric ? kNumberWidth : kTextFloor),
+                                           c.dateOrTime ? valueWidth(c) : 0.0);
         total += want[i];
         if (c.identifies) identifying += want[i];
     }
@@ -196,13 +212,14 @@ void continuedWidths(std::vector<double>& widths, std::vector<double> want, doub
 // proportion to what each still needs when not all of it fits; slightly too
 // wide, shrunk onto one page; far too wide, the grid's own widths continued
 // on following pages with the key column (the first) whole, as it repeats
-// on every sheet, and the texts given the room the sheets leave. A text
-// column still narrower than its values wraps them.
+// on every sheet, and the texts given the room the sheets leave. A column of
+// dates or times has its values' width before any of that, shrunk or not. A
+// text column still narrower than its values wraps them.
 Placement listPlacement(const std::vector<ReportColumn>& columns, double page, bool continued) {
     std::vector<double> widths, want;
     double total = 0;
     for (const ReportColumn& c : columns) {
-        widths.push_back(natural(c));
+        widths.push_back(startWidth(c, false));
         want.push_back(c.contentWidth > 0 && !c.numeric ? std::max(widths.back(), wholeWidth(c)) : widths.back());
         total += widths.back();
     }
@@ -211,17 +228,20 @@ Placement listPlacement(const std::vector<ReportColumn>& columns, double page, b
         return oneLine(widths);
     }
     if (!continued) {
-        // Figures shrink no further than their digits need; the texts share
-        // what the figures leave, and wrap.
+        // Figures shrink no further than their digits need, dates and times
+        // no further than their values; the other texts share what those
+        // leave, and wrap.
         const double scale = page / total;
-        double figures = 0, texts = 0;
+        double kept = 0, texts = 0;
         for (size_t i = 0; i < widths.size(); ++i) {
-            if (columns[i].numeric) figures += widths[i] = std::max(widths[i] * scale, std::min(widths[i], kNumberWidth));
+            const ReportColumn& c = columns[i];
+            if (c.numeric) kept += widths[i] = std::max(widths[i] * scale, std::min(widths[i], kNumberWidth));
+            else if (c.dateOrTime) kept += widths[i] = std::max(widths[i] * scale, valueWidth(c));
             else texts += widths[i];
         }
-        const double textScale = texts > 0 ? std::max(0.0, page - figures) / texts : 0;
+        const double textScale = texts > 0 ? std::max(0.0, page - kept) / texts : 0;
         for (size_t i = 0; i < widths.size(); ++i)
-            if (!columns[i].numeric) widths[i] *= textScale;
+            if (!columns[i].numeric && !columns[i].dateOrTime) widths[i] *= textScale;
         return oneLine(widths);
     }
     if (!columns.empty()) widths[0] = want[0] = std::max(widths[0], wholeWidth(columns[0]));
@@ -237,16 +257,45 @@ QString shownText(const QVariant& v) {
     }
 }
 
+// A date, a time or both, typed or as text ("2026-12-16", "2026/12/16
+// 09:05:00", "09:05"): a value a print never breaks inside.
+bool isDateOrTime(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime: return true;
+    case QMetaType::QString: break;
+    default: return false;
+    }
+    static const QRegularExpression re(
+        u"^(\\d{4}[-/]\\d{1,2}[-/]\\d{1,2}([ T]\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?|\\d{1,2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)$"_s);
+    return re.match(v.toString().trimmed()).hasMatch();
+}
+
+// Whether a column holds dates or times: every value that is not empty is
+// one, and there is at least one.
+bool holdsDatesOrTimes(const RowSource& rows, int field) {
+    bool any = false;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QVariant v = rows.value(r, field);
+        if (v.isNull() || shownText(v).trimmed().isEmpty()) continue;
+        if (!isDateOrTime(v)) return false;
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows) {
     for (size_t c = 0; c < spec.columns.size(); ++c) {
         ReportColumn& column = spec.columns[c];
         const bool key = spec.keyField.isEmpty() ? c == 0 : column.field.compare(spec.keyField, Qt::CaseInsensitive) == 0;
-        // A list measures every text column, a document those that must print whole.
-        if (column.numeric || (spec.document && !(column.identifies || key))) continue;
         const int f = rows.fieldIndex(column.field);
-        if (f < 0) continue;
+        if (column.numeric || f < 0) continue;
+        column.dateOrTime = column.dateOrTime || holdsDatesOrTimes(rows, f);
+        // A list measures every text column, a document those that must print whole.
+        if (spec.document && !(column.identifies || key || column.dateOrTime)) continue;
         double widest = 0;
         for (int r = 0; r < rows.rowCount(); ++r)
             widest = std::max(widest, textWidthBound(shownText(rows.value(r, f)), kCellFont));
@@ -258,8 +307,7 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
     ReportTemplate t;
     DefaultTemplateSpec spec = given;
     double total = 0;
-    for (const ReportColumn& c : spec.columns)
-        total += spec.document && c.identifies ? std::max(natural(c), wholeWidth(c)) : natural(c);
+    for (const ReportColumn& c : spec.columns) total += startWidth(c, spec.document);
     if (total > t.contentWidth()) std::swap(t.pageWidth, t.pageHeight);  // landscape
     const double width = t.contentWidth();
     // A list continued on further sheets leads with its key column, which
@@ -308,17 +356,20 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
         const ReportColumn& c = spec.columns[i];
         anySum = anySum || !c.totalVariable.isEmpty() || c.sum;
         const Align align = c.numeric ? Align::Right : Align::Left;
-        // A list's text column narrower than its title or values wraps them.
+        // A list's text column narrower than its title or values wraps them;
+        // a date or time has room for its values and never breaks inside one.
         const bool wraps = !spec.document && !c.numeric && c.contentWidth > 0 &&
                            placed.cells[i].width < wholeWidth(c) - kSlack - 1e-6;
+        // Any title wider than its column wraps onto further header lines.
+        const bool titleWraps = textWidthBound(c.title, kCellFont) > placed.cells[i].width - 2 * kCellPadding + 1e-9;
         ReportObject heading = text(c.titleObject.isEmpty() ? u"Memo_t_"_s + c.field : c.titleObject, cellRect(i, 0),
                                   escapeText(c.title), kCellFont, Align::Center, true, true);
-        heading.wrap = wraps;
+        heading.wrap = wraps || titleWraps;
         head.objects.push_back(heading);
         ReportObject cell = text(u"Memo_d_"_s + c.field, cellRect(i, 0), u'[' + c.field + u']', kCellFont, align,
                                  false, true);
         cell.format = c.format;
-        cell.wrap = wraps;
+        cell.wrap = wraps && !c.dateOrTime;
         master.objects.push_back(cell);
     }
 

@@ -29,6 +29,9 @@ struct ReportColumn {
     // What the column's longest value needs in millimetres at the cell font,
     // padding not included; 0 when not measured (see measureColumns).
     double contentWidth = 0;
+    // Its values are dates or times: each prints on one line, so the column
+    // takes at least what its widest value needs (measureColumns finds it).
+    bool dateOrTime = false;
 };
 
 // One of several line sets of a document: its rows carry `caption` in the
@@ -73,7 +76,8 @@ struct DefaultTemplateSpec {
 
 // Measures over the rows what the longest value of each text column of a
 // list, or of each column of a document that must print whole (those that
-// identify a row, and the key), needs.
+// identify a row, the key, and dates and times), needs, and marks the columns
+// whose values are all dates or times.
 void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows);
 
 // The template a form prints with, and designs from, before one is stored:
@@ -88,7 +92,10 @@ void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows);
 // to a floor and its further columns continue on following pages, as the
 // layout does for any band wider than the page, led by its key column; its
 // columns of text take the room those pages leave, and a value or title
-// still wider than its cell wraps onto further lines of its row.
+// still wider than its cell wraps onto further lines of its row. A column of
+// dates or times gets what its widest value needs before any text column is
+// widened, so no date breaks; a title wider than its column, in a list or a
+// document, wraps onto further lines of the header instead of being cut.
 ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec);
 
 }  // namespace ld::report

@@ -451,7 +451,9 @@ private:
                 item.picture = o.picture;
                 if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Barcode)
                     item.text = expand(o.text, o.format, kind);
-                if (o.kind == ObjectKind::Text) item.fontSize = fittingFontSize(item);
+                // A wrapping text takes further lines, digits or not; only a
+                // one-line cell shrinks a number to fit.
+                if (o.kind == ObjectKind::Text && !o.wrap) item.fontSize = fittingFontSize(item);
                 m_out.items.push_back(std::move(item));
             }
         }

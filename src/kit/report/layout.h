@@ -53,7 +53,8 @@ using Variables = QHash<QString, QVariant>;
 // Lays the template out over the rows: title on the first page, page header and
 // column header on every page, a template wider than the page continued on
 // a set of pages per page of rows (page header and footer on each), numbers
-// in a smaller font where their cells are too narrow, one master band per row with group headers and
+// in a smaller font where their one-line cells are too narrow (a wrapping
+// text takes further lines instead), one master band per row with group headers and
 // footers when the group field changes, column footer and summary after the
 // last row, page footer at the bottom of every page. A band whose wrapping
 // text needs more lines for a row than its cell has grows for that row. "[PAGE#]" and

@@ -21,6 +21,15 @@ public:
 
 void typeUpperCase(QLineEdit* box) { box->setValidator(new UpperCase(box)); }
 
+void showStartWhileReadOnly(QLineEdit* box) {
+    if (box->property("showsStart").toBool()) return;
+    box->setProperty("showsStart", true);
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        if (box->isReadOnly() && !box->hasFocus()) box->setCursorPosition(0);
+    });
+    if (box->isReadOnly()) box->setCursorPosition(0);
+}
+
 void typeUpperCase(QComboBox* box) {
     if (box->isEditable()) box->setValidator(new UpperCase(box));
 }

@@ -10,5 +10,8 @@ namespace ld::ui {
 void typeUpperCase(QLineEdit* box);
 // The same for an editable combo box (a box that only lists keeps its items).
 void typeUpperCase(QComboBox* box);
+// While the box is read-only, a text set into it shows from its start (a
+// long name in a narrow box shows its beginning, not its end).
+void showStartWhileReadOnly(QLineEdit* box);
 
 }  // namespace ld::ui

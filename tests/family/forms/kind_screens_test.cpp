@@ -732,6 +732,27 @@ TEST_P(EntryCreation, AFailedColumnLayoutKeepsTheFormUsable) {
     }
 }
 
+// A custom column whose definition cannot be read (a code the program
+// never makes) stops the lines' custom-column step: its message, once, and
+// no saved layout is read after it; the form still opens with its own columns.
+TEST_P(EntryCreation, ACustomColumnThatCannotBeReadSaysSoAndSkipsTheLayout) {
+    const KindForms& k = kindListed(QString::fromLatin1(GetParam()));
+    auto list = openList(k);
+    ld::shell::setCustomColumns({{.zdbh = u"zd0001;x"_s, .zdmc = u"颜色"_s, .nx = u"文本"_s, .zdnx = u"nvarchar"_s,
+                                  .zdcd = u"50"_s, .xskd = u"60"_s}});
+    ld::test::ScriptedResponder responder;
+    const int first = conn().statementCount();
+    std::unique_ptr<DocumentEntryForm> entry(list->createEntry(u"add"_s));
+    EXPECT_EQ(conn().statementCount() - first, 0) << "no saved layout read after the failed step";
+    EXPECT_EQ(responder.texts(), QStringList{u"加载商品列时出现错误,可能是数据库连接中断引起的!"_s});
+    EXPECT_TRUE(entry->customColumns().empty());
+    EXPECT_GE(entry->lineGrid()->columnOf(u"spbh"_s), 0);
+    responder.clear();
+    entry->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(entry->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, EntryCreation, ::testing::Values("sp_cgjhgl_frm", "sp_zzycxgl_frm", "sp_spdbgl_frm"),
                          [](const auto& i) { return std::string(i.param).substr(3, 5); });
 

@@ -13,6 +13,7 @@
 #include "goods/pickers/line_ops.h"
 #include "goods/pickers/pickers_ops.h"
 #include "goods/pickers/sp_sp01.h"
+#include "goods/pickers/sp_spfind.h"
 #include "goods/pickers/sp_spselect.h"
 #include "kit/grid/datagrid.h"
 #include "kit/report/layout.h"
@@ -390,6 +391,39 @@ TEST_F(PickerDb, TwoHundredPicksWithContinuousOnStayOpen) {
     findRequired<QToolButton>(sp_spselect_frm, u"SpeedButton55"_s)->click();
     EXPECT_FALSE(sp_spselect_frm->isVisible());
     EXPECT_FALSE(goods::continuousPick(u"sp"_s));
+}
+
+// The goods search the picker opens is pointed at the picker's list through
+// its TargetQuery: 确定 lists the goods of the criteria there, the code bound,
+// and the dialog stays open for the next search.
+TEST_F(PickerDb, TheGoodsSearchRewritesTheListItsTargetQueryNames) {
+    addGoods(12);
+    sp_spselect_frm = new Tsp_spselect_frm;
+    sp_spselect_frm->SpeedButton1Click();
+    sp_spselect_frm->show();
+    ASSERT_EQ(sp_spselect_frm->grid()->rowCount(), 12);
+    bool searched = false;
+    ld::test::whileModal([&](QWidget* w) {
+        auto* find = qobject_cast<Tsp_spfind_frm*>(w);
+        ASSERT_NE(find, nullptr);
+        ASSERT_TRUE(find->TargetQuery);
+        findRequired<QLineEdit>(find, u"Edit21"_s)->setText(u"G001'"_s);
+        find->SpeedButton1Click();
+        EXPECT_EQ(sp_spselect_frm->grid()->rowCount(), 0) << "a quote is a character of the code";
+        findRequired<QLineEdit>(find, u"Edit21"_s)->setText(u"G001"_s);
+        find->SpeedButton1Click();
+        EXPECT_TRUE(find->isVisible());
+        searched = true;
+    });
+    sp_spselect_frm->SpeedButton5Click();
+    EXPECT_TRUE(searched);
+    // G0010 and G0011 hold G001 too: the code matches anywhere, as the list's criteria say.
+    const ld::dataset::DataSet* d = sp_spselect_frm->grid()->dataSet();
+    QStringList listed;
+    for (int r = 0; r < d->rowCount(); ++r) listed << d->text(r, d->fieldIndex(u"spbh"_s));
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{u"G0010"_s, u"G0011"_s}));
+    EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u"|"_s).toStdString();
 }
 
 TEST_F(PickerDb, ScannedBarcodeMatchingOneSeveralOrNone) {

@@ -3,6 +3,8 @@
 // their row, never cut; figures and short columns keep their screen widths.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <cmath>
 #include <set>
 
 #include "kit/report/defaulttemplate.h"
@@ -213,6 +215,138 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"list_the_page_holds_widens_its_names", narrowListWithLongNames, false, Wrapping::None},
         ListCase{"list_squeezed_onto_one_sheet_wraps", slightlyTooWideList, true, Wrapping::Some}),
     [](const auto& i) { return std::string(i.param.name); });
+
+// A goods name of 33 characters: it takes nearly all the spare room of its
+// sheet, and fits there beside whole dates.
+ListFixture ledgerWithANameFillingItsSheet() {
+    return movementList(60, QString(u"不锈钢六角法兰面螺栓加长型全牙"_s).repeated(3).left(33), u"M12×150 GB/T5789 A2-70"_s);
+}
+// A goods name of 40 characters: more than its sheet's spare room, so it
+// wraps, and the dates must still keep theirs.
+ListFixture ledgerWithANameCrowdingTheDates() {
+    return movementList(60, QString(u"不锈钢六角法兰面螺栓加长型全牙"_s).repeated(3).left(40), u"M12×150 GB/T5789 A2-70"_s);
+}
+
+// The ledger as the grid gives it: its dates and times typed, not text.
+ListFixture ledgerWithTypedDates() {
+    ListFixture text = ledgerWithANameCrowdingTheDates();
+    ListFixture f{.spec = text.spec, .rows = TableRows(text.rows.fieldNames())};
+    const int czrq = text.rows.fieldIndex(u"czrq"_s), kdrq = text.rows.fieldIndex(u"kdrq"_s);
+    for (int r = 0; r < text.rows.rowCount(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < text.rows.fieldNames().size(); ++c) row << text.rows.value(r, c);
+        row[czrq] = QDateTime::fromString(row[czrq].toString(), u"yyyy-MM-dd HH:mm:ss"_s);
+        row[kdrq] = QDate::fromString(row[kdrq].toString(), u"yyyy-MM-dd"_s);
+        f.rows.addRow(row);
+    }
+    return f;
+}
+
+// A goods list the page holds at its screen widths: narrow columns under
+// long titles (one of them empty, one a figure) and specifications of
+// digits only, 60 of them on most rows.
+ListFixture goodsList() {
+    ListFixture f;
+    f.spec.caption = u"商品资料"_s;
+    const auto column = [](const char* field, const char* title, int width, const char* format = "") {
+        return ReportColumn{.field = QString::fromLatin1(field), .title = QString::fromUtf8(title), .width = width,
+                            .format = QString::fromLatin1(format), .numeric = *format != 0};
+    };
+    f.spec.columns = {column("spbh", "商品编号", 60),        column("spmc", "商品名称", 150),
+                      column("spgg", "商品规格", 80),        column("spdwmc", "单位", 40),
+                      column("spjj", "进价", 60, "0.00"),    column("spzk", "折扣(0到1)", 50, "0.00"),
+                      column("mrgysbh", "默认供应商编号", 60), column("mrgysmc", "默认供应商名称", 60),
+                      column("sptxm", "条码", 100)};
+    QStringList fields;
+    for (const ReportColumn& c : f.spec.columns) fields << c.field;
+    f.rows = TableRows(fields);
+    for (int r = 0; r < 12; ++r)
+        f.rows.addRow({u"G%1"_s.arg(r), u"不锈钢六角法兰面螺栓"_s,
+                       r % 4 == 3 ? u"M8"_s : QString(u"1234567890"_s).repeated(6), u"个"_s, 12.5 * r, 0.95,
+                       u"S%1"_s.arg(r % 3), QString(), u"690123456789%1"_s.arg(r % 10)});
+    return f;
+}
+
+// Each value or title of a column prints whole: on one line where it is a
+// date or time, else on as many lines as it takes, at the cell font (a
+// text of digits is not shrunk), inside its cell.
+enum class Lines { One, Several, Any };
+struct WholeCase {
+    const char* name;
+    ListFixture (*make)();
+    const char* field;  // "": every column
+    BandKind band;
+    Lines lines;  // One: every value on one line; Several: the longest takes more
+};
+class WholeValues : public ::testing::TestWithParam<WholeCase> {};
+TEST_P(WholeValues, PrintWholeInTheirCells) {
+    const WholeCase& c = GetParam();
+    ListFixture f = c.make();
+    measureColumns(f.spec, f.rows);
+    const LaidOutReport r = layoutReport(buildDefaultTemplate(f.spec), f.rows);
+    const std::vector<PrintedRun> runs = ld::test::printedRuns(r);
+    const QString prefix = c.band == BandKind::ColumnHeader ? u"Memo_t_"_s : u"Memo_d_"_s;
+    const QString object = prefix + QString::fromLatin1(c.field);
+    int cells = 0, mostLines = 0;
+    for (const PlacedItem& i : r.items) {
+        if (i.band != c.band || !(i.object == object || (!*c.field && i.object.startsWith(prefix)))) continue;
+        ++cells;
+        SCOPED_TRACE(i.text.toStdString());
+        EXPECT_TRUE(ld::test::placedWhole(i));
+        EXPECT_EQ(i.fontSize, 9.0);
+        const int lines = int(ld::test::plannedLines(i).size());
+        mostLines = std::max(mostLines, lines);
+        if (c.lines == Lines::One) {
+            EXPECT_EQ(lines, 1);
+        }
+        // On paper: the cell's text and nothing cut, on the lines planned.
+        std::set<double> baselines;
+        for (const PrintedRun& run : runs)
+            if (run.page == i.page && run.x >= i.rect.left() - 0.01 && run.x < i.rect.right() &&
+                run.baseline > i.rect.top() && run.baseline <= i.rect.bottom() + 0.01)
+                baselines.insert(std::round(run.baseline * 100));
+        EXPECT_EQ(withoutSpaces(ld::test::printedIn(runs, i.page, i.rect)).toStdString(),
+                  withoutSpaces(i.text).toStdString());
+        EXPECT_EQ(int(baselines.size()), lines);
+    }
+    EXPECT_GT(cells, 0);
+    if (c.lines == Lines::Several) {
+        EXPECT_GT(mostLines, 1) << "the case needs a value wider than its column";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Columns, WholeValues,
+    ::testing::Values(WholeCase{"date_on_one_line", ledgerWithANameCrowdingTheDates, "kdrq", BandKind::MasterData,
+                                Lines::One},
+                      WholeCase{"date_time_on_one_line", ledgerWithANameCrowdingTheDates, "czrq", BandKind::MasterData,
+                                Lines::One},
+                      WholeCase{"typed_date_on_one_line", ledgerWithTypedDates, "kdrq", BandKind::MasterData, Lines::One},
+                      WholeCase{"typed_date_time_on_one_line", ledgerWithTypedDates, "czrq", BandKind::MasterData,
+                                Lines::One},
+                      WholeCase{"narrow_title_wraps", goodsList, "mrgysmc", BandKind::ColumnHeader, Lines::Several},
+                      WholeCase{"narrow_figure_title_wraps", goodsList, "spzk", BandKind::ColumnHeader, Lines::Several},
+                      WholeCase{"ledger_titles_whole", ledgerWithLongNames, "", BandKind::ColumnHeader, Lines::Any},
+                      WholeCase{"goods_titles_whole", goodsList, "", BandKind::ColumnHeader, Lines::Several},
+                      WholeCase{"digits_only_text_wraps", goodsList, "spgg", BandKind::MasterData, Lines::Several},
+                      WholeCase{"long_goods_name_whole", ledgerWithLongNames, "spmc", BandKind::MasterData, Lines::Any},
+                      WholeCase{"crowding_goods_name_wraps_whole", ledgerWithANameCrowdingTheDates, "spmc",
+                                BandKind::MasterData, Lines::Several},
+                      WholeCase{"name_wider_than_a_sheet_whole", ledgerWithANameWiderThanASheet, "spmc",
+                                BandKind::MasterData, Lines::Several}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Long goods names that fit beside whole dates cost the ledger no pages:
+// each row of 60 stays one line high, as with short names, so the print
+// takes as many sheets as theirs.
+TEST(WholeValues, LongNamesTakeNoMorePagesThanShortOnes) {
+    const auto pages = [](ListFixture f) {
+        measureColumns(f.spec, f.rows);
+        return layoutReport(buildDefaultTemplate(f.spec), f.rows).pageCount;
+    };
+    const int shortNames = pages(movementList(60, u"螺栓"_s, u"M12"_s));
+    EXPECT_EQ(pages(ledgerWithLongNames()), shortNames);
+    EXPECT_EQ(pages(ledgerWithANameFillingItsSheet()), shortNames);
+}
 
 // A wrapped text keeps its words where it has spaces, breaks between
 // ideographs anywhere, and each line fits the room by the width bound.
