@@ -2,8 +2,10 @@
 // sales deliveries, 借入单, assemblies, 领料单, 库存调整单, purchase and sales
 // returns and other stock in and out, as the operator
 // meets them (the program's own save and
-// audit), against the minimal hand-written SQL a careful programmer would send
-// for the same work: the number, the header and the lines in one saving
+// audit), at a fixed number of lines and at one that changes from document to
+// document, against the minimal hand-written SQL a careful programmer would
+// send for the same rows, naming only the columns it fills (the two sides'
+// rows are compared before timing): the number, the header and the lines in one saving
 // transaction; in one auditing transaction the header's state changed and
 // read back, the lines read, the stock rows moved and read back with one
 // upsert, the ledger and the audit record each in one multi-row statement.
@@ -21,12 +23,14 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "database/statistics.h"
+#include "database/stock_reading.h"
 #include "datagen.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
@@ -122,17 +126,27 @@ ld::db::Connection* target(benchmark::State& state) {
 
 QString goodsCode(int i) { return u"SP"_s + QString::number(i).rightJustified(5, u'0'); }
 
-// The goods of the n-th document saved: the next `lines` codes after the
-// previous document's, round the whole goods list. An operator's documents
-// name different goods each time; saving the same goods again and again
-// would instead pile every new ledger row onto the same few index pages, and
-// make each run slower than the one before it for the program and the
+// The documents a side saves, made before timing starts: the n-th holds
+// `lines` lines, or with `vary` a count from lines - 5 to lines + 5 that
+// changes from one document to the next, as an operator's documents come.
+struct Sizes {
+    int lines;
+    bool vary;
+    int of(long n) const { return vary ? lines - 5 + int((n * 7) % 11) : lines; }
+    long documents() const { return kGoods / lines; }
+};
+
+// The goods of the n-th document saved: the next codes after the previous
+// document's, round the whole goods list. An operator's documents name
+// different goods each time; saving the same goods again and again would
+// instead pile every new ledger row onto the same few index pages, and make
+// each run slower than the one before it for the program and the
 // hand-written side alike, so that which of them ran later would decide
 // their ratio.
-QStringList documentGoods(int lines, long n) {
+QStringList documentGoods(const Sizes& sizes, long n) {
     QStringList out;
-    const long first = n * lines;
-    for (int i = 0; i < lines; ++i) out << goodsCode(1 + int((first + i) % kGoods));
+    const long first = n * sizes.lines;
+    for (int i = 0; i < sizes.of(n); ++i) out << goodsCode(1 + int((first + i) % kGoods));
     return out;
 }
 
@@ -148,12 +162,14 @@ std::vector<int> linesPerSet(const DocumentKind& kind, int lines) {
 // Warehouse "01" in the kind's first role, "02" in a second.
 QString warehouseOfRole(size_t role) { return role == 0 ? u"01"_s : u"02"_s; }
 
-// The drafts of every document a side saves, made before timing starts.
-std::vector<ld::family::DocumentDraft> drafts(const DocumentKind& kind, int lines) {
+// What an operator types on each line.
+const QVariantMap kTyped{{u"spbh"_s, QString()}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0}, {u"dj"_s, 3.5}, {u"je"_s, 7.0}};
+
+std::vector<ld::family::DocumentDraft> drafts(const DocumentKind& kind, const Sizes& sizes) {
     std::vector<ld::family::DocumentDraft> out;
     const std::vector<WarehouseRole> roles = kind.warehouses();
-    const std::vector<int> perSet = linesPerSet(kind, lines);
-    for (long n = 0; n * lines < kGoods; ++n) {
+    for (long n = 0; n < sizes.documents(); ++n) {
+        const std::vector<int> perSet = linesPerSet(kind, sizes.of(n));
         ld::family::DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 1, 5)}, {u"cxyje"_s, 0.0}};
         for (size_t r = 0; r < roles.size(); ++r) {
@@ -161,13 +177,14 @@ std::vector<ld::family::DocumentDraft> drafts(const DocumentKind& kind, int line
             d.header.insert(roles[r].nameColumn, u"仓库"_s + warehouseOfRole(r));
         }
         d.moreLines.resize(perSet.size() - 1);
-        const QStringList goods = documentGoods(lines, n);
+        const QStringList goods = documentGoods(sizes, n);
         qsizetype next = 0;
         for (size_t set = 0; set < perSet.size(); ++set) {
             std::vector<ld::family::LineDraft>& into = set == 0 ? d.lines : d.moreLines[set - 1];
             for (int i = 0; i < perSet[set]; ++i) {
-                into.push_back(ld::family::namedLine(kind, {{u"spbh"_s, goods[next++]}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0},
-                                    {u"dj"_s, 3.5}, {u"je"_s, 7.0}}, set));
+                QVariantMap typed = kTyped;
+                typed.insert(u"spbh"_s, goods[next++]);
+                into.push_back(ld::family::namedLine(kind, typed, set));
             }
         }
         out.push_back(std::move(d));
@@ -175,15 +192,24 @@ std::vector<ld::family::DocumentDraft> drafts(const DocumentKind& kind, int line
     return out;
 }
 
+// The number of the document each side saved last, for the comparison of
+// what the two stored.
+struct LastSaved {
+    QString program, hand;
+};
+
 // The program's side: the save and the audit as the entry form runs them;
 // each run returns the number of lines saved, as the hand-written side does.
 std::function<int()> programSaveAndAudit(benchmark::State& state, ld::db::Connection* c, const DocumentKind& kind,
-                                         int lines) {
-    return [&state, c, &kind, lines, all = drafts(kind, lines), next = size_t(0)]() mutable {
+                                         const Sizes& sizes, std::shared_ptr<LastSaved> last) {
+    return [&state, c, &kind, last, all = drafts(kind, sizes), next = size_t(0)]() mutable {
         const auto& d = all[next++ % all.size()];
         const auto saved = ld::family::saveDocument(*c, kind, d, kOperator, 2);
         const auto audited = ld::family::auditDocument(*c, kind, saved.djbh, kOperator, 2);
         if (!saved.ok() || !audited.ok()) state.SkipWithError("save or audit failed");
+        last->program = saved.djbh;
+        int lines = int(d.lines.size());
+        for (const auto& more : d.moreLines) lines += int(more.size());
         return lines;
     };
 }
@@ -196,19 +222,32 @@ QString rowMarks(int rows, int columns) {
     return all.join(u", "_s);
 }
 
-// The same work hand-written: a number from the sequence row, the header and
-// the lines of each line set; then the header's state changed and its
-// warehouses read back, each set's lines read, (a delivery's line costs set
-// from the stock rows), the stock rows every movement touches moved and read
-// back with one upsert, the ledger and the audit record written, each in one
-// statement.
+// Columns the hand-written side names beyond what the operator typed, each
+// with the one value the program stores there for every document of the
+// benchmark (a flag, an empty text, a null where the column's default is
+// not). Found by comparing what the two sides stored (see compareStored).
+struct Extra {
+    QString column;
+    QVariant value;
+};
+struct HandColumns {
+    std::vector<Extra> header;
+    std::vector<std::vector<Extra>> lines;  // per line set
+};
+
+// The same work hand-written, naming only the columns it fills: a number
+// from the sequence row, the header and the lines of each line set; then the
+// header's state changed and its warehouses read back, each set's lines
+// read, (a delivery's line costs set from the stock rows), the stock rows
+// every movement touches moved and read back with one upsert, the ledger and
+// the audit record written, each in one statement.
 std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connection* c, const DocumentKind& kind,
-                                      int lines) {
+                                      const Sizes& sizes, std::shared_ptr<LastSaved> last,
+                                      std::shared_ptr<const HandColumns> extra) {
     const QString h = kind.tables.headerTable;
     const std::vector<ld::family::LineSet> sets = kind.lineSets();
     const std::vector<WarehouseRole> roles = kind.warehouses();
     const std::vector<ld::family::MovementLeg> legs = kind.movementLegs();
-    const std::vector<int> perSet = linesPerSet(kind, lines);
     const std::shared_ptr<const ld::family::CompiledLines> stored = ld::family::compiledLines(kind);
     c->execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, 0, ?, '') ON CONFLICT (dh) DO NOTHING"_s,
                {u"B"_s + kind.identity.prefix, kind.identity.sequenceName});
@@ -219,31 +258,19 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
         codeColumns << r.codeColumn;
     }
     if (kind.tables.hasTotal) headColumns << u"ze"_s;
-    // Every other column the program's save writes, empty as the benches'
-    // drafts leave them, so both sides store the same rows.
-    const QStringList stamps{u"czrq"_s, u"czybh"_s, u"czyxm"_s, u"sfsh"_s, u"sfzf"_s};
-    QStringList emptyColumns;
-    for (const QString& column : kind.tables.headerColumns)
-        if (!headColumns.contains(column) && !stamps.contains(column)) emptyColumns << column;
-    headColumns << emptyColumns << stamps;
-    const QString insertHeader =
-        u"INSERT INTO "_s + h + u" ("_s + headColumns.join(u", "_s) + u") VALUES "_s + rowMarks(1, int(headColumns.size()));
-    int moves = 0;
-    for (const ld::family::MovementLeg& leg : legs) moves += perSet[size_t(leg.lineSet)];
-    const QString moveStock = u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
-                              rowMarks(moves, 8) +
-                              u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
-                              "rksl = sp_spkcb.rksl + excluded.rksl, cksl = sp_spkcb.cksl + excluded.cksl "
-                              "RETURNING ckbh, spbh, kcsl, kcdj"_s;
-    const QString ledger = u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, "
-                           "cksl, hkcsl, ykcdj, hkcdj) VALUES "_s +
-                           rowMarks(moves, 14);
-    const QString record =
-        u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj) VALUES "_s + rowMarks(moves, 8);
+    headColumns << u"czrq"_s << u"czybh"_s << u"czyxm"_s << u"sfsh"_s << u"sfzf"_s;
+    // Of what the operator types, the columns each set stores.
+    std::vector<QStringList> typedColumns(sets.size());
+    for (size_t set = 0; set < sets.size(); ++set)
+        for (auto t = kTyped.cbegin(); t != kTyped.cend(); ++t)
+            if (stored->sets[set].columns.contains(t.key())) typedColumns[set] << t.key();
     std::vector<QStringList> goodsOf;
-    for (long n = 0; n * lines < kGoods; ++n) goodsOf.push_back(documentGoods(lines, n));
+    for (long n = 0; n < sizes.documents(); ++n) goodsOf.push_back(documentGoods(sizes, n));
+    const QString priceColumn = ld::database::stockwork::fixedPriceColumn(ld::database::stockwork::costMethod(*c));
     return [=, &state, &kind, next = size_t(0)]() mutable {
-        const QStringList& codes = goodsOf[next++ % goodsOf.size()];
+        const QStringList& codes = goodsOf[next % goodsOf.size()];
+        const std::vector<int> perSet = linesPerSet(kind, int(codes.size()));
+        ++next;
         QString djbh;
         {
             ld::db::Transaction tx(*c);
@@ -255,30 +282,38 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                 djbh = u"B"_s + kind.identity.prefix + u"2601"_s +
                        QString::number(n.integer(u"lsh"_s)).rightJustified(6, u'0');
             }
+            QStringList columns = headColumns;
             QVariantList head{djbh, QDate(2026, 1, 5)};
             for (size_t r = 0; r < roles.size(); ++r) head << warehouseOfRole(r) << u"仓库"_s + warehouseOfRole(r);
             if (kind.tables.hasTotal) head << 7.0 * perSet[0];
-            for (qsizetype i = 0; i < emptyColumns.size(); ++i) head << QVariant();
             head << now << kOperator.code << kOperator.name << u"N"_s << u"N"_s;
-            c->execute(insertHeader, head);
+            for (const Extra& e : extra->header) {
+                columns << e.column;
+                head << e.value;
+            }
+            c->execute(u"INSERT INTO "_s + h + u" ("_s + columns.join(u", "_s) + u") VALUES "_s +
+                           rowMarks(1, int(columns.size())),
+                       head);
             qsizetype next = 0;
-            // Each line with every column the program's save writes.
             for (size_t set = 0; set < sets.size(); ++set) {
+                QStringList lineColumns = QStringList{u"djbh"_s} + typedColumns[set];
+                for (const Extra& e : extra->lines[set]) lineColumns << e.column;
                 QVariantList values;
-                for (int i = 0; i < perSet[set]; ++i)
-                    values << djbh
-                           << ld::family::namedLine(kind,
-                                                    {{u"spbh"_s, codes[next++]}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0},
-                                                     {u"dj"_s, 3.5}, {u"je"_s, 7.0}},
-                                                    set)
-                                  .values;
-                const QStringList& columns = stored->sets[set].columns;
-                c->execute(u"INSERT INTO "_s + sets[set].table + u" (djbh, "_s + columns.join(u", "_s) + u") VALUES "_s +
-                               rowMarks(perSet[set], int(columns.size()) + 1),
+                for (int i = 0; i < perSet[set]; ++i) {
+                    values << djbh;
+                    for (const QString& typed : typedColumns[set])
+                        values << (typed == u"spbh"_s ? QVariant(codes[next]) : kTyped.value(typed));
+                    for (const Extra& e : extra->lines[set]) values << e.value;
+                    ++next;
+                }
+                c->execute(u"INSERT INTO "_s + sets[set].table + u" ("_s + lineColumns.join(u", "_s) + u") VALUES "_s +
+                               rowMarks(perSet[set], int(lineColumns.size())),
                            values);
             }
             tx.commit();
         }
+        int moves = 0;
+        for (const ld::family::MovementLeg& leg : legs) moves += perSet[size_t(leg.lineSet)];
         {
             ld::db::Transaction tx(*c);
             const QDateTime now = c->serverTime();
@@ -302,11 +337,18 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                 while (q.next()) linesOf[set].push_back({q.text(u"spbh"_s), q.number(u"sl"_s)});
             }
             if (!kind.stock.lineCostColumn.isEmpty()) {
+                // The unit cost as the account set's cost method values stock:
+                // the goods' own price for the fixed methods, else the stock row's.
                 const QString& l = sets[0].table;
-                c->execute(u"UPDATE "_s + l + u" SET "_s + kind.stock.lineCostColumn +
-                               u" = (SELECT kcdj FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh = "_s + l +
-                               u".spbh) WHERE djbh = ?"_s,
-                           {warehouse[0], djbh});
+                const QString cost = priceColumn.isEmpty()
+                                         ? u"(SELECT kcdj FROM sp_spkcb s WHERE s.ckbh = ? AND s.spbh = "_s + l + u".spbh)"_s
+                                         : u"(SELECT "_s + priceColumn + u" FROM sp_spb g WHERE g.spbh = "_s + l +
+                                               u".spbh)"_s;
+                QVariantList values;
+                if (priceColumn.isEmpty()) values << warehouse[0];
+                c->execute(u"UPDATE "_s + l + u" SET "_s + kind.stock.lineCostColumn + u" = "_s + cost +
+                               u" WHERE djbh = ?"_s,
+                           values << djbh);
             }
             QVariantList moved;
             QHash<QPair<QString, QString>, double> deltaOf;
@@ -320,31 +362,141 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                 }
             }
             QVariantList ledgerValues, recordValues;
-            ld::db::Query after = c->exec(moveStock, moved);
+            ld::db::Query after = c->exec(
+                u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s + rowMarks(moves, 8) +
+                    u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
+                    "rksl = sp_spkcb.rksl + excluded.rksl, cksl = sp_spkcb.cksl + excluded.cksl "
+                    "RETURNING ckbh, spbh, kcsl, kcdj"_s,
+                moved);
             while (after.next()) {
                 const QString ckbh = after.text(u"ckbh"_s), spbh = after.text(u"spbh"_s);
                 const double delta = deltaOf.value({ckbh, spbh});
                 const double kcsl = after.number(u"kcsl"_s), kcdj = after.number(u"kcdj"_s);
-                ledgerValues << now << ckbh << u"仓库"_s + ckbh << kind.identity.noun << djbh << kdrq
+                ledgerValues << now << ckbh << u"仓库"_s + ckbh << kind.ledgerTypeName() << djbh << kdrq
                              << u"审核"_s << spbh << kcsl - delta << (delta > 0 ? delta : 0.0)
                              << (delta < 0 ? -delta : 0.0) << kcsl << kcdj << kcdj;
                 recordValues << kind.identity.code << djbh << ckbh << spbh << delta << QVariant() << kcdj
-                             << kcdj;
+                             << kcdj << u""_s << u""_s;
             }
-            c->execute(ledger, ledgerValues);
-            c->execute(record, recordValues);
+            c->execute(u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, "
+                       "cksl, hkcsl, ykcdj, hkcdj) VALUES "_s + rowMarks(moves, 14),
+                       ledgerValues);
+            c->execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm) VALUES "_s +
+                           rowMarks(moves, 10),
+                       recordValues);
             tx.commit();
         }
-        return lines;
+        last->hand = djbh;
+        return int(codes.size());
     };
 }
 
-// Arg 1 is the number of lines.
+// A column of a stored row that differs between the two sides' documents,
+// with the program's value.
+struct Difference {
+    QString table;
+    int lineSet;  // -1: the header or a row of the audit
+    QString column;
+    QVariant program, hand;
+};
+
+// The rows each side's document left in `table`, column by column. The
+// columns that differ by nature are left out: the row's id, the document's
+// number, the times of the save and the audit, and the stock before and
+// after each movement (the two documents move the same goods one after the
+// other).
+void compareTable(ld::db::Connection* c, const QString& table, const QString& order, int lineSet,
+                  const LastSaved& last, std::vector<Difference>& into) {
+    static const QStringList kApart{u"id"_s, u"djbh"_s, u"czrq"_s, u"shrq"_s, u"ykcsl"_s, u"hkcsl"_s};
+    const QString sql = u"SELECT * FROM "_s + table + u" WHERE djbh = ? ORDER BY "_s + order;
+    // One side's rows read whole before the other's: a connection reads one result at a time.
+    const auto rowsOf = [&](const QString& djbh) {
+        std::vector<QVariantMap> rows;
+        auto q = c->exec(sql, {djbh});
+        while (q.next()) {
+            QVariantMap row;
+            for (int f = 0; f < q.columnCount(); ++f) row.insert(q.columnName(f).toLower(), q.value(f));
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    };
+    const std::vector<QVariantMap> program = rowsOf(last.program), hand = rowsOf(last.hand);
+    if (program.size() != hand.size()) {
+        into.push_back({table, lineSet, u"(rows)"_s, qulonglong(program.size()), qulonglong(hand.size())});
+        return;
+    }
+    for (size_t i = 0; i < program.size(); ++i) {
+        for (auto it = program[i].cbegin(); it != program[i].cend(); ++it) {
+            const QString& column = it.key();
+            if (kApart.contains(column)) continue;
+            const QVariant a = it.value(), b = hand[i].value(column);
+            if (a.isNull() != b.isNull() || a.toString() != b.toString()) {
+                if (std::none_of(into.begin(), into.end(), [&](const Difference& d) {
+                        return d.table == table && d.column == column;
+                    }))
+                    into.push_back({table, lineSet, column, a, b});
+            }
+        }
+    }
+}
+
+// Every row the two sides' last documents stored: header, lines, ledger and
+// audit record.
+std::vector<Difference> compareStored(ld::db::Connection* c, const DocumentKind& kind, const LastSaved& last) {
+    std::vector<Difference> out;
+    compareTable(c, kind.tables.headerTable, u"id"_s, -1, last, out);
+    const std::vector<ld::family::LineSet> sets = kind.lineSets();
+    for (size_t set = 0; set < sets.size(); ++set) compareTable(c, sets[set].table, u"id"_s, int(set), last, out);
+    compareTable(c, u"sp_spkclslsb"_s, u"ckbh, spbh"_s, -1, last, out);
+    compareTable(c, u"sp_kcczjlb"_s, u"ckbh, spbh"_s, -1, last, out);
+    return out;
+}
+
+// Arg 1 is the number of lines, Arg 2 whether it varies by five either way.
+// Before anything is timed, each side saves and audits one document and the
+// two are compared row by row: a column of the header or the lines in which
+// the program stores a constant the hand-written side left to the column's
+// default is then named by the hand-written side too, and any other
+// difference fails the benchmark, so the hand-written side is the fewest
+// columns that store the program's rows.
 void saveAndAudit(benchmark::State& state, const DocumentKind& kind) {
     ld::db::Connection* c = target(state);
     if (!c) return;
-    const int lines = int(state.range(1));
-    ld::bench::timePaired(state, programSaveAndAudit(state, c, kind, lines), bareSaveAndAudit(state, c, kind, lines));
+    const Sizes sizes{int(state.range(1)), state.range(2) != 0};
+    auto last = std::make_shared<LastSaved>();
+    auto extra = std::make_shared<HandColumns>();
+    extra->lines.resize(kind.lineSets().size());
+    auto program = programSaveAndAudit(state, c, kind, sizes, last);
+    auto hand = bareSaveAndAudit(state, c, kind, sizes, last, extra);
+    for (int pass = 0; pass < 2; ++pass) {
+        program();
+        hand();
+        const std::vector<Difference> differences = compareStored(c, kind, *last);
+        if (differences.empty()) break;
+        std::string failed;
+        for (const Difference& d : differences) {
+            const bool constant = pass == 0 && d.column != u"(rows)"_s &&
+                                  (d.table == kind.tables.headerTable || d.lineSet >= 0);
+            if (constant) {
+                (d.lineSet < 0 ? extra->header : extra->lines[size_t(d.lineSet)]).push_back({d.column, d.program});
+                continue;
+            }
+            const auto shown = [](const QVariant& v) { return v.isNull() ? u"NULL"_s : u"'"_s + v.toString() + u"'"_s; };
+            failed += (d.table + u"."_s + d.column + u": program "_s + shown(d.program) + u", hand "_s + shown(d.hand) +
+                       u"; "_s)
+                          .toStdString();
+        }
+        if (!failed.empty()) {
+            state.SkipWithError(("the two sides store different rows: " + failed).c_str());
+            return;
+        }
+    }
+    QStringList named;
+    for (const Extra& e : extra->header) named << e.column;
+    for (const auto& set : extra->lines)
+        for (const Extra& e : set) named << e.column;
+    if (!named.isEmpty()) state.SetLabel((u"hand also names "_s + named.join(u' ')).toStdString());
+    ld::bench::timePaired(state, std::move(program), std::move(hand));
 }
 
 void BM_SaveAndAuditReceipt(benchmark::State& s) { saveAndAudit(s, ld::purchase::purchaseReceiptKind()); }
@@ -367,37 +519,32 @@ void BM_SaveAndAuditOtherIn(benchmark::State& s) {
 void BM_SaveAndAuditOtherOut(benchmark::State& s) {
     saveAndAudit(s, ld::stock::otherStockOutKind());
 }
-BENCHMARK(BM_SaveAndAuditReceipt)
-    ->Args({0, 20})->Args({0, 200})->Args({1, 20})->Args({1, 200})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndAuditDelivery)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
-// The other kinds the operators enter every day: 借入单, 组装与拆卸 (ten
-// consumed and ten produced goods), 领料单 and 库存调整单.
-BENCHMARK(BM_SaveAndAuditBorrowing)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndAuditAssembly)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndAuditRequisition)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndAuditAdjustment)->Args({0, 20})->Args({1, 20})->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each kind at 20 lines and at 15 to 25, on each backend; the receipt at 200
+// and at 195 to 205 too.
+void savedSizes(benchmark::internal::Benchmark* b, bool large) {
+    for (int backend : {0, 1})
+        for (int lines : {20, 200}) {
+            if (lines == 200 && !large) continue;
+            for (int vary : {0, 1}) b->Args({backend, lines, vary});
+        }
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+void largeAndSmall(benchmark::internal::Benchmark* b) { savedSizes(b, true); }
+void small(benchmark::internal::Benchmark* b) { savedSizes(b, false); }
+BENCHMARK(BM_SaveAndAuditReceipt)->Apply(largeAndSmall);
+BENCHMARK(BM_SaveAndAuditDelivery)->Apply(small);
+// The other kinds the operators enter every day: 借入单, 组装与拆卸 (half
+// consumed and half produced goods), 领料单 and 库存调整单.
+BENCHMARK(BM_SaveAndAuditBorrowing)->Apply(small);
+BENCHMARK(BM_SaveAndAuditAssembly)->Apply(small);
+BENCHMARK(BM_SaveAndAuditRequisition)->Apply(small);
+BENCHMARK(BM_SaveAndAuditAdjustment)->Apply(small);
 // The other kinds whose audit keeps the unit cost: 采购退货, 销售退货 and
 // other stock in and out.
-BENCHMARK(BM_SaveAndAuditPurchaseReturn)
-    ->Args({0, 20})
-    ->Args({1, 20})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndAuditSalesReturn)
-    ->Args({0, 20})
-    ->Args({1, 20})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndAuditOtherIn)
-    ->Args({0, 20})
-    ->Args({1, 20})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndAuditOtherOut)
-    ->Args({0, 20})
-    ->Args({1, 20})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAndAuditPurchaseReturn)->Apply(small);
+BENCHMARK(BM_SaveAndAuditSalesReturn)->Apply(small);
+BENCHMARK(BM_SaveAndAuditOtherIn)->Apply(small);
+BENCHMARK(BM_SaveAndAuditOtherOut)->Apply(small);
 
 // The list's first screen as the list window builds it: its header statement
 // filled into a dataset with the kind's declared columns, then the newest

@@ -15,8 +15,9 @@
 // (500 each), and has statistics before anything is timed; each payment
 // writes off the next 20 (or 200) documents of the next supplier. Arguments:
 // the backend (0 = SQLite, 1 = PostgreSQL when LEDGERDESK_BENCH_PGHOST, and
-// optionally LEDGERDESK_BENCH_PGPORT, name a server) and the number of
-// documents. Each benchmark is the median of 30 repetitions. The goal: the
+// optionally LEDGERDESK_BENCH_PGPORT, name a server), the number of
+// documents, and whether it varies by five either way from payment to
+// payment. Each benchmark is the median of 30 repetitions. The goal: the
 // program within 1.3× of the hand-written side.
 #include <benchmark/benchmark.h>
 
@@ -98,14 +99,20 @@ struct Payment {
 
 using W = ld::family::WriteOffColumn;
 
-Payment payment(ld::db::Connection& c, int backend, long n, int lines) {
+// How many documents the n-th payment writes off: `lines`, or with `vary` a
+// count from lines - 5 to lines + 5 that changes from one payment to the
+// next, as an operator's payments come.
+int countOf(int lines, bool vary, long n) { return vary ? lines - 5 + int((n * 7) % 11) : lines; }
+
+Payment payment(ld::db::Connection& c, int backend, long n, int lines, bool vary) {
     const int p = int(n % kPartners);
     const QStringList& docs = documentsOf(c, backend)[size_t(p)];
-    const int groups = int(docs.size()) / lines;
-    const int first = int((n / kPartners) % groups) * lines;
+    const int stride = lines + (vary ? 5 : 0);
+    const int groups = int(docs.size()) / stride;
+    const int first = int((n / kPartners) % groups) * stride;
     QStringList marks;
     QVariantList numbers;
-    for (int i = first; i < first + lines; ++i) {
+    for (int i = first; i < first + countOf(lines, vary, n); ++i) {
         marks << u"?"_s;
         numbers << docs[i];
     }
@@ -270,10 +277,11 @@ void BM_PaymentSaveAndAudit(benchmark::State& state) {
     if (!c) return;
     const int backend = int(state.range(0));
     const int lines = int(state.range(1));
+    const bool vary = state.range(2) != 0;
     long next[2] = {0, 1};  // the program's payments are the even ones, the hand-written side's the odd ones
     std::optional<Payment> ready[2];
     const auto prepare = [&](int side) {
-        ready[side] = payment(*c, backend, next[side], lines);
+        ready[side] = payment(*c, backend, next[side], lines, vary);
         next[side] += 2;
     };
     ld::bench::timePaired(
@@ -286,7 +294,7 @@ void BM_PaymentSaveAndAudit(benchmark::State& state) {
         },
         [&] {
             if (!ready[1]) prepare(1);
-            hand::audit(state, *c, hand::save(state, *c, *ready[1]), lines);
+            hand::audit(state, *c, hand::save(state, *c, *ready[1]), int(ready[1]->lines.size()));
             ready[1].reset();
             return lines;
         },
@@ -299,12 +307,15 @@ void BM_PaymentAudit(benchmark::State& state) {
     if (!c) return;
     const int backend = int(state.range(0));
     const int lines = int(state.range(1));
+    const bool vary = state.range(2) != 0;
     long next[2] = {0, 1};
     QString saved[2];
+    int handLines = 0;
     const auto prepare = [&](int side) {
-        const Payment p = payment(*c, backend, next[side], lines);
+        const Payment p = payment(*c, backend, next[side], lines, vary);
         next[side] += 2;
         saved[side] = side == 0 ? program::save(state, *c, p) : hand::save(state, *c, p);
+        if (side == 1) handLines = int(p.lines.size());
     };
     ld::bench::timePaired(
         state,
@@ -315,7 +326,7 @@ void BM_PaymentAudit(benchmark::State& state) {
         },
         [&] {
             if (saved[1].isEmpty()) prepare(1);
-            hand::audit(state, *c, std::exchange(saved[1], QString()), lines);
+            hand::audit(state, *c, std::exchange(saved[1], QString()), handLines);
             return lines;
         },
         ld::bench::Peak::Skip, prepare);
@@ -323,8 +334,9 @@ void BM_PaymentAudit(benchmark::State& state) {
 
 void arguments(benchmark::internal::Benchmark* b) {
     for (int backend : {0, 1})
-        for (int lines : {20, 200}) b->Args({backend, lines});
-    b->ArgNames({"backend", "documents"})->Repetitions(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+        for (int lines : {20, 200})
+            for (int vary : {0, 1}) b->Args({backend, lines, vary});
+    b->ArgNames({"backend", "documents", "varying"})->Repetitions(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_PaymentSaveAndAudit)->Apply(arguments);

@@ -8,20 +8,15 @@
 #include <QFile>
 #include <QString>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace ld::bench {
 
 class PeakMemory {
 public:
     PeakMemory() {
-#if defined(__GLIBC__)
-        // What an earlier benchmark freed goes back to the system first, so
-        // the growth measured is not served from its leftovers.
-        malloc_trim(0);
-#endif
+        // The heap is left as it is: the memory the process keeps for its
+        // next statements (see db::prepareProcess) is part of the program's
+        // working state, and handing it back here would charge its return to
+        // whichever side ran next.
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly)) clear.write("5");
         m_start = statusKb("VmRSS:");

@@ -9,6 +9,7 @@
 #include "database/offset_routines.h"
 #include "database/procedures.h"
 #include "database/schema.h"
+#include "kit/db/boundrows.h"
 #include "kit/dataset/numbers.h"
 
 using namespace Qt::StringLiterals;
@@ -203,17 +204,16 @@ void lockGroup(db::Connection& c, std::vector<HeaderKey> keys) {
     for (auto from = keys.begin(); from != keys.end();) {
         const auto to = std::find_if(from, keys.end(), [&](const HeaderKey& k) { return k.table != from->table; });
         if (!isPlainIdentifier(from->table)) throw db::DbError(u"表名不合法: "_s + from->table);
-        QStringList marks;
-        QVariantList numbers;
+        std::vector<QVariantList> numbers;
         for (auto k = from; k != to; ++k) {
-            if (!numbers.isEmpty() && numbers.last().toString() == k->djbh) continue;
-            marks << u"?"_s;
-            numbers << k->djbh;
+            if (!numbers.empty() && numbers.back().constFirst().toString() == k->djbh) continue;
+            numbers.push_back({k->djbh});
         }
         // The rows are locked as the sorted result reaches the lock, so in ascending id.
-        c.exec(u"SELECT id FROM "_s + from->table + u" WHERE djbh IN ("_s + marks.join(u", "_s) + u") ORDER BY id"_s +
-                   c.dialect().forUpdate(),
-               numbers);
+        const db::BoundRows bound(c.backend(), from->table);
+        c.exec(u"SELECT id FROM "_s + from->table + u" WHERE djbh IN (SELECT "_s + bound.column(u"djbh"_s) + u" FROM "_s +
+                   bound.from() + u") ORDER BY id"_s + c.dialect().forUpdate(),
+               {bound.value({u"djbh"_s}, numbers)});
         from = to;
     }
 }
@@ -364,20 +364,20 @@ QHash<QString, SettledRow> readSettledRows(db::Connection& c, const MoneySide& s
                                            bool lock) {
     QHash<QString, SettledRow> rows;
     QSet<QString> asked;
-    QStringList marks;
-    QVariantList values;
+    std::vector<QVariantList> values;
     for (const QString& n : numbers) {
         const QString number = n.trimmed();
         if (number.isEmpty() || asked.contains(number)) continue;
         asked.insert(number);
-        marks << u"?"_s;
-        values << number;
+        values.push_back({number});
     }
-    if (values.isEmpty()) return rows;
+    if (values.empty()) return rows;
     // Locked as the sorted result reaches the lock, so in ascending id.
-    auto q = c.exec(u"SELECT djbh, wldwbh, ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh IN ("_s +
-                        marks.join(u", "_s) + u") ORDER BY id"_s + (lock ? c.dialect().forUpdate() : QString()),
-                    values);
+    const db::BoundRows bound(c.backend(), side.settledTable);
+    auto q = c.exec(u"SELECT djbh, wldwbh, ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh IN (SELECT "_s +
+                        bound.column(u"djbh"_s) + u" FROM "_s + bound.from() + u") ORDER BY id"_s +
+                        (lock ? c.dialect().forUpdate() : QString()),
+                    {bound.value({u"djbh"_s}, values)});
     while (q.next()) {
         rows.insert(q.text(u"djbh"_s), {.found = true,
                                         .wldwbh = q.text(u"wldwbh"_s).trimmed(),
@@ -422,37 +422,18 @@ db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const Money
         m.yje = r(m.yje + sign * amount);
     }
     if (moved.empty()) return {};
-    // Typed, or PostgreSQL would take the amounts for text.
-    const QString amount = u"CAST(? AS "_s + renderType(dialect, ColumnType::Float) + u")"_s;
-    if (!dialect.isSqlite()) {
-        // Each document meets its own row of a list of values by the
-        // number's index, where a CASE would compare every document with
-        // every branch.
-        QStringList rows;
-        QVariantList values;
-        for (const Moved& m : moved) {
-            rows << u"(?, "_s + amount + u", ?)"_s;
-            values << m.dh << m.yje << settledFlag(m.ze, m.yje);
-        }
-        return {u"UPDATE "_s + side.settledTable + u" SET yje = v.yje, sfcw = v.sfcw FROM (VALUES "_s +
-                    rows.join(u", "_s) + u") AS v (djbh, yje, sfcw) WHERE "_s + side.settledTable + u".djbh = v.djbh"_s,
-                values};
-    }
-    // One CASE on the number gives every document its own amount and flag.
-    QString yje, sfcw;
-    QStringList marks;
-    QVariantList yjeValues, sfcwValues, numbers;
-    for (const Moved& m : moved) {
-        yje += u" WHEN ? THEN "_s + amount;
-        yjeValues << m.dh << m.yje;
-        sfcw += u" WHEN ? THEN ?"_s;
-        sfcwValues << m.dh << settledFlag(m.ze, m.yje);
-        marks << u"?"_s;
-        numbers << m.dh;
-    }
-    return {u"UPDATE "_s + side.settledTable + u" SET yje = CASE djbh"_s + yje + u" ELSE yje END, sfcw = CASE djbh"_s +
-                sfcw + u" ELSE sfcw END WHERE djbh IN ("_s + marks.join(u", "_s) + u")"_s,
-            yjeValues + sfcwValues + numbers};
+    // Each document meets its own row of the bound rows by the number's
+    // index; the rows travel as one value, so the text is the same for any
+    // number of documents.
+    const db::BoundRows bound(dialect.backend(), side.settledTable);
+    std::vector<QVariantList> rows;
+    rows.reserve(moved.size());
+    for (const Moved& m : moved) rows.push_back({m.dh, m.yje, settledFlag(m.ze, m.yje)});
+    return {u"UPDATE "_s + side.settledTable + u" SET yje = v.yje, sfcw = v.sfcw FROM (SELECT "_s +
+                bound.column(u"djbh"_s) + u" AS djbh, "_s + bound.column(u"yje"_s) + u" AS yje, "_s +
+                bound.column(u"sfcw"_s) + u" AS sfcw FROM "_s + bound.from() + u") AS v WHERE "_s + side.settledTable +
+                u".djbh = v.djbh"_s,
+            {bound.value({u"djbh"_s, u"yje"_s, u"sfcw"_s}, rows)}};
 }
 
 bool isSettledNumber(const MoneySide& side, const QString& dh) { return hasPrefix(side.settledPrefixes(), dh); }

@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include "database/procedures.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
@@ -103,15 +104,36 @@ public:
         m_sql += u" f) RETURNING zhdh)"_s;
     }
 
-    int valueCount() const { return int(m_values.size()); }
+    // What the statement carries, counted as values one by one: what one
+    // statement may hold is measured so, however its rows travel.
+    int valueCount() const { return int(m_values.size()) + m_carried; }
 
-    // Rows written by the same statement, each carrying the number.
-    void write(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows, size_t from,
+    // Rows `from` to `to` of `rows`, written by the same statement, each
+    // carrying the number. Rows that ask for the saving time (the header)
+    // are written as a list of values; any others travel as one bound value,
+    // so the statement's text is the same whatever number of lines a
+    // document holds.
+    void write(const QString& table, const QStringList& columns, const std::vector<QVariantList>& all, size_t from,
                size_t to) {
+        const std::vector<QVariantList> rows(all.begin() + qsizetype(from), all.begin() + qsizetype(to));
         m_sql += u", w"_s + QString::number(++m_writes) + u" AS (INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) +
-                 u") VALUES "_s;
-        for (size_t i = from; i < to; ++i) {
-            m_sql += i > from ? u", ((SELECT zhdh FROM drawn)"_s : u"((SELECT zhdh FROM drawn)"_s;
+                 u") "_s;
+        const bool stamped = std::any_of(rows.cbegin(), rows.cend(), [](const QVariantList& row) {
+            return std::any_of(row.cbegin(), row.cend(), isSavingTime);
+        });
+        if (!stamped) {
+            const db::BoundRows bound(db::Backend::Postgres, table);
+            QStringList read{u"(SELECT zhdh FROM drawn)"_s};
+            for (qsizetype i = 1; i < columns.size(); ++i) read << bound.column(columns[i]);
+            m_sql += u"SELECT "_s + read.join(u", "_s) + u" FROM "_s + bound.from() + u" ORDER BY "_s + bound.order() +
+                     u")"_s;
+            m_values << bound.value(columns.mid(1), rows);
+            m_carried += int(rows.size() * size_t(columns.size())) - 1;
+            return;
+        }
+        m_sql += u"VALUES "_s;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            m_sql += i > 0 ? u", ((SELECT zhdh FROM drawn)"_s : u"((SELECT zhdh FROM drawn)"_s;
             for (const QVariant& v : rows[i]) {
                 if (isSavingTime(v)) {
                     m_sql += u", "_s + kNow;
@@ -178,6 +200,7 @@ private:
     QString m_sql;
     QVariantList m_values;
     int m_writes = 0;
+    int m_carried = 0;  // values carried by bound rows beyond the one bound for them
 };
 
 QString drawNumber(db::Connection& c, const NumberRequest& r) {
@@ -266,8 +289,9 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
         }
         const QStringList columns = QStringList{w.numberColumn} + w.columns;
         size_t first = from;
-        for (const db::Statement& st : db::insertStatements(w.table, columns, rows, {number})) {
-            const size_t count = size_t(st.values.size()) / size_t(columns.size());
+        const size_t perStatement = db::rowsPerStatement(columns.size());
+        for (const db::Statement& st : db::rowStatements(c.backend(), w.table, columns, rows, {number})) {
+            const size_t count = std::min(perStatement, w.rows.size() - first);
             fault = {.drawsNumber = false, .rows = {{.write = i, .from = first, .to = first + count}}};
             c.execute(st.sql, st.values);
             first += count;

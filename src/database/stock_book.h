@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/procedures.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 namespace ld::database::stockwork {
@@ -50,14 +51,12 @@ public:
             return;
         }
         if (keys.isEmpty()) return;
-        // One statement per chunk of rows creates the missing ones and locks
-        // and reads the others, in the same order as the two statements
-        // below would. A row another PC created while it ran is in neither
-        // part (the statement sees the database as it was when it began), so
-        // those few are locked and read once more on their own.
-        const qsizetype perStatement = db::kMaxBoundValues / 4;
-        for (qsizetype from = 0; from < keys.size(); from += perStatement)
-            createAndRead(c, keys.mid(from, perStatement));
+        // One statement creates the missing rows and locks and reads the
+        // others, in the same order as the statement below would. A row
+        // another PC created while it ran is in neither part (the statement
+        // sees the database as it was when it began), so those few are
+        // locked and read once more on their own.
+        createAndRead(c, keys);
         QList<StockKey> missing;
         for (const StockKey& key : keys) {
             if (!m_rows.contains(key)) missing << key;
@@ -81,88 +80,66 @@ public:
         e.issued += issued;
         e.changed = true;
     }
-    // All changed rows in one statement (or one per chunk of rows). Every row
-    // was created and locked by lock(), so each upsert takes the update branch
-    // and adds this document's movement to the row as it is now.
-    std::vector<db::Statement> statements() const {
-        std::vector<db::Statement> out;
-        constexpr qsizetype kValuesPerRow = 6;
-        const qsizetype perStatement = db::kMaxBoundValues / kValuesPerRow;
-        QStringList rows;
-        QVariantList values;
-        const auto flush = [&] {
-            if (rows.isEmpty()) return;
-            out.push_back({u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
-                               rows.join(u", "_s) +
-                               u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
-                               "kcdj = excluded.kcdj, rksl = sp_spkcb.rksl + excluded.rksl, "
-                               "cksl = sp_spkcb.cksl + excluded.cksl"_s,
-                           values});
-            rows.clear();
-            values.clear();
-        };
+    // All changed rows, by statements whose text does not depend on how
+    // many there are (see db::rowStatements). Every row was created and
+    // locked by lock(), so each upsert takes the update branch and adds this
+    // document's movement to the row as it is now.
+    std::vector<db::Statement> statements(db::Backend backend) const {
+        std::vector<QVariantList> rows;
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
             if (!it->changed) continue;
-            rows << u"(?, ?, ?, ?, 0, 0, ?, ?)"_s;
-            values << it.key().first << it.key().second << it->quantity << it->now.kcdj << it->received
-                   << it->issued;
-            if (rows.size() == perStatement) flush();
+            rows.push_back({it.key().first, it.key().second, it->quantity, it->now.kcdj, 0, 0, it->received,
+                            it->issued});
         }
-        flush();
-        return out;
-    }
-
-private:
-    static QString creatingRows(const QList<StockKey>& keys, QVariantList* values) {
-        QStringList rows;
-        for (const auto& [ckbh, spbh] : keys) {
-            rows << u"(?, ?, 0, 0, 0, 0, 0, 0)"_s;
-            *values << ckbh << spbh;
-        }
-        return u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "_s +
-               rows.join(u", "_s) + u" ON CONFLICT (ckbh, spbh) DO NOTHING"_s;
-    }
-public:
-    // The rows of `keys` (sorted) as a condition: per warehouse its goods codes.
-    static QString keyCondition(const QList<StockKey>& keys, QVariantList* values) {
-        QStringList groups;
-        for (qsizetype i = 0; i < keys.size();) {
-            const QString ckbh = keys[i].first;
-            QStringList marks;
-            *values << ckbh;
-            for (; i < keys.size() && keys[i].first == ckbh; ++i) {
-                marks << u"?"_s;
-                *values << keys[i].second;
-            }
-            groups << u"(ckbh = ? AND spbh IN ("_s + marks.join(u", "_s) + u"))"_s;
-        }
-        return groups.join(u" OR "_s);
+        return db::rowStatements(backend, u"sp_spkcb"_s,
+                                 {u"ckbh"_s, u"spbh"_s, u"kcsl"_s, u"kcdj"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s},
+                                 rows, {},
+                                 u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
+                                 "kcdj = excluded.kcdj, rksl = sp_spkcb.rksl + excluded.rksl, "
+                                 "cksl = sp_spkcb.cksl + excluded.cksl"_s);
     }
 
 private:
     void keep(db::Query& q) {
         while (q.next()) m_rows.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, {q.number(u"kcsl"_s), q.number(u"kcdj"_s)});
     }
+    // The keys as rows bound as one value.
+    static QVariant keyRows(const db::BoundRows& bound, const QList<StockKey>& keys) {
+        std::vector<QVariantList> rows;
+        rows.reserve(size_t(keys.size()));
+        for (const auto& [ckbh, spbh] : keys) rows.push_back({ckbh, spbh});
+        return bound.value({u"ckbh"_s, u"spbh"_s}, rows);
+    }
+    // Every row of `keys` by one statement: on SQLite each key meets its row
+    // through the table's key, in the keys' order.
     void read(db::Connection& c, const QList<StockKey>& keys, const QString& lockClause) {
-        QVariantList values;
-        const QString where = keyCondition(keys, &values);
-        auto q = c.exec(u"SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE "_s + where +
-                            u" ORDER BY ckbh, spbh"_s + lockClause,
-                        values);
+        const db::BoundRows bound(c.backend(), u"sp_spkcb"_s);
+        if (c.dialect().isSqlite()) {
+            auto q = c.exec(u"SELECT s.ckbh, s.spbh, s.kcsl, s.kcdj FROM "_s + bound.from() +
+                                u" CROSS JOIN sp_spkcb s ON s.ckbh = "_s + bound.column(u"ckbh"_s) + u" AND s.spbh = "_s +
+                                bound.column(u"spbh"_s),
+                            {keyRows(bound, keys)});
+            keep(q);
+            return;
+        }
+        auto q = c.exec(u"SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE (ckbh, spbh) IN (SELECT r.ckbh, r.spbh FROM "_s +
+                            bound.from() + u") ORDER BY ckbh, spbh"_s + lockClause,
+                        {keyRows(bound, keys)});
         keep(q);
     }
-    // The new rows come back from the insert; the others are locked in
-    // (warehouse, goods) order, after the insert has run.
+    // PostgreSQL: the new rows come back from the insert; the others are
+    // locked in (warehouse, goods) order, after the insert has run.
     void createAndRead(db::Connection& c, const QList<StockKey>& keys) {
-        QVariantList values;
-        const QString insert = creatingRows(keys, &values);
-        const QString where = keyCondition(keys, &values);
-        auto q = c.exec(u"WITH created AS ("_s + insert + u" RETURNING ckbh, spbh, kcsl, kcdj), held AS ("
-                            "SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE "_s + where +
-                            u" ORDER BY ckbh, spbh FOR UPDATE) "
+        const db::BoundRows bound(c.backend(), u"sp_spkcb"_s);
+        auto q = c.exec(u"WITH k AS MATERIALIZED (SELECT r.ckbh, r.spbh FROM "_s + bound.from() +
+                            u"), created AS (INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+                            "SELECT ckbh, spbh, 0, 0, 0, 0, 0, 0 FROM k ORDER BY ckbh, spbh "
+                            "ON CONFLICT (ckbh, spbh) DO NOTHING RETURNING ckbh, spbh, kcsl, kcdj), held AS ("
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE (ckbh, spbh) IN (SELECT ckbh, spbh FROM k) "
+                            "ORDER BY ckbh, spbh FOR UPDATE) "
                             "SELECT ckbh, spbh, kcsl, kcdj FROM created UNION ALL "
                             "SELECT ckbh, spbh, kcsl, kcdj FROM held"_s,
-                        values);
+                        {keyRows(bound, keys)});
         keep(q);
     }
 
@@ -241,12 +218,15 @@ private:
     std::vector<Part> m_parts;
 };
 
-// Rows written several to a statement: the ledger and the audit record.
+// Rows written by statements whose text does not depend on how many there
+// are: the ledger and the audit record.
 class RowBatch {
 public:
     RowBatch(QString table, QStringList columns) : m_table(std::move(table)), m_columns(std::move(columns)) {}
     void add(const QVariantList& values) { m_rows.push_back(values); }
-    std::vector<db::Statement> statements() const { return db::insertStatements(m_table, m_columns, m_rows); }
+    std::vector<db::Statement> statements(db::Backend backend) const {
+        return db::rowStatements(backend, m_table, m_columns, m_rows);
+    }
 
 private:
     QString m_table;

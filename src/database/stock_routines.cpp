@@ -6,6 +6,7 @@
 #include "database/stock_routines.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <mutex>
 
@@ -14,6 +15,7 @@
 #include "database/schema.h"
 #include "database/stock_reading.h"
 #include "kit/dataset/numbers.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
@@ -68,31 +70,21 @@ QVariantList ledgerRow(const QDateTime& now, const Warehouse& w, const Header& h
             before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, before + delta, costBefore, costAfter};
 }
 
-// Sets each line's stock unit cost, many lines to a statement: one CASE on the
-// line id gives every line its own cost, the document's other lines keep
-// theirs. The rows are found by the document's number, so the server can
-// plan the statement once for any lines.
+// Sets each line's stock unit cost by one statement: every line meets its
+// own cost by its id among rows bound as one value, the document's other
+// lines keep theirs, and the text is the same for any number of lines.
 std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, const StockKind& k, const QString& djbh,
                                               const std::vector<std::pair<qint64, double>>& costs) {
-    constexpr size_t kValuesPerLine = 2;
-    const size_t perStatement = size_t(db::kMaxBoundValues - 1) / kValuesPerLine;
-    // Typed, or PostgreSQL would take the costs for text.
-    const QString cost = u" THEN CAST(? AS "_s + renderType(dialect, ColumnType::Float) + u")"_s;
+    if (costs.empty()) return {};
     const QString table = k.firstLineTable();
-    std::vector<db::Statement> out;
-    for (size_t from = 0; from < costs.size(); from += perStatement) {
-        const size_t to = std::min(costs.size(), from + perStatement);
-        QString cases;
-        QVariantList values;
-        for (size_t i = from; i < to; ++i) {
-            cases += u" WHEN ?"_s + cost;
-            values << costs[i].first << costs[i].second;
-        }
-        out.push_back({u"UPDATE "_s + table + u" SET "_s + k.lineCostColumn + u" = CASE id"_s + cases +
-                           u" ELSE "_s + k.lineCostColumn + u" END WHERE djbh = ?"_s,
-                       values << djbh});
-    }
-    return out;
+    const db::BoundRows bound(dialect.backend(), table);
+    std::vector<QVariantList> rows;
+    rows.reserve(costs.size());
+    for (const auto& [id, cost] : costs) rows.push_back({id, cost});
+    return {{u"UPDATE "_s + table + u" SET "_s + k.lineCostColumn + u" = v.cost FROM (SELECT "_s + bound.column(u"id"_s) +
+                 u" AS id, "_s + bound.column(k.lineCostColumn) + u" AS cost FROM "_s + bound.from() + u") AS v WHERE "_s +
+                 table + u".id = v.id AND "_s + table + u".djbh = ?"_s,
+             {bound.value({u"id"_s, k.lineCostColumn}, rows), djbh}}};
 }
 
 // Sends a routine's writes, with the caller's closing write last when it gives one.
@@ -316,10 +308,10 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
         }
     }
     Writes writes;
-    writes.add(u"sp_spkcb"_s, book.statements());
-    writes.add(u"sp_spkclslsb"_s, ledger.statements());
+    writes.add(u"sp_spkcb"_s, book.statements(c.backend()));
+    writes.add(u"sp_spkclslsb"_s, ledger.statements(c.backend()));
     if (writesCost) writes.add(first, lineCostStatements(c.dialect(), k, djbh, lineCosts));
-    writes.add(u"sp_kcczjlb"_s, record.statements());
+    writes.add(u"sp_kcczjlb"_s, record.statements(c.backend()));
     return finish(c, writes, closing, k, h);
 }
 
@@ -397,8 +389,8 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
         }
     }
     Writes writes;
-    writes.add(u"sp_spkcb"_s, book.statements());
-    writes.add(u"sp_spkclslsb"_s, ledger.statements());
+    writes.add(u"sp_spkcb"_s, book.statements(c.backend()));
+    writes.add(u"sp_spkclslsb"_s, ledger.statements(c.backend()));
     if (!k.lineCostColumn.isEmpty()) {
         const QString first = k.firstLineTable();
         writes.add(first, {{u"UPDATE "_s + first + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh}}});
@@ -476,28 +468,31 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
     const QList<StockKey> keys = net.keys();
     QHash<StockKey, double> stock;
     QHash<QString, QPair<QString, QString>> goods;  // spbh -> name, stock unit
-    const qsizetype perStatement = db::kMaxBoundValues / 2;
-    for (qsizetype from = 0; from < keys.size(); from += perStatement) {
-        const QList<StockKey> part = keys.mid(from, perStatement);
-        QVariantList values;
-        const QString where = StockBook::keyCondition(part, &values);
-        auto q = c.exec(u"SELECT ckbh, spbh, kcsl FROM sp_spkcb WHERE "_s + where, values);
+    // The stock rows and the goods each by one statement, the keys and codes
+    // bound as one value.
+    {
+        const db::BoundRows bound(c.backend(), u"sp_spkcb"_s);
+        std::vector<QVariantList> rows;
+        rows.reserve(size_t(keys.size()));
+        for (const auto& [ckbh, spbh] : keys) rows.push_back({ckbh, spbh});
+        auto q = c.exec(u"SELECT ckbh, spbh, kcsl FROM sp_spkcb WHERE (ckbh, spbh) IN (SELECT "_s +
+                            bound.column(u"ckbh"_s) + u", "_s + bound.column(u"spbh"_s) + u" FROM "_s + bound.from() +
+                            u")"_s,
+                        {bound.value({u"ckbh"_s, u"spbh"_s}, rows)});
         while (q.next()) stock.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, q.number(u"kcsl"_s));
     }
-    QStringList codes;
-    for (const StockKey& key : keys) {
-        if (!codes.contains(key.second)) codes << key.second;
-    }
-    for (qsizetype from = 0; from < codes.size(); from += db::kMaxBoundValues) {
-        const QStringList part = codes.mid(from, db::kMaxBoundValues);
-        QVariantList values;
-        QStringList marks;
-        for (const QString& spbh : part) {
-            marks << u"?"_s;
-            values << spbh;
+    {
+        std::vector<QVariantList> codes;
+        QSet<QString> seen;
+        for (const StockKey& key : keys) {
+            if (seen.contains(key.second)) continue;
+            seen.insert(key.second);
+            codes.push_back({key.second});
         }
-        auto q = c.exec(u"SELECT spbh, spmc, spdwmc FROM sp_spb WHERE spbh IN ("_s + marks.join(u", "_s) + u")"_s,
-                        values);
+        const db::BoundRows bound(c.backend(), u"sp_spb"_s);
+        auto q = c.exec(u"SELECT spbh, spmc, spdwmc FROM sp_spb WHERE spbh IN (SELECT "_s + bound.column(u"spbh"_s) +
+                            u" FROM "_s + bound.from() + u")"_s,
+                        {bound.value({u"spbh"_s}, codes)});
         while (q.next()) goods.insert(q.text(u"spbh"_s), {q.text(u"spmc"_s), q.text(u"spdwmc"_s)});
     }
     QHash<QString, QString> names;

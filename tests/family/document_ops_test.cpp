@@ -21,6 +21,7 @@
 #include "purchase/receipt_kind.h"
 #include "purchase/return_kind.h"
 #include "sales/delivery_kind.h"
+#include "stock/assembly_kind.h"
 #include "stock/otherstock_kind.h"
 #include "support/concurrent_kinds.h"
 #include "support/faults.h"
@@ -205,6 +206,104 @@ TEST_F(Family, SaveAndAuditSendAsManyStatementsForTwoHundredLinesAsForTwo) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s), 202);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb"_s), 202);
 }
+
+// The server plans each statement text once per connection: a save and an
+// audit send the same texts, in the same order, whatever number of lines the
+// document holds. Kinds whose audits differ: goods in, goods out with the
+// line's cost written back, two line sets in two warehouses.
+struct TextsCase {
+    const char* name;
+    const DocumentKind& (*kind)();
+};
+
+class SameTexts : public Family, public ::testing::WithParamInterface<TextsCase> {};
+
+TEST_P(SameTexts, SaveAndAuditSendTheSameStatementTextsAtAnyNumberOfLines) {
+    const DocumentKind& k = GetParam().kind();
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓')"_s);
+    for (int i = 0; i < 200; ++i) {
+        const QString spbh = u"G"_s + QString::number(i);
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES (?, '件', '个')"_s, {spbh});
+        for (const char* ckbh : {"01", "02"})
+            conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+                           "VALUES (?, ?, 1000, 2, 0, 0, 0, 0)"_s,
+                           {QString::fromLatin1(ckbh), spbh});
+    }
+    const std::vector<WarehouseRole> roles = k.warehouses();
+    const size_t sets = k.lineSets().size();
+    // The lines of a document of `lines` lines, shared out over the kind's line sets.
+    const auto saved = [&](int lines) {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"单位"_s},
+                    {u"cxyje"_s, 0.0}};
+        for (size_t r = 0; r < roles.size(); ++r) {
+            d.header.insert(roles[r].codeColumn, r == 0 ? u"01"_s : u"02"_s);
+            d.header.insert(roles[r].nameColumn, r == 0 ? u"总仓"_s : u"分仓"_s);
+        }
+        d.moreLines.resize(sets - 1);
+        for (int i = 0; i < lines; ++i) {
+            const size_t set = size_t(i) % sets;
+            (set == 0 ? d.lines : d.moreLines[set - 1])
+                .push_back(namedLine(k, line(u"G"_s + QString::number(i), 1, 2), set));
+        }
+        return d;
+    };
+    // What the connection sent: how many statements, and how many texts it
+    // has prepared and keeps by then (every text it runs with values).
+    struct Sent {
+        int statements, texts;
+    };
+    const auto sent = [&](int lines) {
+        const int before = conn().statementCount();
+        const SaveResult r = saveDocument(conn(), k, saved(lines), kOperator, kAmountDecimals);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        const Outcome audited = auditDocument(conn(), k, r.djbh, kOperator, kAmountDecimals);
+        EXPECT_TRUE(audited.ok()) << audited.message.toStdString();
+        const Sent out{conn().statementCount() - before, conn().keptStatements()};
+        int stored = 0;
+        for (const LineSet& set : k.lineSets())
+            stored += count(u"SELECT COUNT(*) FROM "_s + set.table + u" WHERE djbh = ?"_s, {r.djbh});
+        EXPECT_EQ(stored, lines);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh = ?"_s, {r.djbh}), lines);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb WHERE djbh = ?"_s, {r.djbh}), lines);
+        return out;
+    };
+    // The first save of a kind on a connection may take another way to its
+    // number; the second of three lines is the one the others are held to.
+    sent(3);
+    const Sent three = sent(3);
+    ASSERT_GT(three.statements, 0);
+    for (const int lines : {20, 200}) {
+        const Sent more = sent(lines);
+        EXPECT_EQ(more.statements, three.statements) << lines << " lines";
+        EXPECT_EQ(more.texts, three.texts) << lines << " lines: a statement of a new text";
+    }
+    // Each line's goods moved by its own quantity in its own set's
+    // warehouse: G0 by each of the four documents, G19 by two, G199 by one.
+    const auto moved = [&](const QString& spbh) { return stock(spbh) - 2000; };
+    const auto signOf = [&](int set) {
+        for (const MovementLeg& leg : k.movementLegs())
+            if (leg.lineSet == set) return double(leg.sign);
+        return 0.0;
+    };
+    EXPECT_DOUBLE_EQ(moved(u"G0"_s), 4 * signOf(0));
+    EXPECT_DOUBLE_EQ(moved(u"G19"_s), 2 * signOf(19 % int(sets)));
+    EXPECT_DOUBLE_EQ(moved(u"G199"_s), signOf(199 % int(sets)));
+    // The lines keep the order they were typed in.
+    auto q = conn().exec(u"SELECT spbh FROM "_s + k.tables.lineTable + u" WHERE djbh = (SELECT MAX(djbh) FROM "_s +
+                         k.tables.headerTable + u") ORDER BY id LIMIT 2"_s);
+    for (const int i : {0, int(sets)}) {
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.text(u"spbh"_s), u"G"_s + QString::number(i));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SameTexts,
+                         ::testing::Values(TextsCase{"receipt", &ld::purchase::purchaseReceiptKind},
+                                           TextsCase{"delivery", &ld::sales::salesDeliveryKind},
+                                           TextsCase{"other_out", &ld::stock::otherStockOutKind},
+                                           TextsCase{"assembly", &ld::stock::assemblyKind}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 struct PaymentCase {
     const char* name;

@@ -1,4 +1,5 @@
 #include "kit/db/connection.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 #include <QAtomicInteger>
@@ -8,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <algorithm>
+#include <cmath>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -545,6 +547,135 @@ std::vector<Statement> insertStatements(const QString& table, const QStringList&
             st.values << leading << rows[i];
         }
         out.push_back(std::move(st));
+    }
+    return out;
+}
+
+namespace {
+
+// Whether a value is bound as NULL: no value, or a null text or bytes.
+bool boundAsNull(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return true;
+    if (v.typeId() == QMetaType::QString) return v.toString().isNull();
+    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().isNull();
+    return false;
+}
+
+void appendJsonText(QString& out, const QString& text) {
+    out += u'"';
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += u'\\';
+            out += ch;
+        } else if (u < 0x20) {
+            out += u"\\u00"_s + QString::number(u, 16).rightJustified(2, u'0');
+        } else {
+            out += ch;
+        }
+    }
+    out += u'"';
+}
+
+// A value as it would be bound on its own. SQLite keeps a number bound as
+// real as real, so a whole one is written with its point.
+void appendJsonValue(QString& out, const QVariant& given, Backend backend) {
+    const QVariant v = toBindable(given);
+    if (boundAsNull(v)) {
+        out += u"null"_s;
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        out += v.toString();
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) {
+            out += u"null"_s;
+            return;
+        }
+        const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        out += text;
+        if (backend == Backend::Sqlite && !text.contains(u'.') && !text.contains(u'e')) out += u".0"_s;
+        return;
+    }
+    default:
+        appendJsonText(out, v.toString());
+    }
+}
+
+}  // namespace
+
+BoundRows::BoundRows(Backend backend, QString table) : m_backend(backend), m_table(std::move(table)) {}
+
+QString BoundRows::from() const {
+    if (m_backend == Backend::Postgres)
+        return u"json_populate_recordset(CAST(NULL AS "_s + m_table + u"), CAST(? AS json)) WITH ORDINALITY AS r"_s;
+    return u"json_each(?) AS r"_s;
+}
+
+QString BoundRows::column(const QString& name) const {
+    if (m_backend == Backend::Postgres) return u"r."_s + name;
+    return u"json_extract(r.value, '$."_s + name + u"')"_s;
+}
+
+QString BoundRows::order() const { return m_backend == Backend::Postgres ? u"r.ordinality"_s : u"r.key"_s; }
+
+QVariant BoundRows::value(const QStringList& columns, const std::vector<QVariantList>& rows,
+                          const QVariantList& leading) const {
+    QStringList keys;
+    for (const QString& column : columns) {
+        QString key;
+        appendJsonText(key, column);
+        keys << key + u':';
+    }
+    QString out = u"["_s;
+    out.reserve(qsizetype(rows.size()) * columns.size() * 16 + 2);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        out += i == 0 ? u"{"_s : u",{"_s;
+        qsizetype at = 0;
+        const auto add = [&](const QVariant& v) {
+            if (at >= keys.size()) return;
+            if (at > 0) out += u',';
+            out += keys[at++];
+            appendJsonValue(out, v, m_backend);
+        };
+        for (const QVariant& v : leading) add(v);
+        for (const QVariant& v : rows[i]) add(v);
+        out += u'}';
+    }
+    out += u']';
+    return out;
+}
+
+size_t rowsPerStatement(qsizetype columns) {
+    return std::max<size_t>(1, size_t(kMaxBoundValues) / size_t(std::max<qsizetype>(1, columns)));
+}
+
+std::vector<Statement> rowStatements(Backend backend, const QString& table, const QStringList& columns,
+                                     const std::vector<QVariantList>& rows, const QVariantList& leading,
+                                     const QString& tail) {
+    std::vector<Statement> out;
+    if (rows.empty() || columns.isEmpty()) return out;
+    const BoundRows bound(backend, table);
+    QStringList read;
+    for (const QString& column : columns) read << bound.column(column);
+    // SQLite would read an ON CONFLICT after the select as a join's.
+    const QString where = backend == Backend::Sqlite && !tail.isEmpty() ? u" WHERE true"_s : QString();
+    const QString sql = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") SELECT "_s +
+                        read.join(u", "_s) + u" FROM "_s + bound.from() + where + u" ORDER BY "_s + bound.order() + tail;
+    const size_t perStatement = rowsPerStatement(columns.size());
+    for (size_t from = 0; from < rows.size(); from += perStatement) {
+        const size_t to = std::min(rows.size(), from + perStatement);
+        const std::vector<QVariantList> part(rows.begin() + qsizetype(from), rows.begin() + qsizetype(to));
+        out.push_back({sql, {bound.value(columns, part, leading)}});
     }
     return out;
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+#include "kit/db/sqldialect.h"
+#include "kit/db/statements.h"
+
+namespace ld::db {
+
+// Rows bound as one value, so that a statement's text does not depend on how
+// many rows it carries and each is planned once per connection however many
+// lines a document holds: a JSON array of objects keyed by column name, each
+// value as it would be bound on its own (dates as their text), read back as
+// the FROM item `r`. On PostgreSQL the rows take the row type of `table`, so
+// every value takes its column's type.
+class BoundRows {
+public:
+    BoundRows(Backend backend, QString table);
+    // The FROM item, with the one placeholder for value().
+    QString from() const;
+    // The expression reading column `name` of a row of `r`.
+    QString column(const QString& name) const;
+    // The expression giving the rows' order.
+    QString order() const;
+    // The value to bind: `leading` then each row's values, in the order of `columns`.
+    QVariant value(const QStringList& columns, const std::vector<QVariantList>& rows,
+                   const QVariantList& leading = {}) const;
+
+private:
+    Backend m_backend;
+    QString m_table;
+};
+
+// How many rows of `columns` values one statement carries: as many as
+// kMaxBoundValues values would hold, however the rows travel.
+size_t rowsPerStatement(qsizetype columns);
+
+// The statements that insert `rows` into `table` as bound rows, each of the
+// same text, rowsPerStatement rows to each (none for no rows). `leading` as
+// for insertStatements; `tail` follows the rows (an ON CONFLICT clause).
+std::vector<Statement> rowStatements(Backend backend, const QString& table, const QStringList& columns,
+                                     const std::vector<QVariantList>& rows, const QVariantList& leading = {},
+                                     const QString& tail = {});
+
+}  // namespace ld::db
