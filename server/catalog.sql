@@ -8,8 +8,8 @@
 
 -- The session's settings are this file's own, whatever defaults the
 -- database carries (see server/ledgerdesk.sql, which runs first).
-SET ROLE NONE;
 SET search_path = pg_catalog, pg_temp;
+SET ROLE NONE;
 SET standard_conforming_strings = on;
 SET transform_null_equals = off;
 SET check_function_bodies = on;

@@ -28,8 +28,8 @@
 -- session acts as the superuser who connected, and every object a
 -- statement here names outside the functions' bodies (which run with a
 -- fixed path of their own) is named with its schema.
-SET ROLE NONE;
 SET search_path = pg_catalog, pg_temp;
+SET ROLE NONE;
 SET standard_conforming_strings = on;
 SET transform_null_equals = off;
 SET check_function_bodies = on;
