@@ -25,6 +25,7 @@
 #include "stock/otherstock_kind.h"
 #include "support/concurrent_kinds.h"
 #include "support/faults.h"
+#include "support/statement_texts.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -248,36 +249,24 @@ TEST_P(SameTexts, SaveAndAuditSendTheSameStatementTextsAtAnyNumberOfLines) {
         }
         return d;
     };
-    // What the connection sent: how many statements, and how many texts it
-    // has prepared and keeps by then (every text it runs with values).
-    struct Sent {
-        int statements, texts;
-    };
     const auto sent = [&](int lines) {
-        const int before = conn().statementCount();
-        const SaveResult r = saveDocument(conn(), k, saved(lines), kOperator, kAmountDecimals);
-        EXPECT_TRUE(r.ok()) << r.message.toStdString();
-        const Outcome audited = auditDocument(conn(), k, r.djbh, kOperator, kAmountDecimals);
-        EXPECT_TRUE(audited.ok()) << audited.message.toStdString();
-        const Sent out{conn().statementCount() - before, conn().keptStatements()};
+        QString djbh;
+        const ld::test::Sent out = ld::test::sentBy(conn(), [&] {
+            const SaveResult r = saveDocument(conn(), k, saved(lines), kOperator, kAmountDecimals);
+            EXPECT_TRUE(r.ok()) << r.message.toStdString();
+            const Outcome audited = auditDocument(conn(), k, r.djbh, kOperator, kAmountDecimals);
+            EXPECT_TRUE(audited.ok()) << audited.message.toStdString();
+            djbh = r.djbh;
+        });
         int stored = 0;
         for (const LineSet& set : k.lineSets())
-            stored += count(u"SELECT COUNT(*) FROM "_s + set.table + u" WHERE djbh = ?"_s, {r.djbh});
+            stored += count(u"SELECT COUNT(*) FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
         EXPECT_EQ(stored, lines);
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh = ?"_s, {r.djbh}), lines);
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb WHERE djbh = ?"_s, {r.djbh}), lines);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb WHERE djbh = ?"_s, {djbh}), lines);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_kcczjlb WHERE djbh = ?"_s, {djbh}), lines);
         return out;
     };
-    // The first save of a kind on a connection may take another way to its
-    // number; the second of three lines is the one the others are held to.
-    sent(3);
-    const Sent three = sent(3);
-    ASSERT_GT(three.statements, 0);
-    for (const int lines : {20, 200}) {
-        const Sent more = sent(lines);
-        EXPECT_EQ(more.statements, three.statements) << lines << " lines";
-        EXPECT_EQ(more.texts, three.texts) << lines << " lines: a statement of a new text";
-    }
+    ld::test::expectSameTextsAtAnyCount(sent);
     // Each line's goods moved by its own quantity in its own set's
     // warehouse: G0 by each of the four documents, G19 by two, G199 by one.
     const auto moved = [&](const QString& spbh) { return stock(spbh) - 2000; };

@@ -14,6 +14,7 @@
 #include "sales/delivery_kind.h"
 #include "sales/return_kind.h"
 #include "support/faults.h"
+#include "support/statement_texts.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -447,6 +448,47 @@ TEST_F(Money, SaveAuditAndUnauditSendAsManyStatementsForAnyNumberOfLines) {
     const std::vector<int> two = statements(2);
     EXPECT_EQ(statements(20), two);
 }
+
+// A payment and a receipt save and audit with statements of the same texts
+// whatever the number of documents they write off, so the server plans each
+// once per connection.
+struct TextsCase {
+    const char* name;
+    const MoneyKind& (*kind)();
+    const char* prefix;  // the numbers of the documents its lines write off
+};
+
+class SameTexts : public Money, public ::testing::WithParamInterface<TextsCase> {};
+
+TEST_P(SameTexts, SaveAndAuditSendTheSameStatementTextsAtAnyNumberOfDocuments) {
+    const MoneyKind& k = GetParam().kind();
+    int made = 0;
+    const auto sent = [&](int documents) {
+        std::vector<LineDraft> written;
+        QStringList numbers;
+        for (int i = 0; i < documents; ++i) {
+            const QString dh = QString::fromLatin1(GetParam().prefix) + QString::number(++made);
+            settled(conn(), dh, 100, 10);
+            written.push_back(lineFor(k, dh));
+            written.back().values[W::bckje] = 30;
+            numbers << dh;
+        }
+        const ld::family::DocumentDraft d = draft(k, written);
+        const ld::test::Sent out = ld::test::sentBy(conn(), [&] {
+            const QString djbh = save(k, d);
+            const Outcome audited = auditMoneyDocument(conn(), k, djbh, kOperator, kDecimals);
+            EXPECT_TRUE(audited.ok()) << audited.message.toStdString();
+        });
+        for (const QString& dh : numbers) EXPECT_DOUBLE_EQ(yje(dh), 40) << dh.toStdString();
+        return out;
+    };
+    ld::test::expectSameTextsAtAnyCount(sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SameTexts,
+                         ::testing::Values(TextsCase{"payment", &paymentKind, "CJT"},
+                                           TextsCase{"receipt", &receiptKind, "XCT"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // A failure at any statement of a delete leaves the document and its lines,
 // for payments and receipts alike.
