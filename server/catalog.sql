@@ -153,21 +153,18 @@ CREATE OR REPLACE FUNCTION ledgerdesk.adopt_catalog() RETURNS pg_catalog.void
 DECLARE
     v_foreign text;
     v_owner text;
+    v_table text;
 BEGIN
     PERFORM ledgerdesk.require_superuser();
     EXECUTE format('ALTER DATABASE %I OWNER TO ledgerdesk_keeper', current_database());
-    v_owner := (SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = to_regclass('public.qvz_sp_ztglb'));
-    IF v_owner IS NOT NULL AND v_owner <> 'ledgerdesk_keeper' THEN
-        LOCK TABLE public.qvz_sp_ztglb IN ACCESS EXCLUSIVE MODE;
-        PERFORM ledgerdesk.require_plain_table('public.qvz_sp_ztglb', v_owner);
-        ALTER TABLE public.qvz_sp_ztglb RENAME TO qvz_sp_ztglb_earlier;
-    END IF;
-    v_owner := (SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = to_regclass('public.qvz_sp_gslb'));
-    IF v_owner IS NOT NULL AND v_owner <> 'ledgerdesk_keeper' THEN
-        LOCK TABLE public.qvz_sp_gslb IN ACCESS EXCLUSIVE MODE;
-        PERFORM ledgerdesk.require_plain_table('public.qvz_sp_gslb', v_owner);
-        ALTER TABLE public.qvz_sp_gslb RENAME TO qvz_sp_gslb_earlier;
-    END IF;
+    FOREACH v_table IN ARRAY ARRAY['qvz_sp_ztglb', 'qvz_sp_gslb'] LOOP
+        v_owner := (SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = to_regclass('public.' || v_table));
+        IF v_owner IS NOT NULL AND v_owner <> 'ledgerdesk_keeper' THEN
+            EXECUTE format('LOCK TABLE public.%I IN ACCESS EXCLUSIVE MODE', v_table);
+            PERFORM ledgerdesk.require_plain_table('public.' || v_table, v_owner);
+            EXECUTE format('ALTER TABLE public.%I RENAME TO %I', v_table, v_table || '_earlier');
+        END IF;
+    END LOOP;
     CALL ledgerdesk.make_catalog_tables();
     IF to_regclass('public.qvz_sp_ztglb_earlier') IS NOT NULL THEN
         INSERT INTO public.qvz_sp_ztglb (id, sjkmc, ztmc, xtbs, bbh, cjrq)

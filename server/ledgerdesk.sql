@@ -407,21 +407,24 @@ $$;
 -- 'write' (read, add, change, delete), 'append' (read and add: the
 -- operation log), 'settings' (every row read, and written only where the
 -- server's row policy lets: the numbering of goods, staff, partners and
--- goods structures, and the cost method), 'read'. Every list an
+-- goods structures, and the cost method), 'read', 'none'. Every list an
 -- administrator's command reads to decide what it changes (the data
 -- clearing's items, the rights tree), and what the administrator keeps
--- (operators, roles, initial passwords, version, company, the goods'
--- own columns), is 'read'; a table named nowhere here is read only.
+-- (operators, roles, version, company, the goods' own columns), is
+-- 'read'; the initial passwords' hashes, which no operator's command
+-- reads on a server (the server checks the passwords), are 'none', as the
+-- operators' own password column is; a table named nowhere here is read
+-- only.
 CREATE OR REPLACE FUNCTION ledgerdesk.operator_table_rights() RETURNS TABLE (tablename pg_catalog.text,
                                                             rights pg_catalog.text)
     LANGUAGE sql IMMUTABLE SET search_path = pg_catalog, pg_temp
     AS $$
     -- What the administrator keeps, and the lists its commands obey.
-    SELECT t, 'read' FROM unnest(ARRAY['sp_czyb', 'sp_jsqxb', 'sp_xtqxb', 'sp_czycsmmb', 'sp_xtbb', 'sp_gsxxb',
+    SELECT t, 'read' FROM unnest(ARRAY['sp_czyb', 'sp_jsqxb', 'sp_xtqxb', 'sp_xtbb', 'sp_gsxxb',
                                        'sp_sjqkb', 'sp_sp_columnb']) t
     UNION ALL
-    -- The operation log and the system settings.
-    VALUES ('sp_czrzb', 'append'), ('sp_szb', 'settings')
+    -- The operation log, the system settings, the initial passwords.
+    VALUES ('sp_czrzb', 'append'), ('sp_szb', 'settings'), ('sp_czycsmmb', 'none')
     UNION ALL
     SELECT t, 'write' FROM unnest(ARRAY[
         -- Numbers, report templates, grid layouts, entry and picker settings.
@@ -482,6 +485,8 @@ BEGIN
             EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON public.%I TO %I', t.tablename, v_group);
         ELSIF t.rights = 'append' THEN
             EXECUTE format('GRANT SELECT, INSERT ON public.%I TO %I', t.tablename, v_group);
+        ELSIF t.rights = 'none' THEN
+            NULL;
         ELSE
             EXECUTE format('GRANT SELECT ON public.%I TO %I', t.tablename, v_group);
         END IF;

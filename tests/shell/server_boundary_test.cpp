@@ -182,6 +182,25 @@ TEST_F(ServerBoundary, EveryTableHasItsOperatorsRightsDecidedOneByOne) {
     }
 }
 
+// The initial passwords' hashes, where a set still keeps them, are no more
+// readable by its operators than their password column: the server checks
+// their passwords, so no operator's command reads them.
+TEST_F(ServerBoundary, OperatorsCannotReadTheInitialPasswordsHashes) {
+    ensureOperator(kSet, kAdminPassword);
+    {
+        auto a = asOperator(kSet, u"00000"_s, kAdminPassword);
+        ld::database::giveInitialPassword(*a, u"00000"_s);
+        a->exec(u"SELECT ledgerdesk.grant_operator_rights()"_s);
+    }
+    auto su = Connection::open(superuserIn(kSet));
+    EXPECT_FALSE(su->scalar(u"SELECT has_table_privilege(?, 'public.sp_czycsmmb', 'SELECT')"_s,
+                            {ld::database::workingRoleName(kSet)})
+                     .toBool());
+    auto o = asOperator(kSet, kOperator, kOperatorPassword);
+    EXPECT_THROW(o->exec(u"SELECT mm FROM sp_czycsmmb"_s), ld::db::DbError);
+    su->execute(u"DROP TABLE sp_czycsmmb"_s);
+}
+
 // The next version's step, run word for word by the superuser in a set
 // whose administrator planted an `=` operator for names that makes them a
 // superuser, put its schema first in the database's search_path, made the
