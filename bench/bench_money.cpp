@@ -12,8 +12,11 @@
 // before.
 //
 // The account set holds 100,000 audited purchase receipts of 200 suppliers
-// (500 each), and has statistics before anything is timed; each payment
-// writes off the next 20 (or 200) documents of the next supplier. Arguments:
+// (500 each; LEDGERDESK_BENCH_DOCUMENTS sets another number, at least 41,000
+// for the payments of 200), and has statistics before anything is timed;
+// each payment writes off the next 20 (or 200) documents of the next
+// supplier. LEDGERDESK_BENCH_REPETITIONS runs fewer repetitions (under a
+// profiler, where instructions are counted and one is enough). Arguments:
 // the backend (0 = SQLite, 1 = PostgreSQL when LEDGERDESK_BENCH_PGHOST, and
 // optionally LEDGERDESK_BENCH_PGPORT, name a server), the number of
 // documents, and whether it varies by five either way from payment to
@@ -43,17 +46,22 @@ using Target = ld::bench::BenchAccountSet;
 using ld::dataset::roundTo;
 
 constexpr int kPartners = 200;
-constexpr int kDocuments = 100000;
 constexpr int kDecimals = 2;
 constexpr double kPaid = 1.0;  // written off each document by each payment
 const ld::family::Operator kOperator{u"00000"_s, u"bench"_s};
 const QDate kDay(2026, 3, 2);
 
+// The count the environment variable `name` sets, or `fallback`.
+int countOr(const char* name, int fallback) {
+    const int n = qEnvironmentVariableIntValue(name);
+    return n > 0 ? n : fallback;
+}
+
 QString partnerCode(int p) { return u"S"_s + QString::number(p); }
 
 void fill(ld::db::Connection& c) {
     ld::bench::DataGenerator gen(c, {});
-    gen.fillReceipts(kDocuments, 1, 20000, 10);
+    gen.fillReceipts(countOr("LEDGERDESK_BENCH_DOCUMENTS", 100000), 1, 20000, 10);
     ld::db::Transaction tx(c);
     // The generator's 2,000 suppliers folded into 200, so each has enough documents for a payment of 200.
     c.execute(u"UPDATE sp_cgjhb SET wldwbh = 'S' || CAST(CAST(substr(wldwbh, 2) AS INTEGER) % ? AS TEXT)"_s,
@@ -336,7 +344,10 @@ void arguments(benchmark::internal::Benchmark* b) {
     for (int backend : {0, 1})
         for (int lines : {20, 200})
             for (int vary : {0, 1}) b->Args({backend, lines, vary});
-    b->ArgNames({"backend", "documents", "varying"})->Repetitions(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+    b->ArgNames({"backend", "documents", "varying"})
+        ->Repetitions(countOr("LEDGERDESK_BENCH_REPETITIONS", 30))
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_PaymentSaveAndAudit)->Apply(arguments);

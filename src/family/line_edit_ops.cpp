@@ -92,25 +92,9 @@ Prepared prepare(const StoredSet& s, const std::vector<LineDraft>& given, double
         if (seen.contains(key.toUpper())) return refused(u"网格中存在"_s + noun + key + u"重复,请删除后再保存!"_s);
         seen.insert(key.toUpper());
     }
-    for (LineDraft& l : p.lines) {
-        const QString owner = set.lineName(l.values[set.keyAt]);
-        for (const CompiledLineSet::Number& n : set.numbers) {
-            if (n.derived) continue;
-            const CheckedValue v = checkValue(l.values[n.at], savedRule(n.rule, decimals), owner + n.rule.title);
-            if (!v.ok()) return refused(v.refusal);
-            l.values[n.at] = v.value.isNull() ? QVariant(0.0) : v.value;
-        }
-        for (const CompiledLineSet::Number& n : set.plainNumbers) {
-            const CheckedValue v =
-                checkValue(l.values[n.at], savedRule(n.rule, decimals), owner + n.rule.title);
-            if (!v.ok()) return refused(v.refusal);
-        }
-        for (const CompiledLineSet::Derived& d : set.derived) {
-            const double x = derivedValue(l.values, d);
-            const int places = d.number >= 0 ? savedRule(set.numbers[size_t(d.number)].rule, decimals).decimals : -1;
-            l.values[d.at] = places >= 0 ? roundTo(x, places) : x;
-        }
-    }
+    for (LineDraft& l : p.lines)
+        if (QString refusal = settleStoredLine(l.values, set, decimals); !refusal.isEmpty())
+            return refused(refusal);
     double sum = 0;
     for (const LineDraft& l : p.lines) sum += roundTo(amountOf(set, l), decimals);
     p.total = roundTo(sum, decimals);

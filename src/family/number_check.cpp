@@ -1,5 +1,7 @@
 #include "family/number_check.h"
 
+#include <cmath>
+
 #include "family/operation.h"
 
 using namespace Qt::StringLiterals;
@@ -63,6 +65,43 @@ void checkLineNumbers(QVariantList& row, const CompiledLineSet& set, int amountD
         // Kept as given: a number stays of its own type (an id stays whole).
         if (v.typeId() == QMetaType::QString) v = checked;
     }
+}
+
+QString settleStoredLine(QVariantList& row, const CompiledLineSet& set, int amountDecimals) {
+    // The name of the line is written only into a refusal.
+    const auto refusal = [&](const CompiledLineSet::Number& n, const QVariant& v) {
+        const QVariant key = set.keyAt >= 0 ? row[set.keyAt] : QVariant();
+        return checkValue(v, savedRule(n.rule, amountDecimals), set.lineName(key) + n.rule.title).refusal;
+    };
+    for (const CompiledLineSet::Number& n : set.numbers) {
+        if (n.derived) continue;
+        QVariant& v = row[n.at];
+        const dataset::CheckedNumber c = dataset::checkValue(v, savedRule(n.rule, amountDecimals));
+        if (c.fault == dataset::NumberFault::Empty) {
+            v = 0.0;
+        } else if (!c.ok()) {
+            return refusal(n, v);
+        } else if (v.metaType() != QMetaType::fromType<double>() || v.toDouble() != c.value ||
+                   std::signbit(v.toDouble())) {
+            v = c.value;
+        }
+    }
+    for (const CompiledLineSet::Number& n : set.plainNumbers) {
+        const dataset::CheckedNumber c = dataset::checkValue(row[n.at], savedRule(n.rule, amountDecimals));
+        if (!c.ok() && c.fault != dataset::NumberFault::Empty) return refusal(n, row[n.at]);
+    }
+    for (const CompiledLineSet::Derived& d : set.derived) {
+        const double x = derivedValue(row, d);
+        if (d.number < 0) {
+            row[d.at] = x;
+            continue;
+        }
+        const CompiledLineSet::Number& n = set.numbers[size_t(d.number)];
+        const dataset::CheckedNumber c = dataset::checkNumber(x, savedRule(n.rule, amountDecimals));
+        if (!c.ok()) return refusal(n, x);
+        row[d.at] = c.value;
+    }
+    return {};
 }
 
 }  // namespace ld::family

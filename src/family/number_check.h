@@ -46,4 +46,13 @@ QVariant checkedNumber(const QVariant& v, const LineNumberRule& n, int amountDec
 // (CompiledLineSet::lineName) and the column's title.
 void checkLineNumbers(QVariantList& row, const CompiledLineSet& set, int amountDecimals);
 
+// A line whose derived numbers are always computed, never typed (a
+// write-off or an offset line), as it is stored: every number the line is
+// given checked once by its saved rule and rounded (an empty one 0), the
+// plain numbers held to their range, then each derived number computed from
+// the rounded ones and held to its rule the same way. The refusal names the
+// line (CompiledLineSet::lineName) and the column's title; empty when the
+// line may be stored.
+QString settleStoredLine(QVariantList& row, const CompiledLineSet& set, int amountDecimals);
+
 }  // namespace ld::family

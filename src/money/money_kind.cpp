@@ -56,15 +56,26 @@ std::vector<FormColumn> entryColumnsOf(std::vector<FormColumn> columns) {
 
 namespace {
 
+// The write-off lines' rules with their amounts titled as the operator
+// knows them, so a refusal names the amount: `thisTitle` the amount the
+// line writes off.
+family::LineRules writeOffRules(const MoneyKind& k, const QString& thisTitle) {
+    family::LineRules rules = family::writeOffLineRules(*k.side);
+    const QHash<QString, QString> titles{{u"ze"_s, k.totalTitle},
+                                         {u"yje"_s, k.paidTitle},
+                                         {u"wje"_s, k.openTitle},
+                                         {u"bckje"_s, thisTitle},
+                                         {u"hsje"_s, u"还剩金额"_s}};
+    for (family::LineNumberRule& n : rules.numbers) n.title = titles.value(n.column);
+    return rules;
+}
+
 // The offsets of the side's advances against its settled documents: a line
 // set edited on the audited advance, its amounts titled as the operator
 // knows them.
 family::LineSet offsetLineSet(const MoneyKind& k) {
     const database::MoneySide& side = *k.side;
-    family::LineRules rules = family::writeOffLineRules(side);
-    const QHash<QString, QString> titles{{u"ze"_s, k.totalTitle}, {u"yje"_s, k.paidTitle}, {u"wje"_s, k.openTitle},
-                                         {u"bckje"_s, u"本次冲款金额"_s}, {u"hsje"_s, u"还剩金额"_s}};
-    for (family::LineNumberRule& n : rules.numbers) n.title = titles.value(n.column);
+    const family::LineRules rules = writeOffRules(k, u"本次冲款金额"_s);
     return {.table = side.offsetLineTable,
             .columns = k.document.tables.lineColumns,
             .rules = rules,
@@ -144,6 +155,7 @@ MoneyKind kindOf(const database::MoneySide& side) {
     k.offsetRefusal = side.offsetRefusal;
     k.listCaption = side.listCaption;
     k.document = family::moneyDocumentKind(side);
+    k.document.tables.lineRules = writeOffRules(k, k.thisTitle);
     k.document.tables.storedLineSets = {offsetLineSet(k)};
     k.document.list.listForm = k.listForm;
     k.document.list.action = k.action;

@@ -194,32 +194,38 @@ DraftCheck checkMoneyParties(db::Connection& c, const QVariantMap& h, bool hasLi
 DraftCheck checkWriteOffLines(db::Connection& c, const MoneyKind& k, const std::vector<LineDraft>& lines,
                               const QString& wldwbh, int decimals) {
     using W = WriteOffColumn;
-    const std::pair<int, QString> amounts[] = {
-        {W::ze, k.totalTitle}, {W::yje, k.paidTitle}, {W::wje, k.openTitle}, {W::bckje, k.thisTitle}};
+    const std::shared_ptr<const family::CompiledLines> compiled = family::compiledLines(k.document);
+    const family::CompiledLineSet& set = compiled->sets.front();
+    DraftCheck r;
+    r.lines = lines;
     QSet<QString> seen;
     QStringList numbers;
-    for (const LineDraft& l : lines) {
-        const QString dh = l.values.value(W::dh).toString();
-        if (dh.trimmed().isEmpty()) return refused(u"网格中的"_s + k.settledNoun() + u"不能为空!"_s, "line");
-        if (!l.values.value(W::rq).toDate().isValid())
-            return refused(u"网格中的"_s + k.dateTitle + u"不能为空!"_s, "line");
-        const QString key = dh.trimmed().toUpper();
+    for (LineDraft& l : r.lines) {
+        // A value the row lacks counts blank.
+        QVariantList& row = l.values;
+        row.resize(set.columns.size());
+        const QString dh = row[W::dh].toString();
+        const QString number = dh.trimmed();
+        if (number.isEmpty()) return refused(u"网格中的"_s + k.settledNoun() + u"不能为空!"_s, "line");
+        const QDate rq = row[W::rq].toDate();
+        if (!rq.isValid()) return refused(u"网格中的"_s + k.dateTitle + u"不能为空!"_s, "line");
+        const QString key = number.toUpper();
         if (seen.contains(key))
             return refused(u"网格中存在"_s + k.settledNoun() + dh + u"重复,请删除后再保存!"_s, "line");
         seen.insert(key);
-        // An amount that may not be stored, as the one number check words it naming the document.
-        for (const auto& [at, title] : amounts) {
-            const family::CheckedValue v = family::checkValue(l.values.value(at).toDouble(), {.decimals = decimals},
-                                                              k.settledNoun() + dh.trimmed() + u"的"_s + title);
-            if (!v.ok()) return refused(v.refusal, "line");
-        }
-        if (database::isSettledNumber(*k.side, dh.trimmed())) numbers << dh.trimmed();
+        row[W::dh] = number;
+        row[W::rq] = rq;
+        row[W::bz] = row[W::bz].toString();
+        // Every amount checked once by the lines' own rules, naming the
+        // document; what is left open derived from the rounded amounts.
+        if (const QString refusal = family::settleStoredLine(row, set, decimals); !refusal.isEmpty())
+            return refused(refusal, "line");
+        if (database::isSettledNumber(*k.side, number)) numbers << number;
     }
     // No line may name a document of another partner than the document's,
     // which is the header's or, without one, that of the first line's
     // document that has one; the audit holds the lines to it too, by the same
     // rule, under its locks. Every line's document is read by one statement.
-    DraftCheck r;
     const QHash<QString, database::SettledRow> rows = database::readSettledRows(c, *k.side, numbers);
     std::vector<database::SettledRow> inOrder;
     for (const QString& dh : numbers) inOrder.push_back(rows.value(dh));
@@ -254,11 +260,12 @@ namespace {
 
 // The draft as the documents' save writes it: every header column resolved
 // (partner and contact details and the handler's name from their tables,
-// the total from the lines or as typed), the lines rounded; the partner is
+// the total from the lines or as typed), the lines as the checks settled
+// them (taken from `check`); the partner is
 // the one the checks held the lines to, its details those the checks read
 // where they read them.
 family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d,
-                                    const MoneyChecks& rules, const DraftCheck& check, int decimals) {
+                                    const MoneyChecks& rules, DraftCheck& check, int decimals) {
     const QVariantMap& h = d.header;
     const QString& wldwbh = check.partner;
     family::DocumentDraft out;
@@ -289,15 +296,9 @@ family::DocumentDraft documentDraft(db::Connection& c, const MoneyKind& k, const
         header.insert(QString::fromLatin1(col), text(h, col));
     header.insert(u"wldwbh"_s, wldwbh);
     header.insert(u"bbmc"_s, rules.severalCurrencies ? text(h, "bbmc") : QString(u""_s));
-    header.insert(u"ze"_s, *moneyTotal(h, d.lines, decimals));
+    header.insert(u"ze"_s, *moneyTotal(h, check.lines, decimals));
     header.insert(u"dddh"_s, text(h, "lx") == k.advanceType() ? text(h, "dddh").toUpper() : QString(u""_s));
-    for (LineDraft l : d.lines) {
-        settleLine(l, decimals);
-        l.values[WriteOffColumn::dh] = l.values[WriteOffColumn::dh].toString().trimmed();
-        l.values[WriteOffColumn::rq] = l.values[WriteOffColumn::rq].toDate();
-        l.values[WriteOffColumn::bz] = l.values[WriteOffColumn::bz].toString();
-        out.lines.push_back(std::move(l));
-    }
+    out.lines = std::move(check.lines);
     return out;
 }
 
@@ -309,9 +310,11 @@ SaveResult saveMoneyDocument(db::Connection& c, const MoneyKind& k, const family
     // the document in its own transaction (a new one by the statement that
     // draws its number) and is retried there.
     return runOperation<SaveResult>(c, u"保存数据时出现错误!"_s, [&]() -> SaveResult {
-        const DraftCheck check = checkDraft(c, k, d, rules, decimals);
+        DraftCheck check = checkDraft(c, k, d, rules, decimals);
         if (!check.ok()) throw Refusal{check.message};
-        return family::saveDocument(c, k.document, documentDraft(c, k, d, rules, check, decimals), op, decimals);
+        // The lines are checked and settled: the documents' save checks the header alone.
+        return family::saveSettledDocument(c, k.document, documentDraft(c, k, d, rules, check, decimals), op,
+                                           decimals);
     });
 }
 

@@ -78,6 +78,10 @@ struct DraftCheck : Outcome {
     // The header's partner's details (partnerDetails' columns) as the check
     // of the parties read them; empty when it did not read them.
     QVariantMap partnerRow = {};
+    // The lines as the save stores them, once they passed: the document
+    // numbers trimmed, the dates dates, every amount checked by the lines'
+    // rules and rounded, and what is left open derived.
+    std::vector<LineDraft> lines = {};
 };
 DraftCheck checkDraft(db::Connection& c, const MoneyKind& k, const family::DocumentDraft& d, const MoneyChecks& rules,
                       int decimals);

@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "family/document_ops.h"
@@ -248,7 +249,9 @@ TEST_F(Money, AnAdvanceMovesItsOrderDepositAndIsHeldByItsOffsets) {
 
 struct RefusalCase {
     const char* name;
-    const char* column;  // header column changed, "lines" for two lines of one document
+    // The header column changed; "lines" for two lines of one document,
+    // "nolines" for a typed total; "line:<column>" for an amount of the line.
+    const char* column;
     const char* value;
     const char* message;
 };
@@ -267,6 +270,12 @@ TEST_P(SaveRefusal, WritesNothing) {
     } else if (column == u"nolines"_s) {
         d.lines.clear();
         d.header.insert(u"total"_s, QString::fromUtf8(t.value));
+    } else if (column.startsWith(u"line:"_s)) {
+        const QString value = QString::fromUtf8(t.value);
+        const int at = ld::family::lineColumnAt(pay.document, column.mid(5));
+        ASSERT_GE(at, 0) << t.column;
+        d.lines[0].values[at] =
+            value == u"nan"_s ? std::numeric_limits<double>::quiet_NaN() : value.toDouble();
     } else {
         d.header.insert(column, QString::fromUtf8(t.value));
     }
@@ -290,7 +299,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"unknown_method", "zffs", "支票", "没有这个支付方式,请从下拉框中选择!"},
                       RefusalCase{"duplicate_in_any_case", "lines", "", "网格中存在采购单据cja重复,请删除后再保存!"},
                       RefusalCase{"empty_total", "nolines", "", "总额不能为空!"},
-                      RefusalCase{"letters_total", "nolines", "abc", "您输入的不是小数类型的总额!"}),
+                      RefusalCase{"letters_total", "nolines", "abc", "您输入的不是小数类型的总额!"},
+                      // A line's amounts, each named by its document and title.
+                      RefusalCase{"line_amount_not_a_number", "line:bckje", "nan",
+                                  "采购单据CJA的本次付款金额不是有效的数值,不能保存!"},
+                      RefusalCase{"line_total_beyond_range", "line:ze", "1e300",
+                                  "采购单据CJA的进货金额超出了允许的范围,不能保存!"},
+                      // 100 open less −10¹² written off leaves more than any amount may be.
+                      RefusalCase{"line_left_beyond_range", "line:bckje", "-1e12",
+                                  "采购单据CJA的还剩金额超出了允许的范围,不能保存!"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(Money, LookupRefusesWithTheSystemTexts) {
