@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "family/document_ops.h"
 #include "kit/dataset/dataset.h"
@@ -60,12 +61,8 @@ int show(ld::dataset::DataSet& grid, const ld::stock::BookStock& stock) {
     grid.emptyDataSet();
     std::vector<qsizetype> from;
     for (const QString& f : grid.fieldNames()) from.push_back(stock.columns.indexOf(f));
-    for (const QVariantList& values : stock.rows) {
-        QVariantList row;
-        row.reserve(qsizetype(from.size()));
-        for (const qsizetype at : from) row << (at < 0 ? QVariant() : values[at]);
-        grid.appendRow(row);
-    }
+    grid.reserve(int(stock.rows.size()));
+    for (const QVariantList& values : stock.rows) grid.appendRow(values, from);
     return grid.rowCount();
 }
 
@@ -170,6 +167,7 @@ int show(ld::dataset::DataSet& grid, const std::vector<Line>& lines) {
         grid.addField(u"bz"_s, ld::dataset::FieldType::Text, 250);
     }
     grid.emptyDataSet();
+    grid.reserve(int(lines.size()));
     for (const Line& l : lines) {
         grid.appendRow({QVariant(), QVariant(), l.spbh, l.spmc, l.spgg, l.sptxm, l.spdwmc, l.spflbh, l.spflmc, l.kcsl,
                         l.pdsl, l.sysl, l.qcsl, l.rksl, l.cksl, l.dj, l.qcdj, l.kcdj, l.kcje, l.pdje, l.syje, l.qcje,
@@ -286,12 +284,38 @@ ld::db::Connection* stocktakeSet(benchmark::State& state) {
     return c;
 }
 
+// The first cell in which two grids differ (their fields, their rows, a
+// value or its emptiness), described; empty when they hold the same lines.
+QString firstDifference(const ld::dataset::DataSet& a, const ld::dataset::DataSet& b) {
+    if (a.fieldNames() != b.fieldNames()) return u"the fields differ"_s;
+    if (a.rowCount() != b.rowCount())
+        return u"%1 lines against %2"_s.arg(a.rowCount()).arg(b.rowCount());
+    for (int row = 0; row < a.rowCount(); ++row) {
+        for (int f = 0; f < a.fieldCount(); ++f) {
+            const bool same = a.isNull(row, f) == b.isNull(row, f) &&
+                              (a.field(f).type == ld::dataset::FieldType::Float ? a.number(row, f) == b.number(row, f)
+                                                                                : a.text(row, f) == b.text(row, f));
+            if (!same)
+                return u"line %1, %2: %3 against %4"_s.arg(row + 1)
+                    .arg(a.field(f).name, a.isNull(row, f) ? u"(empty)"_s : a.text(row, f),
+                         b.isNull(row, f) ? u"(empty)"_s : b.text(row, f));
+        }
+    }
+    return {};
+}
+
 // The book stock loaded and shown: each side ends with the lines in a grid
-// of the entry form's fields.
+// of the entry form's fields, the two grids compared cell by cell first.
 void BM_StocktakeLoad(benchmark::State& state) {
     ld::db::Connection* c = stocktakeSet(state);
     if (!c) return;
     ld::dataset::DataSet programGrid, handGrid;
+    program::show(programGrid, program::load(*c));
+    hand::show(handGrid, hand::load(*c));
+    if (const QString difference = firstDifference(programGrid, handGrid); !difference.isEmpty()) {
+        const std::string message = "the two sides show different lines: " + difference.toStdString();
+        return state.SkipWithError(message.c_str());
+    }
     ld::bench::timePaired(
         state, [&] { return program::show(programGrid, program::load(*c)); },
         [&] { return hand::show(handGrid, hand::load(*c)); });

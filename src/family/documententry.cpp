@@ -772,12 +772,8 @@ void DocumentEntryForm::newFromScope() {
     std::vector<qsizetype> from;
     for (const QString& f : d->fieldNames()) from.push_back(scope->columns.indexOf(f));
     d->disableControls();
-    for (const QVariantList& values : scope->rows) {
-        QVariantList row;
-        row.reserve(qsizetype(from.size()));
-        for (const qsizetype at : from) row << (at < 0 ? QVariant() : values[at]);
-        d->appendRow(row);
-    }
+    d->reserve(d->rowCount() + int(scope->rows.size()));
+    for (const QVariantList& values : scope->rows) d->appendRow(values, from);
     d->enableControls();
     d->first();
     // The grid stands on the first line, the goods frame following it.

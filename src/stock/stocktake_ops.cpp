@@ -196,17 +196,26 @@ BookStock loadBookStock(db::Connection& c, const QString& ckbh, const QString& s
     sql += u" ORDER BY a.spbh"_s;
     // The statement's texts come first, then the stock row's figures and the
     // price. Each row's figures are derived once on plain numbers, by the
-    // set's own rules, and put into the row once.
+    // set's own rules; the row is then built once, in the set's column order,
+    // each value taken straight from where it stands.
     const family::CompiledLineSet& set = stocktakeSet();
     const QStringList texts{u"spbh"_s, u"spmc"_s, u"spgg"_s, u"sptxm"_s, u"spdwmc"_s, u"spflbh"_s, u"spflmc"_s};
     const QStringList read{u"kcsl"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s, u"kcdj"_s, u"dj"_s};
-    std::vector<int> textAt, readAt;
-    for (const QString& t : texts) textAt.push_back(set.at(t));
+    std::vector<int> readAt;
     for (const QString& r : read) readAt.push_back(set.at(r));
     const size_t kcsl = size_t(set.at(u"kcsl"_s)), pdsl = size_t(set.at(u"pdsl"_s));
-    QVariantList blank;
-    for (qsizetype i = 0; i < set.columns.size(); ++i) blank << QVariant();
-    blank[set.at(u"bz"_s)] = QString();
+    // Where each column's value comes from: a number the rules settle, a text
+    // of the statement (its position), the remark (empty text) or nothing.
+    enum class From { Number, Text, EmptyText, Nothing };
+    struct Cell {
+        From from = From::Nothing;
+        int text = -1;
+    };
+    std::vector<Cell> cells(size_t(set.columns.size()));
+    cells[size_t(set.at(u"bz"_s))].from = From::EmptyText;
+    for (qsizetype i = 0; i < texts.size(); ++i) cells[size_t(set.at(texts[i]))] = {From::Text, int(i)};
+    for (const family::CompiledLineSet::Number& n : set.numbers) cells[size_t(n.at)].from = From::Number;
+    const Cell key = cells[size_t(set.keyAt)];  // names a refused line
     const family::LineDecimals decimals{d.quantity, d.price, d.amount};
     std::vector<double> numbers;
     QString message;
@@ -216,14 +225,29 @@ BookStock loadBookStock(db::Connection& c, const QString& ckbh, const QString& s
     while (q.next()) {
         numbers.assign(size_t(set.columns.size()), 0.0);
         for (size_t i = 0; i < readAt.size(); ++i)
-            numbers[size_t(readAt[i])] = numberOf(q.value(int(textAt.size() + i)));
+            numbers[size_t(readAt[i])] = numberOf(q.value(int(texts.size() + qsizetype(i))));
         // The count starts at the book stock, as the stock table holds it.
         numbers[pdsl] = numbers[kcsl];
-        QVariantList row = blank;
-        for (size_t i = 0; i < textAt.size(); ++i) row[textAt[i]] = q.value(int(i)).toString();
         if (!family::settleNumbers(numbers, set, decimals, message))
-            throw Refusal{set.lineName(row.value(set.keyAt)) + message};
-        for (const family::CompiledLineSet::Number& n : set.numbers) row[n.at] = numbers[size_t(n.at)];
+            throw Refusal{set.lineName(key.from == From::Text ? q.value(key.text).toString() : QVariant()) + message};
+        QVariantList row;
+        row.reserve(qsizetype(cells.size()));
+        for (size_t i = 0; i < cells.size(); ++i) {
+            switch (cells[i].from) {
+                case From::Number:
+                    row.emplaceBack(numbers[i]);
+                    break;
+                case From::Text:
+                    row.emplaceBack(q.value(cells[i].text).toString());
+                    break;
+                case From::EmptyText:
+                    row.emplaceBack(QString());
+                    break;
+                case From::Nothing:
+                    row.emplaceBack();
+                    break;
+            }
+        }
         out.rows.push_back(std::move(row));
     }
     return out;

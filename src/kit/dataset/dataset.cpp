@@ -214,15 +214,29 @@ void DataSet::reserve(int rows) {
     for (Column* c : m_columns) c->reserve(rows);
 }
 
-void DataSet::appendRow(const QVariantList& values) {
+// Appends one row whose field i takes valueOf(i): one insert notice, no
+// change per cell, each value straight onto the end of its field.
+template <class ValueOf>
+void DataSet::appendRowOf(ValueOf valueOf) {
     const int row = m_rows;
     announceInsert(row, 1);
-    for (Column* c : m_columns) c->resize(row + 1);
+    for (int i = 0; i < fieldCount(); ++i) appendValue(i, valueOf(i));
     ++m_rows;
-    const int n = std::min<int>(values.size(), fieldCount());
-    for (int i = 0; i < n; ++i) store(row, i, values[i]);  // one insert notice, no change per cell
     if (m_current < 0) m_current = 0;
     notifyInserted(row, 1);
+}
+
+void DataSet::appendRow(const QVariantList& values) {
+    static const QVariant empty;
+    appendRowOf([&](int i) -> const QVariant& { return i < values.size() ? values[i] : empty; });
+}
+
+void DataSet::appendRow(const QVariantList& values, const std::vector<qsizetype>& from) {
+    static const QVariant empty;
+    appendRowOf([&](int i) -> const QVariant& {
+        const qsizetype at = size_t(i) < from.size() ? from[size_t(i)] : -1;
+        return at >= 0 && at < values.size() ? values[at] : empty;
+    });
 }
 
 void DataSet::emptyDataSet() {

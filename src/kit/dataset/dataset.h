@@ -119,6 +119,11 @@ public:
     void setValue(int row, int column, const QVariant& value);
     // Appends a whole row at once (fast fill); values in field order, missing ones empty.
     void appendRow(const QVariantList& values);
+    // Appends a row held in another column order: field i takes
+    // values[from[i]], an empty value where from[i] is negative or past the
+    // row's end, so rows read in their own order fill a grid without being
+    // copied into its order first.
+    void appendRow(const QVariantList& values, const std::vector<qsizetype>& from);
     void reserve(int rows);
     // Removes every row; the fields stay.
     void emptyDataSet();
@@ -194,6 +199,9 @@ private:
     Column& col(int index);
     const Column& col(int index) const;
     static bool appendCell(Column& c, const QVariant& v);
+    void appendValue(int column, const QVariant& v);
+    template <class ValueOf>
+    void appendRowOf(ValueOf valueOf);
 
     std::vector<Column*> m_columns;
     int m_rows = 0;

@@ -115,6 +115,17 @@ bool DataSet::appendCell(Column& c, const QVariant& v) {
     return true;
 }
 
+// Appends `v` to field `column` of the row being added (row m_rows, counted
+// once every field holds its value).
+void DataSet::appendValue(int column, const QVariant& v) {
+    Column& c = *m_columns[column];
+    if (appendCell(c, v)) return;
+    c.resize(m_rows + 1);
+    ++m_rows;  // store() checks the row against the count
+    store(m_rows - 1, column, v);
+    --m_rows;
+}
+
 void DataSet::fillFrom(db::Query& q, const DeclaredFields& declared) {
     const QSqlRecord rec = q.record();
     announceRestructure();
@@ -168,17 +179,7 @@ void DataSet::fillFrom(db::Query& q, const DeclaredFields& declared) {
             }
             retypeGuessed = false;
         }
-        const int row = m_rows;
-        for (int i = 0; i < fieldCount(); ++i) {
-            Column& c = *m_columns[i];
-            const QVariant v = source[i] >= 0 ? raw.value(source[i]) : QVariant();
-            if (!appendCell(c, v)) {
-                c.resize(row + 1);
-                ++m_rows;  // store() checks the row against the count
-                store(row, i, v);
-                --m_rows;
-            }
-        }
+        for (int i = 0; i < fieldCount(); ++i) appendValue(i, source[i] >= 0 ? raw.value(source[i]) : QVariant());
         ++m_rows;
     }
     if (defineFromFirstRow) {

@@ -65,6 +65,65 @@ TEST(DataSetCore, ANegativeZeroReadsAsZero) {
     EXPECT_EQ(d.displayText(2, 0), u"-2.50"_s);
 }
 
+// A row held in another column order fills each field from its column as
+// the same values in field order would: types converted, a blank text empty
+// in a number field, a field without a column (or past the row) empty; each
+// row one insert notice.
+TEST(DataSetCore, ARowInAnotherOrderFillsEachFieldAsTheSameRowInFieldOrder) {
+    const auto fields = [](DataSet& d) {
+        d.addField(u"id"_s, FieldType::Integer);
+        d.addField(u"spbh"_s, FieldType::Text, 20);
+        d.addField(u"sl"_s, FieldType::Float);
+        d.addField(u"rq"_s, FieldType::Date);
+        d.addField(u"bz"_s, FieldType::Text);
+    };
+    // Held as (sl, bz, spbh, rq); the grid's id has no column, and a short
+    // row lacks the date.
+    const std::vector<qsizetype> from{-1, 2, 0, 3, 1};
+    struct Case {
+        const char* name;
+        QVariantList held;
+    };
+    const Case cases[] = {
+        {"numbers and texts of their own types", {2.5, u"备注"_s, u"A"_s, QDate(2026, 1, 2)}},
+        {"a whole number in a number field", {3, QString(), u"B"_s, u"2026-01-03 08:30:00"_s}},
+        {"a blank text in a number field", {u"  "_s, u""_s, u"C"_s, QVariant()}},
+        {"a text number in a number field", {u"1.25"_s, QVariant(), u"D"_s, QDateTime(QDate(2026, 1, 4), QTime(9, 0))}},
+        {"a row shorter than the grid's columns", {-0.0, u"x"_s}},
+    };
+    DataSet mapped, ordered;
+    fields(mapped);
+    fields(ordered);
+    DataSetModel view(&mapped);
+    QSignalSpy inserted(&view, &QAbstractItemModel::rowsInserted);
+    for (const Case& c : cases) {
+        mapped.appendRow(c.held, from);
+        QVariantList inOrder;
+        for (const qsizetype at : from) inOrder << (at >= 0 && at < c.held.size() ? c.held[at] : QVariant());
+        ordered.appendRow(inOrder);
+    }
+    ASSERT_EQ(mapped.rowCount(), int(std::size(cases)));
+    EXPECT_EQ(inserted.count(), int(std::size(cases)));
+    for (int row = 0; row < mapped.rowCount(); ++row) {
+        for (int f = 0; f < mapped.fieldCount(); ++f) {
+            SCOPED_TRACE(std::string(cases[row].name) + ", " + mapped.field(f).name.toStdString());
+            EXPECT_EQ(mapped.isNull(row, f), ordered.isNull(row, f));
+            EXPECT_EQ(mapped.value(row, f), ordered.value(row, f));
+        }
+    }
+    // What the cases mean, read from the grid itself.
+    EXPECT_TRUE(mapped.isNull(0, 0)) << "a field without a column stays empty";
+    EXPECT_EQ(mapped.text(0, 1), u"A"_s);
+    EXPECT_DOUBLE_EQ(mapped.number(1, 2), 3);
+    EXPECT_EQ(mapped.value(1, 3).toDateTime(), QDateTime(QDate(2026, 1, 3), QTime(8, 30)));
+    EXPECT_TRUE(mapped.isNull(2, 2)) << "a blank number is empty";
+    EXPECT_DOUBLE_EQ(mapped.number(3, 2), 1.25);
+    EXPECT_EQ(mapped.text(4, 2), u"0"_s) << "-0 reads as 0";
+    EXPECT_TRUE(mapped.isNull(4, 3)) << "a column past the row's end is empty";
+    EXPECT_EQ(mapped.text(4, 4), u"x"_s);
+    EXPECT_EQ(mapped.text(0, 4), u"备注"_s);
+}
+
 TEST(DataSetCore, AppendInsertEditPostCancelDelete) {
     DataSet d;
     makeLines(d);
