@@ -213,13 +213,10 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
     return finish(c, writes, closing, k, h);
 }
 
-// Raises the source lines the document's first line set draws from by each
-// line's quantity, and records each draw. Source lines are raised in the
-// order of their ids, so two documents drawing the same lines in another
-// order wait instead of deadlocking; the caller holds the stock rows locked
-// already, so locks are taken stock rows first, source lines after.
-void drawSources(db::Connection& c, const StockKind& k, const DocumentLines& d, const QString& djbh,
-                 RowBatch& record) {
+// What the document's first line set draws from source lines: each source
+// line once, in the order of their ids, so two documents drawing the same
+// lines in another order wait instead of deadlocking.
+std::vector<SourceDraw> sourceDraws(const StockKind& k, const DocumentLines& d) {
     const QString first = k.firstLineTable();
     const LineRead& r = d.readOf(first);
     const size_t sl = size_t(r.quantityIndex(u"sl"_s));
@@ -228,7 +225,15 @@ void drawSources(db::Connection& c, const StockKind& k, const DocumentLines& d, 
         if (l.ydid.isNull() || l.ydid.toLongLong() == 0) continue;
         draws.push_back({l.ydid.toLongLong(), l.quantities[sl]});
     }
-    for (const SourceDraw& sd : inIdOrder(std::move(draws))) {
+    return inIdOrder(std::move(draws));
+}
+
+// Raises each source line by its draw and records it. The caller holds the
+// stock rows locked already, so locks are taken stock rows first, source
+// lines after.
+void raiseSources(db::Connection& c, const StockKind& k, const QString& djbh, const std::vector<SourceDraw>& draws,
+                  RowBatch& record) {
+    for (const SourceDraw& sd : draws) {
         const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + k.sourceQuantityColumn + u" = COALESCE("_s +
                                     k.sourceQuantityColumn + u", 0) + ? WHERE id = ?"_s,
                                 {sd.quantity, sd.id});
@@ -242,9 +247,9 @@ void drawSources(db::Connection& c, const StockKind& k, const DocumentLines& d, 
 // stock cost (the rows the audit below would write): the stock rows created,
 // locked and moved, the ledger, the audit record and the lines' costs
 // written by one statement (see StockMoves), which also carries the
-// caller's closing write unless source lines are drawn; those are raised
-// after it, under the stock rows' locks, and their records go with the
-// closing write.
+// caller's closing write unless the document draws from source lines: those
+// are raised after it, under the stock rows' locks, and their records go
+// with the closing write.
 ProcedureResult auditAtStockCost(db::Connection& c, const StockKind& k, const Header& h, const QString& djbh,
                                  const DocumentLines& d, const std::vector<Movement>& movements, bool hasSource,
                                  const QString& priceColumn, const QDateTime& now, const ClosingWrite& closing) {
@@ -286,10 +291,11 @@ ProcedureResult auditAtStockCost(db::Connection& c, const StockKind& k, const He
                      u" ORDER BY v.ord"_s,
                      {k.code, djbh}}});
     }
-    if (!hasSource) return finish(c, writes, closing, k, h);
+    const std::vector<SourceDraw> draws = hasSource ? sourceDraws(k, d) : std::vector<SourceDraw>();
+    if (draws.empty()) return finish(c, writes, closing, k, h);
     writes.run(c);
     RowBatch record = recordBatch();
-    drawSources(c, k, d, djbh, record);
+    raiseSources(c, k, djbh, draws, record);
     Writes last;
     last.add(u"sp_kcczjlb"_s, record.statements(c.backend()));
     return finish(c, last, closing, k, h);
@@ -379,7 +385,7 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
 
     // The stock rows are locked already, so locks are still taken stock rows
     // first, source lines after.
-    if (hasSource) drawSources(c, k, d, djbh, record);
+    if (hasSource) raiseSources(c, k, djbh, sourceDraws(k, d), record);
     Writes writes;
     writes.add(u"sp_spkcb"_s, book.statements(c.backend()));
     writes.add(u"sp_spkclslsb"_s, ledger.statements(c.backend()));
