@@ -51,8 +51,8 @@ public:
             return;
         }
         if (keys.isEmpty()) return;
-        // One statement creates the missing rows and locks and reads the
-        // others, in the same order as the statement below would. A row
+        // One statement locks and reads the rows there already and creates
+        // the missing ones, in the same order as the statement below would. A row
         // another PC created while it ran is in neither part (the statement
         // sees the database as it was when it began), so those few are
         // locked and read once more on their own.
@@ -127,18 +127,20 @@ private:
                         {keyRows(bound, keys)});
         keep(q);
     }
-    // PostgreSQL: the new rows come back from the insert; the others are
-    // locked in (warehouse, goods) order, after the insert has run.
+    // PostgreSQL: the rows there already are locked in (warehouse, goods)
+    // order before the missing ones are inserted, in the same order, as
+    // StockMoves does, so audits of either kind wait for each other in one
+    // order; the new rows come back from the insert.
     void createAndRead(db::Connection& c, const QList<StockKey>& keys) {
         const db::BoundRows bound(c.backend(), u"sp_spkcb"_s);
         auto q = c.exec(u"WITH k AS MATERIALIZED (SELECT r.ckbh, r.spbh FROM "_s + bound.from() +
-                            u"), created AS (INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
-                            "SELECT ckbh, spbh, 0, 0, 0, 0, 0, 0 FROM k ORDER BY ckbh, spbh "
-                            "ON CONFLICT (ckbh, spbh) DO NOTHING RETURNING ckbh, spbh, kcsl, kcdj), held AS ("
-                            "SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE (ckbh, spbh) IN (SELECT ckbh, spbh FROM k) "
-                            "ORDER BY ckbh, spbh FOR UPDATE) "
-                            "SELECT ckbh, spbh, kcsl, kcdj FROM created UNION ALL "
-                            "SELECT ckbh, spbh, kcsl, kcdj FROM held"_s,
+                            u"), held AS (SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE (ckbh, spbh) IN "
+                            "(SELECT ckbh, spbh FROM k) ORDER BY ckbh, spbh FOR UPDATE), "
+                            "created AS (INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+                            "SELECT ckbh, spbh, 0, 0, 0, 0, 0, 0 FROM k WHERE (SELECT COUNT(*) FROM held) >= 0 "
+                            "ORDER BY ckbh, spbh ON CONFLICT (ckbh, spbh) DO NOTHING RETURNING ckbh, spbh, kcsl, kcdj) "
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM held UNION ALL "
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM created"_s,
                         {keyRows(bound, keys)});
         keep(q);
     }

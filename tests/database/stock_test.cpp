@@ -344,6 +344,7 @@ struct CostCase {
     const char* method;  // nullptr: no setting row, the goods' cost price
     bool takesPart;
     QStringList ledger, stock;
+    friend void PrintTo(const CostCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AssemblyAudit : public StockRoutines, public ::testing::WithParamInterface<CostCase> {};
