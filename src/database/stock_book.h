@@ -51,8 +51,8 @@ public:
             return;
         }
         if (keys.isEmpty()) return;
-        // One statement creates the missing rows and locks and reads the
-        // others, in the same order as the statement below would. A row
+        // One statement locks and reads the rows there already and creates
+        // the missing ones, in the same order as the statement below would. A row
         // another PC created while it ran is in neither part (the statement
         // sees the database as it was when it began), so those few are
         // locked and read once more on their own.
@@ -127,18 +127,20 @@ private:
                         {keyRows(bound, keys)});
         keep(q);
     }
-    // PostgreSQL: the new rows come back from the insert; the others are
-    // locked in (warehouse, goods) order, after the insert has run.
+    // PostgreSQL: the rows there already are locked in (warehouse, goods)
+    // order before the missing ones are inserted, in the same order, as
+    // StockMoves does, so audits of either kind wait for each other in one
+    // order; the new rows come back from the insert.
     void createAndRead(db::Connection& c, const QList<StockKey>& keys) {
         const db::BoundRows bound(c.backend(), u"sp_spkcb"_s);
         auto q = c.exec(u"WITH k AS MATERIALIZED (SELECT r.ckbh, r.spbh FROM "_s + bound.from() +
-                            u"), created AS (INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
-                            "SELECT ckbh, spbh, 0, 0, 0, 0, 0, 0 FROM k ORDER BY ckbh, spbh "
-                            "ON CONFLICT (ckbh, spbh) DO NOTHING RETURNING ckbh, spbh, kcsl, kcdj), held AS ("
-                            "SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE (ckbh, spbh) IN (SELECT ckbh, spbh FROM k) "
-                            "ORDER BY ckbh, spbh FOR UPDATE) "
-                            "SELECT ckbh, spbh, kcsl, kcdj FROM created UNION ALL "
-                            "SELECT ckbh, spbh, kcsl, kcdj FROM held"_s,
+                            u"), held AS (SELECT ckbh, spbh, kcsl, kcdj FROM sp_spkcb WHERE (ckbh, spbh) IN "
+                            "(SELECT ckbh, spbh FROM k) ORDER BY ckbh, spbh FOR UPDATE), "
+                            "created AS (INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+                            "SELECT ckbh, spbh, 0, 0, 0, 0, 0, 0 FROM k WHERE (SELECT COUNT(*) FROM held) >= 0 "
+                            "ORDER BY ckbh, spbh ON CONFLICT (ckbh, spbh) DO NOTHING RETURNING ckbh, spbh, kcsl, kcdj) "
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM held UNION ALL "
+                            "SELECT ckbh, spbh, kcsl, kcdj FROM created"_s,
                         {keyRows(bound, keys)});
         keep(q);
     }
@@ -154,6 +156,58 @@ private:
     QMap<StockKey, Entry> m_rows;  // ordered, so rows are written in the order they were locked
 };
 
+// PostgreSQL: the stock rows of movements that leave every stock cost as it
+// is, created, locked and moved within the statement that writes what the
+// movements leave behind. Each movement is a row (warehouse code and name,
+// goods code, signed quantity in stock units, and the id and fixed price of
+// the line whose cost it gives, when it gives one), bound as one value. The
+// statement's opening parts are `held` (the rows there already, locked in
+// (warehouse, goods) order before any of them changes, as every audit locks
+// them), `moved` (one upsert per row, in the same order, returning the rows as
+// they end) and `v`: each movement in order (`ord`) with the stock before it
+// (`before`; several movements of one row add up in their order) and the
+// row's unit cost (`kcdj`), beside its own columns, which the statement's
+// other parts read. A row another PC created while the statement ran is not
+// in `held`: its stock before is what the upsert returns less the movements.
+class StockMoves {
+public:
+    void add(const QString& ckbh, const QString& ckmc, const QString& spbh, double delta, const QVariant& line,
+             const QVariant& price) {
+        m_rows.push_back({qlonglong(m_rows.size()), ckbh, ckmc, spbh, delta, line, price});
+    }
+    bool isEmpty() const { return m_rows.empty(); }
+    // The opening parts, and the one value they read.
+    QString parts() const {
+        return u"m AS MATERIALIZED (SELECT r.ord, r.ckbh, r.ckmc, r.spbh, r.delta, r.line, r.price"
+               " FROM json_to_recordset(CAST(? AS json)) AS r(ord bigint, ckbh text, ckmc text, spbh text,"
+               " delta double precision, line bigint, price double precision)),"
+               " held AS (SELECT s.ckbh, s.spbh, s.kcsl, s.kcdj FROM sp_spkcb s WHERE (s.ckbh, s.spbh) IN"
+               " (SELECT ckbh, spbh FROM m) ORDER BY s.ckbh, s.spbh FOR UPDATE),"
+               // Nothing is inserted or changed before `held` holds its rows.
+               " moved AS (INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl)"
+               " SELECT t.ckbh, t.spbh, t.kcsl, 0, 0, 0, t.rksl, t.cksl FROM (SELECT ckbh, spbh, SUM(delta) AS kcsl,"
+               " SUM(CASE WHEN delta > 0 THEN delta ELSE 0 END) AS rksl,"
+               " SUM(CASE WHEN delta < 0 THEN -delta ELSE 0 END) AS cksl FROM m GROUP BY ckbh, spbh) t"
+               " WHERE (SELECT COUNT(*) FROM held) >= 0 ORDER BY t.ckbh, t.spbh"
+               " ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl,"
+               " rksl = sp_spkcb.rksl + excluded.rksl, cksl = sp_spkcb.cksl + excluded.cksl"
+               " RETURNING ckbh, spbh, kcsl, kcdj),"
+               " v AS (SELECT m.ord, m.ckbh, m.ckmc, m.spbh, m.delta, m.line, m.price,"
+               " COALESCE(h.kcsl, s.kcsl - SUM(m.delta) OVER (PARTITION BY m.ckbh, m.spbh))"
+               " + COALESCE(SUM(m.delta) OVER (PARTITION BY m.ckbh, m.spbh ORDER BY m.ord"
+               " ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before,"
+               " COALESCE(h.kcdj, s.kcdj) AS kcdj FROM m JOIN moved s ON s.ckbh = m.ckbh AND s.spbh = m.spbh"
+               " LEFT JOIN held h ON h.ckbh = m.ckbh AND h.spbh = m.spbh)"_s;
+    }
+    QVariant value(db::Backend backend) const {
+        return db::BoundRows(backend, u"sp_spkcb"_s)
+            .value({u"ord"_s, u"ckbh"_s, u"ckmc"_s, u"spbh"_s, u"delta"_s, u"line"_s, u"price"_s}, m_rows);
+    }
+
+private:
+    std::vector<QVariantList> m_rows;
+};
+
 // The writes that end an audit, un-audit or void, each with the table it
 // writes. On PostgreSQL they travel together as one statement (the first ones
 // as data-modifying WITH parts of the last), as many as fit in one statement's
@@ -166,6 +220,13 @@ public:
     void add(const QString& table, std::vector<db::Statement> sts) {
         for (db::Statement& st : sts) m_parts.push_back({table, std::move(st)});
     }
+    // PostgreSQL: parts the first statement sent opens with, under their own
+    // names, which the parts added after may read; `table` is the one they
+    // write. The parts that read them carry few values each, so they travel
+    // in that first statement.
+    void open(const QString& table, const QString& parts, const QVariantList& values) {
+        m_opening = {table, {parts, values}};
+    }
     // Returns the rows the last part changed.
     int run(db::Connection& c) const {
         int last = 0;
@@ -173,9 +234,14 @@ public:
             for (const Part& p : m_parts) last = c.execute(p.st.sql, p.st.values);
             return last;
         }
-        for (size_t from = 0; from < m_parts.size();) {
+        bool opening = !m_opening.st.sql.isEmpty();
+        for (size_t from = 0; from < m_parts.size(); opening = false) {
             QStringList tables{m_parts[from].table};
             qsizetype values = m_parts[from].st.values.size();
+            if (opening) {
+                tables << m_opening.table;
+                values += m_opening.st.values.size();
+            }
             size_t to = from + 1;
             for (; to < m_parts.size(); ++to) {
                 const Part& p = m_parts[to];
@@ -186,12 +252,16 @@ public:
             QString sql;
             QVariantList all;
             all.reserve(values);
+            if (opening) {
+                sql = u"WITH "_s + m_opening.st.sql;
+                all << m_opening.st.values;
+            }
             for (size_t i = from; i < to; ++i) {
                 if (i + 1 < to) {
-                    sql += (i == from ? u"WITH w"_s : u", w"_s) + QString::number(i - from) + u" AS ("_s +
+                    sql += (sql.isEmpty() ? u"WITH w"_s : u", w"_s) + QString::number(i - from) + u" AS ("_s +
                            m_parts[i].st.sql + u")"_s;
                 } else {
-                    sql += (i == from ? QString() : u" "_s) + m_parts[i].st.sql;
+                    sql += (sql.isEmpty() ? QString() : u" "_s) + m_parts[i].st.sql;
                 }
                 all << m_parts[i].st.values;
             }
@@ -216,6 +286,7 @@ private:
         db::Statement st;
     };
     std::vector<Part> m_parts;
+    Part m_opening;
 };
 
 // Rows written by statements whose text does not depend on how many there

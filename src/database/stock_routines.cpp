@@ -213,6 +213,94 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
     return finish(c, writes, closing, k, h);
 }
 
+// What the document's first line set draws from source lines: each source
+// line once, in the order of their ids, so two documents drawing the same
+// lines in another order wait instead of deadlocking.
+std::vector<SourceDraw> sourceDraws(const StockKind& k, const DocumentLines& d) {
+    const QString first = k.firstLineTable();
+    const LineRead& r = d.readOf(first);
+    const size_t sl = size_t(r.quantityIndex(u"sl"_s));
+    std::vector<SourceDraw> draws;
+    for (const Line& l : d.linesOf(first)) {
+        if (l.ydid.isNull() || l.ydid.toLongLong() == 0) continue;
+        draws.push_back({l.ydid.toLongLong(), l.quantities[sl]});
+    }
+    return inIdOrder(std::move(draws));
+}
+
+// Raises each source line by its draw and records it. The caller holds the
+// stock rows locked already, so locks are taken stock rows first, source
+// lines after.
+void raiseSources(db::Connection& c, const StockKind& k, const QString& djbh, const std::vector<SourceDraw>& draws,
+                  RowBatch& record) {
+    for (const SourceDraw& sd : draws) {
+        const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + k.sourceQuantityColumn + u" = COALESCE("_s +
+                                    k.sourceQuantityColumn + u", 0) + ? WHERE id = ?"_s,
+                                {sd.quantity, sd.id});
+        if (n == 0) continue;  // the source line is gone: nothing to keep
+        record.add({k.code, djbh, u""_s, u""_s, 0.0, QVariant(), 0.0, 0.0, k.sourceLineTable, k.sourceQuantityColumn,
+                    sd.id, sd.quantity});
+    }
+}
+
+// The audit on PostgreSQL of a document none of whose movements changes a
+// stock cost (the rows the audit below would write): the stock rows created,
+// locked and moved, the ledger, the audit record and the lines' costs
+// written by one statement (see StockMoves), which also carries the
+// caller's closing write unless the document draws from source lines: those
+// are raised after it, under the stock rows' locks, and their records go
+// with the closing write.
+ProcedureResult auditAtStockCost(db::Connection& c, const StockKind& k, const Header& h, const QString& djbh,
+                                 const DocumentLines& d, const std::vector<Movement>& movements, bool hasSource,
+                                 const QString& priceColumn, const QDateTime& now, const ClosingWrite& closing) {
+    const QString first = k.firstLineTable();
+    const bool writesCost = !k.lineCostColumn.isEmpty();
+    StockMoves moves;
+    const Line* costed = nullptr;  // the last line whose cost was written
+    for (const Movement& m : movements) {
+        const Line& l = *m.line;
+        QVariant line, price;
+        // The line's cost is the stock's before its first movement, or the
+        // goods' price under a fixed cost method.
+        if (writesCost && m.leg->lineTable == first && costed != &l) {
+            line = l.id;
+            if (!priceColumn.isEmpty()) price = l.price;
+            costed = &l;
+        }
+        moves.add(m.key.first, h.warehouses[m.leg->warehouseColumn].ckmc, l.spbh, m.delta, line, price);
+    }
+    Writes writes;
+    if (!moves.isEmpty()) {
+        writes.open(u"sp_spkcb"_s, moves.parts(), {moves.value(c.backend())});
+        const QVariant kdrq = h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant();
+        writes.add(u"sp_spkclslsb"_s,
+                   {{u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl,"
+                     u" hkcsl, ykcdj, hkcdj) SELECT ?, v.ckbh, v.ckmc, ?, ?, ?, ?, v.spbh, v.before, CASE WHEN"
+                     u" v.delta > 0 THEN v.delta ELSE 0 END, CASE WHEN v.delta < 0 THEN -v.delta ELSE 0 END,"
+                     u" v.before + v.delta, v.kcdj, v.kcdj FROM v ORDER BY v.ord"_s,
+                     {now, k.ledgerType, djbh, kdrq, u"审核"_s}}});
+        if (writesCost) {
+            writes.add(first, {{u"UPDATE "_s + first + u" SET "_s + k.lineCostColumn +
+                                    u" = COALESCE(v.price, v.kcdj) FROM v WHERE "_s + first + u".id = v.line AND "_s +
+                                    first + u".djbh = ?"_s,
+                                {djbh}}});
+        }
+        writes.add(u"sp_kcczjlb"_s,
+                   {{u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl)"
+                     u" SELECT ?, ?, v.ckbh, v.spbh, v.delta, NULL, v.kcdj, v.kcdj, '', '', NULL, 0 FROM v"
+                     u" ORDER BY v.ord"_s,
+                     {k.code, djbh}}});
+    }
+    const std::vector<SourceDraw> draws = hasSource ? sourceDraws(k, d) : std::vector<SourceDraw>();
+    if (draws.empty()) return finish(c, writes, closing, k, h);
+    writes.run(c);
+    RowBatch record = recordBatch();
+    raiseSources(c, k, djbh, draws, record);
+    Writes last;
+    last.add(u"sp_kcczjlb"_s, record.statements(c.backend()));
+    return finish(c, last, closing, k, h);
+}
+
 ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKind& k,
                       const std::vector<StockLeg>& legs, const Header& h, const QString& djbh,
                       const ClosingWrite& closing, const CallerChecks& done) {
@@ -241,6 +329,16 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
     const DocumentLines d =
         readDocumentLines(c, tables, k, legs, djbh, hasSource, priceColumn, false, &book, h.warehouses);
     const std::vector<Movement> movements = planMovements(legs, d, h.warehouses, 1);
+    // Whether a movement sets its row's stock cost from what it brings in.
+    const auto setsCost = [&](const Movement& m) {
+        const StockLeg& leg = *m.leg;
+        const bool legKeepsCost = leg.cost == LegCost::FromLeg ? methodKeepsCost : keepsCost;
+        return legKeepsCost && m.delta > 0 && leg.cost != LegCost::Unchanged;
+    };
+    // Without such a movement nothing is computed from the stock before, so
+    // on PostgreSQL the server moves the rows as it locks them.
+    if (!c.dialect().isSqlite() && std::none_of(movements.begin(), movements.end(), setsCost))
+        return auditAtStockCost(c, k, h, djbh, d, movements, hasSource, priceColumn, now, closing);
 
     QList<StockKey> touched;
     for (const Movement& m : movements) touched.append(m.key);
@@ -266,8 +364,7 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
         }
         double cost = before.kcdj;
         QVariant unitCost;  // the cost this movement brought in, when it set the stock cost
-        const bool legKeepsCost = leg.cost == LegCost::FromLeg ? methodKeepsCost : keepsCost;
-        if (legKeepsCost && delta > 0 && leg.cost != LegCost::Unchanged) {
+        if (setsCost(m)) {
             // Per stock unit as the line priced it: a leg that takes stock
             // out brings goods in only on a negative line, whose amount is
             // negative too, so the sign of the leg turns it back.
@@ -286,27 +383,9 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
         record.add({k.code, djbh, w.ckbh, l.spbh, delta, unitCost, before.kcdj, cost, u""_s, u""_s, QVariant(), 0.0});
     }
 
-    if (hasSource) {
-        // Source lines are raised in the order of their ids, so two documents
-        // drawing the same lines in another order wait instead of deadlocking.
-        // The stock rows are locked already, so locks are still taken stock
-        // rows first, source lines after.
-        const LineRead& r = d.readOf(first);
-        const size_t sl = size_t(r.quantityIndex(u"sl"_s));
-        std::vector<SourceDraw> draws;
-        for (const Line& l : d.linesOf(first)) {
-            if (l.ydid.isNull() || l.ydid.toLongLong() == 0) continue;
-            draws.push_back({l.ydid.toLongLong(), l.quantities[sl]});
-        }
-        for (const SourceDraw& sd : inIdOrder(std::move(draws))) {
-            const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + k.sourceQuantityColumn + u" = COALESCE("_s +
-                                        k.sourceQuantityColumn + u", 0) + ? WHERE id = ?"_s,
-                                    {sd.quantity, sd.id});
-            if (n == 0) continue;  // the source line is gone: nothing to keep
-            record.add({k.code, djbh, u""_s, u""_s, 0.0, QVariant(), 0.0, 0.0, k.sourceLineTable,
-                        k.sourceQuantityColumn, sd.id, sd.quantity});
-        }
-    }
+    // The stock rows are locked already, so locks are still taken stock rows
+    // first, source lines after.
+    if (hasSource) raiseSources(c, k, djbh, sourceDraws(k, d), record);
     Writes writes;
     writes.add(u"sp_spkcb"_s, book.statements(c.backend()));
     writes.add(u"sp_spkclslsb"_s, ledger.statements(c.backend()));

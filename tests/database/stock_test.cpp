@@ -66,6 +66,18 @@ protected:
         return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s,
                              {ckbh, spbh}).toDouble();
     }
+
+    // Every row `sql` reads, as text, "--" after the last.
+    QStringList rowsOf(const char* sql) {
+        QStringList out;
+        auto q = conn().exec(QString::fromLatin1(sql));
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.columnCount(); ++i) row << (q.value(i).isNull() ? u"NULL"_s : q.text(q.columnName(i)));
+            out << row.join(u" | "_s);
+        }
+        return out << u"--"_s;
+    }
 };
 
 TEST_F(StockRoutines, AuditMovesStockInStockUnitsAndUndoTakesBackExactly) {
@@ -282,16 +294,8 @@ TEST_F(StockRoutines, ServerComputedMovesGiveTheRowsOfTheLineByLineAudit) {
              {"SELECT ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj FROM sp_spkclslsb"
               " ORDER BY id",
               "SELECT djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl FROM sp_kcczjlb ORDER BY id",
-              "SELECT ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl FROM sp_spkcb ORDER BY ckbh, spbh"}) {
-            auto q = conn().exec(QString::fromLatin1(sql));
-            while (q.next()) {
-                QStringList row;
-                for (int i = 0; i < q.columnCount(); ++i)
-                    row << (q.value(i).isNull() ? u"NULL"_s : q.text(q.columnName(i)));
-                out << row.join(u" | "_s);
-            }
-            out << u"--"_s;
-        }
+              "SELECT ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl FROM sp_spkcb ORDER BY ckbh, spbh"})
+            out << rowsOf(sql);
         return out;
     };
     const auto audited = [&](const StockKind& k) {
@@ -325,6 +329,147 @@ TEST_F(StockRoutines, ServerComputedMovesGiveTheRowsOfTheLineByLineAudit) {
     EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 4);
     EXPECT_DOUBLE_EQ(stock(u"01"_s, u"C"_s), 0);
     EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s, "rksl"), 12);
+}
+
+// An assembly-shaped document: goods consumed out of one warehouse and
+// produced into another, here the same one, so that one stock row moves
+// several times in one audit: A out on two lines (one in boxes of 12) and in
+// again, B out, C in without a stock row yet. Under a cost method that keeps
+// no stock cost, and under one that does for a kind that takes no part in
+// it, every movement leaves the cost as it is; a kind that takes part values
+// its produced goods by their amounts. Each ledger row starts where the
+// previous movement of its row ended, in line order, consumed goods first.
+struct CostCase {
+    const char* name;
+    const char* method;  // nullptr: no setting row, the goods' cost price
+    bool takesPart;
+    QStringList ledger, stock;
+    friend void PrintTo(const CostCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AssemblyAudit : public StockRoutines, public ::testing::WithParamInterface<CostCase> {};
+
+TEST_P(AssemblyAudit, ChainsEachRowsMovementsInLineOrder) {
+    const CostCase& c = GetParam();
+    if (c.method)
+        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', ?, 0)"_s, {QString::fromUtf8(c.method)});
+    conn().execute(u"DELETE FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = 'zzycx'"_s);
+    conn().execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', 'zzycx', '组装', ?, 1)"_s,
+                   {c.takesPart ? u"Y"_s : u"N"_s});
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES"
+                   u" ('01', 'A', 30, 2.5, 1, 2, 40, 10), ('01', 'B', 4, 0.75, 0, 0, 4, 0)"_s);
+    conn().execute(u"INSERT INTO sp_zzycxb (djbh, kdrq, ckbh, ckmc, rkckbh, rkckmc, sfsh, sfzf) VALUES"
+                   u" ('KX1', '2026-03-01 00:00:00', '01', '', '01', '', 'N', 'N')"_s);
+    struct Line { const char* table; const char* spbh; const char* unit; double sl, je; };
+    const Line lines[] = {{"sp_zzycxjlb", "A", "个", 2, 0},    {"sp_zzycxjlb", "B", "个", 1, 0},
+                          {"sp_zzycxjlb", "A", "箱", 1, 0},    {"sp_zzycxjl02b", "A", "个", 3, 12},
+                          {"sp_zzycxjl02b", "C", "个", 5, 7.5}};
+    for (const Line& l : lines)
+        conn().execute(u"INSERT INTO "_s + QString::fromLatin1(l.table) +
+                           u" (djbh, spbh, spdwmc, sl, je) VALUES ('KX1', ?, ?, ?, ?)"_s,
+                       {QString::fromLatin1(l.spbh), QString::fromUtf8(l.unit), l.sl, l.je});
+    const StockKind kind{.code = u"zzycx"_s,
+                         .ledgerType = u"组装与装卸"_s,
+                         .headerTable = u"sp_zzycxb"_s,
+                         .sign = 0,
+                         .legs = {{.lineTable = u"sp_zzycxjlb"_s, .sign = -1},
+                                  {.lineTable = u"sp_zzycxjl02b"_s,
+                                   .warehouseColumn = u"rkckbh"_s,
+                                   .warehouseNameColumn = u"rkckmc"_s}}};
+    {
+        ld::db::Transaction tx(conn());
+        ASSERT_EQ(runStockOperation(conn(), kind, u"KX1"_s, StockOperation::Audit).ret, 0);
+        tx.commit();
+    }
+    EXPECT_EQ(rowsOf("SELECT ckbh, ckmc, djlx, cz, spbh, ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj FROM sp_spkclslsb"
+                     " ORDER BY id"),
+              c.ledger);
+    EXPECT_EQ(rowsOf("SELECT ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl FROM sp_spkcb ORDER BY ckbh, spbh"), c.stock);
+    // What the audit recorded takes every row's quantities back to where
+    // they were, the created one's to nothing.
+    conn().execute(u"UPDATE sp_zzycxb SET sfsh = 'Y'"_s);
+    {
+        ld::db::Transaction tx(conn());
+        ASSERT_EQ(runStockOperation(conn(), kind, u"KX1"_s, StockOperation::Unaudit).ret, 0);
+        tx.commit();
+    }
+    EXPECT_EQ(rowsOf("SELECT ckbh, spbh, kcsl, rksl, cksl FROM sp_spkcb ORDER BY ckbh, spbh"),
+              (QStringList{u"01 | A | 30 | 40 | 10"_s, u"01 | B | 4 | 4 | 0"_s, u"01 | C | 0 | 0 | 0"_s, u"--"_s}));
+}
+
+const QStringList kUnchangedLedger{u"01 | 总仓 | 组装与装卸 | 审核 | A | 30 | 0 | 2 | 28 | 2.5 | 2.5"_s,
+                                   u"01 | 总仓 | 组装与装卸 | 审核 | B | 4 | 0 | 1 | 3 | 0.75 | 0.75"_s,
+                                   u"01 | 总仓 | 组装与装卸 | 审核 | A | 28 | 0 | 12 | 16 | 2.5 | 2.5"_s,
+                                   u"01 | 总仓 | 组装与装卸 | 审核 | A | 16 | 3 | 0 | 19 | 2.5 | 2.5"_s,
+                                   u"01 | 总仓 | 组装与装卸 | 审核 | C | 0 | 5 | 0 | 5 | 0 | 0"_s,
+                                   u"--"_s};
+const QStringList kUnchangedStock{u"01 | A | 19 | 2.5 | 1 | 2 | 43 | 24"_s, u"01 | B | 3 | 0.75 | 0 | 0 | 4 | 1"_s,
+                                  u"01 | C | 5 | 0 | 0 | 0 | 5 | 0"_s, u"--"_s};
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, AssemblyAudit,
+    ::testing::Values(CostCase{"goods_cost_price", nullptr, true, kUnchangedLedger, kUnchangedStock},
+                      CostCase{"moving_average_kind_apart", "移动平均法", false, kUnchangedLedger, kUnchangedStock},
+                      // A: (16 × 2.5 + 3 × 12 / 3) / 19; C: 7.5 / 5.
+                      CostCase{"moving_average_kind_takes_part", "移动平均法", true,
+                               {u"01 | 总仓 | 组装与装卸 | 审核 | A | 30 | 0 | 2 | 28 | 2.5 | 2.5"_s,
+                                u"01 | 总仓 | 组装与装卸 | 审核 | B | 4 | 0 | 1 | 3 | 0.75 | 0.75"_s,
+                                u"01 | 总仓 | 组装与装卸 | 审核 | A | 28 | 0 | 12 | 16 | 2.5 | 2.5"_s,
+                                u"01 | 总仓 | 组装与装卸 | 审核 | A | 16 | 3 | 0 | 19 | 2.5 | 2.736842105263158"_s,
+                                u"01 | 总仓 | 组装与装卸 | 审核 | C | 0 | 5 | 0 | 5 | 0 | 1.5"_s,
+                                u"--"_s},
+                               {u"01 | A | 19 | 2.736842105263158 | 1 | 2 | 43 | 24"_s,
+                                u"01 | B | 3 | 0.75 | 0 | 0 | 4 | 1"_s, u"01 | C | 5 | 1.5 | 0 | 0 | 5 | 0"_s,
+                                u"--"_s}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// An outgoing kind that keeps each line's stock unit cost and draws from
+// source lines: the cost is the goods' cost price under that method and the
+// stock row's own cost under the moving average (no outgoing movement
+// changes it), each line costed once; the audit record holds the stock
+// movements in line order and then the source line's draw.
+TEST_F(StockRoutines, AnOutgoingAuditCostsEachLineAndRecordsItsSourceDraws) {
+    const qint64 orderLine = conn().insertId(u"INSERT INTO sp_xsddjlb (djbh, spbh, chsl) VALUES ('XD1', 'A', 1)"_s);
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES"
+                   u" ('01', 'A', 30, 2.25, 0, 0, 30, 0), ('01', 'B', 4, 0.75, 0, 0, 4, 0)"_s);
+    conn().execute(u"INSERT INTO sp_xschb (djbh, kdrq, ckbh, ckmc, sfsh, sfzf) VALUES"
+                   u" ('XC1', '2026-03-01 00:00:00', '01', '', 'N', 'N')"_s);
+    struct Line { const char* spbh; const char* unit; double sl; QVariant ydid; };
+    const Line lines[] = {{"A", "个", 2, orderLine}, {"B", "个", 1, QVariant()}, {"A", "箱", 1, QVariant()}};
+    for (const Line& l : lines)
+        conn().execute(u"INSERT INTO sp_xschjlb (djbh, spbh, spdwmc, sl, je, ydid) VALUES ('XC1', ?, ?, ?, 0, ?)"_s,
+                       {QString::fromLatin1(l.spbh), QString::fromUtf8(l.unit), l.sl, l.ydid});
+    const StockKind kind{.code = u"xsch"_s,
+                         .ledgerType = u"销售出货"_s,
+                         .headerTable = u"sp_xschb"_s,
+                         .lineTable = u"sp_xschjlb"_s,
+                         .sign = -1,
+                         .sourceLineTable = u"sp_xsddjlb"_s,
+                         .sourceQuantityColumn = u"chsl"_s,
+                         .lineCostColumn = u"cbj"_s};
+    struct Method { const char* name; const char* a; const char* b; };
+    const Method methods[] = {{"商品成本价", "1.5", "0.5"}, {"移动平均法", "2.25", "0.75"}};
+    for (const Method& m : methods) {
+        SCOPED_TRACE(m.name);
+        conn().execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
+        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', ?, 0)"_s, {QString::fromUtf8(m.name)});
+        ld::db::Transaction tx(conn());
+        ASSERT_EQ(runStockOperation(conn(), kind, u"XC1"_s, StockOperation::Audit).ret, 0);
+        const QString a = QString::fromLatin1(m.a);
+        EXPECT_EQ(rowsOf("SELECT spbh, cbj FROM sp_xschjlb ORDER BY id"),
+                  (QStringList{u"A | "_s + a, u"B | "_s + QString::fromLatin1(m.b), u"A | "_s + a, u"--"_s}));
+        EXPECT_EQ(rowsOf("SELECT ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl FROM sp_kcczjlb ORDER BY id"),
+                  (QStringList{u"01 | A | -2 | NULL | 2.25 | 2.25 |  |  | NULL | 0"_s,
+                               u"01 | B | -1 | NULL | 0.75 | 0.75 |  |  | NULL | 0"_s,
+                               u"01 | A | -12 | NULL | 2.25 | 2.25 |  |  | NULL | 0"_s,
+                               u" |  | 0 | NULL | 0 | 0 | sp_xsddjlb | chsl | "_s + QString::number(orderLine) +
+                                   u" | 2"_s,
+                               u"--"_s}));
+        EXPECT_EQ(rowsOf("SELECT spbh, ykcsl, cksl, hkcsl FROM sp_spkclslsb ORDER BY id"),
+                  (QStringList{u"A | 30 | 2 | 28"_s, u"B | 4 | 1 | 3"_s, u"A | 28 | 12 | 16"_s, u"--"_s}));
+        EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT chsl FROM sp_xsddjlb WHERE id = ?"_s, {orderLine}).toDouble(), 3);
+        tx.rollback();
+    }
 }
 
 }  // namespace

@@ -337,9 +337,22 @@ TEST_F(Assembly, ReportsUnionTheTwoLineTablesWithTheirGoodsType) {
 // beside receipts, deliveries and other stock-in and stock-out, over the same
 // goods and warehouses: stock ends equal to what the audited, unvoided
 // documents moved, each assembly by both its line sets.
-class AssemblyConcurrent : public ld::test::DbTest {};
+// Under the goods' cost price no audit changes a stock cost; under the
+// moving average, with every kind taking part, the audits that bring goods
+// in do and the others do not, so audits that work out the cost from the
+// stock before and audits that need nothing of it lock the same rows at once.
+struct ConcurrentMethod {
+    const char* name;
+    const char* method;  // nullptr: no setting row
+};
 
-TEST_F(AssemblyConcurrent, OperatorsKeepStockExact) {
+class AssemblyConcurrent : public ld::test::DbTest, public ::testing::WithParamInterface<ConcurrentMethod> {};
+
+TEST_P(AssemblyConcurrent, OperatorsKeepStockExact) {
+    if (const char* method = GetParam().method) {
+        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', ?, 0)"_s, {QString::fromUtf8(method)});
+        ASSERT_GT(conn().execute(u"UPDATE sp_spcbjsfsb SET bs = 'Y' WHERE lx = 'spcbjs'"_s), 0);
+    }
     const bool pg = isPostgres();
     const DocumentKind& k = ld::stock::assemblyKind();
     const std::vector<const DocumentKind*> kinds{&ld::purchase::purchaseReceiptKind(), &ld::sales::salesDeliveryKind(),
@@ -352,5 +365,10 @@ TEST_F(AssemblyConcurrent, OperatorsKeepStockExact) {
     ld::test::expectConcurrentRunConsistent(conn(), kinds);
     EXPECT_GT(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxb WHERE sfsh = 'Y'"_s).toInt(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Methods, AssemblyConcurrent,
+                         ::testing::Values(ConcurrentMethod{"goods_cost_price", nullptr},
+                                           ConcurrentMethod{"moving_average", "移动平均法"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
