@@ -450,4 +450,30 @@ TEST_F(DbLayer, RowStatementsAreWholeOrNothing) {
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_probe WHERE id >= 20"_s).toInt(), 1);
 }
 
+
+// Rows inserted by one statement keep their order and their values whatever
+// their number, the same value repeated from row to row or not, and each
+// begins with the values every row shares.
+TEST_F(DbLayer, RowStatementsKeepTheRowsOrderAtAnyNumberOfRows) {
+    conn().execute(u"CREATE TABLE t_order ("_s + conn().dialect().identityColumn(u"seq"_s) +
+                   u", nr TEXT, je "_s + conn().dialect().floatType() + u", id INTEGER)"_s);
+    for (const int n : {1, 7, 8, 9, 19}) {
+        SCOPED_TRACE(n);
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < n; ++i) rows.push_back({i % 3 == 0 ? QVariant(1.5) : QVariant(double(i)), n * 100 + i});
+        const QString nr = u"单"_s + QString::number(n);
+        for (const ld::db::Statement& st :
+             ld::db::rowStatements(conn().backend(), u"t_order"_s, {u"nr"_s, u"je"_s, u"id"_s}, rows, {nr}))
+            conn().execute(st);
+        auto q = conn().exec(u"SELECT nr, je, id FROM t_order WHERE nr = ? ORDER BY seq"_s, {nr});
+        for (const QVariantList& row : rows) {
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.text(u"nr"_s), nr);
+            EXPECT_DOUBLE_EQ(q.number(u"je"_s), row[0].toDouble());
+            EXPECT_EQ(q.integer(u"id"_s), row[1].toInt());
+        }
+        EXPECT_FALSE(q.next());
+    }
+}
+
 }  // namespace
