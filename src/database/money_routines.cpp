@@ -55,13 +55,13 @@ ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const Mone
         settledAmountsStatement(c.dialect(), side, step.lines, op == Step::Audit ? 1.0 : -1.0, step.decimals);
     const db::Statement closed = closing ? closing(step.header) : db::Statement{};
     if (closed.sql.isEmpty()) {
-        if (!moved.sql.isEmpty()) c.execute(moved.sql, moved.values);
+        if (!moved.sql.isEmpty()) c.execute(moved);
         return {.ret = 0};
     }
     if (moved.sql.isEmpty()) return {.ret = 0, .closedRows = c.execute(closed.sql, closed.values)};
     // PostgreSQL runs the documents' update as a part of the closing write.
     if (c.dialect().isSqlite()) {
-        c.execute(moved.sql, moved.values);
+        c.execute(moved);
         return {.ret = 0, .closedRows = c.execute(closed.sql, closed.values)};
     }
     return {.ret = 0,
@@ -397,7 +397,7 @@ void moveSettledAmount(db::Connection& c, const MoneySide& side, const QString& 
 void moveSettledAmounts(db::Connection& c, const MoneySide& side, const std::vector<SettlingLine>& lines,
                         double sign, int decimals) {
     const db::Statement st = settledAmountsStatement(c.dialect(), side, lines, sign, decimals);
-    if (!st.sql.isEmpty()) c.execute(st.sql, st.values);
+    if (!st.sql.isEmpty()) c.execute(st);
 }
 
 db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const MoneySide& side,
@@ -422,12 +422,16 @@ db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const Money
         m.yje = r(m.yje + sign * amount);
     }
     if (moved.empty()) return {};
-    // Each document meets its own row of the bound rows by the number's
-    // index; the rows travel as one value, so the text is the same for any
-    // number of documents.
-    const db::BoundRows bound(dialect.backend(), side.settledTable);
+    // The text is the same for any number of documents: SQLite updates one
+    // document per run of the statement; on PostgreSQL each document meets
+    // its own row of the rows bound as one value by the number's index.
     std::vector<QVariantList> rows;
     rows.reserve(moved.size());
+    if (dialect.isSqlite()) {
+        for (const Moved& m : moved) rows.push_back({m.yje, settledFlag(m.ze, m.yje), m.dh});
+        return {u"UPDATE "_s + side.settledTable + u" SET yje = ?, sfcw = ? WHERE djbh = ?"_s, {}, std::move(rows)};
+    }
+    const db::BoundRows bound(dialect.backend(), side.settledTable);
     for (const Moved& m : moved) rows.push_back({m.dh, m.yje, settledFlag(m.ze, m.yje)});
     return {u"UPDATE "_s + side.settledTable + u" SET yje = v.yje, sfcw = v.sfcw FROM (SELECT "_s +
                 bound.column(u"djbh"_s) + u" AS djbh, "_s + bound.column(u"yje"_s) + u" AS yje, "_s +

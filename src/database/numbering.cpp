@@ -291,9 +291,9 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
         size_t first = from;
         const size_t perStatement = db::rowsPerStatement(columns.size());
         for (const db::Statement& st : db::rowStatements(c.backend(), w.table, columns, rows, {number})) {
-            const size_t count = std::min(perStatement, w.rows.size() - first);
+            const size_t count = st.rows.empty() ? std::min(perStatement, w.rows.size() - first) : st.rows.size();
             fault = {.drawsNumber = false, .rows = {{.write = i, .from = first, .to = first + count}}};
-            c.execute(st.sql, st.values);
+            c.execute(st);
             first += count;
         }
     }

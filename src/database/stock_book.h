@@ -231,7 +231,7 @@ public:
     int run(db::Connection& c) const {
         int last = 0;
         if (c.dialect().isSqlite()) {
-            for (const Part& p : m_parts) last = c.execute(p.st.sql, p.st.values);
+            for (const Part& p : m_parts) last = c.execute(p.st);
             return last;
         }
         bool opening = !m_opening.st.sql.isEmpty();

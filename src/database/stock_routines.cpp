@@ -70,16 +70,22 @@ QVariantList ledgerRow(const QDateTime& now, const Warehouse& w, const Header& h
             before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, before + delta, costBefore, costAfter};
 }
 
-// Sets each line's stock unit cost by one statement: every line meets its
-// own cost by its id among rows bound as one value, the document's other
-// lines keep theirs, and the text is the same for any number of lines.
+// Sets each line's stock unit cost by one statement whose text is the same
+// for any number of lines: every line meets its own cost by its id (among
+// rows bound as one value on PostgreSQL), the document's other lines keep theirs.
 std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, const StockKind& k, const QString& djbh,
                                               const std::vector<std::pair<qint64, double>>& costs) {
     if (costs.empty()) return {};
     const QString table = k.firstLineTable();
-    const db::BoundRows bound(dialect.backend(), table);
     std::vector<QVariantList> rows;
     rows.reserve(costs.size());
+    if (dialect.isSqlite()) {
+        // One line's cost per run of the statement.
+        for (const auto& [id, cost] : costs) rows.push_back({cost, id, djbh});
+        return {{u"UPDATE "_s + table + u" SET "_s + k.lineCostColumn + u" = ? WHERE id = ? AND djbh = ?"_s, {},
+                 std::move(rows)}};
+    }
+    const db::BoundRows bound(dialect.backend(), table);
     for (const auto& [id, cost] : costs) rows.push_back({id, cost});
     return {{u"UPDATE "_s + table + u" SET "_s + k.lineCostColumn + u" = v.cost FROM (SELECT "_s + bound.column(u"id"_s) +
                  u" AS id, "_s + bound.column(k.lineCostColumn) + u" AS cost FROM "_s + bound.from() + u") AS v WHERE "_s +

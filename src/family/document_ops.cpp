@@ -12,6 +12,7 @@
 #include "family/operation.h"
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/numbers.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
@@ -171,18 +172,17 @@ void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& 
     refuseStored(c, k, djbh, header, listed, linesChecked);
 }
 
-// The new lines of a saved document, several to a statement; any failure
-// is one of saving the line changes.
+// The new lines of a saved document, by statements whose text does not
+// depend on how many there are; any failure is one of saving the line changes.
 void insertLines(db::Connection& c, const LineSet& set, const QString& djbh,
                  const std::vector<const LineDraft*>& lines) {
-    if (lines.empty()) return;
-    QStringList cols{u"djbh"_s};
-    cols << set.columns;
     std::vector<QVariantList> rows;
     rows.reserve(lines.size());
-    for (const LineDraft* l : lines) rows.push_back(QVariantList{djbh} + l->values);
+    for (const LineDraft* l : lines) rows.push_back(l->values);
     try {
-        db::insertRows(c, set.table, cols, rows);
+        for (const db::Statement& st :
+             db::rowStatements(c.backend(), set.table, QStringList{u"djbh"_s} + set.columns, rows, {djbh}))
+            c.execute(st);
     } catch (const db::DbError& e) {
         refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
     }
@@ -207,10 +207,10 @@ const WrittenLine* refusedAlone(db::Connection& c, const DocumentKind& k,
         db::Transaction probe(c);
         for (const WrittenLine& line : lines) {
             const std::vector<db::Statement> st =
-                db::insertStatements(line.first->table, QStringList{u"djbh"_s} + line.first->columns,
-                                     {QVariantList{k.identity.prefix} + line.second->values});
+                db::rowStatements(c.backend(), line.first->table, QStringList{u"djbh"_s} + line.first->columns,
+                                  {line.second->values}, {k.identity.prefix});
             try {
-                c.execute(st.front().sql, st.front().values);
+                c.execute(st.front());
             } catch (const db::DbError& e) {
                 return e.isRetryable() ? nullptr : &line;
             }
@@ -245,7 +245,9 @@ QString addFailure(db::Connection& c, const DocumentKind& k, const DocumentDraft
 }
 
 // The lines of one set of a saved document as the draft has them now: lines
-// gone from the draft are deleted, kept ones updated in place, new ones inserted.
+// gone from the draft are deleted, kept ones updated in place, new ones
+// inserted, each by statements whose text does not depend on how many lines
+// they carry.
 void saveLines(db::Connection& c, const LineSet& set, const std::vector<LineDraft>& lines,
                const QString& djbh) {
     std::vector<const LineDraft*> added;
@@ -254,25 +256,28 @@ void saveLines(db::Connection& c, const LineSet& set, const std::vector<LineDraf
         for (const LineDraft& l : lines) {
             if (l.id > 0) kept.insert(l.id);
         }
-        std::vector<qint64> stored;
+        QSet<qint64> stored;
+        std::vector<QVariantList> removed;
         {
             auto q = c.exec(u"SELECT id FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
-            while (q.next()) stored.push_back(q.value(0).toLongLong());
+            while (q.next()) {
+                const qint64 id = q.value(0).toLongLong();
+                stored.insert(id);
+                if (!kept.contains(id)) removed.push_back({id, djbh});
+            }
         }
-        for (qint64 id : stored) {
-            if (!kept.contains(id)) c.execute(u"DELETE FROM "_s + set.table + u" WHERE id = ?"_s, {id});
-        }
-        QStringList sets;
-        for (const QString& col : set.columns) sets << col + u" = ?"_s;
+        std::vector<QVariantList> changed;
         for (const LineDraft& l : lines) {
-            if (l.id > 0 && std::find(stored.begin(), stored.end(), l.id) != stored.end()) {
-                c.execute(u"UPDATE "_s + set.table + u" SET "_s + sets.join(u", "_s) +
-                              u" WHERE id = ? AND djbh = ?"_s,
-                          l.values + QVariantList{l.id, djbh});
+            if (l.id > 0 && stored.contains(l.id)) {
+                changed.push_back(l.values + QVariantList{l.id, djbh});
             } else {
                 added.push_back(&l);
             }
         }
+        const QStringList keys{u"id"_s, u"djbh"_s};
+        for (const db::Statement& st : db::deleteStatements(c.backend(), set.table, keys, removed)) c.execute(st);
+        for (const db::Statement& st : db::updateStatements(c.backend(), set.table, set.columns, keys, changed))
+            c.execute(st);
     } catch (const db::DbError& e) {
         refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
     }

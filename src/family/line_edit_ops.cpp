@@ -12,6 +12,7 @@
 #include "family/number_check.h"
 #include "family/operation.h"
 #include "kit/dataset/numbers.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
@@ -288,28 +289,27 @@ void writeLines(db::Connection& c, const StoredSet& s, const QString& djbh, cons
     const CompiledLineSet& set = *s.lines;
     try {
         const QHash<qint64, const LineDraft*> kept = keptLines(stored, lines);
-        QStringList marks;
-        QVariantList removed{djbh};
+        std::vector<QVariantList> removed, changed, added;
         for (const LineDraft& l : stored) {
-            if (kept.contains(l.id)) continue;
-            marks << u"?"_s;
-            removed << l.id;
+            if (!kept.contains(l.id)) removed.push_back({l.id, djbh});
         }
-        if (!marks.isEmpty())
-            c.execute(u"DELETE FROM "_s + set.table + u" WHERE djbh = ? AND id IN ("_s + marks.join(u", "_s) + u")"_s,
-                      removed);
-        QStringList sets;
-        for (const QString& col : set.columns) sets << col + u" = ?"_s;
-        std::vector<QVariantList> added;
         for (const LineDraft& l : lines) {
             if (!kept.contains(l.id)) {
-                added.push_back(QVariantList{djbh} + l.values);
+                added.push_back(l.values);
             } else if (kept.value(l.id)->values != l.values) {
-                c.execute(u"UPDATE "_s + set.table + u" SET "_s + sets.join(u", "_s) + u" WHERE id = ? AND djbh = ?"_s,
-                          l.values + QVariantList{l.id, djbh});
+                changed.push_back(l.values + QVariantList{l.id, djbh});
             }
         }
-        if (!added.empty()) db::insertRows(c, set.table, QStringList{u"djbh"_s} + set.columns, added);
+        // Each kind of change by statements whose text does not depend on
+        // how many lines it carries.
+        const QStringList keys{u"id"_s, u"djbh"_s};
+        std::vector<db::Statement> sts = db::deleteStatements(c.backend(), set.table, keys, removed);
+        for (db::Statement& st : db::updateStatements(c.backend(), set.table, set.columns, keys, changed))
+            sts.push_back(std::move(st));
+        for (db::Statement& st :
+             db::rowStatements(c.backend(), set.table, QStringList{u"djbh"_s} + set.columns, added, {djbh}))
+            sts.push_back(std::move(st));
+        for (const db::Statement& st : sts) c.execute(st);
     } catch (const db::DbError& e) {
         refuseUnlessRetryable(e, u"保存"_s + s.edit->noun + u"记录时出现错误!"_s);
     }

@@ -217,23 +217,27 @@ struct TextsCase {
     const DocumentKind& (*kind)();
 };
 
-class SameTexts : public Family, public ::testing::WithParamInterface<TextsCase> {};
-
-TEST_P(SameTexts, SaveAndAuditSendTheSameStatementTextsAtAnyNumberOfLines) {
-    const DocumentKind& k = GetParam().kind();
-    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓')"_s);
-    for (int i = 0; i < 200; ++i) {
-        const QString spbh = u"G"_s + QString::number(i);
-        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES (?, '件', '个')"_s, {spbh});
-        for (const char* ckbh : {"01", "02"})
-            conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
-                           "VALUES (?, ?, 1000, 2, 0, 0, 0, 0)"_s,
-                           {QString::fromLatin1(ckbh), spbh});
+// Documents of any number of lines, their goods G0 to G199 in stock in
+// warehouses 01 and 02.
+class SameTexts : public Family, public ::testing::WithParamInterface<TextsCase> {
+protected:
+    void SetUp() override {
+        Family::SetUp();
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓')"_s);
+        for (int i = 0; i < 200; ++i) {
+            const QString spbh = u"G"_s + QString::number(i);
+            conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES (?, '件', '个')"_s, {spbh});
+            for (const char* ckbh : {"01", "02"})
+                conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+                               "VALUES (?, ?, 1000, 2, 0, 0, 0, 0)"_s,
+                               {QString::fromLatin1(ckbh), spbh});
+        }
     }
-    const std::vector<WarehouseRole> roles = k.warehouses();
-    const size_t sets = k.lineSets().size();
-    // The lines of a document of `lines` lines, shared out over the kind's line sets.
-    const auto saved = [&](int lines) {
+
+    // A document without lines, each warehouse role in a warehouse of its
+    // own, with a list of lines for each of the kind's line sets.
+    DocumentDraft emptyDraft(const DocumentKind& k) {
+        const std::vector<WarehouseRole> roles = k.warehouses();
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"单位"_s},
                     {u"cxyje"_s, 0.0}};
@@ -241,11 +245,24 @@ TEST_P(SameTexts, SaveAndAuditSendTheSameStatementTextsAtAnyNumberOfLines) {
             d.header.insert(roles[r].codeColumn, r == 0 ? u"01"_s : u"02"_s);
             d.header.insert(roles[r].nameColumn, r == 0 ? u"总仓"_s : u"分仓"_s);
         }
-        d.moreLines.resize(sets - 1);
+        d.moreLines.resize(k.lineSets().size() - 1);
+        return d;
+    }
+
+    static std::vector<LineDraft>& linesOf(DocumentDraft& d, size_t set) {
+        return set == 0 ? d.lines : d.moreLines[set - 1];
+    }
+};
+
+TEST_P(SameTexts, SaveAndAuditSendTheSameStatementTextsAtAnyNumberOfLines) {
+    const DocumentKind& k = GetParam().kind();
+    const size_t sets = k.lineSets().size();
+    // The lines of a document of `lines` lines, shared out over the kind's line sets.
+    const auto saved = [&](int lines) {
+        DocumentDraft d = emptyDraft(k);
         for (int i = 0; i < lines; ++i) {
             const size_t set = size_t(i) % sets;
-            (set == 0 ? d.lines : d.moreLines[set - 1])
-                .push_back(namedLine(k, line(u"G"_s + QString::number(i), 1, 2), set));
+            linesOf(d, set).push_back(namedLine(k, line(u"G"_s + QString::number(i), 1, 2), set));
         }
         return d;
     };
@@ -285,6 +302,61 @@ TEST_P(SameTexts, SaveAndAuditSendTheSameStatementTextsAtAnyNumberOfLines) {
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.text(u"spbh"_s), u"G"_s + QString::number(i));
     }
+}
+
+// A saved document's lines changed to `lines` lines and saved again, every
+// kind of change growing with them: in each set as many lines deleted as
+// kept, each kept line changed; in the first set every second line new.
+TEST_P(SameTexts, AnUpdateSendsTheSameStatementTextsAtAnyNumberOfLines) {
+    const DocumentKind& k = GetParam().kind();
+    const std::vector<LineSet> sets = k.lineSets();
+    const auto sent = [&](int lines) {
+        std::vector<int> kept(sets.size(), 0), added(sets.size(), 0);
+        for (int i = 0; i < lines; ++i) {
+            const size_t set = size_t(i) % sets.size();
+            const int at = i / int(sets.size());  // the line's place in its set
+            ++(set == 0 && at % 2 == 1 ? added : kept)[set];
+        }
+        // First saved: each line to keep followed by one to delete.
+        DocumentDraft first = emptyDraft(k);
+        for (size_t set = 0; set < sets.size(); ++set)
+            for (int i = 0; i < 2 * kept[set]; ++i)
+                linesOf(first, set).push_back(namedLine(k, line(u"G"_s + QString::number(i / 2), 1, 2), set));
+        const SaveResult saved = saveDocument(conn(), k, first, kOperator, kAmountDecimals);
+        EXPECT_TRUE(saved.ok()) << saved.message.toStdString();
+        DocumentDraft update = emptyDraft(k);
+        update.mode = DocumentDraft::Mode::Update;
+        update.djbh = saved.djbh;
+        std::vector<std::vector<qint64>> ids(sets.size());
+        for (size_t set = 0; set < sets.size(); ++set) {
+            auto q = conn().exec(u"SELECT id FROM "_s + sets[set].table + u" WHERE djbh = ? ORDER BY id"_s, {saved.djbh});
+            while (q.next()) ids[set].push_back(q.value(0).toLongLong());
+            EXPECT_EQ(ids[set].size(), size_t(2 * kept[set]));
+            for (int i = 0; i < kept[set] + added[set]; ++i) {
+                const bool isNew = set == 0 && i % 2 == 1;
+                const qint64 id = isNew ? 0 : ids[set][size_t(2 * (set == 0 ? i - i / 2 : i))];
+                linesOf(update, set).push_back(namedLine(k, line(u"G"_s + QString::number(i), isNew ? 3 : 2, 2), set, id));
+            }
+        }
+        const ld::test::Sent out = ld::test::sentBy(conn(), [&] {
+            const SaveResult r = saveDocument(conn(), k, update, kOperator, kAmountDecimals);
+            EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        });
+        // Each set holds its kept lines, changed, under their ids, and its new lines.
+        for (size_t set = 0; set < sets.size(); ++set) {
+            const QString& t = sets[set].table;
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t + u" WHERE djbh = ?"_s, {saved.djbh}),
+                      kept[set] + added[set]);
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t + u" WHERE djbh = ? AND sl = 2 AND id <= ?"_s,
+                            {saved.djbh, ids[set].back()}),
+                      kept[set]);
+            EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + t + u" WHERE djbh = ? AND sl = 3 AND id > ?"_s,
+                            {saved.djbh, ids[set].back()}),
+                      added[set]);
+        }
+        return out;
+    };
+    ld::test::expectSameTextsAtAnyCount(sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SameTexts,

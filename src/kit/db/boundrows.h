@@ -38,11 +38,24 @@ private:
 // kMaxBoundValues values would hold, however the rows travel.
 size_t rowsPerStatement(qsizetype columns);
 
-// The statements that insert `rows` into `table` as bound rows, each of the
-// same text, rowsPerStatement rows to each (none for no rows). `leading` as
-// for insertStatements; `tail` follows the rows (an ON CONFLICT clause).
+// The statements that insert `rows` into `table`, each of the same text
+// whatever the number of rows (none for no rows): on PostgreSQL as bound
+// rows, rowsPerStatement rows to each; on SQLite one statement that inserts
+// one row, run over all of them (Statement::rows). `leading` as for
+// insertStatements; `tail` follows the rows (an ON CONFLICT clause).
 std::vector<Statement> rowStatements(Backend backend, const QString& table, const QStringList& columns,
                                      const std::vector<QVariantList>& rows, const QVariantList& leading = {},
                                      const QString& tail = {});
+
+// The statements that change the rows of `table` that `rows` name, each of
+// the same text whatever the number of rows (none for no rows): each row
+// holds its values of `columns` and then those of `keys`, which name one row
+// of the table. On PostgreSQL the rows are bound as one value, on SQLite one
+// row is changed per run.
+std::vector<Statement> updateStatements(Backend backend, const QString& table, const QStringList& columns,
+                                        const QStringList& keys, const std::vector<QVariantList>& rows);
+// The same for deleting the rows `rows` name, each holding its values of `keys`.
+std::vector<Statement> deleteStatements(Backend backend, const QString& table, const QStringList& keys,
+                                        const std::vector<QVariantList>& rows);
 
 }  // namespace ld::db

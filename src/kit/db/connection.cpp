@@ -9,7 +9,9 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -82,7 +84,25 @@ QString withoutCredentials(QString text, const ConnectionSettings& s) {
 bool changedForBinding(const QVariant& v) {
     const int type = v.typeId();
     return type == QMetaType::QDateTime || type == QMetaType::QDate || type == QMetaType::Bool ||
-           (type == QMetaType::QString && v.toString().contains(QChar(u'\0')));
+           (type == QMetaType::QString && static_cast<const QString*>(v.constData())->contains(QChar(u'\0')));
+}
+
+// Whether a value is bound as NULL: no value, or a null text or bytes.
+bool boundAsNull(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return true;
+    if (v.typeId() == QMetaType::QString) return static_cast<const QString*>(v.constData())->isNull();
+    if (v.typeId() == QMetaType::QByteArray) return static_cast<const QByteArray*>(v.constData())->isNull();
+    return false;
+}
+
+// Whether two values are bound alike: of one type, both null or neither, and
+// equal (a number to the bit: 0 and -0 are stored apart).
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.typeId() != b.typeId() || boundAsNull(a) != boundAsNull(b)) return false;
+    if (a.typeId() == QMetaType::Double)
+        return std::bit_cast<quint64>(*static_cast<const double*>(a.constData())) ==
+               std::bit_cast<quint64>(*static_cast<const double*>(b.constData()));
+    return a == b;
 }
 
 // The program's own words for a failed open; what the driver and the server
@@ -404,6 +424,71 @@ int Connection::execute(const QString& sql, const QVariantList& values) {
     return exec(sql, values).rowsAffected();
 }
 
+int Connection::execute(const Statement& st) {
+    if (st.rows.empty()) return execute(st.sql, st.values);
+    beforeStatement(st.sql);
+    // Several runs stand in a savepoint of their own (or a transaction of
+    // their own), so that a refused row takes back the rows before it. The
+    // savepoint's statements are kept on SQLite: they come with nearly every
+    // document a PC saves or audits.
+    std::optional<Transaction> own;
+    const bool marked = st.rows.size() > 1 && m_depth > 0;
+    if (st.rows.size() > 1 && !marked) own.emplace(*this);
+    const auto mark = [this](const QString& sql) {
+        if (!m_dialect.isSqlite()) {
+            rawExec(sql);
+            return;
+        }
+        const std::shared_ptr<QSqlQuery> kept = preparedStatement(sql);
+        if (!kept->exec()) throw DbError(u"执行语句时出现错误"_s, sql, kept->lastError().text());
+    };
+    // The runs over the rows; the rows they changed.
+    const auto runRows = [this, &st]() {
+        const std::shared_ptr<QSqlQuery> q = preparedStatement(st.sql);
+        const auto bind = [&q](int at, const QVariant& v) {
+            q->bindValue(at, changedForBinding(v) ? toBindable(v) : v);
+        };
+        const int leading = int(st.values.size());
+        for (int i = 0; i < leading; ++i) bind(i, st.values[i]);
+        // The driver keeps what was bound until it is bound again: a value the
+        // same as the row before's (the document's number and date on each of
+        // its lines, say) stays as it is, binding being much of a run's cost.
+        const QVariantList* before = nullptr;
+        int changed = 0;
+        for (const QVariantList& row : st.rows) {
+            for (int i = 0; i < int(row.size()); ++i) {
+                if (before && i < before->size() && sameValue(row[i], (*before)[i])) continue;
+                bind(leading + i, row[i]);
+            }
+            before = &row;
+            if (!q->exec()) {
+                const QSqlError e = q->lastError();
+                throw DbError(u"执行语句时出现错误"_s, st.sql, e.text(), e.nativeErrorCode());
+            }
+            changed += q->numRowsAffected();
+        }
+        return changed;
+    };
+    if (marked) mark(u"SAVEPOINT ld_rows"_s);
+    int changed = 0;
+    try {
+        changed = runRows();
+    } catch (const DbError&) {
+        if (marked) {
+            try {
+                mark(u"ROLLBACK TO SAVEPOINT ld_rows"_s);
+                mark(u"RELEASE SAVEPOINT ld_rows"_s);
+            } catch (const DbError&) {
+                // The connection broke: the caller's transaction is lost anyway.
+            }
+        }
+        throw;
+    }
+    if (marked) mark(u"RELEASE SAVEPOINT ld_rows"_s);
+    if (own) own->commit();
+    return changed;
+}
+
 QVariant Connection::scalar(const QString& sql, const QVariantList& values) {
     Query q = exec(sql, values);
     return q.next() ? q.value(0) : QVariant();
@@ -553,14 +638,6 @@ std::vector<Statement> insertStatements(const QString& table, const QStringList&
 
 namespace {
 
-// Whether a value is bound as NULL: no value, or a null text or bytes.
-bool boundAsNull(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return true;
-    if (v.typeId() == QMetaType::QString) return v.toString().isNull();
-    if (v.typeId() == QMetaType::QByteArray) return v.toByteArray().isNull();
-    return false;
-}
-
 void appendJsonText(QString& out, const QString& text) {
     out += u'"';
     for (const QChar ch : text) {
@@ -664,6 +741,20 @@ std::vector<Statement> rowStatements(Backend backend, const QString& table, cons
                                      const QString& tail) {
     std::vector<Statement> out;
     if (rows.empty() || columns.isEmpty()) return out;
+    if (backend == Backend::Sqlite) {
+        // SQLite runs in this process: one prepared insert of a row, run
+        // for each, costs less than reading the rows back out of one value.
+        QString sql = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES (?"_s;
+        for (qsizetype i = 1; i < columns.size(); ++i) sql += u", ?"_s;
+        out.push_back({sql + u")"_s + tail, leading, rows});
+        // Each run binds every column: missing values are nulls and extra ones are left out.
+        const qsizetype width = columns.size() - leading.size();
+        for (QVariantList& row : out.front().rows) {
+            if (row.size() > width) row.resize(width);
+            while (row.size() < width) row << QVariant();
+        }
+        return out;
+    }
     const BoundRows bound(backend, table);
     QStringList read;
     for (const QString& column : columns) read << bound.column(column);
@@ -678,6 +769,63 @@ std::vector<Statement> rowStatements(Backend backend, const QString& table, cons
         out.push_back({sql, {bound.value(columns, part, leading)}});
     }
     return out;
+}
+
+namespace {
+
+// Each of `columns` as "<prefix><column> = <its value>", joined by `glue`: a
+// placeholder, or with `bound` the column of the bound rows.
+QString matched(const QStringList& columns, const QString& glue, const BoundRows* bound = nullptr,
+                const QString& prefix = {}) {
+    QStringList out;
+    for (const QString& column : columns) out << prefix + column + u" = "_s + (bound ? bound->column(column) : u"?"_s);
+    return out.join(glue);
+}
+
+// `sqlite` run once per row on SQLite; on PostgreSQL `postgres` (reading the
+// bound rows as `r`) with the rows of `columns` bound as one value, as many
+// to a statement as rowStatements puts in one.
+std::vector<Statement> keyedStatements(Backend backend, const QString& table, const QStringList& columns,
+                                       const std::vector<QVariantList>& rows, const QString& sqlite,
+                                       const std::function<QString(const BoundRows&)>& postgres) {
+    std::vector<Statement> out;
+    if (rows.empty()) return out;
+    if (backend == Backend::Sqlite) {
+        out.push_back({sqlite, {}, rows});
+        return out;
+    }
+    const BoundRows bound(backend, table);
+    const QString sql = postgres(bound);
+    const size_t perStatement = rowsPerStatement(columns.size());
+    for (size_t from = 0; from < rows.size(); from += perStatement) {
+        const size_t to = std::min(rows.size(), from + perStatement);
+        const std::vector<QVariantList> part(rows.begin() + qsizetype(from), rows.begin() + qsizetype(to));
+        out.push_back({sql, {bound.value(columns, part)}});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<Statement> updateStatements(Backend backend, const QString& table, const QStringList& columns,
+                                        const QStringList& keys, const std::vector<QVariantList>& rows) {
+    return keyedStatements(backend, table, columns + keys, rows,
+                           u"UPDATE "_s + table + u" SET "_s + matched(columns, u", "_s) + u" WHERE "_s +
+                               matched(keys, u" AND "_s),
+                           [&](const BoundRows& r) {
+                               return u"UPDATE "_s + table + u" SET "_s + matched(columns, u", "_s, &r) + u" FROM "_s +
+                                      r.from() + u" WHERE "_s + matched(keys, u" AND "_s, &r, table + u"."_s);
+                           });
+}
+
+std::vector<Statement> deleteStatements(Backend backend, const QString& table, const QStringList& keys,
+                                        const std::vector<QVariantList>& rows) {
+    return keyedStatements(backend, table, keys, rows,
+                           u"DELETE FROM "_s + table + u" WHERE "_s + matched(keys, u" AND "_s),
+                           [&](const BoundRows& r) {
+                               return u"DELETE FROM "_s + table + u" USING "_s + r.from() + u" WHERE "_s +
+                                      matched(keys, u" AND "_s, &r, table + u"."_s);
+                           });
 }
 
 void insertRows(Connection& conn, const QString& table, const QStringList& columns,

@@ -15,6 +15,7 @@
 
 #include "kit/db/dberror.h"
 #include "kit/db/sqldialect.h"
+#include "kit/db/statements.h"
 
 namespace ld::db {
 
@@ -128,6 +129,12 @@ public:
     Query exec(const QString& sql, const QVariantList& values = {});
     // Runs one statement and returns the number of rows it changed.
     int execute(const QString& sql, const QVariantList& values = {});
+    // Runs `st` and returns the number of rows it changed. A statement with
+    // rows is prepared once (and kept) and run once for each row, in their
+    // order, counted as one statement and seen once by the fault-injection
+    // hook; it is whole or not at all, as one statement would be: a run that
+    // fails undoes the runs before it.
+    int execute(const Statement& st);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     bool exists(const QString& sql, const QVariantList& values = {});

@@ -8,9 +8,13 @@
 namespace ld::db {
 
 // One statement's text with its values in the order of its placeholders.
+// With `rows` it is run once for each of them, as one statement: every run
+// binds `values` first and then the row's own values (see
+// Connection::execute(const Statement&)).
 struct Statement {
     QString sql;
     QVariantList values;
+    std::vector<QVariantList> rows = {};
 };
 
 // The multi-row INSERT statements insertRows runs (several rows to a

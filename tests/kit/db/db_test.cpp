@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "kit/db/boundrows.h"
 #include "kit/db/connection.h"
 #include "support/testdb.h"
 
@@ -361,6 +362,117 @@ TEST_F(DbLayer, InsertRowsSplitsLargeBatchesAndKeepsEveryValue) {
         EXPECT_EQ(q.text(u"nr"_s), rows[size_t(i - 1)][1].toString());
         EXPECT_EQ(q.isNull(u"je"_s), rows[size_t(i - 1)][2].isNull()) << i;
         EXPECT_DOUBLE_EQ(q.number(u"je"_s), rows[size_t(i - 1)][2].toDouble()) << i;
+    }
+}
+
+
+// Rows sent by statements of one text, whatever their number: each value
+// stored as bound, a null text apart from an empty one and a null number
+// apart from a number, however the rows before held the same column.
+TEST_F(DbLayer, RowStatementsStoreEachRowAsBoundAndCountAsOneStatement) {
+    const QDateTime t(QDate(2026, 3, 1), QTime(9, 30, 0));
+    const QStringList columns{u"id"_s, u"nr"_s, u"je"_s, u"rq"_s};
+    const std::vector<QVariantList> rows{
+        {1, u"a"_s, 1.5, t},
+        {2, u"a"_s, 1.5, t},
+        {3, QString(), 1.5, t},
+        {4, u""_s, QVariant(), t},
+        {5, u""_s, 2.0, QVariant()},
+        {6, QString(), 2.0, QVariant()},
+    };
+    const auto stored = [&](int id) {
+        auto q = conn().exec(u"SELECT nr, je, rq FROM t_probe WHERE id = ?"_s, {id});
+        EXPECT_TRUE(q.next()) << id;
+        return QVariantList{q.isNull(u"nr"_s) ? QVariant() : QVariant(q.text(u"nr"_s)),
+                            q.isNull(u"je"_s) ? QVariant() : QVariant(q.number(u"je"_s)),
+                            q.isNull(u"rq"_s) ? QVariant() : QVariant(q.dateTime(u"rq"_s))};
+    };
+    const auto sent = [&](const std::vector<ld::db::Statement>& sts) {
+        const int before = conn().statementCount();
+        for (const ld::db::Statement& st : sts) conn().execute(st);
+        return conn().statementCount() - before;
+    };
+    EXPECT_EQ(sent(ld::db::rowStatements(conn().backend(), u"t_probe"_s, columns, rows)), 1);
+    ASSERT_EQ(count(), 6);
+    for (const QVariantList& row : rows) {
+        const QVariantList back = stored(row[0].toInt());
+        for (int c = 1; c < 4; ++c) {
+            SCOPED_TRACE(row[0].toInt() * 10 + c);
+            const bool isNull = row[c].isNull() || (row[c].typeId() == QMetaType::QString && row[c].toString().isNull());
+            EXPECT_EQ(back[c - 1].isNull(), isNull);
+            if (!isNull) {
+                EXPECT_EQ(back[c - 1], row[c]);
+            }
+        }
+    }
+    // Rows changed and deleted by their ids, each by one statement.
+    EXPECT_EQ(sent(ld::db::updateStatements(conn().backend(), u"t_probe"_s, {u"nr"_s, u"je"_s}, {u"id"_s},
+                                            {{u"x"_s, 7.0, 2}, {QString(), 7.0, 5}, {u"y"_s, QVariant(), 6}})),
+              1);
+    EXPECT_EQ(stored(2), (QVariantList{u"x"_s, 7.0, t}));
+    EXPECT_EQ(stored(5), (QVariantList{QVariant(), 7.0, QVariant()}));
+    EXPECT_EQ(stored(6), (QVariantList{u"y"_s, QVariant(), QVariant()}));
+    EXPECT_EQ(stored(1), (QVariantList{u"a"_s, 1.5, t}));
+    EXPECT_EQ(sent(ld::db::deleteStatements(conn().backend(), u"t_probe"_s, {u"id"_s, u"nr"_s},
+                                            {{1, u"a"_s}, {2, u"x"_s}, {3, u"no such text"_s}})),
+              1);
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_probe WHERE id IN (1, 2)"_s).toInt(), 0);
+    EXPECT_EQ(count(), 4);
+    // No rows, no statement.
+    EXPECT_EQ(sent(ld::db::rowStatements(conn().backend(), u"t_probe"_s, columns, {})), 0);
+    EXPECT_EQ(sent(ld::db::deleteStatements(conn().backend(), u"t_probe"_s, {u"id"_s}, {})), 0);
+}
+
+// A statement that carries several rows is whole or not at all, as one
+// statement of many rows is: a refused row takes back the rows before it,
+// and an injected fault stops it before any.
+TEST_F(DbLayer, RowStatementsAreWholeOrNothing) {
+    conn().execute(u"CREATE UNIQUE INDEX t_probe_id ON t_probe (id)"_s);
+    const QStringList columns{u"id"_s, u"nr"_s};
+    const auto insert = [&](const std::vector<QVariantList>& rows) {
+        for (const ld::db::Statement& st : ld::db::rowStatements(conn().backend(), u"t_probe"_s, columns, rows))
+            conn().execute(st);
+    };
+    EXPECT_THROW(insert({{10, u"a"_s}, {11, u"b"_s}, {10, u"c"_s}}), DbError);
+    EXPECT_EQ(count(), 0);
+    conn().failStatement(1);
+    EXPECT_THROW(insert({{12, u"a"_s}, {13, u"b"_s}}), DbError);
+    EXPECT_EQ(count(), 0);
+    insert({{12, u"a"_s}, {13, u"b"_s}});
+    EXPECT_EQ(count(), 2);
+    // Inside a transaction SQLite goes on after a refused statement, with
+    // what came before it; PostgreSQL ends the transaction there.
+    if (!conn().dialect().isSqlite()) return;
+    Transaction tx(conn());
+    insert({{20, u"a"_s}});
+    EXPECT_THROW(insert({{21, u"b"_s}, {22, u"c"_s}, {20, u"d"_s}}), DbError);
+    tx.commit();
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_probe WHERE id >= 20"_s).toInt(), 1);
+}
+
+
+// Rows inserted by one statement keep their order and their values whatever
+// their number, the same value repeated from row to row or not, and each
+// begins with the values every row shares.
+TEST_F(DbLayer, RowStatementsKeepTheRowsOrderAtAnyNumberOfRows) {
+    conn().execute(u"CREATE TABLE t_order ("_s + conn().dialect().identityColumn(u"seq"_s) +
+                   u", nr TEXT, je "_s + conn().dialect().floatType() + u", id INTEGER)"_s);
+    for (const int n : {1, 7, 8, 9, 19}) {
+        SCOPED_TRACE(n);
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < n; ++i) rows.push_back({i % 3 == 0 ? QVariant(1.5) : QVariant(double(i)), n * 100 + i});
+        const QString nr = u"单"_s + QString::number(n);
+        for (const ld::db::Statement& st :
+             ld::db::rowStatements(conn().backend(), u"t_order"_s, {u"nr"_s, u"je"_s, u"id"_s}, rows, {nr}))
+            conn().execute(st);
+        auto q = conn().exec(u"SELECT nr, je, id FROM t_order WHERE nr = ? ORDER BY seq"_s, {nr});
+        for (const QVariantList& row : rows) {
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.text(u"nr"_s), nr);
+            EXPECT_DOUBLE_EQ(q.number(u"je"_s), row[0].toDouble());
+            EXPECT_EQ(q.integer(u"id"_s), row[1].toInt());
+        }
+        EXPECT_FALSE(q.next());
     }
 }
 
