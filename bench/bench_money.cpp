@@ -15,7 +15,9 @@
 // (500 each; LEDGERDESK_BENCH_DOCUMENTS sets another number, at least 41,000
 // for the payments of 200), and has statistics before anything is timed;
 // each payment writes off the next 20 (or 200) documents of the next
-// supplier. LEDGERDESK_BENCH_REPETITIONS runs fewer repetitions (under a
+// supplier. Before the first timed run each side saves and audits a few
+// payments untimed and the payment's tables are analysed, as in an account
+// set in use. LEDGERDESK_BENCH_REPETITIONS runs fewer repetitions (under a
 // profiler, where instructions are counted and one is enough). Arguments:
 // the backend (0 = SQLite, 1 = PostgreSQL when LEDGERDESK_BENCH_PGHOST, and
 // optionally LEDGERDESK_BENCH_PGPORT, name a server), the number of
@@ -140,10 +142,12 @@ Payment payment(ld::db::Connection& c, int backend, long n, int lines, bool vary
     return out;
 }
 
-// The program's side, as the entry form and the list call it.
+// The program's side, as the entry form and the list call it. Each side's
+// save and audit stay functions of their own, so that a profiler counts
+// each side's instructions apart.
 namespace program {
 
-QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
+[[gnu::noinline]] QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
     const ld::money::MoneyKind& k = ld::money::paymentKind();
     ld::family::DocumentDraft d;
     d.header = {{u"kdrq"_s, kDay}, {u"wldwbh"_s, p.partner}, {u"zffs"_s, u"现金"_s}, {u"lx"_s, k.types[1]}};
@@ -153,7 +157,7 @@ QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
     return r.djbh;
 }
 
-void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh) {
+[[gnu::noinline]] void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh) {
     if (!ld::money::auditMoneyDocument(c, ld::money::paymentKind(), djbh, kOperator, kDecimals).ok())
         state.SkipWithError("the program's audit failed");
 }
@@ -170,7 +174,7 @@ QString marks(int n) {
 }
 
 // The checks, then the number, the header and the lines in one transaction.
-QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
+[[gnu::noinline]] QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
     QString djbh;
     ld::db::Transaction tx(c);
     const QDateTime now = c.serverTime();
@@ -218,7 +222,7 @@ QString save(benchmark::State& state, ld::db::Connection& c, const Payment& p) {
 // The documents locked and read with the lines by one statement, then the
 // header changed (which locks it); the lines checked and the documents moved
 // by one statement.
-void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh, int expected) {
+[[gnu::noinline]] void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh, int expected) {
     const bool postgres = !c.dialect().isSqlite();
     ld::db::Transaction tx(c);
     struct Line {
@@ -278,6 +282,32 @@ void audit(benchmark::State& state, ld::db::Connection& c, const QString& djbh, 
 
 }  // namespace hand
 
+// Payments each side saves and audits untimed, once per backend, before the
+// first benchmark times anything: the account set was filled and analysed
+// before any payment existed, and a connection that planned the payment's
+// statements on empty payment tables would keep those plans while the tables
+// grow under the timed runs. An account set in use has payments and their
+// statistics.
+constexpr int kWarmUpPayments = 10;
+
+// Brings the account set to one in use before a benchmark's timed runs: the
+// warm-up payments (once per backend, numbered apart from the timed ones),
+// then statistics of the tables a payment reads and writes, as they stand
+// now after the earlier benchmarks' payments.
+void warmUp(benchmark::State& state, ld::db::Connection& c, int backend, int lines, bool vary) {
+    static bool warmed[2] = {false, false};
+    if (!warmed[backend]) {
+        warmed[backend] = true;
+        constexpr long kFirst = 1000000;  // far from the timed payments' numbers
+        for (long n = kFirst; n < kFirst + 2 * kWarmUpPayments; n += 2) {
+            program::audit(state, c, program::save(state, c, payment(c, backend, n, lines, vary)));
+            const Payment p = payment(c, backend, n + 1, lines, vary);
+            hand::audit(state, c, hand::save(state, c, p), int(p.lines.size()));
+        }
+    }
+    ld::database::analyseTables(c, {u"sp_fkdb"_s, u"sp_fkdjlb"_s, u"sp_cgjhb"_s, u"sp_lsh"_s});
+}
+
 // Save and audit in a row. Each side reads its next payment's documents
 // untimed before its run, as the operator picks them.
 void BM_PaymentSaveAndAudit(benchmark::State& state) {
@@ -286,6 +316,7 @@ void BM_PaymentSaveAndAudit(benchmark::State& state) {
     const int backend = int(state.range(0));
     const int lines = int(state.range(1));
     const bool vary = state.range(2) != 0;
+    warmUp(state, *c, backend, lines, vary);
     long next[2] = {0, 1};  // the program's payments are the even ones, the hand-written side's the odd ones
     std::optional<Payment> ready[2];
     const auto prepare = [&](int side) {
@@ -316,6 +347,7 @@ void BM_PaymentAudit(benchmark::State& state) {
     const int backend = int(state.range(0));
     const int lines = int(state.range(1));
     const bool vary = state.range(2) != 0;
+    warmUp(state, *c, backend, lines, vary);
     long next[2] = {0, 1};
     QString saved[2];
     int handLines = 0;
