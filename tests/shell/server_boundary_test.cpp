@@ -125,10 +125,11 @@ TEST_F(ServerBoundary, TheServerSlowsEveryFailedLogin) {
     const int delay = su->scalar(u"SELECT setting FROM pg_settings WHERE name = 'auth_delay.milliseconds'"_s).toInt();
     EXPECT_GT(delay, 0);
     // The server's wait ends early when a signal reaches the backend (other
-    // databases' changes on a busy server send them), so the longest of a few
+    // databases' changes on a busy server send them, and the other tests
+    // running beside this one make many), so the longest of up to ten
     // refused attempts shows the delay.
     qint64 longest = 0;
-    for (int attempt = 0; attempt < 3 && longest < delay; ++attempt) {
+    for (int attempt = 0; attempt < 10 && longest < delay; ++attempt) {
         QElapsedTimer timer;
         timer.start();
         EXPECT_FALSE(canConnect(ld::database::operatorRoleName(kSet, u"00000"_s), u"a-wrong-guess"_s, kSet));

@@ -427,64 +427,36 @@ int Connection::execute(const QString& sql, const QVariantList& values) {
 int Connection::execute(const Statement& st) {
     if (st.rows.empty()) return execute(st.sql, st.values);
     beforeStatement(st.sql);
-    // Several runs stand in a savepoint of their own (or a transaction of
-    // their own), so that a refused row takes back the rows before it. The
-    // savepoint's statements are kept on SQLite: they come with nearly every
-    // document a PC saves or audits.
+    // Several runs outside any transaction stand in one of their own, so
+    // that a refused row takes back the rows before it. Inside a caller's
+    // transaction the runs are that transaction's: every operation rolls
+    // its transaction back when a statement fails. A savepoint around them
+    // would make SQLite copy each page they touch into a statement journal,
+    // which spills to a temporary file past 64 KiB: at every payment whose
+    // settled documents lie on scattered pages.
     std::optional<Transaction> own;
-    const bool marked = st.rows.size() > 1 && m_depth > 0;
-    if (st.rows.size() > 1 && !marked) own.emplace(*this);
-    const auto mark = [this](const QString& sql) {
-        if (!m_dialect.isSqlite()) {
-            rawExec(sql);
-            return;
-        }
-        const std::shared_ptr<QSqlQuery> kept = preparedStatement(sql);
-        if (!kept->exec()) throw DbError(u"执行语句时出现错误"_s, sql, kept->lastError().text());
-    };
-    // The runs over the rows; the rows they changed.
-    const auto runRows = [this, &st]() {
-        const std::shared_ptr<QSqlQuery> q = preparedStatement(st.sql);
-        const auto bind = [&q](int at, const QVariant& v) {
-            q->bindValue(at, changedForBinding(v) ? toBindable(v) : v);
-        };
-        const int leading = int(st.values.size());
-        for (int i = 0; i < leading; ++i) bind(i, st.values[i]);
-        // The driver keeps what was bound until it is bound again: a value the
-        // same as the row before's (the document's number and date on each of
-        // its lines, say) stays as it is, binding being much of a run's cost.
-        const QVariantList* before = nullptr;
-        int changed = 0;
-        for (const QVariantList& row : st.rows) {
-            for (int i = 0; i < int(row.size()); ++i) {
-                if (before && i < before->size() && sameValue(row[i], (*before)[i])) continue;
-                bind(leading + i, row[i]);
-            }
-            before = &row;
-            if (!q->exec()) {
-                const QSqlError e = q->lastError();
-                throw DbError(u"执行语句时出现错误"_s, st.sql, e.text(), e.nativeErrorCode());
-            }
-            changed += q->numRowsAffected();
-        }
-        return changed;
-    };
-    if (marked) mark(u"SAVEPOINT ld_rows"_s);
+    if (st.rows.size() > 1 && m_depth == 0) own.emplace(*this);
+    const std::shared_ptr<QSqlQuery> q = preparedStatement(st.sql);
+    const auto bind = [&q](int at, const QVariant& v) { q->bindValue(at, changedForBinding(v) ? toBindable(v) : v); };
+    const int leading = int(st.values.size());
+    for (int i = 0; i < leading; ++i) bind(i, st.values[i]);
+    // The driver keeps what was bound until it is bound again: a value the
+    // same as the row before's (the document's number and date on each of
+    // its lines, say) stays as it is, binding being much of a run's cost.
+    const QVariantList* before = nullptr;
     int changed = 0;
-    try {
-        changed = runRows();
-    } catch (const DbError&) {
-        if (marked) {
-            try {
-                mark(u"ROLLBACK TO SAVEPOINT ld_rows"_s);
-                mark(u"RELEASE SAVEPOINT ld_rows"_s);
-            } catch (const DbError&) {
-                // The connection broke: the caller's transaction is lost anyway.
-            }
+    for (const QVariantList& row : st.rows) {
+        for (int i = 0; i < int(row.size()); ++i) {
+            if (before && i < before->size() && sameValue(row[i], (*before)[i])) continue;
+            bind(leading + i, row[i]);
         }
-        throw;
+        before = &row;
+        if (!q->exec()) {
+            const QSqlError e = q->lastError();
+            throw DbError(u"执行语句时出现错误"_s, st.sql, e.text(), e.nativeErrorCode());
+        }
+        changed += q->numRowsAffected();
     }
-    if (marked) mark(u"RELEASE SAVEPOINT ld_rows"_s);
     if (own) own->commit();
     return changed;
 }

@@ -132,8 +132,9 @@ public:
     // Runs `st` and returns the number of rows it changed. A statement with
     // rows is prepared once (and kept) and run once for each row, in their
     // order, counted as one statement and seen once by the fault-injection
-    // hook; it is whole or not at all, as one statement would be: a run that
-    // fails undoes the runs before it.
+    // hook. Outside a transaction it is whole or not at all, in one of its
+    // own; inside a caller's transaction a run that fails leaves the runs
+    // before it to that transaction, which the caller then rolls back.
     int execute(const Statement& st);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});

@@ -440,14 +440,16 @@ TEST_F(DbLayer, RowStatementsAreWholeOrNothing) {
     EXPECT_EQ(count(), 0);
     insert({{12, u"a"_s}, {13, u"b"_s}});
     EXPECT_EQ(count(), 2);
-    // Inside a transaction SQLite goes on after a refused statement, with
-    // what came before it; PostgreSQL ends the transaction there.
-    if (!conn().dialect().isSqlite()) return;
-    Transaction tx(conn());
-    insert({{20, u"a"_s}});
-    EXPECT_THROW(insert({{21, u"b"_s}, {22, u"c"_s}, {20, u"d"_s}}), DbError);
-    tx.commit();
-    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_probe WHERE id >= 20"_s).toInt(), 1);
+    // Inside a caller's transaction the runs are that transaction's: the
+    // caller's rollback after the refusal takes back every row, those of
+    // the statements before it too.
+    {
+        Transaction tx(conn());
+        insert({{20, u"a"_s}});
+        EXPECT_THROW(insert({{21, u"b"_s}, {22, u"c"_s}, {20, u"d"_s}}), DbError);
+    }
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_probe WHERE id >= 20"_s).toInt(), 0);
+    EXPECT_EQ(count(), 2);
 }
 
 
