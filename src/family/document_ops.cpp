@@ -172,22 +172,6 @@ void refuseUnauditable(db::Connection& c, const DocumentKind& k, const QString& 
     refuseStored(c, k, djbh, header, listed, linesChecked);
 }
 
-// The new lines of a saved document, by statements whose text does not
-// depend on how many there are; any failure is one of saving the line changes.
-void insertLines(db::Connection& c, const LineSet& set, const QString& djbh,
-                 const std::vector<const LineDraft*>& lines) {
-    std::vector<QVariantList> rows;
-    rows.reserve(lines.size());
-    for (const LineDraft* l : lines) rows.push_back(l->values);
-    try {
-        for (const db::Statement& st :
-             db::rowStatements(c.backend(), set.table, QStringList{u"djbh"_s} + set.columns, rows, {djbh}))
-            c.execute(st);
-    } catch (const db::DbError& e) {
-        refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
-    }
-}
-
 QString lineFailure(const std::pair<const LineSet*, const LineDraft*>& line) {
     const qsizetype at = line.first->columns.indexOf(u"spbh"_s);
     return u"保存商品编号"_s + line.second->values.value(at).toString() + u"时出现错误!"_s;
@@ -250,38 +234,35 @@ QString addFailure(db::Connection& c, const DocumentKind& k, const DocumentDraft
 // they carry.
 void saveLines(db::Connection& c, const LineSet& set, const std::vector<LineDraft>& lines,
                const QString& djbh) {
-    std::vector<const LineDraft*> added;
     try {
         QSet<qint64> kept;
         for (const LineDraft& l : lines) {
             if (l.id > 0) kept.insert(l.id);
         }
         QSet<qint64> stored;
-        std::vector<QVariantList> removed;
+        std::vector<qint64> removed;
         {
             auto q = c.exec(u"SELECT id FROM "_s + set.table + u" WHERE djbh = ?"_s, {djbh});
             while (q.next()) {
                 const qint64 id = q.value(0).toLongLong();
                 stored.insert(id);
-                if (!kept.contains(id)) removed.push_back({id, djbh});
+                if (!kept.contains(id)) removed.push_back(id);
             }
         }
-        std::vector<QVariantList> changed;
+        std::vector<QVariantList> changed, added;
         for (const LineDraft& l : lines) {
             if (l.id > 0 && stored.contains(l.id)) {
-                changed.push_back(l.values + QVariantList{l.id, djbh});
+                changed.push_back(l.values + QVariantList{l.id});
             } else {
-                added.push_back(&l);
+                added.push_back(l.values);
             }
         }
-        const QStringList keys{u"id"_s, u"djbh"_s};
-        for (const db::Statement& st : db::deleteStatements(c.backend(), set.table, keys, removed)) c.execute(st);
-        for (const db::Statement& st : db::updateStatements(c.backend(), set.table, set.columns, keys, changed))
+        for (const db::Statement& st : db::lineChangeStatements(c.backend(), set.table, set.columns, u"djbh"_s, djbh,
+                                                                removed, std::move(changed), added))
             c.execute(st);
     } catch (const db::DbError& e) {
         refuseUnlessRetryable(e, u"保存明细时出现错误!"_s);
     }
-    insertLines(c, set, djbh, added);
 }
 
 // The header row as the money document needs it.

@@ -289,27 +289,21 @@ void writeLines(db::Connection& c, const StoredSet& s, const QString& djbh, cons
     const CompiledLineSet& set = *s.lines;
     try {
         const QHash<qint64, const LineDraft*> kept = keptLines(stored, lines);
-        std::vector<QVariantList> removed, changed, added;
+        std::vector<qint64> removed;
+        std::vector<QVariantList> changed, added;
         for (const LineDraft& l : stored) {
-            if (!kept.contains(l.id)) removed.push_back({l.id, djbh});
+            if (!kept.contains(l.id)) removed.push_back(l.id);
         }
         for (const LineDraft& l : lines) {
             if (!kept.contains(l.id)) {
                 added.push_back(l.values);
             } else if (kept.value(l.id)->values != l.values) {
-                changed.push_back(l.values + QVariantList{l.id, djbh});
+                changed.push_back(l.values + QVariantList{l.id});
             }
         }
-        // Each kind of change by statements whose text does not depend on
-        // how many lines it carries.
-        const QStringList keys{u"id"_s, u"djbh"_s};
-        std::vector<db::Statement> sts = db::deleteStatements(c.backend(), set.table, keys, removed);
-        for (db::Statement& st : db::updateStatements(c.backend(), set.table, set.columns, keys, changed))
-            sts.push_back(std::move(st));
-        for (db::Statement& st :
-             db::rowStatements(c.backend(), set.table, QStringList{u"djbh"_s} + set.columns, added, {djbh}))
-            sts.push_back(std::move(st));
-        for (const db::Statement& st : sts) c.execute(st);
+        for (const db::Statement& st : db::lineChangeStatements(c.backend(), set.table, set.columns, u"djbh"_s, djbh,
+                                                                removed, std::move(changed), added))
+            c.execute(st);
     } catch (const db::DbError& e) {
         refuseUnlessRetryable(e, u"保存"_s + s.edit->noun + u"记录时出现错误!"_s);
     }

@@ -58,4 +58,15 @@ std::vector<Statement> updateStatements(Backend backend, const QString& table, c
 std::vector<Statement> deleteStatements(Backend backend, const QString& table, const QStringList& keys,
                                         const std::vector<QVariantList>& rows);
 
+// The statements that bring the lines of one document in `table` to what
+// they are now, each kind of change by statements of one text whatever the
+// number of lines: the lines whose ids `removed` names deleted, `changed`
+// rows (the values of `columns`, then the line's id) updated, `added` rows
+// (the values of `columns`) inserted. Every line is the document's: column
+// `owner` holds `document`.
+std::vector<Statement> lineChangeStatements(Backend backend, const QString& table, const QStringList& columns,
+                                            const QString& owner, const QVariant& document,
+                                            const std::vector<qint64>& removed, std::vector<QVariantList> changed,
+                                            const std::vector<QVariantList>& added);
+
 }  // namespace ld::db

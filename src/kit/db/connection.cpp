@@ -800,6 +800,22 @@ std::vector<Statement> deleteStatements(Backend backend, const QString& table, c
                            });
 }
 
+std::vector<Statement> lineChangeStatements(Backend backend, const QString& table, const QStringList& columns,
+                                            const QString& owner, const QVariant& document,
+                                            const std::vector<qint64>& removed, std::vector<QVariantList> changed,
+                                            const std::vector<QVariantList>& added) {
+    const QStringList keys{u"id"_s, owner};
+    std::vector<QVariantList> gone;
+    gone.reserve(removed.size());
+    for (const qint64 id : removed) gone.push_back({id, document});
+    for (QVariantList& row : changed) row << document;
+    std::vector<Statement> out = deleteStatements(backend, table, keys, gone);
+    for (Statement& st : updateStatements(backend, table, columns, keys, changed)) out.push_back(std::move(st));
+    for (Statement& st : rowStatements(backend, table, QStringList{owner} + columns, added, {document}))
+        out.push_back(std::move(st));
+    return out;
+}
+
 void insertRows(Connection& conn, const QString& table, const QStringList& columns,
                 const std::vector<QVariantList>& rows) {
     for (const Statement& st : insertStatements(table, columns, rows)) conn.execute(st.sql, st.values);
