@@ -22,6 +22,11 @@ using Shows = NumberFormat::Shows;
 // The most digits of a second a format shows (thousandths).
 constexpr int kSecondDigits = 3;
 
+// What may stand between minutes and the seconds after them.
+bool isTimeSeparator(QChar c) {
+    return c == u':' || c == u' ' || c == u'.' || c == u',';
+}
+
 bool isUnit(QStringView inside, char16_t unit) {
     if (inside.isEmpty()) return false;
     for (QChar c : inside)
@@ -109,12 +114,17 @@ std::vector<Piece> piecesOf(QStringView code) {
             // colon between them ("hhmm", "mmss.0"); otherwise a month.
             const qsizetype n = run();
             qsizetype k = i + n;
-            while (k < code.size() && (code[k] == u':' || code[k] == u' ')) ++k;
+            while (k < code.size() && isTimeSeparator(code[k])) ++k;
             const bool beforeSeconds = k < code.size() && code[k].toLower() == u's';
             out.push_back({afterHour || beforeSeconds ? Piece::Minute : Piece::Month, int(std::min<qsizetype>(n, 5)), {}});
             afterHour = afterSecond = false;
             i += n - 1;
-        } else if (c.isLetterOrNumber() || c == u'#' || c == u'?' || c == u'%' || c == u',' || c == u'.') {
+        } else if (c == u'.' || c == u',') {
+            // Shown as written between the parts of a date or time ("h.mm",
+            // "h,mm"); in a format of numbers ("#,##0.00") it shows no date
+            // or time, and the format stays one of numbers.
+            out.push_back({Piece::Literal, 1, code.sliced(i, 1)});
+        } else if (c.isLetterOrNumber() || c == u'#' || c == u'?' || c == u'%') {
             // Placeholders of digits, and letters that show no date.
         } else {
             out.push_back({Piece::Literal, 1, code.sliced(i, 1)});
@@ -192,18 +202,36 @@ NumberFormat formatOfCode(QStringView code) {
     // Letters for years, months and days make a date, hours, minutes and
     // seconds a time; a bracketed [h], [m] or [s] counts elapsed time. A
     // format showing a whole date (year, month and day), a whole time of day
-    // (hours and minutes, a separator between them) or both reads as one. A
-    // format showing only some parts (the day, the year, the hour; month and
-    // day), or hours, minutes and seconds run together ("hhmm", "mmss.0"),
-    // reads as the text it shows. Only the first section (positive numbers)
+    // (hours and minutes, a colon or words between them) or both reads as
+    // one. A format showing only some parts (the day, the year, the hour;
+    // month and day), or hours, minutes and seconds run together ("hhmm",
+    // "mmss.0") or parted by a point or a comma ("h.mm", "hh,mm,ss"), reads
+    // as the text it shows. Only the first section (positive numbers)
     // counts; the digits of a second it shows are kept.
     const std::vector<Piece> pieces = piecesOf(code);
     bool has[Piece::Elapsed + 1] = {};
-    bool runTogether = false;
+    // Hours and minutes, or minutes and seconds, run together or with a
+    // point or a comma between them: the time shows as written ("1617",
+    // "16.17", "16,17"), not as a time of day.
+    bool asWritten = false;
+    const Piece* lastTimePart = nullptr;
+    bool pointBetween = false;  // a point or a comma since the last time part
+    bool anyBetween = false;    // any text since the last time part
     quint8 digits = 0;
     NumberFormat elapsed;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& p = pieces[i];
+    for (const Piece& p : pieces) {
+        if (p.kind == Piece::Literal) {
+            anyBetween = true;
+            if (p.text == u"." || p.text == u",") pointBetween = true;
+        } else if (p.kind == Piece::Hour || p.kind == Piece::Minute || p.kind == Piece::Second) {
+            if (lastTimePart && ((lastTimePart->kind == Piece::Hour && p.kind == Piece::Minute) ||
+                                 (lastTimePart->kind == Piece::Minute && p.kind == Piece::Second)))
+                asWritten = asWritten || !anyBetween || pointBetween;
+            lastTimePart = &p;
+            anyBetween = pointBetween = false;
+        } else {
+            lastTimePart = nullptr;
+        }
         if (p.kind == Piece::Elapsed && elapsed.shows == Shows::Number) {
             elapsed.shows = Shows::Elapsed;
             elapsed.unit = char(p.count);
@@ -212,9 +240,6 @@ NumberFormat formatOfCode(QStringView code) {
             if (p.kind == Piece::Second && elapsed.unit != 's') elapsed.seconds = true;
         }
         if (p.kind == Piece::Fraction) digits = std::max(digits, quint8(p.count));
-        if (i > 0 && ((pieces[i - 1].kind == Piece::Hour && p.kind == Piece::Minute) ||
-                      (pieces[i - 1].kind == Piece::Minute && p.kind == Piece::Second)))
-            runTogether = true;
         has[p.kind] = true;
     }
     const bool date = has[Piece::Year] || has[Piece::Month] || has[Piece::Day] || has[Piece::Weekday];
@@ -225,7 +250,7 @@ NumberFormat formatOfCode(QStringView code) {
         return elapsed;
     }
     const bool wholeDate = has[Piece::Year] && has[Piece::Month] && has[Piece::Day];
-    const bool wholeTime = has[Piece::Hour] && has[Piece::Minute] && !runTogether;
+    const bool wholeTime = has[Piece::Hour] && has[Piece::Minute] && !asWritten;
     NumberFormat f;
     if (date && time)
         f.shows = wholeDate && wholeTime ? Shows::DateTime : Shows::Part;
@@ -324,6 +349,14 @@ QVariant shownValue(double v, const NumberFormat& f, bool base1904) {
             break;
     }
     return v;
+}
+
+qint64 dayNumber(QDate day, bool base1904) {
+    if (base1904) return QDate(1904, 1, 1).daysTo(day);
+    // Day 60 is the 29 February 1900 that never was: the days before it
+    // count from a day later.
+    const qint64 n = QDate(1899, 12, 30).daysTo(day);
+    return n < 61 ? n - 1 : n;
 }
 
 void FormatTable::addCode(int id, QStringView code) {

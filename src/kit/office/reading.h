@@ -4,8 +4,11 @@
 // spends from the read's budget, the one rule by which a number format shows
 // a number, and the common messages. Private to kit/office.
 
+#include <QDate>
 #include <QHash>
 #include <QString>
+#include <algorithm>
+#include <vector>
 
 #include "kit/office/workbook.h"
 #include "kit/settings/readbudget.h"
@@ -53,6 +56,8 @@ NumberFormat formatOfBuiltIn(int id);
 // numbers count from the book's base: 1904-01-01, or the 1900 system with its
 // 29 February that never was.
 QVariant shownValue(double v, const NumberFormat& format, bool base1904);
+// The day number of a day, from the same base: negative before it.
+qint64 dayNumber(QDate day, bool base1904);
 
 // The number formats of a book: the custom ones by number, and each cell
 // format's number format.
@@ -85,17 +90,24 @@ public:
     // Spends the characters of a text about to be kept; false past the bound.
     bool spendChars(qsizetype n) { return m_budget.spend(Bound::Chars, n); }
 
-    // The first row holds the captions, wherever the file writes it: once a
-    // row starts after it, nothing right of its last value is kept (and at
-    // least two columns, so that a sheet without captions still shows the
-    // data it holds); cells kept before are cut then, once. Constant time
-    // for every row element, empty or repeated ones included.
-    void startRow(int row);
+    // The first row holds the captions, however the file writes or
+    // interleaves its cells (first, last, split around the data, column by
+    // column): the sheet keeps nothing right of its last value (and at least
+    // two columns, so that a sheet without captions still shows the data it
+    // holds). Cells left of the captions seen so far are kept for certain
+    // and spend from the cell bound; cells right of them are held until the
+    // sheet ends, spending nothing until a caption reaches them. See admit()
+    // for what bounds the cells held.
     void startSheet(Sheet& sheet);
-    // Orders the cells kept by row and column (a file that repeats a cell
-    // keeps the last one written) and indexes them by row.
+    // Cuts the cells right of the captions, orders the cells kept by row and
+    // column (a file that repeats a cell keeps the last one written) and
+    // indexes them by row.
     void finishSheet();
-    bool keepsColumn(int column) const { return column >= 0 && column < m_columnBound; }
+    // Whether a cell at `row`, `column` may be kept: a reader skips the
+    // others unread.
+    bool keeps(int row, int column) const {
+        return column >= 0 && (column < m_columnBound || (row == 0 && m_o.captionColumns && column < kXlsxColumns));
+    }
 
     // Keeps a cell that holds a value (a QString, a double, a QDate, a
     // QDateTime); an empty text is no value. `written` is a number's digits
@@ -107,18 +119,24 @@ public:
 
 private:
     bool admit(int row, int column);
+    int certainEnd() const { return std::max(m_captionEnd, 2); }
+    bool widenCaptions(int end);
+    void giveUpRightColumns();
     void append(Cell c);
-    void cutAtCaptions();
     void putInOrder(std::vector<Cell>& cells);
     const ReadOptions& m_o;
     settings::ReadBudget m_budget;
     QString m_bytesMessage;
     Sheet* m_sheet = nullptr;
+    // Cells at this column or right of it are not kept: the format's last
+    // column, or the columns given up while the captions were not whole.
     int m_columnBound = kXlsxColumns;
     bool m_ordered = true;
-    bool m_captionRowSeen = false;  // the caption row has started
-    bool m_captionsKnown = false;   // the column bound is cut at the captions
-    int m_captionEnd = 0;           // one past the caption row's last value kept
+    int m_captionEnd = 0;  // one past the caption row's last value kept
+    // With captions: the cells held in each of the format's columns,
+    // whatever the file claims; those right of the captions have spent
+    // nothing yet.
+    std::vector<quint32> m_heldInColumn;
     bool m_failed = false;
     QString m_message;
     std::vector<TextPool::Ref> m_sharedRefs;  // each shared text's copy in the sheet, size 0 when not yet made

@@ -242,44 +242,59 @@ void Keeper::startSheet(Sheet& sheet) {
     m_sheet = &sheet;
     m_columnBound = kXlsxColumns;
     m_ordered = true;
-    m_captionRowSeen = false;
-    m_captionsKnown = false;
     m_captionEnd = 0;
+    if (m_o.captionColumns) m_heldInColumn.assign(size_t(kXlsxColumns), 0);
     m_sharedRefs.clear();
 }
 
-void Keeper::startRow(int row) {
-    if (!m_o.captionColumns || m_captionsKnown || !m_sheet) return;
-    if (row == 0) {
-        m_captionRowSeen = true;
-        return;
-    }
-    // Another row after the caption row: the captions are whole. A file that
-    // writes the caption row after its data keeps every cell until then, and
-    // is cut once it is known, or when the sheet ends.
-    if (m_captionRowSeen) cutAtCaptions();
+bool Keeper::widenCaptions(int end) {
+    const int from = certainEnd();
+    m_captionEnd = std::max(m_captionEnd, end);
+    // The cells held in the columns the captions now reach are kept for
+    // certain: they spend now.
+    qint64 reached = 0;
+    for (int c = from; c < certainEnd(); ++c) reached += m_heldInColumn[size_t(c)];
+    return m_budget.spend(Bound::Cells, reached);
 }
 
-void Keeper::cutAtCaptions() {
-    m_captionsKnown = true;
-    // At least two columns, so that a sheet without captions still shows the
-    // data it holds.
-    m_columnBound = std::max(m_captionEnd, 2);
+void Keeper::giveUpRightColumns() {
+    // The columns from the first one whose cells, with every cell kept so
+    // far, pass the cell bound are given up: were a caption ever to reach
+    // one of them, the cells kept would pass the bound anyway. What is held
+    // then fits the bound.
+    const qint64 bound = m_budget.bounds().cells;
+    qint64 kept = m_budget.spent(Bound::Cells);
+    int cut = certainEnd();
+    while (cut < m_columnBound && kept + m_heldInColumn[size_t(cut)] <= bound) kept += m_heldInColumn[size_t(cut++)];
     auto& cells = m_sheet->m_cells;
-    size_t out = 0;
-    for (const Cell& c : cells) {
-        if (c.column < m_columnBound) {
-            cells[out++] = c;
-        } else {
-            m_budget.refund(Bound::Cells);
-        }
-    }
-    cells.resize(out);
+    std::erase_if(cells, [cut](const Cell& c) { return c.column >= cut; });
+    std::fill(m_heldInColumn.begin() + cut, m_heldInColumn.begin() + m_columnBound, 0);
+    m_columnBound = cut;
 }
 
 bool Keeper::admit(int row, int column) {
-    if (failed() || !m_sheet || !keepsColumn(column) || row < 0 || row >= kXlsxRows) return false;
-    return m_budget.spend(Bound::Cells);
+    if (failed() || !m_sheet || column < 0 || column >= kXlsxColumns || row < 0 || row >= kXlsxRows) return false;
+    if (!m_o.captionColumns) return column < m_columnBound && m_budget.spend(Bound::Cells);
+    if (column >= m_columnBound) {
+        // A caption in a column given up: the cells to keep pass the bound.
+        if (row == 0) m_budget.spend(Bound::Cells, m_budget.bounds().cells + 1);
+        return false;
+    }
+    if (row == 0 && column >= m_captionEnd && !widenCaptions(column + 1)) return false;
+    if (column < certainEnd()) {
+        if (!m_budget.spend(Bound::Cells)) return false;
+    } else {
+        // Held right of the captions, spending nothing yet. What is held
+        // stays within twice the bound: past it, the right-most columns are
+        // given up until it fits the bound again, so giving up is rare and
+        // its work follows the cells held.
+        if (qint64(m_sheet->m_cells.size()) >= 2 * m_budget.bounds().cells) {
+            giveUpRightColumns();
+            if (column >= m_columnBound) return false;
+        }
+    }
+    ++m_heldInColumn[size_t(column)];
+    return true;
 }
 
 void Keeper::append(Cell c) {
@@ -290,7 +305,6 @@ void Keeper::append(Cell c) {
     }
     cells.push_back(c);
     m_sheet->m_columns = std::max(m_sheet->m_columns, c.column + 1);
-    if (c.row == 0) m_captionEnd = std::max(m_captionEnd, c.column + 1);
 }
 
 void Keeper::put(int row, int column, const QVariant& value, QStringView written) {
@@ -351,7 +365,13 @@ void Keeper::putShared(int row, int column, const TextPool& shared, TextPool::Re
 
 void Keeper::finishSheet() {
     if (!m_sheet) return;
-    if (m_o.captionColumns && !m_captionsKnown) cutAtCaptions();
+    if (m_o.captionColumns) {
+        // The captions are whole: what is held right of them goes, having
+        // spent nothing.
+        m_columnBound = certainEnd();
+        std::erase_if(m_sheet->m_cells, [this](const Cell& c) { return c.column >= m_columnBound; });
+        m_heldInColumn = {};
+    }
     if (!m_ordered) putInOrder(m_sheet->m_cells);
     m_sheet->indexRows();
     m_sharedRefs = {};

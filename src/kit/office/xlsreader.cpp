@@ -596,20 +596,9 @@ private:
         if (!m_records.next(&r) || r.type != kBof || r.size() < 4) return false;
         const ReadOptions& o = m_keep.options();
         int nested = 0;  // substreams inside the sheet (embedded charts)
-        int lastRow = -1;
         qint64 nextTick = 0;
         bool stringPending = false;
         int pendingRow = 0, pendingColumn = 0;
-        const auto startRow = [&](int row) {
-            if (row != lastRow) {
-                m_keep.startRow(row);
-                lastRow = row;
-            }
-        };
-        const auto put = [&](int row, int column, const QVariant& value) {
-            startRow(row);
-            m_keep.put(row, column, value);
-        };
         while (true) {
             if (!m_records.next(&r)) return false;
             if (m_keep.failed()) return false;
@@ -646,69 +635,68 @@ private:
             const quint16 xf = n >= 6 ? le16(p + 4) : 0;
             switch (r.type) {
                 case kLabelSst:
-                    if (n >= 10 && m_keep.keepsColumn(column)) {
+                    if (n >= 10 && m_keep.keeps(row, column)) {
                         // A text the table does not hold: the book is damaged.
                         const quint32 i = le32(p + 6);
                         if (i >= m_shared.size()) {
                             m_keep.fail(kUnreadable);
                             return false;
                         }
-                        startRow(row);
                         m_keep.putShared(row, column, m_sharedPool, m_shared[i], i);
                     }
                     break;
                 case kLabel:
                 case kRString: {
-                    if (!m_keep.keepsColumn(column)) break;
+                    if (!m_keep.keeps(row, column)) break;
                     qsizetype at = 6;
                     const auto text = recordString(r, &at, false);
                     if (!text) {
                         if (m_keep.failed()) return false;
                         break;
                     }
-                    put(row, column, *text);
+                    m_keep.put(row, column, *text);
                     break;
                 }
                 case kRk:
-                    if (n >= 10 && m_keep.keepsColumn(column)) {
-                        put(row, column, numberValue(xf, rkValue(le32(p + 6))));
+                    if (n >= 10 && m_keep.keeps(row, column)) {
+                        m_keep.put(row, column, numberValue(xf, rkValue(le32(p + 6))));
                     }
                     break;
                 case kMulRk: {
                     // Format and value pairs from the first column to the last.
                     for (qsizetype at = 4, c = column; at + 6 <= n - 2; at += 6, ++c) {
-                        if (!m_keep.keepsColumn(int(c))) continue;
-                        put(row, int(c), numberValue(le16(p + at), rkValue(le32(p + at + 2))));
+                        if (!m_keep.keeps(row, int(c))) continue;
+                        m_keep.put(row, int(c), numberValue(le16(p + at), rkValue(le32(p + at + 2))));
                     }
                     break;
                 }
                 case kNumber:
-                    if (n >= 14 && m_keep.keepsColumn(column)) {
+                    if (n >= 14 && m_keep.keeps(row, column)) {
                         double d;
                         std::memcpy(&d, p + 6, 8);
-                        put(row, column, numberValue(xf, d));
+                        m_keep.put(row, column, numberValue(xf, d));
                     }
                     break;
                 case kBoolErr:
                     // A logical value reads as 0 or 1; an error value holds nothing.
-                    if (n >= 8 && p[7] == 0 && m_keep.keepsColumn(column))
-                        put(row, column, double(p[6] != 0));
+                    if (n >= 8 && p[7] == 0 && m_keep.keeps(row, column))
+                        m_keep.put(row, column, double(p[6] != 0));
                     break;
                 case kFormula: {
-                    if (n < 14 || !m_keep.keepsColumn(column)) break;
+                    if (n < 14 || !m_keep.keeps(row, column)) break;
                     // The cached result: a number, or a mark that a STRING
                     // record with the text follows (type 0), or a logical
                     // value (type 1).
                     if (le16(p + 12) != 0xFFFF) {
                         double d;
                         std::memcpy(&d, p + 6, 8);
-                        put(row, column, numberValue(xf, d));
+                        m_keep.put(row, column, numberValue(xf, d));
                     } else if (p[6] == 0) {
                         stringPending = true;
                         pendingRow = row;
                         pendingColumn = column;
                     } else if (p[6] == 1) {
-                        put(row, column, double(p[8] != 0));
+                        m_keep.put(row, column, double(p[8] != 0));
                     }
                     break;
                 }
@@ -724,7 +712,7 @@ private:
                         if (!t) return false;
                         text = *t;
                     }
-                    put(pendingRow, pendingColumn, text);
+                    m_keep.put(pendingRow, pendingColumn, text);
                     break;
                 }
                 default:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "kit/office/reading.h"
 #include "kit/office/xmlscanner.h"
@@ -296,49 +297,81 @@ bool stringText(XmlScanner& x, Keeper& keep, QString* out) {
     }
 }
 
-// A date cell's ISO 8601 value as the sheet shows it: a date, a date and a
-// time, or a time of day ("08:30:00", as a number format shows one); one with
-// a zone or a fraction of a second is the text of its day and time with them
-// as written ("2023-07-15 18:30:05.250+08:00"); a value that is none of these
-// stays the text it is.
-QVariant isoMoment(const QString& written) {
-    const QString v = written.trimmed();
+// A date cell's ISO 8601 value: its day, its time of day (a fraction of a
+// second included), and its fraction of a second and zone as written.
+struct IsoMoment {
+    QDate day;            // invalid for a time of day alone
+    bool timed = false;   // a time is written
+    QTime time;           // whole seconds
+    double fraction = 0;  // of the second
+    QString tail;         // the fraction and the zone as written (",765Z")
+};
+
+std::optional<IsoMoment> parseIsoMoment(QStringView v) {
     const qsizetype t = v.indexOf(u'T');
-    QString datePart = t < 0 ? v : v.left(t), timePart = t < 0 ? QString() : v.mid(t + 1);
+    QStringView datePart = t < 0 ? v : v.first(t), timePart = t < 0 ? QStringView() : v.sliced(t + 1);
     if (t < 0 && v.contains(u':')) std::swap(datePart, timePart);
-    // A zone or an offset and the fraction of a second stay as the sheet
-    // shows them: the moment is the text of its day and time with them.
-    QString zone, fraction;
+    IsoMoment m;
+    QStringView zone;
     if (timePart.endsWith(u'Z')) {
-        zone = u"Z"_s;
+        zone = timePart.last(1);
         timePart.chop(1);
     } else if (const qsizetype sign = std::max(timePart.lastIndexOf(u'+'), timePart.lastIndexOf(u'-')); sign > 0) {
-        zone = timePart.mid(sign);
+        zone = timePart.sliced(sign);
         timePart.truncate(sign);
         static const QRegularExpression offset(u"^[+-]\\d\\d(:?\\d\\d)?$"_s);
-        if (!offset.match(zone).hasMatch()) return written;
+        if (!offset.match(zone.toString()).hasMatch()) return std::nullopt;
     }
-    if (const qsizetype point = timePart.indexOf(u'.'); point >= 0) {
-        fraction = timePart.mid(point);
-        timePart.truncate(point);
-        if (fraction.size() < 2 || !std::all_of(fraction.begin() + 1, fraction.end(), [](QChar c) {
-                return c >= u'0' && c <= u'9';
-            }))
-            return written;
-    }
-    const QDate day = datePart.isEmpty() ? QDate() : QDate::fromString(datePart, Qt::ISODate);
-    QTime time;
     if (!timePart.isEmpty()) {
-        time = QTime::fromString(timePart, Qt::ISODate);
-        if (!time.isValid()) return written;
+        // hh:mm, hh:mm:ss, and a fraction of the second after a point or a
+        // comma; 24:00 is the end of the day, the next day's start.
+        static const QRegularExpression time(u"^(\\d\\d):(\\d\\d)(?::(\\d\\d)([.,]\\d+)?)?$"_s);
+        const QRegularExpressionMatch match = time.match(timePart.toString());
+        if (!match.hasMatch()) return std::nullopt;
+        const int h = match.capturedView(1).toInt(), min = match.capturedView(2).toInt(),
+                  sec = match.capturedView(3).toInt();
+        const QStringView fraction = match.capturedView(4);
+        m.fraction = fraction.isEmpty() ? 0 : (u"0."_s + fraction.sliced(1).toString()).toDouble();
+        const bool endOfDay = h == 24 && min == 0 && sec == 0 && m.fraction == 0;
+        if (min > 59 || sec > 59 || (h > 23 && !endOfDay)) return std::nullopt;
+        m.timed = true;
+        m.time = QTime(endOfDay ? 0 : h, min, sec);
+        if (endOfDay) {
+            // No day to go on to: a time of day alone stays as written.
+            if (datePart.isEmpty()) return std::nullopt;
+            m.tail = zone.toString();
+        } else {
+            m.tail = fraction.toString() + zone.toString();
+        }
+        if (!datePart.isEmpty()) m.day = QDate::fromString(datePart, Qt::ISODate).addDays(endOfDay ? 1 : 0);
+    } else if (!datePart.isEmpty()) {
+        m.day = QDate::fromString(datePart, Qt::ISODate);
     }
-    if (!datePart.isEmpty() && !day.isValid()) return written;
-    const QString shown = fraction + zone;
-    if (!day.isValid()) return time.isValid() ? QVariant(time.toString(u"HH:mm:ss"_s) + shown) : QVariant(written);
-    if (!shown.isEmpty() && time.isValid())
-        return day.toString(u"yyyy-MM-dd"_s) + time.toString(u" HH:mm:ss"_s) + shown;
-    if (!time.isValid() || time == QTime(0, 0)) return day;
-    return QDateTime(day, time);
+    if (!datePart.isEmpty() && !m.day.isValid()) return std::nullopt;
+    if (!m.day.isValid() && !m.timed) return std::nullopt;
+    return m;
+}
+
+// A date cell's value as the sheet shows it. Through a number format of
+// dates or times it shows as any other date does: its day and time (the
+// time as written, its zone shifting nothing) are the number the format
+// shows. In the general format it is a date, a date and a time, or a time
+// of day ("08:30:00", as a number format shows one); one with a zone or a
+// fraction of a second is the text of its day and time with them as written
+// ("2023-07-15 18:30:05.250+08:00"). A value that is none of these stays the
+// text it is.
+QVariant dateCellValue(const QString& written, const NumberFormat& format, bool base1904) {
+    const std::optional<IsoMoment> m = parseIsoMoment(QStringView(written).trimmed());
+    if (!m) return written;
+    const double secondOfDay = (m->timed ? m->time.msecsSinceStartOfDay() / 1000 : 0) + m->fraction;
+    if (format.shows != NumberFormat::Shows::Number) {
+        const double day = m->day.isValid() ? dayNumber(m->day, base1904) : 0;
+        if (day >= 0) return shownValue(day + secondOfDay / 86400, format, base1904);
+    }
+    if (!m->day.isValid()) return m->time.toString(u"HH:mm:ss"_s) + m->tail;
+    if (!m->tail.isEmpty()) return m->day.toString(u"yyyy-MM-dd"_s) + m->time.toString(u" HH:mm:ss"_s) + m->tail;
+    if (!m->timed || m->time == QTime(0, 0)) return m->day;
+    return QDateTime(m->day, m->time);
 }
 
 int columnOfReference(QByteArrayView ref) {
@@ -581,7 +614,6 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                 rowIndex = ok && r > 0 ? r - 1 : rowIndex + 1;
                 lastColumn = -1;
                 rowKept = rowIndex < kXlsxRows;
-                if (rowKept) keep.startRow(rowIndex);
                 return;
             }
             if (!isSheetElement(x, "c") || rowIndex < 0) return;
@@ -591,7 +623,7 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
             int col = ref.isEmpty() ? lastColumn + 1 : columnOfReference(ref);
             if (col >= kXlsxColumns) col = -1;
             if (col >= 0) lastColumn = col;
-            if (!rowKept || !keep.keepsColumn(col)) {
+            if (!rowKept || !keep.keeps(rowIndex, col)) {
                 x.skipElement();
                 return;
             }
@@ -630,7 +662,7 @@ Workbook readXlsx(QByteArrayView data, const ReadOptions& o) {
                 unescapeText(&v);
                 keep.put(rowIndex, col, v);
             } else if (type == "d") {
-                keep.put(rowIndex, col, isoMoment(v));
+                keep.put(rowIndex, col, dateCellValue(v, formats.ofCell(style), base1904));
             } else if (type == "e") {
                 // An error value (#N/A, #DIV/0!) holds nothing to import.
             } else if (!v.isEmpty()) {

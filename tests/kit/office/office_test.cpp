@@ -1125,3 +1125,268 @@ TEST(WorkbookBounds, ACaptionInTheLastColumnKeepsEveryRowsCells) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TimeFormatCase {
+    const char* name;
+    const char* code;   // the format code as a spreadsheet shows it
+    const char* shown;  // what the sheet shows for 12345.6789 (1933-10-18 16:17:36.96)
+};
+
+class TimeFormats : public ::testing::TestWithParam<TimeFormatCase> {};
+
+// A time reads as the sheet shows it whatever separates its parts: run
+// together, a point or a comma as written; a colon or words as a time of day.
+TEST_P(TimeFormats, ReadAsShownInBothFormats) {
+    const TimeFormatCase& c = GetParam();
+    const QString code = QString::fromUtf8(c.code);
+    const Workbook xlsx = readBytes(xlsxNumber("12345.6789", 164, code.toHtmlEscaped().toUtf8()));
+    const Workbook xls = readBytes(xlsNumber(12345.6789, 164, code));
+    for (const Workbook* wb : {&xlsx, &xls}) {
+        ASSERT_TRUE(wb->ok) << wb->error.toStdString();
+        EXPECT_EQ(wb->sheets[0].text(0, 0), QString::fromUtf8(c.shown)) << (wb == &xlsx ? "xlsx" : "xls");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Separators, TimeFormats,
+    ::testing::Values(TimeFormatCase{"hours_point_minutes", "h.mm", "16.17"},
+                      TimeFormatCase{"hours_minutes_seconds_by_points", "hh.mm.ss", "16.17.37"},
+                      TimeFormatCase{"hours_comma_minutes", "h,mm", "16,17"},
+                      TimeFormatCase{"hours_minutes_seconds_by_commas", "hh,mm,ss", "16,17,37"},
+                      TimeFormatCase{"minutes_point_seconds", "mm.ss", "17.37"},
+                      TimeFormatCase{"points_and_hundredths", "hh.mm.ss.00", "16.17.36.96"},
+                      TimeFormatCase{"date_by_points_and_time_by_a_point", "yyyy.mm.dd hh.mm", "1933.10.18 16.17"},
+                      TimeFormatCase{"hours_and_minutes_run_together", "hhmm", "1617"},
+                      TimeFormatCase{"hours_minutes_seconds_run_together", "hhmmss", "161737"},
+                      TimeFormatCase{"colons", "hh:mm:ss", "16:17:37"},
+                      TimeFormatCase{"hours_colon_minutes", "h:mm", "16:17:37"},
+                      TimeFormatCase{"words_between", "h\"时\"mm\"分\"", "16:17:37"},
+                      TimeFormatCase{"date_by_points", "yyyy.mm.dd", "1933-10-18"},
+                      TimeFormatCase{"month_and_day_by_a_point", "m.d", "10.18"},
+                      TimeFormatCase{"number_with_a_comma_and_a_point", "#,##0.00", "12345.6789"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct DateCellCase {
+    const char* name;
+    const char* written;  // the date cell's value
+    int format;           // its number format: 0 the general one
+    QByteArray code;      // the code of a custom format (164)
+    QVariant value;       // what it reads as
+};
+
+class DateCells : public ::testing::TestWithParam<DateCellCase> {};
+
+// A date cell (t="d") shows through its number format as any other date
+// does, its zone, the fraction of its second and the end of its day
+// included; in the general format it reads as written.
+TEST_P(DateCells, ShowThroughTheirNumberFormat) {
+    const DateCellCase& c = GetParam();
+    const Workbook wb = readBytes(ld::test::makeXlsx(
+        {.sheetData = QByteArray("<row r=\"1\"><c r=\"A1\" t=\"d\" s=\"1\"><v>") + c.written + "</v></c></row>",
+         .styles = stylesOf({{c.format, QString::fromUtf8(c.code).toHtmlEscaped().toUtf8()}})}));
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const QVariant v = wb.sheets[0].cell(0, 0);
+    EXPECT_EQ(v.typeId(), c.value.typeId()) << v.typeName() << " " << v.toString().toStdString();
+    EXPECT_EQ(v, c.value) << v.toString().toStdString();
+}
+
+const QDateTime kStamp(QDate(2014, 2, 14), QTime(8, 27, 49));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, DateCells,
+    ::testing::Values(
+        DateCellCase{"zone_and_fraction_as_a_date", "2014-02-14T08:27:48.765Z", 14, {}, QDate(2014, 2, 14)},
+        DateCellCase{"zone_and_fraction_as_a_date_and_time", "2014-02-14T08:27:48.765Z", 22, {}, kStamp},
+        DateCellCase{"zone_and_fraction_as_a_time", "2014-02-14T08:27:48.765Z", 20, {}, u"08:27:49"_s},
+        DateCellCase{"fraction_shown_by_the_format", "2014-02-14T08:27:48.765Z", 164, "yyyy-mm-dd hh:mm:ss.000",
+                     u"2014-02-14 08:27:48.765"_s},
+        DateCellCase{"comma_fraction_shown_by_the_format", "2014-02-14T08:27:48,765", 164, "hh:mm:ss.000",
+                     u"08:27:48.765"_s},
+        DateCellCase{"comma_fraction_as_a_date_and_time", "2014-02-14T08:27:48,765", 22, {}, kStamp},
+        DateCellCase{"comma_fraction_in_the_general_format", "2014-02-14T08:27:48,765", 0, {},
+                     u"2014-02-14 08:27:48,765"_s},
+        DateCellCase{"offset_as_a_date_and_time_written", "2014-02-14T08:27:49+08:00", 22, {}, kStamp},
+        DateCellCase{"offset_as_a_date", "2014-02-14T23:30:00-05:00", 14, {}, QDate(2014, 2, 14)},
+        DateCellCase{"end_of_day_as_a_date", "2014-02-14T24:00:00", 14, {}, QDate(2014, 2, 15)},
+        DateCellCase{"end_of_day_as_a_date_and_time", "2014-02-14T24:00:00", 22, {},
+                     QDateTime(QDate(2014, 2, 15), QTime(0, 0))},
+        DateCellCase{"end_of_day_in_the_general_format", "2014-02-14T24:00", 0, {}, QDate(2014, 2, 15)},
+        DateCellCase{"end_of_day_in_utc_in_the_general_format", "2014-02-14T24:00:00Z", 0, {},
+                     u"2014-02-15 00:00:00Z"_s},
+        DateCellCase{"end_of_day_with_a_fraction_of_a_date_and_time", "2014-02-14T24:00:00.000Z", 22, {},
+                     QDateTime(QDate(2014, 2, 15), QTime(0, 0))},
+        DateCellCase{"past_the_end_of_day", "2014-02-14T24:00:01", 14, {}, u"2014-02-14T24:00:01"_s},
+        DateCellCase{"a_part_of_the_date", "2014-02-14T08:27:48.765Z", 164, "m\"月\"d\"日\"", u"2月14日"_s},
+        DateCellCase{"before_the_first_day_number", "1899-01-01T10:00:00Z", 14, {}, u"1899-01-01 10:00:00Z"_s}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// The captions and data of an interleaved sheet: 21 captions, three rows
+// under them, and a value right of the captions in each data row.
+constexpr int kCaptionCount = 21;
+constexpr int kDataRows = 3;
+constexpr int kRightColumn = 23;
+
+struct GridCell {
+    int row, column;
+    QString text;
+};
+
+std::vector<GridCell> interleavedGrid() {
+    std::vector<GridCell> cells;
+    for (int c = 0; c <= kRightColumn; ++c)
+        for (int r = 0; r <= kDataRows; ++r) {
+            if (c >= kCaptionCount && (r == 0 || c != kRightColumn)) continue;
+            cells.push_back({r, c, r == 0 ? u"列%1"_s.arg(c + 1) : u"%1-%2"_s.arg(r).arg(c + 1)});
+        }
+    return cells;  // column by column
+}
+
+std::vector<GridCell> shuffled(std::vector<GridCell> cells, quint32 seed) {
+    QRandomGenerator random(seed);
+    for (size_t i = cells.size(); i > 1; --i) std::swap(cells[i - 1], cells[random.bounded(quint32(i))]);
+    return cells;
+}
+
+QByteArray xlsFromGrid(const std::vector<GridCell>& cells) {
+    ld::test::XlsSheet sheet{u"S"_s, {}};
+    for (const GridCell& c : cells) sheet.cells.push_back({c.row, c.column, c.text});
+    return ld::test::makeXls({sheet});
+}
+
+// Each cell in a row element of its own, in the order given.
+QByteArray xlsxFromGrid(const std::vector<GridCell>& cells) {
+    QByteArray rows;
+    for (const GridCell& c : cells) {
+        const QByteArray r = QByteArray::number(c.row + 1);
+        rows += "<row r=\"" + r + "\"><c r=\"" + char('A' + c.column) + r + "\" t=\"inlineStr\"><is><t>" +
+                c.text.toUtf8() + "</t></is></c></row>";
+    }
+    return ld::test::makeXlsx(rows);
+}
+
+// Row 1 split around the data: its first eleven captions, the data rows,
+// then the rest of it in another row element.
+QByteArray xlsxCaptionRowSplit() {
+    std::vector<GridCell> cells = interleavedGrid();
+    std::stable_sort(cells.begin(), cells.end(), [](const GridCell& a, const GridCell& b) {
+        const auto place = [](const GridCell& g) { return g.row == 0 ? (g.column < 11 ? 0 : 2) : 1; };
+        return place(a) != place(b) ? place(a) < place(b) : std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    QByteArray rows;
+    int open = -1;
+    for (const GridCell& c : cells) {
+        const QByteArray r = QByteArray::number(c.row + 1);
+        if (c.row != open || (c.row == 0 && c.column == 11)) {
+            if (open >= 0) rows += "</row>";
+            rows += "<row r=\"" + r + "\">";
+            open = c.row;
+        }
+        rows += "<c r=\"" + QByteArray(1, char('A' + c.column)) + r + "\" t=\"inlineStr\"><is><t>" + c.text.toUtf8() +
+                "</t></is></c>";
+    }
+    return ld::test::makeXlsx(rows + "</row>");
+}
+
+struct InterleavedCase {
+    const char* name;
+    std::function<QByteArray()> book;
+};
+
+class InterleavedCaptions : public ::testing::TestWithParam<InterleavedCase> {};
+
+// Row 1 holds the captions however the file interleaves its cells with
+// other rows' cells: every caption is kept, with every value under it, and
+// nothing right of them.
+TEST_P(InterleavedCaptions, KeepEveryCaptionAndNothingRightOfThem) {
+    const Workbook wb = readBytes(GetParam().book(), ReadOptions::forImport());
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const Sheet& s = wb.sheets[0];
+    EXPECT_EQ(s.columnCount(), kCaptionCount);
+    std::vector<QStringList> expected(kDataRows + 1);
+    for (const GridCell& c : interleavedGrid())
+        if (c.column < kCaptionCount) expected[size_t(c.row)] << c.text;
+    EXPECT_EQ(textsOf(s, kRightColumn + 1), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, InterleavedCaptions,
+    ::testing::Values(InterleavedCase{"xls_column_by_column", [] { return xlsFromGrid(interleavedGrid()); }},
+                      InterleavedCase{"xls_random_order_1", [] { return xlsFromGrid(shuffled(interleavedGrid(), 1)); }},
+                      InterleavedCase{"xls_random_order_2", [] { return xlsFromGrid(shuffled(interleavedGrid(), 2)); }},
+                      InterleavedCase{"xls_random_order_3", [] { return xlsFromGrid(shuffled(interleavedGrid(), 3)); }},
+                      InterleavedCase{"xlsx_column_by_column", [] { return xlsxFromGrid(interleavedGrid()); }},
+                      InterleavedCase{"xlsx_random_order", [] { return xlsxFromGrid(shuffled(interleavedGrid(), 4)); }},
+                      InterleavedCase{"xlsx_caption_row_split_around_the_data", xlsxCaptionRowSplit}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// Rows of `width` values of which the first three lie under captions given
+// last (none when `captions` is empty), in the order of `cells`.
+std::vector<GridCell> captionsLast(int rows, int width, const QStringList& captions) {
+    std::vector<GridCell> cells;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 0; c < width; ++c) cells.push_back({r, c, u"%1"_s.arg(r * 100 + c)});
+    for (int c = 0; c < captions.size(); ++c) cells.push_back({0, c, captions[c]});
+    return cells;
+}
+
+struct CellBoundCase {
+    const char* name;
+    std::function<QByteArray()> book;
+    int columns;    // the columns kept; 0 when the read passes the bound
+};
+
+class CaptionCellBound : public ::testing::TestWithParam<CellBoundCase> {};
+
+// The cell bound (here 100) counts only the cells kept: cells right of
+// captions written last cost nothing once the captions come, however many
+// were held; a caption reaching columns given up past twice the bound, or
+// captions whose cells pass it, refuse the file by the bound.
+TEST_P(CaptionCellBound, CountsOnlyTheCellsKept) {
+    const CellBoundCase& c = GetParam();
+    ReadOptions o = ReadOptions::forImport();
+    o.bounds.cells = 100;
+    const Workbook wb = readBytes(c.book(), o);
+    if (c.columns == 0) {
+        EXPECT_FALSE(wb.ok);
+        EXPECT_EQ(wb.error, u"工作簿中有值的单元格超过100个的上限,不能读取该文件!"_s);
+        return;
+    }
+    ASSERT_TRUE(wb.ok) << wb.error.toStdString();
+    const Sheet& s = wb.sheets[0];
+    EXPECT_EQ(s.columnCount(), c.columns);
+    ASSERT_EQ(s.rowCount(), 31);
+    for (int r = 1; r <= 30; ++r) {
+        ASSERT_EQ(s.row(r).size(), size_t(c.columns)) << r;
+        EXPECT_EQ(s.text(r, c.columns - 1), QString::number(r * 100 + c.columns - 1));
+    }
+}
+
+const QStringList kThreeCaptions{u"编号"_s, u"名称"_s, u"单位"_s};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CaptionCellBound,
+    ::testing::Values(
+        // 93 kept, 90 right of them: held until the captions come.
+        CellBoundCase{"xls_captions_last", [] { return xlsFromGrid(captionsLast(30, 6, kThreeCaptions)); }, 3},
+        CellBoundCase{"xlsx_captions_last", [] { return xlsxFromGrid(captionsLast(30, 6, kThreeCaptions)); }, 3},
+        // 93 kept, 480 right of them: the right-most columns are given up
+        // on the way, the captioned ones kept.
+        CellBoundCase{"xls_captions_last_after_many_cells", [] {
+                          return xlsFromGrid(captionsLast(30, 19, kThreeCaptions));
+                      }, 3},
+        CellBoundCase{"xlsx_captions_last_after_many_cells", [] {
+                          return xlsxFromGrid(captionsLast(30, 19, kThreeCaptions));
+                      }, 3},
+        // A caption in a column given up: the cells to keep pass the bound.
+        CellBoundCase{"xls_caption_in_a_column_given_up", [] {
+                          return xlsFromGrid(captionsLast(30, 19, kThreeCaptions + QStringList(15, u"x"_s)));
+                      }, 0},
+        // Four captions over 30 rows: 124 cells to keep.
+        CellBoundCase{"xlsx_captions_whose_cells_pass_the_bound", [] {
+                          return xlsxFromGrid(captionsLast(30, 6, kThreeCaptions + QStringList{u"规格"_s}));
+                      }, 0}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
