@@ -215,20 +215,24 @@ NumberFormat formatOfCode(QStringView code) {
     // "16.17", "16,17"), not as a time of day.
     bool asWritten = false;
     const Piece* lastTimePart = nullptr;
-    bool pointBetween = false;  // a point or a comma since the last time part
-    bool anyBetween = false;    // any text since the last time part
+    char16_t point = 0;       // a point or a comma since the last time part
+    bool anyBetween = false;  // any text since the last time part
     quint8 digits = 0;
     NumberFormat elapsed;
     for (const Piece& p : pieces) {
+        // What shows between this part and the time part before it.
+        const char16_t mark = point ? point : anyBetween ? u':' : 0;
         if (p.kind == Piece::Literal) {
             anyBetween = true;
-            if (p.text == u"." || p.text == u",") pointBetween = true;
-        } else if (p.kind == Piece::Hour || p.kind == Piece::Minute || p.kind == Piece::Second) {
+            if (p.text == u"." || p.text == u",") point = p.text.front().unicode();
+        } else if (p.kind == Piece::Hour || p.kind == Piece::Minute || p.kind == Piece::Second ||
+                   p.kind == Piece::Elapsed) {
             if (lastTimePart && ((lastTimePart->kind == Piece::Hour && p.kind == Piece::Minute) ||
                                  (lastTimePart->kind == Piece::Minute && p.kind == Piece::Second)))
-                asWritten = asWritten || !anyBetween || pointBetween;
+                asWritten = asWritten || mark != u':';
             lastTimePart = &p;
-            anyBetween = pointBetween = false;
+            anyBetween = false;
+            point = 0;
         } else {
             lastTimePart = nullptr;
         }
@@ -236,8 +240,14 @@ NumberFormat formatOfCode(QStringView code) {
             elapsed.shows = Shows::Elapsed;
             elapsed.unit = char(p.count);
         } else if (elapsed.shows == Shows::Elapsed) {
-            if (p.kind == Piece::Minute && elapsed.unit == 'h') elapsed.minutes = true;
-            if (p.kind == Piece::Second && elapsed.unit != 's') elapsed.seconds = true;
+            if (p.kind == Piece::Minute && elapsed.unit == 'h') {
+                elapsed.minutes = true;
+                elapsed.minuteMark = mark;
+            }
+            if (p.kind == Piece::Second && elapsed.unit != 's') {
+                elapsed.seconds = true;
+                elapsed.secondMark = mark;
+            }
         }
         if (p.kind == Piece::Fraction) digits = std::max(digits, quint8(p.count));
         has[p.kind] = true;
@@ -317,8 +327,9 @@ QVariant shownValue(double v, const NumberFormat& f, bool base1904) {
         const bool negative = v < 0 && (total >= perUnit || (fraction.size() > 0 && ticks > 0));
         if (!f.minutes && !f.seconds && fraction.isEmpty()) return double(negative ? -count : count);
         QString out = (negative ? u"-"_s : QString()) + QString::number(count);
-        if (f.minutes) out += u':' + QString::number(total / 60 % 60).rightJustified(2, u'0');
-        if (f.seconds) out += u':' + QString::number(total % 60).rightJustified(2, u'0');
+        const auto markOf = [](char16_t m) { return m ? QString(QChar(m)) : QString(); };
+        if (f.minutes) out += markOf(f.minuteMark) + QString::number(total / 60 % 60).rightJustified(2, u'0');
+        if (f.seconds) out += markOf(f.secondMark) + QString::number(total % 60).rightJustified(2, u'0');
         return out + fraction;
     }
     // Dates before the base or past 9999 show as numbers.

@@ -38,6 +38,11 @@ struct NumberFormat {
     char unit = 'h';         // Elapsed: the counted unit, 'h', 'm' or 's'
     bool minutes = false;    // Elapsed: the minutes shown after the hours
     bool seconds = false;    // Elapsed: the seconds shown after the minutes or hours
+    // Elapsed: what shows before the minutes and before the seconds, as
+    // written when a point or a comma ("[h].mm"), none when run together
+    // ("[h]mm"), a colon otherwise.
+    char16_t minuteMark = u':';
+    char16_t secondMark = u':';
     quint8 digits = 0;       // digits of a second shown after the seconds (".0": 1)
     QString code;            // Part: the format's first section, which shows the parts
     bool operator==(const NumberFormat&) const = default;

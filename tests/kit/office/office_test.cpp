@@ -1137,7 +1137,8 @@ struct TimeFormatCase {
 class TimeFormats : public ::testing::TestWithParam<TimeFormatCase> {};
 
 // A time reads as the sheet shows it whatever separates its parts: run
-// together, a point or a comma as written; a colon or words as a time of day.
+// together, a point or a comma as written; a colon or words as a time of day
+// (an elapsed time with colons).
 TEST_P(TimeFormats, ReadAsShownInBothFormats) {
     const TimeFormatCase& c = GetParam();
     const QString code = QString::fromUtf8(c.code);
@@ -1165,7 +1166,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeFormatCase{"words_between", "h\"时\"mm\"分\"", "16:17:37"},
                       TimeFormatCase{"date_by_points", "yyyy.mm.dd", "1933-10-18"},
                       TimeFormatCase{"month_and_day_by_a_point", "m.d", "10.18"},
-                      TimeFormatCase{"number_with_a_comma_and_a_point", "#,##0.00", "12345.6789"}),
+                      TimeFormatCase{"number_with_a_comma_and_a_point", "#,##0.00", "12345.6789"},
+                      TimeFormatCase{"elapsed_hours_point_minutes", "[h].mm", "296296.17"},
+                      TimeFormatCase{"elapsed_hours_minutes_seconds_by_commas", "[h],mm,ss", "296296,17,37"},
+                      TimeFormatCase{"elapsed_minutes_point_seconds", "[mm].ss", "17777777.37"},
+                      TimeFormatCase{"elapsed_hours_and_minutes_run_together", "[h]mm", "29629617"},
+                      TimeFormatCase{"elapsed_by_colons", "[h]:mm:ss", "296296:17:37"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct DateCellCase {
