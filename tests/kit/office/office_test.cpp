@@ -1295,12 +1295,7 @@ QByteArray xlsxCaptionRowSplit() {
     return ld::test::makeXlsx(rows + "</row>");
 }
 
-struct InterleavedCase {
-    const char* name;
-    std::function<QByteArray()> book;
-};
-
-class InterleavedCaptions : public ::testing::TestWithParam<InterleavedCase> {};
+class InterleavedCaptions : public ::testing::TestWithParam<CaptionRowCase> {};
 
 // Row 1 holds the captions however the file interleaves its cells with
 // other rows' cells: every caption is kept, with every value under it, and
@@ -1318,13 +1313,13 @@ TEST_P(InterleavedCaptions, KeepEveryCaptionAndNothingRightOfThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, InterleavedCaptions,
-    ::testing::Values(InterleavedCase{"xls_column_by_column", [] { return xlsFromGrid(interleavedGrid()); }},
-                      InterleavedCase{"xls_random_order_1", [] { return xlsFromGrid(shuffled(interleavedGrid(), 1)); }},
-                      InterleavedCase{"xls_random_order_2", [] { return xlsFromGrid(shuffled(interleavedGrid(), 2)); }},
-                      InterleavedCase{"xls_random_order_3", [] { return xlsFromGrid(shuffled(interleavedGrid(), 3)); }},
-                      InterleavedCase{"xlsx_column_by_column", [] { return xlsxFromGrid(interleavedGrid()); }},
-                      InterleavedCase{"xlsx_random_order", [] { return xlsxFromGrid(shuffled(interleavedGrid(), 4)); }},
-                      InterleavedCase{"xlsx_caption_row_split_around_the_data", xlsxCaptionRowSplit}),
+    ::testing::Values(CaptionRowCase{"xls_column_by_column", [] { return xlsFromGrid(interleavedGrid()); }},
+                      CaptionRowCase{"xls_random_order_1", [] { return xlsFromGrid(shuffled(interleavedGrid(), 1)); }},
+                      CaptionRowCase{"xls_random_order_2", [] { return xlsFromGrid(shuffled(interleavedGrid(), 2)); }},
+                      CaptionRowCase{"xls_random_order_3", [] { return xlsFromGrid(shuffled(interleavedGrid(), 3)); }},
+                      CaptionRowCase{"xlsx_column_by_column", [] { return xlsxFromGrid(interleavedGrid()); }},
+                      CaptionRowCase{"xlsx_random_order", [] { return xlsxFromGrid(shuffled(interleavedGrid(), 4)); }},
+                      CaptionRowCase{"xlsx_caption_row_split_around_the_data", xlsxCaptionRowSplit}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Rows of `width` values of which the first three lie under captions given
