@@ -79,7 +79,7 @@ private:
 };
 
 // What one read has kept so far. Every value kept spends a cell of the
-// budget; the readers spend the characters of the texts as they read them
+// budget (with captions, once it is known to lie under them); the readers spend the characters of the texts as they read them
 // (before a text is whole), and the bytes as they read or inflate them. The
 // first bound passed, or the first fault, is the read's message.
 class Keeper {
