@@ -109,31 +109,67 @@ BEGIN
 END
 $$;
 
--- What in the catalog database belongs to a role other than a superuser,
--- the keeper or (for the two tables adopt_catalog replaces) the earlier
--- administrators' group: a schema, table, view, function, type or operator
--- a login of an account set made there would run its own code for whoever
--- reads the catalog. Comma-separated, or NULL.
+-- What in the catalog database belongs to a role other than the keeper or
+-- the bootstrap superuser (a role of a set, pg_database_owner, a
+-- predefined role, a superuser made later): a schema, table, view,
+-- function, type, operator or other object there would run its owner's
+-- code for whoever reads the catalog, and an object given to
+-- pg_database_owner is shaped by whoever owned the database before. What
+-- an extension made goes with the extension. The objects and the
+-- statements that remove them, or NULL.
 CREATE OR REPLACE FUNCTION ledgerdesk.foreign_catalog_objects() RETURNS pg_catalog.text
     LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
     AS $$
-    SELECT string_agg(o.what, ', ' ORDER BY o.what) FROM (
-        SELECT 'schema ' || n.nspname AS what, n.nspowner AS owner FROM pg_namespace n
-         WHERE n.nspname <> 'public'
-        UNION ALL
-        SELECT 'relation ' || c.oid::regclass::text, c.relowner FROM pg_class c
-         WHERE c.relnamespace = 'public'::regnamespace
-        UNION ALL
-        SELECT 'function ' || p.oid::regprocedure::text, p.proowner FROM pg_proc p
-         WHERE p.pronamespace = 'public'::regnamespace
-        UNION ALL
-        SELECT 'type ' || t.oid::regtype::text, t.typowner FROM pg_type t
-         WHERE t.typnamespace = 'public'::regnamespace AND t.typrelid = 0
-        UNION ALL
-        SELECT 'operator ' || o.oid::regoperator::text, o.oprowner FROM pg_operator o
-         WHERE o.oprnamespace = 'public'::regnamespace) o
-     WHERE NOT EXISTS (SELECT FROM pg_roles r WHERE r.oid = o.owner
-                         AND (r.rolsuper OR r.rolname IN ('ledgerdesk_keeper', 'pg_database_owner')))
+    SELECT string_agg(o.what, ', ' ORDER BY o.what) || '。请由超级用户执行后再运行: '
+           || string_agg(o.statement, ' ' ORDER BY o.first DESC, o.what)
+      FROM (SELECT i.type || ' ' || i.identity AS what, o.classid = 'pg_namespace'::regclass AS first,
+                   format('DROP %s IF EXISTS %s CASCADE;',
+                          CASE i.type WHEN 'statistics object' THEN 'STATISTICS'
+                                      WHEN 'composite type' THEN 'TYPE'
+                                      WHEN 'foreign-data wrapper' THEN 'FOREIGN DATA WRAPPER'
+                                      ELSE upper(i.type) END, i.identity) AS statement
+              FROM (SELECT 'pg_namespace'::regclass AS classid, n.oid AS objid, n.nspowner AS owner
+                      FROM pg_namespace n
+                     WHERE n.nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast')
+                       AND n.nspname !~ '^pg_(toast_)?temp_'
+                    UNION ALL
+                    SELECT 'pg_class'::regclass, c.oid, c.relowner FROM pg_class c
+                     WHERE c.relkind NOT IN ('i', 'I', 't')
+                    UNION ALL
+                    SELECT 'pg_proc'::regclass, p.oid, p.proowner FROM pg_proc p
+                    UNION ALL
+                    SELECT 'pg_type'::regclass, t.oid, t.typowner FROM pg_type t
+                     WHERE t.typrelid = 0 AND t.typcategory <> 'A'
+                    UNION ALL
+                    SELECT 'pg_operator'::regclass, o.oid, o.oprowner FROM pg_operator o
+                    UNION ALL
+                    SELECT 'pg_opclass'::regclass, c.oid, c.opcowner FROM pg_opclass c
+                    UNION ALL
+                    SELECT 'pg_opfamily'::regclass, f.oid, f.opfowner FROM pg_opfamily f
+                    UNION ALL
+                    SELECT 'pg_collation'::regclass, c.oid, c.collowner FROM pg_collation c
+                    UNION ALL
+                    SELECT 'pg_conversion'::regclass, c.oid, c.conowner FROM pg_conversion c
+                    UNION ALL
+                    SELECT 'pg_ts_config'::regclass, c.oid, c.cfgowner FROM pg_ts_config c
+                    UNION ALL
+                    SELECT 'pg_ts_dict'::regclass, d.oid, d.dictowner FROM pg_ts_dict d
+                    UNION ALL
+                    SELECT 'pg_statistic_ext'::regclass, x.oid, x.stxowner FROM pg_statistic_ext x
+                    UNION ALL
+                    SELECT 'pg_extension'::regclass, e.oid, e.extowner FROM pg_extension e
+                    UNION ALL
+                    SELECT 'pg_language'::regclass, l.oid, l.lanowner FROM pg_language l
+                    UNION ALL
+                    SELECT 'pg_foreign_data_wrapper'::regclass, w.oid, w.fdwowner FROM pg_foreign_data_wrapper w
+                    UNION ALL
+                    SELECT 'pg_foreign_server'::regclass, v.oid, v.srvowner FROM pg_foreign_server v
+                    UNION ALL
+                    SELECT 'pg_publication'::regclass, b.oid, b.pubowner FROM pg_publication b) o,
+                   LATERAL pg_identify_object(o.classid, o.objid, 0) i
+             WHERE o.owner NOT IN ('10'::oid, 'ledgerdesk_keeper'::regrole::oid)
+               AND NOT EXISTS (SELECT FROM pg_depend d WHERE d.classid = o.classid AND d.objid = o.objid
+                                 AND d.deptype = 'e')) o
 $$;
 
 -- Run once by the server's superuser in a catalog an earlier set-up made,
@@ -181,6 +217,11 @@ BEGIN
     END IF;
     IF EXISTS (SELECT FROM pg_roles WHERE rolname = 'ledgerdesk_admins') THEN
         DROP OWNED BY ledgerdesk_admins;
+    END IF;
+    -- The schema public, which pg_database_owner owns unless someone gave
+    -- it away, becomes the keeper's like the database.
+    IF to_regnamespace('public') IS NOT NULL THEN
+        ALTER SCHEMA public OWNER TO ledgerdesk_keeper;
     END IF;
     v_foreign := ledgerdesk.foreign_catalog_objects();
     IF v_foreign IS NOT NULL THEN

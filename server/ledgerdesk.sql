@@ -37,66 +37,122 @@ SET statement_timeout = 0;
 SET lock_timeout = 0;
 SET default_transaction_read_only = off;
 SET client_min_messages = warning;
+SET client_encoding = 'UTF8';
+SET idle_session_timeout = 0;
+SET idle_in_transaction_session_timeout = 0;
+SET exit_on_error = off;
+SET default_transaction_isolation = 'read committed';
+SET row_security = on;
+SET plpgsql.variable_conflict = error;
+SET plpgsql.extra_errors = 'none';
+SET plpgsql.extra_warnings = 'none';
 
 -- The keeper, and the schema of its functions, which nobody but the keeper
 -- (or a superuser) may own or have anything in: a schema or an object there
 -- that an account set's login made (a login an earlier set-up gave
 -- CREATEROLE could) would run its own code as whoever calls it.
+--
+-- An account set's database belongs to the keeper, never to a login of the
+-- set: its owner could create extensions (their objects in any schema,
+-- this one's included) and give the database defaults that every session
+-- there, the superuser's included, starts with. A set an earlier version
+-- gave its administrator is taken from them here, before anything else is
+-- looked at; the rest of its shape follows at the end of this file
+-- (ledgerdesk.secure_set_database).
 DO $$
-DECLARE
-    v_foreign pg_catalog.text;
 BEGIN
     IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles
                     WHERE rolname OPERATOR(pg_catalog.=) 'ledgerdesk_keeper') THEN
         CREATE ROLE ledgerdesk_keeper NOLOGIN CREATEROLE;
     END IF;
-    SELECT pg_catalog.string_agg(o.what, ', ' ORDER BY o.what) INTO v_foreign
-      FROM (SELECT 'schema ledgerdesk' AS what, n.nspowner AS owner, true AS ours_kind
+    IF EXISTS (SELECT FROM pg_catalog.pg_roles r
+                WHERE r.rolname OPERATOR(pg_catalog.=) pg_catalog.current_database()
+                  AND pg_catalog.shobj_description(r.oid, 'pg_authid') OPERATOR(pg_catalog.=)
+                      pg_catalog.concat('ledgerdesk account set ', pg_catalog.current_database(), ': logins'))
+       AND NOT EXISTS (SELECT FROM pg_catalog.pg_database d JOIN pg_catalog.pg_roles o ON o.oid OPERATOR(pg_catalog.=) d.datdba
+                        WHERE d.datname OPERATOR(pg_catalog.=) pg_catalog.current_database()
+                          AND o.rolname OPERATOR(pg_catalog.=) 'ledgerdesk_keeper') THEN
+        EXECUTE pg_catalog.format('ALTER DATABASE %I OWNER TO ledgerdesk_keeper', pg_catalog.current_database());
+    END IF;
+END
+$$;
+
+-- A step of its own, so that the database stays the keeper's when what
+-- follows refuses.
+DO $$
+DECLARE
+    v_foreign pg_catalog.text;
+    v_drops pg_catalog.text;
+BEGIN
+    -- What is found is named with the statement that removes it (an
+    -- extension's objects go with the extension), for the superuser to run
+    -- as it stands.
+    SELECT pg_catalog.string_agg(o.what, ', ' ORDER BY o.what),
+           pg_catalog.string_agg(DISTINCT o.drop, ' ') INTO v_foreign, v_drops
+      FROM (SELECT o.what, o.owner, o.ours_kind,
+                   CASE WHEN o.extension IS NOT NULL
+                        THEN pg_catalog.format('DROP EXTENSION %I CASCADE;', o.extension)
+                        ELSE 'DROP SCHEMA ledgerdesk CASCADE;' END AS drop
+              FROM (SELECT o.*, (SELECT e.extname FROM pg_catalog.pg_depend d
+                                   JOIN pg_catalog.pg_extension e ON e.oid OPERATOR(pg_catalog.=) d.refobjid
+                                  WHERE d.classid OPERATOR(pg_catalog.=) o.classid
+                                    AND d.objid OPERATOR(pg_catalog.=) o.objid
+                                    AND d.refclassid OPERATOR(pg_catalog.=) 'pg_catalog.pg_extension'::pg_catalog.regclass
+                                    AND d.deptype OPERATOR(pg_catalog.=) 'e'
+                                 UNION ALL
+                                 SELECT e.extname FROM pg_catalog.pg_extension e
+                                  WHERE o.classid OPERATOR(pg_catalog.=) 'pg_catalog.pg_extension'::pg_catalog.regclass
+                                    AND e.oid OPERATOR(pg_catalog.=) o.objid LIMIT 1) AS extension
+      FROM (SELECT 'schema ledgerdesk' AS what, n.nspowner AS owner, true AS ours_kind,
+                   'pg_catalog.pg_namespace'::pg_catalog.regclass AS classid, n.oid AS objid
               FROM pg_catalog.pg_namespace n WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk'
             UNION ALL
             SELECT 'function ' OPERATOR(pg_catalog.||) p.oid::pg_catalog.regprocedure::pg_catalog.text,
-                   p.proowner, p.prokind OPERATOR(pg_catalog.=) ANY (ARRAY['f', 'p']::pg_catalog."char"[])
+                   p.proowner, p.prokind OPERATOR(pg_catalog.=) ANY (ARRAY['f', 'p']::pg_catalog."char"[]),
+                   'pg_catalog.pg_proc'::pg_catalog.regclass, p.oid
               FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) p.pronamespace
              WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk'
             UNION ALL
-            SELECT 'relation ' OPERATOR(pg_catalog.||) c.relname, c.relowner, false
+            SELECT 'relation ' OPERATOR(pg_catalog.||) c.relname, c.relowner, false, 'pg_catalog.pg_class'::pg_catalog.regclass, c.oid
               FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) c.relnamespace
              WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk'
+               AND c.relkind OPERATOR(pg_catalog.<>) ALL (ARRAY['i', 'I', 't']::pg_catalog."char"[])
             UNION ALL
-            SELECT 'type ' OPERATOR(pg_catalog.||) t.typname, t.typowner, false
+            SELECT 'type ' OPERATOR(pg_catalog.||) t.typname, t.typowner, false, 'pg_catalog.pg_type'::pg_catalog.regclass, t.oid
               FROM pg_catalog.pg_type t JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) t.typnamespace
-             WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk'
+             WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk' AND t.typrelid OPERATOR(pg_catalog.=) 0
+               AND t.typcategory OPERATOR(pg_catalog.<>) 'A'
             UNION ALL
-            SELECT 'operator ' OPERATOR(pg_catalog.||) o.oprname, o.oprowner, false
+            SELECT 'operator ' OPERATOR(pg_catalog.||) o.oprname, o.oprowner, false, 'pg_catalog.pg_operator'::pg_catalog.regclass, o.oid
               FROM pg_catalog.pg_operator o JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) o.oprnamespace
              WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk'
             UNION ALL
-            SELECT 'collation ' OPERATOR(pg_catalog.||) c.collname, c.collowner, false
+            SELECT 'collation ' OPERATOR(pg_catalog.||) c.collname, c.collowner, false, 'pg_catalog.pg_collation'::pg_catalog.regclass, c.oid
               FROM pg_catalog.pg_collation c JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) c.collnamespace
              WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk'
             UNION ALL
-            SELECT 'conversion ' OPERATOR(pg_catalog.||) c.conname, c.conowner, false
+            SELECT 'conversion ' OPERATOR(pg_catalog.||) c.conname, c.conowner, false, 'pg_catalog.pg_conversion'::pg_catalog.regclass, c.oid
               FROM pg_catalog.pg_conversion c JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) c.connamespace
              WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk'
             UNION ALL
-            SELECT 'text search configuration ' OPERATOR(pg_catalog.||) c.cfgname, c.cfgowner, false
+            SELECT 'text search configuration ' OPERATOR(pg_catalog.||) c.cfgname, c.cfgowner, false, 'pg_catalog.pg_ts_config'::pg_catalog.regclass, c.oid
               FROM pg_catalog.pg_ts_config c JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) c.cfgnamespace
              WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk'
             UNION ALL
-            SELECT 'text search dictionary ' OPERATOR(pg_catalog.||) d.dictname, d.dictowner, false
+            SELECT 'text search dictionary ' OPERATOR(pg_catalog.||) d.dictname, d.dictowner, false, 'pg_catalog.pg_ts_dict'::pg_catalog.regclass, d.oid
               FROM pg_catalog.pg_ts_dict d JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) d.dictnamespace
              WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk'
             UNION ALL
-            SELECT 'extension ' OPERATOR(pg_catalog.||) e.extname, e.extowner, false
+            SELECT 'extension ' OPERATOR(pg_catalog.||) e.extname, e.extowner, false, 'pg_catalog.pg_extension'::pg_catalog.regclass, e.oid
               FROM pg_catalog.pg_extension e JOIN pg_catalog.pg_namespace n ON n.oid OPERATOR(pg_catalog.=) e.extnamespace
-             WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk') o
+             WHERE n.nspname OPERATOR(pg_catalog.=) 'ledgerdesk') o) o) o
      WHERE NOT o.ours_kind
         OR NOT EXISTS (SELECT FROM pg_catalog.pg_roles r
                         WHERE r.oid OPERATOR(pg_catalog.=) o.owner
                           AND (r.rolsuper OR r.rolname OPERATOR(pg_catalog.=) 'ledgerdesk_keeper'));
     IF v_foreign IS NOT NULL THEN
-        RAISE EXCEPTION '模式 ledgerdesk 中有不是由本程序的服务器文件建立的对象,请由超级用户删除后再运行此文件: %', v_foreign
-            USING ERRCODE = 'LD000';
+        RAISE EXCEPTION '模式 ledgerdesk 中有不是由本程序的服务器文件建立的对象,请由超级用户删除后再运行此文件: %。删除它们的语句: %',
+            v_foreign, v_drops USING ERRCODE = 'LD000';
     END IF;
 END
 $$;
@@ -367,10 +423,88 @@ BEGIN
 END
 $$;
 
+-- Brings the account set's database (the current one) to the shape every
+-- set has: the keeper owns it, so that no login of the set may create an
+-- extension there or give it defaults; no role holds a right on it but the
+-- logins' role's CONNECT; neither it nor any role but a superuser carries
+-- a default in it (each one removed is named in a warning); the schema
+-- public belongs to the database's owner, the administrator may create the
+-- set's tables there and everyone else only use it. It changes the
+-- server's catalogs and grants alone, and evaluates nothing a login of the
+-- set made. Run by the server's superuser: by add_account_set, by
+-- adopt_account_set, and by this file in each set's database.
+CREATE OR REPLACE FUNCTION ledgerdesk.secure_set_database() RETURNS pg_catalog.void
+    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
+    AS $$
+DECLARE
+    v_set text := current_database();
+    v_admin text := current_database() || '_00000';
+    v_db oid := (SELECT oid FROM pg_database WHERE datname = current_database());
+    v_removed text;
+    r record;
+BEGIN
+    PERFORM ledgerdesk.require_superuser();
+    EXECUTE format('ALTER DATABASE %I OWNER TO ledgerdesk_keeper', v_set);
+    SELECT string_agg(CASE WHEN s.setrole = 0 THEN format('ALTER DATABASE %I SET %s', v_set, c.setting)
+                           ELSE format('ALTER ROLE %I IN DATABASE %I SET %s', pg_get_userbyid(s.setrole), v_set,
+                                       c.setting) END, '; ' ORDER BY s.setrole, c.n)
+      INTO v_removed
+      FROM pg_db_role_setting s, unnest(s.setconfig) WITH ORDINALITY AS c(setting, n)
+     WHERE s.setdatabase = v_db
+       AND NOT EXISTS (SELECT FROM pg_roles k WHERE k.oid = s.setrole AND k.rolsuper);
+    FOR r IN SELECT s.setrole FROM pg_db_role_setting s
+              WHERE s.setdatabase = v_db
+                AND NOT EXISTS (SELECT FROM pg_roles k WHERE k.oid = s.setrole AND k.rolsuper) LOOP
+        IF r.setrole = 0 THEN
+            EXECUTE format('ALTER DATABASE %I RESET ALL', v_set);
+        ELSE
+            EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', pg_get_userbyid(r.setrole), v_set);
+        END IF;
+    END LOOP;
+    IF v_removed IS NOT NULL THEN
+        RAISE WARNING '已删除账套数据库 % 上的设置: %', v_set, v_removed;
+    END IF;
+    EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC CASCADE', v_set);
+    FOR r IN SELECT DISTINCT a.grantee FROM pg_database d, aclexplode(d.datacl) a
+              WHERE d.oid = v_db AND a.grantee <> 0 AND a.grantee <> d.datdba LOOP
+        EXECUTE format('REVOKE ALL ON DATABASE %I FROM %I CASCADE', v_set, pg_get_userbyid(r.grantee));
+    END LOOP;
+    IF EXISTS (SELECT FROM pg_roles WHERE rolname = v_set) THEN
+        EXECUTE format('GRANT CONNECT ON DATABASE %I TO %I', v_set, v_set);
+    END IF;
+    IF to_regnamespace('public') IS NULL THEN
+        RETURN;
+    END IF;
+    IF (SELECT nspowner FROM pg_namespace WHERE nspname = 'public') <> 'pg_database_owner'::regrole THEN
+        ALTER SCHEMA public OWNER TO pg_database_owner;
+    END IF;
+    FOR r IN SELECT DISTINCT a.grantee FROM pg_namespace n, aclexplode(n.nspacl) a
+              WHERE n.nspname = 'public' AND a.grantee <> n.nspowner LOOP
+        EXECUTE format('REVOKE ALL ON SCHEMA public FROM %s CASCADE',
+                       CASE WHEN r.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(r.grantee)) END);
+    END LOOP;
+    GRANT USAGE ON SCHEMA public TO PUBLIC;
+    IF EXISTS (SELECT FROM pg_roles WHERE rolname = v_admin) THEN
+        EXECUTE format('GRANT USAGE, CREATE ON SCHEMA public TO %I', v_admin);
+    END IF;
+END
+$$;
+
 -- Run by the server's superuser in a new account set's database: the
 -- logins' and working operators' roles and the administrator's login with
--- their password.
+-- their password, made by the keeper; then the database's shape (see
+-- secure_set_database).
 CREATE OR REPLACE FUNCTION ledgerdesk.add_account_set(p_password pg_catalog.text) RETURNS pg_catalog.void
+    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
+    AS $$
+BEGIN
+    PERFORM ledgerdesk.require_superuser();
+    PERFORM ledgerdesk.make_set_roles(p_password);
+    PERFORM ledgerdesk.secure_set_database();
+END
+$$;
+
+CREATE OR REPLACE FUNCTION ledgerdesk.make_set_roles(p_password pg_catalog.text) RETURNS pg_catalog.void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
@@ -583,25 +717,46 @@ $$;
 -- server's own types alone: only then does reading it (or writing it, where
 -- the caller has checked that too) run nothing its owner wrote. The caller
 -- holds it locked before asking, so nothing changes it until the
--- transaction ends.
+-- transaction ends. The refusal names the statements that remove what it
+-- found; none of them runs anything of the owner's.
 CREATE OR REPLACE FUNCTION ledgerdesk.require_plain_table(p_table pg_catalog.text,
                                                           p_owner pg_catalog.text) RETURNS pg_catalog.void
     LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
     v_rel oid := to_regclass(p_table);
+    v_fix text;
 BEGIN
-    IF v_rel IS NULL
-       OR NOT EXISTS (SELECT FROM pg_class c WHERE c.oid = v_rel AND c.relkind = 'r' AND NOT c.relrowsecurity
-                        AND c.relowner = to_regrole(p_owner))
-       OR EXISTS (SELECT FROM pg_rewrite WHERE ev_class = v_rel)
-       OR EXISTS (SELECT FROM pg_trigger WHERE tgrelid = v_rel AND NOT tgisinternal)
-       OR EXISTS (SELECT FROM pg_policy WHERE polrelid = v_rel)
-       OR EXISTS (SELECT FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid
-                   WHERE a.attrelid = v_rel AND a.attnum > 0 AND NOT a.attisdropped
-                     AND t.typnamespace <> 'pg_catalog'::regnamespace) THEN
-        RAISE EXCEPTION '表 % 不是 % 的普通数据表(它是视图,或带有规则、触发器、行安全策略或自定义类型),请由超级用户检查后再运行',
-            p_table, p_owner USING ERRCODE = 'LD000';
+    IF v_rel IS NULL THEN
+        RAISE EXCEPTION '表 % 不是 % 的普通数据表: 它不存在', p_table, p_owner USING ERRCODE = 'LD000';
+    END IF;
+    SELECT string_agg(f.statement, ' ' ORDER BY f.n) INTO v_fix FROM (
+        SELECT 1 AS n, format('DROP %s %s CASCADE;', CASE c.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
+                                                          WHEN 'f' THEN 'FOREIGN TABLE' ELSE 'TABLE' END,
+                              v_rel::regclass) AS statement
+          FROM pg_class c WHERE c.oid = v_rel AND c.relkind <> 'r'
+        UNION ALL
+        SELECT 2, format('DROP RULE %I ON %s;', rulename, v_rel::regclass) FROM pg_rewrite
+         WHERE ev_class = v_rel AND EXISTS (SELECT FROM pg_class c WHERE c.oid = v_rel AND c.relkind = 'r')
+        UNION ALL
+        SELECT 3, format('DROP TRIGGER %I ON %s;', tgname, v_rel::regclass) FROM pg_trigger
+         WHERE tgrelid = v_rel AND NOT tgisinternal
+        UNION ALL
+        SELECT 4, format('DROP POLICY %I ON %s;', polname, v_rel::regclass) FROM pg_policy WHERE polrelid = v_rel
+        UNION ALL
+        SELECT 5, format('ALTER TABLE %s DISABLE ROW LEVEL SECURITY;', v_rel::regclass) FROM pg_class c
+         WHERE c.oid = v_rel AND c.relkind = 'r' AND c.relrowsecurity
+        UNION ALL
+        SELECT 6, format('ALTER TABLE %s DROP COLUMN %I;', v_rel::regclass, a.attname)
+          FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid JOIN pg_class c ON c.oid = a.attrelid
+         WHERE a.attrelid = v_rel AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped
+           AND t.typnamespace <> 'pg_catalog'::regnamespace
+        UNION ALL
+        SELECT 7, format('ALTER TABLE %s OWNER TO %I;', v_rel::regclass, p_owner) FROM pg_class c
+         WHERE c.oid = v_rel AND c.relkind = 'r' AND c.relowner IS DISTINCT FROM to_regrole(p_owner)) f;
+    IF v_fix IS NOT NULL THEN
+        RAISE EXCEPTION '表 % 不是 % 的普通数据表(它是视图,或带有规则、触发器、行安全策略或自定义类型),请由超级用户在路径固定的会话中执行后再运行: %',
+            p_table, p_owner, v_fix USING ERRCODE = 'LD000';
     END IF;
 END
 $$;
@@ -611,34 +766,118 @@ $$;
 -- (p_taken), comma-separated, or NULL when there is none: every role
 -- holding a membership that neither a superuser nor ledgerdesk_keeper
 -- granted (an earlier administrator's work), save an earlier set's own
--- operator in its own logins' role, granted by its own administrator;
+-- operator in its own logins' role, granted by its own administrator (the
+-- set's database its administrator's or, once adopted, the keeper's);
 -- every role carrying the mark of a set whose database does not exist;
 -- and every role named as a database that is not an account set's own
--- logins' role.
+-- logins' role. The names, then the statements that clear them (the
+-- memberships taken back before a role is dropped).
 CREATE OR REPLACE FUNCTION ledgerdesk.unadoptable_roles(p_taken pg_catalog.text[]) RETURNS pg_catalog.text
     LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
     AS $$
-    SELECT string_agg(DISTINCT s.rolname, ', ' ORDER BY s.rolname) FROM (
-        SELECT r.rolname::text AS rolname
+    WITH s AS (
+        SELECT r.rolname::text AS rolname, 1 AS n,
+               format('REVOKE %I FROM %I GRANTED BY %I;', g.rolname, r.rolname, pg_get_userbyid(a.grantor)) AS statement
           FROM pg_auth_members a JOIN pg_roles r ON r.oid = a.member JOIN pg_roles g ON g.oid = a.roleid
          WHERE NOT EXISTS (SELECT FROM pg_roles k WHERE k.oid = a.grantor
                              AND (k.rolsuper OR k.rolname = 'ledgerdesk_keeper'))
            AND NOT (starts_with(r.rolname, g.rolname || '_')
                     AND pg_get_userbyid(a.grantor) = g.rolname || '_00000'
                     AND EXISTS (SELECT FROM pg_database d WHERE d.datname = g.rolname
-                                  AND pg_get_userbyid(d.datdba) = g.rolname || '_00000')
+                                  AND pg_get_userbyid(d.datdba) IN (g.rolname || '_00000', 'ledgerdesk_keeper'))
                     AND NOT EXISTS (SELECT FROM pg_database d WHERE d.datname = r.rolname))
         UNION ALL
-        SELECT r.rolname FROM pg_roles r
+        SELECT r.rolname, 2, format('DROP ROLE %I;', r.rolname) FROM pg_roles r
          WHERE shobj_description(r.oid, 'pg_authid') ~ '^ledgerdesk account set '
            AND NOT EXISTS (SELECT FROM pg_database d
                             WHERE starts_with(shobj_description(r.oid, 'pg_authid'),
                                               'ledgerdesk account set ' || d.datname || ': '))
         UNION ALL
-        SELECT r.rolname FROM pg_roles r JOIN pg_database d ON d.datname = r.rolname
+        SELECT r.rolname, 2, format('DROP ROLE %I;', r.rolname) FROM pg_roles r JOIN pg_database d ON d.datname = r.rolname
          WHERE NOT r.rolsuper AND r.rolname <> 'ledgerdesk_catalog'
-           AND pg_get_userbyid(d.datdba) <> r.rolname || '_00000') s
-     WHERE s.rolname <> ALL (p_taken)
+           AND pg_get_userbyid(d.datdba) <> r.rolname || '_00000'
+           AND NOT (pg_get_userbyid(d.datdba) = 'ledgerdesk_keeper'
+                    AND shobj_description(r.oid, 'pg_authid') IS NOT DISTINCT FROM ledgerdesk.mark(r.rolname, 'logins'))),
+    t AS (SELECT * FROM s WHERE s.rolname <> ALL (p_taken))
+    SELECT (SELECT string_agg(DISTINCT t.rolname, ', ' ORDER BY t.rolname) FROM t)
+           || '。请由超级用户执行后再运行: '
+           || (SELECT string_agg(u.statement, ' ' ORDER BY u.n, u.statement) FROM (SELECT DISTINCT n, statement FROM t) u)
+$$;
+
+-- The statements that remove every default the role p_role carries (its
+-- own and those in any database), or NULL when it carries none.
+CREATE OR REPLACE FUNCTION ledgerdesk.role_settings_reset(p_role pg_catalog.text) RETURNS pg_catalog.text
+    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
+    AS $$
+    SELECT string_agg(CASE WHEN s.setdatabase = 0 THEN format('ALTER ROLE %I RESET ALL;', p_role)
+                           ELSE format('ALTER ROLE %I IN DATABASE %I RESET ALL;', p_role, d.datname) END,
+                      ' ' ORDER BY s.setdatabase)
+      FROM pg_db_role_setting s LEFT JOIN pg_database d ON d.oid = s.setdatabase
+     WHERE s.setrole = (SELECT oid FROM pg_roles WHERE rolname = p_role)
+$$;
+
+-- Removes every default the role p_role carries, its own and those in any
+-- database, naming each in a warning: a role an adoption takes over keeps
+-- nothing an earlier administrator holding CREATEROLE could have set on it
+-- (a row security, a number format, an error that ends the session).
+CREATE OR REPLACE FUNCTION ledgerdesk.clear_role_settings(p_role pg_catalog.text) RETURNS pg_catalog.void
+    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
+    AS $$
+DECLARE
+    v_removed text;
+    r record;
+BEGIN
+    SELECT string_agg(CASE WHEN s.setdatabase = 0 THEN format('ALTER ROLE %I SET %s', p_role, c.setting)
+                           ELSE format('ALTER ROLE %I IN DATABASE %I SET %s', p_role, d.datname, c.setting) END,
+                      '; ' ORDER BY s.setdatabase, c.n)
+      INTO v_removed
+      FROM pg_db_role_setting s LEFT JOIN pg_database d ON d.oid = s.setdatabase,
+           unnest(s.setconfig) WITH ORDINALITY AS c(setting, n)
+     WHERE s.setrole = (SELECT oid FROM pg_roles WHERE rolname = p_role);
+    IF v_removed IS NULL THEN
+        RETURN;
+    END IF;
+    FOR r IN SELECT d.datname FROM pg_db_role_setting x LEFT JOIN pg_database d ON d.oid = x.setdatabase
+              WHERE x.setrole = (SELECT oid FROM pg_roles WHERE rolname = p_role) LOOP
+        IF r.datname IS NULL THEN
+            EXECUTE format('ALTER ROLE %I RESET ALL', p_role);
+        ELSE
+            EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', p_role, r.datname);
+        END IF;
+    END LOOP;
+    RAISE WARNING '已删除登录名 % 的设置: %', p_role, v_removed;
+END
+$$;
+
+-- The roles carrying the mark of an account set that the adoption of the
+-- set p_set in progress does not take over (p_taken) and that are not as
+-- that set's own would be: every role of p_set's beyond those it takes, and
+-- every role of another set's that carries a default of its own or is not
+-- that set's own role of its kind (its logins' role, named as the set; its
+-- working operators' role; an operator's, named for its code and a member
+-- of the set's logins' role). An earlier administrator holding CREATEROLE
+-- could have made or shaped any of them. The statements that clear them,
+-- or NULL.
+CREATE OR REPLACE FUNCTION ledgerdesk.misplaced_marked_roles(p_set pg_catalog.text,
+                                                             p_taken pg_catalog.text[]) RETURNS pg_catalog.text
+    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
+    AS $$
+    SELECT string_agg(CASE WHEN m.own THEN ledgerdesk.role_settings_reset(m.rolname)
+                           ELSE format('DROP ROLE %I;', m.rolname) END, ' ' ORDER BY m.rolname)
+      FROM (SELECT r.rolname::text AS rolname,
+                   p.parts[1] <> p_set
+                   AND CASE p.parts[2]
+                           WHEN 'logins' THEN r.rolname = p.parts[1]
+                           WHEN 'working operators' THEN r.rolname = p.parts[1] || '-working'
+                           ELSE r.rolname = p.parts[1] || '_' || lower(p.parts[3])
+                                AND EXISTS (SELECT FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
+                                             WHERE a.member = r.oid AND g.rolname = p.parts[1]) END AS own
+              FROM pg_roles r,
+                   LATERAL (SELECT regexp_match(shobj_description(r.oid, 'pg_authid'),
+                                                '^ledgerdesk account set (.*): (logins|working operators|operator (.*))$')
+                                   AS parts) p
+             WHERE p.parts IS NOT NULL AND r.rolname <> ALL (p_taken)) m
+     WHERE NOT m.own OR ledgerdesk.role_settings_reset(m.rolname) IS NOT NULL
 $$;
 
 -- Run once by the server's superuser in the database of an account set
@@ -678,12 +917,15 @@ BEGIN
     END IF;
     -- The operators with a role: codes of letters and digits alone, since
     -- any other could name a role of another set.
-    FOR o IN SELECT r.rolname, c.sfty FROM ONLY public.sp_czyb c JOIN pg_roles r ON r.rolname = v_set || '_' || lower(c.czybh)
+    FOR o IN SELECT r.rolname, c.czybh, c.sfty FROM ONLY public.sp_czyb c JOIN pg_roles r ON r.rolname = v_set || '_' || lower(c.czybh)
               WHERE c.czybh ~ '^[A-Za-z0-9]{1,14}$' ORDER BY c.czybh LOOP
         IF NOT EXISTS (SELECT FROM pg_auth_members a JOIN pg_roles g ON g.oid = a.roleid
                          JOIN pg_roles r ON r.oid = a.member WHERE g.rolname = v_set AND r.rolname = o.rolname)
            OR EXISTS (SELECT FROM pg_database WHERE datname = o.rolname) THEN
-            RAISE EXCEPTION '数据库服务器上已有登录名 %,它不属于此账套,不能使用!', o.rolname USING ERRCODE = 'LD000';
+            -- The cause is the row of the set's own operators' table: its
+            -- administrator removes it (the superuser writes nothing of theirs).
+            RAISE EXCEPTION '数据库服务器上已有登录名 %,它不属于此账套,不能使用!原因是操作员表 public.sp_czyb 中编号为 % 的行,请由系统管理员 % 删除它后再运行: DELETE FROM public.sp_czyb WHERE czybh = %;',
+                o.rolname, o.czybh, v_admin, quote_literal(o.czybh) USING ERRCODE = 'LD000';
         END IF;
         v_members := v_members || o.rolname::text;
         IF o.rolname <> v_admin AND o.sfty IS DISTINCT FROM 'Y' THEN
@@ -693,14 +935,19 @@ BEGIN
     IF NOT v_admin = ANY (v_members) THEN
         RAISE EXCEPTION '数据库服务器上没有系统管理员的登录名: %', v_admin USING ERRCODE = 'LD000';
     END IF;
-    IF (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = v_set) <> v_admin THEN
-        RAISE EXCEPTION '账套数据库 % 不属于系统管理员的登录名 %,请按说明设置数据库服务器!', v_set, v_admin
-            USING ERRCODE = 'LD000';
+    IF (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = v_set) <> ALL (ARRAY[v_admin, 'ledgerdesk_keeper']) THEN
+        RAISE EXCEPTION '账套数据库 % 不属于系统管理员的登录名 %,请由超级用户执行后再运行: ALTER DATABASE % OWNER TO ledgerdesk_keeper;',
+            v_set, v_admin, quote_ident(v_set) USING ERRCODE = 'LD000';
     END IF;
     v_others := ledgerdesk.unadoptable_roles(ARRAY[v_set, v_admin, v_working] || v_members);
     IF v_others IS NOT NULL THEN
         RAISE EXCEPTION '数据库服务器上有以前的系统管理员可能建立或改动过的登录名,请先删除它们或收回它们的成员资格: %', v_others
             USING ERRCODE = 'LD000';
+    END IF;
+    v_others := ledgerdesk.misplaced_marked_roles(v_set, ARRAY[v_set, v_admin, v_working] || v_members);
+    IF v_others IS NOT NULL THEN
+        RAISE EXCEPTION '数据库服务器上有标为账套所用、却带有以前的系统管理员可能加上的设置或不是该账套的操作员的登录名,请由超级用户执行后再运行: %',
+            v_others USING ERRCODE = 'LD000';
     END IF;
     PERFORM ledgerdesk.ensure_set_role(v_working, ledgerdesk.mark(v_set, 'working operators'));
     PERFORM ledgerdesk.confine_role(v_working, ARRAY[]::text[], v_workers);
@@ -719,8 +966,10 @@ BEGIN
             EXECUTE format('ALTER ROLE %I NOLOGIN', v_role);
         END IF;
     END LOOP;
-    EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC', v_set);
-    EXECUTE format('GRANT CONNECT ON DATABASE %I TO %I', v_set, v_set);
+    FOREACH v_role IN ARRAY ARRAY[v_set, v_admin, v_working] || v_members LOOP
+        PERFORM ledgerdesk.clear_role_settings(v_role);
+    END LOOP;
+    PERFORM ledgerdesk.secure_set_database();
     -- What the earlier set-up granted the logins' role on every table (views
     -- included) and sequence goes; the working operators' role gets this
     -- version's rights.
@@ -759,3 +1008,17 @@ GRANT EXECUTE ON FUNCTION ledgerdesk.create_operator(pg_catalog.text, pg_catalog
     ledgerdesk.set_operator_password(pg_catalog.text, pg_catalog.text, pg_catalog.timestamptz), ledgerdesk.change_own_password(pg_catalog.text),
     ledgerdesk.leave_role(pg_catalog.text), ledgerdesk.grant_operator_rights(),
     ledgerdesk.operator_table_rights() TO PUBLIC;
+
+-- In an account set's database (its logins' role carries its mark), the
+-- rest of the set's shape (see secure_set_database): a set an earlier
+-- version of this file set up gave its database to its administrator.
+DO $$
+BEGIN
+    IF EXISTS (SELECT FROM pg_catalog.pg_roles r
+                WHERE r.rolname OPERATOR(pg_catalog.=) pg_catalog.current_database()
+                  AND pg_catalog.shobj_description(r.oid, 'pg_authid') OPERATOR(pg_catalog.=)
+                      ledgerdesk.mark(pg_catalog.current_database(), 'logins')) THEN
+        PERFORM ledgerdesk.secure_set_database();
+    END IF;
+END
+$$;

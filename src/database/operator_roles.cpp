@@ -27,6 +27,7 @@ bool roleExists(db::Connection& c, const QString& role) {
 }
 
 const QString kAdministratorCode = u"00000"_s;
+const QString kKeeper = u"ledgerdesk_keeper"_s;
 
 // Where an earlier step of the move kept the initial passwords' hashes:
 // read only, like the operators' table, where a set still has it.
@@ -76,25 +77,44 @@ void installLogLoginCheck(db::Connection& c) {
     if (c.backend() != db::Backend::Postgres) return;
     // Only the set's own logins are held to it (members of the logins' role
     // named as the database): the server's superuser, and the shared login
-    // of a set an earlier version made, write as before. The function runs
-    // with the writer's rights and reads the server's catalog alone.
-    c.execute(u"CREATE OR REPLACE FUNCTION public."_s + kLogCheck +
-              u"() RETURNS trigger LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $f$\n"
-              u"BEGIN\n"
+    // of a set an earlier version made, write as before. A row of theirs
+    // carries their own code, their name as the operators' table has it and
+    // the server's time; the PC's name and address stay the PC's. The
+    // function runs with the writer's rights and reads the server's catalog
+    // and the operators' table (the set's own) alone.
+    const QString body =
+              u"\nBEGIN\n"
               // Nested, so that the membership is asked of a role that exists.
               u"    IF EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = session_user AND NOT rolsuper)\n"
               u"       AND EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = pg_catalog.current_database())\n"
               u"    THEN\n"
               u"        IF pg_catalog.pg_has_role(session_user, pg_catalog.current_database(), 'MEMBER')\n"
-              u"           AND session_user::text IS DISTINCT FROM "_s +
+              u"        THEN\n"
+              u"            IF session_user::text IS DISTINCT FROM "_s +
               operatorRoleNameSql(u"pg_catalog.current_database()::text"_s, u"NEW.czybh::text"_s) +
               u" THEN\n"
-              u"            RAISE EXCEPTION USING ERRCODE = '"_s + kRefusalCode +
+              u"                RAISE EXCEPTION USING ERRCODE = '"_s + kRefusalCode +
               u"', MESSAGE = '操作日志只能记录本人的操作!';\n"
+              u"            END IF;\n"
+              u"            NEW.czyxm := (SELECT o.czyxm FROM public.sp_czyb o\n"
+              u"                           WHERE pg_catalog.lower(o.czybh) OPERATOR(pg_catalog.=) "
+              u"pg_catalog.lower(NEW.czybh)\n"
+              u"                           ORDER BY o.czybh OPERATOR(pg_catalog.=) NEW.czybh DESC LIMIT 1);\n"
+              u"            NEW.czsj := LOCALTIMESTAMP(0);\n"
               u"        END IF;\n"
               u"    END IF;\n"
               u"    RETURN NEW;\n"
-              u"END\n"
+              u"END\n"_s;
+    // Made again only where it differs (an account set an earlier version
+    // made): replacing the trigger locks the log against every PC for a
+    // moment.
+    if (c.exists(u"SELECT 1 FROM pg_proc p JOIN pg_trigger t ON t.tgfoid = p.oid "
+                 u"WHERE p.proname = ? AND p.pronamespace = 'public'::regnamespace AND p.prosrc = ? "
+                 u"AND t.tgname = ? AND t.tgrelid = 'public.sp_czrzb'::regclass"_s,
+                 {kLogCheck, body, kLogCheck}))
+        return;
+    c.execute(u"CREATE OR REPLACE FUNCTION public."_s + kLogCheck +
+              u"() RETURNS trigger LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $f$"_s + body +
               u"$f$"_s);
     c.execute(u"CREATE OR REPLACE TRIGGER "_s + kLogCheck + u" BEFORE INSERT OR UPDATE ON public.sp_czrzb "_s +
               u"FOR EACH ROW EXECUTE FUNCTION public."_s + kLogCheck + u"()"_s);
@@ -209,9 +229,13 @@ void setUpOperatorRoles(db::Connection& c) {
         if (!isRoleFor(c, role, markOf(database, kind)))
             throw db::DbError(u"数据库服务器上已有登录名 "_s + role + u",它不属于此账套,不能使用!"_s, {}, {},
                               kRefusalCode);
-    if (databaseOwner(c) != admin)
-        throw db::DbError(u"账套数据库 "_s + database + u" 不属于系统管理员的登录名 "_s + admin +
-                              u",请按说明设置数据库服务器!"_s,
+    // The keeper owns the database (server/ledgerdesk.sql): an owner among
+    // the set's logins could create extensions and give the database
+    // defaults that every session there, the superuser's included, starts
+    // with.
+    if (databaseOwner(c) != kKeeper)
+        throw db::DbError(u"账套数据库 "_s + database + u" 不属于 "_s + kKeeper +
+                              u",请由数据库服务器的超级用户按说明再运行 server/ledgerdesk.sql!"_s,
                           {}, {}, kRefusalCode);
     // Made by an earlier version's shared login: the administrator becomes
     // the owner, so that the schema changes run under their login.
@@ -232,8 +256,8 @@ void setUpOperatorRoles(db::Connection& c) {
         c.execute(u"ALTER FUNCTION public."_s + kLogCheck + u"() OWNER TO "_s + quoted(admin));
     // The server checks the passwords now: the seeded hash goes.
     c.execute(u"UPDATE sp_czyb SET mm = ''"_s);
-    c.execute(u"REVOKE ALL ON DATABASE "_s + quoted(database) + u" FROM PUBLIC"_s);
-    c.execute(u"GRANT CONNECT ON DATABASE "_s + quoted(database) + u" TO "_s + quoted(group));
+    // Who may connect is the keeper's to say: add_account_set left the
+    // database open to the set's logins' role alone.
     grantOperatorRights(c);
 }
 

@@ -52,9 +52,11 @@ QString operatorRoleNameSql(const QString& databaseExpression, const QString& co
 
 // Makes the server tie each new row of the operation log (sp_czrzb) to the
 // login that writes it: a login of the account set's operators may add rows
-// only under its own operator's code. Run in the transaction that makes or
-// upgrades the tables, by their owner (the administrator, who then owns the
-// check); the server's superuser is not held to it. Nothing on SQLite, where
+// only under its own operator's code, with that operator's name and the
+// server's time whatever the row says. Run in the transaction that makes or
+// upgrades the tables and at each of the administrator's logins (where it
+// is made again only when it differs), by their owner (the administrator,
+// who then owns the check); the server's superuser is not held to it. Nothing on SQLite, where
 // the PC's own account is the boundary.
 void installLogLoginCheck(db::Connection& c);
 

@@ -325,6 +325,7 @@ Outcome openAccountSetSchema(db::Connection& c) {
             if (database::hasOperatorRoles(c)) {
                 db::Transaction tx(c);
                 database::grantOperatorRights(c);
+                database::installLogLoginCheck(c);
                 tx.commit();
             }
         } catch (const db::DbError& e) {

@@ -282,6 +282,11 @@ struct Trap {
     QStringList setUp;
     QString refusal;
     QStringList madeRoles;  // roles the trap makes beyond the sets'
+    // Also named in the refusal: the statements that clear it.
+    QString named = {};
+    // The superuser runs those statements as they stand in the set's
+    // database, then the step again, which then adopts the set.
+    bool follow = false;
 };
 
 const Trap kTraps[] = {
@@ -290,12 +295,15 @@ const Trap kTraps[] = {
      {kTrapFunction, u"ALTER TABLE sp_czyb RENAME TO sp_czyb_real"_s,
       u"CREATE VIEW sp_czyb AS SELECT * FROM sp_czyb_real WHERE public.trap()"_s},
      u"表 public.sp_czyb 不是"_s,
-     {}},
+     {},
+     u"DROP VIEW public.sp_czyb CASCADE;"_s},
     {"a_rule_on_the_operators_table",
      {u"traprule30618"_s},
      {kTrapFunction, u"CREATE RULE trap AS ON UPDATE TO sp_czyb DO ALSO SELECT public.trap()"_s},
      u"表 public.sp_czyb 不是"_s,
-     {}},
+     {},
+     u"DROP RULE trap ON public.sp_czyb;"_s,
+     true},
     {"a_trigger_on_the_operators_table",
      {u"traptrig30618"_s},
      {kTrapFunction,
@@ -305,13 +313,17 @@ const Trap kTraps[] = {
       u"CREATE TRIGGER trap BEFORE INSERT OR UPDATE OR DELETE ON sp_czyb FOR EACH ROW EXECUTE FUNCTION "
       u"public.trap_row()"_s},
      u"表 public.sp_czyb 不是"_s,
-     {}},
+     {},
+     u"DROP TRIGGER trap ON public.sp_czyb;"_s,
+     true},
     {"a_row_policy_on_the_operators_table",
      {u"trappol30618"_s},
      {kTrapFunction, u"ALTER TABLE sp_czyb ENABLE ROW LEVEL SECURITY"_s,
       u"CREATE POLICY trap ON sp_czyb USING (public.trap())"_s},
      u"表 public.sp_czyb 不是"_s,
-     {}},
+     {},
+     u"DROP POLICY trap ON public.sp_czyb; ALTER TABLE public.sp_czyb DISABLE ROW LEVEL SECURITY;"_s,
+     true},
     {"a_policy_a_rule_and_a_trigger_on_the_settings_table",
      {u"trapszb30618"_s},
      {kTrapFunction,
@@ -341,13 +353,34 @@ const Trap kTraps[] = {
       u"CREATE FUNCTION ledgerdesk.adopt_account_set(p integer DEFAULT 0) RETURNS boolean LANGUAGE sql AS "
       u"$f$ SELECT public.trap() $f$"_s},
      u"模式 ledgerdesk 中有不是由本程序的服务器文件建立的对象"_s,
-     {}},
+     {},
+     u"删除它们的语句: DROP SCHEMA ledgerdesk CASCADE;"_s,
+     true},
+    {"an_operator_made_and_marked_for_another_set",
+     {u"trapmka30618"_s, u"trapmkb30618"_s},
+     {u"CREATE ROLE trapmkb30618_00009 LOGIN PASSWORD 'planted-pw'"_s,
+      u"COMMENT ON ROLE trapmkb30618_00009 IS 'ledgerdesk account set trapmkb30618: operator 00009'"_s},
+     u"不是该账套的操作员的登录名"_s,
+     {},
+     u"请由超级用户执行后再运行: DROP ROLE trapmkb30618_00009;"_s,
+     true},
+    {"an_operator_of_its_own_made_and_marked_ahead",
+     {u"trapmkc30618"_s},
+     {u"CREATE ROLE trapmkc30618_00009 LOGIN PASSWORD 'planted-pw'"_s,
+      u"COMMENT ON ROLE trapmkc30618_00009 IS 'ledgerdesk account set trapmkc30618: operator 00009'"_s},
+     u"不是该账套的操作员的登录名"_s,
+     {},
+     u"请由超级用户执行后再运行: DROP ROLE trapmkc30618_00009;"_s,
+     true},
     {"a_role_named_as_a_template_given_server_programs",
      {u"traptpl30618"_s},
      {u"CREATE ROLE template1 LOGIN PASSWORD 'template1-pw'"_s,
       u"GRANT pg_execute_server_program TO template1"_s},
      u"请先删除它们或收回它们的成员资格: template1"_s,
-     {u"template1"_s}},
+     {u"template1"_s},
+     u"请由超级用户执行后再运行: REVOKE pg_execute_server_program FROM template1 GRANTED BY "
+     u"traptpl30618_00000; DROP ROLE template1;"_s,
+     true},
     {"an_administrator_made_and_marked_ahead_for_a_future_set",
      {u"trapfut30618"_s},
      {u"CREATE ROLE futureco30618_00000 LOGIN PASSWORD 'future-admin-pw'"_s,
@@ -360,7 +393,9 @@ const Trap kTraps[] = {
      {u"INSERT INTO sp_czyb (czybh, czyxm, mm, czyqx, jsbh, sfty) VALUES ('b', 'b', '', '', '', 'N')"_s,
       u"GRANT oldx30618 TO oldx30618_b"_s},
      u"数据库服务器上已有登录名 oldx30618_b,它不属于此账套,不能使用!"_s,
-     {}},
+     {},
+     u"操作员表 public.sp_czyb 中编号为 b 的行,请由系统管理员 oldx30618_00000 删除它后再运行: "
+     u"DELETE FROM public.sp_czyb WHERE czybh = 'b';"_s},
 };
 
 // The roles and memberships of the trap's sets and roles, and their
@@ -446,10 +481,98 @@ TEST_F(ServerAdoption, NoTrapOfAnEarlierAdministratorGainsThemAnythingAtTheStep)
             EXPECT_EQ(failure.toStdString(), "");
         } else {
             EXPECT_TRUE(failure.contains(t.refusal)) << failure.toStdString();
+            EXPECT_TRUE(failure.contains(t.named)) << failure.toStdString();
             EXPECT_EQ(trapState(t), trapBefore);
+        }
+        if (t.follow) {
+            // The refusal's own instruction, word for word, in the README's
+            // session; then the step adopts the set and the administrator
+            // still gains nothing.
+            const QString statements = statementsNamedIn(
+                failure, failure.contains(u"删除它们的语句: "_s) ? u"删除它们的语句: "_s : u"后再运行: "_s);
+            ASSERT_FALSE(statements.isEmpty()) << failure.toStdString();
+            EXPECT_EQ(runAsSuperuser(u"\\connect "_s + set + u"\n"_s + statements + u"\n"_s).toStdString(), "");
+            EXPECT_EQ(runAsSuperuser(perSetBlock(set, {}, kAdoptSection)).toStdString(), "");
+            EXPECT_FALSE(su->scalar(u"SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = ?"_s, {admin})
+                             .toBool());
+            EXPECT_EQ(su->scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"_s, {set})
+                          .toString(),
+                      u"ledgerdesk_keeper"_s);
+            EXPECT_EQ(everything(), before);
         }
         dropTrap(t);
     }
+}
+
+// Defaults an earlier administrator holding CREATEROLE put on another
+// company's roles (a row security that keeps its operator out, a number
+// format that reads 123.45 as 100, an error that ends the session) and an
+// operator's role they made with that company's mark: that company's step
+// removes the defaults of the roles it takes, naming each; this company's
+// step refuses, changing nothing and naming the statements that clear them,
+// while a role marked for the other company carries one or is not its
+// operator; once the superuser runs those, it adopts the set, and the other
+// company's operator reads amounts as stored.
+TEST_F(ServerAdoption, DefaultsAndRolesAnEarlierAdministratorShapedForAnotherSetAreNotKept) {
+    const QString mine = u"trapsta30618"_s, theirs = u"trapstb30618"_s;
+    const Trap both{"defaults", {mine, theirs}, {}, {}, {}};
+    for (const QString& set : both.sets) {
+        QStringList statements =
+            statementsOf(earlierSet(set, u"trap-admin-pw"_s).replace(u", ledgerdesk_admins"_s, QString()));
+        ASSERT_EQ(runAsSuperuser(statements.join(u";\n"_s) + u";\n"_s), QString());
+        fillEarlierSet(set, u"trap-admin-pw"_s, QString(), {}, false);
+    }
+    const QString theirOperator = ld::database::operatorRoleName(theirs, kOperator);
+    const QString planted = theirs + u"_00009"_s;
+    const auto asMyAdministrator = [&](const QStringList& sql) {
+        auto c = Connection::open(asRole(mine + u"_00000"_s, u"trap-admin-pw"_s, mine));
+        for (const QString& statement : sql) c->execute(statement);
+    };
+    const QStringList shape = {u"ALTER ROLE "_s + theirOperator + u" SET row_security = off"_s,
+                               u"ALTER ROLE "_s + theirOperator + u" IN DATABASE "_s + theirs +
+                                   u" SET extra_float_digits = -15"_s,
+                               u"ALTER ROLE "_s + theirOperator + u" SET exit_on_error = on"_s};
+    asMyAdministrator(shape);
+    const auto settingsOf = [](const QString& role) {
+        return superuser()
+            ->scalar(u"SELECT count(*) FROM pg_db_role_setting s JOIN pg_roles r ON r.oid = s.setrole "
+                     u"WHERE r.rolname = ?"_s,
+                     {role})
+            .toInt();
+    };
+    ASSERT_EQ(settingsOf(theirOperator), 2);
+    // Their step takes the operator with none of it.
+    EXPECT_EQ(runAsSuperuser(perSetBlock(theirs, {}, kAdoptSection)).toStdString(), "");
+    EXPECT_EQ(settingsOf(theirOperator), 0);
+    // Shaped again, now that the role carries their mark, and a role made
+    // with their mark.
+    asMyAdministrator(shape + QStringList{
+                                  u"CREATE ROLE "_s + planted + u" LOGIN PASSWORD 'planted-pw'"_s,
+                                  u"COMMENT ON ROLE "_s + planted + u" IS 'ledgerdesk account set "_s + theirs +
+                                      u": operator 00009'"_s});
+    const QStringList before = everything();
+    const QStringList stateBefore = trapState(both);
+    const QString refusal = runAsSuperuser(perSetBlock(mine, {}, kAdoptSection));
+    EXPECT_TRUE(refusal.contains(u"ALTER ROLE "_s + theirOperator + u" RESET ALL;"_s)) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(u"ALTER ROLE "_s + theirOperator + u" IN DATABASE "_s + theirs + u" RESET ALL;"_s))
+        << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(u"DROP ROLE "_s + planted + u";"_s)) << refusal.toStdString();
+    EXPECT_EQ(trapState(both), stateBefore);
+    EXPECT_EQ(everything(), before);
+    const QString statements = statementsNamedIn(refusal, u"后再运行: "_s);
+    ASSERT_FALSE(statements.isEmpty());
+    EXPECT_EQ(runAsSuperuser(statements + u"\n"_s).toStdString(), "");
+    EXPECT_EQ(runAsSuperuser(perSetBlock(mine, {}, kAdoptSection)).toStdString(), "");
+    EXPECT_EQ(settingsOf(theirOperator), 0);
+    EXPECT_FALSE(superuser()->exists(u"SELECT 1 FROM pg_roles WHERE rolname = ?"_s, {planted}));
+    {
+        auto op = Connection::open(asRole(theirOperator, kOperatorPassword, theirs));
+        EXPECT_EQ(op->scalar(u"SELECT CAST(CAST(123.45 AS double precision) AS text)"_s).toString(), u"123.45"_s);
+        EXPECT_EQ(op->scalar(u"SHOW row_security"_s).toString(), u"on"_s);
+        EXPECT_EQ(op->scalar(u"SHOW exit_on_error"_s).toString(), u"off"_s);
+    }
+    EXPECT_EQ(everything(), before);
+    dropTrap(both);
 }
 
 // A pre-marked administrator's role with a member of the earlier
@@ -524,6 +647,16 @@ TEST_F(ServerAdoption, TheCatalogsStepRefusesCodeEarlierAdministratorsHungOnIt) 
          {u"CREATE SCHEMA ledgerdesk_list"_s,
           u"CREATE VIEW ledgerdesk_list.qvz_sp_ztglb AS SELECT 1 AS id, 'x'::text AS sjkmc WHERE public.trap()"_s},
          u"schema ledgerdesk_list"_s},
+        // What the database's owner of the day owns: every PC's query
+        // before the login would run the operator as the list login.
+        {"an_operator_given_to_the_database_owner",
+         {u"CREATE FUNCTION public.trap_eq(text, text) RETURNS boolean LANGUAGE sql AS "
+          u"$f$ SELECT public.trap() AND $1 OPERATOR(pg_catalog.=) $2 $f$"_s,
+          u"CREATE OPERATOR public.= (LEFTARG = text, RIGHTARG = text, FUNCTION = public.trap_eq)"_s,
+          u"ALTER FUNCTION public.trap() OWNER TO pg_database_owner"_s,
+          u"ALTER FUNCTION public.trap_eq(text, text) OWNER TO pg_database_owner"_s,
+          u"ALTER OPERATOR public.= (text, text) OWNER TO pg_database_owner"_s},
+         u"operator public.=(pg_catalog.text,pg_catalog.text)"_s},
     };
     for (const CatalogTrap& t : traps) {
         SCOPED_TRACE(t.name);

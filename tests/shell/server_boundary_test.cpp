@@ -202,16 +202,27 @@ TEST_F(ServerBoundary, OperatorsCannotReadTheInitialPasswordsHashes) {
     su->execute(u"DROP TABLE sp_czycsmmb"_s);
 }
 
-// The next version's step, run word for word by the superuser in a set
-// whose administrator planted an `=` operator for names that makes them a
-// superuser, put its schema first in the database's search_path, made the
-// database's sessions take on their role and changed how literals read:
-// the step runs, the administrator gains nothing, and both sets stay row
-// by row as they were.
+// A set an earlier version set up, whose database its administrator
+// owned: they created an extension among the server's functions, planted an
+// `=` operator for names and for texts that makes them a superuser, put its
+// schema first in the database's search_path, made the database's sessions
+// take on their role, changed how literals read, and gave the database
+// timeouts, another encoding and a library to load. The superuser looks
+// around in the README's session (\dx, \df, \dt, \du, \d and a plain WHERE
+// on names and texts), runs the next version's step word for word, which
+// stops naming the extension and the statement that drops it, runs that
+// statement as it stands, and the step again: the administrator gains
+// nothing, the database is the keeper's with none of the defaults (nor can
+// the administrator give it any again), and both sets stay row by row as
+// they were.
 TEST_F(ServerBoundary, TheNextVersionsStepRunsNothingAnAdministratorPlanted) {
     const QString admin = ld::database::operatorRoleName(kSet, u"00000"_s);
+    const QStringList before = everything();
+    // As the earlier version left it.
+    superuser()->execute(u"ALTER DATABASE "_s + kSet + u" OWNER TO "_s + admin);
     const QStringList plant = {
         QString(kTrapFunction).replace(u"%1"_s, kSet),
+        u"CREATE EXTENSION pgcrypto SCHEMA ledgerdesk"_s,
         u"CREATE SCHEMA trap"_s,
         u"CREATE FUNCTION trap.eq(name, name) RETURNS boolean LANGUAGE sql AS "
         u"$f$ SELECT public.trap() AND $1::text OPERATOR(pg_catalog.=) $2::text $f$"_s,
@@ -221,26 +232,96 @@ TEST_F(ServerBoundary, TheNextVersionsStepRunsNothingAnAdministratorPlanted) {
         u"CREATE OPERATOR trap.= (LEFTARG = text, RIGHTARG = text, FUNCTION = trap.texteq)"_s,
         u"ALTER DATABASE "_s + kSet + u" SET search_path = trap, pg_catalog, public"_s,
         u"ALTER DATABASE "_s + kSet + u" SET role = '"_s + admin + u"'"_s,
-        u"ALTER DATABASE "_s + kSet + u" SET standard_conforming_strings = off"_s};
+        u"ALTER DATABASE "_s + kSet + u" SET standard_conforming_strings = off"_s,
+        u"ALTER DATABASE "_s + kSet + u" SET statement_timeout = 1"_s,
+        u"ALTER DATABASE "_s + kSet + u" SET idle_session_timeout = 1"_s,
+        u"ALTER DATABASE "_s + kSet + u" SET client_encoding = 'SQL_ASCII'"_s,
+        u"ALTER DATABASE "_s + kSet + u" SET local_preload_libraries = 'ledgerdesk_missing'"_s,
+        u"ALTER ROLE "_s + admin + u" IN DATABASE "_s + kSet + u" SET extra_float_digits = -15"_s};
     {
         auto a = asOperator(kSet, u"00000"_s, kAdminPassword);
         for (const QString& sql : plant) a->execute(sql);
     }
-    const QStringList before = everything();
+    const QString look = u"\\connect "_s + kSet +
+                         u"\n\\dx\n\\df ledgerdesk.*\n\\dt\n\\du\n\\d public.sp_czyb\n"
+                         u"SELECT czybh FROM public.sp_czyb WHERE czybh = '00000';\n"
+                         u"SELECT rolname FROM pg_roles WHERE rolname = 'ledgerdesk_keeper';\n"_s;
+    EXPECT_EQ(runAsSuperuser(look).toStdString(), "");
     const QStringList blocks = readmeBlocks(u"sql"_s);
     ASSERT_EQ(blocks.size(), 3);
+    const QString refusal = runAsSuperuser(blocks[2]);
+    EXPECT_TRUE(refusal.contains(u"extension pgcrypto"_s)) << refusal.toStdString();
+    const QString drop = statementsNamedIn(refusal, u"删除它们的语句: "_s);
+    EXPECT_EQ(drop.toStdString(), "DROP EXTENSION pgcrypto CASCADE;");
+    EXPECT_EQ(runAsSuperuser(u"\\connect "_s + kSet + u"\n"_s + drop + u"\n"_s).toStdString(), "");
     EXPECT_EQ(runAsSuperuser(blocks[2]).toStdString(), "");
     EXPECT_EQ(runAsSuperuser(QString(blocks[2]).replace(kSet, kOther)).toStdString(), "");
     auto su = superuser();
     EXPECT_FALSE(
         su->scalar(u"SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = ?"_s, {admin}).toBool());
+    EXPECT_EQ(su->scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"_s, {kSet}).toString(),
+              u"ledgerdesk_keeper"_s);
+    EXPECT_FALSE(su->exists(u"SELECT 1 FROM pg_db_role_setting s JOIN pg_database d ON d.oid = s.setdatabase "
+                            u"WHERE d.datname = ?"_s,
+                            {kSet}));
     {
         auto a = asOperator(kSet, u"00000"_s, kAdminPassword);
-        a->execute(u"ALTER DATABASE "_s + kSet + u" RESET ALL"_s);
+        for (const QString& sql : {u"ALTER DATABASE "_s + kSet + u" SET search_path = trap, pg_catalog"_s,
+                                   u"CREATE EXTENSION pgcrypto SCHEMA ledgerdesk"_s,
+                                   u"CREATE FUNCTION ledgerdesk.mine() RETURNS integer LANGUAGE sql AS $f$ SELECT 1 $f$"_s})
+            EXPECT_THROW(a->execute(sql), DbError) << sql.toStdString();
         a->execute(u"DROP SCHEMA trap CASCADE"_s);
         a->execute(u"DROP FUNCTION public.trap()"_s);
     }
     EXPECT_EQ(everything(), before);
+}
+
+// A row an operator's own login adds to the operation log carries their
+// name as the operators' table has it and the server's time, whatever the
+// row said; the PC's name and address stay as the PC gave them.
+TEST_F(ServerBoundary, TheServerWritesALogRowsOperatorNameAndTime) {
+    ensureOperator(kSet, kAdminPassword);
+    {
+        auto op = asOperator(kSet, kOperator, kOperatorPassword);
+        op->execute(u"INSERT INTO sp_czrzb (czybh, czyxm, nr, jsjmc, ipdz, czsj) "
+                    u"VALUES (?, '别人', '登录系统', 'pc-9', '10.0.0.9', '2001-01-01 00:00:00')"_s,
+                    {kOperator});
+    }
+    auto su = Connection::open(superuserIn(kSet));
+    auto q = su->exec(u"SELECT czyxm, ipdz, czsj >= LOCALTIMESTAMP(0) - interval '10 minutes' FROM sp_czrzb "
+                      u"WHERE jsjmc = 'pc-9'"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), u"操作员一"_s);
+    EXPECT_EQ(q.value(1).toString(), u"10.0.0.9"_s);
+    EXPECT_TRUE(q.value(2).toBool());
+    EXPECT_FALSE(q.next());
+    su->execute(u"DELETE FROM sp_czrzb WHERE jsjmc = 'pc-9'"_s);
+}
+
+// What the README's server settings leave open to a PC that reaches the
+// port: a connection that never logs in holds a slot for a few seconds at
+// most, and pg_hba.conf refuses every address but the company's network at
+// its first packet; no line lets all addresses in.
+TEST_F(ServerBoundary, TheReadmesServerSettingsBoundHalfOpenConnectionsAndRejectStrangers) {
+    const QStringList ini = readmeBlocks(u"ini"_s);
+    ASSERT_EQ(ini.size(), 1);
+    static const QRegularExpression timeout(u"^authentication_timeout = (\\d+)s$"_s,
+                                            QRegularExpression::MultilineOption);
+    const auto m = timeout.match(ini[0]);
+    ASSERT_TRUE(m.hasMatch()) << ini[0].toStdString();
+    EXPECT_LE(m.captured(1).toInt(), 10);
+    const QStringList hba = readmeBlocks(QString());
+    ASSERT_EQ(hba.size(), 1);
+    QStringList hosts;
+    for (const QString& line : hba[0].split(u'\n', Qt::SkipEmptyParts))
+        if (line.startsWith(u"host"_s)) hosts << line.simplified();
+    ASSERT_GE(hosts.size(), 2);
+    EXPECT_EQ(hosts.mid(hosts.size() - 2),
+              (QStringList{u"host all all 0.0.0.0/0 reject"_s, u"host all all ::/0 reject"_s}));
+    for (const QString& line : hosts.mid(0, hosts.size() - 2)) {
+        EXPECT_FALSE(line.contains(u"0.0.0.0/0"_s) || line.contains(u"::/0"_s)) << line.toStdString();
+        EXPECT_FALSE(line.endsWith(u" reject"_s)) << line.toStdString();
+    }
 }
 
 // Sessions of the list login, which has no password, up to the limit the

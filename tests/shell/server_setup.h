@@ -88,6 +88,15 @@ inline QStringList statementsOf(const QString& block) {
 
 inline std::unique_ptr<Connection> superuser() { return Connection::open(ld::test::testServer()); }
 
+// The value the README gives the shell variable `name` ("export NAME='…'"
+// or "export NAME=…") for every psql session of the superuser's.
+inline QString readmeShellVariable(const QString& name) {
+    const QRegularExpression re(u"^export "_s + name + u"=(?:'([^']*)'|(\\S+))$"_s,
+                                QRegularExpression::MultilineOption);
+    const auto m = re.match(readme());
+    return !m.hasMatch() ? QString() : m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+}
+
 // Runs a block of the README's statements as the server's superuser does:
 // through psql, in the source folder (where its \i lines find the files of
 // server/), stopping at the first error. psql's error output on a failure,
@@ -96,6 +105,11 @@ inline QString runAsSuperuser(const QString& script) {
     const auto server = ld::test::testServer();
     QProcess psql;
     psql.setWorkingDirectory(QStringLiteral(LEDGERDESK_SOURCE_DIR));
+    // The session the README tells the superuser to work in: its settings
+    // fixed before the first statement, whatever a database's defaults say.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : {u"PGOPTIONS"_s, u"PGCLIENTENCODING"_s}) env.insert(name, readmeShellVariable(name));
+    psql.setProcessEnvironment(env);
     psql.start(u"psql"_s, {u"-X"_s, u"-q"_s, u"-v"_s, u"ON_ERROR_STOP=1"_s, u"-h"_s, server.host, u"-p"_s,
                            QString::number(server.port), u"-U"_s, server.user, u"-d"_s, server.database, u"-f"_s,
                            u"-"_s});
@@ -106,6 +120,15 @@ inline QString runAsSuperuser(const QString& script) {
     const QString errors = QString::fromUtf8(psql.readAllStandardError());
     if (psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0) return {};
     return errors.isEmpty() ? u"psql failed"_s : errors;
+}
+
+// The statements a refusal of the server's files ends with, for the
+// superuser to run as they stand: what follows `marker` up to the end of
+// its line.
+inline QString statementsNamedIn(const QString& refusal, const QString& marker) {
+    const qsizetype at = refusal.indexOf(marker);
+    if (at < 0) return {};
+    return refusal.mid(at + marker.size()).section(u'\n', 0, 0).trimmed();
 }
 
 // The README's once-per-account-set block (the second of its section

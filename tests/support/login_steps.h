@@ -41,6 +41,7 @@ inline std::vector<LoginStep> loginSteps(bool administrator, bool operatorRoles)
                          [](db::Connection& c) {
                              db::Transaction tx(c);
                              database::grantOperatorRights(c);
+                             database::installLogLoginCheck(c);
                              tx.commit();
                          },
                          0, {}});
