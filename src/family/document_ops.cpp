@@ -925,25 +925,26 @@ Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& 
     });
 }
 
+void finishIn(db::Connection& c, const DocumentKind& k, const QString& djbh) {
+    requirePlain(k);
+    db::Transaction tx(c);
+    const database::HeaderState s = database::lockHeader(c, k.tables.headerTable, djbh);
+    if (!s.found) throw Refusal{u"没有选中数据!"_s};
+    if (s.sfsh != u"Y"_s) throw Refusal{u"此单据还没有审核!"_s};
+    if (s.sfzf == u"Y"_s) throw Refusal{u"此单据已经被作废!"_s};
+    const QString& flag = k.drawing.finishedColumn;
+    const int n = c.execute(u"UPDATE "_s + k.tables.headerTable + u" SET "_s + flag +
+                                u" = 'Y' WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N' AND "_s + flag + u" = 'N'"_s,
+                            {djbh});
+    if (n != 1) throw Refusal{u"此单据已经处于完成状态了!"_s};
+    tx.commit();
+}
+
 Outcome finishDocument(db::Connection& c, const DocumentKind& k, const QString& djbh) {
-    try {
-        requirePlain(k);
-        db::Transaction tx(c);
-        const database::HeaderState s = database::lockHeader(c, k.tables.headerTable, djbh);
-        if (!s.found) return {.ret = 1, .message = u"没有选中数据!"_s};
-        if (s.sfsh != u"Y"_s) return {.ret = 1, .message = u"此单据还没有审核!"_s};
-        if (s.sfzf == u"Y"_s) return {.ret = 1, .message = u"此单据已经被作废!"_s};
-        const QString& flag = k.drawing.finishedColumn;
-        const int n =
-            c.execute(u"UPDATE "_s + k.tables.headerTable + u" SET "_s + flag +
-                          u" = 'Y' WHERE djbh = ? AND sfsh = 'Y' AND sfzf = 'N' AND "_s + flag + u" = 'N'"_s,
-                      {djbh});
-        if (n != 1) return {.ret = 1, .message = u"此单据已经处于完成状态了!"_s};
-        tx.commit();
+    return runOperation<Outcome>(c, u"处理数据时出现错误!"_s, [&]() -> Outcome {
+        finishIn(c, k, djbh);
         return {};
-    } catch (const db::DbError&) {
-        return {.ret = 1, .message = u"处理数据时出现错误!"_s};
-    }
+    });
 }
 
 }  // namespace ld::family

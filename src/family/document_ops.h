@@ -210,7 +210,11 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
 Outcome deleteDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
 
 // 完成: marks an audited, unvoided document finished (its `finishedColumn`
-// 'Y'), so the source pickers stop offering it. The header is re-read and locked first.
+// 'Y'), so the source pickers stop offering it. The header is re-read and
+// locked first. One operation, retried as every other is (runOperation).
 Outcome finishDocument(db::Connection& c, const DocumentKind& k, const QString& djbh);
+// The same inside a caller's operation: a refusal is thrown (Refusal) and a
+// database fault goes on to the caller's retry.
+void finishIn(db::Connection& c, const DocumentKind& k, const QString& djbh);
 
 }  // namespace ld::family

@@ -3,15 +3,15 @@
 #include <QString>
 
 #include "kit/db/connection.h"
+#include "kit/db/refusal.h"
 
 namespace ld::family {
 
 // Ends an operation with the system's own message for the operator. Thrown
 // inside an operation's body; the transaction is rolled back on the way out,
-// so nothing the operation wrote stays.
-struct Refusal {
-    QString message;
-};
+// so nothing the operation wrote stays. Thrown by a form's step outside any
+// operation, the guard around the step shows it (ui::guarded).
+using Refusal = db::Refusal;
 
 // Turns a database fault into a refusal with the operation's own message,
 // except a deadlock or serialization failure, which goes on to the retry

@@ -67,7 +67,7 @@ Outcome finishAdvance(db::Connection& c, const OffsetKind& k, const QString& djb
     return runOperation<Outcome>(c, u"处理数据时出现错误!"_s, [&]() -> Outcome {
         db::Transaction tx(c);
         refuseAdvanceState(c, k, djbh, u"没有选中数据!"_s);
-        if (const Outcome o = family::finishDocument(c, k.document(), djbh); !o.ok()) throw Refusal{o.message};
+        family::finishIn(c, k.document(), djbh);
         tx.commit();
         return {};
     });

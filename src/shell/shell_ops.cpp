@@ -734,7 +734,19 @@ Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QS
     if (chosenCaptions.contains(kRestoreSettings) && existing.contains(u"sp_spcbjsfsb"_s))
         c.execute(u"UPDATE sp_spcbjsfsb SET bs = 'N' WHERE djh <> 'cgjh' AND lx = 'spcbjs'"_s);
     if (chosenCaptions.contains(kRestoreSettings) && existing.contains(u"sp_szb"_s)) database::insertInitialSettings(c);
-    for (const QString& prefix : clearedPrefixes) c.execute(u"DELETE FROM sp_lsh WHERE dh = ?"_s, {prefix});
+    // A cleared kind starts afresh: its numbering begins again, and the
+    // audit's record of what each cleared document moved, which names the
+    // document by its kind and number alone, goes with the documents, so a
+    // new document taking a cleared one's number is never taken for it (as
+    // audited already, or un-audited by the cleared one's movements).
+    QHash<QString, QString> codes;
+    for (const database::KindFacts& f : database::registeredKindFacts()) codes.insert(f.prefix, f.code);
+    for (const QString& prefix : clearedPrefixes) {
+        c.execute(u"DELETE FROM sp_lsh WHERE dh = ?"_s, {prefix});
+        if (codes.value(prefix).isEmpty() || !existing.contains(u"sp_kcczjlb"_s)) continue;
+        c.execute(u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh LIKE ? ESCAPE '\\'"_s,
+                  {codes.value(prefix), db::SqlDialect::startsWithPattern(prefix)});
+    }
     tx.commit();
     QFile::remove(QDir(dataFolder).filePath(u"VurED.ini"_s));
     return {};

@@ -845,7 +845,7 @@ private:
     std::thread m_thread;
 };
 
-enum class Step { Save, Audit, Void };
+enum class Step { Save, Audit, Void, Finish };
 
 struct HeldWriteCase {
     const char* name;
@@ -856,8 +856,8 @@ struct HeldWriteCase {
 
 class WaitForAnotherCopy : public Family, public ::testing::WithParamInterface<HeldWriteCase> {};
 
-// A save, an audit and a void meeting another copy's write wait for it past
-// the file's busy timeout (shortened here) and go through once it ends; when
+// A save, an audit, a void and 完成 meeting another copy's write wait for it
+// past the file's busy timeout (shortened here) and go through once it ends; when
 // it outlasts every run they say the other PC is changing the same data, and
 // nothing of them stays. A server waits for the lock as long as it is held.
 TEST_P(WaitForAnotherCopy, WaitsThenGoesThroughOrSaysAnotherPcIsWriting) {
@@ -869,13 +869,13 @@ TEST_P(WaitForAnotherCopy, WaitsThenGoesThroughOrSaysAnotherPcIsWriting) {
     QString djbh;
     if (c.step != Step::Save) {
         djbh = save(d);
-        if (c.step == Step::Void) {
+        if (c.step == Step::Void || c.step == Step::Finish) {
             ASSERT_TRUE(auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals).ok());
         }
     }
     const auto snapshot = [&] {
         QStringList rows;
-        for (const char* sql : {"SELECT djbh, sfsh, sfzf FROM sp_cgjhb ORDER BY djbh",
+        for (const char* sql : {"SELECT djbh, sfsh, sfzf, sfone FROM sp_cgjhb ORDER BY djbh",
                                 "SELECT djbh, spbh, sl FROM sp_cgjhjlb ORDER BY id",
                                 "SELECT ckbh, spbh, kcsl FROM sp_spkcb ORDER BY ckbh, spbh",
                                 "SELECT COUNT(*) FROM sp_spkclslsb", "SELECT lsh FROM sp_lsh ORDER BY lsh"})
@@ -900,6 +900,7 @@ TEST_P(WaitForAnotherCopy, WaitsThenGoesThroughOrSaysAnotherPcIsWriting) {
         }
         case Step::Audit: o = auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals); break;
         case Step::Void: o = voidDocument(conn(), receipt, djbh, kOperator, kAmountDecimals); break;
+        case Step::Finish: o = finishDocument(conn(), receipt, djbh); break;
         }
     }
     const qint64 waited = clock.elapsed();
@@ -920,6 +921,7 @@ TEST_P(WaitForAnotherCopy, WaitsThenGoesThroughOrSaysAnotherPcIsWriting) {
         EXPECT_DOUBLE_EQ(stock(u"A"_s), 2);
         break;
     case Step::Void: EXPECT_EQ(header(djbh, "sfzf").toString(), u"Y"_s); break;
+    case Step::Finish: EXPECT_EQ(header(djbh, "sfone").toString(), u"Y"_s); break;
     }
 }
 
@@ -928,9 +930,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HeldWriteCase{"save_goes_through_once_it_ends", Step::Save, true},
                       HeldWriteCase{"audit_goes_through_once_it_ends", Step::Audit, true},
                       HeldWriteCase{"void_goes_through_once_it_ends", Step::Void, true},
+                      HeldWriteCase{"finish_goes_through_once_it_ends", Step::Finish, true},
                       HeldWriteCase{"save_outlasted_is_a_conflict", Step::Save, false},
                       HeldWriteCase{"audit_outlasted_is_a_conflict", Step::Audit, false},
-                      HeldWriteCase{"void_outlasted_is_a_conflict", Step::Void, false}),
+                      HeldWriteCase{"void_outlasted_is_a_conflict", Step::Void, false},
+                      HeldWriteCase{"finish_outlasted_is_a_conflict", Step::Finish, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // Two PCs audit and un-audit receipts drawing the same order lines in

@@ -5,14 +5,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <latch>
 #include <map>
 #include <thread>
 
+#include "app/kinds_all.h"
 #include "database/document_tables.h"
 #include "database/operator_roles.h"
 #include "database/password.h"
 #include "database/schema_upgrade.h"
+#include "family/catalogue.h"
+#include "family/document_ops.h"
 #include "kit/settings/scramble.h"
 #include "shell/menu_table.h"
 #include "shell/shell_ops.h"
@@ -534,6 +539,106 @@ TEST_F(Clearing, SharedTablesLoseOnlyTheChosenKinds) {
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_szb"_s).toInt(), 1);
     EXPECT_EQ(loadSystemSettings(conn(), {}).spfkcstx, 1);
     EXPECT_EQ(count(u"sp_cgsqb"_s), 1);
+}
+
+// The data clearing over the program's own catalogue of kinds, registered
+// afresh: other cases here register kinds of their own under the same prefixes.
+class ClearedKinds : public ld::test::DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        ld::app::registerAllKinds();
+    }
+};
+
+// A kind cleared by the data clearing starts afresh. Each kind's item is
+// cleared in turn after an audited document of the kind, whose audit left
+// its record of what it moved: the kind's next document takes the cleared
+// one's number again and saves, audits, un-audits, audits again and voids as
+// on a new account set.
+TEST_F(ClearedKinds, NewDocumentsSaveAuditUnauditAndVoidAsOnANewAccountSet) {
+    namespace family = ld::family;
+    using family::DocumentDraft;
+    using family::DocumentKind;
+    using family::SaveResult;
+    const family::Operator op{u"00000"_s, u"系统管理员"_s};
+    constexpr int kDecimals = 2;
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc, sfpd) VALUES ('W1', '甲仓', 'Y'), ('W2', '乙仓', 'Y')"_s);
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('A', '螺丝', '个', 1, 'N')"_s);
+    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "
+                   "('W1', 'A', 100, 1, 0, 0, 100, 0), ('W2', 'A', 100, 1, 0, 0, 100, 0)"_s);
+    const auto draftOf = [](const DocumentKind& k) {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"cxyje"_s, 0.0}};
+        const QStringList warehouses{u"W1"_s, u"W2"_s};
+        const std::vector<family::WarehouseRole> roles = k.warehouses();
+        for (size_t r = 0; r < roles.size() && r < size_t(warehouses.size()); ++r) {
+            d.header.insert(roles[r].codeColumn, warehouses[int(r)]);
+            d.header.insert(roles[r].nameColumn, u"某仓"_s);
+        }
+        const std::vector<family::LineSet> sets = k.lineSets();
+        d.moreLines.resize(sets.size() - 1);
+        if (k.finance.settlement) {
+            // A money document: an advance, which writes nothing off.
+            d.header.insert(u"lx"_s, k.finance.settlement->advanceType);
+            d.header.insert(u"ze"_s, 10.0);
+            return d;
+        }
+        for (size_t set = 0; set < sets.size(); ++set)
+            (set == 0 ? d.lines : d.moreLines[set - 1])
+                .push_back(family::namedLine(k,
+                                     {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
+                                      {u"dj"_s, 1.0}, {u"je"_s, 1.0}, {u"zk"_s, 1.0}, {u"pdsl"_s, 100.0}},
+                                     set));
+        return d;
+    };
+    const std::vector<const DocumentKind*> catalogue = family::registeredDocumentKinds();
+    QTemporaryDir folder;
+    int cleared = 0;
+    int recorded = 0;  // kinds whose cleared document left its audit's record
+    for (const auto& item : ld::shell::listClearingItems(conn())) {
+        if (item.dh.isEmpty()) continue;
+        SCOPED_TRACE(item.xmmc.toStdString());
+        const auto kind = std::find_if(catalogue.begin(), catalogue.end(),
+                                       [&](const DocumentKind* k) { return k->identity.prefix == item.dh; });
+        ASSERT_NE(kind, catalogue.end());
+        const DocumentKind& k = **kind;
+        const SaveResult first = family::saveDocument(conn(), k, draftOf(k), op, kDecimals);
+        ASSERT_TRUE(first.ok()) << first.message.toStdString();
+        const family::Outcome audited = family::auditDocument(conn(), k, first.djbh, op, kDecimals);
+        ASSERT_TRUE(audited.ok()) << audited.message.toStdString();
+        if (conn().exists(u"SELECT 1 FROM sp_kcczjlb WHERE djbh = ?"_s, {first.djbh})) ++recorded;
+        ASSERT_TRUE(ld::shell::clearData(conn(), {item.xmmc}, folder.path()).ok());
+        ++cleared;
+
+        const SaveResult again = family::saveDocument(conn(), k, draftOf(k), op, kDecimals);
+        ASSERT_TRUE(again.ok()) << again.message.toStdString();
+        EXPECT_EQ(again.djbh, first.djbh) << "the numbering starts again";
+        const auto state = [&] {
+            return conn()
+                .scalar(u"SELECT sfsh || sfzf FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {again.djbh})
+                .toString();
+        };
+        const struct {
+            const char* step;
+            std::function<family::Outcome()> run;
+            const char* state;  // sfsh and sfzf after it
+        } steps[] = {
+            {"audit", [&] { return family::auditDocument(conn(), k, again.djbh, op, kDecimals); }, "YN"},
+            {"unaudit", [&] { return family::unauditDocument(conn(), k, again.djbh, op, kDecimals); }, "NN"},
+            {"audit_again", [&] { return family::auditDocument(conn(), k, again.djbh, op, kDecimals); }, "YN"},
+            {"void", [&] { return family::voidDocument(conn(), k, again.djbh, op, kDecimals); }, "YY"},
+        };
+        for (const auto& step : steps) {
+            const family::Outcome o = step.run();
+            EXPECT_TRUE(o.ok()) << step.step << ": " << o.message.toStdString();
+            EXPECT_EQ(state(), QString::fromLatin1(step.state)) << step.step;
+        }
+        EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_kcczjlb WHERE djbh = ?"_s, {again.djbh}).toInt(), 0)
+            << "a void takes back what the new document's audit moved, and nothing of the cleared one's is left";
+    }
+    EXPECT_GT(cleared, 0);
+    EXPECT_GT(recorded, 0);
 }
 
 // Any operator may write the clearing items' rows; what an item empties is

@@ -191,6 +191,115 @@ TEST_F(StocktakeForms, AnEmptyWarehousesCountMayBeSaved) {
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM sp_sppdjlb WHERE djbh = ?"_s, {djbh}).toInt(), 0);
 }
 
+// Stored values beyond a line rule's range (a stock cost or quantity past
+// the largest figure a line holds, a goods price past the price range) are
+// refused by the step that reads them with the rule's message, and the
+// program goes on: once the value is mended the same step goes through.
+enum class ReadingStep { NewCount, TypedCode, CellCode, PickedGoods };
+
+struct StoredValueCase {
+    const char* name;
+    ReadingStep step;
+    const char* column;  // of goods C's stock row, or of its goods row (spjj)
+    double spoiled;      // beyond the column's rule
+    double kept;         // as the fixture stores it
+    const char* message;
+};
+
+class StoredValuesBeyondRange : public StocktakeForms, public ::testing::WithParamInterface<StoredValueCase> {};
+
+TEST_P(StoredValuesBeyondRange, AreRefusedWithTheRulesMessageAndTheProgramGoesOn) {
+    const StoredValueCase& c = GetParam();
+    const auto stockC = [this] {
+        conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "
+                       "('01', 'C', 3, 0.5, 0, 0, 3, 0)"_s);
+    };
+    ld::family::installGoodsPicker();  // as the program's start installs it
+    ld::test::ScriptedResponder responder;
+    Tsp_sppdgl_frm list;
+    Tsp_sppdgladd_frm f(list, u"add"_s);
+    f.show();
+    ld::dataset::DataSet* d = f.lines();
+    // C is stocked after the count was loaded, so its line comes only by the step under test.
+    if (c.step != ReadingStep::NewCount) startIn(&f, u"总仓"_s);
+    stockC();
+    ASSERT_EQ(d->rowCount(), c.step == ReadingStep::NewCount ? 0 : 2);
+    const int lines = d->rowCount();
+    const auto run = [&] {
+        switch (c.step) {
+        case ReadingStep::NewCount: startIn(&f, u"总仓"_s); break;
+        case ReadingStep::TypedCode: {
+            auto* code = findRequired<QLineEdit>(&f, u"Edit5"_s);
+            code->clear();
+            QTest::keyClicks(code, u"C"_s);
+            QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton7"_s), Qt::LeftButton);
+            break;
+        }
+        case ReadingStep::CellCode: {
+            auto* m = f.lineGrid()->dataModel();
+            m->setData(m->index(0, m->columnOf(u"spbh"_s)), u"C"_s, Qt::EditRole);
+            break;
+        }
+        case ReadingStep::PickedGoods:
+            ld::test::whileModal([](QWidget* w) {
+                auto* picker = dynamic_cast<Tsp_spselect_frm*>(w);
+                ASSERT_TRUE(picker) << w->metaObject()->className();
+                const ld::dataset::DataSet* rows = picker->grid()->dataSet();
+                for (int r = 0; r < rows->rowCount(); ++r)
+                    if (rows->value(r, u"spbh"_s).toString() == u"C"_s) picker->grid()->selectRow(r);
+                picker->SpeedButton55Click();
+            });
+            QTest::mouseClick(findRequired<QToolButton>(&f, u"SpeedButton8"_s), Qt::LeftButton);
+            break;
+        }
+    };
+    const QString column = QString::fromLatin1(c.column);
+    const auto store = [&](double v) {
+        conn().execute(u"UPDATE "_s + (column == u"spjj"_s ? u"sp_spb"_s : u"sp_spkcb"_s) + u" SET "_s + column +
+                           u" = ? WHERE spbh = 'C'"_s,
+                       {v});
+    };
+    store(c.spoiled);
+    run();
+    EXPECT_EQ(responder.lastText(), QString::fromUtf8(c.message)) << responder.texts().join(u'|').toStdString();
+    const auto has = [d](const char* spbh) { return d->locate({u"spbh"_s}, {QString::fromLatin1(spbh)}) >= 0; };
+    if (c.step == ReadingStep::NewCount) {
+        EXPECT_EQ(d->rowCount(), 0) << "no book stock is loaded in part";
+        EXPECT_FALSE(findRequired<QToolButton>(&f, u"SpeedButton2"_s)->isEnabled());
+    } else if (c.step != ReadingStep::CellCode) {
+        EXPECT_FALSE(has("C"));
+        if (d->state() != ld::dataset::State::Browse) d->cancel();
+        EXPECT_EQ(d->rowCount(), lines);
+    } else {
+        // The retyped line stays open with the operator's code, to be corrected.
+        d->cancel();
+    }
+    responder.clear();
+    store(c.kept);
+    run();
+    EXPECT_TRUE(has("C")) << responder.texts().join(u'|').toStdString();
+    EXPECT_EQ(d->rowCount(), c.step == ReadingStep::NewCount ? 3 : lines + (c.step == ReadingStep::CellCode ? 0 : 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StoredValuesBeyondRange,
+    ::testing::Values(
+        StoredValueCase{"new_count_over_a_stock_cost_beyond_the_price_range", ReadingStep::NewCount, "kcdj", 1e13,
+                        0.5, "商品编号C的库存单价太大了!"},
+        StoredValueCase{"new_count_over_a_stock_quantity_beyond_the_range", ReadingStep::NewCount, "kcsl", 2e12, 3,
+                        "商品编号C的库存数量太大了!"},
+        StoredValueCase{"new_count_over_a_goods_price_beyond_the_price_range", ReadingStep::NewCount, "spjj", 1e13,
+                        0.5, "商品编号C的单价太大了!"},
+        StoredValueCase{"typed_code_over_a_stock_cost_beyond_the_price_range", ReadingStep::TypedCode, "kcdj", 1e13,
+                        0.5, "商品编号C的库存单价太大了!"},
+        StoredValueCase{"typed_code_over_an_opening_quantity_below_the_range", ReadingStep::TypedCode, "qcsl", -2e12,
+                        0, "商品编号C的期初数量太小了!"},
+        StoredValueCase{"code_typed_into_a_line_over_a_stock_cost_beyond_the_price_range", ReadingStep::CellCode,
+                        "kcdj", 1e13, 0.5, "商品编号C的库存单价太大了!"},
+        StoredValueCase{"goods_picked_over_a_stock_cost_beyond_the_price_range", ReadingStep::PickedGoods, "kcdj",
+                        1e13, 0.5, "添加商品信息时出现错误!"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 // A typed code or a scanned barcode that several goods match opens the
 // goods picker on just those goods; the picked one comes in with the book
 // stock the warehouse holds of it when picked, priced by the settings, and a

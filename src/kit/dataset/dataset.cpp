@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "kit/db/connection.h"
+#include "kit/db/refusal.h"
 #include "kit/dataset/dataset_column.h"
 
 using namespace Qt::StringLiterals;
@@ -343,7 +344,16 @@ bool DataSet::post() {
     m_lastError.clear();
     for (const BeforePost& hook : m_beforePost) {
         QString message;
-        if (!hook(*this, message)) {
+        bool passed = false;
+        // A hook that refuses by throwing (a rule met a value read back from
+        // the database) refuses the row as one that returns its message: a
+        // post runs from the grid's own events, where nothing may escape.
+        try {
+            passed = hook(*this, message);
+        } catch (const db::Refusal& r) {
+            message = r.message;
+        }
+        if (!passed) {
             m_lastError = message;
             return false;
         }

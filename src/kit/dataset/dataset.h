@@ -79,7 +79,8 @@ public:
 class DataSet {
 public:
     // A before-post hook refuses the row by returning false and setting the
-    // message; the row then stays in its edit state, as the operator left it.
+    // message (or by throwing db::Refusal); the row then stays in its edit
+    // state, as the operator left it.
     using BeforePost = std::function<bool(DataSet&, QString& message)>;
     using AfterPost = std::function<void(DataSet&)>;
 

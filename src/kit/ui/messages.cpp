@@ -13,6 +13,7 @@
 #include <QtDebug>
 
 #include "kit/db/dberror.h"
+#include "kit/db/refusal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +96,9 @@ bool guarded(QWidget* parent, const QString& failureMessage, const std::function
     try {
         handler();
         return true;
+    } catch (const db::Refusal& r) {
+        // A rule refused a value the step read or was given: its own message.
+        information(parent, r.message);
     } catch (const std::exception& e) {
         logFault(e);
         information(parent, failureMessage);

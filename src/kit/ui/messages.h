@@ -34,10 +34,11 @@ public:
 void setResponder(Responder* responder);
 Responder* responder();
 
-// The one wrapper around a form's handler: an unexpected fault (a database
-// error or any other exception) is logged and shown as the handler's fixed
-// message, so no exception crosses from one form to another. Returns false when
-// the handler failed.
+// The one wrapper around a form's handler: a refusal (db::Refusal) is shown
+// with its own message; an unexpected fault (a database error or any other
+// exception) is logged and shown as the handler's fixed message, so no
+// exception crosses from one form to another. Returns false when the handler
+// failed or was refused.
 bool guarded(QWidget* parent, const QString& failureMessage, const std::function<void()>& handler);
 // Logs an unexpected fault without the bound values of its statement.
 void logFault(const std::exception& e);

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "kit/dataset/dataset.h"
 #include "kit/db/dberror.h"
+#include "kit/db/refusal.h"
 #include "kit/ui/messages.h"
 #include "kit/ui/savepath.h"
 #include "support/responder.h"
@@ -69,6 +71,36 @@ TEST(Messages, GuardedShowsTheFixedMessageAndSwallowsTheFault) {
     EXPECT_FALSE(ld::ui::guarded(nullptr, fixed, [] { throw std::runtime_error("other"); }));
     EXPECT_TRUE(ld::ui::guarded(nullptr, fixed, [] {}));
     EXPECT_EQ(r.texts(), (QStringList{fixed, fixed}));
+}
+
+// A refusal is no fault: the guard shows the refusal's own text, whatever
+// the handler's fixed message, and the program goes on with the next step.
+TEST(Messages, GuardedShowsARefusalsOwnMessage) {
+    ld::test::ScriptedResponder r;
+    const QString fixed = u"处理数据时出现错误!"_s;
+    EXPECT_FALSE(ld::ui::guarded(nullptr, fixed, [] { throw ld::db::Refusal(u"商品编号A的库存单价太大了!"_s); }));
+    EXPECT_TRUE(ld::ui::guarded(nullptr, fixed, [] {}));
+    EXPECT_EQ(r.texts(), (QStringList{u"商品编号A的库存单价太大了!"_s}));
+}
+
+// A before-post hook that throws a refusal refuses the row as one that
+// returns its message: the row stays in its edit state with the message.
+TEST(Messages, ARefusalThrownBeforePostRefusesTheRow) {
+    ld::dataset::DataSet d;
+    d.addField(u"sl"_s, ld::dataset::FieldType::Float);
+    bool refuse = true;
+    d.addBeforePost([&refuse](ld::dataset::DataSet&, QString&) {
+        if (refuse) throw ld::db::Refusal(u"输入的数量太大了!"_s);
+        return true;
+    });
+    d.append();
+    d.set(u"sl"_s, 1.0);
+    EXPECT_FALSE(d.post());
+    EXPECT_EQ(d.lastError(), u"输入的数量太大了!"_s);
+    EXPECT_EQ(d.state(), ld::dataset::State::Insert);
+    refuse = false;
+    EXPECT_TRUE(d.post());
+    EXPECT_EQ(d.rowCount(), 1);
 }
 
 }  // namespace
