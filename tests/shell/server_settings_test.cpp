@@ -57,9 +57,13 @@ const QString kSettingsPassword = u"op-pass-7"_s;
 void expectFixed(Connection& c, const char* who) {
     for (const HostileSetting& s : kHostile) {
         if (!s.fixed) continue;
-        EXPECT_EQ(c.scalar(u"SELECT current_setting(?)"_s, {QString::fromLatin1(s.name)}).toString(),
-                  QString::fromLatin1(s.fixed))
-            << who << ": " << s.name;
+        const QString name = QString::fromLatin1(s.name);
+        // The encoding is read by its own function, which names it one way
+        // however the session asked for it.
+        const QVariant value = name == u"client_encoding"_s
+                                   ? c.scalar(u"SELECT pg_client_encoding()"_s)
+                                   : c.scalar(u"SELECT current_setting(?)"_s, {name});
+        EXPECT_EQ(value.toString(), QString::fromLatin1(s.fixed)) << who << ": " << s.name;
     }
     const qint64 apart = std::abs(c.serverTime().secsTo(QDateTime::currentDateTime()));
     EXPECT_LT(apart, 120) << who << ": the server's time is read in another zone";
@@ -77,7 +81,8 @@ protected:
     }
     QString target() const {
         return QString::fromLatin1(GetParam().target)
-            .arg(ld::database::operatorRoleName(kSet, kSettingsOperator), kSet);
+            .replace(u"%1"_s, ld::database::operatorRoleName(kSet, kSettingsOperator))
+            .replace(u"%2"_s, kSet);
     }
     // Puts every hostile setting at this case's level; takes them away again
     // when the test ends, whatever happened.
