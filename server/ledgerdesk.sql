@@ -625,6 +625,14 @@ BEGIN
             EXECUTE format('GRANT SELECT ON public.%I TO %I', t.tablename, v_group);
         END IF;
     END LOOP;
+    -- What 修改 changes of a custom column's definition (its caption, width,
+    -- order, default, flags and common values) is the operators' to change;
+    -- its code and kind, which name and type the column of sp_spb that the
+    -- administrator's steps add and drop, stay theirs.
+    IF to_regclass('public.sp_sp_columnb') IS NOT NULL THEN
+        EXECUTE format('GRANT UPDATE (zdmc, xskd, px, mrz, bt, zdjzbxs, bxwcyz, cyz) ON public.sp_sp_columnb TO %I',
+                       v_group);
+    END IF;
     -- Numbers are drawn, never set back.
     EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I', v_group);
     EXECUTE format('GRANT USAGE, SELECT ON ALL SEQUENCES IN SCHEMA public TO %I', v_group);

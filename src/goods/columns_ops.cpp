@@ -149,15 +149,22 @@ ColumnOutcome addCustomColumn(db::Connection& c, ColumnDefinition& d, const QStr
 
 ColumnOutcome updateCustomColumn(db::Connection& c, ColumnDefinition& d, const QString& storedName,
                                  const QString& tygs) {
+    // The code and the kind (with the type and length that follow from it)
+    // name and type the column of sp_spb: they stay as they were added and
+    // are not written, so that an operator's own login on a server, which may
+    // change the rest of a definition, changes one too. The values are
+    // checked against the stored kind.
+    const QVariant kind = c.scalar(u"SELECT nx FROM sp_sp_columnb WHERE id = ?"_s, {d.id});
+    if (kind.isValid()) d.nx = kind.toString();
     ColumnOutcome o = checkColumnDefinition(c, d, false, storedName, tygs);
     if (o.ret != 0) return o;
     QString failure = u"保存记录时出现错误!"_s;
     try {
         db::Transaction tx(c);
-        const int n = c.execute(u"UPDATE sp_sp_columnb SET zdmc = ?, nx = ?, zdnx = ?, zdcd = ?, xskd = ?, px = ?, "
-                                "mrz = ?, bt = ?, zdjzbxs = ?, bxwcyz = ?, cyz = ? WHERE id = ?"_s,
-                                {d.zdmc, d.nx, sqlKindOf(d.nx), lengthOf(d.nx), d.xskd.toInt(), optionalInt(d.px),
-                                 d.mrz, flag(d.bt), flag(d.zdjzbxs), flag(d.bxwcyz), d.cyz, d.id});
+        const int n = c.execute(u"UPDATE sp_sp_columnb SET zdmc = ?, xskd = ?, px = ?, mrz = ?, bt = ?, zdjzbxs = ?, "
+                                "bxwcyz = ?, cyz = ? WHERE id = ?"_s,
+                                {d.zdmc, d.xskd.toInt(), optionalInt(d.px), d.mrz, flag(d.bt), flag(d.zdjzbxs),
+                                 flag(d.bxwcyz), d.cyz, d.id});
         if (n != 1) throw db::DbError(u"definition not found"_s);
         failure = u"保存数据时出现错误!"_s;
         tx.commit();

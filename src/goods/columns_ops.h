@@ -49,7 +49,8 @@ ColumnOutcome checkColumnDefinition(db::Connection& c, ColumnDefinition& def, bo
 
 // Adds a definition and its real column of sp_spb in one transaction.
 ColumnOutcome addCustomColumn(db::Connection& c, ColumnDefinition& def, const QString& tygs);
-// Rewrites a definition (the kind and code never change).
+// Rewrites a definition: the code and the kind (with its type and length)
+// never change, and are not written.
 ColumnOutcome updateCustomColumn(db::Connection& c, ColumnDefinition& def, const QString& storedName,
                                  const QString& tygs);
 // Deletes a definition and drops its real column (a missing column is no error).

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 #include <utility>
 
 #include "database/operator_roles.h"
@@ -106,7 +107,9 @@ void Tsp_login_frm::setCompanies(const std::vector<ld::shell::Company>& companie
     m_companies = companies;
     m_company->clear();
     for (const auto& c : m_companies) m_company->addItem(c.info.gsmc, c.gsbh);
-    if (const int at = m_company->findData(chosen); chosen.isValid() && at >= 0) m_company->setCurrentIndex(at);
+    const int at = chosen.isValid() ? m_company->findData(chosen) : -1;
+    if (at >= 0) m_company->setCurrentIndex(at);
+    m_choiceKept = at >= 0;
 }
 
 void Tsp_login_frm::setOtherServerVisible(bool visible) { m_otherButton->setVisible(visible); }
@@ -129,16 +132,18 @@ void Tsp_login_frm::BitBtn1Click() {
     }
     ld::ui::guarded(this, u"登录时出现错误,可能是数据库连接中断引起的!"_s, [this] {
         Tsp_user user;
-        const ld::shell::Outcome o =
-            m_connect ? m_gate.attempt(m_connect, m_code->text(), m_password->text(), user, m_owned)
-                      : m_gate.attempt(*m_conn, m_code->text(), m_password->text(), user);
-        if (!o.ok()) {
+        if (m_choosing) {
+            // The server accepted the operator already; the company is now chosen.
+            user = *std::exchange(m_choosing, std::nullopt);
+        } else if (const ld::shell::Outcome o =
+                       m_connect ? m_gate.attempt(m_connect, m_code->text(), m_password->text(), user, m_owned)
+                                 : m_gate.attempt(*m_conn, m_code->text(), m_password->text(), user);
+                   !o.ok()) {
             m_password->clear();
             ld::ui::information(this, o.message);
             if (m_gate.exhausted()) reject();
             return;
-        }
-        if (m_connect) {
+        } else if (m_connect) {
             m_conn = m_owned.get();
             readAccountSet();
             if (!m_versionOk) {
@@ -151,6 +156,17 @@ void Tsp_login_frm::BitBtn1Click() {
                 return;
             }
             if (!m_notice.isEmpty()) ld::ui::information(this, std::exchange(m_notice, QString()));
+            // The companies listed before the login (none when the catalog
+            // could not be read) did not hold the one chosen: the operator
+            // chooses from the set's own list before the login goes on.
+            if (!m_choiceKept && m_companies.size() > 1) {
+                m_choosing = user;
+                m_code->setEnabled(false);
+                m_password->setEnabled(false);
+                m_company->setFocus();
+                m_company->showPopup();
+                return;
+            }
         }
         // An operator still on an initial password (a moved account set's on
         // a server, the demo account set's) changes it before anything else.
@@ -161,6 +177,8 @@ void Tsp_login_frm::BitBtn1Click() {
             if (m_connect) {
                 m_conn = nullptr;
                 m_owned.reset();
+                m_code->setEnabled(true);
+                m_password->setEnabled(true);
             }
             return;
         }

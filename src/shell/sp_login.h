@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <optional>
 
 #include "kit/db/connection.h"
 #include "shell/shell_ops.h"
@@ -66,4 +67,8 @@ private:
     QString m_notice;  // the upgrade, told once the form shows
     bool m_versionShown = false;
     bool m_otherServer = false;
+    // Whether the company chosen before the account set's own list came stays in it.
+    bool m_choiceKept = false;
+    // The operator the server accepted, while they choose the company.
+    std::optional<Tsp_user> m_choosing;
 };

@@ -6,6 +6,7 @@
 // behaviours are the server's own: on the SQLite run they do not exist.
 #include "server_setup.h"
 
+#include <QAbstractItemView>
 #include <QListWidget>
 
 #include "shell/session.h"
@@ -506,6 +507,71 @@ TEST_F(ServerLogins, WithTheListLoginShutOutThePcStillStartsAndAnOperatorLogsIn)
     EXPECT_EQ(gSpGsxx.gsmc, own.front().info.gsmc);
     form->close();
     gSpUser = {};
+}
+
+// With the catalog unread and more than one company in the set, the login
+// takes none silently: once the server has accepted the operator's password
+// the login lists the set's companies, and the operator's choice is the one
+// logged into.
+TEST_F(ServerLogins, WithTheCatalogUnreadTheOperatorChoosesTheCompanyAfterThePasswordCheck) {
+    auto a = admin();
+    ASSERT_TRUE(a);
+    if (!a->exists(u"SELECT 1 FROM sp_czyb WHERE czybh = '00048'"_s)) addOperator(*a, u"00048"_s, u"op-pass-48"_s);
+    const QString second = u"第二公司"_s;
+    ASSERT_TRUE(saveCompany(*a, u"99"_s, {.gsmc = second}).ok());
+    struct Remove {
+        Connection& a;
+        ~Remove() { a.execute(u"DELETE FROM sp_gsxxb WHERE gsbh = '99'"_s); }
+    } remove{*a};
+    const std::vector<Company> own = listCompanies(*a);
+    ASSERT_EQ(own.size(), 2u);
+    ASSERT_EQ(own.back().info.gsmc, second) << "the chosen company is not the first listed";
+
+    auto su = superuser();
+    const QString limit =
+        su->scalar(u"SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"_s, {kListLogin}).toString();
+    su->execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT 0"_s);
+    struct Restore {
+        Connection& su;
+        QString limit;
+        ~Restore() { su.execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT "_s + limit); }
+    } restore{*su, limit};
+    bool missed = false;
+    const std::vector<Company> before = companiesBeforeLogin(where(), kSet, missed);
+    ASSERT_TRUE(missed);
+
+    gSpUser = {};
+    gSpGsxx = {};
+    ld::test::ScriptedResponder r;
+    auto* form = new Tsp_login_frm(connector());
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setCompanies(before);
+    form->show();
+    auto* code = ld::test::findRequired<QLineEdit>(form, u"Edit1"_s);
+    auto* password = ld::test::findRequired<QLineEdit>(form, u"Edit2"_s);
+    auto* box = ld::test::findRequired<QComboBox>(form, u"ComboBox1"_s);
+    auto* ok = ld::test::findRequired<QPushButton>(form, u"BitBtn1"_s);
+    code->setText(u"00048"_s);
+    QTest::keyClicks(password, u"op-pass-48"_s);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    // Not logged in yet: the set's companies are offered, the operator's
+    // code and password stay as the server accepted them.
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(gSpUser.czybh.isEmpty());
+    EXPECT_TRUE(r.texts().isEmpty()) << r.texts().join(u"|"_s).toStdString();
+    ASSERT_EQ(box->count(), 2);
+    EXPECT_TRUE(box->view()->isVisible()) << "the list is opened for the choice";
+    EXPECT_FALSE(code->isEnabled());
+    EXPECT_FALSE(password->isEnabled());
+    box->hidePopup();
+    box->setCurrentIndex(box->findText(second));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Accepted) << r.texts().join(u"|"_s).toStdString();
+    EXPECT_EQ(gSpUser.czybh, u"00048"_s);
+    EXPECT_EQ(gSpGsxx.gsmc, second);
+    form->close();
+    gSpUser = {};
+    gSpGsxx = {};
 }
 
 }  // namespace

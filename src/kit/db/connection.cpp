@@ -5,12 +5,15 @@
 #include <QAtomicInteger>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QTimeZone>
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -111,6 +114,74 @@ QString describeOpenFailure(const ConnectionSettings& s) {
     if (s.backend == Backend::Sqlite) return u"无法打开数据库文件 "_s + s.file;
     QString where = s.host.isEmpty() ? u"localhost"_s : s.host;
     return u"无法连接数据库服务器 "_s + where + u":"_s + QString::number(s.port) + u" ("_s + s.database + u")"_s;
+}
+
+// The time zone the server's clock is read in: this PC's, as SQLite's
+// clock is, named as the zone database names it so that the server follows
+// its summer time too; a zone without such a name (or one that does not
+// give this PC's present offset) as its present offset from UTC.
+QString serverTimeZone() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QByteArray id = QTimeZone::systemTimeZoneId();
+    static const QRegularExpression named(u"^[A-Za-z][A-Za-z0-9_+-]*(/[A-Za-z0-9_+-]+)*$"_s);
+    if (named.match(QString::fromLatin1(id)).hasMatch()) {
+        const QTimeZone zone(id);
+        if (zone.isValid() && zone.offsetFromUtc(now) == now.offsetFromUtc()) return QString::fromLatin1(id);
+    }
+    const int offset = now.offsetFromUtc();
+    if (offset == 0) return u"UTC"_s;
+    // A POSIX zone counts hours west of UTC: "<+0800>-08:00" is eight hours east.
+    const int minutes = std::abs(offset) / 60;
+    const QString hhmm = QString::asprintf("%02d:%02d", minutes / 60, minutes % 60);
+    const QString name = (offset > 0 ? u"+"_s : u"-"_s) + QString(hhmm).remove(u':');
+    return u"<"_s + name + u">"_s + (offset > 0 ? u"-"_s : u"+"_s) + hhmm;
+}
+
+// The session's settings, sent with the login itself: the server applies
+// them before the session runs anything (the driver's own first statements
+// included) and above whatever the server's file, the database or the role
+// says (ALTER DATABASE / ALTER ROLE ... SET), in no extra round trip. Each
+// is one the program's reading and writing depend on: names resolve in the
+// set's own tables with the server's built-ins first (a temporary table
+// never hides one); every row is seen, as the program's policies decide;
+// numbers and dates travel as text the program reads exactly; text is
+// UTF-8 with standard literals; transactions are read committed and
+// writable; a refused statement ends no session; and no timeout ends a
+// session or a statement (lock waits are limited where the program asks).
+// The values are the program's own literals, so nothing here evaluates
+// anything a login made.
+QString sessionOptions() {
+    const QStringList settings = {
+        u"search_path=public,pg_temp"_s,
+        u"row_security=on"_s,
+        u"extra_float_digits=3"_s,
+        u"DateStyle=ISO,YMD"_s,
+        u"IntervalStyle=postgres"_s,
+        u"TimeZone="_s + serverTimeZone(),
+        u"client_encoding=UTF8"_s,
+        u"standard_conforming_strings=on"_s,
+        u"transform_null_equals=off"_s,
+        // A space in a value is escaped for the server's option list, and the
+        // escape for the connection string that carries it.
+        u"default_transaction_isolation=read\\\\ committed"_s,
+        u"default_transaction_read_only=off"_s,
+        u"default_transaction_deferrable=off"_s,
+        u"exit_on_error=off"_s,
+        u"statement_timeout=0"_s,
+        u"lock_timeout=0"_s,
+        u"idle_in_transaction_session_timeout=0"_s,
+        u"idle_session_timeout=0"_s,
+        u"role=none"_s,
+        u"local_preload_libraries="_s,
+        u"client_min_messages=warning"_s,
+        // The program's statements are short and run often; compiling them
+        // just in time costs more than it saves whenever the planner
+        // overestimates a statement (a per-goods subquery, for instance).
+        u"jit=off"_s,
+    };
+    QString out;
+    for (const QString& setting : settings) out += (out.isEmpty() ? u"-c "_s : u" -c "_s) + setting;
+    return out;
 }
 
 }  // namespace
@@ -340,16 +411,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
         c->m_db.setDatabaseName(s.database);
         c->m_db.setUserName(s.user);
         c->m_db.setPassword(s.password);
-        // A login may give its own role settings (ALTER ROLE ... SET) that
-        // would end or misdirect every later session of it: a login that
-        // every PC shares, such as the one that reads the list of account
-        // sets, could then lock them all out. The program's sessions set
-        // those back as they start.
         c->m_db.setConnectOptions(u"connect_timeout="_s + QString::number(qMax(1, s.connectTimeoutSeconds)) +
-                                  u";options='-c statement_timeout=0 -c lock_timeout=0 "
-                                  u"-c idle_in_transaction_session_timeout=0 -c idle_session_timeout=0 "
-                                  u"-c search_path=public -c default_transaction_read_only=off "
-                                  u"-c local_preload_libraries='"_s);
+                                  u";options='"_s + sessionOptions() + u"'"_s);
     }
     if (!c->m_db.isValid()) throw DbError(u"数据库驱动不可用"_s);
     if (!c->m_db.open()) {
@@ -360,16 +423,6 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
     if (s.backend == Backend::Sqlite) {
         c->rawExec(u"PRAGMA journal_mode=WAL"_s);
         c->rawExec(u"PRAGMA synchronous=NORMAL"_s);
-    } else {
-        c->rawExec(u"SET client_min_messages TO WARNING"_s);
-        // The program's statements are short and run often; compiling them
-        // just in time costs more than it saves whenever the planner
-        // overestimates a statement (a per-goods subquery, for instance).
-        // Servers without the setting keep running without it.
-        try {
-            c->rawExec(u"SET jit = off"_s);
-        } catch (const DbError&) {
-        }
     }
     return c;
 }
