@@ -304,6 +304,17 @@ TEST_F(KeyboardSearch, EveryKindsHeaderFindsAPartnerByACodeTypedInLowerCase) {
     EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u"\n"_s).toStdString();
 }
 
+// The base name the save dialog proposes when `run` exports, today's date
+// cut off; the dialog is cancelled.
+QString proposed(const std::function<void()>& run) {
+    QString name;
+    ld::test::whileModal([&](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w)) name = QFileInfo(d->selectedFiles().value(0)).fileName();
+    });
+    run();
+    return name.left(name.size() - 8);
+}
+
 // The day and month reports: each kind's and the statistics'.
 std::vector<const ld::family::reports::ReportKind*> periodReports() {
     return {&ld::purchase::receiptDayReport(),    &ld::purchase::receiptMonthReport(),
@@ -364,15 +375,6 @@ TEST_F(KeyboardSearch, EveryDayAndMonthReportExportsThroughN63AndN64NamedAfterTh
     const std::vector<const ld::family::reports::ReportKind*> reports = periodReports();
     const int pictures = gSpSz.sptp;
     const auto restore = qScopeGuard([pictures] { gSpSz.sptp = pictures; });
-    // The base name the save dialog proposes, today's date cut off; it is cancelled.
-    const auto proposed = [](const std::function<void()>& run) {
-        QString name;
-        ld::test::whileModal([&](QWidget* w) {
-            if (auto* d = qobject_cast<QFileDialog*>(w)) name = QFileInfo(d->selectedFiles().value(0)).fileName();
-        });
-        run();
-        return name.left(name.size() - 8);
-    };
     for (const ld::family::reports::ReportKind* r : reports) {
         const std::string rname = r->formName.toStdString();
         EXPECT_NE(r->period, ld::family::reports::Period::Range) << rname;
@@ -545,14 +547,6 @@ TEST_F(KeyboardSearch, EveryReportScreenExportsUnderTheNameItsItemShows) {
     ld::test::ScriptedResponder responder;
     const int pictures = gSpSz.sptp;
     const auto restore = qScopeGuard([pictures] { gSpSz.sptp = pictures; });
-    const auto proposed = [](const std::function<void()>& run) {
-        QString name;
-        ld::test::whileModal([&](QWidget* w) {
-            if (auto* d = qobject_cast<QFileDialog*>(w)) name = QFileInfo(d->selectedFiles().value(0)).fileName();
-        });
-        run();
-        return name.left(name.size() - 8);  // today's date cut off
-    };
     std::set<std::string> met;
     for (const ld::family::reports::ReportKind* r : reportScreens()) {
         const std::string rname = r->formName.toStdString();
