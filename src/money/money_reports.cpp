@@ -144,7 +144,6 @@ ReportKind screenOf(const Kind& k, const MoneyKind& m, const QString& name, Scre
                  .action = u"cwgl_"_s + form,
                  .rightsStem = k.rightsStem.chopped(1) + (detail ? u"2"_s : u"3"_s),
                  .helpChapter = k.helpChapter,
-                 .exportName = caption,
                  .headerTable = m.side->headerTable,
                  .goods = false};
     if (detail) r.oneCurrencyHidden = {u"sumze"_s, u"sumyje"_s, u"sumwje"_s, u"sumbckje"_s, u"sumhsje"_s};

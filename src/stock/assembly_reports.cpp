@@ -57,7 +57,6 @@ ReportKind base(const QString& suffix, const QString& title, const char* stemTai
     ReportKind r;
     r.formName = u"sp_zzycx"_s + suffix + u"_frm"_s;
     r.caption = k.identity.noun + title;
-    r.exportName = r.caption;
     r.action = u"kcgl_zzycx"_s + suffix + u"b"_s;
     r.rightsStem = u"06b8f"_s + QString::fromLatin1(stemTail);
     r.helpChapter = k.list.helpChapter;

@@ -28,11 +28,14 @@ QString aboveUpperLimit(const QString& conditions, const QString& customTail, in
     return goodsStockStatement(shape, conditions, customTail, limit);
 }
 
-// One page: its own template and layout key, the window's rights, the goods
-// boxes of the search and the same columns on both pages.
-ReportKind alarmPage(const char* form, const char* caption, const char* layoutCaption, ComposeStatement compose) {
+// One page: its own template and layout key and export items, the window's
+// rights, the goods boxes of the search and the same columns on both pages.
+ReportKind alarmPage(const char* form, const char* caption, const char* layoutCaption, const char* plainItem,
+                     const char* picturesItem, ComposeStatement compose) {
     ReportKind r = goodsScreen(form, caption, "kcgl_kcbj", "06c4", "库存管理\\", std::move(compose));
     r.layoutCaption = QString::fromUtf8(layoutCaption);
+    r.exportPlainItem = QString::fromLatin1(plainItem);
+    r.exportPicturesItem = QString::fromLatin1(picturesItem);
     r.openWhenShown = true;
     r.columns = goodsMasterColumns();
     for (auto x : {col("spkcxx", "库存下限", 80, Format::Quantity), col("spkcsx", "库存上限", 80, Format::Quantity),
@@ -46,13 +49,13 @@ ReportKind alarmPage(const char* form, const char* caption, const char* layoutCa
 
 const ReportKind& stockBelowLowerLimitReport() {
     static const ReportKind k =
-        alarmPage("sp_kcbj_frm", "库存数量小于库存下限", "库存报警信息", belowLowerLimit);
+        alarmPage("sp_kcbj_frm", "库存数量小于库存下限", "库存报警信息", "N301", "N302", belowLowerLimit);
     return k;
 }
 
 const ReportKind& stockAboveUpperLimitReport() {
     static const ReportKind k =
-        alarmPage("sp_kcbj2_frm", "库存数量大于库存上限", "库存报警信息2", aboveUpperLimit);
+        alarmPage("sp_kcbj2_frm", "库存数量大于库存上限", "库存报警信息2", "N311", "N312", aboveUpperLimit);
     return k;
 }
 

@@ -14,7 +14,6 @@ family::reports::ReportKind stockReportBase(const family::DocumentKind& k, const
     family::reports::ReportKind r;
     r.formName = u"sp_"_s + k.identity.code + suffix + u"_frm"_s;
     r.caption = k.identity.noun + title;
-    r.exportName = r.caption;
     r.action = u"kcgl_"_s + k.identity.code + suffix + u"b"_s;
     r.rightsStem = k.list.rightsStem.chopped(1) + QString::fromLatin1(stemTail);
     r.helpChapter = k.list.helpChapter;

@@ -33,7 +33,6 @@ ReportKind base(const char* suffix, const QString& title, const char* stem) {
     ReportKind r;
     r.formName = u"sp_spdb"_s + QString::fromLatin1(suffix) + u"_frm"_s;
     r.caption = k.identity.noun + title;
-    r.exportName = r.caption;
     r.action = u"kcgl_spdb"_s + QString::fromLatin1(suffix);
     r.rightsStem = QString::fromLatin1(stem);
     r.helpChapter = k.list.helpChapter;

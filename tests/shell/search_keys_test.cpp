@@ -22,6 +22,9 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <cstring>
+#include <algorithm>
 
 #include "app/actions_all.h"
 #include "family/documentforms.h"
@@ -37,6 +40,8 @@
 #include "sales/reports/delivery_reports.h"
 #include "sales/reports/order_reports.h"
 #include "statistics/reports/trade_reports.h"
+#include "stock/stock_alarm.h"
+#include "family/catalogue.h"
 #include "kit/grid/datagrid.h"
 #include "kit/dataset/dataset.h"
 #include "kit/ui/titlebar.h"
@@ -299,6 +304,17 @@ TEST_F(KeyboardSearch, EveryKindsHeaderFindsAPartnerByACodeTypedInLowerCase) {
     EXPECT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u"\n"_s).toStdString();
 }
 
+// The base name the save dialog proposes when `run` exports, today's date
+// cut off; the dialog is cancelled.
+QString proposed(const std::function<void()>& run) {
+    QString name;
+    ld::test::whileModal([&](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w)) name = QFileInfo(d->selectedFiles().value(0)).fileName();
+    });
+    run();
+    return name.left(name.size() - 8);
+}
+
 // The day and month reports: each kind's and the statistics'.
 std::vector<const ld::family::reports::ReportKind*> periodReports() {
     return {&ld::purchase::receiptDayReport(),    &ld::purchase::receiptMonthReport(),
@@ -359,15 +375,6 @@ TEST_F(KeyboardSearch, EveryDayAndMonthReportExportsThroughN63AndN64NamedAfterTh
     const std::vector<const ld::family::reports::ReportKind*> reports = periodReports();
     const int pictures = gSpSz.sptp;
     const auto restore = qScopeGuard([pictures] { gSpSz.sptp = pictures; });
-    // The base name the save dialog proposes, today's date cut off; it is cancelled.
-    const auto proposed = [](const std::function<void()>& run) {
-        QString name;
-        ld::test::whileModal([&](QWidget* w) {
-            if (auto* d = qobject_cast<QFileDialog*>(w)) name = QFileInfo(d->selectedFiles().value(0)).fileName();
-        });
-        run();
-        return name.left(name.size() - 8);
-    };
     for (const ld::family::reports::ReportKind* r : reports) {
         const std::string rname = r->formName.toStdString();
         EXPECT_NE(r->period, ld::family::reports::Period::Range) << rname;
@@ -385,6 +392,189 @@ TEST_F(KeyboardSearch, EveryDayAndMonthReportExportsThroughN63AndN64NamedAfterTh
         auto* exportButton = findRequired<QToolButton>(form.get(), u"SpeedButton78"_s);
         EXPECT_EQ(proposed([exportButton] { exportButton->click(); }), r->caption) << rname;
     }
+}
+
+// Every report screen: each registered report, each kind's report screens
+// and the pages of the stock alarm window, once each.
+std::vector<const ld::family::reports::ReportKind*> reportScreens() {
+    std::vector<const ld::family::reports::ReportKind*> out = ld::family::registeredReportKinds();
+    for (const ld::family::KindForms* k : ld::family::registeredKinds())
+        for (const ld::family::reports::ReportKind* r : k->reports) out.push_back(r);
+    out.push_back(&ld::stock::stockBelowLowerLimitReport());
+    out.push_back(&ld::stock::stockAboveUpperLimitReport());
+    std::vector<const ld::family::reports::ReportKind*> once;
+    for (const ld::family::reports::ReportKind* r : out)
+        if (std::none_of(once.begin(), once.end(), [r](const auto* o) { return o->formName == r->formName; }))
+            once.push_back(r);
+    return once;
+}
+
+// A report screen's export items as the screen's own description names them:
+// the item without pictures and, on a screen of goods, the item with them,
+// each proposing its file under its own caption; 导出 alone (when goods have
+// no pictures, or the screen names none) proposes the screen's caption.
+struct ExportNames {
+    const char* form;
+    const char* direct;
+    // A screen of goods: its items and their names; nullptr: a screen
+    // without goods exports at once, without a menu.
+    const char* plainItem = nullptr;
+    const char* plain = nullptr;
+    const char* picturesItem = nullptr;
+    const char* pictures = nullptr;
+};
+// clang-format off
+const ExportNames kExportNames[] = {
+    {"sp_cgsqmx_frm", "采购申请明细表", "N63", "采购申请明细表(无默认图)", "N64", "采购申请明细表(有默认图)"},
+    {"sp_cgsqhz_frm", "采购申请汇总表", "N63", "采购申请汇总表(无默认图)", "N64", "采购申请汇总表(有默认图)"},
+    {"sp_cgsqzxmx_frm", "采购申请执行明细表", "N63", "采购申请执行明细表(无默认图)", "N64", "采购申请执行明细表(有默认图)"},
+    {"sp_cgddrbb_frm", "采购订单日报表", "N63", "采购订单日报表(无默认图)", "N64", "采购订单日报表(有默认图)"},
+    {"sp_cgddybb_frm", "采购订单月报表", "N63", "采购订单月报表(无默认图)", "N64", "采购订单月报表(有默认图)"},
+    {"sp_cgddmx_frm", "采购订单明细表", "N63", "采购订单明细表(无默认图)", "N64", "采购订单明细表(有默认图)"},
+    {"sp_cgddhz_frm", "采购订单汇总表", "N63", "采购订单汇总表(无默认图)", "N64", "采购订单汇总表(有默认图)"},
+    {"sp_cgddzxmx_frm", "采购订单执行明细表", "N63", "采购订单执行明细表(无默认图)", "N64", "采购订单执行明细表(有默认图)"},
+    {"sp_cgjhrbb_frm", "采购进货日报表", "N63", "采购进货日报表(无默认图)", "N64", "采购进货日报表(有默认图)"},
+    {"sp_cgjhybb_frm", "采购进货月报表", "N63", "采购进货月报表(无默认图)", "N64", "采购进货月报表(有默认图)"},
+    {"sp_cgjhmx_frm", "采购进货明细表", "N63", "采购进货明细表(无默认图)", "N64", "采购进货明细表(有默认图)"},
+    {"sp_cgjhhz_frm", "采购进货汇总表", "N63", "采购进货汇总表(无默认图)", "N64", "采购进货汇总表(有默认图)"},
+    {"sp_cgjhzxmx_frm", "采购进货执行明细表", "N63", "采购进货执行明细表(无默认图)", "N64", "采购进货执行明细表(有默认图)"},
+    {"sp_cgthmx_frm", "采购退货明细表", "N63", "采购退货明细表(无默认图)", "N64", "采购退货明细表(有默认图)"},
+    {"sp_cgthhz_frm", "采购退货汇总表", "N63", "采购退货汇总表(无默认图)", "N64", "采购退货汇总表(有默认图)"},
+    {"sp_cghhmx_frm", "采购换货明细表", "N63", "采购换货明细表(无默认图)", "N64", "采购换货明细表(有默认图)"},
+    {"sp_cghhhz_frm", "采购换货汇总表", "N63", "采购换货汇总表(无默认图)", "N64", "采购换货汇总表(有默认图)"},
+    {"sp_cgjhfxb_frm", "采购计划分析表", "N63", "采购计划分析表(无默认图)", "N64", "采购计划分析表(有默认图)"},
+    {"sp_cgjgfxb_frm", "采购价格分析表", "N63", "采购价格分析表(无默认图)", "N64", "采购价格分析表(有默认图)"},
+    {"sp_splsjgb_frm", "商品历史价格表", "N63", "商品历史价格表(无默认图)", "N64", "商品历史价格表(有默认图)"},
+    {"sp_xsbjmx_frm", "销售报价明细表", "N63", "销售报价明细表(无默认图)", "N64", "销售报价明细表(有默认图)"},
+    {"sp_xsbjhz_frm", "销售报价汇总表", "N63", "销售报价汇总表(无默认图)", "N64", "销售报价汇总表(有默认图)"},
+    {"sp_xsddrbb_frm", "销售订单日报表", "N63", "销售订单日报表(无默认图)", "N64", "销售订单日报表(有默认图)"},
+    {"sp_xsddybb_frm", "销售订单月报表", "N63", "销售订单月报表(无默认图)", "N64", "销售订单月报表(有默认图)"},
+    {"sp_xsddmx_frm", "销售订单明细表", "N63", "销售订单明细表(无默认图)", "N64", "销售订单明细表(有默认图)"},
+    {"sp_xsddhz_frm", "销售订单汇总表", "N63", "销售订单汇总表(无默认图)", "N64", "销售订单汇总表(有默认图)"},
+    {"sp_xsddzxmx_frm", "销售订单执行明细表", "N63", "销售订单执行明细表(无默认图)", "N64", "销售订单执行明细表(有默认图)"},
+    {"sp_xschrbb_frm", "销售出货日报表", "N63", "销售出货日报表(无默认图)", "N64", "销售出货日报表(有默认图)"},
+    {"sp_xschybb_frm", "销售出货月报表", "N63", "销售出货月报表(无默认图)", "N64", "销售出货月报表(有默认图)"},
+    {"sp_xschmx_frm", "销售出货明细表", "N63", "销售出货明细表(无默认图)", "N64", "销售出货明细表(有默认图)"},
+    {"sp_xschhz_frm", "销售出货汇总表", "N63", "销售出货汇总表(无默认图)", "N64", "销售出货汇总表(有默认图)"},
+    {"sp_xschzxmx_frm", "销售出货执行明细表", "N63", "销售出货执行明细表(无默认图)", "N64", "销售出货执行明细表(有默认图)"},
+    {"sp_xsthmx_frm", "销售退货明细表", "N63", "销售退货明细表(无默认图)", "N64", "销售退货明细表(有默认图)"},
+    {"sp_xsthhz_frm", "销售退货汇总表", "N63", "销售退货汇总表(无默认图)", "N64", "销售退货汇总表(有默认图)"},
+    {"sp_xshhmx_frm", "销售换货明细表", "N63", "销售换货明细表(无默认图)", "N64", "销售换货明细表(有默认图)"},
+    {"sp_xshhhz_frm", "销售换货汇总表", "N63", "销售换货汇总表(无默认图)", "N64", "销售换货汇总表(有默认图)"},
+    {"sp_sprkmx_frm", "其它入库明细表", "N63", "其它入库明细表(无默认图)", "N64", "其它入库明细表(有默认图)"},
+    {"sp_sprkhz_frm", "其它入库汇总表", "N63", "其它入库汇总表(无默认图)", "N64", "其它入库汇总表(有默认图)"},
+    {"sp_spckmx_frm", "其它出库明细表", "N63", "其它出库明细表(无默认图)", "N64", "其它出库明细表(有默认图)"},
+    {"sp_spckhz_frm", "其它出库汇总表", "N63", "其它出库汇总表(无默认图)", "N64", "其它出库汇总表(有默认图)"},
+    {"sp_spdbmx_frm", "商品调拨明细表", "N63", "商品调拨明细表(无默认图)", "N64", "商品调拨明细表(有默认图)"},
+    {"sp_spdbhz_frm", "商品调拨汇总表", "N63", "商品调拨汇总表(无默认图)", "N64", "商品调拨汇总表(有默认图)"},
+    {"sp_sppdmx_frm", "商品盘点明细表", "N63", "商品盘点明细表(无默认图)", "N64", "商品盘点明细表(有默认图)"},
+    {"sp_sppdhz_frm", "商品盘点汇总表", "N63", "商品盘点汇总表(无默认图)", "N64", "商品盘点汇总表(有默认图)"},
+    {"sp_kctzmx_frm", "库存调整明细表", "N63", "库存调整明细表(无默认图)", "N64", "库存调整明细表(有默认图)"},
+    {"sp_kctzhz_frm", "库存调整汇总表", "N63", "库存调整汇总表(无默认图)", "N64", "库存调整汇总表(有默认图)"},
+    {"sp_lydmx_frm", "领用单明细表", "N63", "领用单明细表(无默认图)", "N64", "领用单明细表(有默认图)"},
+    {"sp_lydhz_frm", "领用单汇总表", "N63", "领用单汇总表(无默认图)", "N64", "领用单汇总表(有默认图)"},
+    {"sp_lyghdmx_frm", "领用归还单明细表", "N63", "领用归还单明细表(无默认图)", "N64", "领用归还单明细表(有默认图)"},
+    {"sp_lyghdhz_frm", "领用归还单汇总表", "N63", "领用归还单汇总表(无默认图)", "N64", "领用归还单汇总表(有默认图)"},
+    {"sp_lldmx_frm", "领料单明细表", "N63", "领料单明细表(无默认图)", "N64", "领料单明细表(有默认图)"},
+    {"sp_lldhz_frm", "领料单汇总表", "N63", "领料单汇总表(无默认图)", "N64", "领料单汇总表(有默认图)"},
+    {"sp_llghdmx_frm", "领料归还单明细表", "N63", "领料归还单明细表(无默认图)", "N64", "领料归还单明细表(有默认图)"},
+    {"sp_llghdhz_frm", "领料归还单汇总表", "N63", "领料归还单汇总表(无默认图)", "N64", "领料归还单汇总表(有默认图)"},
+    {"sp_zzycxmx_frm", "组装与拆卸明细表", "N63", "组装与拆卸明细表(无默认图)", "N64", "组装与拆卸明细表(有默认图)"},
+    {"sp_zzycxhz_frm", "组装与拆卸汇总表", "N63", "组装与拆卸汇总表(无默认图)", "N64", "组装与拆卸汇总表(有默认图)"},
+    {"sp_scrkmx_frm", "生产入库明细表", "N63", "生产入库明细表(无默认图)", "N64", "生产入库明细表(有默认图)"},
+    {"sp_scrkhz_frm", "生产入库汇总表", "N63", "生产入库汇总表(无默认图)", "N64", "生产入库汇总表(有默认图)"},
+    {"sp_jrdmx_frm", "借入单明细表", "N63", "借入单明细表(无默认图)", "N64", "借入单明细表(有默认图)"},
+    {"sp_jrdhz_frm", "借入单汇总表", "N63", "借入单汇总表(无默认图)", "N64", "借入单汇总表(有默认图)"},
+    {"sp_jrghdmx_frm", "借入归还单明细表", "N63", "借入归还单明细表(无默认图)", "N64", "借入归还单明细表(有默认图)"},
+    {"sp_jrghdhz_frm", "借入归还单汇总表", "N63", "借入归还单汇总表(无默认图)", "N64", "借入归还单汇总表(有默认图)"},
+    {"sp_jcdmx_frm", "借出单明细表", "N63", "借出单明细表(无默认图)", "N64", "借出单明细表(有默认图)"},
+    {"sp_jcdhz_frm", "借出单汇总表", "N63", "借出单汇总表(无默认图)", "N64", "借出单汇总表(有默认图)"},
+    {"sp_jcghdmx_frm", "借出归还单明细表", "N63", "借出归还单明细表(无默认图)", "N64", "借出归还单明细表(有默认图)"},
+    {"sp_jcghdhz_frm", "借出归还单汇总表", "N63", "借出归还单汇总表(无默认图)", "N64", "借出归还单汇总表(有默认图)"},
+    {"sp_zsdmx_frm", "赠送单明细表", "N63", "赠送单明细表(无默认图)", "N64", "赠送单明细表(有默认图)"},
+    {"sp_zsdhz_frm", "赠送单汇总表", "N63", "赠送单汇总表(无默认图)", "N64", "赠送单汇总表(有默认图)"},
+    {"sp_hzdmx_frm", "获赠单明细表", "N63", "获赠单明细表(无默认图)", "N64", "获赠单明细表(有默认图)"},
+    {"sp_hzdhz_frm", "获赠单汇总表", "N63", "获赠单汇总表(无默认图)", "N64", "获赠单汇总表(有默认图)"},
+    {"sp_wfjgrkmx_frm", "外发加工入库明细表", "N63", "外发加工入库明细表(无默认图)", "N64", "外发加工入库明细表(有默认图)"},
+    {"sp_wfjgrkhz_frm", "外发加工入库汇总表", "N63", "外发加工入库汇总表(无默认图)", "N64", "外发加工入库汇总表(有默认图)"},
+    {"sp_wfjgckmx_frm", "外发加工出库明细表", "N63", "外发加工出库明细表(无默认图)", "N64", "外发加工出库明细表(有默认图)"},
+    {"sp_wfjgckhz_frm", "外发加工出库汇总表", "N63", "外发加工出库汇总表(无默认图)", "N64", "外发加工出库汇总表(有默认图)"},
+    {"sp_spkccbfxb_frm", "商品库存成本分析表", "N63", "商品库存成本分析表(无默认图)", "N64", "商品库存成本分析表(有默认图)"},
+    {"sp_fkdmx_frm", "付款单明细表"},
+    {"sp_fkdhz_frm", "付款单汇总表"},
+    {"sp_skdmx_frm", "收款单明细表"},
+    {"sp_skdhz_frm", "收款单汇总表"},
+    {"sp_yfcyfmx_frm", "预付冲应付明细表"},
+    {"sp_yfcyfhz_frm", "预付冲应付汇总表"},
+    {"sp_yscysmx_frm", "预收冲应收明细表"},
+    {"sp_yscyshz_frm", "预收冲应收汇总表"},
+    {"sp_khdzmx_frm", "客户对帐明细表", "N63", "客户对帐明细表(无默认图)", "N64", "客户对帐明细表(有默认图)"},
+    {"sp_gysdzmx_frm", "供应商对帐明细表", "N63", "供应商对帐明细表(无默认图)", "N64", "供应商对帐明细表(有默认图)"},
+    {"sp_cgdjyfklb_frm", "采购单据应付款列表"},
+    {"sp_xsdjysklb_frm", "销售单据应收款列表"},
+    {"sp_cgdjfkfxb_frm", "采购单据付款分析表"},
+    {"sp_xsdjskfxb_frm", "销售单据收款分析表"},
+    {"sp_cgdddjfkfxb_frm", "采购订单订金付款分析表"},
+    {"sp_xsdddjskfxb_frm", "销售订单订金收款分析表"},
+    {"sp_cgjthhrbb_frm", "采购进退换货日报表", "N63", "采购进退换货日报表(无默认图)", "N64", "采购进退换货日报表(有默认图)"},
+    {"sp_cgjthhybb_frm", "采购进退换货月报表", "N63", "采购进退换货月报表(无默认图)", "N64", "采购进退换货月报表(有默认图)"},
+    {"sp_cgjthhmx_frm", "采购进退换货明细表", "N63", "采购进退换货明细表(无默认图)", "N64", "采购进退换货明细表(有默认图)"},
+    {"sp_cgjthhhz_frm", "采购进退换货汇总表", "N63", "采购进退换货汇总表(无默认图)", "N64", "采购进退换货汇总表(有默认图)"},
+    {"sp_xscthhrbb_frm", "销售出退换货日报表", "N63", "销售出退换货日报表(无默认图)", "N64", "销售出退换货日报表(有默认图)"},
+    {"sp_xscthhybb_frm", "销售出退换货月报表", "N63", "销售出退换货月报表(无默认图)", "N64", "销售出退换货月报表(有默认图)"},
+    {"sp_xscthhmx_frm", "销售出退换货明细表", "N63", "销售出退换货明细表(无默认图)", "N64", "销售出退换货明细表(有默认图)"},
+    {"sp_xscthhhz_frm", "销售出退换货汇总表", "N63", "销售出退换货汇总表(无默认图)", "N64", "销售出退换货汇总表(有默认图)"},
+    {"sp_spxslphb_frm", "商品销售量排行榜", "N63", "商品销售量排行榜(无默认图)", "N64", "商品销售量排行榜(有默认图)"},
+    {"sp_spxsephb_frm", "商品销售额排行榜", "N63", "商品销售额排行榜(无默认图)", "N64", "商品销售额排行榜(有默认图)"},
+    {"sp_spxslrphb_frm", "商品销售利润排行榜", "N63", "商品销售利润排行榜(无默认图)", "N64", "商品销售利润排行榜(有默认图)"},
+    {"sp_khxsephb_frm", "客户销售额排行榜"},
+    {"sp_khxslrphb_frm", "客户销售利润排行榜"},
+    {"sp_spxsmx_frm", "商品销售明细表", "N63", "商品销售明细表(无默认图)", "N64", "商品销售明细表(有默认图)"},
+    {"sp_khxsmx_frm", "客户销售明细表", "N63", "客户销售明细表(无默认图)", "N64", "客户销售明细表(有默认图)"},
+    {"sp_spxshz_frm", "商品销售汇总表", "N63", "商品销售汇总表(无默认图)", "N64", "商品销售汇总表(有默认图)"},
+    {"sp_khxshz_frm", "客户销售汇总表"},
+    {"sp_bmyjmx_frm", "部门业绩明细表", "N63", "部门业绩明细表(无默认图)", "N64", "部门业绩明细表(有默认图)"},
+    {"sp_ywyyjmx_frm", "业务员业绩明细表", "N63", "业务员业绩明细表(无默认图)", "N64", "业务员业绩明细表(有默认图)"},
+    {"sp_bmyjhz_frm", "部门业绩汇总表"},
+    {"sp_ywyyjhz_frm", "业务员业绩汇总表"},
+    {"sp_spkclsls_frm", "商品库存历史流水表", "N63", "商品库存历史流水表(无默认图)", "N64", "商品库存历史流水表(有默认图)"},
+    {"sp_kcbj_frm", "库存数量小于库存下限", "N301", "库存数量小于库存下限(无默认图)", "N302", "库存数量小于库存下限(有默认图)"},
+    {"sp_kcbj2_frm", "库存数量大于库存上限", "N311", "库存数量大于库存上限(无默认图)", "N312", "库存数量大于库存上限(有默认图)"},
+};
+// clang-format on
+
+TEST_F(KeyboardSearch, EveryReportScreenExportsUnderTheNameItsItemShows) {
+    ld::test::ScriptedResponder responder;
+    const int pictures = gSpSz.sptp;
+    const auto restore = qScopeGuard([pictures] { gSpSz.sptp = pictures; });
+    std::set<std::string> met;
+    for (const ld::family::reports::ReportKind* r : reportScreens()) {
+        const std::string rname = r->formName.toStdString();
+        const auto row = std::find_if(std::begin(kExportNames), std::end(kExportNames),
+                                      [&](const ExportNames& e) { return rname == e.form; });
+        ASSERT_NE(row, std::end(kExportNames)) << rname << " has no row in the table";
+        met.insert(rname);
+        gSpSz.sptp = 1;
+        std::unique_ptr<ld::family::reports::ReportForm> form(new ld::family::reports::ReportForm(*r));
+        EXPECT_EQ(r->goods, row->picturesItem != nullptr) << rname;
+        if (row->picturesItem) {
+            for (const auto& [item, name] : {std::pair{row->plainItem, row->plain}, std::pair{row->picturesItem, row->pictures}}) {
+                auto* action = form->findChild<QAction*>(QString::fromLatin1(item));
+                ASSERT_NE(action, nullptr) << rname << " " << item;
+                EXPECT_EQ(action->text(), QString::fromUtf8(name)) << rname;
+                EXPECT_EQ(proposed([action] { action->trigger(); }), QString::fromUtf8(name)) << rname << " " << item;
+            }
+            for (const char* other : {"N301", "N302", "N311", "N312", "N63", "N64"})
+                if (std::strcmp(other, row->plainItem) != 0 && std::strcmp(other, row->picturesItem) != 0) {
+                    EXPECT_EQ(form->findChild<QAction*>(QString::fromLatin1(other)), nullptr) << rname << " " << other;
+                }
+        }
+        gSpSz.sptp = 0;
+        auto* exportButton = findRequired<QToolButton>(form.get(), u"SpeedButton78"_s);
+        EXPECT_EQ(proposed([exportButton] { exportButton->click(); }), QString::fromUtf8(row->direct)) << rname;
+    }
+    for (const ExportNames& e : kExportNames) EXPECT_TRUE(met.count(e.form)) << e.form << " is no report screen";
+    EXPECT_GT(met.size(), 110u);
 }
 
 // The boxes Enter is pressed in: every shown and enabled edit (not the one

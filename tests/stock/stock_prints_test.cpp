@@ -4,6 +4,8 @@
 // transfer report shows each row's document number whole on every sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QMap>
 
 #include "family/document_ops.h"
@@ -131,6 +133,18 @@ TEST_F(AssemblyPrint, PrintsBothLineSetsInOrderWithEachSetsTotals) {
     }
     EXPECT_EQ(paper, (QStringList{u"[出库商品]"_s, u"A 螺丝 个 2.00 6.00"_s, u"B 螺母 个 0.50 1.00"_s,
                                   u"[入库商品]"_s, u"P 套件 箱 3.00 60.00"_s}));
+    // Each set's caption band spans its table, no wider.
+    double tableLeft = r.pageWidth, tableRight = 0;
+    for (const auto& i : r.items)
+        if (i.band == BandKind::ColumnHeader) {
+            tableLeft = std::min(tableLeft, i.rect.left());
+            tableRight = std::max(tableRight, i.rect.right());
+        }
+    for (const auto& i : r.items)
+        if (i.band == BandKind::GroupHeader) {
+            EXPECT_NEAR(i.rect.left(), tableLeft, 1e-6) << i.text.toStdString();
+            EXPECT_NEAR(i.rect.right(), tableRight, 1e-6) << i.text.toStdString();
+        }
 
     // Each set's totals row: its caption, and its totals under 数量 and 金额.
     const auto* quantityTitle = placed(r, u"Memo_t_sl"_s);

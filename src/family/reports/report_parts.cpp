@@ -177,7 +177,6 @@ ReportKind namedReport(const char* form, const char* caption, const char* action
     ReportKind k;
     k.formName = QString::fromLatin1(form);
     k.caption = QString::fromUtf8(caption);
-    k.exportName = k.caption;
     k.action = QString::fromLatin1(action);
     k.rightsStem = QString::fromLatin1(stem);
     k.helpChapter = helpChapter;
@@ -220,8 +219,6 @@ ReportKind periodReport(const ReportFamily& f, const char* form, const char* cap
     k.criteria.push_back({u"kdrq_from"_s, u"a.kdrq"_s, Match::DateFrom, f.criteria.dateLabel});
     k.criteria.push_back({u"kdrq_to"_s, u"a.kdrq"_s, Match::DateTo});
     k.columns = goodsTotalColumns();
-    // Every day and month report exports through N63 and N64, each file named after its item.
-    k.exportByNamedItems();
     return k;
 }
 

@@ -779,15 +779,15 @@ void ReportForm::SpeedButton78Click() {
         m_exportMenu->popup(m_export->mapToGlobal(QPoint(0, m_export->height())));
         return;
     }
-    exportGrid(m_grid, m_kind.exportName, false);
+    exportGrid(m_grid, m_kind.caption, false);
 }
 void ReportForm::N301Click() {
     if (!m_commands->enter(m_n301->objectName())) return;
-    exportGrid(m_grid, m_kind.exportItemNames ? m_n301->text() : m_kind.exportName, false);
+    exportGrid(m_grid, m_n301->text(), false);
 }
 void ReportForm::N302Click() {
     if (!m_n302 || !m_commands->enter(m_n302->objectName())) return;
-    exportGrid(m_grid, m_kind.exportItemNames ? m_n302->text() : m_kind.exportName, true);
+    exportGrid(m_grid, m_n302->text(), true);
 }
 
 void ReportForm::SpeedButton_wglClick() {

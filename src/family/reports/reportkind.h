@@ -169,7 +169,6 @@ struct ReportKind {
     QString action;            // "cggl_cgjhmx"
     QString rightsStem;        // "04a3f4": + "k1z" ... "k6z"
     QString helpChapter;       // "采购管理\\采购进货\\"
-    QString exportName;        // base name of exported files, normally the caption
 
     Shape shape = Shape::Lines;
     QString headerTable;       // "sp_cgjhb" (alias a)
@@ -272,20 +271,12 @@ struct ReportKind {
     LookDocument look = {};
     // What a failed search says.
     QString searchFault = QStringLiteral("查询过程中出现错误!");
-    // The export menu's items without and with pictures, by object name;
-    // with `exportItemNames` a file exported through the menu is named after
-    // its item (the caption + "(无默认图)" or "(有默认图)"), otherwise
-    // `exportName`. An export without the menu always takes `exportName`.
-    QString exportPlainItem = QStringLiteral("N301");
-    QString exportPicturesItem = QStringLiteral("N302");
-    bool exportItemNames = false;
-
-    // The export items as N63 and N64, each file named after its item.
-    void exportByNamedItems() {
-        exportPlainItem = QStringLiteral("N63");
-        exportPicturesItem = QStringLiteral("N64");
-        exportItemNames = true;
-    }
+    // The export menu's items without and with pictures, by object name.
+    // Every report names a file exported through the menu after the item
+    // (the caption + "(无默认图)" or "(有默认图)") and a file exported at once
+    // after its caption.
+    QString exportPlainItem = QStringLiteral("N63");
+    QString exportPicturesItem = QStringLiteral("N64");
 
     int columnsRight() const { return (goods ? 6 : 5) + int(extraRights.size()); }
     QString templateCaption() const { return layoutCaption.isEmpty() ? caption : layoutCaption; }

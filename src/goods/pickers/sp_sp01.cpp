@@ -24,6 +24,7 @@
 #include "kit/picture/jpeg.h"
 #include "kit/picture/pictureslot.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/typing.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/shell_ops.h"
@@ -137,6 +138,8 @@ void Tsp_sp01_frm::build() {
         auto* e = new QLineEdit(basic);
         e->setObjectName(QString::fromLatin1(name));
         e->setReadOnly(true);
+        // A long name in the narrow frame shows its beginning.
+        ld::ui::showStartWhileReadOnly(e);
         form->addWidget(new QLabel(QString::fromUtf8(caption), basic), row, 0);
         form->addWidget(e, row++, 1);
         if (row == 1) m_code = e;

@@ -105,14 +105,33 @@ Tsp_spfind_frm::Tsp_spfind_frm(QWidget* parent) : QDialog(parent) {
     setObjectName(u"sp_spfind_frm"_s);
     setWindowTitle(u"查询商品信息"_s);
     auto* root = new QVBoxLayout(this);
+    // A fixed dialog: as large as its boxes, and smaller again once the
+    // custom-column panel hides, so no empty band is left.
+    root->setSizeConstraint(QLayout::SetFixedSize);
     auto* grid = new QGridLayout;
     root->addLayout(grid);
     int i = 0;
+    QHBoxLayout* range = nullptr;  // the 折扣 range: both bounds on one row
     for (const Box& b : kBoxes) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(b.name));
-        grid->addWidget(new QLabel(QString::fromUtf8(b.label), this), i / 3, (i % 3) * 2);
-        grid->addWidget(e, i / 3, (i % 3) * 2 + 1);
+        const QString label = QString::fromUtf8(b.label);
+        if (range) {
+            range->addWidget(new QLabel(label, this));
+            range->addWidget(e, 1);
+            range = nullptr;
+            continue;
+        }
+        grid->addWidget(new QLabel(label, this), i / 3, (i % 3) * 2);
+        if (QByteArray(b.name) == "Edit95") {
+            auto* cell = new QWidget(this);
+            range = new QHBoxLayout(cell);
+            range->setContentsMargins(0, 0, 0, 0);
+            range->addWidget(e, 1);
+            grid->addWidget(cell, i / 3, (i % 3) * 2 + 1);
+        } else {
+            grid->addWidget(e, i / 3, (i % 3) * 2 + 1);
+        }
         ++i;
     }
     findChild<QLineEdit*>(u"Edit23"_s)->setReadOnly(true);
@@ -161,7 +180,10 @@ Tsp_spfind_frm::Tsp_spfind_frm(QWidget* parent) : QDialog(parent) {
     combo("ComboBox27", "停用", {QString(), u"Y"_s, u"N"_s});
     const char* dates[] = {"DateTimePicker17", "DateTimePicker18", "DateTimePicker19", "DateTimePicker20"};
     const char* dateLabels[] = {"创建日期", "到", "修改日期", "到"};
+    // Each date range on a row of its own, its "到" beside its start.
+    const auto nextRow = [&i] { i += (3 - i % 3) % 3; };
     for (int k = 0; k < 4; ++k) {
+        if (k % 2 == 0) nextRow();
         auto* d = new QDateEdit(this);
         d->setObjectName(QString::fromLatin1(dates[k]));
         d->setCalendarPopup(true);

@@ -51,12 +51,15 @@ double wholeWidth(const ReportColumn& c) {
 // What a column needs so that each of its values prints on one line.
 double valueWidth(const ReportColumn& c) { return c.contentWidth + 2 * kCellPadding + kSlack; }
 
+// Whether each value of the column must print on one line at the cell font.
+bool keepsValuesOnOneLine(const ReportColumn& c) { return c.dateOrTime || c.oneLine; }
+
 // The width a column starts from: its screen width, and never less than a
 // date or time of it needs, nor, on a document, than a column that
 // identifies the row needs to print whole.
 double startWidth(const ReportColumn& c, bool document) {
     double w = natural(c);
-    if (c.dateOrTime) w = std::max(w, valueWidth(c));
+    if (keepsValuesOnOneLine(c)) w = std::max(w, valueWidth(c));
     if (document && c.identifies) w = std::max(w, wholeWidth(c));
     return w;
 }
@@ -95,7 +98,7 @@ Placement documentPlacement(const std::vector<ReportColumn>& columns, double pag
         want[i] = startWidth(c, true);
         floor[i] = c.identifies ? want[i]
                                 : std::max(std::min(natural(c), c.numeric ? kNumberWidth : kTextFloor),
-                                           c.dateOrTime ? valueWidth(c) : 0.0);
+                                           keepsValuesOnOneLine(c) ? valueWidth(c) : 0.0);
         total += want[i];
         if (c.identifies) identifying += want[i];
     }
@@ -213,9 +216,9 @@ void continuedWidths(std::vector<double>& widths, std::vector<double> want, doub
 // wide, shrunk onto one page; far too wide, the grid's own widths continued
 // on following pages with the key column (the first) whole, as it repeats
 // on every sheet, and the texts given the room the sheets leave. A column of
-// dates or times has its values' width before any of that, shrunk or not. A
-// text column still narrower than its values wraps them.
-Placement listPlacement(const std::vector<ReportColumn>& columns, double page, bool continued) {
+// dates or times, and the key column, have their values' width before any of
+// that, shrunk or not. A text column still narrower than its values wraps them.
+Placement listPlacement(const std::vector<ReportColumn>& columns, size_t key, double page, bool continued) {
     std::vector<double> widths, want;
     double total = 0;
     for (const ReportColumn& c : columns) {
@@ -228,20 +231,21 @@ Placement listPlacement(const std::vector<ReportColumn>& columns, double page, b
         return oneLine(widths);
     }
     if (!continued) {
-        // Figures shrink no further than their digits need, dates and times
-        // no further than their values; the other texts share what those
-        // leave, and wrap.
+        // Figures shrink no further than their digits need, dates, times and
+        // the key that tells the rows apart no further than their values; the
+        // other texts share what those leave, and wrap.
         const double scale = page / total;
         double kept = 0, texts = 0;
         for (size_t i = 0; i < widths.size(); ++i) {
             const ReportColumn& c = columns[i];
             if (c.numeric) kept += widths[i] = std::max(widths[i] * scale, std::min(widths[i], kNumberWidth));
-            else if (c.dateOrTime) kept += widths[i] = std::max(widths[i] * scale, valueWidth(c));
+            else if (keepsValuesOnOneLine(c) || i == key)
+                kept += widths[i] = std::max(widths[i] * scale, valueWidth(c));
             else texts += widths[i];
         }
         const double textScale = texts > 0 ? std::max(0.0, page - kept) / texts : 0;
         for (size_t i = 0; i < widths.size(); ++i)
-            if (!columns[i].numeric && !columns[i].dateOrTime) widths[i] *= textScale;
+            if (!columns[i].numeric && !keepsValuesOnOneLine(columns[i]) && i != key) widths[i] *= textScale;
         return oneLine(widths);
     }
     if (!columns.empty()) widths[0] = want[0] = std::max(widths[0], wholeWidth(columns[0]));
@@ -295,7 +299,7 @@ void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows) {
         if (column.numeric || f < 0) continue;
         column.dateOrTime = column.dateOrTime || holdsDatesOrTimes(rows, f);
         // A list measures every text column, a document those that must print whole.
-        if (spec.document && !(column.identifies || key || column.dateOrTime)) continue;
+        if (spec.document && !(column.identifies || key || keepsValuesOnOneLine(column))) continue;
         double widest = 0;
         for (int r = 0; r < rows.rowCount(); ++r)
             widest = std::max(widest, textWidthBound(shownText(rows.value(r, f)), kCellFont));
@@ -313,15 +317,23 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
     // A list continued on further sheets leads with its key column, which
     // the layout repeats at the left of every sheet.
     const bool continued = !spec.document && total > width && width / total < kWideFloor;
-    if (continued && !spec.keyField.isEmpty()) {
-        const auto key = std::find_if(spec.columns.begin(), spec.columns.end(), [&](const ReportColumn& c) {
+    size_t key = 0;
+    if (!spec.keyField.isEmpty()) {
+        const auto found = std::find_if(spec.columns.begin(), spec.columns.end(), [&](const ReportColumn& c) {
             return c.field.compare(spec.keyField, Qt::CaseInsensitive) == 0;
         });
-        if (key != spec.columns.end()) std::rotate(spec.columns.begin(), key, key + 1);
+        if (found != spec.columns.end()) key = size_t(found - spec.columns.begin());
+    }
+    if (continued && key > 0) {
+        std::rotate(spec.columns.begin(), spec.columns.begin() + std::ptrdiff_t(key), spec.columns.begin() + std::ptrdiff_t(key) + 1);
+        key = 0;
     }
     const Placement placed = spec.document ? documentPlacement(spec.columns, width)
-                                           : listPlacement(spec.columns, width, continued);
+                                           : listPlacement(spec.columns, key, width, continued);
     const double rowHeight = kRow * placed.lines;
+    // How far the columns reach: a band across the lines is as wide as they are.
+    double tableWidth = 0;
+    for (const Cell& c : placed.cells) tableWidth = std::max(tableWidth, c.x + c.width);
     const auto cellRect = [&](size_t i, double top) {
         const Cell& c = placed.cells[i];
         return QRectF(c.x, top + c.line * kRow, c.width, kRow);
@@ -369,7 +381,7 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
         ReportObject cell = text(u"Memo_d_"_s + c.field, cellRect(i, 0), u'[' + c.field + u']', kCellFont, align,
                                  false, true);
         cell.format = c.format;
-        cell.wrap = wraps && !c.dateOrTime;
+        cell.wrap = wraps && !keepsValuesOnOneLine(c);
         master.objects.push_back(cell);
     }
 
@@ -379,7 +391,7 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
     if (sets) {
         // Each set's rows under its caption.
         Band caption{.kind = BandKind::GroupHeader, .height = kRow, .groupField = spec.lineSetField};
-        caption.objects.push_back(text(u"Memo_set"_s, {0, 0, width, kRow}, u'[' + spec.lineSetField + u']', kCellFont,
+        caption.objects.push_back(text(u"Memo_set"_s, {0, 0, tableWidth, kRow}, u'[' + spec.lineSetField + u']', kCellFont,
                                        Align::Left, true, true));
         t.bands.push_back(caption);
     }
@@ -390,7 +402,7 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
         Band summary{.kind = BandKind::ReportSummary};
         double top = 0;
         for (const ReportLineSet& set : spec.lineSets) {
-            double labelRight = width;
+            double labelRight = tableWidth;
             for (size_t i = 0; i < spec.columns.size(); ++i) {
                 const auto total = std::find_if(set.totals.begin(), set.totals.end(), [&](const auto& f) {
                     return f.first == spec.columns[i].field;

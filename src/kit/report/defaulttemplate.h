@@ -32,6 +32,11 @@ struct ReportColumn {
     // Its values are dates or times: each prints on one line, so the column
     // takes at least what its widest value needs (measureColumns finds it).
     bool dateOrTime = false;
+    // Its values are codes read as a whole (a barcode): like a date each
+    // prints on one line at the cell font, never shrunk or broken, and a
+    // document moves the column to a further line of the row rather than
+    // squeeze it.
+    bool oneLine = false;
 };
 
 // One of several line sets of a document: its rows carry `caption` in the

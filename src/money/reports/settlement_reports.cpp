@@ -359,7 +359,6 @@ ReportKind statementReport(bool purchase, const char* form, const char* caption,
     k.compose = partnerStatement(s);
     k.blueRows = {{.field = u"djbh"_s, .matches = [](const QVariant& v) { return !v.toString().isEmpty(); }}};
     k.searchFault = u"查询过程时出现错误!"_s;
-    k.exportByNamedItems();
     return k;
 }
 

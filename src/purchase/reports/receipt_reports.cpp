@@ -89,20 +89,8 @@ ReportKind purchaseLineReport(const ReportFamily& family, const PurchaseWords& w
     return lineReport(form, caption, action, stem, false, family, words);
 }
 
-namespace {
-
-// The receipt's detail and summary reports export through N63 and N64, into
-// files named after the item.
-ReportKind withNamedExports(ReportKind k) {
-    k.exportByNamedItems();
-    return k;
-}
-
-}  // namespace
-
 const ReportKind& receiptDetailReport() {
-    static const ReportKind k =
-        withNamedExports(lineReport("sp_cgjhmx_frm", "采购进货明细表", "cggl_cgjhmx", "04a3f4", false));
+    static const ReportKind k = lineReport("sp_cgjhmx_frm", "采购进货明细表", "cggl_cgjhmx", "04a3f4", false);
     return k;
 }
 
@@ -112,8 +100,7 @@ const ReportKind& receiptExecutionReport() {
 }
 
 const ReportKind& receiptSummaryReport() {
-    static const ReportKind k =
-        withNamedExports(summaryReport(receipts(), "sp_cgjhhz_frm", "采购进货汇总表", "cggl_cgjhhz", "04a3f5"));
+    static const ReportKind k = summaryReport(receipts(), "sp_cgjhhz_frm", "采购进货汇总表", "cggl_cgjhhz", "04a3f5");
     return k;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QTableView>
 #include <QTest>
@@ -426,6 +427,40 @@ TEST_F(PickerDb, TheGoodsSearchRewritesTheListItsTargetQueryNames) {
     EXPECT_TRUE(responder.messages().empty()) << responder.texts().join(u"|"_s).toStdString();
 }
 
+// The goods search as the operator meets it: the 折扣 range on one row, its
+// "到" between its bounds, each date range on one row, and the fields right under the title bar with
+// the buttons right under them, whether the custom-column panel shows or not.
+TEST_F(PickerDb, TheGoodsSearchKeepsItsDiscountRangeOnOneRowWithoutEmptyBands) {
+    Tsp_spfind_frm find;
+    find.show();
+    QApplication::processEvents();
+    const auto at = [&find](const char* name) {
+        QWidget* w = findRequired<QWidget>(&find, QString::fromLatin1(name));
+        return QRect(w->mapTo(&find, QPoint()), w->size());
+    };
+    const QRect from = at("Edit95"), to = at("Edit96");
+    EXPECT_EQ(from.top(), to.top()) << "both bounds on one row";
+    EXPECT_LT(from.right(), to.left());
+    const auto labels = find.findChildren<QLabel*>();
+    const auto between = std::find_if(labels.begin(), labels.end(), [&](QLabel* l) {
+        const QRect r(l->mapTo(&find, QPoint()), l->size());
+        return l->text() == u"到"_s && r.left() >= from.right() && r.right() <= to.left() &&
+               r.center().y() > from.top() && r.center().y() < from.bottom();
+    });
+    EXPECT_NE(between, labels.end()) << "its 到 between the bounds";
+    for (const auto& [start, end] : {std::pair{"DateTimePicker17", "DateTimePicker18"}, std::pair{"DateTimePicker19", "DateTimePicker20"}}) {
+        EXPECT_EQ(at(start).top(), at(end).top()) << start << " and its end on one row";
+        EXPECT_LT(at(start).right(), at(end).left()) << start;
+    }
+    EXPECT_LE(at("Edit21").top(), 16) << "no empty band above the fields";
+    EXPECT_TRUE(findRequired<QWidget>(&find, u"Panel_zdyl"_s)->isHidden()) << "no custom columns";
+    int lowest = 0;
+    for (QWidget* w : find.findChildren<QWidget*>())
+        if (w->isVisible() && w->objectName().startsWith(u"DateTimePicker"_s)) lowest = std::max(lowest, at(qPrintable(w->objectName())).bottom());
+    EXPECT_LE(at("SpeedButton1").top() - lowest, 24) << "no empty band above the buttons";
+    EXPECT_LE(find.height() - at("SpeedButton1").bottom(), 16) << "no empty band under the buttons";
+}
+
 TEST_F(PickerDb, ScannedBarcodeMatchingOneSeveralOrNone) {
     addGoods(3);
     conn().execute(u"INSERT INTO sp_sp_txmb (spbh, sptxm) VALUES ('G0001', 'TX0'), ('G0002', 'EXTRA')"_s);
@@ -557,6 +592,29 @@ TEST_F(PickerDb, InformationFrameReadsOnlyWhenTheCodeChanges) {
     Tsp_sp01_frm quiet(off, &conn());
     quiet.showGoods(u"G0001"_s);
     EXPECT_EQ(quiet.queriesRun(), 0);
+}
+
+// Every read-only box of the frame shows a long text from its start, as
+// the frame sits embedded in a form whose own boxes follow the same rule.
+TEST_F(PickerDb, InformationFrameShowsEachLongTextFromItsStart) {
+    const QString longText = u"很长的商品名称"_s.repeated(12);
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spgg, spdwmc, sptxm, spflmc, spty) VALUES (?, ?, ?, ?, ?, ?, 'N')"_s,
+                   {u"G9"_s, longText, longText, longText, u"69"_s.repeated(40), longText});
+    GoodsInfoSettings s;
+    s.sptp = 0;
+    Tsp_sp01_frm frame(s, &conn());
+    frame.resize(315, 500);
+    frame.show();
+    frame.showGoods(u"G9"_s);
+    for (const char* name : {"Edit2", "Edit6", "Edit4", "Edit5", "Edit3"}) {
+        auto* box = findRequired<QLineEdit>(&frame, QString::fromLatin1(name));
+        EXPECT_GT(box->text().size(), 30) << name;
+        EXPECT_EQ(box->cursorPosition(), 0) << name;
+    }
+    // A second goods item's text shows from its start too.
+    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spty) VALUES ('G8', ?, '个', 'N')"_s, {longText + u"乙"_s});
+    frame.showGoods(u"G8"_s);
+    EXPECT_EQ(findRequired<QLineEdit>(&frame, u"Edit2"_s)->cursorPosition(), 0);
 }
 
 TEST_F(PickerDb, LabelFormTakesItsOwnDefaults) {

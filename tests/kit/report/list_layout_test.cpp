@@ -327,6 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeCase{"narrow_figure_title_wraps", goodsList, "spzk", BandKind::ColumnHeader, Lines::Several},
                       WholeCase{"ledger_titles_whole", ledgerWithLongNames, "", BandKind::ColumnHeader, Lines::Any},
                       WholeCase{"goods_titles_whole", goodsList, "", BandKind::ColumnHeader, Lines::Several},
+                      WholeCase{"key_of_a_squeezed_list_on_one_line", slightlyTooWideList, "djbh",
+                                BandKind::MasterData, Lines::One},
                       WholeCase{"digits_only_text_wraps", goodsList, "spgg", BandKind::MasterData, Lines::Several},
                       WholeCase{"long_goods_name_whole", ledgerWithLongNames, "spmc", BandKind::MasterData, Lines::Any},
                       WholeCase{"crowding_goods_name_wraps_whole", ledgerWithANameCrowdingTheDates, "spmc",

@@ -835,6 +835,95 @@ TEST(DefaultTemplate, ADocumentTooWideForItsPageMovesFiguresToASecondLine) {
     expectNumbersWhole(r);
 }
 
+// A document whose goods names crowd its lines prints each barcode whole,
+// on one line, at the size of the cells beside it, never shrunk to fit a
+// column that gave way to the names.
+struct BarcodeCase {
+    const char* name;
+    int nameLength;  // characters of the long goods names
+};
+class DocumentBarcode : public ::testing::TestWithParam<BarcodeCase> {};
+TEST_P(DocumentBarcode, PrintsAtTheRowsSizeBesideLongNames) {
+    DefaultTemplateSpec spec{.caption = u"销售出货单"_s, .document = true};
+    const auto column = [](const char* field, const char* title, int width) {
+        return ReportColumn{.field = QString::fromLatin1(field), .title = QString::fromUtf8(title), .width = width};
+    };
+    spec.columns = {column("spbh", "商品编号", 60), column("spmc", "商品名称", 150), column("spgg", "商品规格", 80),
+                    column("sptxm", "条码", 90),    column("spdwmc", "单位", 40),   column("bz", "备注", 150)};
+    for (size_t i : {0u, 1u, 2u, 4u}) spec.columns[i].identifies = true;
+    spec.columns[3].oneLine = true;
+    for (const char* f : {"sl", "dj", "je"})
+        spec.columns.push_back({.field = QString::fromLatin1(f), .title = u"数值"_s, .width = 80,
+                                .format = u"#,##0.00"_s, .sum = true, .numeric = true});
+    QStringList fields;
+    for (const ReportColumn& c : spec.columns) fields << c.field;
+    TableRows rows(fields);
+    const QString longName = QString(u"不锈钢内六角圆柱头螺钉全牙加长型"_s).repeated(4).left(GetParam().nameLength);
+    const QStringList barcodes{u"6901234567892"_s, u"69012345678901234567"_s, u"4006381333931"_s};
+    for (int r = 0; r < 3; ++r)
+        rows.addRow({u"SPK-2026-00012%1"_s.arg(r), longName + QString::number(r), u"M8×30 A2-70 GB/T70.1"_s, barcodes[r],
+                     u"盒(100只)"_s, u"备注文字"_s, 1234.5, 12.25, 15122.63});
+    measureColumns(spec, rows);
+    const LaidOutReport r = layoutReport(buildDefaultTemplate(spec), rows);
+    const std::vector<ld::test::PrintedRun> runs = ld::test::printedRuns(r);
+    int barcodesSeen = 0;
+    for (const PlacedItem& i : r.items) {
+        if (i.band != BandKind::MasterData) continue;
+        if (i.object != u"Memo_d_sptxm"_s) continue;
+        SCOPED_TRACE(i.text.toStdString());
+        EXPECT_EQ(i.fontSize, 9.0) << "the row's cells print at 9 pt";
+        EXPECT_TRUE(ld::test::placedWhole(i));
+        EXPECT_EQ(ld::test::plannedLines(i).size(), 1);
+        EXPECT_EQ(ld::test::printedIn(runs, i.page, i.rect), barcodes[barcodesSeen]);
+        ++barcodesSeen;
+    }
+    EXPECT_EQ(barcodesSeen, 3);
+}
+INSTANTIATE_TEST_SUITE_P(Names, DocumentBarcode,
+                         ::testing::Values(BarcodeCase{"short_names", 4}, BarcodeCase{"long_names", 30},
+                                           BarcodeCase{"names_wider_than_the_page", 60}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+// A document of two line sets: each set's caption band and totals label
+// reach as far as the columns do, no wider than the table under them.
+TEST(DefaultTemplate, LineSetBandsAreAsWideAsTheirTable) {
+    DefaultTemplateSpec spec{.caption = u"组装与拆卸单"_s, .document = true};
+    spec.columns = {{.field = u"spbh"_s, .title = u"商品编号"_s, .width = 60, .identifies = true},
+                    {.field = u"spmc"_s, .title = u"商品名称"_s, .width = 120, .identifies = true},
+                    {.field = u"sl"_s, .title = u"数量"_s, .width = 60, .format = u"0.00"_s, .sum = true, .numeric = true},
+                    {.field = u"je"_s, .title = u"金额"_s, .width = 70, .format = u"0.00"_s, .sum = true, .numeric = true}};
+    spec.lineSetField = u"mxlx"_s;
+    spec.lineSets = {{.caption = u"出库商品"_s, .totals = {{u"sl"_s, u"YMemo60"_s}, {u"je"_s, u"YMemo61"_s}}},
+                     {.caption = u"入库商品"_s, .totals = {{u"sl"_s, u"YMemo62"_s}}}};
+    TableRows rows({u"mxlx"_s, u"spbh"_s, u"spmc"_s, u"sl"_s, u"je"_s});
+    rows.addRow({u"出库商品"_s, u"A"_s, u"螺丝"_s, 2.0, 6.0});
+    rows.addRow({u"入库商品"_s, u"P"_s, u"套件"_s, 3.0, 60.0});
+    measureColumns(spec, rows);
+    const ReportTemplate t = buildDefaultTemplate(spec);
+    const LaidOutReport r = layoutReport(t, rows);
+    double tableLeft = 1e9, tableRight = 0;
+    for (const PlacedItem& i : r.items)
+        if (i.band == BandKind::ColumnHeader) {
+            tableLeft = std::min(tableLeft, i.rect.left());
+            tableRight = std::max(tableRight, i.rect.right());
+        }
+    ASSERT_LT(tableRight - tableLeft, t.contentWidth() - 20) << "the case needs a table narrower than the page";
+    int bands = 0, labels = 0;
+    for (const PlacedItem& i : r.items) {
+        if (i.band == BandKind::GroupHeader) {
+            ++bands;
+            EXPECT_NEAR(i.rect.left(), tableLeft, 1e-6);
+            EXPECT_NEAR(i.rect.right(), tableRight, 1e-6) << i.text.toStdString();
+        }
+        if (i.object.startsWith(u"Memo_set_total"_s)) {
+            ++labels;
+            EXPECT_LE(i.rect.right(), tableRight + 1e-6) << i.text.toStdString();
+        }
+    }
+    EXPECT_EQ(bands, 2);
+    EXPECT_EQ(labels, 2);
+}
+
 // A list continued on further sheets leads with the column that tells its
 // rows apart, wherever the grid shows it, and prints it whole on every sheet.
 TEST(DefaultTemplate, AContinuedListLeadsWithItsKeyColumnWholeOnEverySheet) {
