@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "database/locked_header.h"
@@ -529,7 +530,16 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
                 if (rest > 0) {
                     const double dj = e.dj.toDouble();
                     const double back = dec.priceOf((dec.valueOf(now_.kcsl, now_.kcdj) - dec.valueOf(e.sl, dj)) / rest);
-                    if (back >= 0) cost = brought.bound(c, key, back, {now_.kcdj, e.ykcdj, e.hkcdj, dj});
+                    // The cost is still the one this audit left, rounded to
+                    // its decimals; worked back from it, the rest may miss the
+                    // cost it had before by what that rounding, spread over
+                    // the rest, accounts for. Within that it is the cost before.
+                    const double unit = std::pow(10.0, -dec.price);
+                    const double rounding = (now_.kcsl / rest + 1) * unit / 2;
+                    if (back >= 0 && now_.kcdj == e.hkcdj && std::abs(back - e.ykcdj) <= rounding + unit / 1000)
+                        cost = e.ykcdj;
+                    else if (back >= 0)
+                        cost = brought.bound(c, key, back, {now_.kcdj, e.ykcdj, e.hkcdj, dj});
                 }
             }
         }

@@ -176,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Ticked: the kits come in at their line amount, 28 for two: K (1 x 10 + 28) / 3.
         // Taking one apart in 总仓 keeps its cost; its parts enter 分仓 at their lines:
-        // A (1 x 5 + 2 x 3) / 3, B at 8 into an empty row.
+        // A (1 x 5 + 2 x 3) / 3, B at 8 into an empty row. Costs at the price's two decimals.
         CostCase{"ticked_takes_the_line_amount",
                  true,
-                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 3, 38.0 / 3}, {"02", "A", 1, 5}},
-                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 2, 38.0 / 3}, {"02", "A", 3, 11.0 / 3},
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 3, 12.67}, {"02", "A", 1, 5}},
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 2, 12.67}, {"02", "A", 3, 3.67},
                   {"02", "B", 1, 8}}},
         // Unticked: every incoming line enters at the cost the stock row has.
         CostCase{"unticked_keeps_the_stock_cost",
