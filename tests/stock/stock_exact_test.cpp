@@ -211,4 +211,55 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExactStock, ::testing::Combine(::testing::Values
                              return std::string(std::get<0>(i.param).name) + "_" + std::get<1>(i.param).name;
                          });
 
+// A stock row an earlier version left with a residue (a quantity within the
+// rounding of 0 and a cost worked out by dividing by it): the next movement
+// starts from the rounded quantity, so stock that comes in under the moving
+// average brings its own price, and one that goes out leaves exactly its
+// negative, on both audit paths.
+class StoredResidue : public ld::test::DbTest {};
+
+TEST_F(StoredResidue, TheNextMovementStartsFromTheRoundedQuantity) {
+    const DocumentKind& in = ld::stock::otherStockInKind();
+    const DocumentKind& out = ld::stock::otherStockOutKind();
+    auto& c = conn();
+    c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
+    c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('C', '垫片', '个'), ('D', '垫圈', '个')"_s);
+    c.execute(u"INSERT INTO sp_rklbb (rklb) VALUES ('其他入库')"_s);
+    c.execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
+    c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);
+    c.execute(u"DELETE FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {in.identity.code});
+    c.execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, 'Y', 99)"_s,
+              {in.identity.code, in.identity.noun});
+    c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES"
+              " ('01', 'C', ?, ?, 0, 0, 0.3, 0.3), ('01', 'D', ?, ?, 0, 0, 0.3, 0.3)"_s,
+              {2.7755575615628914e-17, 2.4019198012642656e16, -4.440892098500626e-16, 7.5});
+    const auto move = [&](const DocumentKind& k, const QString& spbh, double sl, double dj) {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
+                    {k.categoryColumn(), u"其他入库"_s}, {u"wldwbh"_s, QString()}};
+        d.lines.push_back(namedLine(k, {{u"spbh"_s, spbh}, {u"spmc"_s, spbh}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, sl},
+                                        {u"dj"_s, dj}, {u"je"_s, sl * dj}}));
+        const SaveResult r = saveDocument(c, k, d, kOperator, 2);
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        ASSERT_TRUE(auditDocument(c, k, r.djbh, kOperator, 2).ok());
+    };
+    move(in, u"C"_s, 0.1, 10);   // computes the cost from the stock before
+    move(out, u"D"_s, 0.2, 5);   // moves at the stock cost (one statement on PostgreSQL)
+    auto q = c.exec(u"SELECT spbh, kcsl, kcdj FROM sp_spkcb WHERE ckbh = '01' ORDER BY spbh"_s);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.number(u"kcsl"_s), 0.1);
+    EXPECT_EQ(q.number(u"kcdj"_s), 10) << "the cost of the residue is gone with it";
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.number(u"kcsl"_s), -0.2);
+    EXPECT_EQ(q.number(u"kcdj"_s), 7.5);
+    // The ledger starts each movement from the rounded stock.
+    auto l = c.exec(u"SELECT spbh, ykcsl, hkcsl FROM sp_spkclslsb ORDER BY spbh"_s);
+    ASSERT_TRUE(l.next());
+    EXPECT_EQ(l.number(u"ykcsl"_s), 0);
+    EXPECT_EQ(l.number(u"hkcsl"_s), 0.1);
+    ASSERT_TRUE(l.next());
+    EXPECT_EQ(l.number(u"ykcsl"_s), 0);
+    EXPECT_EQ(l.number(u"hkcsl"_s), -0.2);
+}
+
 }  // namespace stock_exact
