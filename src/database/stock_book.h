@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "database/procedures.h"
+#include "kit/dataset/numbers.h"
 #include "kit/db/boundrows.h"
 #include "kit/db/statements.h"
 
@@ -27,6 +28,39 @@ struct StockRow {
     double kcdj = 0;
 };
 
+// A float expression rounded half away from zero to `decimals` (0 to 15),
+// as a float, never -0: SQLite's ROUND; PostgreSQL rounds through numeric,
+// since it has no ROUND of a double to decimals. The decimals are the
+// program's own number, never the operator's text.
+inline QString roundedSql(const db::SqlDialect& dialect, const QString& expr, int decimals) {
+    const QString n = QString::number(std::clamp(decimals, 0, 15));
+    // Adding 0.0 turns a -0 SQLite's ROUND leaves into 0.
+    if (dialect.isSqlite()) return u"(ROUND("_s + expr + u", "_s + n + u") + 0.0)"_s;
+    return u"CAST(ROUND(CAST("_s + expr + u" AS numeric), "_s + n + u") AS double precision)"_s;
+}
+
+// The decimals the account set keeps its numbers at (`slws`, `djws` and
+// `jews` of sp_szb, 2 without a row). Every quantity, unit cost and amount the
+// routines work out is rounded to its own before it is compared, stored or
+// divided by, so stock that comes back to what was taken out is exactly 0
+// (binary fractions such as 0.1 + 0.2 leave residues like 2.78e-17 behind,
+// and dividing by one makes a cost of 10^16).
+struct StockDecimals {
+    int quantity = 2;
+    int price = 2;
+    int amount = 2;
+    // Adding 0.0 turns a -0 rounding leaves into 0.
+    double quantityOf(double v) const { return dataset::roundTo(v, quantity) + 0.0; }
+    double priceOf(double v) const { return dataset::roundTo(v, price) + 0.0; }
+    double amountOf(double v) const { return dataset::roundTo(v, amount) + 0.0; }
+    // A quantity times a unit cost, each at its decimals, exactly: the
+    // product has both decimals, so rounding to them drops only the binary
+    // error and nothing of the value.
+    double valueOf(double quantityValue, double priceValue) const {
+        return dataset::roundTo(quantityOf(quantityValue) * priceOf(priceValue), quantity + price) + 0.0;
+    }
+};
+
 using StockKey = QPair<QString, QString>;  // warehouse code, goods code
 
 // The stock rows one document touches. They are created when missing and
@@ -35,9 +69,21 @@ using StockKey = QPair<QString, QString>;  // warehouse code, goods code
 // line order wait for each other instead of deadlocking (on SQLite the write
 // transaction holds the whole database, and a missing row is created by the
 // upsert that first moves it). Changes are kept in memory and written back
-// with one relative update per row.
+// with one update per row.
 class StockBook {
+    struct Entry {
+        Entry() = default;
+        Entry(double kcsl, double kcdj) : now{kcsl, kcdj} {}
+        StockRow now;
+        double received = 0, issued = 0;
+        bool changed = false;
+    };
+
 public:
+    // A row is rounded to `decimals` as it is read: a row stored with a
+    // residue (a quantity within the rounding of 0) moves on from the rounded
+    // quantity, and what the book writes back is rounded too.
+    explicit StockBook(const StockDecimals& decimals) : m_decimals(decimals) {}
     void lock(db::Connection& c, QList<StockKey> keys) {
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -67,41 +113,50 @@ public:
     // A row as read with the document's lines on SQLite, whose write
     // transaction holds it already: lock() does not read it again.
     void know(const StockKey& key, const StockRow& row) {
-        if (!m_rows.contains(key)) m_rows.insert(key, Entry(row.kcsl, row.kcdj));
+        if (!m_rows.contains(key)) m_rows.insert(key, entry(row.kcsl, row.kcdj));
     }
     // Changes a row by the quantity moved, sets its cost, and counts the
-    // quantity into the received or issued column.
+    // quantity into the received or issued column, each rounded.
     void move(const StockKey& key, double quantity, double cost, double received, double issued) {
         Entry& e = m_rows[key];
-        e.now.kcsl += quantity;
-        e.now.kcdj = cost;
-        e.quantity += quantity;
-        e.received += received;
-        e.issued += issued;
+        e.now.kcsl = m_decimals.quantityOf(e.now.kcsl + quantity);
+        e.now.kcdj = m_decimals.priceOf(cost);
+        e.received = m_decimals.quantityOf(e.received + received);
+        e.issued = m_decimals.quantityOf(e.issued + issued);
         e.changed = true;
     }
     // All changed rows, by statements whose text does not depend on how
     // many there are (see db::rowStatements). Every row was created and
-    // locked by lock(), so each upsert takes the update branch and adds this
-    // document's movement to the row as it is now.
+    // locked by lock() (on SQLite the write transaction holds them, and a
+    // missing one is inserted with these values), so each upsert sets the
+    // row's quantity and cost to what the book worked out from the row as
+    // it is now, and adds this document's received and issued quantities.
     std::vector<db::Statement> statements(db::Backend backend) const {
         std::vector<QVariantList> rows;
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
             if (!it->changed) continue;
-            rows.push_back({it.key().first, it.key().second, it->quantity, it->now.kcdj, 0, 0, it->received,
+            rows.push_back({it.key().first, it.key().second, it->now.kcsl, it->now.kcdj, 0, 0, it->received,
                             it->issued});
         }
+        const db::SqlDialect dialect(backend);
+        const auto sum = [&](const QString& column) {
+            return roundedSql(dialect, u"sp_spkcb."_s + column + u" + excluded."_s + column, m_decimals.quantity);
+        };
         return db::rowStatements(backend, u"sp_spkcb"_s,
                                  {u"ckbh"_s, u"spbh"_s, u"kcsl"_s, u"kcdj"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s},
                                  rows, {},
-                                 u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl, "
-                                 "kcdj = excluded.kcdj, rksl = sp_spkcb.rksl + excluded.rksl, "
-                                 "cksl = sp_spkcb.cksl + excluded.cksl"_s);
+                                 u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = excluded.kcsl, "
+                                 "kcdj = excluded.kcdj, rksl = "_s +
+                                     sum(u"rksl"_s) + u", cksl = "_s + sum(u"cksl"_s));
     }
 
 private:
+    Entry entry(double kcsl, double kcdj) const {
+        return Entry(m_decimals.quantityOf(kcsl), m_decimals.priceOf(kcdj));
+    }
     void keep(db::Query& q) {
-        while (q.next()) m_rows.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, {q.number(u"kcsl"_s), q.number(u"kcdj"_s)});
+        while (q.next())
+            m_rows.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, entry(q.number(u"kcsl"_s), q.number(u"kcdj"_s)));
     }
     // The keys as rows bound as one value.
     static QVariant keyRows(const db::BoundRows& bound, const QList<StockKey>& keys) {
@@ -146,13 +201,7 @@ private:
     }
 
 private:
-    struct Entry {
-        Entry() = default;
-        Entry(double kcsl, double kcdj) : now{kcsl, kcdj} {}
-        StockRow now;
-        double quantity = 0, received = 0, issued = 0;
-        bool changed = false;
-    };
+    StockDecimals m_decimals;
     QMap<StockKey, Entry> m_rows;  // ordered, so rows are written in the order they were locked
 };
 
@@ -176,8 +225,13 @@ public:
         m_rows.push_back({qlonglong(m_rows.size()), ckbh, ckmc, spbh, delta, line, price});
     }
     bool isEmpty() const { return m_rows.empty(); }
-    // The opening parts, and the one value they read.
-    QString parts() const {
+    // The opening parts, and the one value they read. The quantities the
+    // statement adds up and the costs it reads are rounded to `d`, so a row
+    // stored with a residue moves on from its rounded quantity.
+    static QString parts(const StockDecimals& d) {
+        const db::SqlDialect dialect(db::Backend::Postgres);
+        const auto quantity = [&](const QString& expr) { return roundedSql(dialect, expr, d.quantity); };
+        const auto price = [&](const QString& expr) { return roundedSql(dialect, expr, d.price); };
         return u"m AS MATERIALIZED (SELECT r.ord, r.ckbh, r.ckmc, r.spbh, r.delta, r.line, r.price"
                " FROM json_to_recordset(CAST(? AS json)) AS r(ord bigint, ckbh text, ckmc text, spbh text,"
                " delta double precision, line bigint, price double precision)),"
@@ -185,18 +239,23 @@ public:
                " (SELECT ckbh, spbh FROM m) ORDER BY s.ckbh, s.spbh FOR UPDATE),"
                // Nothing is inserted or changed before `held` holds its rows.
                " moved AS (INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl)"
-               " SELECT t.ckbh, t.spbh, t.kcsl, 0, 0, 0, t.rksl, t.cksl FROM (SELECT ckbh, spbh, SUM(delta) AS kcsl,"
-               " SUM(CASE WHEN delta > 0 THEN delta ELSE 0 END) AS rksl,"
-               " SUM(CASE WHEN delta < 0 THEN -delta ELSE 0 END) AS cksl FROM m GROUP BY ckbh, spbh) t"
+               " SELECT t.ckbh, t.spbh, t.kcsl, 0, 0, 0, t.rksl, t.cksl FROM (SELECT ckbh, spbh, "_s +
+               quantity(u"SUM(delta)"_s) + u" AS kcsl, "_s +
+               quantity(u"SUM(CASE WHEN delta > 0 THEN delta ELSE 0 END)"_s) + u" AS rksl, "_s +
+               quantity(u"SUM(CASE WHEN delta < 0 THEN -delta ELSE 0 END)"_s) +
+               u" AS cksl FROM m GROUP BY ckbh, spbh) t"
                " WHERE (SELECT COUNT(*) FROM held) >= 0 ORDER BY t.ckbh, t.spbh"
-               " ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = sp_spkcb.kcsl + excluded.kcsl,"
-               " rksl = sp_spkcb.rksl + excluded.rksl, cksl = sp_spkcb.cksl + excluded.cksl"
-               " RETURNING ckbh, spbh, kcsl, kcdj),"
-               " v AS (SELECT m.ord, m.ckbh, m.ckmc, m.spbh, m.delta, m.line, m.price,"
-               " COALESCE(h.kcsl, s.kcsl - SUM(m.delta) OVER (PARTITION BY m.ckbh, m.spbh))"
-               " + COALESCE(SUM(m.delta) OVER (PARTITION BY m.ckbh, m.spbh ORDER BY m.ord"
-               " ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before,"
-               " COALESCE(h.kcdj, s.kcdj) AS kcdj FROM m JOIN moved s ON s.ckbh = m.ckbh AND s.spbh = m.spbh"
+               " ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = "_s +
+               quantity(u"sp_spkcb.kcsl + excluded.kcsl"_s) + u", kcdj = "_s + price(u"sp_spkcb.kcdj"_s) +
+               u", rksl = "_s + quantity(u"sp_spkcb.rksl + excluded.rksl"_s) + u", cksl = "_s +
+               quantity(u"sp_spkcb.cksl + excluded.cksl"_s) +
+               u" RETURNING ckbh, spbh, kcsl, kcdj),"
+               " v AS (SELECT m.ord, m.ckbh, m.ckmc, m.spbh, m.delta, m.line, m.price, "_s +
+               quantity(u"COALESCE(h.kcsl, s.kcsl - SUM(m.delta) OVER (PARTITION BY m.ckbh, m.spbh))"
+                        " + COALESCE(SUM(m.delta) OVER (PARTITION BY m.ckbh, m.spbh ORDER BY m.ord"
+                        " ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)"_s) +
+               u" AS before, "_s + price(u"COALESCE(h.kcdj, s.kcdj)"_s) +
+               u" AS kcdj FROM m JOIN moved s ON s.ckbh = m.ckbh AND s.spbh = m.spbh"
                " LEFT JOIN held h ON h.ckbh = m.ckbh AND h.spbh = m.spbh)"_s;
     }
     QVariant value(db::Backend backend) const {

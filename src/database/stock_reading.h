@@ -155,8 +155,12 @@ struct Header {
     QString method;              // the cost method
     bool kindTakesPart = false;  // whether the kind moves the stock cost
     double rate = 1.0;
+    StockDecimals decimals;
     QVariantMap row;
 };
+
+// The decimals the account set keeps quantities, prices and amounts at.
+StockDecimals stockDecimals(db::Connection& c);
 
 // Locks the header row and reads everything a routine needs before it
 // touches stock, in one statement; a header the caller holds locked
@@ -242,6 +246,7 @@ struct Movement {
 // Every movement of a document, line set by line set, each line's legs in
 // the order the kind declares them. Lines without goods move nothing.
 std::vector<Movement> planMovements(const std::vector<StockLeg>& legs, const DocumentLines& d,
-                                    const QMap<QString, Warehouse>& warehouses, int direction);
+                                    const QMap<QString, Warehouse>& warehouses, int direction,
+                                    const StockDecimals& decimals);
 
 }  // namespace ld::database::stockwork

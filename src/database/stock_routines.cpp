@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "database/locked_header.h"
@@ -67,7 +68,8 @@ QVariantList ledgerRow(const QDateTime& now, const Warehouse& w, const Header& h
                        const QString& djbh, const QString& cz, const QString& spbh, double before, double delta,
                        double costBefore, double costAfter) {
     return {now, w.ckbh, w.ckmc, k.ledgerType, djbh, h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant(), cz, spbh,
-            before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, before + delta, costBefore, costAfter};
+            before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, h.decimals.quantityOf(before + delta),
+            costBefore, costAfter};
 }
 
 // Sets each line's stock unit cost by one statement whose text is the same
@@ -122,6 +124,9 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
                            const CallerChecks& done) {
     const Warehouse& w = h.warehouses[leg.warehouseColumn];
     const QStringList cols = tables.columns(leg.lineTable);
+    const db::SqlDialect& dialect = c.dialect();
+    const auto rounded = [&](const QString& expr) { return roundedSql(dialect, expr, h.decimals.quantity); };
+    const auto priced = [&](const QString& expr) { return roundedSql(dialect, expr, h.decimals.price); };
     const QString quantity = u"COALESCE(l."_s + leg.quantityColumn + u", 0)"_s;
     // The lines that move stock, each with the first conversion row of its
     // goods and unit (u) when there is one; one value: the document.
@@ -137,14 +142,18 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
                           moving.mid(moving.indexOf(u" WHERE "_s));
         delta += u" * (CASE WHEN u.snone > 0 AND u.sntwo > 0 THEN u.sntwo * 1.0 / u.snone ELSE 1 END)"_s;
     }
-    // Each line's movement in stock units; two values: the document, then
-    // (for `before`) the warehouse.
-    const QString movements = u"(SELECT l.id, l.spbh, "_s + delta + u" AS delta"_s + movingWithUnits + u") m"_s;
+    // Each line's movement in stock units at the quantity's decimals, with the
+    // stock before it and the cost read rounded too, so a row kept with a
+    // residue moves on from its rounded quantity; two values: the document,
+    // then (for `before`) the warehouse.
+    const QString movements =
+        u"(SELECT l.id, l.spbh, "_s + rounded(delta) + u" AS delta"_s + movingWithUnits + u") m"_s;
     const QString withStock =
-        u"(SELECT m.id, m.spbh, m.delta, COALESCE(s.kcsl, 0) + COALESCE(SUM(m.delta) OVER (PARTITION BY m.spbh"
-        u" ORDER BY m.id ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS before,"
-        u" COALESCE(s.kcdj, 0) AS kcdj FROM "_s +
-        movements + u" LEFT JOIN sp_spkcb s ON s.ckbh = ? AND s.spbh = m.spbh) v"_s;
+        u"(SELECT m.id, m.spbh, m.delta, "_s +
+        rounded(u"COALESCE(s.kcsl, 0) + COALESCE(SUM(m.delta) OVER (PARTITION BY m.spbh"
+                u" ORDER BY m.id ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)"_s) +
+        u" AS before, "_s + priced(u"COALESCE(s.kcdj, 0)"_s) + u" AS kcdj FROM "_s + movements +
+        u" LEFT JOIN sp_spkcb s ON s.ckbh = ? AND s.spbh = m.spbh) v"_s;
     // A quantity or amount that is not a storable number would damage stock
     // for good (NaN never leaves a sum; 1e300 swallows the stock beside it).
     QString unstorable = u"NOT (ABS(COALESCE(l."_s + leg.quantityColumn + u", 0)) <= 1e12)"_s;
@@ -197,8 +206,8 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
     writes.add(u"sp_spkclslsb"_s,
                {{u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, hkcsl,"
                  u" ykcdj, hkcdj) SELECT ?, ?, ?, ?, ?, ?, ?, v.spbh, v.before, CASE WHEN v.delta > 0 THEN v.delta"
-                 u" ELSE 0 END, CASE WHEN v.delta < 0 THEN -v.delta ELSE 0 END, v.before + v.delta, v.kcdj, v.kcdj"
-                 u" FROM "_s + withStock + u" ORDER BY v.id"_s,
+                 u" ELSE 0 END, CASE WHEN v.delta < 0 THEN -v.delta ELSE 0 END, "_s +
+                     rounded(u"v.before + v.delta"_s) + u", v.kcdj, v.kcdj FROM "_s + withStock + u" ORDER BY v.id"_s,
                  {now, w.ckbh, w.ckmc, k.ledgerType, djbh, kdrq, u"审核"_s, djbh, w.ckbh}}});
     writes.add(u"sp_kcczjlb"_s,
                {{u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl)"
@@ -208,13 +217,14 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
     // One upsert per goods item; a row it creates starts from nothing, as the
     // rows the audit below creates.
     writes.add(u"sp_spkcb"_s,
-               {{u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT ?, m.spbh,"
-                 u" SUM(m.delta), 0, 0, 0, SUM(CASE WHEN m.delta > 0 THEN m.delta ELSE 0 END),"
-                 u" SUM(CASE WHEN m.delta < 0 THEN -m.delta ELSE 0 END) FROM "_s +
-                     movements +
-                     u" WHERE m.spbh IS NOT NULL GROUP BY m.spbh ON CONFLICT (ckbh, spbh) DO UPDATE SET"
-                     u" kcsl = sp_spkcb.kcsl + excluded.kcsl, rksl = sp_spkcb.rksl + excluded.rksl,"
-                     u" cksl = sp_spkcb.cksl + excluded.cksl"_s,
+               {{u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT ?, m.spbh, "_s +
+                     rounded(u"SUM(m.delta)"_s) + u", 0, 0, 0, "_s +
+                     rounded(u"SUM(CASE WHEN m.delta > 0 THEN m.delta ELSE 0 END)"_s) + u", "_s +
+                     rounded(u"SUM(CASE WHEN m.delta < 0 THEN -m.delta ELSE 0 END)"_s) + u" FROM "_s + movements +
+                     u" WHERE m.spbh IS NOT NULL GROUP BY m.spbh ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = "_s +
+                     rounded(u"sp_spkcb.kcsl + excluded.kcsl"_s) + u", kcdj = "_s + priced(u"sp_spkcb.kcdj"_s) +
+                     u", rksl = "_s + rounded(u"sp_spkcb.rksl + excluded.rksl"_s) + u", cksl = "_s +
+                     rounded(u"sp_spkcb.cksl + excluded.cksl"_s),
                  {w.ckbh, djbh}}});
     return finish(c, writes, closing, k, h);
 }
@@ -238,10 +248,12 @@ std::vector<SourceDraw> sourceDraws(const StockKind& k, const DocumentLines& d) 
 // stock rows locked already, so locks are taken stock rows first, source
 // lines after.
 void raiseSources(db::Connection& c, const StockKind& k, const QString& djbh, const std::vector<SourceDraw>& draws,
-                  RowBatch& record) {
+                  RowBatch& record, const StockDecimals& decimals) {
+    const QString column = k.sourceQuantityColumn;
+    const QString raised = roundedSql(c.dialect(), u"COALESCE("_s + column + u", 0) + ?"_s, decimals.quantity);
     for (const SourceDraw& sd : draws) {
-        const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + k.sourceQuantityColumn + u" = COALESCE("_s +
-                                    k.sourceQuantityColumn + u", 0) + ? WHERE id = ?"_s,
+        const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + column + u" = "_s + raised +
+                                    u" WHERE id = ?"_s,
                                 {sd.quantity, sd.id});
         if (n == 0) continue;  // the source line is gone: nothing to keep
         record.add({k.code, djbh, u""_s, u""_s, 0.0, QVariant(), 0.0, 0.0, k.sourceLineTable, k.sourceQuantityColumn,
@@ -270,20 +282,21 @@ ProcedureResult auditAtStockCost(db::Connection& c, const StockKind& k, const He
         // goods' price under a fixed cost method.
         if (writesCost && m.leg->lineTable == first && costed != &l) {
             line = l.id;
-            if (!priceColumn.isEmpty()) price = l.price;
+            if (!priceColumn.isEmpty()) price = h.decimals.priceOf(l.price);
             costed = &l;
         }
         moves.add(m.key.first, h.warehouses[m.leg->warehouseColumn].ckmc, l.spbh, m.delta, line, price);
     }
     Writes writes;
     if (!moves.isEmpty()) {
-        writes.open(u"sp_spkcb"_s, moves.parts(), {moves.value(c.backend())});
+        writes.open(u"sp_spkcb"_s, StockMoves::parts(h.decimals), {moves.value(c.backend())});
         const QVariant kdrq = h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant();
         writes.add(u"sp_spkclslsb"_s,
                    {{u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl,"
                      u" hkcsl, ykcdj, hkcdj) SELECT ?, v.ckbh, v.ckmc, ?, ?, ?, ?, v.spbh, v.before, CASE WHEN"
                      u" v.delta > 0 THEN v.delta ELSE 0 END, CASE WHEN v.delta < 0 THEN -v.delta ELSE 0 END,"
-                     u" v.before + v.delta, v.kcdj, v.kcdj FROM v ORDER BY v.ord"_s,
+                     u" "_s + roundedSql(c.dialect(), u"v.before + v.delta"_s, h.decimals.quantity) +
+                     u", v.kcdj, v.kcdj FROM v ORDER BY v.ord"_s,
                      {now, k.ledgerType, djbh, kdrq, u"审核"_s}}});
         if (writesCost) {
             writes.add(first, {{u"UPDATE "_s + first + u" SET "_s + k.lineCostColumn +
@@ -301,7 +314,7 @@ ProcedureResult auditAtStockCost(db::Connection& c, const StockKind& k, const He
     if (draws.empty()) return finish(c, writes, closing, k, h);
     writes.run(c);
     RowBatch record = recordBatch();
-    raiseSources(c, k, djbh, draws, record);
+    raiseSources(c, k, djbh, draws, record, h.decimals);
     Writes last;
     last.add(u"sp_kcczjlb"_s, record.statements(c.backend()));
     return finish(c, last, closing, k, h);
@@ -331,10 +344,11 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
 
     const bool writesCost = !k.lineCostColumn.isEmpty();
     const QString priceColumn = writesCost ? fixedPriceColumn(method) : QString();
-    StockBook book;
+    const StockDecimals& dec = h.decimals;
+    StockBook book(dec);
     const DocumentLines d =
         readDocumentLines(c, tables, k, legs, djbh, hasSource, priceColumn, false, &book, h.warehouses);
-    const std::vector<Movement> movements = planMovements(legs, d, h.warehouses, 1);
+    const std::vector<Movement> movements = planMovements(legs, d, h.warehouses, 1, dec);
     // Whether a movement sets its row's stock cost from what it brings in.
     const auto setsCost = [&](const Movement& m) {
         const StockLeg& leg = *m.leg;
@@ -365,7 +379,7 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
         // for the two fixed methods, the stock row's own unit cost otherwise.
         // Base currency.
         if (writesCost && leg.lineTable == first && costed != &l) {
-            lineCosts.push_back({l.id, priceColumn.isEmpty() ? before.kcdj : l.price});
+            lineCosts.push_back({l.id, priceColumn.isEmpty() ? before.kcdj : dec.priceOf(l.price)});
             costed = &l;
         }
         double cost = before.kcdj;
@@ -374,13 +388,19 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
             // Per stock unit as the line priced it: a leg that takes stock
             // out brings goods in only on a negative line, whose amount is
             // negative too, so the sign of the leg turns it back.
-            const double incoming = leg.cost == LegCost::FromLeg ? costsBefore[size_t(leg.costLeg)]
-                                                                 : leg.sign * l.je * rate / delta;
+            // The amount in base currency at the amount's decimals, over the
+            // quantity at its decimals (above zero here), at the price's.
+            const double incoming = leg.cost == LegCost::FromLeg
+                                        ? costsBefore[size_t(leg.costLeg)]
+                                        : dec.priceOf(dec.amountOf(leg.sign * l.je * rate) / delta);
             unitCost = incoming;
             if (method == kLatestPrice || before.kcsl <= 0) {
                 cost = incoming;
             } else {
-                cost = (before.kcsl * before.kcdj + delta * incoming) / (before.kcsl + delta);
+                // Both values are exact at their decimals, so the average
+                // lies between the two costs it is made of.
+                cost = dec.priceOf((dec.valueOf(before.kcsl, before.kcdj) + dec.valueOf(delta, incoming)) /
+                                   dec.quantityOf(before.kcsl + delta));
             }
         }
         book.move(m.key, delta, cost, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0);
@@ -391,7 +411,7 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
 
     // The stock rows are locked already, so locks are still taken stock rows
     // first, source lines after.
-    if (hasSource) raiseSources(c, k, djbh, sourceDraws(k, d), record);
+    if (hasSource) raiseSources(c, k, djbh, sourceDraws(k, d), record, h.decimals);
     Writes writes;
     writes.add(u"sp_spkcb"_s, book.statements(c.backend()));
     writes.add(u"sp_spkclslsb"_s, ledger.statements(c.backend()));
@@ -400,9 +420,57 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
     return finish(c, writes, closing, k, h);
 }
 
+// Taking an incoming movement back out of a moving average works the cost of
+// the rest out backwards; after later movements (goods issued at the average
+// that held the returned ones, a cost rounded to its decimals) that can land
+// anywhere, beyond every price the stock was bought at. The cost of the rest
+// is kept within the unit costs that came into the row: the stock's cost now,
+// the costs before and after the movement taken back and its own, and, when
+// the cost falls outside those, what the other audits still standing brought
+// into the same row. Those are read once per un-audit or void, for every row
+// it moves, when the first cost needs them.
+class CostsBroughtIn {
+public:
+    CostsBroughtIn(const StockKind& k, const QString& djbh, QList<StockKey> keys)
+        : m_djlx(k.code), m_djbh(djbh), m_keys(std::move(keys)) {}
+
+    double bound(db::Connection& c, const StockKey& key, double cost, std::initializer_list<double> known) {
+        double lo = std::min(known), hi = std::max(known);
+        if (cost >= lo && cost <= hi) return cost;
+        if (!m_read) read(c);
+        if (const auto it = m_ranges.constFind(key); it != m_ranges.constEnd()) {
+            lo = std::min(lo, it->first);
+            hi = std::max(hi, it->second);
+        }
+        return std::clamp(cost, lo, hi);
+    }
+
+private:
+    void read(db::Connection& c) {
+        m_read = true;
+        std::vector<QVariantList> rows;
+        for (const auto& [ckbh, spbh] : m_keys) rows.push_back({ckbh, spbh});
+        if (rows.empty()) return;
+        const db::BoundRows bound(c.backend(), u"sp_kcczjlb"_s);
+        auto q = c.exec(u"SELECT ckbh, spbh, MIN(dj) AS lo, MAX(dj) AS hi FROM sp_kcczjlb WHERE (ckbh, spbh) IN"
+                        u" (SELECT "_s + bound.column(u"ckbh"_s) + u", "_s + bound.column(u"spbh"_s) + u" FROM "_s +
+                            bound.from() +
+                            u") AND dj IS NOT NULL AND NOT (djlx = ? AND djbh = ?) GROUP BY ckbh, spbh"_s,
+                        {bound.value({u"ckbh"_s, u"spbh"_s}, rows), m_djlx, m_djbh});
+        while (q.next())
+            m_ranges.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, {q.number(u"lo"_s), q.number(u"hi"_s)});
+    }
+
+    QString m_djlx, m_djbh;
+    QList<StockKey> m_keys;
+    bool m_read = false;
+    QHash<StockKey, std::pair<double, double>> m_ranges;
+};
+
 ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind& k, const Header& h,
                      const QString& djbh, const QString& cz, const ClosingWrite& closing) {
     const QString& method = h.method;
+    const StockDecimals& dec = h.decimals;
     const QDateTime now = c.serverTime();
     struct Effect { QString ckbh, spbh, lybm, lylm; double sl, ykcdj, hkcdj, lysl; QVariant dj, lyid; };
     std::vector<Effect> effects;
@@ -411,9 +479,13 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
                         "WHERE djlx = ? AND djbh = ? ORDER BY id DESC"_s,
                         {k.code, djbh});
         while (q.next()) {
+            // Read at their decimals: a record an older audit wrote with a
+            // residue takes back the quantity it stands for.
+            const QVariant dj = q.value(u"dj"_s);
             effects.push_back({q.text(u"ckbh"_s), q.text(u"spbh"_s), q.text(u"lybm"_s), q.text(u"lylm"_s),
-                               q.number(u"sl"_s), q.number(u"ykcdj"_s), q.number(u"hkcdj"_s), q.number(u"lysl"_s),
-                               q.value(u"dj"_s), q.value(u"lyid"_s)});
+                               dec.quantityOf(q.number(u"sl"_s)), dec.priceOf(q.number(u"ykcdj"_s)),
+                               dec.priceOf(q.number(u"hkcdj"_s)), dec.quantityOf(q.number(u"lysl"_s)),
+                               dj.isNull() ? dj : QVariant(dec.priceOf(dj.toDouble())), q.value(u"lyid"_s)});
         }
     }
     QList<StockKey> touched;
@@ -425,8 +497,9 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
         if (a.lybm.isEmpty() != b.lybm.isEmpty()) return a.lybm.isEmpty();
         return !a.lybm.isEmpty() && a.lyid.toLongLong() < b.lyid.toLongLong();
     });
-    StockBook book;
+    StockBook book(dec);
     book.lock(c, touched);
+    CostsBroughtIn brought(k, djbh, touched);
     RowBatch ledger = ledgerBatch();
     // The warehouses the header names now; a warehouse the audit moved that
     // the header no longer names is looked up once.
@@ -448,15 +521,29 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
         double cost = now_.kcdj;
         if (!e.dj.isNull() && e.sl > 0) {
             if (method == kLatestPrice) {
-                if (qFuzzyCompare(1.0 + now_.kcdj, 1.0 + e.hkcdj)) cost = e.ykcdj;
+                // Costs are kept at their decimals, so equal means the same.
+                if (now_.kcdj == e.hkcdj) cost = e.ykcdj;
             } else {
-                const double rest = now_.kcsl - e.sl;
+                // Decided on the rounded rest: stock that comes back to
+                // exactly 0 keeps its cost.
+                const double rest = dec.quantityOf(now_.kcsl - e.sl);
                 if (rest > 0) {
-                    const double back = (now_.kcsl * now_.kcdj - e.sl * e.dj.toDouble()) / rest;
-                    if (back >= 0) cost = back;
+                    const double dj = e.dj.toDouble();
+                    const double back = dec.priceOf((dec.valueOf(now_.kcsl, now_.kcdj) - dec.valueOf(e.sl, dj)) / rest);
+                    // The cost is still the one this audit left, rounded to
+                    // its decimals; worked back from it, the rest may miss the
+                    // cost it had before by what that rounding, spread over
+                    // the rest, accounts for. Within that it is the cost before.
+                    const double unit = std::pow(10.0, -dec.price);
+                    const double rounding = (now_.kcsl / rest + 1) * unit / 2;
+                    if (back >= 0 && now_.kcdj == e.hkcdj && std::abs(back - e.ykcdj) <= rounding + unit / 1000)
+                        cost = e.ykcdj;
+                    else if (back >= 0)
+                        cost = brought.bound(c, key, back, {now_.kcdj, e.ykcdj, e.hkcdj, dj});
                 }
             }
         }
+        cost = dec.priceOf(cost);
         // Taking back an incoming movement is an outgoing one and the reverse,
         // so the column the audit added to is the one reduced again.
         book.move(key, -e.sl, cost, e.sl > 0 ? -e.sl : 0.0, e.sl < 0 ? e.sl : 0.0);
@@ -468,8 +555,9 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
     // first, source lines after.
     for (auto it = given.begin(); it != given.end(); ++it) {
         const auto& [table, column] = it.key();
+        const QString lowered = roundedSql(c.dialect(), u"COALESCE("_s + column + u", 0) - ?"_s, dec.quantity);
         for (const SourceDraw& d : inIdOrder(std::move(it.value()))) {
-            c.execute(u"UPDATE "_s + table + u" SET "_s + column + u" = COALESCE("_s + column + u", 0) - ? WHERE id = ?"_s,
+            c.execute(u"UPDATE "_s + table + u" SET "_s + column + u" = "_s + lowered + u" WHERE id = ?"_s,
                       {d.quantity, d.id});
         }
     }
@@ -541,11 +629,12 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
         warehouses = ws.read(q);
     }
     const DocumentLines d = readDocumentLines(c, tables, k, legs, djbh, false, QString(), true);
+    const StockDecimals dec = stockDecimals(c);
     const int direction = op == StockOperation::Audit ? 1 : -1;
     QMap<StockKey, double> net;                  // ordered by warehouse, then goods
     QHash<QString, const Line*> firstLine;       // per goods: the name and unit its line gives
-    for (const Movement& m : planMovements(legs, d, warehouses, direction)) {
-        net[m.key] += m.delta;
+    for (const Movement& m : planMovements(legs, d, warehouses, direction, dec)) {
+        net[m.key] = dec.quantityOf(net.value(m.key) + m.delta);
         if (!firstLine.contains(m.key.second)) firstLine.insert(m.key.second, m.line);
     }
     if (net.isEmpty()) return {};
@@ -564,7 +653,7 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
                             bound.column(u"ckbh"_s) + u", "_s + bound.column(u"spbh"_s) + u" FROM "_s + bound.from() +
                             u")"_s,
                         {bound.value({u"ckbh"_s, u"spbh"_s}, rows)});
-        while (q.next()) stock.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, q.number(u"kcsl"_s));
+        while (q.next()) stock.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, dec.quantityOf(q.number(u"kcsl"_s)));
     }
     {
         std::vector<QVariantList> codes;
@@ -585,8 +674,8 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
     std::vector<dataset::NegativeStockRow> out;
     for (auto it = net.cbegin(); it != net.cend(); ++it) {
         const double kcsl = stock.value(it.key(), 0.0);
-        const double after = kcsl + it.value();
-        if (dataset::roundTo(after, 9) >= 0) continue;  // no false alarm from binary fractions
+        const double after = dec.quantityOf(kcsl + it.value());
+        if (after >= 0) continue;  // at the quantity's decimals: no false alarm from binary fractions
         const Line* l = firstLine.value(it.key().second);
         const auto [spmc, unit] = goods.value(it.key().second);
         out.push_back({.ckmc = names.value(it.key().first),
@@ -657,20 +746,29 @@ ProcedureResult getStockUnitCost(db::Connection& c, const QString& ckmc, const Q
         const QVariant v = c.scalar(u"SELECT "_s + column + u" FROM sp_spb WHERE spbh = ?"_s, {spbh});
         return {.ret = 0, .outputs = {{u"result"_s, QString::number(v.toDouble(), 'g', 15)}}};
     }
+    const StockDecimals dec = stockDecimals(c);
     if (ckmc.isEmpty()) {
-        // No warehouse: the quantity-weighted cost over the warehouses that hold the item.
-        auto q = c.exec(u"SELECT SUM(kcsl * kcdj) AS amount, SUM(kcsl) AS quantity FROM sp_spkcb "
-                        "WHERE spbh = ? AND kcsl > 0"_s,
+        // No warehouse: the quantity-weighted cost over the warehouses that
+        // hold the item, each row's quantity and cost at their decimals.
+        const db::SqlDialect& dialect = c.dialect();
+        const QString kcsl = roundedSql(dialect, u"kcsl"_s, dec.quantity);
+        const QString kcdj = roundedSql(dialect, u"kcdj"_s, dec.price);
+        auto q = c.exec(u"SELECT SUM("_s + roundedSql(dialect, kcsl + u" * "_s + kcdj, dec.quantity + dec.price) +
+                            u") AS amount, SUM("_s + kcsl + u") AS quantity FROM sp_spkcb WHERE spbh = ? AND "_s + kcsl +
+                            u" > 0"_s,
                         {spbh});
         double cost = 0;
-        if (q.next() && q.number(u"quantity"_s) > 0) cost = q.number(u"amount"_s) / q.number(u"quantity"_s);
+        if (q.next()) {
+            const double quantity = dec.quantityOf(q.number(u"quantity"_s));
+            if (quantity > 0) cost = dec.priceOf(q.number(u"amount"_s) / quantity);
+        }
         return {.ret = 0, .outputs = {{u"result"_s, QString::number(cost, 'g', 15)}}};
     }
     if (!Catalogue(c).contains(u"sp_ckb"_s)) return {.ret = 1};
     const QVariant ckbh = c.scalar(u"SELECT ckbh FROM sp_ckb WHERE ckmc = ?"_s, {ckmc});
     if (!ckbh.isValid()) return {.ret = 1};
     const QVariant cost = c.scalar(u"SELECT kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s, {ckbh, spbh});
-    return {.ret = 0, .outputs = {{u"result"_s, QString::number(cost.toDouble(), 'g', 15)}}};
+    return {.ret = 0, .outputs = {{u"result"_s, QString::number(dec.priceOf(cost.toDouble()), 'g', 15)}}};
 }
 
 std::optional<QString> lookUpStockUnitCost(db::Connection& c, const QString& ckmc, const QString& spbh) {

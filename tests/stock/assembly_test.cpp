@@ -6,8 +6,13 @@
 // the two sets of one warehouse.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "family/document_ops.h"
 #include "family/reports/report_query.h"
+#include "kit/dataset/numbers.h"
 #include "masterdata/masterdata_ops.h"
 #include "purchase/receipt_kind.h"
 #include "sales/delivery_kind.h"
@@ -171,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Ticked: the kits come in at their line amount, 28 for two: K (1 x 10 + 28) / 3.
         // Taking one apart in 总仓 keeps its cost; its parts enter 分仓 at their lines:
-        // A (1 x 5 + 2 x 3) / 3, B at 8 into an empty row.
+        // A (1 x 5 + 2 x 3) / 3, B at 8 into an empty row. Costs at the price's two decimals.
         CostCase{"ticked_takes_the_line_amount",
                  true,
-                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 3, 38.0 / 3}, {"02", "A", 1, 5}},
-                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 2, 38.0 / 3}, {"02", "A", 3, 11.0 / 3},
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 3, 12.67}, {"02", "A", 1, 5}},
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 2, 12.67}, {"02", "A", 3, 3.67},
                   {"02", "B", 1, 8}}},
         // Unticked: every incoming line enters at the cost the stock row has.
         CostCase{"unticked_keeps_the_stock_cost",
@@ -341,9 +346,14 @@ TEST_F(Assembly, ReportsUnionTheTwoLineTablesWithTheirGoodsType) {
 // moving average, with every kind taking part, the audits that bring goods
 // in do and the others do not, so audits that work out the cost from the
 // stock before and audits that need nothing of it lock the same rows at once.
+// With the method switching among all four while the operators work, lines
+// of hundredths of a piece priced from 1 to 3 taken in and back out leave
+// every stock quantity at its decimals and every cost between 0 (stock that
+// came in while a fixed method kept no cost) and the highest price.
 struct ConcurrentMethod {
     const char* name;
     const char* method;  // nullptr: no setting row
+    bool switching = false;
 };
 
 class AssemblyConcurrent : public ld::test::DbTest, public ::testing::WithParamInterface<ConcurrentMethod> {};
@@ -357,18 +367,72 @@ TEST_P(AssemblyConcurrent, OperatorsKeepStockExact) {
     const DocumentKind& k = ld::stock::assemblyKind();
     const std::vector<const DocumentKind*> kinds{&ld::purchase::purchaseReceiptKind(), &ld::sales::salesDeliveryKind(),
                                                  &ld::stock::otherStockInKind(), &ld::stock::otherStockOutKind(), &k};
+    const bool switching = GetParam().switching;
+    // Hundredths of a piece at a price from 1.00 to 3.00, amounts at cents.
+    const auto priced = [](const DocumentKind& kind) {
+        return [&kind](DocumentDraft& d, QRandomGenerator& rnd) {
+            for (size_t set = 0; set <= d.moreLines.size(); ++set) {
+                const int sl = lineColumnAt(kind, u"sl"_s, set), dj = lineColumnAt(kind, u"dj"_s, set),
+                          je = lineColumnAt(kind, u"je"_s, set);
+                for (LineDraft& l : set == 0 ? d.lines : d.moreLines[set - 1]) {
+                    const double quantity = double(1 + rnd.bounded(500)) / 100, price = double(100 + rnd.bounded(201)) / 100;
+                    if (sl >= 0) l.values[sl] = quantity;
+                    if (dj >= 0) l.values[dj] = price;
+                    if (je >= 0) l.values[je] = ld::dataset::roundTo(quantity * price, 2);
+                }
+            }
+        };
+    };
     std::vector<ld::test::ConcurrentKind> run;
-    for (const DocumentKind* kind : kinds) run.push_back({kind});
+    for (const DocumentKind* kind : kinds) {
+        ld::test::ConcurrentKind ck{kind};
+        if (switching) ck.adjust = priced(*kind);
+        run.push_back(ck);
+    }
+    std::atomic<bool> done{false};
+    std::thread switcher;
+    if (switching) {
+        switcher = std::thread([this, &done] {
+            auto c = database().openAnother();
+            const QString methods[] = {u"最新进价法"_s, u"商品成本价"_s, u"移动平均法"_s, u"商品进价"_s};
+            for (int i = 0; !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(120));
+                c->execute(u"UPDATE sp_szb SET mc = ? WHERE gjz = 'spcbjsfs'"_s, {methods[i % 4]});
+            }
+        });
+    }
     QStringList faults;
     EXPECT_EQ(ld::test::runConcurrentOperators(database(), run, pg ? 8 : 3, pg ? 50 : 30, {}, &faults), 0)
         << faults.join(u"\n"_s).toStdString();
+    done = true;
+    if (switcher.joinable()) switcher.join();
     ld::test::expectConcurrentRunConsistent(conn(), kinds);
     EXPECT_GT(conn().scalar(u"SELECT COUNT(*) FROM sp_zzycxb WHERE sfsh = 'Y'"_s).toInt(), 0);
+    if (!switching) return;
+    const double highest = 3;
+    int costed = 0;
+    auto q = conn().exec(u"SELECT 'stock' AS what, kcsl AS q1, rksl AS q2, cksl AS q3, kcdj AS c1, kcdj AS c2 FROM sp_spkcb"
+                         u" UNION ALL SELECT 'ledger', ykcsl, hkcsl, rksl + cksl, ykcdj, hkcdj FROM sp_spkclslsb"_s);
+    while (q.next()) {
+        const std::string what = q.text(u"what"_s).toStdString();
+        for (const char* column : {"q1", "q2"}) {
+            const double v = q.number(QString::fromLatin1(column));
+            EXPECT_EQ(v, ld::dataset::roundTo(v, 2)) << what << " quantity " << v;
+        }
+        for (const char* column : {"c1", "c2"}) {
+            const double v = q.number(QString::fromLatin1(column));
+            EXPECT_TRUE(v >= 0 && v <= highest) << what << " cost " << v;
+            EXPECT_EQ(v, ld::dataset::roundTo(v, 2)) << what << " cost " << v;
+            if (v > 0) ++costed;
+        }
+    }
+    EXPECT_GT(costed, 0) << "some movement set a cost";
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, AssemblyConcurrent,
                          ::testing::Values(ConcurrentMethod{"goods_cost_price", nullptr},
-                                           ConcurrentMethod{"moving_average", "移动平均法"}),
+                                           ConcurrentMethod{"moving_average", "移动平均法"},
+                                           ConcurrentMethod{"methods_switching", "移动平均法", true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
