@@ -344,8 +344,7 @@ bool Tsp_main_frm::DeleteFolder(const QString& path) {
 
 void Tsp_main_frm::fzsz_zxdlExecute() {
     try {
-        ld::shell::requestRestart();
-        ld::shell::logOperation(u"退出系统"_s);
+        ld::shell::restartSession();
     } catch (...) {
     }
     m_closeWithoutAsking = true;
