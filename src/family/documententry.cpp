@@ -162,6 +162,7 @@ DocumentEntryForm::DocumentEntryForm(const DocumentKind& kind, std::shared_ptr<D
 
 // The line editors go first: each grid reads its lines until it is gone.
 DocumentEntryForm::~DocumentEntryForm() {
+    releaseFocusQuietly();
     m_sets.clear();
     // The pickers this form may have opened live until the form goes.
     masterdata::freePicker(::sp_ryselect_frm);
@@ -568,7 +569,7 @@ void DocumentEntryForm::resizeEvent(QResizeEvent* e) {
 }
 
 void DocumentEntryForm::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+    EntryDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
     // Whichever list or picker opened it.
@@ -832,7 +833,13 @@ void DocumentEntryForm::SpeedButton57Click() { neighbour(-1); }
 void DocumentEntryForm::SpeedButton58Click() { neighbour(1); }
 
 bool DocumentEntryForm::unsaved() const {
-    return Mode != u"look"_s && m_save->isEnabled() && m_save->isVisibleTo(this);
+    if (Mode == u"look"_s || !m_save->isVisibleTo(this)) return false;
+    if (m_save->isEnabled()) return true;
+    // A kind wanting lines in every set keeps 保存 off while one set is
+    // empty; the lines typed into the others are typed all the same.
+    return !m_saved && std::any_of(m_sets.begin(), m_sets.end(), [](const std::unique_ptr<LineSetEditor>& e) {
+        return e->data()->rowCount() > 0;
+    });
 }
 
 }  // namespace ld::family

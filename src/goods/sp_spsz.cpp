@@ -340,7 +340,7 @@ void Tsp_spsz_frm::done(int r) {
     if (ColumnsChanged == u"Y"_s) {
         ColumnsChanged = u"N"_s;
         ui::information(this, u"由于设置了自定义列,本软件将会自动重新启动,用于加载新设置的自定义列!"_s);
-        shell::requestRestart();
+        shell::restartSession();
         if (QWidget* top = parentWidget() ? parentWidget()->window() : nullptr) {
             QMetaObject::invokeMethod(top, &QWidget::close, Qt::QueuedConnection);
         }

@@ -113,6 +113,10 @@ void showHelp(QWidget* parent, const QStringList& menuPath, const QString& capti
 }
 
 void requestRestart() { g_restart = true; }
+void restartSession() {
+    requestRestart();
+    logOperation(u"退出系统"_s);
+}
 bool restartRequested() { return g_restart; }
 void clearRestartRequest() { g_restart = false; }
 

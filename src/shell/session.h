@@ -75,6 +75,10 @@ void showHelp(QWidget* parent, const QStringList& menuPath, const QString& capti
 // Restart: set by re-login and by settings that need a fresh start; the
 // start-up loop runs again when the main window's message loop has ended.
 void requestRestart();
+// The restart the operator is told of (re-login, a setting that needs a
+// fresh start): the flag set and the operation log's exit row written, as
+// any end of a session writes it; the caller then closes the main window.
+void restartSession();
 bool restartRequested();
 void clearRestartRequest();
 

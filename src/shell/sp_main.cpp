@@ -344,8 +344,7 @@ bool Tsp_main_frm::DeleteFolder(const QString& path) {
 
 void Tsp_main_frm::fzsz_zxdlExecute() {
     try {
-        ld::shell::requestRestart();
-        ld::shell::logOperation(u"退出系统"_s);
+        ld::shell::restartSession();
     } catch (...) {
     }
     m_closeWithoutAsking = true;
@@ -369,9 +368,25 @@ void Tsp_main_frm::keyPressEvent(QKeyEvent* e) {
     QMainWindow::keyPressEvent(e);
 }
 
+bool Tsp_main_frm::closeModalWindows() {
+    QWidget* last = nullptr;
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == last || !modal->close()) return false;
+        last = modal;
+    }
+    return true;
+}
+
 void Tsp_main_frm::closeEvent(QCloseEvent* e) {
     // A close that carries out a requested restart is not the operator's exit: it never asks.
     if (!m_closeWithoutAsking && !ld::shell::restartRequested()) {
+        // A form open over the program (an entry form being typed into) is
+        // left first by its own way out, so it keeps what was typed unless
+        // the operator gives it up.
+        if (!closeModalWindows()) {
+            e->ignore();
+            return;
+        }
         if (!ld::ui::question(this, u"真的要退出本系统吗?"_s)) {
             e->ignore();
             return;

@@ -81,6 +81,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Closes the windows open modally over the program, each by its own way
+    // out; false when one stays open.
+    bool closeModalWindows();
     void buildMenu();
     void hostChild(QWidget* form);
     void tabChosen(int index);

@@ -193,10 +193,8 @@ Tsp_spgzadd_frm::Tsp_spgzadd_frm(const QString& mode, const QString& gzbh, QWidg
 }
 
 // The line editor goes first: its grid reads the lines until it is gone.
-// The product box's exit is cut first: the window hides as it goes, taking
-// the focus from the box after this form is no longer whole.
 Tsp_spgzadd_frm::~Tsp_spgzadd_frm() {
-    box("Edit21")->disconnect(this);
+    releaseFocusQuietly();
     m_lines.reset();
 }
 
@@ -227,7 +225,7 @@ QLineEdit* Tsp_spgzadd_frm::box(const char* name) const { return findChild<QLine
 // The unit lists (not in look mode), then the structure; a structure that
 // fails to load closes the form, so a save never replaces its components.
 void Tsp_spgzadd_frm::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+    EntryDialog::showEvent(e);
     if (m_shown) return;
     m_shown = true;
     const bool look = m_mode == u"look"_s;

@@ -164,6 +164,37 @@ TEST_F(GoodsForms, SettingsSaveNumberingAndAddColumn) {
     EXPECT_EQ(form.ColumnsChanged, u"N"_s);
 }
 
+// Leaving the settings after a custom-column change restarts the program as
+// re-login does: the message, the restart flag, the log's exit row of the
+// operator, and the main window closed once the dialog has gone.
+TEST_F(GoodsForms, LeavingAfterAColumnChangeRestartsAndLogsTheExit) {
+    QWidget top;
+    top.show();
+    auto* form = new Tsp_spsz_frm(&top);
+    ASSERT_TRUE(form->prepare());
+    const QString logged = u"SELECT COUNT(*) FROM sp_czrzb WHERE nr = '退出系统' AND czybh = '00000'"_s;
+    ASSERT_EQ(conn().scalar(logged).toInt(), 0);
+    responder.clear();
+    form->ColumnsChanged = u"Y"_s;
+    form->reject();
+    EXPECT_EQ(responder.texts(), QStringList{u"由于设置了自定义列,本软件将会自动重新启动,用于加载新设置的自定义列!"_s});
+    EXPECT_TRUE(ld::shell::restartRequested());
+    EXPECT_EQ(conn().scalar(logged).toInt(), 1);
+    EXPECT_TRUE(top.isVisible()) << "the window closes after the dialog's own close";
+    QApplication::processEvents();
+    EXPECT_FALSE(top.isVisible());
+    ld::shell::clearRestartRequest();
+    // Unchanged columns leave without a restart or a row.
+    responder.clear();
+    auto* again = new Tsp_spsz_frm(&top);
+    ASSERT_TRUE(again->prepare());
+    again->reject();
+    QApplication::processEvents();
+    EXPECT_FALSE(ld::shell::restartRequested());
+    EXPECT_EQ(conn().scalar(logged).toInt(), 1);
+    EXPECT_TRUE(responder.texts().isEmpty());
+}
+
 TEST_F(GoodsForms, DefinitionEditorKeepsItsEntriesOnlyWhenAsked) {
     Tsp_spszadd_frm editor;
     editor.Mode = u"add"_s;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -141,6 +142,63 @@ TEST_F(AssemblyForms, TwoGridsFilledFromAStructureSaveBothTablesAndAuditMovesBot
     EXPECT_EQ(lines(look, 0).size(), 2);
     EXPECT_EQ(findRequired<QComboBox>(look, u"ComboBox121"_s)->currentText(), u"成品仓"_s);
     delete look;
+}
+
+// Both line bars carry 删行&D and 删除全部&C: the key acts on the line set
+// whose grid or bar holds the focus, and on nothing while that set has no
+// line (its button is off), never on the other set's lines.
+TEST_F(AssemblyForms, ABarsAcceleratorActsOnTheLineSetHoldingTheFocus) {
+    struct Case {
+        const char* name;
+        const char* focus;
+        Qt::Key key;
+        int asked;  // questions answered 是
+        QStringList consumed;
+        QStringList produced;
+    };
+    const QStringList consumed{u"A 2.67 个"_s, u"B 0.67 个"_s};
+    const QStringList produced{u"P 4 箱"_s};
+    const Case cases[] = {
+        {"alt_d_in_the_consumed_grid", "DBGridEh1", Qt::Key_D, 1, {u"B 0.67 个"_s}, produced},
+        {"alt_d_in_the_consumed_code_box", "Edit5", Qt::Key_D, 1, {u"B 0.67 个"_s}, produced},
+        {"alt_d_in_the_produced_grid", "DBGridEh3", Qt::Key_D, 1, consumed, {}},
+        {"alt_d_in_the_produced_barcode_box", "Edit71", Qt::Key_D, 1, consumed, {}},
+        {"alt_c_in_the_produced_grid", "DBGridEh3", Qt::Key_C, 1, consumed, {}},
+        {"alt_c_in_the_consumed_grid", "DBGridEh1", Qt::Key_C, 1, {}, produced},
+        {"alt_d_in_a_set_without_lines", "DBGridEh3", Qt::Key_D, 2, consumed, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ld::test::ScriptedResponder responder;
+        ld::family::DocumentListForm list(ld::stock::assemblyForms());
+        std::unique_ptr<ld::family::DocumentEntryForm> f(list.createEntry(u"add"_s));
+        ASSERT_TRUE(f);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        findRequired<QComboBox>(f.get(), u"ComboBox120"_s)->setEditText(u"总仓"_s);
+        findRequired<QComboBox>(f.get(), u"ComboBox121"_s)->setEditText(u"成品仓"_s);
+        pick(f.get(), "PopupMenu41", "MenuItem1", u"4"_s);
+        ASSERT_EQ(lines(f.get(), 0), consumed);
+        ASSERT_EQ(lines(f.get(), 1), produced);
+        for (int set : {0, 1}) f->lineGrid(set)->setCurrentIndex(f->lineGrid(set)->model()->index(0, 0));
+        f->activateWindow();  // the structure picker had it
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        QWidget* focus = findRequired<QWidget>(f.get(), QString::fromLatin1(c.focus));
+        focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        responder.clear();
+        for (int i = 0; i < c.asked; ++i) {
+            responder.answer(true);
+            QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+            // A shortcut presses its button as a click does, a moment later.
+            for (int wait = 0; wait < 50 && responder.texts().size() <= i; ++wait) QTest::qWait(10);
+        }
+        EXPECT_EQ(responder.texts().size(), 1) << responder.texts().join(u" | "_s).toStdString();
+        EXPECT_EQ(lines(f.get(), 0), c.consumed);
+        EXPECT_EQ(lines(f.get(), 1), c.produced);
+        EXPECT_EQ(QApplication::focusWidget(), focus) << "the key presses the button without taking the focus";
+    }
 }
 
 // The list of a kind of two line sets: a saved document of 总仓 → 成品仓

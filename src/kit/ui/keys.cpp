@@ -1,9 +1,14 @@
 #include "kit/ui/keys.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
 #include <QKeySequence>
 #include <QMdiSubWindow>
 #include <QShortcut>
+#include <QShortcutEvent>
 #include <QWidget>
+#include <utility>
 
 namespace ld::ui {
 
@@ -16,7 +21,71 @@ QWidget* windowOf(QWidget* w) {
     return w->window();
 }
 
+// How many widgets down from the window `w` lies.
+int depthOf(const QWidget* w) {
+    int depth = 0;
+    for (; w && !w->isWindow(); w = w->parentWidget()) ++depth;
+    return depth;
+}
+
+// The innermost widget holding both `a` and `b`.
+const QWidget* commonPart(const QWidget* a, const QWidget* b) {
+    for (; a; a = a->parentWidget())
+        if (a == b || a->isAncestorOf(b)) return a;
+    return nullptr;
+}
+
+// Watches the buttons of a window that share an accelerator: the shortcut
+// event Qt sends one of them (flagged ambiguous while several are enabled)
+// goes to the one nearest the focus instead.
+class SharedAccelerators : public QObject {
+public:
+    explicit SharedAccelerators(QWidget* window) : QObject(window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return QObject::eventFilter(watched, event);
+        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus || !m_window->isAncestorOf(focus)) return false;
+        QAbstractButton* nearest = nullptr;
+        int best = -1;
+        bool tie = false;
+        for (QAbstractButton* b : m_window->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || QKeySequence::mnemonic(b->text()) != key) continue;
+            const int depth = depthOf(commonPart(b, focus));
+            if (depth > best) {
+                best = depth;
+                nearest = b;
+                tie = false;
+            } else if (depth == best) {
+                tie = true;
+            }
+        }
+        if (!nearest || tie) return false;
+        if (nearest->isEnabled()) nearest->animateClick();
+        return true;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 }  // namespace
+
+void acceleratorsFollowFocus(QWidget* window) {
+    QHash<QKeySequence, QList<QAbstractButton*>> byKey;
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(b->text());
+        if (!key.isEmpty()) byKey[key] << b;
+    }
+    SharedAccelerators* watcher = nullptr;
+    for (const QList<QAbstractButton*>& sharing : std::as_const(byKey)) {
+        if (sharing.size() < 2) continue;
+        if (!watcher) watcher = new SharedAccelerators(window);
+        for (QAbstractButton* b : sharing) b->installEventFilter(watcher);
+    }
+}
 
 void escapeCloses(QWidget* grid) {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), grid);

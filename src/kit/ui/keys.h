@@ -10,4 +10,12 @@ namespace ld::ui {
 // its own top-level window. A dialog closed this way is rejected.
 void escapeCloses(QWidget* grid);
 
+// Buttons of `window` that share an accelerator (the same letter after "&",
+// as the two line bars of a form of two line sets) take it by where the
+// focus is: the key presses the one lying in the innermost part of the
+// window that holds the focus too, or none while that one is disabled.
+// When none lies nearer the focus than the others, the key moves the focus
+// between them as usual. Buttons present when called.
+void acceleratorsFollowFocus(QWidget* window);
+
 }  // namespace ld::ui
