@@ -9,6 +9,18 @@
 // transaction; in one auditing transaction the header's state changed and
 // read back, the lines read, the stock rows moved and read back with one
 // upsert, the ledger and the audit record each in one multi-row statement.
+// The careful side is as fast as its writer could make it for each engine:
+// the fewest statements and round trips (the number drawn and read back by
+// one statement, the header's state changed and its warehouses read back by
+// one, the stock rows moved and read back by one), every list of rows in one
+// statement whose text is made for its count, kept prepared per text by the
+// connection as the program's statements are (so a count seen before is not
+// prepared again), and no column named that the rows do not need. The
+// program's rows on SQLite go in fixed batches (16, 4 and 1 rows to a
+// statement): a handful of statements of a few texts for a document of any
+// size. Instructions beside the times on SQLite: bench/instructions.sh with
+// the functions '*programSaveAndAudit*{lambda*' and '*bareSaveAndAudit*{lambda*'
+// (each side's run, not the making of its documents).
 // Also the receipt list's first screen (newest 100 headers and the first
 // one's lines, filled as the grid fills them), and eight operators at once
 // against one, beside the same for the smallest write transaction.

@@ -7,9 +7,20 @@
 // reads them with the lines (one statement, ascending id), changes the
 // header's state (which locks it, after the documents), checks the lines and
 // moves every document's paid amount and settled flag by one statement (a
-// join to a list of values on PostgreSQL, a CASE on SQLite). Timed: the save
-// and the audit in a row, and the audit alone of a payment saved untimed
-// before.
+// join to a list of values on PostgreSQL, a CASE on SQLite). On PostgreSQL
+// the hand-written audit makes the checks the program's makes among several
+// PCs, folded into the same three statements: no order on the header, and
+// the header's row version read with the documents and required unchanged
+// by the header's update. The careful side is made as fast as its writer
+// could: the fewest statements and round trips, every list of rows in one
+// statement whose text is made for its count (kept prepared per text by
+// the connection, as the program's are), no column named that the rows do
+// not need. Timed: the save and the audit in a row, and the audit alone of a
+// payment saved untimed before. On PostgreSQL each benchmark also reports
+// how often the server planned each side's audit read for the values at
+// hand against running its one kept plan (program_custom_plans,
+// program_generic_plans, hand_…). Instructions beside the times on SQLite:
+// bench/instructions.sh.
 //
 // The account set holds 100,000 audited purchase receipts of 200 suppliers
 // (500 each; LEDGERDESK_BENCH_DOCUMENTS sets another number, at least 41,000
@@ -231,20 +242,33 @@ QString marks(int n) {
         bool usable;
     };
     std::vector<Line> lines;
+    // PostgreSQL, with the checks the program's audit makes among several
+    // PCs: the header's row version read with the documents, so that the
+    // header's update finds it unchanged (else its lines may have changed
+    // while the documents were locked), and no order on the header (an
+    // advance's, whose order is locked first).
+    QString version;
     {
-        auto q = c.exec(u"SELECT d.djbh, d.ze, d.yje, d.wldwbh, d.sfsh, d.sfzf, l.bckje FROM sp_fkdjlb l"
-                        u" JOIN sp_cgjhb d ON d.djbh = l.dh WHERE l.djbh = ? ORDER BY d.id"_s +
-                            (postgres ? u" FOR UPDATE OF d"_s : QString()),
+        auto q = c.exec(u"SELECT d.djbh, d.ze, d.yje, d.wldwbh, d.sfsh, d.sfzf, l.bckje"_s +
+                            (postgres ? u", CAST(h.xmin AS TEXT) AS version"_s : QString()) + u" FROM sp_fkdjlb l"
+                            u" JOIN sp_cgjhb d ON d.djbh = l.dh"_s +
+                            (postgres ? u" JOIN sp_fkdb h ON h.djbh = l.djbh AND TRIM(COALESCE(h.dddh, '')) = ''"_s
+                                      : QString()) +
+                            u" WHERE l.djbh = ? ORDER BY d.id"_s + (postgres ? u" FOR UPDATE OF d"_s : QString()),
                         {djbh});
-        while (q.next())
+        while (q.next()) {
+            if (postgres) version = q.text(u"version"_s);
             lines.push_back({q.text(u"djbh"_s), q.text(u"wldwbh"_s), q.number(u"ze"_s), q.number(u"yje"_s),
                              q.number(u"bckje"_s), q.text(u"sfsh"_s) == u"Y"_s && q.text(u"sfzf"_s) != u"Y"_s});
+        }
     }
     QString partner;
     {
         auto h = c.exec(u"UPDATE sp_fkdb SET sfsh = 'Y', shrbh = ?, shrxm = ?, shrq = ? WHERE djbh = ? AND sfsh = 'N'"
-                        u" AND sfzf = 'N' RETURNING wldwbh"_s,
-                        {kOperator.code, kOperator.name, c.serverTime(), djbh});
+                        u" AND sfzf = 'N'"_s +
+                            (postgres ? u" AND CAST(xmin AS TEXT) = ?"_s : QString()) + u" RETURNING wldwbh"_s,
+                        QVariantList{kOperator.code, kOperator.name, c.serverTime(), djbh} +
+                            (postgres ? QVariantList{version} : QVariantList{}));
         if (!h.next()) return state.SkipWithError("the hand-written audit found no header");
         partner = h.text(u"wldwbh"_s);
     }
@@ -308,6 +332,41 @@ void warmUp(benchmark::State& state, ld::db::Connection& c, int backend, int lin
     ld::database::analyseTables(c, {u"sp_fkdb"_s, u"sp_fkdjlb"_s, u"sp_cgjhb"_s, u"sp_lsh"_s});
 }
 
+// PostgreSQL: how many times the server has planned, on this connection, the
+// statement that opens each side's audit (the documents read and locked with
+// the lines) for the values at hand (`custom`) and run the one plan it keeps
+// (`generic`), read from the server's list of the connection's prepared
+// statements. A statement that runs at every operation should be planned
+// once and then always run the kept plan.
+struct Plans {
+    double generic = 0, custom = 0;
+};
+Plans plansOf(ld::db::Connection& c, const QString& opening) {
+    if (c.dialect().isSqlite()) return {};
+    auto q = c.exec(u"SELECT COALESCE(SUM(generic_plans), 0) AS g, COALESCE(SUM(custom_plans), 0) AS c"
+                    u" FROM pg_prepared_statements WHERE strpos(statement, ?) > 0"_s,
+                    {opening});
+    if (!q.next()) return {};
+    return {q.number(u"g"_s), q.number(u"c"_s)};
+}
+const QString kProgramAuditRead = u"WITH d AS MATERIALIZED (SELECT djbh AS d_djbh"_s;
+const QString kHandAuditRead = u"SELECT d.djbh, d.ze, d.yje, d.wldwbh, d.sfsh, d.sfzf, l.bckje"_s;
+
+// Runs `timed` and reports, on PostgreSQL, the plans each side's audit read
+// was given meanwhile ("program_custom_plans", "program_generic_plans" and
+// the same for "hand").
+template <class Timed>
+void countingPlans(benchmark::State& state, ld::db::Connection& c, Timed&& timed) {
+    const Plans program = plansOf(c, kProgramAuditRead), hand = plansOf(c, kHandAuditRead);
+    timed();
+    if (c.dialect().isSqlite()) return;
+    const Plans programAfter = plansOf(c, kProgramAuditRead), handAfter = plansOf(c, kHandAuditRead);
+    state.counters["program_custom_plans"] = programAfter.custom - program.custom;
+    state.counters["program_generic_plans"] = programAfter.generic - program.generic;
+    state.counters["hand_custom_plans"] = handAfter.custom - hand.custom;
+    state.counters["hand_generic_plans"] = handAfter.generic - hand.generic;
+}
+
 // Save and audit in a row. Each side reads its next payment's documents
 // untimed before its run, as the operator picks them.
 void BM_PaymentSaveAndAudit(benchmark::State& state) {
@@ -323,7 +382,7 @@ void BM_PaymentSaveAndAudit(benchmark::State& state) {
         ready[side] = payment(*c, backend, next[side], lines, vary);
         next[side] += 2;
     };
-    ld::bench::timePaired(
+    countingPlans(state, *c, [&] { ld::bench::timePaired(
         state,
         [&] {
             if (!ready[0]) prepare(0);
@@ -337,7 +396,7 @@ void BM_PaymentSaveAndAudit(benchmark::State& state) {
             ready[1].reset();
             return lines;
         },
-        ld::bench::Peak::Skip, prepare);
+        ld::bench::Peak::Skip, prepare); });
 }
 
 // The audit alone, of a payment each side saved untimed before its run.
@@ -357,7 +416,7 @@ void BM_PaymentAudit(benchmark::State& state) {
         saved[side] = side == 0 ? program::save(state, *c, p) : hand::save(state, *c, p);
         if (side == 1) handLines = int(p.lines.size());
     };
-    ld::bench::timePaired(
+    countingPlans(state, *c, [&] { ld::bench::timePaired(
         state,
         [&] {
             if (saved[0].isEmpty()) prepare(0);
@@ -369,7 +428,7 @@ void BM_PaymentAudit(benchmark::State& state) {
             hand::audit(state, *c, std::exchange(saved[1], QString()), handLines);
             return lines;
         },
-        ld::bench::Peak::Skip, prepare);
+        ld::bench::Peak::Skip, prepare); });
 }
 
 void arguments(benchmark::internal::Benchmark* b) {

@@ -286,12 +286,23 @@ MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString&
     // in its transaction. A header with an order (`dddh`, an advance's) has
     // the order come first among the documents by table name on one side and
     // last on the other: its documents are then locked by lockSettlement.
+    // The statement runs at every step: the server keeps one plan of it per
+    // connection only when a plan made for the number at hand promises no
+    // less than the plan for any number, so the number reaches every part
+    // of it as the result of a sub-select, which no plan looks into. A
+    // plan made afresh for each number (a new number is one the statistics
+    // have not seen, so fewer lines are foreseen than the generic plan's
+    // average) costs the server more than the statement's run.
     const QString withOrder = u"TRIM(COALESCE(o.dddh, '')) <> ''"_s;
+    const QString number = u"(SELECT CAST(? AS TEXT))"_s;
+    QString keyed = lines;
+    keyed.replace(u"WHERE h.djbh = ?"_s, u"WHERE h.djbh = "_s + number);
     auto q = c.exec(u"WITH d AS MATERIALIZED ("_s + columns + u" WHERE djbh IN (SELECT TRIM(l.dh) FROM "_s +
-                        side.lineTable + u" l WHERE l.djbh = ? UNION SELECT TRIM(o.yddh) FROM "_s + side.headerTable +
-                        u" o WHERE o.djbh = ?) AND NOT EXISTS (SELECT 1 FROM "_s + side.headerTable +
-                        u" o WHERE o.djbh = ? AND "_s + withOrder + u") ORDER BY id FOR UPDATE) SELECT CAST(h.xmin AS TEXT)"
-                        u" AS version, h.dddh, h.yddh, l.dh, l.bckje,"_s + documents + lines,
+                        side.lineTable + u" l WHERE l.djbh = "_s + number + u" UNION SELECT TRIM(o.yddh) FROM "_s +
+                        side.headerTable + u" o WHERE o.djbh = "_s + number + u") AND NOT EXISTS (SELECT 1 FROM "_s +
+                        side.headerTable + u" o WHERE o.djbh = "_s + number + u" AND "_s + withOrder +
+                        u") ORDER BY id FOR UPDATE) SELECT CAST(h.xmin AS TEXT) AS version, h.dddh, h.yddh, l.dh,"
+                        u" l.bckje,"_s + documents + keyed,
                     {djbh, djbh, djbh, djbh});
     QString version;
     bool found = false;
@@ -372,20 +383,30 @@ QHash<QString, SettledRow> readSettledRows(db::Connection& c, const MoneySide& s
         values.push_back({number});
     }
     if (values.empty()) return rows;
-    // Locked as the sorted result reaches the lock, so in ascending id.
-    const db::BoundRows bound(c.backend(), side.settledTable);
-    auto q = c.exec(u"SELECT djbh, wldwbh, ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh IN (SELECT "_s +
-                        bound.column(u"djbh"_s) + u" FROM "_s + bound.from() + u") ORDER BY id"_s +
-                        (lock ? c.dialect().forUpdate() : QString()),
-                    {bound.value({u"djbh"_s}, values)});
-    while (q.next()) {
+    const auto keep = [&rows](const db::Query& q) {
         rows.insert(q.text(u"djbh"_s), {.found = true,
                                         .wldwbh = q.text(u"wldwbh"_s).trimmed(),
                                         .sfsh = q.text(u"sfsh"_s),
                                         .sfzf = q.text(u"sfzf"_s),
                                         .ze = q.number(u"ze"_s),
                                         .yje = q.number(u"yje"_s)});
+    };
+    const QString read = u"SELECT djbh, wldwbh, ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh IN ("_s;
+    if (c.dialect().isSqlite()) {
+        // The numbers in fixed batches of a list of values, each met through
+        // the table's key: SQLite would parse a bound JSON value once for
+        // every number it reads out of it. Its write transaction, when one
+        // is open, holds every row already.
+        const db::RowsText batched{read, u"?"_s, u", "_s, u")"_s};
+        c.select({batched.text(1), {}, values, batched}, keep);
+        return rows;
     }
+    // Locked as the sorted result reaches the lock, so in ascending id.
+    const db::BoundRows bound(c.backend(), side.settledTable);
+    auto q = c.exec(read + u"SELECT "_s + bound.column(u"djbh"_s) + u" FROM "_s + bound.from() + u") ORDER BY id"_s +
+                        (lock ? c.dialect().forUpdate() : QString()),
+                    {bound.value({u"djbh"_s}, values)});
+    while (q.next()) keep(q);
     return rows;
 }
 
@@ -422,14 +443,15 @@ db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const Money
         m.yje = r(m.yje + sign * amount);
     }
     if (moved.empty()) return {};
-    // The text is the same for any number of documents: SQLite updates one
-    // document per run of the statement; on PostgreSQL each document meets
-    // its own row of the rows bound as one value by the number's index.
+    // The text is the same for any number of documents: SQLite updates the
+    // documents in fixed batches; on PostgreSQL each document meets its own
+    // row of the rows bound as one value by the number's index.
     std::vector<QVariantList> rows;
     rows.reserve(moved.size());
     if (dialect.isSqlite()) {
         for (const Moved& m : moved) rows.push_back({m.yje, settledFlag(m.ze, m.yje), m.dh});
-        return {u"UPDATE "_s + side.settledTable + u" SET yje = ?, sfcw = ? WHERE djbh = ?"_s, {}, std::move(rows)};
+        return db::updateStatements(dialect.backend(), side.settledTable, {u"yje"_s, u"sfcw"_s}, {u"djbh"_s}, rows)
+            .front();
     }
     const db::BoundRows bound(dialect.backend(), side.settledTable);
     for (const Moved& m : moved) rows.push_back({m.dh, m.yje, settledFlag(m.ze, m.yje)});

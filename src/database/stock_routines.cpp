@@ -82,10 +82,9 @@ std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, con
     std::vector<QVariantList> rows;
     rows.reserve(costs.size());
     if (dialect.isSqlite()) {
-        // One line's cost per run of the statement.
+        // The lines' costs in fixed batches, each line met by its id.
         for (const auto& [id, cost] : costs) rows.push_back({cost, id, djbh});
-        return {{u"UPDATE "_s + table + u" SET "_s + k.lineCostColumn + u" = ? WHERE id = ? AND djbh = ?"_s, {},
-                 std::move(rows)}};
+        return db::updateStatements(dialect.backend(), table, {k.lineCostColumn}, {u"id"_s, u"djbh"_s}, rows);
     }
     const db::BoundRows bound(dialect.backend(), table);
     for (const auto& [id, cost] : costs) rows.push_back({id, cost});

@@ -1,8 +1,11 @@
 #include "stock/structure_ops.h"
 
+#include <QSet>
+
 #include "family/entry_ops.h"
 #include "family/number_check.h"
 #include "kit/dataset/numbers.h"
+#include "kit/db/boundrows.h"
 #include "kit/db/dberror.h"
 
 using namespace Qt::StringLiterals;
@@ -10,6 +13,9 @@ using namespace Qt::StringLiterals;
 namespace ld::stock {
 
 namespace {
+
+// The columns of a structure's line its save writes, after `gzbh`.
+const QStringList kStructureLineColumns{u"spbh"_s, u"spdwmc"_s, u"sl"_s, u"bz"_s};
 
 QVariantMap rowOf(db::Query& q) {
     QVariantMap m;
@@ -164,25 +170,33 @@ StructureSave saveStructure(db::Connection& c, const StructureDraft& d, const da
                                            gzbh});
             if (changed == 0) return {.ret = 1, .message = u"此商品构造表已经删除了,不能修改!"_s};
             failure = u"保存明细时出现错误!"_s;
-            // Lines the operator deleted go by id; the kept ones are rewritten in place.
-            QVariantList kept{gzbh};
-            QString marks;
-            for (const StructureLine& l : d.lines)
+            // Lines the operator deleted go by id, the kept ones are rewritten
+            // in place and the new ones added, each kind of change by
+            // statements of one text whatever the number of lines.
+            QSet<qint64> kept;
+            std::vector<QVariantList> rewritten, added;
+            for (const StructureLine& l : d.lines) {
+                const QVariantList values{l.spbh.trimmed(), l.spdwmc, round(l.sl), l.bz};
                 if (l.id > 0) {
-                    kept << l.id;
-                    marks += u",?"_s;
+                    kept.insert(l.id);
+                    rewritten.push_back(values + QVariantList{l.id});
+                } else {
+                    added.push_back(values);
                 }
-            c.execute(u"DELETE FROM sp_spgzjlb WHERE gzbh = ?"_s +
-                          (marks.isEmpty() ? QString() : u" AND id NOT IN ("_s + marks.mid(1) + u")"_s),
-                      kept);
+            }
+            std::vector<qint64> removed;
+            auto q = c.exec(u"SELECT id FROM sp_spgzjlb WHERE gzbh = ?"_s, {gzbh});
+            while (q.next())
+                if (!kept.contains(q.integer(u"id"_s))) removed.push_back(q.integer(u"id"_s));
+            for (const db::Statement& st : db::lineChangeStatements(c.backend(), u"sp_spgzjlb"_s, kStructureLineColumns,
+                                                                     u"gzbh"_s, gzbh, removed, rewritten, added))
+                c.execute(st);
         }
-        for (const StructureLine& l : d.lines) {
-            if (!d.update) failure = u"保存商品编号"_s + l.spbh.trimmed() + u"时出现错误!"_s;
-            if (d.update && l.id > 0) {
-                c.execute(u"UPDATE sp_spgzjlb SET spbh = ?, spdwmc = ?, sl = ?, bz = ? WHERE id = ? AND gzbh = ?"_s,
-                          {l.spbh.trimmed(), l.spdwmc, round(l.sl), l.bz, l.id, gzbh});
-            } else {
-                c.execute(u"INSERT INTO sp_spgzjlb (gzbh, spbh, spdwmc, sl, bz) VALUES (?, ?, ?, ?, ?)"_s,
+        // A new structure's lines one by one, so a failure names its line.
+        if (!d.update) {
+            for (const StructureLine& l : d.lines) {
+                failure = u"保存商品编号"_s + l.spbh.trimmed() + u"时出现错误!"_s;
+                c.execute(u"INSERT INTO sp_spgzjlb (gzbh, "_s + kStructureLineColumns.join(u", "_s) + u") VALUES (?, ?, ?, ?, ?)"_s,
                           {gzbh, l.spbh.trimmed(), l.spdwmc, round(l.sl), l.bz});
             }
         }

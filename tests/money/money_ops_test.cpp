@@ -4,6 +4,8 @@
 #include <atomic>
 #include <limits>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "family/document_ops.h"
 #include "kit/dataset/numbers.h"
@@ -468,7 +470,7 @@ TEST_F(Money, SaveAuditAndUnauditSendAsManyStatementsForAnyNumberOfLines) {
 
 // A payment and a receipt save and audit with statements of the same texts
 // whatever the number of documents they write off, so the server plans each
-// once per connection.
+// once per connection; each operation reads the documents once.
 struct TextsCase {
     const char* name;
     const MoneyKind& (*kind)();
@@ -491,11 +493,22 @@ TEST_P(SameTexts, SaveAndAuditSendTheSameStatementTextsAtAnyNumberOfDocuments) {
             numbers << dh;
         }
         const ld::family::DocumentDraft d = draft(k, written);
+        // The statements that read the settled documents (any that names
+        // their table but does not write it) in each operation.
+        int reads = 0;
+        conn().watchStatements([&](const QString& sql) {
+            if (sql.contains(k.side->settledTable) && !sql.contains(u"UPDATE "_s + k.side->settledTable)) ++reads;
+        });
+        std::vector<int> readsOf;
         const ld::test::Sent out = ld::test::sentBy(conn(), [&] {
             const QString djbh = save(k, d);
+            readsOf.push_back(std::exchange(reads, 0));
             const Outcome audited = auditMoneyDocument(conn(), k, djbh, kOperator, kDecimals);
+            readsOf.push_back(std::exchange(reads, 0));
             EXPECT_TRUE(audited.ok()) << audited.message.toStdString();
         });
+        conn().watchStatements({});
+        EXPECT_EQ(readsOf, (std::vector<int>{1, 1})) << documents << " documents: the save's and the audit's reads";
         for (const QString& dh : numbers) EXPECT_DOUBLE_EQ(yje(dh), 40) << dh.toStdString();
         return out;
     };

@@ -5,6 +5,7 @@
 
 #include "kit/db/connection.h"
 #include "stock/structure_ops.h"
+#include "support/statement_texts.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -231,6 +232,39 @@ TEST_F(Structures, AFailedSaveStatementWritesNothingAndNamesItsStep) {
         named.sort();
         EXPECT_EQ(texts, named);
     }
+}
+
+// An update of a structure's lines sends statements of the same texts
+// whatever their number: of `lines` lines first saved, every second one is
+// deleted and the others changed, and half as many new ones added.
+TEST_F(Structures, AnUpdateSendsTheSameStatementTextsAtAnyNumberOfLines) {
+    const auto sent = [&](int lines) {
+        StructureDraft first = draft();
+        first.lines.clear();
+        for (int i = 0; i < lines; ++i) first.lines.push_back({0, i % 2 ? u"B"_s : u"A"_s, u"个"_s, 1, {}});
+        const QString gzbh = save(first, kAutomaticA);
+        StructureDraft update = draft();
+        update.update = true;
+        update.gzbh = gzbh;
+        update.lines.clear();
+        auto q = conn().exec(u"SELECT id FROM sp_spgzjlb WHERE gzbh = ? ORDER BY id"_s, {gzbh});
+        for (int i = 0; q.next(); ++i)
+            if (i % 2 == 0) update.lines.push_back({q.integer(u"id"_s), u"A"_s, u"个"_s, 2, u"改"_s});
+        const int kept = int(update.lines.size());
+        for (int i = 0; i < lines / 2; ++i) update.lines.push_back({0, u"B"_s, u"个"_s, 3, {}});
+        const ld::test::Sent out = ld::test::sentBy(conn(), [&] {
+            const StructureSave r = saveStructure(conn(), update, kAutomaticA, 3, u"00000"_s, u"系统管理员"_s, 2);
+            EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        });
+        const auto countOf = [&](const QString& where) {
+            return conn().scalar(u"SELECT COUNT(*) FROM sp_spgzjlb WHERE gzbh = ? AND "_s + where, {gzbh}).toInt();
+        };
+        EXPECT_EQ(countOf(u"sl = 2 AND bz = '改'"_s), kept);
+        EXPECT_EQ(countOf(u"sl = 3 AND spbh = 'B'"_s), lines / 2);
+        EXPECT_EQ(countOf(u"sl = 1"_s), 0);
+        return out;
+    };
+    ld::test::expectSameTextsAtAnyCount(sent);
 }
 
 // A structure yielding 3 of P from 2 A and 0.5 B, picked for N products at two

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -423,6 +424,14 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
     if (s.backend == Backend::Sqlite) {
         c->rawExec(u"PRAGMA journal_mode=WAL"_s);
         c->rawExec(u"PRAGMA synchronous=NORMAL"_s);
+        // A statement that changes rows on many pages inside a transaction
+        // (a batch of settled documents, say) copies each page into its
+        // statement journal, so that it can be undone alone; past 64 KiB
+        // SQLite would move that journal to a temporary file, created and
+        // deleted at every such statement. Temporary storage in memory keeps
+        // it there (with temporary tables and indexes, which this program's
+        // statements keep small).
+        c->rawExec(u"PRAGMA temp_store=MEMORY"_s);
     }
     return c;
 }
@@ -477,6 +486,16 @@ int Connection::execute(const QString& sql, const QVariantList& values) {
     return exec(sql, values).rowsAffected();
 }
 
+QString RowsText::text(size_t rows) const {
+    QString out = head;
+    out.reserve(head.size() + qsizetype(rows) * (row.size() + glue.size()) + tail.size());
+    for (size_t i = 0; i < rows; ++i) {
+        if (i > 0) out += glue;
+        out += row;
+    }
+    return out + tail;
+}
+
 int Connection::execute(const Statement& st) {
     if (st.rows.empty()) return execute(st.sql, st.values);
     beforeStatement(st.sql);
@@ -489,29 +508,70 @@ int Connection::execute(const Statement& st) {
     // settled documents lie on scattered pages.
     std::optional<Transaction> own;
     if (st.rows.size() > 1 && m_depth == 0) own.emplace(*this);
-    const std::shared_ptr<QSqlQuery> q = preparedStatement(st.sql);
-    const auto bind = [&q](int at, const QVariant& v) { q->bindValue(at, changedForBinding(v) ? toBindable(v) : v); };
-    const int leading = int(st.values.size());
-    for (int i = 0; i < leading; ++i) bind(i, st.values[i]);
-    // The driver keeps what was bound until it is bound again: a value the
-    // same as the row before's (the document's number and date on each of
-    // its lines, say) stays as it is, binding being much of a run's cost.
-    const QVariantList* before = nullptr;
+    // Each batch size's statement: its rows to a run and the statement.
+    std::vector<std::pair<size_t, std::shared_ptr<QSqlQuery>>> batches;
+    if (st.batched.row.isEmpty()) {
+        batches.push_back({1, preparedStatement(st.sql)});
+    } else {
+        // Every size's text prepared now, used or not: a connection keeps
+        // the same set of texts whatever number of rows came first.
+        for (const size_t rows : kRowBatches)
+            batches.push_back({rows, preparedStatement(rows == 1 ? st.sql : st.batched.text(rows))});
+    }
     int changed = 0;
-    for (const QVariantList& row : st.rows) {
-        for (int i = 0; i < int(row.size()); ++i) {
-            if (before && i < before->size() && sameValue(row[i], (*before)[i])) continue;
-            bind(leading + i, row[i]);
+    size_t at = 0;
+    for (const auto& [rows, query] : batches) {
+        QSqlQuery& q = *query;
+        for (; st.rows.size() - at >= rows; at += rows) {
+            // The driver keeps what was bound until it is bound again, and
+            // binding is much of a run's cost: a value the same as the one
+            // the statement holds at its place from its run before (the
+            // document's number, date and units on each of its lines, say)
+            // stays as it is.
+            const qsizetype held = q.boundValues().size();
+            int place = 0;
+            const auto bind = [&](const QVariant& given) {
+                const QVariant v = changedForBinding(given) ? toBindable(given) : given;
+                if (place >= held || !sameValue(q.boundValue(place), v)) q.bindValue(place, v);
+                ++place;
+            };
+            for (size_t r = at; r < at + rows; ++r) {
+                for (const QVariant& v : st.values) bind(v);
+                for (const QVariant& v : st.rows[r]) bind(v);
+            }
+            if (!q.exec()) {
+                const QSqlError e = q.lastError();
+                throw DbError(u"执行语句时出现错误"_s, st.sql, e.text(), e.nativeErrorCode());
+            }
+            changed += q.numRowsAffected();
         }
-        before = &row;
-        if (!q->exec()) {
-            const QSqlError e = q->lastError();
-            throw DbError(u"执行语句时出现错误"_s, st.sql, e.text(), e.nativeErrorCode());
-        }
-        changed += q->numRowsAffected();
     }
     if (own) own->commit();
     return changed;
+}
+
+void Connection::select(const Statement& st, const std::function<void(const Query&)>& each) {
+    if (st.rows.empty()) return;
+    beforeStatement(st.sql);
+    std::vector<std::pair<size_t, QString>> texts;  // rows to a run, text
+    if (st.batched.row.isEmpty()) {
+        texts.push_back({1, st.sql});
+    } else {
+        for (const size_t rows : kRowBatches) texts.push_back({rows, rows == 1 ? st.sql : st.batched.text(rows)});
+    }
+    // Every size's text prepared and kept now, used or not, as execute() does.
+    for (const auto& text : texts) preparedStatement(text.second);
+    m_inBatches = true;
+    const auto done = qScopeGuard([this] { m_inBatches = false; });
+    size_t at = 0;
+    for (const auto& [rows, text] : texts) {
+        for (; st.rows.size() - at >= rows; at += rows) {
+            Query q(*this, text);
+            for (size_t r = at; r < at + rows; ++r) q.bindAll(st.values).bindAll(st.rows[r]);
+            q.exec();
+            while (q.next()) each(q);
+        }
+    }
 }
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& values) {
@@ -598,6 +658,8 @@ void Connection::rollback() {
 void Connection::failStatement(int n) { m_failAt = n > 0 ? m_statements + n : 0; }
 
 void Connection::beforeStatement(const QString& sql) {
+    if (m_inBatches) return;
+    if (m_watch) m_watch(sql);
     // Statements kept from before a change of the tables may describe them wrongly.
     if (changesSchema(sql)) m_kept.clear();
     ++m_statements;
@@ -677,6 +739,13 @@ void appendJsonText(QString& out, const QString& text) {
         }
     }
     out += u'"';
+}
+
+// One row of values of `count` placeholders: "(?, ?, …)".
+QString placeholders(qsizetype count) {
+    QString out = u"(?"_s;
+    for (qsizetype i = 1; i < count; ++i) out += u", ?"_s;
+    return out + u")"_s;
 }
 
 // A value as it would be bound on its own. SQLite keeps a number bound as
@@ -767,11 +836,13 @@ std::vector<Statement> rowStatements(Backend backend, const QString& table, cons
     std::vector<Statement> out;
     if (rows.empty() || columns.isEmpty()) return out;
     if (backend == Backend::Sqlite) {
-        // SQLite runs in this process: one prepared insert of a row, run
-        // for each, costs less than reading the rows back out of one value.
-        QString sql = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES (?"_s;
-        for (qsizetype i = 1; i < columns.size(); ++i) sql += u", ?"_s;
-        out.push_back({sql + u")"_s + tail, leading, rows});
+        // SQLite runs in this process: multi-row inserts of a few fixed
+        // sizes, each prepared once and kept, cost less than reading the
+        // rows back out of one value, and than one run per row (each run
+        // opens the table's and every index's cursors again).
+        const RowsText text{u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s) + u") VALUES "_s,
+                            placeholders(columns.size()), u", "_s, tail};
+        out.push_back({text.text(1), leading, rows, text});
         // Each run binds every column: missing values are nulls and extra ones are left out.
         const qsizetype width = columns.size() - leading.size();
         for (QVariantList& row : out.front().rows) {
@@ -807,16 +878,18 @@ QString matched(const QStringList& columns, const QString& glue, const BoundRows
     return out.join(glue);
 }
 
-// `sqlite` run once per row on SQLite; on PostgreSQL `postgres` (reading the
-// bound rows as `r`) with the rows of `columns` bound as one value, as many
-// to a statement as rowStatements puts in one.
+// On SQLite `sqlite`, for one row, and `batched`, for several, run over
+// the rows in fixed batches; on PostgreSQL `postgres` (reading the bound
+// rows as `r`) with the rows of `columns` bound as one value, as many to a
+// statement as rowStatements puts in one.
 std::vector<Statement> keyedStatements(Backend backend, const QString& table, const QStringList& columns,
                                        const std::vector<QVariantList>& rows, const QString& sqlite,
+                                       const RowsText& batched,
                                        const std::function<QString(const BoundRows&)>& postgres) {
     std::vector<Statement> out;
     if (rows.empty()) return out;
     if (backend == Backend::Sqlite) {
-        out.push_back({sqlite, {}, rows});
+        out.push_back({sqlite, {}, rows, batched});
         return out;
     }
     const BoundRows bound(backend, table);
@@ -834,9 +907,19 @@ std::vector<Statement> keyedStatements(Backend backend, const QString& table, co
 
 std::vector<Statement> updateStatements(Backend backend, const QString& table, const QStringList& columns,
                                         const QStringList& keys, const std::vector<QVariantList>& rows) {
+    // Several rows on SQLite: each row of a list of values (its columns
+    // column1, column2, …) meets its table row by the keys.
+    QStringList set, where;
+    for (qsizetype i = 0; i < columns.size(); ++i) set << columns[i] + u" = v.column"_s + QString::number(i + 1);
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        where << table + u"."_s + keys[i] + u" = v.column"_s + QString::number(columns.size() + i + 1);
+    const RowsText batched{u"UPDATE "_s + table + u" SET "_s + set.join(u", "_s) + u" FROM (VALUES "_s,
+                           placeholders(columns.size() + keys.size()), u", "_s,
+                           u") AS v WHERE "_s + where.join(u" AND "_s)};
     return keyedStatements(backend, table, columns + keys, rows,
                            u"UPDATE "_s + table + u" SET "_s + matched(columns, u", "_s) + u" WHERE "_s +
                                matched(keys, u" AND "_s),
+                           batched,
                            [&](const BoundRows& r) {
                                return u"UPDATE "_s + table + u" SET "_s + matched(columns, u", "_s, &r) + u" FROM "_s +
                                       r.from() + u" WHERE "_s + matched(keys, u" AND "_s, &r, table + u"."_s);
@@ -845,8 +928,12 @@ std::vector<Statement> updateStatements(Backend backend, const QString& table, c
 
 std::vector<Statement> deleteStatements(Backend backend, const QString& table, const QStringList& keys,
                                         const std::vector<QVariantList>& rows) {
+    // Several rows on SQLite: one condition per row, each met through the
+    // table's key.
+    const RowsText batched{u"DELETE FROM "_s + table + u" WHERE "_s, u"("_s + matched(keys, u" AND "_s) + u")"_s,
+                           u" OR "_s, {}};
     return keyedStatements(backend, table, keys, rows,
-                           u"DELETE FROM "_s + table + u" WHERE "_s + matched(keys, u" AND "_s),
+                           u"DELETE FROM "_s + table + u" WHERE "_s + matched(keys, u" AND "_s), batched,
                            [&](const BoundRows& r) {
                                return u"DELETE FROM "_s + table + u" USING "_s + r.from() + u" WHERE "_s +
                                       matched(keys, u" AND "_s, &r, table + u"."_s);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -130,12 +131,22 @@ public:
     // Runs one statement and returns the number of rows it changed.
     int execute(const QString& sql, const QVariantList& values = {});
     // Runs `st` and returns the number of rows it changed. A statement with
-    // rows is prepared once (and kept) and run once for each row, in their
-    // order, counted as one statement and seen once by the fault-injection
-    // hook. Outside a transaction it is whole or not at all, in one of its
-    // own; inside a caller's transaction a run that fails leaves the runs
+    // rows runs over them in their order, counted as one statement and seen
+    // once by the fault-injection hook. With `batched` the rows go in fixed
+    // batches (kRowBatches: as many runs of the largest as fit, then of the
+    // next), each batch's text prepared at the statement's first run on the
+    // connection and kept, all of them together, so a connection keeps the
+    // same texts whatever the number of rows; without it one row goes to each
+    // run of `sql`. Outside a transaction it is whole or not at all, in one of
+    // its own; inside a caller's transaction a run that fails leaves the runs
     // before it to that transaction, which the caller then rolls back.
     int execute(const Statement& st);
+    // Runs `st`, a query over keys given as its `rows`, in batches as
+    // execute(const Statement&) runs them, and hands each row of each
+    // batch's result to `each`; nothing without rows. Counted as one
+    // statement and seen once by the fault-injection hook. The rows of one
+    // batch come in the query's order; the batches follow one another.
+    void select(const Statement& st, const std::function<void(const Query&)>& each);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     bool exists(const QString& sql, const QVariantList& values = {});
@@ -162,6 +173,9 @@ public:
     // Test hook: the Nth statement from now (1 = the next one) fails with a
     // DbError as if the server had refused it. 0 switches it off.
     void failStatement(int n);
+    // Test hook: `watch` is given the text of each statement counted from
+    // now on; an empty one stops it.
+    void watchStatements(std::function<void(const QString&)> watch) { m_watch = std::move(watch); }
     // Called by Query before each statement runs.
     void beforeStatement(const QString& sql);
     int statementCount() const { return m_statements; }
@@ -188,6 +202,9 @@ private:
     int m_depth = 0;
     int m_failAt = 0;
     int m_statements = 0;
+    // Inside select(): its batches' runs are the one statement counted.
+    bool m_inBatches = false;
+    std::function<void(const QString&)> m_watch;
 };
 
 // Rolls back on destruction unless committed. Nested transactions become
@@ -230,6 +247,8 @@ private:
 // (32766 since 3.32) and PostgreSQL (65535) accept. Rows hold their values in
 // the order of `columns`.
 inline constexpr int kMaxBoundValues = 8000;
+// The rows a batched statement carries at one run, largest first, the last 1.
+inline constexpr size_t kRowBatches[] = {16, 4, 1};
 void insertRows(Connection& conn, const QString& table, const QStringList& columns,
                 const std::vector<QVariantList>& rows);
 

@@ -7,14 +7,25 @@
 
 namespace ld::db {
 
+// How a statement carries several of its rows at one run: the text for n
+// rows is `head`, then `row` n times joined by `glue`, then `tail`; each
+// `row` holds the placeholders of one row (the statement's `values`, then
+// the row's own).
+struct RowsText {
+    QString head, row, glue, tail;
+    QString text(size_t rows) const;
+};
+
 // One statement's text with its values in the order of its placeholders.
-// With `rows` it is run once for each of them, as one statement: every run
-// binds `values` first and then the row's own values (see
-// Connection::execute(const Statement&)).
+// With `rows` it is run over all of them, as one statement: every row binds
+// `values` first and then its own values. With `batched` the rows go a
+// fixed number to a run (see Connection::execute(const Statement&)), `sql`
+// being the text of one row; without it one row goes to each run of `sql`.
 struct Statement {
     QString sql;
     QVariantList values;
     std::vector<QVariantList> rows = {};
+    RowsText batched = {};
 };
 
 // The multi-row INSERT statements insertRows runs (several rows to a

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -450,6 +452,101 @@ TEST_F(DbLayer, RowStatementsAreWholeOrNothing) {
     }
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM t_probe WHERE id >= 20"_s).toInt(), 0);
     EXPECT_EQ(count(), 2);
+    // Rows that go in several batches: a refusal in the last batch takes
+    // back the batches before it, on its own and in a caller's transaction.
+    std::vector<QVariantList> many;
+    for (int i = 0; i < 21; ++i) many.push_back({100 + i, u"m"_s});
+    many.back()[0] = 100;
+    EXPECT_THROW(insert(many), DbError);
+    EXPECT_EQ(count(), 2);
+    {
+        Transaction tx(conn());
+        EXPECT_THROW(insert(many), DbError);
+    }
+    EXPECT_EQ(count(), 2);
+    many.back()[0] = 120;
+    insert(many);
+    EXPECT_EQ(count(), 23);
+}
+
+// Rows go in batches of a few fixed sizes: every row changed or deleted once
+// whatever their number and wherever the batches split them, and the
+// connection keeps the same statements after 3 rows as after 20 and 200.
+TEST_F(DbLayer, RowStatementsRunInFixedBatchesOfKeptTexts) {
+    const auto kept = [&](int n) {
+        conn().execute(u"DELETE FROM t_probe"_s);
+        std::vector<QVariantList> rows, changes, gone;
+        for (int i = 0; i < n; ++i) {
+            rows.push_back({i, u"r"_s + QString::number(i), double(i)});
+            changes.push_back({u"c"_s + QString::number(i), double(i) / 4, i});
+            // Every third row deleted, the others' keys not all matching.
+            if (i % 3 == 0) gone.push_back({i, u"c"_s + QString::number(i)});
+            if (i % 3 == 1) gone.push_back({i, u"not its text"_s});
+        }
+        int sent = 0;
+        const auto run = [&](const std::vector<ld::db::Statement>& sts) {
+            const int before = conn().statementCount();
+            int changed = 0;
+            for (const ld::db::Statement& st : sts) changed += conn().execute(st);
+            sent += conn().statementCount() - before;
+            return changed;
+        };
+        EXPECT_EQ(run(ld::db::rowStatements(conn().backend(), u"t_probe"_s, {u"id"_s, u"nr"_s, u"je"_s}, rows)), n);
+        EXPECT_EQ(run(ld::db::updateStatements(conn().backend(), u"t_probe"_s, {u"nr"_s, u"je"_s}, {u"id"_s},
+                                               changes)),
+                  n);
+        EXPECT_EQ(run(ld::db::deleteStatements(conn().backend(), u"t_probe"_s, {u"id"_s, u"nr"_s}, gone)),
+                  (n + 2) / 3);
+        EXPECT_EQ(sent, 3) << n << " rows";
+        auto q = conn().exec(u"SELECT id, nr, je FROM t_probe ORDER BY id"_s);
+        for (int i = 0; i < n; ++i) {
+            if (i % 3 == 0) continue;
+            EXPECT_TRUE(q.next()) << i;
+            EXPECT_EQ(q.integer(u"id"_s), i);
+            EXPECT_EQ(q.text(u"nr"_s), u"c"_s + QString::number(i));
+            EXPECT_DOUBLE_EQ(q.number(u"je"_s), double(i) / 4);
+        }
+        EXPECT_FALSE(q.next()) << n << " rows";
+        return conn().keptStatements();
+    };
+    const int three = kept(3);
+    for (const int n : {1, 4, 5, 16, 17, 20, 21, 37, 200}) EXPECT_EQ(kept(n), three) << n << " rows";
+}
+
+// Keys read in batches: every row they name once, by one statement counted,
+// the same texts kept whatever their number.
+TEST_F(DbLayer, ASelectOverKeysReadsEachRowOnceInBatches) {
+    std::vector<QVariantList> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back({i, u"n"_s + QString::number(i)});
+    for (const ld::db::Statement& st : ld::db::rowStatements(conn().backend(), u"t_probe"_s, {u"id"_s, u"nr"_s}, rows))
+        conn().execute(st);
+    const ld::db::RowsText text{u"SELECT id, nr FROM t_probe WHERE je IS NULL AND nr IN ("_s, u"?"_s, u", "_s, u")"_s};
+    int texts = -1;
+    for (const int n : {3, 1, 5, 20, 21, 37}) {
+        SCOPED_TRACE(n);
+        std::vector<QVariantList> keys;
+        for (int i = 0; i < n; ++i) keys.push_back({u"n"_s + QString::number(i)});
+        keys.push_back({u"no such row"_s});
+        std::vector<int> seen;
+        const int before = conn().statementCount();
+        conn().select({text.text(1), {}, keys, text}, [&](const ld::db::Query& q) {
+            EXPECT_EQ(q.text(u"nr"_s), u"n"_s + QString::number(q.integer(u"id"_s)));
+            seen.push_back(int(q.integer(u"id"_s)));
+        });
+        EXPECT_EQ(conn().statementCount() - before, 1);
+        std::sort(seen.begin(), seen.end());
+        std::vector<int> expected(size_t(n), 0);
+        for (int i = 0; i < n; ++i) expected[size_t(i)] = i;
+        EXPECT_EQ(seen, expected);
+        if (texts < 0) texts = conn().keptStatements();
+        EXPECT_EQ(conn().keptStatements(), texts);
+    }
+    // An injected fault stops it before any row.
+    conn().failStatement(1);
+    int rowsSeen = 0;
+    const std::vector<QVariantList> some{{u"n1"_s}, {u"n2"_s}};
+    EXPECT_THROW(conn().select({text.text(1), {}, some, text}, [&](const ld::db::Query&) { ++rowsSeen; }), DbError);
+    EXPECT_EQ(rowsSeen, 0);
 }
 
 
@@ -459,7 +556,7 @@ TEST_F(DbLayer, RowStatementsAreWholeOrNothing) {
 TEST_F(DbLayer, RowStatementsKeepTheRowsOrderAtAnyNumberOfRows) {
     conn().execute(u"CREATE TABLE t_order ("_s + conn().dialect().identityColumn(u"seq"_s) +
                    u", nr TEXT, je "_s + conn().dialect().floatType() + u", id INTEGER)"_s);
-    for (const int n : {1, 7, 8, 9, 19}) {
+    for (const int n : {1, 4, 5, 7, 8, 9, 16, 17, 19, 21, 37}) {
         SCOPED_TRACE(n);
         std::vector<QVariantList> rows;
         for (int i = 0; i < n; ++i) rows.push_back({i % 3 == 0 ? QVariant(1.5) : QVariant(double(i)), n * 100 + i});
