@@ -449,6 +449,18 @@ TEST_F(ServerLogins, TheOperationLogTakesRowsOnlyUnderTheWritersOwnCode) {
 // password: the PC then starts with the account set of its connection
 // settings, and an operator logs in with their own password; the login
 // lists the set's companies once it has read them.
+// Shuts the list login out (CONNECTION LIMIT 0) for a test's length, so the
+// catalog cannot be read before login, and lets it in again afterwards.
+struct ListLoginShutOut {
+    explicit ListLoginShutOut(std::unique_ptr<Connection> superuser) : su(std::move(superuser)) {
+        limit = su->scalar(u"SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"_s, {kListLogin}).toString();
+        su->execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT 0"_s);
+    }
+    ~ListLoginShutOut() { su->execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT "_s + limit); }
+    std::unique_ptr<Connection> su;
+    QString limit;
+};
+
 TEST_F(ServerLogins, WithTheListLoginShutOutThePcStillStartsAndAnOperatorLogsIn) {
     auto a = admin();
     ASSERT_TRUE(a);
@@ -461,15 +473,7 @@ TEST_F(ServerLogins, WithTheListLoginShutOutThePcStillStartsAndAnOperatorLogsIn)
     ASSERT_EQ(readable.size(), 1u);
     EXPECT_EQ(readable[0].ztmc, u"共享账套"_s) << "the catalog's name while it can be read";
 
-    auto su = superuser();
-    const QString limit =
-        su->scalar(u"SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"_s, {kListLogin}).toString();
-    su->execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT 0"_s);
-    struct Restore {
-        Connection& su;
-        QString limit;
-        ~Restore() { su.execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT "_s + limit); }
-    } restore{*su, limit};
+    const ListLoginShutOut shut(superuser());
     ASSERT_FALSE(canConnect(kListLogin, kListPassword, u"ledgerdesk_catalog"_s));
 
     const auto sets = accountSetsBeforeLogin(where(), kSet, u"共享账套"_s, fellBack);
@@ -527,15 +531,7 @@ TEST_F(ServerLogins, WithTheCatalogUnreadTheOperatorChoosesTheCompanyAfterThePas
     ASSERT_EQ(own.size(), 2u);
     ASSERT_EQ(own.back().info.gsmc, second) << "the chosen company is not the first listed";
 
-    auto su = superuser();
-    const QString limit =
-        su->scalar(u"SELECT rolconnlimit FROM pg_roles WHERE rolname = ?"_s, {kListLogin}).toString();
-    su->execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT 0"_s);
-    struct Restore {
-        Connection& su;
-        QString limit;
-        ~Restore() { su.execute(u"ALTER ROLE "_s + kListLogin + u" CONNECTION LIMIT "_s + limit); }
-    } restore{*su, limit};
+    const ListLoginShutOut shut(superuser());
     bool missed = false;
     const std::vector<Company> before = companiesBeforeLogin(where(), kSet, missed);
     ASSERT_TRUE(missed);
