@@ -19,8 +19,15 @@
 // program's rows on SQLite go in fixed batches (16, 4 and 1 rows to a
 // statement): a handful of statements of a few texts for a document of any
 // size. Instructions beside the times on SQLite: bench/instructions.sh with
-// the functions '*programSaveAndAudit*{lambda*' and '*bareSaveAndAudit*{lambda*'
-// (each side's run, not the making of its documents).
+// the functions '*_Function_handler*programSaveAndAudit*_M_invoke*' and
+// '*bareSaveAndAudit*{lambda()#1}::operator()()' (each side's run, not the
+// making of its documents). Each names the one function that holds a side's
+// run in an optimised build: the program's run is compiled into the
+// std::function's invoker, the hand-written one stays a function of its own
+// that the invoker reaches by a jump, which callgrind takes for the
+// invoker's return (so the invoker counts nothing of it); a pattern naming
+// both the invoker and the body turns the counting on and off again inside
+// the run, and that side counts almost nothing.
 // Also the receipt list's first screen (newest 100 headers and the first
 // one's lines, filled as the grid fills them), and eight operators at once
 // against one, beside the same for the smallest write transaction.

@@ -39,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/kinds_all.h"
@@ -125,10 +126,33 @@ using W = ld::family::WriteOffColumn;
 // next, as an operator's payments come.
 int countOf(int lines, bool vary, long n) { return vary ? lines - 5 + int((n * 7) % 11) : lines; }
 
+// The documents set aside for each of a supplier's payments: the most one
+// of them may write off.
+int strideOf(int lines, bool vary) { return lines + (vary ? 5 : 0); }
+
+// Whether every supplier has the documents of at least one payment of
+// `lines` (a smaller account set holds too few for the payments of 200).
+// The benchmark that needs more says so and is skipped, rather than
+// dividing by no payments at all.
+bool enoughDocuments(benchmark::State& state, ld::db::Connection& c, int backend, int lines, bool vary) {
+    const int stride = strideOf(lines, vary);
+    for (const QStringList& docs : documentsOf(c, backend))
+        if (docs.size() < stride) {
+            const std::string needed = std::to_string(kPartners * stride);
+            state.SkipWithError(("a supplier holds " + std::to_string(docs.size()) + " documents, fewer than " +
+                                 std::to_string(stride) + ": LEDGERDESK_BENCH_DOCUMENTS at least " + needed)
+                                    .c_str());
+            return false;
+        }
+    return true;
+}
+
+// The n-th payment of a supplier whose documents `enoughDocuments` found
+// sufficient.
 Payment payment(ld::db::Connection& c, int backend, long n, int lines, bool vary) {
     const int p = int(n % kPartners);
     const QStringList& docs = documentsOf(c, backend)[size_t(p)];
-    const int stride = lines + (vary ? 5 : 0);
+    const int stride = strideOf(lines, vary);
     const int groups = int(docs.size()) / stride;
     const int first = int((n / kPartners) % groups) * stride;
     QStringList marks;
@@ -375,6 +399,7 @@ void BM_PaymentSaveAndAudit(benchmark::State& state) {
     const int backend = int(state.range(0));
     const int lines = int(state.range(1));
     const bool vary = state.range(2) != 0;
+    if (!enoughDocuments(state, *c, backend, lines, vary)) return;
     warmUp(state, *c, backend, lines, vary);
     long next[2] = {0, 1};  // the program's payments are the even ones, the hand-written side's the odd ones
     std::optional<Payment> ready[2];
@@ -406,6 +431,7 @@ void BM_PaymentAudit(benchmark::State& state) {
     const int backend = int(state.range(0));
     const int lines = int(state.range(1));
     const bool vary = state.range(2) != 0;
+    if (!enoughDocuments(state, *c, backend, lines, vary)) return;
     warmUp(state, *c, backend, lines, vary);
     long next[2] = {0, 1};
     QString saved[2];
