@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "database/procedures.h"
@@ -28,38 +29,80 @@ struct StockRow {
     double kcdj = 0;
 };
 
-// A float expression rounded half away from zero to `decimals` (0 to 15),
-// as a float, never -0: SQLite's ROUND; PostgreSQL rounds through numeric,
-// since it has no ROUND of a double to decimals. The decimals are the
-// program's own number, never the operator's text.
-inline QString roundedSql(const db::SqlDialect& dialect, const QString& expr, int decimals) {
-    const QString n = QString::number(std::clamp(decimals, 0, 15));
-    // Adding 0.0 turns a -0 SQLite's ROUND leaves into 0.
-    if (dialect.isSqlite()) return u"(ROUND("_s + expr + u", "_s + n + u") + 0.0)"_s;
-    return u"CAST(ROUND(CAST("_s + expr + u" AS numeric), "_s + n + u") AS double precision)"_s;
-}
+// Stock quantities and unit costs are kept at one fixed precision, ten
+// decimals, finer than any number of decimals the account set shows or takes:
+// those settings govern showing and typing only and change nothing the
+// routines compute or store. Every quantity and cost the routines work out is
+// brought to it before it is compared, stored or divided by, which takes the
+// binary residue of decimal fractions away (0.1 + 0.2 - 0.3 leaves 5.6e-17,
+// and dividing a cost by that makes 10^16). A quantity moved in another unit
+// (q x sntwo / snone: a piece is 1/12 of a box) is kept to the same ten
+// decimals, so twelve of them miss a box only by their rounding; a stock
+// quantity that close to a value of six decimals (within kSnap) is that value,
+// so twelve pieces make exactly one box and stock that comes back to nothing
+// is exactly 0.
+//
+// The statements that move stock on the server do the very same arithmetic
+// (keptSql), one IEEE operation at a time, so this PC, SQLite and PostgreSQL
+// store the same doubles. Magnitudes from kLimit up hold no ten decimals and
+// are kept as they are.
+namespace kept {
+inline constexpr double kScale = 1e10;  // ten decimals
+inline constexpr double kGrid = 1e6;    // the values a quantity's rounding residue gives way to
+inline constexpr double kSnap = 1e-8;   // far beyond the residue of the conversions of one document
+inline constexpr double kLimit = 1e8;
 
-// The decimals the account set keeps its numbers at (`slws`, `djws` and
-// `jews` of sp_szb, 2 without a row). Every quantity, unit cost and amount the
-// routines work out is rounded to its own before it is compared, stored or
-// divided by, so stock that comes back to what was taken out is exactly 0
-// (binary fractions such as 0.1 + 0.2 leave residues like 2.78e-17 behind,
-// and dividing by one makes a cost of 10^16).
-struct StockDecimals {
-    int quantity = 2;
-    int price = 2;
-    int amount = 2;
-    // Adding 0.0 turns a -0 rounding leaves into 0.
-    double quantityOf(double v) const { return dataset::roundTo(v, quantity) + 0.0; }
-    double priceOf(double v) const { return dataset::roundTo(v, price) + 0.0; }
-    double amountOf(double v) const { return dataset::roundTo(v, amount) + 0.0; }
-    // A quantity times a unit cost, each at its decimals, exactly: the
-    // product has both decimals, so rounding to them drops only the binary
-    // error and nothing of the value.
-    double valueOf(double quantityValue, double priceValue) const {
-        return dataset::roundTo(quantityOf(quantityValue) * priceOf(priceValue), quantity + price) + 0.0;
+// |x| rounded half up at `scale`.
+inline double magnitude(double a, double scale) { return std::floor(a * scale + 0.5) / scale; }
+
+inline double value(double x, bool quantity) {
+    const double a = std::abs(x);
+    if (!(a < kLimit)) return x;
+    double m = magnitude(a, kScale);
+    if (quantity) {
+        const double g = magnitude(a, kGrid);
+        if (std::abs(a - g) < kSnap) m = g;
     }
-};
+    // Adding 0.0 turns a -0 into 0.
+    return (x < 0 ? -1.0 : 1.0) * m + 0.0;
+}
+}  // namespace kept
+
+// A stock quantity (stock, a movement, an executed quantity) at the fixed precision.
+inline double keptQuantity(double x) { return kept::value(x, true); }
+// A unit cost at the fixed precision.
+inline double keptCost(double x) { return kept::value(x, false); }
+
+// The same in a statement: `expr` is read several times, so it is a column
+// or a short sum. PostgreSQL reads every literal as a double, so no step
+// runs in numeric.
+inline QString keptSql(const db::SqlDialect& dialect, const QString& expr, bool quantity) {
+    const bool pg = !dialect.isSqlite();
+    // Written with an exponent, so SQLite reads it as a float too.
+    const auto number = [pg](double v) {
+        const QString literal = QString::number(v, 'e', 16);
+        return pg ? u"CAST("_s + literal + u" AS double precision)"_s : literal;
+    };
+    const QString x = pg ? u"CAST("_s + expr + u" AS double precision)"_s : u"("_s + expr + u")"_s;
+    const QString a = u"ABS("_s + x + u")"_s;
+    const auto magnitude = [&](double scale) {
+        const QString scaled = a + u" * "_s + number(scale) + u" + "_s + number(0.5);
+        // SQLite's CAST to INTEGER cuts toward zero: the floor of a value at or above 0.
+        return u"("_s + (pg ? u"FLOOR("_s + scaled + u")"_s : u"CAST("_s + scaled + u" AS INTEGER)"_s) + u" / "_s +
+               number(scale) + u")"_s;
+    };
+    QString m = magnitude(kept::kScale);
+    if (quantity) {
+        const QString g = magnitude(kept::kGrid);
+        m = u"(CASE WHEN ABS("_s + a + u" - "_s + g + u") < "_s + number(kept::kSnap) + u" THEN "_s + g + u" ELSE "_s +
+            m + u" END)"_s;
+    }
+    return u"(CASE WHEN NOT ("_s + a + u" < "_s + number(kept::kLimit) + u") THEN "_s + x + u" ELSE (CASE WHEN "_s + x +
+           u" < 0 THEN -1 ELSE 1 END) * "_s + m + u" + "_s + number(0) + u" END)"_s;
+}
+inline QString keptQuantitySql(const db::SqlDialect& dialect, const QString& expr) {
+    return keptSql(dialect, expr, true);
+}
 
 using StockKey = QPair<QString, QString>;  // warehouse code, goods code
 
@@ -71,19 +114,21 @@ using StockKey = QPair<QString, QString>;  // warehouse code, goods code
 // upsert that first moves it). Changes are kept in memory and written back
 // with one update per row.
 class StockBook {
+    // A row as read (`stored`) and what this document moved of it so far:
+    // the stock after each movement is the stored quantity plus the kept sum
+    // of the movements, kept (see keptQuantity), as the statements that move
+    // stock on the server work it out, so a row stored with a residue moves on
+    // from its kept quantity.
     struct Entry {
         Entry() = default;
-        Entry(double kcsl, double kcdj) : now{kcsl, kcdj} {}
+        Entry(double kcsl, double kcdj) : stored(kcsl), now{keptQuantity(kcsl), kcdj} {}
+        double stored = 0;
         StockRow now;
-        double received = 0, issued = 0;
+        double moved = 0, received = 0, issued = 0;
         bool changed = false;
     };
 
 public:
-    // A row is rounded to `decimals` as it is read: a row stored with a
-    // residue (a quantity within the rounding of 0) moves on from the rounded
-    // quantity, and what the book writes back is rounded too.
-    explicit StockBook(const StockDecimals& decimals) : m_decimals(decimals) {}
     void lock(db::Connection& c, QList<StockKey> keys) {
         std::sort(keys.begin(), keys.end());
         keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -115,15 +160,22 @@ public:
     void know(const StockKey& key, const StockRow& row) {
         if (!m_rows.contains(key)) m_rows.insert(key, entry(row.kcsl, row.kcdj));
     }
+    // The stock a row would have after moving `quantity` more.
+    double quantityAfter(const StockKey& key, double quantity) const {
+        const Entry e = m_rows.value(key);
+        return keptQuantity(e.stored + keptQuantity(e.moved + quantity));
+    }
     // Changes a row by the quantity moved, sets its cost, and counts the
-    // quantity into the received or issued column, each rounded.
-    void move(const StockKey& key, double quantity, double cost, double received, double issued) {
+    // quantity into the received or issued column. Returns the row after.
+    StockRow move(const StockKey& key, double quantity, double cost, double received, double issued) {
         Entry& e = m_rows[key];
-        e.now.kcsl = m_decimals.quantityOf(e.now.kcsl + quantity);
-        e.now.kcdj = m_decimals.priceOf(cost);
-        e.received = m_decimals.quantityOf(e.received + received);
-        e.issued = m_decimals.quantityOf(e.issued + issued);
+        e.now.kcsl = quantityAfter(key, quantity);
+        e.moved += quantity;
+        e.now.kcdj = keptCost(cost);
+        e.received += received;
+        e.issued += issued;
         e.changed = true;
+        return e.now;
     }
     // All changed rows, by statements whose text does not depend on how
     // many there are (see db::rowStatements). Every row was created and
@@ -135,12 +187,12 @@ public:
         std::vector<QVariantList> rows;
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
             if (!it->changed) continue;
-            rows.push_back({it.key().first, it.key().second, it->now.kcsl, it->now.kcdj, 0, 0, it->received,
-                            it->issued});
+            rows.push_back({it.key().first, it.key().second, it->now.kcsl, it->now.kcdj, 0, 0,
+                            keptQuantity(it->received), keptQuantity(it->issued)});
         }
         const db::SqlDialect dialect(backend);
         const auto sum = [&](const QString& column) {
-            return roundedSql(dialect, u"sp_spkcb."_s + column + u" + excluded."_s + column, m_decimals.quantity);
+            return keptQuantitySql(dialect, u"sp_spkcb."_s + column + u" + excluded."_s + column);
         };
         return db::rowStatements(backend, u"sp_spkcb"_s,
                                  {u"ckbh"_s, u"spbh"_s, u"kcsl"_s, u"kcdj"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s},
@@ -151,9 +203,7 @@ public:
     }
 
 private:
-    Entry entry(double kcsl, double kcdj) const {
-        return Entry(m_decimals.quantityOf(kcsl), m_decimals.priceOf(kcdj));
-    }
+    static Entry entry(double kcsl, double kcdj) { return Entry(kcsl, kcdj); }
     void keep(db::Query& q) {
         while (q.next())
             m_rows.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, entry(q.number(u"kcsl"_s), q.number(u"kcdj"_s)));
@@ -201,7 +251,6 @@ private:
     }
 
 private:
-    StockDecimals m_decimals;
     QMap<StockKey, Entry> m_rows;  // ordered, so rows are written in the order they were locked
 };
 
@@ -225,38 +274,43 @@ public:
         m_rows.push_back({qlonglong(m_rows.size()), ckbh, ckmc, spbh, delta, line, price});
     }
     bool isEmpty() const { return m_rows.empty(); }
-    // The opening parts, and the one value they read. The quantities the
-    // statement adds up and the costs it reads are rounded to `d`, so a row
-    // stored with a residue moves on from its rounded quantity.
-    static QString parts(const StockDecimals& d) {
+    // The opening parts, and the one value they read. The stock before and
+    // after each movement is the row's quantity plus the kept sum of the
+    // movements before it (or up to it), kept, as StockBook works it out.
+    static QString parts() {
         const db::SqlDialect dialect(db::Backend::Postgres);
-        const auto quantity = [&](const QString& expr) { return roundedSql(dialect, expr, d.quantity); };
-        const auto price = [&](const QString& expr) { return roundedSql(dialect, expr, d.price); };
+        const auto quantity = [&](const QString& expr) { return keptQuantitySql(dialect, expr); };
+        const QString row = u"PARTITION BY m.ckbh, m.spbh"_s;
+        const QString upTo = u"(PARTITION BY m.ckbh, m.spbh ORDER BY m.ord ROWS BETWEEN UNBOUNDED PRECEDING AND "_s;
         return u"m AS MATERIALIZED (SELECT r.ord, r.ckbh, r.ckmc, r.spbh, r.delta, r.line, r.price"
                " FROM json_to_recordset(CAST(? AS json)) AS r(ord bigint, ckbh text, ckmc text, spbh text,"
                " delta double precision, line bigint, price double precision)),"
                " held AS (SELECT s.ckbh, s.spbh, s.kcsl, s.kcdj FROM sp_spkcb s WHERE (s.ckbh, s.spbh) IN"
                " (SELECT ckbh, spbh FROM m) ORDER BY s.ckbh, s.spbh FOR UPDATE),"
                // Nothing is inserted or changed before `held` holds its rows.
+               // The sums add the movements in their order, as StockBook does.
                " moved AS (INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl)"
-               " SELECT t.ckbh, t.spbh, t.kcsl, 0, 0, 0, t.rksl, t.cksl FROM (SELECT ckbh, spbh, "_s +
-               quantity(u"SUM(delta)"_s) + u" AS kcsl, "_s +
-               quantity(u"SUM(CASE WHEN delta > 0 THEN delta ELSE 0 END)"_s) + u" AS rksl, "_s +
-               quantity(u"SUM(CASE WHEN delta < 0 THEN -delta ELSE 0 END)"_s) +
-               u" AS cksl FROM m GROUP BY ckbh, spbh) t"
+               " SELECT t.ckbh, t.spbh, "_s +
+               quantity(u"t.kcsl"_s) + u", 0, 0, 0, "_s + quantity(u"t.rksl"_s) + u", "_s + quantity(u"t.cksl"_s) +
+               u" FROM (SELECT ckbh, spbh, SUM(delta ORDER BY ord) AS kcsl,"
+               " SUM(CASE WHEN delta > 0 THEN delta ELSE 0 END ORDER BY ord) AS rksl,"
+               " SUM(CASE WHEN delta < 0 THEN -delta ELSE 0 END ORDER BY ord) AS cksl FROM m GROUP BY ckbh, spbh) t"
                " WHERE (SELECT COUNT(*) FROM held) >= 0 ORDER BY t.ckbh, t.spbh"
                " ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = "_s +
-               quantity(u"sp_spkcb.kcsl + excluded.kcsl"_s) + u", kcdj = "_s + price(u"sp_spkcb.kcdj"_s) +
-               u", rksl = "_s + quantity(u"sp_spkcb.rksl + excluded.rksl"_s) + u", cksl = "_s +
+               quantity(u"sp_spkcb.kcsl + excluded.kcsl"_s) + u", rksl = "_s +
+               quantity(u"sp_spkcb.rksl + excluded.rksl"_s) + u", cksl = "_s +
                quantity(u"sp_spkcb.cksl + excluded.cksl"_s) +
                u" RETURNING ckbh, spbh, kcsl, kcdj),"
-               " v AS (SELECT m.ord, m.ckbh, m.ckmc, m.spbh, m.delta, m.line, m.price, "_s +
-               quantity(u"COALESCE(h.kcsl, s.kcsl - SUM(m.delta) OVER (PARTITION BY m.ckbh, m.spbh))"
-                        " + COALESCE(SUM(m.delta) OVER (PARTITION BY m.ckbh, m.spbh ORDER BY m.ord"
-                        " ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)"_s) +
-               u" AS before, "_s + price(u"COALESCE(h.kcdj, s.kcdj)"_s) +
-               u" AS kcdj FROM m JOIN moved s ON s.ckbh = m.ckbh AND s.spbh = m.spbh"
-               " LEFT JOIN held h ON h.ckbh = m.ckbh AND h.spbh = m.spbh)"_s;
+               " v AS (SELECT k.ord, k.ckbh, k.ckmc, k.spbh, k.delta, k.line, k.price, "_s +
+               quantity(u"k.base + k.prior"_s) + u" AS before, "_s + quantity(u"k.base + k.upto"_s) +
+               u" AS after, k.kcdj FROM (SELECT w.ord, w.ckbh, w.ckmc, w.spbh, w.delta, w.line, w.price, w.base, "_s +
+               quantity(u"w.prior"_s) + u" AS prior, "_s + quantity(u"w.upto"_s) +
+               u" AS upto, w.kcdj FROM (SELECT m.ord, m.ckbh, m.ckmc, m.spbh, m.delta, m.line, m.price,"
+               " COALESCE(h.kcsl, s.kcsl - SUM(m.delta) OVER ("_s + row + u")) AS base,"
+               " COALESCE(SUM(m.delta) OVER "_s + upTo + u"1 PRECEDING), 0) AS prior,"
+               " SUM(m.delta) OVER "_s + upTo + u"CURRENT ROW) AS upto,"
+               " COALESCE(h.kcdj, s.kcdj) AS kcdj FROM m JOIN moved s ON s.ckbh = m.ckbh AND s.spbh = m.spbh"
+               " LEFT JOIN held h ON h.ckbh = m.ckbh AND h.spbh = m.spbh) w) k)"_s;
     }
     QVariant value(db::Backend backend) const {
         return db::BoundRows(backend, u"sp_spkcb"_s)

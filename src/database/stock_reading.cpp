@@ -17,29 +17,7 @@ namespace {
 
 const QString kCostMethodSql = u"SELECT mc FROM sp_szb WHERE gjz = 'spcbjsfs'"_s;
 
-// The decimals' settings rows as columns ld_slws, ld_djws and ld_jews.
-const QString kDecimalsColumns =
-    u"(SELECT s.sz FROM sp_szb s WHERE s.gjz = 'slws' LIMIT 1) AS ld_slws,"
-    u" (SELECT s.sz FROM sp_szb s WHERE s.gjz = 'djws' LIMIT 1) AS ld_djws,"
-    u" (SELECT s.sz FROM sp_szb s WHERE s.gjz = 'jews' LIMIT 1) AS ld_jews"_s;
-
-StockDecimals decimalsOf(const db::Query& q) {
-    StockDecimals d;
-    const auto read = [&q](const QString& column, int& into) {
-        if (!q.isNull(column)) into = std::clamp(int(q.integer(column)), 0, 9);
-    };
-    read(u"ld_slws"_s, d.quantity);
-    read(u"ld_djws"_s, d.price);
-    read(u"ld_jews"_s, d.amount);
-    return d;
-}
-
 }  // namespace
-
-StockDecimals stockDecimals(db::Connection& c) {
-    auto q = c.exec(u"SELECT "_s + kDecimalsColumns);
-    return q.next() ? decimalsOf(q) : StockDecimals{};
-}
 
 QString costMethodOf(const QVariant& mc) { return mc.isValid() ? mc.toString() : u"商品成本价"_s; }
 
@@ -85,7 +63,6 @@ Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const Stock
            << u"(SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?) AS ld_takes_part"_s;
     values << k.code;
     if (currency) select << u"(SELECT hl FROM sp_bbyhlb b WHERE b.bbmc = h.bbmc) AS ld_rate"_s;
-    select << kDecimalsColumns;
     QString sql = u"SELECT "_s + select.join(u", "_s) + u" FROM "_s + k.headerTable + u" h"_s + warehouses.joins();
     sql += u" WHERE h.djbh = ?"_s + (c.dialect().isSqlite() || locked ? QString() : u" FOR UPDATE OF h"_s);
     values << djbh;
@@ -102,7 +79,6 @@ Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const Stock
     h.applied = auditing && q.value(u"ld_applied"_s).toBool();
     h.method = costMethodOf(q.isNull(u"ld_method"_s) ? QVariant() : q.value(u"ld_method"_s));
     h.kindTakesPart = q.text(u"ld_takes_part"_s) == u"Y"_s;
-    h.decimals = decimalsOf(q);
     if (currency && !h.bbmc.isEmpty()) {
         const double hl = q.number(u"ld_rate"_s);
         if (hl > 0) h.rate = hl;
@@ -218,8 +194,7 @@ DocumentLines readDocumentLines(db::Connection& c, const Catalogue& tables, cons
 }
 
 std::vector<Movement> planMovements(const std::vector<StockLeg>& legs, const DocumentLines& d,
-                                    const QMap<QString, Warehouse>& warehouses, int direction,
-                                    const StockDecimals& decimals) {
+                                    const QMap<QString, Warehouse>& warehouses, int direction) {
     std::vector<Movement> out;
     for (size_t s = 0; s < d.reads.size(); ++s) {
         const LineRead& r = d.reads[s];
@@ -230,11 +205,11 @@ std::vector<Movement> planMovements(const std::vector<StockLeg>& legs, const Doc
                 if (leg.lineTable != r.table) continue;
                 const double quantity = l.quantities[size_t(r.quantityIndex(leg.quantityColumn))];
                 if (leg.skipsZero && quantity == 0) continue;
-                // In stock units at the quantity's decimals: a unit worth a
-                // third of a stock unit moves what the stock can keep.
-                const double delta =
-                    decimals.quantityOf(direction * leg.sign * quantity * d.factors.of(l.spbh, l.unit));
-                out.push_back({&leg, int(i), &l, {warehouses.value(leg.warehouseColumn).ckbh, l.spbh}, delta});
+                // In stock units, kept: a unit worth a twelfth of a stock
+                // unit moves 1/12 at ten decimals.
+                const double converted = d.factors.inStockUnits(l.spbh, l.unit, direction * leg.sign * quantity);
+                out.push_back({&leg, int(i), &l, {warehouses.value(leg.warehouseColumn).ckbh, l.spbh},
+                               keptQuantity(converted), converted});
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <utility>
 #include <vector>
 
 #include "database/locked_header.h"
@@ -23,23 +24,26 @@ namespace ld::database::stockwork {
 
 using namespace Qt::StringLiterals;
 
-// Stock units per unit for the goods of a document: sntwo ÷ snone of the
-// first conversion row of each goods item and unit (unit names compared
-// without letter case); a unit without a usable row counts 1.
+// The goods' unit conversion of a document: the first conversion row of
+// each goods item and unit (unit names compared without letter case); a unit
+// without a usable row is the stock unit.
 class UnitFactors {
 public:
     // One conversion row, as read beside the document's lines.
     void add(const QString& spbh, const QString& dwmc, double snone, double sntwo) {
         const QString key = spbh + QChar(0) + dwmc.toLower();
         if (m_factors.contains(key)) return;
-        m_factors.insert(key, snone > 0 && sntwo > 0 ? sntwo / snone : 1.0);
+        m_factors.insert(key, snone > 0 && sntwo > 0 ? std::pair{sntwo, snone} : std::pair{1.0, 1.0});
     }
-    double of(const QString& spbh, const QString& unit) const {
-        return m_factors.value(spbh + QChar(0) + unit.toLower(), 1.0);
+    // A quantity in `unit` in stock units: q x sntwo / snone, in that order,
+    // as the statements of the set-based audit work it out.
+    double inStockUnits(const QString& spbh, const QString& unit, double quantity) const {
+        const auto [sntwo, snone] = m_factors.value(spbh + QChar(0) + unit.toLower(), {1.0, 1.0});
+        return quantity * sntwo / snone;
     }
 
 private:
-    QHash<QString, double> m_factors;
+    QHash<QString, std::pair<double, double>> m_factors;  // sntwo, snone
 };
 
 // The stock cost method in force: the setting's name, 商品成本价 when the
@@ -155,12 +159,8 @@ struct Header {
     QString method;              // the cost method
     bool kindTakesPart = false;  // whether the kind moves the stock cost
     double rate = 1.0;
-    StockDecimals decimals;
     QVariantMap row;
 };
-
-// The decimals the account set keeps quantities, prices and amounts at.
-StockDecimals stockDecimals(db::Connection& c);
 
 // Locks the header row and reads everything a routine needs before it
 // touches stock, in one statement; a header the caller holds locked
@@ -234,19 +234,21 @@ DocumentLines readDocumentLines(db::Connection& c, const Catalogue& tables, cons
                                 const QMap<QString, Warehouse>& warehouses = {});
 
 // One movement of stock the audit plans for a line: the leg that makes it,
-// its warehouse and goods, and the quantity in stock units (signed).
+// its warehouse and goods, and the quantity in stock units (signed), kept
+// (`delta`) and as converted (`converted`: a line's amount over it is the
+// price per stock unit the line paid, 10 for 1/12 of a box is 120).
 struct Movement {
     const StockLeg* leg;
     int legIndex;
     const Line* line;
     StockKey key;
     double delta;
+    double converted;
 };
 
 // Every movement of a document, line set by line set, each line's legs in
 // the order the kind declares them. Lines without goods move nothing.
 std::vector<Movement> planMovements(const std::vector<StockLeg>& legs, const DocumentLines& d,
-                                    const QMap<QString, Warehouse>& warehouses, int direction,
-                                    const StockDecimals& decimals);
+                                    const QMap<QString, Warehouse>& warehouses, int direction);
 
 }  // namespace ld::database::stockwork

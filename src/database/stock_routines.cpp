@@ -62,14 +62,13 @@ RowBatch recordBatch() {
                                       u"hkcdj"_s, u"lybm"_s, u"lylm"_s, u"lyid"_s, u"lysl"_s});
 }
 
-// One ledger row: the quantity before, the movement in or out, and the cost
-// before and after, in the movement's own warehouse.
+// One ledger row: the stock row before and after, and the movement in or
+// out, in the movement's own warehouse.
 QVariantList ledgerRow(const QDateTime& now, const Warehouse& w, const Header& h, const StockKind& k,
-                       const QString& djbh, const QString& cz, const QString& spbh, double before, double delta,
-                       double costBefore, double costAfter) {
+                       const QString& djbh, const QString& cz, const QString& spbh, const StockRow& before,
+                       double delta, const StockRow& after) {
     return {now, w.ckbh, w.ckmc, k.ledgerType, djbh, h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant(), cz, spbh,
-            before, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, h.decimals.quantityOf(before + delta),
-            costBefore, costAfter};
+            before.kcsl, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, after.kcsl, before.kcdj, after.kcdj};
 }
 
 // Sets each line's stock unit cost by one statement whose text is the same
@@ -124,14 +123,15 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
     const Warehouse& w = h.warehouses[leg.warehouseColumn];
     const QStringList cols = tables.columns(leg.lineTable);
     const db::SqlDialect& dialect = c.dialect();
-    const auto rounded = [&](const QString& expr) { return roundedSql(dialect, expr, h.decimals.quantity); };
-    const auto priced = [&](const QString& expr) { return roundedSql(dialect, expr, h.decimals.price); };
+    const auto kept = [&](const QString& expr) { return keptQuantitySql(dialect, expr); };
     const QString quantity = u"COALESCE(l."_s + leg.quantityColumn + u", 0)"_s;
     // The lines that move stock, each with the first conversion row of its
     // goods and unit (u) when there is one; one value: the document.
     const QString moving = u" FROM "_s + leg.lineTable + u" l WHERE l.djbh = ? AND l.spbh IS NOT NULL AND l.spbh <> ''"_s +
                            (leg.skipsZero ? u" AND "_s + quantity + u" <> 0"_s : QString());
-    QString delta = QString::number(leg.sign) + u" * "_s + quantity;
+    // q x sntwo / snone in that order, as planMovements works it out; the 1.0
+    // keeps SQLite from dividing integers.
+    QString delta = QString::number(leg.sign) + u" * "_s + quantity + u" * 1.0"_s;
     QString movingWithUnits = moving;
     if (cols.contains(u"spdwmc"_s)) {
         movingWithUnits = u" FROM "_s + leg.lineTable +
@@ -139,20 +139,32 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
                           u" AND NOT EXISTS (SELECT 1 FROM sp_sp_dwb z WHERE z.spbh = u.spbh"
                           u" AND LOWER(z.dwmc) = LOWER(u.dwmc) AND z.id < u.id)"_s +
                           moving.mid(moving.indexOf(u" WHERE "_s));
-        delta += u" * (CASE WHEN u.snone > 0 AND u.sntwo > 0 THEN u.sntwo * 1.0 / u.snone ELSE 1 END)"_s;
+        const QString usable = u"WHEN u.snone > 0 AND u.sntwo > 0 THEN "_s;
+        delta += u" * (CASE "_s + usable + u"u.sntwo ELSE 1 END) / (CASE "_s + usable + u"u.snone ELSE 1 END)"_s;
     }
-    // Each line's movement in stock units at the quantity's decimals, with the
-    // stock before it and the cost read rounded too, so a row kept with a
-    // residue moves on from its rounded quantity; two values: the document,
-    // then (for `before`) the warehouse.
-    const QString movements =
-        u"(SELECT l.id, l.spbh, "_s + rounded(delta) + u" AS delta"_s + movingWithUnits + u") m"_s;
-    const QString withStock =
-        u"(SELECT m.id, m.spbh, m.delta, "_s +
-        rounded(u"COALESCE(s.kcsl, 0) + COALESCE(SUM(m.delta) OVER (PARTITION BY m.spbh"
-                u" ORDER BY m.id ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)"_s) +
-        u" AS before, "_s + priced(u"COALESCE(s.kcdj, 0)"_s) + u" AS kcdj FROM "_s + movements +
-        u" LEFT JOIN sp_spkcb s ON s.ckbh = ? AND s.spbh = m.spbh) v"_s;
+    // Each line's movement in stock units, kept, and the row's stock before
+    // and after it as StockBook works them out: the stock as stored plus the
+    // kept sum of the movements before it (up to it), in line order, kept.
+    // The last line of each goods item (`last`) carries what the row ends at
+    // and the sums of what came in and went out. Two values: the document,
+    // then the warehouse.
+    const QString movements = u"(SELECT r.id, r.spbh, "_s + kept(u"r.delta"_s) + u" AS delta FROM (SELECT l.id, l.spbh, "_s +
+                              delta + u" AS delta"_s + movingWithUnits + u") r) m"_s;
+    const QString upTo = u" OVER (PARTITION BY m.spbh ORDER BY m.id ROWS BETWEEN UNBOUNDED PRECEDING AND "_s;
+    const QString sums =
+        u"(SELECT m.id, m.spbh, m.delta, COALESCE(s.kcsl, 0) AS stored, COALESCE(s.kcdj, 0) AS kcdj,"
+        u" COALESCE(SUM(m.delta)"_s + upTo + u"1 PRECEDING), 0) AS prior, SUM(m.delta)"_s + upTo +
+        u"CURRENT ROW) AS upto, SUM(CASE WHEN m.delta > 0 THEN m.delta ELSE 0 END)"_s + upTo +
+        u"CURRENT ROW) AS received, SUM(CASE WHEN m.delta < 0 THEN -m.delta ELSE 0 END)"_s + upTo +
+        u"CURRENT ROW) AS issued, ROW_NUMBER() OVER (PARTITION BY m.spbh ORDER BY m.id DESC) AS last FROM "_s +
+        movements + u" LEFT JOIN sp_spkcb s ON s.ckbh = ? AND s.spbh = m.spbh) t"_s;
+    const QString keptSums = u"(SELECT t.id, t.spbh, t.delta, t.stored, t.kcdj, "_s + kept(u"t.prior"_s) +
+                             u" AS prior, "_s + kept(u"t.upto"_s) + u" AS upto, "_s + kept(u"t.received"_s) +
+                             u" AS received, "_s + kept(u"t.issued"_s) + u" AS issued, t.last FROM "_s + sums +
+                             u") k"_s;
+    const QString withStock = u"(SELECT k.id, k.spbh, k.delta, k.kcdj, "_s + kept(u"k.stored + k.prior"_s) +
+                              u" AS before, "_s + kept(u"k.stored + k.upto"_s) +
+                              u" AS after, k.received, k.issued, k.last FROM "_s + keptSums + u") v"_s;
     // A quantity or amount that is not a storable number would damage stock
     // for good (NaN never leaves a sum; 1e300 swallows the stock beside it).
     QString unstorable = u"NOT (ABS(COALESCE(l."_s + leg.quantityColumn + u", 0)) <= 1e12)"_s;
@@ -205,26 +217,26 @@ ProcedureResult auditBySet(db::Connection& c, const Catalogue& tables, const Sto
     writes.add(u"sp_spkclslsb"_s,
                {{u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl, hkcsl,"
                  u" ykcdj, hkcdj) SELECT ?, ?, ?, ?, ?, ?, ?, v.spbh, v.before, CASE WHEN v.delta > 0 THEN v.delta"
-                 u" ELSE 0 END, CASE WHEN v.delta < 0 THEN -v.delta ELSE 0 END, "_s +
-                     rounded(u"v.before + v.delta"_s) + u", v.kcdj, v.kcdj FROM "_s + withStock + u" ORDER BY v.id"_s,
+                 u" ELSE 0 END, CASE WHEN v.delta < 0 THEN -v.delta ELSE 0 END, v.after, v.kcdj, v.kcdj FROM "_s +
+                     withStock + u" ORDER BY v.id"_s,
                  {now, w.ckbh, w.ckmc, k.ledgerType, djbh, kdrq, u"审核"_s, djbh, w.ckbh}}});
     writes.add(u"sp_kcczjlb"_s,
                {{u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl)"
                  u" SELECT ?, ?, ?, v.spbh, v.delta, NULL, v.kcdj, v.kcdj, '', '', NULL, 0 FROM "_s + withStock +
                  u" ORDER BY v.id"_s,
                  {k.code, djbh, w.ckbh, djbh, w.ckbh}}});
-    // One upsert per goods item; a row it creates starts from nothing, as the
-    // rows the audit below creates.
+    // One upsert per goods item, from its last line: the row ends where the
+    // ledger says, and a row it creates starts from nothing, as the rows the
+    // audit below creates. The rows are held (above), so the stock read here
+    // is the stock the ledger read.
     writes.add(u"sp_spkcb"_s,
-               {{u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT ?, m.spbh, "_s +
-                     rounded(u"SUM(m.delta)"_s) + u", 0, 0, 0, "_s +
-                     rounded(u"SUM(CASE WHEN m.delta > 0 THEN m.delta ELSE 0 END)"_s) + u", "_s +
-                     rounded(u"SUM(CASE WHEN m.delta < 0 THEN -m.delta ELSE 0 END)"_s) + u" FROM "_s + movements +
-                     u" WHERE m.spbh IS NOT NULL GROUP BY m.spbh ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = "_s +
-                     rounded(u"sp_spkcb.kcsl + excluded.kcsl"_s) + u", kcdj = "_s + priced(u"sp_spkcb.kcdj"_s) +
-                     u", rksl = "_s + rounded(u"sp_spkcb.rksl + excluded.rksl"_s) + u", cksl = "_s +
-                     rounded(u"sp_spkcb.cksl + excluded.cksl"_s),
-                 {w.ckbh, djbh}}});
+               {{u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) SELECT ?, v.spbh, v.after,"
+                 u" 0, 0, 0, v.received, v.issued FROM "_s +
+                     withStock + u" WHERE v.last = 1 AND v.spbh IS NOT NULL ON CONFLICT (ckbh, spbh) DO UPDATE SET"
+                                 u" kcsl = excluded.kcsl, rksl = "_s +
+                     kept(u"sp_spkcb.rksl + excluded.rksl"_s) + u", cksl = "_s +
+                     kept(u"sp_spkcb.cksl + excluded.cksl"_s),
+                 {w.ckbh, djbh, w.ckbh}}});
     return finish(c, writes, closing, k, h);
 }
 
@@ -247,9 +259,9 @@ std::vector<SourceDraw> sourceDraws(const StockKind& k, const DocumentLines& d) 
 // stock rows locked already, so locks are taken stock rows first, source
 // lines after.
 void raiseSources(db::Connection& c, const StockKind& k, const QString& djbh, const std::vector<SourceDraw>& draws,
-                  RowBatch& record, const StockDecimals& decimals) {
+                  RowBatch& record) {
     const QString column = k.sourceQuantityColumn;
-    const QString raised = roundedSql(c.dialect(), u"COALESCE("_s + column + u", 0) + ?"_s, decimals.quantity);
+    const QString raised = keptQuantitySql(c.dialect(), u"COALESCE("_s + column + u", 0) + ?"_s);
     for (const SourceDraw& sd : draws) {
         const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + column + u" = "_s + raised +
                                     u" WHERE id = ?"_s,
@@ -281,21 +293,20 @@ ProcedureResult auditAtStockCost(db::Connection& c, const StockKind& k, const He
         // goods' price under a fixed cost method.
         if (writesCost && m.leg->lineTable == first && costed != &l) {
             line = l.id;
-            if (!priceColumn.isEmpty()) price = h.decimals.priceOf(l.price);
+            if (!priceColumn.isEmpty()) price = keptCost(l.price);
             costed = &l;
         }
         moves.add(m.key.first, h.warehouses[m.leg->warehouseColumn].ckmc, l.spbh, m.delta, line, price);
     }
     Writes writes;
     if (!moves.isEmpty()) {
-        writes.open(u"sp_spkcb"_s, StockMoves::parts(h.decimals), {moves.value(c.backend())});
+        writes.open(u"sp_spkcb"_s, StockMoves::parts(), {moves.value(c.backend())});
         const QVariant kdrq = h.kdrq.isValid() ? QVariant(h.kdrq) : QVariant();
         writes.add(u"sp_spkclslsb"_s,
                    {{u"INSERT INTO sp_spkclslsb (czrq, ckbh, ckmc, djlx, djbh, kdrq, cz, spbh, ykcsl, rksl, cksl,"
                      u" hkcsl, ykcdj, hkcdj) SELECT ?, v.ckbh, v.ckmc, ?, ?, ?, ?, v.spbh, v.before, CASE WHEN"
                      u" v.delta > 0 THEN v.delta ELSE 0 END, CASE WHEN v.delta < 0 THEN -v.delta ELSE 0 END,"
-                     u" "_s + roundedSql(c.dialect(), u"v.before + v.delta"_s, h.decimals.quantity) +
-                     u", v.kcdj, v.kcdj FROM v ORDER BY v.ord"_s,
+                     u" v.after, v.kcdj, v.kcdj FROM v ORDER BY v.ord"_s,
                      {now, k.ledgerType, djbh, kdrq, u"审核"_s}}});
         if (writesCost) {
             writes.add(first, {{u"UPDATE "_s + first + u" SET "_s + k.lineCostColumn +
@@ -313,7 +324,7 @@ ProcedureResult auditAtStockCost(db::Connection& c, const StockKind& k, const He
     if (draws.empty()) return finish(c, writes, closing, k, h);
     writes.run(c);
     RowBatch record = recordBatch();
-    raiseSources(c, k, djbh, draws, record, h.decimals);
+    raiseSources(c, k, djbh, draws, record);
     Writes last;
     last.add(u"sp_kcczjlb"_s, record.statements(c.backend()));
     return finish(c, last, closing, k, h);
@@ -343,11 +354,10 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
 
     const bool writesCost = !k.lineCostColumn.isEmpty();
     const QString priceColumn = writesCost ? fixedPriceColumn(method) : QString();
-    const StockDecimals& dec = h.decimals;
-    StockBook book(dec);
+    StockBook book;
     const DocumentLines d =
         readDocumentLines(c, tables, k, legs, djbh, hasSource, priceColumn, false, &book, h.warehouses);
-    const std::vector<Movement> movements = planMovements(legs, d, h.warehouses, 1, dec);
+    const std::vector<Movement> movements = planMovements(legs, d, h.warehouses, 1);
     // Whether a movement sets its row's stock cost from what it brings in.
     const auto setsCost = [&](const Movement& m) {
         const StockLeg& leg = *m.leg;
@@ -378,7 +388,7 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
         // for the two fixed methods, the stock row's own unit cost otherwise.
         // Base currency.
         if (writesCost && leg.lineTable == first && costed != &l) {
-            lineCosts.push_back({l.id, priceColumn.isEmpty() ? before.kcdj : dec.priceOf(l.price)});
+            lineCosts.push_back({l.id, priceColumn.isEmpty() ? before.kcdj : keptCost(l.price)});
             costed = &l;
         }
         double cost = before.kcdj;
@@ -387,30 +397,31 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
             // Per stock unit as the line priced it: a leg that takes stock
             // out brings goods in only on a negative line, whose amount is
             // negative too, so the sign of the leg turns it back.
-            // The amount in base currency at the amount's decimals, over the
-            // quantity at its decimals (above zero here), at the price's.
-            const double incoming = leg.cost == LegCost::FromLeg
-                                        ? costsBefore[size_t(leg.costLeg)]
-                                        : dec.priceOf(dec.amountOf(leg.sign * l.je * rate) / delta);
+            // The amount in base currency as the line stores it, over the
+            // quantity in stock units as converted (above zero here).
+            const double incoming = leg.cost == LegCost::FromLeg ? costsBefore[size_t(leg.costLeg)]
+                                                                 : keptCost(leg.sign * l.je * rate / m.converted);
             unitCost = incoming;
             if (method == kLatestPrice || before.kcsl <= 0) {
                 cost = incoming;
             } else {
-                // Both values are exact at their decimals, so the average
-                // lies between the two costs it is made of.
-                cost = dec.priceOf((dec.valueOf(before.kcsl, before.kcdj) + dec.valueOf(delta, incoming)) /
-                                   dec.quantityOf(before.kcsl + delta));
+                // Over the stock after, above zero; held between the two
+                // costs it is made of against the binary error of the sum.
+                const double after = book.quantityAfter(m.key, delta);
+                cost = std::clamp(keptCost((before.kcsl * before.kcdj + delta * incoming) / after),
+                                  std::min(before.kcdj, incoming), std::max(before.kcdj, incoming));
             }
         }
-        book.move(m.key, delta, cost, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0);
+        const StockRow after = book.move(m.key, delta, cost, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0);
         const Warehouse& w = h.warehouses[leg.warehouseColumn];
-        ledger.add(ledgerRow(now, w, h, k, djbh, u"审核"_s, l.spbh, before.kcsl, delta, before.kcdj, cost));
-        record.add({k.code, djbh, w.ckbh, l.spbh, delta, unitCost, before.kcdj, cost, u""_s, u""_s, QVariant(), 0.0});
+        ledger.add(ledgerRow(now, w, h, k, djbh, u"审核"_s, l.spbh, before, delta, after));
+        record.add({k.code, djbh, w.ckbh, l.spbh, delta, unitCost, before.kcdj, after.kcdj, u""_s, u""_s, QVariant(),
+                    0.0});
     }
 
     // The stock rows are locked already, so locks are still taken stock rows
     // first, source lines after.
-    if (hasSource) raiseSources(c, k, djbh, sourceDraws(k, d), record, h.decimals);
+    if (hasSource) raiseSources(c, k, djbh, sourceDraws(k, d), record);
     Writes writes;
     writes.add(u"sp_spkcb"_s, book.statements(c.backend()));
     writes.add(u"sp_spkclslsb"_s, ledger.statements(c.backend()));
@@ -419,72 +430,93 @@ ProcedureResult audit(db::Connection& c, const Catalogue& tables, const StockKin
     return finish(c, writes, closing, k, h);
 }
 
-// Taking an incoming movement back out of a moving average works the cost of
-// the rest out backwards; after later movements (goods issued at the average
-// that held the returned ones, a cost rounded to its decimals) that can land
-// anywhere, beyond every price the stock was bought at. The cost of the rest
-// is kept within the unit costs that came into the row: the stock's cost now,
-// the costs before and after the movement taken back and its own, and, when
-// the cost falls outside those, what the other audits still standing brought
-// into the same row. Those are read once per un-audit or void, for every row
-// it moves, when the first cost needs them.
-class CostsBroughtIn {
+// What the other audits still standing did to the stock rows an un-audit or
+// void moves, from their records: the lowest and highest unit cost each
+// brought into a row, and the last record that set a row's cost. Read once per
+// un-audit or void, for every row it moves, when the first cost needs them.
+class OtherAudits {
 public:
-    CostsBroughtIn(const StockKind& k, const QString& djbh, QList<StockKey> keys)
+    OtherAudits(const StockKind& k, const QString& djbh, QList<StockKey> keys)
         : m_djlx(k.code), m_djbh(djbh), m_keys(std::move(keys)) {}
 
+    // Taking an incoming movement back out of a moving average works the
+    // cost of the rest out backwards; after later movements (goods issued at
+    // the average that held the returned ones) that can land anywhere, beyond
+    // every price the stock was bought at. The cost is kept within the unit
+    // costs that came into the row: `known` (the stock's cost now and those
+    // of the movement taken back) and, when it falls outside those, what the
+    // other audits still standing brought into the same row.
     double bound(db::Connection& c, const StockKey& key, double cost, std::initializer_list<double> known) {
         double lo = std::min(known), hi = std::max(known);
         if (cost >= lo && cost <= hi) return cost;
-        if (!m_read) read(c);
-        if (const auto it = m_ranges.constFind(key); it != m_ranges.constEnd()) {
-            lo = std::min(lo, it->first);
-            hi = std::max(hi, it->second);
+        const Row& r = row(c, key);
+        if (r.costed) {
+            lo = std::min(lo, r.lo);
+            hi = std::max(hi, r.hi);
         }
         return std::clamp(cost, lo, hi);
     }
+    // Whether the record `id` of this document is the last one that set the
+    // row's cost: no other audit standing set it after.
+    bool setLast(db::Connection& c, const StockKey& key, qint64 id) {
+        const Row& r = row(c, key);
+        return !r.costed || r.last < id;
+    }
 
 private:
+    struct Row {
+        bool costed = false;
+        double lo = 0, hi = 0;
+        qint64 last = 0;
+    };
+    const Row& row(db::Connection& c, const StockKey& key) {
+        if (!m_read) read(c);
+        static const Row none;
+        const auto it = m_rows.constFind(key);
+        return it == m_rows.constEnd() ? none : *it;
+    }
     void read(db::Connection& c) {
         m_read = true;
         std::vector<QVariantList> rows;
         for (const auto& [ckbh, spbh] : m_keys) rows.push_back({ckbh, spbh});
         if (rows.empty()) return;
         const db::BoundRows bound(c.backend(), u"sp_kcczjlb"_s);
-        auto q = c.exec(u"SELECT ckbh, spbh, MIN(dj) AS lo, MAX(dj) AS hi FROM sp_kcczjlb WHERE (ckbh, spbh) IN"
-                        u" (SELECT "_s + bound.column(u"ckbh"_s) + u", "_s + bound.column(u"spbh"_s) + u" FROM "_s +
-                            bound.from() +
+        auto q = c.exec(u"SELECT ckbh, spbh, MIN(dj) AS lo, MAX(dj) AS hi, MAX(id) AS last FROM sp_kcczjlb WHERE"
+                        u" (ckbh, spbh) IN (SELECT "_s +
+                            bound.column(u"ckbh"_s) + u", "_s + bound.column(u"spbh"_s) + u" FROM "_s + bound.from() +
                             u") AND dj IS NOT NULL AND NOT (djlx = ? AND djbh = ?) GROUP BY ckbh, spbh"_s,
                         {bound.value({u"ckbh"_s, u"spbh"_s}, rows), m_djlx, m_djbh});
-        while (q.next())
-            m_ranges.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, {q.number(u"lo"_s), q.number(u"hi"_s)});
+        while (q.next()) {
+            m_rows.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)},
+                          {true, q.number(u"lo"_s), q.number(u"hi"_s), q.value(u"last"_s).toLongLong()});
+        }
     }
 
     QString m_djlx, m_djbh;
     QList<StockKey> m_keys;
     bool m_read = false;
-    QHash<StockKey, std::pair<double, double>> m_ranges;
+    QHash<StockKey, Row> m_rows;
 };
 
 ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind& k, const Header& h,
                      const QString& djbh, const QString& cz, const ClosingWrite& closing) {
     const QString& method = h.method;
-    const StockDecimals& dec = h.decimals;
     const QDateTime now = c.serverTime();
-    struct Effect { QString ckbh, spbh, lybm, lylm; double sl, ykcdj, hkcdj, lysl; QVariant dj, lyid; };
+    struct Effect { qint64 id; QString ckbh, spbh, lybm, lylm; double sl, ykcdj, hkcdj, lysl; QVariant dj, lyid; };
     std::vector<Effect> effects;
     {
-        auto q = c.exec(u"SELECT ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl FROM sp_kcczjlb "
+        auto q = c.exec(u"SELECT id, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl FROM sp_kcczjlb "
                         "WHERE djlx = ? AND djbh = ? ORDER BY id DESC"_s,
                         {k.code, djbh});
         while (q.next()) {
-            // Read at their decimals: a record an older audit wrote with a
+            // Kept as they are read: a record an older audit wrote with a
             // residue takes back the quantity it stands for.
             const QVariant dj = q.value(u"dj"_s);
-            effects.push_back({q.text(u"ckbh"_s), q.text(u"spbh"_s), q.text(u"lybm"_s), q.text(u"lylm"_s),
-                               dec.quantityOf(q.number(u"sl"_s)), dec.priceOf(q.number(u"ykcdj"_s)),
-                               dec.priceOf(q.number(u"hkcdj"_s)), dec.quantityOf(q.number(u"lysl"_s)),
-                               dj.isNull() ? dj : QVariant(dec.priceOf(dj.toDouble())), q.value(u"lyid"_s)});
+            effects.push_back({q.value(u"id"_s).toLongLong(), q.text(u"ckbh"_s), q.text(u"spbh"_s),
+                               q.text(u"lybm"_s), q.text(u"lylm"_s), keptQuantity(q.number(u"sl"_s)),
+                               keptCost(q.number(u"ykcdj"_s)), keptCost(q.number(u"hkcdj"_s)),
+                               keptQuantity(q.number(u"lysl"_s)), dj.isNull() ? dj : QVariant(keptCost(dj.toDouble())),
+                               q.value(u"lyid"_s)});
         }
     }
     QList<StockKey> touched;
@@ -496,9 +528,9 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
         if (a.lybm.isEmpty() != b.lybm.isEmpty()) return a.lybm.isEmpty();
         return !a.lybm.isEmpty() && a.lyid.toLongLong() < b.lyid.toLongLong();
     });
-    StockBook book(dec);
+    StockBook book;
     book.lock(c, touched);
-    CostsBroughtIn brought(k, djbh, touched);
+    OtherAudits others(k, djbh, touched);
     RowBatch ledger = ledgerBatch();
     // The warehouses the header names now; a warehouse the audit moved that
     // the header no longer names is looked up once.
@@ -520,41 +552,45 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
         double cost = now_.kcdj;
         if (!e.dj.isNull() && e.sl > 0) {
             if (method == kLatestPrice) {
-                // Costs are kept at their decimals, so equal means the same.
-                if (now_.kcdj == e.hkcdj) cost = e.ykcdj;
+                // The cost before comes back only when no audit standing set
+                // the cost after this one.
+                if (others.setLast(c, key, e.id)) cost = e.ykcdj;
             } else {
-                // Decided on the rounded rest: stock that comes back to
-                // exactly 0 keeps its cost.
-                const double rest = dec.quantityOf(now_.kcsl - e.sl);
+                // Stock that comes back to exactly 0 keeps its cost: no cost
+                // is divided by what is only rounding.
+                const double rest = book.quantityAfter(key, -e.sl);
                 if (rest > 0) {
                     const double dj = e.dj.toDouble();
-                    const double back = dec.priceOf((dec.valueOf(now_.kcsl, now_.kcdj) - dec.valueOf(e.sl, dj)) / rest);
-                    // The cost is still the one this audit left, rounded to
-                    // its decimals; worked back from it, the rest may miss the
+                    const double back = keptCost((now_.kcsl * now_.kcdj - e.sl * dj) / rest);
+                    // The cost is still the one this audit left, kept at ten
+                    // decimals; worked back from it, the rest may miss the
                     // cost it had before by what that rounding, spread over
                     // the rest, accounts for. Within that it is the cost before.
-                    const double unit = std::pow(10.0, -dec.price);
+                    const double unit = 1 / kept::kScale;
                     const double rounding = (now_.kcsl / rest + 1) * unit / 2;
+                    // A movement that left its own price as the cost took
+                    // nothing of the cost before into it (the row held no
+                    // stock, or the latest price set it): that cost opens no
+                    // range.
+                    const double before = e.hkcdj == dj ? dj : e.ykcdj;
                     if (back >= 0 && now_.kcdj == e.hkcdj && std::abs(back - e.ykcdj) <= rounding + unit / 1000)
                         cost = e.ykcdj;
                     else if (back >= 0)
-                        cost = brought.bound(c, key, back, {now_.kcdj, e.ykcdj, e.hkcdj, dj});
+                        cost = others.bound(c, key, back, {now_.kcdj, before, e.hkcdj, dj});
                 }
             }
         }
-        cost = dec.priceOf(cost);
         // Taking back an incoming movement is an outgoing one and the reverse,
         // so the column the audit added to is the one reduced again.
-        book.move(key, -e.sl, cost, e.sl > 0 ? -e.sl : 0.0, e.sl < 0 ? e.sl : 0.0);
+        const StockRow after = book.move(key, -e.sl, cost, e.sl > 0 ? -e.sl : 0.0, e.sl < 0 ? e.sl : 0.0);
         if (!names.contains(e.ckbh)) names.insert(e.ckbh, warehouseName(c, tables, e.ckbh, QString()));
-        ledger.add(ledgerRow(now, {e.ckbh, names.value(e.ckbh), true}, h, k, djbh, cz, e.spbh, now_.kcsl,
-                             -e.sl, now_.kcdj, cost));
+        ledger.add(ledgerRow(now, {e.ckbh, names.value(e.ckbh), true}, h, k, djbh, cz, e.spbh, now_, -e.sl, after));
     }
     // The stock rows are locked already, so locks are still taken stock rows
     // first, source lines after.
     for (auto it = given.begin(); it != given.end(); ++it) {
         const auto& [table, column] = it.key();
-        const QString lowered = roundedSql(c.dialect(), u"COALESCE("_s + column + u", 0) - ?"_s, dec.quantity);
+        const QString lowered = keptQuantitySql(c.dialect(), u"COALESCE("_s + column + u", 0) - ?"_s);
         for (const SourceDraw& d : inIdOrder(std::move(it.value()))) {
             c.execute(u"UPDATE "_s + table + u" SET "_s + column + u" = "_s + lowered + u" WHERE id = ?"_s,
                       {d.quantity, d.id});
@@ -628,12 +664,12 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
         warehouses = ws.read(q);
     }
     const DocumentLines d = readDocumentLines(c, tables, k, legs, djbh, false, QString(), true);
-    const StockDecimals dec = stockDecimals(c);
     const int direction = op == StockOperation::Audit ? 1 : -1;
+    // Per row, the movements added up in their order, as the audit does.
     QMap<StockKey, double> net;                  // ordered by warehouse, then goods
     QHash<QString, const Line*> firstLine;       // per goods: the name and unit its line gives
-    for (const Movement& m : planMovements(legs, d, warehouses, direction, dec)) {
-        net[m.key] = dec.quantityOf(net.value(m.key) + m.delta);
+    for (const Movement& m : planMovements(legs, d, warehouses, direction)) {
+        net[m.key] += m.delta;
         if (!firstLine.contains(m.key.second)) firstLine.insert(m.key.second, m.line);
     }
     if (net.isEmpty()) return {};
@@ -652,7 +688,7 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
                             bound.column(u"ckbh"_s) + u", "_s + bound.column(u"spbh"_s) + u" FROM "_s + bound.from() +
                             u")"_s,
                         {bound.value({u"ckbh"_s, u"spbh"_s}, rows)});
-        while (q.next()) stock.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, dec.quantityOf(q.number(u"kcsl"_s)));
+        while (q.next()) stock.insert({q.text(u"ckbh"_s), q.text(u"spbh"_s)}, q.number(u"kcsl"_s));
     }
     {
         std::vector<QVariantList> codes;
@@ -672,9 +708,12 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
     for (const Warehouse& w : warehouses) names.insert(w.ckbh, w.ckmc);
     std::vector<dataset::NegativeStockRow> out;
     for (auto it = net.cbegin(); it != net.cend(); ++it) {
-        const double kcsl = stock.value(it.key(), 0.0);
-        const double after = dec.quantityOf(kcsl + it.value());
-        if (after >= 0) continue;  // at the quantity's decimals: no false alarm from binary fractions
+        const double stored = stock.value(it.key(), 0.0);
+        // The stock the audit would leave, kept as it keeps it: no false
+        // alarm from the rounding of conversions or binary fractions.
+        const double after = keptQuantity(stored + keptQuantity(it.value()));
+        if (after >= 0) continue;
+        const double kcsl = keptQuantity(stored);
         const Line* l = firstLine.value(it.key().second);
         const auto [spmc, unit] = goods.value(it.key().second);
         out.push_back({.ckmc = names.value(it.key().first),
@@ -682,7 +721,7 @@ std::vector<dataset::NegativeStockRow> previewNegativeStock(db::Connection& c, c
                        .spmc = spmc.isEmpty() ? l->spmc : spmc,
                        .spdwmc = unit.isEmpty() ? l->unit : unit,
                        .kcsl = kcsl,
-                       .sumsl = -it.value(),
+                       .sumsl = -keptQuantity(it.value()),
                        .hkcsl = after});
     }
     // In warehouse-name order, then by goods code: a two-warehouse document
@@ -745,21 +784,17 @@ ProcedureResult getStockUnitCost(db::Connection& c, const QString& ckmc, const Q
         const QVariant v = c.scalar(u"SELECT "_s + column + u" FROM sp_spb WHERE spbh = ?"_s, {spbh});
         return {.ret = 0, .outputs = {{u"result"_s, QString::number(v.toDouble(), 'g', 15)}}};
     }
-    const StockDecimals dec = stockDecimals(c);
     if (ckmc.isEmpty()) {
         // No warehouse: the quantity-weighted cost over the warehouses that
-        // hold the item, each row's quantity and cost at their decimals.
-        const db::SqlDialect& dialect = c.dialect();
-        const QString kcsl = roundedSql(dialect, u"kcsl"_s, dec.quantity);
-        const QString kcdj = roundedSql(dialect, u"kcdj"_s, dec.price);
-        auto q = c.exec(u"SELECT SUM("_s + roundedSql(dialect, kcsl + u" * "_s + kcdj, dec.quantity + dec.price) +
-                            u") AS amount, SUM("_s + kcsl + u") AS quantity FROM sp_spkcb WHERE spbh = ? AND "_s + kcsl +
-                            u" > 0"_s,
+        // hold the item, each row's quantity kept.
+        auto q = c.exec(u"SELECT SUM(k.kcsl * k.kcdj) AS amount, SUM(k.kcsl) AS quantity FROM (SELECT "_s +
+                            keptQuantitySql(c.dialect(), u"kcsl"_s) +
+                            u" AS kcsl, kcdj FROM sp_spkcb WHERE spbh = ?) k WHERE k.kcsl > 0"_s,
                         {spbh});
         double cost = 0;
         if (q.next()) {
-            const double quantity = dec.quantityOf(q.number(u"quantity"_s));
-            if (quantity > 0) cost = dec.priceOf(q.number(u"amount"_s) / quantity);
+            const double quantity = keptQuantity(q.number(u"quantity"_s));
+            if (quantity > 0) cost = keptCost(q.number(u"amount"_s) / quantity);
         }
         return {.ret = 0, .outputs = {{u"result"_s, QString::number(cost, 'g', 15)}}};
     }
@@ -767,7 +802,7 @@ ProcedureResult getStockUnitCost(db::Connection& c, const QString& ckmc, const Q
     const QVariant ckbh = c.scalar(u"SELECT ckbh FROM sp_ckb WHERE ckmc = ?"_s, {ckmc});
     if (!ckbh.isValid()) return {.ret = 1};
     const QVariant cost = c.scalar(u"SELECT kcdj FROM sp_spkcb WHERE ckbh = ? AND spbh = ?"_s, {ckbh, spbh});
-    return {.ret = 0, .outputs = {{u"result"_s, QString::number(dec.priceOf(cost.toDouble()), 'g', 15)}}};
+    return {.ret = 0, .outputs = {{u"result"_s, QString::number(cost.toDouble(), 'g', 15)}}};
 }
 
 std::optional<QString> lookUpStockUnitCost(db::Connection& c, const QString& ckmc, const QString& spbh) {

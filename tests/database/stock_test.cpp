@@ -410,15 +410,15 @@ INSTANTIATE_TEST_SUITE_P(
     Methods, AssemblyAudit,
     ::testing::Values(CostCase{"goods_cost_price", nullptr, true, kUnchangedLedger, kUnchangedStock},
                       CostCase{"moving_average_kind_apart", "移动平均法", false, kUnchangedLedger, kUnchangedStock},
-                      // A: (16 × 2.5 + 3 × 12 / 3) / 19 at the price's two decimals; C: 7.5 / 5.
+                      // A: (16 × 2.5 + 3 × 12 / 3) / 19 at the ten decimals costs are kept at; C: 7.5 / 5.
                       CostCase{"moving_average_kind_takes_part", "移动平均法", true,
                                {u"01 | 总仓 | 组装与装卸 | 审核 | A | 30 | 0 | 2 | 28 | 2.5 | 2.5"_s,
                                 u"01 | 总仓 | 组装与装卸 | 审核 | B | 4 | 0 | 1 | 3 | 0.75 | 0.75"_s,
                                 u"01 | 总仓 | 组装与装卸 | 审核 | A | 28 | 0 | 12 | 16 | 2.5 | 2.5"_s,
-                                u"01 | 总仓 | 组装与装卸 | 审核 | A | 16 | 3 | 0 | 19 | 2.5 | 2.74"_s,
+                                u"01 | 总仓 | 组装与装卸 | 审核 | A | 16 | 3 | 0 | 19 | 2.5 | 2.7368421053"_s,
                                 u"01 | 总仓 | 组装与装卸 | 审核 | C | 0 | 5 | 0 | 5 | 0 | 1.5"_s,
                                 u"--"_s},
-                               {u"01 | A | 19 | 2.74 | 1 | 2 | 43 | 24"_s,
+                               {u"01 | A | 19 | 2.7368421053 | 1 | 2 | 43 | 24"_s,
                                 u"01 | B | 3 | 0.75 | 0 | 0 | 4 | 1"_s, u"01 | C | 5 | 1.5 | 0 | 0 | 5 | 0"_s,
                                 u"--"_s}}),
     [](const auto& i) { return std::string(i.param.name); });

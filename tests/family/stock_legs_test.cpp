@@ -169,10 +169,10 @@ const LegCase kCases[] = {
     {"in_one_warehouse", stockIn, oneWarehouse(u"01"_s, u"总仓"_s),
      {{goods(u"A"_s, u"箱"_s, 2, 96), goods(u"B"_s, u"个"_s, 5, 20)}},
      u"测试入库"_s,
-     // A: 24 in at 4: (100 x 2 + 96) / 124; B: 5 in at 4: (50 + 20) / 55; at two decimals.
-     {{u"01"_s, u"A"_s, 124, 2.39}, {u"01"_s, u"B"_s, 55, 1.27}},
-     {{u"01"_s, u"总仓"_s, u"A"_s, 100, 24, 0, 124, 2, 2.39},
-      {u"01"_s, u"总仓"_s, u"B"_s, 50, 5, 0, 55, 1, 1.27}},
+     // A: 24 in at 4: (100 x 2 + 96) / 124; B: 5 in at 4: (50 + 20) / 55.
+     {{u"01"_s, u"A"_s, 124, 296.0 / 124}, {u"01"_s, u"B"_s, 55, 70.0 / 55}},
+     {{u"01"_s, u"总仓"_s, u"A"_s, 100, 24, 0, 124, 2, 296.0 / 124},
+      {u"01"_s, u"总仓"_s, u"B"_s, 50, 5, 0, 55, 1, 70.0 / 55}},
      {{u"01"_s, u"A"_s, 100, 2}, {u"01"_s, u"B"_s, 50, 1}}},
     {"out_of_one_warehouse", stockOut, oneWarehouse(u"01"_s, u"总仓"_s),
      {{goods(u"A"_s, u"个"_s, 30, 90), goods(u"A"_s, u"箱"_s, 1, 50)}},
@@ -183,10 +183,10 @@ const LegCase kCases[] = {
     {"transfer_between_two_warehouses", transfer, twoWarehouses(u"01"_s, u"02"_s),
      {{goods(u"A"_s, u"箱"_s, 1, 0), goods(u"B"_s, u"个"_s, 5, 0)}},
      u"商品调拨"_s,
-     // A into 02 at 01's cost 2: (10 x 5 + 12 x 2) / 22 at two decimals; B into an empty row at 01's cost 1.
-     {{u"01"_s, u"A"_s, 88, 2}, {u"02"_s, u"A"_s, 22, 3.36}, {u"01"_s, u"B"_s, 45, 1}, {u"02"_s, u"B"_s, 5, 1}},
+     // A into 02 at 01's cost 2: (10 x 5 + 12 x 2) / 22; B into an empty row at 01's cost 1.
+     {{u"01"_s, u"A"_s, 88, 2}, {u"02"_s, u"A"_s, 22, 74.0 / 22}, {u"01"_s, u"B"_s, 45, 1}, {u"02"_s, u"B"_s, 5, 1}},
      {{u"01"_s, u"总仓"_s, u"A"_s, 100, 0, 12, 88, 2, 2},
-      {u"02"_s, u"分仓"_s, u"A"_s, 10, 12, 0, 22, 5, 3.36},
+      {u"02"_s, u"分仓"_s, u"A"_s, 10, 12, 0, 22, 5, 74.0 / 22},
       {u"01"_s, u"总仓"_s, u"B"_s, 50, 0, 5, 45, 1, 1},
       {u"02"_s, u"分仓"_s, u"B"_s, 0, 5, 0, 5, 0, 1}},
      // Emptied, 02's B row keeps the last cost it had.
@@ -210,9 +210,9 @@ const LegCase kCases[] = {
     {"assembly_between_two_warehouses", assembly, twoWarehouses(u"02"_s, u"01"_s),
      {{goods(u"A"_s, u"个"_s, 4, 0)}, {goods(u"A"_s, u"个"_s, 1, 30)}},
      u"测试组装"_s,
-     // Four A leave 02, one A at 30 enters 01: (100 x 2 + 30) / 101 at two decimals.
-     {{u"02"_s, u"A"_s, 6, 5}, {u"01"_s, u"A"_s, 101, 2.28}},
-     {{u"02"_s, u"分仓"_s, u"A"_s, 10, 0, 4, 6, 5, 5}, {u"01"_s, u"总仓"_s, u"A"_s, 100, 1, 0, 101, 2, 2.28}},
+     // Four A leave 02, one A at 30 enters 01: (100 x 2 + 30) / 101.
+     {{u"02"_s, u"A"_s, 6, 5}, {u"01"_s, u"A"_s, 101, 230.0 / 101}},
+     {{u"02"_s, u"分仓"_s, u"A"_s, 10, 0, 4, 6, 5, 5}, {u"01"_s, u"总仓"_s, u"A"_s, 100, 1, 0, 101, 2, 230.0 / 101}},
      {{u"02"_s, u"A"_s, 10, 5}, {u"01"_s, u"A"_s, 100, 2}}},
 };
 

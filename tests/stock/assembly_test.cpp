@@ -176,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Ticked: the kits come in at their line amount, 28 for two: K (1 x 10 + 28) / 3.
         // Taking one apart in 总仓 keeps its cost; its parts enter 分仓 at their lines:
-        // A (1 x 5 + 2 x 3) / 3, B at 8 into an empty row. Costs at the price's two decimals.
+        // A (1 x 5 + 2 x 3) / 3, B at 8 into an empty row.
         CostCase{"ticked_takes_the_line_amount",
                  true,
-                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 3, 12.67}, {"02", "A", 1, 5}},
-                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 2, 12.67}, {"02", "A", 3, 3.67},
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 3, 38.0 / 3}, {"02", "A", 1, 5}},
+                 {{"01", "A", 6, 3}, {"01", "B", 3, 8}, {"01", "K", 2, 38.0 / 3}, {"02", "A", 3, 11.0 / 3},
                   {"02", "B", 1, 8}}},
         // Unticked: every incoming line enters at the cost the stock row has.
         CostCase{"unticked_keeps_the_stock_cost",
@@ -422,7 +422,7 @@ TEST_P(AssemblyConcurrent, OperatorsKeepStockExact) {
         for (const char* column : {"c1", "c2"}) {
             const double v = q.number(QString::fromLatin1(column));
             EXPECT_TRUE(v >= 0 && v <= highest) << what << " cost " << v;
-            EXPECT_EQ(v, ld::dataset::roundTo(v, 2)) << what << " cost " << v;
+            EXPECT_EQ(v, ld::dataset::roundTo(v, 10)) << what << " cost at the ten decimals costs are kept at " << v;
             if (v > 0) ++costed;
         }
     }

@@ -24,7 +24,8 @@ using namespace ld::family;
 namespace stock_exact {
 
 const Operator kOperator{u"00000"_s, u"系统管理员"_s};
-constexpr int kQuantityDecimals = 3;
+constexpr int kQuantityDecimals = 3;  // the documents' quantities have no more
+constexpr int kCostDecimals = 10;     // the fixed precision of unit costs
 
 // Two incoming documents, A (`a` at `pa`) and B (`b` at `pb`), and what is
 // done with them, one step a word: "iA"/"iB" saves and audits the stock-in,
@@ -101,9 +102,9 @@ TEST_P(ExactStock, QuantitiesAreExactAndCostsStayWithinThePricesThatWentIn) {
     };
     QHash<QChar, Doc> docs;
     // The price a line brings in is its amount (at cents) over its quantity,
-    // at the price's decimals.
+    // at the ten decimals costs are kept at.
     const auto broughtIn = [](double sl, double dj) {
-        return ld::dataset::roundTo(ld::dataset::roundTo(sl * dj, 2) / sl, 2);
+        return ld::dataset::roundTo(ld::dataset::roundTo(sl * dj, 2) / sl, kCostDecimals);
     };
     const double lo = std::min(broughtIn(c.a, c.pa), broughtIn(c.b, c.pb));
     const double hi = std::max(broughtIn(c.a, c.pa), broughtIn(c.b, c.pb));
@@ -158,7 +159,7 @@ TEST_P(ExactStock, QuantitiesAreExactAndCostsStayWithinThePricesThatWentIn) {
             if (ckbh == u"01"_s || docs.contains(u'T')) {
                 EXPECT_TRUE(costAllowed(cost)) << ckbh.toStdString() << " kcdj " << cost;
             }
-            EXPECT_EQ(cost, ld::dataset::roundTo(cost, 2)) << ckbh.toStdString();
+            EXPECT_EQ(cost, ld::dataset::roundTo(cost, kCostDecimals)) << ckbh.toStdString();
         }
     }
     // Every ledger row: quantities at their decimals, costs within the prices.
@@ -261,5 +262,196 @@ TEST_F(StoredResidue, TheNextMovementStartsFromTheRoundedQuantity) {
     EXPECT_EQ(l.number(u"ykcsl"_s), 0);
     EXPECT_EQ(l.number(u"hkcsl"_s), -0.2);
 }
+
+
+// Quantities in another unit and costs worked out at the fixed precision the
+// routines keep, whatever decimals the account set shows: goods B kept in
+// boxes of 12 pieces, T in pieces of 3 thirds, H in pieces of which 7 boxes
+// hold 12, C in pieces. Documents are other stock-in and -out of one line.
+class KeptStock : public ld::test::DbTest {
+protected:
+    const DocumentKind& in = ld::stock::otherStockInKind();
+    const DocumentKind& out = ld::stock::otherStockOutKind();
+
+    void SetUp() override {
+        DbTest::SetUp();
+        auto& c = conn();
+        c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
+        c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('B', '螺栓', '箱'), ('T', '胶带', '个'),"
+                  " ('H', '垫圈', '个'), ('C', '垫片', '个')"_s);
+        c.execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('B', '个', 12, 1), ('T', '份', 3, 1),"
+                  " ('H', '盒', 7, 12)"_s);
+        c.execute(u"INSERT INTO sp_rklbb (rklb) VALUES ('其他入库')"_s);
+        for (const DocumentKind* k : {&in, &out}) {
+            c.execute(u"DELETE FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {k->identity.code});
+            c.execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, 'Y', 99)"_s,
+                      {k->identity.code, k->identity.noun});
+        }
+        method("移动平均法");
+    }
+    void method(const char* name) {
+        conn().execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
+        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', ?, 0)"_s, {QString::fromUtf8(name)});
+    }
+    // The shown decimals of quantities (slws) or prices (djws).
+    void decimals(const QString& gjz, int n) {
+        conn().execute(u"DELETE FROM sp_szb WHERE gjz = ?"_s, {gjz});
+        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES (?, ?, ?)"_s, {gjz, gjz, n});
+    }
+    QString save(const DocumentKind& k, const QString& spbh, const QString& unit, double sl, double je) {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
+                    {k.categoryColumn(), u"其他入库"_s}, {u"wldwbh"_s, QString()}};
+        d.lines.push_back(namedLine(k, {{u"spbh"_s, spbh}, {u"spmc"_s, spbh}, {u"spdwmc"_s, unit}, {u"sl"_s, sl},
+                                        {u"dj"_s, je / sl}, {u"je"_s, je}}));
+        const SaveResult r = saveDocument(conn(), k, d, kOperator, 2);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        return r.djbh;
+    }
+    // Saves and audits; the document's number.
+    QString move(const DocumentKind& k, const QString& spbh, const QString& unit, double sl, double je = 0) {
+        const QString djbh = save(k, spbh, unit, sl, je);
+        const Outcome o = auditDocument(conn(), k, djbh, kOperator, 2);
+        EXPECT_TRUE(o.ok()) << o.message.toStdString();
+        return djbh;
+    }
+    void unaudit(const DocumentKind& k, const QString& djbh) {
+        const Outcome o = unauditDocument(conn(), k, djbh, kOperator, 2);
+        EXPECT_TRUE(o.ok()) << o.message.toStdString();
+    }
+    std::pair<double, double> stock(const QString& spbh) {
+        auto q = conn().exec(u"SELECT kcsl, kcdj FROM sp_spkcb WHERE ckbh = '01' AND spbh = ?"_s, {spbh});
+        return q.next() ? std::pair{q.number(u"kcsl"_s), q.number(u"kcdj"_s)} : std::pair{0.0, 0.0};
+    }
+    // Saves a stock-out and audits it when the preview finds no negative stock.
+    void issueWithoutWarning(const QString& spbh, const QString& unit, double sl) {
+        const QString djbh = save(out, spbh, unit, sl, 0);
+        const auto rows = previewNegativeStock(conn(), out, djbh, ld::database::StockOperation::Audit);
+        EXPECT_TRUE(rows.empty()) << spbh.toStdString() << " would fall to " << (rows.empty() ? 0 : rows[0].hkcsl);
+        EXPECT_TRUE(auditDocument(conn(), out, djbh, kOperator, 2).ok());
+    }
+};
+
+// Whatever the shown quantity decimals, each piece moves a twelfth of a box
+// and the box comes back to exactly 0; twelve pieces make exactly a box.
+class KeptQuantities : public KeptStock, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeptQuantities, PiecesOfABoxAddUpExactly) {
+    decimals(u"slws"_s, GetParam());
+    move(in, u"B"_s, u"箱"_s, 1, 120);
+    for (int i = 1; i <= 12; ++i) {
+        move(out, u"B"_s, u"个"_s, 1);
+        if (i == 6) EXPECT_EQ(stock(u"B"_s).first, 0.5) << "half the box";
+        if (i == 1) EXPECT_NEAR(stock(u"B"_s).first, 11.0 / 12, 1e-10) << "the first piece moves a twelfth";
+    }
+    EXPECT_EQ(stock(u"B"_s).first, 0) << "sold piece by piece";
+    EXPECT_EQ(stock(u"B"_s).second, 120) << "stock that comes back to 0 keeps its cost";
+
+    for (int i = 0; i < 12; ++i) move(in, u"B"_s, u"个"_s, 1, 10);
+    EXPECT_EQ(stock(u"B"_s), std::pair(1.0, 120.0)) << "twelve pieces at 10 make a box at 120";
+    issueWithoutWarning(u"B"_s, u"箱"_s, 1);
+    EXPECT_EQ(stock(u"B"_s).first, 0);
+
+    for (int i = 0; i < 3; ++i) move(in, u"T"_s, u"份"_s, 1, 1);
+    EXPECT_EQ(stock(u"T"_s), std::pair(1.0, 3.0)) << "three thirds at 1 make a piece at 3";
+    issueWithoutWarning(u"T"_s, u"个"_s, 1);
+    EXPECT_EQ(stock(u"T"_s).first, 0);
+
+    for (int i = 0; i < 7; ++i) move(in, u"H"_s, u"盒"_s, 1, 10);
+    EXPECT_EQ(stock(u"H"_s), std::pair(12.0, 5.8333333333)) << "seven boxes of 12/7 at 10: 12 at 70/12";
+    // Every ledger row chains on from the one before, at the fixed precision.
+    auto q = conn().exec(u"SELECT spbh, ykcsl, hkcsl FROM sp_spkclslsb ORDER BY id"_s);
+    QHash<QString, double> last;
+    while (q.next()) {
+        const QString spbh = q.text(u"spbh"_s);
+        EXPECT_EQ(q.number(u"ykcsl"_s), last.value(spbh)) << spbh.toStdString();
+        last[spbh] = q.number(u"hkcsl"_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownDecimals, KeptQuantities, ::testing::Values(0, 2, 4));
+
+// Moving averages at the fixed precision whatever the shown price decimals:
+// 81 over 10,000 pieces is 0.0081, 30,000 more at 369 make 450 / 40,000;
+// 3 at 10 and 4 at 11 make 74 / 7.
+class KeptCosts : public KeptStock, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KeptCosts, MovingAveragesKeepTheirDecimals) {
+    decimals(u"djws"_s, GetParam());
+    move(in, u"C"_s, u"个"_s, 10000, 81);
+    EXPECT_EQ(stock(u"C"_s).second, 0.0081);
+    move(in, u"C"_s, u"个"_s, 30000, 369);
+    EXPECT_EQ(stock(u"C"_s), std::pair(40000.0, 0.01125));
+    move(in, u"T"_s, u"个"_s, 3, 30);
+    move(in, u"T"_s, u"个"_s, 4, 44);
+    EXPECT_EQ(stock(u"T"_s), std::pair(7.0, 10.5714285714));
+    // An issue leaves the cost as it is.
+    move(out, u"T"_s, u"个"_s, 2);
+    EXPECT_EQ(stock(u"T"_s), std::pair(5.0, 10.5714285714));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShownDecimals, KeptCosts, ::testing::Values(0, 2, 6));
+
+// Lowering the shown quantity decimals changes no stored stock: 1.2345
+// received at 4 decimals, then 1 at 2, make 2.2345, and the first taken back
+// leaves 1.
+TEST_F(KeptStock, LoweredDecimalsRewriteNothing) {
+    decimals(u"slws"_s, 4);
+    const QString first = move(in, u"C"_s, u"个"_s, 1.2345, 12.35);
+    decimals(u"slws"_s, 2);
+    decimals(u"djws"_s, 0);
+    EXPECT_EQ(stock(u"C"_s).first, 1.2345);
+    move(in, u"C"_s, u"个"_s, 1, 10);
+    EXPECT_EQ(stock(u"C"_s).first, 2.2345);
+    unaudit(in, first);
+    EXPECT_EQ(stock(u"C"_s), std::pair(1.0, 10.0));
+    const QString tiny = move(in, u"C"_s, u"个"_s, 0.0049, 0.01);
+    EXPECT_EQ(stock(u"C"_s).first, 1.0049) << "a document of 0.0049 moves it";
+    unaudit(in, tiny);
+    EXPECT_EQ(stock(u"C"_s), std::pair(1.0, 10.0));
+}
+
+// Under the latest price an un-audit gives the cost before back only when no
+// audit standing set the cost after it.
+TEST_F(KeptStock, TheLatestPriceComesBackOnlyFromTheLastToSetIt) {
+    method("最新进价法");
+    const QString first = move(in, u"C"_s, u"个"_s, 5, 50);
+    const QString second = move(in, u"C"_s, u"个"_s, 5, 50);
+    unaudit(in, first);
+    EXPECT_EQ(stock(u"C"_s), std::pair(5.0, 10.0)) << "the second receipt still stands at 10";
+    unaudit(in, second);
+    EXPECT_EQ(stock(u"C"_s), std::pair(0.0, 0.0)) << "the last to set it gives back the cost before";
+    move(in, u"T"_s, u"个"_s, 5, 40);
+    const QString later = move(in, u"T"_s, u"个"_s, 5, 50);
+    move(in, u"H"_s, u"个"_s, 1, 1);
+    unaudit(in, later);
+    EXPECT_EQ(stock(u"T"_s), std::pair(5.0, 8.0)) << "another goods item's audit after it does not count";
+}
+
+// A moving average worked back stays within the prices that went into the
+// row: the cost an empty row had before opens no range.
+struct WorkedBackCase {
+    const char* name;
+    double firstPrice, secondPrice, issued;
+};
+
+class WorkedBack : public KeptStock, public ::testing::WithParamInterface<WorkedBackCase> {};
+
+TEST_P(WorkedBack, StaysWithinThePricesThatWentIn) {
+    const WorkedBackCase& w = GetParam();
+    const QString first = move(in, u"C"_s, u"个"_s, 10, 10 * w.firstPrice);
+    move(in, u"C"_s, u"个"_s, 10, 10 * w.secondPrice);
+    move(out, u"C"_s, u"个"_s, w.issued);
+    unaudit(in, first);
+    const auto [kcsl, kcdj] = stock(u"C"_s);
+    EXPECT_EQ(kcsl, 10 - w.issued);
+    EXPECT_GE(kcdj, std::min(w.firstPrice, w.secondPrice));
+    EXPECT_LE(kcdj, std::max(w.firstPrice, w.secondPrice));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkedBack,
+                         ::testing::Values(WorkedBackCase{"twenty_then_ten", 20, 10, 5},
+                                           WorkedBackCase{"fifty_then_ten", 50, 10, 3}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace stock_exact

@@ -285,8 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.name); });
 
 // Goods C kept in boxes (箱) and moved in pieces, 12 to the box: 119 pieces
-// received by an earlier version left a stock of 119/12 boxes, more decimals
-// than the quantity format shows (the routines now keep the quantity's). A count taken of it ends exactly at the count, asks nothing
+// received make a stock of 119/12 boxes, more decimals than the quantity
+// format shows. A count taken of it ends exactly at the count, asks nothing
 // when nothing moved, and the next stocktake loads the same figure.
 struct SecondUnitCase {
     const char* name;
@@ -319,9 +319,7 @@ protected:
 
 TEST_P(SecondUnitCounts, TheAuditEndsExactlyAtTheCountAndAsksNothing) {
     const SecondUnitCase& c = GetParam();
-    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl)"
-                   " VALUES ('01', 'C', ?, 108, 0, 0, ?, 0)"_s,
-                   {119.0 / 12, 119.0 / 12});
+    receive(u"C"_s, 119);
     const double booked = stock(u"C"_s);
     ASSERT_NE(ld::dataset::roundTo(booked, kDecimals.quantity), booked) << "the stock has more decimals than shown";
 

@@ -159,17 +159,15 @@ TEST_P(TransferSteps, BothWarehousesAndTheReceivingCostFollowEveryStep) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransferSteps,
     ::testing::Values(
-        // A box of A (12) into 分仓 at 总仓's cost 2: (10 x 5 + 12 x 2) / 22 at the
-        // price's two decimals, and back to 5 on un-audit; B into
+        // A box of A (12) into 分仓 at 总仓's cost 2: (10 x 5 + 12 x 2) / 22; B into
         // a row 分仓 did not have, at 总仓's cost 1, which the emptied row keeps.
         TransferCase{"into_a_warehouse_holding_stock", "01", "02",
                      {line(u"A"_s, 1, 30, u"箱"_s), line(u"B"_s, 5, 2)}, true,
-                     {{"01", "A", 88, 2}, {"02", "A", 22, 3.36}, {"01", "B", 45, 1}, {"02", "B", 5, 1}},
+                     {{"01", "A", 88, 2}, {"02", "A", 22, 74.0 / 22}, {"01", "B", 45, 1}, {"02", "B", 5, 1}},
                      {{"01", "A", 100, 2}, {"02", "A", 10, 5}, {"01", "B", 50, 1}, {"02", "B", 0, 1}}},
-        // Four A back from 分仓 at its cost 5: (100 x 2 + 4 x 5) / 104 at two decimals;
-        // the line's price plays no part.
+        // Four A back from 分仓 at its cost 5: (100 x 2 + 4 x 5) / 104; the line's price plays no part.
         TransferCase{"back_the_other_way", "02", "01", {line(u"A"_s, 4, 99)}, true,
-                     {{"02", "A", 6, 5}, {"01", "A", 104, 2.12}},
+                     {{"02", "A", 6, 5}, {"01", "A", 104, 220.0 / 104}},
                      {{"02", "A", 10, 5}, {"01", "A", 100, 2}}},
         // Two lines of A add up; 三仓 had nothing and takes 总仓's cost.
         TransferCase{"two_lines_into_an_empty_warehouse", "01", "03",
