@@ -49,10 +49,11 @@ struct StockRow {
 namespace kept {
 inline constexpr double kScale = 1e10;  // ten decimals
 inline constexpr double kGrid = 1e6;    // the values a quantity's rounding residue gives way to
-inline constexpr double kSnap = 1e-8;   // far beyond the residue of the conversions of one document
+inline constexpr double kSnap = 1e-8;   // the rounding of some hundreds of conversions
 inline constexpr double kLimit = 1e8;
 
-// |x| rounded half up at `scale`.
+// |x| rounded half up at `scale`: a product and a sum, each rounded (the
+// build targets no fused multiply-add), as the statements compute it.
 inline double magnitude(double a, double scale) { return std::floor(a * scale + 0.5) / scale; }
 
 inline double value(double x, bool quantity) {

@@ -255,17 +255,24 @@ std::vector<SourceDraw> sourceDraws(const StockKind& k, const DocumentLines& d) 
     return inIdOrder(std::move(draws));
 }
 
+// Adds a quantity (the first value) to the executed quantity `column` of the
+// line of `table` whose id is the second value, kept. The quantity is bound
+// once, as a one-row table, since the kept sum reads it several times.
+QString addToExecutedSql(const db::SqlDialect& dialect, const QString& table, const QString& column) {
+    const QString type = dialect.isSqlite() ? u"REAL"_s : u"double precision"_s;
+    return u"UPDATE "_s + table + u" SET "_s + column + u" = "_s +
+           keptQuantitySql(dialect, u"COALESCE("_s + table + u"."_s + column + u", 0) + d.quantity"_s) +
+           u" FROM (SELECT CAST(? AS "_s + type + u") AS quantity) d WHERE "_s + table + u".id = ?"_s;
+}
+
 // Raises each source line by its draw and records it. The caller holds the
 // stock rows locked already, so locks are taken stock rows first, source
 // lines after.
 void raiseSources(db::Connection& c, const StockKind& k, const QString& djbh, const std::vector<SourceDraw>& draws,
                   RowBatch& record) {
-    const QString column = k.sourceQuantityColumn;
-    const QString raised = keptQuantitySql(c.dialect(), u"COALESCE("_s + column + u", 0) + ?"_s);
+    const QString raise = addToExecutedSql(c.dialect(), k.sourceLineTable, k.sourceQuantityColumn);
     for (const SourceDraw& sd : draws) {
-        const int n = c.execute(u"UPDATE "_s + k.sourceLineTable + u" SET "_s + column + u" = "_s + raised +
-                                    u" WHERE id = ?"_s,
-                                {sd.quantity, sd.id});
+        const int n = c.execute(raise, {sd.quantity, sd.id});
         if (n == 0) continue;  // the source line is gone: nothing to keep
         record.add({k.code, djbh, u""_s, u""_s, 0.0, QVariant(), 0.0, 0.0, k.sourceLineTable, k.sourceQuantityColumn,
                     sd.id, sd.quantity});
@@ -590,11 +597,8 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
     // first, source lines after.
     for (auto it = given.begin(); it != given.end(); ++it) {
         const auto& [table, column] = it.key();
-        const QString lowered = keptQuantitySql(c.dialect(), u"COALESCE("_s + column + u", 0) - ?"_s);
-        for (const SourceDraw& d : inIdOrder(std::move(it.value()))) {
-            c.execute(u"UPDATE "_s + table + u" SET "_s + column + u" = "_s + lowered + u" WHERE id = ?"_s,
-                      {d.quantity, d.id});
-        }
+        const QString lower = addToExecutedSql(c.dialect(), table, column);
+        for (const SourceDraw& d : inIdOrder(std::move(it.value()))) c.execute(lower, {-d.quantity, d.id});
     }
     Writes writes;
     writes.add(u"sp_spkcb"_s, book.statements(c.backend()));

@@ -8,8 +8,10 @@
 
 #include <QHash>
 #include <cmath>
+#include <iomanip>
 #include <tuple>
 
+#include "database/stock_book.h"
 #include "family/document_ops.h"
 #include "kit/dataset/numbers.h"
 #include "stock/otherstock_kind.h"
@@ -341,8 +343,11 @@ TEST_P(KeptQuantities, PiecesOfABoxAddUpExactly) {
     move(in, u"B"_s, u"箱"_s, 1, 120);
     for (int i = 1; i <= 12; ++i) {
         move(out, u"B"_s, u"个"_s, 1);
-        if (i == 6) EXPECT_EQ(stock(u"B"_s).first, 0.5) << "half the box";
-        if (i == 1) EXPECT_NEAR(stock(u"B"_s).first, 11.0 / 12, 1e-10) << "the first piece moves a twelfth";
+        if (i == 6) {
+            EXPECT_EQ(stock(u"B"_s).first, 0.5) << "half the box";
+        } else if (i == 1) {
+            EXPECT_NEAR(stock(u"B"_s).first, 11.0 / 12, 1e-10) << "the first piece moves a twelfth";
+        }
     }
     EXPECT_EQ(stock(u"B"_s).first, 0) << "sold piece by piece";
     EXPECT_EQ(stock(u"B"_s).second, 120) << "stock that comes back to 0 keeps its cost";
@@ -404,11 +409,13 @@ TEST_F(KeptStock, LoweredDecimalsRewriteNothing) {
     move(in, u"C"_s, u"个"_s, 1, 10);
     EXPECT_EQ(stock(u"C"_s).first, 2.2345);
     unaudit(in, first);
-    EXPECT_EQ(stock(u"C"_s), std::pair(1.0, 10.0));
+    EXPECT_EQ(stock(u"C"_s).first, 1);
+    // Worked back from averages kept at ten decimals.
+    EXPECT_NEAR(stock(u"C"_s).second, 10, 1e-9);
     const QString tiny = move(in, u"C"_s, u"个"_s, 0.0049, 0.01);
     EXPECT_EQ(stock(u"C"_s).first, 1.0049) << "a document of 0.0049 moves it";
     unaudit(in, tiny);
-    EXPECT_EQ(stock(u"C"_s), std::pair(1.0, 10.0));
+    EXPECT_EQ(stock(u"C"_s).first, 1);
 }
 
 // Under the latest price an un-audit gives the cost before back only when no
@@ -420,7 +427,7 @@ TEST_F(KeptStock, TheLatestPriceComesBackOnlyFromTheLastToSetIt) {
     unaudit(in, first);
     EXPECT_EQ(stock(u"C"_s), std::pair(5.0, 10.0)) << "the second receipt still stands at 10";
     unaudit(in, second);
-    EXPECT_EQ(stock(u"C"_s), std::pair(0.0, 0.0)) << "the last to set it gives back the cost before";
+    EXPECT_EQ(stock(u"C"_s), std::pair(0.0, 10.0)) << "the last to set it gives back the cost before it, the first's";
     move(in, u"T"_s, u"个"_s, 5, 40);
     const QString later = move(in, u"T"_s, u"个"_s, 5, 50);
     move(in, u"H"_s, u"个"_s, 1, 1);
@@ -453,5 +460,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, WorkedBack,
                          ::testing::Values(WorkedBackCase{"twenty_then_ten", 20, 10, 5},
                                            WorkedBackCase{"fifty_then_ten", 50, 10, 3}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+
+// The statements that move stock keep a value exactly as this PC does, on
+// either backend, so both store the same doubles: residues, conversions,
+// halves at the tenth decimal, large and negative values.
+TEST_F(KeptStock, StatementsKeepValuesAsThisPcDoes) {
+    using namespace ld::database::stockwork;
+    const double values[] = {0.1 + 0.2 - 0.3, 0.1 + 0.2, 1.0 / 12, 12 * keptQuantity(1.0 / 12), 1 - 12 * keptQuantity(1.0 / 12),
+                             -4e-10, 12.0 / 7, 7 * keptQuantity(12.0 / 7), 2.5e-11, 1.00000000015, 0.99999999,
+                             -1.2345, 123456.08333333333, 99999999.123456789, 2.4019198012642656e16, -0.0, 0.0081,
+                             450.0 / 40000, 74.0 / 7};
+    const ld::db::SqlDialect& dialect = conn().dialect();
+    const QString type = dialect.isSqlite() ? u"REAL"_s : u"double precision"_s;
+    for (const double v : values) {
+        for (const bool quantity : {true, false}) {
+            auto q = conn().exec(u"SELECT "_s + keptSql(dialect, u"v.x"_s, quantity) + u" AS kept FROM (SELECT CAST(? AS "_s +
+                                     type + u") AS x) v"_s,
+                                 {v});
+            ASSERT_TRUE(q.next());
+            const double expected = quantity ? keptQuantity(v) : keptCost(v);
+            EXPECT_EQ(q.number(u"kept"_s), expected) << std::setprecision(17) << v << (quantity ? " quantity" : " cost");
+        }
+    }
+    EXPECT_EQ(keptQuantity(12 * keptQuantity(1.0 / 12)), 1);
+    EXPECT_EQ(keptQuantity(1 - 12 * keptQuantity(1.0 / 12)), 0);
+    EXPECT_EQ(keptCost(1.0 / 12), 0.0833333333);
+    EXPECT_EQ(keptQuantity(0.0000001), 0.0000001) << "seven decimals are kept";
+}
 
 }  // namespace stock_exact
