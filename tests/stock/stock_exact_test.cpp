@@ -26,6 +26,21 @@ using namespace ld::family;
 namespace stock_exact {
 
 const Operator kOperator{u"00000"_s, u"系统管理员"_s};
+
+// The settings row `gjz` (mc, sz), in place of any there.
+void setting(ld::db::Connection& c, const QString& gjz, const QString& mc, int sz = 0) {
+    c.execute(u"DELETE FROM sp_szb WHERE gjz = ?"_s, {gjz});
+    c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES (?, ?, ?)"_s, {gjz, mc, sz});
+}
+
+// Documents of these kinds take part in the cost calculation.
+void takePart(ld::db::Connection& c, std::initializer_list<const DocumentKind*> kinds) {
+    for (const DocumentKind* k : kinds) {
+        c.execute(u"DELETE FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {k->identity.code});
+        c.execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, 'Y', 99)"_s,
+                  {k->identity.code, k->identity.noun});
+    }
+}
 constexpr int kQuantityDecimals = 3;  // the documents' quantities have no more
 constexpr int kCostDecimals = 10;     // the fixed precision of unit costs
 
@@ -59,15 +74,10 @@ protected:
         c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓'), ('02', '分仓')"_s);
         c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spcbj, spjj) VALUES ('C', '垫片', '个', 0, 0)"_s);
         c.execute(u"INSERT INTO sp_rklbb (rklb) VALUES ('其他入库')"_s);
-        c.execute(u"DELETE FROM sp_szb WHERE gjz IN ('spcbjsfs', 'slws')"_s);
-        c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('slws', '数量小数位数', ?)"_s, {kQuantityDecimals});
-        if (const char* method = std::get<1>(GetParam()).method)
-            c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', ?, 0)"_s, {QString::fromUtf8(method)});
-        for (const DocumentKind* k : {&in, &out, &transfer}) {
-            c.execute(u"DELETE FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {k->identity.code});
-            c.execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, 'Y', 99)"_s,
-                      {k->identity.code, k->identity.noun});
-        }
+        setting(c, u"slws"_s, u"数量小数位数"_s, kQuantityDecimals);
+        c.execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
+        if (const char* method = std::get<1>(GetParam()).method) setting(c, u"spcbjsfs"_s, QString::fromUtf8(method));
+        takePart(c, {&in, &out, &transfer});
     }
 
     static QVariantMap line(double sl, double dj) {
@@ -228,11 +238,8 @@ TEST_F(StoredResidue, TheNextMovementStartsFromTheRoundedQuantity) {
     c.execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('01', '总仓')"_s);
     c.execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc) VALUES ('C', '垫片', '个'), ('D', '垫圈', '个')"_s);
     c.execute(u"INSERT INTO sp_rklbb (rklb) VALUES ('其他入库')"_s);
-    c.execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
-    c.execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', '移动平均法', 0)"_s);
-    c.execute(u"DELETE FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {in.identity.code});
-    c.execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, 'Y', 99)"_s,
-              {in.identity.code, in.identity.noun});
+    setting(c, u"spcbjsfs"_s, u"移动平均法"_s);
+    takePart(c, {&in});
     c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES"
               " ('01', 'C', ?, ?, 0, 0, 0.3, 0.3), ('01', 'D', ?, ?, 0, 0, 0.3, 0.3)"_s,
               {2.7755575615628914e-17, 2.4019198012642656e16, -4.440892098500626e-16, 7.5});
@@ -284,22 +291,14 @@ protected:
         c.execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('B', '个', 12, 1), ('T', '份', 3, 1),"
                   " ('H', '盒', 7, 12)"_s);
         c.execute(u"INSERT INTO sp_rklbb (rklb) VALUES ('其他入库')"_s);
-        for (const DocumentKind* k : {&in, &out}) {
-            c.execute(u"DELETE FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?"_s, {k->identity.code});
-            c.execute(u"INSERT INTO sp_spcbjsfsb (lx, djh, djmc, bs, px) VALUES ('spcbjs', ?, ?, 'Y', 99)"_s,
-                      {k->identity.code, k->identity.noun});
-        }
+        takePart(c, {&in, &out});
         method("移动平均法");
     }
     void method(const char* name) {
-        conn().execute(u"DELETE FROM sp_szb WHERE gjz = 'spcbjsfs'"_s);
-        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES ('spcbjsfs', ?, 0)"_s, {QString::fromUtf8(name)});
+        setting(conn(), u"spcbjsfs"_s, QString::fromUtf8(name));
     }
     // The shown decimals of quantities (slws) or prices (djws).
-    void decimals(const QString& gjz, int n) {
-        conn().execute(u"DELETE FROM sp_szb WHERE gjz = ?"_s, {gjz});
-        conn().execute(u"INSERT INTO sp_szb (gjz, mc, sz) VALUES (?, ?, ?)"_s, {gjz, gjz, n});
-    }
+    void decimals(const QString& gjz, int n) { setting(conn(), gjz, gjz, n); }
     QString save(const DocumentKind& k, const QString& spbh, const QString& unit, double sl, double je) {
         DocumentDraft d;
         d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, u"01"_s}, {u"ckmc"_s, u"总仓"_s},
