@@ -166,13 +166,15 @@ public:
         const Entry e = m_rows.value(key);
         return keptQuantity(e.stored + keptQuantity(e.moved + quantity));
     }
-    // Changes a row by the quantity moved, sets its cost, and counts the
-    // quantity into the received or issued column. Returns the row after.
+    // Changes a row by the quantity moved, sets its cost (kept by the caller
+    // that works it out: a cost left as it is stays as stored, as the
+    // server's own moves leave it), and counts the quantity into the received
+    // or issued column. Returns the row after.
     StockRow move(const StockKey& key, double quantity, double cost, double received, double issued) {
         Entry& e = m_rows[key];
         e.now.kcsl = quantityAfter(key, quantity);
         e.moved += quantity;
-        e.now.kcdj = keptCost(cost);
+        e.now.kcdj = cost;
         e.received += received;
         e.issued += issued;
         e.changed = true;
