@@ -266,7 +266,8 @@ TEST_F(SalesReturns, ADeliveryAndAReturnDrawingItsLinesNeverDeadlock) {
     ASSERT_TRUE(xt.ok()) << xt.message.toStdString();
     // The delivery's lines written again in descending id order, so the
     // server reads them in that order.
-    conn().execute(u"CREATE TEMP TABLE moved AS SELECT * FROM sp_xschjlb WHERE djbh = ?"_s, {xc});
+    conn().execute(u"CREATE TEMP TABLE moved AS SELECT * FROM sp_xschjlb WHERE 1 = 0"_s);
+    conn().execute(u"INSERT INTO moved SELECT * FROM sp_xschjlb WHERE djbh = ?"_s, {xc});
     conn().execute(u"DELETE FROM sp_xschjlb WHERE djbh = ?"_s, {xc});
     conn().execute(u"INSERT INTO sp_xschjlb SELECT * FROM moved ORDER BY id DESC"_s);
     conn().execute(u"DROP TABLE moved"_s);

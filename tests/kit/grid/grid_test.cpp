@@ -245,6 +245,7 @@ TEST_F(GridOverDataSet, FrozenCellsAreEditedWhereTheyShow) {
     EXPECT_EQ(grid.viewport()->findChild<QLineEdit*>(), nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, u"CJ9999"_s);
+    ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(data.text(1, grid.columnOf(u"djbh"_s)), u"CJ9999"_s);
@@ -357,12 +358,16 @@ TEST_F(GridOverDataSet, ADatabaseFaultWhilePostingIsShownAndTheRowStaysAsTyped) 
     const int sl = g->columnOf(u"sl"_s);
     QStringList refusals;
     QObject::connect(g->dataModel(), &ld::dataset::DataSetModel::postRefused, [&](const QString& m) { refusals << m; });
+    QLineEdit* editor = nullptr;
     const auto type = [&](const char* text) {
+        QApplication::processEvents();  // the editor closed before is gone
         g->setCurrentIndex(g->model()->index(2, sl));
         QTest::keyClick(g, Qt::Key_F2);
-        auto* editor = g->viewport()->findChild<QLineEdit*>();
-        EXPECT_NE(editor, nullptr);
-        if (editor) editor->setText(QString::fromLatin1(text));
+        editor = nullptr;
+        for (auto* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromLatin1(text));
     };
 
     type("7.5");
@@ -376,7 +381,8 @@ TEST_F(GridOverDataSet, ADatabaseFaultWhilePostingIsShownAndTheRowStaysAsTyped) 
     // Typed through the editor's own Return, the same.
     responder.clear();
     type("8.5");
-    QTest::keyClick(g->viewport()->findChild<QLineEdit*>(), Qt::Key_Return);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(responder.texts(), QStringList{ld::ui::kDatabaseFault});
     EXPECT_DOUBLE_EQ(data.number(2, sl), 8.5);
