@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <thread>
 
 #include "database/schema.h"
@@ -501,9 +501,9 @@ TEST_F(SchemaVersions, StockResiduesOfTheVersionBeforeAreRepairedAsTheSetIsOpene
                                     {QString::fromLatin1(named)})
                                .toString();
         const QString head = id + u"|"_s + QString::fromLatin1(named) + u"|"_s;
-        const qsizetype at = expected.indexOf(QRegularExpression(u"^"_s + QRegularExpression::escape(head)));
-        ASSERT_GE(at, 0) << head.toStdString();
-        expected[at] = head + rest;
+        const auto at = std::find_if(expected.begin(), expected.end(), [&](const QString& r) { return r.startsWith(head); });
+        ASSERT_NE(at, expected.end()) << head.toStdString();
+        *at = head + rest;
     };
     // A: no stock, at the cost its last standing receipt brought in.
     change(u"sp_spkcb"_s, "spbh", "A", u"0|9.5"_s);
@@ -511,7 +511,7 @@ TEST_F(SchemaVersions, StockResiduesOfTheVersionBeforeAreRepairedAsTheSetIsOpene
     change(u"sp_spkcb"_s, "spbh", "B", u"0|15"_s);
     // The delivery's record of A: the costs before and after within A's.
     change(u"sp_kcczjlb"_s, "djbh", "XC1", u"-20|<null>|9.5|9.5"_s);
-    EXPECT_EQ(everything(), expected);
+    EXPECT_EQ(everything().join(u"\n"_s).toStdString(), expected.join(u"\n"_s).toStdString());
     EXPECT_TRUE(u.changes.filter(u"sp_spkcb"_s).size() >= 2) << u.changes.join(u"; "_s).toStdString();
 }
 
