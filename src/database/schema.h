@@ -40,7 +40,7 @@ struct Table {
 // version before turns the set away: an account set of a lower version is
 // brought up to date when it is opened, and one of a higher version is
 // refused by this program.
-inline constexpr int kSchemaVersion = 4;
+inline constexpr int kSchemaVersion = 5;
 
 // The whole schema of an account set, described once and rendered for each
 // backend. Every subsystem's tables are listed here in creation order.

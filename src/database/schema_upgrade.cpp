@@ -6,6 +6,8 @@
 #include "database/accountset.h"
 #include "database/operator_roles.h"
 #include "database/seed.h"
+#include "database/stock_book.h"
+#include "kit/dataset/numbers.h"
 #include "kit/db/lockwait.h"
 
 using namespace Qt::StringLiterals;
@@ -137,6 +139,73 @@ void addMissingIndexes(db::Connection& c, const Table& t, QStringList& changes) 
     for (const QStringList& key : t.indexes) create(false, ++n, key);
 }
 
+// The first version whose stock routines keep no floating residue: the sets
+// of earlier versions are repaired as they are brought up to it.
+constexpr int kExactStockVersion = 5;
+
+// Earlier versions left binary residues in stock: a quantity such as 2.78e-17
+// where the stock had come back to 0, and a unit cost worked out by dividing
+// by it (10^16 and more), which the next movement reads and passes on. A stock
+// quantity within the rounding of 0 becomes exactly 0. A unit cost, of a stock
+// row or a cost before or after in an audit's record, that lies beyond every
+// unit cost that came into its (warehouse, goods) comes back to the last one
+// that came in: the last incoming cost of an audit still standing, else the
+// cost the stock ledger's last incoming audit row left. The unit costs that
+// came in are those audit records' own and the costs the ledger's incoming
+// audit rows left. A cost of 0 (a row nothing came into yet) stays.
+QStringList repairStockResidues(db::Connection& c) {
+    QStringList changes;
+    const int quantities = c.execute(u"UPDATE sp_spkcb SET kcsl = 0 WHERE kcsl <> 0 AND ABS(kcsl) <= ?"_s,
+                                     {stockwork::kStockQuantityTolerance});
+    if (quantities > 0) changes << u"sp_spkcb: 库存数量的浮点残差归零 "_s + QString::number(quantities);
+    const QString audit = u"审核"_s;
+    const QString ranges =
+        u"(SELECT ckbh, spbh, MIN(price) AS lo, MAX(price) AS hi FROM (SELECT ckbh, spbh, dj AS price FROM sp_kcczjlb"
+        " WHERE dj IS NOT NULL UNION ALL SELECT ckbh, spbh, hkcdj FROM sp_spkclslsb WHERE cz = ? AND rksl > 0"
+        " AND hkcdj IS NOT NULL) p GROUP BY ckbh, spbh) r"_s;
+    const QString last =
+        u"COALESCE((SELECT k.dj FROM sp_kcczjlb k WHERE k.ckbh = t.ckbh AND k.spbh = t.spbh AND k.dj IS NOT NULL"
+        " ORDER BY k.id DESC LIMIT 1), (SELECT l.hkcdj FROM sp_spkclslsb l WHERE l.ckbh = t.ckbh AND l.spbh = t.spbh"
+        " AND l.cz = ? AND l.rksl > 0 AND l.hkcdj IS NOT NULL ORDER BY l.id DESC LIMIT 1)) AS last"_s;
+    const auto beyond = [](const QVariant& cost, double lo, double hi) {
+        if (cost.isNull()) return false;
+        const double v = dataset::roundTo(cost.toDouble(), stockwork::kStockDecimals);
+        return v != 0 && (v < dataset::roundTo(lo, stockwork::kStockDecimals) ||
+                          v > dataset::roundTo(hi, stockwork::kStockDecimals));
+    };
+    // Each table's rows with a cost beyond the range, the columns to repair
+    // named; the rows are read first, then written one by one.
+    const auto repair = [&](const QString& table, const QStringList& columns) {
+        QStringList outside;
+        for (const QString& col : columns) outside << u"(t."_s + col + u" <> 0 AND (t."_s + col + u" < r.lo OR t."_s + col + u" > r.hi))"_s;
+        auto q = c.exec(u"SELECT t.id, t."_s + columns.join(u", t."_s) + u", r.lo, r.hi, "_s + last + u" FROM "_s + table +
+                            u" t JOIN "_s + ranges + u" ON r.ckbh = t.ckbh AND r.spbh = t.spbh WHERE "_s +
+                            outside.join(u" OR "_s) + u" ORDER BY t.id"_s,
+                        {audit, audit});
+        std::vector<std::pair<qint64, QVariantMap>> fixes;
+        while (q.next()) {
+            QVariantMap set;
+            for (const QString& col : columns)
+                if (beyond(q.value(col), q.number(u"lo"_s), q.number(u"hi"_s))) set.insert(col, q.number(u"last"_s));
+            if (!set.isEmpty()) fixes.push_back({q.integer(u"id"_s), set});
+        }
+        for (const auto& [id, set] : fixes) {
+            QStringList assignments;
+            QVariantList values;
+            for (auto it = set.cbegin(); it != set.cend(); ++it) {
+                assignments << it.key() + u" = ?"_s;
+                values << it.value();
+            }
+            values << id;
+            c.execute(u"UPDATE "_s + table + u" SET "_s + assignments.join(u", "_s) + u" WHERE id = ?"_s, values);
+        }
+        if (!fixes.empty()) changes << table + u": 超出进价范围的单价改为最后的进价 "_s + QString::number(fixes.size());
+    };
+    repair(u"sp_spkcb"_s, {u"kcdj"_s});
+    repair(u"sp_kcczjlb"_s, {u"ykcdj"_s, u"hkcdj"_s});
+    return changes;
+}
+
 }  // namespace
 
 int storedSchemaVersion(db::Connection& c) {
@@ -199,6 +268,7 @@ SchemaUpgrade upgradeAccountSet(db::Connection& c) {
         u.changes = upgradeTables(c, accountSetSchema());
         installLogLoginCheck(c);
         syncProgramSeed(c);
+        if (u.from < kExactStockVersion) u.changes << repairStockResidues(c);
         c.execute(u"UPDATE sp_xtbb SET jgbb = ?, bbh = ?"_s, {kSchemaVersion, versionText(kSchemaVersion)});
         // What the upgrade added is the operators' too, in the same step.
         if (hasOperatorRoles(c)) grantOperatorRights(c);

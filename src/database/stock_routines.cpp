@@ -71,12 +71,26 @@ QVariantList ledgerRow(const QDateTime& now, const Warehouse& w, const Header& h
             before.kcsl, delta > 0 ? delta : 0.0, delta < 0 ? -delta : 0.0, after.kcsl, before.kcdj, after.kcdj};
 }
 
+// PostgreSQL: a condition of a statement that writes the document's own
+// lines of `table` (one bound value: the document), true once that statement
+// holds every one of them, locked in id order before it writes any. Another
+// document drawing these lines as its source lines takes them one by one in
+// id order, so the two wait for each other instead of deadlocking, whatever
+// order the server reads the lines in. `after`, a condition, is evaluated
+// before the first line is locked: what the statement locks first.
+QString ownLinesLocked(const QString& table, const QString& after = {}) {
+    return u"(SELECT COUNT(*) FROM (SELECT o.id FROM "_s + table + u" o WHERE o.djbh = ?"_s +
+           (after.isEmpty() ? QString() : u" AND "_s + after) + u" ORDER BY o.id FOR UPDATE) locked) >= 0"_s;
+}
+
 // Sets each line's stock unit cost by one statement whose text is the same
 // for any number of lines: every line meets its own cost by its id (among
-// rows bound as one value on PostgreSQL), the document's other lines keep theirs.
+// rows bound as one value on PostgreSQL), the document's other lines keep
+// theirs. The lines are written, and on PostgreSQL locked, in id order.
 std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, const StockKind& k, const QString& djbh,
-                                              const std::vector<std::pair<qint64, double>>& costs) {
+                                              std::vector<std::pair<qint64, double>> costs) {
     if (costs.empty()) return {};
+    std::stable_sort(costs.begin(), costs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const QString table = k.firstLineTable();
     std::vector<QVariantList> rows;
     rows.reserve(costs.size());
@@ -89,8 +103,8 @@ std::vector<db::Statement> lineCostStatements(const db::SqlDialect& dialect, con
     for (const auto& [id, cost] : costs) rows.push_back({id, cost});
     return {{u"UPDATE "_s + table + u" SET "_s + k.lineCostColumn + u" = v.cost FROM (SELECT "_s + bound.column(u"id"_s) +
                  u" AS id, "_s + bound.column(k.lineCostColumn) + u" AS cost FROM "_s + bound.from() + u") AS v WHERE "_s +
-                 table + u".id = v.id AND "_s + table + u".djbh = ?"_s,
-             {bound.value({u"id"_s, k.lineCostColumn}, rows), djbh}}};
+                 table + u".id = v.id AND "_s + table + u".djbh = ? AND "_s + ownLinesLocked(table),
+             {bound.value({u"id"_s, k.lineCostColumn}, rows), djbh, djbh}}};
 }
 
 // Sends a routine's writes, with the caller's closing write last when it gives one.
@@ -316,10 +330,11 @@ ProcedureResult auditAtStockCost(db::Connection& c, const StockKind& k, const He
                      u" v.after, v.kcdj, v.kcdj FROM v ORDER BY v.ord"_s,
                      {now, k.ledgerType, djbh, kdrq, u"审核"_s}}});
         if (writesCost) {
+            // The lines are locked once the stock rows are (`v` holds them).
             writes.add(first, {{u"UPDATE "_s + first + u" SET "_s + k.lineCostColumn +
                                     u" = COALESCE(v.price, v.kcdj) FROM v WHERE "_s + first + u".id = v.line AND "_s +
-                                    first + u".djbh = ?"_s,
-                                {djbh}}});
+                                    first + u".djbh = ? AND "_s + ownLinesLocked(first, u"(SELECT COUNT(*) FROM v) >= 0"_s),
+                                {djbh, djbh}}});
         }
         writes.add(u"sp_kcczjlb"_s,
                    {{u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lyid, lysl)"
@@ -605,7 +620,9 @@ ProcedureResult undo(db::Connection& c, const Catalogue& tables, const StockKind
     writes.add(u"sp_spkclslsb"_s, ledger.statements(c.backend()));
     if (!k.lineCostColumn.isEmpty()) {
         const QString first = k.firstLineTable();
-        writes.add(first, {{u"UPDATE "_s + first + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s, {djbh}}});
+        const QString clear = u"UPDATE "_s + first + u" SET "_s + k.lineCostColumn + u" = NULL WHERE djbh = ?"_s;
+        if (c.dialect().isSqlite()) writes.add(first, {{clear, {djbh}}});
+        else writes.add(first, {{clear + u" AND "_s + ownLinesLocked(first), {djbh, djbh}}});
     }
     writes.add(u"sp_kcczjlb"_s, {{u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh = ?"_s, {k.code, djbh}}});
     return finish(c, writes, closing, k, h);

@@ -27,8 +27,6 @@ namespace ld::family {
 
 namespace {
 
-const QString kLineFault = u"出现错误,可能是数据库连接中断引起的!"_s;
-
 // The object names of each line set's line bar and grid: the first set's as
 // every kind has them, the second's as a kind of two sets names them; a third
 // set and any after it take the first set's names with "_" and the set's
@@ -297,7 +295,7 @@ void LineSetEditor::addTypedLine() {
     // focus with its text selected, so the next one typed replaces it.
     const bool scanned = m_barcode && m_code->text().trimmed().isEmpty() && !m_barcode->text().trimmed().isEmpty();
     QPointer<QLineEdit> from = scanned ? m_barcode : m_code;
-    ui::guarded(m_host.hostWidget(), kLineFault, [this] { m_source->typed(*this); });
+    ui::guarded(m_host.hostWidget(), ui::kDatabaseFault, [this] { m_source->typed(*this); });
     if (m_source->ofGoods() && from) {
         from->setFocus();
         from->selectAll();
@@ -314,7 +312,7 @@ void LineSetEditor::pick(bool over) {
     const int row = m_grid->currentIndex().row();
     if (over && m_data->state() == dataset::State::Browse && row >= 0 && row < m_data->rowCount())
         m_data->moveTo(row);
-    ui::guarded(m_host.hostWidget(), kLineFault, [this, over] { m_source->pick(*this, over); });
+    ui::guarded(m_host.hostWidget(), ui::kDatabaseFault, [this, over] { m_source->pick(*this, over); });
 }
 
 bool LineSetEditor::postPending() {
@@ -369,7 +367,7 @@ bool LineSetEditor::eventFilter(QObject* watched, QEvent* event) {
     if ((down || key == Qt::Key_Insert) && !m_grid->isReadOnly() && !cellOpen) {
         // A new line nothing was typed into stays the only new one.
         if (down && d->state() == dataset::State::Insert) return true;
-        ui::guarded(m_host.hostWidget(), kLineFault, [&] { newGridLine(down); });
+        ui::guarded(m_host.hostWidget(), ui::kDatabaseFault, [&] { newGridLine(down); });
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -38,7 +38,7 @@ TEST_F(Schema, SeedRowsArePresent) {
     auto v = conn().exec(u"SELECT xtbs, bbh FROM sp_xtbb"_s);
     ASSERT_TRUE(v.next());
     EXPECT_EQ(v.text(u"xtbs"_s), u"stockwarden"_s);
-    EXPECT_EQ(v.text(u"bbh"_s), u"V3.06.18.4"_s) << "a text the releases before this set version turn away";
+    EXPECT_EQ(v.text(u"bbh"_s), u"V3.06.18.5"_s) << "a text the releases before this set version turn away";
     EXPECT_FALSE(v.next()) << "exactly one version row";
 
     const QString hash = conn().scalar(u"SELECT mm FROM sp_czyb WHERE czybh = '00000'"_s).toString();

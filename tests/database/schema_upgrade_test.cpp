@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <algorithm>
 #include <thread>
 
 #include "database/schema.h"
@@ -441,19 +442,93 @@ TEST_F(SchemaVersions, ASetOfANewerProgramIsLeftAlone) {
     EXPECT_EQ(storedSchemaVersion(conn()), kSchemaVersion + 1);
 }
 
+// A set of the version before holds what its stock routines left behind: a
+// stock that came back to 0 kept as a binary residue, and unit costs worked
+// out by dividing by one. Opened by this program, those rows are repaired
+// and every other row stays as it was, alike on both backends.
+TEST_F(SchemaVersions, StockResiduesOfTheVersionBeforeAreRepairedAsTheSetIsOpened) {
+    auto& c = conn();
+    c.execute(u"UPDATE sp_xtbb SET jgbb = 4, bbh = ?"_s, {versionText(4)});
+    // Stock rows: warehouse, goods, quantity, unit cost.
+    const struct {
+        const char* spbh;
+        double kcsl, kcdj;
+    } stock[] = {
+        {"A", 2.7755575615628914e-17, 2.4e16},  // a residue and its cost
+        {"B", -3.552713678800501e-15, 5},       // a residue, and a cost below every cost that came in
+        {"C", 12.0 / 7, 70.0 / 12},             // fine stock, kept exact
+        {"D", 0.0049, 0},                       // little stock, no residue; a row with no cost yet
+        {"E", 3, 12.5},                         // stock at a cost within its incoming costs
+    };
+    for (const auto& r : stock)
+        c.execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES ('01', ?, ?, ?, 0, 0, 0, 0)"_s,
+                  {QString::fromLatin1(r.spbh), r.kcsl, r.kcdj});
+    // The stock ledger's incoming audits (and one issue, which brings no cost in).
+    const struct {
+        const char* spbh;
+        const char* cz;
+        double rksl, cksl, hkcdj;
+    } ledger[] = {{"A", "审核", 10, 0, 8},  {"A", "审核", 10, 0, 9},  {"A", "审核", 0, 20, 2.4e16},
+                  {"B", "审核", 10, 0, 10}, {"B", "审核", 10, 0, 20}, {"B", "审核", 10, 0, 15},
+                  {"B", "反审", 0, 10, 5},  {"C", "审核", 12.0 / 7, 0, 70.0 / 12}, {"D", "审核", 1, 0, 3},
+                  {"E", "审核", 2, 0, 10},  {"E", "审核", 2, 0, 15}};
+    for (const auto& l : ledger)
+        c.execute(u"INSERT INTO sp_spkclslsb (ckbh, ckmc, djlx, djbh, cz, spbh, ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj) "
+                  "VALUES ('01', '总仓', '销售出货', 'X1', ?, ?, 0, ?, ?, 0, 0, ?)"_s,
+                  {QString::fromUtf8(l.cz), QString::fromLatin1(l.spbh), l.rksl, l.cksl, l.hkcdj});
+    // The records of audits still standing: A's second receipt brought 9.5
+    // in; its delivery recorded the cost it met before and after.
+    c.execute(u"INSERT INTO sp_kcczjlb (djlx, djbh, ckbh, spbh, sl, dj, ykcdj, hkcdj, lybm, lylm, lysl) VALUES "
+              "('cgjh', 'CJ1', '01', 'A', 10, 9.5, 8, 9, '', '', 0), "
+              "('xsch', 'XC1', '01', 'A', -20, NULL, 2.4e16, 2.4e16, '', '', 0), "
+              "('xsch', 'XC2', '01', 'E', -1, NULL, 12.5, 12.5, '', '', 0)"_s);
+    const auto everything = [&] {
+        return rowsOf(c, u"sp_spkcb"_s, {u"id"_s, u"spbh"_s, u"kcsl"_s, u"kcdj"_s}) +
+               rowsOf(c, u"sp_kcczjlb"_s, {u"id"_s, u"djbh"_s, u"sl"_s, u"dj"_s, u"ykcdj"_s, u"hkcdj"_s}) +
+               rowsOf(c, u"sp_spkclslsb"_s, {u"id"_s, u"spbh"_s, u"rksl"_s, u"cksl"_s, u"hkcdj"_s});
+    };
+    const QStringList before = everything();
+
+    const SchemaUpgrade u = upgradeAccountSet(c);
+    EXPECT_EQ(u.from, 4);
+    EXPECT_TRUE(u.upgraded());
+    EXPECT_EQ(storedSchemaVersion(c), kSchemaVersion);
+
+    // Only the repaired rows differ, each found by its id and what names it.
+    QStringList expected = before;
+    const auto change = [&](const QString& table, const char* key, const char* named, const QString& rest) {
+        const QString id = c.scalar(u"SELECT id FROM "_s + table + u" WHERE "_s + QString::fromLatin1(key) + u" = ?"_s,
+                                    {QString::fromLatin1(named)})
+                               .toString();
+        const QString head = id + u"|"_s + QString::fromLatin1(named) + u"|"_s;
+        const auto at = std::find_if(expected.begin(), expected.end(), [&](const QString& r) { return r.startsWith(head); });
+        ASSERT_NE(at, expected.end()) << head.toStdString();
+        *at = head + rest;
+    };
+    // A: no stock, at the cost its last standing receipt brought in.
+    change(u"sp_spkcb"_s, "spbh", "A", u"0|9.5"_s);
+    // B: no stock, at the cost the ledger's last incoming audit left.
+    change(u"sp_spkcb"_s, "spbh", "B", u"0|15"_s);
+    // The delivery's record of A: the costs before and after within A's.
+    change(u"sp_kcczjlb"_s, "djbh", "XC1", u"-20|<null>|9.5|9.5"_s);
+    EXPECT_EQ(everything().join(u"\n"_s).toStdString(), expected.join(u"\n"_s).toStdString());
+    EXPECT_TRUE(u.changes.filter(u"sp_spkcb"_s).size() >= 2) << u.changes.join(u"; "_s).toStdString();
+}
+
 // A version stands for one description of the schema. A change of the
 // description (a table, column, default, key or index) needs the next
 // version and its fingerprint here, or account sets made before the change
 // would never get it; a release that changes only the rules documents are
 // written by raises the version too. (Version 3 changed what the rows of an
 // older set take in `cwdhsh`, and the rules documents are written by;
-// version 4 added the server's check of who writes the operation log.)
+// version 4 added the server's check of who writes the operation log;
+// version 5 repairs the stock residues earlier versions left.)
 TEST(SchemaVersion, StandsForOneDescription) {
     struct Pinned {
         int version;
         const char* fingerprint;
     };
-    const Pinned current{4, "0dd3c68ba5af7b9c"};
+    const Pinned current{5, "0dd3c68ba5af7b9c"};
     EXPECT_EQ(kSchemaVersion, current.version);
     EXPECT_EQ(schemaFingerprint(accountSetSchema()).toStdString(), current.fingerprint)
         << "the schema changed: raise kSchemaVersion and pin the new fingerprint";

@@ -6,6 +6,7 @@
 
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
+#include "family/operation.h"
 #include "family/source_ops.h"
 #include "sales/delivery_kind.h"
 #include "sales/return_kind.h"
@@ -241,6 +242,61 @@ TEST_F(SalesReturns, DeliveriesReturnsAndExchangesAtOnce) {
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_xschjlb l JOIN sp_xschb h ON h.djbh = l.djbh "
                     "WHERE (h.sfsh = 'N' OR h.sfzf = 'Y') AND l.cbj IS NOT NULL"_s),
               0);
+}
+
+// One PC audits and un-audits a delivery whose lines are stored out of id
+// order, while another audits and un-audits a return drawing every one of
+// them into another warehouse (so no stock row stands between them): the
+// delivery's own line costs are written and cleared in id order, the order
+// the return takes them in as source lines, so the server never undoes one
+// of them for a deadlock.
+TEST_F(SalesReturns, ADeliveryAndAReturnDrawingItsLinesNeverDeadlock) {
+    constexpr int kLines = 60;
+    std::vector<QVariantMap> lines;
+    for (int i = 0; i < kLines; ++i) lines.push_back(goodsLine(i % 2 ? u"A"_s : u"B"_s, 1, 8));
+    const QString xc = save(delivery, lines);
+    ASSERT_TRUE(audit(delivery, xc).ok());
+    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc) VALUES ('02', '分仓')"_s);
+    DocumentDraft d;
+    d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"C01"_s}, {u"wldwmc"_s, u"客户甲"_s},
+                {u"ckbh"_s, u"02"_s}, {u"ckmc"_s, u"分仓"_s}};
+    for (const QVariantMap& l : draw(deliveryLinesForReturns(), xc)) d.lines.push_back(ld::family::namedLine(ret, l));
+    ASSERT_EQ(d.lines.size(), size_t(kLines));
+    const SaveResult xt = saveDocument(conn(), ret, d, kOperator, kDecimals.amount);
+    ASSERT_TRUE(xt.ok()) << xt.message.toStdString();
+    // The delivery's lines written again in descending id order, so the
+    // server reads them in that order.
+    conn().execute(u"CREATE TEMP TABLE moved AS SELECT * FROM sp_xschjlb WHERE 1 = 0"_s);
+    conn().execute(u"INSERT INTO moved SELECT * FROM sp_xschjlb WHERE djbh = ?"_s, {xc});
+    conn().execute(u"DELETE FROM sp_xschjlb WHERE djbh = ?"_s, {xc});
+    conn().execute(u"INSERT INTO sp_xschjlb SELECT * FROM moved ORDER BY id DESC"_s);
+    conn().execute(u"DROP TABLE moved"_s);
+
+    const long retriedBefore = retriedOperations();
+    const int rounds = isPostgres() ? 100 : 5;
+    std::atomic<int> failures{0};
+    QString firstFailure;
+    std::mutex guard;
+    const auto pc = [&](const DocumentKind& k, const QString& djbh, bool auditFirst) {
+        auto c = database().openAnother();
+        const auto check = [&](const Outcome& o) {
+            if (o.ok()) return;
+            ++failures;
+            std::lock_guard lock(guard);
+            firstFailure = o.message;
+        };
+        for (int r = 0; r < rounds; ++r) {
+            for (const bool auditing : {auditFirst, !auditFirst})
+                check(auditing ? auditDocument(*c, k, djbh, kOperator, 2) : unauditDocument(*c, k, djbh, kOperator, 2));
+        }
+    };
+    std::thread one(pc, std::cref(delivery), xc, false), two(pc, std::cref(ret), xt.djbh, true);
+    one.join();
+    two.join();
+    EXPECT_EQ(failures.load(), 0) << firstFailure.toStdString();
+    EXPECT_EQ(retriedOperations() - retriedBefore, 0) << "operations the server undid for a deadlock";
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_xschjlb WHERE djbh = '"_s + xc + u"' AND (COALESCE(thsl, 0) <> 0 OR cbj IS NULL)"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 1000 - kLines / 2);
 }
 
 }  // namespace

@@ -436,9 +436,16 @@ TEST_F(ServerLogins, TheOperationLogTakesRowsOnlyUnderTheWritersOwnCode) {
     a->execute(u"DROP TRIGGER czrzb_login_check ON sp_czrzb"_s);
     a->execute(u"DROP FUNCTION public.czrzb_login_check()"_s);
     a->execute(u"UPDATE sp_xtbb SET jgbb = 3, bbh = ?"_s, {ld::database::versionText(3)});
+    // With a stock residue its version left, which the upgrade repairs under
+    // the administrator's own role.
+    a->execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) "
+               "VALUES ('01', 'R', 2.7755575615628914e-17, 2.4e16, 0, 0, 10, 10)"_s);
+    a->execute(u"INSERT INTO sp_spkclslsb (ckbh, djlx, djbh, cz, spbh, ykcsl, rksl, cksl, hkcsl, ykcdj, hkcdj) "
+               "VALUES ('01', '采购进货', 'CJ9', '审核', 'R', 0, 10, 0, 10, 0, 7)"_s);
     EXPECT_FALSE(openAccountSetSchema(*op).ok()) << "an operator waits for the administrator";
     ASSERT_EQ(openAccountSetSchema(*a).message,
               schemaUpgradedMessage(3, ld::database::kSchemaVersion));
+    EXPECT_EQ(a->scalar(u"SELECT kcsl || '|' || kcdj FROM sp_spkcb WHERE spbh = 'R'"_s).toString(), u"0|7"_s);
     EXPECT_THROW(op->execute(u"INSERT INTO sp_czrzb (czybh, czyxm, nr) VALUES ('00000', '系统管理员', '登录系统')"_s),
                  DbError);
     writeLog(*op, {u"Ab8"_s, u"操作员Ab8"_s, {}}, u"退出系统"_s, u"pc-8"_s, u"10.0.0.8"_s);

@@ -32,6 +32,7 @@ const EarlierRelease kEarlierReleases[] = {
     {"before_the_set_version_was_recorded", "V3.06.18", 0},
     {"set_version_2", "V3.06.18", 2},
     {"set_version_3", "V3.06.18.3", 3},
+    {"set_version_4", "V3.06.18.4", 4},
 };
 
 enum class EarlierVerdict { WrongVersion, NewerSet, WouldGoOn };
@@ -61,7 +62,7 @@ QStringList loginState(ld::db::Connection& c) {
 }
 
 // A set of an earlier version, as this program finds it.
-enum class SetMadeBy { FirstDocumentsVersion, SetVersion2, ThisProgram };
+enum class SetMadeBy { FirstDocumentsVersion, SetVersion2, SetVersion4, ThisProgram };
 
 struct SetCase {
     const char* name;
@@ -81,6 +82,11 @@ protected:
             m_db.emplace();
             m_conn = &m_db->conn();
             m_conn->execute(u"UPDATE sp_xtbb SET bbh = 'V3.06.18', jgbb = 2"_s);
+            return;
+        case SetMadeBy::SetVersion4:
+            m_db.emplace();
+            m_conn = &m_db->conn();
+            m_conn->execute(u"UPDATE sp_xtbb SET bbh = 'V3.06.18.4', jgbb = 4"_s);
             return;
         case SetMadeBy::ThisProgram:
             m_db.emplace();
@@ -122,6 +128,7 @@ TEST_P(VersionCheck, ThisProgramOpensItAndNoEarlierReleaseLogsInOnceItIsOpened) 
 INSTANTIATE_TEST_SUITE_P(Sets, VersionCheck,
                          ::testing::Values(SetCase{"made_by_the_first_documents_version", SetMadeBy::FirstDocumentsVersion},
                                            SetCase{"of_set_version_2", SetMadeBy::SetVersion2},
+                                           SetCase{"of_set_version_4", SetMadeBy::SetVersion4},
                                            SetCase{"made_by_this_program", SetMadeBy::ThisProgram}),
                          [](const auto& i) { return std::string(i.param.name); });
 
@@ -137,6 +144,9 @@ TEST(EarlierReleaseModel, EachEarlierReleaseOpensTheSetsOfItsOwnVersion) {
     ld::test::TestDatabase third;
     third.conn().execute(u"UPDATE sp_xtbb SET bbh = 'V3.06.18.3', jgbb = 3"_s);
     EXPECT_EQ(earlierLogin(third.conn(), kEarlierReleases[2]), EarlierVerdict::WouldGoOn);
+    ld::test::TestDatabase fourth;
+    fourth.conn().execute(u"UPDATE sp_xtbb SET bbh = 'V3.06.18.4', jgbb = 4"_s);
+    EXPECT_EQ(earlierLogin(fourth.conn(), kEarlierReleases[3]), EarlierVerdict::WouldGoOn);
 }
 
 // A set of a later version than this program's, whatever its text, and a
@@ -147,6 +157,8 @@ TEST(VersionText, ThisProgramTurnsAwayTheTextsItDoesNotKnow) {
     EXPECT_EQ(versionText(1), u"V3.06.18"_s);
     EXPECT_EQ(versionText(2), u"V3.06.18"_s);
     EXPECT_EQ(versionText(3), u"V3.06.18.3"_s);
+    EXPECT_EQ(versionText(4), u"V3.06.18.4"_s);
+    EXPECT_EQ(versionText(5), u"V3.06.18.5"_s);
     for (int v = 1; v <= ld::database::kSchemaVersion; ++v) EXPECT_TRUE(isOpenableVersionText(versionText(v))) << v;
     EXPECT_FALSE(isOpenableVersionText(versionText(ld::database::kSchemaVersion + 1)));
     EXPECT_FALSE(isOpenableVersionText(u"V1.00.00"_s));

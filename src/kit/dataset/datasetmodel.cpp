@@ -101,7 +101,14 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     }
     m_data->edit();
     m_data->setValue(index.row(), index.column(), stored);
-    if (!m_data->post()) {
+    bool posted = false;
+    const auto post = [this, &posted] { posted = m_data->post(); };
+    const bool ran = m_postGuard ? m_postGuard(post) : (post(), true);
+    if (!ran) {
+        emit postFailed();
+        return false;
+    }
+    if (!posted) {
         emit postRefused(m_data->lastError());
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <functional>
 
 #include "kit/dataset/dataset.h"
 
@@ -25,6 +26,12 @@ public:
     QString title(const QString& field) const;
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
+    // Runs a post the view asked for and tells whether it ran to its end; a
+    // fault it raises (a hook that read the database) stops there, shown to
+    // the operator, and the row stays as it was typed, not posted. The view
+    // that shows the rows installs it; without one a fault goes to the caller.
+    using PostGuard = std::function<bool(const std::function<void()>& post)>;
+    void setPostGuard(PostGuard guard) { m_postGuard = std::move(guard); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +43,8 @@ public:
 signals:
     // A post refused by a before-post hook, with its message.
     void postRefused(const QString& message);
+    // A post the post guard stopped for a fault; it has shown its message.
+    void postFailed();
     // The rows or their order changed as a whole (fill, sort, empty).
     void reloaded();
     // The dataset is being destroyed; sent before the model turns empty, while
@@ -58,6 +67,7 @@ private:
     DataSet m_none;  // stands in once the dataset is gone
     QHash<QString, QString> m_titles;  // lower-case field name -> title
     bool m_readOnly = false;
+    PostGuard m_postGuard;
 };
 
 }  // namespace ld::dataset

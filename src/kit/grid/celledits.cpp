@@ -18,11 +18,14 @@ namespace {
 // view does when the editor loses the focus.
 bool commitEditor(QAbstractItemView* view, QWidget* editor) {
     bool refused = false;
-    QMetaObject::Connection watch;
-    if (auto* rows = qobject_cast<dataset::DataSetModel*>(view->model()))
+    QMetaObject::Connection watch, failed;
+    if (auto* rows = qobject_cast<dataset::DataSetModel*>(view->model())) {
         watch = QObject::connect(rows, &dataset::DataSetModel::postRefused, view, [&refused] { refused = true; });
+        failed = QObject::connect(rows, &dataset::DataSetModel::postFailed, view, [&refused] { refused = true; });
+    }
     QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
     QObject::disconnect(watch);
+    QObject::disconnect(failed);
     QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     return !refused;

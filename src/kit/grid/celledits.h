@@ -6,7 +6,8 @@ namespace ld::grid {
 
 // Commits what the open cell editor of every item view in `window` holds,
 // as leaving the cell would, and closes it. False when a grid's rows refused
-// the value; the refusal has then been shown by the form that owns the rows.
+// the value or a fault stopped its post; the refusal has then been shown by
+// the form that owns the rows, the fault by the grid.
 bool commitCellEditors(QWidget* window);
 
 // Makes every button press and button shortcut of the program commit the

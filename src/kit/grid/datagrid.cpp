@@ -18,6 +18,7 @@
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/celledits.h"
 #include "kit/db/connection.h"
+#include "kit/ui/messages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -274,6 +275,10 @@ void DataGrid::attach(dataset::DataSet* data) {
     }
     auto model = std::make_unique<dataset::DataSetModel>(data);
     model->setReadOnly(m_readOnly || m_own != nullptr);
+    // A post runs from the grid's own events, where nothing may escape: a
+    // database fault of a row's hooks is shown as any handler's is, and the
+    // row stays as typed.
+    model->setPostGuard([this](const std::function<void()>& post) { return ui::guarded(this, ui::kDatabaseFault, post); });
     for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it) model->setTitle(it.key(), it.value());
     QItemSelectionModel* oldSelection = selectionModel();
     if (m_frozenView) m_frozenView->setModel(nullptr);

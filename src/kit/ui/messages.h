@@ -12,6 +12,9 @@ namespace ld::ui {
 // The caption every message box carries unless a form says otherwise.
 QString defaultCaption();
 
+// What a step shows for a database fault when it has no text of its own.
+inline const QString kDatabaseFault = QStringLiteral("出现错误,可能是数据库连接中断引起的!");
+
 // Shows an information box.
 void information(QWidget* parent, const QString& text, const QString& caption = defaultCaption());
 // Asks a yes/no question; true means yes.

@@ -14,9 +14,12 @@
 #include <memory>
 
 #include "kit/dataset/datasetmodel.h"
+#include "kit/db/dberror.h"
+#include "kit/grid/celledits.h"
 #include "kit/grid/datagrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/grid/layout.h"
+#include "support/responder.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -242,6 +245,7 @@ TEST_F(GridOverDataSet, FrozenCellsAreEditedWhereTheyShow) {
     EXPECT_EQ(grid.viewport()->findChild<QLineEdit*>(), nullptr);
     editor->selectAll();
     QTest::keyClicks(editor, u"CJ9999"_s);
+    ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(data.text(1, grid.columnOf(u"djbh"_s)), u"CJ9999"_s);
@@ -330,6 +334,67 @@ TEST_F(GridOverDataSet, AButtonFirstWritesTheCellBeingTyped) {
             EXPECT_DOUBLE_EQ(seen, -1) << "a refused value stops the press";
         }
     }
+}
+
+// A database fault (not a refusal) raised by a row's hooks while the grid
+// posts a typed cell is shown with the grid's fixed message, as every
+// handler's fault is; the row stays as typed and unposted, a button pressed
+// meanwhile is stopped, and the grid goes on: once the fault is gone the row posts.
+TEST_F(GridOverDataSet, ADatabaseFaultWhilePostingIsShownAndTheRowStaysAsTyped) {
+    ld::test::ScriptedResponder responder;
+    bool failing = true;
+    data.addBeforePost([&failing](DataSet&, QString&) {
+        if (failing) throw ld::db::DbError(u"读取商品时连接中断"_s, u"SELECT 1"_s);
+        return true;
+    });
+    QWidget window;
+    auto* g = new DataGrid(&window);
+    g->setDataSet(&data);
+    g->setReadOnly(false);
+    g->resize(700, 300);
+    window.resize(720, 320);
+    window.show();
+    QApplication::processEvents();
+    const int sl = g->columnOf(u"sl"_s);
+    QStringList refusals;
+    QObject::connect(g->dataModel(), &ld::dataset::DataSetModel::postRefused, [&](const QString& m) { refusals << m; });
+    QLineEdit* editor = nullptr;
+    const auto type = [&](const char* text) {
+        QApplication::processEvents();  // the editor closed before is gone
+        g->setCurrentIndex(g->model()->index(2, sl));
+        QTest::keyClick(g, Qt::Key_F2);
+        editor = nullptr;
+        for (auto* e : g->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromLatin1(text));
+    };
+
+    type("7.5");
+    EXPECT_FALSE(commitCellEditors(&window)) << "the press waits for a row that did not post";
+    EXPECT_EQ(responder.texts(), QStringList{ld::ui::kDatabaseFault});
+    EXPECT_TRUE(refusals.isEmpty()) << "a fault is no refusal";
+    EXPECT_NE(data.state(), ld::dataset::State::Browse) << "the row is not posted";
+    EXPECT_EQ(data.current(), 2);
+    EXPECT_DOUBLE_EQ(data.number(2, sl), 7.5) << "and keeps what was typed";
+
+    // Typed through the editor's own Return, the same.
+    responder.clear();
+    type("8.5");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(responder.texts(), QStringList{ld::ui::kDatabaseFault});
+    EXPECT_DOUBLE_EQ(data.number(2, sl), 8.5);
+    EXPECT_NE(data.state(), ld::dataset::State::Browse);
+
+    failing = false;
+    responder.clear();
+    type("9.5");
+    EXPECT_TRUE(commitCellEditors(&window));
+    EXPECT_TRUE(responder.messages().empty());
+    EXPECT_EQ(data.state(), ld::dataset::State::Browse);
+    EXPECT_DOUBLE_EQ(data.number(2, sl), 9.5);
 }
 
 // A form frees its rows before its grid when it declared them first; the
