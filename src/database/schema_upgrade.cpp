@@ -7,7 +7,6 @@
 #include "database/operator_roles.h"
 #include "database/seed.h"
 #include "database/stock_book.h"
-#include "kit/dataset/numbers.h"
 #include "kit/db/lockwait.h"
 
 using namespace Qt::StringLiterals;
@@ -155,8 +154,9 @@ constexpr int kExactStockVersion = 5;
 // audit rows left. A cost of 0 (a row nothing came into yet) stays.
 QStringList repairStockResidues(db::Connection& c) {
     QStringList changes;
-    const int quantities = c.execute(u"UPDATE sp_spkcb SET kcsl = 0 WHERE kcsl <> 0 AND ABS(kcsl) <= ?"_s,
-                                     {stockwork::kStockQuantityTolerance});
+    // Within the distance the routines themselves take a quantity as 0 at.
+    const int quantities = c.execute(u"UPDATE sp_spkcb SET kcsl = 0 WHERE kcsl <> 0 AND ABS(kcsl) < ?"_s,
+                                     {stockwork::kept::kSnap});
     if (quantities > 0) changes << u"sp_spkcb: 库存数量的浮点残差归零 "_s + QString::number(quantities);
     const QString audit = u"审核"_s;
     const QString ranges =
@@ -169,9 +169,8 @@ QStringList repairStockResidues(db::Connection& c) {
         " AND l.cz = ? AND l.rksl > 0 AND l.hkcdj IS NOT NULL ORDER BY l.id DESC LIMIT 1)) AS last"_s;
     const auto beyond = [](const QVariant& cost, double lo, double hi) {
         if (cost.isNull()) return false;
-        const double v = dataset::roundTo(cost.toDouble(), stockwork::kStockDecimals);
-        return v != 0 && (v < dataset::roundTo(lo, stockwork::kStockDecimals) ||
-                          v > dataset::roundTo(hi, stockwork::kStockDecimals));
+        const double v = stockwork::keptCost(cost.toDouble());
+        return v != 0 && (v < stockwork::keptCost(lo) || v > stockwork::keptCost(hi));
     };
     // Each table's rows with a cost beyond the range, the columns to repair
     // named; the rows are read first, then written one by one.

@@ -24,13 +24,6 @@ namespace ld::database::stockwork {
 
 using namespace Qt::StringLiterals;
 
-// The precision stock quantities and unit costs are compared at, finer than
-// any shown decimals: the decimals at which a value is taken as it stands,
-// and how far a stock quantity may lie from 0 by the rounding of its
-// conversions and still be 0.
-inline constexpr int kStockDecimals = 10;
-inline constexpr double kStockQuantityTolerance = 1e-6;
-
 struct StockRow {
     double kcsl = 0;
     double kcdj = 0;
