@@ -38,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -121,14 +122,21 @@ struct Payment {
 
 using W = ld::family::WriteOffColumn;
 
+// How far a varying count strays either way: 5 from 20 documents up, 2 at
+// 5, 1 at 1.
+int spreadOf(int lines) { return lines >= 20 ? 5 : lines >= 5 ? 2 : 1; }
+
 // How many documents the n-th payment writes off: `lines`, or with `vary` a
-// count from lines - 5 to lines + 5 that changes from one payment to the
-// next, as an operator's payments come.
-int countOf(int lines, bool vary, long n) { return vary ? lines - 5 + int((n * 7) % 11) : lines; }
+// count from lines - spread to lines + spread (at least 1) that changes from
+// one payment to the next, as an operator's payments come.
+int countOf(int lines, bool vary, long n) {
+    if (!vary) return lines;
+    return std::max(1, lines - spreadOf(lines) + int((n * 7) % (2 * spreadOf(lines) + 1)));
+}
 
 // The documents set aside for each of a supplier's payments: the most one
 // of them may write off.
-int strideOf(int lines, bool vary) { return lines + (vary ? 5 : 0); }
+int strideOf(int lines, bool vary) { return lines + (vary ? spreadOf(lines) : 0); }
 
 // Whether every supplier has the documents of at least one payment of
 // `lines` (a smaller account set holds too few for the payments of 200).
@@ -459,7 +467,7 @@ void BM_PaymentAudit(benchmark::State& state) {
 
 void arguments(benchmark::internal::Benchmark* b) {
     for (int backend : {0, 1})
-        for (int lines : {20, 200})
+        for (int lines : {1, 5, 20, 200})
             for (int vary : {0, 1}) b->Args({backend, lines, vary});
     b->ArgNames({"backend", "documents", "varying"})
         ->Repetitions(countOr("LEDGERDESK_BENCH_REPETITIONS", 30))

@@ -96,11 +96,15 @@ void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& heade
     for (const WarehouseRole& role : k.warehouses()) {
         const QString code = header.value(role.codeColumn).toString().trimmed();
         if (code.isEmpty()) throw Refusal{role.label + u"不能为空!"_s};
-        auto q = c.exec(
-            u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(REPLACE(ckbh, ' ', '')) = LOWER(?)"
-            " ORDER BY CASE WHEN ckbh = ? THEN 0 ELSE 1 END, ckbh LIMIT 1"_s,
-            {QString(code).remove(u' '), code});
-        if (!q.next()) throw Refusal{role.label + code + u"不存在!"_s};
+        // The code as listed is found through the list's key; only a code
+        // spelt otherwise is looked for through every warehouse.
+        auto q = c.exec(u"SELECT ckbh, ckmc FROM sp_ckb WHERE ckbh = ?"_s, {code});
+        if (!q.next()) {
+            q = c.exec(u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(REPLACE(ckbh, ' ', '')) = LOWER(?)"
+                       " ORDER BY ckbh LIMIT 1"_s,
+                       {QString(code).remove(u' ')});
+            if (!q.next()) throw Refusal{role.label + code + u"不存在!"_s};
+        }
         header.insert(role.codeColumn, q.text(u"ckbh"_s));
         header.insert(role.nameColumn, q.text(u"ckmc"_s));
     }
@@ -297,6 +301,11 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
                        int amountDecimals, const QVariantMap& state = {},
                        const QString& failure = QStringLiteral("保存数据时出现错误!"));
 
+// The header columns the automatic money document of an audit copies.
+const QStringList kCopiedToMoney{u"wldwbh"_s, u"wldwmc"_s, u"dz"_s,     u"yb"_s,       u"shouji"_s,     u"zk"_s,
+                                 u"dh"_s,     u"cz"_s,     u"lxr_bh"_s, u"lxr_xm"_s,   u"lxr_bm"_s,     u"lxr_lxdh"_s,
+                                 u"lxr_shouji"_s, u"zffs"_s, u"zhmc"_s, u"bbmc"_s};
+
 // The automatic money document of an audit, written as its side's kind saves
 // a new document: the partner's and the money's details copied from the
 // header, marked as written automatically for the document (`yddh`). It is
@@ -317,9 +326,7 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
                 {u"ze"_s, sign * roundTo(h.value(u"cxyje"_s), decimals)},
                 {u"dddh"_s, m.deposit ? djbh : u""_s},
                 {u"bz"_s, u""_s}};
-    for (const char* copied : {"wldwbh", "wldwmc", "dz", "yb", "shouji", "zk", "dh", "cz", "lxr_bh", "lxr_xm",
-                               "lxr_bm", "lxr_lxdh", "lxr_shouji", "zffs", "zhmc", "bbmc"})
-        d.header.insert(QString::fromLatin1(copied), h.values.value(QString::fromLatin1(copied)));
+    for (const QString& copied : kCopiedToMoney) d.header.insert(copied, h.values.value(copied));
     if (!m.deposit) {  // an advance settles nothing yet: no line
         const double ze = sign * roundTo(h.value(u"ze"_s), decimals);
         const double yje = sign * roundTo(h.value(u"yje"_s), decimals);
@@ -719,6 +726,13 @@ void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QS
 }
 
 }  // namespace
+
+QStringList headerColumnsAfterRoutine(const DocumentKind& k) {
+    if (!k.finance.money || !k.finance.hasMoney) return {};
+    // The paid and settled amounts, the money document recorded, and what
+    // an automatic money document copies.
+    return QStringList{u"kdrq"_s, u"ze"_s, u"yje"_s, u"cxyje"_s, u"cwyje"_s, u"cwdh"_s, u"cwdhsh"_s} + kCopiedToMoney;
+}
 
 void auditLockedDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                          int amountDecimals, bool quantitiesStorable) {
