@@ -31,7 +31,7 @@ if [ "${LEDGERDESK_BENCH_TIMES:-1}" != 0 ]; then
   "$BENCH" --benchmark_filter="$FILTER" "$@" >"$OUT/times.txt"
   # The ratio table the benchmark prints last: name, program ms, hand ms, ratio, load.
   awk '/^program \/ hand-written .* ms /{on=1; next} on && NF==5 {print $1, $2, $3, $5} on && NF!=5 {on=0}' \
-    "$OUT/times.txt" | sed 's#/manual_time##' >"$OUT/times.tab"
+    "$OUT/times.txt" | sed -e 's#/manual_time##' -e 's#/repeats:[0-9]*##' >"$OUT/times.tab"
 else
   : >"$OUT/times.tab"
 fi
@@ -54,13 +54,13 @@ awk -F'\t' '
   }
   $1 ~ /^ld-run / { split($1, w, " "); side = w[2]; runs[side] = runs[side] " " $2; next }
   $1 ~ /^ld-end / {
-    name = substr($1, 8); sub(/\/manual_time$/, "", name)
+    name = substr($1, 8); sub(/\/manual_time$/, "", name); sub(/\/repeats:[0-9]+/, "", name)
     if (runs["program"] != "" && runs["hand"] != "") print name, median(runs["program"]), median(runs["hand"])
     delete runs
   }' "$OUT/dumps.tab" >"$OUT/instructions.tab"
 printf '%-48s %10s %10s %6s %14s %14s %6s %5s\n' "program / hand-written" "program ms" "hand ms" "ratio" \
   "program Ir" "hand Ir" "ratio" "load"
-awk 'NR == FNR { t[$1] = $2 " " $3 " " $4; next }
+awk 'FILENAME == ARGV[1] { t[$1] = $2 " " $3 " " $4; next }
      { split(t[$1], x, " "); pm = x[1]; hm = x[2]; ld = x[3]
        printf "%-48s %10s %10s %6s %14.0f %14.0f %6.3f %5s\n", $1,
          pm == "" ? "-" : sprintf("%.3f", pm), hm == "" ? "-" : sprintf("%.3f", hm),
