@@ -1,4 +1,4 @@
-// A 付款单 writing off 20 or 200 purchase documents, as the operator saves
+// A 付款单 writing off 1, 5, 20 or 200 purchase documents, as the operator saves
 // and audits it (the program's own save and audit), against the SQL a careful
 // programmer would send for the same rows and nothing more: the save checks
 // the partner, the payment method and that every document is the partner's
@@ -20,7 +20,7 @@
 // how often the server planned each side's audit read for the values at
 // hand against running its one kept plan (program_custom_plans,
 // program_generic_plans, hand_…). Instructions beside the times on SQLite:
-// bench/instructions.sh.
+// bench/instructions.sh, which counts each side's timed runs alone.
 //
 // The account set holds 100,000 audited purchase receipts of 200 suppliers
 // (500 each; LEDGERDESK_BENCH_DOCUMENTS sets another number, at least 41,000
@@ -32,8 +32,8 @@
 // profiler, where instructions are counted and one is enough). Arguments:
 // the backend (0 = SQLite, 1 = PostgreSQL when LEDGERDESK_BENCH_PGHOST, and
 // optionally LEDGERDESK_BENCH_PGPORT, name a server), the number of
-// documents, and whether it varies by five either way from payment to
-// payment. Each benchmark is the median of 30 repetitions. The goal: the
+// documents, and whether it varies from payment to payment (by five either
+// way from 20 up, two at 5, one at 1). Each benchmark is the median of 30 repetitions. The goal: the
 // program within 1.3× of the hand-written side.
 #include <benchmark/benchmark.h>
 

@@ -301,11 +301,6 @@ SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentD
                        int amountDecimals, const QVariantMap& state = {},
                        const QString& failure = QStringLiteral("保存数据时出现错误!"));
 
-// The header columns the automatic money document of an audit copies.
-const QStringList kCopiedToMoney{u"wldwbh"_s, u"wldwmc"_s, u"dz"_s,     u"yb"_s,       u"shouji"_s,     u"zk"_s,
-                                 u"dh"_s,     u"cz"_s,     u"lxr_bh"_s, u"lxr_xm"_s,   u"lxr_bm"_s,     u"lxr_lxdh"_s,
-                                 u"lxr_shouji"_s, u"zffs"_s, u"zhmc"_s, u"bbmc"_s};
-
 // The automatic money document of an audit, written as its side's kind saves
 // a new document: the partner's and the money's details copied from the
 // header, marked as written automatically for the document (`yddh`). It is
@@ -326,7 +321,9 @@ QString createMoneyDocument(db::Connection& c, const DocumentKind& k, const Head
                 {u"ze"_s, sign * roundTo(h.value(u"cxyje"_s), decimals)},
                 {u"dddh"_s, m.deposit ? djbh : u""_s},
                 {u"bz"_s, u""_s}};
-    for (const QString& copied : kCopiedToMoney) d.header.insert(copied, h.values.value(copied));
+    for (const char* copied : {"wldwbh", "wldwmc", "dz", "yb", "shouji", "zk", "dh", "cz", "lxr_bh", "lxr_xm",
+                               "lxr_bm", "lxr_lxdh", "lxr_shouji", "zffs", "zhmc", "bbmc"})
+        d.header.insert(QString::fromLatin1(copied), h.values.value(QString::fromLatin1(copied)));
     if (!m.deposit) {  // an advance settles nothing yet: no line
         const double ze = sign * roundTo(h.value(u"ze"_s), decimals);
         const double yje = sign * roundTo(h.value(u"yje"_s), decimals);
@@ -697,7 +694,8 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
         if (paid != 0) {
             const MoneySetting money = readMoneySetting(c, k.finance.money->settingsKey);
             if (money.on) {
-                const QString number = createMoneyDocument(c, k, h, djbh, op, now, amountDecimals);
+                // The details it copies are read only for it, from the header locked above.
+                const QString number = createMoneyDocument(c, k, readHeader(c, k, djbh), djbh, op, now, amountDecimals);
                 // What the audit did is recorded with the document, so its
                 // un-audit knows without guessing which money it takes back.
                 sets << u"cwdh = ?"_s << u"cwdhsh = ?"_s;
@@ -729,9 +727,9 @@ void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QS
 
 QStringList headerColumnsAfterRoutine(const DocumentKind& k) {
     if (!k.finance.money || !k.finance.hasMoney) return {};
-    // The paid and settled amounts, the money document recorded, and what
-    // an automatic money document copies.
-    return QStringList{u"kdrq"_s, u"ze"_s, u"yje"_s, u"cxyje"_s, u"cwyje"_s, u"cwdh"_s, u"cwdhsh"_s} + kCopiedToMoney;
+    // The paid and settled amounts and the money document recorded; what an
+    // automatic money document copies is read when one is written.
+    return {u"ze"_s, u"yje"_s, u"cxyje"_s, u"cwyje"_s, u"cwdh"_s, u"cwdhsh"_s};
 }
 
 void auditLockedDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
