@@ -45,13 +45,13 @@
 #include "database/statistics.h"
 #include "database/stock_reading.h"
 #include "datagen.h"
+#include "family/catalogue.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
 #include "family/line_rules.h"
 #include "family/operation.h"
 #include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
-#include "family/catalogue.h"
 #include "purchase/purchase_kinds.h"
 #include "purchase/receipt_kind.h"
 #include "purchase/return_kind.h"
@@ -112,8 +112,10 @@ void fill(ld::db::Connection& c) {
     // Each goods item's conversion rows, as an account set in use keeps
     // them: a box of 12 and a pack of 6 (LEDGERDESK_BENCH_UNITS=0: none).
     if (qEnvironmentVariable("LEDGERDESK_BENCH_UNITS") != u"0"_s) {
-        c.execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '箱', 1, 12 FROM sp_spb ORDER BY spbh"_s);
-        c.execute(u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '包', 1, 6 FROM sp_spb ORDER BY spbh"_s);
+        c.execute(
+            u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '箱', 1, 12 FROM sp_spb ORDER BY spbh"_s);
+        c.execute(
+            u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '包', 1, 6 FROM sp_spb ORDER BY spbh"_s);
     }
     c.execute(counted(u"n"_s, u"INSERT INTO sp_cgjhb (djbh, kdrq, czrq, wldwbh, wldwmc, ckbh, ckmc, ze, sfsh, sfzf, yje, "
                               "sfcw, cxyje) SELECT 'CJ24' || CAST(1000000 + i AS TEXT), '2025-06-01 00:00:00', "
@@ -193,7 +195,9 @@ QString warehouseOfRole(size_t role) { return role == 0 ? u"01"_s : u"02"_s; }
 // What an operator types on each line: the goods' own unit on even
 // documents, boxes (12 of it, when the goods have that conversion row) on odd ones.
 const QVariantMap kTyped{{u"spbh"_s, QString()}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0}, {u"dj"_s, 3.5}, {u"je"_s, 7.0}};
-QString unitOf(long n) { return n % 2 == 0 ? u"个"_s : u"箱"_s; }
+QString unitOf(long n) {
+    return n % 2 == 0 ? u"个"_s : u"箱"_s;
+}
 
 std::vector<ld::family::DocumentDraft> drafts(const DocumentKind& kind, const Sizes& sizes) {
     std::vector<ld::family::DocumentDraft> out;
@@ -316,7 +320,8 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
             }
             QStringList columns = headColumns;
             QVariantList head{djbh, QDate(2026, 1, 5)};
-            for (size_t r = 0; r < roles.size(); ++r) head << warehouseOfRole(r) << u"仓库"_s + warehouseOfRole(r);
+            for (size_t r = 0; r < roles.size(); ++r)
+                head << warehouseOfRole(r) << u"仓库"_s + warehouseOfRole(r);
             if (kind.tables.hasTotal) head << 7.0 * perSet[0];
             head << now << kOperator.code << kOperator.name << u"N"_s << u"N"_s;
             for (const Extra& e : extra->header) {
@@ -368,13 +373,15 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
             std::vector<std::vector<std::pair<QString, double>>> linesOf(sets.size());
             for (size_t set = 0; set < sets.size(); ++set) {
                 const bool units = typedColumns[set].contains(u"spdwmc"_s);
-                auto q = c->exec(units ? u"SELECT l.spbh, l.sl, u.snone, u.sntwo FROM "_s + sets[set].table +
-                                             u" l LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh AND u.dwmc = l.spdwmc"
-                                             " WHERE l.djbh = ? ORDER BY l.id"_s
-                                       : u"SELECT spbh, sl FROM "_s + sets[set].table + u" WHERE djbh = ? ORDER BY id"_s,
-                                 {djbh});
+                auto q = c->exec(
+                    units ? u"SELECT l.spbh, l.sl, u.snone, u.sntwo FROM "_s + sets[set].table +
+                                u" l LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh AND u.dwmc = l.spdwmc"
+                                " WHERE l.djbh = ? ORDER BY l.id"_s
+                          : u"SELECT spbh, sl FROM "_s + sets[set].table + u" WHERE djbh = ? ORDER BY id"_s,
+                    {djbh});
                 while (q.next()) {
-                    const double snone = units ? q.number(u"snone"_s) : 0, sntwo = units ? q.number(u"sntwo"_s) : 0;
+                    const double snone = units ? q.number(u"snone"_s) : 0,
+                                 sntwo = units ? q.number(u"sntwo"_s) : 0;
                     const double factor = snone > 0 && sntwo > 0 ? sntwo / snone : 1.0;
                     linesOf[set].push_back({q.text(u"spbh"_s), q.number(u"sl"_s) * factor});
                 }
@@ -569,7 +576,9 @@ void savedSizes(benchmark::internal::Benchmark* b) {
             for (int vary : {0, 1}) b->Args({backend, lines, vary});
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
-void small(benchmark::internal::Benchmark* b) { savedSizes(b); }
+void small(benchmark::internal::Benchmark* b) {
+    savedSizes(b);
+}
 BENCHMARK(BM_SaveAndAuditReceipt)->Apply(small);
 BENCHMARK(BM_SaveAndAuditDelivery)->Apply(small);
 // The other kinds the operators enter every day: 借入单, 组装与拆卸 (half

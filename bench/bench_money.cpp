@@ -124,7 +124,9 @@ using W = ld::family::WriteOffColumn;
 
 // How far a varying count strays either way: 5 from 20 documents up, 2 at
 // 5, 1 at 1.
-int spreadOf(int lines) { return lines >= 20 ? 5 : lines >= 5 ? 2 : 1; }
+int spreadOf(int lines) {
+    return lines >= 20 ? 5 : lines >= 5 ? 2 : 1;
+}
 
 // How many documents the n-th payment writes off: `lines`, or with `vary` a
 // count from lines - spread to lines + spread (at least 1) that changes from
@@ -136,7 +138,9 @@ int countOf(int lines, bool vary, long n) {
 
 // The documents set aside for each of a supplier's payments: the most one
 // of them may write off.
-int strideOf(int lines, bool vary) { return lines + (vary ? spreadOf(lines) : 0); }
+int strideOf(int lines, bool vary) {
+    return lines + (vary ? spreadOf(lines) : 0);
+}
 
 // Whether every supplier has the documents of at least one payment of
 // `lines` (a smaller account set holds too few for the payments of 200).

@@ -78,9 +78,9 @@ struct HeaderRead {
     QString sql;
     QStringList row;  // the header columns handed back, at the row's start
     int sfsh = -1, sfzf = -1, kdrq = -1, bbmc = -1;
-    QStringList codes;             // the warehouse code columns the legs move
-    std::vector<int> code, name;   // their positions, the name's -1 when none
-    std::vector<int> listed;       // the list's code (its name next), -1 when not read
+    QStringList codes;            // the warehouse code columns the legs move
+    std::vector<int> code, name;  // their positions, the name's -1 when none
+    std::vector<int> listed;      // the list's code (its name next), -1 when not read
     int applied = -1, method = -1, takesPart = -1, rate = -1, decimals = -1;
 };
 
@@ -136,19 +136,22 @@ HeaderRead buildHeaderRead(const Catalogue& tables, const StockKind& k, const st
 // The kept statements, by kind, step and backend; shared by every
 // connection of the process (each thread keeps its own connection).
 std::shared_ptr<const HeaderRead> headerRead(const Catalogue& tables, const StockKind& k,
-                                             const std::vector<StockLeg>& legs, bool auditing, bool forUpdate) {
+                                             const std::vector<StockLeg>& legs, bool auditing,
+                                             bool forUpdate) {
     // A table the schema description lacks (a test's own) may differ from
     // one account set to the next: its statement is built each time.
     if (!findTable(k.headerTable))
         return std::make_shared<const HeaderRead>(buildHeaderRead(tables, k, legs, auditing, forUpdate));
     QString key = k.code + QChar(1) + k.headerTable + QChar(1) + QChar(auditing ? u'a' : u'-') +
                   QChar(forUpdate ? u'u' : u'-') + QChar(1) + k.callerColumns.join(QChar(2));
-    for (const StockLeg& leg : legs) key += QChar(1) + leg.warehouseColumn + QChar(2) + leg.warehouseNameColumn;
+    for (const StockLeg& leg : legs)
+        key += QChar(1) + leg.warehouseColumn + QChar(2) + leg.warehouseNameColumn;
     static std::mutex lock;
     static QHash<QString, std::shared_ptr<const HeaderRead>> kept;
     const std::lock_guard<std::mutex> guard(lock);
     std::shared_ptr<const HeaderRead>& read = kept[key];
-    if (!read) read = std::make_shared<const HeaderRead>(buildHeaderRead(tables, k, legs, auditing, forUpdate));
+    if (!read)
+        read = std::make_shared<const HeaderRead>(buildHeaderRead(tables, k, legs, auditing, forUpdate));
     return read;
 }
 
@@ -233,8 +236,9 @@ std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString&
     if (r.units && sqlite)
         sql += u" LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh AND LOWER(u.dwmc) = LOWER(l.spdwmc)"_s;
     else if (r.units)
-        sql += u" LEFT JOIN LATERAL (SELECT z.id, z.snone, z.sntwo FROM sp_sp_dwb z WHERE z.spbh = l.spbh"
-               u" AND LOWER(z.dwmc) = LOWER(l.spdwmc) ORDER BY z.id LIMIT 1) u ON TRUE"_s;
+        sql +=
+            u" LEFT JOIN LATERAL (SELECT z.id, z.snone, z.sntwo FROM sp_sp_dwb z WHERE z.spbh = l.spbh"
+            u" AND LOWER(z.dwmc) = LOWER(l.spdwmc) ORDER BY z.id LIMIT 1) u ON TRUE"_s;
     sql += u" WHERE l.djbh = ? ORDER BY l.id"_s + (r.units && sqlite ? u", u.id"_s : QString());
     values << djbh;
     std::vector<Line> lines;

@@ -100,9 +100,10 @@ void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& heade
         // spelt otherwise is looked for through every warehouse.
         auto q = c.exec(u"SELECT ckbh, ckmc FROM sp_ckb WHERE ckbh = ?"_s, {code});
         if (!q.next()) {
-            q = c.exec(u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(REPLACE(ckbh, ' ', '')) = LOWER(?)"
-                       " ORDER BY ckbh LIMIT 1"_s,
-                       {QString(code).remove(u' ')});
+            q = c.exec(
+                u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(REPLACE(ckbh, ' ', '')) = LOWER(?)"
+                " ORDER BY ckbh LIMIT 1"_s,
+                {QString(code).remove(u' ')});
             if (!q.next()) throw Refusal{role.label + code + u"不存在!"_s};
         }
         header.insert(role.codeColumn, q.text(u"ckbh"_s));
@@ -695,7 +696,8 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
             const MoneySetting money = readMoneySetting(c, k.finance.money->settingsKey);
             if (money.on) {
                 // The details it copies are read only for it, from the header locked above.
-                const QString number = createMoneyDocument(c, k, readHeader(c, k, djbh), djbh, op, now, amountDecimals);
+                const QString number =
+                    createMoneyDocument(c, k, readHeader(c, k, djbh), djbh, op, now, amountDecimals);
                 // What the audit did is recorded with the document, so its
                 // un-audit knows without guessing which money it takes back.
                 sets << u"cwdh = ?"_s << u"cwdhsh = ?"_s;

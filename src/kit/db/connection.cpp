@@ -487,8 +487,9 @@ const std::vector<QString>& Connection::batchTexts(const Statement& st) {
     KeptBatches& kept = m_batches[st.sql];
     const RowsText& b = st.batched;
     const auto same = [&b](const RowsText& a) {
-        return a.head.size() == b.head.size() && a.row.size() == b.row.size() && a.glue.size() == b.glue.size() &&
-               a.tail.size() == b.tail.size() && a.row == b.row && a.tail == b.tail;
+        return a.head.size() == b.head.size() && a.row.size() == b.row.size() &&
+               a.glue.size() == b.glue.size() && a.tail.size() == b.tail.size() && a.row == b.row &&
+               a.tail == b.tail;
     };
     if (kept.texts.empty() || !same(kept.shape)) {
         if (m_batches.size() > 256) {
@@ -509,7 +510,8 @@ std::shared_ptr<QSqlQuery> Connection::batchStatement(const Statement& st, size_
     std::shared_ptr<QSqlQuery>& q = kept.statements[size];
     // Lent as preparedStatement lends its own; one in use by another query
     // of the same text, or none yet, comes from there.
-    if (q && q.use_count() == 1) return std::shared_ptr<QSqlQuery>(q.get(), [kept = q](QSqlQuery* s) { s->finish(); });
+    if (q && q.use_count() == 1)
+        return std::shared_ptr<QSqlQuery>(q.get(), [kept = q](QSqlQuery* s) { s->finish(); });
     std::shared_ptr<QSqlQuery> lent = preparedStatement(text);
     // Kept here alone from now on, so that it is free when nothing but this holds it.
     if (!q) q = m_kept.take(text);
