@@ -333,6 +333,7 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                        head);
             qsizetype next = 0;
             for (size_t set = 0; set < sets.size(); ++set) {
+                if (perSet[set] == 0) continue;  // a set the document leaves empty
                 QStringList lineColumns = QStringList{u"djbh"_s} + typedColumns[set];
                 for (const Extra& e : extra->lines[set]) lineColumns << e.column;
                 QVariantList values;
