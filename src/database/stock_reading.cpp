@@ -95,6 +95,7 @@ HeaderRead buildHeaderRead(const Catalogue& tables, const StockKind& k, const st
         if (!r.row.contains(col)) r.row << col;
         return int(r.row.indexOf(col));
     };
+    name(u"djbh"_s);
     r.sfsh = name(u"sfsh"_s);
     r.sfzf = name(u"sfzf"_s);
     r.codes = warehouses.codeColumns;
