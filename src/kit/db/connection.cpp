@@ -179,13 +179,6 @@ QString sessionOptions() {
         // just in time costs more than it saves whenever the planner
         // overestimates a statement (a per-goods subquery, for instance).
         u"jit=off"_s,
-        // A statement the connection keeps prepared runs its one plan made
-        // for any value: the program's statements at every operation find
-        // rows by key, where a plan made afresh for the value at hand (which
-        // the server otherwise keeps making, since a number it has no
-        // statistics of yet promises fewer rows) reads the same rows the same
-        // way and costs the server more than running it.
-        u"plan_cache_mode=force_generic_plan"_s,
     };
     QString out;
     for (const QString& setting : settings) out += (out.isEmpty() ? u"-c "_s : u" -c "_s) + setting;
