@@ -20,9 +20,11 @@
 # then use it). The benchmarks are measured from an optimised build without
 # sanitizers and tests, which CI does not make:
 #   tools/build build/bench Release -DLEDGERDESK_TESTS=OFF
-# LEDGERDESK_BENCH_TIMES=0 skips the timed run.
+# LEDGERDESK_BENCH_TIMES=0 skips the timed run; LEDGERDESK_BENCH_KEEP=1
+# keeps the run's files (callgrind's dumps of each side's runs, for
+# callgrind_annotate) and the SQLite account set.
 set -euo pipefail
-[ $# -ge 2 ] || { sed -n 2,24p "$0"; exit 2; }
+[ $# -ge 2 ] || { sed -n 2,26p "$0"; exit 2; }
 BENCH="$1" FILTER="$2"
 shift 2
 OUT="$(mktemp -d)"
