@@ -1,41 +1,35 @@
-// Save plus audit of a purchase receipt (20 and 200 lines) and of 20-line
-// sales deliveries, 借入单, assemblies, 领料单, 库存调整单, purchase and sales
-// returns and other stock in and out, as the operator
-// meets them (the program's own save and
-// audit), at a fixed number of lines and at one that changes from document to
-// document, against the minimal hand-written SQL a careful programmer would
-// send for the same rows, naming only the columns it fills (the two sides'
-// rows are compared before timing): the number, the header and the lines in one saving
-// transaction; in one auditing transaction the header's state changed and
-// read back, the lines read, the stock rows moved and read back with one
-// upsert, the ledger and the audit record each in one multi-row statement.
-// The careful side is as fast as its writer could make it for each engine:
-// the fewest statements and round trips (the number drawn and read back by
-// one statement, the header's state changed and its warehouses read back by
-// one, the stock rows moved and read back by one), every list of rows in one
-// statement whose text is made for its count, kept prepared per text by the
-// connection as the program's statements are (so a count seen before is not
-// prepared again), and no column named that the rows do not need. The
-// program's rows on SQLite go in fixed batches (16, 4 and 1 rows to a
-// statement): a handful of statements of a few texts for a document of any
-// size. Instructions beside the times on SQLite: bench/instructions.sh with
-// the functions '*_Function_handler*programSaveAndAudit*_M_invoke*' and
-// '*bareSaveAndAudit*{lambda()#1}::operator()()' (each side's run, not the
-// making of its documents). Each names the one function that holds a side's
-// run in an optimised build: the program's run is compiled into the
-// std::function's invoker, the hand-written one stays a function of its own
-// that the invoker reaches by a jump, which callgrind takes for the
-// invoker's return (so the invoker counts nothing of it); a pattern naming
-// both the invoker and the body turns the counting on and off again inside
-// the run, and that side counts almost nothing.
+// Save plus audit of every stock-moving kind the operators enter every day
+// (purchase receipts, sales deliveries, 借入单, assemblies, 领料单, 库存调整单,
+// purchase and sales returns, other stock in and out) at 1, 5, 20 and 200
+// lines, fixed and varying from document to document, as the operator
+// meets them (the program's own save and audit), against the minimal
+// hand-written SQL a careful programmer would send for the same rows, naming
+// only the columns it fills (the two sides' rows are compared before timing):
+// the number, the header and the lines in one saving transaction; in one
+// auditing transaction the header's state changed and read back, the lines
+// read with the conversion row of their goods and unit, the stock rows moved
+// and read back with one upsert, the ledger and the audit record each in one
+// multi-row statement. The careful side is as fast as its writer could make
+// it for each engine: the fewest statements and round trips (the number
+// drawn and read back by one statement, the header's state changed and its
+// warehouses read back by one, the stock rows moved and read back by one),
+// every list of rows in one statement whose text is made for its count, kept
+// prepared per text by the connection as the program's statements are (so a
+// count seen before is not prepared again), and no column named that the rows
+// do not need. The program's rows on SQLite go in fixed batches (16, 4 and 1
+// rows to a statement): a handful of statements of a few texts for a
+// document of any size. Odd documents are typed in boxes of 12, even ones in
+// the goods' own unit. Instructions beside the times: bench/instructions.sh,
+// which counts each side's timed runs alone.
 // Also the receipt list's first screen (newest 100 headers and the first
 // one's lines, filled as the grid fills them), and eight operators at once
 // against one, beside the same for the smallest write transaction.
 //
 // The account set holds LEDGERDESK_BENCH_LEDGER ledger rows (default
 // 1,000,000), as many audit records, a fifth as many receipts with five lines
-// each, 20,000 goods in 30 warehouses (600,000 stock rows), and has statistics
-// before anything is timed. SQLite always; PostgreSQL too when
+// each, 20,000 goods in 30 warehouses (600,000 stock rows), two conversion
+// rows of each goods item (40,000; LEDGERDESK_BENCH_UNITS=0 leaves the unit
+// table empty), and has statistics before anything is timed. SQLite always; PostgreSQL too when
 // LEDGERDESK_BENCH_PGHOST (and optionally LEDGERDESK_BENCH_PGPORT) name a
 // server. Arg 0 = SQLite, 1 = PostgreSQL.
 #include <benchmark/benchmark.h>
@@ -51,21 +45,25 @@
 #include "database/statistics.h"
 #include "database/stock_reading.h"
 #include "datagen.h"
+#include "family/catalogue.h"
 #include "family/document_ops.h"
 #include "family/entry_ops.h"
 #include "family/line_rules.h"
 #include "family/operation.h"
 #include "kit/dataset/dataset.h"
 #include "kit/db/connection.h"
+#include "purchase/purchase_kinds.h"
 #include "purchase/receipt_kind.h"
 #include "purchase/return_kind.h"
 #include "ratio.h"
 #include "sales/delivery_kind.h"
 #include "sales/return_kind.h"
+#include "sales/sales_kinds.h"
 #include "stock/assembly_kind.h"
 #include "stock/department_kinds.h"
 #include "stock/otherstock_kind.h"
 #include "stock/partner_kinds.h"
+#include "stock/stock_kinds.h"
 #include "timing.h"
 
 using namespace Qt::StringLiterals;
@@ -111,6 +109,14 @@ void fill(ld::db::Connection& c) {
                   kWarehouseCode.arg(u"j"_s) + u", "_s + kGoodsCode.arg(u"i"_s) +
                   u", 100000 + (i * 7 + j) % 40, 1 + i % 50, 0, 0, 100000, 0 FROM g, w"_s,
               {kGoods, kWarehouses});
+    // Each goods item's conversion rows, as an account set in use keeps
+    // them: a box of 12 and a pack of 6 (LEDGERDESK_BENCH_UNITS=0: none).
+    if (qEnvironmentVariable("LEDGERDESK_BENCH_UNITS") != u"0"_s) {
+        c.execute(
+            u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '箱', 1, 12 FROM sp_spb ORDER BY spbh"_s);
+        c.execute(
+            u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) SELECT spbh, '包', 1, 6 FROM sp_spb ORDER BY spbh"_s);
+    }
     c.execute(counted(u"n"_s, u"INSERT INTO sp_cgjhb (djbh, kdrq, czrq, wldwbh, wldwmc, ckbh, ckmc, ze, sfsh, sfzf, yje, "
                               "sfcw, cxyje) SELECT 'CJ24' || CAST(1000000 + i AS TEXT), '2025-06-01 00:00:00', "
                               "'2025-06-01 09:00:00', 'S1', '供应商', "_s +
@@ -146,13 +152,18 @@ ld::db::Connection* target(benchmark::State& state) {
 QString goodsCode(int i) { return u"SP"_s + QString::number(i).rightJustified(5, u'0'); }
 
 // The documents a side saves, made before timing starts: the n-th holds
-// `lines` lines, or with `vary` a count from lines - 5 to lines + 5 that
-// changes from one document to the next, as an operator's documents come.
+// `lines` lines, or with `vary` a count that changes from one document to
+// the next, as an operator's documents come: from lines - 5 to lines + 5
+// (from 20 lines up), from 3 to 7 (5 lines), 1 or 2 (1 line).
 struct Sizes {
     int lines;
     bool vary;
-    int of(long n) const { return vary ? lines - 5 + int((n * 7) % 11) : lines; }
-    long documents() const { return kGoods / lines; }
+    int spread() const { return lines >= 20 ? 5 : lines >= 5 ? 2 : 1; }
+    int of(long n) const {
+        if (!vary) return lines;
+        return std::max(1, lines - spread() + int((n * 7) % (2 * spread() + 1)));
+    }
+    long documents() const { return kGoods / (lines + spread()); }
 };
 
 // The goods of the n-th document saved: the next codes after the previous
@@ -181,8 +192,12 @@ std::vector<int> linesPerSet(const DocumentKind& kind, int lines) {
 // Warehouse "01" in the kind's first role, "02" in a second.
 QString warehouseOfRole(size_t role) { return role == 0 ? u"01"_s : u"02"_s; }
 
-// What an operator types on each line.
+// What an operator types on each line: the goods' own unit on even
+// documents, boxes (12 of it, when the goods have that conversion row) on odd ones.
 const QVariantMap kTyped{{u"spbh"_s, QString()}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 2.0}, {u"dj"_s, 3.5}, {u"je"_s, 7.0}};
+QString unitOf(long n) {
+    return n % 2 == 0 ? u"个"_s : u"箱"_s;
+}
 
 std::vector<ld::family::DocumentDraft> drafts(const DocumentKind& kind, const Sizes& sizes) {
     std::vector<ld::family::DocumentDraft> out;
@@ -203,6 +218,7 @@ std::vector<ld::family::DocumentDraft> drafts(const DocumentKind& kind, const Si
             for (int i = 0; i < perSet[set]; ++i) {
                 QVariantMap typed = kTyped;
                 typed.insert(u"spbh"_s, goods[next++]);
+                typed.insert(u"spdwmc"_s, unitOf(n));
                 into.push_back(ld::family::namedLine(kind, typed, set));
             }
         }
@@ -287,7 +303,8 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
     for (long n = 0; n < sizes.documents(); ++n) goodsOf.push_back(documentGoods(sizes, n));
     const QString priceColumn = ld::database::stockwork::fixedPriceColumn(ld::database::stockwork::costMethod(*c));
     return [=, &state, &kind, next = size_t(0)]() mutable {
-        const QStringList& codes = goodsOf[next % goodsOf.size()];
+        const long document = long(next % goodsOf.size());
+        const QStringList& codes = goodsOf[size_t(document)];
         const std::vector<int> perSet = linesPerSet(kind, int(codes.size()));
         ++next;
         QString djbh;
@@ -303,7 +320,8 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
             }
             QStringList columns = headColumns;
             QVariantList head{djbh, QDate(2026, 1, 5)};
-            for (size_t r = 0; r < roles.size(); ++r) head << warehouseOfRole(r) << u"仓库"_s + warehouseOfRole(r);
+            for (size_t r = 0; r < roles.size(); ++r)
+                head << warehouseOfRole(r) << u"仓库"_s + warehouseOfRole(r);
             if (kind.tables.hasTotal) head << 7.0 * perSet[0];
             head << now << kOperator.code << kOperator.name << u"N"_s << u"N"_s;
             for (const Extra& e : extra->header) {
@@ -315,13 +333,16 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                        head);
             qsizetype next = 0;
             for (size_t set = 0; set < sets.size(); ++set) {
+                if (perSet[set] == 0) continue;  // a set the document leaves empty
                 QStringList lineColumns = QStringList{u"djbh"_s} + typedColumns[set];
                 for (const Extra& e : extra->lines[set]) lineColumns << e.column;
                 QVariantList values;
                 for (int i = 0; i < perSet[set]; ++i) {
                     values << djbh;
                     for (const QString& typed : typedColumns[set])
-                        values << (typed == u"spbh"_s ? QVariant(codes[next]) : kTyped.value(typed));
+                        values << (typed == u"spbh"_s     ? QVariant(codes[next])
+                                   : typed == u"spdwmc"_s ? QVariant(unitOf(document))
+                                                          : kTyped.value(typed));
                     for (const Extra& e : extra->lines[set]) values << e.value;
                     ++next;
                 }
@@ -348,12 +369,23 @@ std::function<int()> bareSaveAndAudit(benchmark::State& state, ld::db::Connectio
                 kdrq = head.dateTime(u"kdrq"_s);
                 for (const QString& code : codeColumns) warehouse << head.text(code);
             }
-            // Each set's lines: goods and quantity.
+            // Each set's lines: goods and quantity in stock units, through
+            // the conversion row of the line's goods and unit when it has one.
             std::vector<std::vector<std::pair<QString, double>>> linesOf(sets.size());
             for (size_t set = 0; set < sets.size(); ++set) {
-                auto q = c->exec(u"SELECT spbh, sl FROM "_s + sets[set].table + u" WHERE djbh = ? ORDER BY id"_s,
-                                 {djbh});
-                while (q.next()) linesOf[set].push_back({q.text(u"spbh"_s), q.number(u"sl"_s)});
+                const bool units = typedColumns[set].contains(u"spdwmc"_s);
+                auto q = c->exec(
+                    units ? u"SELECT l.spbh, l.sl, u.snone, u.sntwo FROM "_s + sets[set].table +
+                                u" l LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh AND u.dwmc = l.spdwmc"
+                                " WHERE l.djbh = ? ORDER BY l.id"_s
+                          : u"SELECT spbh, sl FROM "_s + sets[set].table + u" WHERE djbh = ? ORDER BY id"_s,
+                    {djbh});
+                while (q.next()) {
+                    const double snone = units ? q.number(u"snone"_s) : 0,
+                                 sntwo = units ? q.number(u"sntwo"_s) : 0;
+                    const double factor = snone > 0 && sntwo > 0 ? sntwo / snone : 1.0;
+                    linesOf[set].push_back({q.text(u"spbh"_s), q.number(u"sl"_s) * factor});
+                }
             }
             if (!kind.stock.lineCostColumn.isEmpty()) {
                 // The unit cost as the account set's cost method values stock:
@@ -538,19 +570,17 @@ void BM_SaveAndAuditOtherIn(benchmark::State& s) {
 void BM_SaveAndAuditOtherOut(benchmark::State& s) {
     saveAndAudit(s, ld::stock::otherStockOutKind());
 }
-// Each kind at 20 lines and at 15 to 25, on each backend; the receipt at 200
-// and at 195 to 205 too.
-void savedSizes(benchmark::internal::Benchmark* b, bool large) {
+// Each kind at 1, 5, 20 and 200 lines, fixed and varying (see Sizes), on each backend.
+void savedSizes(benchmark::internal::Benchmark* b) {
     for (int backend : {0, 1})
-        for (int lines : {20, 200}) {
-            if (lines == 200 && !large) continue;
+        for (int lines : {1, 5, 20, 200})
             for (int vary : {0, 1}) b->Args({backend, lines, vary});
-        }
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
-void largeAndSmall(benchmark::internal::Benchmark* b) { savedSizes(b, true); }
-void small(benchmark::internal::Benchmark* b) { savedSizes(b, false); }
-BENCHMARK(BM_SaveAndAuditReceipt)->Apply(largeAndSmall);
+void small(benchmark::internal::Benchmark* b) {
+    savedSizes(b);
+}
+BENCHMARK(BM_SaveAndAuditReceipt)->Apply(small);
 BENCHMARK(BM_SaveAndAuditDelivery)->Apply(small);
 // The other kinds the operators enter every day: 借入单, 组装与拆卸 (half
 // consumed and half produced goods), 领料单 and 库存调整单.
@@ -800,6 +830,10 @@ BENCHMARK(BM_ConcurrentSmallestTransaction)
 int main(int argc, char** argv) {
     ld::db::prepareProcess();
     QCoreApplication app(argc, argv);
+    // The kinds registered as the program registers them at its start.
+    ld::family::registerKinds(ld::purchase::purchaseKinds());
+    ld::family::registerKinds(ld::sales::salesKinds());
+    ld::family::registerKinds(ld::stock::stockKinds());
     ld::bench::runWithRatios(&argc, argv);
     for (Target& t : g_targets) {
         t.conn.reset();

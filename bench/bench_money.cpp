@@ -1,4 +1,4 @@
-// A 付款单 writing off 20 or 200 purchase documents, as the operator saves
+// A 付款单 writing off 1, 5, 20 or 200 purchase documents, as the operator saves
 // and audits it (the program's own save and audit), against the SQL a careful
 // programmer would send for the same rows and nothing more: the save checks
 // the partner, the payment method and that every document is the partner's
@@ -20,7 +20,7 @@
 // how often the server planned each side's audit read for the values at
 // hand against running its one kept plan (program_custom_plans,
 // program_generic_plans, hand_…). Instructions beside the times on SQLite:
-// bench/instructions.sh.
+// bench/instructions.sh, which counts each side's timed runs alone.
 //
 // The account set holds 100,000 audited purchase receipts of 200 suppliers
 // (500 each; LEDGERDESK_BENCH_DOCUMENTS sets another number, at least 41,000
@@ -32,12 +32,13 @@
 // profiler, where instructions are counted and one is enough). Arguments:
 // the backend (0 = SQLite, 1 = PostgreSQL when LEDGERDESK_BENCH_PGHOST, and
 // optionally LEDGERDESK_BENCH_PGPORT, name a server), the number of
-// documents, and whether it varies by five either way from payment to
-// payment. Each benchmark is the median of 30 repetitions. The goal: the
+// documents, and whether it varies from payment to payment (by five either
+// way from 20 up, two at 5, one at 1). Each benchmark is the median of 30 repetitions. The goal: the
 // program within 1.3× of the hand-written side.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -121,14 +122,25 @@ struct Payment {
 
 using W = ld::family::WriteOffColumn;
 
+// How far a varying count strays either way: 5 from 20 documents up, 2 at
+// 5, 1 at 1.
+int spreadOf(int lines) {
+    return lines >= 20 ? 5 : lines >= 5 ? 2 : 1;
+}
+
 // How many documents the n-th payment writes off: `lines`, or with `vary` a
-// count from lines - 5 to lines + 5 that changes from one payment to the
-// next, as an operator's payments come.
-int countOf(int lines, bool vary, long n) { return vary ? lines - 5 + int((n * 7) % 11) : lines; }
+// count from lines - spread to lines + spread (at least 1) that changes from
+// one payment to the next, as an operator's payments come.
+int countOf(int lines, bool vary, long n) {
+    if (!vary) return lines;
+    return std::max(1, lines - spreadOf(lines) + int((n * 7) % (2 * spreadOf(lines) + 1)));
+}
 
 // The documents set aside for each of a supplier's payments: the most one
 // of them may write off.
-int strideOf(int lines, bool vary) { return lines + (vary ? 5 : 0); }
+int strideOf(int lines, bool vary) {
+    return lines + (vary ? spreadOf(lines) : 0);
+}
 
 // Whether every supplier has the documents of at least one payment of
 // `lines` (a smaller account set holds too few for the payments of 200).
@@ -459,7 +471,7 @@ void BM_PaymentAudit(benchmark::State& state) {
 
 void arguments(benchmark::internal::Benchmark* b) {
     for (int backend : {0, 1})
-        for (int lines : {20, 200})
+        for (int lines : {1, 5, 20, 200})
             for (int vary : {0, 1}) b->Args({backend, lines, vary});
     b->ArgNames({"backend", "documents", "varying"})
         ->Repetitions(countOr("LEDGERDESK_BENCH_REPETITIONS", 30))

@@ -22,6 +22,11 @@
 #include <utility>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define LD_BENCH_CALLGRIND_MARKS 1
+#endif
+
 namespace ld::bench {
 
 // The one-minute load average of the machine; -1 where it cannot be read.
@@ -45,6 +50,14 @@ public:
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             if (r.run_type != Run::RT_Iteration && !median) continue;
             const std::string name = r.run_name.str();
+#ifdef LD_BENCH_CALLGRIND_MARKS
+            // Under callgrind the counted runs written out since the last
+            // mark are this benchmark's (see CountedRun in timing.h).
+            if (RUNNING_ON_VALGRIND && r.run_type == Run::RT_Iteration) {
+                const std::string mark = "ld-end " + name;
+                CALLGRIND_DUMP_STATS_AT(mark.c_str());
+            }
+#endif
             m_loads[name] = loadAverage();
             keep(r, name, "program_ms", "hand_ms", m_times);
             keep(r, name, "program_peak_mb", "hand_peak_mb", m_peaks);

@@ -7,10 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kit/db/connection.h"
 #include "memory.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define LD_BENCH_CALLGRIND 1
+#endif
 
 namespace ld::bench {
 
@@ -39,8 +45,45 @@ inline int readAll(db::Query& q) {
 enum class Peak { Skip, Measure };
 
 // At least this many timed runs of each side go into a paired benchmark's
-// figures, however few iterations the library asks for.
-inline constexpr int kMinRounds = 30;
+// figures, however few iterations the library asks for;
+// LEDGERDESK_BENCH_ROUNDS sets another number (under callgrind, where each
+// run's count of instructions is the same from one run to the next).
+inline int minRounds() {
+    const int n = qEnvironmentVariableIntValue("LEDGERDESK_BENCH_ROUNDS");
+    return n > 0 ? n : 30;
+}
+
+// Under callgrind (bench/instructions.sh runs the benchmark so, counting
+// nothing at the start), each timed run of a side is counted by itself:
+// counting is on for that run alone, and its count is written out under the
+// side; the reporter marks the end of each benchmark's runs with its name
+// (RatioReporter in ratio.h), so the script gives each side's instructions
+// per run beside the times. Outside valgrind it does nothing.
+class CountedRun {
+public:
+    explicit CountedRun(int side) {
+#ifdef LD_BENCH_CALLGRIND
+        if (RUNNING_ON_VALGRIND) {
+            m_label = side == 0 ? "ld-run program" : "ld-run hand";
+            CALLGRIND_TOGGLE_COLLECT;
+        }
+#else
+        (void)side;
+#endif
+    }
+    ~CountedRun() {
+#ifdef LD_BENCH_CALLGRIND
+        if (m_label.empty()) return;
+        CALLGRIND_TOGGLE_COLLECT;
+        CALLGRIND_DUMP_STATS_AT(m_label.c_str());
+#endif
+    }
+    CountedRun(const CountedRun&) = delete;
+    CountedRun& operator=(const CountedRun&) = delete;
+
+private:
+    std::string m_label;
+};
 
 // The median of `runs` (ms); 0 for none.
 inline double medianOf(std::vector<double> runs) {
@@ -86,7 +129,10 @@ void timePaired(benchmark::State& state, Program&& program, Hand&& hand, Peak pe
         std::optional<PeakMemory> memory;
         if (peak == Peak::Measure) memory.emplace();
         const auto start = std::chrono::steady_clock::now();
-        rows[side] = side == 0 ? program() : hand();
+        {
+            const CountedRun counted(side);
+            rows[side] = side == 0 ? program() : hand();
+        }
         const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         ms[side].push_back(elapsed);
         if (memory) peakMb[side] = std::max(peakMb[side], memory->growthMb());
@@ -103,7 +149,7 @@ void timePaired(benchmark::State& state, Program&& program, Hand&& hand, Peak pe
         }
     }
     if (ms[0].empty() || failed) return;
-    while (ms[0].size() < size_t(kMinRounds)) oneRound();
+    while (ms[0].size() < size_t(minRounds())) oneRound();
     state.counters["program_ms"] = medianOf(ms[0]);
     state.counters["hand_ms"] = medianOf(ms[1]);
     state.counters["rounds"] = double(ms[0].size());

@@ -5,6 +5,8 @@
 #include "database/stock_reading.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 #include "database/schema.h"
 #include "kit/dataset/numbers.h"
@@ -43,44 +45,123 @@ QStringList warehouseColumns(const std::vector<StockLeg>& legs) {
     return out;
 }
 
-Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const StockKind& k,
-                         const std::vector<StockLeg>& legs, const QString& djbh, bool auditing, bool locked) {
+namespace {
+
+// The statement that locks and reads a kind's header with everything a
+// routine needs before it touches stock, and where each value stands in its
+// one row, read by position. Its text follows from the kind, the step and
+// the backend alone, so it is built once and kept for every later document.
+struct HeaderRead {
+    QString sql;
+    QStringList row;  // the header columns handed back, at the row's start
+    int sfsh = -1, sfzf = -1, kdrq = -1, bbmc = -1;
+    QStringList codes;            // the warehouse code columns the legs move
+    std::vector<int> code, name;  // their positions, the name's -1 when none
+    std::vector<int> listed;      // the list's code (its name next), -1 when not read
+    int applied = -1, method = -1, takesPart = -1, rate = -1;
+};
+
+HeaderRead buildHeaderRead(const Catalogue& tables, const StockKind& k, const std::vector<StockLeg>& legs,
+                           bool auditing, bool forUpdate) {
     const QStringList cols = tables.columns(k.headerTable);
-    const bool movesStock = !legs.empty();
     const WarehouseSelect warehouses(tables, cols, legs);
     const bool currency = cols.contains(u"bbmc"_s) && tables.contains(u"sp_bbyhlb"_s);
-    QStringList select;
-    for (const QString& col : cols) select << u"h."_s + col;
-    QVariantList values;
-    warehouses.select(&select);
-    if (auditing) {
-        select << u"EXISTS (SELECT 1 FROM sp_kcczjlb r WHERE r.djlx = ? AND r.djbh = h.djbh) AS ld_applied"_s;
-        values << k.code;
+    HeaderRead r;
+    const auto name = [&](const QString& col) {
+        if (col.isEmpty() || !cols.contains(col)) return -1;
+        if (!r.row.contains(col)) r.row << col;
+        return int(r.row.indexOf(col));
+    };
+    name(u"djbh"_s);
+    r.sfsh = name(u"sfsh"_s);
+    r.sfzf = name(u"sfzf"_s);
+    r.codes = warehouses.codeColumns;
+    for (qsizetype i = 0; i < r.codes.size(); ++i) {
+        r.code.push_back(name(r.codes[i]));
+        r.name.push_back(name(warehouses.nameColumns[i]));
     }
+    if (!legs.empty()) r.kdrq = name(u"kdrq"_s);
+    r.bbmc = name(u"bbmc"_s);
+    for (const QString& col : k.callerColumns) name(col);
+    QStringList select;
+    for (const QString& col : r.row) select << u"h."_s + col;
+    const auto add = [&](const QString& expression) {
+        select << expression;
+        return int(select.size() - 1);
+    };
+    for (qsizetype i = 0; i < r.codes.size(); ++i) {
+        if (!warehouses.listed) {
+            r.listed.push_back(-1);
+            continue;
+        }
+        const QString w = u"w"_s + QString::number(i);
+        r.listed.push_back(add(w + u".ckbh"_s));
+        add(w + u".ckmc"_s);
+    }
+    if (auditing)
+        r.applied = add(u"EXISTS (SELECT 1 FROM sp_kcczjlb r WHERE r.djlx = ? AND r.djbh = h.djbh)"_s);
     // Empty, not NULL, when the setting's row holds no name: only a missing
     // row means the default method.
-    select << u"(SELECT COALESCE(mc, '') FROM sp_szb WHERE gjz = 'spcbjsfs') AS ld_method"_s
-           << u"(SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?) AS ld_takes_part"_s;
-    values << k.code;
-    if (currency) select << u"(SELECT hl FROM sp_bbyhlb b WHERE b.bbmc = h.bbmc) AS ld_rate"_s;
-    QString sql = u"SELECT "_s + select.join(u", "_s) + u" FROM "_s + k.headerTable + u" h"_s + warehouses.joins();
-    sql += u" WHERE h.djbh = ?"_s + (c.dialect().isSqlite() || locked ? QString() : u" FOR UPDATE OF h"_s);
-    values << djbh;
-    auto q = c.exec(sql, values);
+    r.method = add(u"(SELECT COALESCE(mc, '') FROM sp_szb WHERE gjz = 'spcbjsfs')"_s);
+    r.takesPart = add(u"(SELECT bs FROM sp_spcbjsfsb WHERE lx = 'spcbjs' AND djh = ?)"_s);
+    if (currency) r.rate = add(u"(SELECT hl FROM sp_bbyhlb b WHERE b.bbmc = h.bbmc)"_s);
+    r.sql = u"SELECT "_s + select.join(u", "_s) + u" FROM "_s + k.headerTable + u" h"_s + warehouses.joins() +
+            u" WHERE h.djbh = ?"_s + (forUpdate ? u" FOR UPDATE OF h"_s : QString());
+    return r;
+}
+
+// The kept statements, by kind, step and backend; shared by every
+// connection of the process (each thread keeps its own connection).
+std::shared_ptr<const HeaderRead> headerRead(const Catalogue& tables, const StockKind& k,
+                                             const std::vector<StockLeg>& legs, bool auditing,
+                                             bool forUpdate) {
+    // A table the schema description lacks (a test's own) may differ from
+    // one account set to the next: its statement is built each time.
+    if (!findTable(k.headerTable))
+        return std::make_shared<const HeaderRead>(buildHeaderRead(tables, k, legs, auditing, forUpdate));
+    QString key = k.code + QChar(1) + k.headerTable + QChar(1) + QChar(auditing ? u'a' : u'-') +
+                  QChar(forUpdate ? u'u' : u'-') + QChar(1) + k.callerColumns.join(QChar(2));
+    for (const StockLeg& leg : legs)
+        key += QChar(1) + leg.warehouseColumn + QChar(2) + leg.warehouseNameColumn;
+    static std::mutex lock;
+    static QHash<QString, std::shared_ptr<const HeaderRead>> kept;
+    const std::lock_guard<std::mutex> guard(lock);
+    std::shared_ptr<const HeaderRead>& read = kept[key];
+    if (!read)
+        read = std::make_shared<const HeaderRead>(buildHeaderRead(tables, k, legs, auditing, forUpdate));
+    return read;
+}
+
+}  // namespace
+
+Header lockAndReadHeader(db::Connection& c, const Catalogue& tables, const StockKind& k,
+                         const std::vector<StockLeg>& legs, const QString& djbh, bool auditing, bool locked) {
+    const std::shared_ptr<const HeaderRead> read =
+        headerRead(tables, k, legs, auditing, !(c.dialect().isSqlite() || locked));
+    const HeaderRead& r = *read;
+    auto q = auditing ? c.exec(r.sql, {k.code, k.code, djbh}) : c.exec(r.sql, {k.code, djbh});
     Header h;
     if (!q.next()) return h;
-    for (int i = 0; i < cols.size(); ++i) h.row.insert(cols[i], q.value(i));
-    h.state = {.found = true, .sfsh = q.text(u"sfsh"_s), .sfzf = q.text(u"sfzf"_s)};
-    if (movesStock) {
-        h.warehouses = warehouses.read(q);
-        h.kdrq = q.dateTime(u"kdrq"_s);
+    const auto at = [&q](int i) { return i < 0 ? QVariant() : q.value(i); };
+    for (qsizetype i = 0; i < r.row.size(); ++i) h.row.insert(r.row[i], q.value(int(i)));
+    h.state = {.found = true, .sfsh = at(r.sfsh).toString(), .sfzf = at(r.sfzf).toString()};
+    if (!legs.empty()) {
+        for (qsizetype i = 0; i < r.codes.size(); ++i) {
+            Warehouse w{at(r.code[size_t(i)]).toString(), at(r.name[size_t(i)]).toString(), false};
+            if (const int listed = r.listed[size_t(i)]; listed >= 0 && !q.value(listed).isNull()) {
+                w.ckmc = q.value(listed + 1).toString();
+                w.listed = true;
+            }
+            h.warehouses.insert(r.codes[i], w);
+        }
+        h.kdrq = db::toDateTime(at(r.kdrq));
     }
-    if (cols.contains(u"bbmc"_s)) h.bbmc = q.text(u"bbmc"_s);
-    h.applied = auditing && q.value(u"ld_applied"_s).toBool();
-    h.method = costMethodOf(q.isNull(u"ld_method"_s) ? QVariant() : q.value(u"ld_method"_s));
-    h.kindTakesPart = q.text(u"ld_takes_part"_s) == u"Y"_s;
-    if (currency && !h.bbmc.isEmpty()) {
-        const double hl = q.number(u"ld_rate"_s);
+    h.bbmc = at(r.bbmc).toString();
+    h.applied = auditing && q.value(r.applied).toBool();
+    h.method = costMethodOf(q.value(r.method).isNull() ? QVariant() : q.value(r.method));
+    h.kindTakesPart = q.value(r.takesPart).toString() == u"Y"_s;
+    if (r.rate >= 0 && !h.bbmc.isEmpty()) {
+        const double hl = q.value(r.rate).toDouble();
         if (hl > 0) h.rate = hl;
     }
     return h;
@@ -98,8 +179,13 @@ QStringList lineSetsOf(const StockKind& k, const std::vector<StockLeg>& legs) {
 std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString& djbh, UnitFactors* factors,
                             StockBook* book) {
     // The lines with, beside each, its goods' price (when a fixed method
-    // values the line) and the goods' unit conversion rows (one result row
-    // per conversion row, in their order), so one statement reads it all.
+    // values the line) and the conversion rows of its goods and unit, so one
+    // statement reads it all. The conversion rows are reached from each line
+    // by the index of its goods, whatever the size of the document or of the
+    // unit table: on PostgreSQL the first row of the line's unit alone, by a
+    // read per line that no plan turns into a scan of the whole unit table;
+    // on SQLite, which reads joined rows line by line anyway, every row of
+    // the line's unit in their order.
     QString sql = u"SELECT l.id, l.spbh"_s + (r.units ? u", l.spdwmc"_s : QString());
     for (const QString& q : r.quantities) sql += u", l."_s + q;
     sql += (r.amount ? u", l.je"_s : QString()) + (r.source ? u", l.ydid"_s : QString()) +
@@ -107,7 +193,7 @@ std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString&
     // Goods codes are unique in the goods list.
     if (!r.priceColumn.isEmpty())
         sql += u", (SELECT g."_s + r.priceColumn + u" FROM sp_spb g WHERE g.spbh = l.spbh) AS ld_price"_s;
-    if (r.units) sql += u", u.id AS ld_unit_id, u.dwmc AS ld_unit, u.snone, u.sntwo"_s;
+    if (r.units) sql += u", u.id AS ld_unit_id, u.snone, u.sntwo"_s;
     const bool stock = book && !r.stockWarehouses.isEmpty();
     QVariantList values;
     QString stockJoins;
@@ -122,8 +208,14 @@ std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString&
         }
     }
     sql += u" FROM "_s + r.table + u" l"_s + stockJoins;
-    if (r.units) sql += u" LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh"_s;
-    sql += u" WHERE l.djbh = ? ORDER BY l.id"_s + (r.units ? u", u.id"_s : QString());
+    const bool sqlite = c.dialect().isSqlite();
+    if (r.units && sqlite)
+        sql += u" LEFT JOIN sp_sp_dwb u ON u.spbh = l.spbh AND LOWER(u.dwmc) = LOWER(l.spdwmc)"_s;
+    else if (r.units)
+        sql +=
+            u" LEFT JOIN LATERAL (SELECT z.id, z.snone, z.sntwo FROM sp_sp_dwb z WHERE z.spbh = l.spbh"
+            u" AND LOWER(z.dwmc) = LOWER(l.spdwmc) ORDER BY z.id LIMIT 1) u ON TRUE"_s;
+    sql += u" WHERE l.djbh = ? ORDER BY l.id"_s + (r.units && sqlite ? u", u.id"_s : QString());
     values << djbh;
     std::vector<Line> lines;
     auto q = c.exec(sql, values);
@@ -147,7 +239,7 @@ std::vector<Line> readLines(db::Connection& c, const LineRead& r, const QString&
             lines.push_back(std::move(l));
         }
         if (r.units && !q.isNull(u"ld_unit_id"_s)) {
-            factors->add(lines.back().spbh, q.text(u"ld_unit"_s), q.number(u"snone"_s), q.number(u"sntwo"_s));
+            factors->add(lines.back().spbh, lines.back().unit, q.number(u"snone"_s), q.number(u"sntwo"_s));
         }
     }
     // A quantity or amount that is not a storable number would damage stock

@@ -68,6 +68,11 @@ struct StockKind {
     // unit cost into (empty: none); un-audit and void empty it again.
     QString lineCostColumn = {};
     std::vector<StockLeg> legs = {};
+    // The header columns the caller goes on from once the routine is done,
+    // handed back in the header row it read under its lock beside those the
+    // routine reads for itself (the number, the state, the warehouses, the
+    // date and the currency); the row names no other column.
+    QStringList callerColumns = {};
 
     // The legs the audit makes: `legs`, or the one leg of the one-set shape.
     std::vector<StockLeg> movements() const;

@@ -96,11 +96,16 @@ void listWarehouses(db::Connection& c, const DocumentKind& k, QVariantMap& heade
     for (const WarehouseRole& role : k.warehouses()) {
         const QString code = header.value(role.codeColumn).toString().trimmed();
         if (code.isEmpty()) throw Refusal{role.label + u"不能为空!"_s};
-        auto q = c.exec(
-            u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(REPLACE(ckbh, ' ', '')) = LOWER(?)"
-            " ORDER BY CASE WHEN ckbh = ? THEN 0 ELSE 1 END, ckbh LIMIT 1"_s,
-            {QString(code).remove(u' '), code});
-        if (!q.next()) throw Refusal{role.label + code + u"不存在!"_s};
+        // The code as listed is found through the list's key; only a code
+        // spelt otherwise is looked for through every warehouse.
+        auto q = c.exec(u"SELECT ckbh, ckmc FROM sp_ckb WHERE ckbh = ?"_s, {code});
+        if (!q.next()) {
+            q = c.exec(
+                u"SELECT ckbh, ckmc FROM sp_ckb WHERE LOWER(REPLACE(ckbh, ' ', '')) = LOWER(?)"
+                " ORDER BY ckbh LIMIT 1"_s,
+                {QString(code).remove(u' ')});
+            if (!q.next()) throw Refusal{role.label + code + u"不存在!"_s};
+        }
         header.insert(role.codeColumn, q.text(u"ckbh"_s));
         header.insert(role.nameColumn, q.text(u"ckmc"_s));
     }
@@ -690,7 +695,9 @@ void auditIn(db::Connection& c, const DocumentKind& k, const QString& djbh, cons
         if (paid != 0) {
             const MoneySetting money = readMoneySetting(c, k.finance.money->settingsKey);
             if (money.on) {
-                const QString number = createMoneyDocument(c, k, h, djbh, op, now, amountDecimals);
+                // The details it copies are read only for it, from the header locked above.
+                const QString number =
+                    createMoneyDocument(c, k, readHeader(c, k, djbh), djbh, op, now, amountDecimals);
                 // What the audit did is recorded with the document, so its
                 // un-audit knows without guessing which money it takes back.
                 sets << u"cwdh = ?"_s << u"cwdhsh = ?"_s;
@@ -719,6 +726,13 @@ void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QS
 }
 
 }  // namespace
+
+QStringList headerColumnsAfterRoutine(const DocumentKind& k) {
+    if (!k.finance.money || !k.finance.hasMoney) return {};
+    // The paid and settled amounts and the money document recorded; what an
+    // automatic money document copies is read when one is written.
+    return {u"ze"_s, u"yje"_s, u"cxyje"_s, u"cwyje"_s, u"cwdh"_s, u"cwdhsh"_s};
+}
 
 void auditLockedDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
                          int amountDecimals, bool quantitiesStorable) {

@@ -194,6 +194,9 @@ void auditLockedDocument(db::Connection& c, const DocumentKind& k, const QString
 // The stock routine of a kind as its descriptor describes it: its legs in
 // table and column names, its ledger type, its source lines and line cost.
 database::StockKind stockKindOf(const DocumentKind& k);
+// The header columns a step goes on from once the kind's stock routine has
+// read the header under its lock: a money document's amounts and details.
+QStringList headerColumnsAfterRoutine(const DocumentKind& k);
 
 // Whether the lists warn of negative stock before an operation of the kind,
 // given the system's switch `spfkcstx` (0 off).

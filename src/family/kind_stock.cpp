@@ -35,7 +35,8 @@ database::StockKind stockKindOf(const DocumentKind& k) {
             .sourceLineTable = k.drawing.sourceLineTable,
             .sourceQuantityColumn = k.drawing.sourceQuantityColumn,
             .lineCostColumn = k.stock.lineCostColumn,
-            .legs = legs};
+            .legs = legs,
+            .callerColumns = headerColumnsAfterRoutine(k)};
 }
 
 bool warnsOfNegativeStock(const DocumentKind& k, int spfkcstx) {

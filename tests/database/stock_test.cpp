@@ -107,6 +107,28 @@ TEST_F(StockRoutines, AuditMovesStockInStockUnitsAndUndoTakesBackExactly) {
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_spkcb"_s).toInt(), 2) << "stock rows are kept";
 }
 
+// A line's unit is converted by the first conversion row of its goods and
+// unit, the unit's letter case ignored; a first row that cannot convert
+// counts 1 even when a later one could, and a unit without a row counts 1.
+TEST_F(StockRoutines, AuditConvertsByTheFirstRowOfTheLinesUnit) {
+    conn().execute(
+        u"INSERT INTO sp_sp_dwb (spbh, dwmc, snone, sntwo) VALUES ('B', 'BOX', 1, 10), ('B', 'box', 1, 20),"
+        " ('B', '盒', 1, 5), ('A', '盒', 0, 6), ('A', '盒', 1, 6)"_s);
+    receipt(u"CJ1"_s, u"01"_s,
+            {{u"B"_s, u"Box"_s, 2, 10, 20, QVariant()},
+             {u"B"_s, u"包"_s, 3, 1, 3, QVariant()},
+             {u"A"_s, u"盒"_s, 4, 1, 4, QVariant()},
+             {u"A"_s, u"箱"_s, 1, 1, 1, QVariant()}});
+    ASSERT_EQ(call(u"cgjh_sh"_s, u"CJ1"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 23);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s), 16);
+    EXPECT_EQ(rowsOf("SELECT spbh, rksl FROM sp_spkclslsb WHERE djbh = 'CJ1' ORDER BY id"),
+              (QStringList{u"B | 20"_s, u"B | 3"_s, u"A | 4"_s, u"A | 12"_s, u"--"_s}));
+    ASSERT_EQ(call(u"cgjh_fs"_s, u"CJ1"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"B"_s), 0);
+    EXPECT_DOUBLE_EQ(stock(u"01"_s, u"A"_s), 0);
+}
+
 TEST_F(StockRoutines, RefusesADocumentInTheWrongState) {
     receipt(u"CJ1"_s, u"01"_s, {{u"B"_s, u"个"_s, 1, 1, 1, QVariant()}});
     struct Step { const char* routine; int ret; };

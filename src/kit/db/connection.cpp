@@ -437,6 +437,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& s) {
 }
 
 Connection::~Connection() {
+    m_batches.clear();
     m_kept.clear();
     if (m_db.isOpen()) {
         if (m_depth > 0) {
@@ -482,6 +483,41 @@ std::shared_ptr<QSqlQuery> Connection::preparedStatement(const QString& sql) {
     return lend(q);
 }
 
+const std::vector<QString>& Connection::batchTexts(const Statement& st) {
+    KeptBatches& kept = m_batches[st.sql];
+    const RowsText& b = st.batched;
+    const auto same = [&b](const RowsText& a) {
+        return a.head.size() == b.head.size() && a.row.size() == b.row.size() &&
+               a.glue.size() == b.glue.size() && a.tail.size() == b.tail.size() && a.row == b.row &&
+               a.tail == b.tail;
+    };
+    if (kept.texts.empty() || !same(kept.shape)) {
+        if (m_batches.size() > 256) {
+            m_batches.clear();
+            return batchTexts(st);
+        }
+        kept.shape = b;
+        kept.texts.clear();
+        for (const size_t rows : kRowBatches) kept.texts.push_back(rows == 1 ? st.sql : b.text(rows));
+        kept.statements.assign(kept.texts.size(), nullptr);
+    }
+    return kept.texts;
+}
+
+std::shared_ptr<QSqlQuery> Connection::batchStatement(const Statement& st, size_t size) {
+    const QString& text = batchTexts(st)[size];
+    KeptBatches& kept = m_batches[st.sql];
+    std::shared_ptr<QSqlQuery>& q = kept.statements[size];
+    // Lent as preparedStatement lends its own; one in use by another query
+    // of the same text, or none yet, comes from there.
+    if (q && q.use_count() == 1)
+        return std::shared_ptr<QSqlQuery>(q.get(), [kept = q](QSqlQuery* s) { s->finish(); });
+    std::shared_ptr<QSqlQuery> lent = preparedStatement(text);
+    // Kept here alone from now on, so that it is free when nothing but this holds it.
+    if (!q) q = m_kept.take(text);
+    return lent;
+}
+
 int Connection::execute(const QString& sql, const QVariantList& values) {
     return exec(sql, values).rowsAffected();
 }
@@ -515,8 +551,8 @@ int Connection::execute(const Statement& st) {
     } else {
         // Every size's text prepared now, used or not: a connection keeps
         // the same set of texts whatever number of rows came first.
-        for (const size_t rows : kRowBatches)
-            batches.push_back({rows, preparedStatement(rows == 1 ? st.sql : st.batched.text(rows))});
+        for (size_t i = 0; i < std::size(kRowBatches); ++i)
+            batches.push_back({kRowBatches[i], batchStatement(st, i)});
     }
     int changed = 0;
     size_t at = 0;
@@ -557,7 +593,8 @@ void Connection::select(const Statement& st, const std::function<void(const Quer
     if (st.batched.row.isEmpty()) {
         texts.push_back({1, st.sql});
     } else {
-        for (const size_t rows : kRowBatches) texts.push_back({rows, rows == 1 ? st.sql : st.batched.text(rows)});
+        const std::vector<QString>& kept = batchTexts(st);
+        for (size_t i = 0; i < std::size(kRowBatches); ++i) texts.push_back({kRowBatches[i], kept[i]});
     }
     // Every size's text prepared and kept now, used or not, as execute() does.
     for (const auto& text : texts) preparedStatement(text.second);
@@ -661,7 +698,10 @@ void Connection::beforeStatement(const QString& sql) {
     if (m_inBatches) return;
     if (m_watch) m_watch(sql);
     // Statements kept from before a change of the tables may describe them wrongly.
-    if (changesSchema(sql)) m_kept.clear();
+    if (changesSchema(sql)) {
+        m_kept.clear();
+        m_batches.clear();
+    }
     ++m_statements;
     if (m_failAt != 0 && m_statements == m_failAt) {
         m_failAt = 0;

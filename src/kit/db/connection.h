@@ -192,12 +192,25 @@ private:
     // may be). PostgreSQL then prepares each text once per connection instead
     // of preparing and releasing it on every call (three round trips for one).
     std::shared_ptr<QSqlQuery> preparedStatement(const QString& sql);
+    // The texts of a batched statement, one for each size of kRowBatches,
+    // made at its first run on the connection and kept by its one-row
+    // text, so a run builds none of them again.
+    const std::vector<QString>& batchTexts(const Statement& st);
+    // Its prepared statement for the `size`-th of kRowBatches: kept with
+    // the texts, so a run does not look its long text up again.
+    std::shared_ptr<QSqlQuery> batchStatement(const Statement& st, size_t size);
 
     ConnectionSettings m_settings;
     QString m_name;
     QSqlDatabase m_db;
     SqlDialect m_dialect;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_kept;
+    struct KeptBatches {
+        RowsText shape;  // the texts' parts, told apart from another statement of the same one-row text
+        std::vector<QString> texts;
+        std::vector<std::shared_ptr<QSqlQuery>> statements;
+    };
+    QHash<QString, KeptBatches> m_batches;
     QDateTime m_transactionTime;
     int m_depth = 0;
     int m_failAt = 0;
