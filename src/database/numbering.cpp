@@ -274,6 +274,15 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
             return insertNumberedWith(c, r, writes, true, fault);
         }
         if (number.isEmpty()) return {};
+        // The statement alone commits as it ends, and the driver has read
+        // its rows before the server answers for the commit: whether the
+        // rows were kept is read back. A commit refused (a deferred check)
+        // stored nothing, and the save fails as a refused statement does.
+        if (alone) {
+            fault = {};
+            if (!c.exists(u"SELECT 1 FROM "_s + r.table + u" WHERE "_s + r.field + u" = ?"_s, {number}))
+                throw db::DbError(u"提交事务时出现错误"_s, r.table + u" "_s + number, u"the commit kept no row"_s);
+        }
     }
     for (const auto& [i, from] : rest) {
         const NumberedRows& w = writes[i];
@@ -337,6 +346,31 @@ NumberRequest documentNumberRequest(const QString& prefix, const QString& name, 
 QString nextDocumentNumber(db::Connection& c, const QString& prefix, const QString& name, const QString& table,
                            const QDate& date) {
     return nextNumber(c, documentNumberRequest(prefix, name, table, date));
+}
+
+void keepDocumentNumbersPast(db::Connection& c, const QString& prefix, const QString& name, const QString& table) {
+    if (prefix.isEmpty() || !isPlainIdentifier(table)) return;
+    // The highest number by its year and month, then its serial (a serial
+    // past the four digits makes the number longer).
+    const int month = int(prefix.size()) + 1;
+    auto q = c.exec(u"SELECT djbh FROM "_s + table + u" WHERE djbh LIKE ? ESCAPE '\\' ORDER BY substr(djbh, ?, 4) DESC,"
+                        u" LENGTH(djbh) DESC, djbh DESC LIMIT 1"_s,
+                    {db::SqlDialect::startsWithPattern(prefix), month});
+    if (!q.next()) return;
+    const QString highest = q.text(u"djbh"_s);
+    static const QRegularExpression shape(u"^[0-9]{6}([0-9]+)$"_s);
+    const QRegularExpressionMatch m = shape.match(highest.mid(prefix.size()));
+    if (!m.hasMatch()) return;
+    const qlonglong serial = m.captured(1).toLongLong();
+    auto row = c.exec(u"SELECT lsh, zhdh FROM sp_lsh WHERE dh = ?"_s + c.dialect().forUpdate(), {prefix});
+    if (row.next()) {
+        const QString kept = row.text(u"zhdh"_s).mid(prefix.size(), 4);
+        const QString cleared = highest.mid(prefix.size(), 4);
+        if (kept > cleared || (kept == cleared && row.value(u"lsh"_s).toLongLong() >= serial)) return;
+        c.execute(u"UPDATE sp_lsh SET lsh = ?, zhdh = ? WHERE dh = ?"_s, {serial, highest, prefix});
+        return;
+    }
+    c.execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, ?, ?, ?)"_s, {prefix, serial, name, highest});
 }
 
 }  // namespace ld::database
