@@ -406,20 +406,17 @@ database::ProcedureResult runRoutine(Routine routine) {
 
 // Adds (or takes back) the rounded total of advance `djbh` on the deposit of
 // the order its `dddh` names. Only the order the advance was paid on moves:
-// one of the advance's partner, which names the advance back when an audit
-// of it wrote the advance, and whose deposit still holds what is taken back.
-// An order that no longer exists, or another one that an earlier version's
-// data clearing gave its number, changes nothing.
+// one that names the advance back when an audit of it wrote the advance, and
+// whose deposit still holds what is taken back. An order that no longer
+// exists, or another one that an earlier version's data clearing gave its
+// number, changes nothing.
 void moveDeposit(db::Connection& c, const database::MoneySide& s, const QString& djbh, const HeaderRow& h,
                  double sign, int decimals) {
     const QString dddh = h.text(u"dddh"_s).trimmed();
     if (dddh.isEmpty()) return;
-    auto q = c.exec(u"SELECT cwyje, wldwbh, cwdh FROM "_s + s.orderTable + u" WHERE djbh = ?"_s +
-                        c.dialect().forUpdate(),
+    auto q = c.exec(u"SELECT cwyje, cwdh FROM "_s + s.orderTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
                     {dddh});
     if (!q.next()) return;
-    const QString partner = h.text(u"wldwbh"_s).trimmed();
-    if (!partner.isEmpty() && q.text(u"wldwbh"_s).trimmed() != partner) return;
     if (h.text(u"yddh"_s).trimmed() == dddh && q.text(u"cwdh"_s).trimmed() != djbh) return;
     const double amount = roundTo(h.value(u"ze"_s), decimals);
     const double held = roundTo(q.value(u"cwyje"_s).toDouble(), decimals);
