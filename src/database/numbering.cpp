@@ -262,7 +262,12 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
         const bool alone = rest.empty() && c.transactionDepth() == 0;
         // Rows that need statements of their own make it a transaction too.
         if (!alone && !searchNew) return insertNumberedWith(c, r, writes, true, fault);
-        if (!rest.empty()) tx.emplace(c);
+        // The statement alone is still sent inside a transaction of its own:
+        // a statement that commits as it ends answers with its rows before
+        // the server answers for the commit, and the driver reads no further,
+        // so a commit the server refuses (a deferred check) would pass for a
+        // save. The COMMIT's own answer is read.
+        if (alone || !rest.empty()) tx.emplace(c);
         try {
             fault = statement;
             number = s.run(c);
@@ -270,19 +275,11 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
             // The statement alone was undone whole: a number the table
             // already holds is looked for again, searching as for a new
             // sequence and in a new snapshot.
-            if (searchNew || e.code() != u"23505"_s) throw;
+            if (!alone || searchNew || e.code() != u"23505"_s) throw;
+            tx.reset();
             return insertNumberedWith(c, r, writes, true, fault);
         }
         if (number.isEmpty()) return {};
-        // The statement alone commits as it ends, and the driver has read
-        // its rows before the server answers for the commit: whether the
-        // rows were kept is read back. A commit refused (a deferred check)
-        // stored nothing, and the save fails as a refused statement does.
-        if (alone) {
-            fault = {};
-            if (!c.exists(u"SELECT 1 FROM "_s + r.table + u" WHERE "_s + r.field + u" = ?"_s, {number}))
-                throw db::DbError(u"提交事务时出现错误"_s, r.table + u" "_s + number, u"the commit kept no row"_s);
-        }
     }
     for (const auto& [i, from] : rest) {
         const NumberedRows& w = writes[i];

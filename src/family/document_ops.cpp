@@ -805,10 +805,9 @@ HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const O
 
 // A new document: the header as unaudited and not void, and its lines, all
 // written by the statement that draws the number. That statement is the
-// whole save where the backend allows it (PostgreSQL), so it is its own
-// transaction: the sequence row, which every other PC saving this kind waits
-// for, is held only while the server runs and commits it, never while a
-// round trip to this PC is under way.
+// whole save where the backend allows it (PostgreSQL), sent in a transaction
+// of its own: the sequence row, which every other PC saving this kind waits
+// for, is held only while the server runs it and until the commit.
 SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
                        int amountDecimals, const QVariantMap& state, const QString& failure) {
     // The save's time and the number's date are the server's, read by the
