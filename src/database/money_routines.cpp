@@ -38,18 +38,28 @@ ProcedureResult runWriteOff(db::Connection& c, const MoneySide& side, const Mone
     const bool allowed =
         op == Step::Audit ? mayAudit(step.state) : op == Step::Unaudit ? mayUnaudit(step.state) : mayVoid(step.state);
     if (!allowed) return {.ret = 1};
-    if (op == Step::Audit) {
-        // Every line is checked before anything moves, against the one
-        // partner of the money document: its own, or without one that of the
-        // first document its settling lines name that has one.
-        std::vector<SettledRow> rows;
-        for (const SettlingLine& l : step.lines)
-            if (l.settles) rows.push_back(l.row);
-        const QString partner = settlingPartner(step.header.value(u"wldwbh"_s).toString(), rows);
-        for (const SettlingLine& l : step.lines) {
-            const SettleBar bar = l.settles ? settleBar(l.row, partner) : SettleBar::Missing;
+    // Every line is checked before anything moves, against the one partner
+    // of the money document: its own, or without one that of the first
+    // document its settling lines name that has one.
+    std::vector<SettledRow> rows;
+    for (const SettlingLine& l : step.lines)
+        if (l.settles) rows.push_back(l.row);
+    const QString partner = settlingPartner(step.header.value(u"wldwbh"_s).toString(), rows);
+    for (const SettlingLine& l : step.lines) {
+        if (op == Step::Audit) {
+            SettleBar bar = l.settles ? settleBar(l.row, partner) : SettleBar::Missing;
+            // The document under the line's number is not the one the line
+            // was made against (its date or total is another now).
+            if (bar == SettleBar::None && !isRecordedDocument(side, l.dh, l.rq, l.ze, l.row, step.decimals))
+                bar = SettleBar::Changed;
             if (bar != SettleBar::None) throw db::DbError(writeOffRefusal(side, l.dh, bar, partner));
+            continue;
         }
+        // What a line booked on a document that is gone (cleared by the data
+        // clearing) has nowhere to go back to, and a document that took its
+        // number since is not the one it was booked on.
+        if (l.settles && !isBookedDocument(side, l, partner, step.decimals))
+            throw db::DbError(goneRefusal(side, l.dh, op == Step::Unaudit ? u"反审"_s : u"作废"_s));
     }
     const db::Statement moved =
         settledAmountsStatement(c.dialect(), side, step.lines, op == Step::Audit ? 1.0 : -1.0, step.decimals);
@@ -171,13 +181,41 @@ QString writeOffRefusal(const MoneySide& side, const QString& dh, SettleBar bar,
     case SettleBar::Void: return side.settledNoun + dh + u"已经作废,不能使用!"_s;
     case SettleBar::OtherPartner:
         return side.settledNoun + dh + u"已经不属于往来单位"_s + partner.trimmed() + u",不能使用!"_s;
+    case SettleBar::Changed:
+        return side.settledNoun + dh + u"已经不是此行选中时的单据了,请重新选择!"_s;
     }
     return {};
 }
 
+QString goneRefusal(const MoneySide& side, const QString& dh, const QString& step) {
+    return side.settledNoun + dh + u"已经不存在了,不能"_s + step + u"!"_s;
+}
+
+bool isRecordedDocument(const MoneySide& side, const QString& dh, const QDate& rq, double ze, const SettledRow& row,
+                        int decimals) {
+    if (!row.found) return false;
+    if (rq.isValid() && row.kdrq.isValid() && rq != row.kdrq) return false;
+    const double total = isNegatedNumber(side, dh) ? -row.ze : row.ze;
+    return dataset::roundTo(total, decimals) == dataset::roundTo(ze, decimals);
+}
+
+bool isBookedDocument(const MoneySide& side, const SettlingLine& l, const QString& partner, int decimals) {
+    const double booked = dataset::roundTo(isNegatedNumber(side, l.dh) ? -l.bckje : l.bckje, decimals);
+    if (booked == 0) return true;
+    if (!l.row.found || belongsToOtherPartner(l.row, partner)) return false;
+    if (isRecordedDocument(side, l.dh, l.rq, l.ze, l.row, decimals)) return true;
+    // A line audited before its document changed: the document still holds
+    // what the line booked.
+    const double yje = dataset::roundTo(l.row.yje, decimals);
+    return booked > 0 ? yje >= booked : yje <= booked;
+}
+
 SettledBy settledBy(db::Connection& c, const MoneySide& side, const QString& dh, const QString& except) {
-    // One statement asks both sources.
+    // One statement asks both sources, the document itself read with them.
     const QString inEffect = u" h ON h.djbh = l.djbh WHERE l.dh = ? AND h.sfsh = 'Y' AND h.sfzf = 'N'"_s;
+    const QString line = u" l.rq, l.ze, l.bckje, h.wldwbh, d.kdrq AS d_kdrq, d.ze AS d_ze, d.yje AS d_yje,"
+                         u" d.wldwbh AS d_wldwbh, (SELECT s.sz FROM sp_szb s WHERE s.gjz = 'jews' LIMIT 1) AS jews FROM "_s;
+    const QString document = u" JOIN "_s + side.settledTable + u" d ON d.djbh = l.dh"_s;
     QVariantList values{dh};
     QString own;
     if (!except.isEmpty()) {
@@ -185,12 +223,27 @@ SettledBy settledBy(db::Connection& c, const MoneySide& side, const QString& dh,
         values << except;
     }
     values << dh;
-    const QVariant v = c.scalar(u"SELECT MIN(src) FROM (SELECT 1 AS src FROM "_s + side.lineTable + u" l JOIN "_s +
-                                    side.headerTable + inEffect + own + u" UNION ALL SELECT 2 FROM "_s +
-                                    side.offsetLineTable + u" l JOIN "_s + side.headerTable + inEffect + u") s"_s,
-                                values);
-    if (!v.isValid() || v.isNull()) return SettledBy::Nothing;
-    return v.toInt() == 1 ? SettledBy::WriteOff : SettledBy::Offset;
+    auto q = c.exec(u"SELECT 1 AS src,"_s + line + side.lineTable + u" l"_s + document + u" JOIN "_s +
+                        side.headerTable + inEffect + own + u" UNION ALL SELECT 2,"_s + line +
+                        side.offsetLineTable + u" l"_s + document + u" JOIN "_s + side.headerTable + inEffect +
+                        u" ORDER BY 1"_s,
+                    values);
+    while (q.next()) {
+        const SettlingLine l{.dh = dh,
+                             .bckje = q.number(u"bckje"_s),
+                             .settles = true,
+                             .row = {.found = true,
+                                     .wldwbh = q.text(u"d_wldwbh"_s).trimmed(),
+                                     .ze = q.number(u"d_ze"_s),
+                                     .yje = q.number(u"d_yje"_s),
+                                     .kdrq = q.date(u"d_kdrq"_s)},
+                             .rq = q.date(u"rq"_s),
+                             .ze = q.number(u"ze"_s)};
+        const int decimals = q.isNull(u"jews"_s) ? 2 : std::clamp(q.value(u"jews"_s).toInt(), 0, 9);
+        if (!isBookedDocument(side, l, q.text(u"wldwbh"_s).trimmed(), decimals)) continue;
+        return q.value(u"src"_s).toInt() == 1 ? SettledBy::WriteOff : SettledBy::Offset;
+    }
+    return SettledBy::Nothing;
 }
 
 namespace {
@@ -242,7 +295,10 @@ void readStepHeader(const db::Query& q, MoneyStep& step) {
 
 // A line of the step's read and the document it names (columns d_*).
 SettlingLine stepLine(const db::Query& q, const QStringList& settled) {
-    SettlingLine l{.dh = q.text(u"dh"_s).trimmed(), .bckje = q.number(u"bckje"_s)};
+    SettlingLine l{.dh = q.text(u"dh"_s).trimmed(),
+                   .bckje = q.number(u"bckje"_s),
+                   .rq = q.date(u"l_rq"_s),
+                   .ze = q.number(u"l_ze"_s)};
     l.settles = !l.dh.isEmpty() && hasPrefix(settled, l.dh);
     if (l.settles && !q.isNull(u"d_djbh"_s))
         l.row = {.found = true,
@@ -250,20 +306,19 @@ SettlingLine stepLine(const db::Query& q, const QStringList& settled) {
                  .sfsh = q.text(u"d_sfsh"_s),
                  .sfzf = q.text(u"d_sfzf"_s),
                  .ze = q.number(u"d_ze"_s),
-                 .yje = q.number(u"d_yje"_s)};
+                 .yje = q.number(u"d_yje"_s),
+                 .kdrq = q.date(u"d_kdrq"_s)};
     return l;
 }
 
-}  // namespace
-
-MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
+MoneyStep readMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
     const QStringList settled = side.settledPrefixes();
-    const QString documents = u" d_djbh, d_wldwbh, d_ze, d_yje, d_sfsh, d_sfzf"_s;
+    const QString documents = u" l.rq AS l_rq, l.ze AS l_ze, d_djbh, d_wldwbh, d_ze, d_yje, d_sfsh, d_sfzf, d_kdrq"_s;
     const QString lines = u" FROM "_s + side.headerTable + u" h LEFT JOIN "_s + side.lineTable +
                           u" l ON l.djbh = h.djbh LEFT JOIN d ON d.d_djbh = TRIM(l.dh) WHERE h.djbh = ?"
                           u" ORDER BY l.dh, l.id"_s;
     const QString columns = u"SELECT djbh AS d_djbh, wldwbh AS d_wldwbh, ze AS d_ze, yje AS d_yje, sfsh AS d_sfsh,"
-                            u" sfzf AS d_sfzf FROM "_s + side.settledTable;
+                            u" sfzf AS d_sfzf, kdrq AS d_kdrq FROM "_s + side.settledTable;
     MoneyStep step;
     if (c.dialect().isSqlite()) {
         // The write transaction holds the whole database: the header, the
@@ -360,10 +415,17 @@ MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString&
     return step;
 }
 
+}  // namespace
+
+MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
+    return readMoneyStep(c, side, djbh);
+}
+
 std::vector<LineAmount> lineAmounts(db::Connection& c, const QString& lineTable, const QString& djbh) {
     std::vector<LineAmount> lines;
-    auto q = c.exec(u"SELECT dh, bckje FROM "_s + lineTable + u" WHERE djbh = ? ORDER BY dh, id"_s, {djbh});
-    while (q.next()) lines.push_back({q.text(u"dh"_s).trimmed(), q.value(u"bckje"_s).toDouble()});
+    auto q = c.exec(u"SELECT dh, bckje, rq, ze FROM "_s + lineTable + u" WHERE djbh = ? ORDER BY dh, id"_s, {djbh});
+    while (q.next())
+        lines.push_back({q.text(u"dh"_s).trimmed(), q.value(u"bckje"_s).toDouble(), q.date(u"rq"_s), q.number(u"ze"_s)});
     return lines;
 }
 
@@ -389,9 +451,10 @@ QHash<QString, SettledRow> readSettledRows(db::Connection& c, const MoneySide& s
                                         .sfsh = q.text(u"sfsh"_s),
                                         .sfzf = q.text(u"sfzf"_s),
                                         .ze = q.number(u"ze"_s),
-                                        .yje = q.number(u"yje"_s)});
+                                        .yje = q.number(u"yje"_s),
+                                        .kdrq = q.date(u"kdrq"_s)});
     };
-    const QString read = u"SELECT djbh, wldwbh, ze, yje, sfsh, sfzf FROM "_s + side.settledTable + u" WHERE djbh IN ("_s;
+    const QString read = u"SELECT djbh, wldwbh, ze, yje, sfsh, sfzf, kdrq FROM "_s + side.settledTable + u" WHERE djbh IN ("_s;
     if (c.dialect().isSqlite()) {
         // The numbers in fixed batches of a list of values, each met through
         // the table's key: SQLite would parse a bound JSON value once for

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -68,6 +69,7 @@ struct SettledRow {
     QString wldwbh, sfsh, sfzf;
     double ze = 0;
     double yje = 0;
+    QDate kdrq = {};
 };
 SettledRow lockSettledRow(db::Connection& c, const MoneySide& side, const QString& dh);
 // The documents of the side's settled table that `numbers` name, by one
@@ -83,7 +85,9 @@ QHash<QString, SettledRow> readSettledRows(db::Connection& c, const MoneySide& s
 // advance): the document must be there, audited, not void and still belong to
 // the partner of the money document (`partner`; empty: any partner). The first
 // bar met, in that order.
-enum class SettleBar { None, Missing, Unaudited, Void, OtherPartner };
+// Changed: the document under the line's number is no longer the one the
+// line recorded (isRecordedDocument), which the audit of a line refuses.
+enum class SettleBar { None, Missing, Unaudited, Void, OtherPartner, Changed };
 SettleBar settleBar(const SettledRow& row, const QString& partner);
 // The partner a settling document's lines are held to: its own (`partner`)
 // when its header names one, else that of the first document its settling
@@ -99,11 +103,25 @@ bool belongsToOtherPartner(const SettledRow& row, const QString& partner);
 // The refusal of a write-off line meeting `bar` on document `dh`, empty for None.
 QString writeOffRefusal(const MoneySide& side, const QString& dh, SettleBar bar, const QString& partner);
 
+// Whether `row`, the document number `dh` names now, is the one a line of a
+// money or offset document was made against: the line recorded its date
+// (`rq`) and its total (`ze`, as the line holds it: negated for the negated
+// kinds), compared at `decimals`. A number that the data clearing of an
+// earlier version gave again names another document, which no line acts on.
+bool isRecordedDocument(const MoneySide& side, const QString& dh, const QDate& rq, double ze, const SettledRow& row,
+                        int decimals);
+
+// Why a step (`step`: "反审", "作废", "修改") cannot take back what a line
+// booked on document `dh`, which is gone.
+QString goneRefusal(const MoneySide& side, const QString& dh, const QString& step);
+
 // Which settling source books money against document `dh` now: a write-off
 // line of an audited, unvoided money document other than `except`, else an
-// offset line of an audited, unvoided advance. Whoever changes what settles a
-// document (un-audit, void, delete, a money step, an offset save) asks this
-// with the document's header locked, so the answer holds until it commits.
+// offset line of an audited, unvoided advance, counting only lines made
+// against this document (isRecordedDocument, and of its partner where the
+// money document names one). Whoever changes what settles a document
+// (un-audit, void, delete, a money step, an offset save) asks this with the
+// document's header locked, so the answer holds until it commits.
 enum class SettledBy { Nothing, WriteOff, Offset };
 SettledBy settledBy(db::Connection& c, const MoneySide& side, const QString& dh, const QString& except = {});
 
@@ -121,7 +139,15 @@ struct SettlingLine {
     double bckje = 0;
     bool settles = false;  // `dh` is of one of the side's settled kinds
     SettledRow row;        // the document as read; found false when there is none
+    QDate rq = {};         // what the line recorded of its document: date and total
+    double ze = 0;
 };
+// Whether what line `l` booked (its `bckje`) may be taken back from the
+// document it names as read (`l.row`): there is one, of the money document's
+// partner (`partner`; empty: any), and it is the one the line recorded or
+// still holds that amount in its `yje` (a line audited before its document
+// changed). A line booking nothing takes nothing back.
+bool isBookedDocument(const MoneySide& side, const SettlingLine& l, const QString& partner, int decimals);
 // moveSettledAmount for every line of `lines` that settles a document found,
 // by one statement whatever their number: lines naming the same document
 // move it one after the other, in their order.
@@ -133,10 +159,13 @@ void moveSettledAmounts(db::Connection& c, const MoneySide& side, const std::vec
 db::Statement settledAmountsStatement(const db::SqlDialect& dialect, const MoneySide& side,
                                       const std::vector<SettlingLine>& lines, double sign, int decimals);
 // The settled document and amount (`dh`, `bckje`) of each line of a money or
-// offset document in `lineTable`, in document number order.
+// offset document in `lineTable`, with what it recorded of the document, in
+// document number order.
 struct LineAmount {
     QString dh;
     double bckje = 0;
+    QDate rq = {};  // what the line recorded of its document
+    double ze = 0;
 };
 std::vector<LineAmount> lineAmounts(db::Connection& c, const QString& lineTable, const QString& djbh);
 // Whether `dh` is one of the side's settled kinds, and one whose lines are negated.
@@ -193,7 +222,10 @@ MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString&
 // is not there (or is of the other side), is not audited, is void or belongs
 // to another partner than the money document's (the first such line in
 // document number order): money is only ever booked against documents in
-// effect. Un-audit and void skip such lines. Flags, stamps and order deposits
+// effect, or is not the one the line recorded (isRecordedDocument). Un-audit
+// and void refuse, naming it, a line whose booking cannot be taken back
+// (isBookedDocument: its document is gone, cleared by the data clearing, or
+// another took its number). Flags, stamps and order deposits
 // are the caller's. The documents' engine runs the second form on the step it
 // locked and checked itself, as it calls the stock routine; `closing`, when
 // given, is its closing write (see ClosingWrite), made from the step's header

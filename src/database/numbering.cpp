@@ -262,7 +262,12 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
         const bool alone = rest.empty() && c.transactionDepth() == 0;
         // Rows that need statements of their own make it a transaction too.
         if (!alone && !searchNew) return insertNumberedWith(c, r, writes, true, fault);
-        if (!rest.empty()) tx.emplace(c);
+        // The statement alone is still sent inside a transaction of its own:
+        // a statement that commits as it ends answers with its rows before
+        // the server answers for the commit, and the driver reads no further,
+        // so a commit the server refuses (a deferred check) would pass for a
+        // save. The COMMIT's own answer is read.
+        if (alone || !rest.empty()) tx.emplace(c);
         try {
             fault = statement;
             number = s.run(c);
@@ -270,7 +275,8 @@ QString insertNumberedWith(db::Connection& c, const NumberRequest& r, const std:
             // The statement alone was undone whole: a number the table
             // already holds is looked for again, searching as for a new
             // sequence and in a new snapshot.
-            if (searchNew || e.code() != u"23505"_s) throw;
+            if (!alone || searchNew || e.code() != u"23505"_s) throw;
+            tx.reset();
             return insertNumberedWith(c, r, writes, true, fault);
         }
         if (number.isEmpty()) return {};
@@ -337,6 +343,31 @@ NumberRequest documentNumberRequest(const QString& prefix, const QString& name, 
 QString nextDocumentNumber(db::Connection& c, const QString& prefix, const QString& name, const QString& table,
                            const QDate& date) {
     return nextNumber(c, documentNumberRequest(prefix, name, table, date));
+}
+
+void keepDocumentNumbersPast(db::Connection& c, const QString& prefix, const QString& name, const QString& table) {
+    if (prefix.isEmpty() || !isPlainIdentifier(table)) return;
+    // The highest number by its year and month, then its serial (a serial
+    // past the four digits makes the number longer).
+    const int month = int(prefix.size()) + 1;
+    auto q = c.exec(u"SELECT djbh FROM "_s + table + u" WHERE djbh LIKE ? ESCAPE '\\' ORDER BY substr(djbh, ?, 4) DESC,"
+                        u" LENGTH(djbh) DESC, djbh DESC LIMIT 1"_s,
+                    {db::SqlDialect::startsWithPattern(prefix), month});
+    if (!q.next()) return;
+    const QString highest = q.text(u"djbh"_s);
+    static const QRegularExpression shape(u"^[0-9]{6}([0-9]+)$"_s);
+    const QRegularExpressionMatch m = shape.match(highest.mid(prefix.size()));
+    if (!m.hasMatch()) return;
+    const qlonglong serial = m.captured(1).toLongLong();
+    auto row = c.exec(u"SELECT lsh, zhdh FROM sp_lsh WHERE dh = ?"_s + c.dialect().forUpdate(), {prefix});
+    if (row.next()) {
+        const QString kept = row.text(u"zhdh"_s).mid(prefix.size(), 4);
+        const QString cleared = highest.mid(prefix.size(), 4);
+        if (kept > cleared || (kept == cleared && row.value(u"lsh"_s).toLongLong() >= serial)) return;
+        c.execute(u"UPDATE sp_lsh SET lsh = ?, zhdh = ? WHERE dh = ?"_s, {serial, highest, prefix});
+        return;
+    }
+    c.execute(u"INSERT INTO sp_lsh (dh, lsh, mc, zhdh) VALUES (?, ?, ?, ?)"_s, {prefix, serial, name, highest});
 }
 
 }  // namespace ld::database

@@ -80,6 +80,14 @@ NumberRequest documentNumberRequest(const QString& prefix, const QString& name, 
 QString nextDocumentNumber(db::Connection& c, const QString& prefix, const QString& name, const QString& table,
                            const QDate& date);
 
+// Before the documents numbered under `prefix` leave `table` (the data
+// clearing), the sequence row of `prefix` is raised to the highest of their
+// numbers when it stands below it (or is missing), inside the caller's
+// transaction: rows that survive may still name those numbers, and a number
+// any row names is never given to another document. `name`: the sequence's
+// name, stored when the row is created.
+void keepDocumentNumbersPast(db::Connection& c, const QString& prefix, const QString& name, const QString& table);
+
 }  // namespace ld::database
 
 namespace ld::database {

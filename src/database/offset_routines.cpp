@@ -15,7 +15,15 @@ ProcedureResult takeBackOffsets(db::Connection& c, const OffsetSide& side, const
         // settled amount NaN for good; nothing is taken back then.
         if (!dataset::isStorable(l.bckje))
             throw db::DbError(side.money->settledNoun + l.dh + u"的本次冲款金额不是有效的数值!"_s);
-        moveSettledAmount(c, *side.money, l.dh, lockSettledRow(c, *side.money, l.dh), l.bckje, -1, decimals);
+        // A document that is not the one the line was booked on gets nothing back.
+        const SettlingLine line{.dh = l.dh,
+                                .bckje = l.bckje,
+                                .settles = true,
+                                .row = lockSettledRow(c, *side.money, l.dh),
+                                .rq = l.rq,
+                                .ze = l.ze};
+        if (!isBookedDocument(*side.money, line, {}, decimals)) continue;
+        moveSettledAmount(c, *side.money, l.dh, line.row, l.bckje, -1, decimals);
     }
     return {.ret = 0};
 }

@@ -23,7 +23,8 @@ const OffsetSide& advanceReceiptOffsets();
 // documents' line-editing operation, which edits the offsets, takes back only
 // what the changed lines settled instead. It takes back, on every settled document
 // the advance's present offset lines name, the amount those lines applied, and
-// sets the document's `sfcw` again; missing documents are skipped, the lines
+// sets the document's `sfcw` again; missing documents, and documents a line's
+// booking cannot be taken back from (isBookedDocument), are skipped, the lines
 // and the advance's row stay as they are. It makes no state check (it runs
 // also for an advance without lines) and always answers ret 0. The settled
 // rows are locked in number order; callers lock them first through

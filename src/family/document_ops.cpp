@@ -409,17 +409,24 @@ database::ProcedureResult runRoutine(Routine routine) {
     return r;
 }
 
-// Adds (or takes back) an advance's rounded total on the deposit of the
-// order its `dddh` names; an order that no longer exists changes nothing.
-void moveDeposit(db::Connection& c, const database::MoneySide& s, const HeaderRow& h, double sign,
-                 int decimals) {
+// Adds (or takes back) the rounded total of advance `djbh` on the deposit of
+// the order its `dddh` names. Only the order the advance was paid on moves:
+// one that names the advance back when an audit of it wrote the advance, and
+// whose deposit still holds what is taken back. An order that no longer
+// exists, or another one that an earlier version's data clearing gave its
+// number, changes nothing.
+void moveDeposit(db::Connection& c, const database::MoneySide& s, const QString& djbh, const HeaderRow& h,
+                 double sign, int decimals) {
     const QString dddh = h.text(u"dddh"_s).trimmed();
     if (dddh.isEmpty()) return;
-    auto q = c.exec(u"SELECT cwyje FROM "_s + s.orderTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
+    auto q = c.exec(u"SELECT cwyje, cwdh FROM "_s + s.orderTable + u" WHERE djbh = ?"_s + c.dialect().forUpdate(),
                     {dddh});
     if (!q.next()) return;
-    const double cwyje =
-        roundTo(q.value(u"cwyje"_s).toDouble(), decimals) + sign * roundTo(h.value(u"ze"_s), decimals);
+    if (h.text(u"yddh"_s).trimmed() == dddh && q.text(u"cwdh"_s).trimmed() != djbh) return;
+    const double amount = roundTo(h.value(u"ze"_s), decimals);
+    const double held = roundTo(q.value(u"cwyje"_s).toDouble(), decimals);
+    if (sign < 0 && (amount > 0 ? held < amount : held > amount)) return;
+    const double cwyje = held + sign * amount;
     c.execute(u"UPDATE "_s + s.orderTable + u" SET cwyje = ? WHERE djbh = ?"_s,
               {roundTo(cwyje, decimals), dddh});
 }
@@ -451,7 +458,7 @@ ProcedureRun runSettlement(db::Connection& c, const DocumentKind& k, const QStri
     if (back && h.text(u"lx"_s) == s.advanceType &&
         c.exists(u"SELECT 1 FROM "_s + s.offsetLineTable + u" WHERE djbh = ?"_s, {djbh}))
         throw Refusal{s.offsetRefusal};
-    moveDeposit(c, s, h, back ? -1 : 1, decimals);
+    moveDeposit(c, s, djbh, h, back ? -1 : 1, decimals);
     if (back) clearSourceRecord(c, s, h, djbh);
     const database::ProcedureResult r =
         runRoutine([&] { return database::runWriteOff(c, s, locked, routineStep(step), closing); });
@@ -500,9 +507,17 @@ StoredMoneyDocument readStoredMoneyDocument(db::Connection& c, const DocumentKin
     StoredMoneyDocument m;
     m.number = h.text(u"cwdh"_s);
     if (!k.finance.money || !k.finance.hasMoney || m.number.isEmpty()) return m;
-    auto q = c.exec(u"SELECT sfsh, sfzf FROM "_s + k.finance.money->side->headerTable + u" WHERE djbh = ?"_s,
+    auto q = c.exec(u"SELECT sfsh, sfzf, wldwbh, yddh, dddh FROM "_s + k.finance.money->side->headerTable +
+                        u" WHERE djbh = ?"_s,
                     {m.number});
     if (!q.next()) return m;
+    // The number alone may name another document since the data clearing of
+    // an earlier version gave it again: the audit's own is of the header's
+    // partner and names the header as its source (and an advance, as its order).
+    const QString djbh = h.text(u"djbh"_s).trimmed();
+    if (q.text(u"yddh"_s).trimmed() != djbh || q.text(u"wldwbh"_s).trimmed() != h.text(u"wldwbh"_s).trimmed() ||
+        (k.finance.money->deposit && q.text(u"dddh"_s).trimmed() != djbh))
+        return m;
     m.exists = true;
     const bool audited = q.text(u"sfsh"_s) == u"Y"_s;
     // The header records whether its audit wrote the document audited; the
@@ -594,11 +609,19 @@ void undoIn(db::Connection& c, const DocumentKind& k, const QString& djbh, const
     if (!money.number.isEmpty() && k.finance.money && k.finance.hasMoney) {
         const MoneyDocumentKind& m = *k.finance.money;
         // Offsets against payables would point at nothing once the advance is gone.
-        if (m.deposit &&
+        if (m.deposit && money.exists &&
             c.exists(u"SELECT 1 FROM "_s + m.side->offsetLineTable + u" WHERE djbh = ?"_s, {money.number})) {
             throw Refusal{m.side->offsetRefusal};
         }
-        if (money.createdAudited || money.unaudited) removeAutomatic(c, m, money, op, decimals, now);
+        if (money.createdAudited || money.unaudited) {
+            removeAutomatic(c, m, money, op, decimals, now);
+        } else if (!money.exists && h.text(u"cwdhsh"_s) == u"Y"_s) {
+            // The audit's own money document is gone (the data clearing of
+            // its kind) while it still stood as the audit wrote it: what it
+            // booked here is taken back with the audit it belonged to, so an
+            // audit again books it once.
+            settledColumns(k, h, -roundTo(h.value(u"cxyje"_s), decimals), decimals, sets, vals);
+        }
         sets << u"cwdh = ''"_s << u"cwdhsh = 'N'"_s;
     }
     updateHeader(c, k, djbh, step, sets, vals);
@@ -796,10 +819,9 @@ HeaderValues headerValues(const DocumentKind& k, const DocumentDraft& d, const O
 
 // A new document: the header as unaudited and not void, and its lines, all
 // written by the statement that draws the number. That statement is the
-// whole save where the backend allows it (PostgreSQL), so it is its own
-// transaction: the sequence row, which every other PC saving this kind waits
-// for, is held only while the server runs and commits it, never while a
-// round trip to this PC is under way.
+// whole save where the backend allows it (PostgreSQL), sent in a transaction
+// of its own: the sequence row, which every other PC saving this kind waits
+// for, is held only while the server runs it and until the commit.
 SaveResult addDocument(db::Connection& c, const DocumentKind& k, const DocumentDraft& d, const Operator& op,
                        int amountDecimals, const QVariantMap& state, const QString& failure) {
     // The save's time and the number's date are the server's, read by the

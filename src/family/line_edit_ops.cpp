@@ -229,22 +229,36 @@ QString settleDifference(db::Connection& c, const DocumentKind& k, const StoredS
     // (the edit's lines were checked against the loaded ones, the delete's
     // against those it locked); SQLite reads them now.
     const SettledRows rows = locked ? *locked : database::readSettledRows(c, side, numbers, true);
-    const auto rowOf = [&](const QString& dh) {
-        return database::isSettledNumber(side, dh) ? rows.value(dh) : database::SettledRow{};
+    // A line with the document its number names and what it recorded of it
+    // (the offset lines record its date and total).
+    const int rq = set.at(u"rq"_s), ze = set.at(u"ze"_s);
+    const bool recording = rq >= 0 && ze >= 0;
+    const auto settling = [&](const LineDraft& l, double sign) {
+        const QString dh = keyOf(set, l);
+        const bool settles = database::isSettledNumber(side, dh);
+        return database::SettlingLine{.dh = dh,
+                                      .bckje = sign * amountOf(set, l),
+                                      .settles = settles,
+                                      .row = settles ? rows.value(dh) : database::SettledRow{},
+                                      .rq = l.values.value(rq).toDate(),
+                                      .ze = l.values.value(ze).toDouble()};
     };
 
     std::vector<database::SettledRow> inOrder;
-    for (const LineDraft& l : lines) inOrder.push_back(rowOf(keyOf(set, l)));
+    for (const LineDraft& l : lines) inOrder.push_back(settling(l, 1).row);
     const QString partner = database::settlingPartner(h.partner, inOrder);
     for (const LineDraft& l : lines) {
         const QString dh = keyOf(set, l);
-        const database::SettledRow row = rowOf(dh);
+        const database::SettlingLine line = settling(l, 1);
+        const database::SettledRow& row = line.row;
         const database::SettleBar bar = database::settleBar(row, partner);
         // A header with a partner speaks of it as "this" partner; one without
         // names the partner the first line gave, as a write-off does.
         if (bar == database::SettleBar::OtherPartner && !h.partner.isEmpty())
             throw Refusal{u"这个"_s + noun + u":"_s + dh + u"不是属于此往来单位的!"_s};
         if (bar != database::SettleBar::None) throw Refusal{database::writeOffRefusal(side, dh, bar, partner)};
+        if (recording && !database::isRecordedDocument(side, dh, line.rq, line.ze, row, decimals))
+            throw Refusal{database::writeOffRefusal(side, dh, database::SettleBar::Changed, partner)};
     }
 
     // What removed and changed lines settled goes back first, then what the
@@ -257,11 +271,15 @@ QString settleDifference(db::Connection& c, const DocumentKind& k, const StoredS
     };
     std::vector<database::SettlingLine> moves;
     const auto move = [&](const LineDraft& l, double sign) {
-        const QString dh = keyOf(set, l);
-        moves.push_back({.dh = dh,
-                         .bckje = sign * amountOf(set, l),
-                         .settles = database::isSettledNumber(side, dh),
-                         .row = rowOf(dh)});
+        database::SettlingLine line = settling(l, sign);
+        // What a stored line booked on a document that is gone has nowhere to go back to.
+        if (sign < 0 && line.settles && recording) {
+            line.bckje = amountOf(set, l);
+            if (!database::isBookedDocument(side, line, partner, decimals))
+                throw Refusal{database::goneRefusal(side, line.dh, u"修改"_s)};
+            line.bckje = sign * line.bckje;
+        }
+        moves.push_back(std::move(line));
     };
     for (const LineDraft& l : stored)
         if (!kept.contains(l.id)) move(l, -1);

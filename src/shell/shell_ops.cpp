@@ -696,6 +696,7 @@ Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QS
     // the chosen ones.
     QHash<QString, QStringList> allPrefixes, chosenPrefixes;
     QStringList order, clearedPrefixes;
+    QHash<QString, QString> clearedCaptions;
     const auto note = [&](const QString& table, const QString& prefix, bool chosen) {
         if (!order.contains(table)) order << table;
         if (!allPrefixes[table].contains(prefix)) allPrefixes[table] << prefix;
@@ -707,13 +708,24 @@ Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QS
     for (const database::ClearingItem& item : items) {
         const QString prefix = QString::fromUtf8(item.prefix);
         const bool chosen = chosenCaptions.contains(QString::fromUtf8(item.caption));
-        if (chosen && !prefix.isEmpty()) clearedPrefixes << prefix;
+        if (chosen && !prefix.isEmpty()) {
+            clearedPrefixes << prefix;
+            clearedCaptions.insert(prefix, QString::fromUtf8(item.caption));
+        }
         const auto kind = prefix.isEmpty() ? std::nullopt : database::documentTablesOf(prefix);
         const QStringList tables =
             kind ? kind->all() : QString::fromUtf8(item.tables).split(u',', Qt::SkipEmptyParts);
         for (const QString& table : tables) note(table.trimmed(), prefix, chosen);
     }
     db::Transaction tx(c);
+    // Rows of the kinds that stay (a payment's lines, a receipt's automatic
+    // payment) go on naming the cleared documents' numbers: each cleared
+    // kind's numbering goes on past the highest of them.
+    for (const QString& prefix : clearedPrefixes) {
+        const auto kind = database::documentTablesOf(prefix);
+        if (kind && existing.contains(kind->headerTable))
+            database::keepDocumentNumbersPast(c, prefix, clearedCaptions.value(prefix), kind->headerTable);
+    }
     for (const QString& table : order) {
         if (!chosenPrefixes.contains(table) || !existing.contains(table)) continue;
         const QString quoted = db::SqlDialect::quoteIdentifier(table);
@@ -734,15 +746,11 @@ Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QS
     if (chosenCaptions.contains(kRestoreSettings) && existing.contains(u"sp_spcbjsfsb"_s))
         c.execute(u"UPDATE sp_spcbjsfsb SET bs = 'N' WHERE djh <> 'cgjh' AND lx = 'spcbjs'"_s);
     if (chosenCaptions.contains(kRestoreSettings) && existing.contains(u"sp_szb"_s)) database::insertInitialSettings(c);
-    // A cleared kind starts afresh: its numbering begins again, and the
-    // audit's record of what each cleared document moved, which names the
-    // document by its kind and number alone, goes with the documents, so a
-    // new document taking a cleared one's number is never taken for it (as
-    // audited already, or un-audited by the cleared one's movements).
+    // The audit's record of what each cleared document moved, which names
+    // the document by its kind and number alone, goes with the documents.
     QHash<QString, QString> codes;
     for (const database::KindFacts& f : database::registeredKindFacts()) codes.insert(f.prefix, f.code);
     for (const QString& prefix : clearedPrefixes) {
-        c.execute(u"DELETE FROM sp_lsh WHERE dh = ?"_s, {prefix});
         if (codes.value(prefix).isEmpty() || !existing.contains(u"sp_kcczjlb"_s)) continue;
         c.execute(u"DELETE FROM sp_kcczjlb WHERE djlx = ? AND djbh LIKE ? ESCAPE '\\'"_s,
                   {codes.value(prefix), db::SqlDialect::startsWithPattern(prefix)});

@@ -297,11 +297,11 @@ inline const QString kRestoreSettings = QStringLiteral("恢复初始设置");
 // a kind's item its registered header and line tables, the item
 // "恢复初始设置" its own tables. A table shared by several kinds is emptied
 // when all of them are chosen, otherwise only the chosen kinds' rows (by
-// number prefix) go; each kind's sp_lsh row is removed, and with it the
-// audits' records of what the kind's documents moved (sp_kcczjlb), so a new
-// document taking a cleared one's number starts as on a new account set. A
-// caption the program does not know clears nothing. Deletes "VurED.ini" from
-// `dataFolder`.
+// number prefix) go, and with them the audits' records of what the kind's
+// documents moved (sp_kcczjlb). Each cleared kind's sp_lsh row stays, raised
+// to the highest cleared number where it stood below it, so no new document
+// takes a number that the rows left behind still name. A caption the program
+// does not know clears nothing. Deletes "VurED.ini" from `dataFolder`.
 Outcome clearData(db::Connection& c, const QStringList& chosenCaptions, const QString& dataFolder);
 
 // ---- administration ----

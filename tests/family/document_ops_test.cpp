@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "database/money_routines.h"
 #include "database/procedures.h"
 #include "database/stock_routines.h"
 #include "family/catalogue.h"
@@ -158,6 +159,70 @@ TEST_F(Family, AFailureAtAnyStatementOfSaveOrAuditLeavesNothingBehind) {
         ASSERT_LT(n, 200);
     }
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 10);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 1);
+}
+
+// A commit the database refuses (a deferred check: a constraint trigger on
+// PostgreSQL, a deferred foreign key on SQLite, made to fail on any row
+// written to the table) fails the save of a document, its audit and the save
+// of a payment as a refused statement does: the operator is told, and
+// nothing is stored or reported as saved.
+TEST_F(Family, ACommitTheDatabaseRefusesStoresNothingAndIsNeverReportedAsDone) {
+    const bool sqlite = conn().dialect().isSqlite();
+    if (sqlite) {
+        conn().execute(u"PRAGMA foreign_keys = ON"_s);
+        conn().execute(u"CREATE TABLE ld_commit_parent (k TEXT PRIMARY KEY)"_s);
+        conn().execute(
+            u"CREATE TABLE ld_commit_child (k TEXT REFERENCES ld_commit_parent (k) DEFERRABLE INITIALLY DEFERRED)"_s);
+    } else {
+        conn().execute(u"CREATE FUNCTION ld_refuse_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                       "'BEGIN RAISE EXCEPTION ''refused at commit''; END'"_s);
+    }
+    // Every commit that wrote a row of `table` by `event` (INSERT, UPDATE) fails from now on.
+    const auto refuseCommits = [&](const QString& table, const QString& event) {
+        if (sqlite)
+            conn().execute(u"CREATE TRIGGER ld_refuse_"_s + table + u" AFTER "_s + event + u" ON "_s + table +
+                           u" BEGIN INSERT INTO ld_commit_child VALUES ('none'); END"_s);
+        else
+            conn().execute(u"CREATE CONSTRAINT TRIGGER ld_refuse AFTER "_s + event + u" ON "_s + table +
+                           u" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION ld_refuse_commit()"_s);
+    };
+    const auto acceptCommits = [&](const QString& table) {
+        conn().execute(sqlite ? u"DROP TRIGGER ld_refuse_"_s + table : u"DROP TRIGGER ld_refuse ON "_s + table);
+    };
+
+    refuseCommits(u"sp_cgjhb"_s, u"INSERT"_s);
+    const SaveResult refused = saveDocument(conn(), receipt, draft({line(u"A"_s, 2, 3)}, 1), kOperator, kAmountDecimals);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.message.isEmpty());
+    EXPECT_TRUE(refused.djbh.isEmpty()) << "no number shown as saved";
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhb"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgjhjlb"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_lsh WHERE lsh > 0"_s), 0);
+    acceptCommits(u"sp_cgjhb"_s);
+
+    const QString djbh = save(draft({line(u"A"_s, 2, 3)}, 1));
+    refuseCommits(u"sp_cgjhb"_s, u"UPDATE"_s);
+    const Outcome audit = auditDocument(conn(), receipt, djbh, kOperator, kAmountDecimals);
+    EXPECT_EQ(audit.message, u"审核数据时出现错误,可能是数据库连接中断引起的!"_s);
+    EXPECT_EQ(header(djbh, "sfsh").toString(), u"N"_s);
+    EXPECT_DOUBLE_EQ(stock(u"A"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_spkclslsb"_s), 0);
+    acceptCommits(u"sp_cgjhb"_s);
+
+    const DocumentKind payment = moneyDocumentKind(ld::database::paymentSide());
+    DocumentDraft advance;
+    advance.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"lx"_s, u"预付款"_s}, {u"ze"_s, 50.0}};
+    refuseCommits(u"sp_fkdb"_s, u"INSERT"_s);
+    const SaveResult paid = saveDocument(conn(), payment, advance, kOperator, kAmountDecimals);
+    EXPECT_FALSE(paid.ok());
+    EXPECT_FALSE(paid.message.isEmpty());
+    EXPECT_TRUE(paid.djbh.isEmpty());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 0);
+    acceptCommits(u"sp_fkdb"_s);
+    const SaveResult saved = saveDocument(conn(), payment, advance, kOperator, kAmountDecimals);
+    EXPECT_TRUE(saved.ok()) << saved.message.toStdString();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdb"_s), 1);
 }
 

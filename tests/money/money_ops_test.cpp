@@ -182,8 +182,9 @@ TEST_F(Money, AuditUnauditVoidMoveEveryWrittenOffDocumentAndRefuseWrongStates) {
 
 // The audit books money only against documents in effect and refuses, naming
 // it, a line of no document, of the other side, unaudited or void; un-audit
-// and void take back what is booked and skip a line whose document is gone.
-TEST_F(Money, TheAuditRefusesLinesOfDocumentsOutOfEffectWhileUndoSkipsThem) {
+// and void take back what is booked, and say why they cannot while a line's
+// document is gone (what it booked there has nowhere to go back to).
+TEST_F(Money, TheAuditRefusesLinesOfDocumentsOutOfEffectAndUndoALineOfAGoneOne) {
     settled(conn(), u"CJA"_s, 100, 0);
     settled(conn(), u"CJB"_s, 100, 0);
     settled(conn(), u"XCA"_s, 100, 0);
@@ -207,8 +208,12 @@ TEST_F(Money, TheAuditRefusesLinesOfDocumentsOutOfEffectWhileUndoSkipsThem) {
     ASSERT_TRUE(auditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok());
     EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 100);
     conn().execute(u"DELETE FROM sp_cgjhb WHERE djbh = 'CJB'"_s);
-    ASSERT_TRUE(voidMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).ok());
-    EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 0);
+    EXPECT_EQ(voidMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message,
+              u"采购单据CJB已经不存在了,不能作废!"_s);
+    EXPECT_EQ(unauditMoneyDocument(conn(), pay, djbh, kOperator, kDecimals).message,
+              u"采购单据CJB已经不存在了,不能反审!"_s);
+    EXPECT_DOUBLE_EQ(yje(u"CJA"_s), 100);
+    EXPECT_EQ(value(u"sp_fkdb"_s, djbh, "sfsh").toString() + value(u"sp_fkdb"_s, djbh, "sfzf").toString(), u"YN"_s);
 }
 
 TEST_F(Money, AnAdvanceMovesItsOrderDepositAndIsHeldByItsOffsets) {

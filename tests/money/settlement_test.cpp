@@ -5,10 +5,13 @@
 #include <limits>
 #include <thread>
 
+#include "database/money_routines.h"
 #include "family/document_ops.h"
+#include "family/line_edit_ops.h"
 #include "family/operation.h"
 #include "money/money_ops.h"
 #include "money/offset_ops.h"
+#include "purchase/order_kind.h"
 #include "purchase/receipt_kind.h"
 #include "purchase/return_kind.h"
 #include "sales/delivery_kind.h"
@@ -137,6 +140,17 @@ protected:
         lines.push_back(line);
         return ld::family::editStoredLines(on, k.document(), {.djbh = djbh, .set = kOffsetLineSet, .basis = basis, .lines = lines},
                                            kOperator, kDecimals);
+    }
+    // What the data clearing of an earlier version left of kind `k`: its
+    // documents and the records of their audits gone, and its numbering
+    // begun again, so that its next document takes a cleared one's number.
+    void clearedByAnEarlierVersion(const DocumentKind& k) {
+        const QString prefix = k.identity.prefix + u"%"_s;
+        for (const ld::family::LineSet& set : k.lineSets())
+            conn().execute(u"DELETE FROM "_s + set.table + u" WHERE djbh LIKE ?"_s, {prefix});
+        conn().execute(u"DELETE FROM "_s + k.tables.headerTable + u" WHERE djbh LIKE ?"_s, {prefix});
+        conn().execute(u"DELETE FROM sp_kcczjlb WHERE djbh LIKE ?"_s, {prefix});
+        conn().execute(u"DELETE FROM sp_lsh WHERE dh = ?"_s, {k.identity.prefix});
     }
     QVariant value(const QString& djbh, const char* column) {
         const QString table = djbh.startsWith(u"YF"_s)   ? u"sp_fkdb"_s
@@ -295,6 +309,100 @@ TEST_F(Settlement, TheAuditsOwnAuditedMoneyDocumentGoesWithItsSource) {
     expectConsistent("held");
 }
 
+// A receipt cleared while money documents booked on it survive, and a new
+// receipt (of the same partner, date and number) that took its number because
+// an earlier version's data clearing began the numbering again: no step of
+// the surviving money documents books anything on the new receipt, each says
+// why, and the new receipt is not held by them.
+TEST_F(Settlement, SurvivingMoneyDocumentsLeaveADocumentThatTookAClearedNumberAsItWas) {
+    const DocumentKind& k = kindOf(u"CJ"_s);
+    const QString cj = audited(k, 400, 0);
+    const QString paid = writeOff(cj, 150);
+    ASSERT_TRUE(auditMoneyDocument(conn(), paymentKind(), paid, kOperator, kDecimals).ok());
+    const QString pending = writeOff(cj, 50);
+    const QString prepaid = advance(u"CJ"_s, 200);
+    ASSERT_TRUE(offset(prepaid, offsetLine(cj, 100)).ok());
+    ASSERT_DOUBLE_EQ(value(cj, "yje").toDouble(), 250);
+    clearedByAnEarlierVersion(k);
+    const QString again = audited(k, 63, 0);
+    ASSERT_EQ(again, cj) << "the number given again";
+
+    const ld::database::MoneySide& side = ld::database::paymentSide();
+    const struct {
+        const char* step;
+        std::function<Outcome()> run;
+        QString message;
+    } steps[] = {
+        {"payment_unaudited", [&] { return unauditMoneyDocument(conn(), paymentKind(), paid, kOperator, kDecimals); },
+         ld::database::goneRefusal(side, cj, u"反审"_s)},
+        {"payment_voided", [&] { return voidMoneyDocument(conn(), paymentKind(), paid, kOperator, kDecimals); },
+         ld::database::goneRefusal(side, cj, u"作废"_s)},
+        {"saved_before_audited_after",
+         [&] { return auditMoneyDocument(conn(), paymentKind(), pending, kOperator, kDecimals); },
+         ld::database::writeOffRefusal(side, cj, ld::database::SettleBar::Changed, u"S01"_s)},
+        {"offset_removed",
+         [&] {
+             return ld::family::removeStoredLines(conn(), offsetsOf(cj).document(), prepaid, kOffsetLineSet, kOperator,
+                                                  kDecimals);
+         },
+         ld::database::goneRefusal(side, cj, u"修改"_s)},
+        {"new_receipt_unaudited", [&] { return ld::family::unauditDocument(conn(), k, again, kOperator, kDecimals); },
+         QString()},
+        {"new_receipt_audited", [&] { return ld::family::auditDocument(conn(), k, again, kOperator, kDecimals); },
+         QString()},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(step.run().message, step.message) << step.step;
+        EXPECT_DOUBLE_EQ(value(again, "yje").toDouble(), 0) << step.step;
+        EXPECT_EQ(value(again, "sfcw").toString(), u"N"_s) << step.step;
+    }
+    EXPECT_EQ(value(paid, "sfsh").toString(), u"Y"_s);
+    EXPECT_EQ(value(paid, "sfzf").toString(), u"N"_s);
+    EXPECT_EQ(value(pending, "sfsh").toString(), u"N"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdjl02b WHERE djbh = ?"_s, {prepaid}), 1) << "the offset stays";
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_fkdjlb WHERE dh = ?"_s, {cj}), 2) << "the lines keep their number";
+}
+
+// An advance paid on an order that was cleared, and a new order of the same
+// partner that took the order's number: the advance's un-audit and void leave
+// the new order's deposit at 0.
+TEST_F(Settlement, AnAdvanceOverAClearedOrderLeavesANewOrdersDepositAlone) {
+    const DocumentKind& order = ld::purchase::purchaseOrderKind();
+    const auto savedOrder = [&] {
+        DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"wldwbh"_s, u"S01"_s}, {u"wldwmc"_s, u"往来甲"_s},
+                    {u"cxyje"_s, 0.0}, {u"zffs"_s, u"现金"_s}};
+        d.lines.push_back(ld::family::namedLine(order, {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s},
+                                                        {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0}, {u"dj"_s, 500.0},
+                                                        {u"je"_s, 500.0}, {u"zk"_s, 1.0}}));
+        const SaveResult r = ld::family::saveDocument(conn(), order, d, kOperator, kDecimals);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_TRUE(ld::family::auditDocument(conn(), order, r.djbh, kOperator, kDecimals).ok());
+        return r.djbh;
+    };
+    const auto deposit = [&](const QString& djbh) {
+        return conn().scalar(u"SELECT cwyje FROM sp_cgddb WHERE djbh = ?"_s, {djbh}).toDouble();
+    };
+    const QString cd = savedOrder();
+    const auto advanceOn = [&] {
+        DocumentDraft md;
+        md.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
+                     {u"lx"_s, paymentKind().advanceType()}, {u"total"_s, u"250"_s}, {u"dddh"_s, cd}};
+        const SaveResult r = saveMoneyDocument(conn(), paymentKind(), md, kOperator, kDecimals);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_TRUE(auditMoneyDocument(conn(), paymentKind(), r.djbh, kOperator, kDecimals).ok());
+        return r.djbh;
+    };
+    const QString unaudited = advanceOn(), voided = advanceOn();
+    ASSERT_DOUBLE_EQ(deposit(cd), 500);
+    clearedByAnEarlierVersion(order);
+    ASSERT_EQ(savedOrder(), cd) << "the number given again";
+    EXPECT_TRUE(unauditMoneyDocument(conn(), paymentKind(), unaudited, kOperator, kDecimals).ok());
+    EXPECT_DOUBLE_EQ(deposit(cd), 0);
+    EXPECT_TRUE(voidMoneyDocument(conn(), paymentKind(), voided, kOperator, kDecimals).ok());
+    EXPECT_DOUBLE_EQ(deposit(cd), 0);
+}
+
 // A money document's audit books money only against documents in effect.
 struct OutOfEffectCase {
     const char* name;
@@ -386,7 +494,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // As the operator meets it: a receipt paid by a payment cannot be un-audited
 // until the payment is; edited to a larger total and audited again, it is
-// open in the payment picker for what the payment leaves.
+// picked again in the payment, and is open in the payment picker for what
+// the payment leaves.
 TEST_F(Settlement, AReceiptPaidByAPaymentIsEditedAfterThePaymentIsUnaudited) {
     const DocumentKind& k = kindOf(u"CJ"_s);
     const QString cj = audited(k, 30, 0);
@@ -401,6 +510,24 @@ TEST_F(Settlement, AReceiptPaidByAPaymentIsEditedAfterThePaymentIsUnaudited) {
     u.djbh = cj;
     ASSERT_TRUE(ld::family::saveDocument(conn(), k, u, kOperator, kDecimals).ok());
     ASSERT_TRUE(ld::family::auditDocument(conn(), k, cj, kOperator, kDecimals).ok());
+    // The payment's line still shows the receipt as it was when picked: the
+    // audit asks for it to be picked again, and the payment saved with the
+    // receipt as it is now audits.
+    EXPECT_EQ(auditMoneyDocument(conn(), paymentKind(), yf, kOperator, kDecimals).message,
+              ld::database::writeOffRefusal(ld::database::paymentSide(), cj, ld::database::SettleBar::Changed, {}));
+    EXPECT_DOUBLE_EQ(value(cj, "yje").toDouble(), 0);
+    const std::optional<SettledDocument> now = settledDocument(conn(), paymentKind(), cj);
+    ASSERT_TRUE(now.has_value());
+    LineDraft picked = makeWriteOffLine(paymentKind(), *now, kDecimals);
+    picked.values[WriteOffColumn::bckje] = 30.0;
+    settleLine(picked, kDecimals);
+    DocumentDraft repicked;
+    repicked.mode = DocumentDraft::Mode::Update;
+    repicked.djbh = yf;
+    repicked.header = {{u"kdrq"_s, QDate(2026, 3, 2)}, {u"wldwbh"_s, u"S01"_s}, {u"zffs"_s, u"现金"_s},
+                       {u"lx"_s, paymentKind().types[1]}};
+    repicked.lines = {picked};
+    ASSERT_TRUE(saveMoneyDocument(conn(), paymentKind(), repicked, kOperator, kDecimals).ok());
     ASSERT_TRUE(auditMoneyDocument(conn(), paymentKind(), yf, kOperator, kDecimals).ok());
     EXPECT_DOUBLE_EQ(value(cj, "ze").toDouble(), 50);
     EXPECT_DOUBLE_EQ(value(cj, "yje").toDouble(), 30);

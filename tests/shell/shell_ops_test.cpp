@@ -527,7 +527,8 @@ TEST_F(Clearing, SharedTablesLoseOnlyTheChosenKinds) {
     EXPECT_EQ(count(u"sp_xschb"_s, u"XT"_s), 0);
     EXPECT_EQ(count(u"sp_xschjlb"_s, u"XT"_s), 0);
     EXPECT_EQ(count(u"sp_cgsqb"_s), 1) << "other kinds untouched";
-    EXPECT_FALSE(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'XT'"_s));
+    EXPECT_EQ(conn().scalar(u"SELECT zhdh FROM sp_lsh WHERE dh = 'XT'"_s).toString(), u"XT2401010001"_s)
+        << "the numbering goes on past the cleared numbers";
     EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'XC'"_s));
     EXPECT_FALSE(QFile::exists(folder.filePath(u"VurED.ini"_s)));
     EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_szb"_s).toInt(), 2) << "the seeded row and xsyj stay";
@@ -548,14 +549,47 @@ protected:
     void SetUp() override {
         DbTest::SetUp();
         ld::app::registerAllKinds();
+        conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc, sfpd) VALUES ('W1', '甲仓', 'Y'), ('W2', '乙仓', 'Y')"_s);
+        conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('A', '螺丝', '个', 1, 'N')"_s);
+        conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "
+                       "('W1', 'A', 100, 1, 0, 0, 100, 0), ('W2', 'A', 100, 1, 0, 0, 100, 0)"_s);
+    }
+    // A document of the kind for `partner`: one line of goods A at `price`,
+    // `paid` of it paid on the spot; a money document is an advance of `price`.
+    static ld::family::DocumentDraft draftOf(const ld::family::DocumentKind& k, const QString& partner = u"S01"_s,
+                                             double price = 1, double paid = 0) {
+        ld::family::DocumentDraft d;
+        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"cxyje"_s, paid}, {u"wldwbh"_s, partner}};
+        const QStringList warehouses{u"W1"_s, u"W2"_s};
+        const std::vector<ld::family::WarehouseRole> roles = k.warehouses();
+        for (size_t r = 0; r < roles.size() && r < size_t(warehouses.size()); ++r) {
+            d.header.insert(roles[r].codeColumn, warehouses[int(r)]);
+            d.header.insert(roles[r].nameColumn, u"某仓"_s);
+        }
+        const std::vector<ld::family::LineSet> sets = k.lineSets();
+        d.moreLines.resize(sets.size() - 1);
+        if (k.finance.settlement) {
+            // A money document: an advance, which writes nothing off.
+            d.header.insert(u"lx"_s, k.finance.settlement->advanceType);
+            d.header.insert(u"ze"_s, price);
+            return d;
+        }
+        for (size_t set = 0; set < sets.size(); ++set)
+            (set == 0 ? d.lines : d.moreLines[set - 1])
+                .push_back(ld::family::namedLine(k,
+                                                 {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s},
+                                                  {u"sl"_s, 1.0}, {u"dj"_s, price}, {u"je"_s, price}, {u"zk"_s, 1.0},
+                                                  {u"pdsl"_s, 100.0}},
+                                                 set));
+        return d;
     }
 };
 
 // A kind cleared by the data clearing starts afresh. Each kind's item is
 // cleared in turn after an audited document of the kind, whose audit left
-// its record of what it moved: the kind's next document takes the cleared
-// one's number again and saves, audits, un-audits, audits again and voids as
-// on a new account set.
+// its record of what it moved: the kind's next document is numbered past the
+// cleared one, which rows left behind may still name, and saves, audits,
+// un-audits, audits again and voids as on a new account set.
 TEST_F(ClearedKinds, NewDocumentsSaveAuditUnauditAndVoidAsOnANewAccountSet) {
     namespace family = ld::family;
     using family::DocumentDraft;
@@ -563,35 +597,6 @@ TEST_F(ClearedKinds, NewDocumentsSaveAuditUnauditAndVoidAsOnANewAccountSet) {
     using family::SaveResult;
     const family::Operator op{u"00000"_s, u"系统管理员"_s};
     constexpr int kDecimals = 2;
-    conn().execute(u"INSERT INTO sp_ckb (ckbh, ckmc, sfpd) VALUES ('W1', '甲仓', 'Y'), ('W2', '乙仓', 'Y')"_s);
-    conn().execute(u"INSERT INTO sp_spb (spbh, spmc, spdwmc, spjj, spty) VALUES ('A', '螺丝', '个', 1, 'N')"_s);
-    conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl, kcdj, qcsl, qcdj, rksl, cksl) VALUES "
-                   "('W1', 'A', 100, 1, 0, 0, 100, 0), ('W2', 'A', 100, 1, 0, 0, 100, 0)"_s);
-    const auto draftOf = [](const DocumentKind& k) {
-        DocumentDraft d;
-        d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"cxyje"_s, 0.0}};
-        const QStringList warehouses{u"W1"_s, u"W2"_s};
-        const std::vector<family::WarehouseRole> roles = k.warehouses();
-        for (size_t r = 0; r < roles.size() && r < size_t(warehouses.size()); ++r) {
-            d.header.insert(roles[r].codeColumn, warehouses[int(r)]);
-            d.header.insert(roles[r].nameColumn, u"某仓"_s);
-        }
-        const std::vector<family::LineSet> sets = k.lineSets();
-        d.moreLines.resize(sets.size() - 1);
-        if (k.finance.settlement) {
-            // A money document: an advance, which writes nothing off.
-            d.header.insert(u"lx"_s, k.finance.settlement->advanceType);
-            d.header.insert(u"ze"_s, 10.0);
-            return d;
-        }
-        for (size_t set = 0; set < sets.size(); ++set)
-            (set == 0 ? d.lines : d.moreLines[set - 1])
-                .push_back(family::namedLine(k,
-                                     {{u"spbh"_s, u"A"_s}, {u"spmc"_s, u"螺丝"_s}, {u"spdwmc"_s, u"个"_s}, {u"sl"_s, 1.0},
-                                      {u"dj"_s, 1.0}, {u"je"_s, 1.0}, {u"zk"_s, 1.0}, {u"pdsl"_s, 100.0}},
-                                     set));
-        return d;
-    };
     const std::vector<const DocumentKind*> catalogue = family::registeredDocumentKinds();
     QTemporaryDir folder;
     int cleared = 0;
@@ -613,7 +618,10 @@ TEST_F(ClearedKinds, NewDocumentsSaveAuditUnauditAndVoidAsOnANewAccountSet) {
 
         const SaveResult again = family::saveDocument(conn(), k, draftOf(k), op, kDecimals);
         ASSERT_TRUE(again.ok()) << again.message.toStdString();
-        EXPECT_EQ(again.djbh, first.djbh) << "the numbering starts again";
+        const qsizetype day = k.identity.prefix.size() + 6;
+        EXPECT_EQ(again.djbh.left(day), first.djbh.left(day));
+        EXPECT_EQ(again.djbh.mid(day).toInt(), first.djbh.mid(day).toInt() + 1)
+            << "the numbering goes on past the cleared number";
         const auto state = [&] {
             return conn()
                 .scalar(u"SELECT sfsh || sfzf FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {again.djbh})
@@ -640,6 +648,78 @@ TEST_F(ClearedKinds, NewDocumentsSaveAuditUnauditAndVoidAsOnANewAccountSet) {
     EXPECT_GT(cleared, 0);
     EXPECT_GT(recorded, 0);
 }
+
+// A receipt (or a delivery) paid in part on the spot whose automatic money
+// document was cleared by the data clearing, and an audited advance of another
+// partner saved afterwards: the receipt's un-audit (the delivery's void) goes
+// through and leaves the advance as it was, and takes back what its own money
+// document booked, so an audit again books it once. The advance is numbered
+// past the cleared money document; on a set an earlier version cleared, whose
+// numbering began again, it took that number, and is still left alone.
+struct ClearedMoneyCase {
+    const char* name;
+    const char* prefix;  // the surviving document's kind
+    bool voiding;
+    bool earlierVersion;
+};
+
+class ClearedMoney : public ClearedKinds, public ::testing::WithParamInterface<ClearedMoneyCase> {};
+
+TEST_P(ClearedMoney, TheStepOfASurvivingDocumentLeavesAnotherPartnersMoneyAlone) {
+    namespace family = ld::family;
+    const ClearedMoneyCase& t = GetParam();
+    const family::Operator op{u"00000"_s, u"系统管理员"_s};
+    constexpr int kDecimals = 2;
+    const std::vector<const family::DocumentKind*> catalogue = family::registeredDocumentKinds();
+    const auto kind = std::find_if(catalogue.begin(), catalogue.end(), [&](const family::DocumentKind* k) {
+        return k->identity.prefix == QString::fromLatin1(t.prefix);
+    });
+    ASSERT_NE(kind, catalogue.end());
+    const family::DocumentKind& k = **kind;
+    const ld::database::MoneySide& side = *k.finance.money->side;
+    const family::DocumentKind money = family::moneyDocumentKind(side);
+    const auto value = [&](const QString& table, const QString& djbh, const char* column) {
+        return conn().scalar(u"SELECT "_s + QString::fromLatin1(column) + u" FROM "_s + table + u" WHERE djbh = ?"_s,
+                             {djbh});
+    };
+    const family::SaveResult source = family::saveDocument(conn(), k, draftOf(k, u"S01"_s, 100, 60), op, kDecimals);
+    ASSERT_TRUE(source.ok()) << source.message.toStdString();
+    ASSERT_TRUE(family::auditDocument(conn(), k, source.djbh, op, kDecimals).ok());
+    const QString cwdh = value(k.tables.headerTable, source.djbh, "cwdh").toString();
+    ASSERT_FALSE(cwdh.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(ld::shell::clearData(conn(), {side.noun}, folder.path()).ok());
+    if (t.earlierVersion) conn().execute(u"DELETE FROM sp_lsh WHERE dh = ?"_s, {side.prefix});
+    const family::SaveResult other = family::saveDocument(conn(), money, draftOf(money, u"S02"_s, 77), op, kDecimals);
+    ASSERT_TRUE(other.ok()) << other.message.toStdString();
+    ASSERT_TRUE(family::auditDocument(conn(), money, other.djbh, op, kDecimals).ok());
+    EXPECT_EQ(other.djbh == cwdh, t.earlierVersion) << "a number a surviving row names is not given again";
+
+    const family::Outcome o = t.voiding ? family::voidDocument(conn(), k, source.djbh, op, kDecimals)
+                                        : family::unauditDocument(conn(), k, source.djbh, op, kDecimals);
+    EXPECT_TRUE(o.ok()) << o.message.toStdString();
+    EXPECT_EQ(value(side.headerTable, other.djbh, "sfsh").toString() + value(side.headerTable, other.djbh, "sfzf").toString(),
+              u"YN"_s);
+    EXPECT_DOUBLE_EQ(value(side.headerTable, other.djbh, "ze").toDouble(), 77);
+    EXPECT_EQ(value(side.headerTable, other.djbh, "wldwbh").toString(), u"S02"_s);
+    EXPECT_DOUBLE_EQ(value(k.tables.headerTable, source.djbh, "yje").toDouble(), 0);
+    EXPECT_EQ(value(k.tables.headerTable, source.djbh, "sfsh").toString() +
+                  value(k.tables.headerTable, source.djbh, "sfzf").toString(),
+              t.voiding ? u"YY"_s : u"NN"_s);
+    if (t.voiding) return;
+    ASSERT_TRUE(family::auditDocument(conn(), k, source.djbh, op, kDecimals).ok());
+    EXPECT_DOUBLE_EQ(value(k.tables.headerTable, source.djbh, "yje").toDouble(), 60) << "booked once";
+    const QString paid = value(k.tables.headerTable, source.djbh, "cwdh").toString();
+    EXPECT_NE(paid, other.djbh);
+    EXPECT_NE(paid, cwdh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClearedMoney,
+                         ::testing::Values(ClearedMoneyCase{"receipt_unaudited", "CJ", false, false},
+                                           ClearedMoneyCase{"receipt_unaudited_earlier_version", "CJ", false, true},
+                                           ClearedMoneyCase{"delivery_voided", "XC", true, false},
+                                           ClearedMoneyCase{"delivery_voided_earlier_version", "XC", true, true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // Any operator may write the clearing items' rows; what an item empties is
 // the program's own. Rows edited or added to name the operators', rights,
@@ -687,7 +767,8 @@ TEST_P(ClearingAttacks, EmptyOnlyTheChosenItemsOwnTables) {
         else EXPECT_EQ(now, before[table]) << table.toStdString();
     }
     EXPECT_TRUE(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'XC'"_s)) << "another kind's numbering stays";
-    EXPECT_EQ(conn().exists(u"SELECT 1 FROM sp_lsh WHERE dh = 'CS'"_s), !t.chosen.contains(u"采购申请"_s));
+    EXPECT_EQ(conn().scalar(u"SELECT zhdh FROM sp_lsh WHERE dh = 'CS'"_s).toString(), u"CS2401010001"_s)
+        << "a cleared kind's numbering goes on past its cleared numbers";
 
     EXPECT_TRUE(checkVersion(conn()).ok());
     LoginGate gate;
