@@ -61,7 +61,8 @@ SET password_encryption = 'scram-sha-256';
 -- this one's included) and give the database defaults that every session
 -- there, the superuser's included, starts with. A set's database (its
 -- logins' role carries its mark, or, set up by an earlier README, its
--- administrator owns it) is secured here, in a step of its own that stays
+-- administrator owns it and the role named as it carries no mark) is
+-- secured here, in a step of its own that stays
 -- done when anything after it refuses, so that a refusal leaves its
 -- administrator no right to undo what the superuser then clears: the
 -- keeper takes it over, every default it carries and every default a role
@@ -84,7 +85,8 @@ BEGIN
                     WHERE r.rolname = v_set
                       AND (pg_catalog.shobj_description(r.oid, 'pg_authid')
                                = pg_catalog.concat('ledgerdesk account set ', v_set, ': logins')
-                           OR EXISTS (SELECT FROM pg_catalog.pg_database d
+                           OR pg_catalog.shobj_description(r.oid, 'pg_authid') IS NULL
+                              AND EXISTS (SELECT FROM pg_catalog.pg_database d
                                        WHERE d.oid = v_db
                                          AND pg_catalog.pg_get_userbyid(d.datdba) = v_set || '_00000'))) THEN
         RETURN;
@@ -1227,7 +1229,7 @@ BEGIN
                FROM pg_proc p WHERE p.pronamespace = 'ledgerdesk'::regnamespace AND p.prokind IN ('f', 'p')
                                 AND ledgerdesk.defined_object('pg_proc'::regclass, p.oid) LOOP
         EXECUTE format('ALTER ROUTINE %s OWNER TO ledgerdesk_keeper', r.f);
-        EXECUTE format('REVOKE ALL ON ROUTINE %s FROM %s', r.f,
+        EXECUTE format('REVOKE ALL ON ROUTINE %s FROM %s CASCADE', r.f,
                        (SELECT string_agg(CASE WHEN g = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g)) END, ', ')
                           FROM unnest(r.grantees || ARRAY[0::oid]) g));
     END LOOP;

@@ -669,15 +669,23 @@ TEST_F(ServerAdoption, NothingAnEarlierAdministratorPlantedOrShapedOutlivesThisV
         const QString mine = u"plantmine"_s + version.left(2) + u"30618"_s;
         const QString adopted = u"plantadop"_s + version.left(2) + u"30618"_s;
         const QString theirs = u"planttheir"_s + version.left(2) + u"30618"_s;
-        const Trap sets{"planted", {mine, adopted, theirs}, {}, {}, {}};
-        for (const QString& set : sets.sets) {
+        const Trap sets{"planted", {mine, theirs, adopted}, {}, {}, {}};
+        for (const QString& set : {mine, theirs}) {
             QStringList statements =
                 statementsOf(earlierSet(set, kPassword).replace(u", ledgerdesk_admins"_s, QString()));
             ASSERT_EQ(runAsSuperuser(statements.join(u";\n"_s) + u";\n"_s), QString());
             fillEarlierSet(set, kPassword, QString(), {}, false);
         }
-        ASSERT_EQ(runAsSuperuser(u"\\connect "_s + adopted + u"\n\\i tests/shell/earlier_server/"_s + version +
-                                 u"-ledgerdesk.sql\nSELECT ledgerdesk.adopt_account_set();\n"_s)
+        // That version's README's once-per-set block; the version before
+        // the last gave the database to the administrator.
+        ASSERT_EQ(runAsSuperuser(QString(u"CREATE DATABASE %1;\nREVOKE ALL ON DATABASE %1 FROM PUBLIC;\n\\connect %1\n"
+                                         u"\\i tests/shell/earlier_server/%2-ledgerdesk.sql\n"
+                                         u"SELECT ledgerdesk.add_account_set('%3');\n%4"
+                                         u"GRANT CONNECT ON DATABASE %1 TO %1;\n"_s)
+                                     .arg(adopted, version, kPassword,
+                                          version == u"3879b11"_s
+                                              ? u"ALTER DATABASE %1 OWNER TO %1_00000;\n"_s.arg(adopted)
+                                              : QString()))
                       .toStdString(),
                   "");
         const QString myAdmin = mine + u"_00000"_s;
