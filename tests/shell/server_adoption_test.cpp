@@ -694,7 +694,7 @@ TEST_F(ServerAdoption, NothingAnEarlierAdministratorPlantedOrShapedOutlivesThisV
         const QString theirStopped = ld::database::operatorRoleName(theirs, kStopped);
         const auto membershipsOf = [](const QString& set) {
             return superuser()
-                ->scalar(u"SELECT string_agg(g.rolname || '>' || r.rolname, ',' ORDER BY 1) FROM pg_auth_members m "
+                ->scalar(u"SELECT string_agg(g.rolname || '>' || r.rolname, ',' ORDER BY g.rolname, r.rolname) FROM pg_auth_members m "
                          u"JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member "
                          u"WHERE r.rolname LIKE ? || '%' AND g.rolname NOT LIKE '%-working'"_s,
                          {set})
@@ -738,10 +738,12 @@ TEST_F(ServerAdoption, NothingAnEarlierAdministratorPlantedOrShapedOutlivesThisV
         {
             auto c = Connection::open(asRole(adopted + u"_00000"_s, kPassword, adopted));
             for (const QString& sql : {u"CREATE SCHEMA rearm"_s, u"CREATE EXTENSION IF NOT EXISTS pgcrypto"_s,
-                                       u"ALTER DATABASE "_s + adopted + u" SET search_path = public"_s,
-                                       u"GRANT CREATE ON DATABASE "_s + adopted + u" TO "_s + adopted})
+                                       u"ALTER DATABASE "_s + adopted + u" SET search_path = public"_s})
                 EXPECT_THROW(c->execute(sql), DbError) << sql.toStdString();
         }
+        EXPECT_FALSE(superuser()
+                         ->scalar(u"SELECT has_database_privilege(?, ?, 'CREATE')"_s, {adopted + u"_00000"_s, adopted})
+                         .toBool());
         EXPECT_EQ(runAsSuperuser(u"\\connect "_s + adopted + u"\n"_s + statementsNamedIn(setRefusal, u"后再运行: "_s) +
                                  u"\n\\i server/ledgerdesk.sql\n"_s)
                       .toStdString(),
@@ -783,7 +785,7 @@ TEST_F(ServerAdoption, NothingAnEarlierAdministratorPlantedOrShapedOutlivesThisV
         EXPECT_TRUE(canConnect(theirAdmin, u"their-admin-pw"_s, theirs));
         EXPECT_TRUE(canConnect(theirOperator, kOperatorPassword, theirs));
         EXPECT_FALSE(canConnect(theirStopped, kOperatorPassword, theirs));
-        EXPECT_EQ(membershipsOf(theirs), theirMembershipsBefore);
+        EXPECT_EQ(membershipsOf(theirs).toStdString(), theirMembershipsBefore.toStdString());
         dropTrap(sets);
     }
 }
