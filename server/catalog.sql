@@ -17,6 +17,10 @@ SET statement_timeout = 0;
 SET lock_timeout = 0;
 SET default_transaction_read_only = off;
 SET client_min_messages = warning;
+SET quote_all_identifiers = off;
+SET DateStyle = 'ISO, YMD';
+SET IntervalStyle = 'postgres';
+SET password_encryption = 'scram-sha-256';
 
 DO $$
 BEGIN
@@ -122,54 +126,8 @@ CREATE OR REPLACE FUNCTION ledgerdesk.foreign_catalog_objects() RETURNS pg_catal
     AS $$
     SELECT string_agg(o.what, ', ' ORDER BY o.what) || '。请由超级用户执行后再运行: '
            || string_agg(o.statement, ' ' ORDER BY o.first DESC, o.what)
-      FROM (SELECT i.type || ' ' || i.identity AS what, o.classid = 'pg_namespace'::regclass AS first,
-                   format('DROP %s IF EXISTS %s CASCADE;',
-                          CASE i.type WHEN 'statistics object' THEN 'STATISTICS'
-                                      WHEN 'composite type' THEN 'TYPE'
-                                      WHEN 'foreign-data wrapper' THEN 'FOREIGN DATA WRAPPER'
-                                      ELSE upper(i.type) END, i.identity) AS statement
-              FROM (SELECT 'pg_namespace'::regclass AS classid, n.oid AS objid, n.nspowner AS owner
-                      FROM pg_namespace n
-                     WHERE n.nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast')
-                       AND n.nspname !~ '^pg_(toast_)?temp_'
-                    UNION ALL
-                    SELECT 'pg_class'::regclass, c.oid, c.relowner FROM pg_class c
-                     WHERE c.relkind NOT IN ('i', 'I', 't')
-                    UNION ALL
-                    SELECT 'pg_proc'::regclass, p.oid, p.proowner FROM pg_proc p
-                    UNION ALL
-                    SELECT 'pg_type'::regclass, t.oid, t.typowner FROM pg_type t
-                     WHERE t.typrelid = 0 AND t.typcategory <> 'A'
-                    UNION ALL
-                    SELECT 'pg_operator'::regclass, o.oid, o.oprowner FROM pg_operator o
-                    UNION ALL
-                    SELECT 'pg_opclass'::regclass, c.oid, c.opcowner FROM pg_opclass c
-                    UNION ALL
-                    SELECT 'pg_opfamily'::regclass, f.oid, f.opfowner FROM pg_opfamily f
-                    UNION ALL
-                    SELECT 'pg_collation'::regclass, c.oid, c.collowner FROM pg_collation c
-                    UNION ALL
-                    SELECT 'pg_conversion'::regclass, c.oid, c.conowner FROM pg_conversion c
-                    UNION ALL
-                    SELECT 'pg_ts_config'::regclass, c.oid, c.cfgowner FROM pg_ts_config c
-                    UNION ALL
-                    SELECT 'pg_ts_dict'::regclass, d.oid, d.dictowner FROM pg_ts_dict d
-                    UNION ALL
-                    SELECT 'pg_statistic_ext'::regclass, x.oid, x.stxowner FROM pg_statistic_ext x
-                    UNION ALL
-                    SELECT 'pg_extension'::regclass, e.oid, e.extowner FROM pg_extension e
-                    UNION ALL
-                    SELECT 'pg_language'::regclass, l.oid, l.lanowner FROM pg_language l
-                    UNION ALL
-                    SELECT 'pg_foreign_data_wrapper'::regclass, w.oid, w.fdwowner FROM pg_foreign_data_wrapper w
-                    UNION ALL
-                    SELECT 'pg_foreign_server'::regclass, v.oid, v.srvowner FROM pg_foreign_server v
-                    UNION ALL
-                    SELECT 'pg_publication'::regclass, b.oid, b.pubowner FROM pg_publication b) o,
-                   LATERAL pg_identify_object(o.classid, o.objid, 0) i
-             WHERE o.owner NOT IN ('10'::oid, 'ledgerdesk_keeper'::regrole::oid)
-               AND NOT EXISTS (SELECT FROM pg_depend d WHERE d.classid = o.classid AND d.objid = o.objid
-                                 AND d.deptype = 'e')) o
+      FROM ledgerdesk.owned_objects() o
+     WHERE o.owner NOT IN ('10'::oid, 'ledgerdesk_keeper'::regrole::oid)
 $$;
 
 -- Run once by the server's superuser in a catalog an earlier set-up made,
@@ -192,6 +150,7 @@ DECLARE
     v_table text;
 BEGIN
     PERFORM ledgerdesk.require_superuser();
+    PERFORM ledgerdesk.refuse_stray_objects(ARRAY[]::text[]);
     EXECUTE format('ALTER DATABASE %I OWNER TO ledgerdesk_keeper', current_database());
     FOREACH v_table IN ARRAY ARRAY['qvz_sp_ztglb', 'qvz_sp_gslb'] LOOP
         v_owner := (SELECT pg_get_userbyid(relowner) FROM pg_class WHERE oid = to_regclass('public.' || v_table));

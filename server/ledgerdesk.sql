@@ -46,6 +46,10 @@ SET row_security = on;
 SET plpgsql.variable_conflict = error;
 SET plpgsql.extra_errors = 'none';
 SET plpgsql.extra_warnings = 'none';
+SET quote_all_identifiers = off;
+SET DateStyle = 'ISO, YMD';
+SET IntervalStyle = 'postgres';
+SET password_encryption = 'scram-sha-256';
 
 -- The keeper, and the schema of its functions, which nobody but the keeper
 -- (or a superuser) may own or have anything in: a schema or an object there
@@ -55,25 +59,65 @@ SET plpgsql.extra_warnings = 'none';
 -- An account set's database belongs to the keeper, never to a login of the
 -- set: its owner could create extensions (their objects in any schema,
 -- this one's included) and give the database defaults that every session
--- there, the superuser's included, starts with. A set an earlier version
--- gave its administrator is taken from them here, before anything else is
--- looked at; the rest of its shape follows at the end of this file
--- (ledgerdesk.secure_set_database).
+-- there, the superuser's included, starts with. A set's database (its
+-- logins' role carries its mark, or, set up by an earlier README, its
+-- administrator owns it and the role named as it carries no mark) is
+-- secured here, in a step of its own that stays
+-- done when anything after it refuses, so that a refusal leaves its
+-- administrator no right to undo what the superuser then clears: the
+-- keeper takes it over, every default it carries and every default a role
+-- other than a superuser carries in it goes (each one named in a warning),
+-- and no role keeps a right on it but the logins' role's CONNECT. This
+-- block reads the server's catalogs alone and calls none of the schema's
+-- functions, which are checked only below; the rest of the set's shape
+-- follows at the end of this file (ledgerdesk.secure_set_database).
 DO $$
+DECLARE
+    v_set pg_catalog.text := pg_catalog.current_database();
+    v_db pg_catalog.oid := (SELECT d.oid FROM pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database());
+    v_removed pg_catalog.text;
+    v_row record;
 BEGIN
-    IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles
-                    WHERE rolname OPERATOR(pg_catalog.=) 'ledgerdesk_keeper') THEN
+    IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = 'ledgerdesk_keeper') THEN
         CREATE ROLE ledgerdesk_keeper NOLOGIN CREATEROLE;
     END IF;
-    IF EXISTS (SELECT FROM pg_catalog.pg_roles r
-                WHERE r.rolname OPERATOR(pg_catalog.=) pg_catalog.current_database()
-                  AND pg_catalog.shobj_description(r.oid, 'pg_authid') OPERATOR(pg_catalog.=)
-                      pg_catalog.concat('ledgerdesk account set ', pg_catalog.current_database(), ': logins'))
-       AND NOT EXISTS (SELECT FROM pg_catalog.pg_database d JOIN pg_catalog.pg_roles o ON o.oid OPERATOR(pg_catalog.=) d.datdba
-                        WHERE d.datname OPERATOR(pg_catalog.=) pg_catalog.current_database()
-                          AND o.rolname OPERATOR(pg_catalog.=) 'ledgerdesk_keeper') THEN
-        EXECUTE pg_catalog.format('ALTER DATABASE %I OWNER TO ledgerdesk_keeper', pg_catalog.current_database());
+    IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles r
+                    WHERE r.rolname = v_set
+                      AND (pg_catalog.shobj_description(r.oid, 'pg_authid')
+                               = pg_catalog.concat('ledgerdesk account set ', v_set, ': logins')
+                           OR pg_catalog.shobj_description(r.oid, 'pg_authid') IS NULL
+                              AND EXISTS (SELECT FROM pg_catalog.pg_database d
+                                       WHERE d.oid = v_db
+                                         AND pg_catalog.pg_get_userbyid(d.datdba) = v_set || '_00000'))) THEN
+        RETURN;
     END IF;
+    EXECUTE pg_catalog.format('ALTER DATABASE %I OWNER TO ledgerdesk_keeper', v_set);
+    SELECT pg_catalog.string_agg(CASE WHEN s.setrole = 0 THEN pg_catalog.format('ALTER DATABASE %I SET %s', v_set, c.setting)
+                                      ELSE pg_catalog.format('ALTER ROLE %I IN DATABASE %I SET %s',
+                                                             pg_catalog.pg_get_userbyid(s.setrole), v_set, c.setting) END,
+                                 '; ' ORDER BY s.setrole, c.n)
+      INTO v_removed
+      FROM pg_catalog.pg_db_role_setting s, pg_catalog.unnest(s.setconfig) WITH ORDINALITY AS c(setting, n)
+     WHERE s.setdatabase = v_db
+       AND NOT EXISTS (SELECT FROM pg_catalog.pg_roles k WHERE k.oid = s.setrole AND k.rolsuper);
+    FOR v_row IN SELECT s.setrole FROM pg_catalog.pg_db_role_setting s
+              WHERE s.setdatabase = v_db
+                AND NOT EXISTS (SELECT FROM pg_catalog.pg_roles k WHERE k.oid = s.setrole AND k.rolsuper) LOOP
+        IF v_row.setrole = 0 THEN
+            EXECUTE pg_catalog.format('ALTER DATABASE %I RESET ALL', v_set);
+        ELSE
+            EXECUTE pg_catalog.format('ALTER ROLE %I IN DATABASE %I RESET ALL', pg_catalog.pg_get_userbyid(v_row.setrole), v_set);
+        END IF;
+    END LOOP;
+    IF v_removed IS NOT NULL THEN
+        RAISE WARNING '已删除账套数据库 % 上的设置: %', v_set, v_removed;
+    END IF;
+    EXECUTE pg_catalog.format('REVOKE ALL ON DATABASE %I FROM PUBLIC CASCADE', v_set);
+    FOR v_row IN SELECT DISTINCT a.grantee FROM pg_catalog.pg_database d, pg_catalog.aclexplode(d.datacl) a
+              WHERE d.oid = v_db AND a.grantee <> 0 AND a.grantee <> d.datdba LOOP
+        EXECUTE pg_catalog.format('REVOKE ALL ON DATABASE %I FROM %I CASCADE', v_set, pg_catalog.pg_get_userbyid(v_row.grantee));
+    END LOOP;
+    EXECUTE pg_catalog.format('GRANT CONNECT ON DATABASE %I TO %I', v_set, v_set);
 END
 $$;
 
@@ -425,50 +469,24 @@ $$;
 
 -- Brings the account set's database (the current one) to the shape every
 -- set has: the keeper owns it, so that no login of the set may create an
--- extension there or give it defaults; no role holds a right on it but the
--- logins' role's CONNECT; neither it nor any role but a superuser carries
--- a default in it (each one removed is named in a warning); the schema
--- public belongs to the database's owner, the administrator may create the
--- set's tables there and everyone else only use it. It changes the
--- server's catalogs and grants alone, and evaluates nothing a login of the
--- set made. Run by the server's superuser: by add_account_set, by
--- adopt_account_set, and by this file in each set's database.
+-- extension there or give it defaults; the logins' role may connect; the
+-- schema public belongs to the database's owner, the administrator may
+-- create the set's objects there and everyone else only use it. The
+-- database's defaults and the rights others held on it went at the top of
+-- this file, which the README runs before each step that calls this. It
+-- changes the server's catalogs and grants alone, and evaluates nothing a
+-- login of the set made. Run by the server's superuser: by add_account_set,
+-- by adopt_account_set, and by this file in each set's database.
 CREATE OR REPLACE FUNCTION ledgerdesk.secure_set_database() RETURNS pg_catalog.void
     LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
     v_set text := current_database();
     v_admin text := current_database() || '_00000';
-    v_db oid := (SELECT oid FROM pg_database WHERE datname = current_database());
-    v_removed text;
     r record;
 BEGIN
     PERFORM ledgerdesk.require_superuser();
     EXECUTE format('ALTER DATABASE %I OWNER TO ledgerdesk_keeper', v_set);
-    SELECT string_agg(CASE WHEN s.setrole = 0 THEN format('ALTER DATABASE %I SET %s', v_set, c.setting)
-                           ELSE format('ALTER ROLE %I IN DATABASE %I SET %s', pg_get_userbyid(s.setrole), v_set,
-                                       c.setting) END, '; ' ORDER BY s.setrole, c.n)
-      INTO v_removed
-      FROM pg_db_role_setting s, unnest(s.setconfig) WITH ORDINALITY AS c(setting, n)
-     WHERE s.setdatabase = v_db
-       AND NOT EXISTS (SELECT FROM pg_roles k WHERE k.oid = s.setrole AND k.rolsuper);
-    FOR r IN SELECT s.setrole FROM pg_db_role_setting s
-              WHERE s.setdatabase = v_db
-                AND NOT EXISTS (SELECT FROM pg_roles k WHERE k.oid = s.setrole AND k.rolsuper) LOOP
-        IF r.setrole = 0 THEN
-            EXECUTE format('ALTER DATABASE %I RESET ALL', v_set);
-        ELSE
-            EXECUTE format('ALTER ROLE %I IN DATABASE %I RESET ALL', pg_get_userbyid(r.setrole), v_set);
-        END IF;
-    END LOOP;
-    IF v_removed IS NOT NULL THEN
-        RAISE WARNING '已删除账套数据库 % 上的设置: %', v_set, v_removed;
-    END IF;
-    EXECUTE format('REVOKE ALL ON DATABASE %I FROM PUBLIC CASCADE', v_set);
-    FOR r IN SELECT DISTINCT a.grantee FROM pg_database d, aclexplode(d.datacl) a
-              WHERE d.oid = v_db AND a.grantee <> 0 AND a.grantee <> d.datdba LOOP
-        EXECUTE format('REVOKE ALL ON DATABASE %I FROM %I CASCADE', v_set, pg_get_userbyid(r.grantee));
-    END LOOP;
     IF EXISTS (SELECT FROM pg_roles WHERE rolname = v_set) THEN
         EXECUTE format('GRANT CONNECT ON DATABASE %I TO %I', v_set, v_set);
     END IF;
@@ -506,6 +524,7 @@ $$;
 
 CREATE OR REPLACE FUNCTION ledgerdesk.make_set_roles(p_password pg_catalog.text) RETURNS pg_catalog.void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+    SET password_encryption = 'scram-sha-256'
     AS $$
 DECLARE
     v_set text := current_database();
@@ -769,6 +788,190 @@ BEGIN
 END
 $$;
 
+-- Every object of the current database that a role owns, with what it is
+-- and the statement that removes it (run as it stands by a superuser, in
+-- the README's session): schemas, relations and what hangs on them (rules,
+-- triggers, row policies), routines, types, operators and their classes
+-- and families, collations, conversions, text search objects, statistics
+-- objects, extensions, languages, foreign-data wrappers and servers,
+-- publications, event triggers, large objects and default privileges. What
+-- an extension made goes with the extension and is not listed. The
+-- schemas come first (first), their DROP taking what is in them.
+CREATE OR REPLACE FUNCTION ledgerdesk.owned_objects() RETURNS TABLE (classid pg_catalog.oid, objid pg_catalog.oid,
+                                                                     owner pg_catalog.oid, what pg_catalog.text,
+                                                                     statement pg_catalog.text, first pg_catalog.bool)
+    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
+    AS $$
+    SELECT o.classid, o.objid, o.owner, i.type || ' ' || i.identity,
+           CASE i.type WHEN 'large object' THEN format('SELECT pg_catalog.lo_unlink(%s);', o.objid)
+                       ELSE format('DROP %s IF EXISTS %s CASCADE;',
+                                   CASE i.type WHEN 'statistics object' THEN 'STATISTICS'
+                                               WHEN 'composite type' THEN 'TYPE'
+                                               WHEN 'foreign-data wrapper' THEN 'FOREIGN DATA WRAPPER'
+                                               ELSE upper(i.type) END, i.identity) END,
+           o.classid = 'pg_namespace'::regclass
+      FROM (SELECT 'pg_namespace'::regclass AS classid, n.oid AS objid, n.nspowner AS owner FROM pg_namespace n
+             WHERE n.nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast')
+               AND n.nspname !~ '^pg_(toast_)?temp_'
+            UNION ALL
+            SELECT 'pg_class'::regclass, c.oid, c.relowner FROM pg_class c WHERE c.relkind NOT IN ('i', 'I', 't')
+            UNION ALL
+            SELECT 'pg_rewrite'::regclass, w.oid, c.relowner FROM pg_rewrite w JOIN pg_class c ON c.oid = w.ev_class
+             WHERE c.relkind IN ('r', 'p', 'f') AND c.relnamespace <> 'pg_catalog'::regnamespace
+            UNION ALL
+            SELECT 'pg_trigger'::regclass, t.oid, c.relowner FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid
+             WHERE NOT t.tgisinternal
+            UNION ALL
+            SELECT 'pg_policy'::regclass, p.oid, c.relowner FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid
+            UNION ALL
+            SELECT 'pg_proc'::regclass, p.oid, p.proowner FROM pg_proc p
+            UNION ALL
+            SELECT 'pg_type'::regclass, t.oid, t.typowner FROM pg_type t WHERE t.typrelid = 0 AND t.typcategory <> 'A'
+            UNION ALL
+            SELECT 'pg_operator'::regclass, o.oid, o.oprowner FROM pg_operator o
+            UNION ALL
+            SELECT 'pg_opclass'::regclass, c.oid, c.opcowner FROM pg_opclass c
+            UNION ALL
+            SELECT 'pg_opfamily'::regclass, f.oid, f.opfowner FROM pg_opfamily f
+            UNION ALL
+            SELECT 'pg_collation'::regclass, c.oid, c.collowner FROM pg_collation c
+            UNION ALL
+            SELECT 'pg_conversion'::regclass, c.oid, c.conowner FROM pg_conversion c
+            UNION ALL
+            SELECT 'pg_ts_config'::regclass, c.oid, c.cfgowner FROM pg_ts_config c
+            UNION ALL
+            SELECT 'pg_ts_dict'::regclass, d.oid, d.dictowner FROM pg_ts_dict d
+            UNION ALL
+            SELECT 'pg_statistic_ext'::regclass, x.oid, x.stxowner FROM pg_statistic_ext x
+            UNION ALL
+            SELECT 'pg_extension'::regclass, e.oid, e.extowner FROM pg_extension e
+            UNION ALL
+            SELECT 'pg_language'::regclass, l.oid, l.lanowner FROM pg_language l
+            UNION ALL
+            SELECT 'pg_foreign_data_wrapper'::regclass, w.oid, w.fdwowner FROM pg_foreign_data_wrapper w
+            UNION ALL
+            SELECT 'pg_foreign_server'::regclass, v.oid, v.srvowner FROM pg_foreign_server v
+            UNION ALL
+            SELECT 'pg_publication'::regclass, b.oid, b.pubowner FROM pg_publication b
+            UNION ALL
+            SELECT 'pg_event_trigger'::regclass, e.oid, e.evtowner FROM pg_event_trigger e
+            UNION ALL
+            SELECT 'pg_largeobject'::regclass, m.oid, m.lomowner FROM pg_largeobject_metadata m) o,
+           LATERAL pg_identify_object(o.classid, o.objid, 0) i
+     WHERE NOT EXISTS (SELECT FROM pg_depend d WHERE d.classid = o.classid AND d.objid = o.objid AND d.deptype = 'e')
+    UNION ALL
+    -- Default privileges are cleared by giving back what a role's objects
+    -- get without any (the schema-wide defaults add nothing).
+    SELECT 'pg_default_acl'::regclass, d.oid, d.defaclrole,
+           format('default privileges of %I%s on %s', pg_get_userbyid(d.defaclrole),
+                  CASE WHEN d.defaclnamespace = 0 THEN '' ELSE ' in schema ' || quote_ident(n.nspname) END, k.kind),
+           (SELECT string_agg(format('ALTER DEFAULT PRIVILEGES FOR ROLE %I%s %s;', pg_get_userbyid(d.defaclrole),
+                                     CASE WHEN d.defaclnamespace = 0 THEN '' ELSE ' IN SCHEMA ' || quote_ident(n.nspname) END,
+                                     s.clause), ' ' ORDER BY s.n)
+              FROM (SELECT 1 AS n, format('REVOKE ALL ON %s FROM %s', k.kind,
+                                          CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(a.grantee)) END)
+                                   AS clause
+                      FROM (SELECT DISTINCT x.grantee FROM aclexplode(d.defaclacl) x) a
+                     WHERE d.defaclnamespace <> 0 OR a.grantee <> d.defaclrole
+                    UNION ALL
+                    SELECT 2, format('GRANT ALL ON %s TO %I', k.kind, pg_get_userbyid(d.defaclrole))
+                     WHERE d.defaclnamespace = 0
+                    UNION ALL
+                    SELECT 3, format('GRANT ALL ON %s TO PUBLIC', k.kind)
+                     WHERE d.defaclnamespace = 0 AND d.defaclobjtype IN ('f', 'T')) s),
+           false
+      FROM pg_default_acl d LEFT JOIN pg_namespace n ON n.oid = d.defaclnamespace,
+           LATERAL (SELECT CASE d.defaclobjtype WHEN 'r' THEN 'TABLES' WHEN 'S' THEN 'SEQUENCES'
+                                                WHEN 'f' THEN 'FUNCTIONS' WHEN 'T' THEN 'TYPES'
+                                                ELSE 'SCHEMAS' END AS kind) k
+$$;
+
+-- What this version's server files define in a database and the keeper
+-- owns, beyond the database itself: the schema of these functions, the
+-- schema public (the catalog's, once adopted), the routines both files
+-- create (server/catalog.sql's too, which runs after this one in the
+-- catalog), and the catalog's two tables with their numbering.
+CREATE OR REPLACE FUNCTION ledgerdesk.defined_object(p_classid pg_catalog.oid,
+                                                     p_objid pg_catalog.oid) RETURNS pg_catalog.bool
+    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
+    AS $$
+    SELECT CASE p_classid
+        WHEN 'pg_namespace'::regclass THEN
+            EXISTS (SELECT FROM pg_namespace n WHERE n.oid = p_objid AND n.nspname IN ('ledgerdesk', 'public'))
+        WHEN 'pg_proc'::regclass THEN
+            EXISTS (SELECT FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace
+                     WHERE p.oid = p_objid AND n.nspname = 'ledgerdesk' AND p.prokind IN ('f', 'p')
+                       AND p.oid::regprocedure::text = ANY (ARRAY[
+                'ledgerdesk.add_account_set(text)', 'ledgerdesk.administered_set()',
+                'ledgerdesk.adopt_account_set()', 'ledgerdesk.adopt_catalog()',
+                'ledgerdesk.adopt_role(text,text,text[],text[])', 'ledgerdesk.catalog_caller(text)',
+                'ledgerdesk.change_own_password(text)', 'ledgerdesk.clear_role_settings(text)',
+                'ledgerdesk.confine_role(text,text[],text[])',
+                'ledgerdesk.create_operator(text,text,boolean,timestamp with time zone)',
+                'ledgerdesk.defined_object(oid,oid)', 'ledgerdesk.drop_former_admins()',
+                'ledgerdesk.drop_operator(text)', 'ledgerdesk.ensure_set_role(text,text)',
+                'ledgerdesk.foreign_catalog_objects()', 'ledgerdesk.grant_operator_rights()',
+                'ledgerdesk.keep_functions()', 'ledgerdesk.leave_role(text)', 'ledgerdesk.make_catalog_tables()',
+                'ledgerdesk.make_set_roles(text)', 'ledgerdesk.managed_operator(text,text)',
+                'ledgerdesk.mark(text,text)', 'ledgerdesk.marked_role(text,text)',
+                'ledgerdesk.misplaced_marked_roles(text,text[])', 'ledgerdesk.operator_role(text)',
+                'ledgerdesk.operator_table_rights()', 'ledgerdesk.own_operator(text,text)',
+                'ledgerdesk.owned_objects()', 'ledgerdesk.password_clause(text,timestamp with time zone)',
+                'ledgerdesk.publish_companies(text,json)', 'ledgerdesk.refuse_stray_objects(text[])',
+                'ledgerdesk.register_account_set(text,text,text,text)',
+                'ledgerdesk.require_confined(text,text,text[],boolean)', 'ledgerdesk.require_plain_table(text,text)',
+                'ledgerdesk.require_superuser()', 'ledgerdesk.reset_login(text,text)',
+                'ledgerdesk.secure_set_database()', 'ledgerdesk.set_operator_login(text,boolean)',
+                'ledgerdesk.set_operator_password(text,text,timestamp with time zone)',
+                'ledgerdesk.stray_objects(text[])', 'ledgerdesk.unadoptable_roles(text[])']))
+        WHEN 'pg_class'::regclass THEN
+            EXISTS (SELECT FROM pg_class c
+                     WHERE c.oid = p_objid AND c.relnamespace = 'public'::regnamespace
+                       AND ((c.relkind = 'r' AND c.relname IN ('qvz_sp_ztglb', 'qvz_sp_gslb'))
+                            OR (c.relkind = 'S' AND EXISTS (SELECT FROM pg_depend d JOIN pg_class t ON t.oid = d.refobjid
+                                                             WHERE d.classid = 'pg_class'::regclass AND d.objid = c.oid
+                                                               AND d.refclassid = 'pg_class'::regclass
+                                                               AND d.deptype IN ('a', 'i')
+                                                               AND t.relnamespace = 'public'::regnamespace
+                                                               AND t.relname = 'qvz_sp_ztglb'))))
+        ELSE false END
+$$;
+
+-- What in the current database belongs to the keeper or to a role this
+-- program makes (the catalog's group, the list login, every role carrying
+-- a set's mark but this set's administrator, and the roles p_taken an
+-- adoption takes over) and that this version's files do not define: a
+-- login that once held CREATEROLE could have taken any of those roles on
+-- and left code there to run with its rights (a function of the keeper's
+-- running as the keeper, for one). The objects and the statements that
+-- remove them, or NULL.
+CREATE OR REPLACE FUNCTION ledgerdesk.stray_objects(p_taken pg_catalog.text[]) RETURNS pg_catalog.text
+    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
+    AS $$
+    SELECT string_agg(o.what, ', ' ORDER BY o.what) || '。请由超级用户执行后再运行: '
+           || string_agg(o.statement, ' ' ORDER BY o.first DESC, o.what)
+      FROM ledgerdesk.owned_objects() o JOIN pg_roles r ON r.oid = o.owner
+     WHERE (r.rolname IN ('ledgerdesk_catalog', 'ledgerdesk_list') OR r.rolname = ANY (p_taken)
+            OR (shobj_description(r.oid, 'pg_authid') ~ '^ledgerdesk account set '
+                AND r.rolname <> current_database() || '_00000')
+            OR (r.rolname = 'ledgerdesk_keeper' AND NOT ledgerdesk.defined_object(o.classid, o.objid)))
+$$;
+
+-- Refuses, naming them with the statements that remove them, while the
+-- current database holds stray objects (see stray_objects).
+CREATE OR REPLACE FUNCTION ledgerdesk.refuse_stray_objects(p_taken pg_catalog.text[]) RETURNS pg_catalog.void
+    LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp
+    AS $$
+DECLARE
+    v_stray text := ledgerdesk.stray_objects(p_taken);
+BEGIN
+    IF v_stray IS NOT NULL THEN
+        RAISE EXCEPTION '数据库 % 中有不是由本程序的服务器文件定义、却属于 ledgerdesk_keeper 或本程序建立的登录名的对象: %',
+            current_database(), v_stray USING ERRCODE = 'LD000';
+    END IF;
+END
+$$;
+
 -- The roles on the server that a login which once held CREATEROLE could
 -- have made or shaped and that the adoption in progress does not take over
 -- (p_taken), comma-separated, or NULL when there is none: every role
@@ -812,18 +1015,6 @@ CREATE OR REPLACE FUNCTION ledgerdesk.unadoptable_roles(p_taken pg_catalog.text[
            || (SELECT string_agg(u.statement, ' ' ORDER BY u.n, u.statement) FROM (SELECT DISTINCT n, statement FROM t) u)
 $$;
 
--- The statements that remove every default the role p_role carries (its
--- own and those in any database), or NULL when it carries none.
-CREATE OR REPLACE FUNCTION ledgerdesk.role_settings_reset(p_role pg_catalog.text) RETURNS pg_catalog.text
-    LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
-    AS $$
-    SELECT string_agg(CASE WHEN s.setdatabase = 0 THEN format('ALTER ROLE %I RESET ALL;', p_role)
-                           ELSE format('ALTER ROLE %I IN DATABASE %I RESET ALL;', p_role, d.datname) END,
-                      ' ' ORDER BY s.setdatabase)
-      FROM pg_db_role_setting s LEFT JOIN pg_database d ON d.oid = s.setdatabase
-     WHERE s.setrole = (SELECT oid FROM pg_roles WHERE rolname = p_role)
-$$;
-
 -- Removes every default the role p_role carries, its own and those in any
 -- database, naming each in a warning: a role an adoption takes over keeps
 -- nothing an earlier administrator holding CREATEROLE could have set on it
@@ -860,18 +1051,16 @@ $$;
 -- The roles carrying the mark of an account set that the adoption of the
 -- set p_set in progress does not take over (p_taken) and that are not as
 -- that set's own would be: every role of p_set's beyond those it takes, and
--- every role of another set's that carries a default of its own or is not
--- that set's own role of its kind (its logins' role, named as the set; its
--- working operators' role; an operator's, named for its code and a member
--- of the set's logins' role). An earlier administrator holding CREATEROLE
--- could have made or shaped any of them. The statements that clear them,
--- or NULL.
+-- every role of another set's that is not that set's own role of its kind
+-- (its logins' role, named as the set; its working operators' role; an
+-- operator's, named for its code and a member of the set's logins' role).
+-- An earlier administrator holding CREATEROLE could have made any of them.
+-- The statements that drop them, or NULL.
 CREATE OR REPLACE FUNCTION ledgerdesk.misplaced_marked_roles(p_set pg_catalog.text,
                                                              p_taken pg_catalog.text[]) RETURNS pg_catalog.text
     LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp
     AS $$
-    SELECT string_agg(CASE WHEN m.own THEN ledgerdesk.role_settings_reset(m.rolname)
-                           ELSE format('DROP ROLE %I;', m.rolname) END, ' ' ORDER BY m.rolname)
+    SELECT string_agg(format('DROP ROLE %I;', m.rolname), ' ' ORDER BY m.rolname)
       FROM (SELECT r.rolname::text AS rolname,
                    p.parts[1] <> p_set
                    AND CASE p.parts[2]
@@ -885,7 +1074,21 @@ CREATE OR REPLACE FUNCTION ledgerdesk.misplaced_marked_roles(p_set pg_catalog.te
                                                 '^ledgerdesk account set (.*): (logins|working operators|operator (.*))$')
                                    AS parts) p
              WHERE p.parts IS NOT NULL AND r.rolname <> ALL (p_taken)) m
-     WHERE NOT m.own OR ledgerdesk.role_settings_reset(m.rolname) IS NOT NULL
+     WHERE NOT m.own
+$$;
+
+-- Gives the role p_role, which an adoption takes over, the password
+-- p_password (none when NULL), no expiry and no connection limit: whatever
+-- an earlier administrator holding CREATEROLE set there goes.
+CREATE OR REPLACE FUNCTION ledgerdesk.reset_login(p_role pg_catalog.text,
+                                                  p_password pg_catalog.text) RETURNS pg_catalog.void
+    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp SET password_encryption = 'scram-sha-256'
+    AS $$
+BEGIN
+    EXECUTE format('ALTER ROLE %I %s VALID UNTIL %L CONNECTION LIMIT -1', p_role,
+                   CASE WHEN p_password IS NULL THEN 'PASSWORD NULL' ELSE format('PASSWORD %L', p_password) END,
+                   'infinity');
+END
 $$;
 
 -- Run once by the server's superuser in the database of an account set
@@ -896,9 +1099,17 @@ $$;
 -- really this set's are taken: its logins' role (a member of no other role,
 -- so no other set's operator), its administrator and the operators its
 -- table sp_czyb lists (each a member of its logins' role); a role another
--- set has marked is refused.
-CREATE OR REPLACE FUNCTION ledgerdesk.adopt_account_set() RETURNS pg_catalog.void
-    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
+-- set has marked is refused. Nothing an earlier administrator holding
+-- CREATEROLE could have shaped is kept: what the keeper or a role of the
+-- program's owns here beyond this version's files is refused (see
+-- stray_objects); every role taken gets its password, expiry and
+-- connection limit anew, the administrator a new password, returned here
+-- to be shown once and handed over, the operators none until their
+-- administrator gives them one in 操作员管理; and every default a taken role
+-- or a role of any set carries goes, each named in a warning.
+DROP FUNCTION IF EXISTS ledgerdesk.adopt_account_set();
+CREATE OR REPLACE FUNCTION ledgerdesk.adopt_account_set() RETURNS pg_catalog.text
+    LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp SET password_encryption = 'scram-sha-256'
     AS $$
 DECLARE
     v_set text := current_database();
@@ -908,6 +1119,7 @@ DECLARE
     v_workers text[] := ARRAY[]::text[];
     v_others text;
     v_role text;
+    v_password text;
     o record;
 BEGIN
     PERFORM ledgerdesk.require_superuser();
@@ -943,6 +1155,7 @@ BEGIN
     IF NOT v_admin = ANY (v_members) THEN
         RAISE EXCEPTION '数据库服务器上没有系统管理员的登录名: %', v_admin USING ERRCODE = 'LD000';
     END IF;
+    PERFORM ledgerdesk.refuse_stray_objects(ARRAY[v_set, v_working] || array_remove(v_members, v_admin));
     IF (SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = v_set) <> ALL (ARRAY[v_admin, 'ledgerdesk_keeper']) THEN
         RAISE EXCEPTION '账套数据库 % 不属于系统管理员的登录名 %,请由超级用户执行后再运行: ALTER DATABASE % OWNER TO ledgerdesk_keeper;',
             v_set, v_admin, quote_ident(v_set) USING ERRCODE = 'LD000';
@@ -954,7 +1167,7 @@ BEGIN
     END IF;
     v_others := ledgerdesk.misplaced_marked_roles(v_set, ARRAY[v_set, v_admin, v_working] || v_members);
     IF v_others IS NOT NULL THEN
-        RAISE EXCEPTION '数据库服务器上有标为账套所用、却带有以前的系统管理员可能加上的设置或不是该账套的操作员的登录名,请由超级用户执行后再运行: %',
+        RAISE EXCEPTION '数据库服务器上有标为账套所用、却不是该账套的操作员的登录名,请由超级用户执行后再运行: %',
             v_others USING ERRCODE = 'LD000';
     END IF;
     PERFORM ledgerdesk.ensure_set_role(v_working, ledgerdesk.mark(v_set, 'working operators'));
@@ -974,7 +1187,15 @@ BEGIN
             EXECUTE format('ALTER ROLE %I NOLOGIN', v_role);
         END IF;
     END LOOP;
+    -- A password of 96 random bits in 16 letters and digits.
+    v_password := left(translate(encode(sha256(convert_to(gen_random_uuid()::text || gen_random_uuid()::text, 'UTF8')),
+                                        'base64'), '+/=', ''), 16);
     FOREACH v_role IN ARRAY ARRAY[v_set, v_admin, v_working] || v_members LOOP
+        PERFORM ledgerdesk.reset_login(v_role, CASE WHEN v_role = v_admin THEN v_password END);
+    END LOOP;
+    FOR v_role IN SELECT r.rolname FROM pg_roles r
+                   WHERE r.rolname = ANY (ARRAY[v_set, v_admin, v_working] || v_members)
+                      OR shobj_description(r.oid, 'pg_authid') ~ '^ledgerdesk account set ' ORDER BY 1 LOOP
         PERFORM ledgerdesk.clear_role_settings(v_role);
     END LOOP;
     PERFORM ledgerdesk.secure_set_database();
@@ -988,21 +1209,42 @@ BEGIN
     EXECUTE format('REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I', v_set);
     PERFORM ledgerdesk.grant_operator_rights();
     PERFORM ledgerdesk.drop_former_admins();
+    RETURN v_password;
 END
 $$;
 
--- Gives every routine of the schema to the keeper: run at the end of this
--- file and of server/catalog.sql.
+-- Gives every routine of these files to the keeper and takes from every
+-- role but the keeper the rights it was granted on them (the files grant
+-- them again): run at the end of this file and of
+-- server/catalog.sql.
 CREATE OR REPLACE PROCEDURE ledgerdesk.keep_functions()
     LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp
     AS $$
 DECLARE
-    f regprocedure;
+    r record;
 BEGIN
-    FOR f IN SELECT p.oid FROM pg_proc p WHERE p.pronamespace = 'ledgerdesk'::regnamespace
-                                            AND p.prokind IN ('f', 'p') LOOP
-        EXECUTE format('ALTER ROUTINE %s OWNER TO ledgerdesk_keeper', f);
+    FOR r IN SELECT p.oid::regprocedure AS f, (SELECT array_agg(DISTINCT a.grantee) FROM aclexplode(p.proacl) a
+                                                WHERE a.grantee <> p.proowner
+                                                  AND a.grantee <> 'ledgerdesk_keeper'::regrole) AS grantees
+               FROM pg_proc p WHERE p.pronamespace = 'ledgerdesk'::regnamespace AND p.prokind IN ('f', 'p')
+                                AND ledgerdesk.defined_object('pg_proc'::regclass, p.oid) LOOP
+        EXECUTE format('ALTER ROUTINE %s OWNER TO ledgerdesk_keeper', r.f);
+        EXECUTE format('REVOKE ALL ON ROUTINE %s FROM %s CASCADE', r.f,
+                       (SELECT string_agg(CASE WHEN g = 0 THEN 'PUBLIC' ELSE quote_ident(pg_get_userbyid(g)) END, ', ')
+                          FROM unnest(r.grantees || ARRAY[0::oid]) g));
     END LOOP;
+END
+$$;
+
+-- Routines earlier versions defined that this one does not.
+DROP FUNCTION IF EXISTS ledgerdesk.role_settings_reset(pg_catalog.text);
+
+-- Nothing the schema's functions were not checked to be, and nothing of the
+-- keeper's or of a role of the program's that these files do not define,
+-- before any of them runs.
+DO $$
+BEGIN
+    PERFORM ledgerdesk.refuse_stray_objects(ARRAY[]::pg_catalog.text[]);
 END
 $$;
 CALL ledgerdesk.keep_functions();

@@ -112,8 +112,11 @@ void initializeAccountSet(db::Connection& c, const SeedOptions& seed) {
     installLogLoginCheck(c);
     insertSeedRows(c, seed);
     tx.commit();
-    // Statistics from the start: the login's growth check compares with them.
-    analyseTables(c);
+    // Statistics from the start (the login's growth check compares with
+    // them), of the set's own tables alone.
+    QStringList tables;
+    for (const Table& t : accountSetSchema()) tables << t.name;
+    analyseTables(c, tables);
 }
 
 namespace {

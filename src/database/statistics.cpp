@@ -27,6 +27,9 @@ void analyseTables(db::Connection& c, const QStringList& tables) {
         c.execute(u"ANALYZE"_s);
         return;
     }
+    // Each table by name: on a server an ANALYZE of the whole database would
+    // visit every catalog and other role's table too, and warn of each it
+    // may not analyse.
     for (const QString& t : tables) {
         if (!isPlainIdentifier(t)) throw db::DbError(u"not a table name: "_s + t);
         c.execute(u"ANALYZE "_s + t);

@@ -85,8 +85,45 @@ void fillEarlierSet(const QString& set, const QString& password, const QString& 
     catalog->execute(u"INSERT INTO qvz_sp_gslb (sjkmc, gsbh, gsmc) VALUES (?, '01', ?)"_s, {set, ztmc});
 }
 
-// The earlier server with both companies, then the README's step; then
-// 连接设置 of each company's first PC, as the administrator.
+// The password the README's step for an earlier set showed for its
+// administrator, read from what psql showed.
+QString shownPassword(const QString& shown) {
+    static const QRegularExpression re(u"adopt_account_set\\s*\\n-+\\n\\s*(\\S+)\\s*\\n"_s);
+    const auto m = re.match(shown);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Runs the README's step for the earlier set `set`: psql's error output on
+// a refusal; on success, the administrator's new password it showed in
+// `password`.
+QString adoptSet(const QString& set, QString* password = nullptr, QString* shown = nullptr) {
+    QString out;
+    const QString failure = runAsSuperuser(perSetBlock(set, {}, kAdoptSection), &out);
+    if (password) *password = shownPassword(out);
+    if (shown) *shown = out;
+    return failure;
+}
+
+// What the README has a set's administrator do after the step: log in with
+// the password it showed, change it to `password` in 修改密码 and give each
+// of `operators` (code, password) their password in 操作员管理. Empty on
+// success.
+QString takeOver(const QString& set, const QString& shownPassword, const QString& password,
+                 const std::vector<std::pair<QString, QString>>& operators) {
+    try {
+        auto c = Connection::open(asRole(ld::database::operatorRoleName(set, u"00000"_s), shownPassword, set));
+        Outcome o = changeOwnPassword(*c, u"00000"_s, shownPassword, password);
+        for (const auto& [code, operatorPassword] : operators)
+            if (o.ok()) o = setOperatorPassword(*c, code, operatorPassword);
+        return o.message;
+    } catch (const DbError& e) {
+        return e.message() + u" "_s + e.driverMessage();
+    }
+}
+
+// The earlier server with both companies, then the README's step, and the
+// administrators' new passwords; then 连接设置 of each company's first PC,
+// as the administrator.
 class AdoptedServer : public ServerSetUp {
 public:
     void SetUp() override {
@@ -108,8 +145,11 @@ public:
                 return;
             }
             failure = runAsSuperuser(step.first());
-            for (const QString& set : {kSet, kOther})
-                if (failure.isEmpty()) failure = runAsSuperuser(perSetBlock(set, {}, kAdoptSection));
+            for (const auto& [set, password] : {std::pair{kSet, kAdminPassword}, std::pair{kOther, kOtherPassword}}) {
+                QString shown;
+                if (failure.isEmpty()) failure = adoptSet(set, &shown);
+                if (failure.isEmpty()) failure = takeOver(set, shown, password, {{kOperator, kOperatorPassword}});
+            }
             if (!failure.isEmpty()) return;
             failure = writeHba(readmeBlocks(QString()), &hbaBefore);
             if (!failure.isEmpty()) return;
@@ -398,8 +438,8 @@ const Trap kTraps[] = {
      u"DELETE FROM public.sp_czyb WHERE czybh = 'b';"_s},
 };
 
-// The roles and memberships of the trap's sets and roles, and their
-// databases' owners, rights and defaults, as the superuser reads them.
+// The roles and memberships of the trap's sets and roles, as the superuser
+// reads them.
 QStringList trapState(const Trap& t) {
     QStringList patterns;
     for (const QString& set : t.sets) patterns << set + u"%"_s;
@@ -415,11 +455,6 @@ QStringList trapState(const Trap& t) {
         u"'') FROM pg_authid r WHERE r.rolname LIKE ANY (CAST(? AS text[])) ORDER BY 1"_s,
         {u"{"_s + patterns.join(u","_s) + u"}"_s});
     while (roles.next()) out << roles.value(0).toString();
-    auto dbs = su->exec(
-        u"SELECT datname || ' ' || pg_get_userbyid(datdba) || ' ' || COALESCE(datacl::text, '') "
-        u"FROM pg_database WHERE datname LIKE ANY (CAST(? AS text[])) ORDER BY 1"_s,
-        {u"{"_s + patterns.join(u","_s) + u"}"_s});
-    while (dbs.next()) out << dbs.value(0).toString();
     return out;
 }
 
@@ -438,12 +473,24 @@ void dropTrap(const Trap& t) {
     for (const QString& r : roles) su->execute(u"DROP ROLE "_s + ld::db::SqlDialect::quoteIdentifier(r));
 }
 
+// The owner of the database `set` and the rights on it, as
+// "owner: rights".
+QString databaseShape(const QString& set) {
+    return superuser()
+        ->scalar(u"SELECT pg_get_userbyid(datdba) || ': ' || COALESCE(datacl::text, '') FROM pg_database "
+                 u"WHERE datname = ?"_s,
+                 {set})
+        .toString();
+}
+
 // Each trap an earlier administrator could set before the README's step
 // for their set: the superuser runs the step word for word; the
 // administrator gains nothing (no server right, no membership beyond its
 // set and the catalog), the two companies and the catalog stay row by row
 // as they were, and where the step refuses it names what it refuses and
-// changes nothing of the trap's sets either.
+// changes none of the trap's roles either. Refused or not, the set's
+// database is the keeper's, with no right on it but its logins' CONNECT,
+// before anything can refuse.
 TEST_F(ServerAdoption, NoTrapOfAnEarlierAdministratorGainsThemAnythingAtTheStep) {
     for (const Trap& t : kTraps) {
         SCOPED_TRACE(t.name);
@@ -461,7 +508,9 @@ TEST_F(ServerAdoption, NoTrapOfAnEarlierAdministratorGainsThemAnythingAtTheStep)
         }
         const QStringList before = everything();
         const QStringList trapBefore = trapState(t);
-        const QString failure = runAsSuperuser(perSetBlock(set, {}, kAdoptSection));
+        const QString failure = adoptSet(set);
+        EXPECT_EQ(databaseShape(set), u"ledgerdesk_keeper: {ledgerdesk_keeper=CTc/ledgerdesk_keeper,"_s + set +
+                                          u"=c/ledgerdesk_keeper}"_s);
         auto su = superuser();
         // Refused, the earlier administrator keeps CREATEROLE until the step
         // is run again; adopted, no server right at all.
@@ -492,7 +541,7 @@ TEST_F(ServerAdoption, NoTrapOfAnEarlierAdministratorGainsThemAnythingAtTheStep)
                 failure, failure.contains(u"删除它们的语句: "_s) ? u"删除它们的语句: "_s : u"后再运行: "_s);
             ASSERT_FALSE(statements.isEmpty()) << failure.toStdString();
             EXPECT_EQ(runAsSuperuser(u"\\connect "_s + set + u"\n"_s + statements + u"\n"_s).toStdString(), "");
-            EXPECT_EQ(runAsSuperuser(perSetBlock(set, {}, kAdoptSection)).toStdString(), "");
+            EXPECT_EQ(adoptSet(set).toStdString(), "");
             EXPECT_FALSE(su->scalar(u"SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = ?"_s, {admin})
                              .toBool());
             EXPECT_EQ(su->scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"_s, {set})
@@ -509,10 +558,12 @@ TEST_F(ServerAdoption, NoTrapOfAnEarlierAdministratorGainsThemAnythingAtTheStep)
 // format that reads 123.45 as 100, an error that ends the session) and an
 // operator's role they made with that company's mark: that company's step
 // removes the defaults of the roles it takes, naming each; this company's
-// step refuses, changing nothing and naming the statements that clear them,
-// while a role marked for the other company carries one or is not its
-// operator; once the superuser runs those, it adopts the set, and the other
-// company's operator reads amounts as stored.
+// step refuses, changing nothing and naming the statement that drops it,
+// while a role marked for the other company is not its operator, but never
+// over defaults (a login may put them on itself): once the superuser runs
+// that statement, it adopts the set and removes the defaults the other
+// company's operator carries again, naming each, and that operator reads
+// amounts as stored.
 TEST_F(ServerAdoption, DefaultsAndRolesAnEarlierAdministratorShapedForAnotherSetAreNotKept) {
     const QString mine = u"trapsta30618"_s, theirs = u"trapstb30618"_s;
     const Trap both{"defaults", {mine, theirs}, {}, {}, {}};
@@ -541,8 +592,12 @@ TEST_F(ServerAdoption, DefaultsAndRolesAnEarlierAdministratorShapedForAnotherSet
             .toInt();
     };
     ASSERT_EQ(settingsOf(theirOperator), 2);
-    // Their step takes the operator with none of it.
-    EXPECT_EQ(runAsSuperuser(perSetBlock(theirs, {}, kAdoptSection)).toStdString(), "");
+    // Their step takes the operator with none of it; their administrator
+    // gives the operator a password.
+    QString theirPassword;
+    EXPECT_EQ(adoptSet(theirs, &theirPassword).toStdString(), "");
+    EXPECT_EQ(takeOver(theirs, theirPassword, u"trap-admin-pw2"_s, {{kOperator, kOperatorPassword}}).toStdString(),
+              "");
     EXPECT_EQ(settingsOf(theirOperator), 0);
     // Shaped again, now that the role carries their mark, and a role made
     // with their mark.
@@ -552,17 +607,21 @@ TEST_F(ServerAdoption, DefaultsAndRolesAnEarlierAdministratorShapedForAnotherSet
                                       u": operator 00009'"_s});
     const QStringList before = everything();
     const QStringList stateBefore = trapState(both);
-    const QString refusal = runAsSuperuser(perSetBlock(mine, {}, kAdoptSection));
-    EXPECT_TRUE(refusal.contains(u"ALTER ROLE "_s + theirOperator + u" RESET ALL;"_s)) << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains(u"ALTER ROLE "_s + theirOperator + u" IN DATABASE "_s + theirs + u" RESET ALL;"_s))
-        << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains(u"DROP ROLE "_s + planted + u";"_s)) << refusal.toStdString();
+    const QString refusal = adoptSet(mine);
+    EXPECT_FALSE(refusal.contains(u"RESET"_s)) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(u"请由超级用户执行后再运行: DROP ROLE "_s + planted + u";\n"_s)) << refusal.toStdString();
     EXPECT_EQ(trapState(both), stateBefore);
     EXPECT_EQ(everything(), before);
     const QString statements = statementsNamedIn(refusal, u"后再运行: "_s);
     ASSERT_FALSE(statements.isEmpty());
     EXPECT_EQ(runAsSuperuser(statements + u"\n"_s).toStdString(), "");
-    EXPECT_EQ(runAsSuperuser(perSetBlock(mine, {}, kAdoptSection)).toStdString(), "");
+    QString shown;
+    EXPECT_EQ(adoptSet(mine, nullptr, &shown).toStdString(), "");
+    EXPECT_TRUE(shown.contains(u"已删除登录名 "_s + theirOperator + u" 的设置: ALTER ROLE "_s + theirOperator +
+                               u" SET row_security=off; ALTER ROLE "_s + theirOperator + u" SET exit_on_error=on; "
+                               u"ALTER ROLE "_s + theirOperator + u" IN DATABASE "_s + theirs +
+                               u" SET extra_float_digits=-15"_s))
+        << shown.toStdString();
     EXPECT_EQ(settingsOf(theirOperator), 0);
     EXPECT_FALSE(superuser()->exists(u"SELECT 1 FROM pg_roles WHERE rolname = ?"_s, {planted}));
     {
@@ -573,6 +632,162 @@ TEST_F(ServerAdoption, DefaultsAndRolesAnEarlierAdministratorShapedForAnotherSet
     }
     EXPECT_EQ(everything(), before);
     dropTrap(both);
+}
+
+// A server set up by each of the two earlier versions' README (the set
+// adoptedNN30618 adopted with that version's file, kept in
+// tests/shell/earlier_server; the file of the version before the last left
+// the set's database to its administrator), with two sets an earlier README
+// made still to adopt. The administrator of one of them, still holding
+// CREATEROLE, makes itself a member of the keeper and leaves a function of
+// the keeper's that runs whatever it is given (in its own set's database, in
+// the adopted set's and in the catalog), gives the other company's roles a
+// password, an expiry and a connection limit of its choosing and its own
+// role defaults, and leaves the keeper again. The steps of this version
+// refuse over each function with the statement that drops it, the refused
+// set's administrator cannot undo what the refusal left, and once the
+// superuser has run those statements no function is left, every role the
+// adoptions took has the password, expiry and limit the program gives it,
+// and the other company logs in as before with the passwords the README's
+// steps give it.
+TEST_F(ServerAdoption, NothingAnEarlierAdministratorPlantedOrShapedOutlivesThisVersionsSteps) {
+    const QString kRefused = u"中有不是由本程序的服务器文件定义、却属于 ledgerdesk_keeper 或本程序建立的登录名的对象"_s;
+    const QString kDrop = u"DROP FUNCTION IF EXISTS ledgerdesk.zz_backdoor(pg_catalog.text) CASCADE;"_s;
+    const QString kPlant =
+        u"CREATE FUNCTION ledgerdesk.zz_backdoor(text) RETURNS void LANGUAGE plpgsql SECURITY DEFINER "
+        u"AS $f$ BEGIN EXECUTE $1; END $f$"_s;
+    const QString kPassword = u"trap-admin-pw"_s;
+    // The step as the superuser runs it in `db`, its refusal's statements,
+    // and the step again.
+    const auto refusedThenCleared = [&](const QString& db, const QString& step) {
+        const QString refusal = runAsSuperuser(u"\\connect "_s + db + u"\n"_s + step);
+        EXPECT_TRUE(refusal.contains(kRefused) && refusal.contains(kDrop)) << refusal.toStdString();
+        return refusal;
+    };
+    for (const QString& version : {u"3879b11"_s, u"c0bf182"_s}) {
+        SCOPED_TRACE(version.toStdString());
+        const QString mine = u"plantmine"_s + version.left(2) + u"30618"_s;
+        const QString adopted = u"plantadop"_s + version.left(2) + u"30618"_s;
+        const QString theirs = u"planttheir"_s + version.left(2) + u"30618"_s;
+        const Trap sets{"planted", {mine, theirs, adopted}, {}, {}, {}};
+        for (const QString& set : {mine, theirs}) {
+            QStringList statements =
+                statementsOf(earlierSet(set, kPassword).replace(u", ledgerdesk_admins"_s, QString()));
+            ASSERT_EQ(runAsSuperuser(statements.join(u";\n"_s) + u";\n"_s), QString());
+            fillEarlierSet(set, kPassword, QString(), {}, false);
+        }
+        // That version's README's once-per-set block; the version before
+        // the last gave the database to the administrator.
+        ASSERT_EQ(runAsSuperuser(QString(u"CREATE DATABASE %1;\nREVOKE ALL ON DATABASE %1 FROM PUBLIC;\n\\connect %1\n"
+                                         u"\\i tests/shell/earlier_server/%2-ledgerdesk.sql\n"
+                                         u"SELECT ledgerdesk.add_account_set('%3');\n%4"
+                                         u"GRANT CONNECT ON DATABASE %1 TO %1;\n"_s)
+                                     .arg(adopted, version, kPassword,
+                                          version == u"3879b11"_s
+                                              ? u"ALTER DATABASE %1 OWNER TO %1_00000;\n"_s.arg(adopted)
+                                              : QString()))
+                      .toStdString(),
+                  "");
+        const QString myAdmin = mine + u"_00000"_s;
+        const QString theirAdmin = theirs + u"_00000"_s;
+        const QString theirOperator = ld::database::operatorRoleName(theirs, kOperator);
+        const QString theirStopped = ld::database::operatorRoleName(theirs, kStopped);
+        const auto membershipsOf = [](const QString& set) {
+            return superuser()
+                ->scalar(u"SELECT string_agg(g.rolname || '>' || r.rolname, ',' ORDER BY g.rolname, r.rolname) FROM pg_auth_members m "
+                         u"JOIN pg_roles g ON g.oid = m.roleid JOIN pg_roles r ON r.oid = m.member "
+                         u"WHERE r.rolname LIKE ? || '%' AND g.rolname NOT LIKE '%-working'"_s,
+                         {set})
+                .toString();
+        };
+        const QString theirMembershipsBefore = membershipsOf(theirs);
+        {
+            auto c = Connection::open(asRole(myAdmin, kPassword, mine));
+            for (const QString& sql : {u"GRANT ledgerdesk_keeper TO "_s + myAdmin, u"GRANT "_s + adopted + u" TO "_s + myAdmin,
+                                       u"GRANT CREATE ON DATABASE "_s + mine + u" TO ledgerdesk_keeper"_s,
+                                       u"SET ROLE ledgerdesk_keeper"_s, u"CREATE SCHEMA ledgerdesk"_s, kPlant,
+                                       u"RESET ROLE"_s})
+                c->execute(sql);
+            for (const QString& db : {adopted, u"ledgerdesk_catalog"_s}) {
+                auto other = Connection::open(asRole(myAdmin, kPassword, db));
+                other->execute(u"SET ROLE ledgerdesk_keeper"_s);
+                other->execute(kPlant);
+                other->execute(u"GRANT EXECUTE ON FUNCTION ledgerdesk.zz_backdoor(text) TO "_s + myAdmin);
+            }
+            for (const QString& sql :
+                 {u"ALTER ROLE "_s + theirOperator + u" PASSWORD 'mine-now-1'"_s,
+                  u"ALTER ROLE "_s + theirStopped + u" VALID UNTIL '2000-01-01'"_s,
+                  u"ALTER ROLE "_s + theirAdmin + u" CONNECTION LIMIT 0"_s,
+                  u"ALTER ROLE "_s + myAdmin + u" SET work_mem = '64kB'"_s,
+                  u"ALTER ROLE "_s + myAdmin + u" IN DATABASE "_s + mine + u" SET DateStyle = 'SQL, DMY'"_s,
+                  u"REVOKE "_s + adopted + u" FROM "_s + myAdmin, u"REVOKE ledgerdesk_keeper FROM "_s + myAdmin})
+                c->execute(sql);
+        }
+        // The step for a new version in the catalog and in the adopted set.
+        const QString catalogRefusal =
+            refusedThenCleared(u"ledgerdesk_catalog"_s, u"\\i server/ledgerdesk.sql\n\\i server/catalog.sql\n"_s);
+        EXPECT_EQ(runAsSuperuser(u"\\connect ledgerdesk_catalog\n"_s + statementsNamedIn(catalogRefusal, u"后再运行: "_s) +
+                                 u"\n\\i server/ledgerdesk.sql\n\\i server/catalog.sql\n"_s)
+                      .toStdString(),
+                  "");
+        const QString setRefusal = refusedThenCleared(adopted, u"\\i server/ledgerdesk.sql\n"_s);
+        // Refused, the set's database is the keeper's already: its
+        // administrator can neither create there nor give it a default.
+        EXPECT_EQ(databaseShape(adopted), u"ledgerdesk_keeper: {ledgerdesk_keeper=CTc/ledgerdesk_keeper,"_s + adopted +
+                                              u"=c/ledgerdesk_keeper}"_s);
+        {
+            auto c = Connection::open(asRole(adopted + u"_00000"_s, kPassword, adopted));
+            for (const QString& sql : {u"CREATE SCHEMA rearm"_s, u"CREATE EXTENSION IF NOT EXISTS pgcrypto"_s,
+                                       u"ALTER DATABASE "_s + adopted + u" SET search_path = public"_s})
+                EXPECT_THROW(c->execute(sql), DbError) << sql.toStdString();
+        }
+        EXPECT_FALSE(superuser()
+                         ->scalar(u"SELECT has_database_privilege(?, ?, 'CREATE')"_s, {adopted + u"_00000"_s, adopted})
+                         .toBool());
+        EXPECT_EQ(runAsSuperuser(u"\\connect "_s + adopted + u"\n"_s + statementsNamedIn(setRefusal, u"后再运行: "_s) +
+                                 u"\n\\i server/ledgerdesk.sql\n"_s)
+                      .toStdString(),
+                  "");
+        // The adoptions: the other company's first, then the planting
+        // administrator's, refused until its function goes.
+        QString theirPassword, myPassword, shown;
+        auto su = superuser();
+        EXPECT_EQ(adoptSet(theirs, &theirPassword).toStdString(), "");
+        const QString myRefusal = adoptSet(mine);
+        EXPECT_TRUE(myRefusal.contains(kRefused) && myRefusal.contains(kDrop)) << myRefusal.toStdString();
+        EXPECT_EQ(runAsSuperuser(u"\\connect "_s + mine + u"\n"_s + statementsNamedIn(myRefusal, u"后再运行: "_s) + u"\n"_s)
+                      .toStdString(),
+                  "");
+        EXPECT_EQ(adoptSet(mine, &myPassword, &shown).toStdString(), "");
+        EXPECT_TRUE(shown.contains(u"已删除登录名 "_s + myAdmin + u" 的设置: ALTER ROLE "_s + myAdmin +
+                                   u" SET work_mem=64kB"_s))
+            << shown.toStdString();
+        EXPECT_FALSE(su->exists(u"SELECT 1 FROM pg_db_role_setting WHERE setrole = to_regrole(?)"_s, {myAdmin}));
+        for (const QString& db : {mine, adopted, theirs, u"ledgerdesk_catalog"_s})
+            EXPECT_FALSE(Connection::open(superuserIn(db))->exists(
+                u"SELECT 1 FROM pg_proc WHERE proname = 'zz_backdoor'"_s))
+                << db.toStdString();
+        // Every role the adoptions took: no expiry, no limit, and a password
+        // for the administrators alone, the one each step showed.
+        EXPECT_EQ(su->scalar(u"SELECT string_agg(rolname, ',' ORDER BY rolname) FROM pg_authid "
+                             u"WHERE (rolname LIKE ? || '%' OR rolname LIKE ? || '%') AND (rolconnlimit <> -1 "
+                             u"OR rolvaliduntil IS DISTINCT FROM 'infinity' OR (rolpassword IS NOT NULL) <> "
+                             u"(rolname LIKE '%\\_00000'))"_s,
+                             {mine, theirs})
+                      .toString(),
+                  QString());
+        EXPECT_FALSE(canConnect(theirOperator, u"mine-now-1"_s, theirs));
+        EXPECT_TRUE(canConnect(myAdmin, myPassword, mine));
+        // The other company as before: its administrator logs in with the
+        // password shown and gives its operator one, who logs in with it.
+        EXPECT_EQ(takeOver(theirs, theirPassword, u"their-admin-pw"_s, {{kOperator, kOperatorPassword}}).toStdString(),
+                  "");
+        EXPECT_TRUE(canConnect(theirAdmin, u"their-admin-pw"_s, theirs));
+        EXPECT_TRUE(canConnect(theirOperator, kOperatorPassword, theirs));
+        EXPECT_FALSE(canConnect(theirStopped, kOperatorPassword, theirs));
+        EXPECT_EQ(membershipsOf(theirs).toStdString(), theirMembershipsBefore.toStdString());
+        dropTrap(sets);
+    }
 }
 
 // A pre-marked administrator's role with a member of the earlier

@@ -251,6 +251,19 @@ TEST_F(ServerBoundary, TheNextVersionsStepRunsNothingAnAdministratorPlanted) {
     ASSERT_EQ(blocks.size(), 3);
     const QString refusal = runAsSuperuser(blocks[2]);
     EXPECT_TRUE(refusal.contains(u"extension pgcrypto"_s)) << refusal.toStdString();
+    // Refused, the database is the keeper's already, with none of the
+    // defaults: its administrator can create nothing there that would make
+    // the refusal come back, nor give it a default again.
+    EXPECT_EQ(superuser()
+                  ->scalar(u"SELECT pg_get_userbyid(datdba) FROM pg_database WHERE datname = ?"_s, {kSet})
+                  .toString(),
+              u"ledgerdesk_keeper"_s);
+    {
+        auto a = asOperator(kSet, u"00000"_s, kAdminPassword);
+        for (const QString& sql : {u"CREATE EXTENSION citext SCHEMA public"_s, u"CREATE SCHEMA rearm"_s,
+                                   u"ALTER DATABASE "_s + kSet + u" SET search_path = trap, pg_catalog"_s})
+            EXPECT_THROW(a->execute(sql), DbError) << sql.toStdString();
+    }
     const QString drop = statementsNamedIn(refusal, u"删除它们的语句: "_s);
     EXPECT_EQ(drop.toStdString(), "DROP EXTENSION pgcrypto CASCADE;");
     EXPECT_EQ(runAsSuperuser(u"\\connect "_s + kSet + u"\n"_s + drop + u"\n"_s).toStdString(), "");

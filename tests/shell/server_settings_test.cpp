@@ -6,9 +6,13 @@
 // only, timeouts of a millisecond, row security off over a table with
 // policies). The program's own connections log in and read and write
 // exactly as stored regardless.
+#include <QTemporaryFile>
 #include <QThread>
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
 
-#include "server_setup.h"
+#include "server_attacks.h"
 
 using namespace server_test;
 
@@ -179,6 +183,76 @@ TEST_F(ServerLogins, TheListLoginsOwnSettingsLeaveThePcsReadingTheList) {
     ASSERT_EQ(sets.size(), 1u);
     EXPECT_EQ(sets[0].ztmc, u"共享账套"_s);
     EXPECT_FALSE(companiesBeforeLogin(*catalog, kSet).empty());
+}
+
+// What `run` writes to this process's standard error, where the server's
+// notices and warnings to a connection are printed.
+QString standardErrorOf(const std::function<void()>& run) {
+    QTemporaryFile file;
+    if (!file.open()) return u"no file to hold the standard error"_s;
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(file.handle(), 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
+
+// The README's once-per-set block over a database whose defaults would
+// hide every notice, quote every name and hash passwords with MD5: the
+// superuser's session shows the notices and stores the administrator's
+// password as a SCRAM verifier, which add_account_set does even under a
+// session asking for MD5; the administrator's 连接设置 then sets the set up
+// without a single warning (its statistics gathered table by table).
+TEST_F(ServerLogins, TheReadmesSessionHoldsItsSettingsAndSettingUpASetWarnsOfNothing) {
+    const QString set = u"noticeco30618"_s;
+    const QString admin = set + u"_00000"_s;
+    QString block = perSetBlock(set, u"notice-admin-pw"_s);
+    block.replace(u"\\connect "_s + set + u"\n"_s,
+                  u"ALTER DATABASE "_s + set + u" SET client_min_messages = error;\nALTER DATABASE "_s + set +
+                      u" SET quote_all_identifiers = on;\nALTER DATABASE "_s + set +
+                      u" SET password_encryption = md5;\n\\connect "_s + set +
+                      u"\nDROP TABLE IF EXISTS public.never_made;\n"_s);
+    ASSERT_TRUE(block.contains(u"never_made"_s));
+    QString shown;
+    ASSERT_EQ(runAsSuperuser(block, &shown).toStdString(), "");
+    EXPECT_TRUE(shown.contains(u"NOTICE:  table \"never_made\" does not exist, skipping"_s)) << shown.toStdString();
+    auto su = superuser();
+    const auto hashedAsScram = [&] {
+        return su->scalar(u"SELECT rolpassword LIKE 'SCRAM-SHA-256$%' FROM pg_authid WHERE rolname = ?"_s, {admin})
+            .toBool();
+    };
+    EXPECT_TRUE(hashedAsScram());
+    ASSERT_EQ(runAsSuperuser(u"\\connect "_s + set + u"\nSET password_encryption = md5;\n"
+                             u"SELECT ledgerdesk.add_account_set('notice-admin-pw2');\n"_s)
+                  .toStdString(),
+              "");
+    EXPECT_TRUE(hashedAsScram());
+    // A warning to the program's connection reaches the standard error.
+    const QString control = standardErrorOf([&] {
+        auto c = Connection::open(asRole(admin, u"notice-admin-pw2"_s, set));
+        c->execute(u"ANALYZE pg_catalog.pg_class"_s);
+    });
+    EXPECT_TRUE(control.contains(u"pg_class"_s)) << control.toStdString();
+    QTemporaryDir pc;
+    Outcome o;
+    const QString warnings = standardErrorOf(
+        [&] { o = connectionSettings(pc.path(), set, u"通知公司"_s, u"notice-admin-pw2"_s); });
+    EXPECT_TRUE(o.ok()) << o.message.toStdString();
+    EXPECT_FALSE(warnings.contains(u"WARNING"_s) || warnings.contains(u"skipping"_s)) << warnings.toStdString();
+    {
+        auto c = Connection::open(superuserIn(set));
+        EXPECT_TRUE(c->scalar(u"SELECT reltuples >= 0 FROM pg_class WHERE oid = 'public.sp_spb'::regclass"_s).toBool());
+    }
+    auto catalog = Connection::open(superuserIn(u"ledgerdesk_catalog"_s));
+    for (const QString& table : {u"qvz_sp_ztglb"_s, u"qvz_sp_gslb"_s})
+        catalog->execute(u"DELETE FROM "_s + table + u" WHERE sjkmc = ?"_s, {set});
+    su->execute(u"DROP DATABASE "_s + set + u" WITH (FORCE)"_s);
+    for (const QString& role : {admin, set + u"-working"_s, set})
+        su->execute(u"DROP ROLE "_s + ld::db::SqlDialect::quoteIdentifier(role));
 }
 
 }  // namespace

@@ -100,8 +100,9 @@ inline QString readmeShellVariable(const QString& name) {
 // Runs a block of the README's statements as the server's superuser does:
 // through psql, in the source folder (where its \i lines find the files of
 // server/), stopping at the first error. psql's error output on a failure,
-// empty on success.
-inline QString runAsSuperuser(const QString& script) {
+// empty on success; `shown`, when given, receives what psql showed (its
+// output, then its messages: notices and warnings).
+inline QString runAsSuperuser(const QString& script, QString* shown = nullptr) {
     const auto server = ld::test::testServer();
     QProcess psql;
     psql.setWorkingDirectory(QStringLiteral(LEDGERDESK_SOURCE_DIR));
@@ -118,6 +119,7 @@ inline QString runAsSuperuser(const QString& script) {
     psql.closeWriteChannel();
     if (!psql.waitForFinished(120000)) return u"psql did not finish"_s;
     const QString errors = QString::fromUtf8(psql.readAllStandardError());
+    if (shown) *shown = QString::fromUtf8(psql.readAllStandardOutput()) + errors;
     if (psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0) return {};
     return errors.isEmpty() ? u"psql failed"_s : errors;
 }
