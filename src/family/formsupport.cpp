@@ -252,8 +252,8 @@ bool identifiesLine(const QString& field) {
 report::ReportColumn reportColumn(const std::vector<FormColumn>& columns, const QString& field, grid::DataGrid* g) {
     report::ReportColumn rc{.field = field, .title = g->columnTitle(field), .width = g->fieldWidth(field)};
     rc.identifies = identifiesLine(field);
-    // A barcode is read as a whole: it prints on one line at the row's size.
-    rc.oneLine = field.compare(u"sptxm"_s, Qt::CaseInsensitive) == 0;
+    // A code or barcode is read as a whole: it prints on one line at the row's size.
+    rc.oneLine = report::holdsCodes(field);
     for (const FormColumn& c : columns) {
         if (c.field.compare(field, Qt::CaseInsensitive) != 0) continue;
         rc.format = formatOf(c.format);

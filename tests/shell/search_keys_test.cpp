@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -564,11 +565,15 @@ TEST_F(KeyboardSearch, EveryReportScreenExportsUnderTheNameItsItemShows) {
                 EXPECT_EQ(action->text(), QString::fromUtf8(name)) << rname;
                 EXPECT_EQ(proposed([action] { action->trigger(); }), QString::fromUtf8(name)) << rname << " " << item;
             }
-            for (const char* other : {"N301", "N302", "N311", "N312", "N63", "N64"})
-                if (std::strcmp(other, row->plainItem) != 0 && std::strcmp(other, row->picturesItem) != 0) {
-                    EXPECT_EQ(form->findChild<QAction*>(QString::fromLatin1(other)), nullptr) << rname << " " << other;
-                }
         }
+        // Items of no menu the screen drops are no items at all: a screen
+        // without goods has neither the menu nor its items.
+        for (const char* other : {"N301", "N302", "N311", "N312", "N63", "N64"})
+            if (!row->picturesItem ||
+                (std::strcmp(other, row->plainItem) != 0 && std::strcmp(other, row->picturesItem) != 0)) {
+                EXPECT_EQ(form->findChild<QAction*>(QString::fromLatin1(other)), nullptr) << rname << " " << other;
+            }
+        EXPECT_EQ(form->findChild<QMenu*>(u"PopupMenu20"_s) != nullptr, r->goods) << rname;
         gSpSz.sptp = 0;
         auto* exportButton = findRequired<QToolButton>(form.get(), u"SpeedButton78"_s);
         EXPECT_EQ(proposed([exportButton] { exportButton->click(); }), QString::fromUtf8(row->direct)) << rname;

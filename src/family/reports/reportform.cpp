@@ -516,13 +516,14 @@ ReportForm::ReportForm(const ReportKind& kind, QWidget* parent) : shell::MdiChil
     m_export = m_commands->place(
         bar, command("SpeedButton78", u"导出&C"_s, [=] { return plainExport() || picturedExport(); },
                      &ReportForm::SpeedButton78Click));
-    m_exportMenu = new QMenu(this);
-    m_exportMenu->setObjectName(u"PopupMenu20"_s);
-    m_n301 = command(kind.exportPlainItem.toLatin1().constData(), kind.caption + u"(无默认图)"_s, plainExport,
-                     &ReportForm::N301Click);
-    m_commands->place(m_exportMenu, m_n301);
-    // Only a screen of goods exports their pictures.
+    // Only a screen of goods exports their pictures, through a menu of
+    // exports with and without them; another exports at once.
     if (kind.goods) {
+        m_exportMenu = new QMenu(this);
+        m_exportMenu->setObjectName(u"PopupMenu20"_s);
+        m_n301 = command(kind.exportPlainItem.toLatin1().constData(), kind.caption + u"(无默认图)"_s, plainExport,
+                         &ReportForm::N301Click);
+        m_commands->place(m_exportMenu, m_n301);
         m_n302 = command(kind.exportPicturesItem.toLatin1().constData(), kind.caption + u"(有默认图)"_s, picturedExport,
                          &ReportForm::N302Click);
         m_commands->place(m_exportMenu, m_n302);
@@ -782,7 +783,7 @@ void ReportForm::SpeedButton78Click() {
     exportGrid(m_grid, m_kind.caption, false);
 }
 void ReportForm::N301Click() {
-    if (!m_commands->enter(m_n301->objectName())) return;
+    if (!m_n301 || !m_commands->enter(m_n301->objectName())) return;
     exportGrid(m_grid, m_n301->text(), false);
 }
 void ReportForm::N302Click() {

@@ -48,9 +48,8 @@ office::ExportTable exportTableOf(DataGrid* grid) {
             case dataset::FieldType::Text:
                 break;
         }
-        QString title = grid->columnTitle(f);
-        title.replace(u'|', u' ');
-        t.columns.push_back({f, title, grid->fieldWidth(f), kind});
+        // A title of two rows keeps the bar between them, as the grid names it ("未去税|单价").
+        t.columns.push_back({f, grid->columnTitle(f), grid->fieldWidth(f), kind});
         sources.push_back(c);
         const QString& shown = data->field(c).displayFormat;
         decimals.push_back(kind == office::ExportColumn::Kind::Number && !shown.isEmpty()

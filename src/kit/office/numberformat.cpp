@@ -40,7 +40,7 @@ struct Piece {
     enum Kind : quint8 { Literal, Year, Month, Day, Weekday, Hour, Minute, Second, AmPm, Fraction, Elapsed };
     Kind kind = Literal;
     int count = 1;     // letters (yyyy: 4); Fraction: digits of a second; Elapsed: the unit, 'h', 'm' or 's'
-    QStringView text;  // Literal: the text; AmPm: as written ("AM/PM", "A/P")
+    QStringView text;  // Literal: the text; AmPm: as written ("AM/PM", "A/P", "上午/下午")
 };
 
 // The pieces of the first section (positive numbers) of a format code.
@@ -98,6 +98,10 @@ std::vector<Piece> piecesOf(QStringView code) {
         } else if (code.sliced(i).startsWith(u"a/p", Qt::CaseInsensitive)) {
             out.push_back({Piece::AmPm, 1, code.sliced(i, 3)});
             i += 2;
+        } else if (code.sliced(i).startsWith(u"上午/下午")) {
+            // The Chinese marker of the morning and the afternoon.
+            out.push_back({Piece::AmPm, 1, code.sliced(i, 5)});
+            i += 4;
         } else if (c == u'y' || c == u'd' || c == u'h' || c == u's') {
             const qsizetype n = run();
             const Piece::Kind kind = c == u'y'   ? Piece::Year
@@ -172,9 +176,12 @@ QString showPiece(const Piece& p, const Moment& m, bool twelveHours) {
         case Piece::Second:
             return digits(time.second());
         case Piece::AmPm: {
+            // AM/PM in capitals however written; the halves of the others
+            // ("a/p", "上午/下午") as written.
             const bool pm = time.hour() >= 12;
-            if (p.text.size() == 3) return p.text.sliced(pm ? 2 : 0, 1).toString();
-            return pm ? u"PM"_s : u"AM"_s;
+            if (p.text.compare(u"am/pm", Qt::CaseInsensitive) == 0) return pm ? u"PM"_s : u"AM"_s;
+            const qsizetype slash = p.text.indexOf(u'/');
+            return (pm ? p.text.sliced(slash + 1) : p.text.first(slash)).toString();
         }
         case Piece::Fraction:
             return u'.' + m.fraction.left(p.count);
@@ -194,6 +201,39 @@ qint64 powerOfTen(int digits) {
 // hundredths or thousandths.
 QString fractionOf(qint64 ticks, int digits) {
     return QString::number(ticks % powerOfTen(digits)).rightJustified(digits, u'0');
+}
+
+// The moment `ticks` (of the smallest part a format shows) after the start of `day`.
+Moment momentAt(QDate day, qint64 ticks, int digits) {
+    const qint64 total = ticks / powerOfTen(digits);
+    return {day.addDays(total / 86400), QTime(0, 0).addSecs(int(total % 86400)),
+            digits > 0 ? fractionOf(ticks, digits) : QString()};
+}
+
+// A moment as a format of dates or times shows it.
+QVariant showMoment(const Moment& m, const NumberFormat& f) {
+    const QString point = f.digits > 0 ? u"."_s : QString();
+    switch (f.shows) {
+        case Shows::Date:
+            return m.day;
+        case Shows::Time:
+            return m.time.toString(u"HH:mm:ss"_s) + point + m.fraction;
+        case Shows::DateTime:
+            if (f.digits > 0) return QDateTime(m.day, m.time).toString(u"yyyy-MM-dd HH:mm:ss"_s) + point + m.fraction;
+            return QDateTime(m.day, m.time);
+        case Shows::Part: {
+            const std::vector<Piece> pieces = piecesOf(f.code);
+            const bool twelveHours =
+                std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == Piece::AmPm; });
+            QString out;
+            for (const Piece& p : pieces) out += showPiece(p, m, twelveHours);
+            return out;
+        }
+        case Shows::Number:
+        case Shows::Elapsed:
+            break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -335,31 +375,16 @@ QVariant shownValue(double v, const NumberFormat& f, bool base1904) {
     // Dates before the base or past 9999 show as numbers.
     if (v < 0 || v >= 2958466) return v;
     const qint64 ticks = std::llround(v * 86400 * double(perSecond));
-    const qint64 total = ticks / perSecond;
-    const qint64 whole = total / 86400;
+    const qint64 whole = ticks / perSecond / 86400;
     const QDate base = base1904 ? QDate(1904, 1, 1) : whole < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
-    const Moment m{base.addDays(whole), QTime(0, 0).addSecs(int(total % 86400)),
-                   f.digits > 0 ? fractionOf(ticks, f.digits) : QString()};
-    switch (f.shows) {
-        case Shows::Date:
-            return m.day;
-        case Shows::Time:
-            return m.time.toString(u"HH:mm:ss"_s) + point + m.fraction;
-        case Shows::DateTime:
-            if (f.digits > 0) return QDateTime(m.day, m.time).toString(u"yyyy-MM-dd HH:mm:ss"_s) + point + m.fraction;
-            return QDateTime(m.day, m.time);
-        case Shows::Part: {
-            const std::vector<Piece> pieces = piecesOf(f.code);
-            const bool twelveHours =
-                std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return p.kind == Piece::AmPm; });
-            QString out;
-            for (const Piece& p : pieces) out += showPiece(p, m, twelveHours);
-            return out;
-        }
-        default:
-            break;
-    }
-    return v;
+    return showMoment(momentAt(base, ticks, f.digits), f);
+}
+
+QVariant shownDay(QDate day, double secondOfDay, const NumberFormat& f) {
+    if (f.shows == Shows::Number || f.shows == Shows::Elapsed || !day.isValid() || !std::isfinite(secondOfDay))
+        return {};
+    // Rounded as shownValue() rounds, a second rounding up into the next day.
+    return showMoment(momentAt(day, std::llround(secondOfDay * double(powerOfTen(f.digits))), f.digits), f);
 }
 
 qint64 dayNumber(QDate day, bool base1904) {

@@ -61,6 +61,10 @@ NumberFormat formatOfBuiltIn(int id);
 // numbers count from the book's base: 1904-01-01, or the 1900 system with its
 // 29 February that never was.
 QVariant shownValue(double v, const NumberFormat& format, bool base1904);
+// A day and the seconds after its start as a format of dates or times (no
+// number, no elapsed time) shows them, as shownValue() would show its day
+// number; a day before the book's base shows so too. Null for other formats.
+QVariant shownDay(QDate day, double secondOfDay, const NumberFormat& format);
 // The day number of a day, from the same base: negative before it.
 qint64 dayNumber(QDate day, bool base1904);
 

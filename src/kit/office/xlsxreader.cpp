@@ -365,6 +365,10 @@ QVariant dateCellValue(const QString& written, const NumberFormat& format, bool 
     if (!m) return written;
     const double secondOfDay = (m->timed ? m->time.msecsSinceStartOfDay() / 1000 : 0) + m->fraction;
     if (format.shows != NumberFormat::Shows::Number) {
+        // A day shows as its format shows it, one before the book's first
+        // day number too; a time alone, or an elapsed count, goes by the
+        // number of its day from the base.
+        if (const QVariant shown = shownDay(m->day, secondOfDay, format); shown.isValid()) return shown;
         const double day = m->day.isValid() ? dayNumber(m->day, base1904) : 0;
         if (day >= 0) return shownValue(day + secondOfDay / 86400, format, base1904);
     }

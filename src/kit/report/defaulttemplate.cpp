@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "kit/report/layout.h"
@@ -43,13 +45,17 @@ constexpr double kSlack = 0.3;
 
 double natural(const ReportColumn& c) { return std::max(c.width, 10) * kMmPerPixel; }
 
-// What a column needs so that its title and its values print whole.
-double wholeWidth(const ReportColumn& c) {
-    return std::max(textWidthBound(c.title, kCellFont), c.contentWidth) + 2 * kCellPadding + kSlack;
+// What a column needs so that its title and its values print whole, at
+// `scale` times the cell font.
+double wholeWidth(const ReportColumn& c, double scale = 1) {
+    return std::max(textWidthBound(c.title, kCellFont * scale), c.contentWidth * scale) + 2 * kCellPadding + kSlack;
 }
 
-// What a column needs so that each of its values prints on one line.
-double valueWidth(const ReportColumn& c) { return c.contentWidth + 2 * kCellPadding + kSlack; }
+// What a column needs so that each of its values prints on one line, at
+// `scale` times the cell font.
+double valueWidth(const ReportColumn& c, double scale = 1) {
+    return c.contentWidth * scale + 2 * kCellPadding + kSlack;
+}
 
 // Whether each value of the column must print on one line at the cell font.
 bool keepsValuesOnOneLine(const ReportColumn& c) { return c.dateOrTime || c.oneLine; }
@@ -73,6 +79,7 @@ struct Cell {
 struct Placement {
     std::vector<Cell> cells;  // by column
     int lines = 1;
+    double fontSize = kCellFont;  // of the titles, cells and totals
 };
 
 Placement oneLine(const std::vector<double>& widths) {
@@ -210,14 +217,51 @@ void continuedWidths(std::vector<double>& widths, std::vector<double> want, doub
     }
 }
 
+// A list slightly too wide for its page, scaled onto it whole: every column
+// at the same share of its screen width and the font with them, so each
+// column keeps its share of the row and wraps no more than a page holding
+// the list at its screen widths would make it; a column whose values print
+// on one line (dates, times, codes, and the key that tells the rows apart)
+// keeps the room they need at the smaller font. The font is the largest,
+// in tenths of a point, with which the list fits; the room its last step
+// leaves goes to the texts that want it.
+Placement scaledPlacement(const std::vector<ReportColumn>& columns, size_t key, double page) {
+    const auto widthsAt = [&](double scale) {
+        std::vector<double> w;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const ReportColumn& c = columns[i];
+            // The room between the paddings scales, so a text wraps where it
+            // wraps at the screen width.
+            w.push_back((natural(c) - 2 * kCellPadding) * scale + 2 * kCellPadding);
+            if (!c.numeric && (keepsValuesOnOneLine(c) || i == key)) w.back() = std::max(w.back(), valueWidth(c, scale));
+        }
+        return w;
+    };
+    const auto fits = [&](double scale) {
+        const std::vector<double> w = widthsAt(scale);
+        return std::accumulate(w.begin(), w.end(), 0.0) <= page + 1e-9;
+    };
+    int tenths = int(kCellFont * 10);
+    while (tenths > int(kMinimumFontSize * 10) && !fits(tenths / (kCellFont * 10))) --tenths;
+    const double scale = tenths / (kCellFont * 10);
+    std::vector<double> widths = widthsAt(scale), want = widths;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (!columns[i].numeric && columns[i].contentWidth > 0)
+            want[i] = std::max(widths[i], wholeWidth(columns[i], scale));
+    spread(widths, want, 0, widths.size(), page);
+    Placement p = oneLine(widths);
+    p.fontSize = tenths / 10.0;
+    return p;
+}
+
 // A list: where the page has room, its columns as wide as their titles and
 // values need (a column never narrower than on screen), the room shared in
 // proportion to what each still needs when not all of it fits; slightly too
-// wide, shrunk onto one page; far too wide, the grid's own widths continued
+// wide, scaled onto one page; far too wide, the grid's own widths continued
 // on following pages with the key column (the first) whole, as it repeats
 // on every sheet, and the texts given the room the sheets leave. A column of
 // dates or times, and the key column, have their values' width before any of
-// that, shrunk or not. A text column still narrower than its values wraps them.
+// that, scaled or not. A text column still narrower than its values wraps them.
 Placement listPlacement(const std::vector<ReportColumn>& columns, size_t key, double page, bool continued) {
     std::vector<double> widths, want;
     double total = 0;
@@ -230,24 +274,7 @@ Placement listPlacement(const std::vector<ReportColumn>& columns, size_t key, do
         spread(widths, want, 0, widths.size(), page);
         return oneLine(widths);
     }
-    if (!continued) {
-        // Figures shrink no further than their digits need, dates, times and
-        // the key that tells the rows apart no further than their values; the
-        // other texts share what those leave, and wrap.
-        const double scale = page / total;
-        double kept = 0, texts = 0;
-        for (size_t i = 0; i < widths.size(); ++i) {
-            const ReportColumn& c = columns[i];
-            if (c.numeric) kept += widths[i] = std::max(widths[i] * scale, std::min(widths[i], kNumberWidth));
-            else if (keepsValuesOnOneLine(c) || i == key)
-                kept += widths[i] = std::max(widths[i] * scale, valueWidth(c));
-            else texts += widths[i];
-        }
-        const double textScale = texts > 0 ? std::max(0.0, page - kept) / texts : 0;
-        for (size_t i = 0; i < widths.size(); ++i)
-            if (!columns[i].numeric && !keepsValuesOnOneLine(columns[i]) && i != key) widths[i] *= textScale;
-        return oneLine(widths);
-    }
+    if (!continued) return scaledPlacement(columns, key, page);
     if (!columns.empty()) widths[0] = want[0] = std::max(widths[0], wholeWidth(columns[0]));
     continuedWidths(widths, want, page);
     return oneLine(widths);
@@ -291,12 +318,20 @@ bool holdsDatesOrTimes(const RowSource& rows, int field) {
 
 }  // namespace
 
+bool holdsCodes(QStringView field) {
+    for (QStringView end : {u"bh", u"txm", u"dh"})
+        if (field.endsWith(end, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows) {
     for (size_t c = 0; c < spec.columns.size(); ++c) {
         ReportColumn& column = spec.columns[c];
         const bool key = spec.keyField.isEmpty() ? c == 0 : column.field.compare(spec.keyField, Qt::CaseInsensitive) == 0;
         const int f = rows.fieldIndex(column.field);
-        if (column.numeric || f < 0) continue;
+        if (column.numeric) continue;
+        column.oneLine = column.oneLine || holdsCodes(column.field);
+        if (f < 0) continue;
         column.dateOrTime = column.dateOrTime || holdsDatesOrTimes(rows, f);
         // A list measures every text column, a document those that must print whole.
         if (spec.document && !(column.identifies || key || keepsValuesOnOneLine(column))) continue;
@@ -331,6 +366,7 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
     const Placement placed = spec.document ? documentPlacement(spec.columns, width)
                                            : listPlacement(spec.columns, key, width, continued);
     const double rowHeight = kRow * placed.lines;
+    const double font = placed.fontSize;
     // How far the columns reach: a band across the lines is as wide as they are.
     double tableWidth = 0;
     for (const Cell& c : placed.cells) tableWidth = std::max(tableWidth, c.x + c.width);
@@ -371,14 +407,14 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
         // A list's text column narrower than its title or values wraps them;
         // a date or time has room for its values and never breaks inside one.
         const bool wraps = !spec.document && !c.numeric && c.contentWidth > 0 &&
-                           placed.cells[i].width < wholeWidth(c) - kSlack - 1e-6;
+                           placed.cells[i].width < wholeWidth(c, font / kCellFont) - kSlack - 1e-6;
         // Any title wider than its column wraps onto further header lines.
-        const bool titleWraps = textWidthBound(c.title, kCellFont) > placed.cells[i].width - 2 * kCellPadding + 1e-9;
+        const bool titleWraps = textWidthBound(c.title, font) > placed.cells[i].width - 2 * kCellPadding + 1e-9;
         ReportObject heading = text(c.titleObject.isEmpty() ? u"Memo_t_"_s + c.field : c.titleObject, cellRect(i, 0),
-                                  escapeText(c.title), kCellFont, Align::Center, true, true);
+                                  escapeText(c.title), font, Align::Center, true, true);
         heading.wrap = wraps || titleWraps;
         head.objects.push_back(heading);
-        ReportObject cell = text(u"Memo_d_"_s + c.field, cellRect(i, 0), u'[' + c.field + u']', kCellFont, align,
+        ReportObject cell = text(u"Memo_d_"_s + c.field, cellRect(i, 0), u'[' + c.field + u']', font, align,
                                  false, true);
         cell.format = c.format;
         cell.wrap = wraps && !keepsValuesOnOneLine(c);
@@ -431,15 +467,15 @@ ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& given) {
             const QRectF r = cellRect(i, 0);
             if (!c.totalVariable.isEmpty()) {
                 summary.objects.push_back(
-                    text(u"Memo_s_"_s + c.field, r, u'[' + c.totalVariable + u']', kCellFont, Align::Right, false, true));
+                    text(u"Memo_s_"_s + c.field, r, u'[' + c.totalVariable + u']', font, Align::Right, false, true));
             } else if (c.sum) {
-                ReportObject s = text(u"Memo_s_"_s + c.field, r, u"[SUM("_s + c.field + u")]"_s, kCellFont,
+                ReportObject s = text(u"Memo_s_"_s + c.field, r, u"[SUM("_s + c.field + u")]"_s, font,
                                       Align::Right, false, true);
                 s.format = c.format;
                 summary.objects.push_back(s);
             } else if (!labelled && placed.cells[i].line == 0) {
                 summary.objects.push_back(text(spec.sumTitleObject.isEmpty() ? u"Memo_sum_title"_s : spec.sumTitleObject,
-                                               r, u"合计"_s, kCellFont, Align::Center, true, true));
+                                               r, u"合计"_s, font, Align::Center, true, true));
                 labelled = true;
             }
         }

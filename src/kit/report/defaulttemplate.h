@@ -32,10 +32,10 @@ struct ReportColumn {
     // Its values are dates or times: each prints on one line, so the column
     // takes at least what its widest value needs (measureColumns finds it).
     bool dateOrTime = false;
-    // Its values are codes read as a whole (a barcode): like a date each
-    // prints on one line at the cell font, never shrunk or broken, and a
-    // document moves the column to a further line of the row rather than
-    // squeeze it.
+    // Its values are codes read as a whole (a barcode, a document number):
+    // like a date each prints on one line at the list's font, never broken,
+    // and a document moves the column to a further line of the row rather
+    // than squeeze it.
     bool oneLine = false;
 };
 
@@ -79,10 +79,17 @@ struct DefaultTemplateSpec {
     QString lineSetField = {};
 };
 
+// Whether a column's field holds codes read as a whole, by the names the
+// system gives its fields: numbers and codes ("djbh", "spbh", "wldwbh"),
+// barcodes ("sptxm", "txm"), telephone numbers and partners' own document
+// numbers ("lxdh", "wldwdh").
+bool holdsCodes(QStringView field);
+
 // Measures over the rows what the longest value of each text column of a
 // list, or of each column of a document that must print whole (those that
-// identify a row, the key, and dates and times), needs, and marks the columns
-// whose values are all dates or times.
+// identify a row, the key, dates and times, codes), needs, and marks the
+// columns whose values are all dates or times and those that hold codes
+// (holdsCodes) as printing each value on one line.
 void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows);
 
 // The template a form prints with, and designs from, before one is stored:
@@ -93,13 +100,14 @@ void measureColumns(DefaultTemplateSpec& spec, const RowSource& rows);
 // columns that identify a row keep the room their values need, other text
 // columns give way, number columns keep their room; when that is more than
 // the page has, the columns that do not fit move to a second line of each
-// row (a third ...), under titles laid out alike. A wide list shrinks only
-// to a floor and its further columns continue on following pages, as the
+// row (a third ...), under titles laid out alike. A list slightly wider than
+// the page is scaled onto it whole, its font with its widths, down to a
+// floor; a wider one continues its further columns on following pages, as the
 // layout does for any band wider than the page, led by its key column; its
 // columns of text take the room those pages leave, and a value or title
 // still wider than its cell wraps onto further lines of its row. A column of
-// dates or times gets what its widest value needs before any text column is
-// widened, so no date breaks; a title wider than its column, in a list or a
+// dates, times or codes gets what its widest value needs before any text
+// column is widened, so none of them breaks; a title wider than its column, in a list or a
 // document, wraps onto further lines of the header instead of being cut.
 ReportTemplate buildDefaultTemplate(const DefaultTemplateSpec& spec);
 

@@ -234,7 +234,7 @@ protected:
         data.setDisplayFormat(u"sl"_s, u"0.00"_s);
         grid.setDataSet(&data);
         grid.setColumnTitle(u"spbh"_s, u"商品编号"_s);
-        grid.setColumnTitle(u"sl"_s, u"数量"_s);
+        grid.setColumnTitle(u"sl"_s, u"库存|数量"_s);  // two title rows
         grid.setFieldShown(u"spmc"_s, false);
         grid.moveField(u"sl"_s, 0);
         grid.sortByField(u"spbh"_s, false);
@@ -269,7 +269,7 @@ TEST_F(ExportFromGrid, EveryFormatWritesShownColumnsInGridOrder) {
     const ld::office::Workbook wb = ld::office::readWorkbook(dir.filePath(u"a.xlsx"_s));
     ASSERT_TRUE(wb.ok);
     const auto& s = wb.sheets.at(0);
-    EXPECT_EQ(s.text(0, 0), u"数量"_s);
+    EXPECT_EQ(s.text(0, 0), u"库存|数量"_s);
     EXPECT_EQ(s.text(0, 1), u"商品编号"_s);
     EXPECT_EQ(s.columnCount(), 3);  // the hidden name is left out
     EXPECT_EQ(s.text(1, 1), u"0001"_s);
@@ -279,7 +279,7 @@ TEST_F(ExportFromGrid, EveryFormatWritesShownColumnsInGridOrder) {
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll(),
               QByteArray("\xEF\xBB\xBF") +
-                  u"数量,商品编号,rq\r\n12.00,0001,2026-01-01\r\n3.50,0002,2026-01-02\r\n"_s.toUtf8());
+                  u"库存|数量,商品编号,rq\r\n12.00,0001,2026-01-01\r\n3.50,0002,2026-01-02\r\n"_s.toUtf8());
 }
 
 TEST_F(ExportFromGrid, OverwriteCancelAndFailure) {

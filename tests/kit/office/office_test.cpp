@@ -899,6 +899,12 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"xlsx_hour", [] { return xlsxNumber("0.4375", 164, "H"); }, u"10"_s, u"10"_s},
         ShownCase{"xlsx_hour_of_the_afternoon", [] { return xlsxNumber("0.75", 164, "h AM/PM"); }, u"6 PM"_s,
                   u"6 PM"_s},
+        ShownCase{"xlsx_morning_by_its_marker", [] { return xlsxNumber("0.3", 164, "上午/下午h.mm"); }, u"上午7.12"_s,
+                  u"上午7.12"_s},
+        ShownCase{"xls_noon_by_its_marker", [] { return xlsNumber(0.5, 164, u"上午/下午h.mm"_s); }, u"下午12.00"_s,
+                  u"下午12.00"_s},
+        ShownCase{"xls_midnight_by_its_marker", [] { return xlsNumber(1, 164, u"上午/下午hh,mm"_s); }, u"上午12,00"_s,
+                  u"上午12,00"_s},
         ShownCase{"xlsx_seconds", [] { return xlsxNumber("0.43767361111111114", 164, "S"); }, u"15"_s, u"15"_s},
         ShownCase{"xls_day_of_month", [] { return xlsNumber(45122, 164, u"D"_s); }, u"15"_s, u"15"_s},
         ShownCase{"xls_built_in_minutes_and_seconds", [] { return xlsNumber(0.43767361111111114, 45); }, u"30:15"_s,
@@ -1171,7 +1177,19 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeFormatCase{"elapsed_hours_minutes_seconds_by_commas", "[h],mm,ss", "296296,17,37"},
                       TimeFormatCase{"elapsed_minutes_point_seconds", "[mm].ss", "17777777.37"},
                       TimeFormatCase{"elapsed_hours_and_minutes_run_together", "[h]mm", "29629617"},
-                      TimeFormatCase{"elapsed_by_colons", "[h]:mm:ss", "296296:17:37"}),
+                      TimeFormatCase{"elapsed_by_colons", "[h]:mm:ss", "296296:17:37"},
+                      // A marker of the morning and the afternoon counts the
+                      // hours from 1 to 12, and shows as written.
+                      TimeFormatCase{"marker_hours_point_minutes", "上午/下午h.mm", "下午4.17"},
+                      TimeFormatCase{"marker_hours_comma_minutes", "上午/下午h,mm", "下午4,17"},
+                      TimeFormatCase{"marker_and_seconds_by_points", "上午/下午hh.mm.ss", "下午04.17.37"},
+                      TimeFormatCase{"marker_and_hours_and_minutes_run_together", "上午/下午hhmm", "下午0417"},
+                      TimeFormatCase{"marker_after_the_time", "h.mm 上午/下午", "4.17 下午"},
+                      TimeFormatCase{"date_and_marker_by_points", "yyyy.m.d 上午/下午h.mm", "1933.10.18 下午4.17"},
+                      TimeFormatCase{"latin_marker_after_a_point", "h.mm AM/PM", "4.17 PM"},
+                      TimeFormatCase{"short_marker_after_a_comma", "h,mm a/p", "4,17 p"},
+                      TimeFormatCase{"marker_colon", "上午/下午h:mm", "16:17:37"},
+                      TimeFormatCase{"marker_words_between", "上午/下午h\"时\"mm\"分\"", "16:17:37"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 struct DateCellCase {
@@ -1225,7 +1243,14 @@ INSTANTIATE_TEST_SUITE_P(
                      QDateTime(QDate(2014, 2, 15), QTime(0, 0))},
         DateCellCase{"past_the_end_of_day", "2014-02-14T24:00:01", 14, {}, u"2014-02-14T24:00:01"_s},
         DateCellCase{"a_part_of_the_date", "2014-02-14T08:27:48.765Z", 164, "m\"月\"d\"日\"", u"2月14日"_s},
-        DateCellCase{"before_the_first_day_number", "1899-01-01T10:00:00Z", 14, {}, u"1899-01-01 10:00:00Z"_s}),
+        // A day before the book's first day number shows through its format too.
+        DateCellCase{"before_the_first_day_number", "1899-01-01T10:00:00Z", 14, {}, QDate(1899, 1, 1)},
+        DateCellCase{"before_the_first_day_number_as_a_date_and_time", "1899-01-01T10:00:00Z", 22, {},
+                     QDateTime(QDate(1899, 1, 1), QTime(10, 0))},
+        DateCellCase{"before_the_first_day_number_in_a_written_format", "1899-12-30T23:59:59.6", 164,
+                     "yyyy.m.d 上午/下午h.mm.ss", u"1899.12.31 上午12.00.00"_s},
+        DateCellCase{"before_the_first_day_number_in_the_general_format", "1899-01-01T10:00:00Z", 0, {},
+                     u"1899-01-01 10:00:00Z"_s}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // The captions and data of an interleaved sheet: 21 captions, three rows

@@ -207,13 +207,52 @@ ListFixture slightlyTooWideList() {
     return f;
 }
 
+// A sales detail list a little wider than a landscape sheet once its codes
+// are whole: document numbers, goods codes and 20-digit barcodes wider than
+// their screen columns, and names that fit theirs.
+ListFixture salesListWithLongCodes(int rowCount, const QString& name) {
+    ListFixture f;
+    f.spec.caption = u"销售出货明细表"_s;
+    f.spec.keyField = u"djbh"_s;
+    const auto column = [](const char* field, const char* title, int width, const char* format = "") {
+        return ReportColumn{.field = QString::fromLatin1(field), .title = QString::fromUtf8(title), .width = width,
+                            .format = QString::fromLatin1(format), .sum = *format != 0, .numeric = *format != 0};
+    };
+    f.spec.columns = {column("djbh", "单据编号", 88),         column("kdrq", "单据日期", 70),
+                      column("wldwmc", "客户名称", 100),      column("spbh", "商品编号", 60),
+                      column("spmc", "商品名称", 150),        column("spgg", "商品规格", 80),
+                      column("spdwmc", "单位", 40),           column("sl", "数量", 60, "#,##0.00"),
+                      column("dj", "单价", 60, "#,##0.00"),   column("je", "金额", 70, "#,##0.00"),
+                      column("hsl", "税率(%)", 50, "0.00"),   column("txm", "条码", 100),
+                      column("bz", "备注", 120)};
+    QStringList fields;
+    for (const ReportColumn& c : f.spec.columns) fields << c.field;
+    f.rows = TableRows(fields);
+    for (int r = 0; r < rowCount; ++r)
+        f.rows.addRow({u"SPK-2026-%1"_s.arg(r + 1, 5, 10, QChar(u'0')), u"2026-12-16"_s, u"华东五金商行"_s,
+                       u"G-2026-%1"_s.arg(r, 6, 10, QChar(u'0')), name, u"M12×150"_s, u"个"_s, 12.0 + r, 3.5,
+                       3.5 * (12.0 + r), 13.0, u"6901234567890%1"_s.arg(r, 7, 10, QChar(u'0')), u"加急"_s});
+    return f;
+}
+ListFixture salesListSlightlyTooWide() { return salesListWithLongCodes(60, u"不锈钢六角法兰面螺栓"_s); }
+// The same codes in a list the page holds.
+ListFixture salesListThePageHolds() {
+    ListFixture f = salesListWithLongCodes(12, u"不锈钢六角法兰面螺栓"_s);
+    std::erase_if(f.spec.columns, [](const ReportColumn& c) {
+        return c.field == u"wldwmc"_s || c.field == u"spgg"_s || c.field == u"bz"_s || c.field == u"kdrq"_s;
+    });
+    return f;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListPrint,
     ::testing::Values(
         ListCase{"ledger_names_whole_on_every_page", ledgerWithLongNames, false, Wrapping::Either},
         ListCase{"name_wider_than_a_sheet_wraps", ledgerWithANameWiderThanASheet, false, Wrapping::Some},
         ListCase{"list_the_page_holds_widens_its_names", narrowListWithLongNames, false, Wrapping::None},
-        ListCase{"list_squeezed_onto_one_sheet_wraps", slightlyTooWideList, true, Wrapping::Some}),
+        ListCase{"list_squeezed_onto_one_sheet_wraps", slightlyTooWideList, true, Wrapping::Some},
+        ListCase{"list_with_long_codes_scaled_onto_one_sheet", salesListSlightlyTooWide, true, Wrapping::None},
+        ListCase{"list_with_long_codes_the_page_holds", salesListThePageHolds, false, Wrapping::None}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A goods name of 33 characters: it takes nearly all the spare room of its
@@ -283,7 +322,8 @@ TEST_P(WholeValues, PrintWholeInTheirCells) {
     const WholeCase& c = GetParam();
     ListFixture f = c.make();
     measureColumns(f.spec, f.rows);
-    const LaidOutReport r = layoutReport(buildDefaultTemplate(f.spec), f.rows);
+    const ReportTemplate t = buildDefaultTemplate(f.spec);
+    const LaidOutReport r = layoutReport(t, f.rows);
     const std::vector<PrintedRun> runs = ld::test::printedRuns(r);
     const QString prefix = c.band == BandKind::ColumnHeader ? u"Memo_t_"_s : u"Memo_d_"_s;
     const QString object = prefix + QString::fromLatin1(c.field);
@@ -293,7 +333,8 @@ TEST_P(WholeValues, PrintWholeInTheirCells) {
         ++cells;
         SCOPED_TRACE(i.text.toStdString());
         EXPECT_TRUE(ld::test::placedWhole(i));
-        EXPECT_EQ(i.fontSize, 9.0);
+        // At the list's own font: nothing shrunk to fit its cell.
+        EXPECT_EQ(i.fontSize, t.findObject(i.object)->fontSize);
         const int lines = int(ld::test::plannedLines(i).size());
         mostLines = std::max(mostLines, lines);
         if (c.lines == Lines::One) {
@@ -329,6 +370,18 @@ INSTANTIATE_TEST_SUITE_P(
                       WholeCase{"goods_titles_whole", goodsList, "", BandKind::ColumnHeader, Lines::Several},
                       WholeCase{"key_of_a_squeezed_list_on_one_line", slightlyTooWideList, "djbh",
                                 BandKind::MasterData, Lines::One},
+                      WholeCase{"barcode_on_one_line", salesListThePageHolds, "txm", BandKind::MasterData, Lines::One},
+                      WholeCase{"goods_code_on_one_line", salesListThePageHolds, "spbh", BandKind::MasterData,
+                                Lines::One},
+                      WholeCase{"barcode_of_a_scaled_list_on_one_line", salesListSlightlyTooWide, "txm",
+                                BandKind::MasterData, Lines::One},
+                      WholeCase{"document_number_of_a_scaled_list_on_one_line", salesListSlightlyTooWide, "djbh",
+                                BandKind::MasterData, Lines::One},
+                      WholeCase{"goods_code_of_a_scaled_list_on_one_line", salesListSlightlyTooWide, "spbh",
+                                BandKind::MasterData, Lines::One},
+                      WholeCase{"barcode_of_a_continued_ledger_on_one_line", ledgerWithLongNames, "sptxm",
+                                BandKind::MasterData, Lines::One},
+                      WholeCase{"scaled_titles_whole", salesListSlightlyTooWide, "", BandKind::ColumnHeader, Lines::Any},
                       WholeCase{"digits_only_text_wraps", goodsList, "spgg", BandKind::MasterData, Lines::Several},
                       WholeCase{"long_goods_name_whole", ledgerWithLongNames, "spmc", BandKind::MasterData, Lines::Any},
                       WholeCase{"crowding_goods_name_wraps_whole", ledgerWithANameCrowdingTheDates, "spmc",
@@ -348,6 +401,45 @@ TEST(WholeValues, LongNamesTakeNoMorePagesThanShortOnes) {
     const int shortNames = pages(movementList(60, u"螺栓"_s, u"M12"_s));
     EXPECT_EQ(pages(ledgerWithLongNames()), shortNames);
     EXPECT_EQ(pages(ledgerWithANameFillingItsSheet()), shortNames);
+}
+
+// A list a little wider than its sheet once its codes are whole is scaled
+// onto the sheet, font and widths alike: every column keeps its screen
+// width's share of the row, a name its screen width holds prints on one
+// line, and the list takes the pages of its rows, as many as with the
+// shortest names.
+TEST(ScaledList, KeepsEveryColumnsShareAndItsPages) {
+    const auto laidOut = [](ListFixture f) {
+        measureColumns(f.spec, f.rows);
+        const ReportTemplate t = buildDefaultTemplate(f.spec);
+        return std::pair{t, layoutReport(t, f.rows)};
+    };
+    const ListFixture f = salesListSlightlyTooWide();
+    const auto [t, r] = laidOut(f);
+    double screen = 0;
+    for (const ReportColumn& c : f.spec.columns) screen += c.width * kMmPerPixel;
+    ASSERT_GT(screen, t.contentWidth() * 0.75) << "the case needs a list the sheet holds scaled";
+    const Band* master = t.band(BandKind::MasterData);
+    ASSERT_NE(master, nullptr);
+    const double font = master->objects.front().fontSize;
+    EXPECT_LT(font, 9.0);
+    EXPECT_GE(font, 9.0 * 0.75) << "a list scaled further continues on following sheets instead";
+    for (const ReportObject& o : master->objects) {
+        SCOPED_TRACE(o.name.toStdString());
+        EXPECT_EQ(o.fontSize, font);
+        EXPECT_EQ(t.findObject(u"Memo_t_"_s + o.name.mid(7))->fontSize, font);
+        const ReportColumn& c = columnOf(f.spec, o.name.mid(7));
+        EXPECT_GE(o.rect.width() - 2 * kCellPadding,
+                  (c.width * kMmPerPixel - 2 * kCellPadding) * font / 9.0 - 1e-6);
+        EXPECT_FALSE(o.wrap);
+    }
+    for (const PlacedItem& i : r.items) {
+        if (i.band == BandKind::MasterData) {
+            EXPECT_NEAR(i.rect.height(), 6.0, 1e-9) << i.text.toStdString();
+        }
+    }
+    EXPECT_EQ(r.pageCount, laidOut(salesListWithLongCodes(60, u"螺栓"_s)).second.pageCount);
+    EXPECT_EQ(r.pageCount, 3);
 }
 
 // A wrapped text keeps its words where it has spaces, breaks between
