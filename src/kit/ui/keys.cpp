@@ -2,9 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QKeySequence>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QWidget>
@@ -91,6 +95,26 @@ void escapeCloses(QWidget* grid) {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), grid);
     esc->setContext(Qt::WidgetShortcut);
     QObject::connect(esc, &QShortcut::activated, grid, [grid] { windowOf(grid)->close(); });
+}
+
+int execFromOpener(QDialog* form) {
+    QPointer<QWidget> opener = QApplication::focusWidget();
+    if (!opener || form->isAncestorOf(opener)) opener = form->parentWidget();
+    const int result = form->exec();
+    QWidget* back = opener;
+    if (!back) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(w) && w->isVisible()) back = w;
+    }
+    if (!back) return result;
+    for (QWidget* p = back->parentWidget(); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+            break;
+        }
+    back->window()->activateWindow();
+    if (back->isVisible() && back->isEnabled()) back->setFocus(Qt::ActiveWindowFocusReason);
+    return result;
 }
 
 }  // namespace ld::ui
