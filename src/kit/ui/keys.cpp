@@ -18,10 +18,14 @@ namespace ld::ui {
 
 namespace {
 
-// The form of the window inside the main window's area that holds `w`, else its top-level window.
+// The form of the window inside the main window's area that holds `w`, else
+// its top-level window. A dialog parented to such a form (an entry form over
+// its list) is a window of its own: the search stops at `w`'s own window.
 QWidget* windowOf(QWidget* w) {
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub->widget();
+        if (p->isWindow()) break;
+    }
     return w->window();
 }
 
@@ -113,7 +117,9 @@ int execFromOpener(QDialog* form) {
             break;
         }
     back->window()->activateWindow();
-    if (back->isVisible() && back->isEnabled()) back->setFocus(Qt::ActiveWindowFocusReason);
+    // An opener that did not hold the keys itself gives them to the part of it that held them last.
+    QWidget* keys = back->focusWidget() && back->isAncestorOf(back->focusWidget()) ? back->focusWidget() : back;
+    if (keys->isVisible() && keys->isEnabled()) keys->setFocus(Qt::ActiveWindowFocusReason);
     return result;
 }
 

@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -11,6 +16,7 @@
 #include "kit/dataset/dataset.h"
 #include "kit/db/dberror.h"
 #include "kit/db/refusal.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "kit/ui/savepath.h"
 #include "support/responder.h"
@@ -155,6 +161,30 @@ TEST(Messages, LongMessagesBreakAtPunctuationAndShowEachLineWhole) {
         EXPECT_EQ(shown.contains(u'\n'), text != shortOne);
         EXPECT_TRUE(whole) << "the box breaks no line of its own";
     }
+}
+
+// Esc in a grid closes the window the grid lies in: a dialog opened over a
+// form of the main window's area closes itself, never the form beneath.
+TEST(Keys, EscInADialogsGridClosesTheDialogNotTheFormBeneath) {
+    QMdiArea area;
+    auto* form = new QWidget;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area.addSubWindow(form);
+    area.show();
+    sub->show();
+    QPointer<QWidget> alive = form;
+    QDialog dialog(form);
+    auto* grid = new QTableView(&dialog);
+    ld::ui::escapeCloses(grid);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog.isVisible()) << "the dialog closed";
+    ASSERT_TRUE(alive) << "the form beneath stays";
+    EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace
