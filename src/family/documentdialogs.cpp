@@ -32,6 +32,7 @@
 #include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
 #include "kit/ui/typing.h"
+#include "kit/ui/keys.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/pickerbase.h"
 #include "masterdata/treeforms.h"
@@ -172,6 +173,10 @@ DocumentSettingsForm::DocumentSettingsForm(const DocumentKind& kind, QWidget* pa
     discount->setVisible(kind.hasDiscount());
     connect(hide, &QCheckBox::toggled, this, &DocumentSettingsForm::refreshGroups);
     connect(uniform, &QRadioButton::toggled, this, &DocumentSettingsForm::refreshGroups);
+    // Choosing the uniform discount moves on to its factor.
+    connect(uniform, &QRadioButton::clicked, e22, [e22] {
+        if (e22->isEnabled()) e22->setFocus(Qt::OtherFocusReason);
+    });
 
     auto* cursor = new QGroupBox(u"光标位置"_s, this);
     auto* cl = new QHBoxLayout(cursor);
@@ -564,7 +569,7 @@ void showLookForm(DocumentEntryForm* form, grid::DataGrid* headers) {
     if (!f) return;
     f->Mode = u"look"_s;
     f->LookHeaders = headers;
-    f->exec();
+    ui::execFromOpener(f.get());
 }
 
 // 查看: the current document in the listed kind's entry form, read-only;

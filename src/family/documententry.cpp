@@ -35,6 +35,7 @@
 #include "kit/ui/commands.h"
 #include "kit/ui/formfill.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/typing.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/peopleforms.h"
 #include "masterdata/treeforms.h"
@@ -194,8 +195,7 @@ void DocumentEntryForm::refillCombo(QComboBox* box) {
 QToolButton* DocumentEntryForm::addPickerButton(QWidget* box, const QString& name, const std::function<void()>& pick) {
     auto* b = new QToolButton(box->parentWidget());
     b->setObjectName(name);
-    b->setText(u"▼"_s);
-    b->setToolTip(u"选择"_s);
+    ui::markPickerButton(b);
     connect(b, &QToolButton::clicked, this, [this, pick] { ui::guarded(this, kFault, pick); });
     if (auto* g = qobject_cast<QGridLayout*>(box->parentWidget()->layout())) {
         int r, c, rs, cs;

@@ -31,6 +31,7 @@
 #include "kit/report/rowsource.h"
 #include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/keys.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/sp_public.h"
@@ -304,7 +305,7 @@ void DocumentListForm::openEntry(const QString& mode) {
     ui::guarded(this, kFault, [&] { f = createEntry(mode); });
     if (!f) return;
     const QString opened = currentNumber();
-    f->exec();
+    ui::execFromOpener(f);
     delete f;
     // Looking may have walked the list to another document; the one the
     // operator comes back to stays in view with its new figures.

@@ -86,10 +86,12 @@ QCheckBox* SettingsBoxes::tick(const QString& name, const QString& text) {
 QLineEdit* SettingsBoxes::edit(const QString& name, const QString& caption, bool readOnly, const QString& button) {
     m_lastCaption = new QLabel(caption, m_defaultsGroup);
     QLineEdit* e = sections::namedEdit(m_defaultsGroup, name, readOnly);
+    if (readOnly) ui::showPickedOnly(e, false);
     m_lastButton = nullptr;
     if (!button.isEmpty()) {
-        m_lastButton = new QPushButton(u"▼"_s, m_defaultsGroup);
+        m_lastButton = new QPushButton(m_defaultsGroup);
         m_lastButton->setObjectName(button);
+        ui::markPickerButton(m_lastButton);
     }
     m_defaults.pair(m_lastCaption, e, m_lastButton);
     return e;
@@ -209,6 +211,7 @@ void SearchBoxes::hideLast() {
 QPushButton* SearchBoxes::button(const QString& name, const QString& text) {
     auto* b = new QPushButton(text, m_dialog);
     b->setObjectName(name);
+    if (text == u"▼"_s) ui::markPickerButton(b);
     // Never the dialog's default: Enter in the boxes runs 确定.
     b->setAutoDefault(false);
     m_grid->addWidget(b, m_row - 1, 2);
@@ -218,7 +221,7 @@ QPushButton* SearchBoxes::button(const QString& name, const QString& text) {
 TreeSearchBox SearchBoxes::treeBox(const QString& name, const QString& buttonName, const QString& caption,
                                    const char* column, std::function<std::optional<std::pair<QString, QString>>()> pick) {
     QLineEdit* box = edit(name, caption);
-    box->setReadOnly(true);
+    ui::showPickedOnly(box, true);
     QObject::connect(button(buttonName, u"▼"_s), &QPushButton::clicked, box, [box, column, pick] {
         const auto picked = pick();
         if (!picked) return;

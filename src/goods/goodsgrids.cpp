@@ -1,6 +1,7 @@
 #include "goods/goodsgrids.h"
 
 #include <QFont>
+#include <algorithm>
 
 #include "kit/dataset/dataset.h"
 #include "kit/grid/datagrid.h"
@@ -32,7 +33,9 @@ void setUpGoodsGrid(grid::DataGrid* g, const std::vector<dataset::CustomColumn>&
     for (const QString& f : g->fields()) {
         const QString caption = goodsCaption(f);
         if (!caption.isEmpty()) g->setColumnTitle(f, caption);
-        if (const int width = goodsColumnWidth(f); width > 0) g->setFieldWidth(f, width);
+        // The designed width, widened where the title or a date with its time would not show whole.
+        if (const int width = goodsColumnWidth(f); width > 0)
+            g->setFieldWidth(f, std::max(width, grid::LeastColumnWidth(g, caption, f == u"cj_rq"_s || f == u"xg_rq"_s)));
     }
     for (const char* hidden : {"id", "spflbh", "cj_rbh", "xg_rbh"}) {
         if (g->columnOf(QString::fromLatin1(hidden)) >= 0) g->setFieldShown(QString::fromLatin1(hidden), false);

@@ -33,6 +33,7 @@
 #include "kit/report/rowsource.h"
 #include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/keys.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/sp_public.h"
@@ -304,7 +305,7 @@ void Tsp_sp_frm::openEntry(const QString& mode) {
     }
     form.Current = m_grid->currentIndex().row();
     form.prepare();
-    form.exec();
+    ui::execFromOpener(&form);
     const bool changed = !form.savedCodes().isEmpty();
     sp_spadd_frm = nullptr;
     if (changed) ui::guarded(this, kFailed, [this] { reload(); });

@@ -112,7 +112,7 @@ const int kViewButtons[3] = {29, 30, 33};
 
 const HeaderBox kBoxes[] = {
     {"Edit1", "商品编号", true},      {"Edit2", "商品名称", true},    {"Edit3", "商品规格", false},
-    {"Edit89", "条码", false},        {"Edit12", "分类名称", false},  {"Edit7", "成本价", false},
+    {"Edit89", "条码", false},        {"ComboBox1", "库存单位", true}, {"Edit12", "分类名称", false},  {"Edit7", "成本价", false},
     {"Edit8", "进价", false},         {"Edit15", "报价", false},      {"Edit16", "最低报价", false},
     {"Edit17", "批发价", false},      {"Edit9", "零售价", false},     {"Edit6", "库存下限", false},
     {"Edit5", "库存上限", false},     {"Edit85", "合理库存量", false}, {"Edit86", "默认供应商编号", false},
@@ -131,13 +131,31 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text) {
     return b;
 }
 
-QTableWidget* table(QWidget* parent, const char* name, const QStringList& titles) {
-    auto* t = new QTableWidget(0, int(titles.size()), parent);
+namespace {
+
+// The custom columns' table: a click on its current cell opens the editor at
+// once, so what is typed right after the click lands in it.
+class CustomValueTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        return QTableWidget::edit(index, grid::editAtOnce(this, trigger), event);
+    }
+};
+
+QTableWidget* setUpTable(QTableWidget* t, const char* name, const QStringList& titles) {
     t->setObjectName(QString::fromLatin1(name));
     t->setHorizontalHeaderLabels(titles);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->verticalHeader()->hide();
     return t;
+}
+}  // namespace
+
+QTableWidget* table(QWidget* parent, const char* name, const QStringList& titles) {
+    return setUpTable(new QTableWidget(0, int(titles.size()), parent), name, titles);
 }
 
 void setRow(QTableWidget* t, int row, const QStringList& cells) {
@@ -173,10 +191,32 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
     for (const HeaderBox& b : kBoxes) {
         auto* label = new QLabel(QString::fromUtf8(b.label), this);
         label->setStyleSheet(b.required ? u"color: red"_s : u"color: blue"_s);
+        const QByteArray n(b.name);
+        if (n == "ComboBox1") {
+            // The stock unit: typed or picked from the unit dictionary with its "▼".
+            m_unit = new QComboBox(this);
+            m_unit->setObjectName(u"ComboBox1"_s);
+            m_unit->setEditable(true);
+            m_unit->setMaxVisibleItems(20);
+            m_unit->setInsertPolicy(QComboBox::NoInsert);
+            label->setBuddy(m_unit);
+            header->addWidget(label, row, col * 2);
+            auto* unitRow = new QHBoxLayout;
+            unitRow->setSpacing(0);
+            unitRow->addWidget(m_unit, 1);
+            auto* unitPick = button(this, "SpeedButton3", u"▼"_s);
+            connect(unitPick, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton3Click);
+            unitRow->addWidget(unitPick);
+            header->addLayout(unitRow, row, col * 2 + 1);
+            if (++col == 3) {
+                col = 0;
+                ++row;
+            }
+            continue;
+        }
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(b.name));
         label->setBuddy(e);
-        const QByteArray n(b.name);
         if (n == "Edit1") {
             // 复制 stands beside the code's label.
             label->setObjectName(u"Label1"_s);
@@ -226,22 +266,7 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
         });
     });
 
-    auto* unitLabel = new QLabel(u"库存单位"_s, this);
-    unitLabel->setStyleSheet(u"color: red"_s);
-    m_unit = new QComboBox(this);
-    m_unit->setObjectName(u"ComboBox1"_s);
-    m_unit->setEditable(true);
-    m_unit->setMaxVisibleItems(20);
-    m_unit->setInsertPolicy(QComboBox::NoInsert);
-    header->addWidget(unitLabel, row, col * 2);
-    auto* unitRow = new QHBoxLayout;
-    unitRow->setSpacing(0);
-    unitRow->addWidget(m_unit, 1);
-    auto* unitPick = button(this, "SpeedButton3", u"▼"_s);
-    connect(unitPick, &QToolButton::clicked, this, &Tsp_spadd_frm::SpeedButton3Click);
-    unitRow->addWidget(unitPick);
-    header->addLayout(unitRow, row, col * 2 + 1);
-    ++row;
+    if (col != 0) ++row;
     m_noDiscount = new QCheckBox(u"不打折"_s, this);
     m_noDiscount->setObjectName(u"CheckBox2"_s);
     m_stopped = new QCheckBox(u"停用"_s, this);
@@ -280,7 +305,7 @@ Tsp_spadd_frm::Tsp_spadd_frm(QWidget* parent) : QDialog(parent) {
         return w;
     };
     auto* customPage = page("TabSheet1", u"自定义列"_s);
-    m_custom = table(customPage, "DBGridEh33", {u"列名称"_s, u"列内容"_s});
+    m_custom = setUpTable(new CustomValueTable(0, 2, customPage), "DBGridEh33", {u"列名称"_s, u"列内容"_s});
     m_custom->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_custom->setItemDelegateForColumn(1, new CustomValueDelegate(m_custom, [this](int row) {
         const std::vector<goods::CustomValue> defs = definitions();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "kit/ui/messages.h"
+#include "kit/ui/keys.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -208,7 +209,7 @@ void DictPanel::openEntry(const QString& mode) {
     DictEntryForm* f = createDictEntryForm(m_kind.dict, this);
     if (!f) return;
     f->setUp(mode, rows());
-    f->exec();
+    ui::execFromOpener(f);
     delete f;
 }
 

@@ -325,7 +325,7 @@ void PersonPanel::openEntry(const QString& mode) {
     PersonEntryForm* f = isStaff(m_kind) ? static_cast<PersonEntryForm*>(new Tsp_ryadd_frm(this))
                                          : static_cast<PersonEntryForm*>(new Tsp_wldwadd_frm(this));
     f->setUp(mode, rows()->currentText(codeField(m_kind)));
-    if (f->exec() == QDialog::Accepted && mode != u"look"_s) {
+    if (ui::execFromOpener(f) == QDialog::Accepted && mode != u"look"_s) {
         const QString code = f->savedCode();
         ui::guarded(this, u"查询数据时出现错误!"_s, [&] {
             rows()->reload();

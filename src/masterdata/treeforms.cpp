@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "kit/ui/messages.h"
+#include "kit/ui/keys.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "shell/sp_public.h"
@@ -120,7 +121,7 @@ void TreePanel::addClicked() {
     const QString parent = currentCode().isEmpty() ? treeRootCode() : currentCode();
     TreeEntryForm* f = createTreeEntryForm(m_kind.tree, this);
     f->setUp(u"add"_s, parent, {});
-    if (f->exec() == QDialog::Accepted) {
+    if (ui::execFromOpener(f) == QDialog::Accepted) {
         const QString code = f->savedCode();
         ui::guarded(this, u"查询数据时出现错误!"_s, [&] {
             reload();
@@ -139,7 +140,7 @@ void TreePanel::editClicked() {
     }
     TreeEntryForm* f = createTreeEntryForm(m_kind.tree, this);
     f->setUp(u"update"_s, code, currentName());
-    if (f->exec() == QDialog::Accepted) ui::guarded(this, u"查询数据时出现错误!"_s, [this] { reload(); });
+    if (ui::execFromOpener(f) == QDialog::Accepted) ui::guarded(this, u"查询数据时出现错误!"_s, [this] { reload(); });
     delete f;
 }
 

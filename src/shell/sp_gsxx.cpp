@@ -1,4 +1,5 @@
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -43,7 +44,13 @@ Tsp_gsxx_frm::Tsp_gsxx_frm(QWidget* parent) : MdiChild(parent), m_gsbh(u"01"_s) 
     ld::ui::enterRuns(ok);
     auto* quit = new QPushButton(u"退出&Q"_s, this);
     quit->setObjectName(u"BitBtn2"_s);
-    form->addRow(ok, quit);
+    // Both buttons keep the size of their text, side by side under the boxes.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(quit);
+    buttons->addStretch(1);
+    form->addRow(buttons);
     connect(ok, &QPushButton::clicked, this, &Tsp_gsxx_frm::BitBtn1Click);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
 }

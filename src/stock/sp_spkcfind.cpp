@@ -13,6 +13,7 @@
 
 #include "family/reports/goodscriteria.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/typing.h"
 #include "masterdata/treeforms.h"
 #include "shell/globals.h"
 #include "shell/session.h"
@@ -64,19 +65,18 @@ StockSearchDialog::StockSearchDialog(const QString& formName, SearchScope scope,
     Edit21 = edit(this, "Edit21");
     Edit22 = edit(this, "Edit22");
     Edit23 = edit(this, "Edit23");
-    Edit23->setReadOnly(true);
-    Edit23->setStyleSheet(u"QLineEdit { background: aqua; color: blue; }"_s);
+    ui::showPickedOnly(Edit23, true);
     ComboBox22 = combo(this, "ComboBox22");
     Edit1 = edit(this, "Edit1");
     Edit32 = edit(this, "Edit32");
     Edit30 = edit(this, "Edit30");
     auto* category = new QToolButton(this);
     category->setObjectName(u"SpeedButton4"_s);
-    category->setText(u"▼"_s);
+    ui::markPickerButton(category);
     connect(category, &QToolButton::clicked, this, &StockSearchDialog::SpeedButton4Click);
     auto* goods = new QToolButton(this);
     goods->setObjectName(u"SpeedButton6"_s);
-    goods->setText(u"▼"_s);
+    ui::markPickerButton(goods);
     connect(goods, &QToolButton::clicked, this, &StockSearchDialog::SpeedButton6Click);
 
     auto* grid = new QGridLayout;

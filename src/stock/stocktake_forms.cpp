@@ -23,6 +23,7 @@
 #include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "kit/ui/titlebar.h"
+#include "kit/ui/typing.h"
 #include "masterdata/pickerbase.h"
 #include "masterdata/treeforms.h"
 #include "shell/globals.h"
@@ -56,7 +57,7 @@ QToolButton* confirmButtons(QDialog* d, QVBoxLayout* v, const QStringList& helpC
 QToolButton* pickButton(QWidget* parent, const char* name) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setText(u"▼"_s);
+    ui::markPickerButton(b);
     return b;
 }
 

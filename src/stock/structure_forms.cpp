@@ -207,7 +207,7 @@ void StructureBrowser::SpeedButton20Click() {
 void StructureBrowser::openEntry(const QString& mode) {
     Tsp_spgzadd_frm f(mode, mode == u"add"_s ? QString() : currentCode(), m_window);
     f.HeaderQuery = m_headers;
-    f.exec();
+    ui::execFromOpener(&f);
     if (f.saved()) ui::guarded(m_window, kFault, [&] { reload(f.code()); });
 }
 

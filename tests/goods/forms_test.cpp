@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -108,6 +109,42 @@ TEST_F(GoodsForms, TheNextGoodsStartsOnTheFirstShownPage) {
     EXPECT_FALSE(findRequired<QWidget>(&form, u"TabSheet1"_s)->isVisible());
 }
 
+// 库存单位 stands after 条码 and before 分类名称, in the header's grid and in
+// the tab order, its "▼" with it.
+TEST_F(GoodsForms, TheStockUnitStandsBetweenTheBarcodeAndTheCategory) {
+    Tsp_spadd_frm form;
+    form.Mode = u"add"_s;
+    form.prepare();
+    form.show();
+    const auto at = [&](const char* name) { return findRequired<QWidget>(&form, QString::fromLatin1(name))->mapTo(&form, QPoint(0, 0)); };
+    // Three boxes a row, read left to right and down.
+    const auto before = [&](const char* a, const char* b) {
+        const QPoint pa = at(a), pb = at(b);
+        return pa.y() < pb.y() - 5 || (std::abs(pa.y() - pb.y()) <= 5 && pa.x() < pb.x());
+    };
+    EXPECT_TRUE(before("Edit89", "ComboBox1"));
+    EXPECT_TRUE(before("ComboBox1", "Edit12"));
+    EXPECT_TRUE(before("ComboBox1", "SpeedButton3"));
+    EXPECT_TRUE(before("SpeedButton3", "Edit12"));
+    // Tab from the barcode: the unit, its "▼", then the category's box and "▼".
+    QStringList chain;
+    QWidget* w = findRequired<QWidget>(&form, u"Edit89"_s);
+    for (int i = 0; i < 5; ++i) {
+        w = w->nextInFocusChain();
+        while (w->focusProxy() || w->focusPolicy() == Qt::NoFocus || w->objectName().isEmpty()) w = w->nextInFocusChain();
+        chain << w->objectName();
+    }
+    EXPECT_EQ(chain, QStringList({u"ComboBox1"_s, u"SpeedButton3"_s, u"Edit12"_s, u"SpeedButton4"_s, u"Edit7"_s}));
+    int captions = 0;
+    for (QLabel* l : form.findChildren<QLabel*>())
+        if (l->buddy() == findRequired<QComboBox>(&form, u"ComboBox1"_s)) {
+            ++captions;
+            EXPECT_EQ(l->text(), u"库存单位"_s);
+            EXPECT_TRUE(l->styleSheet().contains(u"red"_s)) << "a required box";
+        }
+    EXPECT_EQ(captions, 1);
+}
+
 TEST_F(GoodsForms, LookModeWalksTheRows) {
     Tsp_spadd_frm form;
     openLook(form, {u"A"_s, u"B"_s});
@@ -123,10 +160,23 @@ TEST_F(GoodsForms, LookModeWalksTheRows) {
 TEST_F(GoodsForms, ListSearchesAndDeletes) {
     conn().execute(u"INSERT INTO sp_spb (spbh, spmc, sptxm) VALUES ('A1', 'Apple', '1'), ('B1', 'Banana', '2')"_s);
     conn().execute(u"INSERT INTO sp_spkcb (ckbh, spbh, kcsl) VALUES ('CK0001', 'B1', 3)"_s);
+    conn().execute(u"UPDATE sp_spb SET cj_rxm = '管理员', xg_rxm = '管理员', cj_rq = ?, xg_rq = ?"_s,
+                   {QDateTime(QDate(2026, 12, 18), QTime(23, 58, 59)), QDateTime(QDate(2026, 12, 28), QTime(20, 8, 8))});
     Tsp_sp_frm list;
     auto* grid = findRequired<ld::grid::DataGrid>(&list, u"DBGridEh1"_s);
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->columnTitle(u"spmc"_s), u"商品名称"_s);
+    // The creator and the two dates show whole, title and value, at their first widths.
+    for (const char* field : {"cj_rxm", "cj_rq", "xg_rq"}) {
+        SCOPED_TRACE(field);
+        const int column = grid->columnOf(QString::fromLatin1(field));
+        const int width = grid->columnWidth(column);
+        const QString value = grid->model()->index(0, column).data().toString();
+        EXPECT_FALSE(value.isEmpty());
+        EXPECT_GT(width, grid->fontMetrics().horizontalAdvance(value) + 6) << value.toStdString();
+        EXPECT_GT(width, grid->horizontalHeader()->fontMetrics().horizontalAdvance(grid->columnTitle(QString::fromLatin1(field))) + 6);
+    }
+    EXPECT_EQ(grid->columnWidth(grid->columnOf(u"spmc"_s)), 150) << "wide enough already";
     QTest::keyClicks(findRequired<QLineEdit>(&list, u"Edit2"_s), u"apple"_s);
     findRequired<QToolButton>(&list, u"SpeedButton20"_s)->click();
     ASSERT_EQ(grid->rowCount(), 1);

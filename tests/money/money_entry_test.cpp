@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -599,6 +600,50 @@ TEST_F(MoneyEntry, SaveTakesTheWriteOffStillBeingTyped) {
     ASSERT_FALSE(djbh.isEmpty()) << responder.texts().join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT bckje FROM sp_fkdjlb WHERE djbh = ?"_s, {djbh}).toDouble(), 50);
     EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT hsje FROM sp_fkdjlb WHERE djbh = ?"_s, {djbh}).toDouble(), 30);
+}
+
+// A click on the current cell of 本次付款金额, then the amount typed at once
+// (well inside the double-click interval, as a quick operator types it)
+// and Enter: the line holds what was typed. The keys go where the keyboard
+// sends them, to the widget holding the focus. A click on a frozen cell
+// (the document number) keeps its keys too.
+TEST_F(MoneyEntry, KeysTypedRightAfterAClickOnTheCurrentCellAreKept) {
+    ld::test::ScriptedResponder responder;
+    open(ld::money::paymentKind(), u"G001"_s);
+    typeNewLine(u"CJ1"_s);
+    ASSERT_EQ(m_entry->lines()->rowCount(), 1);
+    m_entry->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_entry));
+    const int column = m_entry->lines()->fieldIndex(u"bckje"_s);
+    for (const char* typed : {"41", "42"}) {
+        SCOPED_TRACE(typed);
+        const QModelIndex cell = grid()->dataModel()->index(0, grid()->columnOf(u"bckje"_s));
+        grid()->setFocus();
+        grid()->setCurrentIndex(cell);
+        ASSERT_EQ(grid()->currentIndex(), cell);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->visualRect(cell).center());
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_TRUE(keys);
+        QTest::keyClicks(keys, QString::fromLatin1(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_DOUBLE_EQ(m_entry->lines()->number(0, column), QString::fromLatin1(typed).toDouble());
+    }
+    // The number cell lies among the frozen columns, in their own view.
+    auto* frozen = findRequired<QTableView>(grid(), u"frozenColumns"_s);
+    const QModelIndex number = grid()->dataModel()->index(0, grid()->columnOf(u"dh"_s));
+    grid()->setFocus();
+    grid()->setCurrentIndex(number);
+    QRect cell = frozen->visualRect(number);
+    cell.setRight(cell.left() + cell.width() / 3);  // away from the cell's "…"
+    QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(frozen->viewport()->isAncestorOf(QApplication::focusWidget())) << "the editor opened at once";
+    QTest::keyClicks(QApplication::focusWidget(), u"CJ2"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_entry->lines()->text(0, m_entry->lines()->fieldIndex(u"dh"_s)), u"CJ2"_s);
+    EXPECT_TRUE(responder.messages().empty()) << responder.lastText().toStdString();
 }
 
 // Warnings Qt writes while a test runs.

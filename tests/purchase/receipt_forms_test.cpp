@@ -408,6 +408,29 @@ TEST_F(ReceiptForms, SettingsRoundTripAndTheEntryFollowsThem) {
     delete f;
 }
 
+// Choosing 统一折扣为 enables its factor box and moves the keys there; the
+// other rules disable it again, its text kept.
+TEST_F(ReceiptForms, TheUniformDiscountTakesItsFactorsFocus) {
+    ld::test::ScriptedResponder responder;
+    std::unique_ptr<QDialog> s(list->createSettingsForm());
+    s->show();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.get()));
+    auto* factor = findRequired<QLineEdit>(s.get(), u"Edit22"_s);
+    auto* uniform = findRequired<QRadioButton>(s.get(), u"RadioButton22"_s);
+    QTest::mouseClick(findRequired<QRadioButton>(s.get(), u"RadioButton21"_s), Qt::LeftButton);
+    EXPECT_FALSE(factor->isEnabled());
+    QTest::mouseClick(uniform, Qt::LeftButton);
+    EXPECT_TRUE(uniform->isChecked());
+    EXPECT_TRUE(factor->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), factor);
+    factor->setText(u"0.9"_s);
+    QTest::mouseClick(findRequired<QRadioButton>(s.get(), u"RadioButton23"_s), Qt::LeftButton);
+    EXPECT_FALSE(factor->isEnabled());
+    EXPECT_EQ(factor->text(), u"0.9"_s);
+    EXPECT_TRUE(responder.texts().isEmpty());
+}
+
 TEST_F(ReceiptForms, ListSearchNarrowsByPartnerWarehouseAndState) {
     ld::test::ScriptedResponder responder;
     const QString first = saveNew();

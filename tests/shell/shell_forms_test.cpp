@@ -185,6 +185,27 @@ TEST_F(ShellForms, ThePasswordChangesTwoButtonsHaveOneWidth) {
     EXPECT_TRUE(ld::test::partsOffScreen(&form).isEmpty()) << ld::test::partsOffScreen(&form).join(u"; "_s).toStdString();
 }
 
+// 公司信息's 保存 and 退出 stand side by side, each the size of its text,
+// however wide the window (it fills the main window's area).
+TEST_F(ShellForms, TheCompanyFormsButtonsKeepTheSizeOfTheirText) {
+    ld::test::ScriptedResponder r;
+    ld::shell::setBusinessDb(&conn());
+    auto unset = qScopeGuard([] { ld::shell::setBusinessDb(nullptr); });
+    Tsp_gsxx_frm form;
+    form.resize(1200, 600);
+    form.show();
+    QApplication::processEvents();
+    auto* ok = findRequired<QPushButton>(&form, u"BitBtn1"_s);
+    auto* quit = findRequired<QPushButton>(&form, u"BitBtn2"_s);
+    EXPECT_EQ(quit->text(), u"退出&Q"_s);
+    EXPECT_EQ(quit->width(), quit->sizeHint().width());
+    EXPECT_EQ(ok->width(), ok->sizeHint().width());
+    EXPECT_EQ(ok->y(), quit->y());
+    EXPECT_LT(ok->x(), quit->x());
+    EXPECT_LT(quit->x() - ok->geometry().right(), 20) << "beside 保存";
+    EXPECT_TRUE(r.texts().isEmpty()) << r.texts().join(u" | "_s).toStdString();
+}
+
 TEST_F(ShellForms, WrongVersionAllowsNoLogin) {
     conn().execute(u"UPDATE sp_xtbb SET bbh = 'V0.0'"_s);
     ld::test::ScriptedResponder r;

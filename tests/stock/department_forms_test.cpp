@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDialog>
+#include <memory>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,6 +139,49 @@ TEST_P(Kinds, SaveAuditUnauditAndVoidThroughTheForms) {
     EXPECT_EQ(scalar(u"SELECT sfzf FROM "_s + k.tables.headerTable + u" WHERE djbh = ?"_s, {djbh}).toString(),
               u"Y"_s);
     EXPECT_DOUBLE_EQ(stock(), 5);
+}
+
+// The search and settings dialogs of a kind with a department: the boxes
+// that only show a picked name are aqua, and every "▼" says "选择".
+TEST_F(DepartmentStockForms, TheDialogsShowPickedNamesOnAquaAndHintTheirPickers) {
+    const ld::family::DocumentKind* kind = nullptr;
+    for (const auto* k : ld::stock::departmentStockKinds())
+        if (k->identity.code == u"lyghd"_s) kind = k;
+    ASSERT_TRUE(kind);
+    ld::test::ScriptedResponder responder;
+    ld::family::DocumentListForm list(ld::stock::departmentStockForms(*kind));
+    const std::unique_ptr<QDialog> find(list.createFindForm());
+    const std::unique_ptr<QDialog> settings(list.createSettingsForm());
+    struct Expected {
+        QDialog* dialog;
+        const char* name;
+        const char* property;
+        QVariant value;
+    };
+    const Expected expected[] = {
+        {find.get(), "Edit25", "readOnly", true},
+        {find.get(), "SpeedButton7", "toolTip", u"选择"_s},
+        {find.get(), "SpeedButton4", "toolTip", u"选择"_s},
+        {settings.get(), "Edit2", "readOnly", true},
+        {settings.get(), "SpeedButton5", "toolTip", u"选择"_s},
+        {settings.get(), "Edit25", "readOnly", true},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        QWidget* w = findRequired<QWidget>(e.dialog, QString::fromLatin1(e.name));
+        EXPECT_EQ(w->property(e.property), e.value);
+        if (e.value == QVariant(true)) {
+            EXPECT_TRUE(w->styleSheet().contains(u"aqua"_s)) << "a picked name on aqua";
+        }
+    }
+    int arrows = 0;
+    for (QDialog* d : {find.get(), settings.get()})
+        for (QAbstractButton* b : d->findChildren<QAbstractButton*>())
+            if (b->text() == u"▼"_s) {
+                ++arrows;
+                EXPECT_EQ(b->toolTip(), u"选择"_s) << b->objectName().toStdString();
+            }
+    EXPECT_GE(arrows, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -170,7 +170,7 @@ const TreeCriterion* treeCriterionOf(const Criterion& c) {
 QToolButton* pickButton(QWidget* parent, const char* name) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setText(u"▼"_s);
+    ui::markPickerButton(b);
     return b;
 }
 
@@ -280,7 +280,7 @@ ReportSearchDialog::ReportSearchDialog(QWidget* parent, const ReportKind& kind, 
             w = edit;
             if (const TreeCriterion* t = treeCriterionOf(c)) {
                 // The name is shown; the code chosen with it is what the search uses.
-                edit->setReadOnly(true);
+                ui::showPickedOnly(edit, true);
                 m_treeCodes.insert(c.key, QString());
                 auto* b = pickButton(this, t->button);
                 if (!c.categoryButton.isEmpty()) b->setObjectName(c.categoryButton);

@@ -25,6 +25,7 @@
 #include "kit/ui/dialogenter.h"
 #include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/keys.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 
@@ -304,7 +305,7 @@ void Tsp_spselect_frm::SpeedButton82Click() {
     for (int r = 0; r < d->rowCount(); ++r) form.Rows << d->text(r, code);
     form.Current = std::max(0, m_grid->currentIndex().row());
     form.prepare();
-    form.exec();
+    ui::execFromOpener(&form);
     sp_spadd_frm = nullptr;
 }
 
@@ -318,7 +319,7 @@ void Tsp_spselect_frm::openEntry(const QString& mode) {
     }
     form.Current = m_grid->currentIndex().row();
     form.prepare();
-    form.exec();
+    ui::execFromOpener(&form);
     const QStringList saved = form.savedCodes();
     sp_spadd_frm = nullptr;
     if (saved.isEmpty()) return;

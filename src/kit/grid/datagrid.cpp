@@ -149,6 +149,9 @@ class FrozenView : public QTableView {
 public:
     using QTableView::QTableView;
     bool editCell(const QModelIndex& index, EditTrigger trigger, QEvent* event) { return edit(index, trigger, event); }
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        return QTableView::edit(index, editAtOnce(this, trigger), event);
+    }
     void finishEditor(QWidget* editor) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -752,7 +755,16 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     if (editor && editor->parentWidget() == viewport()) QTableView::closeEditor(editor, hint);
 }
 
+QAbstractItemView::EditTrigger editAtOnce(const QAbstractItemView* view, QAbstractItemView::EditTrigger trigger) {
+    // A double click opens the editor at once and cancels any delayed opening.
+    if (trigger == QAbstractItemView::SelectedClicked && (view->editTriggers() & QAbstractItemView::SelectedClicked) &&
+        (view->editTriggers() & QAbstractItemView::DoubleClicked))
+        return QAbstractItemView::DoubleClicked;
+    return trigger;
+}
+
 bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    trigger = editAtOnce(this, trigger);
     // A frozen cell lies under the frozen view: its editor opens there, or it would be hidden.
     if (m_frozenView && m_frozenView->isVisible() && index.isValid() && !m_frozenView->isColumnHidden(index.column()))
         return static_cast<FrozenView*>(m_frozenView)->editCell(index, trigger, event);

@@ -25,6 +25,12 @@ namespace ld::grid {
 
 class FooterBar;
 
+// The trigger a view's edit() acts on for a click on the selected current
+// cell: the editor opens at once rather than after the double-click
+// interval, so keys typed right after the click go into it instead of being
+// dropped by a view still waiting to open it. Other triggers stay as they are.
+QAbstractItemView::EditTrigger editAtOnce(const QAbstractItemView* view, QAbstractItemView::EditTrigger trigger);
+
 enum class FooterKind { None, Text, Count, Sum };
 
 // One footer cell of a column: static text, the record count or the

@@ -82,7 +82,8 @@ bool restoreReport(QWidget* parent, const ReportContext& ctx) {
         ui::information(parent, kConnectionLost);
         return false;
     }
-    if (r.restored) ui::information(parent, u"恢复初始报表成功!"_s);
+    // No stored row means the initial template is in use already: restored as well.
+    ui::information(parent, u"恢复初始报表成功!"_s);
     return true;
 }
 

@@ -52,8 +52,8 @@ ReportDesigner* designReport(QWidget* parent, const ReportContext& ctx, const Re
                              const RowSource* rows = nullptr, const Variables& variables = {});
 
 // Restore: asks first; on yes restores the initial template and says
-// "恢复初始报表成功!" only when a stored row really got it back. Answers true
-// when the operator agreed and nothing failed.
+// "恢复初始报表成功!" whenever the statement ran, also when no designed
+// template was stored. Answers true when the operator agreed and nothing failed.
 bool restoreReport(QWidget* parent, const ReportContext& ctx);
 
 }  // namespace ld::report

@@ -2,9 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QHash>
 #include <QKeySequence>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QWidget>
@@ -14,10 +18,14 @@ namespace ld::ui {
 
 namespace {
 
-// The form of the window inside the main window's area that holds `w`, else its top-level window.
+// The form of the window inside the main window's area that holds `w`, else
+// its top-level window. A dialog parented to such a form (an entry form over
+// its list) is a window of its own: the search stops at `w`'s own window.
 QWidget* windowOf(QWidget* w) {
-    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) return sub->widget();
+        if (p->isWindow()) break;
+    }
     return w->window();
 }
 
@@ -91,6 +99,28 @@ void escapeCloses(QWidget* grid) {
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), grid);
     esc->setContext(Qt::WidgetShortcut);
     QObject::connect(esc, &QShortcut::activated, grid, [grid] { windowOf(grid)->close(); });
+}
+
+int execFromOpener(QDialog* form) {
+    QPointer<QWidget> opener = QApplication::focusWidget();
+    if (!opener || form->isAncestorOf(opener)) opener = form->parentWidget();
+    const int result = form->exec();
+    QWidget* back = opener;
+    if (!back) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(w) && w->isVisible()) back = w;
+    }
+    if (!back) return result;
+    for (QWidget* p = back->parentWidget(); p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            if (sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+            break;
+        }
+    back->window()->activateWindow();
+    // An opener that did not hold the keys itself gives them to the part of it that held them last.
+    QWidget* keys = back->focusWidget() && back->isAncestorOf(back->focusWidget()) ? back->focusWidget() : back;
+    if (keys->isVisible() && keys->isEnabled()) keys->setFocus(Qt::ActiveWindowFocusReason);
+    return result;
 }
 
 }  // namespace ld::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+class QDialog;
 class QWidget;
 
 namespace ld::ui {
@@ -17,5 +18,14 @@ void escapeCloses(QWidget* grid);
 // When none lies nearer the focus than the others, the key moves the focus
 // between them as usual. Buttons present when called.
 void acceleratorsFollowFocus(QWidget* window);
+
+// Runs `form` modally and, however it is left, gives the keyboard back to
+// the window it was opened from: that window's form inside the main
+// window's area becomes the active one, its top-level window is activated
+// and the widget that had the keys before has them again. Without a window
+// manager's help the closing form may otherwise leave no window active, and
+// the opener's shortcuts do nothing until a click. An opener gone meanwhile
+// leaves the keys with the main window. Returns exec()'s result.
+int execFromOpener(QDialog* form);
 
 }  // namespace ld::ui

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QPushButton>
@@ -31,6 +32,53 @@ void fitTitle(QMessageBox& box) {
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
 }
+
+// The box's text broken as messageLines() breaks it, its label wide enough
+// for the widest line, so the box itself never breaks a line again (its own
+// wrapping would cut a word anywhere, leaving a character or two alone).
+void fitText(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(u"qt_msgbox_label"_s);
+    if (!label) return;
+    const QFontMetrics fm(label->font());
+    const QString text = messageLines(box.text(), fm);
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+    box.setText(text);
+    label->setMinimumWidth(widest + 2);
+}
+
+bool isBreakAfter(QChar c) {
+    return QStringView(u",，、.。;；:：!！?？) ）").contains(c);
+}
+}  // namespace
+
+QString messageLines(const QString& text, const QFontMetrics& fm) {
+    // About 30 Chinese characters a line: the short messages stay on one.
+    const int limit = fm.horizontalAdvance(u'中') * 30;
+    QStringList out;
+    for (QString rest : text.split(u'\n')) {
+        while (fm.horizontalAdvance(rest) > limit) {
+            // The last break after a punctuation mark that keeps the line
+            // within the limit and not shorter than a third of it.
+            qsizetype cut = -1;
+            for (qsizetype i = 1; i < rest.size(); ++i) {
+                const int width = fm.horizontalAdvance(rest.left(i));
+                if (width > limit) break;
+                if (isBreakAfter(rest[i - 1]) && width >= limit / 3) cut = i;
+            }
+            if (cut < 0) {
+                // No such mark: even pieces, so the last one is no scrap.
+                const int pieces = (fm.horizontalAdvance(rest) + limit - 1) / limit;
+                const int target = fm.horizontalAdvance(rest) / pieces;
+                cut = 1;
+                while (cut < rest.size() - 1 && fm.horizontalAdvance(rest.left(cut + 1)) <= target) ++cut;
+            }
+            out << rest.left(cut);
+            rest = rest.mid(cut);
+        }
+        out << rest;
+    }
+    return out.join(u'\n');
 }
 
 QString defaultCaption() { return u"信息框"_s; }
@@ -52,6 +100,7 @@ void information(QWidget* parent, const QString& text, const QString& caption) {
     }
     QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
     fitTitle(box);
+    fitText(box);
     box.exec();
 }
 
@@ -60,6 +109,7 @@ bool question(QWidget* parent, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     fitTitle(box);
+    fitText(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -80,6 +130,7 @@ int choose(QWidget* parent, const QString& text, const QStringList& buttons, con
     QList<QAbstractButton*> added;
     for (const QString& b : buttons) added << box.addButton(b, QMessageBox::AcceptRole);
     fitTitle(box);
+    fitText(box);
     box.exec();
     return int(added.indexOf(box.clickedButton()));
 }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 
+class QFontMetrics;
 class QWidget;
 
 namespace ld::ui {
@@ -22,6 +23,13 @@ bool question(QWidget* parent, const QString& text, const QString& caption = def
 // Shows a message with its own buttons (texts as "连接&O"); returns the index of
 // the button pressed, or -1 when the box was closed.
 int choose(QWidget* parent, const QString& text, const QStringList& buttons, const QString& caption = defaultCaption());
+
+// A message's text as the message boxes show it: a line wider than about 30
+// Chinese characters is broken after a punctuation mark (a comma, a full
+// stop, a question mark) where one lies in the line's last two thirds, else
+// into pieces of even width, so no line holds only the last character or two
+// of a word. Lines the text already has stay.
+QString messageLines(const QString& text, const QFontMetrics& fm);
 
 // Receives every message instead of a real box. Tests install one so that no
 // test ever blocks on a dialog; it records the messages and answers questions.

@@ -1,5 +1,6 @@
 #include "kit/ui/typing.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QValidator>
@@ -28,6 +29,17 @@ void showStartWhileReadOnly(QLineEdit* box) {
         if (box->isReadOnly() && !box->hasFocus()) box->setCursorPosition(0);
     });
     if (box->isReadOnly()) box->setCursorPosition(0);
+}
+
+void showPickedOnly(QLineEdit* box, bool blueText) {
+    box->setReadOnly(true);
+    box->setStyleSheet(blueText ? QStringLiteral("QLineEdit { background: aqua; color: blue; }")
+                                : QStringLiteral("QLineEdit { background: aqua; }"));
+}
+
+void markPickerButton(QAbstractButton* button) {
+    button->setText(QStringLiteral("▼"));
+    button->setToolTip(QStringLiteral("选择"));
 }
 
 void typeUpperCase(QComboBox* box) {

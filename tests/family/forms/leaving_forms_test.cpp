@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@
 #include "kit/dataset/dataset.h"
 #include "kit/dataset/datasetmodel.h"
 #include "kit/grid/datagrid.h"
+#include "kit/ui/keys.h"
 #include "shell/shell_actions.h"
 #include "shell/sp_main.h"
 #include "stock/sp_spgzadd.h"
@@ -268,6 +272,94 @@ TEST_F(LeavingForms, AQuantityStillBeingTypedIsSavedAfterTheCloseBoxAndNo) {
     QTest::mouseClick(ld::test::findRequired<QToolButton>(o.form.get(), u"SpeedButton2"_s), Qt::LeftButton);
     EXPECT_DOUBLE_EQ(conn().scalar(u"SELECT sl FROM sp_spgzjlb WHERE gzbh = 'GZ1' AND spbh = 'A'"_s).toDouble(), 7)
         << responder.texts().join(u" | "_s).toStdString();
+}
+
+// Every way out of an entry form opened from its list inside the main
+// window gives the keyboard back to that list, even when the window system
+// activated another window as the form went: the main window is active, the
+// list's window is the area's active one and its grid has the keys (so the
+// list's shortcuts, Alt+N among them, act at once). An opener gone meanwhile
+// leaves the keys with the main window.
+TEST_F(LeavingForms, TheOpenerTakesTheKeysBackAfterEveryWayOut) {
+    ld::test::ScriptedResponder responder;
+    QWidget elsewhere;  // the window the window system picks instead
+    elsewhere.resize(100, 100);
+    elsewhere.show();
+    Tsp_main_frm main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const KindForms* kind = ld::family::registeredKinds().front();
+    ASSERT_TRUE(main.runAction(kind->kind.list.action));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u" | "_s).toStdString();
+    QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
+    ASSERT_TRUE(sub);
+    auto* list = qobject_cast<DocumentListForm*>(sub->widget());
+    ASSERT_TRUE(list);
+    QWidget* rows = list->findChild<ld::grid::DataGrid*>(u"DBGridEh1"_s);
+    ASSERT_TRUE(rows);
+    // Runs `leave` on the entry form as soon as it shows; the window system
+    // then activates `elsewhere`.
+    int opened = 0;
+    QTimer watch;
+    watch.setInterval(10);
+    std::function<void(QDialog*)> leaving;
+    QObject::connect(&watch, &QTimer::timeout, &elsewhere, [&] {
+        // The form once it has the keyboard, as the operator finds it.
+        auto* f = qobject_cast<DocumentEntryForm*>(QApplication::activeModalWidget());
+        if (!f || QApplication::activeWindow() != f) return;
+        watch.stop();
+        ++opened;
+        QObject::connect(f, &QDialog::finished, &elsewhere, [&] { elsewhere.activateWindow(); });
+        responder.answer(true);
+        leaving(f);
+    });
+    const auto whenShown = [&](std::function<void(QDialog*)> leave) {
+        leaving = std::move(leave);
+        watch.start();
+    };
+    const std::pair<const char*, std::function<void(QDialog*)>> ways[] = {
+        {"exit_button",
+         [](QDialog* f) {
+             for (QToolButton* b : f->findChildren<QToolButton*>())
+                 if (b->isVisible() && b->text().startsWith(u"退出"_s)) return QTest::mouseClick(b, Qt::LeftButton);
+             ADD_FAILURE() << "no 退出";
+             f->reject();
+         }},
+        {"alt_q", [](QDialog* f) { QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Q, Qt::AltModifier); }},
+        {"close_box", [](QDialog* f) { f->close(); }},
+        {"esc", [](QDialog* f) { QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Escape); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        opened = 0;
+        rows->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), rows);
+        whenShown(leave);
+        QTest::mouseClick(ld::test::findRequired<QToolButton>(list, u"SpeedButton2"_s), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(opened, 1);
+        EXPECT_EQ(QApplication::activeWindow(), &main);
+        EXPECT_EQ(main.mdiArea()->activeSubWindow(), sub);
+        EXPECT_EQ(QApplication::focusWidget(), rows);
+    }
+
+    // A form whose opener went while it was open leaves the keys with the main window.
+    auto* opener = new QWidget(&main);
+    opener->show();
+    opener->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), opener);
+    QDialog gone(&main);
+    QTimer::singleShot(0, [&] {
+        delete opener;
+        QObject::connect(&gone, &QDialog::finished, &elsewhere, [&] { elsewhere.activateWindow(); });
+        gone.reject();
+    });
+    ld::ui::execFromOpener(&gone);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+    main.closeWithoutAsking();
 }
 
 // Destroying a shown form while any of its boxes holds the focus (the

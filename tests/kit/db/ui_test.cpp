@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "kit/dataset/dataset.h"
 #include "kit/db/dberror.h"
 #include "kit/db/refusal.h"
+#include "kit/ui/keys.h"
 #include "kit/ui/messages.h"
 #include "kit/ui/savepath.h"
 #include "support/responder.h"
@@ -101,6 +112,79 @@ TEST(Messages, ARefusalThrownBeforePostRefusesTheRow) {
     refuse = false;
     EXPECT_TRUE(d.post());
     EXPECT_EQ(d.rowCount(), 1);
+}
+
+// Long messages break after a punctuation mark, never leaving the last
+// character or two of a word alone on a line; short ones stay on one line.
+// The real box shows each line whole.
+TEST(Messages, LongMessagesBreakAtPunctuationAndShowEachLineWhole) {
+    const QString stocktake = u"此仓库必须处于盘点开启中,可以到商品盘点的盘点开启与关闭界面设置成开启状态!"_s;
+    const QString unaudit = u"反审过后,商品的库存数量将会相应的减少,单据将可以修改与删除,真的要反审吗?"_s;
+    const QString shortOne = u"反审过后,单据将可以修改与删除,真的要反审吗?"_s;
+    const QFontMetrics fm(QApplication::font());
+    const auto isMark = [](QChar c) { return QStringView(u",!?").contains(c); };
+    for (const QString& text : {stocktake, unaudit, shortOne}) {
+        SCOPED_TRACE(text.toStdString());
+        const QStringList lines = ld::ui::messageLines(text, fm).split(u'\n');
+        EXPECT_EQ(lines.join(QString()), text);
+        for (const QString& line : lines) {
+            EXPECT_TRUE(isMark(line.back())) << line.toStdString() << ": a line ends at a mark";
+            EXPECT_GE(line.size(), 7) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(ld::ui::messageLines(stocktake, fm).split(u'\n'),
+              QStringList({u"此仓库必须处于盘点开启中,"_s, u"可以到商品盘点的盘点开启与关闭界面设置成开启状态!"_s}));
+    EXPECT_EQ(ld::ui::messageLines(unaudit, fm).split(u'\n').last(), u"真的要反审吗?"_s);
+    EXPECT_EQ(ld::ui::messageLines(shortOne, fm), shortOne) << "a short message stays on one line";
+    // Without a mark the pieces are even.
+    const QStringList even = ld::ui::messageLines(QString(40, u'中'), fm).split(u'\n');
+    EXPECT_EQ(even, QStringList({QString(20, u'中'), QString(20, u'中')}));
+
+    for (const QString& text : {stocktake, unaudit, shortOne}) {
+        SCOPED_TRACE(text.toStdString());
+        QString shown;
+        QFont font;
+        bool whole = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            auto* label = box->findChild<QLabel*>(u"qt_msgbox_label"_s);
+            shown = label->text();
+            font = label->font();
+            whole = true;
+            for (const QString& line : shown.split(u'\n'))
+                whole = whole && label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width();
+            box->accept();
+        });
+        ld::ui::information(nullptr, text);
+        EXPECT_EQ(shown, ld::ui::messageLines(text, QFontMetrics(font)));
+        EXPECT_EQ(shown.contains(u'\n'), text != shortOne);
+        EXPECT_TRUE(whole) << "the box breaks no line of its own";
+    }
+}
+
+// Esc in a grid closes the window the grid lies in: a dialog opened over a
+// form of the main window's area closes itself, never the form beneath.
+TEST(Keys, EscInADialogsGridClosesTheDialogNotTheFormBeneath) {
+    QMdiArea area;
+    auto* form = new QWidget;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area.addSubWindow(form);
+    area.show();
+    sub->show();
+    QPointer<QWidget> alive = form;
+    QDialog dialog(form);
+    auto* grid = new QTableView(&dialog);
+    ld::ui::escapeCloses(grid);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog.isVisible()) << "the dialog closed";
+    ASSERT_TRUE(alive) << "the form beneath stays";
+    EXPECT_TRUE(form->isVisible());
 }
 
 }  // namespace

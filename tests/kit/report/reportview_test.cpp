@@ -170,14 +170,20 @@ TEST_F(ReportWindows, PrintDesignSaveReloadRestore) {
     EXPECT_EQ(loaded.findObject(u"Memo_caption"_s)->text, u"采购进货单(设计)"_s);
 }
 
-TEST_F(ReportWindows, RestoreWithoutAStoredRowSaysNoSuccessAndNoIsNo) {
+// Nothing designed was stored: the initial template is in use, so the
+// restore succeeds and says so; 否 restores nothing and says nothing.
+TEST_F(ReportWindows, RestoreWithoutAStoredRowSaysSuccessAndNoIsNo) {
     ReportContext ctx = context(conn());
     ctx.key = u"sp_never_designed_frm"_s;
     responder.answer(false);
     EXPECT_FALSE(restoreReport(nullptr, ctx));
+    EXPECT_FALSE(responder.saw(u"恢复初始报表成功!"_s)) << "否";
+    responder.clear();
     responder.answer(true);
     EXPECT_TRUE(restoreReport(nullptr, ctx));
-    EXPECT_FALSE(responder.saw(u"恢复初始报表成功!"_s));
+    EXPECT_EQ(responder.texts(), QStringList({u"将会恢复到第一次使用系统时的报表,您设计的报表将会删除掉,真的要恢复吗?"_s,
+                                              u"恢复初始报表成功!"_s}));
+    EXPECT_EQ(conn().scalar(u"SELECT COUNT(*) FROM sp_reportb WHERE bbbh = ?"_s, {ctx.key}).toInt(), 0);
 
     conn().failStatement(1);
     responder.answer(true);
