@@ -752,9 +752,10 @@ void auditAutomatic(db::Connection& c, const database::MoneySide& side, const QS
 
 QStringList headerColumnsAfterRoutine(const DocumentKind& k) {
     if (!k.finance.money || !k.finance.hasMoney) return {};
-    // The paid and settled amounts and the money document recorded; what an
+    // The partner, the paid and settled amounts and the money document
+    // recorded (the partner tells the audit's own money document); what an
     // automatic money document copies is read when one is written.
-    return {u"ze"_s, u"yje"_s, u"cxyje"_s, u"cwyje"_s, u"cwdh"_s, u"cwdhsh"_s};
+    return {u"wldwbh"_s, u"ze"_s, u"yje"_s, u"cxyje"_s, u"cwyje"_s, u"cwdh"_s, u"cwdhsh"_s};
 }
 
 void auditLockedDocument(db::Connection& c, const DocumentKind& k, const QString& djbh, const Operator& op,
