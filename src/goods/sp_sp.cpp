@@ -214,7 +214,7 @@ Tsp_sp_frm::Tsp_sp_frm(QWidget* parent) : MdiChild(parent) {
 
 bool Tsp_sp_frm::event(QEvent* e) {
     // Each activation puts the operator in 商品名称%, ready to search.
-    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
+    if ((e->type() == QEvent::WindowActivate && isActiveForm()) || e->type() == QEvent::Show) {
         if (auto* name = findChild<QLineEdit*>(u"Edit2"_s)) name->setFocus();
     }
     return MdiChild::event(e);

@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMetaObject>
 
 using namespace Qt::StringLiterals;
@@ -20,8 +22,13 @@ void MdiChild::abandonOpening() {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
+bool MdiChild::isActiveForm() const {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    return !sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub;
+}
+
 bool MdiChild::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Q_EMIT qvzshowform(1, showFormText());
+    if (e->type() == QEvent::WindowActivate && isActiveForm()) Q_EMIT qvzshowform(1, showFormText());
     return QWidget::event(e);
 }
 

@@ -24,6 +24,10 @@ public:
     // window's area instead of filling it.
     void keepOwnSize() { m_ownSize = true; }
     bool keepsOwnSize() const { return m_ownSize; }
+    // Whether this form is the one the main window's area has active (or
+    // stands alone). The main window's activation reaches every form in its
+    // area; only the active one acts on it.
+    bool isActiveForm() const;
 
 Q_SIGNALS:
     void qvzshowform(int param, const QString& text);

@@ -102,8 +102,14 @@ void escapeCloses(QWidget* grid) {
 }
 
 int execFromOpener(QDialog* form) {
+    // The form's parent is the window it was opened from; the widget holding
+    // the keys stands for it when it lies inside that window (a click on a
+    // tool button leaves the keys where they were, in the main window's tree
+    // or another form).
     QPointer<QWidget> opener = QApplication::focusWidget();
-    if (!opener || form->isAncestorOf(opener)) opener = form->parentWidget();
+    QWidget* parent = form->parentWidget();
+    if (!opener || form->isAncestorOf(opener) || (parent && !parent->isAncestorOf(opener) && parent != opener))
+        opener = parent;
     const int result = form->exec();
     QWidget* back = opener;
     if (!back) {

@@ -290,6 +290,9 @@ TEST_F(LeavingForms, TheOpenerTakesTheKeysBackAfterEveryWayOut) {
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     const KindForms* kind = ld::family::registeredKinds().front();
+    // The goods list open beside it takes the keys into its search box
+    // whenever it is activated.
+    ASSERT_TRUE(main.runAction(u"jcxx_spxx"_s));
     ASSERT_TRUE(main.runAction(kind->kind.list.action));
     QCoreApplication::processEvents();
     ASSERT_TRUE(responder.texts().isEmpty()) << responder.texts().join(u" | "_s).toStdString();
@@ -331,19 +334,28 @@ TEST_F(LeavingForms, TheOpenerTakesTheKeysBackAfterEveryWayOut) {
         {"close_box", [](QDialog* f) { f->close(); }},
         {"esc", [](QDialog* f) { QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Escape); }},
     };
-    for (const auto& [name, leave] : ways) {
-        SCOPED_TRACE(name);
-        opened = 0;
-        rows->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), rows);
-        whenShown(leave);
-        QTest::mouseClick(ld::test::findRequired<QToolButton>(list, u"SpeedButton2"_s), Qt::LeftButton);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(opened, 1);
-        EXPECT_EQ(QApplication::activeWindow(), &main);
-        EXPECT_EQ(main.mdiArea()->activeSubWindow(), sub);
-        EXPECT_EQ(QApplication::focusWidget(), rows);
-    }
+    // The keys in the list's rows, or left in the main window's tree by the
+    // double click that opened the list: either way they come back to the rows.
+    QWidget* tree = nullptr;
+    for (QWidget* w : main.findChildren<QWidget*>(u"TreeView1"_s))
+        if (!main.mdiArea()->isAncestorOf(w)) tree = w;
+    ASSERT_TRUE(tree);
+    for (QWidget* keysBefore : {rows, tree})
+        for (const auto& [name, leave] : ways) {
+            SCOPED_TRACE(name);
+            SCOPED_TRACE(keysBefore->objectName().toStdString());
+            opened = 0;
+            rows->setFocus();
+            keysBefore->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), keysBefore);
+            whenShown(leave);
+            QTest::mouseClick(ld::test::findRequired<QToolButton>(list, u"SpeedButton2"_s), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(opened, 1);
+            EXPECT_EQ(QApplication::activeWindow(), &main);
+            EXPECT_EQ(main.mdiArea()->activeSubWindow(), sub);
+            EXPECT_EQ(QApplication::focusWidget(), rows);
+        }
 
     // A form whose opener went while it was open leaves the keys with the main window.
     auto* opener = new QWidget(&main);
