@@ -193,19 +193,23 @@ public:
             rows.push_back({it.key().first, it.key().second, it->now.kcsl, it->now.kcdj, 0, 0,
                             keptQuantity(it->received), keptQuantity(it->issued)});
         }
+        // The upsert's text is the same for every document: built once per backend.
+        static const QString sqliteTail = upsertTail(db::Backend::Sqlite);
+        static const QString postgresTail = upsertTail(db::Backend::Postgres);
+        return db::rowStatements(backend, u"sp_spkcb"_s,
+                                 {u"ckbh"_s, u"spbh"_s, u"kcsl"_s, u"kcdj"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s},
+                                 rows, {}, backend == db::Backend::Sqlite ? sqliteTail : postgresTail);
+    }
+
+private:
+    static QString upsertTail(db::Backend backend) {
         const db::SqlDialect dialect(backend);
         const auto sum = [&](const QString& column) {
             return keptQuantitySql(dialect, u"sp_spkcb."_s + column + u" + excluded."_s + column);
         };
-        return db::rowStatements(backend, u"sp_spkcb"_s,
-                                 {u"ckbh"_s, u"spbh"_s, u"kcsl"_s, u"kcdj"_s, u"qcsl"_s, u"qcdj"_s, u"rksl"_s, u"cksl"_s},
-                                 rows, {},
-                                 u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = excluded.kcsl, "
-                                 "kcdj = excluded.kcdj, rksl = "_s +
-                                     sum(u"rksl"_s) + u", cksl = "_s + sum(u"cksl"_s));
+        return u" ON CONFLICT (ckbh, spbh) DO UPDATE SET kcsl = excluded.kcsl, kcdj = excluded.kcdj, rksl = "_s +
+               sum(u"rksl"_s) + u", cksl = "_s + sum(u"cksl"_s);
     }
-
-private:
     static Entry entry(double kcsl, double kcdj) { return Entry(kcsl, kcdj); }
     void keep(db::Query& q) {
         while (q.next())
@@ -280,7 +284,18 @@ public:
     // The opening parts, and the one value they read. The stock before and
     // after each movement is the row's quantity plus the kept sum of the
     // movements before it (or up to it), kept, as StockBook works it out.
-    static QString parts() {
+    static const QString& parts() {
+        static const QString text = buildParts();
+        return text;
+    }
+    QVariant value(db::Backend backend) const {
+        return db::BoundRows(backend, u"sp_spkcb"_s)
+            .value({u"ord"_s, u"ckbh"_s, u"ckmc"_s, u"spbh"_s, u"delta"_s, u"line"_s, u"price"_s}, m_rows);
+    }
+
+private:
+    // The same for every document: built once.
+    static QString buildParts() {
         const db::SqlDialect dialect(db::Backend::Postgres);
         const auto quantity = [&](const QString& expr) { return keptQuantitySql(dialect, expr); };
         const QString row = u"PARTITION BY m.ckbh, m.spbh"_s;
@@ -315,12 +330,7 @@ public:
                " COALESCE(h.kcdj, s.kcdj) AS kcdj FROM m JOIN moved s ON s.ckbh = m.ckbh AND s.spbh = m.spbh"
                " LEFT JOIN held h ON h.ckbh = m.ckbh AND h.spbh = m.spbh) w) k)"_s;
     }
-    QVariant value(db::Backend backend) const {
-        return db::BoundRows(backend, u"sp_spkcb"_s)
-            .value({u"ord"_s, u"ckbh"_s, u"ckmc"_s, u"spbh"_s, u"delta"_s, u"line"_s, u"price"_s}, m_rows);
-    }
 
-private:
     std::vector<QVariantList> m_rows;
 };
 
