@@ -1,14 +1,13 @@
 #include "database/numbering.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
-#include <mutex>
 #include <optional>
 #include <QtDebug>
 
 #include "database/procedures.h"
 #include "kit/db/boundrows.h"
+#include "kit/db/builtonce.h"
 #include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
@@ -36,32 +35,30 @@ QString dayOf(db::Connection& c, const NumberRequest& r) {
     return day.toString(u"yyMMdd"_s);
 }
 
+// The text of drawOnce's statement, which depends on the table, its number
+// column and whether the serial restarts each month: built once for each.
+QString drawOnceSql(const QString& table, const QString& field, bool document) {
+    static db::BuiltOnce<QString> kept;
+    return kept.get(table + QChar(1) + field + QChar(document ? u'd' : u'c'), [&] {
+        // The number of a serial: the head and the serial with at least the digits asked for.
+        const auto number = [](const QString& serial) { return u"? || printf('%0*d', ?, "_s + serial + u")"_s; };
+        const QString next =
+            document ? u"CASE WHEN substr(s.zhdh, ?, 4) = ? THEN s.lsh + 1 ELSE 1 END"_s : u"s.lsh + 1"_s;
+        // "WHERE 1" keeps the upsert's ON from being read as a join's.
+        return u"WITH RECURSIVE f(n) AS (SELECT COALESCE((SELECT "_s + next +
+               u" FROM sp_lsh s WHERE s.dh = ?), 1) UNION ALL SELECT f.n + 1 FROM f WHERE EXISTS (SELECT 1 FROM "_s +
+               table + u" WHERE "_s + field + u" = "_s + number(u"f.n"_s) +
+               u")) INSERT INTO sp_lsh (dh, lsh, mc, zhdh) SELECT ?, MAX(f.n), ?, "_s + number(u"MAX(f.n)"_s) +
+               u" FROM f WHERE 1 ON CONFLICT (dh) DO UPDATE SET lsh = excluded.lsh, zhdh = excluded.zhdh"
+               u" RETURNING zhdh"_s;
+    });
+}
+
 // One statement that draws the number on SQLite, whose write transaction
 // already holds the whole database: the sequence row is read, the first free
 // serial after its last (or from 1 when the year and month of its last
 // number differ, or when there is no row yet) is looked for by one index
 // probe per number already taken, and the row is created or advanced to it.
-// The statement's text, which depends on the table, its number column and
-// whether the serial restarts each month: built once for each.
-QString drawOnceSql(const QString& table, const QString& field, bool document) {
-    static std::mutex lock;
-    static QHash<QString, QString> kept;
-    const QString key = table + QChar(1) + field + QChar(document ? u'd' : u'c');
-    const std::lock_guard<std::mutex> guard(lock);
-    QString& sql = kept[key];
-    if (!sql.isEmpty()) return sql;
-    // The number of a serial: the head and the serial with at least the digits asked for.
-    const auto number = [](const QString& serial) { return u"? || printf('%0*d', ?, "_s + serial + u")"_s; };
-    const QString next = document ? u"CASE WHEN substr(s.zhdh, ?, 4) = ? THEN s.lsh + 1 ELSE 1 END"_s : u"s.lsh + 1"_s;
-    // "WHERE 1" keeps the upsert's ON from being read as a join's.
-    sql = u"WITH RECURSIVE f(n) AS (SELECT COALESCE((SELECT "_s + next +
-          u" FROM sp_lsh s WHERE s.dh = ?), 1) UNION ALL SELECT f.n + 1 FROM f WHERE EXISTS (SELECT 1 FROM "_s + table +
-          u" WHERE "_s + field + u" = "_s + number(u"f.n"_s) +
-          u")) INSERT INTO sp_lsh (dh, lsh, mc, zhdh) SELECT ?, MAX(f.n), ?, "_s + number(u"MAX(f.n)"_s) +
-          u" FROM f WHERE 1 ON CONFLICT (dh) DO UPDATE SET lsh = excluded.lsh, zhdh = excluded.zhdh RETURNING zhdh"_s;
-    return sql;
-}
-
 QString drawOnce(db::Connection& c, const NumberRequest& r, const QString& yymmdd) {
     QString head = r.prefix + (r.kind == NumberKind::Document ? yymmdd : QString());
     // Bound as text even when empty: a null would make every number null.

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 #include "database/schema.h"
 #include "kit/dataset/numbers.h"
+#include "kit/db/builtonce.h"
 
 using namespace Qt::StringLiterals;
 
@@ -123,13 +123,10 @@ std::shared_ptr<const HeaderRead> headerRead(const Catalogue& tables, const Stoc
                   QChar(forUpdate ? u'u' : u'-') + QChar(1) + k.callerColumns.join(QChar(2));
     for (const StockLeg& leg : legs)
         key += QChar(1) + leg.warehouseColumn + QChar(2) + leg.warehouseNameColumn;
-    static std::mutex lock;
-    static QHash<QString, std::shared_ptr<const HeaderRead>> kept;
-    const std::lock_guard<std::mutex> guard(lock);
-    std::shared_ptr<const HeaderRead>& read = kept[key];
-    if (!read)
-        read = std::make_shared<const HeaderRead>(buildHeaderRead(tables, k, legs, auditing, forUpdate));
-    return read;
+    static db::BuiltOnce<std::shared_ptr<const HeaderRead>> kept;
+    return kept.get(key, [&] {
+        return std::make_shared<const HeaderRead>(buildHeaderRead(tables, k, legs, auditing, forUpdate));
+    });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "database/stock_reading.h"
 #include "kit/dataset/numbers.h"
 #include "kit/db/boundrows.h"
+#include "kit/db/builtonce.h"
 #include "kit/db/statements.h"
 
 using namespace Qt::StringLiterals;
@@ -274,18 +275,13 @@ std::vector<SourceDraw> sourceDraws(const StockKind& k, const DocumentLines& d) 
 // once, as a one-row table, since the kept sum reads it several times. The
 // text depends on the backend, table and column alone: built once for each.
 QString addToExecutedSql(const db::SqlDialect& dialect, const QString& table, const QString& column) {
-    static std::mutex lock;
-    static QHash<QString, QString> kept;
-    const QString key = (dialect.isSqlite() ? u"s"_s : u"p"_s) + table + QChar(1) + column;
-    const std::lock_guard<std::mutex> guard(lock);
-    QString& sql = kept[key];
-    if (sql.isEmpty()) {
+    static db::BuiltOnce<QString> kept;
+    return kept.get((dialect.isSqlite() ? u"s"_s : u"p"_s) + table + QChar(1) + column, [&] {
         const QString type = dialect.isSqlite() ? u"REAL"_s : u"double precision"_s;
-        sql = u"UPDATE "_s + table + u" SET "_s + column + u" = "_s +
-              keptQuantitySql(dialect, u"COALESCE("_s + table + u"."_s + column + u", 0) + d.quantity"_s) +
-              u" FROM (SELECT CAST(? AS "_s + type + u") AS quantity) d WHERE "_s + table + u".id = ?"_s;
-    }
-    return sql;
+        return u"UPDATE "_s + table + u" SET "_s + column + u" = "_s +
+               keptQuantitySql(dialect, u"COALESCE("_s + table + u"."_s + column + u", 0) + d.quantity"_s) +
+               u" FROM (SELECT CAST(? AS "_s + type + u") AS quantity) d WHERE "_s + table + u".id = ?"_s;
+    });
 }
 
 // Raises each source line by its draw and records it. The caller holds the
