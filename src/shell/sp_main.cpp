@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QScopeGuard>
+#include <algorithm>
 #include <functional>
 
 #include "kit/settings/datafolder.h"
@@ -226,8 +227,10 @@ void Tsp_main_frm::hostChild(QWidget* form) {
     QMdiSubWindow* w = m_mdi->addSubWindow(form);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowTitle(form->windowTitle());
-    // A form that closes itself takes its frame with it.
+    // A form that closes itself takes its frame with it; once the frame is
+    // gone, the start page shows again when it was the last.
     connect(form, &QObject::destroyed, w, [w] { w->close(); });
+    connect(w, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &Tsp_main_frm::updateStartPage); });
     if (auto* child = qobject_cast<ld::shell::MdiChild*>(form); child && child->keepsOwnSize()) {
         // Fixed, so that activating it after a maximised window does not stretch it.
         w->setFixedSize(w->sizeHint());
@@ -273,7 +276,9 @@ void Tsp_main_frm::tabChosen(int index) {
 
 void Tsp_main_frm::updateStartPage() {
     if (!m_startPage) return;
-    const bool empty = m_mdi->subWindowList().isEmpty();
+    // A frame closed but not yet deleted counts as gone.
+    const QList<QMdiSubWindow*> frames = m_mdi->subWindowList();
+    const bool empty = std::none_of(frames.cbegin(), frames.cend(), [](QMdiSubWindow* w) { return !w->isHidden(); });
     QString text = ld::shell::applicationTitle();
     if (!gSpGsxx.gsmc.isEmpty()) text += u"\n\n"_s + gSpGsxx.gsmc;
     if (!gSpUser.czybh.isEmpty()) text += u"\n操作员: "_s + gSpUser.czybh + u" "_s + gSpUser.czyxm;

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -304,8 +305,13 @@ TEST_F(ShellForms, MainWindowFollowsRightsAndKeepsOneTabPerChild) {
 
     QTabBar* tabs = findRequired<QTabBar>(main, u"TabSet1"_s);
     EXPECT_EQ(tabs->count(), 0);
+    // The start page shows while no form is open.
+    QLabel* start = findRequired<QLabel>(main, u"StartPage"_s);
+    EXPECT_TRUE(start->isVisible());
+    EXPECT_TRUE(start->text().endsWith(u"\n操作员: 00009 李四"_s)) << start->text().toStdString();
     granted->trigger();
     ASSERT_TRUE(g_child);
+    EXPECT_FALSE(start->isVisible());
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabText(0), u"采购进货管理"_s);
     // The title names the program once: the window system adds its name to
@@ -321,6 +327,14 @@ TEST_F(ShellForms, MainWindowFollowsRightsAndKeepsOneTabPerChild) {
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(tabs->count(), 0);
     EXPECT_FALSE(g_child);
+    EXPECT_TRUE(start->isVisible());
+    // Closed as the event loop runs on its own, the last form's frame goes
+    // after the form: the start page comes back once it is gone.
+    granted->trigger();
+    ASSERT_TRUE(g_child);
+    EXPECT_FALSE(start->isVisible());
+    g_child->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return start->isVisible(); }, 2000)) << "the start page after the last form";
 
     r.answer(true);
     main->close();
