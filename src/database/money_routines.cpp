@@ -311,7 +311,9 @@ SettlingLine stepLine(const db::Query& q, const QStringList& settled) {
     return l;
 }
 
-MoneyStep readMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
+}  // namespace
+
+MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
     const QStringList settled = side.settledPrefixes();
     const QString documents = u" l.rq AS l_rq, l.ze AS l_ze, d_djbh, d_wldwbh, d_ze, d_yje, d_sfsh, d_sfzf, d_kdrq"_s;
     const QString lines = u" FROM "_s + side.headerTable + u" h LEFT JOIN "_s + side.lineTable +
@@ -413,12 +415,6 @@ MoneyStep readMoneyStep(db::Connection& c, const MoneySide& side, const QString&
         step.lines.push_back(std::move(l));
     }
     return step;
-}
-
-}  // namespace
-
-MoneyStep lockMoneyStep(db::Connection& c, const MoneySide& side, const QString& djbh) {
-    return readMoneyStep(c, side, djbh);
 }
 
 std::vector<LineAmount> lineAmounts(db::Connection& c, const QString& lineTable, const QString& djbh) {

@@ -273,12 +273,8 @@ QString settleDifference(db::Connection& c, const DocumentKind& k, const StoredS
     const auto move = [&](const LineDraft& l, double sign) {
         database::SettlingLine line = settling(l, sign);
         // What a stored line booked on a document that is gone has nowhere to go back to.
-        if (sign < 0 && line.settles && recording) {
-            line.bckje = amountOf(set, l);
-            if (!database::isBookedDocument(side, line, partner, decimals))
-                throw Refusal{database::goneRefusal(side, line.dh, u"修改"_s)};
-            line.bckje = sign * line.bckje;
-        }
+        if (sign < 0 && line.settles && recording && !database::isBookedDocument(side, settling(l, 1), partner, decimals))
+            throw Refusal{database::goneRefusal(side, line.dh, u"修改"_s)};
         moves.push_back(std::move(line));
     };
     for (const LineDraft& l : stored)
