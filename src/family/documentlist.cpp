@@ -540,7 +540,7 @@ void DocumentListForm::SpeedButton12Click() {
     if (!commands()->enter(u"SpeedButton12"_s)) return;
     std::unique_ptr<QDialog> f(createSettingsForm());
     if (auto* s = qobject_cast<DocumentSettingsForm*>(f.get())) s->List = this;
-    f->exec();
+    ui::execFromOpener(f.get());
 }
 
 // The built-in document template: the kind's header fields above the lines

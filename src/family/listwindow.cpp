@@ -180,7 +180,7 @@ void ListGrids::columnsDialog(QWidget* parent, grid::DataGrid* g, const QString&
     dlg.LayoutKey = d ? d->layoutKey : QString();
     dlg.LayoutCaption = caption;
     dlg.Conn = &shell::businessDb();
-    dlg.exec();
+    ui::execFromOpener(&dlg);
     if (m_rules) m_rules(g);
 }
 
@@ -483,7 +483,7 @@ void ListWindow::gridColumns(const QString& name, grid::DataGrid* g) {
 
 void ListWindow::search(const std::function<QDialog*()>& make) {
     if (!m_search) m_search = make();
-    if (m_search) m_search->exec();
+    if (m_search) ui::execFromOpener(m_search);
 }
 
 void ListWindow::closeSearch() { delete m_search.data(); }

@@ -342,7 +342,7 @@ void Tsp_sp_frm::SpeedButton4Click() {
 void Tsp_sp_frm::SpeedButton25Click() {
     if (!m_commands->enter(u"SpeedButton25"_s)) return;
     Tsp_spdr_frm form(this);
-    form.exec();
+    ui::execFromOpener(&form);
     if (form.importedCount() > 0) ui::guarded(this, kFailed, [this] { reload(); });
 }
 
@@ -350,7 +350,7 @@ void Tsp_sp_frm::SpeedButton12Click() {
     if (!m_commands->enter(u"SpeedButton12"_s)) return;
     Tsp_spsz_frm form(this);
     if (!form.prepare()) return;
-    form.exec();
+    ui::execFromOpener(&form);
 }
 
 void Tsp_sp_frm::RefreshListTabs() {
@@ -564,7 +564,7 @@ void Tsp_sp_frm::editGridColumns(const QString& layoutKey) {
     dialog.LayoutKey = layoutKey;
     dialog.LayoutCaption = windowTitle();
     dialog.Conn = &shell::businessDb();
-    dialog.exec();
+    ui::execFromOpener(&dialog);
     sp_xslsz_frm = nullptr;
 }
 

@@ -251,7 +251,7 @@ void DictPanel::findClicked() {
         if (m_kind.dict == Dict::Warehouse) sp_ckfind_frm = qobject_cast<Tsp_ckfind_frm*>(m_find.data());
     }
     m_find->setTarget(rows());
-    m_find->exec();
+    ui::execFromOpener(m_find);
 }
 
 DictPicker::DictPicker(Dict dict, int* counter, QString* target, QWidget* parent)

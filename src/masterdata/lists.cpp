@@ -19,6 +19,7 @@
 #include "kit/report/reportactions.h"
 #include "kit/report/rowsource.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/keys.h"
 #include "masterdata/actions.h"
 #include "masterdata/dictforms.h"
 #include "masterdata/importpreview.h"
@@ -170,7 +171,7 @@ void MasterListForm::columnsClicked() {
     dlg.LayoutKey = objectName();
     dlg.LayoutCaption = windowTitle();
     dlg.Conn = &shell::businessDb();
-    dlg.exec();
+    ui::execFromOpener(&dlg);
 }
 
 report::ReportPreview* MasterListForm::printClicked() {
@@ -214,7 +215,7 @@ void MasterListForm::numberingClicked() {
         f = std::make_unique<Tsp_rybhsz_frm>(this);
     else
         f = std::make_unique<Tsp_wldwbhsz_frm>(this);
-    if (f->prepare()) f->exec();
+    if (f->prepare()) ui::execFromOpener(f.get());
 }
 
 MasterListForm* openList(const QString& action) {

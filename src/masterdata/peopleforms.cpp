@@ -300,7 +300,7 @@ PersonPanel::PersonPanel(CodeKind kind, QWidget* parent) : ListPanel(parent), m_
             m_find = isStaff(m_kind) ? static_cast<PersonFindForm*>(new Tsp_ryfind_frm(this))
                                      : static_cast<PersonFindForm*>(new Tsp_wldwfind_frm(this));
         m_find->setTarget(rows());
-        m_find->exec();
+        ui::execFromOpener(m_find);
     });
 }
 

@@ -10,6 +10,7 @@
 
 #include "kit/ui/commands.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/keys.h"
 #include "statistics/ledger_ops.h"
 
 using namespace Qt::StringLiterals;
@@ -19,7 +20,7 @@ QPointer<Tsp_spkclsls_frm> sp_spkclsls_frm;
 Tsp_spkclsls_frm::Tsp_spkclsls_frm(QWidget* parent) : ReportForm(ld::statistics::stockLedgerReport(), parent) {
     addCommand("SpeedButton18", u"批量删除&A"_s, 6, [this] {
         Tsp_spkclslsdel_frm dialog(this);
-        dialog.exec();
+        ld::ui::execFromOpener(&dialog);
     });
     commands()->apply();
 }

@@ -243,7 +243,7 @@ void Tsp_spkc_frm::buildPage(int i) {
         dlg.LayoutKey = m_pages[i].key;
         dlg.LayoutCaption = m_pages[i].caption;
         dlg.Conn = &ld::shell::businessDb();
-        dlg.exec();
+        ld::ui::execFromOpener(&dlg);
     }, ld::ui::Commands::Check::InAction);
     connect(help, &QToolButton::clicked, this, [this] { ld::shell::showHelp(this, {u"库存管理"_s}, windowTitle()); });
     connect(quit, &QToolButton::clicked, this, &QWidget::close);
@@ -304,7 +304,7 @@ void Tsp_spkc_frm::SpeedButton2Click() {
         sp_spkc1_find_frm = new Tsp_spkc1_find_frm(this);
         sp_spkc1_find_frm->setRunner([this](const StockFilter& f) { return listPage(0, f, u"查询过程中出现错误!"_s); });
     }
-    sp_spkc1_find_frm->exec();
+    ld::ui::execFromOpener(sp_spkc1_find_frm);
 }
 
 void Tsp_spkc_frm::SpeedButton12Click() {
@@ -313,7 +313,7 @@ void Tsp_spkc_frm::SpeedButton12Click() {
         sp_spkc2_find_frm = new Tsp_spkc2_find_frm(this);
         sp_spkc2_find_frm->setRunner([this](const StockFilter& f) { return listPage(1, f, u"查询过程中出现错误!"_s); });
     }
-    sp_spkc2_find_frm->exec();
+    ld::ui::execFromOpener(sp_spkc2_find_frm);
 }
 
 void Tsp_spkc_frm::TreeView1DblClick() {

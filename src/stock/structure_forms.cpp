@@ -188,7 +188,7 @@ void StructureBrowser::SpeedButton5Click() {
             return ui::guarded(m_find, u"查询过程中出现错误!"_s, [&] { showQuery(r.query); });
         });
     }
-    m_find->exec();
+    ui::execFromOpener(m_find);
 }
 
 void StructureBrowser::SpeedButton1Click() {
@@ -357,7 +357,7 @@ void Tsp_spgz_frm::gridColumns(grid::DataGrid* g, const QString& key) {
         dlg.LayoutKey = key;
         dlg.LayoutCaption = windowTitle();
         dlg.Conn = &shell::businessDb();
-        dlg.exec();
+        ui::execFromOpener(&dlg);
     });
 }
 
@@ -373,7 +373,7 @@ void Tsp_spgz_frm::SpeedButton12Click() {
     if (!m_commands->enter(u"SpeedButton12"_s)) return;
     masterdata::NumberingForm f(masterdata::CodeKind::Structure, this);
     f.setObjectName(u"sp_spgzsz_frm"_s);
-    if (f.prepare()) f.exec();
+    if (f.prepare()) ui::execFromOpener(&f);
 }
 
 namespace ld::stock {

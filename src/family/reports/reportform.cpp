@@ -736,7 +736,7 @@ void ReportForm::DBGridEh1DblClick() {
 void ReportForm::SpeedButton1Click() {
     if (!m_commands->enter(u"SpeedButton1"_s)) return;
     if (!m_dialog) m_dialog = new ReportSearchDialog(this, m_kind);
-    m_dialog->exec();
+    ui::execFromOpener(m_dialog);
 }
 
 void ReportForm::applyDiscountSetting() {
@@ -798,7 +798,7 @@ void ReportForm::SpeedButton_wglClick() {
     dlg.LayoutKey = m_kind.formName;
     dlg.LayoutCaption = m_kind.templateCaption();
     dlg.Conn = &shell::businessDb();
-    dlg.exec();
+    ui::execFromOpener(&dlg);
     if (::gSpSz.bbmc != 1 && m_kind.column(u"bbmc"_s)) m_grid->setFieldShown(u"bbmc"_s, false);
     hideOneCurrencyColumns();
     applyDiscountSetting();

@@ -12,6 +12,7 @@
 #include "kit/grid/exportgrid.h"
 #include "kit/grid/gridroutines.h"
 #include "kit/ui/messages.h"
+#include "kit/ui/keys.h"
 
 using namespace Qt::StringLiterals;
 using ld::dataset::FieldType;
@@ -124,7 +125,7 @@ bool CheckNegativeStock(QWidget* parent, const NegativeStockFinder& find, int sp
     auto* dialog = new Tsp_spfkcstx_frm(parent);
     sp_spfkcstx_frm = dialog;
     dialog->fill(rows, slgs);
-    dialog->exec();
+    ui::execFromOpener(dialog);
     // Closed without an answer, it stops as "否" does: going on would be the
     // one choice that makes stock negative.
     const bool goOn = dialog->answer == u"Y"_s;

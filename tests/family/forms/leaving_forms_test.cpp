@@ -357,6 +357,27 @@ TEST_F(LeavingForms, TheOpenerTakesTheKeysBackAfterEveryWayOut) {
             EXPECT_EQ(QApplication::focusWidget(), rows);
         }
 
+    // The list's other dialogs (查询, 设置) give the keys back the same way.
+    for (const QString& button : {u"SpeedButton5"_s, u"SpeedButton12"_s}) {
+        SCOPED_TRACE(button.toStdString());
+        rows->setFocus();
+        tree->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), tree);
+        QDialog* shown = nullptr;
+        QTimer::singleShot(0, &elsewhere, [&] {
+            shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!shown) return;
+            QObject::connect(shown, &QDialog::finished, &elsewhere, [&] { elsewhere.activateWindow(); });
+            shown->reject();
+        });
+        QTest::mouseClick(ld::test::findRequired<QToolButton>(list, button), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(QApplication::activeWindow(), &main);
+        EXPECT_EQ(main.mdiArea()->activeSubWindow(), sub);
+        EXPECT_EQ(QApplication::focusWidget(), rows);
+    }
+
     // A form whose opener went while it was open leaves the keys with the main window.
     auto* opener = new QWidget(&main);
     opener->show();
