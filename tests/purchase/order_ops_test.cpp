@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "family/document_ops.h"
 #include "family/source_ops.h"
 #include "purchase/order_kind.h"
 #include "purchase/receipt_kind.h"
+#include "support/faults.h"
 #include "support/testdb.h"
 
 using namespace Qt::StringLiterals;
@@ -340,9 +339,7 @@ TEST_F(Orders, ReceiptsDrawingTheSameOrderLinesAtOnce) {
     ASSERT_TRUE(audit(order, cd).ok());
     const std::vector<QVariantMap> lines = draw(order, cd);
     const int rounds = isPostgres() ? 50 : 10;
-    std::atomic<int> faults{0};
-    std::vector<QString> messages;
-    std::mutex guard;
+    ld::test::FailureTally check;
     const auto worker = [&](bool reversed) {
         auto c = database().openAnother();
         for (int r = 0; r < rounds; ++r) {
@@ -354,12 +351,6 @@ TEST_F(Orders, ReceiptsDrawingTheSameOrderLinesAtOnce) {
             d.header = {{u"kdrq"_s, QDate(2026, 3, 1)}, {u"ckbh"_s, reversed ? u"02"_s : u"01"_s}, {u"ckmc"_s, u""_s}};
             for (auto& l : mine) d.lines.push_back(ld::family::namedLine(receipt, l));
             const SaveResult s = saveDocument(*c, receipt, d, kOperator, 2);
-            const auto check = [&](const Outcome& o) {
-                if (o.ok()) return;
-                ++faults;
-                std::lock_guard lock(guard);
-                messages.push_back(o.message);
-            };
             check(s);
             if (!s.ok()) continue;
             check(auditDocument(*c, receipt, s.djbh, kOperator, 2));
@@ -371,7 +362,7 @@ TEST_F(Orders, ReceiptsDrawingTheSameOrderLinesAtOnce) {
     std::thread one(worker, false), two(worker, true);
     one.join();
     two.join();
-    EXPECT_EQ(faults.load(), 0) << (messages.empty() ? std::string() : messages.front().toStdString());
+    EXPECT_EQ(check.count(), 0) << check.first();
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_cgddjlb o WHERE o.djbh = ? AND ABS(o.jhsl - COALESCE(("
                     "SELECT SUM(l.sl) FROM sp_cgjhjlb l JOIN sp_cgjhb h ON h.djbh = l.djbh "
                     "WHERE h.sfsh = 'Y' AND h.sfzf = 'N' AND l.ydid = o.id), 0)) > 0.0001"_s,

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 #include "family/document_ops.h"
@@ -310,17 +308,9 @@ TEST_F(Returns, ReceiptsReturnsAndExchangesAtOnce) {
     const std::vector<QVariantMap> forReturns = draw(receiptLinesForReturns(), cj);
     const std::vector<QVariantMap> forExchanges = draw(receiptLinesForExchanges(), cj);
     const int rounds = isPostgres() ? 30 : 8;
-    std::atomic<int> faults{0};
-    std::vector<QString> messages;
-    std::mutex guard;
+    ld::test::FailureTally check;
     const auto worker = [&](bool reversed) {
         auto c = database().openAnother();
-        const auto check = [&](const Outcome& o) {
-            if (o.ok()) return;
-            ++faults;
-            std::lock_guard lock(guard);
-            messages.push_back(o.message);
-        };
         for (int r = 0; r < rounds; ++r) {
             const DocumentKind& k = r % 3 == 0 ? purchaseReceiptKind() : r % 3 == 1 ? purchaseReturnKind()
                                                                                      : purchaseExchangeKind();
@@ -346,7 +336,7 @@ TEST_F(Returns, ReceiptsReturnsAndExchangesAtOnce) {
     std::thread one(worker, false), two(worker, true);
     one.join();
     two.join();
-    EXPECT_EQ(faults.load(), 0) << (messages.empty() ? std::string() : messages.front().toStdString());
+    EXPECT_EQ(check.count(), 0) << check.first();
     // Independent sums over the documents that count.
     const auto live = [&](const QString& prefix, const QString& spbh) {
         return conn()

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <mutex>
 #include <thread>
 
 #include "family/document_ops.h"
@@ -187,17 +185,9 @@ TEST_F(SalesReturns, DeliveriesReturnsAndExchangesAtOnce) {
     const std::vector<QVariantMap> forReturns = draw(deliveryLinesForReturns(), xc);
     const std::vector<QVariantMap> forExchanges = draw(deliveryLinesForExchanges(), xc);
     const int rounds = isPostgres() ? 30 : 8;
-    std::atomic<int> faults{0};
-    QString firstFault;
-    std::mutex guard;
+    ld::test::FailureTally check;
     const auto worker = [&](bool reversed) {
         auto c = database().openAnother();
-        const auto check = [&](const Outcome& o) {
-            if (o.ok()) return;
-            ++faults;
-            std::lock_guard lock(guard);
-            firstFault = o.message;
-        };
         for (int r = 0; r < rounds; ++r) {
             const DocumentKind& k = r % 3 == 0 ? salesDeliveryKind() : r % 3 == 1 ? salesReturnKind() : salesExchangeKind();
             std::vector<QVariantMap> lines = r % 3 == 2 ? forExchanges : forReturns;
@@ -219,7 +209,7 @@ TEST_F(SalesReturns, DeliveriesReturnsAndExchangesAtOnce) {
     std::thread one(worker, false), two(worker, true);
     one.join();
     two.join();
-    EXPECT_EQ(faults.load(), 0) << firstFault.toStdString();
+    EXPECT_EQ(check.count(), 0) << check.first();
     const auto live = [&](const QString& prefix, const QString& spbh) {
         return conn()
             .scalar(u"SELECT COALESCE(SUM(l.sl), 0) FROM sp_xschjlb l JOIN sp_xschb h ON h.djbh = l.djbh "
@@ -274,17 +264,9 @@ TEST_F(SalesReturns, ADeliveryAndAReturnDrawingItsLinesNeverDeadlock) {
 
     const long retriedBefore = retriedOperations();
     const int rounds = isPostgres() ? 100 : 5;
-    std::atomic<int> failures{0};
-    QString firstFailure;
-    std::mutex guard;
+    ld::test::FailureTally check;
     const auto pc = [&](const DocumentKind& k, const QString& djbh, bool auditFirst) {
         auto c = database().openAnother();
-        const auto check = [&](const Outcome& o) {
-            if (o.ok()) return;
-            ++failures;
-            std::lock_guard lock(guard);
-            firstFailure = o.message;
-        };
         for (int r = 0; r < rounds; ++r) {
             for (const bool auditing : {auditFirst, !auditFirst})
                 check(auditing ? auditDocument(*c, k, djbh, kOperator, 2) : unauditDocument(*c, k, djbh, kOperator, 2));
@@ -293,7 +275,7 @@ TEST_F(SalesReturns, ADeliveryAndAReturnDrawingItsLinesNeverDeadlock) {
     std::thread one(pc, std::cref(delivery), xc, false), two(pc, std::cref(ret), xt.djbh, true);
     one.join();
     two.join();
-    EXPECT_EQ(failures.load(), 0) << firstFailure.toStdString();
+    EXPECT_EQ(check.count(), 0) << check.first();
     EXPECT_EQ(retriedOperations() - retriedBefore, 0) << "operations the server undid for a deadlock";
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM sp_xschjlb WHERE djbh = '"_s + xc + u"' AND (COALESCE(thsl, 0) <> 0 OR cbj IS NULL)"_s), 0);
     EXPECT_DOUBLE_EQ(stock(u"A"_s), 1000 - kLines / 2);

@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "kit/db/connection.h"
@@ -55,5 +56,30 @@ void expectEveryStatementAtomic(db::Connection& c, const std::function<QStringLi
         EXPECT_NE(snapshot(), before) << op.name << " did something in the end";
     }
 }
+
+// The failed outcomes of steps that several connections run at once:
+// counted, the first one's message kept for the report.
+class FailureTally {
+public:
+    template <class Outcome>
+    void operator()(const Outcome& o) {
+        if (o.ok()) return;
+        const std::lock_guard lock(m_guard);
+        if (m_count++ == 0) m_first = o.message;
+    }
+    int count() const {
+        const std::lock_guard lock(m_guard);
+        return m_count;
+    }
+    std::string first() const {
+        const std::lock_guard lock(m_guard);
+        return m_first.toStdString();
+    }
+
+private:
+    mutable std::mutex m_guard;
+    int m_count = 0;
+    QString m_first;
+};
 
 }  // namespace ld::test
